@@ -1,0 +1,89 @@
+# Helpers that turn the source folders into libraries and the test folders into
+# one executable per test file, so adding a class or a test needs no CMake edit.
+
+set(ORVEL_SRC_DIR ${PROJECT_SOURCE_DIR}/src)
+set(ORVEL_ALL_LIBS "" CACHE INTERNAL "")
+set(ORVEL_NONGUI_LIBS "" CACHE INTERNAL "")
+
+# orvel_library(<name> <folder> [GUI] [DEPS targets...])
+# Builds src/<folder>/*.cpp (and *.qrc) into the static library orvel_<name>.
+# A folder without sources yet makes an empty interface target so that
+# dependants can name it already.
+function(orvel_library name folder)
+  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  if(ARG_GUI AND ORVEL_NONGUI_ONLY)
+    return()
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+    ${ORVEL_SRC_DIR}/${folder}/*.cpp ${ORVEL_SRC_DIR}/${folder}/*.c
+    ${ORVEL_SRC_DIR}/${folder}/*.h ${ORVEL_SRC_DIR}/${folder}/*.qrc
+    ${ORVEL_SRC_DIR}/${folder}/*.ui)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  set(target orvel_${name})
+  set(deps "")
+  foreach(d IN LISTS ARG_DEPS)
+    if(TARGET ${d})
+      list(APPEND deps ${d})
+    endif()
+  endforeach()
+  set(have_cpp FALSE)
+  foreach(s IN LISTS srcs)
+    if(s MATCHES "\\.(cpp|c)$")
+      set(have_cpp TRUE)
+    endif()
+  endforeach()
+  if(have_cpp)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${ORVEL_SRC_DIR})
+    target_link_libraries(${target} PUBLIC ${deps})
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${ORVEL_SRC_DIR})
+    target_link_libraries(${target} INTERFACE ${deps})
+  endif()
+  set(ORVEL_ALL_LIBS ${ORVEL_ALL_LIBS} ${target} CACHE INTERNAL "")
+  if(NOT ARG_GUI)
+    set(ORVEL_NONGUI_LIBS ${ORVEL_NONGUI_LIBS} ${target} CACHE INTERNAL "")
+  endif()
+endfunction()
+
+# orvel_tests(<folder> [GUI] [LIBS targets...])
+# Every tests/<folder>/tst_*.cpp becomes one QtTest executable registered
+# with CTest under the label <folder>. Test files whose name starts with
+# tst_gl_ need an X display (scripts/test provides Xvfb); the others run
+# on the offscreen platform.
+function(orvel_tests folder)
+  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  if(ARG_GUI AND ORVEL_NONGUI_ONLY)
+    return()
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.cpp
+                                      ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.h)
+  string(REPLACE "/" "_" flat ${folder})
+  foreach(t IN LISTS tests)
+    get_filename_component(base ${t} NAME_WE)
+    set(exe ${flat}_${base})
+    add_executable(${exe} ${t} ${helpers})
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} Qt5::Test)
+    target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
+    target_compile_definitions(${exe} PRIVATE
+      ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      ORVEL_BINARY_DIR="${PROJECT_BINARY_DIR}"
+      ORVEL_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+    add_test(NAME ${exe} COMMAND ${exe})
+    set(labels ${folder})
+    if(ARG_GUI)
+      list(APPEND labels gui)
+    endif()
+    set_tests_properties(${exe} PROPERTIES LABELS "${labels}" TIMEOUT 600)
+    if(NOT base MATCHES "^tst_gl_")
+      set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(ORVEL_TSAN)
+      set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT
+        "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp halt_on_error=0 exitcode=66 second_deadlock_stack=1")
+    endif()
+  endforeach()
+endfunction()
