@@ -1,0 +1,10 @@
+// Installs the file layer's services into the model's registries.
+#include "io/dataservices.h"
+
+#include "io/memorymanager.h"
+#include "model/memoryservice.h"
+
+void installDataServices()
+{
+    setMemoryService(MemoryManager());
+}

@@ -1,0 +1,105 @@
+// The one memory manager of the process: it registers every memory item,
+// loads items on request within the byte limit of the preferences, keeps an
+// account of the bytes loaded items hold, and frees unused items (least
+// recently used first) when memory runs short.
+#pragma once
+
+#include "core/ivector3d.h"
+#include "model/memoryitem.h"
+#include "model/memoryservice.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QObject>
+#include <QVector>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+class CMemoryManager : public QObject, public IMemoryService
+{
+    Q_OBJECT
+
+public:
+    CMemoryManager();
+    ~CMemoryManager() override;
+
+    void AddMemoryItem(IMemoryItem* pItem) override;
+    void RemoveMemoryItem(IMemoryItem* pItem) override;
+    // Adds a signed change to the account (never below 0).
+    void ReportMemoryUsageDelta(long long delta) override;
+    // One more user of the item, stamped with the usage counter.
+    void AddUsage(long long id) override;
+    void RemoveUsage(long long id) override;
+    long long getUsage(long long id) override;
+    IMemoryItem* getMemoryItem(long long id, bool countUse) override;
+    // When the usage counter has grown past 9,999,999: every item's stamp
+    // becomes 1 and the counter 2.
+    void ResetUsageCounter();
+
+    // Loads the item (see the file header); a TaskStatus_e value.
+    int LoadMemoryItem(IMemoryItem* pItem) override;
+    // Frees unused items, least recently used first, until at least the given
+    // bytes are freed or no candidate is left. takeLock false: the caller
+    // holds the manager's lock. True when anything was freed.
+    bool FreeMemory(long long bytes, bool takeLock);
+    // Frees every item without users and empties the file classification caches.
+    void FreeAllMemory();
+
+    // (0, free bytes of the machine, bytes held by memory items); (0, 0, 0)
+    // when the free memory cannot be measured.
+    IVector3D getMemoryInfo() const;
+    // The bytes held by loaded items as the manager accounts them.
+    long long getMemoryUsageTotal() const;
+
+    // The order in which candidates with these usage stamps (registry order)
+    // are freed: the positions of the stamps, first to free first. It is the
+    // order that n bubble passes give when neighbours are swapped whenever the
+    // later stamp is not greater, computed in O(n log n).
+    static QVector<int> EvictionOrder(const QVector<long long>& stamps);
+
+    // Free bytes from the text of macOS "vm_stat" and from /proc/meminfo
+    // (MemAvailable). False when the text does not have the expected shape.
+    static bool ParseVmStat(const QByteArray& text, long long& freeBytes);
+    static bool ParseMemInfo(const QByteArray& text, long long& freeBytes);
+
+signals:
+    // The first load attempt of an item that got past the early returns,
+    // emitted in the loading thread with that attempt's result.
+    void MemoryItemLoaded(IMemoryItem* pMemoryItem, qint64 eStatus);
+
+private:
+    struct SRecord
+    {
+        IMemoryItem* item = nullptr;
+        long long counted = 0;  // bytes of the item in the account
+    };
+    struct SEviction
+    {
+        long long freed = 0;     // sum of the evicted items' usage before freeing
+        long long released = 0;  // bytes the evicted items actually gave back
+    };
+
+    SEviction evictLocked(long long bytes);
+    // Brings the account in line with what the record's item holds now.
+    void settleLocked(SRecord& record, long long usageBefore);
+    SRecord* findLocked(long long id);
+    // -1 when it cannot be measured.
+    long long freeBytesOfMachine() const;
+
+    mutable std::mutex m_mutex;
+    long long m_nextId = 1;
+    std::atomic<long long> m_usageCounter{1};
+    std::map<long long, SRecord> m_items;
+    long long m_usageTotal = 0;
+#ifdef Q_OS_MACOS
+    mutable std::atomic<long long> m_lastVmStatFree{-1};
+    mutable std::atomic<bool> m_vmStatRunning{false};
+#endif
+};
+
+Q_DECLARE_METATYPE(IMemoryItem*)
+
+// The process-wide memory manager, created on first use and kept until exit.
+CMemoryManager* MemoryManager();
