@@ -1,0 +1,22 @@
+// IDrawable is an object that the 3D views draw: a point set, a surface, a
+// line strip and the like. The drawable classes implement it above this
+// folder; the drawable registry reaches them only through these operations.
+#pragma once
+
+#include <QtGlobal>
+
+class IDrawable
+{
+public:
+    virtual ~IDrawable() = default;
+
+    // Unique over the process, fixed when the drawable is made.
+    virtual qint64 getDrawableId() const = 0;
+    virtual void setViewId(qint64 viewId) = 0;
+    virtual qint64 getSimulationId() const = 0;
+    // The variables the drawable shows, -1 for none.
+    virtual qint64 getScalarVariableId() const = 0;
+    virtual qint64 getVectorVariableId() const = 0;
+    // Makes the next draw rebuild every display list of the drawable.
+    virtual void invalidateDisplayLists() = 0;
+};

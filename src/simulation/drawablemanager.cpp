@@ -1,0 +1,231 @@
+// CDrawableManager keeps the drawables of every view and simulation in
+// parallel lists, with hash indexes so that lookups by id need no scan.
+#include "simulation/drawablemanager.h"
+
+#include "simulation/drawable.h"
+
+CDrawableManager::CDrawableManager() = default;
+
+CDrawableManager::~CDrawableManager()
+{
+    // The registry owns no drawable: forget them all, delete nothing.
+    m_viewIdList.clear();
+    m_viewDrawableList.clear();
+    m_viewSimulationIdList.clear();
+    m_pairDrawableList.clear();
+    m_pairDrawableIdList.clear();
+    m_drawableIdList.clear();
+    m_drawableList.clear();
+    m_viewIndex.clear();
+    m_viewSimulationIndex.clear();
+    m_pairDrawableIndex.clear();
+    m_drawableIndex.clear();
+}
+
+int CDrawableManager::viewIndex(qint64 viewId) const
+{
+    return m_viewIndex.value(viewId, -1);
+}
+
+int CDrawableManager::simulationIndex(int view, qint64 simulationId) const
+{
+    return m_viewSimulationIndex.at(view).value(simulationId, -1);
+}
+
+void CDrawableManager::indexDrawable(DrawableIndex& index, qint64 drawableId, IDrawable* drawable)
+{
+    index[drawableId].append(drawable);
+}
+
+void CDrawableManager::unindexDrawable(DrawableIndex& index, qint64 drawableId, IDrawable* drawable)
+{
+    // The index lists the entries with one id in list order, so the first
+    // occurrence of the drawable there is the entry just removed from the list.
+    const auto it = index.find(drawableId);
+    if (it == index.end()) {
+        return;
+    }
+    const int at = it->indexOf(drawable);
+    if (at >= 0) {
+        it->remove(at);
+    }
+    if (it->isEmpty()) {
+        index.erase(it);
+    }
+}
+
+IDrawable* CDrawableManager::firstIndexed(const DrawableIndex& index, qint64 drawableId)
+{
+    const auto it = index.constFind(drawableId);
+    return it == index.constEnd() ? nullptr : it->first();
+}
+
+void CDrawableManager::addDrawable(qint64 viewId, qint64 simulationId, IDrawable* drawable)
+{
+    const qint64 drawableId = drawable->getDrawableId();
+
+    int view = viewIndex(viewId);
+    if (view < 0) {
+        view = m_viewIdList.size();
+        m_viewIdList.append(viewId);
+        m_viewDrawableList.append(QVector<IDrawable*>());
+        m_viewSimulationIdList.append(QVector<qint64>());
+        m_pairDrawableList.append(QVector<QVector<IDrawable*>>());
+        m_pairDrawableIdList.append(QVector<QVector<qint64>>());
+        m_viewIndex.insert(viewId, view);
+        m_viewSimulationIndex.append(QHash<qint64, int>());
+        m_pairDrawableIndex.append(QVector<DrawableIndex>());
+    }
+
+    if (!m_viewDrawableList[view].contains(drawable)) {
+        m_viewDrawableList[view].append(drawable);
+    }
+
+    int simulation = simulationIndex(view, simulationId);
+    if (simulation < 0) {
+        simulation = m_viewSimulationIdList[view].size();
+        m_viewSimulationIdList[view].append(simulationId);
+        m_pairDrawableList[view].append(QVector<IDrawable*>());
+        m_pairDrawableIdList[view].append(QVector<qint64>());
+        m_viewSimulationIndex[view].insert(simulationId, simulation);
+        m_pairDrawableIndex[view].append(DrawableIndex());
+    }
+
+    m_pairDrawableList[view][simulation].append(drawable);
+    m_pairDrawableIdList[view][simulation].append(drawableId);
+    indexDrawable(m_pairDrawableIndex[view][simulation], drawableId, drawable);
+
+    m_drawableList.append(drawable);
+    m_drawableIdList.append(drawableId);
+    indexDrawable(m_drawableIndex, drawableId, drawable);
+}
+
+void CDrawableManager::removeDrawable(IDrawable* drawable)
+{
+    const int viewCount = m_viewIdList.size();
+    for (int view = 0; view < viewCount; ++view) {
+        const int atView = m_viewDrawableList[view].indexOf(drawable);
+        if (atView < 0) {
+            continue;
+        }
+        m_viewDrawableList[view].remove(atView);
+
+        QVector<QVector<IDrawable*>>& pairs = m_pairDrawableList[view];
+        for (int simulation = pairs.size() - 1; simulation >= 0; --simulation) {
+            const int at = pairs[simulation].indexOf(drawable);
+            if (at < 0) {
+                continue;
+            }
+            const qint64 drawableId = m_pairDrawableIdList[view][simulation].at(at);
+            pairs[simulation].remove(at);
+            m_pairDrawableIdList[view][simulation].remove(at);
+            unindexDrawable(m_pairDrawableIndex[view][simulation], drawableId, drawable);
+
+            if (pairs[simulation].isEmpty()) {
+                // The simulation leaves the view with its last drawable;
+                // the simulations after it move down by one.
+                m_viewSimulationIdList[view].remove(simulation);
+                pairs.remove(simulation);
+                m_pairDrawableIdList[view].remove(simulation);
+                m_pairDrawableIndex[view].remove(simulation);
+                QHash<qint64, int>& simulations = m_viewSimulationIndex[view];
+                simulations.clear();
+                const QVector<qint64>& ids = m_viewSimulationIdList.at(view);
+                for (int k = 0; k < ids.size(); ++k) {
+                    simulations.insert(ids.at(k), k);
+                }
+            }
+            break;
+        }
+    }
+
+    const int at = m_drawableList.indexOf(drawable);
+    if (at >= 0) {
+        const qint64 drawableId = m_drawableIdList.at(at);
+        m_drawableList.remove(at);
+        m_drawableIdList.remove(at);
+        unindexDrawable(m_drawableIndex, drawableId, drawable);
+    }
+}
+
+void CDrawableManager::moveDrawable(IDrawable* drawable, qint64 viewId)
+{
+    removeDrawable(drawable);
+    drawable->setViewId(viewId);
+    addDrawable(viewId, drawable->getSimulationId(), drawable);
+}
+
+const QVector<IDrawable*>& CDrawableManager::getDrawableItems(qint64 viewId, qint64 simulationId) const
+{
+    const int view = viewIndex(viewId);
+    if (view < 0) {
+        return m_emptyDrawableList;
+    }
+    if (simulationId == -1) {
+        return m_viewDrawableList.at(view);
+    }
+    const int simulation = simulationIndex(view, simulationId);
+    return simulation < 0 ? m_emptyDrawableList : m_pairDrawableList.at(view).at(simulation);
+}
+
+const QVector<qint64>& CDrawableManager::getDrawableItemsId(qint64 viewId, qint64 simulationId) const
+{
+    const int view = viewIndex(viewId);
+    if (view < 0 || simulationId == -1) {
+        return m_emptyIdList;
+    }
+    const int simulation = simulationIndex(view, simulationId);
+    return simulation < 0 ? m_emptyIdList : m_pairDrawableIdList.at(view).at(simulation);
+}
+
+IDrawable* CDrawableManager::getDrawable(qint64 viewId, qint64 simulationId, qint64 drawableId) const
+{
+    const int view = viewIndex(viewId);
+    if (view < 0 || simulationId == -1) {
+        return nullptr;
+    }
+    const int simulation = simulationIndex(view, simulationId);
+    if (simulation < 0) {
+        return nullptr;
+    }
+    return firstIndexed(m_pairDrawableIndex.at(view).at(simulation), drawableId);
+}
+
+IDrawable* CDrawableManager::getDrawable(qint64 drawableId) const
+{
+    return firstIndexed(m_drawableIndex, drawableId);
+}
+
+QVector<IDrawable*> CDrawableManager::getVariableDrawables(qint64 variableId) const
+{
+    QVector<IDrawable*> result;
+    for (const QVector<IDrawable*>& drawables : m_viewDrawableList) {
+        for (IDrawable* drawable : drawables) {
+            if (drawable->getScalarVariableId() == variableId
+                || drawable->getVectorVariableId() == variableId) {
+                result.append(drawable);
+            }
+        }
+    }
+    return result;
+}
+
+void CDrawableManager::refreshDrawables(qint64 viewId)
+{
+    for (int view = 0; view < m_viewIdList.size(); ++view) {
+        if (viewId != -1 && m_viewIdList.at(view) != viewId) {
+            continue;
+        }
+        // A drawable may change the registry while it invalidates.
+        const QVector<IDrawable*> drawables = m_viewDrawableList.at(view);
+        for (IDrawable* drawable : drawables) {
+            drawable->invalidateDisplayLists();
+        }
+    }
+}
+
+CDrawableManager* DrawableManager()
+{
+    static CDrawableManager manager;
+    return &manager;
+}

@@ -1,0 +1,81 @@
+// CDrawableManager is the registry of every drawable the 3D views show, by
+// view and by simulation within a view. Drawables register themselves when
+// made and leave when their deletion starts; the registry owns none of them.
+#pragma once
+
+#include <QHash>
+#include <QVector>
+#include <QtGlobal>
+
+class IDrawable;
+
+class CDrawableManager
+{
+public:
+    CDrawableManager();
+    virtual ~CDrawableManager();
+    CDrawableManager(const CDrawableManager&) = delete;
+    CDrawableManager& operator=(const CDrawableManager&) = delete;
+
+    // Registers the drawable under the view and the simulation. A drawable is
+    // registered once; remove it before registering it under other ids.
+    void addDrawable(qint64 viewId, qint64 simulationId, IDrawable* drawable);
+    // Unregisters the drawable; one that is not registered changes nothing.
+    // A view stays known even when its last drawable leaves; a simulation
+    // leaves a view with its last drawable there.
+    void removeDrawable(IDrawable* drawable);
+    // Re-registers the drawable under another view and its own simulation.
+    void moveDrawable(IDrawable* drawable, qint64 viewId);
+
+    // The drawables of the view (simulation -1) or of one simulation in the
+    // view, in registration order; an empty list when there are none. The
+    // reference points into the registry: copy it before changing the registry.
+    const QVector<IDrawable*>& getDrawableItems(qint64 viewId, qint64 simulationId) const;
+    // The ids of the drawables of one simulation in the view, parallel to
+    // getDrawableItems; empty for simulation -1.
+    const QVector<qint64>& getDrawableItemsId(qint64 viewId, qint64 simulationId) const;
+    // The first drawable with the id among those of the simulation in the
+    // view, or null.
+    IDrawable* getDrawable(qint64 viewId, qint64 simulationId, qint64 drawableId) const;
+    // The first registered drawable with the id, or null.
+    IDrawable* getDrawable(qint64 drawableId) const;
+    // The drawables that show the variable as scalar or vector, once per view
+    // that shows them.
+    QVector<IDrawable*> getVariableDrawables(qint64 variableId) const;
+    // Makes every drawable of the view (of every view for -1) rebuild its
+    // display lists at its next draw.
+    void refreshDrawables(qint64 viewId);
+
+private:
+    // Drawables by id in list order, so that the first one with an id is
+    // found without walking a list.
+    using DrawableIndex = QHash<qint64, QVector<IDrawable*>>;
+
+    int viewIndex(qint64 viewId) const;
+    int simulationIndex(int view, qint64 simulationId) const;
+    static void indexDrawable(DrawableIndex& index, qint64 drawableId, IDrawable* drawable);
+    static void unindexDrawable(DrawableIndex& index, qint64 drawableId, IDrawable* drawable);
+    static IDrawable* firstIndexed(const DrawableIndex& index, qint64 drawableId);
+
+    const QVector<IDrawable*> m_emptyDrawableList;
+    const QVector<qint64> m_emptyIdList;
+    // Every view that ever received a drawable, in order of first registration.
+    QVector<qint64> m_viewIdList;
+    // Per view, same index as m_viewIdList.
+    QVector<QVector<IDrawable*>> m_viewDrawableList;
+    QVector<QVector<qint64>> m_viewSimulationIdList;
+    // Per view and simulation, same indexes as m_viewSimulationIdList.
+    QVector<QVector<QVector<IDrawable*>>> m_pairDrawableList;
+    QVector<QVector<QVector<qint64>>> m_pairDrawableIdList;
+    // Every registration, parallel lists in registration order.
+    QVector<qint64> m_drawableIdList;
+    QVector<IDrawable*> m_drawableList;
+
+    // Lookup indexes kept in step with the lists above.
+    QHash<qint64, int> m_viewIndex;
+    QVector<QHash<qint64, int>> m_viewSimulationIndex;
+    QVector<QVector<DrawableIndex>> m_pairDrawableIndex;
+    DrawableIndex m_drawableIndex;
+};
+
+CDrawableManager* DrawableManager();
