@@ -1,0 +1,190 @@
+// CDataPack is the keyed parameter store behind the preferences, documents,
+// items, solver settings and property packs. A dotted key walks through nested
+// packs (subjects); its last segment names a value in one of fourteen typed
+// tables. Every set and get passes the key's default: a value equal to its
+// default is not stored. The byte form is deterministic, so equal content in
+// equal order gives equal bytes.
+#pragma once
+
+#include "core/dmatrix4x4.h"
+#include "core/dvector3d.h"
+#include "core/ivector3d.h"
+#include "core/transform.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class CDataPack
+{
+public:
+    CDataPack();
+    CDataPack(const CDataPack& other);
+    CDataPack(CDataPack&& other) noexcept;
+    CDataPack& operator=(const CDataPack& other);
+    virtual ~CDataPack();
+
+    // ---- Virtual operations, in their fixed order --------------------------
+    // Assigns *other to this pack as operator= does.
+    virtual void copyData(const CDataPack* other);
+    virtual QByteArray saveToByteArray() const;
+    // Replaces the content by the byte form. Returns false, leaving the pack
+    // exactly as it was, when the bytes are truncated or corrupt. The version
+    // is the data version of the carrying record; it does not change reading.
+    virtual bool loadFromByteArray(QByteArray bytes, double version);
+    virtual bool isEmpty() const;
+    virtual void setParentPack(CDataPack* parent);
+    virtual CDataPack* getParentPack() const;
+    // Names of the subjects under a prefix ("" for this pack's own).
+    virtual QStringList getSubParameterNameList(QString prefix) const;
+    // The subject names under a prefix that are base-10 integers.
+    virtual QVector<long long> getSubParameterIdList(QString prefix) const;
+    // Exchanges the subjects at positions a and b under the prefix; with
+    // keepNames the names stay in place and the contents move.
+    virtual void swapSubParameterOrder(QString prefix, long long a, long long b, bool keepNames);
+    virtual QVector<long long> convertToIntList(QVector<IVector3D> list) const;
+    virtual QVector<IVector3D> convertToIVector3DList(QVector<long long> list) const;
+    virtual QVector<DVector3D> convertToDVector3DList(QVector<double> list) const;
+    virtual QVector<double> convertToDoubleList(QVector<DVector3D> list) const;
+    // getParameterString("group.name", def).
+    virtual QString getSubParameterString(QString group, QString name, QString def) const;
+    // A copy of the subject the key leads to; an empty pack when there is none.
+    virtual CDataPack getDataPack(QString key) const;
+    // Copies the pack into the subject the key leads to, creating subjects on the way.
+    virtual void setDataPack(QString key, const CDataPack& pack);
+
+    // ---- Comparison and subjects -------------------------------------------
+    // Byte-wise equality of the byte forms (order-sensitive).
+    bool operator==(const CDataPack& other) const;
+    // Appends a new empty subject and returns its index.
+    long long addSubject(QString name);
+    // Removes the subject at the index when it is empty.
+    void clearEmptySubject(long long index);
+
+    // ---- Name lists under a prefix -----------------------------------------
+    QStringList getStringParameterNameList(QString prefix) const;
+    QStringList getDoubleParameterNameList(QString prefix) const;
+    QStringList getIntParameterNameList(QString prefix) const;
+    QStringList getBoolParameterNameList(QString prefix) const;
+    QStringList getQPointParameterNameList(QString prefix) const;
+    QStringList getQPointFParameterNameList(QString prefix) const;
+    QStringList getColorParameterNameList(QString prefix) const;
+    QStringList getFontParameterNameList(QString prefix) const;
+    QStringList getIntListParameterNameList(QString prefix) const;
+    QStringList getStringListParameterNameList(QString prefix) const;
+    QStringList getIVector3DParameterNameList(QString prefix) const;
+    QStringList getDVector3DParameterNameList(QString prefix) const;
+    QStringList getMatrix4x4ParameterNameList(QString prefix) const;
+    QStringList getTransformParameterNameList(QString prefix) const;
+
+    // ---- Typed sets: (key, value, default) ---------------------------------
+    void setParameter(QString key, QString value, QString def);
+    void setParameter(QString key, const char* value, QString def);
+    void setParameter(QString key, const char* value, const char* def);
+    void setParameter(QString key, double value, double def);
+    void setParameter(QString key, long long value, long long def);
+    void setParameter(QString key, bool value, bool def);
+    void setParameter(QString key, QPoint value, QPoint def);
+    void setParameter(QString key, QPointF value, QPointF def);
+    void setParameter(QString key, QColor value, QColor def);
+    void setParameter(QString key, QFont value, QFont def);
+    void setParameter(QString key, QStringList value, QStringList def);
+    void setParameter(QString key, QVector<long long> value, QVector<long long> def);
+    void setParameter(QString key, IVector3D value, IVector3D def);
+    void setParameter(QString key, DVector3D value, DVector3D def);
+    void setParameter(QString key, DMatrix4x4 value, DMatrix4x4 def);
+    void setParameter(QString key, CTransform value, CTransform def);
+    // Kept flattened (x, y, z of each vector) in the int-list table.
+    void setParameter(QString key, QVector<IVector3D> value, QVector<IVector3D> def);
+
+    // ---- Typed gets: (key, default) ----------------------------------------
+    QString getParameterString(QString key, QString def) const;
+    double getParameterDouble(QString key, double def) const;
+    long long getParameterInt(QString key, long long def) const;
+    bool getParameterBool(QString key, bool def) const;
+    QPoint getParameterQPoint(QString key, QPoint def) const;
+    QPointF getParameterQPointF(QString key, QPointF def) const;
+    QColor getParameterColor(QString key, QColor def) const;
+    QFont getParameterFont(QString key, QFont def) const;
+    QStringList getParameterStringList(QString key, QStringList def) const;
+    QVector<long long> getParameterIntList(QString key, QVector<long long> def) const;
+    IVector3D getParameterIVector3D(QString key, IVector3D def) const;
+    DVector3D getParameterDVector3D(QString key, DVector3D def) const;
+    DMatrix4x4 getParameterMatrix4x4(QString key, DMatrix4x4 def) const;
+    CTransform getParameterTransform(QString key, CTransform def) const;
+    QVector<IVector3D> getParameterIVector3DList(QString key, QVector<IVector3D> def) const;
+    // Only a text-mode pack holds lists of doubles; a typed pack gives the default.
+    QVector<double> getParameterDoubleList(QString key, QVector<double> def) const;
+
+    // ---- Group operations; "*" as a whole segment is a wildcard ------------
+    // Forces stored values into [min, max]; values equal to 999999 (unset) are left alone.
+    void clampParameter(QString key, double min, double max, double def);
+    void clampParameter(QString key, long long min, long long max, long long def);
+    void clampParameter(QString key, QPoint min, QPoint max, QPoint def);
+    void clampParameter(QString key, QPointF min, QPointF max, QPointF def);
+    void clampParameter(QString key, IVector3D min, IVector3D max, IVector3D def);
+    void clampParameter(QString key, DVector3D min, DVector3D max, DVector3D def);
+    // Removes whole subjects; table entries are never touched.
+    void clearSubParameter(QString key);
+    // Adds the offset to subject names that are integers.
+    void applySubParameterOffset(QString key, long long offset);
+    // Renames a subject path level by level; a taken target name stops it.
+    void swapSubParameter(QString fromKey, QString toKey);
+
+    // Whether the last set that reached this pack's tables changed the value in effect.
+    bool isParameterChanged() const { return m_bParameterChanged; }
+
+protected:
+    template <typename T> struct Table;
+
+    unsigned char m_bTextMode = 0;     // 1: every value is kept as text
+    CDataPack* m_pParentPack = nullptr;
+    QStringList m_stringNameList;
+    QStringList m_stringValueList;
+    QStringList m_doubleNameList;
+    QVector<double> m_doubleValueList;
+    QStringList m_intNameList;
+    QVector<long long> m_intValueList;
+    QStringList m_boolNameList;
+    QVector<bool> m_boolValueList;
+    QStringList m_pointNameList;
+    QVector<QPoint> m_pointValueList;
+    QStringList m_pointFNameList;
+    QVector<QPointF> m_pointFValueList;
+    QStringList m_colorNameList;
+    QVector<QColor> m_colorValueList;
+    QStringList m_fontNameList;
+    QVector<QFont> m_fontValueList;
+    QStringList m_intListNameList;
+    QVector<QVector<long long>> m_intListValueList;
+    QStringList m_iVector3DNameList;
+    QVector<IVector3D> m_iVector3DValueList;
+    QStringList m_dVector3DNameList;
+    QVector<DVector3D> m_dVector3DValueList;
+    QStringList m_stringListNameList;
+    QVector<QStringList> m_stringListValueList;
+    QStringList m_matrixNameList;
+    QVector<DMatrix4x4> m_matrixValueList;
+    QStringList m_transformNameList;
+    QVector<CTransform> m_transformValueList;
+    QStringList m_subjectNameList;
+    QVector<CDataPack> m_subjectList;
+    bool m_bParameterChanged = true;
+
+private:
+    template <typename T> void setTyped(const QString& key, const T& value, const T& def);
+    template <typename T> T getTyped(const QString& key, const T& def) const;
+    template <typename T> void setLeaf(const QString& key, const T& value, const T& def);
+    template <typename T> T getLeaf(const QString& key, const T& def) const;
+    template <typename T> QStringList nameList(const QString& prefix) const;
+    template <typename Leaf> void walk(const QString& key, const Leaf& leaf);
+    template <typename T> void clampLeaf(const QString& segment, const T& min, const T& max, const T& def);
+    int findSubject(const QString& name) const;
+    void copyContent(const CDataPack& other);
+    bool load(const QByteArray& bytes, double version, int depth);
+};
