@@ -19,6 +19,42 @@ start_test_services() {
     [ -e "/tmp/.X11-unix/X${n}" ] && break
     sleep 0.1
   done
+
+  start_keyring_service
+}
+
+# A private D-Bus session bus with a Secret Service (gnome-keyring) on it, for
+# the tests of passwords kept in the platform credential store. The keyring
+# files live in the service folder; the keyring's own unlock password is made
+# up for this run. ORVEL_TEST_KEYRING tells the tests that the store they see
+# is this throw-away one.
+start_keyring_service() {
+  export XDG_DATA_HOME="$ORVEL_SERVICE_DIR/data"
+  mkdir -m 0700 -p "$XDG_DATA_HOME"
+  local bus
+  if ! bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1); then
+    echo "services: no D-Bus session bus; credential-store tests will skip" >&2
+    return 0
+  fi
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
+  ORVEL_SERVICE_PIDS+=("$(echo "$bus" | sed -n 2p)")
+
+  local unlock
+  unlock=$(head -c 18 /dev/urandom | base64)
+  gnome-keyring-daemon --foreground --unlock --components=secrets \
+    < <(printf '%s' "$unlock") >"$ORVEL_SERVICE_DIR/keyring.log" 2>&1 &
+  ORVEL_SERVICE_PIDS+=($!)
+  for _ in $(seq 100); do
+    if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+         org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null \
+         | grep -q 'boolean true'; then
+      export ORVEL_TEST_KEYRING=1
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "services: the keyring did not come up; credential-store tests will skip" >&2
 }
 
 stop_test_services() {

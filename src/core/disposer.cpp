@@ -1,0 +1,16 @@
+#include "core/disposer.h"
+
+CDisposer::~CDisposer()
+{
+    disposeSelf();
+}
+
+void CDisposer::disposeSelf()
+{
+    const QVector<IDisposable*> snapshot = m_disposeList;
+    for (IDisposable* object : snapshot) {
+        if (object)
+            object->Dispose();
+    }
+    m_disposeList.clear();
+}
