@@ -1,0 +1,39 @@
+// ISelectableRegistry is the selectable registry as documents and items see
+// it: lookups of the selectables of an item or a simulation in a view, their
+// removal and panel updates, and the creation of an item's main selectable.
+// The selectable manager implements it and installs itself at start-up;
+// until then SelectableRegistry() is null and items keep no selectables.
+#pragma once
+
+#include <QVector>
+
+class ISelectable;
+
+class ISelectableRegistry
+{
+public:
+    virtual ~ISelectableRegistry();
+
+    // View -1 gathers every view; mask -1 takes every category.
+    virtual QVector<ISelectable*> getItemSelectableList(qint64 viewId, qint64 simulationId, qint64 itemId,
+                                                        qint64 mask) = 0;
+    // View -1 searches every view, simulation -1 matches any simulation.
+    virtual ISelectable* getSelectable(qint64 viewId, qint64 simulationId, qint64 selectableId) const = 0;
+    virtual QVector<ISelectable*> getSelectableList(qint64 viewId, qint64 simulationId, qint64 mask,
+                                                    bool exactMask) = 0;
+    virtual QVector<qint64> convertSelectableToId(const QVector<ISelectable*>& selectables) const = 0;
+    // Unregisters the selectable, telling its handlers and item panel, and
+    // deletes it when asked.
+    virtual void removeSelectable(ISelectable* selectable, bool deleteIt) = 0;
+    // Makes the item panel renew the selectable's row.
+    virtual void updateSelectable(ISelectable* selectable) = 0;
+    // A new registered item selectable (a CItemSelectable) for a whole item.
+    virtual ISelectable* createItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId,
+                                              qint64 itemId) = 0;
+
+    // Makes the registry reachable through SelectableRegistry(); null removes it.
+    static void install(ISelectableRegistry* registry);
+};
+
+// The installed selectable registry, or null.
+ISelectableRegistry* SelectableRegistry();

@@ -1,0 +1,1040 @@
+// ISimulation is the case document: items, byte form, time levels, snapshots
+// and undo and redo.
+#include "simulation/simulation.h"
+
+#include "core/transform.h"
+#include "simulation/documentgui.h"
+#include "simulation/item.h"
+#include "simulation/mainwindowbridge.h"
+#include "simulation/selectable.h"
+#include "simulation/selectableregistry.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+const char* const kName = "Name";
+const char* const kToolTip = "ToolTip";
+
+const int kUndoLimit = 100;
+
+// Display state copied between items goes through the byte form with this version.
+const double kCopyDisplayVersion = 1.7;
+
+// A byte array of the stream form whose length must fit in the bytes left,
+// so a damaged length never makes a large allocation.
+bool readBytes(QDataStream& stream, QByteArray& out)
+{
+    quint32 length = 0;
+    stream >> length;
+    if (stream.status() != QDataStream::Ok) {
+        return false;
+    }
+    if (length == 0xFFFFFFFFu) {
+        out = QByteArray();
+        return true;
+    }
+    if (static_cast<qint64>(length) > stream.device()->bytesAvailable()) {
+        stream.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    out.resize(static_cast<int>(length));
+    if (length > 0 && stream.readRawData(out.data(), static_cast<int>(length)) != static_cast<int>(length)) {
+        stream.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    return true;
+}
+
+bool sameBytes(const QByteArray& a, const QByteArray& b)
+{
+    return a.size() == b.size() && a == b;
+}
+
+// One item record of the simulation byte form.
+struct SItemRecord
+{
+    qint64 id = 0;
+    qint64 dataKey = 0;
+    qint64 type = 0;
+    qint64 kind = 0;
+    QByteArray bytes;
+};
+
+// Id, data key, type and kind, then at least a byte array's length.
+const qint64 kMinItemRecordSize = 4 * 8 + 4;
+
+// Reads the view part of a state snapshot: view ids, then their display bytes.
+bool readViewStates(QDataStream& stream, QVector<qint64>& viewIds, QVector<QByteArray>& displays)
+{
+    qint32 count = 0;
+    stream >> count;
+    // Each view takes its 8-byte id and at least a 4-byte length.
+    if (stream.status() != QDataStream::Ok || count < 0 || count > stream.device()->bytesAvailable() / 12) {
+        return false;
+    }
+    viewIds.resize(count);
+    for (qint64& id : viewIds) {
+        stream >> id;
+    }
+    displays.resize(count);
+    for (QByteArray& display : displays) {
+        if (!readBytes(stream, display)) {
+            return false;
+        }
+    }
+    return stream.status() == QDataStream::Ok;
+}
+}  // namespace
+
+ISimulation::ISimulation(qint64 moduleType)
+    : m_nModuleType(moduleType)
+{
+}
+
+ISimulation::~ISimulation()
+{
+    IDocumentGui* gui = DocumentGui();
+    for (CAnnotationColormap* legend : qAsConst(m_viewLegendMap)) {
+        if (gui) {
+            gui->deleteViewLegend(legend);
+        }
+    }
+    // Items that a document kind left in the list.
+    const QVector<CItem*> items = m_itemList;
+    m_itemList.clear();
+    qDeleteAll(items);
+}
+
+QByteArray ISimulation::saveToByteArray() const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << CDataPack::saveToByteArray();
+    stream << static_cast<qint64>(m_itemList.size());
+    for (CItem* item : m_itemList) {
+        stream << item->getItemId() << item->getDataKey() << item->getItemType() << item->getItemKind();
+        stream << item->saveToByteArray();
+    }
+    return bytes;
+}
+
+bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
+{
+    const qint64 offset = m_nItemIdOffset;
+
+    // The whole form is read and checked first: a truncated or damaged one is
+    // refused before anything in the document changes.
+    QDataStream stream(bytes);
+    QByteArray packBytes;
+    if (!readBytes(stream, packBytes)) {
+        return false;
+    }
+    qint64 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok || count < 0 ||
+        count > stream.device()->bytesAvailable() / kMinItemRecordSize) {
+        return false;
+    }
+    QVector<SItemRecord> records(static_cast<int>(count));
+    for (SItemRecord& record : records) {
+        stream >> record.id >> record.dataKey >> record.type >> record.kind;
+        if (stream.status() != QDataStream::Ok || !readBytes(stream, record.bytes)) {
+            return false;
+        }
+        if ((offset > 0 && record.id > std::numeric_limits<qint64>::max() - offset) ||
+            (offset < 0 && record.id < std::numeric_limits<qint64>::min() - offset)) {
+            return false;
+        }
+    }
+    if (!m_bIsImporting && !CDataPack::loadFromByteArray(packBytes, version)) {
+        return false;
+    }
+
+    QVector<QPair<qint64, qint64>> present;
+    present.reserve(m_itemList.size());
+    for (CItem* item : qAsConst(m_itemList)) {
+        present.append(qMakePair(item->getItemId(), item->getDataKey()));
+    }
+
+    bool ok = true;
+    QSet<QPair<qint64, qint64>> loaded;
+    for (const SItemRecord& record : qAsConst(records)) {
+        const qint64 id = record.id + offset;
+        loaded.insert(qMakePair(id, record.dataKey));
+        CItem* item = getItem(id, record.dataKey);
+        const bool matches = item && item->getItemType() == record.type && item->getItemKind() == record.kind;
+        if (!matches) {
+            if (item) {
+                removeItem(id, record.dataKey);
+            }
+            createItem(record.type, record.kind, false, insertionIndexForId(id), id, record.dataKey);
+            item = getItem(id, record.dataKey);
+            if (!item) {
+                continue;
+            }
+        }
+        // The item's own bytes must load and name the record's keys; otherwise
+        // the record is damaged and the item keeps the keys of its position.
+        if (!item->loadFromByteArray(record.bytes, version) || item->getItemId() != record.id ||
+            item->getDataKey() != record.dataKey) {
+            item->setItemId(id);
+            item->setDataKey(record.dataKey);
+            item->setSimulationId(m_nId);
+            ok = false;
+            continue;
+        }
+        if (!matches) {
+            item->applyIdOffset(offset);
+        }
+        item->setSimulationId(m_nId);
+        item->registerGrid();
+    }
+
+    for (const QPair<qint64, qint64>& pair : qAsConst(present)) {
+        if (pair.first > offset && !loaded.contains(pair)) {
+            removeItem(pair.first, pair.second);
+        }
+    }
+    return ok;
+}
+
+void ISimulation::setId(qint64 id)
+{
+    m_nId = id;
+    for (CItem* item : qAsConst(m_itemList)) {
+        item->setSimulationId(id);
+    }
+}
+
+qint64 ISimulation::getId() const { return m_nId; }
+void ISimulation::setReservedId(qint64 id) { m_nReservedId = id; }
+qint64 ISimulation::getReservedId() const { return m_nReservedId; }
+void ISimulation::setModuleType(qint64 moduleType) { m_nModuleType = moduleType; }
+qint64 ISimulation::getModuleType() const { return m_nModuleType; }
+
+void ISimulation::setName(QString name)
+{
+    if (getName() == name) {
+        return;
+    }
+    setParameter(kName, name, QString());
+    SimulationManager()->SlotSimulationNameChanged(getId());
+}
+
+QString ISimulation::getName() const { return getParameterString(kName, QString()); }
+void ISimulation::setToolTip(QString toolTip) { setParameter(kToolTip, toolTip, QString()); }
+QString ISimulation::getToolTip() const { return getParameterString(kToolTip, getName()); }
+void ISimulation::setFilePath(QString path) { m_filePath = path; }
+QString ISimulation::getFilePath() const { return m_filePath; }
+void ISimulation::setSavedSimulationBytes(QByteArray bytes) { m_savedSimulationBytes = bytes; }
+QByteArray ISimulation::getSavedSimulationBytes() const { return m_savedSimulationBytes; }
+void ISimulation::setSavedDisplayBytes(QByteArray bytes) { m_savedDisplayBytes = bytes; }
+QByteArray ISimulation::getSavedDisplayBytes() const { return m_savedDisplayBytes; }
+void ISimulation::setDisplayFilePath(QString path) { m_displayFilePath = path; }
+QString ISimulation::getDisplayFilePath() const { return m_displayFilePath; }
+void ISimulation::setCameraBytes(QByteArray bytes) { m_cameraBytes = bytes; }
+QByteArray ISimulation::getCameraBytes() const { return m_cameraBytes; }
+QIcon ISimulation::getTabIcon() const { return QIcon(); }
+
+qint64 ISimulation::getNodeCount() const
+{
+    qint64 total = 0;
+    for (CItem* item : m_itemList) {
+        total += item->getNodeCount();
+    }
+    return total;
+}
+
+qint64 ISimulation::getCellCount() const
+{
+    qint64 total = 0;
+    for (CItem* item : m_itemList) {
+        total += item->getCellCount();
+    }
+    return total;
+}
+
+QByteArray ISimulation::saveIdentification() const { return QByteArray(); }
+bool ISimulation::isMatchIdentification(QByteArray) const { return false; }
+void ISimulation::setSaveOnClose(bool save) { m_bSaveOnClose = save; }
+bool ISimulation::getSaveOnClose() const { return m_bSaveOnClose; }
+void ISimulation::setOSGroup(QString group) { m_osGroup = group; }
+QString ISimulation::getOSGroup() const { return m_osGroup; }
+bool ISimulation::openDisplayFilesDialog(qint64) { return false; }
+
+void ISimulation::refreshViews()
+{
+    for (qint64 view : viewIds()) {
+        WidgetManager()->refreshView(view, true, true);
+    }
+}
+
+bool ISimulation::allowSelection() const { return true; }
+bool ISimulation::allowHighlight() const { return true; }
+bool ISimulation::getIsStateIncludingData() const { return true; }
+
+QByteArray ISimulation::saveStateByteArray()
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    if (getIsStateIncludingData()) {
+        stream << saveToByteArray();
+    }
+    const QVector<qint64> views = viewIds();
+    stream << static_cast<qint32>(views.size());
+    for (qint64 view : views) {
+        stream << view;
+    }
+    for (qint64 view : views) {
+        stream << saveDispToByteArray(view);
+    }
+    return bytes;
+}
+
+bool ISimulation::loadStateFromByteArray(QByteArray bytes)
+{
+    return walkState(bytes, true);
+}
+
+bool ISimulation::getIsSameStateByteArray(QByteArray bytes)
+{
+    return walkState(bytes, false);
+}
+
+bool ISimulation::walkState(const QByteArray& bytes, bool load)
+{
+    QDataStream stream(bytes);
+    if (getIsStateIncludingData()) {
+        QByteArray data;
+        if (!readBytes(stream, data)) {
+            return false;
+        }
+        if (load ? !loadFromByteArray(data, -1.0) : !sameBytes(saveToByteArray(), data)) {
+            return false;
+        }
+    }
+    const QVector<qint64> current = viewIds();
+    QVector<qint64> savedViews;
+    QVector<QByteArray> savedDisplays;
+    if (!readViewStates(stream, savedViews, savedDisplays)) {
+        return false;
+    }
+    // Saved views that no longer show the simulation are passed over.
+    for (int i = 0; i < savedViews.size(); ++i) {
+        const qint64 view = savedViews.at(i);
+        if (!current.contains(view) || sameBytes(saveDispToByteArray(view), savedDisplays.at(i))) {
+            continue;
+        }
+        if (!load || !loadDispFromByteArray(savedDisplays.at(i), view, -1.0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString ISimulation::startClosingSimulation() { return QString(); }
+void ISimulation::releaseMemory() {}
+
+qint64 ISimulation::generateItemId() const
+{
+    if (m_itemList.isEmpty()) {
+        return 1;
+    }
+    // Wraps rather than overflows on an id read from a damaged file.
+    return static_cast<qint64>(static_cast<quint64>(m_itemList.last()->getItemId()) + 1u);
+}
+
+void ISimulation::setItemIdOffset(qint64 offset) { m_nItemIdOffset = offset; }
+qint64 ISimulation::getItemIdOffset() const { return m_nItemIdOffset; }
+void ISimulation::setIsImporting(bool importing) { m_bIsImporting = importing; }
+bool ISimulation::getIsImporting() const { return m_bIsImporting; }
+qint64 ISimulation::getItemCount() const { return m_itemList.size(); }
+
+qint64 ISimulation::getItemIndex(qint64 id, qint64 dataKey) const
+{
+    const qint64 count = m_itemList.size();
+    if (count == 0) {
+        return -1;
+    }
+    auto idAt = [this](qint64 i) { return m_itemList.at(static_cast<int>(i))->getItemId(); };
+    auto keyAt = [this](qint64 i) { return m_itemList.at(static_cast<int>(i))->getDataKey(); };
+    const qint64 first = idAt(0);
+    const qint64 last = idAt(count - 1);
+    if (id < first || id > last) {
+        return -1;
+    }
+    if (id == first) {
+        if (dataKey == -1) {
+            return 0;
+        }
+        for (qint64 i = 0; i < count && idAt(i) == id; ++i) {
+            if (keyAt(i) == dataKey) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    if (id == last) {
+        if (dataKey == -1) {
+            return count - 1;
+        }
+        for (qint64 i = count - 1; i >= 0 && idAt(i) == id; --i) {
+            if (keyAt(i) == dataKey) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    qint64 lo = 0;
+    qint64 hi = count - 1;
+    qint64 mid = -1;
+    bool found = false;
+    while (hi - lo >= 2) {
+        mid = (lo + hi) / 2;
+        const qint64 midId = idAt(mid);
+        if (midId < id) {
+            lo = mid;
+        } else if (midId > id) {
+            hi = mid;
+        } else {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        return -1;
+    }
+    if (dataKey == -1) {
+        return mid;
+    }
+    for (qint64 i = mid; i >= lo && idAt(i) == id; --i) {
+        if (keyAt(i) == dataKey) {
+            return i;
+        }
+    }
+    for (qint64 i = mid + 1; i <= hi && idAt(i) == id; ++i) {
+        if (keyAt(i) == dataKey) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+CItem* ISimulation::getItem(qint64 id, qint64 dataKey) const
+{
+    const quint64 index = static_cast<quint64>(getItemIndex(id, dataKey));
+    return index < static_cast<quint64>(m_itemList.size()) ? m_itemList.at(static_cast<int>(index)) : nullptr;
+}
+
+QVector<CItem*> ISimulation::getItemList(qint64 type) const
+{
+    QVector<CItem*> items;
+    for (CItem* item : m_itemList) {
+        if (type == -1 || item->getItemType() == type) {
+            items.append(item);
+        }
+    }
+    return items;
+}
+
+QVector<qint64> ISimulation::getItemIdList(qint64 type) const
+{
+    QVector<qint64> ids;
+    for (CItem* item : getItemList(type)) {
+        ids.append(item->getItemId());
+    }
+    return ids;
+}
+
+QVector<QPair<qint32, qint32>> ISimulation::getItemIdDataList(qint64 type) const
+{
+    QVector<QPair<qint32, qint32>> pairs;
+    for (CItem* item : getItemList(type)) {
+        pairs.append(qMakePair(static_cast<qint32>(item->getItemId()), static_cast<qint32>(item->getDataKey())));
+    }
+    return pairs;
+}
+
+void ISimulation::clearItemList(qint64 type)
+{
+    QVector<qint64> removed;
+    for (int i = m_itemList.size() - 1; i >= 0; --i) {
+        CItem* item = m_itemList.at(i);
+        if (type == -1 || item->getItemType() == type) {
+            removed.append(item->getItemId());
+            m_itemList.remove(i);
+            delete item;
+        }
+    }
+    for (qint64 id : qAsConst(removed)) {
+        for (CItem* item : qAsConst(m_itemList)) {
+            item->itemIdDeleted(id);
+        }
+    }
+}
+
+void ISimulation::removeItem(qint64 id, qint64 dataKey)
+{
+    const qint64 index = getItemIndex(id, dataKey);
+    if (index < 0) {
+        return;
+    }
+    CItem* item = m_itemList.at(static_cast<int>(index));
+    m_itemList.remove(static_cast<int>(index));
+    delete item;
+    if (getItemIndex(id, -1) >= 0) {
+        return;
+    }
+    for (CItem* remaining : qAsConst(m_itemList)) {
+        remaining->itemIdDeleted(id);
+    }
+}
+
+qint64 ISimulation::searchItem(QByteArray identification) const
+{
+    const qint64 offset = getItemIdOffset();
+    for (CItem* item : m_itemList) {
+        if (item->isMatchIdentification(identification, offset)) {
+            return item->getItemId();
+        }
+    }
+    return -1;
+}
+
+qint64 ISimulation::duplicateItem(qint64 id, bool keepParent)
+{
+    QVector<qint64> visited;
+    return duplicateItemTree(id, keepParent, visited);
+}
+
+qint64 ISimulation::duplicateItemTree(qint64 id, bool keepParent, QVector<qint64>& visited)
+{
+    CItem* source = getItem(id, -1);
+    if (!source) {
+        return -1;
+    }
+    // A damaged file can hold a cycle of children; each source is copied once.
+    visited.append(id);
+    const qint64 newId = createItem(source->getItemType(), source->getItemKind(), false, -1, -1, 0);
+    CItem* copy = newId == -1 ? nullptr : getItem(newId, 0);
+    if (!copy) {
+        return -1;
+    }
+    copy->copyData(source);
+    copy->setItemId(newId);
+    copy->registerGrid();
+
+    if (keepParent) {
+        const qint64 parentId = copy->getParentId();
+        CItem* parent = parentId == -1 ? nullptr : getItem(parentId, -1);
+        if (parent) {
+            parent->addChild(newId, false);
+        }
+    } else {
+        copy->setParentId(-1, false);
+    }
+
+    const QVector<qint64> children = copy->getChildIdList(-1, false);
+    copy->removeAllChildren(true);
+    for (qint64 child : children) {
+        if (visited.contains(child)) {
+            continue;
+        }
+        const qint64 childCopy = duplicateItemTree(child, false, visited);
+        if (childCopy != -1) {
+            copy->addChild(childCopy, false);
+        }
+    }
+
+    copy->createSelectable(-1);
+    for (qint64 view : viewIds()) {
+        copy->loadDispFromByteArray(source->saveDispToByteArray(view), view, kCopyDisplayVersion);
+    }
+    return newId;
+}
+
+void ISimulation::setItemName(const QVector<qint64>& ids, qint64 number, QString name)
+{
+    for (qint64 id : ids) {
+        if (CItem* item = getItem(id, -1)) {
+            item->setName(name, number);
+        }
+    }
+}
+
+void ISimulation::setItemParameter(const QVector<qint64>& ids, QString key, QString value,
+                                   QString defaultValue) const
+{
+    for (qint64 id : ids) {
+        if (CItem* item = getItem(id, -1)) {
+            item->setParameter(key, value, defaultValue);
+        }
+    }
+}
+
+void ISimulation::setItemParameter(const QVector<qint64>& ids, QString key, double value,
+                                   double defaultValue) const
+{
+    for (qint64 id : ids) {
+        if (CItem* item = getItem(id, -1)) {
+            item->setParameter(key, value, defaultValue);
+        }
+    }
+}
+
+void ISimulation::setItemParameter(const QVector<qint64>& ids, QString key, qint64 value,
+                                   qint64 defaultValue) const
+{
+    for (qint64 id : ids) {
+        if (CItem* item = getItem(id, -1)) {
+            item->setParameter(key, value, defaultValue);
+        }
+    }
+}
+
+void ISimulation::setItemParameter(const QVector<qint64>& ids, QString key, bool value, bool defaultValue) const
+{
+    for (qint64 id : ids) {
+        if (CItem* item = getItem(id, -1)) {
+            item->setParameter(key, value, defaultValue);
+        }
+    }
+}
+
+namespace
+{
+// The value all found items share, or the mixed value at the first difference.
+template <typename T, typename Read>
+T commonItemValue(const ISimulation& simulation, const QVector<qint64>& ids, const T& defaultValue,
+                  const T& mixedValue, Read read)
+{
+    T reference = defaultValue;
+    bool first = true;
+    for (qint64 id : ids) {
+        CItem* item = simulation.getItem(id, -1);
+        if (!item) {
+            continue;
+        }
+        const T value = read(item);
+        if (first) {
+            reference = value;
+            first = false;
+        }
+        if (!(value == reference)) {
+            return mixedValue;
+        }
+    }
+    return reference;
+}
+}  // namespace
+
+QString ISimulation::getItemName(const QVector<qint64>& ids, qint64 number)
+{
+    return commonItemValue<QString>(*this, ids, QString(), QStringLiteral("-Multiple-"),
+                                    [number](CItem* item) { return item->getName(number); });
+}
+
+QString ISimulation::getItemParameterString(const QVector<qint64>& ids, QString key, QString defaultValue,
+                                            QString mixedValue) const
+{
+    return commonItemValue<QString>(*this, ids, defaultValue, mixedValue, [&](CItem* item) {
+        return item->getParameterString(key, defaultValue);
+    });
+}
+
+qint64 ISimulation::getItemParameterInt(const QVector<qint64>& ids, QString key, qint64 defaultValue,
+                                        qint64 mixedValue) const
+{
+    return commonItemValue<qint64>(*this, ids, defaultValue, mixedValue, [&](CItem* item) {
+        return static_cast<qint64>(item->getParameterInt(key, defaultValue));
+    });
+}
+
+double ISimulation::getItemParameterDouble(const QVector<qint64>& ids, QString key, double defaultValue,
+                                           double mixedValue) const
+{
+    return commonItemValue<double>(*this, ids, defaultValue, mixedValue, [&](CItem* item) {
+        return item->getParameterDouble(key, defaultValue);
+    });
+}
+
+Qt::CheckState ISimulation::getItemParameterBool(const QVector<qint64>& ids, QString key,
+                                                 bool defaultValue) const
+{
+    const int state = commonItemValue<int>(*this, ids, defaultValue ? Qt::Checked : Qt::Unchecked,
+                                           Qt::PartiallyChecked, [&](CItem* item) {
+                                               return item->getParameterBool(key, defaultValue) ? Qt::Checked
+                                                                                                : Qt::Unchecked;
+                                           });
+    return static_cast<Qt::CheckState>(state);
+}
+
+DVector3D ISimulation::getItemParameterDVector3D(const QVector<qint64>& ids, QString key,
+                                                 DVector3D defaultValue, DVector3D mixedValue) const
+{
+    return commonItemValue<DVector3D>(*this, ids, defaultValue, mixedValue, [&](CItem* item) {
+        return item->getParameterDVector3D(key, defaultValue);
+    });
+}
+
+void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
+{
+    if (viewId == -1) {
+        for (qint64 view : viewIds()) {
+            if (view != -1) {
+                createSelectable(view, sourceViewId);
+            }
+        }
+        return;
+    }
+    if (sourceViewId == -1) {
+        for (CItem* item : qAsConst(m_itemList)) {
+            item->createSelectable(viewId);
+        }
+        return;
+    }
+    ISelectableRegistry* registry = SelectableRegistry();
+    if (!registry) {
+        return;
+    }
+    for (ISelectable* selectable : registry->getSelectableList(viewId, m_nId, -1, true)) {
+        registry->removeSelectable(selectable, true);
+    }
+    for (ISelectable* selectable : registry->getSelectableList(sourceViewId, m_nId, -1, true)) {
+        selectable->createDuplicate(viewId, selectable->getItemId());
+    }
+    for (CItem* item : qAsConst(m_itemList)) {
+        item->connectParentChildSelectable(viewId);
+    }
+}
+
+QVector<qint64> ISimulation::getWallSelectableIdList(qint64) { return QVector<qint64>(); }
+
+qint64 ISimulation::getTimeCodeCount() const { return m_timeCodeList.size(); }
+
+void ISimulation::addTimeCode(double code, qint64 step)
+{
+    // A NaN code has no place in the order (the search could not end).
+    if (code == -1.0 || std::isnan(code)) {
+        return;
+    }
+    addTimeCode(code, step, 0, getTimeCodeCount() - 1);
+}
+
+void ISimulation::addTimeCode(const double& code, const qint64& step, const qint64& firstIndex,
+                              const qint64& lastIndex)
+{
+    const qint64 count = getTimeCodeCount();
+    if (count == 0) {
+        m_timeCodeList.append(code);
+        m_timeStepList.append(step);
+        return;
+    }
+    // A range outside the lists searches all of them.
+    qint64 first = firstIndex;
+    qint64 last = lastIndex;
+    if (first < 0 || last >= count || first > last) {
+        first = 0;
+        last = count - 1;
+    }
+    auto insertAt = [this, &code, &step](qint64 at) {
+        m_timeCodeList.insert(static_cast<int>(at), code);
+        m_timeStepList.insert(static_cast<int>(at), step);
+    };
+    for (;;) {
+        const double codeFirst = m_timeCodeList.at(static_cast<int>(first));
+        const double codeLast = m_timeCodeList.at(static_cast<int>(last));
+        if (code == codeFirst) {
+            m_timeStepList[static_cast<int>(first)] = step;
+            return;
+        }
+        if (code == codeLast) {
+            m_timeStepList[static_cast<int>(last)] = step;
+            return;
+        }
+        if (code < codeFirst) {
+            insertAt(first);
+            return;
+        }
+        if (code > codeLast) {
+            insertAt(last + 1);
+            return;
+        }
+        if (last <= first + 1) {
+            insertAt(last);
+            return;
+        }
+        const qint64 mid = (first + last) / 2;
+        if (m_timeCodeList.at(static_cast<int>(mid)) >= code) {
+            last = mid;
+        } else {
+            first = mid;
+        }
+    }
+}
+
+double ISimulation::interpolateAtIndex(const QVector<double>& values, double index) const
+{
+    const qint64 count = values.size();
+    const double t = index - 1.0;
+    if (std::isnan(t)) {
+        return -1.0;
+    }
+    // Clamping before the conversion keeps huge indices defined; the result
+    // is the same as clamping the converted positions.
+    const double bounded = qBound(-1.0, t, static_cast<double>(count));
+    auto clampPosition = [count](qint64 p) { return std::max<qint64>(std::min<qint64>(p, count - 1), 0); };
+    const qint64 lo = clampPosition(static_cast<qint64>(std::floor(bounded)));
+    const qint64 hi = clampPosition(static_cast<qint64>(std::ceil(bounded)));
+    auto valueAt = [&values, count](qint64 p) { return p < count ? values.at(static_cast<int>(p)) : -1.0; };
+    if (lo == hi) {
+        return valueAt(lo);
+    }
+    const double w = (t - static_cast<double>(lo)) / static_cast<double>(hi - lo);
+    return valueAt(lo) * (1.0 - w) + valueAt(hi) * w;
+}
+
+double ISimulation::indexOfValue(const QVector<double>& values, double value) const
+{
+    const int count = values.size();
+    if (count == 0) {
+        return -1.0;
+    }
+    if (value == -1.0 || value == values.first() || count == 1) {
+        return 1.0;
+    }
+    for (int i = 1; i < count; ++i) {
+        const double below = values.at(i - 1);
+        const double above = values.at(i);
+        if (value == above) {
+            return i + 1;
+        }
+        if (below < value && value < above) {
+            return i + (value - below) / (above - below);
+        }
+    }
+    return count;
+}
+
+QVector<double> ISimulation::timeStepsAsDouble() const
+{
+    QVector<double> steps;
+    steps.reserve(m_timeStepList.size());
+    for (qint64 step : m_timeStepList) {
+        steps.append(static_cast<double>(step));
+    }
+    return steps;
+}
+
+double ISimulation::TimeIndexToTimeCode(double index) const { return interpolateAtIndex(m_timeCodeList, index); }
+double ISimulation::TimeIndexToTimeStep(double index) const
+{
+    return interpolateAtIndex(timeStepsAsDouble(), index);
+}
+double ISimulation::TimeCodeToTimeStep(double code) const { return TimeIndexToTimeStep(TimeCodeToTimeIndex(code)); }
+double ISimulation::TimeCodeToTimeIndex(double code) const { return indexOfValue(m_timeCodeList, code); }
+double ISimulation::TimeStepToTimeCode(double step) const { return TimeIndexToTimeCode(TimeStepToTimeIndex(step)); }
+double ISimulation::TimeStepToTimeIndex(double step) const { return indexOfValue(timeStepsAsDouble(), step); }
+double ISimulation::getPhysicalTimeForStep(double step) const { return TimeStepToTimeCode(step); }
+bool ISimulation::getIsTransient() const { return false; }
+
+QPair<double, double> ISimulation::getTimeCodeRange() const
+{
+    return qMakePair(TimeIndexToTimeCode(1.0), TimeIndexToTimeCode(static_cast<double>(getTimeCodeCount())));
+}
+
+qint64 ISimulation::createExtremePoint(qint64, bool) { return -1; }
+void ISimulation::initializeDataFilter(CDataFilter*) {}
+bool ISimulation::getIsGradientAvailable() const { return false; }
+double ISimulation::getGasGamma() const { return 1.4; }
+double ISimulation::getGasConstant() const { return 287.22; }
+bool ISimulation::getIsGasPropertyAssumed() const { return false; }
+double ISimulation::getFreeStreamPressure() const { return 1.0 / getGasGamma(); }
+double ISimulation::getFreeStreamDensity() const { return 1.0; }
+double ISimulation::getFreeStreamMach() const { return 1.0; }
+bool ISimulation::getIsFreeStreamAssumed() const { return false; }
+
+void ISimulation::setItemsParentId(const QVector<qint64>& ids, qint64 parentId)
+{
+    CItem* parent = getItem(parentId, -1);
+    const qint64 target = parent ? parentId : -1;
+    for (qint64 id : ids) {
+        CItem* item = getItem(id, -1);
+        if (!item || item->getParentId() == target) {
+            continue;
+        }
+        if (CItem* current = getItem(item->getParentId(), -1)) {
+            current->removeChild(id);
+        }
+        if (parent) {
+            parent->addChild(id, false);
+        }
+    }
+}
+
+QVector<qint64> ISimulation::getCompactItemIdList(const QVector<ISelectable*>& selectables) const
+{
+    QVector<qint64> ids;
+    for (ISelectable* selectable : selectables) {
+        const qint64 id = selectable->getItemId();
+        if (!ids.contains(id)) {
+            ids.append(id);
+        }
+    }
+    return getCompactItemIdList(ids, 0);
+}
+
+QVector<qint64> ISimulation::getCompactItemIdList(const QVector<qint64>& ids, qint64 pass) const
+{
+    QVector<qint64> result;
+    for (qint64 id : ids) {
+        if (result.contains(id)) {
+            continue;
+        }
+        CItem* item = getItem(id, -1);
+        if (!item) {
+            continue;
+        }
+        bool hasAncestorInList = false;
+        qint64 ancestor = item->getParentId();
+        // At most one step per item, so a cycle of parents ends the walk.
+        for (qint64 steps = 0; steps < m_itemList.size(); ++steps) {
+            CItem* ancestorItem = getItem(ancestor, -1);
+            if (!ancestorItem) {
+                break;
+            }
+            if (ids.contains(ancestor)) {
+                hasAncestorInList = true;
+                break;
+            }
+            ancestor = ancestorItem->getParentId();
+        }
+        if (!hasAncestorInList) {
+            result.prepend(id);
+        }
+    }
+    // The front insertion reverses the order; a second pass restores it.
+    return pass == 0 ? getCompactItemIdList(result, 1) : result;
+}
+
+QVector<qint64> ISimulation::getSelectableIdFromItemIdList(const QVector<qint64>& ids, qint64 viewId) const
+{
+    QVector<qint64> selectableIds;
+    for (qint64 id : ids) {
+        CItem* item = getItem(id, -1);
+        if (ISelectable* selectable = item ? item->getMainSelectable(viewId) : nullptr) {
+            selectableIds.append(selectable->getSelectableId());
+        }
+    }
+    return selectableIds;
+}
+
+QVector<qint64> ISimulation::getItemIdFromSelectableIdList(const QVector<qint64>& ids, qint64 viewId) const
+{
+    QVector<qint64> itemIds;
+    ISelectableRegistry* registry = SelectableRegistry();
+    if (!registry) {
+        return itemIds;
+    }
+    for (qint64 id : ids) {
+        if (ISelectable* selectable = registry->getSelectable(viewId, m_nId, id)) {
+            itemIds.append(selectable->getItemId());
+        }
+    }
+    return itemIds;
+}
+
+CAnnotationColormap* ISimulation::getViewGlobalLegend(qint64 viewId, bool create)
+{
+    CAnnotationColormap* legend = m_viewLegendMap.value(viewId, nullptr);
+    if (legend || !create) {
+        return legend;
+    }
+    IDocumentGui* gui = DocumentGui();
+    legend = gui ? gui->createViewLegend() : nullptr;
+    if (legend) {
+        m_viewLegendMap.insert(viewId, legend);
+    }
+    return legend;
+}
+
+void ISimulation::startAction()
+{
+    if (m_nStartActionCount == 0) {
+        m_keptSnapshot = saveStateByteArray();
+    }
+    ++m_nStartActionCount;
+}
+
+void ISimulation::endAction(bool discard)
+{
+    if (m_nStartActionCount == 0) {
+        return;
+    }
+    --m_nStartActionCount;
+    if (m_nStartActionCount > 0 || m_keptSnapshot.isEmpty()) {
+        return;
+    }
+    if (discard || sameBytes(m_keptSnapshot, saveStateByteArray())) {
+        m_keptSnapshot.clear();
+        return;
+    }
+    m_undoList.append(m_keptSnapshot);
+    m_redoList.clear();
+    m_keptSnapshot.clear();
+    while (m_undoList.size() > kUndoLimit) {
+        m_undoList.removeFirst();
+    }
+    if (IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow()) {
+        mainWindow->refreshUndoRedoActions();
+    }
+}
+
+void ISimulation::undoAction()
+{
+    if (m_undoList.isEmpty()) {
+        return;
+    }
+    m_redoList.append(saveStateByteArray());
+    loadStateFromByteArray(m_undoList.takeLast());
+    while (!m_undoList.isEmpty() && getIsSameStateByteArray(m_undoList.last())) {
+        m_undoList.removeLast();
+    }
+}
+
+void ISimulation::redoAction()
+{
+    if (m_redoList.isEmpty()) {
+        return;
+    }
+    m_undoList.append(saveStateByteArray());
+    loadStateFromByteArray(m_redoList.takeLast());
+    while (!m_redoList.isEmpty() && getIsSameStateByteArray(m_redoList.last())) {
+        m_redoList.removeLast();
+    }
+}
+
+const QVector<QByteArray>& ISimulation::getUndoList() const { return m_undoList; }
+const QVector<QByteArray>& ISimulation::getRedoList() const { return m_redoList; }
+
+qint64 ISimulation::insertionIndexForId(qint64 id) const
+{
+    // Before the first item with a greater id.
+    auto at = std::upper_bound(m_itemList.begin(), m_itemList.end(), id,
+                               [](qint64 value, CItem* item) { return value < item->getItemId(); });
+    return static_cast<qint64>(at - m_itemList.begin());
+}
+
+QVector<qint64> ISimulation::viewIds() const
+{
+    return SimulationManager()->getSimulationViewIdList(m_nId);
+}

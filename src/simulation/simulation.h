@@ -1,0 +1,242 @@
+// ISimulation is the case document: one object per open simulation and the
+// base of every module's document kind. It is a parameter pack that owns its
+// items, keeps its time levels, has a byte form for the simulation file and
+// undo and redo by whole state snapshots.
+#pragma once
+
+#include "core/datapack.h"
+#include "core/dvector3d.h"
+
+#include <QByteArray>
+#include <QIcon>
+#include <QJsonObject>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+class CAnnotationColormap;
+class CDataFilter;
+class CItem;
+class CTransform;
+class ISelectable;
+
+class ISimulation : public CDataPack
+{
+public:
+    explicit ISimulation(qint64 moduleType);
+    ~ISimulation() override;
+    ISimulation(const ISimulation&) = delete;
+    ISimulation& operator=(const ISimulation&) = delete;
+
+    QByteArray saveToByteArray() const override;
+    // Replaces the document's contents with the bytes (appends them while
+    // importing). A truncated or damaged form is refused with false before
+    // anything changes; an item whose own bytes do not load also gives false.
+    bool loadFromByteArray(QByteArray bytes, double version) override;
+
+    virtual void setId(qint64 id);
+    virtual qint64 getId() const;
+    virtual void setReservedId(qint64 id);
+    virtual qint64 getReservedId() const;
+    virtual void setModuleType(qint64 moduleType);
+    virtual qint64 getModuleType() const;
+    // Stores a changed name and tells the simulation registry.
+    virtual void setName(QString name);
+    virtual QString getName() const;
+    virtual void setToolTip(QString toolTip);
+    // The stored tip, or the name when none is stored.
+    virtual QString getToolTip() const;
+    virtual void setFilePath(QString path);
+    virtual QString getFilePath() const;
+    virtual void setSavedSimulationBytes(QByteArray bytes);
+    virtual QByteArray getSavedSimulationBytes() const;
+    virtual void setSavedDisplayBytes(QByteArray bytes);
+    virtual QByteArray getSavedDisplayBytes() const;
+    virtual void setDisplayFilePath(QString path);
+    virtual QString getDisplayFilePath() const;
+    virtual void setCameraBytes(QByteArray bytes);
+    virtual QByteArray getCameraBytes() const;
+    virtual QIcon getTabIcon() const;
+    virtual qint64 getNodeCount() const;
+    virtual qint64 getCellCount() const;
+    virtual QByteArray saveIdentification() const;
+    virtual bool isMatchIdentification(QByteArray bytes) const;
+    virtual void setSaveOnClose(bool save);
+    virtual bool getSaveOnClose() const;
+    virtual void setOSGroup(QString group);
+    virtual QString getOSGroup() const;
+
+    // Display state of the document in a view; each kind has its own.
+    virtual QByteArray saveDispToByteArray(qint64 viewId) const = 0;
+    virtual bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) = 0;
+    virtual QJsonObject saveDispToJson(qint64 viewId) = 0;
+    virtual double getDispVersion() const = 0;
+    virtual bool backupDisplayToFile(qint64 viewId) = 0;
+    virtual bool restoreDisplayFromFile(qint64 viewId) = 0;
+    virtual bool importDispFromFile(const QString& path, qint64 viewId) = 0;
+    virtual bool openDisplayFilesDialog(qint64 viewId);
+
+    // Refreshes every view that shows the simulation.
+    virtual void refreshViews();
+    virtual bool allowSelection() const;
+    virtual bool allowHighlight() const;
+    // Whether snapshots hold the simulation bytes besides the display bytes.
+    virtual bool getIsStateIncludingData() const;
+    virtual QByteArray saveStateByteArray();
+    virtual bool loadStateFromByteArray(QByteArray bytes);
+    virtual bool getIsSameStateByteArray(QByteArray bytes);
+    // The question to confirm before closing; empty for nothing to ask.
+    virtual QString startClosingSimulation();
+    virtual void releaseMemory();
+
+    // One more than the id of the last item; 1 for an empty list.
+    virtual qint64 generateItemId() const;
+    virtual void setItemIdOffset(qint64 offset);
+    virtual qint64 getItemIdOffset() const;
+    virtual void setIsImporting(bool importing);
+    virtual bool getIsImporting() const;
+    virtual qint64 getItemCount() const;
+    // Position of the item (data key -1: any), -1 when absent.
+    virtual qint64 getItemIndex(qint64 id, qint64 dataKey) const;
+    virtual CItem* getItem(qint64 id, qint64 dataKey) const;
+    // Items of a type (-1: all) in list order, and their ids and keys.
+    virtual QVector<CItem*> getItemList(qint64 type) const;
+    virtual QVector<qint64> getItemIdList(qint64 type) const;
+    virtual QVector<QPair<qint32, qint32>> getItemIdDataList(qint64 type) const;
+    // Deletes the items of a type (-1: all) and tells the remaining ones.
+    virtual void clearItemList(qint64 type);
+    // Deletes one item; the others are told when no item keeps the id.
+    virtual void removeItem(qint64 id, qint64 dataKey);
+    // The id of the first item that identification bytes name, -1 when none.
+    virtual qint64 searchItem(QByteArray identification) const;
+    // Makes an item of a type and kind at an index (-1: append) with an id
+    // (-1: generated); returns its id, -1 for a pair the kind does not make.
+    virtual qint64 createItem(qint64 type, qint64 kind, bool createSelectable, qint64 index, qint64 id,
+                              qint64 dataKey) = 0;
+    // Copies an item with its subtree and display state; returns the copy's id or -1.
+    virtual qint64 duplicateItem(qint64 id, bool keepParent);
+
+    // Names and parameters across several items: getters answer the common
+    // value, or the mixed marker when the items differ.
+    virtual void setItemName(const QVector<qint64>& ids, qint64 number, QString name);
+    virtual void setItemParameter(const QVector<qint64>& ids, QString key, QString value,
+                                  QString defaultValue) const;
+    virtual void setItemParameter(const QVector<qint64>& ids, QString key, double value,
+                                  double defaultValue) const;
+    virtual void setItemParameter(const QVector<qint64>& ids, QString key, qint64 value,
+                                  qint64 defaultValue) const;
+    virtual void setItemParameter(const QVector<qint64>& ids, QString key, bool value,
+                                  bool defaultValue) const;
+    virtual QString getItemName(const QVector<qint64>& ids, qint64 number);
+    virtual QString getItemParameterString(const QVector<qint64>& ids, QString key, QString defaultValue,
+                                           QString mixedValue) const;
+    virtual qint64 getItemParameterInt(const QVector<qint64>& ids, QString key, qint64 defaultValue,
+                                       qint64 mixedValue) const;
+    virtual double getItemParameterDouble(const QVector<qint64>& ids, QString key, double defaultValue,
+                                          double mixedValue) const;
+    virtual Qt::CheckState getItemParameterBool(const QVector<qint64>& ids, QString key,
+                                                bool defaultValue) const;
+    virtual DVector3D getItemParameterDVector3D(const QVector<qint64>& ids, QString key,
+                                                DVector3D defaultValue, DVector3D mixedValue) const;
+
+    // Creates the items' selectables in a view (-1: every view), as copies of
+    // the source view's when it is not -1.
+    virtual void createSelectable(qint64 viewId, qint64 sourceViewId);
+
+    // Selection editing of each document kind.
+    virtual void selectAdjacent(qint64 viewId) = 0;
+    virtual void editSelected(qint64 viewId) = 0;
+    virtual void deleteSelected(qint64 viewId) = 0;
+    virtual void duplicateSelected(qint64 viewId) = 0;
+    virtual void transformSelected(QVector<ISelectable*> selectables, CTransform transform, bool preview) = 0;
+    virtual bool canEditSelected(qint64 viewId) = 0;
+    virtual bool canDeleteSelected(qint64 viewId) = 0;
+    virtual bool canDuplicateSelected(qint64 viewId) = 0;
+    virtual bool canTransformSelected(qint64 viewId) = 0;
+    virtual QVector<qint64> getWallSelectableIdList(qint64 viewId);
+
+    // Time levels: codes ascending, each with its solver step; index k + 1
+    // addresses position k and may lie between two levels; -1 means no time.
+    virtual qint64 getTimeCodeCount() const;
+    virtual void addTimeCode(double code, qint64 step);
+    virtual void addTimeCode(const double& code, const qint64& step, const qint64& first, const qint64& last);
+    virtual double TimeIndexToTimeCode(double index) const;
+    virtual double TimeIndexToTimeStep(double index) const;
+    virtual double TimeCodeToTimeStep(double code) const;
+    virtual double TimeCodeToTimeIndex(double code) const;
+    virtual double TimeStepToTimeCode(double step) const;
+    virtual double TimeStepToTimeIndex(double step) const;
+    virtual double getPhysicalTimeForStep(double step) const;
+    virtual bool getIsTransient() const;
+    virtual QPair<double, double> getTimeCodeRange() const;
+
+    virtual qint64 createExtremePoint(qint64 viewId, bool create);
+    virtual void initializeDataFilter(CDataFilter* filter);
+    virtual bool getIsGradientAvailable() const;
+    virtual double getGasGamma() const;
+    virtual double getGasConstant() const;
+    virtual bool getIsGasPropertyAssumed() const;
+    virtual double getFreeStreamPressure() const;
+    virtual double getFreeStreamDensity() const;
+    virtual double getFreeStreamMach() const;
+    virtual bool getIsFreeStreamAssumed() const;
+
+    // Item operations that need no virtual slot.
+    // Moves the items under a parent (top level when no item has that id).
+    void setItemsParentId(const QVector<qint64>& ids, qint64 parentId);
+    // The distinct item ids behind the selectables that have no ancestor
+    // among them, in order of first appearance.
+    QVector<qint64> getCompactItemIdList(const QVector<ISelectable*>& selectables) const;
+    QVector<qint64> getCompactItemIdList(const QVector<qint64>& ids, qint64 pass) const;
+    QVector<qint64> getSelectableIdFromItemIdList(const QVector<qint64>& ids, qint64 viewId) const;
+    QVector<qint64> getItemIdFromSelectableIdList(const QVector<qint64>& ids, qint64 viewId) const;
+
+    // The colour-bar legend of the simulation in a view, created on request.
+    CAnnotationColormap* getViewGlobalLegend(qint64 viewId, bool create);
+
+    // Editing brackets: the outermost pair keeps a snapshot and pushes it on
+    // the undo list when the state changed; discard drops it.
+    void startAction();
+    void endAction(bool discard);
+    void undoAction();
+    void redoAction();
+    const QVector<QByteArray>& getUndoList() const;
+    const QVector<QByteArray>& getRedoList() const;
+
+protected:
+    bool m_bSaveOnClose = false;
+    QString m_osGroup;
+    qint64 m_nId = -1;
+    qint64 m_nReservedId = -1;
+    qint64 m_nModuleType;
+    qint64 m_nItemIdOffset = 0;
+    bool m_bIsImporting = false;
+    // Sorted by item id; items that share an id lie next to each other.
+    QVector<CItem*> m_itemList;
+    QString m_filePath;
+    QByteArray m_savedSimulationBytes;
+    QByteArray m_savedDisplayBytes;
+    QString m_displayFilePath;
+    QByteArray m_cameraBytes;
+    QVector<double> m_timeCodeList;
+    QVector<qint64> m_timeStepList;
+    qint64 m_nStartActionCount = 0;
+    QByteArray m_keptSnapshot;
+    QVector<QByteArray> m_undoList;
+    QVector<QByteArray> m_redoList;
+    QMap<qint64, CAnnotationColormap*> m_viewLegendMap;
+
+private:
+    // The value at a time index, blended between neighbouring levels.
+    double interpolateAtIndex(const QVector<double>& values, double index) const;
+    double indexOfValue(const QVector<double>& values, double value) const;
+    QVector<double> timeStepsAsDouble() const;
+    // Restores a snapshot (load) or tells whether it equals the current state.
+    bool walkState(const QByteArray& bytes, bool load);
+    qint64 duplicateItemTree(qint64 id, bool keepParent, QVector<qint64>& visited);
+    // The position that keeps the list in ascending id order for a new item.
+    qint64 insertionIndexForId(qint64 id) const;
+    // The views that show the simulation, ascending.
+    QVector<qint64> viewIds() const;
+};

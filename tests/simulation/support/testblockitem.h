@@ -1,0 +1,33 @@
+// CTestBlockItem is the block item of the test document kind: an item with a
+// grid of its own dimension, a display state per view, and a record of the
+// calls the document makes on it.
+#pragma once
+
+#include "simulation/item.h"
+
+#include <QMap>
+
+class CTestBlockItem : public CItem
+{
+public:
+    static constexpr qint64 kType = 0;
+
+    CTestBlockItem();
+
+    QByteArray saveDispToByteArray(qint64 viewId) const override;
+    bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
+    qint64 getNodeCount() const override;
+    qint64 getCellCount() const override;
+    // The dimension, so that blocks of equal size are one entity.
+    QByteArray getEntityIdentification() override;
+    void registerGrid() override;
+    void flipDirection(qint64 direction) override;
+    void itemIdDeleted(qint64 itemId) override;
+
+    // The display state in a view is a free byte array here.
+    QMap<qint64, QByteArray> m_display;
+    double m_lastDisplayVersion = 0.0;
+    int m_registerGridCount = 0;
+    QVector<qint64> m_flippedDirections;
+    QVector<qint64> m_deletedIds;
+};

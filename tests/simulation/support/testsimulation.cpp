@@ -1,0 +1,85 @@
+// CTestSimulation is a small document kind for the tests.
+#include "testsimulation.h"
+
+#include "core/transform.h"
+#include "testblockitem.h"
+#include "testgroupitem.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+CTestSimulation::CTestSimulation()
+    : ISimulation(kModuleType)
+{
+}
+
+qint64 CTestSimulation::createItem(qint64 type, qint64 kind, bool createSelectable, qint64 index, qint64 id,
+                                   qint64 dataKey)
+{
+    CItem* item = nullptr;
+    if (kind == 0 && type == CTestBlockItem::kType) {
+        item = new CTestBlockItem;
+    } else if (kind == 0 && type == CTestGroupItem::kType) {
+        item = new CTestGroupItem;
+    } else {
+        return -1;
+    }
+    const qint64 newId = id == -1 ? generateItemId() : id;
+    item->setItemId(newId);
+    item->setDataKey(dataKey);
+    item->setSimulationId(getId());
+    const int at = index < 0 || index > m_itemList.size() ? m_itemList.size() : static_cast<int>(index);
+    m_itemList.insert(at, item);
+    if (createSelectable) {
+        item->createSelectable(-1);
+    }
+    return newId;
+}
+
+bool CTestSimulation::getIsStateIncludingData() const
+{
+    return m_bStateIncludingData;
+}
+
+QByteArray CTestSimulation::saveDispToByteArray(qint64 viewId) const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << static_cast<qint32>(m_itemList.size());
+    for (CItem* item : m_itemList) {
+        stream << item->getItemId() << item->getDataKey() << item->saveDispToByteArray(viewId);
+    }
+    return bytes;
+}
+
+bool CTestSimulation::loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version)
+{
+    QDataStream stream(bytes);
+    qint32 count = 0;
+    stream >> count;
+    for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        qint64 id = 0;
+        qint64 key = 0;
+        QByteArray display;
+        stream >> id >> key >> display;
+        if (CItem* item = getItem(id, key)) {
+            item->loadDispFromByteArray(display, viewId, version);
+        }
+    }
+    return stream.status() == QDataStream::Ok;
+}
+
+QJsonObject CTestSimulation::saveDispToJson(qint64) { return QJsonObject(); }
+double CTestSimulation::getDispVersion() const { return 1.0; }
+bool CTestSimulation::backupDisplayToFile(qint64) { return false; }
+bool CTestSimulation::restoreDisplayFromFile(qint64) { return false; }
+bool CTestSimulation::importDispFromFile(const QString&, qint64) { return false; }
+void CTestSimulation::selectAdjacent(qint64) {}
+void CTestSimulation::editSelected(qint64) {}
+void CTestSimulation::deleteSelected(qint64) {}
+void CTestSimulation::duplicateSelected(qint64) {}
+void CTestSimulation::transformSelected(QVector<ISelectable*>, CTransform, bool) {}
+bool CTestSimulation::canEditSelected(qint64) { return false; }
+bool CTestSimulation::canDeleteSelected(qint64) { return false; }
+bool CTestSimulation::canDuplicateSelected(qint64) { return false; }
+bool CTestSimulation::canTransformSelected(qint64) { return false; }
