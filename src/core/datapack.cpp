@@ -409,6 +409,20 @@ public:
         return ok();
     }
 
+    bool value(QColor& out)
+    {
+        // Qt copies a colour's spec as an enumeration: one outside it is
+        // undefined, so the spec byte is checked before Qt's reader runs.
+        const qint64 start = m_stream.device()->pos();
+        qint8 spec = 0;
+        m_stream >> spec;
+        if (!ok() || spec < QColor::Invalid || spec > QColor::ExtendedRgb || !skipRaw(10))
+            return false;
+        m_stream.device()->seek(start);
+        m_stream >> out;
+        return ok();
+    }
+
     bool value(QFont& out)
     {
         // Walk the font's record first (family, style name, fixed fields,
