@@ -1,0 +1,113 @@
+// Velocity-gradient quantities and the symmetric 3x3 eigenvalue solver.
+#include "variables/gradientscalars.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace
+{
+
+const double kTwoThirdsPi = 2.0943951023931953;
+
+void sortDescending(double* e)
+{
+    if (e[0] < e[1]) std::swap(e[0], e[1]);
+    if (e[1] < e[2]) std::swap(e[1], e[2]);
+    if (e[0] < e[1]) std::swap(e[0], e[1]);
+}
+
+} // namespace
+
+bool symmetricEigenvalues3(const double* a, double* e)
+{
+    const double a00 = a[0], a01 = a[1], a02 = a[2];
+    const double a10 = a[3], a11 = a[4], a12 = a[5];
+    const double a20 = a[6], a21 = a[7], a22 = a[8];
+
+    const double p1 = a01 * a01 + a02 * a02 + a12 * a12;
+    const double norm = a00 * a00 + a11 * a11 + a22 * a22 + 2.0 * p1;
+    if (p1 <= norm * (1e-16 * 1e-16)) {
+        e[0] = a00;
+        e[1] = a11;
+        e[2] = a22;
+    } else {
+        const double q = (a00 + a11 + a22) / 3.0;
+        const double d0 = a00 - q, d1 = a11 - q, d2 = a22 - q;
+        const double p = std::sqrt((d0 * d0 + d1 * d1 + d2 * d2 + 2.0 * p1) / 6.0);
+        const double s = 1.0 / p;
+        const double b00 = d0 * s, b01 = a01 * s, b02 = a02 * s;
+        const double b10 = a10 * s, b11 = d1 * s, b12 = a12 * s;
+        const double b20 = a20 * s, b21 = a21 * s, b22 = d2 * s;
+        const double det = b00 * (b11 * b22 - b21 * b12) - b01 * (b10 * b22 - b12 * b20)
+                         + b02 * (b21 * b10 - b20 * b11);
+        double r = det / 2.0;
+        if (r <= -1.0)
+            r = -1.0;
+        else if (r >= 1.0)
+            r = 1.0;
+        const double phi = std::acos(r) / 3.0;
+        e[0] = q + 2.0 * p * std::cos(phi);
+        e[2] = q + 2.0 * p * std::cos(phi + kTwoThirdsPi);
+        e[1] = 3.0 * q - e[0] - e[2];
+    }
+    sortDescending(e);
+    return std::isfinite(e[0]) && std::isfinite(e[1]) && std::isfinite(e[2]);
+}
+
+double lambda2FromGradient(const double* t)
+{
+    double s[9], w[9];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            s[3 * i + j] = (t[3 * i + j] + t[3 * j + i]) / 2.0;
+            w[3 * i + j] = (t[3 * i + j] - t[3 * j + i]) / 2.0;
+        }
+    double m[9];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double sum = 0.0;
+            for (int k = 0; k < 3; ++k)
+                sum += s[3 * i + k] * s[3 * k + j] + w[3 * i + k] * w[3 * k + j];
+            m[3 * i + j] = sum;
+        }
+    double e[3];
+    if (!symmetricEigenvalues3(m, e))
+        return std::numeric_limits<double>::quiet_NaN();
+    return e[1];
+}
+
+double gradientScalarFromTensor(GradientScalarKind_e kind, const double* t, const double* v)
+{
+    const double wx = t[7] - t[5];
+    const double wy = t[2] - t[6];
+    const double wz = t[3] - t[1];
+    switch (quint32(kind)) {
+    case GradientScalarQCriterion: {
+        double sum = 0.0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const double s = (t[3 * i + j] + t[3 * j + i]) / 2.0;
+                const double w = (t[3 * i + j] - t[3 * j + i]) / 2.0;
+                sum += w * w - s * s;
+            }
+        return 0.5 * sum;
+    }
+    case GradientScalarLambda2:
+        return lambda2FromGradient(t);
+    case GradientScalarVorticity:
+    case GradientScalarVorticityMagnitude:
+        return std::sqrt(wx * wx + wy * wy + wz * wz);
+    case GradientScalarHelicity:
+        return wx * v[0] + wy * v[1] + wz * v[2];
+    case GradientScalarNormalizedHelicity: {
+        const double lw = std::sqrt(wx * wx + wy * wy + wz * wz);
+        const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (lw < 1e-30 || lv < 1e-30)
+            return 0.0;
+        return (wx * v[0] + wy * v[1] + wz * v[2]) / (lv * lw);
+    }
+    default:
+        return 0.0;
+    }
+}
