@@ -10,6 +10,51 @@ namespace
 
 const double kTwoThirdsPi = 2.0943951023931953;
 
+// Where two eigenvalues nearly coincide, r = det(B)/2 lies next to -1 or 1 and
+// acos turns its rounding into errors of order sqrt(epsilon) in the pair.
+// Beyond this bound the eigenvalues come from Jacobi rotations instead, which
+// keep them to rounding of the matrix's norm.
+const double kNearlyDegenerate = 1.0 - 1e-4;
+
+// Cyclic Jacobi rotations on the symmetric part of a finite matrix.
+void jacobiEigenvalues(const double* m, double* e)
+{
+    double a[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            a[i][j] = (m[3 * i + j] + m[3 * j + i]) * 0.5;
+    double norm = 0.0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            norm += a[i][j] * a[i][j];
+    const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    for (int sweep = 0; sweep < 50; ++sweep) {
+        const double off = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
+        if (off <= norm * 1e-36)
+            break;
+        for (const auto& pair : pairs) {
+            const int p = pair[0], q = pair[1], r = 3 - p - q;
+            const double apq = a[p][q];
+            if (apq == 0.0)
+                continue;
+            const double theta = (a[q][q] - a[p][p]) / (2.0 * apq);
+            const double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+            const double c = 1.0 / std::sqrt(t * t + 1.0);
+            const double s = t * c;
+            const double tau = s / (1.0 + c);
+            a[p][p] -= t * apq;
+            a[q][q] += t * apq;
+            a[p][q] = a[q][p] = 0.0;
+            const double g = a[r][p], h = a[r][q];
+            a[r][p] = a[p][r] = g - s * (h + g * tau);
+            a[r][q] = a[q][r] = h + s * (g - h * tau);
+        }
+    }
+    e[0] = a[0][0];
+    e[1] = a[1][1];
+    e[2] = a[2][2];
+}
+
 void sortDescending(double* e)
 {
     if (e[0] < e[1]) std::swap(e[0], e[1]);
@@ -42,6 +87,11 @@ bool symmetricEigenvalues3(const double* a, double* e)
         const double det = b00 * (b11 * b22 - b21 * b12) - b01 * (b10 * b22 - b12 * b20)
                          + b02 * (b21 * b10 - b20 * b11);
         double r = det / 2.0;
+        if (std::fabs(r) > kNearlyDegenerate && std::isfinite(norm)) {
+            jacobiEigenvalues(a, e);
+            sortDescending(e);
+            return std::isfinite(e[0]) && std::isfinite(e[1]) && std::isfinite(e[2]);
+        }
         if (r <= -1.0)
             r = -1.0;
         else if (r >= 1.0)
