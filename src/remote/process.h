@@ -14,51 +14,51 @@ class IRemoteConnection;
 
 class CProcess : public QObject
 {
-  Q_OBJECT
+    Q_OBJECT
 
 public:
-  CProcess();
-  ~CProcess() override;
+    CProcess();
+    ~CProcess() override;
 
-  virtual void start(const QString& command, bool unused);
-  virtual void start(const QString& program, const QStringList& arguments, bool unused);
-  virtual void kill();
+    virtual void start(const QString& command, bool unused);
+    virtual void start(const QString& program, const QStringList& arguments, bool unused);
+    virtual void kill();
 
-  // Take the buffered output of one stream and empty that buffer.
-  QByteArray readAllStandardOutput();
-  QByteArray readAllStandardError();
+    // Take the buffered output of one stream and empty that buffer.
+    QByteArray readAllStandardOutput();
+    QByteArray readAllStandardError();
 
-  // Fields are public: the owner sets the server id and working directory
-  // and may set up m_process (its working directory) before a local start.
-  qint64 m_nId = -1;
-  IRemoteConnection* m_pConnection = nullptr;
-  qint64 m_nServerId = -1;
-  qint64 m_nRunId = -1;
-  QString m_workingDirectory;
-  QByteArray m_standardOutput;
-  QByteArray m_standardError;
-  QProcess m_process;
-  int m_state = QProcess::NotRunning;
+    // Fields are public: the owner sets the server id and working directory
+    // and may set up m_process (its working directory) before a local start.
+    qint64 m_nId = -1;
+    IRemoteConnection* m_pConnection = nullptr;
+    qint64 m_nServerId = -1;
+    qint64 m_nRunId = -1;
+    QString m_workingDirectory;
+    QByteArray m_standardOutput;
+    QByteArray m_standardError;
+    QProcess m_process;
+    int m_state = QProcess::NotRunning;
 
 signals:
-  void SignalStateChanged(qint64 id, QProcess::ProcessState state);
-  void SignalReadyReadStandardError(qint64 id);
-  void SignalReadyReadStandardOutput(qint64 id);
+    void SignalStateChanged(qint64 id, QProcess::ProcessState state);
+    void SignalReadyReadStandardError(qint64 id);
+    void SignalReadyReadStandardOutput(qint64 id);
 
 public slots:
-  void SlotStateChanged(QProcess::ProcessState state);
-  void SlotReadyReadStandardError();
-  void SlotReadyReadStandardOutput();
-  void SlotErrorOccurred(QProcess::ProcessError error);
-  void SlotRunnerConnectionError(qint64 runId);
-  void SlotRunnerProcessStarted(qint64 runId);
-  void SlotRunnerProcessClosed(qint64 runId, int exitKind);
+    void SlotStateChanged(QProcess::ProcessState state);
+    void SlotReadyReadStandardError();
+    void SlotReadyReadStandardOutput();
+    void SlotErrorOccurred(QProcess::ProcessError error);
+    void SlotRunnerConnectionError(qint64 runId);
+    void SlotRunnerProcessStarted(qint64 runId);
+    void SlotRunnerProcessClosed(qint64 runId, int exitKind);
 
 private:
-  void beginStart();
-  void startRemote(const QString& program, const QStringList& arguments);
-  void setState(QProcess::ProcessState state);
+    void beginStart();
+    void startRemote(const QString& program, const QStringList& arguments);
+    void setState(QProcess::ProcessState state);
 
-  QMutex m_mutex;          // guards m_standardOutput and m_standardError
-  bool m_bLocalRun = true; // where the current (or last) run went
+    QMutex m_mutex;          // guards m_standardOutput and m_standardError
+    bool m_bLocalRun = true; // where the current (or last) run went
 };

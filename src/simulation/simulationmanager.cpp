@@ -1,113 +1,254 @@
-// CSimulationManager registers the open simulation documents and their views.
+// CSimulationManager: the registry of open simulations and the views that show them.
 #include "simulation/simulationmanager.h"
 
+#include "remote/process.h"
+#include "simulation/itempanel.h"
+#include "simulation/selectable.h"
+#include "simulation/selectableregistry.h"
 #include "simulation/simulation.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMutexLocker>
+#include <QTextStream>
+
 #include <algorithm>
+
+CSimulationManager* SimulationManager()
+{
+    static CSimulationManager manager;
+    return &manager;
+}
 
 CSimulationManager::CSimulationManager() = default;
 
 CSimulationManager::~CSimulationManager()
 {
     while (!m_viewIdList.isEmpty()) {
+        const int before = m_viewIdList.size();
         removeView(m_viewIdList.last());
+        if (m_viewIdList.size() == before) // cannot happen; never loop forever
+            break;
     }
-    // Simulations that never reached a view.
-    qDeleteAll(m_simulationList);
+}
+
+int CSimulationManager::simulationRow(qint64 simulationId) const
+{
+    return m_simulationIdList.indexOf(simulationId);
+}
+
+int CSimulationManager::viewRow(qint64 viewId) const
+{
+    return m_viewIdList.indexOf(viewId);
+}
+
+bool CSimulationManager::findPair(qint64 viewId, qint64 simulationId, int& v, int& t) const
+{
+    v = viewRow(viewId);
+    if (v < 0)
+        return false;
+    t = m_viewSimulationIdList[v].indexOf(simulationId);
+    return t >= 0;
 }
 
 qint64 CSimulationManager::addSimulation(ISimulation* simulation, qint64 viewId)
 {
+    if (!simulation)
+        return -1;
     const qint64 id = m_simulationIdList.isEmpty() ? 1 : m_simulationIdList.last() + 1;
     simulation->setId(id);
+
+    auto* process = new CProcess;
     m_simulationList.append(simulation);
+    m_processList.append(process);
+    m_processOutputList.append(QStringList());
+    m_processLineCountList.append(0);
+    m_processByteArrayList.append(QByteArray());
     m_simulationIdList.append(id);
     m_viewCountList.append(0);
+
+    connectSimulationProcess(process, true);
     addSimulation(id, viewId, -1);
     return id;
 }
 
 void CSimulationManager::addSimulation(qint64 simulationId, qint64 viewId, qint64 sourceViewId)
 {
-    const int row = m_simulationIdList.indexOf(simulationId);
-    if (row < 0) {
+    const int i = simulationRow(simulationId);
+    if (i < 0)
         return;
-    }
     addViewId(viewId);
-    const int view = m_viewIdList.indexOf(viewId);
-    if (m_viewSimulationIdList[view].contains(simulationId)) {
+    const int v = viewRow(viewId);
+    if (m_viewSimulationIdList[v].contains(simulationId))
         return;
+
+    m_viewSimulationIdList[v].append(simulationId);
+    m_timeCodeList[v].append(-1.0);
+    m_enableTransientList[v].append(true);
+    m_transformationList[v].append(QVector<QMatrix4x4>{QMatrix4x4()});
+    m_extensionList[v].append(DVector3D(0.0, 0.0, 0.0));
+    m_mirrorStateList[v].append(SMirrorState());
+    m_periodicMirrorStateList[v].append(SPeriodicMirrorState());
+
+    IItemPanel* panel = m_itemPanelCreator ? m_itemPanelCreator() : nullptr;
+    if (panel) {
+        panel->setViewId(viewId);
+        panel->setSimulationId(simulationId);
+        panel->initializeData();
+        connect(panel->getItemPanelObject(), SIGNAL(SignalDeleted(qint64, qint64)), this,
+                SLOT(SlotItemPanelDeleted(qint64, qint64)));
     }
-    m_viewSimulationIdList[view].append(simulationId);
-    ++m_viewCountList[row];
-    m_simulationList.at(row)->createSelectable(viewId, sourceViewId);
+    m_itemPanelList[v].append(panel);
+    m_itemPanelDeletedList[v].append(false);
+
+    ++m_viewCountList[i];
+    m_simulationList[i]->createSelectable(viewId, sourceViewId);
+}
+
+qint64 CSimulationManager::addSimulation(const QByteArray&, qint64, double)
+{
+    return -1;
 }
 
 void CSimulationManager::addViewId(qint64 viewId)
 {
-    if (m_viewIdList.contains(viewId)) {
+    if (m_viewIdList.contains(viewId))
         return;
-    }
     m_viewIdList.append(viewId);
     m_viewSimulationIdList.append(QVector<qint64>());
+    m_timeCodeList.append(QVector<double>());
+    m_enableTransientList.append(QVector<bool>());
+    m_extensionList.append(QVector<DVector3D>());
+    m_transformationList.append(QVector<QVector<QMatrix4x4>>());
+    m_mirrorStateList.append(QVector<SMirrorState>());
+    m_periodicMirrorStateList.append(QVector<SPeriodicMirrorState>());
+    m_itemPanelList.append(QVector<IItemPanel*>());
+    m_itemPanelDeletedList.append(QVector<bool>());
     m_activeSimulationIdList.append(-1);
 }
 
 void CSimulationManager::removeView(qint64 viewId)
 {
-    int view = m_viewIdList.indexOf(viewId);
-    if (view < 0) {
+    int v = viewRow(viewId);
+    if (v < 0)
         return;
-    }
-    const QVector<qint64> simulations = m_viewSimulationIdList.at(view);
-    for (qint64 id : simulations) {
-        removeSimulation(id, viewId);
-    }
-    view = m_viewIdList.indexOf(viewId);
-    m_viewIdList.remove(view);
-    m_viewSimulationIdList.remove(view);
-    m_activeSimulationIdList.remove(view);
+    const QVector<qint64> simulations = m_viewSimulationIdList[v];
+    for (qint64 simulationId : simulations)
+        removeSimulation(simulationId, viewId);
+
+    v = viewRow(viewId);
+    m_viewIdList.removeAt(v);
+    m_viewSimulationIdList.removeAt(v);
+    m_timeCodeList.removeAt(v);
+    m_enableTransientList.removeAt(v);
+    m_extensionList.removeAt(v);
+    m_transformationList.removeAt(v);
+    m_mirrorStateList.removeAt(v);
+    m_periodicMirrorStateList.removeAt(v);
+    m_itemPanelList.removeAt(v);
+    m_itemPanelDeletedList.removeAt(v);
+    m_activeSimulationIdList.removeAt(v);
 }
 
 void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
 {
-    const int view = m_viewIdList.indexOf(viewId);
-    const int row = m_simulationIdList.indexOf(simulationId);
-    if (view < 0 || row < 0 || !m_viewSimulationIdList[view].removeOne(simulationId)) {
+    int v = -1;
+    int t = -1;
+    if (!findPair(viewId, simulationId, v, t))
         return;
+
+    const int i = simulationRow(simulationId);
+    ISimulation* simulation = i >= 0 ? m_simulationList[i] : nullptr;
+    bool tearDown = false;
+    if (i >= 0) {
+        --m_viewCountList[i];
+        if (m_viewCountList[i] <= 0 && simulation) {
+            // The save through the module (save-on-close) joins here with the module list.
+            simulation->backupDisplayToFile(viewId);
+            tearDown = true;
+        }
     }
-    if (m_activeSimulationIdList.at(view) == simulationId) {
-        m_activeSimulationIdList[view] = -1;
+
+    IItemPanel* panel = m_itemPanelList[v].takeAt(t);
+    const bool panelDeleted = m_itemPanelDeletedList[v].takeAt(t);
+    if (m_activeSimulationIdList[v] == simulationId)
+        m_activeSimulationIdList[v] = -1;
+    if (panel && !panelDeleted) {
+        QObject* object = panel->getItemPanelObject();
+        disconnect(object, SIGNAL(SignalDeleted(qint64, qint64)), this,
+                   SLOT(SlotItemPanelDeleted(qint64, qint64)));
+        delete object;
     }
-    if (--m_viewCountList[row] > 0) {
+
+    m_viewSimulationIdList[v].removeAt(t);
+    m_timeCodeList[v].removeAt(t);
+    m_enableTransientList[v].removeAt(t);
+    m_transformationList[v].removeAt(t);
+    m_extensionList[v].removeAt(t);
+    m_mirrorStateList[v].removeAt(t);
+    m_periodicMirrorStateList[v].removeAt(t);
+    if (i < 0)
         return;
+
+    // Remove the simulation's selectables of this view, looking each up again:
+    // removing one can remove others.
+    if (ISelectableRegistry* selectables = SelectableRegistry()) {
+        const QVector<qint64> ids = selectables->convertSelectableToId(
+            selectables->getSelectableList(viewId, simulationId, -1, false));
+        for (qint64 selectableId : ids) {
+            if (ISelectable* selectable = selectables->getSelectable(viewId, simulationId, selectableId))
+                selectables->removeSelectable(selectable, true);
+        }
     }
-    ISimulation* simulation = m_simulationList.at(row);
-    m_simulationIdList.remove(row);
-    m_simulationList.remove(row);
-    m_viewCountList.remove(row);
+
+    if (!tearDown)
+        return;
+    // The simulation's variables are cleared here once the variable registry exists.
     delete simulation;
+    m_simulationList[i] = nullptr;
+
+    CProcess* process = m_processList[i];
+    connectSimulationProcess(process, false);
+    if (process->m_state != QProcess::NotRunning)
+        process->kill();
+    process->deleteLater();
+
+    QMutexLocker lock(&m_processMutex);
+    m_simulationList.removeAt(i);
+    m_processList.removeAt(i);
+    m_processOutputList.removeAt(i);
+    m_processLineCountList.removeAt(i);
+    m_processByteArrayList.removeAt(i);
+    m_viewCountList.removeAt(i);
+    m_simulationIdList.removeAt(i);
+}
+
+void CSimulationManager::duplicateSimulation(qint64 simulationId, qint64 sourceViewId, qint64 targetViewId)
+{
+    if (getIsSimulationInsideView(sourceViewId, simulationId))
+        addSimulation(simulationId, targetViewId, sourceViewId);
 }
 
 bool CSimulationManager::getIsSimulationInsideView(qint64 viewId, qint64 simulationId) const
 {
-    const int view = m_viewIdList.indexOf(viewId);
-    return view >= 0 && m_viewSimulationIdList.at(view).contains(simulationId);
+    int v = -1;
+    int t = -1;
+    return findPair(viewId, simulationId, v, t);
 }
 
 const QVector<qint64>& CSimulationManager::getSimulationsIdList(qint64 viewId) const
 {
-    const int view = m_viewIdList.indexOf(viewId);
-    return view >= 0 ? m_viewSimulationIdList.at(view) : m_emptyIdList;
+    const int v = viewRow(viewId);
+    return v < 0 ? m_emptyIdList : m_viewSimulationIdList[v];
 }
 
 QVector<qint64> CSimulationManager::getSimulationViewIdList(qint64 simulationId) const
 {
     QVector<qint64> views;
-    for (int view = 0; view < m_viewIdList.size(); ++view) {
-        if (m_viewSimulationIdList.at(view).contains(simulationId)) {
-            views.append(m_viewIdList.at(view));
-        }
+    for (int v = 0; v < m_viewIdList.size(); ++v) {
+        if (m_viewSimulationIdList[v].contains(simulationId))
+            views.append(m_viewIdList[v]);
     }
     std::sort(views.begin(), views.end());
     return views;
@@ -120,8 +261,116 @@ const QVector<qint64>& CSimulationManager::getViewIdList() const
 
 ISimulation* CSimulationManager::getSimulation(qint64 simulationId) const
 {
-    const int row = m_simulationIdList.indexOf(simulationId);
-    return row >= 0 ? m_simulationList.at(row) : nullptr;
+    const int i = simulationRow(simulationId);
+    return i < 0 ? nullptr : m_simulationList[i];
+}
+
+CProcess* CSimulationManager::getSimulationProcess(qint64 simulationId) const
+{
+    const int i = simulationRow(simulationId);
+    return i < 0 ? nullptr : m_processList[i];
+}
+
+qint64 CSimulationManager::searchSimulation(const QByteArray& identification) const
+{
+    for (ISimulation* simulation : m_simulationList) {
+        if (simulation && simulation->isMatchIdentification(identification))
+            return simulation->getId();
+    }
+    return -1;
+}
+
+void CSimulationManager::setActiveSimulationId(qint64 viewId, qint64 simulationId)
+{
+    const int v = viewRow(viewId);
+    if (v < 0 || m_activeSimulationIdList[v] == simulationId)
+        return;
+    if (simulationId != -1 && !m_viewSimulationIdList[v].contains(simulationId))
+        return;
+    m_activeSimulationIdList[v] = simulationId;
+}
+
+qint64 CSimulationManager::getActiveSimulationId(qint64 viewId) const
+{
+    const int v = viewRow(viewId);
+    return v < 0 ? -1 : m_activeSimulationIdList[v];
+}
+
+IItemPanel* CSimulationManager::getItemPanel(qint64 viewId, qint64 simulationId) const
+{
+    int v = -1;
+    int t = -1;
+    if (!findPair(viewId, simulationId, v, t) || m_itemPanelDeletedList[v][t])
+        return nullptr;
+    return m_itemPanelList[v][t];
+}
+
+void CSimulationManager::setItemPanelCreator(std::function<IItemPanel*()> creator)
+{
+    m_itemPanelCreator = std::move(creator);
+}
+
+void CSimulationManager::setSimulationEnableTransient(qint64 viewId, qint64 simulationId, bool enable)
+{
+    int v = -1;
+    int t = -1;
+    if (!findPair(viewId, simulationId, v, t) || m_enableTransientList[v][t] == enable)
+        return;
+    m_enableTransientList[v][t] = enable;
+    emit SignalSimulationTimeChanged(viewId, simulationId);
+    if (ISimulation* simulation = getSimulation(simulationId))
+        simulation->refreshViews();
+}
+
+bool CSimulationManager::getSimulationEnableTransient(qint64 viewId, qint64 simulationId) const
+{
+    int v = -1;
+    int t = -1;
+    return findPair(viewId, simulationId, v, t) && m_enableTransientList[v][t];
+}
+
+void CSimulationManager::setSimulationTimeCode(qint64 viewId, qint64 simulationId, double timeCode)
+{
+    int v = -1;
+    int t = -1;
+    if (!findPair(viewId, simulationId, v, t) || m_timeCodeList[v][t] == timeCode)
+        return;
+    m_timeCodeList[v][t] = timeCode;
+
+    // The wait cursor needs a GUI application; batch tools run without one.
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QCoreApplication::processEvents();
+    emit SignalSimulationTimeChanged(viewId, simulationId);
+    if (ISimulation* simulation = getSimulation(simulationId))
+        simulation->refreshViews();
+    if (gui)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+double CSimulationManager::getSimulationTimeCode(qint64 viewId, qint64 simulationId, bool force) const
+{
+    int v = -1;
+    int t = -1;
+    if (!findPair(viewId, simulationId, v, t))
+        return -1.0;
+    if (!force && !m_enableTransientList[v][t])
+        return -1.0;
+    return m_timeCodeList[v][t];
+}
+
+void CSimulationManager::SlotItemPanelDeleted(qint64 viewId, qint64 simulationId)
+{
+    int v = -1;
+    int t = -1;
+    if (!findPair(viewId, simulationId, v, t))
+        return;
+    // The panel is inside its own destructor: only its QObject part is used.
+    if (QObject* object = sender())
+        disconnect(object, SIGNAL(SignalDeleted(qint64, qint64)), this,
+                   SLOT(SlotItemPanelDeleted(qint64, qint64)));
+    m_itemPanelDeletedList[v][t] = true;
 }
 
 void CSimulationManager::SlotSimulationNameChanged(qint64 simulationId)
@@ -134,8 +383,114 @@ void CSimulationManager::SlotSimulationTransientChanged(qint64 simulationId)
     emit SignalSimulationTransientChanged(simulationId);
 }
 
-CSimulationManager* SimulationManager()
+// Solver process relay ---------------------------------------------------------
+
+void CSimulationManager::connectSimulationProcess(CProcess* process, bool connectIt)
 {
-    static CSimulationManager manager;
-    return &manager;
+    if (!process)
+        return;
+    if (connectIt) {
+        connect(process, &CProcess::SignalStateChanged, this, &CSimulationManager::SlotProcessStateChanged);
+        connect(process, &CProcess::SignalReadyReadStandardError, this,
+                &CSimulationManager::SlotProcessReadyReadStandardError);
+        connect(process, &CProcess::SignalReadyReadStandardOutput, this,
+                &CSimulationManager::SlotProcessReadyReadStandardOutput);
+    } else {
+        disconnect(process, &CProcess::SignalStateChanged, this,
+                   &CSimulationManager::SlotProcessStateChanged);
+        disconnect(process, &CProcess::SignalReadyReadStandardError, this,
+                   &CSimulationManager::SlotProcessReadyReadStandardError);
+        disconnect(process, &CProcess::SignalReadyReadStandardOutput, this,
+                   &CSimulationManager::SlotProcessReadyReadStandardOutput);
+    }
+}
+
+QStringList CSimulationManager::getSimulationProcessOutput(qint64 simulationId) const
+{
+    QMutexLocker lock(&m_processMutex);
+    const int i = simulationRow(simulationId);
+    return i < 0 ? QStringList() : m_processOutputList[i];
+}
+
+QByteArray CSimulationManager::getSimulationProcessByteArray(qint64 simulationId) const
+{
+    QMutexLocker lock(&m_processMutex);
+    const int i = simulationRow(simulationId);
+    return i < 0 ? QByteArray() : m_processByteArrayList[i];
+}
+
+qint64 CSimulationManager::getSimulationProcessLineCount(qint64 simulationId) const
+{
+    QMutexLocker lock(&m_processMutex);
+    const int i = simulationRow(simulationId);
+    return i < 0 ? 0 : m_processLineCountList[i];
+}
+
+void CSimulationManager::clearProcessData(qint64 simulationId)
+{
+    {
+        QMutexLocker lock(&m_processMutex);
+        const int i = simulationRow(simulationId);
+        if (i >= 0) {
+            m_processByteArrayList[i].clear();
+            m_processOutputList[i].clear();
+            m_processLineCountList[i] = 0;
+        }
+    }
+    emit SignalSimulationProcessDataChanged(simulationId);
+}
+
+int CSimulationManager::senderProcessRow() const
+{
+    const QObject* object = sender();
+    if (!object)
+        return -1;
+    for (int i = 0; i < m_processList.size(); ++i) {
+        if (static_cast<const QObject*>(m_processList[i]) == object)
+            return i;
+    }
+    return -1;
+}
+
+void CSimulationManager::SlotProcessStateChanged(qint64, QProcess::ProcessState state)
+{
+    const int i = senderProcessRow();
+    if (i < 0)
+        return;
+    emit SignalSimulationProcessStateChanged(m_simulationIdList[i], state);
+}
+
+void CSimulationManager::relayOutput(bool standardError)
+{
+    const int i = senderProcessRow();
+    if (i < 0)
+        return;
+    const qint64 simulationId = m_simulationIdList[i];
+    {
+        QMutexLocker lock(&m_processMutex);
+        CProcess* process = m_processList[i];
+        QByteArray chunk = standardError ? process->readAllStandardError() : process->readAllStandardOutput();
+        m_processByteArrayList[i].append(chunk);
+        // Lines are split within the chunk: an unterminated tail is a line of its own.
+        QTextStream stream(&chunk, QIODevice::ReadOnly);
+        while (!stream.atEnd()) {
+            m_processOutputList[i].append(stream.readLine());
+            ++m_processLineCountList[i];
+        }
+    }
+    if (standardError)
+        emit SignalSimulationProcessReadyReadStandardError(simulationId);
+    else
+        emit SignalSimulationProcessReadyReadStandardOutput(simulationId);
+    emit SignalSimulationProcessDataChanged(simulationId);
+}
+
+void CSimulationManager::SlotProcessReadyReadStandardError(qint64)
+{
+    relayOutput(true);
+}
+
+void CSimulationManager::SlotProcessReadyReadStandardOutput(qint64)
+{
+    relayOutput(false);
 }

@@ -1,11 +1,30 @@
-// CSimulationManager is the one registry of open simulation documents and of
-// the 3D views that show them: it owns the documents, gives them their ids
-// and tells which views show which simulation.
+// CSimulationManager is the one registry of open simulation documents and of the
+// 3D views that show them. It owns the documents, one solver process per
+// document and one item panel per pair of view and simulation, keeps the
+// per-view display state that is not stored in a document (time code,
+// transient display, extension, mirror and periodic copies) and relays the
+// state and output of the solver processes as signals keyed by simulation id.
 #pragma once
 
+#include "core/dvector3d.h"
+#include "simulation/mirrorstate.h"
+#include "simulation/periodicmirrorstate.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QMatrix4x4>
+#include <QMutex>
 #include <QObject>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
 #include <QVector>
 
+#include <functional>
+
+class CProcess;
+class IItemPanel;
 class ISimulation;
 
 class CSimulationManager : public QObject
@@ -16,43 +35,102 @@ public:
     CSimulationManager();
     ~CSimulationManager() override;
 
-    // Registers the simulation (which the registry then owns), gives it the
-    // next id and shows it in the view; returns the id.
+    // Registers the simulation (the registry takes ownership), gives it the next
+    // id and shows it in the view. Returns the new id.
     qint64 addSimulation(ISimulation* simulation, qint64 viewId);
     // Shows a registered simulation in a view, copying the selectables of the
-    // source view unless it is -1.
+    // source view when it is not -1.
     void addSimulation(qint64 simulationId, qint64 viewId, qint64 sourceViewId);
+    // Registers nothing; returns -1.
+    qint64 addSimulation(const QByteArray& identification, qint64 viewId, double timeCode);
     void addViewId(qint64 viewId);
-    // Removes every simulation from the view, then the view.
     void removeView(qint64 viewId);
-    // Takes the simulation out of the view; a simulation left in no view is
-    // unregistered and deleted.
+    // Takes the simulation out of the view; tears it down after its last view.
     void removeSimulation(qint64 simulationId, qint64 viewId);
+    void duplicateSimulation(qint64 simulationId, qint64 sourceViewId, qint64 targetViewId);
 
     bool getIsSimulationInsideView(qint64 viewId, qint64 simulationId) const;
     const QVector<qint64>& getSimulationsIdList(qint64 viewId) const;
-    // The views that show the simulation, ascending.
+    // Ids of the views that show the simulation, ascending.
     QVector<qint64> getSimulationViewIdList(qint64 simulationId) const;
     const QVector<qint64>& getViewIdList() const;
     ISimulation* getSimulation(qint64 simulationId) const;
+    CProcess* getSimulationProcess(qint64 simulationId) const;
+    qint64 searchSimulation(const QByteArray& identification) const;
+
+    void setActiveSimulationId(qint64 viewId, qint64 simulationId);
+    // The active simulation of the view; -1 for none or an unknown view.
+    qint64 getActiveSimulationId(qint64 viewId) const;
+
+    // The item panel of the pair; null when the pair is not registered, no
+    // panel was created or the panel has been destroyed by its owner.
+    IItemPanel* getItemPanel(qint64 viewId, qint64 simulationId) const;
+    // Installed by the main window: creates an empty item panel (with its
+    // connections to the selectable registry and its font). Without a creator
+    // (batch runs, tests) pairs get no panel.
+    void setItemPanelCreator(std::function<IItemPanel*()> creator);
+
+    void setSimulationEnableTransient(qint64 viewId, qint64 simulationId, bool enable);
+    bool getSimulationEnableTransient(qint64 viewId, qint64 simulationId) const;
+    void setSimulationTimeCode(qint64 viewId, qint64 simulationId, double timeCode);
+    double getSimulationTimeCode(qint64 viewId, qint64 simulationId, bool force) const;
+
+    // Solver process relay.
+    void connectSimulationProcess(CProcess* process, bool connect);
+    QStringList getSimulationProcessOutput(qint64 simulationId) const;
+    QByteArray getSimulationProcessByteArray(qint64 simulationId) const;
+    qint64 getSimulationProcessLineCount(qint64 simulationId) const;
+    void clearProcessData(qint64 simulationId);
 
 signals:
     void SignalSimulationTimeChanged(qint64 viewId, qint64 simulationId);
     void SignalSimulationNameChanged(qint64 simulationId);
     void SignalSimulationTransientChanged(qint64 simulationId);
+    void SignalSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state);
+    void SignalSimulationProcessDataChanged(qint64 simulationId);
+    void SignalSimulationProcessReadyReadStandardError(qint64 simulationId);
+    void SignalSimulationProcessReadyReadStandardOutput(qint64 simulationId);
 
 public slots:
+    void SlotItemPanelDeleted(qint64 viewId, qint64 simulationId);
     void SlotSimulationNameChanged(qint64 simulationId);
     void SlotSimulationTransientChanged(qint64 simulationId);
+    void SlotProcessStateChanged(qint64, QProcess::ProcessState state);
+    void SlotProcessReadyReadStandardError(qint64);
+    void SlotProcessReadyReadStandardOutput(qint64);
 
 private:
+    int simulationRow(qint64 simulationId) const;
+    int viewRow(qint64 viewId) const;
+    // Row of the view and position of the simulation in it; false when the
+    // view is unknown or does not show the simulation.
+    bool findPair(qint64 viewId, qint64 simulationId, int& v, int& t) const;
+    int senderProcessRow() const;
+    void relayOutput(bool standardError);
+
+    mutable QMutex m_processMutex;
     QVector<qint64> m_simulationIdList;
     QVector<ISimulation*> m_simulationList;
+    QVector<CProcess*> m_processList;
+    QVector<QStringList> m_processOutputList;
+    QVector<QByteArray> m_processByteArrayList;
+    QVector<qint64> m_processLineCountList;
     QVector<qint64> m_viewCountList;
     QVector<qint64> m_viewIdList;
     QVector<qint64> m_activeSimulationIdList;
+    QMap<qint64, QPair<QString, QString>> m_pendingSaveAsMap;
     QVector<QVector<qint64>> m_viewSimulationIdList;
+    QVector<QVector<double>> m_timeCodeList;
+    QVector<QVector<bool>> m_enableTransientList;
+    QVector<QVector<DVector3D>> m_extensionList;
+    QVector<QVector<QVector<QMatrix4x4>>> m_transformationList;
+    QVector<QVector<SMirrorState>> m_mirrorStateList;
+    QVector<QVector<SPeriodicMirrorState>> m_periodicMirrorStateList;
+    QVector<QVector<IItemPanel*>> m_itemPanelList;
+    QVector<QVector<bool>> m_itemPanelDeletedList;
     QVector<qint64> m_emptyIdList;
+
+    std::function<IItemPanel*()> m_itemPanelCreator;
 };
 
 CSimulationManager* SimulationManager();

@@ -5,5 +5,5 @@
 
 inline QString standinSolverPath()
 {
-  return QStringLiteral(ORVEL_BINARY_DIR "/tests/standin_solver");
+    return QStringLiteral(ORVEL_BINARY_DIR "/tests/standin_solver");
 }

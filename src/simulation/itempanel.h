@@ -1,0 +1,26 @@
+// IItemPanel is what the simulation registry knows of the item panel that lists
+// a simulation's items in one view. The panel widget lives with the main window
+// and implements this; the registry creates panels through the creator that the
+// main window installs (CSimulationManager::setItemPanelCreator).
+#pragma once
+
+#include <QtGlobal>
+
+class QObject;
+
+class IItemPanel
+{
+public:
+    virtual ~IItemPanel() = default;
+
+    // The panel as a QObject. It emits SignalDeleted(qint64 viewId, qint64
+    // simulationId) from its destructor; deleting this object deletes the panel.
+    virtual QObject* getItemPanelObject() = 0;
+
+    virtual void setViewId(qint64 viewId) = 0;
+    virtual qint64 getViewId() const = 0;
+    // Binds the panel to a registered simulation.
+    virtual void setSimulationId(qint64 simulationId) = 0;
+    // Clears the filter and fills the panel from the simulation's items.
+    virtual void initializeData() = 0;
+};
