@@ -2,7 +2,10 @@
 // and undo and redo.
 #include "simulation/simulation.h"
 
+#include "core/debugger.h"
+#include "core/preferences.h"
 #include "core/transform.h"
+#include "remote/process.h"
 #include "simulation/documentgui.h"
 #include "simulation/item.h"
 #include "simulation/mainwindowbridge.h"
@@ -12,8 +15,12 @@
 #include "simulation/widgetmanager.h"
 
 #include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
 #include <QIODevice>
+#include <QProcess>
 #include <QSet>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -862,6 +869,128 @@ double ISimulation::getFreeStreamPressure() const { return 1.0 / getGasGamma(); 
 double ISimulation::getFreeStreamDensity() const { return 1.0; }
 double ISimulation::getFreeStreamMach() const { return 1.0; }
 bool ISimulation::getIsFreeStreamAssumed() const { return false; }
+
+// Runs, remote computers and file groups ---------------------------------------
+
+CProcess* ISimulation::getProcess() const
+{
+    return SimulationManager()->getSimulationProcess(getId());
+}
+
+bool ISimulation::getIsRunning() const
+{
+    const CProcess* process = getProcess();
+    return process && process->m_state != QProcess::NotRunning;
+}
+
+bool ISimulation::stopRun()
+{
+    if (getIsRunning()) {
+        getProcess()->kill();
+    }
+    return true;
+}
+
+QString ISimulation::getUsedWorkingDirectory() const
+{
+    const QString directory = getParameterString("Run.WorkingDirectory", QString());
+    if (!directory.isEmpty() && QFileInfo(directory).isDir()) {
+        return directory;
+    }
+    const QString filePath = getFilePath();
+    if (filePath.isEmpty()) {
+        return QString();
+    }
+    const QDir folder = QFileInfo(filePath).absoluteDir();
+    return folder.exists() ? folder.absolutePath() : QString();
+}
+
+namespace
+{
+// The run's chosen remote computers that are still configured, in list order,
+// each with its process count (a position without a count counts 0).
+QVector<QPair<qint64, qint64>> configuredRunServers(const ISimulation& simulation)
+{
+    const QVector<long long> configured = Preferences()->getSubParameterIdList("Remote");
+    const QVector<long long> ids = simulation.getParameterIntList("Run.RemoteServerIdList", {});
+    const QVector<long long> counts = simulation.getParameterIntList("Run.RemoteServerProcessCountList", {});
+    QVector<QPair<qint64, qint64>> servers;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (configured.contains(ids[i])) {
+            servers.append({ids[i], i < counts.size() ? counts[i] : 0});
+        }
+    }
+    return servers;
+}
+
+// Runs one file-group command to its end; a failure goes to the debug log.
+void runFileGroupCommand(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(-1);
+    if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
+        return;
+    }
+    const QString reason = finished && process.exitStatus() == QProcess::NormalExit
+                               ? QString("exit code %1").arg(process.exitCode())
+                               : process.errorString();
+    Debugger()->Debug(QString("setFileOSGroup: %1 %2 failed (%3): %4")
+                          .arg(program, arguments.join(' '), reason,
+                               QString::fromLocal8Bit(process.readAllStandardError()).trimmed()),
+                      DebugLevelLow);
+}
+} // namespace
+
+qint64 ISimulation::getMainRemoteServerId() const
+{
+    const QVector<QPair<qint64, qint64>> servers = configuredRunServers(*this);
+    return servers.isEmpty() ? -1 : servers.first().first;
+}
+
+qint64 ISimulation::getRemoteServerProcessCount() const
+{
+    qint64 total = 0;
+    for (const QPair<qint64, qint64>& server : configuredRunServers(*this)) {
+        total += server.second;
+    }
+    return total;
+}
+
+QByteArray ISimulation::getMachineFileData() const
+{
+    QByteArray data;
+    QTextStream stream(&data, QIODevice::WriteOnly);
+    for (const QPair<qint64, qint64>& server : configuredRunServers(*this)) {
+        if (server.second != 0) {
+            stream << QString("%1 slots=%2\n").arg(Preferences()->getRemoteServerName(server.first)).arg(server.second);
+        }
+    }
+    stream.flush();
+    return data;
+}
+
+bool ISimulation::setFileOSGroup(const QString& path, const QString& group)
+{
+    if (group.isEmpty()) {
+        return true;
+    }
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return false;
+    }
+    QString user = QString::fromUtf8(qgetenv("USER"));
+    if (user.isEmpty()) {
+        user = QString::fromUtf8(qgetenv("USERNAME"));
+    }
+    if (info.owner() == user && info.group() != group) {
+        // Argument lists, never a shell; "--" ends the options so that a
+        // group or path beginning with "-" stays an operand.
+        runFileGroupCommand("chown", {"-R", "--", ":" + group, path});
+        runFileGroupCommand("chmod", {"770", "--", path});
+    }
+    return true;
+}
 
 void ISimulation::setItemsParentId(const QVector<qint64>& ids, qint64 parentId)
 {

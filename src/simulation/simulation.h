@@ -18,6 +18,7 @@
 class CAnnotationColormap;
 class CDataFilter;
 class CItem;
+class CProcess;
 class CTransform;
 class ISelectable;
 
@@ -181,6 +182,29 @@ public:
     virtual double getFreeStreamDensity() const;
     virtual double getFreeStreamMach() const;
     virtual bool getIsFreeStreamAssumed() const;
+
+    // Runs. The solver process is the one the simulation registry keeps for
+    // the simulation's id; starting or running both count as running.
+    virtual bool getIsRunning() const;
+    virtual CProcess* getProcess() const;
+    // Kills a running process; always true.
+    virtual bool stopRun();
+    // "Run.WorkingDirectory" when it names an existing folder, else the folder
+    // of the simulation file, else empty.
+    virtual QString getUsedWorkingDirectory() const;
+
+    // Remote computers of a parallel run ("Run.RemoteServerIdList" with
+    // "Run.RemoteServerProcessCountList"); computers no longer configured in
+    // the preferences are left out.
+    qint64 getMainRemoteServerId() const;
+    qint64 getRemoteServerProcessCount() const;
+    // The MPI machine file: one line "name slots=count" per chosen computer
+    // that is configured and has processes.
+    QByteArray getMachineFileData() const;
+    // Gives a file or folder the operating-system group with group access
+    // (chown -R, chmod 770) when the current user owns it and it is in
+    // another group. False only when nothing exists at the path.
+    static bool setFileOSGroup(const QString& path, const QString& group);
 
     // Item operations that need no virtual slot.
     // Moves the items under a parent (top level when no item has that id).
