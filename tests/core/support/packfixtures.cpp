@@ -258,11 +258,11 @@ CDataPack richPack()
     p.setParameter("Empty", QString(""), "x");
     p.setParameter("Mach", 0.8, 0.0);
     p.setParameter("Tiny", -4.9e-324, 0.0);
-    p.setParameter("Id", -9007199254740993LL, 0LL);
+    p.setParameter("Ident", -9007199254740993LL, 0LL);
     p.setParameter("On", true, false);
     p.setParameter("Off", false, true);
-    p.setParameter("Range", QPoint(-3, 70000), QPoint());
-    p.setParameter("RangeF", QPointF(0.1, -2.5e300), QPointF());
+    p.setParameter("Span", QPoint(-3, 70000), QPoint());
+    p.setParameter("Reach", QPointF(0.1, -2.5e300), QPointF());
     p.setParameter("Colour", QColor(10, 20, 30, 40), QColor());
     QFont font(QStringLiteral("Xfamily"), 13);
     font.setStyleName(QStringLiteral("Xstyle"));
