@@ -32,7 +32,9 @@ void noteAllocation(size_t size)
 } // namespace
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
 namespace {
 void mallocHook(const volatile void*, size_t size)
 {
@@ -232,6 +234,9 @@ void TestDataPackBytes::corruptCountsAndLengths_data()
     row("bool value count", after(b, "Off"), huge);
     row("point value count", after(b, "Span"), huge);
     row("colour value count", after(b, "Colour"), huge);
+    QByteArray badSpec = b;
+    badSpec[after(b, "Colour") + 4] = char(111);
+    QTest::newRow("colour specification unknown to Qt") << badSpec;
     row("font value count", after(b, "Font"), huge);
     row("font family length", lengthOffset(b, "Xfamily"), pastEnd);
     row("font style length", lengthOffset(b, "Xstyle"), huge);
