@@ -1,0 +1,23 @@
+// Tells the module list, which lives below the modules, how to make each one.
+#include "app/modulefactories.h"
+
+#include "modules/nubra/nubramodule.h"
+#include "modules/plot3d/plot3dmodule.h"
+#include "modules/unstructured/cgnsmodule.h"
+#include "modules/unstructured/cgnsstructmodule.h"
+#include "modules/unstructured/cgnsunstructmodule.h"
+#include "modules/unstructured/dravomodule.h"
+#include "modules/unstructured/selkamodule.h"
+#include "simulation/modulemanager.h"
+
+void installModuleFactories()
+{
+    CModuleManager* manager = ModuleManager();
+    manager->setModuleFactory(MODULE_NUBRA, [] { return new CNubraModule; });
+    manager->setModuleFactory(MODULE_PLOT3D, [] { return new CPlot3DModule; });
+    manager->setModuleFactory(MODULE_SELKA, [] { return new CSelkaModule; });
+    manager->setModuleFactory(MODULE_DRAVO, [] { return new CDravoModule; });
+    manager->setModuleFactory(MODULE_CGNS, [] { return new CCgnsModule; });
+    manager->setModuleFactory(MODULE_CGNS_STRUCTURED, [] { return new CCgnsStructModule; });
+    manager->setModuleFactory(MODULE_CGNS_UNSTRUCTURED, [] { return new CCgnsUnstructModule; });
+}

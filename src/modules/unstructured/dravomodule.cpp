@@ -1,0 +1,7 @@
+// CDravoModule so far: its type and name.
+#include "modules/unstructured/dravomodule.h"
+
+CDravoModule::CDravoModule()
+    : CUnstructuredSolverModule(MODULE_DRAVO, QStringLiteral("Dravo"))
+{
+}
