@@ -4,6 +4,7 @@
 
 #include "simulation/moduleinterface.h"
 #include "simulation/widgetmanager.h"
+#include "support/stubmodule.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -25,10 +26,10 @@ class CDockWidget : public QDockWidget
 
 namespace {
 
-class CTestModule : public QObject, public CModuleInterface
+class CTestModule : public CStubModule
 {
 public:
-    CTestModule() : CModuleInterface(MODULE_PLOT3D, "PLOT3D") {}
+    CTestModule() : CStubModule(MODULE_PLOT3D, "PLOT3D") {}
 
     // Everything a module brings to the main window, one of each.
     void initializeData() override
@@ -52,16 +53,6 @@ public:
         m_toolbar->setVisible(true);
         m_dock->show();
     }
-
-    void refreshActions(qint64, qint64) override {}
-    void getPopupMenu(QMenu&, qint64) override {}
-    QVector<QAction*> getMaskActionList() const override { return {}; }
-    QVector<QAction*> getMaskVisibleActionList(qint64) const override { return {}; }
-    QVector<qint64> getCategoryMaskList(qint64) const override { return {}; }
-    QString getCategoryName(qint64) const override { return {}; }
-    QString getItemTypeName(qint64) const override { return {}; }
-    QIcon getCategoryIcon(qint64) const override { return {}; }
-    qint64 getMask(qint64) const override { return 0; }
 
     QMenu* m_menu = nullptr;
     QToolBar* m_toolbar = nullptr;

@@ -2,6 +2,7 @@
 // by name, initialisation order and deletion at the end.
 
 #include "simulation/modulemanager.h"
+#include "support/stubmodule.h"
 
 #include <QObject>
 #include <QStringList>
@@ -12,23 +13,13 @@ namespace {
 // Every call of the contract that the list makes is written to one log.
 QStringList g_log;
 
-class CTestModule : public QObject, public CModuleInterface
+class CTestModule : public CStubModule
 {
 public:
-    CTestModule(ModuleType_e type, QString name) : CModuleInterface(type, name) {}
+    CTestModule(ModuleType_e type, QString name) : CStubModule(type, name) {}
     ~CTestModule() override { g_log << "delete " + getModuleName(); }
 
     void initializeData() override { g_log << "initialize " + getModuleName(); }
-    void showWidgets(qint64) override {}
-    void refreshActions(qint64, qint64) override {}
-    void getPopupMenu(QMenu&, qint64) override {}
-    QVector<QAction*> getMaskActionList() const override { return {}; }
-    QVector<QAction*> getMaskVisibleActionList(qint64) const override { return {}; }
-    QVector<qint64> getCategoryMaskList(qint64) const override { return {}; }
-    QString getCategoryName(qint64) const override { return {}; }
-    QString getItemTypeName(qint64) const override { return {}; }
-    QIcon getCategoryIcon(qint64) const override { return {}; }
-    qint64 getMask(qint64) const override { return 0; }
 };
 
 const QVector<QPair<ModuleType_e, QString>> kModules = {

@@ -1,0 +1,24 @@
+// A module for tests: empty answers for every operation that the module base
+// leaves to the modules. Tests derive from it and override what they watch.
+#pragma once
+
+#include "simulation/moduleinterface.h"
+
+#include <QObject>
+
+class CStubModule : public QObject, public CModuleInterface
+{
+public:
+    CStubModule(ModuleType_e type, QString name) : CModuleInterface(type, name) {}
+
+    void showWidgets(qint64) override {}
+    void refreshActions(qint64, qint64) override {}
+    void getPopupMenu(QMenu&, qint64) override {}
+    QVector<QAction*> getMaskActionList() const override { return {}; }
+    QVector<QAction*> getMaskVisibleActionList(qint64) const override { return {}; }
+    QVector<qint64> getCategoryMaskList(qint64) const override { return {}; }
+    QString getCategoryName(qint64) const override { return {}; }
+    QString getItemTypeName(qint64) const override { return {}; }
+    QIcon getCategoryIcon(qint64) const override { return {}; }
+    qint64 getMask(qint64) const override { return 0; }
+};
