@@ -4,7 +4,12 @@
 // only through WidgetManager().
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+
+// The mouse mode of a 3D view; its values are defined with the views. The
+// registry only passes them on.
+enum OglMouseMode_e : qint32;
 
 class IMainWindowBridge
 {
@@ -16,4 +21,26 @@ public:
     virtual void refreshView(qint64 viewId, bool immediate, bool updateActions) const = 0;
     // Enables Undo and Redo by the active simulation's undo and redo lists.
     virtual void refreshUndoRedoActions() = 0;
+
+    // Marks the window as exiting, removes the view of every pane from the
+    // simulation registry and empties the simulation tabs.
+    virtual void startExit() = 0;
+    // Switches drawing of the view's panes (all panes for -1) off or on.
+    virtual void setBlockViewDrawing(qint64 viewId, bool block) const = 0;
+    // Fit the panes of the view (all panes for -1) to their drawables, or to
+    // the simulation's items under the mask.
+    virtual void zoomViewToFit(qint64 viewId) = 0;
+    virtual void zoomViewToSimulationMask(qint64 viewId, qint64 simulationId, qint64 mask) = 0;
+    // The active pane's view id and the active simulation of a view, -1 for none.
+    virtual qint64 getActiveViewId() const = 0;
+    virtual qint64 getActiveSimulationId(qint64 viewId) const = 0;
+    // Emits the window's SignalRefreshDockWidgets.
+    virtual void refreshDockWidgets() = 0;
+    // Shows the terminal dock for the active simulation, if any.
+    virtual void SlotTerminalRun() = 0;
+    // Shows the text in the status bar until replaced.
+    virtual void setStatusbarText(QString text) = 0;
+    // Makes the active view pane emit SignalModeIn with the mode; nothing
+    // when there is no active pane.
+    virtual void setActivePaneMouseMode(OglMouseMode_e mode) = 0;
 };

@@ -1,8 +1,11 @@
 // CWidgetManager forwards requests of non-GUI code to the registered main window.
 #include "simulation/widgetmanager.h"
 
-#include "simulation/mainwindowbridge.h"
+#include "simulation/modulemanager.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 CWidgetManager::CWidgetManager() = default;
@@ -44,11 +47,149 @@ IMainWindowBridge* CWidgetManager::getMainWindow() const
     return dynamic_cast<IMainWindowBridge*>(getWidget(WIDGET_MAIN_WINDOW));
 }
 
+void CWidgetManager::setClearAnalyzeItems(std::function<void()> clearItems)
+{
+    m_clearAnalyzeItems = std::move(clearItems);
+}
+
+void CWidgetManager::startExit(bool quit)
+{
+    IMainWindowBridge* mainWindow = getMainWindow();
+    if (m_clearAnalyzeItems) {
+        m_clearAnalyzeItems();
+    }
+    if (mainWindow) {
+        mainWindow->startExit();
+    } else {
+        const QVector<qint64> viewIds = SimulationManager()->getViewIdList();
+        for (qint64 viewId : viewIds) {
+            SimulationManager()->removeView(viewId);
+        }
+    }
+    m_widgetList.clear();
+    m_nameList.clear();
+    if (quit) {
+        QCoreApplication::exit(0);
+    }
+}
+
 void CWidgetManager::refreshView(qint64 viewId, bool immediate, bool updateActions)
 {
     if (IMainWindowBridge* mainWindow = getMainWindow()) {
         mainWindow->refreshView(viewId, immediate, updateActions);
     }
+}
+
+void CWidgetManager::blockViewDrawing(qint64 viewId, bool block)
+{
+    if (IMainWindowBridge* mainWindow = getMainWindow()) {
+        mainWindow->setBlockViewDrawing(viewId, block);
+    }
+}
+
+void CWidgetManager::blockSimulationViewDrawing(qint64 simulationId, bool block)
+{
+    IMainWindowBridge* mainWindow = getMainWindow();
+    if (!mainWindow) {
+        return;
+    }
+    const QVector<qint64> viewIds = SimulationManager()->getSimulationViewIdList(simulationId);
+    for (qint64 viewId : viewIds) {
+        mainWindow->setBlockViewDrawing(viewId, block);
+    }
+}
+
+void CWidgetManager::zoomViewToFit(qint64 viewId)
+{
+    if (IMainWindowBridge* mainWindow = getMainWindow()) {
+        mainWindow->zoomViewToFit(viewId);
+    }
+}
+
+namespace {
+
+// A simulation into which a display-state file was imported keeps its cameras.
+bool hasLoadedDisplay(qint64 simulationId)
+{
+    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    return simulation && !simulation->getDisplayFilePath().isEmpty();
+}
+
+} // namespace
+
+void CWidgetManager::zoomSimulationViewsToFitIfNoDisplayLoaded(qint64 simulationId)
+{
+    IMainWindowBridge* mainWindow = getMainWindow();
+    if (!mainWindow || hasLoadedDisplay(simulationId)) {
+        return;
+    }
+    const QVector<qint64> viewIds = SimulationManager()->getSimulationViewIdList(simulationId);
+    for (qint64 viewId : viewIds) {
+        mainWindow->zoomViewToFit(viewId);
+    }
+}
+
+void CWidgetManager::zoomSimulationViewsToMaskIfNoDisplayLoaded(qint64 simulationId, qint64 mask)
+{
+    IMainWindowBridge* mainWindow = getMainWindow();
+    if (!mainWindow || hasLoadedDisplay(simulationId)) {
+        return;
+    }
+    const QVector<qint64> viewIds = SimulationManager()->getSimulationViewIdList(simulationId);
+    for (qint64 viewId : viewIds) {
+        mainWindow->zoomViewToSimulationMask(viewId, simulationId, mask);
+    }
+}
+
+void CWidgetManager::refreshDockTitle()
+{
+    if (IMainWindowBridge* mainWindow = getMainWindow()) {
+        mainWindow->refreshDockWidgets();
+    }
+}
+
+void CWidgetManager::showTerminal() const
+{
+    if (IMainWindowBridge* mainWindow = getMainWindow()) {
+        mainWindow->SlotTerminalRun();
+    }
+}
+
+void CWidgetManager::setStatusBar(QString text)
+{
+    if (IMainWindowBridge* mainWindow = getMainWindow()) {
+        mainWindow->setStatusbarText(text);
+    }
+}
+
+void CWidgetManager::setOGLMouseMode(OglMouseMode_e mode)
+{
+    if (IMainWindowBridge* mainWindow = getMainWindow()) {
+        mainWindow->setActivePaneMouseMode(mode);
+    }
+}
+
+qint64 CWidgetManager::getActiveViewId() const
+{
+    const IMainWindowBridge* mainWindow = getMainWindow();
+    return mainWindow ? mainWindow->getActiveViewId() : -1;
+}
+
+qint64 CWidgetManager::getActiveSimulationId() const
+{
+    const IMainWindowBridge* mainWindow = getMainWindow();
+    return mainWindow ? mainWindow->getActiveSimulationId(mainWindow->getActiveViewId()) : -1;
+}
+
+qint64 CWidgetManager::getMask()
+{
+    const qint64 simulationId = getActiveSimulationId();
+    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    if (!simulation) {
+        return 0;
+    }
+    const CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
+    return module ? module->getMask(simulationId) : 0;
 }
 
 CWidgetManager* WidgetManager()

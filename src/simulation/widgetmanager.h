@@ -4,10 +4,14 @@
 // main window (batch runs, during start-up and exit) requests do nothing.
 #pragma once
 
+#include "simulation/mainwindowbridge.h"
+
+#include <QString>
 #include <QVector>
 #include <QtGlobal>
 
-class IMainWindowBridge;
+#include <functional>
+
 class QWidget;
 
 enum WidgetName_e : qint32
@@ -33,11 +37,40 @@ public:
     // null when there is none.
     IMainWindowBridge* getMainWindow() const;
 
+    // How the exit clears every analysis item; installed by the analysis
+    // layer at start-up.
+    void setClearAnalyzeItems(std::function<void()> clearItems);
+    // The orderly exit: clears the analysis items, removes every view from
+    // the simulation registry (through the main window when there is one),
+    // empties the registry and, when quit, ends the event loop with code 0.
+    void startExit(bool quit);
+
+    // Requests forwarded to the main window; nothing without one.
     void refreshView(qint64 viewId, bool immediate, bool updateActions);
+    void blockViewDrawing(qint64 viewId, bool block);
+    // Blocks or unblocks every view that shows the simulation.
+    void blockSimulationViewDrawing(qint64 simulationId, bool block);
+    void zoomViewToFit(qint64 viewId);
+    // Fit every view that shows the simulation, unless a display-state file
+    // was imported into it.
+    void zoomSimulationViewsToFitIfNoDisplayLoaded(qint64 simulationId);
+    void zoomSimulationViewsToMaskIfNoDisplayLoaded(qint64 simulationId, qint64 mask);
+    void refreshDockTitle();
+    void showTerminal() const;
+    void setStatusBar(QString text);
+    void setOGLMouseMode(OglMouseMode_e mode);
+
+    // The main window's answers; -1 without one.
+    qint64 getActiveViewId() const;
+    qint64 getActiveSimulationId() const;
+    // The display mask of the active simulation from its module; 0 when there
+    // is no main window, no registered active simulation or no such module.
+    qint64 getMask();
 
 private:
     QVector<QWidget*> m_widgetList;
     QVector<WidgetName_e> m_nameList;
+    std::function<void()> m_clearAnalyzeItems;
 };
 
 CWidgetManager* WidgetManager();

@@ -1,9 +1,9 @@
 // The case document: its item collection, names and parameters across items,
 // loading its byte form into an existing document, state snapshots and undo.
-#include "simulation/mainwindowbridge.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "support/testblockitem.h"
+#include "support/stubmainwindow.h"
 #include "support/testgroupitem.h"
 #include "support/testsimulation.h"
 
@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(QVector<qint64>)
 namespace
 {
 // A main window stand-in that records what the document asks of it.
-class CRecordingMainWindow : public QWidget, public IMainWindowBridge
+class CRecordingMainWindow : public CStubMainWindow
 {
 public:
     void refreshView(qint64 viewId, bool immediate, bool updateActions) const override
