@@ -124,6 +124,9 @@ ISimulation::~ISimulation()
 QByteArray ISimulation::saveToByteArray() const
 {
     QByteArray bytes;
+    // Snapshots write the whole document twice per editing bracket: room for
+    // the size of the last form saves growing the array step by step.
+    bytes.reserve(m_nLastByteFormSize);
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream << CDataPack::saveToByteArray();
     stream << static_cast<qint64>(m_itemList.size());
@@ -131,6 +134,7 @@ QByteArray ISimulation::saveToByteArray() const
         stream << item->getItemId() << item->getDataKey() << item->getItemType() << item->getItemKind();
         stream << item->saveToByteArray();
     }
+    m_nLastByteFormSize = bytes.size();
     return bytes;
 }
 
@@ -292,6 +296,7 @@ bool ISimulation::getIsStateIncludingData() const { return true; }
 QByteArray ISimulation::saveStateByteArray()
 {
     QByteArray bytes;
+    bytes.reserve(m_keptSnapshot.size());
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     if (getIsStateIncludingData()) {
         stream << saveToByteArray();

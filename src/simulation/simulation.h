@@ -250,6 +250,8 @@ protected:
     QVector<QByteArray> m_undoList;
     QVector<QByteArray> m_redoList;
     QMap<qint64, CAnnotationColormap*> m_viewLegendMap;
+    // Size of the last byte form, reserved for the next one.
+    mutable int m_nLastByteFormSize = 0;
 
 private:
     // The value at a time index, blended between neighbouring levels.
