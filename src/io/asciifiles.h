@@ -1,0 +1,26 @@
+// CASCIIFiles indexes ASCII Plot3D grid files: for each path, the byte offset
+// in the file where the values of each block begin, as the ASCII probe found
+// them. One instance lives for the whole run, shared by detecting threads.
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class CASCIIFiles
+{
+public:
+    // Sets the block offsets of a path, replacing those it had.
+    void Offset(const QString& path, const QVector<long long>& offsets);
+    // The offset of one block; -1 for an unknown path or block.
+    long long Offset(const QString& path, long long block) const;
+    bool contains(const QString& path) const;
+
+private:
+    QStringList fileNames;
+    QVector<QVector<long long>> blockOffsets;
+    mutable QMutex m_mutex;
+};
+
+CASCIIFiles* ASCIIFiles();

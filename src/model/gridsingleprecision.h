@@ -1,0 +1,13 @@
+// CGridSinglePrecision holds the points of a structured block in single precision and loads them from
+// the block's file on first use.
+#pragma once
+
+#include "model/internal/gridpointstorage.h"
+#include "model/grid.h"
+
+class CGridSinglePrecision : public CGridPointStorage<CGrid, float, GRIDLOADER_STRUCTURED>
+{
+public:
+    CGridSinglePrecision();
+    ~CGridSinglePrecision() override;
+};

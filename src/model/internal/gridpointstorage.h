@@ -1,0 +1,290 @@
+// CGridPointStorage holds the coordinates of a grid as three flat arrays (one
+// per axis, I fastest) of one real type, registers the grid with the memory
+// manager, loads it on the first point read through the installed reader and
+// converts the arrays to the other precision on demand. The four storage grid
+// classes are this template over their base and real type.
+#pragma once
+
+#include "core/debugger.h"
+#include "model/grid.h"
+#include "model/gridioservice.h"
+#include "model/memoryservice.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cfloat>
+#include <limits>
+#include <new>
+#include <type_traits>
+
+enum GridLoader_e
+{
+    GRIDLOADER_STRUCTURED,    // structured block; loaded when usage equals requirement
+    GRIDLOADER_STARCD,        // unstructured; loaded when usage equals requirement
+    GRIDLOADER_CGNS           // unstructured; loaded when it holds any point
+};
+
+template <class Base, class Real, GridLoader_e Loader>
+class CGridPointStorage : public Base
+{
+    using Other = typename std::conditional<std::is_same<Real, double>::value, float, double>::type;
+    static constexpr bool kUnstructured = Loader != GRIDLOADER_STRUCTURED;
+    static constexpr qint64 kBytesPerPoint = 3 * qint64(sizeof(Real));
+
+public:
+    CGridPointStorage()
+    {
+        this->m_precision = std::is_same<Real, double>::value ? PRECISION_DOUBLE : PRECISION_SINGLE;
+        if (IMemoryService* memory = memoryService())
+            memory->AddMemoryItem(this);
+    }
+
+    ~CGridPointStorage() override
+    {
+        if (IMemoryService* memory = memoryService())
+            memory->RemoveMemoryItem(this);
+        freeArrays();
+    }
+
+    bool allocateMemory(qint64 n) override
+    {
+        freeArrays();
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        for (int a = 0; a < 3; ++a) {
+            m_stored[a] = new (std::nothrow) Real[size_t(n)]();
+            if (!m_stored[a]) {
+                freeArrays();
+                return false;
+            }
+        }
+        m_pointCount = n;
+        return true;
+    }
+
+    qint64 getNodeCount() override
+    {
+        if (!kUnstructured)
+            return CGrid::getNodeCount();
+        if (m_pointCount == 0)
+            ensureLoaded();
+        return m_pointCount;
+    }
+
+    QStringList& getBCNameList(bool load) override
+    {
+        if (kUnstructured && load && m_pointCount == 0)
+            ensureLoaded();
+        return this->m_bcNameList;
+    }
+
+    BCPolygonList& getBCPolygonList(bool load) override
+    {
+        if (kUnstructured && load && m_pointCount == 0)
+            ensureLoaded();
+        return this->m_bcPolygonList;
+    }
+
+    void getP(const qint64& i, const qint64& j, const qint64& k, double* out) override
+    {
+        readPoint(linearIndex(i, j, k), out);
+    }
+    void getP(const IVector3D& ijk, double* out) override { readPoint(linearIndex(ijk.x, ijk.y, ijk.z), out); }
+    void getP(const qint64& index, double* out) override { readPoint(index, out); }
+    void getP(const qint64& i, const qint64& j, const qint64& k, DVector3D& out) override
+    {
+        out = readPoint(linearIndex(i, j, k));
+    }
+    void getP(const IVector3D& ijk, DVector3D& out) override { out = readPoint(linearIndex(ijk.x, ijk.y, ijk.z)); }
+    void getP(const qint64& index, DVector3D& out) override { out = readPoint(index); }
+    DVector3D getP(const qint64& i, const qint64& j, const qint64& k) override
+    {
+        return readPoint(linearIndex(i, j, k));
+    }
+    DVector3D getP(const IVector3D& ijk) override { return readPoint(linearIndex(ijk.x, ijk.y, ijk.z)); }
+    DVector3D getP(const qint64& index) override { return readPoint(index); }
+
+    void setP(qint64 index, const DVector3D& point) override
+    {
+        if (index < 0 || index >= m_pointCount)
+            return;
+        m_stored[0][index] = Real(point.x);
+        m_stored[1][index] = Real(point.y);
+        m_stored[2][index] = Real(point.z);
+    }
+
+    double* getDoubleVec(Axis_e axis) override { return array<double>(axis); }
+    float* getFloatVec(Axis_e axis) override { return array<float>(axis); }
+
+    void clearExtraVec() override
+    {
+        freeConverted();
+        this->ClearRevolveVec();
+    }
+
+    void CalculateMinMax() override
+    {
+        const IVector3D offset = this->m_offset;
+        qint64 minIndex[3] = {0, 0, 0};
+        qint64 maxIndex[3] = {0, 0, 0};
+        double min[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+        double max[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+        for (int a = 0; a < 3; ++a) {
+            this->m_minIJK[a] = offset;
+            this->m_maxIJK[a] = offset;
+        }
+        const qint64 n = m_pointCount;
+        if (n < 1) {
+            for (int a = 0; a < 3; ++a)
+                this->setRange(Axis_e(a), DBL_MAX, -DBL_MAX);
+            return;
+        }
+        for (int a = 0; a < 3; ++a) {
+            const Real* values = m_stored[a];
+            for (qint64 p = 0; p < n; ++p) {
+                const double v = double(values[p]);
+                if (v < min[a]) {
+                    min[a] = v;
+                    minIndex[a] = p;
+                }
+                if (v > max[a]) {
+                    max[a] = v;
+                    maxIndex[a] = p;
+                }
+            }
+        }
+        for (int a = 0; a < 3; ++a) {
+            this->m_minIJK[a] = CGrid::pointIndexToIJK(minIndex[a], this->m_dimension, offset);
+            this->m_maxIJK[a] = CGrid::pointIndexToIJK(maxIndex[a], this->m_dimension, offset);
+            this->setRange(Axis_e(a), min[a], max[a]);
+        }
+    }
+    using CGrid::CalculateMinMax;
+
+    qint64 MemoryUsage() override { return m_pointCount * kBytesPerPoint; }
+
+    qint64 MemoryRequired() override
+    {
+        const IVector3D d = this->getDimension();
+        qint64 points = 0;
+        qint64 bytes = 0;
+        if (d.x < 0 || d.y < 0 || d.z < 0 || __builtin_mul_overflow(d.x, d.y, &points)
+            || __builtin_mul_overflow(points, d.z, &points)
+            || __builtin_mul_overflow(points, kBytesPerPoint, &bytes))
+            return std::numeric_limits<qint64>::max();
+        return bytes;
+    }
+
+    int Load() override
+    {
+        QMutexLocker lock(&m_loadMutex);
+        const bool loaded = Loader == GRIDLOADER_CGNS ? MemoryUsage() != 0 : MemoryRequired() == MemoryUsage();
+        if (loaded)
+            return 0;
+        IGridIOService* reader = gridIOService();
+        if (!reader) {
+            Debugger()->Debug(QStringLiteral("No grid reader is installed to load %1").arg(this->m_fileName),
+                              DebugLevelLow, false, false);
+            return 3;
+        }
+        return kUnstructured ? reader->loadUnstructuredGrid(this) : reader->loadStructuredGrid(this);
+    }
+
+    void FreeMemory() override { freeArrays(); }
+
+    // Points held; 0 when nothing is loaded.
+    qint64 getPointCount() const { return m_pointCount; }
+
+private:
+    qint64 linearIndex(qint64 i, qint64 j, qint64 k) const
+    {
+        const IVector3D& d = this->m_dimension;
+        const IVector3D& o = this->m_offset;
+        return (i - o.x) + d.x * ((j - o.y) + d.y * (k - o.z));
+    }
+
+    bool ensureLoaded()
+    {
+        IMemoryService* memory = memoryService();
+        if (!memory) {
+            Debugger()->Debug(QStringLiteral("No memory manager is installed to load %1").arg(this->m_fileName),
+                              DebugLevelLow, false, false);
+            return false;
+        }
+        IMemoryItem* item = memory->getMemoryItem(this->getMemoryItemId(), false);
+        return memory->LoadMemoryItem(item) == 0;
+    }
+
+    void readPoint(qint64 index, double* out)
+    {
+        out[0] = out[1] = out[2] = 0.0;
+        if (m_pointCount == 0 && !ensureLoaded())
+            return;
+        if (index < 0 || index >= m_pointCount) {
+            Debugger()->Debug(QStringLiteral("Invalid Index"), DebugLevelLow, false, false);
+            return;
+        }
+        out[0] = double(m_stored[0][index]);
+        out[1] = double(m_stored[1][index]);
+        out[2] = double(m_stored[2][index]);
+    }
+
+    DVector3D readPoint(qint64 index)
+    {
+        double p[3];
+        readPoint(index, p);
+        return DVector3D(p[0], p[1], p[2]);
+    }
+
+    template <class T>
+    T* array(Axis_e axis)
+    {
+        if (axis < 0 || axis > 2)
+            return nullptr;
+        if constexpr (std::is_same<T, Real>::value) {
+            return m_stored[axis];
+        } else {
+            QMutexLocker lock(&m_convertMutex);
+            if (m_pointCount == 0 || !m_stored[axis])
+                return nullptr;
+            if (!m_converted[axis]) {
+                Other* values = new (std::nothrow) Other[size_t(m_pointCount)];
+                if (!values)
+                    return nullptr;
+                const Real* source = m_stored[axis];
+                for (qint64 p = 0; p < m_pointCount; ++p)
+                    values[p] = Other(source[p]);
+                m_converted[axis] = values;
+            }
+            return m_converted[axis];
+        }
+    }
+
+    void freeConverted()
+    {
+        QMutexLocker lock(&m_convertMutex);
+        for (auto& values : m_converted) {
+            delete[] values;
+            values = nullptr;
+        }
+    }
+
+    void freeArrays()
+    {
+        freeConverted();
+        for (auto& values : m_stored) {
+            delete[] values;
+            values = nullptr;
+        }
+        m_pointCount = 0;
+    }
+
+    Real* m_stored[3] = {nullptr, nullptr, nullptr};
+    Other* m_converted[3] = {nullptr, nullptr, nullptr};
+    qint64 m_pointCount = 0;
+    QMutex m_loadMutex;
+    QMutex m_convertMutex;
+};

@@ -1,0 +1,385 @@
+// File-type detection of grid and solution files: every generated Plot3D
+// layout, StarCD vertex files, CGNS files written by cgnslib, public files
+// checked against VTK, and inputs that must be refused.
+#include "io/asciifiles.h"
+#include "io/gridio.h"
+#include "io/solutionio.h"
+#include "model/gridmanager.h"
+#include "model/solutionmanager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cgnslib.h>
+
+Q_DECLARE_METATYPE(SPlot3DFormat)
+Q_DECLARE_METATYPE(QVector<IVector3D>)
+
+namespace {
+
+const char* kPython = "/usr/bin/python3";
+
+SPlot3DFormat formatFromJson(const QJsonObject& o)
+{
+    SPlot3DFormat f;
+    f.valid = uint8_t(o["valid"].toInt());
+    f.ascii = o["ascii"].toInt();
+    f.byteSwap = uint8_t(o["byteSwap"].toInt());
+    f.intSize = uint8_t(o["intSize"].toInt());
+    f.realSize = uint8_t(o["realSize"].toInt());
+    f.recordMarkerSize = uint8_t(o["recordMarkerSize"].toInt());
+    f.multiBlock = uint8_t(o["multiBlock"].toInt());
+    f.is3D = uint8_t(o["is3D"].toInt());
+    f.iblank = uint8_t(o["iblank"].toInt());
+    return f;
+}
+
+QString describe(const SPlot3DFormat& f)
+{
+    return QStringLiteral("valid %1 ascii %2 swap %3 int %4 real %5 marker %6 multi %7 3d %8 iblank %9")
+        .arg(f.valid).arg(f.ascii).arg(f.byteSwap).arg(f.intSize).arg(f.realSize).arg(f.recordMarkerSize)
+        .arg(f.multiBlock).arg(f.is3D).arg(f.iblank);
+}
+
+QString describe(const QVector<IVector3D>& dims)
+{
+    QStringList parts;
+    for (const IVector3D& d : dims)
+        parts << QStringLiteral("%1x%2x%3").arg(d.x).arg(d.y).arg(d.z);
+    return parts.join(QLatin1Char(' '));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A CGNS file whose zones have the given types, in order.
+bool writeCgns(const QString& path, const QVector<int>& zones)
+{
+    int fn = 0;
+    int base = 0;
+    if (cg_open(path.toUtf8().constData(), CG_MODE_WRITE, &fn) != CG_OK)
+        return false;
+    bool ok = cg_base_write(fn, "Base", 3, 3, &base) == CG_OK;
+    for (int n = 0; n < zones.size() && ok; ++n) {
+        int zone = 0;
+        const QByteArray name = QByteArray("Zone") + QByteArray::number(n + 1);
+        if (zones[n] == int(CGNS_ENUMV(Structured))) {
+            cgsize_t size[9] = {3, 2, 2, 2, 1, 1, 0, 0, 0};
+            ok = cg_zone_write(fn, base, name.constData(), size, CGNS_ENUMV(Structured), &zone) == CG_OK;
+        } else {
+            cgsize_t size[3] = {4, 1, 0};
+            ok = cg_zone_write(fn, base, name.constData(), size, CGNS_ENUMV(Unstructured), &zone) == CG_OK;
+        }
+    }
+    return cg_close(fn) == CG_OK && ok;
+}
+
+} // namespace
+
+class TestFileDetection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void detectsGeneratedGrids_data();
+    void detectsGeneratedGrids();
+    void detectsGeneratedSolutions_data();
+    void detectsGeneratedSolutions();
+    void refusesBadInputs_data();
+    void refusesBadInputs();
+
+    void publicFilesAgreeWithVtk_data();
+    void publicFilesAgreeWithVtk();
+
+    void cgnsFilesByFirstZone_data();
+    void cgnsFilesByFirstZone();
+    void fieldViewLayouts();
+    void cachedTypeAnsweredOnlyForRequestedFamily();
+    void dimensionListRefusesCountThatDoesNotFit();
+    void transientSeries_data();
+    void transientSeries();
+
+private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    void addManifestRows(const QStringList& families);
+
+    QTemporaryDir m_dir;
+    QJsonArray m_manifest;
+};
+
+void TestFileDetection::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QProcess script;
+    script.start(kPython, {QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/make_plot3d.py"), m_dir.path()});
+    QVERIFY(script.waitForFinished(120000));
+    QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+    QFile manifest(path("manifest.json"));
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    m_manifest = QJsonDocument::fromJson(manifest.readAll()).array();
+    QVERIFY(!m_manifest.isEmpty());
+}
+
+void TestFileDetection::addManifestRows(const QStringList& families)
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("hasFormat");
+    QTest::addColumn<SPlot3DFormat>("format");
+    QTest::addColumn<QVector<IVector3D>>("dims");
+    for (const QJsonValue& value : qAsConst(m_manifest)) {
+        const QJsonObject entry = value.toObject();
+        if (!families.contains(entry["family"].toString()))
+            continue;
+        QVector<IVector3D> dims;
+        for (const QJsonValue& d : entry["dims"].toArray()) {
+            const QJsonArray a = d.toArray();
+            dims.append(IVector3D(a[0].toInt(), a[1].toInt(), a[2].toInt()));
+        }
+        const bool hasFormat = entry["format"].isObject();
+        const QString file = entry["file"].toString();
+        QTest::newRow(qPrintable(file)) << path(file) << entry["type"].toInt() << hasFormat
+                                        << (hasFormat ? formatFromJson(entry["format"].toObject()) : SPlot3DFormat())
+                                        << dims;
+    }
+}
+
+void TestFileDetection::detectsGeneratedGrids_data()
+{
+    addManifestRows({QStringLiteral("grid"), QStringLiteral("starcd")});
+}
+
+void TestFileDetection::detectsGeneratedGrids()
+{
+    QFETCH(QString, file);
+    QFETCH(int, type);
+    QFETCH(bool, hasFormat);
+    QFETCH(SPlot3DFormat, format);
+    QFETCH(QVector<IVector3D>, dims);
+
+    QCOMPARE(int(CGridIO::getFileType(file, true, true)), type);
+    if (hasFormat) {
+        SPlot3DFormat stored;
+        QVERIFY(GridManager()->getPlot3DFormat(file, stored));
+        QCOMPARE(describe(stored), describe(format));
+    }
+    if (CGridIO::isASCII(FileType_e(type)) && type != FILETYPE_STARCD_ASCII) {
+        // ASCII grids are indexed, not listed: one offset per block.
+        QVERIFY(ASCIIFiles()->Offset(file, dims.size() - 1) > 0);
+        QCOMPARE(ASCIIFiles()->Offset(file, dims.size()), -1LL);
+        return;
+    }
+    QCOMPARE(describe(CGridIO::getGridDimensionList(file)), describe(dims));
+    QCOMPARE(CGridIO::getGridDimension(file, dims.size()), IVector3D(0, 0, 0));
+}
+
+void TestFileDetection::detectsGeneratedSolutions_data()
+{
+    addManifestRows({QStringLiteral("solution")});
+}
+
+void TestFileDetection::detectsGeneratedSolutions()
+{
+    QFETCH(QString, file);
+    QFETCH(int, type);
+    QFETCH(SPlot3DFormat, format);
+
+    QCOMPARE(int(CSolutionIO::getFileType(file)), type);
+    SPlot3DFormat stored;
+    QVERIFY(GridManager()->getPlot3DFormat(file, stored));
+    QCOMPARE(describe(stored), describe(format));
+}
+
+void TestFileDetection::refusesBadInputs_data()
+{
+    addManifestRows({QStringLiteral("bad")});
+}
+
+void TestFileDetection::refusesBadInputs()
+{
+    QFETCH(QString, file);
+
+    QCOMPARE(int(CGridIO::getFileType(file, true, true)), 0);
+    QCOMPARE(int(CSolutionIO::getFileType(file)), 0);
+    QVERIFY(CGridIO::getGridDimensionList(file).isEmpty());
+    SPlot3DFormat stored;
+    QVERIFY(!GridManager()->getPlot3DFormat(file, stored));
+    FileType_e cached;
+    QVERIFY(!GridManager()->getCachedFileType(file, cached));
+}
+
+void TestFileDetection::publicFilesAgreeWithVtk_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("solution");
+    QTest::addColumn<int>("gridType");
+    QTest::addColumn<int>("solutionType");
+    QTest::addColumn<int>("byteSwap");
+    // bluntfinq.bin carries 484 zero bytes after its data, which the
+    // size-exact solution probes do not accept; only its grid is typed here.
+    QTest::newRow("big-endian C binary, 1 block, single") << "bluntfinxyz.bin" << "bluntfinq.bin" << 9 << -1 << 1;
+    QTest::newRow("Fortran unformatted, 2 blocks, double") << "multi-bin.xyz" << "multi-bin.q" << 2 << 49 << 0;
+    QTest::newRow("C binary, 2 blocks, double") << "multi-bin-C.xyz" << "multi-bin-C.q" << 4 << 51 << 0;
+}
+
+void TestFileDetection::publicFilesAgreeWithVtk()
+{
+    QFETCH(QString, grid);
+    QFETCH(QString, solution);
+    QFETCH(int, gridType);
+    QFETCH(int, solutionType);
+    QFETCH(int, byteSwap);
+
+    const QDir data(QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d"));
+    if (!data.exists())
+        QSKIP("public Plot3D test data not found next to the project");
+    const QString gridPath = data.filePath(grid);
+    const QString solutionPath = data.filePath(solution);
+
+    QCOMPARE(int(CGridIO::getFileType(gridPath, true, false)), gridType);
+    if (solutionType >= 0)
+        QCOMPARE(int(CSolutionIO::getFileType(solutionPath)), solutionType);
+    SPlot3DFormat format;
+    QVERIFY(GridManager()->getPlot3DFormat(gridPath, format));
+    QCOMPARE(int(format.byteSwap), byteSwap);
+
+    QProcess vtk;
+    vtk.start(kPython, {QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_plot3d_dims.py"), gridPath, solutionPath});
+    QVERIFY(vtk.waitForFinished(120000));
+    QVERIFY2(vtk.exitCode() == 0, vtk.readAllStandardError().constData());
+    const QString expected = QString::fromUtf8(vtk.readAllStandardOutput()).trimmed();
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(describe(CGridIO::getGridDimensionList(gridPath)), expected);
+}
+
+void TestFileDetection::cgnsFilesByFirstZone_data()
+{
+    QTest::addColumn<QVector<int>>("zones");
+    QTest::addColumn<bool>("structured");
+    QTest::addColumn<bool>("unstructured");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("solutionType");
+    using Z = QVector<int>;
+    const int S = CGNS_ENUMV(Structured);
+    const int U = CGNS_ENUMV(Unstructured);
+    QTest::newRow("structured zone") << Z{S} << true << true << 42 << 42;
+    QTest::newRow("structured first, unstructured later") << Z{S, U} << true << true << 42 << 42;
+    QTest::newRow("unstructured zone") << Z{U} << true << true << 46 << 0;
+    QTest::newRow("unstructured zone, structured only asked") << Z{U} << true << false << 0 << 0;
+    QTest::newRow("no zone at all") << Z{} << true << true << 46 << 0;
+    QTest::newRow("no zone, structured only asked") << Z{} << true << false << 0 << 0;
+}
+
+void TestFileDetection::cgnsFilesByFirstZone()
+{
+    QFETCH(QVector<int>, zones);
+    QFETCH(bool, structured);
+    QFETCH(bool, unstructured);
+    QFETCH(int, type);
+    QFETCH(int, solutionType);
+
+    const QString file = path(QStringLiteral("cgns_%1.cgns").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(writeCgns(file, zones));
+    QVERIFY(IsCGNSFile(file));
+    QCOMPARE(int(CGridIO::getFileType(file, structured, unstructured)), type);
+    QCOMPARE(int(CSolutionIO::getFileType(file)), solutionType);
+    if (type == FILETYPE_CGNS_STRUCTURED)
+        QCOMPARE(describe(CGridIO::getGridDimensionList(file)), QStringLiteral("3x2x2"));
+}
+
+void TestFileDetection::fieldViewLayouts()
+{
+    const QString layout = path("case.fvlayout");
+    const QString wrongCase = path("wrongcase.fvlayout");
+    writeFile(layout, "FIELDVIEW LAYOUT 1\nsplit-1.cgns\n");
+    writeFile(wrongCase, "FieldView Layout 1\nsplit-1.cgns\n");
+    QVERIFY(IsFvlayoutFile(layout));
+    QVERIFY(!IsFvlayoutFile(wrongCase));
+    QVERIFY(!IsFvlayoutFile(path("missing.fvlayout")));
+    QCOMPARE(int(CGridIO::getFileType(layout, false, true)), 46);
+    QCOMPARE(int(CGridIO::getFileType(wrongCase, true, true)), 0);
+}
+
+void TestFileDetection::cachedTypeAnsweredOnlyForRequestedFamily()
+{
+    const QString file = path("grid_3d_plain_single_bin_r8_i4_le.x");
+    QCOMPARE(int(CGridIO::getFileType(file, true, true)), 5);
+    QCOMPARE(int(CGridIO::getFileType(file, false, true)), 0);
+    FileType_e cached;
+    QVERIFY(GridManager()->getCachedFileType(file, cached));
+    QCOMPARE(int(cached), 5);
+    QCOMPARE(int(CGridIO::getFileType(file, true, false)), 5);
+    QVERIFY(!CGridIO::isTypeRequested(FILETYPE_NONE, true, true));
+}
+
+void TestFileDetection::dimensionListRefusesCountThatDoesNotFit()
+{
+    // A descriptor that does not match its file: the block count, read in
+    // the wrong byte order, claims far more blocks than the file can hold.
+    const QString file = path("grid_3d_plain_multi_bin_r4_i4_le.x");
+    QCOMPARE(int(CGridIO::getFileType(file, true, false)), 8);
+    SPlot3DFormat format;
+    QVERIFY(GridManager()->getPlot3DFormat(file, format));
+    format.byteSwap = 1;
+    GridManager()->setPlot3DFormat(file, format);
+    GridManager()->clearGridDimensionCache();
+    QVERIFY(CGridIO::getGridDimensionList(file).isEmpty());
+}
+
+void TestFileDetection::transientSeries_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("probe");
+    QTest::addColumn<bool>("transient");
+    QTest::addColumn<QVector<long long>>("timeCodes");
+    QTest::newRow("two levels and a stray name") << QStringList{"wing-0000.x", "wing-0040.x", "wing-abc.x"}
+                                                 << "wing-0040.x" << true << QVector<long long>{0, 40};
+    QTest::newRow("no number after the hyphen") << QStringList{"case-a.x"} << "case-a.x" << false
+                                                << QVector<long long>{};
+    QTest::newRow("single level") << QStringList{"grid-7.x"} << "grid-7.x" << true << QVector<long long>{7};
+    QTest::newRow("no hyphen") << QStringList{"plain.x"} << "plain.x" << false << QVector<long long>{};
+}
+
+void TestFileDetection::transientSeries()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, probe);
+    QFETCH(bool, transient);
+    QFETCH(QVector<long long>, timeCodes);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile source(path("grid_3d_plain_single_bin_r8_i4_le.x"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    for (const QString& name : files)
+        writeFile(dir.filePath(name), bytes);
+
+    const CDataPack info = CGridIO::getFileInfo(dir.filePath(probe));
+    QCOMPARE(info.getParameterInt(QStringLiteral("FileType"), 0), 5LL);
+    QVERIFY(info.getParameterBool(QStringLiteral("IsValid"), false));
+    QCOMPARE(info.getParameterBool(QStringLiteral("IsTransient"), false), transient);
+    QCOMPARE(info.getParameterIntList(QStringLiteral("TransientTimeCodeList"), {}), timeCodes);
+    const QStringList listed = info.getParameterStringList(QStringLiteral("TransientFileList"), {});
+    QCOMPARE(listed.size(), timeCodes.size());
+    for (const QString& f : listed)
+        QVERIFY(QFileInfo(f).isAbsolute());
+
+    const CDataPack none = CGridIO::getFileInfo(dir.filePath("missing-1.x"));
+    QVERIFY(!none.getParameterBool(QStringLiteral("IsValid"), false));
+}
+
+QTEST_GUILESS_MAIN(TestFileDetection)
+#include "tst_filedetection.moc"
