@@ -8,11 +8,12 @@
 #include "core/debugger.h"
 #include "model/grid.h"
 #include "model/gridioservice.h"
-#include "model/memoryservice.h"
+#include "model/taskstatus.h"
 
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
 #include <cfloat>
 #include <limits>
 #include <new>
@@ -36,14 +37,12 @@ public:
     CGridPointStorage()
     {
         this->m_precision = std::is_same<Real, double>::value ? PRECISION_DOUBLE : PRECISION_SINGLE;
-        if (IMemoryService* memory = memoryService())
-            memory->AddMemoryItem(this);
+        this->registerMemoryItem();
     }
 
     ~CGridPointStorage() override
     {
-        if (IMemoryService* memory = memoryService())
-            memory->RemoveMemoryItem(this);
+        this->unregisterMemoryItem();
         freeArrays();
     }
 
@@ -164,9 +163,9 @@ public:
     }
     using CGrid::CalculateMinMax;
 
-    qint64 MemoryUsage() override { return m_pointCount * kBytesPerPoint; }
+    long long MemoryUsage() const override { return m_pointCount.load() * kBytesPerPoint; }
 
-    qint64 MemoryRequired() override
+    long long MemoryRequired() const override
     {
         const IVector3D d = this->getDimension();
         qint64 points = 0;
@@ -193,7 +192,11 @@ public:
         return kUnstructured ? reader->loadUnstructuredGrid(this) : reader->loadStructuredGrid(this);
     }
 
-    void FreeMemory() override { freeArrays(); }
+    void FreeMemory() override
+    {
+        QMutexLocker lock(&m_loadMutex);
+        freeArrays();
+    }
 
     // Points held; 0 when nothing is loaded.
     qint64 getPointCount() const { return m_pointCount; }
@@ -206,17 +209,7 @@ private:
         return (i - o.x) + d.x * ((j - o.y) + d.y * (k - o.z));
     }
 
-    bool ensureLoaded()
-    {
-        IMemoryService* memory = memoryService();
-        if (!memory) {
-            Debugger()->Debug(QStringLiteral("No memory manager is installed to load %1").arg(this->m_fileName),
-                              DebugLevelLow, false, false);
-            return false;
-        }
-        IMemoryItem* item = memory->getMemoryItem(this->getMemoryItemId(), false);
-        return memory->LoadMemoryItem(item) == 0;
-    }
+    bool ensureLoaded() { return this->loadThroughMemoryService() == TASK_SUCCESS; }
 
     void readPoint(qint64 index, double* out)
     {
@@ -248,14 +241,15 @@ private:
             return m_stored[axis];
         } else {
             QMutexLocker lock(&m_convertMutex);
-            if (m_pointCount == 0 || !m_stored[axis])
+            const qint64 n = m_pointCount;
+            if (n == 0 || !m_stored[axis])
                 return nullptr;
             if (!m_converted[axis]) {
-                Other* values = new (std::nothrow) Other[size_t(m_pointCount)];
+                Other* values = new (std::nothrow) Other[size_t(n)];
                 if (!values)
                     return nullptr;
                 const Real* source = m_stored[axis];
-                for (qint64 p = 0; p < m_pointCount; ++p)
+                for (qint64 p = 0; p < n; ++p)
                     values[p] = Other(source[p]);
                 m_converted[axis] = values;
             }
@@ -284,7 +278,7 @@ private:
 
     Real* m_stored[3] = {nullptr, nullptr, nullptr};
     Other* m_converted[3] = {nullptr, nullptr, nullptr};
-    qint64 m_pointCount = 0;
+    std::atomic<qint64> m_pointCount{0};
     QMutex m_loadMutex;
     QMutex m_convertMutex;
 };
