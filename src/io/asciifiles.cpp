@@ -3,16 +3,32 @@
 
 #include <QMutexLocker>
 
+namespace {
+int layoutKey(bool multi, bool is3D)
+{
+    return (multi ? 1 : 0) + (is3D ? 2 : 0);
+}
+} // namespace
+
 void CASCIIFiles::Offset(const QString& path, const QVector<long long>& offsets)
 {
     QMutexLocker lock(&m_mutex);
     const int index = fileNames.indexOf(path);
     if (index >= 0) {
         blockOffsets[index] = offsets;
+        layouts[index] = -1;
         return;
     }
     fileNames.append(path);
     blockOffsets.append(offsets);
+    layouts.append(-1);
+}
+
+void CASCIIFiles::Offset(const QString& path, const QVector<long long>& offsets, bool multi, bool is3D)
+{
+    Offset(path, offsets);
+    QMutexLocker lock(&m_mutex);
+    layouts[fileNames.indexOf(path)] = layoutKey(multi, is3D);
 }
 
 long long CASCIIFiles::Offset(const QString& path, long long block) const
@@ -28,6 +44,13 @@ bool CASCIIFiles::contains(const QString& path) const
 {
     QMutexLocker lock(&m_mutex);
     return fileNames.contains(path);
+}
+
+bool CASCIIFiles::contains(const QString& path, bool multi, bool is3D) const
+{
+    QMutexLocker lock(&m_mutex);
+    const int index = fileNames.indexOf(path);
+    return index >= 0 && layouts[index] == layoutKey(multi, is3D);
 }
 
 CASCIIFiles* ASCIIFiles()

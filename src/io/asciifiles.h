@@ -13,13 +13,19 @@ class CASCIIFiles
 public:
     // Sets the block offsets of a path, replacing those it had.
     void Offset(const QString& path, const QVector<long long>& offsets);
+    // The same, remembering the layout (block count or not, 2D or 3D) the
+    // offsets were found for.
+    void Offset(const QString& path, const QVector<long long>& offsets, bool multi, bool is3D);
     // The offset of one block; -1 for an unknown path or block.
     long long Offset(const QString& path, long long block) const;
     bool contains(const QString& path) const;
+    // True when the path was indexed for this layout.
+    bool contains(const QString& path, bool multi, bool is3D) const;
 
 private:
     QStringList fileNames;
     QVector<QVector<long long>> blockOffsets;
+    QVector<int> layouts;  // multi + 2 x is3D, -1 when not known
     mutable QMutex m_mutex;
 };
 

@@ -293,7 +293,10 @@ bool CGridIO::IsFileStructuredUnformatted(const QString& path, Precision_e preci
 
 bool CGridIO::IsFileStructuredASCII(const QString& path, bool multi, bool is3D)
 {
-    if (ASCIIFiles()->contains(path))
+    // An index entry answers only for the layout it was made with: a path
+    // indexed as a 3D multi-block file must not pass as a 2D one when the
+    // file is typed again after the classification caches were emptied.
+    if (ASCIIFiles()->contains(path, multi, is3D))
         return true;
     if (probeFileSize(path) < 0)
         return false;
@@ -332,7 +335,7 @@ bool CGridIO::IsFileStructuredASCII(const QString& path, bool multi, bool is3D)
     double extra;
     if (std::fscanf(file.get(), "%lf", &extra) == 1)
         return false;
-    ASCIIFiles()->Offset(path, offsets);
+    ASCIIFiles()->Offset(path, offsets, multi, is3D);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 #include <QtTest>
 
 #include <cgnslib.h>
@@ -110,6 +111,7 @@ private slots:
     void dimensionListRefusesCountThatDoesNotFit();
     void transientSeries_data();
     void transientSeries();
+    void concurrentDetectionAgrees();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -379,6 +381,36 @@ void TestFileDetection::transientSeries()
 
     const CDataPack none = CGridIO::getFileInfo(dir.filePath("missing-1.x"));
     QVERIFY(!none.getParameterBool(QStringLiteral("IsValid"), false));
+}
+
+void TestFileDetection::concurrentDetectionAgrees()
+{
+    // Threads that load data detect files too. With the caches emptied (as
+    // freeing all memory does), every file is typed again, by several threads
+    // at once filling the shared caches, and must get its first type back.
+    GridManager()->clearFileClassificationCaches();
+    SolutionManager()->clearFileClassificationCaches();
+    QVector<QPair<QString, int>> expected;
+    for (const QJsonValue& value : qAsConst(m_manifest)) {
+        const QJsonObject entry = value.toObject();
+        if (entry["family"].toString() != QLatin1String("solution"))
+            expected.append({path(entry["file"].toString()), entry["type"].toInt()});
+    }
+    QVector<QFuture<QStringList>> runs;
+    for (int t = 0; t < 6; ++t) {
+        runs.append(QtConcurrent::run([expected, t]() {
+            QStringList wrong;
+            for (int n = 0; n < expected.size(); ++n) {
+                const auto& [file, type] = expected[(n * 7 + t * 31) % expected.size()];
+                if (int(CGridIO::getFileType(file, true, true)) != type)
+                    wrong << file;
+                CGridIO::getGridDimensionList(file);
+            }
+            return wrong;
+        }));
+    }
+    for (auto& run : runs)
+        QVERIFY2(run.result().isEmpty(), qPrintable(run.result().join(", ")));
 }
 
 QTEST_GUILESS_MAIN(TestFileDetection)
