@@ -30,6 +30,24 @@ bool inRangeType(FileType_e type, int lo, int hi)
     return type >= lo && type <= hi;
 }
 
+// Reads one block's dimensions and adds the bytes of its coordinates (and
+// iblank) to expected; false when the dimensions are out of range or the
+// file cannot hold the block.
+bool addGridBlock(FILE* file, const SPlot3DFormat& format, long long size, long long& expected)
+{
+    const int nDims = format.is3D ? 3 : 2;
+    long long d[3] = {1, 1, 1};
+    if (!plot3dReadInts(file, format, nDims, d))
+        return false;
+    for (int n = 0; n < nDims; ++n) {
+        if (!inRange(d[n], 1, kMaxPlot3DDimension))
+            return false;
+    }
+    const long long npts = d[0] * d[1] * d[2];
+    return addProduct(expected, npts, nDims, format.realSize)
+        && (!format.iblank || addProduct(expected, npts, format.intSize)) && expected <= size;
+}
+
 } // namespace
 
 CGridIO::CGridIO() = default;
@@ -178,18 +196,9 @@ bool CGridIO::IsFileStructuredBinary(const QString& path, Precision_e precision,
     const long long size = probeFileSize(path);
     if (size < 0)
         return false;
-    const int realSize = precision == PRECISION_DOUBLE ? 8 : 4;
     const int nDims = is3D ? 3 : 2;
     for (int layout = 0; layout < 4; ++layout) {
-        SPlot3DFormat format;
-        format.valid = 1;
-        format.intSize = layout < 2 ? 4 : 8;
-        format.byteSwap = layout % 2;
-        format.realSize = uint8_t(realSize);
-        format.recordMarkerSize = 0;
-        format.multiBlock = multi ? 1 : 0;
-        format.is3D = is3D ? 1 : 0;
-        format.iblank = iblank ? 1 : 0;
+        const SPlot3DFormat format = plot3dProbeLayout(layout, false, precision, multi, is3D, iblank);
         const long long intSize = format.intSize;
 
         FilePtr file = openFile(path, "rb");
@@ -205,20 +214,8 @@ bool CGridIO::IsFileStructuredBinary(const QString& path, Precision_e precision,
         if (expected > size)
             continue;
         bool ok = true;
-        for (long long b = 0; b < nBlocks && ok; ++b) {
-            long long d[3] = {1, 1, 1};
-            if (!plot3dReadInts(file.get(), format, nDims, d)) {
-                ok = false;
-                break;
-            }
-            for (int n = 0; n < nDims; ++n)
-                ok = ok && inRange(d[n], 1, kMaxPlot3DDimension);
-            if (!ok)
-                break;
-            const long long npts = d[0] * d[1] * d[2];
-            ok = addProduct(expected, npts, nDims, realSize) && (!iblank || addProduct(expected, npts, intSize))
-              && expected <= size;
-        }
+        for (long long b = 0; b < nBlocks && ok; ++b)
+            ok = addGridBlock(file.get(), format, size, expected);
         if (ok && expected == size) {
             GridManager()->setPlot3DFormat(path, format);
             return true;
@@ -233,18 +230,9 @@ bool CGridIO::IsFileStructuredUnformatted(const QString& path, Precision_e preci
     const long long size = probeFileSize(path);
     if (size < 0)
         return false;
-    const int realSize = precision == PRECISION_DOUBLE ? 8 : 4;
     const int nDims = is3D ? 3 : 2;
     for (int layout = 0; layout < 8; ++layout) {
-        SPlot3DFormat format;
-        format.valid = 1;
-        format.recordMarkerSize = (layout & 4) ? 8 : 4;
-        format.intSize = (layout & 2) ? 8 : 4;
-        format.byteSwap = layout & 1;
-        format.realSize = uint8_t(realSize);
-        format.multiBlock = multi ? 1 : 0;
-        format.is3D = is3D ? 1 : 0;
-        format.iblank = iblank ? 1 : 0;
+        const SPlot3DFormat format = plot3dProbeLayout(layout, true, precision, multi, is3D, iblank);
         const long long intSize = format.intSize;
         const long long marker = format.recordMarkerSize;
 
@@ -253,10 +241,8 @@ bool CGridIO::IsFileStructuredUnformatted(const QString& path, Precision_e preci
             return false;
         long long nBlocks = 1;
         if (multi) {
-            const long long lead = plot3dReadUnf(file.get(), format);
-            nBlocks = plot3dReadInt(file.get(), format, -1);
-            const long long trail = plot3dReadUnf(file.get(), format);
-            if (lead != intSize || trail != intSize || !inRange(nBlocks, 1, kMaxPlot3DBlocks))
+            nBlocks = plot3dReadBlockCountRecord(file.get(), format);
+            if (!inRange(nBlocks, 1, kMaxPlot3DBlocks))
                 continue;
         }
         long long expected = (multi ? intSize + 2 * marker : 0) + nBlocks * (nDims * intSize + 2 * marker)
@@ -267,20 +253,8 @@ bool CGridIO::IsFileStructuredUnformatted(const QString& path, Precision_e preci
         if (plot3dReadUnf(file.get(), format) != dimsRecord)
             continue;
         bool ok = true;
-        for (long long b = 0; b < nBlocks && ok; ++b) {
-            long long d[3] = {1, 1, 1};
-            if (!plot3dReadInts(file.get(), format, nDims, d)) {
-                ok = false;
-                break;
-            }
-            for (int n = 0; n < nDims; ++n)
-                ok = ok && inRange(d[n], 1, kMaxPlot3DDimension);
-            if (!ok)
-                break;
-            const long long npts = d[0] * d[1] * d[2];
-            ok = addProduct(expected, npts, nDims, realSize) && (!iblank || addProduct(expected, npts, intSize))
-              && expected <= size;
-        }
+        for (long long b = 0; b < nBlocks && ok; ++b)
+            ok = addGridBlock(file.get(), format, size, expected);
         if (!ok || plot3dReadUnf(file.get(), format) != dimsRecord)
             continue;
         if (expected == size) {

@@ -96,6 +96,35 @@ long long plot3dReadUnf(FILE* file, const SPlot3DFormat& format)
     return readWidth(file, format.recordMarkerSize, format.byteSwap == 1, value) ? value : -1;
 }
 
+long long plot3dReadBlockCountRecord(FILE* file, const SPlot3DFormat& format)
+{
+    const long long lead = plot3dReadUnf(file, format);
+    const long long count = plot3dReadInt(file, format, -1);
+    const long long trail = plot3dReadUnf(file, format);
+    return lead == format.intSize && trail == format.intSize ? count : -1;
+}
+
+SPlot3DFormat plot3dProbeLayout(int layout, bool unformatted, Precision_e precision, bool multi, bool is3D,
+                                bool iblank)
+{
+    SPlot3DFormat format;
+    format.valid = 1;
+    if (unformatted) {
+        format.recordMarkerSize = (layout & 4) ? 8 : 4;
+        format.intSize = (layout & 2) ? 8 : 4;
+        format.byteSwap = layout & 1;
+    } else {
+        format.recordMarkerSize = 0;
+        format.intSize = layout < 2 ? 4 : 8;
+        format.byteSwap = layout % 2;
+    }
+    format.realSize = precision == PRECISION_DOUBLE ? 8 : 4;
+    format.multiBlock = multi ? 1 : 0;
+    format.is3D = is3D ? 1 : 0;
+    format.iblank = iblank ? 1 : 0;
+    return format;
+}
+
 SPlot3DFormat plot3dDefaultFormat(FileType_e type)
 {
     SPlot3DFormat f;

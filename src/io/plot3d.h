@@ -23,5 +23,16 @@ bool plot3dReadInts(FILE* file, const SPlot3DFormat& format, long long count, lo
 // One record marker; -1 when the read fails or the format has no markers.
 long long plot3dReadUnf(FILE* file, const SPlot3DFormat& format);
 
+// The block count of a multi-block unformatted file, read with the markers of
+// its record; -1 unless both markers hold the integer width.
+long long plot3dReadBlockCountRecord(FILE* file, const SPlot3DFormat& format);
+
+// The descriptor a probe tries as its layout-th candidate: binary files have
+// four (4-byte integers in machine then reversed order, then 8-byte ones),
+// unformatted files eight (marker width 4 then 8, within each integer width
+// 4 then 8, within each machine then reversed order).
+SPlot3DFormat plot3dProbeLayout(int layout, bool unformatted, Precision_e precision, bool multi, bool is3D,
+                                bool iblank);
+
 // The descriptor readers assume for a file type that has no detected one.
 SPlot3DFormat plot3dDefaultFormat(FileType_e type);

@@ -72,26 +72,6 @@ bool addSolutionBlock(FILE* file, const SPlot3DFormat& format, int nDims, bool q
         && expected <= size;
 }
 
-SPlot3DFormat solutionFormat(int layout, bool unformatted, Precision_e precision, bool multi, bool b, bool is3D)
-{
-    SPlot3DFormat format;
-    format.valid = 1;
-    if (unformatted) {
-        format.recordMarkerSize = (layout & 4) ? 8 : 4;
-        format.intSize = (layout & 2) ? 8 : 4;
-        format.byteSwap = layout & 1;
-    } else {
-        format.recordMarkerSize = 0;
-        format.intSize = layout < 2 ? 4 : 8;
-        format.byteSwap = layout % 2;
-    }
-    format.realSize = precision == PRECISION_DOUBLE ? 8 : 4;
-    format.multiBlock = multi ? 1 : 0;
-    format.is3D = is3D ? 1 : 0;
-    format.iblank = b ? 1 : 0;
-    return format;
-}
-
 } // namespace
 
 CSolutionIO::CSolutionIO() = default;
@@ -192,7 +172,7 @@ bool CSolutionIO::IsFileBinary(const QString& path, Precision_e precision, bool 
         return false;
     const int nDims = is3D ? 3 : 2;
     for (int layout = 0; layout < 4; ++layout) {
-        const SPlot3DFormat format = solutionFormat(layout, false, precision, multi, b, is3D);
+        const SPlot3DFormat format = plot3dProbeLayout(layout, false, precision, multi, is3D, b);
         const long long intSize = format.intSize;
         const long long realSize = format.realSize;
         FilePtr file = openFile(path, "rb");
@@ -227,7 +207,7 @@ bool CSolutionIO::IsFileUnformatted(const QString& path, Precision_e precision, 
         return false;
     const int nDims = is3D ? 3 : 2;
     for (int layout = 0; layout < 8; ++layout) {
-        const SPlot3DFormat format = solutionFormat(layout, true, precision, multi, b, is3D);
+        const SPlot3DFormat format = plot3dProbeLayout(layout, true, precision, multi, is3D, b);
         const long long intSize = format.intSize;
         const long long realSize = format.realSize;
         const long long marker = format.recordMarkerSize;
@@ -236,10 +216,8 @@ bool CSolutionIO::IsFileUnformatted(const QString& path, Precision_e precision, 
             return false;
         long long nBlocks = 1;
         if (multi) {
-            const long long lead = plot3dReadUnf(file.get(), format);
-            nBlocks = plot3dReadInt(file.get(), format, -1);
-            const long long trail = plot3dReadUnf(file.get(), format);
-            if (lead != intSize || trail != intSize || !inRange(nBlocks, 1, kMaxPlot3DBlocks))
+            nBlocks = plot3dReadBlockCountRecord(file.get(), format);
+            if (!inRange(nBlocks, 1, kMaxPlot3DBlocks))
                 continue;
         }
         const long long perBlockInts = nDims + (f ? 1 : 0);
