@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QMutexLocker>
+#include <mutex>
 
 CDebugger::CDebugger()
 {
@@ -15,7 +15,7 @@ CDebugger::CDebugger()
 
 CDebugger::~CDebugger()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_stream.setDevice(nullptr);
     m_file.close();
 }
@@ -23,7 +23,7 @@ CDebugger::~CDebugger()
 void CDebugger::setFileName(QString name)
 {
     name = name.trimmed();
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (name == m_fileName)
         return;
     m_fileName = name;
@@ -43,7 +43,7 @@ void CDebugger::setFileName(QString name)
 
 QString CDebugger::getFileName() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_fileName;
 }
 
@@ -52,7 +52,7 @@ void CDebugger::Debug(QString message, DebugLevel_e level, bool withTime, bool w
     if (Preferences()->getParameterInt(QStringLiteral("Data.DebugLevel"), 0LL) < level)
         return;
 
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     QString line = message;
     if (withTime)
         line += QStringLiteral(" T: %1").arg(QDateTime::currentMSecsSinceEpoch());

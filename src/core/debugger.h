@@ -5,7 +5,7 @@
 #pragma once
 
 #include <QFile>
-#include <QMutex>
+#include <mutex>
 #include <QString>
 #include <QTextStream>
 
@@ -37,7 +37,7 @@ public:
     void Debug(QString message, DebugLevel_e level, bool withTime = false, bool withDelta = false);
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QString m_fileName;
     QFile m_file;
     QTextStream m_stream;
