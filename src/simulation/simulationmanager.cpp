@@ -3,6 +3,7 @@
 
 #include "remote/process.h"
 #include "simulation/itempanel.h"
+#include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
 #include "simulation/simulation.h"
@@ -164,7 +165,10 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
     if (i >= 0) {
         --m_viewCountList[i];
         if (m_viewCountList[i] <= 0 && simulation) {
-            // The save through the module (save-on-close) joins here with the module list.
+            if (simulation->getSaveOnClose() && !simulation->getFilePath().isEmpty()) {
+                if (CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType()))
+                    module->startSaveSimulation(simulation->getFilePath(), simulation->getId());
+            }
             simulation->backupDisplayToFile(viewId);
             tearDown = true;
         }

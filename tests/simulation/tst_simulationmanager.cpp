@@ -2,8 +2,10 @@
 // panels, teardown, and the relay of a real solver process's state and output.
 #include "remote/process.h"
 #include "simulation/itempanel.h"
+#include "simulation/modulemanager.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "support/stubmodule.h"
 #include "support/testsimulation.h"
 #include "tools/standin.h"
 
@@ -72,6 +74,20 @@ private:
     int* m_liveCount;
 };
 
+// The module of the test documents' kind; records the saves it is asked for.
+class SavingModule : public CStubModule
+{
+public:
+    SavingModule() : CStubModule(MODULE_SELKA, "Selka") {}
+    bool startSaveSimulation(QString path, qint64 simulationId) const override
+    {
+        saves.append({path, simulationId});
+        return true;
+    }
+    static QList<QPair<QString, qint64>> saves;
+};
+QList<QPair<QString, qint64>> SavingModule::saves;
+
 bool processGone(qint64 pid)
 {
     return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
@@ -83,12 +99,26 @@ class TestSimulationManager : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Only the test documents' kind has a module here.
+        for (ModuleType_e type : CModuleManager::getCreationOrder()) {
+            if (type != MODULE_SELKA) {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No module of type"));
+            }
+        }
+        ModuleManager()->setModuleFactory(MODULE_SELKA, [] {
+            return new SavingModule;
+        });
+        ModuleManager()->createModules();
+    }
     void idReuse_data();
     void idReuse();
     void viewsAndPairs();
     void activeSimulation();
     void timeCodesAndTransient();
     void itemPanels();
+    void teardownAfterLastView_data();
     void teardownAfterLastView();
     void relaysSolverOutput_data();
     void relaysSolverOutput();
@@ -265,21 +295,46 @@ void TestSimulationManager::itemPanels()
     QCOMPARE(live, 0);
 }
 
+void TestSimulationManager::teardownAfterLastView_data()
+{
+    QTest::addColumn<bool>("saveOnClose");
+    QTest::addColumn<QString>("filePath");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("save on close with a file: saved through its module") << true << "/cases/a.orvel" << true;
+    QTest::newRow("save on close without a file: not saved") << true << "" << false;
+    QTest::newRow("no save on close: not saved") << false << "/cases/a.orvel" << false;
+}
+
 void TestSimulationManager::teardownAfterLastView()
 {
+    QFETCH(bool, saveOnClose);
+    QFETCH(QString, filePath);
+    QFETCH(bool, saved);
+
+    SavingModule::saves.clear();
+
     CSimulationManager registry;
     auto calls = std::make_shared<Calls>();
-    const qint64 id = registry.addSimulation(newSimulation(calls), 1);
+    ISimulation* simulation = newSimulation(calls);
+    simulation->setModuleType(MODULE_SELKA);
+    simulation->setSaveOnClose(saveOnClose);
+    simulation->setFilePath(filePath);
+    const qint64 id = registry.addSimulation(simulation, 1);
     registry.addSimulation(id, 2, 1);
 
     registry.removeSimulation(id, 2);
     QVERIFY(registry.getSimulation(id));
     QVERIFY(calls->backups.isEmpty());
+    QVERIFY(SavingModule::saves.isEmpty());
     registry.removeSimulation(id, 2); // no longer in view 2
     QVERIFY(registry.getSimulation(id));
 
     registry.removeSimulation(id, 1);
     QCOMPARE(calls->backups, (QList<qint64>{1}));
+    QCOMPARE(SavingModule::saves.size(), saved ? 1 : 0);
+    if (saved) {
+        QCOMPARE(SavingModule::saves.first(), (QPair<QString, qint64>{filePath, id}));
+    }
     QVERIFY(calls->deleted);
     QVERIFY(!registry.getSimulation(id));
     QVERIFY(!registry.getSimulationProcess(id));
