@@ -2,6 +2,8 @@
 // builds the actions, toolbars and menus that a module hands to the main window.
 #include "simulation/moduleinterface.h"
 
+#include "model/gridmanager.h"
+#include "model/solutionmanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
@@ -286,4 +288,10 @@ QMenu* CModuleInterface::addMenu(QString title)
     QMenu* menu = new QMenu(title);
     m_menuList.append(menu);
     return menu;
+}
+
+void CModuleInterface::clearFileClassificationCaches() const
+{
+    GridManager()->clearFileClassificationCaches();
+    SolutionManager()->clearFileClassificationCaches();
 }

@@ -2,6 +2,8 @@
 // with their toggle actions kept in step, hiding a module's whole interface,
 // and what the module still deletes at the end.
 
+#include "model/gridmanager.h"
+#include "model/solutionmanager.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/widgetmanager.h"
 #include "support/stubmodule.h"
@@ -77,6 +79,7 @@ private slots:
     void hideWidgetsHidesEverything();
     void deletionSchedulesOnlyLivingActions();
     void defaultsOfTheContract();
+    void clearsBothFileClassificationCaches();
 
 private:
     std::unique_ptr<QWidget> m_mainWindow;
@@ -274,6 +277,21 @@ void TestModuleInterface::defaultsOfTheContract()
     QCOMPARE(module.getActiveViewId(), qint64(-1));
     QCOMPARE(module.getActiveSimulationId(), qint64(-1));
     QCOMPARE(module.getActiveSimulation(), nullptr);
+}
+
+void TestModuleInterface::clearsBothFileClassificationCaches()
+{
+    const QString gridPath = "/data/case.xyz";
+    const QString solutionPath = "/data/case.q";
+    GridManager()->setCachedFileType(gridPath, FILETYPE_CGNS_STRUCTURED);
+    SolutionManager()->setCachedFileType(solutionPath, FILETYPE_CGNS_STRUCTURED);
+    FileType_e type = FILETYPE_NONE;
+    QVERIFY(GridManager()->getCachedFileType(gridPath, type));
+    QVERIFY(SolutionManager()->getCachedFileType(solutionPath, type));
+
+    CTestModule().clearFileClassificationCaches();
+    QVERIFY(!GridManager()->getCachedFileType(gridPath, type));
+    QVERIFY(!SolutionManager()->getCachedFileType(solutionPath, type));
 }
 
 QTEST_MAIN(TestModuleInterface)
