@@ -5,13 +5,19 @@
 #include "io/asciifiles.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
+#include "model/grid.h"
 #include "model/gridmanager.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QHash>
 #include <QMutexLocker>
 #include <QTextStream>
 
 #include <cgnslib.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -46,6 +52,27 @@ bool addGridBlock(FILE* file, const SPlot3DFormat& format, long long size, long 
     const long long npts = d[0] * d[1] * d[2];
     return addProduct(expected, npts, nDims, format.realSize)
         && (!format.iblank || addProduct(expected, npts, format.intSize)) && expected <= size;
+}
+
+// The block sizes at the head of an ASCII grid file.
+bool readAsciiDimensions(const QString& path, bool multi, bool is3D, QVector<IVector3D>& list)
+{
+    FilePtr file = openFile(path, "rt");
+    if (!file)
+        return false;
+    int nBlocks = 1;
+    if (multi && (std::fscanf(file.get(), "%d", &nBlocks) != 1 || !inRange(nBlocks, 1, kMaxPlot3DBlocks)))
+        return false;
+    for (int b = 0; b < nBlocks; ++b) {
+        int d[3] = {1, 1, 1};
+        const int nDims = is3D ? 3 : 2;
+        for (int n = 0; n < nDims; ++n) {
+            if (std::fscanf(file.get(), "%d", &d[n]) != 1 || !inRange(d[n], 1, kMaxPlot3DDimension))
+                return false;
+        }
+        list.append(IVector3D(d[0], d[1], d[2]));
+    }
+    return true;
 }
 
 } // namespace
@@ -380,31 +407,8 @@ bool IsFvlayoutFile(const QString& path)
 QVector<IVector3D> CGridIO::getCgnsStructuredGridList(const QString& path)
 {
     QVector<IVector3D> list;
-    QMutexLocker lock(&cgnsIOMutex());
-    int fn = 0;
-    if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &fn) != CG_OK)
-        return list;
-    int bases = 0;
-    if (cg_nbases(fn, &bases) == CG_OK) {
-        for (int b = 1; b <= bases; ++b) {
-            int zones = 0;
-            if (cg_nzones(fn, b, &zones) != CG_OK)
-                continue;
-            for (int z = 1; z <= zones; ++z) {
-                CGNS_ENUMT(ZoneType_t) zoneType;
-                int indexDim = 0;
-                if (cg_zone_type(fn, b, z, &zoneType) != CG_OK || zoneType != CGNS_ENUMV(Structured)
-                    || cg_index_dim(fn, b, z, &indexDim) != CG_OK || indexDim < 2 || indexDim > 3)
-                    continue;
-                char name[64];
-                cgsize_t sizes[9] = {0};
-                if (cg_zone_read(fn, b, z, name, sizes) != CG_OK)
-                    continue;
-                list.append(IVector3D(sizes[0], sizes[1], indexDim == 3 ? sizes[2] : 1));
-            }
-        }
-    }
-    cg_close(fn);
+    for (const SCgnsStructuredZone& zone : getCgnsStructuredZoneList(path))
+        list.append(zone.size);
     return list;
 }
 
@@ -464,6 +468,9 @@ QVector<IVector3D> CGridIO::getGridDimensionList(const QString& path)
                 d[n] = plot3dReadInt(file.get(), format, 1);
             list.append(IVector3D(d[0], d[1], d[2]));
         }
+    } else if (inRangeType(type, 2, 41) && isASCII(type)) {
+        if (!readAsciiDimensions(path, isMultiZone(type), is3D(type), list))
+            return QVector<IVector3D>();
     } else if (type == FILETYPE_STARCD_ASCII) {
         const int line = StarCDLineLength(path);
         const long long size = probeFileSize(path);
@@ -523,18 +530,774 @@ CDataPack CGridIO::getFileInfo(const QString& path)
     return info;
 }
 
-int CGridIO::loadStructuredGrid(IGrid* grid) const
-{
-    Q_UNUSED(grid);
-    Debugger()->Debug(QStringLiteral("Reading structured grid coordinates is not available yet"), DebugLevelLow,
-                      false, false);
-    return 3;
-}
-
 int CGridIO::loadUnstructuredGrid(IGrid* grid) const
 {
     Q_UNUSED(grid);
     Debugger()->Debug(QStringLiteral("Reading unstructured grid coordinates is not available yet"), DebugLevelLow,
                       false, false);
     return 3;
+}
+
+// ---------------------------------------------------------------------------
+// Structured grid loading
+
+namespace {
+
+QMutex& loadFailureMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QString, QString>& loadFailures()
+{
+    static QHash<QString, QString> failures;
+    return failures;
+}
+
+// Logs the reason with its own text, then a second line that names the file,
+// and keeps the reason for the path; returns the load result.
+int failLoad(const QString& path, const QString& reason, int result, DebugLevel_e level = DebugLevelLow)
+{
+    Debugger()->Debug(reason, level, false, false);
+    Debugger()->Debug(QStringLiteral("Failed to load grid from %1: %2").arg(path, reason), level, false, false);
+    QMutexLocker lock(&loadFailureMutex());
+    loadFailures().insert(path, reason);
+    return result;
+}
+
+void loadSucceeded(const QString& path)
+{
+    QMutexLocker lock(&loadFailureMutex());
+    loadFailures().remove(path);
+}
+
+QString sizesText(const IVector3D& d)
+{
+    return QStringLiteral("%1 %2 %3").arg(d.x).arg(d.y).arg(d.z);
+}
+
+// I x J x K of a block; false unless every size is at least 1 and the
+// product fits.
+bool pointCount(const IVector3D& d, long long& points)
+{
+    if (d.x < 1 || d.y < 1 || d.z < 1)
+        return false;
+    return !__builtin_mul_overflow(d.x, d.y, &points) && !__builtin_mul_overflow(points, d.z, &points);
+}
+
+// Byte offset of the first X value of a block of a binary or unformatted
+// Plot3D grid; false when it does not fit in 64 bits.
+bool plot3dBlockOffset(const SPlot3DFormat& format, const QVector<IVector3D>& list, long long index,
+                       long long& offset)
+{
+    const long long nDims = format.is3D ? 3 : 2;
+    long long o = 0;
+    if (!addProduct(o, list.size(), nDims, format.intSize))
+        return false;
+    if (format.multiBlock)
+        o += format.intSize;
+    for (long long b = 0; b < index; ++b) {
+        long long points = 0;
+        if (!pointCount(list[int(b)], points) || !addProduct(o, points, nDims, format.realSize)
+            || (format.iblank && !addProduct(o, points, format.intSize)))
+            return false;
+    }
+    if (!format.ascii && format.recordMarkerSize != 0) {
+        if (!addProduct(o, format.recordMarkerSize, 2 * index + 3))
+            return false;
+        if (format.multiBlock)
+            o += 2 * format.recordMarkerSize;
+    }
+    offset = o;
+    return true;
+}
+
+SPlot3DFormat formatOf(const QString& path, FileType_e type)
+{
+    SPlot3DFormat format;
+    if (!GridManager()->getPlot3DFormat(path, format) || !format.valid)
+        format = plot3dDefaultFormat(type);
+    return format;
+}
+
+// Closes a CGNS file on every way out.
+struct SCgnsFileCloser
+{
+    int file = -1;
+    ~SCgnsFileCloser()
+    {
+        if (file >= 0)
+            cg_close(file);
+    }
+};
+
+} // namespace
+
+QString CGridIO::getLoadFailure(const QString& path)
+{
+    QMutexLocker lock(&loadFailureMutex());
+    return loadFailures().value(path);
+}
+
+void CGridIO::TaskFinished(qint64 nTaskId, TaskStatus_e eStatus)
+{
+    Q_UNUSED(nTaskId);
+    m_status = eStatus;
+}
+
+int CGridIO::loadStructuredGrid(IGrid* grid) const
+{
+    if (!grid)
+        return 3;
+    const QString path = grid->getFileName();
+    const FileType_e type = getFileType(path, true, true);
+    Debugger()->Debug(QStringLiteral("Trying to load grid from %1").arg(path), DebugLevelHigh, false, false);
+    if (inRangeType(type, 2, 41) && isASCII(type))
+        return LoadStructuredASCII(grid);
+    if (type == FILETYPE_CGNS_STRUCTURED)
+        return LoadStructuredCGNS(grid);
+    if (!inRangeType(type, 2, 41))
+        return failLoad(path, QStringLiteral("Not a structured grid file: %1").arg(path), 3);
+
+    const bool fileDouble = Precision(type) == PRECISION_DOUBLE;
+    if ((grid->getPrecision() == PRECISION_DOUBLE) != fileDouble)
+        return failLoad(path, QStringLiteral("Invalid grid precision"), 3);
+    const int nDims = is3D(type) ? 3 : 2;
+    const QVector<IVector3D> list = getGridDimensionList(path);
+    const long long index = grid->getBlockIndex();
+    if (index < 0 || index >= list.size())
+        return failLoad(path, QStringLiteral("Invalid File Index: %1 of %2)").arg(index + 1).arg(list.size()), 3);
+    const IVector3D sizes = list[int(index)];
+    if (grid->getDimension() != sizes) {
+        const QString reason =
+            QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(grid->getDimension()));
+        grid->setDimension(sizes);
+        return failLoad(path, reason, 3);
+    }
+    long long npts = 0;
+    if (!pointCount(sizes, npts))
+        return failLoad(path, QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(sizes)), 3);
+
+    Debugger()->Debug(QStringLiteral("use fopen to open file %1").arg(path), DebugLevelHigh, false, false);
+    FilePtr file = openFile(path, "rb");
+    if (!file)
+        return failLoad(path, QStringLiteral("Unable to open file"), 3);
+    if (!grid->allocateMemory(npts)) {
+        file.reset();
+        return failLoad(path, QStringLiteral("failed to assign location of %1").arg(npts), 2, DebugLevelHigh);
+    }
+    const SPlot3DFormat format = formatOf(path, type);
+    if ((format.realSize == 8) != fileDouble) {
+        grid->allocateMemory(0);
+        return failLoad(path, QStringLiteral("Invalid grid precision"), 3);
+    }
+    long long offset = 0;
+    if (!plot3dBlockOffset(format, list, index, offset) || fseeko(file.get(), off_t(offset), SEEK_SET) != 0) {
+        grid->allocateMemory(0);
+        return failLoad(path, QStringLiteral("failed to seek file"), 3);
+    }
+    for (int a = 0; a < nDims; ++a) {
+        void* values = fileDouble ? static_cast<void*>(grid->getDoubleVec(Axis_e(a)))
+                                  : static_cast<void*>(grid->getFloatVec(Axis_e(a)));
+        if (!values || std::fread(values, format.realSize, size_t(npts), file.get()) != size_t(npts)) {
+            grid->allocateMemory(0);
+            return failLoad(path, QStringLiteral("Failed to read from file"), 3);
+        }
+        if (format.byteSwap)
+            plot3dSwapRange(values, npts, format.realSize);
+    }
+    loadSucceeded(path);
+    return 0;
+}
+
+int CGridIO::LoadStructuredASCII(IGrid* grid) const
+{
+    if (!grid)
+        return 3;
+    const QString path = grid->getFileName();
+    const FileType_e type = getFileType(path, true, true);
+    if (!inRangeType(type, 2, 41) || !isASCII(type))
+        return failLoad(path, QStringLiteral("Not an ASCII grid file: %1").arg(path), 3);
+    const bool multi = isMultiZone(type);
+    const bool threeD = is3D(type);
+    const int nDims = threeD ? 3 : 2;
+    const QVector<IVector3D> list = getGridDimensionList(path);
+    const long long index = grid->getBlockIndex();
+    if (index < 0 || index >= list.size())
+        return failLoad(path, QStringLiteral("Invalid File Index: %1 of %2)").arg(index + 1).arg(list.size()), 3);
+    const IVector3D sizes = list[int(index)];
+    if (grid->getDimension() != sizes) {
+        const QString reason =
+            QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(grid->getDimension()));
+        grid->setDimension(sizes);
+        return failLoad(path, reason, 3);
+    }
+    long long npts = 0;
+    if (!pointCount(sizes, npts))
+        return failLoad(path, QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(sizes)), 3);
+    long long offset = ASCIIFiles()->Offset(path, index);
+    if (offset < 0 && IsFileStructuredASCII(path, multi, threeD))
+        offset = ASCIIFiles()->Offset(path, index);
+    if (offset < 0)
+        return failLoad(path, QStringLiteral("failed to seek file"), 3);
+
+    FilePtr file = openFile(path, "rt");
+    if (!file)
+        return failLoad(path, QStringLiteral("Unable to open file"), 3);
+    if (!grid->allocateMemory(npts)) {
+        file.reset();
+        return failLoad(path, QStringLiteral("failed to assign location of %1").arg(npts), 2, DebugLevelHigh);
+    }
+    if (fseeko(file.get(), off_t(offset), SEEK_SET) != 0) {
+        grid->allocateMemory(0);
+        return failLoad(path, QStringLiteral("failed to seek file"), 3);
+    }
+    const bool gridDouble = grid->getPrecision() == PRECISION_DOUBLE;
+    for (int a = 0; a < nDims; ++a) {
+        double* doubles = gridDouble ? grid->getDoubleVec(Axis_e(a)) : nullptr;
+        float* floats = gridDouble ? nullptr : grid->getFloatVec(Axis_e(a));
+        if (!doubles && !floats) {
+            grid->allocateMemory(0);
+            return failLoad(path, QStringLiteral("Failed to read from file"), 3);
+        }
+        for (long long p = 0; p < npts; ++p) {
+            double value = 0.0;
+            if (std::fscanf(file.get(), "%lf", &value) != 1) {
+                grid->allocateMemory(0);
+                return failLoad(path, QStringLiteral("Failed to read from file"), 3);
+            }
+            if (doubles)
+                doubles[p] = value;
+            else
+                floats[p] = float(value);
+        }
+    }
+    loadSucceeded(path);
+    return 0;
+}
+
+QVector<DVector3D> CGridIO::loadStructuredGrid(const QString& path, long long block, const QVector<IVector3D>& points,
+                                               bool& ok) const
+{
+    ok = false;
+    QVector<DVector3D> result;
+    const FileType_e type = getFileType(path, true, true);
+    if (isASCII(type))
+        return result;
+    if (!inRangeType(type, 2, 41)) {
+        Debugger()->Debug(QStringLiteral("Unable to open file %1").arg(path), DebugLevelLow, false, false);
+        return result;
+    }
+    const QVector<IVector3D> list = getGridDimensionList(path);
+    if (block < 0 || block >= list.size()) {
+        Debugger()->Debug(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(list.size()),
+                          DebugLevelLow, false, false);
+        return result;
+    }
+    const IVector3D sizes = list[int(block)];
+    long long npts = 0;
+    bool inside = pointCount(sizes, npts);
+    for (const IVector3D& p : points) {
+        inside = inside && p.x >= 1 && p.y >= 1 && p.z >= 1 && p.x <= sizes.x && p.y <= sizes.y
+              && p.z <= sizes.z;
+    }
+    if (!inside) {
+        Debugger()->Debug(QStringLiteral("Grid Dimensions dont match"), DebugLevelLow, false, false);
+        return result;
+    }
+    FilePtr file = openFile(path, "rb");
+    if (!file) {
+        Debugger()->Debug(QStringLiteral("Unable to open file %1").arg(path), DebugLevelLow, false, false);
+        return result;
+    }
+    const SPlot3DFormat format = formatOf(path, type);
+    const int nDims = format.is3D ? 3 : 2;
+    const long long realSize = format.realSize == 8 ? 8 : 4;
+    long long offset = 0;
+    if (!plot3dBlockOffset(format, list, block, offset)) {
+        Debugger()->Debug(QStringLiteral("failed to seek file"), DebugLevelLow, false, false);
+        return result;
+    }
+    for (const IVector3D& p : points) {
+        const long long element = (p.x - 1) + ((p.z - 1) * sizes.y + (p.y - 1)) * sizes.x;
+        double c[3] = {0.0, 0.0, 0.0};
+        for (int a = 0; a < nDims; ++a) {
+            const long long at = offset + (element + a * npts) * realSize;
+            if (fseeko(file.get(), off_t(at), SEEK_SET) != 0) {
+                Debugger()->Debug(QStringLiteral("failed to seek file"), DebugLevelLow, false, false);
+                return result;
+            }
+            unsigned char bytes[8];
+            if (std::fread(bytes, size_t(realSize), 1, file.get()) != 1) {
+                Debugger()->Debug(QStringLiteral("Failed to read from file"), DebugLevelLow, false, false);
+                return result;
+            }
+            if (format.byteSwap)
+                plot3dSwapRange(bytes, 1, int(realSize));
+            if (realSize == 8) {
+                double v;
+                std::memcpy(&v, bytes, 8);
+                c[a] = v;
+            } else {
+                float v;
+                std::memcpy(&v, bytes, 4);
+                c[a] = v;
+            }
+        }
+        result.append(DVector3D(c[0], c[1], c[2]));
+    }
+    ok = true;
+    return result;
+}
+
+DVector3D CGridIO::loadStructuredGrid(const QString& path, long long block, const IVector3D& point, bool& ok) const
+{
+    const QVector<DVector3D> list = loadStructuredGrid(path, block, QVector<IVector3D>{point}, ok);
+    return list.isEmpty() ? DVector3D(0.0, 0.0, 0.0) : list.first();
+}
+
+int CGridIO::LoadStructuredCGNS(IGrid* grid) const
+{
+    if (!grid)
+        return 3;
+    const QString path = grid->getFileName();
+    QMutexLocker lock(&cgnsIOMutex());
+    SCgnsFileCloser file;
+    if (!OpenFile(&file.file, path)) {
+        file.file = -1;
+        return failLoad(path, QStringLiteral("Failed to open structured CGNS file: %1").arg(path), 3);
+    }
+    const QVector<SCgnsStructuredZone> zones = getCgnsStructuredZoneListForOpenFile(file.file);
+    const long long index = grid->getBlockIndex();
+    if (index < 0 || index >= zones.size()) {
+        return failLoad(path,
+                        QStringLiteral("Structured CGNS: block %1 is out of range (%2 structured zones) in '%3'")
+                            .arg(index)
+                            .arg(zones.size())
+                            .arg(path),
+                        3);
+    }
+    const SCgnsStructuredZone& zone = zones[int(index)];
+    char name[64] = {0};
+    cgsize_t size[9] = {0};
+    if (cg_zone_read(file.file, zone.base, zone.zone, name, size) != CG_OK) {
+        return failLoad(
+            path, QStringLiteral("Failed to read structured CGNS zone %1 of base %2").arg(zone.zone).arg(zone.base), 3);
+    }
+    // In a zone of index dimension 2 the third size is a cell count, not K.
+    if (zone.indexDimension != 3) {
+        return failLoad(path,
+                        QStringLiteral("Structured CGNS: zone %1 of base %2 in '%3' has index dimension %4; only "
+                                       "three-dimensional zones are read")
+                            .arg(zone.zone)
+                            .arg(zone.base)
+                            .arg(path)
+                            .arg(zone.indexDimension),
+                        3);
+    }
+    const IVector3D sizes(size[0], size[1], std::max<long long>(size[2], 1));
+    if (grid->getDimension() != sizes) {
+        const QString reason =
+            QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(grid->getDimension()));
+        grid->setDimension(sizes);
+        return failLoad(path, reason, 3);
+    }
+    long long npts = 0;
+    if (!pointCount(sizes, npts))
+        return failLoad(path, QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(sizes)), 3);
+    if (!grid->allocateMemory(npts))
+        return failLoad(path, QStringLiteral("failed to assign location of %1").arg(npts), 2, DebugLevelHigh);
+    const bool gridDouble = grid->getPrecision() == PRECISION_DOUBLE;
+    cgsize_t rangeMin[3] = {1, 1, 1};
+    cgsize_t rangeMax[3] = {cgsize_t(sizes.x), cgsize_t(sizes.y), cgsize_t(sizes.z)};
+    const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+    for (int a = 0; a < 3; ++a) {
+        void* values = gridDouble ? static_cast<void*>(grid->getDoubleVec(Axis_e(a)))
+                                  : static_cast<void*>(grid->getFloatVec(Axis_e(a)));
+        const CGNS_ENUMT(DataType_t) memoryType = gridDouble ? CGNS_ENUMV(RealDouble) : CGNS_ENUMV(RealSingle);
+        if (!values
+            || cg_coord_read(file.file, zone.base, zone.zone, names[a], memoryType, rangeMin, rangeMax, values)
+                   != CG_OK) {
+            grid->allocateMemory(0);
+            return failLoad(path,
+                            QStringLiteral("Failed to read structured CGNS coordinate %1 for zone %2 of base %3")
+                                .arg(QLatin1String(names[a]))
+                                .arg(zone.zone)
+                                .arg(zone.base),
+                            3);
+        }
+    }
+    loadSucceeded(path);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// CGNS access and zone inventory
+
+namespace {
+
+bool isVolumeElement(CGNS_ENUMT(ElementType_t) type)
+{
+    return type == CGNS_ENUMV(TETRA_4) || type == CGNS_ENUMV(PYRA_5) || type == CGNS_ENUMV(PENTA_6)
+        || type == CGNS_ENUMV(HEXA_8);
+}
+
+// Adds the elements of the zone's volume sections to cells; false when a
+// section header cannot be read.
+bool addVolumeCells(int file, int base, int zone, int sections, long long& cells)
+{
+    for (int s = 1; s <= sections; ++s) {
+        char name[64] = {0};
+        CGNS_ENUMT(ElementType_t) type;
+        cgsize_t first = 0;
+        cgsize_t last = 0;
+        int boundary = 0;
+        int parent = 0;
+        if (cg_section_read(file, base, zone, s, name, &type, &first, &last, &boundary, &parent) != CG_OK)
+            return false;
+        if (isVolumeElement(type))
+            cells += (long long)last - (long long)first + 1;
+    }
+    return true;
+}
+
+QStringList firstSolutionFieldNames(int file, int base, int zone, bool unique, QStringList names)
+{
+    int solutions = 0;
+    if (cg_nsols(file, base, zone, &solutions) != CG_OK || solutions < 1)
+        return names;
+    int fields = 0;
+    if (cg_nfields(file, base, zone, 1, &fields) != CG_OK)
+        return names;
+    for (int f = 1; f <= fields; ++f) {
+        char name[64] = {0};
+        CGNS_ENUMT(DataType_t) type;
+        if (cg_field_info(file, base, zone, 1, f, &type, name) != CG_OK)
+            continue;
+        const QString trimmed = QString::fromUtf8(name).trimmed();
+        if (unique && (trimmed.isEmpty() || names.contains(trimmed)))
+            continue;
+        names.append(trimmed);
+    }
+    return names;
+}
+
+} // namespace
+
+bool CGridIO::OpenFile(int* fileIndex, const QString& path) const
+{
+    int file = -1;
+    if (cg_open(path.toUtf8().constData(), CG_MODE_READ, &file) != CG_OK)
+        return false;
+    *fileIndex = file;
+    return true;
+}
+
+int CGridIO::GetSectionsAmount(int file, int base, int zone) const
+{
+    int sections = 0;
+    if (cg_nsections(file, base, zone, &sections) != CG_OK)
+        return 0;
+    return sections;
+}
+
+bool CGridIO::GetCoordinatesAmount(int file, int base, int zone, int* count) const
+{
+    int coordinates = 0;
+    if (cg_ncoords(file, base, zone, &coordinates) != CG_OK)
+        return false;
+    *count = coordinates;
+    return coordinates >= 3;
+}
+
+bool CGridIO::ReadSection(int file, int base, int zone, int section, char* name) const
+{
+    CGNS_ENUMT(ElementType_t) type;
+    cgsize_t first = 0;
+    cgsize_t last = 0;
+    int boundary = 0;
+    int parent = 0;
+    return cg_section_read(file, base, zone, section, name, &type, &first, &last, &boundary, &parent) == CG_OK;
+}
+
+bool CGridIO::isTypedFormatReader(int file, int base, int zone) const
+{
+    const int sections = GetSectionsAmount(file, base, zone);
+    bool mixed = false;
+    for (int s = 1; s <= sections; ++s) {
+        char name[64] = {0};
+        CGNS_ENUMT(ElementType_t) type;
+        cgsize_t first = 0;
+        cgsize_t last = 0;
+        int boundary = 0;
+        int parent = 0;
+        if (cg_section_read(file, base, zone, s, name, &type, &first, &last, &boundary, &parent) != CG_OK) {
+            qWarning("Could not read the last section to determine grid format. Defaulting to Typed-Element format.");
+            return true;
+        }
+        if (type == CGNS_ENUMV(MIXED))
+            mixed = true;
+    }
+    return !mixed;
+}
+
+bool CGridIO::ReadZoneCountsFromOpenFile(int file, int base, int zone, long long& vertices, long long& cells,
+                                         int& coordinates) const
+{
+    vertices = 0;
+    cells = 0;
+    coordinates = 0;
+    char name[64] = {0};
+    cgsize_t size[9] = {0};
+    if (cg_zone_read(file, base, zone, name, size) != CG_OK) {
+        qDebug() << "failed to read zones:" << cg_get_error();
+        return false;
+    }
+    vertices = size[0];
+    int count = 0;
+    coordinates = GetCoordinatesAmount(file, base, zone, &count) ? count : -1;
+    if (isTypedFormatReader(file, base, zone))
+        return addVolumeCells(file, base, zone, GetSectionsAmount(file, base, zone), cells);
+    cells = size[1];
+    return true;
+}
+
+void CGridIO::HarvestCgnsZoneCounts(int file, const QString& path) const
+{
+    int bases = 0;
+    if (cg_nbases(file, &bases) != CG_OK)
+        return;
+    for (int b = 1; b <= bases; ++b) {
+        int zones = 0;
+        if (cg_nzones(file, b, &zones) != CG_OK)
+            continue;
+        for (int z = 1; z <= zones; ++z) {
+            CGNS_ENUMT(ZoneType_t) type;
+            if (cg_zone_type(file, b, z, &type) != CG_OK || type != CGNS_ENUMV(Unstructured))
+                continue;
+            long long vertices = 0;
+            long long cells = 0;
+            int coordinates = 0;
+            if (ReadZoneCountsFromOpenFile(file, b, z, vertices, cells, coordinates))
+                GridManager()->setCgnsZoneCounts(path, b, z, vertices, cells, coordinates);
+        }
+    }
+}
+
+int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, int& coordinates, QStringList files,
+                                 int base, int zone) const
+{
+    QMutexLocker lock(&cgnsIOMutex());
+    coordinates = 0;
+    for (int n = 0; n < files.size(); ++n) {
+        const QString& path = files[n];
+        qint64 fileVertices = 0;
+        qint64 fileCells = 0;
+        int fileCoordinates = 0;
+        if (!GridManager()->getCgnsZoneCounts(path, base, zone, fileVertices, fileCells, fileCoordinates)) {
+            int file = -1;
+            if (!OpenFile(&file, path)) {
+                Debugger()->Debug(QStringLiteral("Failed to open for reading file: %1").arg(path), DebugLevelLow,
+                                  false, false);
+                return 3;
+            }
+            long long v = 0;
+            long long c = 0;
+            const bool read = ReadZoneCountsFromOpenFile(file, base, zone, v, c, fileCoordinates);
+            if (cg_close(file) != CG_OK) {
+                Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(QLatin1String(cg_get_error())),
+                                  DebugLevelHigh, false, false);
+                return 3;
+            }
+            if (!read)
+                return 3;
+            fileVertices = v;
+            fileCells = c;
+            GridManager()->setCgnsZoneCounts(path, base, zone, fileVertices, fileCells, fileCoordinates);
+        }
+        vertices += fileVertices;
+        cells += fileCells;
+        if (n == 0) {
+            if (fileCoordinates < 0)
+                return 5;
+            coordinates = fileCoordinates;
+        }
+    }
+    return 0;
+}
+
+int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, QStringList files, int base, int zone) const
+{
+    QMutexLocker lock(&cgnsIOMutex());
+    for (const QString& path : files) {
+        int file = -1;
+        if (!OpenFile(&file, path)) {
+            Debugger()->Debug(QStringLiteral("Failed to open for reading file: ") + path, DebugLevelLow, false,
+                              false);
+            return 3;
+        }
+        char name[64] = {0};
+        cgsize_t size[9] = {0};
+        if (cg_zone_read(file, base, zone, name, size) != CG_OK) {
+            qDebug() << "failed to read zones:" << cg_get_error();
+            cg_close(file);
+            return 3;
+        }
+        vertices += size[0];
+        if (isTypedFormatReader(file, base, zone)) {
+            if (!addVolumeCells(file, base, zone, GetSectionsAmount(file, base, zone), cells)) {
+                cg_close(file);
+                return 3;
+            }
+        } else {
+            cells += size[1];
+        }
+        if (cg_close(file) != CG_OK) {
+            Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(QLatin1String(cg_get_error())),
+                              DebugLevelHigh, false, false);
+            return 3;
+        }
+    }
+    return 0;
+}
+
+QVector<SCgnsStructuredZone> CGridIO::getCgnsStructuredZoneListForOpenFile(int file)
+{
+    QVector<SCgnsStructuredZone> list;
+    int bases = 0;
+    if (cg_nbases(file, &bases) != CG_OK)
+        return list;
+    for (int b = 1; b <= bases; ++b) {
+        int zones = 0;
+        if (cg_nzones(file, b, &zones) != CG_OK)
+            continue;
+        for (int z = 1; z <= zones; ++z) {
+            CGNS_ENUMT(ZoneType_t) type;
+            int indexDimension = 0;
+            if (cg_zone_type(file, b, z, &type) != CG_OK || type != CGNS_ENUMV(Structured)
+                || cg_index_dim(file, b, z, &indexDimension) != CG_OK || indexDimension < 1 || indexDimension > 3)
+                continue;
+            char name[64] = {0};
+            cgsize_t size[9] = {0};
+            if (cg_zone_read(file, b, z, name, size) != CG_OK)
+                continue;
+            SCgnsStructuredZone zone;
+            zone.base = b;
+            zone.zone = z;
+            zone.indexDimension = indexDimension;
+            // Only the vertex counts of the zone's index dimension are sizes;
+            // the values after them are cell counts.
+            zone.size = IVector3D(size[0], indexDimension >= 2 ? size[1] : 1,
+                                  indexDimension >= 3 ? std::max<long long>(size[2], 1) : 1);
+            list.append(zone);
+        }
+    }
+    return list;
+}
+
+QVector<SCgnsStructuredZone> CGridIO::getCgnsStructuredZoneList(const QString& path)
+{
+    QMutexLocker lock(&cgnsIOMutex());
+    SCgnsFileCloser file;
+    if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &file.file) != CG_OK) {
+        file.file = -1;
+        return QVector<SCgnsStructuredZone>();
+    }
+    return getCgnsStructuredZoneListForOpenFile(file.file);
+}
+
+QStringList CGridIO::getCgnsStructuredFieldNamesForOpenFile(int file)
+{
+    QStringList names;
+    for (const SCgnsStructuredZone& zone : getCgnsStructuredZoneListForOpenFile(file))
+        names = firstSolutionFieldNames(file, zone.base, zone.zone, true, names);
+    return names;
+}
+
+QStringList CGridIO::getCgnsStructuredFieldNames(const QString& path)
+{
+    QMutexLocker lock(&cgnsIOMutex());
+    SCgnsFileCloser file;
+    if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &file.file) != CG_OK) {
+        file.file = -1;
+        return QStringList();
+    }
+    return getCgnsStructuredFieldNamesForOpenFile(file.file);
+}
+
+QStringList CGridIO::getCgnsStructuredFieldNamesForOpenFile(int file, long long zoneIndex)
+{
+    const QVector<SCgnsStructuredZone> zones = getCgnsStructuredZoneListForOpenFile(file);
+    if (zoneIndex < 0 || zoneIndex >= zones.size())
+        return QStringList();
+    const SCgnsStructuredZone& zone = zones[int(zoneIndex)];
+    return firstSolutionFieldNames(file, zone.base, zone.zone, false, QStringList());
+}
+
+QStringList CGridIO::getCgnsStructuredFieldNames(const QString& path, long long zoneIndex)
+{
+    QMutexLocker lock(&cgnsIOMutex());
+    SCgnsFileCloser file;
+    if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &file.file) != CG_OK) {
+        file.file = -1;
+        return QStringList();
+    }
+    return getCgnsStructuredFieldNamesForOpenFile(file.file, zoneIndex);
+}
+
+SCgnsStructuredInfo CGridIO::getCgnsStructuredInfo(const QString& path)
+{
+    SCgnsStructuredInfo info;
+    {
+        QMutexLocker lock(&cgnsIOMutex());
+        SCgnsFileCloser file;
+        if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &file.file) != CG_OK) {
+            file.file = -1;
+            return info;
+        }
+        info.isOpened = true;
+        const QVector<SCgnsStructuredZone> zones = getCgnsStructuredZoneListForOpenFile(file.file);
+        for (const SCgnsStructuredZone& zone : zones)
+            info.zoneSizeList.append(zone.size);
+        info.fieldNameList = getCgnsStructuredFieldNamesForOpenFile(file.file);
+        if (!zones.isEmpty()) {
+            char name[64] = {0};
+            int cellDimension = 0;
+            int physicalDimension = 0;
+            if (cg_base_read(file.file, zones.first().base, name, &cellDimension, &physicalDimension) == CG_OK) {
+                info.cellDimension = cellDimension;
+                info.physicalDimension = physicalDimension;
+            }
+        }
+    }
+    if (!info.zoneSizeList.isEmpty())
+        GridManager()->setCachedGridDimensions(path, info.zoneSizeList);
+    return info;
+}
+
+bool CGridIO::HasFlowSolution(const QString& path) const
+{
+    QMutexLocker lock(&cgnsIOMutex());
+    SCgnsFileCloser file;
+    if (!OpenFile(&file.file, path)) {
+        file.file = -1;
+        Debugger()->Debug(QStringLiteral("HasFlowSolution: Failed to open file: %1").arg(path), DebugLevelLow, false,
+                          false);
+        return false;
+    }
+    int bases = 0;
+    if (cg_nbases(file.file, &bases) != CG_OK)
+        return false;
+    for (int b = 1; b <= bases; ++b) {
+        int zones = 0;
+        if (cg_nzones(file.file, b, &zones) != CG_OK)
+            continue;
+        for (int z = 1; z <= zones; ++z) {
+            int solutions = 0;
+            if (cg_nsols(file.file, b, z, &solutions) == CG_OK && solutions >= 1)
+                return true;
+        }
+    }
+    return false;
 }

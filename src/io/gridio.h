@@ -1,14 +1,20 @@
-// CGridIO reads grid files. This part recognises them: it gives every grid
-// file a FileType_e (Plot3D variants by size-exact probing of their headers,
-// CGNS through the CGNS library, StarCD ASCII vertex files), answers the
-// flags of each type, lists the block dimensions of structured files and
-// inspects transient file series. Results are cached per path in the grid
-// registry.
+// CGridIO reads and writes grid files. It gives every grid file a FileType_e
+// (Plot3D variants by size-exact probing of their headers, CGNS through the
+// CGNS library, StarCD ASCII vertex files), answers the flags of each type,
+// lists the block dimensions of structured files, inspects transient file
+// series, reads structured blocks (Plot3D and CGNS) into grids, lists the
+// zones of CGNS files and writes grids as Plot3D files. Detection results are
+// cached per path in the grid registry.
 #pragma once
 
+#include "core/coreenums.h"
 #include "core/datapack.h"
+#include "core/dvector3d.h"
 #include "core/ivector3d.h"
+#include "io/cgnsstructuredinfo.h"
+#include "io/cgnsstructuredzone.h"
 #include "model/gridenums.h"
+#include "model/taskstatus.h"
 
 #include <QObject>
 #include <QRecursiveMutex>
@@ -71,6 +77,78 @@ public:
     // into the grid: 0 loaded, 2 out of memory, 3 failed.
     int loadStructuredGrid(IGrid* grid) const;
     int loadUnstructuredGrid(IGrid* grid) const;
+    // One zone of a structured CGNS file (the grid's block index counts the
+    // file's structured zones); zones of index dimension 2 are refused.
+    int LoadStructuredCGNS(IGrid* grid) const;
+    // One block of an ASCII Plot3D grid, read from the offset the ASCII probe
+    // recorded.
+    int LoadStructuredASCII(IGrid* grid) const;
+    // Coordinates of single points (IJK from 1) of one block of a binary or
+    // unformatted Plot3D grid, read without loading the block; ok is true
+    // when every point was read.
+    QVector<DVector3D> loadStructuredGrid(const QString& path, long long block, const QVector<IVector3D>& points,
+                                          bool& ok) const;
+    DVector3D loadStructuredGrid(const QString& path, long long block, const IVector3D& point, bool& ok) const;
+
+    // Why the last load of a grid from this path failed; empty when it did
+    // not fail (or never ran).
+    static QString getLoadFailure(const QString& path);
+
+    // Writes the grids as a multi-block 3D Plot3D grid (record markers and
+    // precision from the type), each restricted to firstIJK[i]..lastIJK[i]
+    // where the lists have an entry i. True when everything was written; the
+    // file is replaced only then.
+    bool Write(const QString& path, FileType_e type, QVector<IGrid*> grids, QVector<IVector3D> firstIJK,
+               QVector<IVector3D> lastIJK);
+    // Writes planar grids revolved about an axis in steps (a positive
+    // multiple of 4) as a multi-block 3D Plot3D grid.
+    bool Write(const QString& path, FileType_e type, QVector<IGrid*> grids, Axis_e axis, long long steps);
+    // Status of the last write: 0 done, 1 aborted, 2 out of memory, 3
+    // failed, 6 still pending.
+    TaskStatus_e getStatus() const { return m_status; }
+
+    // CGNS access. The operations marked "locks" take cgnsIOMutex()
+    // themselves; the others expect the caller to hold it.
+    bool OpenFile(int* fileIndex, const QString& path) const;
+    // True when no element section of the zone is MIXED.
+    bool isTypedFormatReader(int file, int base, int zone) const;
+    int GetSectionsAmount(int file, int base, int zone) const;
+    // True when the count was read and is at least 3.
+    bool GetCoordinatesAmount(int file, int base, int zone, int* count) const;
+    // name must hold at least 33 characters.
+    bool ReadSection(int file, int base, int zone, int section, char* name) const;
+    bool ReadZoneCountsFromOpenFile(int file, int base, int zone, long long& vertices, long long& cells,
+                                    int& coordinates) const;
+    // Stores the counts of every unstructured zone in the zone-count cache.
+    void HarvestCgnsZoneCounts(int file, const QString& path) const;
+    // Sums one zone over files through the zone-count cache (locks): 0, 3,
+    // or 5 when the first file's zone has fewer than three coordinates.
+    int GetTotalNodesAmount(long long& vertices, long long& cells, int& coordinates, QStringList files, int base,
+                            int zone) const;
+    // The same sums read from each file without the cache (locks): 0 or 3.
+    int GetTotalNodesAmount(long long& vertices, long long& cells, QStringList files, int base, int zone) const;
+    static QVector<SCgnsStructuredZone> getCgnsStructuredZoneListForOpenFile(int file);
+    // Locks; empty when the file cannot be opened.
+    static QVector<SCgnsStructuredZone> getCgnsStructuredZoneList(const QString& path);
+    // Union of the field names of the first flow solutions of all structured
+    // zones, in order of first appearance.
+    static QStringList getCgnsStructuredFieldNamesForOpenFile(int file);
+    static QStringList getCgnsStructuredFieldNames(const QString& path);
+    // Field names of one structured zone (index into the zone list).
+    static QStringList getCgnsStructuredFieldNamesForOpenFile(int file, long long zoneIndex);
+    static QStringList getCgnsStructuredFieldNames(const QString& path, long long zoneIndex);
+    // Locks; also stores the zone sizes in the grid registry's dimension cache.
+    static SCgnsStructuredInfo getCgnsStructuredInfo(const QString& path);
+    // Locks; true when some zone has a flow solution.
+    bool HasFlowSolution(const QString& path) const;
+    int GetIndexBase() const { return 1; }
+    int GetIndexZone() const { return 1; }
+
+public slots:
+    void TaskFinished(qint64 nTaskId, TaskStatus_e eStatus);
+
+private:
+    TaskStatus_e m_status = TASK_PENDING;
 };
 
 bool IsCGNSFile(const QString& path);

@@ -1,11 +1,14 @@
 // CGrid: index arithmetic and geometric queries shared by every grid class.
 #include "model/grid.h"
 
+#include "core/transform.h"
 #include "model/gridmanager.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
+#include <new>
 
 namespace {
 
@@ -383,6 +386,83 @@ qint64 CGrid::FlipIndex(Direction_e direction, qint64 index) const
 QVector<IGrid*> CGrid::getUsedGrids()
 {
     return QVector<IGrid*>{this};
+}
+
+bool CGrid::GenerateRevolveVec(Axis_e axis, qint64 steps, Precision_e precision)
+{
+    ClearRevolveVec();
+    if (getOffset() != IVector3D(1, 1, 1) || steps < 4 || steps % 4 != 0 || axis < AXIS_X || axis > AXIS_Z)
+        return false;
+    const IVector3D d = getDimension();
+    int r = -1;
+    for (int a = 0; a < 3; ++a) {
+        if (d[a] < 1)
+            return false;
+        if (d[a] == 1) {
+            if (r >= 0)
+                return false;
+            r = a;
+        }
+    }
+    if (r < 0)
+        return false;
+    IVector3D revolved = d;
+    revolved[r] = steps + 1;
+    qint64 n = 0;
+    if (__builtin_mul_overflow(revolved.x, revolved.y, &n) || __builtin_mul_overflow(n, revolved.z, &n)
+        || n > qint64(std::numeric_limits<std::ptrdiff_t>::max() / 8))
+        return false;
+    const bool isDouble = precision != PRECISION_SINGLE;
+    for (int a = 0; a < 3; ++a) {
+        if (isDouble) {
+            m_pRevolveDoubleVec[a] = new (std::nothrow) double[size_t(n)];
+            if (!m_pRevolveDoubleVec[a])
+                return false;
+        } else {
+            m_pRevolveFloatVec[a] = new (std::nothrow) float[size_t(n)];
+            if (!m_pRevolveFloatVec[a])
+                return false;
+        }
+    }
+
+    auto store = [&](qint64 i, qint64 j, qint64 k, qint64 layer, const DVector3D& v) {
+        qint64 at[3] = {i, j, k};
+        at[r] = layer;
+        const qint64 index = (at[0] - 1) + revolved.x * ((at[1] - 1) + revolved.y * (at[2] - 1));
+        if (isDouble) {
+            m_pRevolveDoubleVec[0][index] = v.x;
+            m_pRevolveDoubleVec[1][index] = v.y;
+            m_pRevolveDoubleVec[2][index] = v.z;
+        } else {
+            m_pRevolveFloatVec[0][index] = float(v.x);
+            m_pRevolveFloatVec[1][index] = float(v.y);
+            m_pRevolveFloatVec[2][index] = float(v.z);
+        }
+    };
+    const qint64 quarter = steps / 4;
+    const double pi = 3.141592653589793;
+    for (qint64 k = 1; k <= d.z; ++k) {
+        for (qint64 j = 1; j <= d.y; ++j) {
+            for (qint64 i = 1; i <= d.x; ++i) {
+                const DVector3D p = getP(i, j, k);
+                // Layers between the quarter turns: one general rotation each,
+                // the other three quarters follow exactly.
+                for (qint64 m = 1; m < quarter; ++m) {
+                    DVector3D v = CTransform::Rotate(double(m) * 0.5 / double(quarter) * pi, axis, p);
+                    for (qint64 q = 0; q < 4; ++q) {
+                        store(i, j, k, m + 1 + q * quarter, v);
+                        v = CTransform::Rotate90(axis, v);
+                    }
+                }
+                DVector3D v = p;
+                for (qint64 q = 0; q <= 4; ++q) {
+                    store(i, j, k, 1 + q * quarter, v);
+                    v = CTransform::Rotate90(axis, v);
+                }
+            }
+        }
+    }
+    return true;
 }
 
 float* CGrid::getRevolveFloatVec(Axis_e axis)

@@ -96,6 +96,9 @@ public:
     virtual float* getFloatVec(Axis_e axis) = 0;
     virtual double* getDoubleVec(Axis_e axis) = 0;
     virtual void clearExtraVec() = 0;
+    // Builds the coordinates of a planar block revolved about an axis (see
+    // CGrid); true when the arrays were built.
+    virtual bool GenerateRevolveVec(Axis_e axis, qint64 steps, Precision_e precision) = 0;
     virtual float* getRevolveFloatVec(Axis_e axis) = 0;
     virtual double* getRevolveDoubleVec(Axis_e axis) = 0;
     virtual void ClearEdgeData() = 0;
@@ -159,6 +162,12 @@ public:
     void CalculateMinMax(const qint64* from, const qint64* to, double* min, double* max, double margin) override;
     qint64 FlipIndex(Direction_e direction, qint64 index) const override;
     QVector<IGrid*> getUsedGrids() override;
+    // The block's single-point direction is replaced by steps + 1 layers,
+    // layer L turned about the axis by (L - 1) x 360 degrees / steps, in the
+    // given precision. Refused (false) unless the offset is (1, 1, 1), exactly
+    // one size is 1 and steps is a positive multiple of 4. Arrays of an
+    // earlier generation are released first.
+    bool GenerateRevolveVec(Axis_e axis, qint64 steps, Precision_e precision) override;
     float* getRevolveFloatVec(Axis_e axis) override;
     double* getRevolveDoubleVec(Axis_e axis) override;
     void ClearEdgeData() override;

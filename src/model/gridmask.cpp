@@ -176,4 +176,6 @@ void CGridMask::clearExtraVec()
 {
     if (m_pStorage)
         m_pStorage->clearExtraVec();
+    // Revolving the proxy keeps the arrays here.
+    ClearRevolveVec();
 }
