@@ -18,6 +18,9 @@
 // evicted item runs under the lock and must not call the manager.
 #include "io/memorymanager.h"
 
+#include "core/debugger.h"
+#include "core/preferences.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -33,10 +36,10 @@ namespace {
 
 const long long kUsageCounterWrap = 9999999;
 
-// Progress notes of the manager and the byte limit (0: none). Both come from
-// the preferences and the debug log as soon as those exist in core.
-void logMemory(const QString&) {}
-long long memoryLimitBytes() { return 0; }
+void logMemory(const QString& message)
+{
+    Debugger()->Debug(message, DebugLevelHigh, true, true);
+}
 
 // Fenwick tree over ranks: counts how many of the values seen so far have a
 // rank at most r.
@@ -197,7 +200,7 @@ int CMemoryManager::LoadMemoryItem(IMemoryItem* pItem)
     if (pItem->MemoryRequired() == 0)
         return TASK_SUCCESS;
 
-    const long long limit = memoryLimitBytes();
+    const long long limit = Preferences()->getParameterInt("Data.MemoryLimitByte", 0);
     if (limit > 0) {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_usageTotal > limit) {

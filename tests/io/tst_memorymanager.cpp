@@ -2,6 +2,7 @@
 // allocation failures, failed loads, the byte account, and free-memory text.
 #include "support/testmemoryitem.h"
 
+#include "core/preferences.h"
 #include "io/dataservices.h"
 #include "io/memorymanager.h"
 
@@ -18,7 +19,10 @@ using Items = std::vector<std::unique_ptr<CTestMemoryItem>>;
 
 namespace {
 
-void setLimit(long long) {}
+void setLimit(long long bytes)
+{
+    Preferences()->setParameter("Data.MemoryLimitByte", bytes, 0LL);
+}
 
 long long heldBytes(const Items& items)
 {
@@ -194,6 +198,41 @@ private slots:
         QCOMPARE(unsupported.loads(), 2);  // not marked as failed
         QCOMPARE(loaded.size(), 1);
         QCOMPARE(MemoryManager()->getMemoryUsageTotal(), 0LL);
+    }
+
+    void limitEvictsLeastRecentlyUsedAndReloads()
+    {
+        QSignalSpy loaded(MemoryManager(), &CMemoryManager::MemoryItemLoaded);
+        Items items;
+        for (int i = 0; i < 6; ++i)
+            items.push_back(std::make_unique<CTestMemoryItem>(100, nullptr, i));
+
+        // Without a limit everything stays.
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(useItem(items[i].get()), int(TASK_SUCCESS));
+        QCOMPARE(loadedTags(items), (QVector<int>{0, 1, 2, 3}));
+
+        // A limit below the working set: each load first frees the oldest.
+        setLimit(350);
+        for (int i : {4, 5, 0, 3, 1}) {
+            QCOMPARE(useItem(items[i].get()), int(TASK_SUCCESS));
+            QCOMPARE(MemoryManager()->getMemoryUsageTotal(), heldBytes(items));
+            QVERIFY(MemoryManager()->getMemoryUsageTotal() <= 350 + 100);
+        }
+        // Uses: 0 1 2 3 4 5 0 3 1 -> the four most recent remain.
+        QCOMPARE(loadedTags(items), (QVector<int>{0, 1, 3, 5}));
+        QCOMPARE(items[0]->fills(), 2);
+        QCOMPARE(items[1]->fills(), 2);
+        QCOMPARE(items[3]->fills(), 1);  // still loaded when used again
+
+        // Each item announced once, at its first load, in the order of use.
+        QVector<int> announced;
+        for (const QList<QVariant>& signal : loaded) {
+            auto* item = static_cast<CTestMemoryItem*>(signal[0].value<IMemoryItem*>());
+            QCOMPARE(signal[1].toLongLong(), qint64(TASK_SUCCESS));
+            announced.append(item->tag());
+        }
+        QCOMPARE(announced, (QVector<int>{0, 1, 2, 3, 4, 5}));
     }
 
     void outOfMemoryFreesAndRetries()
