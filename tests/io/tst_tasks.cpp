@@ -1,0 +1,306 @@
+// Background tasks: loading one item and lists of items on the thread pool,
+// results and their precedence, progress, aborting, and task lifetimes.
+#include "support/testmemoryitem.h"
+
+#include "io/dataservices.h"
+#include "io/loaddatatask.h"
+#include "io/loadmemoryitemtask.h"
+#include "io/memorymanager.h"
+#include "io/taskmanager.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+using Items = std::vector<std::unique_ptr<CTestMemoryItem>>;
+
+namespace {
+
+class CRecorder : public CTaskCreator
+{
+public:
+    void TaskFinished(qint64 nTaskId, TaskStatus_e eStatus) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ends.append({nTaskId, eStatus});
+    }
+    QVector<QPair<qint64, TaskStatus_e>> ends()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ends;
+    }
+
+private:
+    std::mutex m_mutex;
+    QVector<QPair<qint64, TaskStatus_e>> m_ends;
+};
+
+QList<QProgressDialog*> progressDialogs()
+{
+    QList<QProgressDialog*> dialogs;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget))
+            dialogs.append(dialog);
+    return dialogs;
+}
+
+// Progress as a task reports it, from whichever thread does the work.
+class CProgressLog
+{
+public:
+    void watch(CTask* task)
+    {
+        QObject::connect(task, &CTask::ProgressChanged, task, [this](qint64 done, qint64 total) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done.append(int(done));
+            m_totals.append(int(total));
+        }, Qt::DirectConnection);
+    }
+    QVector<int> done()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_done;
+    }
+    QVector<int> totals()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_totals;
+    }
+
+private:
+    std::mutex m_mutex;
+    QVector<int> m_done;
+    QVector<int> m_totals;
+};
+
+// The busy dialog a task created after the given ones existed.
+QProgressDialog* newDialog(const QList<QProgressDialog*>& before)
+{
+    for (QProgressDialog* dialog : progressDialogs())
+        if (!before.contains(dialog))
+            return dialog;
+    return nullptr;
+}
+
+QVector<CMemoryItem*> itemList(const Items& items)
+{
+    QVector<CMemoryItem*> list;
+    for (const auto& item : items)
+        list.append(item.get());
+    return list;
+}
+
+} // namespace
+
+class TestTasks : public QObject
+{
+    Q_OBJECT
+
+    long long m_liveTasks = 0;
+
+private slots:
+    void initTestCase() { installDataServices(); }
+    void init() { m_liveTasks = CTask::getLiveTaskCount(); }
+    void cleanup()
+    {
+        // Every task is destroyed once its end has been handled.
+        QTRY_COMPARE_WITH_TIMEOUT(CTask::getLiveTaskCount(), m_liveTasks, 20000);
+        QCOMPARE(MemoryManager()->getMemoryUsageTotal(), 0LL);
+    }
+
+    void loadOneItem_data()
+    {
+        QTest::addColumn<bool>("knownId");
+        QTest::addColumn<int>("itemResult");
+        QTest::addColumn<long long>("heap");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("loads the item") << true << int(TASK_SUCCESS) << -1LL << int(TASK_SUCCESS);
+        QTest::newRow("no item has the id") << false << int(TASK_SUCCESS) << -1LL << int(TASK_FAILED);
+        QTest::newRow("the item cannot be loaded") << true << int(TASK_FAILED) << -1LL << int(TASK_FAILED);
+        QTest::newRow("no memory for the item") << true << int(TASK_SUCCESS) << 10LL << int(TASK_OUT_OF_MEMORY);
+    }
+    void loadOneItem()
+    {
+        QFETCH(bool, knownId);
+        QFETCH(int, itemResult);
+        QFETCH(long long, heap);
+        QFETCH(int, expected);
+        CTestHeap testHeap(heap);
+        CTestMemoryItem item(100, &testHeap);
+        item.setResult(itemResult);
+        const long long id = knownId ? item.getMemoryItemId() : item.getMemoryItemId() + 1000000;
+
+        CRecorder recorder;
+        auto* task = new CLoadMemoryItemTask(&recorder, id);
+        QPointer<CLoadMemoryItemTask> alive(task);
+        const long long taskId = task->getTaskId();
+        QCOMPARE(TaskManager()->Task(taskId), static_cast<CTask*>(task));
+        task->Start();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.ends().size(), 1, 20000);
+        QCOMPARE(recorder.ends()[0].first, taskId);
+        QCOMPARE(int(recorder.ends()[0].second), expected);
+        QCOMPARE(item.isLoaded(), expected == TASK_SUCCESS);
+        QCOMPARE(MemoryManager()->getUsage(item.getMemoryItemId()), 0LL);  // its use was given back
+        QCOMPARE(TaskManager()->Task(taskId), static_cast<CTask*>(nullptr));
+        QTRY_VERIFY(alive.isNull());
+    }
+
+    void startWithLocalEventLoop_data()
+    {
+        QTest::addColumn<bool>("wait");
+        QTest::newRow("waiting for the work") << true;
+        QTest::newRow("not waiting for the work") << false;
+    }
+    void startWithLocalEventLoop()
+    {
+        // Start returns only after the end has been reported.
+        QFETCH(bool, wait);
+        CTestMemoryItem item(100);
+        item.beforeLoad = []() { QThread::msleep(20); };
+        CRecorder recorder;
+        auto* task = new CLoadMemoryItemTask(&recorder, item.getMemoryItemId());
+        task->setUseEventLoop(true);
+        task->setWaitForFinished(wait);
+        task->Start();
+        QCOMPARE(recorder.ends().size(), 1);
+        QCOMPARE(recorder.ends()[0].second, TASK_SUCCESS);
+        QVERIFY(item.isLoaded());
+    }
+
+    void loadList_data()
+    {
+        QTest::addColumn<bool>("wait");
+        QTest::addColumn<QVector<int>>("failing");  // item index, result, ...
+        QTest::addColumn<int>("expected");
+        QTest::newRow("all load") << false << QVector<int>{} << int(TASK_SUCCESS);
+        QTest::newRow("all load, Start waits") << true << QVector<int>{} << int(TASK_SUCCESS);
+        QTest::newRow("one out of memory") << false << QVector<int>{20, TASK_OUT_OF_MEMORY} << int(TASK_OUT_OF_MEMORY);
+        QTest::newRow("out of memory, then failed")
+            << false << QVector<int>{10, TASK_OUT_OF_MEMORY, 30, TASK_FAILED} << int(TASK_FAILED);
+        QTest::newRow("failed, then out of memory")
+            << true << QVector<int>{10, TASK_FAILED, 30, TASK_OUT_OF_MEMORY} << int(TASK_FAILED);
+        QTest::newRow("unsupported items pass")
+            << false << QVector<int>{7, TASK_NOT_SUPPORTED, 8, TASK_NOT_SUPPORTED} << int(TASK_SUCCESS);
+    }
+    void loadList()
+    {
+        QFETCH(bool, wait);
+        QFETCH(QVector<int>, failing);
+        QFETCH(int, expected);
+
+        Items items;
+        for (int i = 0; i < 50; ++i)
+            items.push_back(std::make_unique<CTestMemoryItem>(64, nullptr, i));
+        for (int k = 0; k < failing.size(); k += 2)
+            items[failing[k]]->setResult(failing[k + 1]);
+        for (int i = 45; i < 50; ++i)  // already loaded: not loaded again
+            QCOMPARE(MemoryManager()->LoadMemoryItem(items[i].get()), int(TASK_SUCCESS));
+
+        CRecorder recorder;
+        auto* task = new CLoadDataTask(&recorder, itemList(items));
+        QCOMPARE(task->SubTasksAmountList(itemList(items)), 45LL);
+        const QList<QProgressDialog*> before = progressDialogs();
+        task->EnableProgressDialog();
+        QVERIFY(newDialog(before));
+        CProgressLog progress;
+        progress.watch(task);
+        task->setWaitForFinished(wait);
+        const long long taskId = task->getTaskId();
+        task->Start();
+
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.ends().size(), 1, 30000);
+        QCOMPARE(recorder.ends()[0].first, taskId);
+        QCOMPARE(int(recorder.ends()[0].second), expected);
+
+        // One step per item that had to be loaded.
+        QVector<int> steps(46);
+        std::iota(steps.begin(), steps.end(), 0);
+        QCOMPARE(progress.done(), steps);
+        QCOMPARE(progress.totals(), QVector<int>(46, 45));
+        if (expected == TASK_SUCCESS)
+            for (int i = 0; i < 50; ++i)
+                QVERIFY(failing.contains(i) || items[i]->isLoaded());
+
+        // Every item was loaded once, except those that cannot be (a load
+        // out of memory may also free the others again).
+        for (int i = 0; i < 50; ++i) {
+            const bool fails = failing.contains(i) && failing.indexOf(i) % 2 == 0;
+            QCOMPARE(items[i]->fills(), fails ? 0 : 1);
+            QCOMPARE(MemoryManager()->getUsage(items[i]->getMemoryItemId()), 0LL);
+        }
+        QCOMPARE(TaskManager()->Task(taskId), static_cast<CTask*>(nullptr));
+    }
+
+    void abortList_data()
+    {
+        QTest::addColumn<bool>("failFirst");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("aborted") << false << int(TASK_ABORTED);
+        QTest::newRow("aborted after a failure") << true << int(TASK_FAILED);
+    }
+    void abortList()
+    {
+        // The dialog's abort button stops the loads that have not started.
+        QFETCH(bool, failFirst);
+        QFETCH(int, expected);
+        Items items;
+        for (int i = 0; i < 50; ++i) {
+            items.push_back(std::make_unique<CTestMemoryItem>(64, nullptr, i));
+            items.back()->beforeLoad = []() { QThread::msleep(10); };
+        }
+        if (failFirst)
+            items[0]->setResult(TASK_FAILED);
+
+        CRecorder recorder;
+        auto* task = new CLoadDataTask(&recorder, itemList(items));
+        const QList<QProgressDialog*> before = progressDialogs();
+        task->EnableProgressDialog();
+        task->setLabelText("Loading");
+        task->setCancelButtonText("Stop");
+        QProgressDialog* dialog = newDialog(before);
+        QVERIFY(dialog);
+        QPushButton* button = dialog->findChild<QPushButton*>();
+        QCOMPARE(button->text(), QString("Stop"));
+        QTimer::singleShot(150, button, &QPushButton::click);
+        task->setWaitForFinished(false);
+        task->Start();
+
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.ends().size(), 1, 30000);
+        QCOMPARE(int(recorder.ends()[0].second), expected);
+        int loaded = 0;
+        for (const auto& item : items)
+            loaded += item->isLoaded() ? 1 : 0;
+        QVERIFY2(loaded < 49, qPrintable(QString("%1 items loaded").arg(loaded)));
+    }
+
+    void registry()
+    {
+        CRecorder recorder;
+        auto* first = new CLoadMemoryItemTask(&recorder, -1);
+        auto* second = new CLoadDataTask(&recorder, {});
+        QCOMPARE(second->getTaskId(), first->getTaskId() + 1);
+        QCOMPARE(TaskManager()->Task(second->getTaskId()), static_cast<CTask*>(second));
+        QCOMPARE(TaskManager()->Task(second->getTaskId() + 100), static_cast<CTask*>(nullptr));
+        TaskManager()->AbortTask(second->getTaskId() + 100);
+
+        QPointer<CTask> removed(first);
+        const long long firstId = first->getTaskId();
+        TaskManager()->RemoveTask(first);
+        QVERIFY(removed.isNull());
+        QCOMPARE(TaskManager()->Task(firstId), static_cast<CTask*>(nullptr));
+        CRecorder notATask;
+        TaskManager()->RemoveTask(reinterpret_cast<CTask*>(&notATask));  // compared, never used
+        TaskManager()->RemoveTask(second);
+        QVERIFY(recorder.ends().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestTasks)
+#include "tst_tasks.moc"
