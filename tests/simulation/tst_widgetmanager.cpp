@@ -99,16 +99,22 @@ private:
 
 void TestWidgetManager::initTestCase()
 {
+    // Only the Plot3D kind gets a module here.
     ModuleManager()->setModuleFactory(MODULE_PLOT3D, [] { return new CTestModule; });
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No module of type .* could be created"));
+    for (ModuleType_e type : CModuleManager::getCreationOrder()) {
+        if (type != MODULE_PLOT3D) {
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("No module of type %1 could be created").arg(type)));
+        }
+    }
     ModuleManager()->createModules();
 }
 
 void TestWidgetManager::cleanup()
 {
+    // The tests' clearing hooks point into their own frames.
+    WidgetManager()->setClearAnalyzeItems(nullptr);
     WidgetManager()->startExit(false);
     m_mainWindow.m_log.clear();
-    WidgetManager()->setClearAnalyzeItems(nullptr);
 }
 
 qint64 TestWidgetManager::addSimulation(qint64 moduleType, const QVector<qint64>& viewIds,
