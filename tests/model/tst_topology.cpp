@@ -1,6 +1,7 @@
 // Topology of grids: the index arithmetic of structured blocks (lists that
 // must agree with each other in both directions) and the cell connectivity
 // of unstructured grids.
+#include "core/shapetables.h"
 #include "model/structuredgrid.h"
 #include "model/unstructuredgrid.h"
 #include "support/testgrids.h"
@@ -34,6 +35,45 @@ IVector3D pointIJK(qint64 p, const IVector3D& d)
     return IVector3D(p % d.x, (p / d.x) % d.y, p / (d.x * d.y));
 }
 
+// An unstructured grid whose grouped tables hold one section: a tetrahedron
+// group and a group of two hexahedra that share a face.
+class CGroupedGrid : public Unstructured
+{
+public:
+    CGroupedGrid() : Unstructured(IVector3D(1, 1, 1))
+    {
+        for (qint64 n = 0; n < 16; ++n)
+            m_hexIds[n] = 100 + n;
+        for (qint64 n = 0; n < 4; ++n)
+            m_tetIds[n] = 200 + n;
+        m_sectionList[1] = {0};
+        m_groupCellCount[0][17] = 2;   // HEXA_8, numbered after TETRA_4
+        m_groupShapeType[0][17] = SHAPE_HEXAHEDRON;
+        m_groupConnectivity[0][17] = m_hexIds;
+        m_groupCellCount[0][10] = 1;
+        m_groupShapeType[0][10] = SHAPE_TETRAHEDRON;
+        m_groupConnectivity[0][10] = m_tetIds;
+        // Cells: 0 tetrahedron, 1 and 2 hexahedra. Faces 0-3, 4-9, 10-15.
+        m_facePartnerList = QVector<qint64>(16, -1);
+        m_facePartnerList[5] = 10;
+        m_facePartnerList[10] = 5;
+        m_faceOwnerList = {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2};
+    }
+
+    QVector<qint64> query(qint64 (CUnstructuredGrid::*q)(qint64, qint64*&, qint64&) const, qint64 index) const
+    {
+        qint64* buffer = nullptr;
+        qint64 capacity = 0;
+        const qint64 n = (this->*q)(index, buffer, capacity);
+        QVector<qint64> result(buffer, buffer + n);
+        delete[] buffer;
+        return result;
+    }
+
+    qint64 m_hexIds[16];
+    qint64 m_tetIds[4];
+};
+
 } // namespace
 
 class TestTopology : public QObject
@@ -49,6 +89,7 @@ private slots:
     void connectivityBlocks();
     void cellPointsAndShapes();
     void freshUnstructuredGridHasNoGroupedTopology();
+    void groupedTopologyNumbering();
 };
 
 void TestTopology::structuredLists_data()
@@ -261,6 +302,47 @@ void TestTopology::freshUnstructuredGridHasNoGroupedTopology()
         QCOMPARE(capacity, 2LL);
     }
     QCOMPARE(caller[0], 5LL);
+}
+
+void TestTopology::groupedTopologyNumbering()
+{
+    using U = CUnstructuredGrid;
+    CGroupedGrid grid;
+    QCOMPARE(grid.query(&U::getCellEdgeList, 0), (QVector<qint64>{0, 1, 2, 3, 4, 5}));
+    QVector<qint64> secondHexEdges;
+    for (qint64 e = 18; e < 30; ++e)
+        secondHexEdges << e;
+    QCOMPARE(grid.query(&U::getCellEdgeList, 2), secondHexEdges);
+    QCOMPARE(grid.query(&U::getCellFaceList, 1), (QVector<qint64>{4, 5, 6, 7, 8, 9}));
+    QVERIFY(grid.query(&U::getCellFaceList, 3).isEmpty());
+
+    // Edge 7 is local edge 1 of the first hexahedron; edge 20 local edge 2 of
+    // the second, whose ids start eight entries further in the group.
+    const auto& pairs = getShapeTypeEdgePointIndexList()[SHAPE_HEXAHEDRON];
+    QCOMPARE(grid.query(&U::getEdgePointList, 7), (QVector<qint64>{100 + pairs[2], 100 + pairs[3]}));
+    QCOMPARE(grid.query(&U::getEdgePointList, 20), (QVector<qint64>{108 + pairs[4], 108 + pairs[5]}));
+    QCOMPARE(grid.query(&U::getEdgePointList, 3), (QVector<qint64>{200 + 0, 200 + 3}));
+
+    // Face 11 is local face 1 of the second hexahedron.
+    const qint64 offset = getShapeTypeFacePointOffsetList()[SHAPE_HEXAHEDRON][1];
+    const auto& facePoints = getShapeTypeFacePointIndexList()[SHAPE_HEXAHEDRON];
+    const auto& faceEdges = getShapeTypeFaceEdgeIndexList()[SHAPE_HEXAHEDRON];
+    QVector<qint64> points, edges;
+    for (qint64 q = 0; q < 4; ++q) {
+        points << 108 + facePoints[offset + q];
+        edges << 18 + faceEdges[offset + q];
+    }
+    QCOMPARE(grid.query(&U::getFacePointList, 11), points);
+    QCOMPARE(grid.query(&U::getFaceEdgeList, 11), edges);
+
+    // The shared face: each side sees the other and both cells.
+    QCOMPARE(grid.query(&U::getFaceAdjFaceList, 5), QVector<qint64>{10});
+    QCOMPARE(grid.query(&U::getFaceCellList, 5), (QVector<qint64>{1, 2}));
+    QCOMPARE(grid.query(&U::getFaceCellList, 10), (QVector<qint64>{2, 1}));
+    QCOMPARE(grid.query(&U::getFaceCellList, 2), QVector<qint64>{0});
+    QCOMPARE(grid.query(&U::getCellAdjCellList, 1), (QVector<qint64>{-1, 2, -1, -1, -1, -1}));
+    QCOMPARE(grid.query(&U::getCellAdjCellList, 0), (QVector<qint64>{-1, -1, -1, -1}));
+    QVERIFY(grid.query(&U::getFaceAdjFaceList, 16).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTopology)
