@@ -1,7 +1,6 @@
 // The index of block offsets in ASCII Plot3D grid files.
 #include "io/asciifiles.h"
 
-#include <QMutexLocker>
 
 namespace {
 int layoutKey(bool multi, bool is3D)
@@ -12,7 +11,7 @@ int layoutKey(bool multi, bool is3D)
 
 void CASCIIFiles::Offset(const QString& path, const QVector<long long>& offsets)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const int index = fileNames.indexOf(path);
     if (index >= 0) {
         blockOffsets[index] = offsets;
@@ -27,13 +26,13 @@ void CASCIIFiles::Offset(const QString& path, const QVector<long long>& offsets)
 void CASCIIFiles::Offset(const QString& path, const QVector<long long>& offsets, bool multi, bool is3D)
 {
     Offset(path, offsets);
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     layouts[fileNames.indexOf(path)] = layoutKey(multi, is3D);
 }
 
 long long CASCIIFiles::Offset(const QString& path, long long block) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const int index = fileNames.indexOf(path);
     if (index < 0 || block < 0 || block >= blockOffsets[index].size())
         return -1;
@@ -42,13 +41,13 @@ long long CASCIIFiles::Offset(const QString& path, long long block) const
 
 bool CASCIIFiles::contains(const QString& path) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return fileNames.contains(path);
 }
 
 bool CASCIIFiles::contains(const QString& path, bool multi, bool is3D) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const int index = fileNames.indexOf(path);
     return index >= 0 && layouts[index] == layoutKey(multi, is3D);
 }

@@ -3,7 +3,7 @@
 // them. One instance lives for the whole run, shared by detecting threads.
 #pragma once
 
-#include <QMutex>
+#include <mutex>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -26,7 +26,7 @@ private:
     QStringList fileNames;
     QVector<QVector<long long>> blockOffsets;
     QVector<int> layouts;  // multi + 2 x is3D, -1 when not known
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
 };
 
 CASCIIFiles* ASCIIFiles();

@@ -81,9 +81,9 @@ CGridIO::CGridIO() = default;
 
 CGridIO::~CGridIO() = default;
 
-QRecursiveMutex& CGridIO::cgnsIOMutex()
+std::recursive_mutex& CGridIO::cgnsIOMutex()
 {
-    static QRecursiveMutex mutex;
+    static std::recursive_mutex mutex;
     return mutex;
 }
 
@@ -152,7 +152,7 @@ FileType_e CGridIO::getFileType(const QString& path, bool structured, bool unstr
         return FILETYPE_NONE;
 
     {
-        QMutexLocker lock(&cgnsIOMutex());
+        std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
         int fn = 0;
         FileType_e decided = FILETYPE_NONE;
         if (cg_open(trimmed.toUtf8().constData(), CG_MODE_READ, &fn) == CG_OK) {
@@ -390,7 +390,7 @@ bool CGridIO::IsFileUnstructuredUnformatted(const QString&, Precision_e)
 
 bool IsCGNSFile(const QString& path)
 {
-    QMutexLocker lock(&CGridIO::cgnsIOMutex());
+    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
     int fileType = 0;
     return cg_is_cgns(path.toLocal8Bit().constData(), &fileType) == CG_OK;
 }
@@ -862,7 +862,7 @@ int CGridIO::LoadStructuredCGNS(IGrid* grid) const
     if (!grid)
         return 3;
     const QString path = grid->getFileName();
-    QMutexLocker lock(&cgnsIOMutex());
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     SCgnsFileCloser file;
     if (!OpenFile(&file.file, path)) {
         file.file = -1;
@@ -1088,7 +1088,7 @@ void CGridIO::HarvestCgnsZoneCounts(int file, const QString& path) const
 int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, int& coordinates, QStringList files,
                                  int base, int zone) const
 {
-    QMutexLocker lock(&cgnsIOMutex());
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     coordinates = 0;
     for (int n = 0; n < files.size(); ++n) {
         const QString& path = files[n];
@@ -1129,7 +1129,7 @@ int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, int& coo
 
 int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, QStringList files, int base, int zone) const
 {
-    QMutexLocker lock(&cgnsIOMutex());
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     for (const QString& path : files) {
         int file = -1;
         if (!OpenFile(&file, path)) {
@@ -1198,7 +1198,7 @@ QVector<SCgnsStructuredZone> CGridIO::getCgnsStructuredZoneListForOpenFile(int f
 
 QVector<SCgnsStructuredZone> CGridIO::getCgnsStructuredZoneList(const QString& path)
 {
-    QMutexLocker lock(&cgnsIOMutex());
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     SCgnsFileCloser file;
     if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &file.file) != CG_OK) {
         file.file = -1;
@@ -1217,7 +1217,7 @@ QStringList CGridIO::getCgnsStructuredFieldNamesForOpenFile(int file)
 
 QStringList CGridIO::getCgnsStructuredFieldNames(const QString& path)
 {
-    QMutexLocker lock(&cgnsIOMutex());
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     SCgnsFileCloser file;
     if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &file.file) != CG_OK) {
         file.file = -1;
@@ -1237,7 +1237,7 @@ QStringList CGridIO::getCgnsStructuredFieldNamesForOpenFile(int file, long long 
 
 QStringList CGridIO::getCgnsStructuredFieldNames(const QString& path, long long zoneIndex)
 {
-    QMutexLocker lock(&cgnsIOMutex());
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     SCgnsFileCloser file;
     if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &file.file) != CG_OK) {
         file.file = -1;
@@ -1250,7 +1250,7 @@ SCgnsStructuredInfo CGridIO::getCgnsStructuredInfo(const QString& path)
 {
     SCgnsStructuredInfo info;
     {
-        QMutexLocker lock(&cgnsIOMutex());
+        std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
         SCgnsFileCloser file;
         if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &file.file) != CG_OK) {
             file.file = -1;
@@ -1278,7 +1278,7 @@ SCgnsStructuredInfo CGridIO::getCgnsStructuredInfo(const QString& path)
 
 bool CGridIO::HasFlowSolution(const QString& path) const
 {
-    QMutexLocker lock(&cgnsIOMutex());
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     SCgnsFileCloser file;
     if (!OpenFile(&file.file, path)) {
         file.file = -1;

@@ -17,7 +17,7 @@
 #include "model/taskstatus.h"
 
 #include <QObject>
-#include <QRecursiveMutex>
+#include <mutex>
 #include <QString>
 #include <QVector>
 
@@ -71,7 +71,7 @@ public:
     static CDataPack getFileInfo(const QString& path);
 
     // Held around every call into the CGNS library.
-    static QRecursiveMutex& cgnsIOMutex();
+    static std::recursive_mutex& cgnsIOMutex();
 
     // Coordinates of one structured block, or of an unstructured grid, read
     // into the grid: 0 loaded, 2 out of memory, 3 failed.

@@ -7,7 +7,6 @@
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 
-#include <QMutexLocker>
 
 #include <cgnslib.h>
 
@@ -130,7 +129,7 @@ FileType_e CSolutionIO::getFileType(const QString& path)
     if (!QFileInfo::exists(path))
         return FILETYPE_NONE;
     {
-        QMutexLocker lock(&CGridIO::cgnsIOMutex());
+        std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
         int fn = 0;
         if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &fn) == CG_OK) {
             CGNS_ENUMT(ZoneType_t) zoneType = CGNS_ENUMV(ZoneTypeNull);

@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QMutexLocker>
 
 namespace {
 
@@ -47,7 +46,7 @@ void CGridManager::setCgnsZoneCounts(const QString& path, int base, int zone, qi
     counts.cellCount = cellCount;
     counts.coordinateCount = coordinateCount;
     fileStamp(path, counts.fileSize, counts.fileModified);
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_cgnsZoneCountCache[cgnsZoneKey(path, base, zone)] = counts;
 }
 
@@ -56,7 +55,7 @@ bool CGridManager::getCgnsZoneCounts(const QString& path, int base, int zone, qi
 {
     SCgnsZoneCounts counts;
     {
-        QMutexLocker lock(&m_cacheMutex);
+        std::lock_guard<std::mutex> lock(m_cacheMutex);
         const auto it = m_cgnsZoneCountCache.constFind(cgnsZoneKey(path, base, zone));
         if (it == m_cgnsZoneCountCache.constEnd())
             return false;
@@ -75,7 +74,7 @@ bool CGridManager::getCgnsZoneCounts(const QString& path, int base, int zone, qi
 
 bool CGridManager::getCachedFileType(const QString& path, FileType_e& type) const
 {
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     const auto it = m_fileTypeCache.constFind(path);
     if (it == m_fileTypeCache.constEnd())
         return false;
@@ -85,13 +84,13 @@ bool CGridManager::getCachedFileType(const QString& path, FileType_e& type) cons
 
 void CGridManager::setCachedFileType(const QString& path, FileType_e type)
 {
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_fileTypeCache[path] = type;
 }
 
 bool CGridManager::getCachedGridDimensions(const QString& path, QVector<IVector3D>& dimensions) const
 {
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     const auto it = m_gridDimensionCache.constFind(path);
     if (it == m_gridDimensionCache.constEnd())
         return false;
@@ -101,19 +100,19 @@ bool CGridManager::getCachedGridDimensions(const QString& path, QVector<IVector3
 
 void CGridManager::setCachedGridDimensions(const QString& path, const QVector<IVector3D>& dimensions)
 {
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_gridDimensionCache[path] = dimensions;
 }
 
 void CGridManager::clearGridDimensionCache()
 {
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_gridDimensionCache.clear();
 }
 
 bool CGridManager::getPlot3DFormat(const QString& path, SPlot3DFormat& format) const
 {
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     const auto it = m_plot3dFormatCache.constFind(path);
     if (it == m_plot3dFormatCache.constEnd())
         return false;
@@ -123,13 +122,13 @@ bool CGridManager::getPlot3DFormat(const QString& path, SPlot3DFormat& format) c
 
 void CGridManager::setPlot3DFormat(const QString& path, const SPlot3DFormat& format)
 {
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_plot3dFormatCache[path] = format;
 }
 
 bool CGridManager::setPlot3DFormatIfAbsent(const QString& path, const SPlot3DFormat& format)
 {
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     if (m_plot3dFormatCache.contains(path))
         return false;
     m_plot3dFormatCache.insert(path, format);
@@ -138,7 +137,7 @@ bool CGridManager::setPlot3DFormatIfAbsent(const QString& path, const SPlot3DFor
 
 void CGridManager::clearFileClassificationCaches()
 {
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_fileTypeCache.clear();
     m_gridDimensionCache.clear();
     m_plot3dFormatCache.clear();

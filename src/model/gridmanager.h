@@ -10,7 +10,7 @@
 #include "model/plot3dformat.h"
 
 #include <QMap>
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -59,7 +59,7 @@ private:
     QMap<QString, QVector<IVector3D>> m_gridDimensionCache;
     QMap<QString, SPlot3DFormat> m_plot3dFormatCache;
     QMap<QString, SCgnsZoneCounts> m_cgnsZoneCountCache;
-    mutable QMutex m_cacheMutex;
+    mutable std::mutex m_cacheMutex;
 };
 
 CGridManager* GridManager();

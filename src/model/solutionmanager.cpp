@@ -1,7 +1,6 @@
 // The solution registry's per-file caches.
 #include "model/solutionmanager.h"
 
-#include <QMutexLocker>
 
 CSolutionManager::CSolutionManager() = default;
 
@@ -9,7 +8,7 @@ CSolutionManager::~CSolutionManager() = default;
 
 bool CSolutionManager::getCachedFileType(const QString& path, FileType_e& type) const
 {
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     const auto it = m_fileTypeCache.constFind(path);
     if (it == m_fileTypeCache.constEnd())
         return false;
@@ -19,13 +18,13 @@ bool CSolutionManager::getCachedFileType(const QString& path, FileType_e& type) 
 
 void CSolutionManager::setCachedFileType(const QString& path, FileType_e type)
 {
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_fileTypeCache[path] = type;
 }
 
 void CSolutionManager::clearFileClassificationCaches()
 {
-    QMutexLocker lock(&m_cacheMutex);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_fileTypeCache.clear();
 }
 

@@ -6,7 +6,7 @@
 #include "model/gridenums.h"
 
 #include <QMap>
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QString>
 
@@ -24,7 +24,7 @@ public:
 
 private:
     QMap<QString, FileType_e> m_fileTypeCache;
-    mutable QMutex m_cacheMutex;
+    mutable std::mutex m_cacheMutex;
 };
 
 CSolutionManager* SolutionManager();

@@ -14,10 +14,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtConcurrent>
 #include <QtTest>
 
 #include <cgnslib.h>
+
+#include <thread>
+#include <vector>
 
 Q_DECLARE_METATYPE(SPlot3DFormat)
 Q_DECLARE_METATYPE(QVector<IVector3D>)
@@ -396,21 +398,22 @@ void TestFileDetection::concurrentDetectionAgrees()
         if (entry["family"].toString() != QLatin1String("solution"))
             expected.append({path(entry["file"].toString()), entry["type"].toInt()});
     }
-    QVector<QFuture<QStringList>> runs;
+    std::vector<QStringList> wrong(6);
+    std::vector<std::thread> threads;
     for (int t = 0; t < 6; ++t) {
-        runs.append(QtConcurrent::run([expected, t]() {
-            QStringList wrong;
+        threads.emplace_back([&expected, &wrong, t]() {
             for (int n = 0; n < expected.size(); ++n) {
                 const auto& [file, type] = expected[(n * 7 + t * 31) % expected.size()];
                 if (int(CGridIO::getFileType(file, true, true)) != type)
-                    wrong << file;
+                    wrong[t] << file;
                 CGridIO::getGridDimensionList(file);
             }
-            return wrong;
-        }));
+        });
     }
-    for (auto& run : runs)
-        QVERIFY2(run.result().isEmpty(), qPrintable(run.result().join(", ")));
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QStringList& files : wrong)
+        QVERIFY2(files.isEmpty(), qPrintable(files.join(", ")));
 }
 
 QTEST_GUILESS_MAIN(TestFileDetection)

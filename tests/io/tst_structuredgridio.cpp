@@ -392,7 +392,7 @@ void TestStructuredGridIO::unstructuredZoneCounts()
 
     CGridIO reader;
     {
-        QMutexLocker lock(&CGridIO::cgnsIOMutex());
+        std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
         int fn = -1;
         QVERIFY(reader.OpenFile(&fn, file));
         QCOMPARE(reader.isTypedFormatReader(fn, 1, 1), typed);

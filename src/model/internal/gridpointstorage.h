@@ -10,8 +10,7 @@
 #include "model/gridioservice.h"
 #include "model/taskstatus.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 
 #include <atomic>
 #include <cfloat>
@@ -179,7 +178,7 @@ public:
 
     int Load() override
     {
-        QMutexLocker lock(&m_loadMutex);
+        std::lock_guard<std::mutex> lock(m_loadMutex);
         const bool loaded = Loader == GRIDLOADER_CGNS ? MemoryUsage() != 0 : MemoryRequired() == MemoryUsage();
         if (loaded)
             return 0;
@@ -194,7 +193,7 @@ public:
 
     void FreeMemory() override
     {
-        QMutexLocker lock(&m_loadMutex);
+        std::lock_guard<std::mutex> lock(m_loadMutex);
         freeArrays();
     }
 
@@ -240,7 +239,7 @@ private:
         if constexpr (std::is_same<T, Real>::value) {
             return m_stored[axis];
         } else {
-            QMutexLocker lock(&m_convertMutex);
+            std::lock_guard<std::mutex> lock(m_convertMutex);
             const qint64 n = m_pointCount;
             if (n == 0 || !m_stored[axis])
                 return nullptr;
@@ -259,7 +258,7 @@ private:
 
     void freeConverted()
     {
-        QMutexLocker lock(&m_convertMutex);
+        std::lock_guard<std::mutex> lock(m_convertMutex);
         for (auto& values : m_converted) {
             delete[] values;
             values = nullptr;
@@ -279,6 +278,6 @@ private:
     Real* m_stored[3] = {nullptr, nullptr, nullptr};
     Other* m_converted[3] = {nullptr, nullptr, nullptr};
     std::atomic<qint64> m_pointCount{0};
-    QMutex m_loadMutex;
-    QMutex m_convertMutex;
+    std::mutex m_loadMutex;
+    std::mutex m_convertMutex;
 };
