@@ -1,3 +1,5 @@
+// Standard-atmosphere formulas and the calibrated-to-true airspeed solve.
+
 #include "core/atmosphere.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#pragma once
 // The standard atmosphere with a temperature offset: static pressure,
 // temperature and density at an altitude, and the true airspeed that belongs
 // to a calibrated airspeed. Used by the solver input-file writers.
+#pragma once
 
 class CAtmosphere
 {

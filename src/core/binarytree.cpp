@@ -1,3 +1,5 @@
+// Red-black tree over untyped data ordered by a user comparator.
+
 #include "core/binarytree.h"
 
 #include "core/debugger.h"

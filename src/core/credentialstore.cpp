@@ -1,3 +1,5 @@
+// Synchronous calls into QtKeychain for the platform credential store.
+
 #include "core/credentialstore.h"
 
 #include <QCoreApplication>

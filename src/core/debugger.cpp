@@ -1,3 +1,5 @@
+// The debug log: level filter, stamps and one whole line per message.
+
 #include "core/debugger.h"
 
 #include "core/preferences.h"

@@ -1,3 +1,5 @@
+// Release of the grids and solutions fetched during one operation.
+
 #include "core/disposer.h"
 
 CDisposer::~CDisposer()

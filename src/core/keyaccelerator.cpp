@@ -1,3 +1,6 @@
+// Key and mouse bindings: display texts, the binding test and the built-in
+// table of every operation in every key preset.
+
 #include "core/keyaccelerator.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#pragma once
 // One key and mouse binding of a 3D-view operation: the mouse buttons, the drag
 // direction and the keys that start it, with its display text and the test of
 // the binding against the current input.
+#pragma once
 
 #include <QString>
 #include <QVector>

@@ -1,3 +1,6 @@
+// The application preferences: defaults, quick values, persistence, font
+// scaling, formula variables and remote computers.
+
 #include "core/preferences.h"
 
 #include "core/credentialstore.h"

@@ -1,3 +1,5 @@
+// In-memory store of dock states by id.
+
 #include "core/statesaver.h"
 
 #include <QDataStream>

@@ -1,3 +1,5 @@
+// Acceptance of typed texts for integer, real and triple fields.
+
 #include "core/textvalidator.h"
 
 #include <QStringList>

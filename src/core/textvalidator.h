@@ -1,7 +1,7 @@
-#pragma once
 // Decides whether the text typed into an edit field is acceptable for the
 // kind of value the field holds: an integer, a real or a triple of either,
 // each within a closed range.
+#pragma once
 
 #include <QString>
 
