@@ -38,15 +38,36 @@ QString credentialKey(long long id)
     return QStringLiteral("Remote.%1").arg(id);
 }
 
+// "Data.FontInc" when the increment is to be applied, else 0.
+long long fontIncrement(const CPreferences& preferences, bool applyIncrement)
+{
+    return applyIncrement ? preferences.getParameterInt(QStringLiteral("Data.FontInc"), 0LL) : 0LL;
+}
+
 int applyIncrementTo(int pointSize, long long increment)
 {
     const long long size = pointSize + increment;
     return size >= 2 ? int(size) : 1;
 }
 
-QFont itemFont(const QVariant& value)
+// The font of an item's font role (the default font when it has none) with
+// the increment applied.
+QFont scaledItemFont(const QVariant& value, long long increment)
 {
-    return value.isValid() ? value.value<QFont>() : QFont();
+    QFont font = value.isValid() ? value.value<QFont>() : QFont();
+    font.setPointSize(applyIncrementTo(font.pointSize(), increment));
+    return font;
+}
+
+// The entries of the list at the indexes; indexes beyond its end are skipped.
+QStringList entriesAt(const QStringList& list, const QVector<int>& indexes)
+{
+    QStringList entries;
+    for (int i : indexes) {
+        if (i < list.size())
+            entries.append(list[i]);
+    }
+    return entries;
 }
 
 } // namespace
@@ -319,8 +340,7 @@ void CPreferences::updateFont(QWidget* widget, bool applyIncrement) const
 {
     if (!widget)
         return;
-    const long long increment =
-        applyIncrement ? getParameterInt(QStringLiteral("Data.FontInc"), 0LL) : 0LL;
+    const long long increment = fontIncrement(*this, applyIncrement);
     QFont font = widget->font();
     font.setPointSize(applyIncrementTo(font.pointSize(), increment));
     widget->setFont(font);
@@ -335,39 +355,28 @@ void CPreferences::updateFont(QTableWidgetItem* item, bool applyIncrement) const
 {
     if (!item)
         return;
-    const long long increment =
-        applyIncrement ? getParameterInt(QStringLiteral("Data.FontInc"), 0LL) : 0LL;
-    QFont font = itemFont(item->data(Qt::FontRole));
-    font.setPointSize(applyIncrementTo(font.pointSize(), increment));
-    item->setData(Qt::FontRole, font);
+    const long long increment = fontIncrement(*this, applyIncrement);
+    item->setData(Qt::FontRole, scaledItemFont(item->data(Qt::FontRole), increment));
 }
 
 void CPreferences::updateFont(QTreeWidgetItem* item, bool applyIncrement) const
 {
     if (!item)
         return;
-    const long long increment =
-        applyIncrement ? getParameterInt(QStringLiteral("Data.FontInc"), 0LL) : 0LL;
+    const long long increment = fontIncrement(*this, applyIncrement);
     const int columns = item->treeWidget() ? item->treeWidget()->columnCount() : 1;
-    for (int column = 0; column < columns; ++column) {
-        QFont font = itemFont(item->data(column, Qt::FontRole));
-        font.setPointSize(applyIncrementTo(font.pointSize(), increment));
-        item->setData(column, Qt::FontRole, font);
-    }
+    for (int column = 0; column < columns; ++column)
+        item->setData(column, Qt::FontRole, scaledItemFont(item->data(column, Qt::FontRole), increment));
 }
 
 void CPreferences::updateFont(QTreeWidget* tree, bool applyIncrement) const
 {
     if (!tree)
         return;
-    const long long increment =
-        applyIncrement ? getParameterInt(QStringLiteral("Data.FontInc"), 0LL) : 0LL;
+    const long long increment = fontIncrement(*this, applyIncrement);
     QTreeWidgetItem* header = tree->headerItem();
-    for (int column = 0; header && column < tree->columnCount(); ++column) {
-        QFont font = itemFont(header->data(column, Qt::FontRole));
-        font.setPointSize(applyIncrementTo(font.pointSize(), increment));
-        header->setData(column, Qt::FontRole, font);
-    }
+    for (int column = 0; header && column < tree->columnCount(); ++column)
+        header->setData(column, Qt::FontRole, scaledItemFont(header->data(column, Qt::FontRole), increment));
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         updateFont(tree->topLevelItem(i), applyIncrement);
 }
@@ -388,24 +397,32 @@ void CPreferences::updateFont(QListWidget* list, bool applyIncrement) const
 {
     if (!list)
         return;
-    const long long increment =
-        applyIncrement ? getParameterInt(QStringLiteral("Data.FontInc"), 0LL) : 0LL;
+    const long long increment = fontIncrement(*this, applyIncrement);
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem* item = list->item(i);
-        QFont font = itemFont(item->data(Qt::FontRole));
-        font.setPointSize(applyIncrementTo(font.pointSize(), increment));
-        item->setData(Qt::FontRole, font);
+        item->setData(Qt::FontRole, scaledItemFont(item->data(Qt::FontRole), increment));
     }
 }
 
 // ---- Formula variables ----------------------------------------------------
 
-QVector<long long> CPreferences::VariableIdList(VariablePosition_e position) const
+// The indexes, in increasing order, of the variables at the position.
+QVector<int> CPreferences::variableIndexes(VariablePosition_e position) const
 {
     const QString p = QString::number(int(position));
-    QVector<long long> ids;
+    QVector<int> indexes;
     for (int i = 0; i < m_variablePositionList.size(); ++i) {
-        if (m_variablePositionList[i] == p && i < m_variableIdList.size())
+        if (m_variablePositionList[i] == p)
+            indexes.append(i);
+    }
+    return indexes;
+}
+
+QVector<long long> CPreferences::VariableIdList(VariablePosition_e position) const
+{
+    QVector<long long> ids;
+    for (int i : variableIndexes(position)) {
+        if (i < m_variableIdList.size())
             ids.append(m_variableIdList[i].toLongLong(nullptr, 10));
     }
     return ids;
@@ -413,24 +430,12 @@ QVector<long long> CPreferences::VariableIdList(VariablePosition_e position) con
 
 QStringList CPreferences::VariableNameList(VariablePosition_e position) const
 {
-    const QString p = QString::number(int(position));
-    QStringList names;
-    for (int i = 0; i < m_variablePositionList.size(); ++i) {
-        if (m_variablePositionList[i] == p && i < m_variableNameList.size())
-            names.append(m_variableNameList[i]);
-    }
-    return names;
+    return entriesAt(m_variableNameList, variableIndexes(position));
 }
 
 QStringList CPreferences::VariableFormulaList(VariablePosition_e position) const
 {
-    const QString p = QString::number(int(position));
-    QStringList formulas;
-    for (int i = 0; i < m_variablePositionList.size(); ++i) {
-        if (m_variablePositionList[i] == p && i < m_variableFormulaList.size())
-            formulas.append(m_variableFormulaList[i]);
-    }
-    return formulas;
+    return entriesAt(m_variableFormulaList, variableIndexes(position));
 }
 
 QStringList CPreferences::EffectedVariable(QString id) const

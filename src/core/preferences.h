@@ -150,6 +150,7 @@ private:
     // the credential store yet; they are written back to the settings until then.
     mutable QMap<long long, QString> m_legacyPasswordList;
 
+    QVector<int> variableIndexes(VariablePosition_e position) const;
     void applyPasswordChanges() const;
     void takeLegacyPasswords();
 };
