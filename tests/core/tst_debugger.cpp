@@ -11,6 +11,9 @@
 #include <QThread>
 #include <QDateTime>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 QStringList g_warnings;
@@ -147,20 +150,18 @@ private slots:
         log.setFileName(path);
         const int threadCount = 8;
         const int perThread = 300;
-        QVector<QThread*> threads;
+        // Standard threads: ThreadSanitizer follows their joins, unlike
+        // those inside the uninstrumented Qt.
+        std::vector<std::thread> threads;
         for (int t = 0; t < threadCount; ++t) {
-            threads.append(QThread::create([t, &log] {
+            threads.emplace_back([t, &log] {
                 for (int i = 0; i < perThread; ++i)
                     log.Debug(QStringLiteral("thread %1 message %2 %3").arg(t).arg(i).arg(QString(40, QLatin1Char('x'))),
-                                      DebugLevelLow, true, true);
-            }));
+                              DebugLevelLow, true, true);
+            });
         }
-        for (QThread* thread : threads)
-            thread->start();
-        for (QThread* thread : threads) {
-            thread->wait();
-            delete thread;
-        }
+        for (std::thread& thread : threads)
+            thread.join();
 
         const QStringList lines = readLines(path);
         QCOMPARE(lines.size(), threadCount * perThread);

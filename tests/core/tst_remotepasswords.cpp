@@ -99,6 +99,9 @@ class TestRemotePasswords : public QObject
 private slots:
     void initTestCase()
     {
+#if defined(__SANITIZE_THREAD__)
+        QSKIP("the credential store runs on GLib's uninstrumented D-Bus threads");
+#endif
         if (qgetenv("ORVEL_TEST_KEYRING") != "1")
             QSKIP("needs the test keyring that scripts/test starts (ORVEL_TEST_KEYRING)");
         QVERIFY(m_config.isValid());
