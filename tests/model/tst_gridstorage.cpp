@@ -7,9 +7,11 @@
 #include "model/griddoubleprecision.h"
 #include "model/gridsingleprecision.h"
 #include "model/gridstarcdascii.h"
+#include "support/plot3dfiles.h"
 #include "support/testgrids.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cfloat>
@@ -47,6 +49,8 @@ private slots:
     void freeMemoryKeepsBoundaryLists();
     void extremePointsFromFullScan();
     void registeredWithMemoryManager();
+    void loadsOnFirstReadAndAgainAfterFreeing_data();
+    void loadsOnFirstReadAndAgainAfterFreeing();
 };
 
 void TestGridStorage::memoryAccounting_data()
@@ -153,7 +157,7 @@ void TestGridStorage::unloadableFileReadsAsOrigin()
 
     std::unique_ptr<IGrid> grid = makeGrid(kind);
     grid->setData(kMissingFile, 0, IVector3D(2, 2, 2), IVector3D(1, 1, 1), true);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+    // The reader writes its reason to the debug log.
     QCOMPARE(grid->getP(qint64(1), qint64(1), qint64(1)), DVector3D(0, 0, 0));
     QCOMPARE(grid->getLoadState(), int(TASK_FAILED));
     // Marked failed: later reads give the origin without another attempt.
@@ -178,7 +182,6 @@ void TestGridStorage::freeMemoryKeepsBoundaryLists()
     QCOMPARE(grid.getBCNameList(false), QStringList{"wall"});
     QCOMPARE(grid.getLoadState(), int(TASK_PENDING));
     // Asking with load set tries to read the coordinates back first.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
     QCOMPARE(grid.getBCPolygonList(true).size(), 1);
     QCOMPARE(grid.getLoadState(), int(TASK_FAILED));
 }
@@ -211,6 +214,34 @@ void TestGridStorage::registeredWithMemoryManager()
     QCOMPARE(MemoryManager()->getMemoryItem(id, false), static_cast<IMemoryItem*>(grid.get()));
     grid.reset();
     QVERIFY(!MemoryManager()->getMemoryItem(id, false));
+}
+
+void TestGridStorage::loadsOnFirstReadAndAgainAfterFreeing_data()
+{
+    pointAccess_data();
+}
+
+void TestGridStorage::loadsOnFirstReadAndAgainAfterFreeing()
+{
+    QFETCH(QString, kind);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(kind + ".x");
+    QVERIFY(kind == "double" ? writeSingleBlockGrid<double>(file, 3, 2, 2) : writeSingleBlockGrid<float>(file, 3, 2, 2));
+    std::unique_ptr<IGrid> grid = makeGrid(kind);
+    grid->setData(file, 0, IVector3D(3, 2, 2), IVector3D(1, 1, 1), true);
+    QCOMPARE(grid->MemoryUsage(), 0LL);
+
+    // The first read loads the block through the memory manager.
+    QCOMPARE(grid->getP(qint64(3), qint64(2), qint64(1)), DVector3D(1.5, 1.0, 0.5));
+    QCOMPARE(grid->MemoryUsage(), grid->MemoryRequired());
+    QCOMPARE(grid->getLoadState(), int(TASK_PENDING));
+    QCOMPARE(grid->Range(AXIS_X, true), RangePair(0.5, 1.5));
+
+    grid->FreeMemory();
+    QCOMPARE(grid->MemoryUsage(), 0LL);
+    QCOMPARE(grid->getP(qint64(11)), DVector3D(1.5, 1.0, 1.0));
+    QCOMPARE(grid->MemoryUsage(), grid->MemoryRequired());
 }
 
 QTEST_GUILESS_MAIN(TestGridStorage)
