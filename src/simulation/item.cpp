@@ -316,16 +316,23 @@ double CItem::getCellPointTolerance() { return getParameterDouble(kCellPointTole
 
 void CItem::transformItem(const CTransform& transform, bool preview)
 {
+    // A damaged file can hold a cycle of children: an item already being
+    // transformed further up the walk is not moved twice.
+    if (m_bTransforming) {
+        return;
+    }
     const QVector<qint64> children = getChildIdList(-1, false);
     ISimulation* simulation = findSimulation();
     if (!simulation) {
         return;
     }
+    m_bTransforming = true;
     for (qint64 id : children) {
         if (CItem* child = simulation->getItem(id, -1)) {
             child->transformItem(transform, preview);
         }
     }
+    m_bTransforming = false;
     if (ISelectableRegistry* registry = SelectableRegistry()) {
         for (ISelectable* selectable : registry->getItemSelectableList(-1, m_nSimulationId, m_nItemId, -1)) {
             selectable->refresh();

@@ -177,4 +177,6 @@ private:
 
     // Guards the entity identification against a cycle in a damaged tree.
     bool m_bComputingEntityIdentification = false;
+    // Guards transformItem's walk over the children the same way.
+    bool m_bTransforming = false;
 };

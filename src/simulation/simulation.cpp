@@ -447,6 +447,238 @@ CItem* ISimulation::getItem(qint64 id, qint64 dataKey) const
     return index < static_cast<quint64>(m_itemList.size()) ? m_itemList.at(static_cast<int>(index)) : nullptr;
 }
 
+QVector<CItem*> ISimulation::getItemMatchList(qint64 type, QByteArray identification) const
+{
+    QVector<CItem*> matches;
+    if (identification.isEmpty()) {
+        return matches;
+    }
+    for (CItem* item : m_itemList) {
+        if (item->getItemType() == type && item->getCompleteIdentification() == identification) {
+            matches.append(item);
+        }
+    }
+    return matches;
+}
+
+QVector<CItem*> ISimulation::getItemMatchList(qint64 id) const
+{
+    CItem* item = getItem(id, -1);
+    if (!item) {
+        return QVector<CItem*>();
+    }
+    const QByteArray identification = item->getCompleteIdentification();
+    if (identification.isEmpty()) {
+        return QVector<CItem*>{item};
+    }
+    return getItemMatchList(item->getItemType(), identification);
+}
+
+QVector<CItem*> ISimulation::getItemOccurrencesList(qint64 type, QByteArray identification,
+                                                    bool linkedOnly) const
+{
+    QVector<CItem*> occurrences;
+    if (identification.isEmpty()) {
+        return occurrences;
+    }
+    // The cheap tests go first; the identification bytes are asked last.
+    for (CItem* item : m_itemList) {
+        if (item->getItemType() == type && (!linkedOnly || item->getIsLinked()) &&
+            item->getEntityIdentification() == identification) {
+            occurrences.append(item);
+        }
+    }
+    return occurrences;
+}
+
+QVector<CItem*> ISimulation::getItemOccurrencesList(qint64 id, bool linkedOnly) const
+{
+    CItem* item = getItem(id, -1);
+    if (!item) {
+        return QVector<CItem*>();
+    }
+    if (linkedOnly && !item->getIsLinked()) {
+        return QVector<CItem*>{item};
+    }
+    const QByteArray identification = item->getEntityIdentification();
+    if (identification.isEmpty()) {
+        return QVector<CItem*>{item};
+    }
+    return getItemOccurrencesList(item->getItemType(), identification, linkedOnly);
+}
+
+bool ISimulation::linkItems(const QVector<qint64>& ids, bool link)
+{
+    if (link && !isItemDataUnified(ids)) {
+        CItem* first = ids.isEmpty() ? nullptr : getItem(ids.first(), -1);
+        const QString windowTitle = QStringLiteral("Link Items: %1").arg(first ? first->getName(0) : QString());
+        const QString title =
+            QStringLiteral("The data between the linked items must match. What would you like to do?");
+        const QStringList options{QStringLiteral("Cancel link"), QStringLiteral("Unify items to group"),
+                                  QStringLiteral("Unify group to items")};
+        qint64 answer = -1;
+        if (IDocumentGui* gui = DocumentGui()) {
+            answer = gui->chooseOption(windowTitle, QStringLiteral(":/Icons/linked_item.png"), title, options);
+        } else {
+            qWarning("%s: no user to ask; the link is cancelled", qPrintable(windowTitle));
+        }
+        if (answer == 1) {
+            unifyItems(ids, true);
+        } else if (answer == 2) {
+            unifyItems(ids, false);
+        } else {
+            return false;
+        }
+    }
+    for (CItem* item : existingItems(ids)) {
+        item->setIsLinked(link);
+    }
+    return true;
+}
+
+bool ISimulation::isItemDataUnified(const QVector<qint64>& ids) const
+{
+    const QVector<CItem*> listed = existingItems(ids);
+    for (CItem* first : listed) {
+        const QByteArray identification = first->getEntityIdentification();
+        if (identification.isEmpty()) {
+            continue;
+        }
+        const QVector<CItem*> occurrences = getItemOccurrencesList(first->getItemType(), identification, false);
+        if (occurrences.size() <= 1) {
+            continue;
+        }
+        const QByteArray data = first->getItemData();
+        if (data.isEmpty()) {
+            continue;
+        }
+        for (CItem* occurrence : occurrences) {
+            if (occurrence == first || !(occurrence->getIsLinked() || listed.contains(occurrence))) {
+                continue;
+            }
+            if (occurrence->getItemData() != data) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void ISimulation::unlinkOrUnifyItems(const QVector<qint64>& ids)
+{
+    QVector<qint64> linked;
+    for (CItem* item : existingItems(ids)) {
+        if (item->getIsLinked()) {
+            linked.append(item->getItemId());
+        }
+    }
+    if (!linkItems(linked, true)) {
+        for (CItem* item : existingItems(linked)) {
+            item->setIsLinked(false);
+        }
+    }
+}
+
+void ISimulation::unlinkOrUnifyItems()
+{
+    const QVector<CItem*> items = m_itemList;
+    QSet<CItem*> seen;
+    for (CItem* item : items) {
+        if (seen.contains(item)) {
+            continue;
+        }
+        const QVector<CItem*> group = getItemOccurrencesList(item->getItemId(), true);
+        QVector<qint64> ids;
+        for (CItem* member : group) {
+            seen.insert(member);
+            ids.append(member->getItemId());
+        }
+        if (group.size() > 1) {
+            unlinkOrUnifyItems(ids);
+        }
+    }
+}
+
+void ISimulation::unifyItems(const QVector<qint64>& ids, bool toGroup) const
+{
+    const QVector<CItem*> listed = existingItems(ids);
+    QSet<CItem*> handled;
+    for (CItem* first : listed) {
+        if (handled.contains(first) || first->getIsLinked()) {
+            continue;
+        }
+        const QByteArray identification = first->getEntityIdentification();
+        if (identification.isEmpty()) {
+            continue;
+        }
+        const QVector<CItem*> occurrences = getItemOccurrencesList(first->getItemType(), identification, false);
+        if (occurrences.size() <= 1) {
+            continue;
+        }
+        CItem* source = first;
+        if (toGroup) {
+            auto linked = std::find_if(occurrences.begin(), occurrences.end(),
+                                       [](CItem* occurrence) { return occurrence->getIsLinked(); });
+            if (linked != occurrences.end()) {
+                source = *linked;
+            }
+        }
+        const QByteArray data = source->getItemData();
+        if (data.isEmpty()) {
+            continue;
+        }
+        for (CItem* occurrence : occurrences) {
+            if (!(occurrence->getIsLinked() || listed.contains(occurrence))) {
+                continue;
+            }
+            handled.insert(occurrence);
+            if (occurrence != source && occurrence->getItemData() != data) {
+                copyItemDataTo(occurrence, source);
+            }
+        }
+    }
+}
+
+void ISimulation::unifyAllToItem(qint64 id) const
+{
+    CItem* item = getItem(id, -1);
+    const QVector<CItem*> occurrences = getItemOccurrencesList(id, false);
+    if (!item || occurrences.size() <= 1) {
+        return;
+    }
+    const QByteArray data = item->getItemData();
+    if (data.isEmpty()) {
+        return;
+    }
+    for (CItem* occurrence : occurrences) {
+        if (occurrence != item && occurrence->getItemData() != data) {
+            copyItemDataTo(occurrence, item);
+        }
+    }
+}
+
+QVector<CItem*> ISimulation::existingItems(const QVector<qint64>& ids) const
+{
+    QVector<CItem*> items;
+    for (qint64 id : ids) {
+        if (CItem* item = getItem(id, -1)) {
+            items.append(item);
+        }
+    }
+    return items;
+}
+
+void ISimulation::copyItemDataTo(CItem* target, CItem* source) const
+{
+    target->copyItemData(source);
+    target->createSelectable(-1);
+    if (ISelectableRegistry* registry = SelectableRegistry()) {
+        for (ISelectable* selectable : registry->getItemSelectableList(-1, m_nId, target->getItemId(), -1)) {
+            selectable->refresh();
+        }
+    }
+}
+
 QVector<CItem*> ISimulation::getItemList(qint64 type) const
 {
     QVector<CItem*> items;

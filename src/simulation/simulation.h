@@ -101,6 +101,36 @@ public:
     // Position of the item (data key -1: any), -1 when absent.
     virtual qint64 getItemIndex(qint64 id, qint64 dataKey) const;
     virtual CItem* getItem(qint64 id, qint64 dataKey) const;
+
+    // Linked items. A match is an item of the type whose complete
+    // identification equals the bytes; an occurrence one whose entity
+    // identification does (an item is an occurrence of itself). Lists are in
+    // list order; empty bytes give empty lists.
+    virtual QVector<CItem*> getItemMatchList(qint64 type, QByteArray identification) const;
+    // The item alone when its complete identification is empty.
+    virtual QVector<CItem*> getItemMatchList(qint64 id) const;
+    virtual QVector<CItem*> getItemOccurrencesList(qint64 type, QByteArray identification,
+                                                   bool linkedOnly) const;
+    // The item alone when it has no entity identification, or when only
+    // linked occurrences are asked and it is not linked.
+    virtual QVector<CItem*> getItemOccurrencesList(qint64 id, bool linkedOnly) const;
+    // Sets the linked flags; before linking items whose data differs from
+    // their group it asks the user how to unify them. False when the user
+    // cancelled, and then no flag changes.
+    virtual bool linkItems(const QVector<qint64>& ids, bool link);
+    // Whether no listed item differs in item data from an occurrence that is
+    // linked or listed.
+    virtual bool isItemDataUnified(const QVector<qint64>& ids) const;
+    // Links the linked ones among the items again, unlinking them when the
+    // user cancels the unification; without ids, every link group.
+    virtual void unlinkOrUnifyItems(const QVector<qint64>& ids);
+    virtual void unlinkOrUnifyItems();
+    // Copies item data inside the occurrences of the listed items: from the
+    // existing link group onto the listed items (toGroup), or from the first
+    // listed item of each entity onto the group and the other listed items.
+    virtual void unifyItems(const QVector<qint64>& ids, bool toGroup) const;
+    // Copies the item's data to every occurrence, linked or not.
+    virtual void unifyAllToItem(qint64 id) const;
     // Items of a type (-1: all) in list order, and their ids and keys.
     virtual QVector<CItem*> getItemList(qint64 type) const;
     virtual QVector<qint64> getItemIdList(qint64 type) const;
@@ -261,6 +291,11 @@ private:
     // Restores a snapshot (load) or tells whether it equals the current state.
     bool walkState(const QByteArray& bytes, bool load);
     qint64 duplicateItemTree(qint64 id, bool keepParent, QVector<qint64>& visited);
+    // The existing items of the ids, in the order of the ids.
+    QVector<CItem*> existingItems(const QVector<qint64>& ids) const;
+    // Gives the target the source's item data, with its selectables created
+    // or updated in every view and redrawn.
+    void copyItemDataTo(CItem* target, CItem* source) const;
     // The position that keeps the list in ascending id order for a new item.
     qint64 insertionIndexForId(qint64 id) const;
     // The views that show the simulation, ascending.

@@ -1,10 +1,11 @@
 // The selectables of a document's items in the views: creation, copies for a
-// new view, id conversions and clean-up, through a small stand-in for the
-// selectable registry (the real one lives above this folder).
+// new view, id conversions and clean-up, through the stand-in selectable
+// registry (the real one lives above this folder).
 #include "core/transform.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
 #include "simulation/simulationmanager.h"
+#include "support/standinregistry.h"
 #include "support/testblockitem.h"
 #include "support/testgroupitem.h"
 #include "support/testsimulation.h"
@@ -15,134 +16,6 @@
 
 Q_DECLARE_METATYPE(QVector<qint64>)
 
-namespace
-{
-class CStandInRegistry;
-
-class CStandInSelectable : public ISelectable
-{
-public:
-    CStandInSelectable(CStandInRegistry* registry, qint64 simulationId, qint64 viewId, qint64 itemId, qint64 id)
-        : m_registry(registry), m_simulationId(simulationId), m_viewId(viewId), m_itemId(itemId), m_id(id)
-    {
-    }
-
-    qint64 getItemId() const override { return m_itemId; }
-    qint64 getSelectableId() const override { return m_id; }
-    bool getIsMainSelectable() const override { return getParameterBool("IsMainSelectable", false); }
-    void setIsMainSelectable(bool main) override { setParameter("IsMainSelectable", main, false); }
-    void setIsSelected(bool selected) override { m_selected = selected; }
-    ISelectable* getParent() const override { return m_parent; }
-    void setParent(ISelectable* parent, bool) override
-    {
-        if (parent == this || parent == m_parent) {
-            return;
-        }
-        if (m_parent) {
-            m_parent->m_children.removeOne(this);
-        }
-        m_parent = static_cast<CStandInSelectable*>(parent);
-        if (m_parent) {
-            m_parent->m_children.append(this);
-        }
-    }
-    void addChild(ISelectable* child, bool) override
-    {
-        if (child != this && !m_children.contains(child)) {
-            child->setParent(this, false);
-        }
-    }
-    void refresh() override { ++m_refreshCount; }
-    ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
-
-    CStandInRegistry* m_registry;
-    qint64 m_simulationId;
-    qint64 m_viewId;
-    qint64 m_itemId;
-    qint64 m_id;
-    bool m_selected = false;
-    int m_refreshCount = 0;
-    CStandInSelectable* m_parent = nullptr;
-    QVector<ISelectable*> m_children;
-};
-
-class CStandInRegistry : public ISelectableRegistry
-{
-public:
-    ~CStandInRegistry() override { qDeleteAll(m_selectables); }
-
-    QVector<ISelectable*> getItemSelectableList(qint64 viewId, qint64 simulationId, qint64 itemId,
-                                                qint64) override
-    {
-        QVector<ISelectable*> found;
-        for (CStandInSelectable* s : qAsConst(m_selectables)) {
-            if ((viewId == -1 || s->m_viewId == viewId) && s->m_simulationId == simulationId &&
-                s->m_itemId == itemId) {
-                found.append(s);
-            }
-        }
-        return found;
-    }
-    ISelectable* getSelectable(qint64 viewId, qint64 simulationId, qint64 selectableId) const override
-    {
-        for (CStandInSelectable* s : m_selectables) {
-            if ((viewId == -1 || s->m_viewId == viewId) && (simulationId == -1 || s->m_simulationId == simulationId) &&
-                s->m_id == selectableId) {
-                return s;
-            }
-        }
-        return nullptr;
-    }
-    QVector<ISelectable*> getSelectableList(qint64 viewId, qint64 simulationId, qint64, bool) override
-    {
-        QVector<ISelectable*> found;
-        for (CStandInSelectable* s : qAsConst(m_selectables)) {
-            if ((viewId == -1 || s->m_viewId == viewId) && s->m_simulationId == simulationId) {
-                found.append(s);
-            }
-        }
-        return found;
-    }
-    QVector<qint64> convertSelectableToId(const QVector<ISelectable*>& selectables) const override
-    {
-        QVector<qint64> ids;
-        for (ISelectable* s : selectables) {
-            ids.append(s->getSelectableId());
-        }
-        return ids;
-    }
-    void removeSelectable(ISelectable* selectable, bool deleteIt) override
-    {
-        auto* s = static_cast<CStandInSelectable*>(selectable);
-        s->setParent(nullptr, false);
-        for (ISelectable* child : s->m_children) {
-            static_cast<CStandInSelectable*>(child)->m_parent = nullptr;
-        }
-        m_selectables.removeOne(s);
-        if (deleteIt) {
-            delete s;
-        }
-    }
-    void updateSelectable(ISelectable*) override { ++m_updateCount; }
-    ISelectable* createItemSelectable(qint64, qint64 simulationId, qint64 viewId, qint64 itemId) override
-    {
-        auto* s = new CStandInSelectable(this, simulationId, viewId, itemId, m_nextId++);
-        m_selectables.append(s);
-        return s;
-    }
-
-    QVector<CStandInSelectable*> m_selectables;
-    qint64 m_nextId = 0;
-    int m_updateCount = 0;
-};
-
-ISelectable* CStandInSelectable::createDuplicate(qint64 viewId, qint64 itemId)
-{
-    ISelectable* copy = m_registry->createItemSelectable(0, m_simulationId, viewId, itemId);
-    copy->setIsMainSelectable(getIsMainSelectable());
-    return copy;
-}
-}  // namespace
 
 class TestItemSelectables : public QObject
 {

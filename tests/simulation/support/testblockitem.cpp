@@ -12,6 +12,32 @@ CTestBlockItem::CTestBlockItem()
     setGridType(1);
 }
 
+bool CTestBlockItem::copyItemData(CItem* source)
+{
+    auto* block = dynamic_cast<CTestBlockItem*>(source);
+    if (!block) {
+        return false;
+    }
+    ++m_copyItemDataCount;
+    setData(block->getData());
+    return true;
+}
+
+QByteArray CTestBlockItem::getItemData() const
+{
+    return getData().toUtf8();
+}
+
+void CTestBlockItem::setData(const QString& data)
+{
+    setParameter(QStringLiteral("Test.Data"), data, QString());
+}
+
+QString CTestBlockItem::getData() const
+{
+    return getParameterString(QStringLiteral("Test.Data"), QString());
+}
+
 QByteArray CTestBlockItem::saveDispToByteArray(qint64 viewId) const
 {
     return m_display.value(viewId);
@@ -62,4 +88,9 @@ void CTestBlockItem::itemIdDeleted(qint64 itemId)
 {
     m_deletedIds.append(itemId);
     CItem::itemIdDeleted(itemId);
+}
+
+void CTestBlockItem::depandedChanged(qint64 sourceItemId, DependChange_e change)
+{
+    m_dependNotices.append(qMakePair(sourceItemId, static_cast<int>(change)));
 }

@@ -1,11 +1,13 @@
 // CTestBlockItem is the block item of the test document kind: an item with a
-// grid of its own dimension, a display state per view, and a record of the
-// calls the document makes on it.
+// grid of its own dimension, a display state per view, item data that linked
+// blocks share (the text parameter "Test.Data"), and a record of the calls the
+// document makes on it.
 #pragma once
 
 #include "simulation/item.h"
 
 #include <QMap>
+#include <QPair>
 
 class CTestBlockItem : public CItem
 {
@@ -13,6 +15,11 @@ public:
     static constexpr qint64 kType = 0;
 
     CTestBlockItem();
+
+    bool copyItemData(CItem* source) override;
+    QByteArray getItemData() const override;
+    void setData(const QString& data);
+    QString getData() const;
 
     QByteArray saveDispToByteArray(qint64 viewId) const override;
     bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
@@ -23,6 +30,7 @@ public:
     void registerGrid() override;
     void flipDirection(qint64 direction) override;
     void itemIdDeleted(qint64 itemId) override;
+    void depandedChanged(qint64 sourceItemId, DependChange_e change) override;
 
     // The display state in a view is a free byte array here.
     QMap<qint64, QByteArray> m_display;
@@ -30,4 +38,7 @@ public:
     int m_registerGridCount = 0;
     QVector<qint64> m_flippedDirections;
     QVector<qint64> m_deletedIds;
+    int m_copyItemDataCount = 0;
+    // (source item id, change) of each depended-item notice.
+    QVector<QPair<qint64, int>> m_dependNotices;
 };

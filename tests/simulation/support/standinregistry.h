@@ -1,0 +1,78 @@
+// CStandInRegistry stands in for the selectable registry: it keeps the
+// stand-in selectables in creation order and counts panel updates.
+#pragma once
+
+#include "simulation/selectableregistry.h"
+#include "standinselectable.h"
+
+#include <QVector>
+
+class CStandInRegistry : public ISelectableRegistry
+{
+public:
+    ~CStandInRegistry() override { qDeleteAll(m_selectables); }
+
+    QVector<ISelectable*> getItemSelectableList(qint64 viewId, qint64 simulationId, qint64 itemId,
+                                                qint64) override
+    {
+        QVector<ISelectable*> found;
+        for (CStandInSelectable* s : qAsConst(m_selectables)) {
+            if ((viewId == -1 || s->m_viewId == viewId) && s->m_simulationId == simulationId &&
+                s->m_itemId == itemId) {
+                found.append(s);
+            }
+        }
+        return found;
+    }
+    ISelectable* getSelectable(qint64 viewId, qint64 simulationId, qint64 selectableId) const override
+    {
+        for (CStandInSelectable* s : m_selectables) {
+            if ((viewId == -1 || s->m_viewId == viewId) && (simulationId == -1 || s->m_simulationId == simulationId) &&
+                s->m_id == selectableId) {
+                return s;
+            }
+        }
+        return nullptr;
+    }
+    QVector<ISelectable*> getSelectableList(qint64 viewId, qint64 simulationId, qint64, bool) override
+    {
+        QVector<ISelectable*> found;
+        for (CStandInSelectable* s : qAsConst(m_selectables)) {
+            if ((viewId == -1 || s->m_viewId == viewId) && s->m_simulationId == simulationId) {
+                found.append(s);
+            }
+        }
+        return found;
+    }
+    QVector<qint64> convertSelectableToId(const QVector<ISelectable*>& selectables) const override
+    {
+        QVector<qint64> ids;
+        for (ISelectable* s : selectables) {
+            ids.append(s->getSelectableId());
+        }
+        return ids;
+    }
+    void removeSelectable(ISelectable* selectable, bool deleteIt) override
+    {
+        auto* s = static_cast<CStandInSelectable*>(selectable);
+        s->setParent(nullptr, false);
+        for (ISelectable* child : s->m_children) {
+            static_cast<CStandInSelectable*>(child)->m_parent = nullptr;
+        }
+        m_selectables.removeOne(s);
+        if (deleteIt) {
+            delete s;
+        }
+    }
+    void updateSelectable(ISelectable*) override { ++m_updateCount; }
+    ISelectable* createItemSelectable(qint64, qint64 simulationId, qint64 viewId, qint64 itemId) override
+    {
+        auto* s = new CStandInSelectable(this, simulationId, viewId, itemId, m_nextId++);
+        m_selectables.append(s);
+        return s;
+    }
+
+    QVector<CStandInSelectable*> m_selectables;
+    qint64 m_nextId = 0;
+    int m_updateCount = 0;
+};

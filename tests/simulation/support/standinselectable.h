@@ -1,0 +1,57 @@
+// CStandInSelectable stands in for the selectables of the views (which live
+// above this folder): it records its parent and children, selection and
+// redraws, and whether it is its item's main selectable.
+#pragma once
+
+#include "simulation/selectable.h"
+
+#include <QVector>
+
+class CStandInRegistry;
+
+class CStandInSelectable : public ISelectable
+{
+public:
+    CStandInSelectable(CStandInRegistry* registry, qint64 simulationId, qint64 viewId, qint64 itemId, qint64 id)
+        : m_registry(registry), m_simulationId(simulationId), m_viewId(viewId), m_itemId(itemId), m_id(id)
+    {
+    }
+
+    qint64 getItemId() const override { return m_itemId; }
+    qint64 getSelectableId() const override { return m_id; }
+    bool getIsMainSelectable() const override { return getParameterBool("IsMainSelectable", false); }
+    void setIsMainSelectable(bool main) override { setParameter("IsMainSelectable", main, false); }
+    void setIsSelected(bool selected) override { m_selected = selected; }
+    ISelectable* getParent() const override { return m_parent; }
+    void setParent(ISelectable* parent, bool) override
+    {
+        if (parent == this || parent == m_parent) {
+            return;
+        }
+        if (m_parent) {
+            m_parent->m_children.removeOne(this);
+        }
+        m_parent = static_cast<CStandInSelectable*>(parent);
+        if (m_parent) {
+            m_parent->m_children.append(this);
+        }
+    }
+    void addChild(ISelectable* child, bool) override
+    {
+        if (child != this && !m_children.contains(child)) {
+            child->setParent(this, false);
+        }
+    }
+    void refresh() override { ++m_refreshCount; }
+    ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
+
+    CStandInRegistry* m_registry;
+    qint64 m_simulationId;
+    qint64 m_viewId;
+    qint64 m_itemId;
+    qint64 m_id;
+    bool m_selected = false;
+    int m_refreshCount = 0;
+    CStandInSelectable* m_parent = nullptr;
+    QVector<ISelectable*> m_children;
+};
