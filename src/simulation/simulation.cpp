@@ -603,38 +603,68 @@ void ISimulation::unifyItems(const QVector<qint64>& ids, bool toGroup) const
 {
     const QVector<CItem*> listed = existingItems(ids);
     QSet<CItem*> handled;
+    // Unlinked listed items lead: a linked item is reached as their occurrence.
     for (CItem* first : listed) {
-        if (handled.contains(first) || first->getIsLinked()) {
-            continue;
+        if (!handled.contains(first) && !first->getIsLinked()) {
+            unifyOccurrences(first, listed, toGroup, handled);
         }
-        const QByteArray identification = first->getEntityIdentification();
-        if (identification.isEmpty()) {
-            continue;
+    }
+    // Then the entities of which only linked items are listed, as when a link
+    // group was edited in place: otherwise no source would ever be found.
+    for (CItem* first : listed) {
+        if (!handled.contains(first) && first->getIsLinked()) {
+            unifyOccurrences(first, listed, toGroup, handled);
         }
-        const QVector<CItem*> occurrences = getItemOccurrencesList(first->getItemType(), identification, false);
-        if (occurrences.size() <= 1) {
-            continue;
-        }
-        CItem* source = first;
-        if (toGroup) {
-            auto linked = std::find_if(occurrences.begin(), occurrences.end(),
-                                       [](CItem* occurrence) { return occurrence->getIsLinked(); });
-            if (linked != occurrences.end()) {
-                source = *linked;
-            }
-        }
-        const QByteArray data = source->getItemData();
-        if (data.isEmpty()) {
-            continue;
-        }
+    }
+}
+
+void ISimulation::unifyOccurrences(CItem* first, const QVector<CItem*>& listed, bool toGroup,
+                                   QSet<CItem*>& handled) const
+{
+    const QByteArray identification = first->getEntityIdentification();
+    if (identification.isEmpty()) {
+        return;
+    }
+    const QVector<CItem*> occurrences = getItemOccurrencesList(first->getItemType(), identification, false);
+    if (occurrences.size() <= 1) {
+        return;
+    }
+    CItem* source = first;
+    if (first->getIsLinked()) {
+        // A listed unlinked occurrence leads its entity instead.
         for (CItem* occurrence : occurrences) {
-            if (!(occurrence->getIsLinked() || listed.contains(occurrence))) {
-                continue;
+            if (!occurrence->getIsLinked() && listed.contains(occurrence)) {
+                return;
             }
-            handled.insert(occurrence);
-            if (occurrence != source && occurrence->getItemData() != data) {
-                copyItemDataTo(occurrence, source);
+        }
+        // The group is the linked occurrences that are not listed.
+        if (toGroup) {
+            for (CItem* occurrence : occurrences) {
+                if (occurrence->getIsLinked() && !listed.contains(occurrence)) {
+                    source = occurrence;
+                    break;
+                }
             }
+        }
+    } else if (toGroup) {
+        for (CItem* occurrence : occurrences) {
+            if (occurrence->getIsLinked()) {
+                source = occurrence;
+                break;
+            }
+        }
+    }
+    const QByteArray data = source->getItemData();
+    if (data.isEmpty()) {
+        return;
+    }
+    for (CItem* occurrence : occurrences) {
+        if (!(occurrence->getIsLinked() || listed.contains(occurrence))) {
+            continue;
+        }
+        handled.insert(occurrence);
+        if (occurrence != source && occurrence->getItemData() != data) {
+            copyItemDataTo(occurrence, source);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -128,6 +129,8 @@ public:
     // Copies item data inside the occurrences of the listed items: from the
     // existing link group onto the listed items (toGroup), or from the first
     // listed item of each entity onto the group and the other listed items.
+    // Listed linked items lead only where no unlinked item of their entity is
+    // listed; then the group is the linked occurrences that are not listed.
     virtual void unifyItems(const QVector<qint64>& ids, bool toGroup) const;
     // Copies the item's data to every occurrence, linked or not.
     virtual void unifyAllToItem(qint64 id) const;
@@ -293,6 +296,10 @@ private:
     qint64 duplicateItemTree(qint64 id, bool keepParent, QVector<qint64>& visited);
     // The existing items of the ids, in the order of the ids.
     QVector<CItem*> existingItems(const QVector<qint64>& ids) const;
+    // Copies the data of one source among the occurrences of the first item's
+    // entity that are linked or listed, and marks them handled.
+    void unifyOccurrences(CItem* first, const QVector<CItem*>& listed, bool toGroup,
+                          QSet<CItem*>& handled) const;
     // Gives the target the source's item data, with its selectables created
     // or updated in every view and redrawn.
     void copyItemDataTo(CItem* target, CItem* source) const;
