@@ -540,12 +540,8 @@ bool ISimulation::isItemDataUnified(const QVector<qint64>& ids) const
 {
     const QVector<CItem*> listed = existingItems(ids);
     for (CItem* first : listed) {
-        const QByteArray identification = first->getEntityIdentification();
-        if (identification.isEmpty()) {
-            continue;
-        }
-        const QVector<CItem*> occurrences = getItemOccurrencesList(first->getItemType(), identification, false);
-        if (occurrences.size() <= 1) {
+        const QVector<CItem*> occurrences = sharedOccurrences(first);
+        if (occurrences.isEmpty()) {
             continue;
         }
         const QByteArray data = first->getItemData();
@@ -621,12 +617,8 @@ void ISimulation::unifyItems(const QVector<qint64>& ids, bool toGroup) const
 void ISimulation::unifyOccurrences(CItem* first, const QVector<CItem*>& listed, bool toGroup,
                                    QSet<CItem*>& handled) const
 {
-    const QByteArray identification = first->getEntityIdentification();
-    if (identification.isEmpty()) {
-        return;
-    }
-    const QVector<CItem*> occurrences = getItemOccurrencesList(first->getItemType(), identification, false);
-    if (occurrences.size() <= 1) {
+    const QVector<CItem*> occurrences = sharedOccurrences(first);
+    if (occurrences.isEmpty()) {
         return;
     }
     CItem* source = first;
@@ -685,6 +677,16 @@ void ISimulation::unifyAllToItem(qint64 id) const
             copyItemDataTo(occurrence, item);
         }
     }
+}
+
+QVector<CItem*> ISimulation::sharedOccurrences(CItem* item) const
+{
+    const QByteArray identification = item->getEntityIdentification();
+    if (identification.isEmpty()) {
+        return QVector<CItem*>();
+    }
+    const QVector<CItem*> occurrences = getItemOccurrencesList(item->getItemType(), identification, false);
+    return occurrences.size() > 1 ? occurrences : QVector<CItem*>();
 }
 
 QVector<CItem*> ISimulation::existingItems(const QVector<qint64>& ids) const

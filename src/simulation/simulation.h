@@ -294,6 +294,9 @@ private:
     // Restores a snapshot (load) or tells whether it equals the current state.
     bool walkState(const QByteArray& bytes, bool load);
     qint64 duplicateItemTree(qint64 id, bool keepParent, QVector<qint64>& visited);
+    // Every occurrence of the item's entity, linked or not, the item among
+    // them; empty when the item has no identification or no other occurrence.
+    QVector<CItem*> sharedOccurrences(CItem* item) const;
     // The existing items of the ids, in the order of the ids.
     QVector<CItem*> existingItems(const QVector<qint64>& ids) const;
     // Copies the data of one source among the occurrences of the first item's

@@ -2,7 +2,6 @@
 // link question with its three answers and the item error box.
 #include "dialogs/choosedialog.h"
 #include "dialogs/documentgui.h"
-#include "simulation/simulationmanager.h"
 #include "support/testblockitem.h"
 #include "support/testgroupitem.h"
 #include "support/testsimulation.h"
@@ -77,10 +76,7 @@ private slots:
 
     void cleanup()
     {
-        const QVector<qint64> views = SimulationManager()->getViewIdList();
-        for (qint64 view : views) {
-            SimulationManager()->removeView(view);
-        }
+        CTestSimulation::removeAllViews();
     }
 
     void options_data()
@@ -144,8 +140,7 @@ private slots:
         QFETCH(bool, linked);
         QFETCH(QString, groupData);
         QFETCH(QString, itemData);
-        auto* simulation = new CTestSimulation;
-        SimulationManager()->addSimulation(simulation, 1);
+        CTestSimulation* simulation = CTestSimulation::createRegistered(1);
         QVector<CTestBlockItem*> blocks;
         for (const char* name : {"L1", "L2", "N"}) {
             const qint64 id = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);

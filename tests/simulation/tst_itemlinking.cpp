@@ -1,6 +1,5 @@
 // Linked items of a document: occurrences of one entity, the link question
 // and its answers, and how item data is unified between occurrences.
-#include "simulation/simulationmanager.h"
 #include "support/recordingdocumentgui.h"
 #include "support/standinregistry.h"
 #include "support/testblockitem.h"
@@ -102,16 +101,12 @@ private slots:
     {
         m_gui = std::make_unique<CRecordingDocumentGui>();
         IDocumentGui::install(m_gui.get());
-        m_simulation = new CTestSimulation;
-        SimulationManager()->addSimulation(m_simulation, 1);
+        m_simulation = CTestSimulation::createRegistered(1);
     }
 
     void cleanup()
     {
-        const QVector<qint64> views = SimulationManager()->getViewIdList();
-        for (qint64 view : views) {
-            SimulationManager()->removeView(view);
-        }
+        CTestSimulation::removeAllViews();
         m_simulation = nullptr;
         m_gui.reset();
     }

@@ -142,13 +142,6 @@ class TestItemTree : public QObject
     Q_OBJECT
 
 private:
-    CTestSimulation* newRegisteredSimulation(qint64 viewId)
-    {
-        auto* simulation = new CTestSimulation;
-        SimulationManager()->addSimulation(simulation, viewId);
-        return simulation;
-    }
-
     CTestSimulation* m_simulation = nullptr;
     std::unique_ptr<CRecordingDocumentGui> m_gui;
 
@@ -157,15 +150,12 @@ private slots:
     {
         m_gui = std::make_unique<CRecordingDocumentGui>();
         IDocumentGui::install(m_gui.get());
-        m_simulation = newRegisteredSimulation(1);
+        m_simulation = CTestSimulation::createRegistered(1);
     }
 
     void cleanup()
     {
-        const QVector<qint64> views = SimulationManager()->getViewIdList();
-        for (qint64 view : views) {
-            SimulationManager()->removeView(view);
-        }
+        CTestSimulation::removeAllViews();
         m_simulation = nullptr;
         m_gui.reset();
     }
@@ -319,7 +309,7 @@ private slots:
                 m_simulation->getItem(child, -1)->setParentId(i + 1, true);
             }
         }
-        CTestSimulation* loaded = newRegisteredSimulation(2);
+        CTestSimulation* loaded = CTestSimulation::createRegistered(2);
         QVERIFY(loaded->loadFromByteArray(m_simulation->saveToByteArray(), 1.0));
         for (int i = 0; i < count; ++i) {
             const QVector<qint64>& children = childLists.at(i);

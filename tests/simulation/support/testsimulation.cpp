@@ -2,6 +2,7 @@
 #include "testsimulation.h"
 
 #include "core/transform.h"
+#include "simulation/simulationmanager.h"
 #include "testblockitem.h"
 #include "testgroupitem.h"
 
@@ -11,6 +12,21 @@
 CTestSimulation::CTestSimulation()
     : ISimulation(kModuleType)
 {
+}
+
+CTestSimulation* CTestSimulation::createRegistered(qint64 viewId)
+{
+    auto* simulation = new CTestSimulation;
+    SimulationManager()->addSimulation(simulation, viewId);
+    return simulation;
+}
+
+void CTestSimulation::removeAllViews()
+{
+    const QVector<qint64> views = SimulationManager()->getViewIdList();
+    for (qint64 view : views) {
+        SimulationManager()->removeView(view);
+    }
 }
 
 qint64 CTestSimulation::createItem(qint64 type, qint64 kind, bool createSelectable, qint64 index, qint64 id,

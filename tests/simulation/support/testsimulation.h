@@ -13,6 +13,12 @@ public:
 
     CTestSimulation();
 
+    // A new document registered with the simulation registry and shown in a view.
+    static CTestSimulation* createRegistered(qint64 viewId);
+    // Removes every view from the simulation registry, which closes the
+    // documents shown there.
+    static void removeAllViews();
+
     qint64 createItem(qint64 type, qint64 kind, bool createSelectable, qint64 index, qint64 id,
                       qint64 dataKey) override;
     bool getIsStateIncludingData() const override;
