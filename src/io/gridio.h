@@ -13,6 +13,7 @@
 #include "core/ivector3d.h"
 #include "io/cgnsstructuredinfo.h"
 #include "io/cgnsstructuredzone.h"
+#include "io/taskcreator.h"
 #include "model/gridenums.h"
 #include "model/taskstatus.h"
 
@@ -23,7 +24,7 @@
 
 class IGrid;
 
-class CGridIO : public QObject
+class CGridIO : public CTaskCreator
 {
     Q_OBJECT
 
@@ -145,7 +146,7 @@ public:
     int GetIndexZone() const { return 1; }
 
 public slots:
-    void TaskFinished(qint64 nTaskId, TaskStatus_e eStatus);
+    void TaskFinished(qint64 nTaskId, TaskStatus_e eStatus) override;
 
 private:
     TaskStatus_e m_status = TASK_PENDING;

@@ -77,6 +77,11 @@ CSolutionIO::CSolutionIO() = default;
 
 CSolutionIO::~CSolutionIO() = default;
 
+void CSolutionIO::TaskFinished(qint64, TaskStatus_e eStatus)
+{
+    m_status = eStatus;
+}
+
 bool CSolutionIO::is3DFile(FileType_e type)
 {
     const SSolutionType s = split(type);

@@ -5,12 +5,12 @@
 // solution registry.
 #pragma once
 
+#include "io/taskcreator.h"
 #include "model/gridenums.h"
 
-#include <QObject>
 #include <QString>
 
-class CSolutionIO : public QObject
+class CSolutionIO : public CTaskCreator
 {
     Q_OBJECT
 
@@ -37,4 +37,13 @@ public:
                              bool is3D);
     static bool IsFileUnformatted(const QString& path, Precision_e precision, bool multi, bool q, bool f, bool b,
                                   bool g, bool is3D);
+
+    // Status of the last task this reader started.
+    TaskStatus_e getStatus() const { return m_status; }
+
+public slots:
+    void TaskFinished(qint64 nTaskId, TaskStatus_e eStatus) override;
+
+private:
+    TaskStatus_e m_status = TASK_PENDING;
 };
