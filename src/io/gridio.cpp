@@ -5,6 +5,9 @@
 #include "io/asciifiles.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
+#include "io/saverevolvegridtask.h"
+#include "io/savegridtask.h"
+#include "io/taskmanager.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 
@@ -1300,4 +1303,33 @@ bool CGridIO::HasFlowSolution(const QString& path) const
         }
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------
+// Plot3D export
+
+bool CGridIO::Write(const QString& path, FileType_e type, QVector<IGrid*> grids, QVector<IVector3D> firstIJK,
+                    QVector<IVector3D> lastIJK)
+{
+    m_status = TASK_PENDING;
+    auto* task = new CSaveGridTask(this, path, type, grids, firstIJK, lastIJK);
+    m_status = task->StartNow();
+    TaskManager()->RemoveTask(task);
+    return m_status == TASK_SUCCESS;
+}
+
+bool CGridIO::Write(const QString& path, FileType_e type, QVector<IGrid*> grids, Axis_e axis, long long steps)
+{
+    m_status = TASK_PENDING;
+    auto* task = new CSaveRevolveGridTask(this, path, type, grids, axis, steps);
+    task->setUseEventLoop(true);
+    // The caller waits for the work; the local event loop then delivers the
+    // status to TaskFinished.
+    task->Start();
+    if (m_status == TASK_PENDING) {
+        if (TaskManager()->Task(task->getTaskId()) == task)
+            task->detachCreator();
+        return false;
+    }
+    return m_status == TASK_SUCCESS;
 }

@@ -43,6 +43,8 @@ public:
     virtual void setUseEventLoop(bool use);
     // Start blocks until the work function has finished (the default).
     void setWaitForFinished(bool wait) { m_bWait = wait; }
+    // The creator is not told this task's end (call on the task's thread).
+    void detachCreator() { m_pCreator = nullptr; }
 
     // The worse of two results: failed over out of memory over aborted over
     // anything else.
