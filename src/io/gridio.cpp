@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -589,6 +590,30 @@ bool pointCount(const IVector3D& d, long long& points)
     return !__builtin_mul_overflow(d.x, d.y, &points) && !__builtin_mul_overflow(points, d.z, &points);
 }
 
+// Checks the grid's sizes against the file's; 0 with the point count, else
+// the failed load's result (the grid then takes the file's sizes).
+int matchSizes(IGrid* grid, const QString& path, const IVector3D& sizes, long long& npts)
+{
+    if (grid->getDimension() != sizes) {
+        const QString reason =
+            QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(grid->getDimension()));
+        grid->setDimension(sizes);
+        return failLoad(path, reason, 3);
+    }
+    if (!pointCount(sizes, npts))
+        return failLoad(path, QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(sizes)), 3);
+    return 0;
+}
+
+// The same after finding the grid's block in the file's dimension list.
+int matchBlock(IGrid* grid, const QString& path, const QVector<IVector3D>& list, long long& npts)
+{
+    const long long index = grid->getBlockIndex();
+    if (index < 0 || index >= list.size())
+        return failLoad(path, QStringLiteral("Invalid File Index: %1 of %2)").arg(index + 1).arg(list.size()), 3);
+    return matchSizes(grid, path, list[int(index)], npts);
+}
+
 // Byte offset of the first X value of a block of a binary or unformatted
 // Plot3D grid; false when it does not fit in 64 bits.
 bool plot3dBlockOffset(const SPlot3DFormat& format, const QVector<IVector3D>& list, long long index,
@@ -669,18 +694,9 @@ int CGridIO::loadStructuredGrid(IGrid* grid) const
     const int nDims = is3D(type) ? 3 : 2;
     const QVector<IVector3D> list = getGridDimensionList(path);
     const long long index = grid->getBlockIndex();
-    if (index < 0 || index >= list.size())
-        return failLoad(path, QStringLiteral("Invalid File Index: %1 of %2)").arg(index + 1).arg(list.size()), 3);
-    const IVector3D sizes = list[int(index)];
-    if (grid->getDimension() != sizes) {
-        const QString reason =
-            QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(grid->getDimension()));
-        grid->setDimension(sizes);
-        return failLoad(path, reason, 3);
-    }
     long long npts = 0;
-    if (!pointCount(sizes, npts))
-        return failLoad(path, QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(sizes)), 3);
+    if (const int result = matchBlock(grid, path, list, npts))
+        return result;
 
     Debugger()->Debug(QStringLiteral("use fopen to open file %1").arg(path), DebugLevelHigh, false, false);
     FilePtr file = openFile(path, "rb");
@@ -727,18 +743,9 @@ int CGridIO::LoadStructuredASCII(IGrid* grid) const
     const int nDims = threeD ? 3 : 2;
     const QVector<IVector3D> list = getGridDimensionList(path);
     const long long index = grid->getBlockIndex();
-    if (index < 0 || index >= list.size())
-        return failLoad(path, QStringLiteral("Invalid File Index: %1 of %2)").arg(index + 1).arg(list.size()), 3);
-    const IVector3D sizes = list[int(index)];
-    if (grid->getDimension() != sizes) {
-        const QString reason =
-            QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(grid->getDimension()));
-        grid->setDimension(sizes);
-        return failLoad(path, reason, 3);
-    }
     long long npts = 0;
-    if (!pointCount(sizes, npts))
-        return failLoad(path, QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(sizes)), 3);
+    if (const int result = matchBlock(grid, path, list, npts))
+        return result;
     long long offset = ASCIIFiles()->Offset(path, index);
     if (offset < 0 && IsFileStructuredASCII(path, multi, threeD))
         offset = ASCIIFiles()->Offset(path, index);
@@ -800,7 +807,8 @@ QVector<DVector3D> CGridIO::loadStructuredGrid(const QString& path, long long bl
     }
     const IVector3D sizes = list[int(block)];
     long long npts = 0;
-    bool inside = pointCount(sizes, npts);
+    // Positions of the block's values must stay far from 64-bit overflow.
+    bool inside = pointCount(sizes, npts) && npts <= std::numeric_limits<long long>::max() / 64;
     for (const IVector3D& p : points) {
         inside = inside && p.x >= 1 && p.y >= 1 && p.z >= 1 && p.x <= sizes.x && p.y <= sizes.y
               && p.z <= sizes.z;
@@ -900,15 +908,9 @@ int CGridIO::LoadStructuredCGNS(IGrid* grid) const
                         3);
     }
     const IVector3D sizes(size[0], size[1], std::max<long long>(size[2], 1));
-    if (grid->getDimension() != sizes) {
-        const QString reason =
-            QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(grid->getDimension()));
-        grid->setDimension(sizes);
-        return failLoad(path, reason, 3);
-    }
     long long npts = 0;
-    if (!pointCount(sizes, npts))
-        return failLoad(path, QStringLiteral("Grid Dimensions dont match %1 %2").arg(path, sizesText(sizes)), 3);
+    if (const int result = matchSizes(grid, path, sizes, npts))
+        return result;
     if (!grid->allocateMemory(npts))
         return failLoad(path, QStringLiteral("failed to assign location of %1").arg(npts), 2, DebugLevelHigh);
     const bool gridDouble = grid->getPrecision() == PRECISION_DOUBLE;

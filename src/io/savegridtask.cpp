@@ -124,21 +124,10 @@ TaskStatus_e CSaveGridTask::SaveGrids()
     if (!file.open(QIODevice::WriteOnly))
         return TASK_FAILED;
     CPlot3DGridWriter writer(&file, fileDouble);
-    if (unformatted) {
-        writer.writeInt(4);
-        writer.writeInt(n);
-        writer.writeInt(4);
-        writer.writeInt(n * 12);
-    } else {
-        writer.writeInt(n);
-    }
-    for (const SBlockPlan& plan : plans) {
-        writer.writeInt(plan.size.x);
-        writer.writeInt(plan.size.y);
-        writer.writeInt(plan.size.z);
-    }
-    if (unformatted)
-        writer.writeInt(n * 12);
+    QVector<IVector3D> sizes;
+    for (const SBlockPlan& plan : plans)
+        sizes.append(plan.size);
+    writer.writeHeader(sizes, unformatted);
 
     std::vector<double> buffer;
     for (int g = 0; g < n && writer.ok(); ++g) {

@@ -74,21 +74,7 @@ TaskStatus_e CSaveRevolveGridTask::SaveGrids()
     if (!file.open(QIODevice::WriteOnly))
         return TASK_FAILED;
     CPlot3DGridWriter writer(&file, fileDouble);
-    if (unformatted) {
-        writer.writeInt(4);
-        writer.writeInt(n);
-        writer.writeInt(4);
-        writer.writeInt(n * 12);
-    } else {
-        writer.writeInt(n);
-    }
-    for (const IVector3D& r : revolved) {
-        writer.writeInt(r.x);
-        writer.writeInt(r.y);
-        writer.writeInt(r.z);
-    }
-    if (unformatted)
-        writer.writeInt(n * 12);
+    writer.writeHeader(revolved, unformatted);
 
     for (int g = 0; g < n && writer.ok(); ++g) {
         if (isAborted())

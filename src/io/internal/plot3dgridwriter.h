@@ -5,7 +5,10 @@
 // and record lengths fit the 32-bit fields of the format.
 #pragma once
 
+#include "core/ivector3d.h"
+
 #include <QIODevice>
+#include <QVector>
 
 #include <cstdint>
 #include <limits>
@@ -26,6 +29,28 @@ public:
     {
         const int32_t v = int32_t(value);
         writeRaw(&v, sizeof(v));
+    }
+
+    // The block count and the block sizes, unformatted as the records
+    // (4, n, 4) and (n x 12, sizes, n x 12).
+    void writeHeader(const QVector<IVector3D>& sizes, bool unformatted)
+    {
+        const long long n = sizes.size();
+        if (unformatted) {
+            writeInt(4);
+            writeInt(n);
+            writeInt(4);
+            writeInt(n * 12);
+        } else {
+            writeInt(n);
+        }
+        for (const IVector3D& size : sizes) {
+            writeInt(size.x);
+            writeInt(size.y);
+            writeInt(size.z);
+        }
+        if (unformatted)
+            writeInt(n * 12);
     }
 
     void writeRaw(const void* data, long long bytes)
