@@ -20,6 +20,8 @@
 
 #include "core/debugger.h"
 #include "core/preferences.h"
+#include "model/gridmanager.h"
+#include "model/solutionmanager.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -296,7 +298,17 @@ CMemoryManager::SEviction CMemoryManager::evictLocked(long long bytes)
 
 void CMemoryManager::FreeAllMemory()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        freeAllLocked();
+    }
+    // What was learnt about files may be stale as well: probe them again.
+    GridManager()->clearFileClassificationCaches();
+    SolutionManager()->clearFileClassificationCaches();
+}
+
+void CMemoryManager::freeAllLocked()
+{
     for (auto& entry : m_items) {
         IMemoryItem* item = entry.second.item;
         const long long users = item->getUsageCount();

@@ -82,6 +82,7 @@ private:
     };
 
     SEviction evictLocked(long long bytes);
+    void freeAllLocked();
     // Brings the account in line with what the record's item holds now.
     void settleLocked(SRecord& record, long long usageBefore);
     SRecord* findLocked(long long id);

@@ -5,6 +5,8 @@
 #include "core/preferences.h"
 #include "io/dataservices.h"
 #include "io/memorymanager.h"
+#include "model/gridmanager.h"
+#include "model/solutionmanager.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -344,8 +346,14 @@ private slots:
             QCOMPARE(MemoryManager()->LoadMemoryItem(items.back().get()), int(TASK_SUCCESS));
         }
         MemoryManager()->AddUsage(items[1]->getMemoryItemId());
+        GridManager()->setCachedFileType("/data/case.x", FILETYPE_CGNS_STRUCTURED);
+        SolutionManager()->setCachedFileType("/data/case.q", FILETYPE_CGNS_STRUCTURED);
         MemoryManager()->FreeAllMemory();
         QCOMPARE(loadedTags(items), (QVector<int>{1}));
+        // The files are classified afresh after freeing everything.
+        FileType_e type = FILETYPE_NONE;
+        QVERIFY(!GridManager()->getCachedFileType("/data/case.x", type));
+        QVERIFY(!SolutionManager()->getCachedFileType("/data/case.q", type));
         QCOMPARE(MemoryManager()->getMemoryUsageTotal(), 40LL);
         MemoryManager()->RemoveUsage(items[1]->getMemoryItemId());
     }
