@@ -7,6 +7,7 @@
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
 #include "simulation/simulation.h"
+#include "core/transform.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -15,6 +16,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 CSimulationManager* SimulationManager()
 {
@@ -497,4 +499,196 @@ void CSimulationManager::SlotProcessReadyReadStandardError(qint64)
 void CSimulationManager::SlotProcessReadyReadStandardOutput(qint64)
 {
     relayOutput(false);
+}
+
+namespace {
+
+QMatrix4x4 mirrorMatrix(int axis, double offset)
+{
+    // T(o e_a) * S_a * T(-o e_a): coordinate a becomes 2 o minus itself.
+    DVector3D shift(0.0, 0.0, 0.0);
+    shift[axis] = offset;
+    DMatrix4x4 m;
+    m.Translate(-shift);
+    DVector3D scale(1.0, 1.0, 1.0);
+    scale[axis] = -1.0;
+    m.Scale(scale);
+    m.Translate(shift);
+    CTransform transform;
+    transform.setMatrix(m);
+    return transform.m_shaderMatrix;
+}
+
+// Saturating product so that absurd sector counts cannot overflow.
+qint64 boundedProduct(qint64 a, qint64 b)
+{
+    const qint64 cap = CSimulationManager::MaxTransformCount + 1;
+    if (a <= 0 || b <= 0)
+        return 0;
+    if (a >= cap || b >= cap || a > cap / b)
+        return cap;
+    return std::min(a * b, cap);
+}
+
+} // namespace
+
+qint64 CSimulationManager::getTransformCount(const SMirrorState& mirror, const SPeriodicMirrorState& periodic)
+{
+    qint64 count = 1;
+    for (bool flag : {mirror.mirrorX, mirror.mirrorY, mirror.mirrorZ}) {
+        if (flag)
+            count *= 2;
+    }
+    const bool flags[3] = {periodic.periodicX, periodic.periodicY, periodic.periodicZ};
+    const qint64 sectors[3] = {periodic.sectorX, periodic.sectorY, periodic.sectorZ};
+    for (int a = 0; a < 3; ++a) {
+        if (flags[a] && sectors[a] >= 2)
+            count = boundedProduct(count, sectors[a]);
+    }
+    return count;
+}
+
+QVector<QMatrix4x4> CSimulationManager::buildMirrorTransformList(const SMirrorState& state) const
+{
+    QVector<QMatrix4x4> list{QMatrix4x4()};
+    const bool flags[3] = {state.mirrorX, state.mirrorY, state.mirrorZ};
+    const double offsets[3] = {state.offsetX, state.offsetY, state.offsetZ};
+    for (int a = 0; a < 3; ++a) {
+        if (!flags[a])
+            continue;
+        const QMatrix4x4 m = mirrorMatrix(a, offsets[a]);
+        const int n = list.size();
+        for (int k = 0; k < n; ++k)
+            list.append(list[k] * m);
+    }
+    return list;
+}
+
+QVector<QMatrix4x4> CSimulationManager::buildPeriodicMirrorTransformList(
+    const SMirrorState& mirrorState, const SPeriodicMirrorState& periodicState) const
+{
+    if (getTransformCount(mirrorState, periodicState) > MaxTransformCount)
+        return {};
+    QVector<QMatrix4x4> list = buildMirrorTransformList(mirrorState);
+    const bool flags[3] = {periodicState.periodicX, periodicState.periodicY, periodicState.periodicZ};
+    const qint64 sectors[3] = {periodicState.sectorX, periodicState.sectorY, periodicState.sectorZ};
+    for (int a = 0; a < 3; ++a) {
+        const qint64 n = sectors[a];
+        if (!flags[a] || n < 2)
+            continue;
+        CTransform rotation;
+        rotation.appendRotation(static_cast<Axis_e>(a), 2.0 * M_PI / double(n));
+        const QMatrix4x4 r = rotation.m_shaderMatrix;
+        const QVector<QMatrix4x4> base = list;
+        QMatrix4x4 step = r;
+        for (qint64 j = 1; j < n; ++j) {
+            for (const QMatrix4x4& b : base)
+                list.append(b * step);
+            step = step * r;
+        }
+    }
+    return list;
+}
+
+void CSimulationManager::setViewSimulationMirrorState(qint64 viewId, qint64 simulationId, const SMirrorState& state)
+{
+    int v = -1;
+    int t = -1;
+    if (!findPair(viewId, simulationId, v, t))
+        return;
+    const QVector<QMatrix4x4> list = buildMirrorTransformList(state);
+    m_mirrorStateList[v][t] = state;
+    m_extensionList[v][t] = DVector3D(0.0, 0.0, 0.0);
+    setViewSimulationTransformationList(viewId, simulationId, list);
+}
+
+SMirrorState CSimulationManager::getViewSimulationMirrorState(qint64 viewId, qint64 simulationId) const
+{
+    int v = -1;
+    int t = -1;
+    return findPair(viewId, simulationId, v, t) ? m_mirrorStateList[v][t] : SMirrorState();
+}
+
+void CSimulationManager::setViewSimulationPeriodicMirrorState(qint64 viewId, qint64 simulationId,
+                                                              const SPeriodicMirrorState& state)
+{
+    int v = -1;
+    int t = -1;
+    if (!findPair(viewId, simulationId, v, t))
+        return;
+    const QVector<QMatrix4x4> list = buildPeriodicMirrorTransformList(m_mirrorStateList[v][t], state);
+    if (list.isEmpty()) // over the safety limit: store nothing
+        return;
+    m_periodicMirrorStateList[v][t] = state;
+    m_extensionList[v][t] = DVector3D(0.0, 0.0, 0.0);
+    setViewSimulationTransformationList(viewId, simulationId, list);
+}
+
+SPeriodicMirrorState CSimulationManager::getViewSimulationPeriodicMirrorState(qint64 viewId,
+                                                                              qint64 simulationId) const
+{
+    int v = -1;
+    int t = -1;
+    return findPair(viewId, simulationId, v, t) ? m_periodicMirrorStateList[v][t] : SPeriodicMirrorState();
+}
+
+void CSimulationManager::setViewSimulationExtension(qint64 viewId, qint64 simulationId, DVector3D extension)
+{
+    const DVector3D stored = getViewSimulationExtension(viewId, simulationId);
+    if (extension.x == stored.x && extension.y == stored.y && extension.z == stored.z)
+        return;
+    int v = -1;
+    int t = -1;
+    if (!findPair(viewId, simulationId, v, t))
+        return;
+    const int axis = int(extension.y);
+    QVector<QMatrix4x4> list{QMatrix4x4()};
+    if (axis >= 0 && axis <= 2) {
+        if (extension.x == 1.0) {
+            list.append(mirrorMatrix(axis, extension.z));
+        } else if (extension.x == 2.0) {
+            const double value = std::trunc(extension.z);
+            if (value >= 2.0 && value <= double(MaxTransformCount)) {
+                const qint64 n = qint64(value);
+                CTransform rotation;
+                for (qint64 k = 1; k < n; ++k) {
+                    rotation.appendRotation(static_cast<Axis_e>(axis), 2.0 * M_PI / double(n));
+                    list.append(rotation.m_shaderMatrix);
+                }
+            } else if (value > double(MaxTransformCount)) {
+                return; // over the safety limit: store nothing
+            }
+        }
+    }
+    m_extensionList[v][t] = extension;
+    m_mirrorStateList[v][t] = SMirrorState();
+    m_periodicMirrorStateList[v][t] = SPeriodicMirrorState();
+    setViewSimulationTransformationList(viewId, simulationId, list);
+}
+
+DVector3D CSimulationManager::getViewSimulationExtension(qint64 viewId, qint64 simulationId) const
+{
+    int v = -1;
+    int t = -1;
+    return findPair(viewId, simulationId, v, t) ? m_extensionList[v][t] : DVector3D(0.0, 0.0, 0.0);
+}
+
+void CSimulationManager::setViewSimulationTransformationList(qint64 viewId, qint64 simulationId,
+                                                             const QVector<QMatrix4x4>& list)
+{
+    int v = -1;
+    int t = -1;
+    if (!findPair(viewId, simulationId, v, t))
+        return;
+    m_transformationList[v][t] = list;
+    if (ISimulation* simulation = getSimulation(simulationId))
+        simulation->refreshViews();
+}
+
+QVector<QMatrix4x4> CSimulationManager::getViewSimulationTransformationList(qint64 viewId,
+                                                                            qint64 simulationId) const
+{
+    int v = -1;
+    int t = -1;
+    return findPair(viewId, simulationId, v, t) ? m_transformationList[v][t] : QVector<QMatrix4x4>();
 }

@@ -70,6 +70,28 @@ public:
     // (batch runs, tests) pairs get no panel.
     void setItemPanelCreator(std::function<IItemPanel*()> creator);
 
+    // Copies of a simulation in a view. The lists start with the identity;
+    // a state asking for more than MaxTransformCount copies builds an empty
+    // list, which the setters refuse to store.
+    static constexpr qint64 MaxTransformCount = 16384;
+    // The number of copies the states ask for, saturated just above the limit.
+    static qint64 getTransformCount(const SMirrorState& mirror, const SPeriodicMirrorState& periodic);
+    QVector<QMatrix4x4> buildMirrorTransformList(const SMirrorState& state) const;
+    QVector<QMatrix4x4> buildPeriodicMirrorTransformList(const SMirrorState& mirrorState,
+                                                         const SPeriodicMirrorState& periodicState) const;
+    void setViewSimulationMirrorState(qint64 viewId, qint64 simulationId, const SMirrorState& state);
+    SMirrorState getViewSimulationMirrorState(qint64 viewId, qint64 simulationId) const;
+    void setViewSimulationPeriodicMirrorState(qint64 viewId, qint64 simulationId,
+                                              const SPeriodicMirrorState& state);
+    SPeriodicMirrorState getViewSimulationPeriodicMirrorState(qint64 viewId, qint64 simulationId) const;
+    // (kind, axis, value): kind 1 mirrors about the plane at value on the
+    // axis, kind 2 rotates into value sectors about it; the states reset.
+    void setViewSimulationExtension(qint64 viewId, qint64 simulationId, DVector3D extension);
+    DVector3D getViewSimulationExtension(qint64 viewId, qint64 simulationId) const;
+    void setViewSimulationTransformationList(qint64 viewId, qint64 simulationId,
+                                             const QVector<QMatrix4x4>& list);
+    QVector<QMatrix4x4> getViewSimulationTransformationList(qint64 viewId, qint64 simulationId) const;
+
     void setSimulationEnableTransient(qint64 viewId, qint64 simulationId, bool enable);
     bool getSimulationEnableTransient(qint64 viewId, qint64 simulationId) const;
     void setSimulationTimeCode(qint64 viewId, qint64 simulationId, double timeCode);
