@@ -1,0 +1,192 @@
+// CDisplayStateFile: the display-state file format.
+#include "simulation/displaystatefile.h"
+
+#include "simulation/displayoverrides.h"
+#include "simulation/simulationmanager.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace
+{
+const char* const kComment = "Edit userCustomSettings above to customize display. Do not modify data below manually.";
+
+// Bound for the byte arrays of the binary form: no real display state is near it.
+constexpr quint32 kMaxBinaryBlock = 256u * 1024u * 1024u;
+
+bool boolField(const QJsonObject& o, const char* key, bool fallback)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isBool() ? v.toBool() : fallback;
+}
+
+double numberField(const QJsonObject& o, const char* key, double fallback)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isDouble() ? v.toDouble() : fallback;
+}
+
+qint64 countField(const QJsonObject& o, const char* key, qint64 fallback)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isDouble())
+        return fallback;
+    const double t = std::trunc(v.toDouble());
+    if (!std::isfinite(t) || std::abs(t) > 9.0e18)
+        return t < 0 ? -std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::max();
+    return qint64(t);
+}
+
+bool readBlock(QDataStream& stream, QByteArray& out)
+{
+    quint32 length = 0;
+    stream >> length;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    if (length == 0xFFFFFFFFu) { // a null byte array
+        out.clear();
+        return true;
+    }
+    if (length > kMaxBinaryBlock || qint64(length) > stream.device()->bytesAvailable())
+        return false;
+    out.resize(int(length));
+    return stream.readRawData(out.data(), int(length)) == int(length);
+}
+} // namespace
+
+QJsonObject mirrorStateToJson(const SMirrorState& s)
+{
+    return QJsonObject{{"mirrorX", s.mirrorX}, {"mirrorY", s.mirrorY}, {"mirrorZ", s.mirrorZ},
+                       {"offsetX", s.offsetX}, {"offsetY", s.offsetY}, {"offsetZ", s.offsetZ}};
+}
+
+QJsonObject periodicMirrorStateToJson(const SPeriodicMirrorState& s)
+{
+    return QJsonObject{{"periodicX", s.periodicX},       {"periodicY", s.periodicY},
+                       {"periodicZ", s.periodicZ},       {"sectorX", double(s.sectorX)},
+                       {"sectorY", double(s.sectorY)},   {"sectorZ", double(s.sectorZ)}};
+}
+
+SMirrorState mirrorStateFromJson(const QJsonObject& o)
+{
+    SMirrorState s;
+    s.mirrorX = boolField(o, "mirrorX", s.mirrorX);
+    s.mirrorY = boolField(o, "mirrorY", s.mirrorY);
+    s.mirrorZ = boolField(o, "mirrorZ", s.mirrorZ);
+    s.offsetX = numberField(o, "offsetX", s.offsetX);
+    s.offsetY = numberField(o, "offsetY", s.offsetY);
+    s.offsetZ = numberField(o, "offsetZ", s.offsetZ);
+    return s;
+}
+
+SPeriodicMirrorState periodicMirrorStateFromJson(const QJsonObject& o)
+{
+    SPeriodicMirrorState s;
+    s.periodicX = boolField(o, "periodicX", s.periodicX);
+    s.periodicY = boolField(o, "periodicY", s.periodicY);
+    s.periodicZ = boolField(o, "periodicZ", s.periodicZ);
+    s.sectorX = countField(o, "sectorX", s.sectorX);
+    s.sectorY = countField(o, "sectorY", s.sectorY);
+    s.sectorZ = countField(o, "sectorZ", s.sectorZ);
+    return s;
+}
+
+bool CDisplayStateFile::parse(const QByteArray& bytes, const QString& path, SContents& contents, QString& error)
+{
+    contents = SContents();
+    const QString invalid = QStringLiteral("Invalid display file format:\n%1").arg(path);
+    if (!bytes.trimmed().startsWith('{')) {
+        QDataStream stream(bytes);
+        stream >> contents.version;
+        if (stream.status() != QDataStream::Ok || !readBlock(stream, contents.displayBytes)
+            || !readBlock(stream, contents.cameraBytes)) {
+            error = invalid;
+            return false;
+        }
+        contents.isBinary = true;
+        return true;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        error = invalid;
+        return false;
+    }
+    const QJsonObject root = document.object();
+    const QJsonValue version = root.value("version");
+    contents.version = version.isDouble() ? version.toDouble() : -1.0;
+    contents.display = (root.contains("viewportDisp") ? root.value("viewportDisp") : root.value("disp")).toObject();
+    contents.viewer = root.value("viewer").toObject();
+    if (root.contains("userCustomSettings")) {
+        contents.overrideErrors = applyUserCustomSettings(root.value("userCustomSettings").toObject(),
+                                                          contents.display, &contents.mirror, &contents.periodic);
+    }
+    const qint64 count = CSimulationManager::getTransformCount(mirrorStateFromJson(contents.mirror),
+                                                               periodicMirrorStateFromJson(contents.periodic));
+    if (count > CSimulationManager::MaxTransformCount) {
+        contents.overrideErrors.append(
+            QStringLiteral("The requested sector configuration would generate %1 transforms, which exceeds the "
+                           "safety limit of %2.")
+                .arg(QStringLiteral("more than %1").arg(CSimulationManager::MaxTransformCount))
+                .arg(CSimulationManager::MaxTransformCount));
+        contents.periodic = QJsonObject(); // store nothing of the request
+    }
+    return true;
+}
+
+QByteArray CDisplayStateFile::build(const QJsonObject& display, const QJsonObject& mirror,
+                                    const QJsonObject& periodic, const QJsonObject& viewer, double version,
+                                    bool withComment)
+{
+    QJsonObject root;
+    root.insert("userCustomSettings", buildUserCustomSettings(display, mirror, periodic));
+    if (withComment)
+        root.insert("userCustomSettings_comment", QLatin1String(kComment));
+    root.insert("version", version);
+    root.insert("viewer", viewer);
+    root.insert("viewportDisp", display);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+bool CDisplayStateFile::writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+QString CDisplayStateFile::uniqueBackupFileName(const QString& directory, const QDateTime& time)
+{
+    if (directory.isEmpty())
+        return QString();
+    const QString stem = QStringLiteral("%1%2%3").arg(directory, QDir::separator(),
+                                                      time.toString(QStringLiteral("yyyy-MM-dd~hh:mm:ss")));
+    QString name = stem + QStringLiteral("~analyze.disp");
+    for (int counter = 2; QFileInfo::exists(name); ++counter)
+        name = stem + QStringLiteral("~analyze~%1.disp").arg(counter, 3, 10, QLatin1Char('0'));
+    return name;
+}
+
+QString CDisplayStateFile::exportFileName(const QString& directory, const QDateTime& time)
+{
+    return QStringLiteral("%1%2%3~display.disp")
+        .arg(directory, QDir::separator(), time.toString(QStringLiteral("yyyy-MM-dd~hh-mm-ss")));
+}
+
+QString CDisplayStateFile::exportPathWithSuffix(const QString& chosen)
+{
+    if (QFileInfo(chosen).suffix().compare(QLatin1String("disp"), Qt::CaseInsensitive) == 0)
+        return chosen;
+    return chosen + QStringLiteral(".disp");
+}
