@@ -1,14 +1,23 @@
-// CSolutionIO: file-type detection of solution files.
+// CSolutionIO: file-type detection, headers and loading of solution files.
 #include "io/solutionio.h"
 
 #include "io/gridio.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
 #include "model/gridmanager.h"
+#include "core/debugger.h"
+#include "model/solution.h"
+#include "model/solutioncgns.h"
 #include "model/solutionmanager.h"
 
 
 #include <cgnslib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -69,6 +78,89 @@ bool addSolutionBlock(FILE* file, const SPlot3DFormat& format, int nDims, bool q
     const long long npts = d[0] * d[1] * d[2];
     return addProduct(expected, npts, vars, realSize) && (!b || addProduct(expected, npts, format.intSize))
         && expected <= size;
+}
+
+// What the header of a Plot3D solution file says: its layout and, per block,
+// the sizes and (function files) the number of variables.
+struct SSolutionHeader
+{
+    SPlot3DFormat format;
+    int nDims = 3;
+    QVector<IVector3D> dims;
+    QVector<long long> nvars;
+};
+
+SPlot3DFormat formatOf(const QString& path, FileType_e type)
+{
+    SPlot3DFormat format;
+    if (GridManager()->getPlot3DFormat(path, format) && format.valid)
+        return format;
+    return plot3dDefaultFormat(type);
+}
+
+bool skipBytes(FILE* file, long long bytes)
+{
+    return bytes <= 0 || fseeko(file, off_t(bytes), SEEK_CUR) == 0;
+}
+
+// Reads the header of a Plot3D solution file; false when it cannot be read.
+bool readSolutionHeader(const QString& path, FileType_e type, SSolutionHeader& header)
+{
+    const SSolutionType s = split(type);
+    if (!s.valid)
+        return false;
+    header.format = formatOf(path, type);
+    header.nDims = s.is2D ? 2 : 3;
+    FilePtr file = openFile(path, "rb");
+    if (!file)
+        return false;
+    const long long m = header.format.ascii ? 0 : header.format.recordMarkerSize;
+    long long count = 1;
+    if (CSolutionIO::isMultiZone(type)) {
+        skipBytes(file.get(), m);
+        count = plot3dReadInt(file.get(), header.format, 1);
+        skipBytes(file.get(), m);
+    }
+    skipBytes(file.get(), m);
+    if (!inRange(count, 0, kMaxPlot3DBlocks))
+        return false;
+    const bool f = s.kind == 1;
+    for (long long b = 0; b < count; ++b) {
+        long long v[4] = {0, 0, 0, 0};
+        if (!plot3dReadInts(file.get(), header.format, header.nDims + (f ? 1 : 0), v))
+            return false;
+        if (header.nDims == 3)
+            header.dims.append(IVector3D(v[0], v[1], v[2]));
+        else
+            header.dims.append(IVector3D(v[0], v[1], 1));
+        header.nvars.append(f ? v[header.nDims] : 0);
+    }
+    return true;
+}
+
+long long pointCount(const IVector3D& d)
+{
+    return d.x * d.y * d.z;
+}
+
+// Variables per point of block b of a Plot3D solution file.
+long long blockSolutionCount(const SSolutionType& s, const SSolutionHeader& header, int b)
+{
+    switch (s.kind) {
+    case 0:
+        return header.nDims == 3 ? 5 : 4;
+    case 1:
+        return header.nvars.value(b);
+    case 2:
+        return header.nDims + 1;
+    default:
+        return header.nDims;
+    }
+}
+
+void logFailure(const QString& message)
+{
+    Debugger()->Debug(message, DebugLevel_e(0), false, false);
 }
 
 } // namespace
@@ -240,4 +332,402 @@ bool CSolutionIO::IsFileUnformatted(const QString& path, Precision_e precision, 
         }
     }
     return false;
+}
+
+QVector<IVector3D> CSolutionIO::getGridDimensionList(const QString& path)
+{
+    QVector<IVector3D> list;
+    if (SolutionManager()->getCachedDimensionList(path, list) && !list.isEmpty())
+        return list;
+    const FileType_e type = getFileType(path);
+    if (type == FILETYPE_NONE)
+        return {};
+    if (type == FILETYPE_CGNS_STRUCTURED) {
+        std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
+        return CGridIO::getGridDimensionList(path);
+    }
+    SSolutionHeader header;
+    if (!readSolutionHeader(path, type, header))
+        return {};
+    SolutionManager()->setCachedDimensionList(path, header.dims);
+    return header.dims;
+}
+
+IVector3D CSolutionIO::getGridDimension(const QString& path, long long block)
+{
+    const QVector<IVector3D> list = getGridDimensionList(path);
+    if (block < 0 || block >= list.size())
+        return IVector3D(0, 0, 0);
+    return list[int(block)];
+}
+
+long long CSolutionIO::getSolutionCount(const QString& path)
+{
+    const FileType_e type = getFileType(path);
+    if (type == FILETYPE_NONE)
+        return 0;
+    const SSolutionType s = split(type);
+    if (type != FILETYPE_CGNS_STRUCTURED && s.kind != 1) {
+        SSolutionHeader header;
+        header.nDims = s.is2D ? 2 : 3;
+        return blockSolutionCount(s, header, 0);
+    }
+    long long count = 0;
+    if (SolutionManager()->getCachedSolutionCount(path, count))
+        return count;
+    if (type == FILETYPE_CGNS_STRUCTURED) {
+        std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
+        count = CGridIO::getCgnsStructuredFieldNames(path).size() + 3;
+    } else {
+        SSolutionHeader header;
+        if (!readSolutionHeader(path, type, header))
+            return 0;
+        count = header.nvars.isEmpty() ? 0 : header.nvars.first();
+    }
+    SolutionManager()->setCachedSolutionCount(path, count);
+    return count;
+}
+
+bool CSolutionIO::getQParameters(const QString& path, long long block, double* out)
+{
+    for (int n = 0; n < 4; ++n)
+        out[n] = 0.0;
+    const FileType_e type = getFileType(path);
+    if (!isQFile(type))
+        return false;
+    SSolutionHeader header;
+    if (!readSolutionHeader(path, type, header) || block < 0 || block >= header.dims.size())
+        return false;
+    const SSolutionType s = split(type);
+    const SPlot3DFormat& f = header.format;
+    const bool multi = isMultiZone(type);
+    const long long nSol = blockSolutionCount(s, header, 0);
+    long long offset = header.dims.size() * header.nDims * f.intSize + (multi ? f.intSize : 0);
+    for (int b = 0; b < block; ++b)
+        offset += 4 * f.realSize + pointCount(header.dims[b]) * nSol * f.realSize;
+    const long long m = f.ascii ? 0 : f.recordMarkerSize;
+    offset += 4 * m * block + (multi ? 5 * m : 3 * m);
+    FilePtr file = openFile(path, "rb");
+    if (!file || fseeko(file.get(), off_t(offset), SEEK_SET) != 0)
+        return false;
+    unsigned char raw[32];
+    if (fread(raw, f.realSize, 4, file.get()) != 4)
+        return false;
+    if (f.byteSwap)
+        plot3dSwapRange(raw, 4, f.realSize);
+    for (int n = 0; n < 4; ++n) {
+        if (f.realSize == 8) {
+            double v;
+            memcpy(&v, raw + 8 * n, 8);
+            out[n] = v;
+        } else {
+            float v;
+            memcpy(&v, raw + 4 * n, 4);
+            out[n] = v;
+        }
+    }
+    return true;
+}
+
+int CSolutionIO::LoadStructred(IStructredSolution* solution)
+{
+    if (!solution)
+        return TASK_FAILED;
+    const QString path = solution->getFileName();
+    const FileType_e type = getFileType(path);
+    if (type == FILETYPE_NONE)
+        return TASK_FAILED;
+    const long long block = solution->getFileIndex();
+    const long long slot = solution->getSolutionIndex();
+    const Precision_e precision = Precision(type);
+    if (solution->getPrecision() != precision) {
+        logFailure(QStringLiteral("Invalid solution precision"));
+        return TASK_FAILED;
+    }
+    const QVector<IVector3D> list = getGridDimensionList(path);
+    if (block < 0 || block >= list.size()) {
+        logFailure(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(list.size()));
+        return TASK_FAILED;
+    }
+    const IVector3D sizes = list[int(block)];
+    if (solution->getDimension() != sizes) {
+        logFailure(QStringLiteral("Warning: Solution Dimensions dont match"));
+        return TASK_FAILED;
+    }
+    if (type == FILETYPE_CGNS_STRUCTURED)
+        return loadStructuredCgnsSolution(solution, path, block, slot, sizes, precision);
+
+    SSolutionHeader header;
+    if (!readSolutionHeader(path, type, header) || header.dims.size() != list.size()) {
+        logFailure(QStringLiteral("Unable to open file"));
+        return TASK_FAILED;
+    }
+    const SSolutionType s = split(type);
+    const SPlot3DFormat& f = header.format;
+    const long long nSol = blockSolutionCount(s, header, int(block));
+    const long long npts = pointCount(sizes);
+    const bool q = s.kind == 0;
+    const bool b = s.kind == 2;
+    const bool g = s.kind == 3;
+    // The slot after the coordinates: a B file's iblank, a G file's
+    // all-visible iblank.
+    const long long blankSlot = header.nDims;
+    if (slot < 0 || (slot >= nSol && !(g && slot == blankSlot))) {
+        logFailure(QStringLiteral("Invalid Solution Index: %1 of %2").arg(slot + 1).arg(nSol));
+        return TASK_FAILED;
+    }
+    FilePtr file = openFile(path, "rb");
+    if (!file) {
+        logFailure(QStringLiteral("Unable to open file"));
+        return TASK_FAILED;
+    }
+    if (!solution->allocateMemory(npts))
+        return TASK_OUT_OF_MEMORY;
+    const bool isDouble = precision == PRECISION_DOUBLE;
+    if (g && slot == blankSlot) {
+        double* d = isDouble ? solution->getDoubleData() : nullptr;
+        float* fl = isDouble ? nullptr : solution->getFloatData();
+        if (!d && !fl)
+            return TASK_OUT_OF_MEMORY;
+        for (long long n = 0; n < npts; ++n) {
+            if (d)
+                d[n] = 1.0;
+            else
+                fl[n] = 1.0f;
+        }
+        return TASK_SUCCESS;
+    }
+
+    const bool multi = isMultiZone(type);
+    const long long m = f.ascii ? 0 : f.recordMarkerSize;
+    long long offset = header.dims.size() * (header.nDims + (s.kind == 1 ? 1 : 0)) * f.intSize + (multi ? f.intSize : 0);
+    for (int n = 0; n < block; ++n) {
+        const long long nb = pointCount(header.dims[n]);
+        offset += (q ? 4 * f.realSize : 0) + nb * blockSolutionCount(s, header, n) * f.realSize;
+        if (b)
+            offset += nb * (f.intSize - f.realSize);
+    }
+    if (m > 0) {
+        offset += 2 * m * block + (multi ? 5 * m : 3 * m);
+        if (q)
+            offset += 2 * m * block + 4 * f.realSize + 2 * m;
+    } else if (q) {
+        offset += 4 * f.realSize;
+    }
+    offset += npts * f.realSize * slot;
+    // The block's values must lie inside the file (function files whose
+    // blocks declare different counts are checked here as well).
+    const long long valueBytes = b && slot == blankSlot ? npts * f.intSize : npts * f.realSize;
+    if (offset + valueBytes > probeFileSize(path) || fseeko(file.get(), off_t(offset), SEEK_SET) != 0) {
+        logFailure(QStringLiteral("failed to seek file"));
+        solution->allocateMemory(0);
+        return TASK_FAILED;
+    }
+
+    if (b && slot == blankSlot) {
+        std::unique_ptr<unsigned char[]> raw(new (std::nothrow) unsigned char[size_t(npts * f.intSize)]);
+        std::unique_ptr<int[]> blank(new (std::nothrow) int[size_t(npts)]);
+        if (!raw || !blank) {
+            solution->allocateMemory(0);
+            return TASK_OUT_OF_MEMORY;
+        }
+        if (fread(raw.get(), f.intSize, size_t(npts), file.get()) != size_t(npts)) {
+            solution->allocateMemory(0);
+            return TASK_FAILED;
+        }
+        if (f.byteSwap)
+            plot3dSwapRange(raw.get(), npts, f.intSize);
+        for (long long n = 0; n < npts; ++n) {
+            long long v = 0;
+            if (f.intSize == 8) {
+                int64_t w;
+                memcpy(&w, raw.get() + 8 * n, 8);
+                v = w;
+            } else {
+                int32_t w;
+                memcpy(&w, raw.get() + 4 * n, 4);
+                v = w;
+            }
+            blank[n] = v != 0 ? 1 : 0;
+        }
+        solution->copyData(blank.get(), npts);
+        return TASK_SUCCESS;
+    }
+
+    void* target = isDouble ? static_cast<void*>(solution->getDoubleData()) : static_cast<void*>(solution->getFloatData());
+    const size_t width = isDouble ? 8 : 4;
+    if (!target)
+        return TASK_OUT_OF_MEMORY;
+    if (fread(target, width, size_t(npts), file.get()) != size_t(npts)) {
+        logFailure(QStringLiteral("Failed to read from file"));
+        solution->allocateMemory(0);
+        return TASK_FAILED;
+    }
+    if (f.byteSwap)
+        plot3dSwapRange(target, npts, int(width));
+    return TASK_SUCCESS;
+}
+
+int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const QString& path, long long block,
+                                            long long slot, const IVector3D& sizes, Precision_e precision)
+{
+    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
+    const long long npts = sizes.x * sizes.y * sizes.z;
+    if (slot < 0 || npts <= 0)
+        return TASK_FAILED;
+    int fn = 0;
+    if (cg_open(path.toUtf8().constData(), CG_MODE_READ, &fn) != CG_OK) {
+        logFailure(QStringLiteral("CGNS: cannot open '%1'").arg(path));
+        return TASK_FAILED;
+    }
+    struct SCloser
+    {
+        int file;
+        bool open = true;
+        void close()
+        {
+            if (open)
+                cg_close(file);
+            open = false;
+        }
+        ~SCloser() { close(); }
+    } closer{fn};
+
+    const QVector<SCgnsStructuredZone> zones = CGridIO::getCgnsStructuredZoneListForOpenFile(fn);
+    if (block < 0 || block >= zones.size()) {
+        logFailure(QStringLiteral("CGNS: block %1 is out of range (%2 structured zones) in '%3'")
+                       .arg(block)
+                       .arg(zones.size())
+                       .arg(path));
+        return TASK_FAILED;
+    }
+    const int base = zones[int(block)].base;
+    const int zone = zones[int(block)].zone;
+    char zoneName[64] = {0};
+    cgsize_t zsize[9] = {0};
+    if (cg_zone_read(fn, base, zone, zoneName, zsize) != CG_OK) {
+        logFailure(QStringLiteral("CGNS: cannot read zone %1 of '%2'").arg(zone).arg(path));
+        return TASK_FAILED;
+    }
+    const long long cells[3] = {std::max<long long>(zsize[3], 1), std::max<long long>(zsize[4], 1),
+                                std::max<long long>(zsize[5], 1)};
+    const bool coordinate = slot < 3;
+    int rind[6] = {0, 0, 0, 0, 0, 0};
+    if (cg_goto(fn, base, "Zone_t", zone, coordinate ? "GridCoordinates_t" : "FlowSolution_t", 1, "end") != CG_OK
+        || cg_rind_read(rind) != CG_OK) {
+        for (int& r : rind)
+            r = 0;
+    }
+    bool cellData = false;
+    QString fieldName;
+    if (coordinate) {
+        static const char* const names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+        fieldName = QString::fromLatin1(names[slot]);
+    } else {
+        const QStringList names = CGridIO::getCgnsStructuredFieldNamesForOpenFile(fn);
+        if (slot - 3 >= names.size()) {
+            logFailure(QStringLiteral("CGNS: solution index %1 is out of range in '%2'").arg(slot).arg(path));
+            return TASK_FAILED;
+        }
+        const QString wanted = names[int(slot - 3)].trimmed();
+        int nFields = 0;
+        bool found = false;
+        if (cg_nfields(fn, base, zone, 1, &nFields) == CG_OK) {
+            for (int n = 1; n <= nFields && !found; ++n) {
+                CGNS_ENUMT(DataType_t) dataType;
+                char name[64] = {0};
+                if (cg_field_info(fn, base, zone, 1, n, &dataType, name) != CG_OK)
+                    break;
+                if (QString::fromLatin1(name).trimmed() != wanted)
+                    continue;
+                char solName[64] = {0};
+                CGNS_ENUMT(GridLocation_t) location;
+                if (cg_sol_info(fn, base, zone, 1, solName, &location) != CG_OK)
+                    break;
+                found = true;
+                fieldName = QString::fromLatin1(name);
+                cellData = location != CGNS_ENUMV(Vertex);
+            }
+        }
+        if (!found) {
+            logFailure(QStringLiteral("CGNS: no field '%1' in zone %2 of base %3 in '%4'")
+                           .arg(wanted)
+                           .arg(zone)
+                           .arg(base)
+                           .arg(path));
+            return TASK_FAILED;
+        }
+    }
+    const long long n[3] = {cellData ? cells[0] : sizes.x, cellData ? cells[1] : sizes.y,
+                            cellData ? cells[2] : sizes.z};
+    const long long full[3] = {n[0] + rind[0] + rind[1], n[1] + rind[2] + rind[3], n[2] + rind[4] + rind[5]};
+    std::vector<double> raw;
+    try {
+        raw.resize(size_t(full[0] * full[1] * full[2]));
+    } catch (const std::bad_alloc&) {
+        return TASK_OUT_OF_MEMORY;
+    }
+    cgsize_t lo[3] = {1, 1, 1};
+    cgsize_t hi[3] = {cgsize_t(full[0]), cgsize_t(full[1]), cgsize_t(full[2])};
+    const QByteArray name = fieldName.toLatin1();
+    const int read = coordinate ? cg_coord_read(fn, base, zone, name.constData(), CGNS_ENUMV(RealDouble), lo, hi,
+                                                raw.data())
+                                : cg_field_read(fn, base, zone, 1, name.constData(), CGNS_ENUMV(RealDouble), lo,
+                                                hi, raw.data());
+    closer.close();
+    if (read != CG_OK) {
+        logFailure(QStringLiteral("CGNS: failed to read solution slot %1 of zone %2 in '%3'")
+                       .arg(slot)
+                       .arg(zone)
+                       .arg(path));
+        return TASK_FAILED;
+    }
+    auto at = [&](long long i, long long j, long long k) {
+        return raw[size_t((i + rind[0]) + full[0] * ((j + rind[2]) + full[1] * (k + rind[4])))];
+    };
+    if (!solution->allocateMemory(npts))
+        return TASK_OUT_OF_MEMORY;
+    double* d = precision == PRECISION_DOUBLE ? solution->getDoubleData() : nullptr;
+    float* fl = precision == PRECISION_DOUBLE ? nullptr : solution->getFloatData();
+    if (!d && !fl)
+        return TASK_OUT_OF_MEMORY;
+    long long out = 0;
+    for (long long k = 0; k < sizes.z; ++k)
+        for (long long j = 0; j < sizes.y; ++j)
+            for (long long i = 0; i < sizes.x; ++i, ++out) {
+                double value = 0.0;
+                if (!cellData) {
+                    value = at(i, j, k);
+                } else {
+                    // Mean of the one to eight cells that share the vertex.
+                    double sum = 0.0;
+                    int count = 0;
+                    for (long long ck = std::max(k - 1, 0LL); ck <= std::min(k, n[2] - 1); ++ck)
+                        for (long long cj = std::max(j - 1, 0LL); cj <= std::min(j, n[1] - 1); ++cj)
+                            for (long long ci = std::max(i - 1, 0LL); ci <= std::min(i, n[0] - 1); ++ci) {
+                                sum += at(ci, cj, ck);
+                                ++count;
+                            }
+                    value = count > 0 ? sum / count : 0.0;
+                }
+                if (d)
+                    d[out] = value;
+                else
+                    fl[out] = float(value);
+            }
+    return TASK_SUCCESS;
+}
+
+int CSolutionIO::LoadUnstructred(CSolutionCGNS* solution)
+{
+    return LoadUnstructred(solution, nullptr);
+}
+
+int CSolutionIO::LoadUnstructred(CSolutionCGNS* solution, IGrid*)
+{
+    if (!solution || solution->getFileNameList().isEmpty())
+        return TASK_NOT_SUPPORTED;
+    // The unstructured scalar readers are not part of this program yet.
+    logFailure(QStringLiteral("CGNS: no reader for the unstructured field '%1'").arg(solution->getFieldName()));
+    return TASK_NOT_SUPPORTED;
 }

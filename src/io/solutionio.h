@@ -1,14 +1,21 @@
-// CSolutionIO reads solution files. This part recognises them: it gives a
-// solution file its FileType_e (structured CGNS, or one of the Plot3D Q,
-// function, B and G variants found by size-exact probing of the headers) and
-// answers the flags of each type. Results are cached per path in the
-// solution registry.
+// CSolutionIO reads solution files. It gives a solution file its FileType_e
+// (structured CGNS, or one of the Plot3D Q, function, B and G variants found
+// by size-exact probing of the headers), answers the block sizes, number of
+// solutions and Q parameters of a file, and loads one variable of one block
+// into a solution's storage. Classification results are cached per path in
+// the solution registry.
 #pragma once
 
 #include "io/taskcreator.h"
+#include "core/ivector3d.h"
 #include "model/gridenums.h"
 
 #include <QString>
+#include <QVector>
+
+class CSolutionCGNS;
+class IGrid;
+class IStructredSolution;
 
 class CSolutionIO : public CTaskCreator
 {
@@ -37,6 +44,25 @@ public:
                              bool is3D);
     static bool IsFileUnformatted(const QString& path, Precision_e precision, bool multi, bool q, bool f, bool b,
                                   bool g, bool is3D);
+
+    // I, J, K of every block; empty when the file cannot be read.
+    static QVector<IVector3D> getGridDimensionList(const QString& path);
+    // One block's entry, (0, 0, 0) outside the list.
+    static IVector3D getGridDimension(const QString& path, long long block);
+    // Number of solutions (variables) per point; 0 for no solution file.
+    static long long getSolutionCount(const QString& path);
+    // A Q file block's Mach number, angle of attack, Reynolds number and
+    // time into out[0..3] (cleared first); false for other files.
+    static bool getQParameters(const QString& path, long long block, double* out);
+
+    // Loads the solution's variable of its block: 0, 2 (out of memory) or 3.
+    int LoadStructred(IStructredSolution* solution);
+    int loadStructuredCgnsSolution(IStructredSolution* solution, const QString& path, long long block,
+                                   long long slot, const IVector3D& sizes, Precision_e precision);
+    // 5 when the solution names no file or no unstructured scalar reader
+    // is available.
+    int LoadUnstructred(CSolutionCGNS* solution);
+    int LoadUnstructred(CSolutionCGNS* solution, IGrid* grid);
 
     // Status of the last task this reader started.
     TaskStatus_e getStatus() const { return m_status; }

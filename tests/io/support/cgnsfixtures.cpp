@@ -66,6 +66,35 @@ bool writeZone(int fn, int base, int zoneNumber, const SStructuredZone& spec)
 
 } // namespace
 
+bool writeFieldWithRind(const QString& path, const IVector3D& size, bool cellCentred, int rind, const QString& name,
+                        double (*value)(long long i, long long j, long long k))
+{
+    int fn = 0;
+    if (cg_open(path.toUtf8().constData(), CG_MODE_WRITE, &fn) != CG_OK)
+        return false;
+    int base = 0;
+    bool ok = cg_base_write(fn, "Base", 3, 3, &base) == CG_OK;
+    SStructuredZone spec;
+    spec.size = size;
+    ok = ok && writeZone(fn, base, 1, spec);
+    int sol = 0;
+    ok = ok && cg_sol_write(fn, base, 1, "FlowSolution", cellCentred ? CGNS_ENUMV(CellCenter) : CGNS_ENUMV(Vertex),
+                            &sol) == CG_OK;
+    const int rinds[6] = {rind, rind, rind, rind, rind, rind};
+    ok = ok && cg_goto(fn, base, "Zone_t", 1, "FlowSolution_t", sol, "end") == CG_OK && cg_rind_write(rinds) == CG_OK;
+    const long long n[3] = {size.x - (cellCentred ? 1 : 0), size.y - (cellCentred ? 1 : 0),
+                            size.z - (cellCentred ? 1 : 0)};
+    std::vector<double> values;
+    for (long long k = 1 - rind; k <= n[2] + rind; ++k)
+        for (long long j = 1 - rind; j <= n[1] + rind; ++j)
+            for (long long i = 1 - rind; i <= n[0] + rind; ++i)
+                values.push_back(value(i, j, k));
+    int f = 0;
+    ok = ok && cg_field_write(fn, base, 1, sol, CGNS_ENUMV(RealDouble), name.toUtf8().constData(), values.data(), &f)
+                   == CG_OK;
+    return cg_close(fn) == CG_OK && ok;
+}
+
 bool writeStructured(const QString& path, const QVector<SStructuredZone>& zones)
 {
     int fn = 0;

@@ -42,6 +42,14 @@ using SSection = QPair<int, int>;
 bool writeUnstructured(const QString& path, int vertices, const QVector<SSection>& sections, int coordinates,
                        int declaredCells);
 
+// One 3D structured zone of vertex size 'size' with analytic coordinates
+// and one flow solution holding the field 'name' at vertices or at cell
+// centres, stored with 'rind' rind planes on every side. value(i, j, k) gives
+// the stored value at an index counted from 1 at the first core point (rind
+// planes lie at 0, -1, ... and past the last core point).
+bool writeFieldWithRind(const QString& path, const IVector3D& size, bool cellCentred, int rind, const QString& name,
+                        double (*value)(long long i, long long j, long long k));
+
 // cgnscheck's verdict: empty when the file passed, else its report.
 QString cgnsCheck(const QString& path);
 

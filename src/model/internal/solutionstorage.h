@@ -1,0 +1,324 @@
+// CSolutionStorage holds the values of a structured solution block as one
+// flat array (I fastest) of one real type, registers the solution with the
+// memory manager, loads it on first access through the installed reader and
+// converts the array to the other precision on demand. With integer words set
+// (the integer solution kinds) every stored word is read as an unsigned
+// integer of its width instead of as a real.
+#pragma once
+
+#include "core/debugger.h"
+#include "model/solution.h"
+#include "model/solutionioservice.h"
+#include "model/taskstatus.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <type_traits>
+
+template <class Real>
+class CSolutionStorage : public CSolution
+{
+    using Other = typename std::conditional<std::is_same<Real, double>::value, float, double>::type;
+    using Word = typename std::conditional<std::is_same<Real, double>::value, uint64_t, uint32_t>::type;
+
+public:
+    using CSolution::getScalar;
+    using CSolution::getVec;
+
+    CSolutionStorage()
+    {
+        m_precision = std::is_same<Real, double>::value ? PRECISION_DOUBLE : PRECISION_SINGLE;
+        registerMemoryItem();
+    }
+
+    ~CSolutionStorage() override
+    {
+        unregisterMemoryItem();
+        freeArrays();
+    }
+
+    bool allocateMemory(long long count) override
+    {
+        freeArrays();
+        if (count < 0)
+            return false;
+        if (count == 0)
+            return true;
+        m_values = static_cast<Real*>(std::calloc(size_t(count), sizeof(Real)));
+        if (!m_values)
+            return false;
+        m_nDataAmount = count;
+        return true;
+    }
+
+    void copyData(int* values, long long count) override
+    {
+        if (!m_values || !values)
+            return;
+        count = std::min(count, m_nDataAmount.load());
+        for (long long n = 0; n < count; ++n) {
+            if (m_integerWords) {
+                const Word word = Word(uint32_t(values[n]));
+                std::memcpy(&m_values[n], &word, sizeof(Word));
+            } else {
+                m_values[n] = Real(values[n]);
+            }
+        }
+    }
+
+    double* getDoubleData() override { return data<double>(); }
+    float* getFloatData() override { return data<float>(); }
+
+    void clearExtraData() override
+    {
+        std::lock_guard<std::mutex> lock(m_convertMutex);
+        std::free(m_converted);
+        m_converted = nullptr;
+    }
+
+    long long MemoryUsage() const override { return m_nDataAmount.load() * static_cast<long long>(sizeof(Real)); }
+
+    long long MemoryRequired() const override
+    {
+        const IVector3D d = getDimension();
+        long long bytes = 0;
+        if (d.x < 0 || d.y < 0 || d.z < 0 || __builtin_mul_overflow(d.x, d.y, &bytes)
+            || __builtin_mul_overflow(bytes, d.z, &bytes)
+            || __builtin_mul_overflow(bytes, (long long)sizeof(Real), &bytes))
+            return std::numeric_limits<long long>::max();
+        return bytes;
+    }
+
+    int Load() override
+    {
+        std::lock_guard<std::mutex> lock(m_loadMutex);
+        if (MemoryRequired() == MemoryUsage())
+            return TASK_SUCCESS;
+        ISolutionIOService* reader = solutionIOService();
+        if (!reader) {
+            Debugger()->Debug(QStringLiteral("No solution reader is installed to load %1").arg(m_fileName),
+                              DebugLevel_e(0), false, false);
+            return TASK_FAILED;
+        }
+        return reader->loadStructured(this);
+    }
+
+    void FreeMemory() override
+    {
+        std::lock_guard<std::mutex> lock(m_loadMutex);
+        freeArrays();
+    }
+
+    double getScalar(const long long& index) override
+    {
+        if (!ensureLoaded())
+            return 0.0;
+        long long n = index;
+        const long long amount = m_nDataAmount;
+        if (n < 0 || n >= amount) {
+            const IVector3D d = getDimension();
+            const IVector3D o = getOffset();
+            if (d.x <= 0 || d.y <= 0)
+                return 0.0;
+            n = clampedIndex((n % d.x) + o.x, (n / d.x) + o.y, (n / (d.x * d.y)) + o.z);
+            if (n < 0 || n >= amount)
+                return 0.0;
+        }
+        return valueAt(n);
+    }
+    double getScalar(long long i, long long j, long long k) override
+    {
+        if (!ensureLoaded())
+            return 0.0;
+        long long n = getIndex(i, j, k);
+        if (n < 0 || n >= m_nDataAmount)
+            n = clampedIndex(i, j, k);
+        return n >= 0 && n < m_nDataAmount ? valueAt(n) : 0.0;
+    }
+    double getScalar(const IVector3D& ijk) override { return getScalar(ijk.x, ijk.y, ijk.z); }
+    double getScalar(const long long* ijk) override { return getScalar(ijk[0], ijk[1], ijk[2]); }
+
+    void getVec(const long long& index, double* out) override
+    {
+        if (!ensureLoaded())
+            return;
+        out[0] = out[1] = out[2] = getScalar(index);
+    }
+    DVector3D getVec(const long long& index) override
+    {
+        const double v = getScalar(index);
+        return DVector3D(v, v, v);
+    }
+    void getVec(long long i, long long j, long long k, double* out) override
+    {
+        if (!ensureLoaded())
+            return;
+        out[0] = out[1] = out[2] = getScalar(i, j, k);
+    }
+    void getVec(const IVector3D& ijk, double* out) override { getVec(ijk.x, ijk.y, ijk.z, out); }
+    void getVec(const long long* ijk, double* out) override { getVec(ijk[0], ijk[1], ijk[2], out); }
+    DVector3D getVec(long long i, long long j, long long k) override
+    {
+        const double v = getScalar(i, j, k);
+        return DVector3D(v, v, v);
+    }
+    DVector3D getVec(const IVector3D& ijk) override { return getVec(ijk.x, ijk.y, ijk.z); }
+    DVector3D getVec(const long long* ijk) override { return getVec(ijk[0], ijk[1], ijk[2]); }
+
+    void calculateMinMax() override
+    {
+        if (!ensureLoaded())
+            return;
+        const long long amount = m_nDataAmount;
+        if (amount <= 0)
+            return;
+        long long minAt = 0;
+        long long maxAt = 0;
+        double min = 0.0;
+        double max = 0.0;
+        if (m_integerWords) {
+            Word lo = word(0);
+            Word hi = lo;
+            for (long long n = 1; n < amount; ++n) {
+                const Word w = word(n);
+                if (w < lo) {
+                    lo = w;
+                    minAt = n;
+                }
+                if (w > hi) {
+                    hi = w;
+                    maxAt = n;
+                }
+            }
+            min = double(lo);
+            max = double(hi);
+        } else {
+            // Compared and kept in single precision, whatever the storage.
+            float lo = float(m_values[0]);
+            float hi = lo;
+            for (long long n = 1; n < amount; ++n) {
+                const float v = float(m_values[n]);
+                if (v < lo) {
+                    lo = v;
+                    minAt = n;
+                }
+                if (v > hi) {
+                    hi = v;
+                    maxAt = n;
+                }
+            }
+            min = lo;
+            max = hi;
+        }
+        for (int c = 0; c < 3; ++c) {
+            m_range[c] = qMakePair(min, max);
+            m_minIJK[c] = ijkOf(minAt);
+            m_maxIJK[c] = ijkOf(maxAt);
+        }
+    }
+
+    long long getIJKInRangeList(const QPointF& range, QVector<IVector3D>& out) override
+    {
+        return CSolution::getIJKInRangeList(range, out);
+    }
+    long long getIJKInRangeList(const QVector<QPointF>& ranges, QVector<IVector3D>& out) override
+    {
+        if (!ensureLoaded())
+            return 0;
+        const long long amount = m_nDataAmount;
+        auto matches = [&ranges](double v) {
+            for (const QPointF& r : ranges) {
+                if (r.x() <= v && v <= r.y())
+                    return true;
+            }
+            return false;
+        };
+        long long count = 0;
+        for (long long n = 0; n < amount; ++n)
+            count += matches(valueAt(n)) ? 1 : 0;
+        if (count == 0)
+            return 0;
+        if (out.size() < count)
+            out.resize(int(count));
+        long long m = 0;
+        for (long long n = 0; n < amount; ++n) {
+            if (matches(valueAt(n)))
+                out[int(m++)] = ijkOf(n);
+        }
+        return count;
+    }
+
+    // Number of values held; 0 when nothing is loaded.
+    long long getDataAmount() const { return m_nDataAmount; }
+
+protected:
+    // The stored word at n (integer kinds).
+    Word word(long long n) const
+    {
+        Word w;
+        std::memcpy(&w, &m_values[n], sizeof(Word));
+        return w;
+    }
+    double valueAt(long long n) const { return m_integerWords ? double(word(n)) : double(m_values[n]); }
+    bool ensureLoaded() { return m_nDataAmount > 0 || loadThroughMemoryService() == TASK_SUCCESS; }
+
+    bool m_integerWords = false;
+
+private:
+    long long clampedIndex(long long i, long long j, long long k)
+    {
+        const IVector3D first = getFirstIJK();
+        const IVector3D last = getLastIJK();
+        return getIndex(std::clamp(i, first.x, std::max(first.x, last.x)),
+                        std::clamp(j, first.y, std::max(first.y, last.y)),
+                        std::clamp(k, first.z, std::max(first.z, last.z)));
+    }
+
+    IVector3D ijkOf(long long n) const
+    {
+        const IVector3D d = getDimension();
+        const IVector3D o = getOffset();
+        const long long plane = d.x * d.y;
+        return IVector3D(n % d.x + o.x, (n % plane) / d.x + o.y, n / plane + o.z);
+    }
+
+    template <class T>
+    T* data()
+    {
+        if (std::is_same<T, Real>::value)
+            return reinterpret_cast<T*>(m_values);
+        std::lock_guard<std::mutex> lock(m_convertMutex);
+        const long long amount = m_nDataAmount;
+        if (amount == 0 || !m_values)
+            return nullptr;
+        if (!m_converted) {
+            m_converted = static_cast<Other*>(std::malloc(size_t(amount) * sizeof(Other)));
+            if (!m_converted)
+                return nullptr;
+            for (long long n = 0; n < amount; ++n)
+                m_converted[n] = Other(m_values[n]);
+        }
+        return reinterpret_cast<T*>(m_converted);
+    }
+
+    void freeArrays()
+    {
+        std::lock_guard<std::mutex> lock(m_convertMutex);
+        std::free(m_values);
+        std::free(m_converted);
+        m_values = nullptr;
+        m_converted = nullptr;
+        m_nDataAmount = 0;
+    }
+
+    Real* m_values = nullptr;
+    Other* m_converted = nullptr;
+    std::atomic<long long> m_nDataAmount{0};
+    std::mutex m_loadMutex;
+    std::mutex m_convertMutex;
+};

@@ -1,0 +1,220 @@
+// Structured solutions: index rules, clamped reads, ranges, value searches,
+// lookup blocks, the integer kinds and the lazy mask without a file.
+#include "io/dataservices.h"
+#include "support/testgrids.h"
+#include "model/solutionbytesingleprecision.h"
+#include "model/solutiondoubleprecision.h"
+#include "model/solutionmask.h"
+#include "model/solutionsingleprecision.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// A loaded double block whose value at (i, j, k) is i + 10 j + 100 k.
+void fill(CSolution& s, const IVector3D& dim, const IVector3D& offset)
+{
+    s.setData(QStringLiteral("memory"), 0, 0, dim, offset);
+    QVERIFY(s.allocateMemory(dim.x * dim.y * dim.z));
+    double* d = s.getDoubleData();
+    float* f = s.getFloatData();
+    long long n = 0;
+    for (long long k = 0; k < dim.z; ++k)
+        for (long long j = 0; j < dim.y; ++j)
+            for (long long i = 0; i < dim.x; ++i, ++n) {
+                const double v = (i + offset.x) + 10.0 * (j + offset.y) + 100.0 * (k + offset.z);
+                if (s.getPrecision() == PRECISION_DOUBLE)
+                    d[n] = v;
+                else
+                    f[n] = float(v);
+            }
+}
+
+double at(long long i, long long j, long long k)
+{
+    return i + 10.0 * j + 100.0 * k;
+}
+
+} // namespace
+
+class TestSolution : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installDataServices(); }
+
+    void indexGeometry()
+    {
+        CSolutionDoublePrecision s;
+        s.setData(QStringLiteral("x"), 0, 0, IVector3D(10, 5, 3), IVector3D(1, 1, 1));
+        QCOMPARE(s.getLastIJK(), IVector3D(10, 5, 3));
+        QCOMPARE(s.getIndex(2, 1, 1), 1LL);
+        QCOMPARE(s.getIndex(1, 2, 1), 10LL);
+        QCOMPARE(s.getIndex(1, 1, 2), 50LL);
+        QCOMPARE(s.getIndexDelta(DIRECTION_J), 10LL);
+        QCOMPARE(s.getIndexDelta(DIRECTION_K), 50LL);
+        s.setData(QStringLiteral("x"), 0, 0, IVector3D(10, 1, 1), IVector3D(5, 1, 1));
+        QVERIFY(s.getIsInsideRange(14, 1, 1));
+        QVERIFY(!s.getIsInsideRange(15, 1, 1));
+        QVERIFY(!s.getIsInsideRange(4, 1, 1));
+    }
+
+    void clampedReads_data()
+    {
+        QTest::addColumn<IVector3D>("offset");
+        QTest::addColumn<IVector3D>("asked");
+        QTest::addColumn<double>("expected");
+        const IVector3D one(1, 1, 1);
+        QTest::newRow("inside") << one << IVector3D(3, 2, 2) << at(3, 2, 2);
+        QTest::newRow("below every axis") << one << IVector3D(0, 0, 0) << at(1, 1, 1);
+        QTest::newRow("beyond k") << one << IVector3D(1, 1, 5) << at(1, 1, 2);
+        QTest::newRow("i past the row stays in the array") << one << IVector3D(5, 1, 1) << at(1, 2, 1);
+        QTest::newRow("offset block, below") << IVector3D(3, 2, 4) << IVector3D(1, 1, 1) << at(3, 2, 4);
+        QTest::newRow("offset block, above") << IVector3D(3, 2, 4) << IVector3D(99, 99, 99) << at(6, 4, 5);
+    }
+    void clampedReads()
+    {
+        QFETCH(IVector3D, offset);
+        QFETCH(IVector3D, asked);
+        QFETCH(double, expected);
+        for (int precision = 0; precision < 2; ++precision) {
+            CSolutionSinglePrecision single;
+            CSolutionDoublePrecision dbl;
+            CSolution& s = precision ? static_cast<CSolution&>(dbl) : single;
+            fill(s, IVector3D(4, 3, 2), offset);
+            QCOMPARE(s.getScalar(asked), expected);
+            QCOMPARE(s.getVec(asked).z, expected);
+        }
+    }
+
+    void linearReads_data()
+    {
+        QTest::addColumn<long long>("index");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("inside") << 5LL << at(2, 2, 1);
+        QTest::newRow("minus one clamps to the first point") << -1LL << at(1, 1, 1);
+        QTest::newRow("amount clamps to (1, 3, 2)") << 24LL << at(1, 3, 2);
+    }
+    void linearReads()
+    {
+        QFETCH(long long, index);
+        QFETCH(double, expected);
+        CSolutionDoublePrecision s;
+        fill(s, IVector3D(4, 3, 2), IVector3D(1, 1, 1));
+        QCOMPARE(s.getScalar(index), expected);
+    }
+
+    void rangesOfStoredKinds()
+    {
+        CSolutionDoublePrecision s;
+        fill(s, IVector3D(4, 3, 2), IVector3D(2, 1, 1));
+        QVERIFY(isSolutionRangeUnset(s.getRange(AXIS_X, false)));
+        QCOMPARE(s.getRange(AXIS_Y, true), qMakePair(at(2, 1, 1), at(5, 3, 2)));
+        QCOMPARE(s.getMinIJK(AXIS_Z), IVector3D(2, 1, 1));
+        QCOMPARE(s.getMaxIJK(AXIS_X), IVector3D(5, 3, 2));
+
+        // Compared in single precision: the first of two equal floats wins.
+        CSolutionDoublePrecision near;
+        near.setData(QStringLiteral("m"), 0, 0, IVector3D(2, 1, 1), IVector3D(1, 1, 1));
+        QVERIFY(near.allocateMemory(2));
+        near.getDoubleData()[0] = 1.0000000001;
+        near.getDoubleData()[1] = 1.0;
+        near.calculateMinMax();
+        QCOMPARE(near.getRange(AXIS_X, false), qMakePair(1.0, 1.0));
+        QCOMPARE(near.getMaxIJK(AXIS_X), IVector3D(1, 1, 1));
+    }
+
+    void integerWordsAreUnsigned()
+    {
+        CSolutionByteSinglePrecision s;
+        s.setData(QStringLiteral("err"), 0, 0, IVector3D(3, 1, 1), IVector3D(1, 1, 1));
+        QVERIFY(s.allocateMemory(3));
+        const uint32_t words[3] = {0xffffffffu, 7u, 0u};
+        std::memcpy(s.getFloatData(), words, sizeof(words));
+        QCOMPARE(s.getScalar(1, 1, 1), 4294967295.0);
+        QCOMPARE(s.getScalar(2, 1, 1), 7.0);
+        const long long ijk[3] = {2, 1, 1};
+        QCOMPARE(s.getByteScalar(ijk), 7LL);
+        QCOMPARE(s.getRange(AXIS_X, true), qMakePair(0.0, 4294967295.0));
+        QCOMPARE(s.getMinIJK(AXIS_X), IVector3D(3, 1, 1));
+        QVector<IVector3D> out;
+        QCOMPARE(s.getIJKInRangeList(QPointF(5, 10), out), 1LL);
+        QCOMPARE(out.first(), IVector3D(2, 1, 1));
+    }
+
+    void valueSearches()
+    {
+        CSolutionSinglePrecision s;
+        s.setData(QStringLiteral("m"), 0, 0, IVector3D(5, 1, 1), IVector3D(1, 1, 1));
+        QVERIFY(s.allocateMemory(5));
+        const float v[5] = {0.f, 1.f, 1.5f, 5.f, 6.f};
+        std::memcpy(s.getFloatData(), v, sizeof(v));
+        QVector<IVector3D> out;
+        QCOMPARE(s.getIJKInRangeList(QVector<QPointF>{QPointF(0, 1), QPointF(5, 6)}, out), 4LL);
+        QCOMPARE(out, (QVector<IVector3D>{{1, 1, 1}, {2, 1, 1}, {4, 1, 1}, {5, 1, 1}}));
+        QVector<IVector3D> untouched{{9, 9, 9}};
+        QCOMPARE(s.getIJKInRangeList(QPointF(100, 200), untouched), 0LL);
+        QCOMPARE(untouched.size(), 1);
+    }
+
+    void lookupBlocks()
+    {
+        CSolutionDoublePrecision s;
+        fill(s, IVector3D(11, 11, 11), IVector3D(1, 1, 1));
+        s.getDoubleData()[0] = 999999.0;
+        s.prepareLookupStructure(IVector3D(5, 5, 5));
+        QCOMPARE(s.getBlockMinIJK(2), IVector3D(11, 1, 1));
+        QCOMPARE(s.getBlockMaxIJK(2), IVector3D(11, 6, 6));
+        QCOMPARE(s.getBlockMaxIJK(27), IVector3D(0, 0, 0));
+        QCOMPARE(s.getBlockMinIJK(-1), IVector3D(1, 1, 1));
+        // The marker value never enters a range: block 0 starts at 2.
+        QCOMPARE(s.getBlockList(at(1, 1, 1)), QVector<long long>{});
+        QCOMPARE(s.getBlockList(at(11, 1, 1)), (QVector<long long>{0, 1, 2}));
+
+        CSolutionDoublePrecision even;
+        fill(even, IVector3D(10, 10, 10), IVector3D(1, 1, 1));
+        even.prepareLookupStructure(IVector3D(5, 5, 5));
+        QCOMPARE(even.getBlockMinIJK(2), IVector3D(11, 1, 1));
+        for (long long b : even.getBlockList(at(10, 10, 10)))
+            QVERIFY(even.getBlockMinIJK(int(b)).x <= 10);
+    }
+
+    void finiteRanges()
+    {
+        CSolutionDoublePrecision s;
+        s.setData(QStringLiteral("m"), 0, 0, IVector3D(3, 1, 1), IVector3D(1, 1, 1));
+        QVERIFY(s.allocateMemory(3));
+        s.getDoubleData()[0] = std::numeric_limits<double>::quiet_NaN();
+        s.getDoubleData()[1] = std::numeric_limits<double>::infinity();
+        s.getDoubleData()[2] = -std::numeric_limits<double>::infinity();
+        s.calculateMinMaxFinite();
+        QCOMPARE(s.getRange(AXIS_X, false), qMakePair(0.0, 0.0));
+    }
+
+    void maskWithoutFile()
+    {
+        CSolutionMask mask;
+        mask.setData(QStringLiteral("/nonexistent/solution.q"), 0, 0, IVector3D(2, 2, 2), IVector3D(1, 1, 1));
+        QVERIFY(!mask.getIsInitialized());
+        QCOMPARE(mask.getRange(AXIS_X, true), qMakePair(0.0, 1.0));
+        QCOMPARE(mask.getMemoryItemId(), -1LL);
+        mask.Initialize();
+        QVERIFY(mask.getIsInitialized());
+        QVERIFY(mask.getActualSolution() != &mask);
+        QCOMPARE(mask.getPrecision(), PRECISION_SINGLE);
+        // The load fails: reads give 0, the failure is recorded and the
+        // range stays unset.
+        QCOMPARE(mask.getScalar(1, 1, 1), 0.0);
+        auto* inner = static_cast<CSolution*>(mask.getActualSolution());
+        QCOMPARE(inner->getLoadState(), int(TASK_FAILED));
+        QVERIFY(isSolutionRangeUnset(inner->getRange(AXIS_X, true)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSolution)
+#include "tst_solution.moc"
