@@ -22,6 +22,7 @@
 
 Q_DECLARE_METATYPE(IVector3D)
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -259,6 +260,59 @@ private slots:
         QCOMPARE(storeA->MemoryUsage(), 0LL);
         QCOMPARE(a->getScalar(n * n * n - 1), double(n * n * n - 1));
         QCOMPARE(a->getRange(AXIS_X, true), qMakePair(0.0, double(n * n * n - 1)));
+    }
+
+    void publicFilesAgreeWithVtk_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("q");
+        QTest::newRow("bluntfin, big-endian C binary") << "bluntfinxyz.bin" << "bluntfinq.bin";
+        QTest::newRow("two blocks, unformatted") << "multi-bin.xyz" << "multi-bin.q";
+        QTest::newRow("two blocks, C binary") << "multi-bin-C.xyz" << "multi-bin-C.q";
+    }
+    void publicFilesAgreeWithVtk()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, q);
+        const QString dir = QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/");
+        if (!QFile::exists(dir + q))
+            QSKIP("The shared test data are not present");
+        QProcess vtk;
+        vtk.start(kPython, {QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_plot3d_q.py"), dir + grid, dir + q});
+        QVERIFY(vtk.waitForFinished(120000));
+        if (vtk.exitCode() != 0)
+            QSKIP("VTK 9 for /usr/bin/python3 is not available");
+        const QJsonArray blocks = QJsonDocument::fromJson(vtk.readAllStandardOutput()).array();
+        QVERIFY(!blocks.isEmpty());
+        const QString p = dir + q;
+        QCOMPARE(CSolutionIO::getGridDimensionList(p).size(), blocks.size());
+        QCOMPARE(CSolutionIO::getSolutionCount(p), 5LL);
+        auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)); };
+        for (int b = 0; b < blocks.size(); ++b) {
+            const QJsonObject block = blocks[b].toObject();
+            const QJsonArray d = block["dims"].toArray();
+            const IVector3D dim(d[0].toInt(), d[1].toInt(), d[2].toInt());
+            QCOMPARE(CSolutionIO::getGridDimension(p, b), dim);
+            double params[4];
+            QVERIFY(CSolutionIO::getQParameters(p, b, params));
+            const QJsonArray expected = block["params"].toArray();
+            for (int n = 0; n < 4; ++n)
+                QVERIFY2(close(params[n], expected[n].toDouble()), qPrintable(QString::number(n)));
+            const QJsonArray samples = block["samples"].toArray();
+            const QJsonArray slots = block["slots"].toArray();
+            for (int slot = 0; slot < 5; ++slot) {
+                auto s = maskOf(p, b, slot, dim);
+                const QJsonObject reference = slots[slot].toObject();
+                const QJsonArray values = reference["values"].toArray();
+                for (int n = 0; n < samples.size(); ++n)
+                    QVERIFY2(close(s->getScalar((long long)samples[n].toDouble()), values[n].toDouble()),
+                             qPrintable(QStringLiteral("block %1 slot %2 sample %3").arg(b).arg(slot).arg(n)));
+                const QPair<double, double> range = s->getRange(AXIS_X, true);
+                const QJsonArray r = reference["range"].toArray();
+                QVERIFY(close(range.first, r[0].toDouble()));
+                QVERIFY(close(range.second, r[1].toDouble()));
+            }
+        }
     }
 
     void cgnsCellCentredWithRind_data()
