@@ -1,0 +1,29 @@
+// SCamera is the camera of a 3D view as documents and files store it: the
+// projection and view matrices, the view rectangle, centre and size. The
+// views fill it in and apply it; here it has its JSON and byte forms.
+#pragma once
+
+#include <QJsonObject>
+#include <QMatrix4x4>
+#include <QPointF>
+#include <QRect>
+#include <QSizeF>
+
+class QDataStream;
+
+struct SCamera {
+    QMatrix4x4 projectionMatrix;
+    QMatrix4x4 viewMatrix;
+    QRect rect{0, 0, 0, 0};
+    QPointF viewCenter{0.0, 0.0};
+    QSizeF viewSize{1.0, 1.0};
+
+    // {"projectionMatrix", "viewMatrix": 16 numbers row by row, "rect":
+    // [x, y, width, height], "viewCenter": [x, y], "viewSize": [w, h]}.
+    QJsonObject toJson() const;
+    static SCamera fromJson(const QJsonObject& object);
+    // Qt's stream forms in order: the two matrices, rectangle, centre, size.
+    QByteArray toByteArray() const;
+    // False (and the camera unchanged) for a short or damaged form.
+    bool fromByteArray(const QByteArray& bytes);
+};

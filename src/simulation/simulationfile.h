@@ -1,0 +1,50 @@
+// CSimulationFile is the ".orvel" container every module saves and opens: the
+// writing module's name, the data and display versions, the simulation bytes,
+// the display bytes of one view, the camera and the rotation pivot.
+#pragma once
+
+#include "core/dvector3d.h"
+#include "simulation/camera.h"
+
+#include <QByteArray>
+#include <QString>
+
+class ISimulation;
+
+class CSimulationFile
+{
+public:
+    struct SContents {
+        QString moduleName;
+        double dataVersion = 1.0;
+        double displayVersion = 1.0;
+        QByteArray simulationBytes;
+        QByteArray displayBytes;
+        QByteArray cameraBytes;
+        DVector3D pivot{0.0, 0.0, 0.0};
+    };
+
+    // The container as one byte array.
+    static QByteArray toByteArray(const SContents& contents);
+    // False for a short or damaged container; lengths are checked against the
+    // bytes that remain before anything is allocated.
+    static bool fromByteArray(const QByteArray& bytes, SContents& contents);
+    // Only the module name at the head of a file; empty when unreadable.
+    static QString readModuleName(const QString& path);
+
+    // Writes through a save file: the old file survives a failed write.
+    static bool writeFile(const QString& path, const SContents& contents);
+    static bool readFile(const QString& path, SContents& contents);
+
+    // The camera block the document keeps: the camera bytes, then the pivot.
+    static QByteArray cameraBlock(const QByteArray& cameraBytes, const DVector3D& pivot);
+    static bool readCameraBlock(const QByteArray& block, QByteArray& cameraBytes, DVector3D& pivot);
+
+    // Saves a registered document of the module's kind: the container with
+    // its bytes, the display of the view and the document's camera block
+    // (else the default camera and a zero pivot). A failed write shows
+    // "Save Simulation" and leaves the document's saved bytes and path as
+    // they were. False without a message for an unknown document or another kind.
+    static bool save(const QString& path, qint64 simulationId, qint64 moduleType, const QString& moduleName,
+                     qint64 viewId);
+};
