@@ -49,7 +49,8 @@ public:
             return false;
         if (count == 0)
             return true;
-        m_values = static_cast<Real*>(std::calloc(size_t(count), sizeof(Real)));
+        // Readers overwrite every value (or free the array on failure).
+        m_values = static_cast<Real*>(std::malloc(size_t(count) * sizeof(Real)));
         if (!m_values)
             return false;
         m_nDataAmount = count;
