@@ -5,6 +5,7 @@
 #include "support/cgnsfixtures.h"
 #include "core/preferences.h"
 #include "io/dataservices.h"
+#include "io/gridio.h"
 #include "io/memorymanager.h"
 #include "io/solutionio.h"
 #include "model/gridmanager.h"
@@ -315,6 +316,49 @@ private slots:
                 QVERIFY(close(range.second, r[1].toDouble()));
             }
         }
+    }
+
+    // The solver's cell-centred fields with rind, averaged to the vertices,
+    // agree with VTK's cell-to-point averaging (the values are stored in
+    // single precision).
+    void publicCgnsAgreesWithVtk()
+    {
+        const QString p = QStringLiteral(ORVEL_TESTDATA_DIR "/cgns/multi.cgns");
+        if (!QFile::exists(p))
+            QSKIP("The shared test data are not present");
+        QProcess vtk;
+        vtk.start(kPython, {QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_cgns_point_fields.py"), p});
+        QVERIFY(vtk.waitForFinished(120000));
+        if (vtk.exitCode() != 0)
+            QSKIP("VTK 9 for /usr/bin/python3 is not available");
+        const QJsonArray zones = QJsonDocument::fromJson(vtk.readAllStandardOutput()).array();
+        const QStringList names = CGridIO::getCgnsStructuredFieldNames(p);
+        QVERIFY(!names.isEmpty());
+        QCOMPARE(CSolutionIO::getGridDimensionList(p).size(), zones.size());
+        int compared = 0;
+        for (int b = 0; b < zones.size(); ++b) {
+            const QJsonObject zone = zones[b].toObject();
+            const QJsonArray d = zone["dims"].toArray();
+            const IVector3D dim(d[0].toInt(), d[1].toInt(), d[2].toInt());
+            QCOMPARE(CSolutionIO::getGridDimension(p, b), dim);
+            const QJsonArray samples = zone["samples"].toArray();
+            const QJsonObject fields = zone["fields"].toObject();
+            for (int n = 0; n < names.size(); ++n) {
+                if (!fields.contains(names[n].trimmed()))
+                    continue;
+                const QJsonArray values = fields[names[n].trimmed()].toArray();
+                auto s = maskOf(p, b, 3 + n, dim);
+                for (int m = 0; m < samples.size(); ++m) {
+                    const double expected = values[m].toDouble();
+                    const double actual = s->getScalar((long long)samples[m].toDouble());
+                    QVERIFY2(std::fabs(actual - expected) <= 1e-6 * std::max(1.0, std::fabs(expected)),
+                             qPrintable(QStringLiteral("zone %1 %2 sample %3: %4 vs %5")
+                                            .arg(b).arg(names[n]).arg(m).arg(actual).arg(expected)));
+                }
+                ++compared;
+            }
+        }
+        QVERIFY(compared > 0);
     }
 
     void cgnsCellCentredWithRind_data()
