@@ -10,6 +10,8 @@
 #include "io/taskmanager.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
+#include "model/unstructuredgrid.h"
+#include "io/readfilesutils.h"
 
 #include <QDebug>
 #include <QDir>
@@ -20,6 +22,9 @@
 #include <cgnslib.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <cstring>
 #include <limits>
 
@@ -536,10 +541,17 @@ CDataPack CGridIO::getFileInfo(const QString& path)
 
 int CGridIO::loadUnstructuredGrid(IGrid* grid) const
 {
-    Q_UNUSED(grid);
-    Debugger()->Debug(QStringLiteral("Reading unstructured grid coordinates is not available yet"), DebugLevelLow,
-                      false, false);
-    return 3;
+    const QString path = grid->getFileName();
+    const FileType_e type = getFileType(path, false, true);
+    Debugger()->Debug(QStringLiteral("Trying to load grid from %1").arg(path), DebugLevelHigh, false, false);
+    if (type == FILETYPE_STARCD_ASCII)
+        return LoadUnstructuredStarCDASCII(grid);
+    if (type == FILETYPE_CGNS_UNSTRUCTURED) {
+        auto* unstructured = dynamic_cast<CUnstructuredGrid*>(grid->getConcreteGrid());
+        return unstructured ? LoadUnstructuredCGNS(unstructured) : 5;
+    }
+    Debugger()->Debug(QStringLiteral("Not a supported unstructured grid: %1").arg(path), DebugLevelLow, false, false);
+    return 5;
 }
 
 // ---------------------------------------------------------------------------
@@ -1334,4 +1346,667 @@ bool CGridIO::Write(const QString& path, FileType_e type, QVector<IGrid*> grids,
         return false;
     }
     return m_status == TASK_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Unstructured grids: CGNS zones (one file or the pieces of a FieldView
+// layout) and StarCD ASCII boundaries
+
+namespace {
+
+const char* kPolygonFailure = "Failure on reading polygons";
+
+void printPolyhedralMessage()
+{
+    std::printf("Polyhedral elements (NGON/NFACE) are unsupported CGNS elements types\n");
+    std::fflush(stdout);
+}
+
+bool isPolyhedral(int type)
+{
+    return type == CGNS_ENUMV(NGON_n) || type == CGNS_ENUMV(NFACE_n);
+}
+
+// Nodes per element of a fixed-size element type code; 0 for a code that is
+// out of range or has no fixed size (MIXED, polyhedra).
+int nodesPerElement(cgsize_t code)
+{
+    if (code <= CGNS_ENUMV(ElementTypeUserDefined) || code > CGNS_ENUMV(PENTA_66) || code == CGNS_ENUMV(MIXED)
+        || isPolyhedral(int(code)))
+        return 0;
+    int npe = 0;
+    if (cg_npe(CGNS_ENUMT(ElementType_t)(code), &npe) != CG_OK || npe <= 0)
+        return 0;
+    return npe;
+}
+
+long long zoneVertexCount(int file, int base, int zone)
+{
+    char name[64] = {0};
+    cgsize_t size[9] = {0};
+    if (cg_zone_read(file, base, zone, name, size) != CG_OK)
+        return -1;
+    return size[0];
+}
+
+// Connectivity of one section as stored: fixed-size sections through
+// cg_elements_read, MIXED ones (type code before each element's nodes)
+// through cg_poly_elements_read. Empty when the read fails.
+bool readConnectivity(int file, int base, int zone, int section, CGNS_ENUMT(ElementType_t) type, cgsize_t first,
+                      cgsize_t last, QVector<cgsize_t>& data)
+{
+    cgsize_t size = 0;
+    if (cg_ElementDataSize(file, base, zone, section, &size) != CG_OK || size < 0)
+        return false;
+    data.resize(int(size));
+    if (size == 0)
+        return true;
+    if (type == CGNS_ENUMV(MIXED) || isPolyhedral(type)) {
+        QVector<cgsize_t> offsets(int(last - first + 2));
+        return cg_poly_elements_read(file, base, zone, section, data.data(), offsets.data(), nullptr) == CG_OK;
+    }
+    return cg_elements_read(file, base, zone, section, data.data(), nullptr) == CG_OK;
+}
+
+bool indicesInRange(const cgsize_t* nodes, int count, long long vertices)
+{
+    for (int i = 0; i < count; ++i)
+        if (nodes[i] < 1 || nodes[i] > vertices)
+            return false;
+    return true;
+}
+
+void appendPolygon(CGridIO::PolygonTable& polygons, CGridIO::PolygonCountTable& counts, const QString& name,
+                   const cgsize_t* nodes, int count, long long offset)
+{
+    QVector<long long> polygon(count);
+    for (int i = 0; i < count; ++i)
+        polygon[i] = nodes[i] - 1 + offset;
+    polygons[name].append(polygon);
+    counts[name] += 1;
+}
+
+// Fills the next cell record from the nodes at 'nodes' inside the current
+// block; false when the records are full.
+bool addCell(CUnstructuredGrid* grid, int& cellIndex, qint64* nodes, int npe, int type, long long offset)
+{
+    if (cellIndex >= grid->getCellCount())
+        return false;
+    SCellConnectivity& cell = grid->getCellRecords()[cellIndex];
+    cell.points = nodes;
+    cell.pointCount = npe;
+    cell.elementType = type;
+    cell.pointOffset = offset;
+    for (int i = 0; i < npe; ++i)
+        nodes[i] -= 1;
+    ++cellIndex;
+    return true;
+}
+
+QString cgnsError()
+{
+    return QString::fromLocal8Bit(cg_get_error());
+}
+
+} // namespace
+
+int CGridIO::LoadUnstructuredCGNS(CUnstructuredGrid* grid) const
+{
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
+    const QString path = grid->getFileName();
+    const QStringList files = path.endsWith(QLatin1String(".cgns")) ? QStringList{path}
+                                                                     : ReadFilesUtils::readFvlayout(path);
+    if (files.isEmpty()) {
+        Debugger()->Debug(QStringLiteral("No CGNS files listed by %1").arg(path), DebugLevelLow, false, false);
+        return 3;
+    }
+    const int zone = std::max<qint64>(grid->getBlockIndex(), 1);
+    const int base = 1;
+    long long vertices = 0;
+    long long cells = 0;
+    int coordinates = 0;
+    const int counted = GetTotalNodesAmount(vertices, cells, coordinates, files, base, zone);
+    if (counted != 0)
+        return counted;
+    if (cells > std::numeric_limits<qint32>::max() || cells < 0) {
+        Debugger()->Debug(QStringLiteral("Too many cells in %1: %2").arg(path).arg(cells), DebugLevelHigh, false,
+                          false);
+        return 3;
+    }
+    if (!grid->allocateMemory(vertices)) {
+        Debugger()->Debug(QStringLiteral("failed to assign memory of %1").arg(vertices), DebugLevelHigh, false,
+                          false);
+        return 2;
+    }
+    grid->setDimension(IVector3D(coordinates, 1, 1));
+    double* x = grid->getDoubleVec(AXIS_X);
+    double* y = grid->getDoubleVec(AXIS_Y);
+    double* z = grid->getDoubleVec(AXIS_Z);
+    const QVector<Axis_e> axes{AXIS_X, AXIS_Y, AXIS_Z};
+    grid->getBCNameList(false).clear();
+    grid->getBCPolygonList(false).clear();
+    grid->freeCellsConnectivity();
+    if (cells > 0 && !grid->allocateCellRecords(cells)) {
+        Debugger()->Debug(QStringLiteral("failed to assign memory of %1").arg(cells), DebugLevelHigh, false, false);
+        return 2;
+    }
+    grid->setCellCount(cells);
+    PolygonTable polygons;
+    PolygonCountTable polygonCounts;
+    const int read = ReadVerticesAndCells(grid, files, base, zone, coordinates, vertices, cells, x, y, z, axes,
+                                          polygons, polygonCounts);
+    if (read != 0)
+        return read;
+    QStringList names = polygons.keys();
+    std::sort(names.begin(), names.end());
+    QStringList& nameList = grid->getBCNameList(false);
+    BCPolygonList& polygonList = grid->getBCPolygonList(false);
+    for (const QString& name : names) {
+        nameList.append(name);
+        polygonList.append(polygons.value(name));
+    }
+    return 0;
+}
+
+int CGridIO::ReadVerticesAndCells(CUnstructuredGrid* grid, const QStringList& files, int base, int zone,
+                                  int coordinates, long long vertices, long long cells, double* x, double* y,
+                                  double* z, const QVector<Axis_e>& axes, PolygonTable& polygons,
+                                  PolygonCountTable& polygonCounts) const
+{
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
+    int cellIndex = 0;
+    long long offset = 0;
+    for (const QString& path : files) {
+        int file = -1;
+        if (!OpenFile(&file, path)) {
+            Debugger()->Debug(QStringLiteral("Failed to open for reading file: %1").arg(path), DebugLevelLow, false,
+                              false);
+            return 3;
+        }
+        float version = 0;
+        if (cg_version(file, &version) != CG_OK) {
+            Debugger()->Debug(QStringLiteral("failed to get CGNS version: %1").arg(cgnsError()), DebugLevelHigh,
+                              false, false);
+            cg_close(file);
+            return 3;
+        }
+        const long long n = zoneVertexCount(file, base, zone);
+        if (n < 0) {
+            cg_close(file);
+            return 3;
+        }
+        if (offset + n > vertices) {
+            Debugger()->Debug(QStringLiteral("CGNS vertex overflow in %1: zone declares %2 vertices at offset %3, but "
+                                             "only %4 were allocated")
+                                  .arg(path)
+                                  .arg(n)
+                                  .arg(offset)
+                                  .arg(vertices),
+                              DebugLevelHigh, false, false);
+            cg_close(file);
+            return 3;
+        }
+        const int coordinatesRead = ReadVerticesCoordinates(file, coordinates, base, zone, 1, n, offset, x, y, z, axes);
+        if (coordinatesRead != 0) {
+            Debugger()->Debug(QStringLiteral("failed to read vertices coordinates from CGNS file: %1").arg(cgnsError()),
+                              DebugLevelHigh, false, false);
+            cg_close(file);
+            return coordinatesRead;
+        }
+        if (!ReadBCAndCells(polygons, grid, file, base, zone, offset, polygonCounts, cellIndex)) {
+            Debugger()->Debug(QStringLiteral("Failed reading bc from file: %1").arg(path), DebugLevelHigh, false,
+                              false);
+            cg_close(file);
+            return 3;
+        }
+        if (cg_close(file) != CG_OK)
+            Debugger()->Debug(QStringLiteral("Warning: cg_close failed for file: %1 \u2014 %2").arg(path, cgnsError()),
+                              DebugLevelHigh, false, false);
+        offset += n;
+    }
+    if (offset != vertices || cellIndex != cells) {
+        Debugger()->Debug(QStringLiteral("CGNS count mismatch: allocated %1 vertices / %2 cells, read %3 / %4. The "
+                                         "zone-count cache is stale for this case.")
+                              .arg(vertices)
+                              .arg(cells)
+                              .arg(offset)
+                              .arg(cellIndex),
+                          DebugLevelHigh, false, false);
+        if (cellIndex < cells)
+            grid->setCellCount(cellIndex);
+    }
+    return 0;
+}
+
+int CGridIO::ReadVerticesCoordinates(int file, int coordinates, int base, int zone, long long first, long long last,
+                                     long long offset, double* x, double* y, double* z, QVector<Axis_e> axes) const
+{
+    for (int c = 1; c <= coordinates; ++c) {
+        CGNS_ENUMT(DataType_t) type;
+        char name[64] = {0};
+        if (cg_coord_info(file, base, zone, c, &type, name) != CG_OK || type != CGNS_ENUMV(RealDouble))
+            return 3;
+    }
+    if (last < first)
+        return 0;
+    cgsize_t from = cgsize_t(first);
+    cgsize_t to = cgsize_t(last);
+    const struct
+    {
+        Axis_e axis;
+        const char* name;
+        double* target;
+    } arrays[] = {{AXIS_X, "CoordinateX", x}, {AXIS_Y, "CoordinateY", y}, {AXIS_Z, "CoordinateZ", z}};
+    for (const auto& array : arrays) {
+        if (!axes.contains(array.axis))
+            continue;
+        if (!array.target
+            || cg_coord_read(file, base, zone, array.name, CGNS_ENUMV(RealDouble), &from, &to, array.target + offset)
+                   != CG_OK) {
+            Debugger()->Debug(QStringLiteral("failed to read coordinates of vertices from CGNS file: %1").arg(cgnsError()),
+                              DebugLevelHigh, false, false);
+            return 3;
+        }
+    }
+    return 0;
+}
+
+bool CGridIO::ReadBCAndCells(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int base, int zone,
+                             long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const
+{
+    if (isTypedFormatReader(file, base, zone))
+        return ReadBCAndCellsTypedFormat(polygons, grid, file, base, zone, offset, polygonCounts, cellIndex);
+    return ReadBCAndCellsMixedFormat(polygons, grid, file, base, zone, offset, polygonCounts, cellIndex);
+}
+
+bool CGridIO::ReadBCAndCellsTypedFormat(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int, int zone,
+                                        long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const
+{
+    int bases = 0;
+    if (cg_nbases(file, &bases) != CG_OK)
+        return false;
+    for (int b = 1; b <= bases; ++b) {
+        int zones = 0;
+        if (cg_nzones(file, b, &zones) != CG_OK)
+            return false;
+        for (int z = 1; z <= zones; ++z) {
+            if (zone >= 1 && z != zone)
+                continue;
+            const long long vertices = zoneVertexCount(file, b, z);
+            if (vertices < 0)
+                return false;
+            int sections = 0;
+            if (cg_nsections(file, b, z, &sections) != CG_OK)
+                return false;
+            // Boundary faces: every face section overlapping a BC's element
+            // range belongs to that BC.
+            int bcs = 0;
+            if (cg_nbocos(file, b, z, &bcs) != CG_OK)
+                return false;
+            for (int bc = 1; bc <= bcs; ++bc) {
+                char bcName[64] = {0};
+                CGNS_ENUMT(BCType_t) bcType;
+                CGNS_ENUMT(PointSetType_t) pointSet;
+                cgsize_t points = 0;
+                int normalIndex[3] = {0};
+                cgsize_t normalSize = 0;
+                CGNS_ENUMT(DataType_t) normalType;
+                int datasets = 0;
+                if (cg_boco_info(file, b, z, bc, bcName, &bcType, &pointSet, &points, normalIndex, &normalSize,
+                                 &normalType, &datasets)
+                    != CG_OK)
+                    return false;
+                CGNS_ENUMT(GridLocation_t) location;
+                if (cg_boco_gridlocation_read(file, b, z, bc, &location) != CG_OK)
+                    return false;
+                if (location != CGNS_ENUMV(FaceCenter)) {
+                    qDebug() << "Check failed: FaceCenter != location. location=" << int(location) << "for BC"
+                             << bcName << "in zone" << z;
+                    return false;
+                }
+                if (pointSet != CGNS_ENUMV(PointRange) || points != 2) {
+                    qDebug() << "Check failed: PointRange check. ptset_type=" << int(pointSet)
+                             << "npnts=" << qlonglong(points) << "for BC" << bcName << "in zone" << z;
+                    return false;
+                }
+                cgsize_t range[2] = {0, 0};
+                if (cg_boco_read(file, b, z, bc, range, nullptr) != CG_OK)
+                    return false;
+                const QString name = QString::fromUtf8(bcName);
+                for (int s = 1; s <= sections; ++s) {
+                    char sectionName[64] = {0};
+                    CGNS_ENUMT(ElementType_t) type;
+                    cgsize_t first = 0;
+                    cgsize_t last = 0;
+                    int boundary = 0;
+                    int parent = 0;
+                    if (cg_section_read(file, b, z, s, sectionName, &type, &first, &last, &boundary, &parent)
+                        != CG_OK)
+                        return false;
+                    if (last < range[0] || first > range[1])
+                        continue;
+                    if (isPolyhedral(type)) {
+                        printPolyhedralMessage();
+                        continue;
+                    }
+                    if (type != CGNS_ENUMV(NODE) && type != CGNS_ENUMV(BAR_2) && type != CGNS_ENUMV(TRI_3)
+                        && type != CGNS_ENUMV(QUAD_4))
+                        continue;
+                    QVector<cgsize_t> data;
+                    if (!readConnectivity(file, b, z, s, type, first, last, data)) {
+                        qDebug() << kPolygonFailure;
+                        return false;
+                    }
+                    const int npe = nodesPerElement(type);
+                    const long long elements = (long long)last - first + 1;
+                    if (npe <= 0 || elements < 0 || elements * npe > data.size()
+                        || !indicesInRange(data.constData(), int(elements * npe), vertices))
+                        return false;
+                    for (long long e = 0; e < elements; ++e)
+                        appendPolygon(polygons, polygonCounts, name, data.constData() + e * npe, npe, offset);
+                }
+            }
+            // Cells: the volume sections, read straight into one block.
+            long long total = 0;
+            for (int s = 1; s <= sections; ++s) {
+                cgsize_t size = 0;
+                if (cg_ElementDataSize(file, b, z, s, &size) != CG_OK || size < 0) {
+                    qDebug() << kPolygonFailure;
+                    return false;
+                }
+                total += size;
+            }
+            qint64* block = total > 0 ? grid->allocateCellsConnectivityBlock(total) : nullptr;
+            if (total > 0 && !block)
+                return false;
+            long long pos = 0;
+            for (int s = 1; s <= sections; ++s) {
+                char sectionName[64] = {0};
+                CGNS_ENUMT(ElementType_t) type;
+                cgsize_t first = 0;
+                cgsize_t last = 0;
+                int boundary = 0;
+                int parent = 0;
+                if (cg_section_read(file, b, z, s, sectionName, &type, &first, &last, &boundary, &parent) != CG_OK)
+                    return false;
+                if (isPolyhedral(type)) {
+                    printPolyhedralMessage();
+                    continue;
+                }
+                const bool volume = type == CGNS_ENUMV(TETRA_4) || type == CGNS_ENUMV(PYRA_5)
+                                    || type == CGNS_ENUMV(PENTA_6) || type == CGNS_ENUMV(HEXA_8);
+                if (!volume)
+                    continue;
+                QVector<cgsize_t> data;
+                if (!readConnectivity(file, b, z, s, type, first, last, data)) {
+                    qDebug() << kPolygonFailure;
+                    return false;
+                }
+                const int npe = nodesPerElement(type);
+                const long long elements = (long long)last - first + 1;
+                if (npe <= 0 || elements < 0 || elements * npe > data.size() || pos + elements * npe > total
+                    || !indicesInRange(data.constData(), int(elements * npe), vertices))
+                    return false;
+                std::copy(data.constBegin(), data.constBegin() + elements * npe, block + pos);
+                for (long long e = 0; e < elements; ++e)
+                    if (!addCell(grid, cellIndex, block + pos + e * npe, npe, type, offset))
+                        return false;
+                pos += elements * npe;
+            }
+        }
+    }
+    return true;
+}
+
+bool CGridIO::ReadBCAndCellsMixedFormat(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int base, int zone,
+                                        long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const
+{
+    const long long vertices = zoneVertexCount(file, base, zone);
+    if (vertices < 0)
+        return false;
+    int sections = 0;
+    if (cg_nsections(file, base, zone, &sections) != CG_OK)
+        sections = 0;
+    // Boundary patches: every section before the last one.
+    for (int s = 1; s < sections; ++s) {
+        char sectionName[64] = {0};
+        CGNS_ENUMT(ElementType_t) type;
+        cgsize_t first = 0;
+        cgsize_t last = 0;
+        int boundary = 0;
+        int parent = 0;
+        if (cg_section_read(file, base, zone, s, sectionName, &type, &first, &last, &boundary, &parent) != CG_OK)
+            return false;
+        const QString name = QString::fromUtf8(sectionName);
+        polygons[name];
+        polygonCounts[name];
+        QVector<cgsize_t> data;
+        if (!readConnectivity(file, base, zone, s, type, first, last, data)) {
+            qDebug() << kPolygonFailure;
+            return false;
+        }
+        if (data.isEmpty())
+            continue;
+        if (type == CGNS_ENUMV(MIXED)) {
+            long long walk = 0;
+            while (walk < data.size()) {
+                const cgsize_t code = data[int(walk)];
+                if (isPolyhedral(int(code)))
+                    printPolyhedralMessage();
+                const int npe = nodesPerElement(code);
+                if (npe <= 0 || walk + 1 + npe > data.size()
+                    || !indicesInRange(data.constData() + walk + 1, npe, vertices)) {
+                    qDebug() << "Bad element in boundary section" << name << "at" << walk;
+                    return false;
+                }
+                appendPolygon(polygons, polygonCounts, name, data.constData() + walk + 1, npe, offset);
+                walk += npe + 1;
+            }
+        } else {
+            const int npe = nodesPerElement(type);
+            if (npe <= 0 || data.size() % npe != 0 || !indicesInRange(data.constData(), data.size(), vertices))
+                return false;
+            for (int e = 0; e < data.size(); e += npe)
+                appendPolygon(polygons, polygonCounts, name, data.constData() + e, npe, offset);
+        }
+    }
+    // Cells: the last section, a MIXED list (type code before each element).
+    const int cellSection = sections < 2 ? 1 : sections;
+    char sectionName[64] = {0};
+    CGNS_ENUMT(ElementType_t) type;
+    cgsize_t first = 0;
+    cgsize_t last = 0;
+    int boundary = 0;
+    int parent = 0;
+    if (cg_section_read(file, base, zone, cellSection, sectionName, &type, &first, &last, &boundary, &parent)
+        != CG_OK)
+        return false;
+    QVector<cgsize_t> data;
+    if (!readConnectivity(file, base, zone, cellSection, type, first, last, data)) {
+        qDebug() << kPolygonFailure;
+        return false;
+    }
+    if (data.isEmpty())
+        return true;
+    qint64* block = grid->allocateCellsConnectivityBlock(data.size());
+    if (!block)
+        return false;
+    std::copy(data.constBegin(), data.constEnd(), block);
+    const bool mixed = type == CGNS_ENUMV(MIXED);
+    const int fixedNpe = mixed ? 0 : nodesPerElement(type);
+    long long walk = 0;
+    while (walk < data.size()) {
+        if (cellIndex >= grid->getCellCount()) {
+            Debugger()->Debug(QStringLiteral("CGNS cell overflow: cell %1 exceeds the %2 cells allocated")
+                                  .arg(cellIndex)
+                                  .arg(grid->getCellCount()),
+                              DebugLevelHigh, false, false);
+            return false;
+        }
+        const int code = mixed ? int(data[int(walk)]) : int(type);
+        if (isPolyhedral(code))
+            printPolyhedralMessage();
+        const int npe = mixed ? nodesPerElement(code) : fixedNpe;
+        const long long start = walk + (mixed ? 1 : 0);
+        if (npe <= 0 || start + npe > data.size() || !indicesInRange(data.constData() + start, npe, vertices)) {
+            Debugger()->Debug(QStringLiteral("CGNS bad element at position %1 of section %2").arg(walk).arg(cellSection),
+                              DebugLevelHigh, false, false);
+            return false;
+        }
+        addCell(grid, cellIndex, block + start, npe, code, offset);
+        walk = start + npe;
+    }
+    return true;
+}
+
+int CGridIO::GetCoordinatesFromFile(QString path, int& coordinates, int base, int zone) const
+{
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
+    int file = -1;
+    if (!OpenFile(&file, path)) {
+        Debugger()->Debug(QStringLiteral("Failed to open for reading file: ") + path, DebugLevelLow, false, false);
+        return 3;
+    }
+    if (!GetCoordinatesAmount(file, base, zone, &coordinates)) {
+        cg_close(file);
+        return 5;
+    }
+    if (cg_close(file) != CG_OK) {
+        Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(cgnsError()), DebugLevelHigh, false,
+                          false);
+        return 3;
+    }
+    return 0;
+}
+
+int CGridIO::ReadVerticesCoordinatesFrom(QStringList files, int base, int zone, int coordinates,
+                                         QMap<QString, long long>& offsets, double* x, double* y, double* z,
+                                         QVector<Axis_e> axes) const
+{
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
+    long long offset = 0;
+    for (const QString& path : files) {
+        int file = -1;
+        if (!OpenFile(&file, path)) {
+            Debugger()->Debug(QStringLiteral("Failed to open for reading file: ") + path, DebugLevelLow, false,
+                              false);
+            return 3;
+        }
+        const long long n = zoneVertexCount(file, base, zone);
+        if (n < 0) {
+            cg_close(file);
+            return 3;
+        }
+        const int read = ReadVerticesCoordinates(file, coordinates, base, zone, 1, n, offset, x, y, z, axes);
+        if (read != 0) {
+            Debugger()->Debug(QStringLiteral("failed to read vertices coordinates from CGNS file: %1").arg(cgnsError()),
+                              DebugLevelHigh, false, false);
+            cg_close(file);
+            return read;
+        }
+        offsets[path] = offset;
+        if (cg_close(file) != CG_OK) {
+            Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(cgnsError()), DebugLevelHigh,
+                              false, false);
+            return 3;
+        }
+        offset += n;
+    }
+    return 0;
+}
+
+int CGridIO::ReadVertices(IGrid* grid, long long vertices, QStringList files, int base, int zone,
+                          QMap<QString, long long>& offsets) const
+{
+    if (!grid->allocateMemory(vertices)) {
+        Debugger()->Debug(QStringLiteral("failed to assign memory of %1").arg(vertices), DebugLevelHigh, false,
+                          false);
+        return 2;
+    }
+    if (files.isEmpty())
+        return 3;
+    int coordinates = 0;
+    if (GetCoordinatesFromFile(files.first(), coordinates, base, zone) != 0)
+        return 5;
+    grid->setDimension(IVector3D(coordinates, 1, 1));
+    return ReadVerticesCoordinatesFrom(files, base, zone, coordinates, offsets, grid->getDoubleVec(AXIS_X),
+                                       grid->getDoubleVec(AXIS_Y), grid->getDoubleVec(AXIS_Z),
+                                       {AXIS_X, AXIS_Y, AXIS_Z});
+}
+
+int CGridIO::LoadUnstructuredStarCDASCII(IGrid* grid) const
+{
+    const QString path = grid->getFileName();
+    QFile vertexFile(path);
+    if (!vertexFile.open(QIODevice::ReadOnly)) {
+        Debugger()->Debug(QStringLiteral("Failed to open grid file for reading"), DebugLevelLow, false, false);
+        return 3;
+    }
+    const long long size = vertexFile.size();
+    int recordLength = StarCDLineLength(path);
+    if (recordLength == 0)
+        recordLength = size % 64 == 0 ? 64 : 65;
+    const long long n = size / recordLength;
+    if (!grid->allocateMemory(n)) {
+        Debugger()->Debug(QStringLiteral("failed to assign memory of %1").arg(n), DebugLevelHigh, false, false);
+        return 2;
+    }
+    grid->setDimension(IVector3D(n, 1, 1));
+    double* coordinates[3] = {grid->getDoubleVec(AXIS_X), grid->getDoubleVec(AXIS_Y), grid->getDoubleVec(AXIS_Z)};
+
+    const QFileInfo info(path);
+    const QString boundaryPath =
+        QStringLiteral("%1.bnd").arg(QStringLiteral("%1/%2").arg(info.absolutePath(), info.completeBaseName()));
+    QFile boundaryFile(boundaryPath);
+    if (!boundaryFile.exists() || !boundaryFile.open(QIODevice::ReadOnly))
+        return 0;
+    QStringList& names = grid->getBCNameList(false);
+    BCPolygonList& faces = grid->getBCPolygonList(false);
+    names.clear();
+    faces.clear();
+    const QByteArray content = boundaryFile.readAll();
+    boundaryFile.close();
+    std::vector<long long> needed;
+    for (const QByteArray& rawLine : content.split('\n')) {
+        const QStringList tokens =
+            QString::fromLocal8Bit(rawLine).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (tokens.size() < 6)
+            continue;
+        int position = names.indexOf(tokens.last());
+        if (position < 0) {
+            names.append(tokens.last());
+            faces.append(QVector<QVector<qint64>>());
+            position = names.size() - 1;
+        }
+        QVector<qint64> face;
+        bool allParsed = true;
+        for (int t = 1; t <= 4; ++t) {
+            bool ok = false;
+            const long long v = tokens[t].toLongLong(&ok, 10);
+            if (!ok) {
+                allParsed = false;
+                break;
+            }
+            if (v >= 1 && v <= n) {
+                face.append(v - 1);
+                needed.push_back(v - 1);
+            }
+        }
+        if (allParsed && face.size() >= 3)
+            faces[position].append(face);
+    }
+    std::sort(needed.begin(), needed.end());
+    needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
+    for (long long u : needed) {
+        if (!vertexFile.seek(u * recordLength))
+            continue;
+        const QByteArray record = vertexFile.readLine(100);
+        if (record.isEmpty())
+            continue;
+        for (int a = 0; a < 3; ++a) {
+            const QByteArray field = record.mid(15 + 16 * a, 16);
+            coordinates[a][u] = std::atof(field.constData());
+        }
+    }
+    return 0;
 }

@@ -17,12 +17,15 @@
 #include "model/gridenums.h"
 #include "model/taskstatus.h"
 
+#include <QHash>
+#include <QMap>
 #include <QObject>
 #include <mutex>
 #include <QString>
 #include <QVector>
 
 class IGrid;
+class CUnstructuredGrid;
 
 class CGridIO : public CTaskCreator
 {
@@ -142,6 +145,36 @@ public:
     static SCgnsStructuredInfo getCgnsStructuredInfo(const QString& path);
     // Locks; true when some zone has a flow solution.
     bool HasFlowSolution(const QString& path) const;
+
+    // Unstructured grids. Load results: 0 loaded, 2 out of memory, 3 failed,
+    // 5 not supported. Polygon tables map a boundary name to its polygons
+    // (absolute 0-based vertex indices) and to how many it holds.
+    using PolygonTable = QHash<QString, QVector<QVector<long long>>>;
+    using PolygonCountTable = QHash<QString, long long>;
+    // A ".cgns" path or a FieldView layout listing the pieces of one case
+    // (locks).
+    int LoadUnstructuredCGNS(CUnstructuredGrid* grid) const;
+    // Boundary faces and their vertices of a StarCD ASCII vertex file and
+    // the boundary file beside it.
+    int LoadUnstructuredStarCDASCII(IGrid* grid) const;
+    int ReadVerticesAndCells(CUnstructuredGrid* grid, const QStringList& files, int base, int zone, int coordinates,
+                             long long vertices, long long cells, double* x, double* y, double* z,
+                             const QVector<Axis_e>& axes, PolygonTable& polygons,
+                             PolygonCountTable& polygonCounts) const;
+    int ReadVerticesCoordinates(int file, int coordinates, int base, int zone, long long first, long long last,
+                                long long offset, double* x, double* y, double* z, QVector<Axis_e> axes) const;
+    bool ReadBCAndCellsTypedFormat(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int base, int zone,
+                                   long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const;
+    bool ReadBCAndCellsMixedFormat(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int base, int zone,
+                                   long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const;
+    bool ReadBCAndCells(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int base, int zone,
+                        long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const;
+    int GetCoordinatesFromFile(QString path, int& coordinates, int base, int zone) const;
+    int ReadVerticesCoordinatesFrom(QStringList files, int base, int zone, int coordinates,
+                                    QMap<QString, long long>& offsets, double* x, double* y, double* z,
+                                    QVector<Axis_e> axes) const;
+    int ReadVertices(IGrid* grid, long long vertices, QStringList files, int base, int zone,
+                     QMap<QString, long long>& offsets) const;
     int GetIndexBase() const { return 1; }
     int GetIndexZone() const { return 1; }
 

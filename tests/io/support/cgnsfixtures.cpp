@@ -1,8 +1,13 @@
 // CGNS fixture writers for the reader tests.
 #include "cgnsfixtures.h"
 
+#include <QFile>
+#include <QHash>
+#include <QMap>
 #include <QProcess>
+#include <QTextStream>
 
+#include <cgns_io.h>
 #include <cgnslib.h>
 
 #include <vector>
@@ -169,6 +174,231 @@ bool writeUnstructured(const QString& path, int vertices, const QVector<SSection
             ok = ok
               && cg_section_write(fn, base, zone, name.constData(), type, first, last, 0, data.data(), &s) == CG_OK;
         }
+    }
+    return cg_close(fn) == CG_OK && ok;
+}
+
+bool writeMesh(const QString& path, const QVector<SMeshZone>& zones)
+{
+    int fn = 0;
+    int base = 0;
+    if (cg_open(path.toUtf8().constData(), CG_MODE_WRITE, &fn) != CG_OK)
+        return false;
+    bool ok = cg_base_write(fn, "Base", 3, 3, &base) == CG_OK;
+    for (const SMeshZone& mesh : zones) {
+        int zone = 0;
+        cgsize_t size[3] = {cgsize_t(mesh.x.size()), cgsize_t(mesh.cells), 0};
+        ok = ok && cg_zone_write(fn, base, mesh.name.constData(), size, CGNS_ENUMV(Unstructured), &zone) == CG_OK;
+        const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+        const QVector<double>* axes[3] = {&mesh.x, &mesh.y, &mesh.z};
+        for (int a = 0; a < 3 && ok; ++a) {
+            int c = 0;
+            if (mesh.singlePrecision) {
+                std::vector<float> values(axes[a]->begin(), axes[a]->end());
+                ok = cg_coord_write(fn, base, zone, CGNS_ENUMV(RealSingle), names[a], values.data(), &c) == CG_OK;
+            } else {
+                ok = cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), names[a], axes[a]->constData(), &c)
+                  == CG_OK;
+            }
+        }
+        cgsize_t next = 1;
+        for (const SElementSection& section : mesh.sections) {
+            if (!ok)
+                break;
+            const auto type = CGNS_ENUMT(ElementType_t)(section.type);
+            const cgsize_t first = next;
+            const cgsize_t last = next + section.elements - 1;
+            next = last + 1;
+            std::vector<cgsize_t> data(section.connectivity.begin(), section.connectivity.end());
+            int s = 0;
+            if (type == CGNS_ENUMV(MIXED)) {
+                std::vector<cgsize_t> offsets{0};
+                size_t walk = 0;
+                for (int e = 0; e < section.elements && walk < data.size(); ++e) {
+                    // A code the library does not know (a corrupt file) is
+                    // given four nodes.
+                    int nodes = 0;
+                    if (cg_npe(CGNS_ENUMT(ElementType_t)(data[walk]), &nodes) != CG_OK || nodes <= 0)
+                        nodes = 4;
+                    walk += size_t(nodes) + 1;
+                    offsets.push_back(cgsize_t(walk));
+                }
+                ok = cg_poly_section_write(fn, base, zone, section.name.constData(), type, first, last, 0,
+                                           data.data(), offsets.data(), &s)
+                  == CG_OK;
+            } else {
+                ok = cg_section_write(fn, base, zone, section.name.constData(), type, first, last, 0, data.data(), &s)
+                  == CG_OK;
+            }
+        }
+        for (const SBoundary& boundary : mesh.boundaries) {
+            if (!ok)
+                break;
+            int bc = 0;
+            cgsize_t range[2] = {cgsize_t(boundary.first), cgsize_t(boundary.last)};
+            ok = cg_boco_write(fn, base, zone, boundary.name.constData(), CGNS_ENUMV(BCWall),
+                               CGNS_ENUMV(PointRange), 2, range, &bc)
+                  == CG_OK
+              && cg_boco_gridlocation_write(fn, base, zone, bc,
+                                            boundary.atVertices ? CGNS_ENUMV(Vertex) : CGNS_ENUMV(FaceCenter))
+                  == CG_OK;
+        }
+        if (ok && !mesh.fields.isEmpty()) {
+            int solution = 0;
+            ok = cg_sol_write(fn, base, zone, "FlowSolution", CGNS_ENUMV(Vertex), &solution) == CG_OK;
+            for (const auto& field : mesh.fields) {
+                int f = 0;
+                ok = ok
+                  && cg_field_write(fn, base, zone, solution, CGNS_ENUMV(RealDouble), field.first.constData(),
+                                    field.second.constData(), &f)
+                      == CG_OK;
+            }
+        }
+    }
+    return cg_close(fn) == CG_OK && ok;
+}
+
+SMeshZone cubeZone(int n, double shift, const QStringList& sides)
+{
+    SMeshZone mesh;
+    const int m = n + 1;
+    auto id = [m](int i, int j, int k) { return 1 + i + m * (j + m * k); };
+    for (int k = 0; k < m; ++k)
+        for (int j = 0; j < m; ++j)
+            for (int i = 0; i < m; ++i) {
+                mesh.x.append(shift + double(i) / n);
+                mesh.y.append(double(j) / n);
+                mesh.z.append(double(k) / n);
+            }
+    SElementSection cells{"Cells", CGNS_ENUMV(HEXA_8), n * n * n, {}};
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                cells.connectivity << id(i, j, k) << id(i + 1, j, k) << id(i + 1, j + 1, k) << id(i, j + 1, k)
+                                   << id(i, j, k + 1) << id(i + 1, j, k + 1) << id(i + 1, j + 1, k + 1)
+                                   << id(i, j + 1, k + 1);
+    mesh.sections.append(cells);
+    mesh.cells = n * n * n;
+    int next = mesh.cells + 1;
+    for (int sideIndex = 0; sideIndex < sides.size() && sideIndex < 6; ++sideIndex) {
+        const QString& side = sides[sideIndex];
+        SElementSection faces{side.toUtf8(), CGNS_ENUMV(QUAD_4), n * n, {}};
+        const int axis = sideIndex / 2;
+        const int fixed = sideIndex % 2 == 1 ? n : 0;
+        for (int b = 0; b < n; ++b)
+            for (int a = 0; a < n; ++a) {
+                int c[4][3];
+                const int corners[4][2] = {{a, b}, {a + 1, b}, {a + 1, b + 1}, {a, b + 1}};
+                for (int q = 0; q < 4; ++q) {
+                    c[q][axis] = fixed;
+                    c[q][(axis + 1) % 3] = corners[q][0];
+                    c[q][(axis + 2) % 3] = corners[q][1];
+                    faces.connectivity << id(c[q][0], c[q][1], c[q][2]);
+                }
+            }
+        mesh.sections.append(faces);
+        mesh.boundaries.append({side.toUtf8(), next, next + n * n - 1, false});
+        next += n * n;
+    }
+    return mesh;
+}
+
+bool readGmshMesh(const QString& mshPath, SMeshZone& zone)
+{
+    QFile file(mshPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    QHash<int, QByteArray> physicalNames;
+    QHash<long long, int> vertexIds;  // gmsh node number -> CGNS vertex number
+    QMap<QByteArray, QVector<int>> triangles;
+    SElementSection tetrahedra{"Tetrahedra", CGNS_ENUMV(TETRA_4), 0, {}};
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line == QLatin1String("$PhysicalNames")) {
+            const int count = in.readLine().toInt();
+            for (int p = 0; p < count; ++p) {
+                const QStringList parts = in.readLine().trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                if (parts.size() >= 3)
+                    physicalNames[parts[1].toInt()] = parts.mid(2).join(QLatin1Char(' ')).remove(QLatin1Char('"')).toUtf8();
+            }
+        } else if (line == QLatin1String("$Nodes")) {
+            const long long count = in.readLine().toLongLong();
+            for (long long v = 0; v < count; ++v) {
+                long long number = 0;
+                double x = 0, y = 0, z = 0;
+                in >> number >> x >> y >> z;
+                vertexIds[number] = zone.x.size() + 1;
+                zone.x.append(x);
+                zone.y.append(y);
+                zone.z.append(z);
+            }
+        } else if (line == QLatin1String("$Elements")) {
+            const long long count = in.readLine().toLongLong();
+            for (long long e = 0; e < count; ++e) {
+                const QStringList parts = in.readLine().trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                if (parts.size() < 3)
+                    return false;
+                const int type = parts[1].toInt();
+                const int tags = parts[2].toInt();
+                const int physical = tags > 0 ? parts[3].toInt() : 0;
+                const QStringList nodes = parts.mid(3 + tags);
+                if (type == 4 && nodes.size() == 4) {
+                    for (const QString& node : nodes)
+                        tetrahedra.connectivity << vertexIds.value(node.toLongLong());
+                    ++tetrahedra.elements;
+                } else if (type == 2 && nodes.size() == 3) {
+                    QVector<int>& list = triangles[physicalNames.value(physical, QByteArray("surface"))];
+                    for (const QString& node : nodes)
+                        list << vertexIds.value(node.toLongLong());
+                }
+            }
+        }
+    }
+    zone.sections = {tetrahedra};
+    zone.cells = tetrahedra.elements;
+    int next = tetrahedra.elements + 1;
+    for (auto it = triangles.constBegin(); it != triangles.constEnd(); ++it) {
+        const int elements = it.value().size() / 3;
+        zone.sections.append({it.key(), CGNS_ENUMV(TRI_3), elements, it.value()});
+        zone.boundaries.append({it.key(), next, next + elements - 1, false});
+        next += elements;
+    }
+    return tetrahedra.elements > 0 && !zone.x.isEmpty();
+}
+
+bool patchConnectivity(const QString& path, const QByteArray& section, int position, int value)
+{
+    int fn = 0;
+    if (cg_open(path.toUtf8().constData(), CG_MODE_MODIFY, &fn) != CG_OK)
+        return false;
+    int cgio = 0;
+    double root = 0;
+    double node = 0;
+    cgsize_t size = 0;
+    int sections = 0;
+    bool ok = cg_get_cgio(fn, &cgio) == CG_OK && cgio_get_root_id(cgio, &root) == CG_OK
+           && cg_nsections(fn, 1, 1, &sections) == CG_OK;
+    char zoneName[64] = {0};
+    cgsize_t zoneSize[3] = {0};
+    ok = ok && cg_zone_read(fn, 1, 1, zoneName, zoneSize) == CG_OK;
+    for (int s = 1; s <= sections && ok; ++s) {
+        char name[64] = {0};
+        CGNS_ENUMT(ElementType_t) type;
+        cgsize_t first = 0, last = 0;
+        int boundary = 0, parent = 0;
+        if (cg_section_read(fn, 1, 1, s, name, &type, &first, &last, &boundary, &parent) == CG_OK
+            && section == name)
+            ok = cg_ElementDataSize(fn, 1, 1, s, &size) == CG_OK;
+    }
+    const QByteArray nodePath =
+        QByteArray("/Base/") + zoneName + "/" + section + "/ElementConnectivity";
+    std::vector<cgsize_t> data(size_t(size > 0 ? size : 0));
+    ok = ok && size > position && cgio_get_node_id(cgio, root, nodePath.constData(), &node) == CG_OK
+      && cgio_read_all_data_type(cgio, node, "I4", data.data()) == CG_OK;
+    if (ok) {
+        data[size_t(position)] = value;
+        ok = cgio_write_all_data(cgio, node, data.data()) == CG_OK;
     }
     return cg_close(fn) == CG_OK && ok;
 }

@@ -2,11 +2,14 @@
 // structured zones with analytic coordinates (x = (i - 1) / 2 + zone number
 // - 1, y = (j - 1) / 4, z = (k - 1) / 8) and optional flow solutions, planar
 // (index dimension 2) zones, and unstructured zones with chosen element
-// sections. cgnsCheck runs the library's own validator on a file.
+// sections. writeMesh writes explicit meshes (element sections, boundary
+// conditions, several zones, vertex fields); readGmshMesh takes a mesh from
+// gmsh's ASCII .msh output. cgnsCheck runs the library's own validator on a file.
 #pragma once
 
 #include "core/ivector3d.h"
 
+#include <QByteArray>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -49,6 +52,55 @@ bool writeUnstructured(const QString& path, int vertices, const QVector<SSection
 // planes lie at 0, -1, ... and past the last core point).
 bool writeFieldWithRind(const QString& path, const IVector3D& size, bool cellCentred, int rind, const QString& name,
                         double (*value)(long long i, long long j, long long k));
+
+// One element section of an explicit mesh. MIXED (20) sections hold a type
+// code before each element's nodes; connectivity counts vertices from 1.
+struct SElementSection
+{
+    QByteArray name;
+    int type = 0;
+    int elements = 0;
+    QVector<int> connectivity;
+};
+
+// A boundary condition over the element numbers first..last.
+struct SBoundary
+{
+    QByteArray name;
+    int first = 0;
+    int last = 0;
+    bool atVertices = false;  // written at Vertex instead of FaceCenter
+};
+
+struct SMeshZone
+{
+    QByteArray name = "Zone";
+    QVector<double> x, y, z;
+    QVector<SElementSection> sections;
+    QVector<SBoundary> boundaries;
+    int cells = 0;               // declared cell count
+    bool singlePrecision = false;
+    // Vertex fields of flow solution 1.
+    QVector<QPair<QByteArray, QVector<double>>> fields;
+};
+
+// One base "Base" holding the zones in order.
+bool writeMesh(const QString& path, const QVector<SMeshZone>& zones);
+
+// A unit cube cut into n x n x n hexahedra: (n + 1)^3 vertices (x fastest,
+// then y, then z, spaced 1 / n), shifted by 'shift' along x, with one HEXA_8
+// cell section followed by one QUAD_4 section per name in 'sides' (at most
+// six, for the sides x = 0, x = 1, y = 0, y = 1, z = 0, z = 1 in turn), each
+// also a BC of that name at FaceCenter.
+SMeshZone cubeZone(int n, double shift, const QStringList& sides);
+
+// Tetrahedra (and the boundary triangles, grouped by gmsh's physical
+// surface names) of a mesh written by gmsh in the version 2 ASCII format.
+bool readGmshMesh(const QString& mshPath, SMeshZone& zone);
+
+// Overwrites entry 'position' of the stored connectivity of the section
+// named 'section' of zone 1 of base 1, as a corrupt file would hold it.
+bool patchConnectivity(const QString& path, const QByteArray& section, int position, int value);
 
 // cgnscheck's verdict: empty when the file passed, else its report.
 QString cgnsCheck(const QString& path);

@@ -1,0 +1,484 @@
+// Reading unstructured grids: CGNS zones written by cgnslib (typed and mixed
+// sections, boundary conditions, several zones, a split case behind a
+// FieldView layout, a gmsh tetrahedral mesh checked against VTK), corrupt
+// files that must fail cleanly, StarCD ASCII boundaries and the layout file
+// lookups.
+#include "support/cgnsfixtures.h"
+#include "support/gridreadhelpers.h"
+
+#include "io/dataservices.h"
+#include "io/gridio.h"
+#include "io/readfilesutils.h"
+#include "model/gridcgns.h"
+#include "model/gridmanager.h"
+#include "model/gridstarcdascii.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cgnslib.h>
+
+using namespace cgnsfixtures;
+using namespace gridtest;
+
+Q_DECLARE_METATYPE(QVector<int>)
+
+namespace {
+
+// Eight vertices of a unit cube.
+SMeshZone cubeCorners()
+{
+    SMeshZone mesh;
+    for (int v = 0; v < 8; ++v) {
+        mesh.x << (v & 1);
+        mesh.y << ((v >> 1) & 1);
+        mesh.z << ((v >> 2) & 1);
+    }
+    return mesh;
+}
+
+// One element of each volume type in its own typed section.
+SMeshZone typedShapes()
+{
+    SMeshZone mesh = cubeCorners();
+    mesh.sections = {{"Tetra", CGNS_ENUMV(TETRA_4), 1, {1, 2, 3, 5}},
+                     {"Pyra", CGNS_ENUMV(PYRA_5), 1, {1, 2, 4, 3, 5}},
+                     {"Penta", CGNS_ENUMV(PENTA_6), 1, {1, 2, 3, 5, 6, 7}},
+                     {"Hexa", CGNS_ENUMV(HEXA_8), 1, {1, 2, 4, 3, 5, 6, 8, 7}},
+                     {"Bottom", CGNS_ENUMV(QUAD_4), 1, {1, 2, 4, 3}}};
+    mesh.boundaries = {{"floor", 5, 5, false}};
+    mesh.cells = 4;
+    return mesh;
+}
+
+// Mixed layout: boundary sections inlet and outlet, then 3 tetrahedra and 2
+// pyramids in one MIXED section.
+SMeshZone mixedZone()
+{
+    SMeshZone mesh = cubeCorners();
+    const int tri = CGNS_ENUMV(TRI_3);
+    const int tet = CGNS_ENUMV(TETRA_4);
+    const int pyr = CGNS_ENUMV(PYRA_5);
+    mesh.sections = {{"inlet", CGNS_ENUMV(MIXED), 2, {tri, 1, 2, 3, tri, 2, 4, 3}},
+                     {"outlet", CGNS_ENUMV(MIXED), 1, {tri, 5, 6, 7}},
+                     {"Cells", CGNS_ENUMV(MIXED), 5,
+                      {tet, 1, 2, 3, 5, tet, 2, 4, 3, 8, tet, 5, 6, 7, 2, pyr, 1, 2, 4, 3, 5, pyr, 5, 6, 8, 7, 4}}};
+    mesh.cells = 5;
+    return mesh;
+}
+
+QString writeLayout(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QByteArray("FIELDVIEW LAYOUT 1\n") + lines.join(QLatin1Char('\n')).toUtf8() + "\n");
+    return path;
+}
+
+struct SLoaded
+{
+    int result = -1;
+    std::unique_ptr<CGridCGNS> grid;
+};
+
+SLoaded loadCgns(const QString& path, int zone)
+{
+    SLoaded loaded;
+    loaded.grid = std::make_unique<CGridCGNS>();
+    loaded.grid->setData(path, zone, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
+    loaded.result = CGridIO().loadUnstructuredGrid(loaded.grid.get());
+    return loaded;
+}
+
+QVector<int> polygonCounts(IGrid* grid)
+{
+    QVector<int> counts;
+    for (const auto& polygons : grid->getBCPolygonList(false))
+        counts << polygons.size();
+    return counts;
+}
+
+QByteArray starRecord(long long number, double x, double y, double z, const char* end)
+{
+    QByteArray line = QByteArray::number(number).rightJustified(15, ' ');
+    for (double v : {x, y, z})
+        line += QByteArray::number(v, 'f', 6).rightJustified(16, ' ');
+    return line + end;
+}
+
+} // namespace
+
+class TestUnstructuredGridIO : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void cgnsGridsLoad_data();
+    void cgnsGridsLoad();
+    void cellsAndPolygonsKeepTheirVertices();
+    void corruptFilesFailCleanly_data();
+    void corruptFilesFailCleanly();
+    void staleCountsAreCaught();
+    void gmshMeshAgreesWithVtk();
+
+    void starcdBoundaryLoads_data();
+    void starcdBoundaryLoads();
+    void foreignStarcdFilesAreRefused();
+
+    void layoutLookups();
+
+private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void TestUnstructuredGridIO::initTestCase()
+{
+    installDataServices();
+    QVERIFY(m_dir.isValid());
+}
+
+void TestUnstructuredGridIO::cgnsGridsLoad_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<qint64>("vertices");
+    QTest::addColumn<qint64>("cells");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVector<int>>("polygons");
+
+    const QString cube = path(QStringLiteral("cube.cgns"));
+    QVERIFY(writeMesh(cube, {cubeZone(2, 0.0, {QStringLiteral("xmin"), QStringLiteral("Wall"),
+                                                QStringLiteral("zmax")})}));
+    QTest::newRow("hexahedra, names sorted case-sensitively")
+        << cube << 1 << 27LL << 8LL << QStringList{"Wall", "xmin", "zmax"} << QVector<int>{4, 4, 4};
+
+    const QString shapes = path(QStringLiteral("shapes.cgns"));
+    QVERIFY(writeMesh(shapes, {typedShapes()}));
+    QTest::newRow("one section per volume type") << shapes << 0 << 8LL << 4LL << QStringList{"floor"}
+                                                 << QVector<int>{1};
+
+    const QString mixed = path(QStringLiteral("mixed.cgns"));
+    QVERIFY(writeMesh(mixed, {mixedZone()}));
+    QTest::newRow("mixed sections") << mixed << 1 << 8LL << 5LL << QStringList{"inlet", "outlet"}
+                                    << QVector<int>{2, 1};
+
+    SMeshZone single = mixedZone();
+    single.sections = {single.sections.last()};
+    const QString mixedSingle = path(QStringLiteral("mixed-single.cgns"));
+    QVERIFY(writeMesh(mixedSingle, {single}));
+    QTest::newRow("one mixed section holds only cells") << mixedSingle << 1 << 8LL << 5LL << QStringList{}
+                                                        << QVector<int>{};
+
+    SMeshZone second = cubeZone(3, 2.0, {QStringLiteral("inlet")});
+    second.name = "Zone2";
+    const QString twoZones = path(QStringLiteral("two-zones.cgns"));
+    QVERIFY(writeMesh(twoZones, {cubeZone(1, 0.0, {QStringLiteral("wall")}), second}));
+    QTest::newRow("second zone") << twoZones << 2 << 64LL << 27LL << QStringList{"inlet"} << QVector<int>{9};
+
+    QVERIFY(writeMesh(path(QStringLiteral("part.t5.cgns")), {cubeZone(2, 0.0, {QStringLiteral("inlet")})}));
+    QVERIFY(writeMesh(path(QStringLiteral("part2-t5.cgns")),
+                      {cubeZone(1, 1.0, {QStringLiteral("inlet"), QStringLiteral("outlet")})}));
+    const QString layout = writeLayout(path(QStringLiteral("split.fvlayout")),
+                                       {QStringLiteral("part-t5.cgns"), QStringLiteral("part2.t5.cgns")});
+    QTest::newRow("layout of two pieces") << layout << 1 << 35LL << 9LL << QStringList{"inlet", "outlet"}
+                                          << QVector<int>{5, 1};
+
+    for (const QString& file : {cube, shapes, mixed, twoZones, layout})
+        if (file.endsWith(QLatin1String(".cgns")))
+            QVERIFY2(cgnsCheck(file).isEmpty(), qPrintable(cgnsCheck(file)));
+}
+
+void TestUnstructuredGridIO::cgnsGridsLoad()
+{
+    QFETCH(QString, file);
+    QFETCH(int, zone);
+    QFETCH(qint64, vertices);
+    QFETCH(qint64, cells);
+    QFETCH(QStringList, names);
+    QFETCH(QVector<int>, polygons);
+
+    SLoaded loaded = loadCgns(file, zone);
+    QCOMPARE(loaded.result, 0);
+    QCOMPARE(loaded.grid->getPointCount(), vertices);
+    QCOMPARE(loaded.grid->getCellCount(), cells);
+    QCOMPARE(loaded.grid->getBCNameList(false), names);
+    QCOMPARE(polygonCounts(loaded.grid.get()), polygons);
+    // Every cell point is a vertex of the grid.
+    qint64* buffer = nullptr;
+    qint64 capacity = 0;
+    for (qint64 c = 0; c < cells; ++c) {
+        const qint64 n = loaded.grid->getCellPointList(c, buffer, capacity);
+        QVERIFY(n >= 4);
+        for (qint64 p = 0; p < n; ++p)
+            QVERIFY(buffer[p] >= 0 && buffer[p] < vertices);
+    }
+    delete[] buffer;
+}
+
+void TestUnstructuredGridIO::cellsAndPolygonsKeepTheirVertices()
+{
+    // Two pieces: the second's cells and polygons follow the first's
+    // vertices, and the coordinates land at the same offsets.
+    const QString first = path(QStringLiteral("offset-a.cgns"));
+    const QString second = path(QStringLiteral("offset-b.cgns"));
+    QVERIFY(writeMesh(first, {typedShapes()}));
+    QVERIFY(writeMesh(second, {mixedZone()}));
+    // The layout mixes both layouts on purpose: each piece is read by its own.
+    const QString layout = writeLayout(path(QStringLiteral("offsets.fvlayout")),
+                                       {QStringLiteral("offset-a.cgns"), QStringLiteral("offset-b.cgns")});
+    SLoaded loaded = loadCgns(layout, 1);
+    QCOMPARE(loaded.result, 0);
+    CGridCGNS* grid = loaded.grid.get();
+    QCOMPARE(grid->getPointCount(), 16LL);
+    QCOMPARE(grid->getCellCount(), 9LL);
+
+    const SCellConnectivity* records = grid->getCellRecords();
+    QCOMPARE(records[3].elementType, int(CGNS_ENUMV(HEXA_8)));
+    QCOMPARE(records[3].pointCount, 8);
+    QCOMPARE(records[3].pointOffset, 0LL);
+    QCOMPARE(QVector<qint64>(records[3].points, records[3].points + 8), (QVector<qint64>{0, 1, 3, 2, 4, 5, 7, 6}));
+    QCOMPARE(records[8].elementType, int(CGNS_ENUMV(PYRA_5)));
+    QCOMPARE(records[8].pointOffset, 8LL);
+    QCOMPARE(QVector<qint64>(records[8].points, records[8].points + 5), (QVector<qint64>{4, 5, 7, 6, 3}));
+
+    qint64* buffer = nullptr;
+    qint64 capacity = 0;
+    QCOMPARE(grid->getCellPointList(8, buffer, capacity), 5LL);
+    QCOMPARE(buffer[0], 12LL);
+    delete[] buffer;
+
+    QCOMPARE(grid->getBCNameList(false), (QStringList{"floor", "inlet", "outlet"}));
+    const BCPolygonList& polygons = grid->getBCPolygonList(false);
+    QCOMPARE(polygons[0], (QVector<QVector<qint64>>{{0, 1, 3, 2}}));
+    QCOMPARE(polygons[2], (QVector<QVector<qint64>>{{12, 13, 14}}));
+    // Vertex 7 of the second piece is (0, 1, 1).
+    DVector3D p = grid->getP(qint64(8 + 6));
+    QCOMPARE(p.x, 0.0);
+    QCOMPARE(p.y, 1.0);
+    QCOMPARE(p.z, 1.0);
+}
+
+void TestUnstructuredGridIO::corruptFilesFailCleanly_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("expected");
+
+    auto add = [this](const char* row, const char* name, const SMeshZone& mesh, int expected) {
+        const QString file = path(QString::fromLatin1(name));
+        QVERIFY2(writeMesh(file, {mesh}), row);
+        QTest::newRow(row) << file << expected;
+    };
+    SMeshZone vertexBc = typedShapes();
+    vertexBc.boundaries[0].atVertices = true;
+    add("boundary at vertices", "bad-location.cgns", vertexBc, 3);
+    SMeshZone single = typedShapes();
+    single.singlePrecision = true;
+    add("single-precision coordinates", "bad-single.cgns", single, 3);
+    SMeshZone farNode = typedShapes();
+    farNode.sections[3].connectivity[7] = 9;
+    add("typed cell node beyond the vertices", "bad-typed-node.cgns", farNode, 3);
+    SMeshZone farFace = typedShapes();
+    farFace.sections[4].connectivity[0] = 0;
+    add("boundary face node zero", "bad-face-node.cgns", farFace, 3);
+    for (int code : {99, 0, int(CGNS_ENUMV(MIXED)), int(CGNS_ENUMV(HEXA_8))}) {
+        // The last two: a MIXED code inside the list, and a code whose nodes
+        // run past the end of the list.
+        const QString file = path(QStringLiteral("bad-code-%1.cgns").arg(code));
+        QVERIFY(writeMesh(file, {mixedZone()}));
+        QVERIFY(patchConnectivity(file, "Cells", code == int(CGNS_ENUMV(HEXA_8)) ? 21 : 5, code));
+        QTest::addRow("mixed element code %d", code) << file << 3;
+    }
+    SMeshZone farMixed = mixedZone();
+    farMixed.sections[2].connectivity[1] = 100;
+    add("mixed cell node beyond the vertices", "bad-mixed-node.cgns", farMixed, 3);
+    SMeshZone farPatch = mixedZone();
+    farPatch.sections[0].connectivity[2] = -4;
+    add("mixed boundary node negative", "bad-patch-node.cgns", farPatch, 3);
+
+    QTest::newRow("empty layout") << writeLayout(path(QStringLiteral("empty.fvlayout")), {}) << 3;
+    QTest::newRow("layout naming a missing piece")
+        << writeLayout(path(QStringLiteral("missing.fvlayout")), {QStringLiteral("absent.cgns")}) << 3;
+    QTest::newRow("not a grid file") << path(QStringLiteral("nothing.cgns")) << 5;
+}
+
+void TestUnstructuredGridIO::corruptFilesFailCleanly()
+{
+    QFETCH(QString, file);
+    QFETCH(int, expected);
+    SLoaded loaded = loadCgns(file, 1);
+    QCOMPARE(loaded.result, expected);
+}
+
+void TestUnstructuredGridIO::staleCountsAreCaught()
+{
+    // Counts cached for an earlier version of the file: too few fail the
+    // load, too many are read down to what the file holds.
+    const QString file = path(QStringLiteral("stale.cgns"));
+    QVERIFY(writeMesh(file, {cubeZone(2, 0.0, {QStringLiteral("wall")})}));
+    GridManager()->setCgnsZoneCounts(file, 1, 1, 27, 5, 3);
+    QCOMPARE(loadCgns(file, 1).result, 3);
+    GridManager()->setCgnsZoneCounts(file, 1, 1, 20, 8, 3);
+    QCOMPARE(loadCgns(file, 1).result, 3);
+    GridManager()->setCgnsZoneCounts(file, 1, 1, 27, 12, 3);
+    SLoaded loaded = loadCgns(file, 1);
+    QCOMPARE(loaded.result, 0);
+    QCOMPARE(loaded.grid->getCellCount(), 8LL);
+}
+
+void TestUnstructuredGridIO::gmshMeshAgreesWithVtk()
+{
+    const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
+    if (gmsh.isEmpty())
+        QSKIP("gmsh is not installed");
+    const QString geo = path(QStringLiteral("box.geo"));
+    QVERIFY(writeFile(geo, "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 2, 1};\n"
+                           "Mesh.MeshSizeMax = 0.4;\nPhysical Volume(\"fluid\") = {1};\n"
+                           "Physical Surface(\"inlet\") = {1};\nPhysical Surface(\"outlet\") = {2};\n"
+                           "Physical Surface(\"wall\") = {3, 4, 5, 6};\n"));
+    const QString msh = path(QStringLiteral("box.msh"));
+    QProcess mesher;
+    mesher.start(gmsh, {QStringLiteral("-3"), QStringLiteral("-format"), QStringLiteral("msh2"),
+                        QStringLiteral("-o"), msh, geo});
+    QVERIFY(mesher.waitForFinished(120000));
+    QCOMPARE(mesher.exitCode(), 0);
+    SMeshZone mesh;
+    QVERIFY(readGmshMesh(msh, mesh));
+    const QString file = path(QStringLiteral("box.cgns"));
+    QVERIFY(writeMesh(file, {mesh}));
+    QVERIFY2(cgnsCheck(file).isEmpty(), qPrintable(cgnsCheck(file)));
+
+    SLoaded loaded = loadCgns(file, 1);
+    QCOMPARE(loaded.result, 0);
+    QCOMPARE(loaded.grid->getPointCount(), qint64(mesh.x.size()));
+    QCOMPARE(loaded.grid->getCellCount(), qint64(mesh.cells));
+    QCOMPARE(loaded.grid->getBCNameList(false), (QStringList{"inlet", "outlet", "wall"}));
+    QCOMPARE(polygonCounts(loaded.grid.get()), (QVector<int>{mesh.sections[1].elements,
+                                                           mesh.sections[2].elements,
+                                                           mesh.sections[3].elements}));
+
+    // cgnslist's zone size record and VTK's reader see the same counts.
+    QProcess list;
+    list.start(QStringLiteral("cgnslist"), {QStringLiteral("-d"), file, QStringLiteral("/Base/Zone")});
+    QVERIFY(list.waitForFinished(60000));
+    const QByteArray listing = list.readAllStandardOutput();
+    QVERIFY2(listing.contains(QByteArray::number(mesh.x.size())), listing.constData());
+    if (!haveVtk())
+        QSKIP("VTK is not installed");
+    QString output;
+    QVERIFY2(runPython({QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_cgns_counts.py"), file}, output),
+             qPrintable(output));
+    const QStringList counts = output.trimmed().split(QLatin1Char(' '));
+    QCOMPARE(counts.size(), 2);
+    QCOMPARE(counts[0].toLongLong(), loaded.grid->getPointCount());
+    QCOMPARE(counts[1].toLongLong(), loaded.grid->getCellCount());
+}
+
+void TestUnstructuredGridIO::starcdBoundaryLoads_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("vertices");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVector<int>>("faces");
+
+    // Vertex k is (k, 2k, -k); the boundary lines are shared by the cases.
+    const QByteArray boundary = "12 1 2 3 4 1 0 OUTL\r\n"
+                                "13  5 6 7 7 0 WALL\r\n"
+                                "14 5 x 7 8 0 WALL\r\n"
+                                "  15 0 8 9 10 0 INLE  \r\n"
+                                "16 0 999 9 9 0 INLE\r\n"
+                                "17 1 2 3 X\r\n";
+    auto add = [&](const char* row, const char* base, int records, const char* end) {
+        QByteArray bytes;
+        for (int k = 1; k <= records; ++k)
+            bytes += starRecord(k, k, 2.0 * k, -k, end);
+        const QString file = path(QString::fromLatin1(base) + QStringLiteral(".vrt"));
+        QVERIFY(writeFile(file, bytes));
+        QVERIFY(writeFile(path(QString::fromLatin1(base) + QStringLiteral(".bnd")), boundary));
+        QTest::newRow(row) << file << qint64(records) << QStringList{"OUTL", "WALL", "INLE"}
+                           << QVector<int>{1, 1, 1};
+    };
+    add("64-byte records", "lf", 100, "\n");
+    add("65-byte records with CRLF", "crlf", 100, "\r\n");
+    add("20800 bytes of 64-byte records", "both64", 325, "\n");
+    add("20800 bytes of 65-byte records", "both65", 320, "\r\n");
+}
+
+void TestUnstructuredGridIO::starcdBoundaryLoads()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, vertices);
+    QFETCH(QStringList, names);
+    QFETCH(QVector<int>, faces);
+
+    QCOMPARE(CGridIO::getFileType(file, false, true), FILETYPE_STARCD_ASCII);
+    CGridStarCDASCII grid;
+    grid.setData(file, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
+    QCOMPARE(CGridIO().loadUnstructuredGrid(&grid), 0);
+    QCOMPARE(grid.getDimension().x, vertices);
+    QCOMPARE(grid.getBCNameList(false), names);
+    QCOMPARE(polygonCounts(&grid), faces);
+    const BCPolygonList& polygons = grid.getBCPolygonList(false);
+    QCOMPARE(polygons[0][0], (QVector<qint64>{0, 1, 2, 3}));
+    QCOMPARE(polygons[1][0], (QVector<qint64>{4, 5, 6, 6}));
+    QCOMPARE(polygons[2][0], (QVector<qint64>{7, 8, 9}));
+    // Used vertices are read, including those of dropped faces; the others
+    // stay at zero.
+    for (qint64 index : {0, 4, 7, 9}) {
+        const DVector3D p = grid.getP(index);
+        QCOMPARE(p.x, double(index + 1));
+        QCOMPARE(p.y, 2.0 * (index + 1));
+        QCOMPARE(p.z, -double(index + 1));
+    }
+    QCOMPARE(grid.getP(qint64(20)).x, 0.0);
+}
+
+void TestUnstructuredGridIO::foreignStarcdFilesAreRefused()
+{
+    const QString vertices = QStringLiteral(ORVEL_TESTDATA_DIR "/starcd/prostar.vrt");
+    if (!QFile::exists(vertices))
+        QSKIP("the public StarCD files are not present");
+    QVERIFY(CGridIO::getFileType(vertices, false, true) != FILETYPE_STARCD_ASCII);
+    CGridStarCDASCII grid;
+    grid.setData(vertices, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
+    QCOMPARE(CGridIO().loadUnstructuredGrid(&grid), 5);
+    QVERIFY(grid.getBCNameList(false).isEmpty());
+}
+
+void TestUnstructuredGridIO::layoutLookups()
+{
+    QDir dir(m_dir.path());
+    QVERIFY(dir.mkpath(QStringLiteral("run")));
+    for (const char* name : {"run/case-t5.cgns", "run/case.t007.cgns", "run/plain.t.cgns"})
+        QVERIFY(writeFile(path(QString::fromLatin1(name)), "x"));
+    const QString layout = path(QStringLiteral("run/case.fvlayout"));
+    QVERIFY(writeFile(layout, "FIELDVIEW LAYOUT 1\ncase.t5.cgns\ncase-t007.cgns\r\nplain.t.cgns\n"
+                              "trailing.cgns \nnotes.txt\ncase.t5.cgns\n"));
+    const QString run = path(QStringLiteral("run")) + QDir::separator();
+    QCOMPARE(ReadFilesUtils::readFvlayout(layout),
+             (QStringList{run + "case-t5.cgns", run + "case.t007.cgns", run + "plain.t.cgns", run + "case-t5.cgns"}));
+    // Neither form exists: the name as written.
+    QCOMPARE(ReadFilesUtils::findCgnsFileWithAlternatives(QStringLiteral("gone.t3.cgns"), layout),
+             run + "gone.t3.cgns");
+
+    const QString header = path(QStringLiteral("run/header.fvlayout"));
+    QVERIFY(writeFile(header, "FIELDVIEW LAYOUT 1\n"));
+    QVERIFY(ReadFilesUtils::readFvlayout(header).isEmpty());
+
+    // A relative layout path resolves against the working folder.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    const QStringList relative = ReadFilesUtils::readFvlayout(QStringLiteral("run/case.fvlayout"));
+    QDir::setCurrent(before);
+    QCOMPARE(relative.value(0), run + "case-t5.cgns");
+}
+
+QTEST_GUILESS_MAIN(TestUnstructuredGridIO)
+#include "tst_unstructuredgridio.moc"
