@@ -230,6 +230,25 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
     m_simulationIdList.removeAt(i);
 }
 
+void CSimulationManager::backupDisplay()
+{
+    QVector<qint64> handled;
+    const QVector<qint64> views = m_viewIdList;
+    for (qint64 viewId : views) {
+        const int v = viewRow(viewId);
+        if (v < 0)
+            continue;
+        const QVector<qint64> simulations = m_viewSimulationIdList[v];
+        for (qint64 simulationId : simulations) {
+            ISimulation* simulation = getSimulation(simulationId);
+            if (!simulation || handled.contains(simulationId))
+                continue;
+            simulation->backupDisplayToFile(viewId);
+            handled.append(simulationId);
+        }
+    }
+}
+
 void CSimulationManager::duplicateSimulation(qint64 simulationId, qint64 sourceViewId, qint64 targetViewId)
 {
     if (getIsSimulationInsideView(sourceViewId, simulationId))

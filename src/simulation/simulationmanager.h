@@ -47,6 +47,9 @@ public:
     void removeView(qint64 viewId);
     // Takes the simulation out of the view; tears it down after its last view.
     void removeSimulation(qint64 simulationId, qint64 viewId);
+    // Has every shown simulation write its display backup once, for the
+    // first view (in row order) that shows it.
+    void backupDisplay();
     void duplicateSimulation(qint64 simulationId, qint64 sourceViewId, qint64 targetViewId);
 
     bool getIsSimulationInsideView(qint64 viewId, qint64 simulationId) const;

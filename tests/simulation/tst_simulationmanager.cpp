@@ -118,6 +118,7 @@ private slots:
     void activeSimulation();
     void timeCodesAndTransient();
     void itemPanels();
+    void backupDisplayOncePerSimulation();
     void teardownAfterLastView_data();
     void teardownAfterLastView();
     void relaysSolverOutput_data();
@@ -303,6 +304,22 @@ void TestSimulationManager::teardownAfterLastView_data()
     QTest::newRow("save on close with a file: saved through its module") << true << "/cases/a.orvel" << true;
     QTest::newRow("save on close without a file: not saved") << true << "" << false;
     QTest::newRow("no save on close: not saved") << false << "/cases/a.orvel" << false;
+}
+
+void TestSimulationManager::backupDisplayOncePerSimulation()
+{
+    CSimulationManager registry;
+    auto first = std::make_shared<Calls>();
+    auto second = std::make_shared<Calls>();
+    registry.addViewId(5);
+    const qint64 a = registry.addSimulation(newSimulation(first), 2);
+    const qint64 b = registry.addSimulation(newSimulation(second), 5);
+    registry.addSimulation(a, 5, -1);
+    registry.addSimulation(b, 2, -1);
+    registry.backupDisplay();
+    // View 5 was registered first: it is the first row for both.
+    QCOMPARE(first->backups, (QList<qint64>{5}));
+    QCOMPARE(second->backups, (QList<qint64>{5}));
 }
 
 void TestSimulationManager::teardownAfterLastView()
