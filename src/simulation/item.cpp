@@ -149,6 +149,7 @@ void CItem::setItemId(qint64 id) { m_nItemId = id; }
 qint64 CItem::getItemId() { return m_nItemId; }
 void CItem::setDataKey(qint64 key) { m_nDataKey = key; }
 qint64 CItem::getDataKey() { return m_nDataKey; }
+qint64 CItem::getSubItemId() { return m_nDataKey; }
 void CItem::setItemType(qint64 type) { m_nItemType = type; }
 qint64 CItem::getItemType() { return m_nItemType; }
 void CItem::setItemKind(qint64 kind) { m_nItemKind = kind; }

@@ -55,6 +55,8 @@ public:
     virtual qint64 getItemId();
     virtual void setDataKey(qint64 key);
     virtual qint64 getDataKey();
+    // The id under which the item files its grids in the grid registry: its data key.
+    virtual qint64 getSubItemId();
     virtual void setItemType(qint64 type);
     virtual qint64 getItemType();
     virtual void setItemKind(qint64 kind);

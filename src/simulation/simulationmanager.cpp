@@ -8,6 +8,7 @@
 #include "simulation/selectableregistry.h"
 #include "simulation/simulation.h"
 #include "core/transform.h"
+#include "simulation/simulationitemlookup.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -24,10 +25,15 @@ CSimulationManager* SimulationManager()
     return &manager;
 }
 
-CSimulationManager::CSimulationManager() = default;
+CSimulationManager::CSimulationManager()
+{
+    setItemLookup(SimulationItemLookup());
+}
 
 CSimulationManager::~CSimulationManager()
 {
+    if (itemLookup() == SimulationItemLookup())
+        setItemLookup(nullptr);
     while (!m_viewIdList.isEmpty()) {
         const int before = m_viewIdList.size();
         removeView(m_viewIdList.last());
