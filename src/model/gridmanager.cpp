@@ -73,6 +73,9 @@ CGridManager::~CGridManager()
     // registry.
     while (!m_flippedGridMap.isEmpty())
         removeGrid(m_flippedGridMap.lastKey());
+    for (const auto& parked : m_parkedViewList)
+        delete parked.second;
+    m_parkedViewList.clear();
     qDeleteAll(m_sourceGridMap);
     m_sourceGridMap.clear();
     qDeleteAll(m_orphanSourceList);
@@ -326,15 +329,22 @@ void CGridManager::removeGrid(qint64 gridId)
     m_flippedGridMap.remove(gridId);
     m_transformGridMap.remove(gridId);
     m_sourceKeyMap.remove(gridId);
-    delete transformed;
-    delete flipped;
+    const bool inUse = memoryItemId != -1 && usesOf(memoryItemId) != 0;
+    if (inUse) {
+        // A holder may still read through these views: they go at the last use.
+        m_parkedViewList.append(qMakePair(memoryItemId, static_cast<IGrid*>(transformed)));
+        m_parkedViewList.append(qMakePair(memoryItemId, static_cast<IGrid*>(flipped)));
+    } else {
+        delete transformed;
+        delete flipped;
+    }
     const qint64 count = m_sourceUseCountMap.value(key, 0);
     m_sourceUseCountMap.insert(key, count - 1);
     if (count > 1)
         return;
     m_sourceUseCountMap.remove(key);
     m_sourceGridMap.remove(key);
-    if (memoryItemId != -1 && usesOf(memoryItemId) != 0) {
+    if (inUse) {
         // Still read by a holder: released at its last use (disposeGrid).
         if (!m_orphanSourceList.contains(source))
             m_orphanSourceList.append(source);
@@ -509,6 +519,12 @@ void CGridManager::disposeGrid(IGrid* grid)
 
 void CGridManager::releaseIdleOrphans()
 {
+    for (int k = m_parkedViewList.size() - 1; k >= 0; --k) {
+        if (usesOf(m_parkedViewList[k].first) != 0)
+            continue;
+        delete m_parkedViewList[k].second;
+        m_parkedViewList.remove(k);
+    }
     for (int k = m_orphanSourceList.size() - 1; k >= 0; --k) {
         IGrid* source = m_orphanSourceList[k];
         const long long memoryItemId = source->getMemoryItemId();

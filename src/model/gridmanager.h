@@ -134,7 +134,7 @@ private:
     // The view of an id, initialized, with one use of its data added.
     IGrid* takeView(qint64 gridId, bool flipView);
     QVector<qint64> baseGridIds(qint64 simulationId, qint64 itemId) const;
-    // Deletes sources that outlived their last id once their data is unused.
+    // Deletes views and sources that outlived their ids once their data is unused.
     void releaseIdleOrphans();
     static QString cgnsZoneKey(const QString& path, int base, int zone);
 
@@ -156,6 +156,9 @@ private:
     QMap<qint64, IGrid*> m_sourceGridMap;
     // Sources whose last id was removed while their data was in use.
     QVector<IGrid*> m_orphanSourceList;
+    // Views of removed ids that a holder may still read, with the
+    // memory-item id whose uses keep them.
+    QVector<QPair<long long, IGrid*>> m_parkedViewList;
     mutable std::recursive_mutex m_registryMutex;
 };
 
