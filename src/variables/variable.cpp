@@ -1,0 +1,294 @@
+// Base behaviour of every variable: identification, derivation graph, ranges.
+#include "variable.h"
+
+#include "variablehost.h"
+#include "variablemanager.h"
+
+#include <QDataStream>
+#include <QLocale>
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+bool addOnce(QVector<long long>& list, long long id)
+{
+    if (list.contains(id))
+        return false;
+    list.append(id);
+    return true;
+}
+
+void refreshSimulations(const QVector<long long>& simulationIds)
+{
+    IVariableHost* host = variableHost();
+    if (!host)
+        return;
+    for (long long id : simulationIds)
+        host->refreshViews(id);
+}
+}
+
+IVariable::IVariable(long long simulationId, bool registerIt)
+    : m_simulationId(simulationId)
+{
+    if (registerIt)
+        VariableManager()->addVariable(this);
+}
+
+IVariable::~IVariable()
+{
+    clearDrawableUsage();
+    VariableManager()->removeVariable(m_id);
+}
+
+void IVariable::writeIdentification(QByteArray& bytes) const
+{
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << m_native << m_name << qint64(quint32(m_gradientVector)) << qint64(quint32(m_type))
+           << qint64(quint32(m_position)) << m_hole << m_reserved;
+    stream << qint64(m_references.size());
+    for (const QPointF& reference : m_references) {
+        const IVariable* variable = VariableManager()->getVariable(referenceId(reference));
+        stream << (variable ? variable->saveIdentification() : QByteArray()) << reference.y();
+    }
+    const QVector<long long> simulations = getSimulationIdList();
+    stream << qint64(simulations.size());
+    IVariableHost* host = variableHost();
+    for (long long simulationId : simulations)
+        stream << (host ? host->simulationIdentification(simulationId) : QByteArray());
+}
+
+QByteArray IVariable::saveIdentification() const
+{
+    QByteArray bytes;
+    writeIdentification(bytes);
+    return bytes;
+}
+
+bool IVariable::isMatchIdentification(QByteArray bytes) const
+{
+    QDataStream stream(bytes);
+    bool native = false, hole = false, reserved = false;
+    QString name;
+    qint64 gradientVector = 0, type = 0, position = 0, count = 0;
+    stream >> native >> name >> gradientVector >> type >> position >> hole >> reserved >> count;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    if (native != m_native || name != m_name || gradientVector != qint64(quint32(m_gradientVector))
+        || type != qint64(quint32(m_type)) || position != qint64(quint32(m_position)) || hole != m_hole
+        || reserved != m_reserved || count != m_references.size())
+        return false;
+    for (const QPointF& reference : m_references) {
+        QByteArray referenced;
+        double time = 0;
+        stream >> referenced >> time;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        const IVariable* variable = VariableManager()->getVariable(referenceId(reference));
+        if (variable ? !variable->isMatchIdentification(referenced) : !referenced.isEmpty())
+            return false;
+        if (!(time == reference.y()))
+            return false;
+    }
+    qint64 simulationCount = 0;
+    stream >> simulationCount;
+    const QVector<long long> simulations = getSimulationIdList();
+    if (stream.status() != QDataStream::Ok || simulationCount != simulations.size())
+        return false;
+    IVariableHost* host = variableHost();
+    for (long long simulationId : simulations) {
+        QByteArray simulationBytes;
+        stream >> simulationBytes;
+        if (stream.status() != QDataStream::Ok || !host
+            || !host->isMatchSimulationIdentification(simulationId, simulationBytes))
+            return false;
+    }
+    return true;
+}
+
+bool IVariable::getIsConstant() const
+{
+    if (m_native)
+        return false;
+    for (long long id : getParentVariableIdList(false)) {
+        const IVariable* parent = VariableManager()->getVariable(id);
+        if (parent && !parent->getIsConstant())
+            return false;
+    }
+    return true;
+}
+
+void IVariable::updateDrawables()
+{
+    QVector<long long> simulations;
+    if (IVariableHost* host = variableHost())
+        for (long long id : host->updateVariableDrawables(m_id))
+            addOnce(simulations, id);
+    for (long long childId : getChildrenVariableIdList(false))
+        if (IVariable* child = VariableManager()->getVariable(childId))
+            child->updateDrawables();
+    refreshSimulations(simulations);
+}
+
+void IVariable::clearDrawableUsage()
+{
+    QVector<long long> simulations;
+    if (IVariableHost* host = variableHost())
+        for (long long id : host->clearVariableDrawableUsage(m_id))
+            addOnce(simulations, id);
+    if (m_id != -1)
+        for (long long childId : getChildrenVariableIdList(false))
+            if (IVariable* child = VariableManager()->getVariable(childId))
+                child->clearDrawableUsage();
+    refreshSimulations(simulations);
+}
+
+bool IVariable::getIsCompareTime() const
+{
+    for (const QPointF& reference : m_references) {
+        if (!(reference.y() == -1.0))
+            return true;
+        const IVariable* variable = VariableManager()->getVariable(referenceId(reference));
+        if (variable && variable->getIsCompareTime())
+            return true;
+    }
+    return false;
+}
+
+QVector<long long> IVariable::getParentVariableIdList(bool recursive) const
+{
+    QVector<long long> ids;
+    for (const QPointF& reference : m_references)
+        addOnce(ids, referenceId(reference));
+    if (!recursive)
+        return ids;
+    const QVector<long long> direct = ids;
+    for (long long id : direct)
+        if (const IVariable* parent = VariableManager()->getVariable(id))
+            for (long long ancestor : parent->getParentVariableIdList(true))
+                addOnce(ids, ancestor);
+    return ids;
+}
+
+QVector<long long> IVariable::getSimulationIdList() const
+{
+    QVector<long long> ids;
+    IVariableHost* host = variableHost();
+    if (m_simulationId != -1 && host && host->hasSimulation(m_simulationId))
+        ids.append(m_simulationId);
+    for (long long parentId : getParentVariableIdList(true))
+        if (const IVariable* parent = VariableManager()->getVariable(parentId))
+            for (long long id : parent->getSimulationIdList())
+                addOnce(ids, id);
+    return ids;
+}
+
+void IVariable::variableIdChanged(long long oldId, long long newId)
+{
+    for (QPointF& reference : m_references)
+        if (referenceId(reference) == oldId)
+            reference.setX(double(newId));
+}
+
+QVector<long long> IVariable::getChildrenVariableIdList(bool recursive) const
+{
+    QVector<long long> ids;
+    for (const IVariable* variable : VariableManager()->getVariables())
+        if (variable->getParentVariableIdList(recursive).contains(m_id))
+            ids.append(variable->getId());
+    return ids;
+}
+
+bool IVariable::dependsOn(long long id) const
+{
+    return getParentVariableIdList(true).contains(id);
+}
+
+QPointF IVariable::getRange(long long viewId, long long simulationId, long long itemId)
+{
+    IVariableHost* host = variableHost();
+    const double timeCode = host ? host->simulationTimeCode(viewId, simulationId, false) : -1.0;
+    const QString key = QStringLiteral("%1@%2@%3").arg(simulationId).arg(timeCode, 0, 'g', 6).arg(itemId);
+    const auto cached = m_rangeCache.constFind(key);
+    if (cached != m_rangeCache.constEnd() && cached->y() >= cached->x())
+        return *cached;
+    QPointF range(DBL_MAX, -DBL_MAX);
+    if (host)
+        range = host->computeVariableRange(this, simulationId, itemId, timeCode);
+    m_rangeCache.insert(key, range);
+    return range;
+}
+
+void IVariable::clearRange()
+{
+    m_rangeCache.clear();
+    for (long long childId : getChildrenVariableIdList(false))
+        if (IVariable* child = VariableManager()->getVariable(childId))
+            child->clearRange();
+}
+
+bool IVariable::setFormula(QString, bool, bool)
+{
+    return false;
+}
+
+QString IVariable::getFormula(bool, bool) const
+{
+    return QString();
+}
+
+double IVariable::getScalar()
+{
+    return 0.0;
+}
+
+double IVariable::getScalar(const double*, long long, bool)
+{
+    return 0.0;
+}
+
+void IVariable::getVec(double* out)
+{
+    out[0] = out[1] = out[2] = 0.0;
+}
+
+void IVariable::getVec(const double*, long long, bool, double* out)
+{
+    out[0] = out[1] = out[2] = 0.0;
+}
+
+DVector3D IVariable::getVec()
+{
+    double v[3];
+    getVec(v);
+    return DVector3D(v[0], v[1], v[2]);
+}
+
+DVector3D IVariable::getVec(const double* inputs, long long count, bool inputsAreTriples)
+{
+    double v[3];
+    getVec(inputs, count, inputsAreTriples, v);
+    return DVector3D(v[0], v[1], v[2]);
+}
+
+long long IVariable::formulaSimulationNumber(const IVariable* variable)
+{
+    return variable->getSimulationIdList().size() < 2 ? variable->getSimulationId() : -1;
+}
+
+QString IVariable::getFormulaDisplayName(QPointF reference, bool showSimulation, bool showTime)
+{
+    const IVariable* variable = VariableManager()->getVariable(referenceId(reference));
+    if (!variable)
+        return QString();
+    QString prefix;
+    if (showSimulation) {
+        long long number = formulaSimulationNumber(variable);
+        prefix = QStringLiteral("%1@").arg(number == -1 ? 0 : number);
+    }
+    QString suffix;
+    if (showTime && !(reference.y() == -1.0))
+        suffix = QStringLiteral("@%1").arg(QString::number(reference.y(), 'g', QLocale::FloatingPointShortest));
+    return QStringLiteral("<%1%2%3>").arg(prefix, variable->getName(), suffix);
+}

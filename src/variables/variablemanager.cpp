@@ -1,0 +1,190 @@
+// The registry of variables, its naming rules and its change propagation.
+#include "variablemanager.h"
+
+#include "expressionvariable.h"
+#include "variable.h"
+#include "variablehost.h"
+
+CVariableManager* VariableManager()
+{
+    static CVariableManager manager;
+    return &manager;
+}
+
+CVariableManager::~CVariableManager()
+{
+    const QVector<IVariable*> variables = m_variables;
+    m_variables.clear();
+    for (IVariable* variable : variables)
+        delete variable;
+}
+
+long long CVariableManager::addVariable(IVariable* variable)
+{
+    const long long id = generateId();
+    variable->setId(id);
+    m_variables.append(variable);
+    return id;
+}
+
+long long CVariableManager::generateId() const
+{
+    long long largest = 0;
+    for (const IVariable* variable : m_variables)
+        largest = qMax(largest, variable->getId());
+    return largest + 1;
+}
+
+int CVariableManager::getIndex(long long id) const
+{
+    if (id == -1)
+        return -1;
+    for (int i = m_variables.size() - 1; i >= 0; --i)
+        if (m_variables[i]->getId() == id)
+            return i;
+    return -1;
+}
+
+IVariable* CVariableManager::getVariable(long long id) const
+{
+    const int index = getIndex(id);
+    return index < 0 ? nullptr : m_variables[index];
+}
+
+void CVariableManager::removeVariable(long long id)
+{
+    IVariable* variable = getVariable(id);
+    if (!variable)
+        return;
+    const QVector<long long> descendants = variable->getChildrenVariableIdList(true);
+    invalidateGradientFields(id, descendants);
+    QVector<long long> order(descendants.crbegin(), descendants.crend());
+    order.append(id);
+    for (long long removeId : order) {
+        const int index = getIndex(removeId);
+        if (index < 0)
+            continue;
+        IVariable* removed = m_variables[index];
+        removed->clearDrawableUsage();
+        m_variables.remove(getIndex(removeId));
+        delete removed;
+    }
+}
+
+void CVariableManager::invalidateGradientFields(long long id, const QVector<long long>& ids)
+{
+    IVariableHost* host = variableHost();
+    if (!host)
+        return;
+    QVector<long long> all = ids;
+    all.append(id);
+    host->invalidateGradientFields(all);
+}
+
+long long CVariableManager::searchVariable(QByteArray identification) const
+{
+    if (identification.isEmpty())
+        return -1;
+    for (const IVariable* variable : m_variables)
+        if (variable->isMatchIdentification(identification))
+            return variable->getId();
+    return -1;
+}
+
+long long CVariableManager::searchVariable(long long simulationId, QString name, VariablePosition_e position) const
+{
+    for (const IVariable* variable : m_variables)
+        if (variable->getSimulationId() == simulationId && variable->getName() == name
+            && variable->getPosition() == position)
+            return variable->getId();
+    return -1;
+}
+
+IVariable* CVariableManager::getHoleVariable(long long simulationId, VariablePosition_e position) const
+{
+    for (IVariable* variable : m_variables)
+        if (variable->getIsHoleVariable() && variable->getSimulationId() == simulationId
+            && variable->getPosition() == position)
+            return variable;
+    return nullptr;
+}
+
+void CVariableManager::variableChanged(long long id)
+{
+    if (m_propagating)
+        return;
+    m_propagating = true;
+    m_propagatingId = id;
+    QVector<long long> descendants;
+    if (IVariable* variable = getVariable(id))
+        descendants = variable->getChildrenVariableIdList(true);
+    invalidateGradientFields(id, descendants);
+    for (long long childId : descendants) {
+        IVariable* child = getVariable(childId);
+        if (!child)
+            continue;
+        if (child->getIsExpression()) {
+            // Store the formula again with its own flags, so that its references
+            // and compiled form follow the changed parent.
+            if (auto* expression = dynamic_cast<CExpressionVariable*>(child)) {
+                const bool showSimulation = expression->getShowSimulation();
+                const bool showTime = expression->getShowTime();
+                expression->setFormula(expression->getFormula(showSimulation, showTime), showSimulation, showTime);
+            }
+        }
+        child->clearRange();
+        child->updateDrawables();
+    }
+    m_propagating = false;
+    m_propagatingId = -1;
+}
+
+QVector<long long> CVariableManager::getVariableIdList(long long simulationId, bool includeShared) const
+{
+    QVector<long long> native, others;
+    for (const IVariable* variable : m_variables) {
+        const QVector<long long> simulations = variable->getSimulationIdList();
+        const long long own = simulations.size() == 1 ? simulations[0] : -1;
+        if (own == simulationId || (includeShared && simulations.contains(simulationId)))
+            (variable->getIsNative() ? native : others).append(variable->getId());
+    }
+    return native + others;
+}
+
+void CVariableManager::clearSimulationVariables(long long simulationId)
+{
+    for (long long id : getVariableIdList(simulationId, true))
+        removeVariable(id);
+}
+
+void CVariableManager::clearUnusedVariables(long long simulationId)
+{
+    IVariableHost* host = variableHost();
+    for (long long id : getVariableIdList(simulationId, false)) {
+        const IVariable* variable = getVariable(id);
+        if (variable && variable->getIsNative() && !(host && host->hasSolution(id, simulationId)))
+            removeVariable(id);
+    }
+}
+
+bool CVariableManager::isValidName(long long variableId, QString name, long long simulationId,
+                                   VariablePosition_e position) const
+{
+    if (name.isEmpty())
+        return false;
+    for (QChar c : {QChar(' '), QChar('.'), QChar('<'), QChar('>'), QChar('@')})
+        if (name.contains(c))
+            return false;
+    if (const IVariable* own = getVariable(variableId)) {
+        simulationId = own->getSimulationId();
+        position = VariablePosition_e(own->getPosition());
+    }
+    for (const IVariable* other : m_variables) {
+        if (other->getId() == variableId || other->getSimulationId() != simulationId || other->getName() != name)
+            continue;
+        if (position == POSITION_CONSTANT || other->getPosition() == position
+            || other->getPosition() == POSITION_CONSTANT)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,52 @@
+// CVariableManager is the one registry of every variable of every simulation:
+// it numbers and owns them, finds them by id, identification, name or hole
+// flag, enforces the naming rules and carries a change or a removal of a
+// variable on to everything derived from it. It is used on the GUI thread only.
+#pragma once
+
+#include "core/coreenums.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+class IVariable;
+
+class CVariableManager
+{
+public:
+    CVariableManager() = default;
+    virtual ~CVariableManager();
+
+    CVariableManager(const CVariableManager&) = delete;
+    CVariableManager& operator=(const CVariableManager&) = delete;
+
+    long long addVariable(IVariable* variable);
+    long long generateId() const;
+    int getIndex(long long id) const;
+    // The registered variable of an id, null for -1 or an unknown id.
+    IVariable* getVariable(long long id) const;
+    const QVector<IVariable*>& getVariables() const { return m_variables; }
+
+    void removeVariable(long long id);
+    void invalidateGradientFields(long long id, const QVector<long long>& ids);
+
+    long long searchVariable(QByteArray identification) const;
+    long long searchVariable(long long simulationId, QString name, VariablePosition_e position) const;
+    IVariable* getHoleVariable(long long simulationId, VariablePosition_e position) const;
+
+    void variableChanged(long long id);
+    QVector<long long> getVariableIdList(long long simulationId, bool includeShared) const;
+    void clearSimulationVariables(long long simulationId);
+    void clearUnusedVariables(long long simulationId);
+
+    bool isValidName(long long variableId, QString name, long long simulationId,
+                     VariablePosition_e position) const;
+
+private:
+    bool m_propagating = false;
+    long long m_propagatingId = -1;
+    QVector<IVariable*> m_variables;
+};
+
+CVariableManager* VariableManager();
