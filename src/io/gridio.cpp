@@ -16,7 +16,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QHash>
-#include <QMutexLocker>
+#include <mutex>
 #include <QTextStream>
 
 #include <cgnslib.h>
@@ -559,9 +559,9 @@ int CGridIO::loadUnstructuredGrid(IGrid* grid) const
 
 namespace {
 
-QMutex& loadFailureMutex()
+std::mutex& loadFailureMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -577,14 +577,14 @@ int failLoad(const QString& path, const QString& reason, int result, DebugLevel_
 {
     Debugger()->Debug(reason, level, false, false);
     Debugger()->Debug(QStringLiteral("Failed to load grid from %1: %2").arg(path, reason), level, false, false);
-    QMutexLocker lock(&loadFailureMutex());
+    std::lock_guard<std::mutex> lock(loadFailureMutex());
     loadFailures().insert(path, reason);
     return result;
 }
 
 void loadSucceeded(const QString& path)
 {
-    QMutexLocker lock(&loadFailureMutex());
+    std::lock_guard<std::mutex> lock(loadFailureMutex());
     loadFailures().remove(path);
 }
 
@@ -676,7 +676,7 @@ struct SCgnsFileCloser
 
 QString CGridIO::getLoadFailure(const QString& path)
 {
-    QMutexLocker lock(&loadFailureMutex());
+    std::lock_guard<std::mutex> lock(loadFailureMutex());
     return loadFailures().value(path);
 }
 

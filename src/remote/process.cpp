@@ -3,7 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QMutexLocker>
+#include <mutex>
 
 CProcess::CProcess()
 {
@@ -38,7 +38,7 @@ void CProcess::beginStart()
 {
     if (m_state != QProcess::Starting)
         setState(QProcess::Starting);
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_standardError.clear();
     m_standardOutput.clear();
 }
@@ -89,7 +89,7 @@ void CProcess::kill()
 
 QByteArray CProcess::readAllStandardOutput()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     QByteArray out;
     out.swap(m_standardOutput);
     return out;
@@ -97,7 +97,7 @@ QByteArray CProcess::readAllStandardOutput()
 
 QByteArray CProcess::readAllStandardError()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     QByteArray out;
     out.swap(m_standardError);
     return out;
@@ -111,7 +111,7 @@ void CProcess::SlotStateChanged(QProcess::ProcessState state)
 void CProcess::SlotReadyReadStandardOutput()
 {
     if (m_bLocalRun) {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_standardOutput.append(m_process.readAllStandardOutput());
     }
     emit SignalReadyReadStandardOutput(m_nId);
@@ -120,7 +120,7 @@ void CProcess::SlotReadyReadStandardOutput()
 void CProcess::SlotReadyReadStandardError()
 {
     if (m_bLocalRun) {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_standardError.append(m_process.readAllStandardError());
     }
     emit SignalReadyReadStandardError(m_nId);
@@ -129,7 +129,7 @@ void CProcess::SlotReadyReadStandardError()
 void CProcess::SlotErrorOccurred(QProcess::ProcessError)
 {
     if (m_bLocalRun) {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_standardError.append(m_process.errorString().toUtf8());
     }
     emit SignalReadyReadStandardError(m_nId);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -59,6 +59,6 @@ private:
     void startRemote(const QString& program, const QStringList& arguments);
     void setState(QProcess::ProcessState state);
 
-    QMutex m_mutex;          // guards m_standardOutput and m_standardError
+    std::mutex m_mutex;          // guards m_standardOutput and m_standardError
     bool m_bLocalRun = true; // where the current (or last) run went
 };

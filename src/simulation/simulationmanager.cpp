@@ -13,7 +13,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QMutexLocker>
+#include <mutex>
 #include <QTextStream>
 
 #include <algorithm>
@@ -226,7 +226,7 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
         process->kill();
     process->deleteLater();
 
-    QMutexLocker lock(&m_processMutex);
+    std::lock_guard<std::mutex> lock(m_processMutex);
     m_simulationList.removeAt(i);
     m_processList.removeAt(i);
     m_processOutputList.removeAt(i);
@@ -438,21 +438,21 @@ void CSimulationManager::connectSimulationProcess(CProcess* process, bool connec
 
 QStringList CSimulationManager::getSimulationProcessOutput(qint64 simulationId) const
 {
-    QMutexLocker lock(&m_processMutex);
+    std::lock_guard<std::mutex> lock(m_processMutex);
     const int i = simulationRow(simulationId);
     return i < 0 ? QStringList() : m_processOutputList[i];
 }
 
 QByteArray CSimulationManager::getSimulationProcessByteArray(qint64 simulationId) const
 {
-    QMutexLocker lock(&m_processMutex);
+    std::lock_guard<std::mutex> lock(m_processMutex);
     const int i = simulationRow(simulationId);
     return i < 0 ? QByteArray() : m_processByteArrayList[i];
 }
 
 qint64 CSimulationManager::getSimulationProcessLineCount(qint64 simulationId) const
 {
-    QMutexLocker lock(&m_processMutex);
+    std::lock_guard<std::mutex> lock(m_processMutex);
     const int i = simulationRow(simulationId);
     return i < 0 ? 0 : m_processLineCountList[i];
 }
@@ -460,7 +460,7 @@ qint64 CSimulationManager::getSimulationProcessLineCount(qint64 simulationId) co
 void CSimulationManager::clearProcessData(qint64 simulationId)
 {
     {
-        QMutexLocker lock(&m_processMutex);
+        std::lock_guard<std::mutex> lock(m_processMutex);
         const int i = simulationRow(simulationId);
         if (i >= 0) {
             m_processByteArrayList[i].clear();
@@ -498,7 +498,7 @@ void CSimulationManager::relayOutput(bool standardError)
         return;
     const qint64 simulationId = m_simulationIdList[i];
     {
-        QMutexLocker lock(&m_processMutex);
+        std::lock_guard<std::mutex> lock(m_processMutex);
         CProcess* process = m_processList[i];
         QByteArray chunk = standardError ? process->readAllStandardError() : process->readAllStandardOutput();
         m_processByteArrayList[i].append(chunk);

@@ -13,7 +13,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QMatrix4x4>
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QPair>
 #include <QProcess>
@@ -133,7 +133,7 @@ private:
     int senderProcessRow() const;
     void relayOutput(bool standardError);
 
-    mutable QMutex m_processMutex;
+    mutable std::mutex m_processMutex;
     QVector<qint64> m_simulationIdList;
     QVector<ISimulation*> m_simulationList;
     QVector<CProcess*> m_processList;
