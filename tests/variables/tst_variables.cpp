@@ -3,6 +3,7 @@
 // propagation and the stored reference tokens of formulas.
 #include "variables/expressionvariable.h"
 #include "variables/gradientscalarvariable.h"
+#include "variables/threshold.h"
 #include "variables/variablehost.h"
 #include "variables/variablemanager.h"
 #include "variables/vectorvariable.h"
@@ -388,6 +389,19 @@ private slots:
         QCOMPARE(VariableManager()->searchVariable(1, "R", POSITION_CELL_CENTERS), -1LL);
         VariableManager()->clearSimulationVariables(1);
         QVERIFY(VariableManager()->getVariables().isEmpty());
+    }
+
+    void thresholdIgnoresIndexesOutOfRange()
+    {
+        CThreshold threshold(false, 4, QPointF(1.0, 2.0));
+        QVERIFY(threshold.Variables().isEmpty());
+        threshold.enabled = true;
+        threshold.SetConstrainVariableId(1, 9);
+        threshold.SetConstrainRange(-1, QPointF(5.0, 6.0));
+        threshold.SetConstrainRange(0, QPointF(-1.0, 3.0));
+        QCOMPARE(threshold.Variables(), QVector<long long>{4});
+        QCOMPARE(threshold.constraints[0].minimum, -1.0);
+        QCOMPARE(threshold.constraints[0].maximum, 3.0);
     }
 
 private:
