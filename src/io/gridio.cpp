@@ -714,7 +714,7 @@ int CGridIO::loadStructuredGrid(IGrid* grid) const
     FilePtr file = openFile(path, "rb");
     if (!file)
         return failLoad(path, QStringLiteral("Unable to open file"), 3);
-    if (!grid->allocateMemory(npts)) {
+    if (!grid->allocateMemoryForOverwrite(npts)) {
         file.reset();
         return failLoad(path, QStringLiteral("failed to assign location of %1").arg(npts), 2, DebugLevelHigh);
     }
@@ -737,6 +737,13 @@ int CGridIO::loadStructuredGrid(IGrid* grid) const
         }
         if (format.byteSwap)
             plot3dSwapRange(values, npts, format.realSize);
+    }
+    // Every failure above frees the arrays; a planar file has no Z to read.
+    if (nDims == 2) {
+        if (fileDouble)
+            std::fill_n(grid->getDoubleVec(AXIS_Z), npts, 0.0);
+        else
+            std::fill_n(grid->getFloatVec(AXIS_Z), npts, 0.0f);
     }
     loadSucceeded(path);
     return 0;

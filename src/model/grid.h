@@ -37,6 +37,9 @@ public:
     virtual void setData(const QString& fileName, qint64 blockIndex, const IVector3D& dimension,
                          const IVector3D& offset, bool structured) = 0;
     virtual bool allocateMemory(qint64 pointCount) = 0;
+    // As allocateMemory, but the arrays' contents are left undefined: for a
+    // reader that writes every value of every array before the grid is used.
+    virtual bool allocateMemoryForOverwrite(qint64 pointCount) { return allocateMemory(pointCount); }
     virtual IGrid* getConcreteGrid() = 0;
     virtual int getGridKind() const = 0;
     virtual QString getFileName() const = 0;

@@ -80,6 +80,11 @@ bool CGridMask::allocateMemory(qint64 pointCount)
     return m_pStorage ? m_pStorage->allocateMemory(pointCount) : false;
 }
 
+bool CGridMask::allocateMemoryForOverwrite(qint64 pointCount)
+{
+    return m_pStorage ? m_pStorage->allocateMemoryForOverwrite(pointCount) : false;
+}
+
 bool CGridMask::is2D() const
 {
     return m_pStorage ? m_pStorage->is2D() : false;

@@ -17,6 +17,7 @@ public:
     void initializeGrid() override;
     bool isInitialized() const override;
     bool allocateMemory(qint64 pointCount) override;
+    bool allocateMemoryForOverwrite(qint64 pointCount) override;
     IGrid* getConcreteGrid() override;
     bool is2D() const override;
     qint64 getNodeCount() override;

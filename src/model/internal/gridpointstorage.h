@@ -45,23 +45,10 @@ public:
         freeArrays();
     }
 
-    bool allocateMemory(qint64 n) override
-    {
-        freeArrays();
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        for (int a = 0; a < 3; ++a) {
-            m_stored[a] = new (std::nothrow) Real[size_t(n)]();
-            if (!m_stored[a]) {
-                freeArrays();
-                return false;
-            }
-        }
-        m_pointCount = n;
-        return true;
-    }
+    bool allocateMemory(qint64 n) override { return allocate(n, true); }
+
+    // Skips the zero pass (a third of the cost of reading a large block).
+    bool allocateMemoryForOverwrite(qint64 n) override { return allocate(n, false); }
 
     qint64 getNodeCount() override
     {
@@ -201,6 +188,24 @@ public:
     qint64 getPointCount() const { return m_pointCount; }
 
 private:
+    bool allocate(qint64 n, bool zeroFill)
+    {
+        freeArrays();
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        for (int a = 0; a < 3; ++a) {
+            m_stored[a] = zeroFill ? new (std::nothrow) Real[size_t(n)]() : new (std::nothrow) Real[size_t(n)];
+            if (!m_stored[a]) {
+                freeArrays();
+                return false;
+            }
+        }
+        m_pointCount = n;
+        return true;
+    }
+
     qint64 linearIndex(qint64 i, qint64 j, qint64 k) const
     {
         const IVector3D& d = this->m_dimension;
