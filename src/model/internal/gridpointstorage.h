@@ -12,10 +12,14 @@
 
 #include <mutex>
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cfloat>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
-#include <new>
 #include <type_traits>
 
 enum GridLoader_e
@@ -196,7 +200,7 @@ private:
         if (n == 0)
             return true;
         for (int a = 0; a < 3; ++a) {
-            m_stored[a] = zeroFill ? new (std::nothrow) Real[size_t(n)]() : new (std::nothrow) Real[size_t(n)];
+            m_stored[a] = newArray<Real>(n, zeroFill);
             if (!m_stored[a]) {
                 freeArrays();
                 return false;
@@ -204,6 +208,32 @@ private:
         }
         m_pointCount = n;
         return true;
+    }
+
+    // Arrays of 2 MB and more are aligned to and advised for transparent huge
+    // pages: filling a large block then takes a few hundred page faults
+    // instead of tens of thousands. Released with std::free.
+    template <class T>
+    static T* newArray(qint64 n, bool zeroFill)
+    {
+        if (n <= 0 || quint64(n) > SIZE_MAX / sizeof(T))
+            return nullptr;
+        const size_t bytes = size_t(n) * sizeof(T);
+        constexpr size_t kHugePage = size_t(2) << 20;
+        void* values = nullptr;
+        if (bytes >= kHugePage && bytes <= SIZE_MAX - kHugePage) {
+            const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+            values = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+            if (values)
+                madvise(values, rounded, MADV_HUGEPAGE);
+#endif
+        } else {
+            values = std::malloc(bytes);
+        }
+        if (values && zeroFill)
+            std::memset(values, 0, bytes);
+        return static_cast<T*>(values);
     }
 
     qint64 linearIndex(qint64 i, qint64 j, qint64 k) const
@@ -249,7 +279,7 @@ private:
             if (n == 0 || !m_stored[axis])
                 return nullptr;
             if (!m_converted[axis]) {
-                Other* values = new (std::nothrow) Other[size_t(n)];
+                Other* values = newArray<Other>(n, false);
                 if (!values)
                     return nullptr;
                 const Real* source = m_stored[axis];
@@ -265,7 +295,7 @@ private:
     {
         std::lock_guard<std::mutex> lock(m_convertMutex);
         for (auto& values : m_converted) {
-            delete[] values;
+            std::free(values);
             values = nullptr;
         }
     }
@@ -274,7 +304,7 @@ private:
     {
         freeConverted();
         for (auto& values : m_stored) {
-            delete[] values;
+            std::free(values);
             values = nullptr;
         }
         m_pointCount = 0;
