@@ -1,6 +1,8 @@
 // CGridIO: file-type detection, Plot3D probes and dimension lists of grid files.
 #include "io/gridio.h"
 
+#include <QFileInfo>
+
 #include "core/debugger.h"
 #include "io/asciifiles.h"
 #include "io/internal/probeutil.h"
@@ -549,6 +551,14 @@ int CGridIO::loadUnstructuredGrid(IGrid* grid) const
     if (type == FILETYPE_CGNS_UNSTRUCTURED) {
         auto* unstructured = dynamic_cast<CUnstructuredGrid*>(grid->getConcreteGrid());
         return unstructured ? LoadUnstructuredCGNS(unstructured) : 5;
+    }
+    // A file that is gone or unreadable is a failed load, not an unsupported
+    // kind: answering 5 would leave the grid pending and retried on every read.
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isReadable()) {
+        Debugger()->Debug(QStringLiteral("Failed to load grid from %1: file missing or unreadable").arg(path),
+                          DebugLevelLow, false, false);
+        return 3;
     }
     Debugger()->Debug(QStringLiteral("Not a supported unstructured grid: %1").arg(path), DebugLevelLow, false, false);
     return 5;

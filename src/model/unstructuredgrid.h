@@ -25,7 +25,8 @@ public:
 
     // Topology lists: (index, buffer, capacity) -> entries written. A query
     // that needs more room releases the buffer and allocates one of the
-    // needed size; the caller owns the buffer.
+    // needed size; the caller owns the buffer. getCellPointList differs: it
+    // always hands out a new array (the one passed in is not released).
     virtual qint64 getCellPointList(qint64 cell, qint64*& buffer, qint64& count) const;
     virtual int getCellShapeType(qint64 cell) const;
     virtual qint64 getCellEdgeList(qint64 cell, qint64*& buffer, qint64& capacity) const;

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include <cgnslib.h>
 
 using namespace cgnsfixtures;
@@ -211,16 +213,17 @@ void TestUnstructuredGridIO::cgnsGridsLoad()
     QCOMPARE(loaded.grid->getCellCount(), cells);
     QCOMPARE(loaded.grid->getBCNameList(false), names);
     QCOMPARE(polygonCounts(loaded.grid.get()), polygons);
-    // Every cell point is a vertex of the grid.
-    qint64* buffer = nullptr;
-    qint64 capacity = 0;
+    // Every cell point is a vertex of the grid. The cell point list always
+    // hands out a new array, which the caller releases each time.
     for (qint64 c = 0; c < cells; ++c) {
-        const qint64 n = loaded.grid->getCellPointList(c, buffer, capacity);
+        qint64* buffer = nullptr;
+        qint64 count = 0;
+        const qint64 n = loaded.grid->getCellPointList(c, buffer, count);
+        std::unique_ptr<qint64[]> owned(buffer);
         QVERIFY(n >= 4);
         for (qint64 p = 0; p < n; ++p)
-            QVERIFY(buffer[p] >= 0 && buffer[p] < vertices);
+            QVERIFY(owned[p] >= 0 && owned[p] < vertices);
     }
-    delete[] buffer;
 }
 
 void TestUnstructuredGridIO::cellsAndPolygonsKeepTheirVertices()
@@ -306,7 +309,14 @@ void TestUnstructuredGridIO::corruptFilesFailCleanly_data()
     QTest::newRow("empty layout") << writeLayout(path(QStringLiteral("empty.fvlayout")), {}) << 3;
     QTest::newRow("layout naming a missing piece")
         << writeLayout(path(QStringLiteral("missing.fvlayout")), {QStringLiteral("absent.cgns")}) << 3;
-    QTest::newRow("not a grid file") << path(QStringLiteral("nothing.cgns")) << 5;
+    const QString text = path(QStringLiteral("notes.cgns"));
+    QFile notes(text);
+    if (notes.open(QIODevice::WriteOnly))
+        notes.write("not a grid, just words\n");
+    notes.close();
+    QTest::newRow("not a grid file") << text << 5;
+    // A missing file is a failed load, so the grid is not retried on every read.
+    QTest::newRow("missing file") << path(QStringLiteral("nothing.cgns")) << 3;
 }
 
 void TestUnstructuredGridIO::corruptFilesFailCleanly()
