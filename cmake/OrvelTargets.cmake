@@ -91,7 +91,10 @@ function(orvel_tests folder)
     endif()
     if(ORVEL_TSAN)
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT
-        "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp halt_on_error=0 exitcode=66 second_deadlock_stack=1")
+        "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp halt_on_error=0 exitcode=66 second_deadlock_stack=1"
+        # Qt's own event dispatcher instead of GLib's: GLib is not
+        # instrumented and its allocator's thread caches read as races.
+        "QT_NO_GLIB=1")
     endif()
   endforeach()
 endfunction()
