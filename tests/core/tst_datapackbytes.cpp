@@ -236,7 +236,7 @@ void TestDataPackBytes::corruptCountsAndLengths_data()
     row("colour value count", after(b, "Colour"), huge);
     QByteArray badSpec = b;
     badSpec[after(b, "Colour") + 4] = char(111);
-    QTest::newRow("colour specification unknown to Qt") << badSpec;
+    QTest::newRow("colour model unknown to Qt") << badSpec;
     row("font value count", after(b, "Font"), huge);
     row("font family length", lengthOffset(b, "Xfamily"), pastEnd);
     row("font style length", lengthOffset(b, "Xstyle"), huge);
