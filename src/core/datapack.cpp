@@ -411,7 +411,7 @@ public:
 
     bool value(QColor& out)
     {
-        // Qt copies a colour's spec as an enumeration: one outside it is
+        // Qt copies a colour's model as an enumeration: one outside it is
         // undefined, so the colour-model byte is checked before Qt's reader runs.
         const qint64 start = m_stream.device()->pos();
         qint8 spec = 0;
