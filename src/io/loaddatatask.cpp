@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThreadPool>
 
 #include <vector>
 
@@ -42,6 +43,10 @@ TaskStatus_e CLoadDataTask::LoadData()
     // thread's events, delivered after each start and by the loop below.
     QEventLoop loop;
     m_pLoop = &loop;
+    // This task waits on a pool thread for loads that need pool threads of
+    // their own: give its slot back meanwhile, so a small pool (two cores)
+    // never fills up with waiting list loads.
+    QThreadPool::globalInstance()->releaseThread();
     m_nTotal = m_nPending;
     reportProgress(0, m_nTotal);
 
@@ -61,6 +66,7 @@ TaskStatus_e CLoadDataTask::LoadData()
     if (m_nPending > 0)
         loop.exec();
     m_pLoop = nullptr;
+    QThreadPool::globalInstance()->reserveThread();
     // Load tasks that ended while the loop ran are destroyed only now that it
     // has returned.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

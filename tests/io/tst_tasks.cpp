@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -179,21 +181,31 @@ private slots:
         QTest::addColumn<bool>("wait");
         QTest::addColumn<QVector<int>>("failing");  // item index, result, ...
         QTest::addColumn<int>("expected");
-        QTest::newRow("all load") << false << QVector<int>{} << int(TASK_SUCCESS);
-        QTest::newRow("all load, Start waits") << true << QVector<int>{} << int(TASK_SUCCESS);
-        QTest::newRow("one out of memory") << false << QVector<int>{20, TASK_OUT_OF_MEMORY} << int(TASK_OUT_OF_MEMORY);
+        QTest::addColumn<int>("poolThreads");  // 0: the machine's own count
+        QTest::newRow("all load") << false << QVector<int>{} << int(TASK_SUCCESS) << 0;
+        QTest::newRow("all load, Start waits") << true << QVector<int>{} << int(TASK_SUCCESS) << 0;
+        QTest::newRow("all load, pool of one thread") << false << QVector<int>{} << int(TASK_SUCCESS) << 1;
+        QTest::newRow("one out of memory") << false << QVector<int>{20, TASK_OUT_OF_MEMORY} << int(TASK_OUT_OF_MEMORY) << 0;
         QTest::newRow("out of memory, then failed")
-            << false << QVector<int>{10, TASK_OUT_OF_MEMORY, 30, TASK_FAILED} << int(TASK_FAILED);
+            << false << QVector<int>{10, TASK_OUT_OF_MEMORY, 30, TASK_FAILED} << int(TASK_FAILED) << 0;
         QTest::newRow("failed, then out of memory")
-            << true << QVector<int>{10, TASK_FAILED, 30, TASK_OUT_OF_MEMORY} << int(TASK_FAILED);
+            << true << QVector<int>{10, TASK_FAILED, 30, TASK_OUT_OF_MEMORY} << int(TASK_FAILED) << 0;
         QTest::newRow("unsupported items pass")
-            << false << QVector<int>{7, TASK_NOT_SUPPORTED, 8, TASK_NOT_SUPPORTED} << int(TASK_SUCCESS);
+            << false << QVector<int>{7, TASK_NOT_SUPPORTED, 8, TASK_NOT_SUPPORTED} << int(TASK_SUCCESS) << 0;
     }
     void loadList()
     {
         QFETCH(bool, wait);
         QFETCH(QVector<int>, failing);
         QFETCH(int, expected);
+        QFETCH(int, poolThreads);
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int oldMax = pool->maxThreadCount();
+        if (poolThreads > 0) {
+            pool->waitForDone();  // no idle threads left over to wake
+            pool->setMaxThreadCount(poolThreads);
+        }
+        auto restorePool = qScopeGuard([&]() { pool->setMaxThreadCount(oldMax); });
 
         Items items;
         for (int i = 0; i < 50; ++i)
