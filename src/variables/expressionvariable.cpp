@@ -148,10 +148,25 @@ bool CExpressionVariable::setFormula(QString formula, bool showSimulation, bool 
                           DebugLevelLow);
         ok = false;
     }
-    // A formula that does not compile changes nothing: the variable keeps its
-    // previous formula, references and compiled form.
-    if (!ok)
+    QString storedFormula = formula;
+    for (int i = 0; i < tokens.size(); ++i)
+        storedFormula.replace(displayTexts[i], tokens[i], Qt::CaseSensitive);
+    if (!ok) {
+        // A new formula that does not compile changes nothing: the variable
+        // keeps its previous formula, references and compiled form. The same
+        // formula stored again (its parents changed) no longer fits its old
+        // compiled form, so the variable becomes invalid and reads 999999.
+        if (storedFormula == m_storedFormula && showSimulation == m_showSimulation && showTime == m_showTime
+            && m_valid) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_valid = false;
+            }
+            clearRange();
+            VariableManager()->variableChanged(m_id);
+        }
         return false;
+    }
 
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -162,9 +177,7 @@ bool CExpressionVariable::setFormula(QString formula, bool showSimulation, bool 
     m_references = references;
     m_showSimulation = showSimulation;
     m_showTime = showTime;
-    m_storedFormula = formula;
-    for (int i = 0; i < tokens.size(); ++i)
-        m_storedFormula.replace(displayTexts[i], tokens[i], Qt::CaseSensitive);
+    m_storedFormula = storedFormula;
 
     const IVariable* first = references.isEmpty() ? nullptr : VariableManager()->getVariable(referenceId(references[0]));
     m_position = first ? first->getPosition() : POSITION_CONSTANT;

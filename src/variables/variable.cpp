@@ -4,6 +4,10 @@
 #include "variablehost.h"
 #include "variablemanager.h"
 
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "model/solution.h"
+
 #include <QDataStream>
 #include <QLocale>
 
@@ -213,11 +217,76 @@ QPointF IVariable::getRange(long long viewId, long long simulationId, long long 
     const auto cached = m_rangeCache.constFind(key);
     if (cached != m_rangeCache.constEnd() && cached->y() >= cached->x())
         return *cached;
-    QPointF range(DBL_MAX, -DBL_MAX);
-    if (host)
-        range = host->computeVariableRange(this, simulationId, itemId, timeCode);
+    const QPointF range = readRange(simulationId, itemId, timeCode);
+    // An empty pair is stored too, so that the next call reads again.
     m_rangeCache.insert(key, range);
     return range;
+}
+
+QPointF IVariable::readRange(long long simulationId, long long itemId, double timeCode) const
+{
+    double minimum = DBL_MAX, maximum = -DBL_MAX;
+    IVariableHost* host = variableHost();
+    if (!host || !host->hasSimulation(m_simulationId))
+        return QPointF(minimum, maximum);
+    // NaN compares false both ways and so never moves either end.
+    auto merge = [](double value, double& low, double& high) {
+        if (value < low)
+            low = value;
+        if (value > high)
+            high = value;
+    };
+    const IVariable* hole = VariableManager()->getHoleVariable(simulationId, VariablePosition_e(m_position));
+    const long long holeId = hole ? hole->getId() : -1;
+    const IVector3D first(1, 1, 1), last(32000, 32000, 32000);
+    const QVector<long long> items =
+        itemId != -1 ? QVector<long long>{itemId} : host->getItemIdList(m_simulationId);
+    for (long long item : items) {
+        int gridType = 0;
+        IVector3D dimension(0, 0, 0);
+        if (!host->getItemGrid(m_simulationId, item, gridType, dimension) || gridType == 0)
+            continue;
+        ISolution* solution = host->getSolution(m_id, simulationId, item, timeCode, first, last);
+        if (!solution)
+            continue;
+        const QPair<double, double> stored = solution->getRange(AXIS_X, false);
+        if (stored.second >= stored.first) {
+            merge(stored.first, minimum, maximum);
+            merge(stored.second, minimum, maximum);
+            solution->Dispose();
+            continue;
+        }
+        double low = DBL_MAX, high = -DBL_MAX;
+        ISolution* holeSolution =
+            holeId == -1 ? nullptr : host->getSolution(holeId, simulationId, item, -1.0, first, last);
+        auto* structuredHole = dynamic_cast<IStructredSolution*>(holeSolution);
+        auto* structured = dynamic_cast<IStructredSolution*>(solution);
+        if (gridType == 1 && structured) {
+            for (long long i = 1; i <= dimension.x; ++i)
+                for (long long j = 1; j <= dimension.y; ++j)
+                    for (long long k = 1; k <= dimension.z; ++k) {
+                        if (structuredHole && structuredHole->getScalar(i, j, k) == 0.0)
+                            continue;
+                        merge(structured->getScalar(i, j, k), low, high);
+                    }
+        } else if (gridType == 2) {
+            if (IGrid* grid = GridManager()->getGrid(simulationId, item, -1, timeCode)) {
+                const long long nodeCount = grid->getNodeCount();
+                grid->Dispose();
+                for (long long index = 0; index < nodeCount; ++index)
+                    merge(solution->getScalar(index), low, high);
+            }
+        }
+        solution->setRange(AXIS_X, low, high);
+        if (holeSolution)
+            holeSolution->Dispose();
+        solution->Dispose();
+        if (high >= low) {
+            merge(low, minimum, maximum);
+            merge(high, minimum, maximum);
+        }
+    }
+    return QPointF(minimum, maximum);
 }
 
 void IVariable::clearRange()

@@ -94,6 +94,9 @@ public:
 
 protected:
     void writeIdentification(QByteArray& bytes) const;
+    // Reads the range of the variable's solutions over the items (all items
+    // for -1) of its own simulation, skipping blanked structured points.
+    QPointF readRange(long long simulationId, long long itemId, double timeCode) const;
 
     long long m_id = -1;
     long long m_simulationId = -1;

@@ -4,11 +4,12 @@
 // variables see no simulations, no drawables and no solutions.
 #pragma once
 
+#include "core/ivector3d.h"
+
 #include <QByteArray>
-#include <QPointF>
 #include <QVector>
 
-class IVariable;
+class ISolution;
 
 class IVariableHost
 {
@@ -33,10 +34,19 @@ public:
     // Redraws the views of a simulation without rebuilding drawables.
     virtual void refreshViews(long long simulationId) = 0;
 
-    // The value range of a variable over items of a simulation at a time code
-    // (empty pair when nothing can be read).
-    virtual QPointF computeVariableRange(const IVariable* variable, long long simulationId,
-                                         long long itemId, double timeCode) = 0;
+    // The ids of all items of a registered simulation; empty for an
+    // unregistered one.
+    virtual QVector<long long> getItemIdList(long long simulationId) const = 0;
+    // The grid kind of an item (its "#GridType": 0 none, 1 structured,
+    // 2 unstructured) and its IJK block dimensions; false when the simulation
+    // or the item is missing.
+    virtual bool getItemGrid(long long simulationId, long long itemId, int& gridType,
+                             IVector3D& dimension) const = 0;
+    // The solution of a variable for an item at a time code over an IJK range,
+    // with one use taken (the caller gives it back with Dispose); null when
+    // there is none.
+    virtual ISolution* getSolution(long long variableId, long long simulationId, long long itemId,
+                                   double timeCode, const IVector3D& corner1, const IVector3D& corner2) = 0;
     // Whether the solution registry holds a solution of the variable.
     virtual bool hasSolution(long long variableId, long long simulationId) const = 0;
     // Forgets the cached gradient fields computed from these variables.

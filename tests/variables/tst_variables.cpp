@@ -4,14 +4,30 @@
 #include "variables/expressionvariable.h"
 #include "variables/gradientscalarvariable.h"
 #include "variables/threshold.h"
+#include "variables/variablegroups.h"
 #include "variables/variablehost.h"
 #include "variables/variablemanager.h"
 #include "variables/vectorvariable.h"
 
+#include "model/solutiondoubleprecision.h"
+
 #include <QtTest>
+
+#include <cmath>
+#include <memory>
 
 namespace
 {
+
+// A structured solution block held in memory (no file behind it).
+std::unique_ptr<CSolutionDoublePrecision> memorySolution(IVector3D dimension, const QVector<double>& values)
+{
+    auto solution = std::make_unique<CSolutionDoublePrecision>();
+    solution->setData(QString(), 0, 0, dimension, IVector3D(1, 1, 1));
+    solution->allocateMemory(values.size());
+    std::copy(values.begin(), values.end(), solution->getDoubleData());
+    return solution;
+}
 
 // Stands in for the simulation layer, which lives above this library.
 class CTestHost : public IVariableHost
@@ -38,9 +54,29 @@ public:
         return {1};
     }
     void refreshViews(long long) override {}
-    QPointF computeVariableRange(const IVariable*, long long, long long, double) override
+    // Items of simulation 1: id -> (grid kind, block dimensions).
+    QMap<long long, QPair<int, IVector3D>> items;
+    // Solutions by (variable id, item id); the host keeps ownership.
+    QMap<QPair<long long, long long>, ISolution*> solutions;
+    int solutionRequests = 0;
+
+    QVector<long long> getItemIdList(long long simulationId) const override
     {
-        return QPointF(1.7976931348623157e308, -1.7976931348623157e308);
+        return simulationId == 1 ? items.keys().toVector() : QVector<long long>();
+    }
+    bool getItemGrid(long long simulationId, long long itemId, int& gridType, IVector3D& dimension) const override
+    {
+        if (simulationId != 1 || !items.contains(itemId))
+            return false;
+        gridType = items[itemId].first;
+        dimension = items[itemId].second;
+        return true;
+    }
+    ISolution* getSolution(long long variableId, long long, long long itemId, double, const IVector3D&,
+                           const IVector3D&) override
+    {
+        ++solutionRequests;
+        return solutions.value(qMakePair(variableId, itemId));
     }
     bool hasSolution(long long, long long) const override { return false; }
     void invalidateGradientFields(const QVector<long long>& ids) override { invalidated += ids; }
@@ -370,6 +406,100 @@ private slots:
         auto* velocity = new CVectorVariable(1, IVector3D(u->getId(), v->getId(), -1), true);
         velocity->setName("Vel");
         QCOMPARE(both.getFormula(false, false), QString("dot(<Vel>, curl(<Vel>))"));
+    }
+
+    void variableGroups_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("group");
+        QTest::newRow("native") << "native" << "P" << 0;
+        QTest::newRow("native named Pinf stays native") << "native" << "Pinf" << 0;
+        QTest::newRow("user formula") << "formula" << "Mach" << 4;
+        QTest::newRow("user formula named gamma is a constant") << "formula" << "gamma" << 1;
+        QTest::newRow("free-stream name") << "formula" << "Rhoinf" << 1;
+        QTest::newRow("lower-case pinf is no reference constant") << "formula" << "pinf" << 4;
+        QTest::newRow("program formula") << "program" << "Cp" << 2;
+        QTest::newRow("gradient quantity named Rgas") << "gradient" << "Rgas" << 3;
+        QTest::newRow("vector") << "vector" << "Vel" << 2;
+        QTest::newRow("no variable") << "null" << "" << 2;
+    }
+
+    void variableGroups()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(int, group);
+        std::unique_ptr<IVariable> variable;
+        if (kind == "native") {
+            variable.reset(new IVariable(1, false));
+        } else if (kind == "formula" || kind == "program") {
+            variable.reset(new CExpressionVariable(1, false));
+            variable->setIsUserDefined(kind == "formula");
+        } else if (kind == "gradient") {
+            variable.reset(new CGradientScalarVariable(1, GradientScalarQCriterion, IVector3D(-1, -1, -1), false));
+        } else if (kind == "vector") {
+            variable.reset(new CVectorVariable(1, IVector3D(-1, -1, -1), false));
+        }
+        if (variable)
+            variable->setName(name);
+        QCOMPARE(getVariableTreeGroup(variable.get()), group);
+    }
+
+    void rangeSkipsBlankedPointsAndIsCached()
+    {
+        IVariable* p = nativeVariable("P");
+        IVariable* iblank = nativeVariable("IBLANK");
+        iblank->setIsHoleVariable(true);
+        // (1,1,1) = 1, (2,1,1) = NaN, (1,2,1) = 5 blanked (hole value 0),
+        // (2,2,1) = -2 kept (hole value -1 is no blank).
+        auto values = memorySolution(IVector3D(2, 2, 1), {1.0, std::nan(""), 5.0, -2.0});
+        auto holes = memorySolution(IVector3D(2, 2, 1), {1.0, 1.0, 0.0, -1.0});
+        auto other = memorySolution(IVector3D(1, 1, 1), {7.0});
+        m_host.items = {{10, {1, IVector3D(2, 2, 1)}}, {11, {0, IVector3D(1, 1, 1)}}, {12, {1, IVector3D(1, 1, 1)}}};
+        m_host.solutions = {{{p->getId(), 10}, values.get()},
+                            {{iblank->getId(), 10}, holes.get()},
+                            {{p->getId(), 11}, other.get()},
+                            {{p->getId(), 12}, other.get()}};
+
+        QCOMPARE(p->getRange(0, 1, 10), QPointF(-2.0, 1.0));
+        QCOMPARE(values->getRange(AXIS_X, false), qMakePair(-2.0, 1.0));   // stored on the solution
+        QCOMPARE(m_host.solutionRequests, 2);                            // values and holes
+        QCOMPARE(p->getRange(0, 1, 10), QPointF(-2.0, 1.0));
+        QCOMPARE(m_host.solutionRequests, 2);                            // from the cache
+
+        // All items: item 10 answers with its stored range, the item without
+        // a grid is skipped, item 12 is read (with its hole request) and adds 7.
+        QCOMPARE(p->getRange(0, 1, -1), QPointF(-2.0, 7.0));
+        QCOMPARE(m_host.solutionRequests, 2 + 1 + 2);
+
+        auto* twice = formulaVariable("Twice", "<P>*2", {p->getId()});
+        twice->getRange(0, 1, 10);
+        m_host.solutionRequests = 0;
+        p->clearRange();   // an ancestor forgets: so does every descendant
+        p->getRange(0, 1, 10);
+        twice->getRange(0, 1, 10);
+        QCOMPARE(m_host.solutionRequests, 2);
+
+        m_host.simulations.remove(1);   // the variable's simulation is gone
+        p->clearRange();
+        const QPointF empty = p->getRange(0, 1, 10);
+        QVERIFY(empty.y() < empty.x());
+        m_host.solutions.clear();
+    }
+
+    void restoredFormulaThatNoLongerFitsBecomesInvalid()
+    {
+        auto* a = formulaVariable("A", "2", {});
+        auto* b = formulaVariable("B", "sin(<A>)", {a->getId()});
+        QVERIFY(b->getIsValid());
+        QVERIFY(a->setFormula("vec(1, 2, 3)", false, false));   // sin() of a vector does not compile
+        QVERIFY(!b->getIsValid());
+        QCOMPARE(b->getFormula(false, false), QString("sin(<A>)"));
+        QCOMPARE(b->getScalar(), 999999.0);
+        QVERIFY(a->setFormula("0.5", false, false));
+        QVERIFY(b->getIsValid());
+        QCOMPARE(b->getScalar(QVector<double>{0.5}.constData(), 1, false), std::sin(0.5));
     }
 
     void registry()
