@@ -2,6 +2,7 @@
 #include "variablemanager.h"
 
 #include "expressionvariable.h"
+#include "solutionvariablelookup.h"
 #include "variable.h"
 #include "variablehost.h"
 
@@ -11,8 +12,16 @@ CVariableManager* VariableManager()
     return &manager;
 }
 
+CVariableManager::CVariableManager()
+{
+    // The solution registry below asks about variables through this lookup.
+    setSolutionVariableLookup(SolutionVariableLookup());
+}
+
 CVariableManager::~CVariableManager()
 {
+    if (solutionVariableLookup() == SolutionVariableLookup())
+        setSolutionVariableLookup(nullptr);
     const QVector<IVariable*> variables = m_variables;
     m_variables.clear();
     for (IVariable* variable : variables)

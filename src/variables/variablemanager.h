@@ -15,7 +15,7 @@ class IVariable;
 class CVariableManager
 {
 public:
-    CVariableManager() = default;
+    CVariableManager();
     virtual ~CVariableManager();
 
     CVariableManager(const CVariableManager&) = delete;
