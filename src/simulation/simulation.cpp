@@ -6,6 +6,7 @@
 #include "core/preferences.h"
 #include "core/transform.h"
 #include "remote/process.h"
+#include "simulation/derivedvariablebuilder.h"
 #include "simulation/documentgui.h"
 #include "simulation/item.h"
 #include "simulation/mainwindowbridge.h"
@@ -1138,6 +1139,32 @@ double ISimulation::getFreeStreamPressure() const { return 1.0 / getGasGamma(); 
 double ISimulation::getFreeStreamDensity() const { return 1.0; }
 double ISimulation::getFreeStreamMach() const { return 1.0; }
 bool ISimulation::getIsFreeStreamAssumed() const { return false; }
+
+void ISimulation::initializeQBaseVariables(QString prefix)
+{
+    CDerivedVariableBuilder(this).buildFromConservedVariables(prefix);
+}
+
+void ISimulation::initializeQBaseVariablesFromNativeScalars()
+{
+    CDerivedVariableBuilder(this).buildFromNativeScalars();
+}
+
+void ISimulation::createGradientScalarVariables(const QString& prefix, VariablePosition_e position,
+                                                const IVector3D& velocityIds)
+{
+    CDerivedVariableBuilder(this).createGradientScalarVariables(prefix, position, velocityIds);
+}
+
+void ISimulation::ensureGasPropertyVariables()
+{
+    CDerivedVariableBuilder(this).ensureGasPropertyVariables();
+}
+
+void ISimulation::ensureFreeStreamVariables()
+{
+    CDerivedVariableBuilder(this).ensureFreeStreamVariables();
+}
 
 // Runs, remote computers and file groups ---------------------------------------
 

@@ -4,6 +4,7 @@
 // undo and redo by whole state snapshots.
 #pragma once
 
+#include "core/coreenums.h"
 #include "core/datapack.h"
 #include "core/dvector3d.h"
 
@@ -22,6 +23,7 @@ class CItem;
 class CProcess;
 class CTransform;
 class ISelectable;
+class IVector3D;
 
 class ISimulation : public CDataPack
 {
@@ -215,6 +217,25 @@ public:
     virtual double getFreeStreamDensity() const;
     virtual double getFreeStreamMach() const;
     virtual bool getIsFreeStreamAssumed() const;
+
+    // Derived flow variables of the simulation in the variable registry.
+    // Derives velocities, pressure, temperature, Mach number, total state,
+    // energies and Cp from the conserved variables "<prefix>R", "RU", "RV",
+    // "RW" (optional) and "RE" at nodes and at cell centres; the prefix goes
+    // in front of the inputs' and the derived variables' names. A later call
+    // finds what an earlier one made and rewrites it in place.
+    virtual void initializeQBaseVariables(QString prefix);
+    // The same family from the stored mean-flow primitive variables ("u",
+    // "v", "w", "mach", "p", "T", "r" with a mean-flow source).
+    virtual void initializeQBaseVariablesFromNativeScalars();
+    // Creates or re-targets the six velocity-gradient variables at nodes over
+    // the velocity component ids (-1 where missing).
+    void createGradientScalarVariables(const QString& prefix, VariablePosition_e position,
+                                       const IVector3D& velocityIds);
+    // Create the reference constants "gamma", "Rgas" and "Pinf", "Rhoinf",
+    // "Vinf" that the simulation lacks, from the values above.
+    void ensureGasPropertyVariables();
+    void ensureFreeStreamVariables();
 
     // Runs. The solver process is the one the simulation registry keeps for
     // the simulation's id; starting or running both count as running.

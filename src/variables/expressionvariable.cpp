@@ -181,6 +181,9 @@ bool CExpressionVariable::setFormula(QString formula, bool showSimulation, bool 
 
     const IVariable* first = references.isEmpty() ? nullptr : VariableManager()->getVariable(referenceId(references[0]));
     m_position = first ? first->getPosition() : POSITION_CONSTANT;
+    VariablePosition_e pinned = POSITION_CONSTANT;
+    if (VariableManager()->getPinnedPosition(m_id, pinned))
+        m_position = pinned;
 
     const qint32 type = expression->getResultRank() == 1 ? 1 : 0;
     if (type != m_type) {

@@ -75,6 +75,7 @@ void CVariableManager::removeVariable(long long id)
             continue;
         IVariable* removed = m_variables[index];
         removed->clearDrawableUsage();
+        m_pinnedPositions.remove(removeId);
         m_variables.remove(getIndex(removeId));
         delete removed;
     }
@@ -195,5 +196,23 @@ bool CVariableManager::isValidName(long long variableId, QString name, long long
             || other->getPosition() == POSITION_CONSTANT)
             return false;
     }
+    return true;
+}
+
+void CVariableManager::pinVariablePosition(long long id, VariablePosition_e position)
+{
+    IVariable* variable = getVariable(id);
+    if (!variable)
+        return;
+    m_pinnedPositions.insert(id, position);
+    variable->setPosition(position);
+}
+
+bool CVariableManager::getPinnedPosition(long long id, VariablePosition_e& position) const
+{
+    const auto pinned = m_pinnedPositions.constFind(id);
+    if (pinned == m_pinnedPositions.constEnd())
+        return false;
+    position = *pinned;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "core/coreenums.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -43,10 +44,19 @@ public:
     bool isValidName(long long variableId, QString name, long long simulationId,
                      VariablePosition_e position) const;
 
+    // Pins where a variable's values live: a formula stored for it afterwards
+    // keeps this position instead of taking its first parent's, so a formula
+    // that names a constant first still lies with its field inputs and is
+    // found there again. The pin ends when the variable is removed.
+    void pinVariablePosition(long long id, VariablePosition_e position);
+    // The pinned position of a variable; false when it has none.
+    bool getPinnedPosition(long long id, VariablePosition_e& position) const;
+
 private:
     bool m_propagating = false;
     long long m_propagatingId = -1;
     QVector<IVariable*> m_variables;
+    QMap<long long, VariablePosition_e> m_pinnedPositions;
 };
 
 CVariableManager* VariableManager();
