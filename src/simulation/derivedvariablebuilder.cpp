@@ -8,7 +8,7 @@
 #include "variables/expressionvariable.h"
 #include "variables/gradientscalarvariable.h"
 #include "variables/variablemanager.h"
-#include "variables/variablenamelists.h"
+#include "variables/variablegroups.h"
 #include "variables/vectorvariable.h"
 
 #include <QPair>

@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cfloat>
 #include <cmath>
 #include <memory>
 
@@ -44,9 +43,11 @@ public:
     QVector<long long> updateVariableDrawables(long long) override { return {}; }
     QVector<long long> clearVariableDrawableUsage(long long) override { return {}; }
     void refreshViews(long long) override {}
-    QPointF computeVariableRange(const IVariable*, long long, long long, double) override
+    QVector<long long> getItemIdList(long long) const override { return {}; }
+    bool getItemGrid(long long, long long, int&, IVector3D&) const override { return false; }
+    ISolution* getSolution(long long, long long, long long, double, const IVector3D&, const IVector3D&) override
     {
-        return QPointF(DBL_MAX, -DBL_MAX);
+        return nullptr;
     }
     bool hasSolution(long long, long long) const override { return false; }
     void invalidateGradientFields(const QVector<long long>&) override {}
