@@ -2,6 +2,12 @@
 #include "dialogs/documentgui.h"
 
 #include "dialogs/choosedialog.h"
+#include "dialogs/listdialog.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
 
 #include <QIcon>
 #include <QMessageBox>
@@ -34,6 +40,12 @@ void CDocumentGui::showCriticalMessage(const QString& title, const QString& text
     box.exec();
 }
 
+void CDocumentGui::showWarningMessage(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    box.exec();
+}
+
 qint64 CDocumentGui::chooseOption(const QString& windowTitle, const QString& iconPath, const QString& title,
                                   const QStringList& options)
 {
@@ -47,4 +59,57 @@ qint64 CDocumentGui::chooseOption(const QString& windowTitle, const QString& ico
         return -1;
     }
     return dialog.m_nSelectedIndex;
+}
+
+IDocumentGui::CloseAnswer_e CDocumentGui::askCloseSimulation(const QString& simulationName)
+{
+    QMessageBox box;
+    box.setWindowTitle(QCoreApplication::translate("CSimulationManager", "Close Simulation"));
+    box.setText(QStringLiteral("Would you like to save '%1' display file with a different name?").arg(simulationName));
+    box.setIcon(QMessageBox::Question);
+    QPushButton* saveAs =
+        box.addButton(QCoreApplication::translate("CSimulationManager", "Save As..."), QMessageBox::AcceptRole);
+    QPushButton* close =
+        box.addButton(QCoreApplication::translate("CSimulationManager", "Close"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == saveAs)
+        return CLOSE_SAVE_AS;
+    if (box.clickedButton() == close)
+        return CLOSE_CLOSE;
+    return CLOSE_CANCEL;
+}
+
+bool CDocumentGui::confirm(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+QString CDocumentGui::getSaveDisplayFileName(const QString& directory)
+{
+    return QFileDialog::getSaveFileName(nullptr, QCoreApplication::translate("CSimulationManager", "Save Display File"),
+                                        directory,
+                                        QCoreApplication::translate("CSimulationManager", "Display Files (*.disp)"));
+}
+
+QString CDocumentGui::chooseDisplayFile(const QStringList& paths, const QString& currentPath)
+{
+    CListDialog dialog(nullptr);
+    dialog.setWindowTitle(QStringLiteral("Select Display File"));
+    dialog.setHeadline(QStringLiteral("Available Display Files"));
+    dialog.setSelectionMode(QAbstractItemView::SingleSelection);
+    dialog.setCancelButtonText(QStringLiteral("Skip"));
+    QStringList names;
+    for (const QString& path : paths)
+        names.append(QFileInfo(path).fileName());
+    dialog.setItemsBoldPinned(paths, names, currentPath);
+    dialog.setSelectedItems({0});
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QVector<int> rows = dialog.getSelectedRows();
+    return rows.isEmpty() ? QString() : dialog.getFullPathList().value(rows.first());
 }

@@ -2,13 +2,20 @@
 #include "simulation/displaystatefile.h"
 
 #include "simulation/displayoverrides.h"
+#include "simulation/documentgui.h"
+#include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
 
 #include <QDataStream>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -40,6 +47,14 @@ qint64 countField(const QJsonObject& o, const char* key, qint64 fallback)
     if (!std::isfinite(t) || std::abs(t) > 9.0e18)
         return t < 0 ? -std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::max();
     return qint64(t);
+}
+
+void warn(const QString& title, const QString& text)
+{
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showWarningMessage(title, text);
+    else
+        qWarning("%s: %s", qPrintable(title), qPrintable(text));
 }
 
 bool readBlock(QDataStream& stream, QByteArray& out)
@@ -123,8 +138,9 @@ bool CDisplayStateFile::parse(const QByteArray& bytes, const QString& path, SCon
     contents.display = (root.contains("viewportDisp") ? root.value("viewportDisp") : root.value("disp")).toObject();
     contents.viewer = root.value("viewer").toObject();
     if (root.contains("userCustomSettings")) {
-        contents.overrideErrors = applyUserCustomSettings(root.value("userCustomSettings").toObject(),
-                                                          contents.display, &contents.mirror, &contents.periodic);
+        contents.overrides = root.value("userCustomSettings").toObject();
+        contents.overrideErrors =
+            applyUserCustomSettings(contents.overrides, contents.display, &contents.mirror, &contents.periodic);
     }
     const qint64 count = CSimulationManager::getTransformCount(mirrorStateFromJson(contents.mirror),
                                                                periodicMirrorStateFromJson(contents.periodic));
@@ -141,10 +157,13 @@ bool CDisplayStateFile::parse(const QByteArray& bytes, const QString& path, SCon
 
 QByteArray CDisplayStateFile::build(const QJsonObject& display, const QJsonObject& mirror,
                                     const QJsonObject& periodic, const QJsonObject& viewer, double version,
-                                    bool withComment)
+                                    bool withComment, const QJsonObject& extraOverrides)
 {
     QJsonObject root;
-    root.insert("userCustomSettings", buildUserCustomSettings(display, mirror, periodic));
+    QJsonObject overrides = buildUserCustomSettings(display, mirror, periodic);
+    for (auto it = extraOverrides.begin(); it != extraOverrides.end(); ++it)
+        overrides.insert(it.key(), it.value());
+    root.insert("userCustomSettings", overrides);
     if (withComment)
         root.insert("userCustomSettings_comment", QLatin1String(kComment));
     root.insert("version", version);
@@ -189,4 +208,112 @@ QString CDisplayStateFile::exportPathWithSuffix(const QString& chosen)
     if (QFileInfo(chosen).suffix().compare(QLatin1String("disp"), Qt::CaseInsensitive) == 0)
         return chosen;
     return chosen + QStringLiteral(".disp");
+}
+
+QByteArray CDisplayStateFile::buildForSimulation(ISimulation* simulation, qint64 viewId, bool withComment,
+                                                 const QJsonObject& extraOverrides)
+{
+    const QJsonObject display = simulation->saveDispToJson(viewId);
+    const qint64 id = simulation->getId();
+    const QJsonObject mirror = mirrorStateToJson(SimulationManager()->getViewSimulationMirrorState(viewId, id));
+    const QJsonObject periodic =
+        periodicMirrorStateToJson(SimulationManager()->getViewSimulationPeriodicMirrorState(viewId, id));
+    QJsonObject viewer;
+    if (IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow()) {
+        if (!mainWindow->saveViewToJson(viewId, viewer))
+            viewer = QJsonObject();
+    }
+    return build(display, mirror, periodic, viewer, simulation->getDispVersion(), withComment, extraOverrides);
+}
+
+bool CDisplayStateFile::backupSimulation(ISimulation* simulation, qint64 viewId, const QJsonObject& extraOverrides)
+{
+    if (!simulation)
+        return false;
+    simulation->setBackupFilePath(QString());
+    const QString directory = simulation->getDirectory();
+    IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow();
+    QJsonObject viewer;
+    if (directory.isEmpty() || !mainWindow || !mainWindow->saveViewToJson(viewId, viewer))
+        return false;
+    const QString path = uniqueBackupFileName(directory, QDateTime::currentDateTime());
+    if (!writeFile(path, buildForSimulation(simulation, viewId, true, extraOverrides)))
+        return false;
+    simulation->setBackupFilePath(path);
+    return true;
+}
+
+bool CDisplayStateFile::importIntoSimulation(ISimulation* simulation, const QString& path, qint64 viewId,
+                                             const JsonLoader& loadJson, const OverridesReader& readOverrides)
+{
+    const QString title = QStringLiteral("Display File");
+    QFile file(path);
+    if (!simulation || !file.open(QIODevice::ReadOnly)) {
+        warn(title, QStringLiteral("Could not open display file:\n%1").arg(path));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow();
+
+    SContents contents;
+    QString error;
+    if (!parse(bytes, path, contents, error)) {
+        warn(title, error);
+        return false;
+    }
+    const QString rejected = QStringLiteral("Failed to load display data from:\n%1").arg(path);
+    if (contents.isBinary) {
+        if (!simulation->loadDispFromByteArray(contents.displayBytes, viewId, contents.version)) {
+            warn(title, rejected);
+            return false;
+        }
+        if (mainWindow)
+            mainWindow->loadViewCameraBytes(viewId, contents.cameraBytes);
+        simulation->setDisplayFilePath(path);
+        return true;
+    }
+    if (!contents.overrideErrors.isEmpty())
+        warn(QStringLiteral("Display Override Errors"), contents.overrideErrors.join(QLatin1Char('\n')));
+    if (readOverrides)
+        readOverrides(contents.overrides);
+    if (!loadJson || !loadJson(contents.display, viewId, contents.version)) {
+        warn(title, rejected);
+        return false;
+    }
+    if (mainWindow)
+        mainWindow->loadViewFromJson(viewId, contents.viewer);
+    const qint64 id = simulation->getId();
+    SimulationManager()->setViewSimulationMirrorState(viewId, id, mirrorStateFromJson(contents.mirror));
+    SimulationManager()->setViewSimulationPeriodicMirrorState(viewId, id,
+                                                             periodicMirrorStateFromJson(contents.periodic));
+    simulation->setDisplayFilePath(path);
+    return true;
+}
+
+QStringList CDisplayStateFile::findDisplayFiles(const QString& directory)
+{
+    QStringList paths;
+    if (directory.isEmpty())
+        return paths;
+    QDirIterator it(directory, QStringList{QStringLiteral("*.disp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths.append(it.next());
+    std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) { return a > b; });
+    return paths;
+}
+
+bool CDisplayStateFile::restoreIntoSimulation(ISimulation* simulation, qint64 viewId, const JsonLoader& loadJson,
+                                              const OverridesReader& readOverrides)
+{
+    if (!simulation)
+        return false;
+    const QStringList paths = findDisplayFiles(simulation->getDirectory());
+    if (paths.isEmpty())
+        return false;
+    IDocumentGui* gui = DocumentGui();
+    const QString chosen = gui ? gui->chooseDisplayFile(paths, simulation->getDisplayFilePath()) : QString();
+    if (chosen.isEmpty())
+        return false;
+    return importIntoSimulation(simulation, chosen, viewId, loadJson, readOverrides);
 }

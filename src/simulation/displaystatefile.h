@@ -12,6 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class ISimulation;
+
 QJsonObject mirrorStateToJson(const SMirrorState& state);
 QJsonObject periodicMirrorStateToJson(const SPeriodicMirrorState& state);
 // Every field takes its key, or its default when missing or of another type.
@@ -30,6 +34,7 @@ public:
         QJsonObject viewer;
         QJsonObject mirror;       // as the overrides gave them
         QJsonObject periodic;
+        QJsonObject overrides;    // "userCustomSettings" as the file holds it
         QStringList overrideErrors;
         QByteArray displayBytes;  // binary form
         QByteArray cameraBytes;
@@ -42,9 +47,11 @@ public:
     static bool parse(const QByteArray& bytes, const QString& path, SContents& contents, QString& error);
 
     // The whole text of a file: overrides built from the display and mirror
-    // objects, the comment when asked, the version, the viewer and the display.
+    // objects (with the extra keys joined), the comment when asked, the
+    // version, the viewer and the display.
     static QByteArray build(const QJsonObject& display, const QJsonObject& mirror, const QJsonObject& periodic,
-                            const QJsonObject& viewer, double version, bool withComment);
+                            const QJsonObject& viewer, double version, bool withComment,
+                            const QJsonObject& extraOverrides = QJsonObject());
     // Writes the bytes through a save file so that a failed write keeps the old file.
     static bool writeFile(const QString& path, const QByteArray& bytes);
 
@@ -56,4 +63,39 @@ public:
     static QString exportFileName(const QString& directory, const QDateTime& time);
     // The export name the user chose, with ".disp" appended unless its suffix is "disp" in any case.
     static QString exportPathWithSuffix(const QString& chosen);
+
+    // What every document kind's writers and readers share.
+    // Loads a display JSON into the document for a view with the file's version.
+    using JsonLoader = std::function<bool(const QJsonObject& display, qint64 viewId, double version)>;
+    // Takes what the document needs of the raw overrides before its display loads.
+    using OverridesReader = std::function<void(const QJsonObject& overrides)>;
+
+    // The text of the document's display in the view, with the viewer of the
+    // main window's 3D view (an empty object without one) and the view's
+    // mirror states; the extra keys join the overrides.
+    static QByteArray buildForSimulation(ISimulation* simulation, qint64 viewId, bool withComment,
+                                         const QJsonObject& extraOverrides = QJsonObject());
+    // Writes the display backup of the document in the view into its
+    // "Directory" under a name no other backup has, and records the file as
+    // the document's backup file. Nothing is written, silently, when the
+    // directory is empty, the main window or its view is missing or the write fails.
+    static bool backupSimulation(ISimulation* simulation, qint64 viewId,
+                                 const QJsonObject& extraOverrides = QJsonObject());
+    // Reads a display-state file into the document for the view: overrides
+    // applied (their errors shown once), then the display, then the view's
+    // camera and mirror states; the older binary form through the document's
+    // byte reader. Failures are shown as "Display File" warnings and leave
+    // the camera and mirror states as they were. On success the file becomes
+    // the document's display file.
+    static bool importIntoSimulation(ISimulation* simulation, const QString& path, qint64 viewId,
+                                     const JsonLoader& loadJson,
+                                     const OverridesReader& readOverrides = OverridesReader());
+    // Offers the display files of the document's directory and its subfolders
+    // (newest name first, the current display file pinned) and imports the
+    // chosen one. False without a dialog when there is none.
+    static bool restoreIntoSimulation(ISimulation* simulation, qint64 viewId, const JsonLoader& loadJson,
+                                      const OverridesReader& readOverrides = OverridesReader());
+    // Every "*.disp" file in the folder and its subfolders, full paths sorted
+    // by code unit in reverse; empty for an empty folder name.
+    static QStringList findDisplayFiles(const QString& directory);
 };

@@ -1,6 +1,6 @@
 // IDocumentGui is what the case document needs from the user interface above
-// its folder: the colour-bar legends it keeps per view, critical message boxes
-// and the questions it puts to the user. The GUI installs an implementation at
+// its folder: the colour-bar legends it keeps per view, message boxes and the
+// questions it puts to the user. The GUI installs an implementation at
 // start-up; without one (tests, batch runs) no legend is created, messages go
 // to the Qt log and every question counts as cancelled.
 #pragma once
@@ -13,6 +13,14 @@ class CAnnotationColormap;
 class IDocumentGui
 {
 public:
+    // The answers to the question asked before a simulation closes.
+    enum CloseAnswer_e
+    {
+        CLOSE_CANCEL = -1,
+        CLOSE_SAVE_AS = 0,
+        CLOSE_CLOSE = 1
+    };
+
     virtual ~IDocumentGui();
 
     // A new colour-bar annotation, hidden, placed at (200, 50); the caller owns it.
@@ -20,12 +28,28 @@ public:
     virtual void deleteViewLegend(CAnnotationColormap* legend) = 0;
     // A critical message box without parent and with a single OK button.
     virtual void showCriticalMessage(const QString& title, const QString& text) = 0;
+    // A warning message box without parent and with a single OK button.
+    virtual void showWarningMessage(const QString& title, const QString& text) = 0;
     // A modal choice without parent: the window title and icon (a resource
     // path), a title text above one radio button per option with the first
     // preselected, OK and Cancel. The index of the chosen option when the
     // user accepts, -1 when the user cancels.
     virtual qint64 chooseOption(const QString& windowTitle, const QString& iconPath, const QString& title,
                                 const QStringList& options) = 0;
+
+    // A question without parent, titled "Close Simulation": whether to save
+    // the display file of the named simulation under another name, with the
+    // buttons "Save As...", "Close" and Cancel (also Escape).
+    virtual CloseAnswer_e askCloseSimulation(const QString& simulationName) = 0;
+    // A warning without parent with OK and Cancel; true for OK.
+    virtual bool confirm(const QString& title, const QString& text) = 0;
+    // The save-file dialog "Save Display File" starting in the folder, with
+    // the filter "Display Files (*.disp)"; empty when cancelled.
+    virtual QString getSaveDisplayFileName(const QString& directory) = 0;
+    // The list dialog "Select Display File" over the display files (full
+    // paths, newest first); the current display file, when not empty, is
+    // pinned to the top row in bold. The chosen full path, empty for "Skip".
+    virtual QString chooseDisplayFile(const QStringList& paths, const QString& currentPath) = 0;
 
     // Makes the implementation reachable through DocumentGui(); null removes it.
     static void install(IDocumentGui* gui);

@@ -4,6 +4,11 @@
 // only through WidgetManager().
 #pragma once
 
+#include "core/dvector3d.h"
+#include "simulation/camera.h"
+
+#include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QtGlobal>
 
@@ -43,4 +48,16 @@ public:
     // Makes the active view pane emit SignalModeIn with the mode; nothing
     // when there is no active pane.
     virtual void setActivePaneMouseMode(OglMouseMode_e mode) = 0;
+
+    // The cameras of the window's 3D views. Each answers false and changes
+    // nothing when the window has no 3D view of that id.
+    // The view's camera and its drawing surface's rotation pivot.
+    virtual bool getViewCamera(qint64 viewId, SCamera& camera, DVector3D& pivot) const = 0;
+    // Gives the view the camera (for its own simulation) and the pivot, and redraws it.
+    virtual bool setViewCamera(qint64 viewId, const SCamera& camera, const DVector3D& pivot) = 0;
+    // The viewer object of a display-state file: {"camera": ..., "rotationPoint": [x, y, z]}.
+    virtual bool saveViewToJson(qint64 viewId, QJsonObject& viewer) const = 0;
+    virtual bool loadViewFromJson(qint64 viewId, const QJsonObject& viewer) = 0;
+    // The view's binary camera state, as the older binary display files hold it.
+    virtual bool loadViewCameraBytes(qint64 viewId, const QByteArray& bytes) = 0;
 };

@@ -255,6 +255,9 @@ void ISimulation::setDisplayFilePath(QString path) { m_displayFilePath = path; }
 QString ISimulation::getDisplayFilePath() const { return m_displayFilePath; }
 void ISimulation::setCameraBytes(QByteArray bytes) { m_cameraBytes = bytes; }
 QByteArray ISimulation::getCameraBytes() const { return m_cameraBytes; }
+QString ISimulation::getDirectory() const { return getParameterString("Directory", QString()); }
+void ISimulation::setBackupFilePath(QString path) { m_backupFilePath = path; }
+QString ISimulation::getBackupFilePath() const { return m_backupFilePath; }
 QIcon ISimulation::getTabIcon() const { return QIcon(); }
 
 qint64 ISimulation::getNodeCount() const

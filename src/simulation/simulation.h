@@ -61,6 +61,11 @@ public:
     virtual QString getDisplayFilePath() const;
     virtual void setCameraBytes(QByteArray bytes);
     virtual QByteArray getCameraBytes() const;
+    // The parameter "Directory": the folder of the document's display files.
+    QString getDirectory() const;
+    // The display backup file the last backup wrote; empty when it wrote none.
+    void setBackupFilePath(QString path);
+    QString getBackupFilePath() const;
     virtual QIcon getTabIcon() const;
     virtual qint64 getNodeCount() const;
     virtual qint64 getCellCount() const;
@@ -297,6 +302,7 @@ protected:
     QByteArray m_savedDisplayBytes;
     QString m_displayFilePath;
     QByteArray m_cameraBytes;
+    QString m_backupFilePath;
     QVector<double> m_timeCodeList;
     QVector<qint64> m_timeStepList;
     qint64 m_nStartActionCount = 0;

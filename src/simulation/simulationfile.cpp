@@ -2,11 +2,16 @@
 #include "simulation/simulationfile.h"
 
 #include "simulation/documentgui.h"
+#include "simulation/moduleinterface.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QDataStream>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSaveFile>
 
 #include <cstdlib>
@@ -45,13 +50,39 @@ bool readName(QDataStream& stream, QString& name)
     return stream.status() == QDataStream::Ok;
 }
 
-void reportSaveFailure()
+void reportFailure(const QString& title, const QString& text)
 {
     if (IDocumentGui* gui = DocumentGui())
-        gui->showCriticalMessage(QStringLiteral("Save Simulation"), QStringLiteral("Failed to open the selected file"));
+        gui->showCriticalMessage(title, text);
     else
-        qWarning("Save Simulation: Failed to open the selected file");
+        qWarning("%s: %s", qPrintable(title), qPrintable(text));
 }
+
+void reportSaveFailure()
+{
+    reportFailure(QStringLiteral("Save Simulation"), QStringLiteral("Failed to open the selected file"));
+}
+
+// A wait cursor while a document loads; batch tools run without a GUI application.
+class CWaitCursor
+{
+public:
+    CWaitCursor() : m_gui(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_gui)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~CWaitCursor()
+    {
+        if (m_gui)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    bool m_gui;
+};
 } // namespace
 
 QByteArray CSimulationFile::toByteArray(const SContents& c)
@@ -157,7 +188,13 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
     c.simulationBytes = simulation->saveToByteArray();
     c.displayBytes = simulation->saveDispToByteArray(viewId);
     c.cameraBytes = SCamera().toByteArray();
-    if (!simulation->getCameraBytes().isEmpty()) {
+    IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow();
+    SCamera viewCamera;
+    DVector3D viewPivot;
+    if (mainWindow && mainWindow->getViewCamera(mainWindow->getActiveViewId(), viewCamera, viewPivot)) {
+        c.cameraBytes = viewCamera.toByteArray();
+        c.pivot = viewPivot;
+    } else if (!simulation->getCameraBytes().isEmpty()) {
         QByteArray camera;
         DVector3D pivot;
         if (readCameraBlock(simulation->getCameraBytes(), camera, pivot)) {
@@ -174,4 +211,59 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
     simulation->setSavedDisplayBytes(c.displayBytes);
     ISimulation::setFileOSGroup(path, simulation->getOSGroup());
     return true;
+}
+
+qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleInterface& module,
+                             const std::function<ISimulation*()>& createDocument)
+{
+    const QString title = QStringLiteral("Open Simulation");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportFailure(title, QStringLiteral("Failed to open the selected file"));
+        return -1;
+    }
+    SContents c;
+    const bool complete = fromByteArray(file.readAll(), c);
+    file.close();
+    if (!complete) { // cut short or damaged: refused before any document exists
+        reportFailure(title, QStringLiteral("Failed to open the selected file"));
+        return -1;
+    }
+    if (c.moduleName != module.getModuleName()) {
+        reportFailure(title, QStringLiteral("The selected file was not written by the %1 module:\n%2")
+                                 .arg(module.getModuleName(), path));
+        return -1;
+    }
+    ISimulation* simulation = createDocument ? createDocument() : nullptr;
+    if (!simulation)
+        return -1;
+    simulation->setFilePath(path);
+
+    const bool loadDisplay = viewId == -1;
+    const qint64 view = loadDisplay ? module.getActiveViewId() : viewId;
+    const qint64 id = SimulationManager()->addSimulation(simulation, view);
+    CWaitCursor waitCursor;
+    QCoreApplication::processEvents();
+    WidgetManager()->blockSimulationViewDrawing(id, true);
+
+    bool loaded = simulation->loadFromByteArray(c.simulationBytes, c.dataVersion);
+    if (loaded && loadDisplay)
+        loaded = simulation->loadDispFromByteArray(c.displayBytes, view, c.displayVersion);
+    if (!loaded) {
+        WidgetManager()->blockSimulationViewDrawing(id, false);
+        SimulationManager()->removeSimulation(id, view);
+        return -1;
+    }
+    simulation->setSavedSimulationBytes(simulation->saveToByteArray());
+    simulation->setSavedDisplayBytes(simulation->saveDispToByteArray(view));
+
+    WidgetManager()->blockSimulationViewDrawing(id, false);
+    IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow();
+    SCamera camera;
+    if (loadDisplay && mainWindow && camera.fromByteArray(c.cameraBytes)
+        && mainWindow->setViewCamera(mainWindow->getActiveViewId(), camera, c.pivot)) {
+        simulation->refreshViews();
+    }
+    simulation->setCameraBytes(cameraBlock(c.cameraBytes, c.pivot));
+    return id;
 }

@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class IModuleInterface;
 class ISimulation;
 
 class CSimulationFile
@@ -41,10 +44,20 @@ public:
     static bool readCameraBlock(const QByteArray& block, QByteArray& cameraBytes, DVector3D& pivot);
 
     // Saves a registered document of the module's kind: the container with
-    // its bytes, the display of the view and the document's camera block
-    // (else the default camera and a zero pivot). A failed write shows
-    // "Save Simulation" and leaves the document's saved bytes and path as
-    // they were. False without a message for an unknown document or another kind.
+    // its bytes, the display of the view and the camera of the main window's
+    // active 3D view (else the document's camera block, else the default
+    // camera and a zero pivot). A failed write shows "Save Simulation" and
+    // leaves the document's saved bytes and path as they were. False without
+    // a message for an unknown document or another kind.
     static bool save(const QString& path, qint64 simulationId, qint64 moduleType, const QString& moduleName,
                      qint64 viewId);
+    // Opens a file of the module: checks the module name at its head, makes
+    // the document with the factory, registers it for the view (the module's
+    // active view for -1) and loads its bytes, and its display when no view
+    // was given, while drawing of its views is blocked; then restores the
+    // camera of the active 3D view when no view was given and keeps the
+    // camera block. Returns the simulation id; -1 after an "Open Simulation"
+    // message, and then no document stays registered.
+    static qint64 open(const QString& path, qint64 viewId, const IModuleInterface& module,
+                       const std::function<ISimulation*()>& createDocument);
 };

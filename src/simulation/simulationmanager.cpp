@@ -2,6 +2,8 @@
 #include "simulation/simulationmanager.h"
 
 #include "remote/process.h"
+#include "simulation/displaystatefile.h"
+#include "simulation/documentgui.h"
 #include "simulation/itempanel.h"
 #include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
@@ -9,9 +11,13 @@
 #include "simulation/simulation.h"
 #include "core/transform.h"
 #include "simulation/simulationitemlookup.h"
+#include "variables/variablemanager.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <mutex>
 #include <QTextStream>
@@ -216,7 +222,7 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
 
     if (!tearDown)
         return;
-    // The simulation's variables are cleared here once the variable registry exists.
+    VariableManager()->clearSimulationVariables(simulationId);
     delete simulation;
     m_simulationList[i] = nullptr;
 
@@ -253,6 +259,92 @@ void CSimulationManager::backupDisplay()
             handled.append(simulationId);
         }
     }
+}
+
+bool CSimulationManager::startClosingSimulation(qint64 simulationId)
+{
+    m_pendingSaveAsMap.clear();
+    IDocumentGui* gui = DocumentGui();
+    const QVector<qint64> ids = m_simulationIdList;
+    for (qint64 id : ids) {
+        if (simulationId != -1 && id != simulationId)
+            continue;
+        const int i = simulationRow(id);
+        ISimulation* simulation = i >= 0 ? m_simulationList[i] : nullptr;
+        if (!simulation)
+            continue;
+        if (!gui)
+            return false; // nobody to ask: nothing may be lost unasked
+        // All views close for -1; otherwise only the last view takes the data with it.
+        const QString question = simulation->startClosingSimulation();
+        if (!question.isEmpty() && (simulationId == -1 || m_viewCountList[i] <= 1)
+            && !gui->confirm(QCoreApplication::translate("CSimulationManager", "Close Simulation"), question))
+            return false;
+        switch (gui->askCloseSimulation(simulation->getName())) {
+        case IDocumentGui::CLOSE_CANCEL:
+            return false;
+        case IDocumentGui::CLOSE_SAVE_AS: {
+            const QString directory = simulation->getDirectory();
+            const QString chosen = gui->getSaveDisplayFileName(directory);
+            if (chosen.isEmpty())
+                return false;
+            m_pendingSaveAsMap.insert(id, qMakePair(directory, chosen));
+            break;
+        }
+        case IDocumentGui::CLOSE_CLOSE:
+            break;
+        }
+    }
+    return true;
+}
+
+namespace
+{
+// The newest plain "*.disp" file of a folder by modification time; empty for
+// an empty folder name or a folder without one.
+QString newestDisplayFile(const QString& folder)
+{
+    if (folder.isEmpty())
+        return QString();
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QStringList{QStringLiteral("*.disp")}, QDir::Files, QDir::Time);
+    return files.isEmpty() ? QString() : files.first().filePath();
+}
+
+void reportCopyFailure(const QString& target)
+{
+    const QString title = QStringLiteral("Save Display File");
+    const QString text = QStringLiteral("Failed to save the display file:\n%1").arg(target);
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showCriticalMessage(title, text);
+    else
+        qWarning("%s: %s", qPrintable(title), qPrintable(text));
+}
+} // namespace
+
+void CSimulationManager::processPendingSaveAs()
+{
+    for (auto it = m_pendingSaveAsMap.cbegin(); it != m_pendingSaveAsMap.cend(); ++it) {
+        const QString& folder = it.value().first;
+        const QString& target = it.value().second;
+        // The backup this closing has just written carries the current display.
+        QString source;
+        if (const ISimulation* simulation = getSimulation(it.key()))
+            source = simulation->getBackupFilePath();
+        if (source.isEmpty() || !QFileInfo(source).isFile())
+            source = newestDisplayFile(folder);
+        QFile file(source);
+        if (source.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            reportCopyFailure(target);
+            continue;
+        }
+        const QByteArray bytes = file.readAll();
+        const bool read = file.error() == QFileDevice::NoError;
+        file.close();
+        if (!read || !CDisplayStateFile::writeFile(target, bytes))
+            reportCopyFailure(target);
+    }
+    m_pendingSaveAsMap.clear();
 }
 
 void CSimulationManager::duplicateSimulation(qint64 simulationId, qint64 sourceViewId, qint64 targetViewId)

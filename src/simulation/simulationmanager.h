@@ -47,9 +47,20 @@ public:
     void removeView(qint64 viewId);
     // Takes the simulation out of the view; tears it down after its last view.
     void removeSimulation(qint64 simulationId, qint64 viewId);
+    // Asks before closing one simulation, or every one for -1: the document's
+    // own closing question (unsaved data, a running solver) when it has one
+    // and this is its last view, with OK and Cancel; then whether to save its
+    // display file under another name ("Save As..." records the chosen file,
+    // "Close" nothing). False as soon as the user cancels; nothing closes then.
+    bool startClosingSimulation(qint64 simulationId);
     // Has every shown simulation write its display backup once, for the
     // first view (in row order) that shows it.
     void backupDisplay();
+    // Copies each display file recorded by startClosingSimulation: the backup
+    // the simulation wrote last, else the newest display file of its folder,
+    // onto the chosen file (replacing it as a whole). A copy that cannot be
+    // made is reported. The records are forgotten afterwards.
+    void processPendingSaveAs();
     void duplicateSimulation(qint64 simulationId, qint64 sourceViewId, qint64 targetViewId);
 
     bool getIsSimulationInsideView(qint64 viewId, qint64 simulationId) const;

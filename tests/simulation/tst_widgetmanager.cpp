@@ -56,6 +56,11 @@ public:
     {
         m_log << QString("mode %1").arg(int(mode));
     }
+    bool getViewCamera(qint64, SCamera&, DVector3D&) const override { return false; }
+    bool setViewCamera(qint64, const SCamera&, const DVector3D&) override { return false; }
+    bool saveViewToJson(qint64, QJsonObject&) const override { return false; }
+    bool loadViewFromJson(qint64, const QJsonObject&) override { return false; }
+    bool loadViewCameraBytes(qint64, const QByteArray&) override { return false; }
 
     mutable QStringList m_log;
     qint64 m_activeViewId = -1;

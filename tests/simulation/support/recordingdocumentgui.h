@@ -26,6 +26,10 @@ public:
     {
         m_messages.append(title + QStringLiteral(": ") + text);
     }
+    void showWarningMessage(const QString& title, const QString& text) override
+    {
+        m_messages.append(title + QStringLiteral(": ") + text);
+    }
     // Answers with m_answer (-1: the user cancelled).
     qint64 chooseOption(const QString& windowTitle, const QString& iconPath, const QString& title,
                         const QStringList& options) override
@@ -33,8 +37,38 @@ public:
         m_questions.append(SQuestion{windowTitle, iconPath, title, options});
         return m_answer;
     }
+    // Answers with the next of m_closeAnswers, Cancel when they have run out.
+    CloseAnswer_e askCloseSimulation(const QString& simulationName) override
+    {
+        m_asked.append(QStringLiteral("close:") + simulationName);
+        return m_closeAnswers.isEmpty() ? CLOSE_CANCEL : m_closeAnswers.takeFirst();
+    }
+    bool confirm(const QString& title, const QString& text) override
+    {
+        m_asked.append(QStringLiteral("confirm:") + title + QStringLiteral(": ") + text);
+        return m_confirmAnswer;
+    }
+    // Answers with the next of m_saveFileNames, empty when they have run out.
+    QString getSaveDisplayFileName(const QString& directory) override
+    {
+        m_asked.append(QStringLiteral("saveas:") + directory);
+        return m_saveFileNames.isEmpty() ? QString() : m_saveFileNames.takeFirst();
+    }
+    QString chooseDisplayFile(const QStringList& paths, const QString& currentPath) override
+    {
+        m_offeredFiles = paths;
+        m_offeredCurrent = currentPath;
+        return m_chosenFile;
+    }
 
     qint64 m_answer = -1;
     QStringList m_messages;
     QVector<SQuestion> m_questions;
+    QVector<CloseAnswer_e> m_closeAnswers;
+    bool m_confirmAnswer = false;
+    QStringList m_saveFileNames;
+    QString m_chosenFile;
+    QStringList m_asked;
+    QStringList m_offeredFiles;
+    QString m_offeredCurrent;
 };

@@ -21,4 +21,9 @@ public:
     void SlotTerminalRun() override {}
     void setStatusbarText(QString) override {}
     void setActivePaneMouseMode(OglMouseMode_e) override {}
+    bool getViewCamera(qint64, SCamera&, DVector3D&) const override { return false; }
+    bool setViewCamera(qint64, const SCamera&, const DVector3D&) override { return false; }
+    bool saveViewToJson(qint64, QJsonObject&) const override { return false; }
+    bool loadViewFromJson(qint64, const QJsonObject&) override { return false; }
+    bool loadViewCameraBytes(qint64, const QByteArray&) override { return false; }
 };

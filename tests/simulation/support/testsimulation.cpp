@@ -2,6 +2,7 @@
 #include "testsimulation.h"
 
 #include "core/transform.h"
+#include "simulation/displaystatefile.h"
 #include "simulation/simulationmanager.h"
 #include "testblockitem.h"
 #include "testgroupitem.h"
@@ -70,6 +71,9 @@ QByteArray CTestSimulation::saveDispToByteArray(qint64 viewId) const
 
 bool CTestSimulation::loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version)
 {
+    if (!m_bAcceptDisplay) {
+        return false;
+    }
     QDataStream stream(bytes);
     qint32 count = 0;
     stream >> count;
@@ -85,11 +89,37 @@ bool CTestSimulation::loadDispFromByteArray(QByteArray bytes, qint64 viewId, dou
     return stream.status() == QDataStream::Ok;
 }
 
-QJsonObject CTestSimulation::saveDispToJson(qint64) { return QJsonObject(); }
+QJsonObject CTestSimulation::saveDispToJson(qint64 viewId) { return m_jsonDisplay.value(viewId); }
+
+bool CTestSimulation::loadDispFromJson(const QJsonObject& display, qint64 viewId, double version)
+{
+    if (!m_bAcceptDisplay) {
+        return false;
+    }
+    m_jsonDisplay[viewId] = display;
+    m_lastJsonVersion = version;
+    return true;
+}
+
 double CTestSimulation::getDispVersion() const { return 1.0; }
-bool CTestSimulation::backupDisplayToFile(qint64) { return false; }
-bool CTestSimulation::restoreDisplayFromFile(qint64) { return false; }
-bool CTestSimulation::importDispFromFile(const QString&, qint64) { return false; }
+
+bool CTestSimulation::backupDisplayToFile(qint64 viewId)
+{
+    return CDisplayStateFile::backupSimulation(this, viewId);
+}
+
+bool CTestSimulation::restoreDisplayFromFile(qint64 viewId)
+{
+    return CDisplayStateFile::restoreIntoSimulation(
+        this, viewId, [this](const QJsonObject& d, qint64 v, double version) { return loadDispFromJson(d, v, version); });
+}
+
+bool CTestSimulation::importDispFromFile(const QString& path, qint64 viewId)
+{
+    return CDisplayStateFile::importIntoSimulation(
+        this, path, viewId,
+        [this](const QJsonObject& d, qint64 v, double version) { return loadDispFromJson(d, v, version); });
+}
 void CTestSimulation::selectAdjacent(qint64) {}
 void CTestSimulation::editSelected(qint64) {}
 void CTestSimulation::deleteSelected(qint64) {}

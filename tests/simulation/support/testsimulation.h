@@ -5,6 +5,9 @@
 
 #include "simulation/simulation.h"
 
+#include <QJsonObject>
+#include <QMap>
+
 class CTestSimulation : public ISimulation
 {
 public:
@@ -25,7 +28,9 @@ public:
 
     QByteArray saveDispToByteArray(qint64 viewId) const override;
     bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
+    // The display JSON of a view is a free object here (m_jsonDisplay).
     QJsonObject saveDispToJson(qint64 viewId) override;
+    bool loadDispFromJson(const QJsonObject& display, qint64 viewId, double version);
     double getDispVersion() const override;
     bool backupDisplayToFile(qint64 viewId) override;
     bool restoreDisplayFromFile(qint64 viewId) override;
@@ -43,4 +48,8 @@ public:
 
     // False makes snapshots hold the display state only.
     bool m_bStateIncludingData = true;
+    QMap<qint64, QJsonObject> m_jsonDisplay;
+    // False makes the display readers refuse every display.
+    bool m_bAcceptDisplay = true;
+    double m_lastJsonVersion = 0.0;
 };
