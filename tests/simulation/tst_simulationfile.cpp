@@ -5,9 +5,14 @@
 #include "simulation/simulation.h"
 #include "simulation/simulationfile.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
 #include "support/recordingdocumentgui.h"
+#include "support/stubmodule.h"
+#include "support/testblockitem.h"
 #include "support/testsimulation.h"
+#include "support/viewmainwindow.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,15 +42,34 @@ QByteArray readAll(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The module of the test document kind.
+class CTestModule : public CStubModule
+{
+public:
+    CTestModule() : CStubModule(static_cast<ModuleType_e>(CTestSimulation::kModuleType), "Test") {}
+};
+
+SCamera viewCamera()
+{
+    SCamera camera;
+    camera.rect = QRect(5, 6, 700, 800);
+    camera.projectionMatrix.ortho(-1, 1, -1, 1, 0.1, 10);
+    return camera;
+}
 } // namespace
 
 class TestSimulationFile : public QObject
 {
     Q_OBJECT
 
+    CViewMainWindow m_mainWindow;
+    CTestModule m_module;
+
 private slots:
     void cleanup()
     {
+        WidgetManager()->removeWidget(&m_mainWindow);
         IDocumentGui::install(nullptr);
         CTestSimulation::removeAllViews();
     }
@@ -132,6 +156,91 @@ private slots:
         QCOMPARE(read.cameraBytes, SCamera().toByteArray()); // no view, no camera block: the default
     }
 
+    // Saving takes the camera of the main window's active 3D view; opening
+    // without a view gives it back to that view and keeps it in the document.
+    void saveAndOpenCarryTheViewCamera()
+    {
+        m_mainWindow.m_views.insert(1, CViewMainWindow::SView{viewCamera(), DVector3D(1.0, 2.0, 3.0)});
+        m_mainWindow.m_activeViewId = 1;
+        WidgetManager()->addWidget(&m_mainWindow, WIDGET_MAIN_WINDOW);
+        CTestSimulation* simulation = CTestSimulation::createRegistered(1);
+        simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+        simulation->setName("saved");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("case.orvel");
+        QVERIFY(CSimulationFile::save(path, simulation->getId(), CTestSimulation::kModuleType, "Test", 1));
+        CSimulationFile::SContents read;
+        QVERIFY(CSimulationFile::readFile(path, read));
+        QCOMPARE(read.cameraBytes, viewCamera().toByteArray());
+        QCOMPARE(read.pivot.z, 3.0);
+
+        CTestSimulation::removeAllViews();
+        m_mainWindow.m_views[1] = CViewMainWindow::SView();
+        const qint64 id = CSimulationFile::open(path, -1, m_module, [] { return new CTestSimulation; });
+        QVERIFY(id != -1);
+        ISimulation* opened = SimulationManager()->getSimulation(id);
+        QCOMPARE(opened->getName(), QString("saved"));
+        QCOMPARE(opened->getFilePath(), path);
+        QCOMPARE(opened->getSavedSimulationBytes(), opened->saveToByteArray()); // nothing unsaved
+        QCOMPARE(opened->getSavedDisplayBytes(), opened->saveDispToByteArray(1));
+        QCOMPARE(m_mainWindow.m_views[1].camera.toByteArray(), viewCamera().toByteArray());
+        QCOMPARE(m_mainWindow.m_views[1].pivot.y, 2.0);
+        QCOMPARE(opened->getCameraBytes(), CSimulationFile::cameraBlock(read.cameraBytes, read.pivot));
+
+        // Without any view the next save writes the kept camera block.
+        WidgetManager()->removeWidget(&m_mainWindow);
+        const QString again = dir.filePath("again.orvel");
+        QVERIFY(CSimulationFile::save(again, id, CTestSimulation::kModuleType, "Test", 1));
+        QCOMPARE(readAll(again), readAll(path));
+    }
+
+    void openRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no file
+        QTest::addColumn<bool>("documentAccepts");
+        QTest::addColumn<QString>("message");
+        CSimulationFile::SContents ours;
+        ours.moduleName = "Test";
+        ours.simulationBytes = CTestSimulation().saveToByteArray();
+        CSimulationFile::SContents theirs = ours;
+        theirs.moduleName = "PLOT3D";
+        const QByteArray good = CSimulationFile::toByteArray(ours);
+        const QString failed = "Open Simulation: Failed to open the selected file";
+        QTest::newRow("no file") << QByteArray() << true << failed;
+        QTest::newRow("another module's file")
+            << CSimulationFile::toByteArray(theirs) << true
+            << "Open Simulation: The selected file was not written by the Test module:\n%1";
+        QTest::newRow("cut short") << good.left(good.size() - 10) << true << failed;
+        QTest::newRow("the document refuses its display") << good << false << QString();
+    }
+
+    void openRefusals()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, documentAccepts);
+        QFETCH(QString, message);
+        CRecordingDocumentGui gui;
+        IDocumentGui::install(&gui);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("case.orvel");
+        if (!bytes.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        SimulationManager()->addViewId(1);
+        const qint64 id = CSimulationFile::open(path, -1, m_module, [documentAccepts] {
+            auto* simulation = new CTestSimulation;
+            simulation->m_bAcceptDisplay = documentAccepts;
+            return simulation;
+        });
+        QCOMPARE(id, qint64(-1));
+        QVERIFY(SimulationManager()->getSimulationsIdList(-1).isEmpty());
+        for (qint64 view : SimulationManager()->getViewIdList())
+            QVERIFY(SimulationManager()->getSimulationsIdList(view).isEmpty());
+        QCOMPARE(gui.m_messages.join("|"), message.isEmpty() ? QString() : message.arg(path));
+    }
+
     void killedWriterLeavesOldFile()
     {
         QTemporaryDir dir;
@@ -161,7 +270,7 @@ int main(int argc, char** argv)
     const QByteArray childPath = qgetenv("ORVEL_SAVE_CHILD_PATH");
     if (!childPath.isEmpty())
         return CSimulationFile::writeFile(QString::fromLocal8Bit(childPath), sample()) ? 0 : 1;
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     TestSimulationFile test;
     return QTest::qExec(&test, argc, argv);
 }

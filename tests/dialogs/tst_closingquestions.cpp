@@ -1,0 +1,244 @@
+// The questions put before simulations close, answered on the real message
+// boxes and file dialog from a timer, with what each answer keeps; and the
+// list from which a display file is chosen.
+#include "dialogs/documentgui.h"
+#include "dialogs/listdialog.h"
+#include "simulation/simulationmanager.h"
+#include "support/testsimulation.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace
+{
+// Answers the modal windows that open one after another, each with the next
+// answer; an answer must close its window. Gives up when a window does not
+// come in time, and then the test fails on the answers left.
+class CModalAnswers : public QObject
+{
+public:
+    explicit CModalAnswers(QVector<std::function<void(QWidget*)>> answers)
+        : m_answers(std::move(answers))
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != m_last.data() && modal->isVisible()) {
+                m_last = modal;
+                m_ticks = 0;
+                m_seen.append(modal->windowTitle());
+                m_answers.takeFirst()(modal);
+                if (m_answers.isEmpty())
+                    m_timer.stop();
+            } else if (++m_ticks > 500) {
+                m_timer.stop();
+            }
+        });
+        if (!m_answers.isEmpty())
+            m_timer.start();
+    }
+
+    QVector<std::function<void(QWidget*)>> m_answers;
+    QStringList m_seen; // window titles, in order
+
+private:
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+    int m_ticks = 0;
+};
+
+std::function<void(QWidget*)> clickButton(const QString& text)
+{
+    return [text](QWidget* modal) {
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+            if (button->text().remove('&') == text) {
+                button->click();
+                return;
+            }
+        }
+        modal->close();
+    };
+}
+
+std::function<void(QWidget*)> pressEscape()
+{
+    return [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); };
+}
+
+std::function<void(QWidget*)> chooseFile(const QString& path)
+{
+    return [path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+}
+
+// A document with a question of its own before it closes.
+class CAskingSimulation : public CTestSimulation
+{
+public:
+    QString startClosingSimulation() override { return m_question; }
+    QString m_question;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(QVector<std::function<void(QWidget*)>>)
+
+class TestClosingQuestions : public QObject
+{
+    Q_OBJECT
+
+private:
+    CDocumentGui m_gui;
+
+private slots:
+    void initTestCase() { IDocumentGui::install(&m_gui); }
+    void cleanup() { CTestSimulation::removeAllViews(); }
+
+    void closingQuestion_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QVector<std::function<void(QWidget*)>>>("answers");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QStringList>("seen");
+        QTest::addColumn<bool>("copied");
+        using Answers = QVector<std::function<void(QWidget*)>>;
+        const QString target = QDir::tempPath() + "/orvel-closing-question-copy.disp";
+        QTest::newRow("Close") << QString() << Answers{clickButton("Close")} << true
+                               << QStringList{"Close Simulation"} << false;
+        QTest::newRow("Cancel") << QString() << Answers{clickButton("Cancel")} << false
+                                << QStringList{"Close Simulation"} << false;
+        QTest::newRow("Escape") << QString() << Answers{pressEscape()} << false << QStringList{"Close Simulation"}
+                                << false;
+        QTest::newRow("Save As... with a file name")
+            << QString() << Answers{clickButton("Save As..."), chooseFile(target)} << true
+            << QStringList{"Close Simulation", "Save Display File"} << true;
+        QTest::newRow("Save As..., then the file dialog cancelled")
+            << QString() << Answers{clickButton("Save As..."), pressEscape()} << false
+            << QStringList{"Close Simulation", "Save Display File"} << false;
+        QTest::newRow("the document's question: OK, then Close")
+            << "The solver is still running." << Answers{clickButton("OK"), clickButton("Close")} << true
+            << QStringList{"Close Simulation", "Close Simulation"} << false;
+        QTest::newRow("the document's question: Cancel asks nothing more")
+            << "The solver is still running." << Answers{clickButton("Cancel")} << false
+            << QStringList{"Close Simulation"} << false;
+    }
+
+    void closingQuestion()
+    {
+        QFETCH(QString, question);
+        QFETCH(QVector<std::function<void(QWidget*)>>, answers);
+        QFETCH(bool, result);
+        QFETCH(QStringList, seen);
+        QFETCH(bool, copied);
+        QTemporaryDir dir;
+        const QString target = QDir::tempPath() + "/orvel-closing-question-copy.disp";
+        QFile::remove(target);
+        QFile display(dir.filePath("2026-01-01~10:00:00~analyze.disp"));
+        QVERIFY(display.open(QIODevice::WriteOnly));
+        display.write("{\"viewportDisp\": {}}");
+        display.close();
+        auto* simulation = new CAskingSimulation;
+        simulation->m_question = question;
+        simulation->setName("Wing");
+        simulation->setParameter("Directory", dir.path(), QString());
+        SimulationManager()->addSimulation(simulation, 1);
+
+        CModalAnswers modal(answers);
+        QCOMPARE(SimulationManager()->startClosingSimulation(-1), result);
+        QVERIFY(modal.m_answers.isEmpty());
+        QCOMPARE(modal.m_seen, seen);
+        QCOMPARE(SimulationManager()->getSimulationsIdList(1).size(), 1); // nothing closed by asking
+
+        SimulationManager()->processPendingSaveAs();
+        QCOMPARE(QFile::exists(target), copied);
+        QFile::remove(target);
+    }
+
+    void questionText()
+    {
+        auto* simulation = new CAskingSimulation;
+        simulation->setName("Wing");
+        SimulationManager()->addSimulation(simulation, 1);
+        QString text;
+        QStringList buttons;
+        bool question = false;
+        CModalAnswers modal({[&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box);
+            text = box->text();
+            question = box->icon() == QMessageBox::Question && !box->parentWidget();
+            for (QAbstractButton* button : box->buttons())
+                buttons.append(button->text().remove('&'));
+            box->button(QMessageBox::Cancel)->click();
+        }});
+        QVERIFY(!SimulationManager()->startClosingSimulation(simulation->getId()));
+        QCOMPARE(text, QString("Would you like to save 'Wing' display file with a different name?"));
+        QVERIFY(question);
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Cancel", "Close", "Save As..."}));
+    }
+
+    // The current display file is pinned to the top in bold and offered
+    // first; "Skip" chooses nothing.
+    void chooseDisplayFile_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<bool>("skip");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("chosen");
+        const QStringList paths{"/d/b.disp", "/d/sub/a.disp"};
+        QTest::newRow("no current file: the newest first") << QString() << false
+                                                           << QStringList{"b.disp", "a.disp"} << "/d/b.disp";
+        QTest::newRow("current file among them moves up") << "/d/sub/a.disp" << false
+                                                           << QStringList{"a.disp", "b.disp"} << "/d/sub/a.disp";
+        QTest::newRow("current file elsewhere is added") << "/x/c.disp" << false
+                                                          << QStringList{"c.disp", "b.disp", "a.disp"} << "/x/c.disp";
+        QTest::newRow("Skip") << QString() << true << QStringList{"b.disp", "a.disp"} << QString();
+    }
+
+    void chooseDisplayFile()
+    {
+        QFETCH(QString, current);
+        QFETCH(bool, skip);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, chosen);
+        QStringList shown;
+        bool bold = false;
+        QString headline;
+        CModalAnswers modal({[&](QWidget* widget) {
+            auto* dialog = qobject_cast<CListDialog*>(widget);
+            QVERIFY(dialog);
+            headline = dialog->windowTitle() + "|" + dialog->m_pHeadlineT->text() + "|" + dialog->m_pCancelB->text();
+            for (int i = 0; i < dialog->m_pListLW->count(); ++i)
+                shown.append(dialog->m_pListLW->item(i)->text());
+            bold = dialog->m_pListLW->item(0)->font().bold();
+            QCOMPARE(dialog->getSelectedRows(), QVector<int>{0});
+            (skip ? dialog->m_pCancelB : dialog->m_pOKB)->click();
+        }});
+        QCOMPARE(m_gui.chooseDisplayFile({"/d/b.disp", "/d/sub/a.disp"}, current), chosen);
+        QCOMPARE(shown, rows);
+        QCOMPARE(bold, !current.isEmpty());
+        QCOMPARE(headline, QString("Select Display File|Available Display Files|Skip"));
+    }
+};
+
+QTEST_MAIN(TestClosingQuestions)
+#include "tst_closingquestions.moc"
