@@ -8,11 +8,15 @@
 #include "support/recordingdocumentgui.h"
 #include "support/testsimulation.h"
 #include "support/viewmainwindow.h"
+#include "variables/variable.h"
+#include "variables/variablehost.h"
+#include "variables/variablemanager.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,6 +42,30 @@ CAskingSimulation* addAsking(const QString& name, qint64 viewId, const QString& 
     return simulation;
 }
 
+// Lets variables see the registered simulations, and nothing else.
+class CRegistryVariableHost : public IVariableHost
+{
+public:
+    bool hasSimulation(long long simulationId) const override
+    {
+        return SimulationManager()->getSimulation(simulationId) != nullptr;
+    }
+    QByteArray simulationIdentification(long long) const override { return {}; }
+    bool isMatchSimulationIdentification(long long, const QByteArray&) const override { return false; }
+    double simulationTimeCode(long long, long long, bool) const override { return -1.0; }
+    QVector<long long> updateVariableDrawables(long long) override { return {}; }
+    QVector<long long> clearVariableDrawableUsage(long long) override { return {}; }
+    void refreshViews(long long) override {}
+    QVector<long long> getItemIdList(long long) const override { return {}; }
+    bool getItemGrid(long long, long long, int&, IVector3D&) const override { return false; }
+    ISolution* getSolution(long long, long long, long long, double, const IVector3D&, const IVector3D&) override
+    {
+        return nullptr;
+    }
+    bool hasSolution(long long, long long) const override { return false; }
+    void invalidateGradientFields(const QVector<long long>&) override {}
+};
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -61,6 +89,7 @@ class TestClosing : public QObject
 private:
     CRecordingDocumentGui m_gui;
     CViewMainWindow m_mainWindow;
+    CRegistryVariableHost m_variableHost;
 
 private slots:
     void init()
@@ -78,6 +107,7 @@ private slots:
         WidgetManager()->removeWidget(&m_mainWindow);
         CTestSimulation::removeAllViews();
         IDocumentGui::install(nullptr);
+        setVariableHost(nullptr);
     }
 
     // Two simulations A and B in one view; A may ask its own question first.
@@ -184,6 +214,11 @@ private slots:
         QVERIFY(mirrorStateFromJson(contents.mirror).mirrorZ);
         QCOMPARE(contents.viewer.value("rotationPoint").toArray(), (QJsonArray{1.0, 2.0, 3.0}));
         QCOMPARE(contents.display, a->m_jsonDisplay[1]);
+        // An export of the same state differs only in the comment.
+        QJsonObject backup = QJsonDocument::fromJson(readAll(second)).object();
+        QVERIFY(backup.contains("userCustomSettings_comment"));
+        backup.remove("userCustomSettings_comment");
+        QCOMPARE(QJsonDocument::fromJson(CDisplayStateFile::buildForSimulation(a, 1, false)).object(), backup);
 
         // No backup without a folder, or without the view: nothing is written
         // and the record is emptied.
@@ -276,6 +311,28 @@ private slots:
         SimulationManager()->backupDisplay();
         SimulationManager()->processPendingSaveAs();
         QCOMPARE(m_gui.m_messages, QStringList{"Save Display File: Failed to save the display file:\n" + target});
+    }
+
+    // The simulation's variables leave with its last view, not before.
+    void teardownClearsVariables()
+    {
+        setVariableHost(&m_variableHost);
+        CAskingSimulation* a = addAsking("A", 1);
+        CAskingSimulation* b = addAsking("B", 1);
+        SimulationManager()->addSimulation(a->getId(), 2, -1);
+        const qint64 aId = a->getId();
+        auto* ofA = new IVariable(aId, true);
+        auto* ofB = new IVariable(b->getId(), true);
+        const long long idA = ofA->getId();
+        const long long idB = ofB->getId();
+        SimulationManager()->removeSimulation(aId, 2);
+        QVERIFY(VariableManager()->getVariable(idA));
+        SimulationManager()->removeSimulation(aId, 1);
+        QVERIFY(!SimulationManager()->getSimulation(aId));
+        QVERIFY(!VariableManager()->getVariable(idA));
+        QVERIFY(VariableManager()->getVariable(idB));
+        CTestSimulation::removeAllViews();
+        QVERIFY(!VariableManager()->getVariable(idB));
     }
 
     // A new closing question drops the copies recorded by an earlier one.
