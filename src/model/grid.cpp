@@ -1,10 +1,19 @@
 // CGrid: index arithmetic and geometric queries shared by every grid class.
 #include "model/grid.h"
 
+#include "core/preferences.h"
 #include "core/transform.h"
 #include "model/gridmanager.h"
+#include "model/gridnode.h"
+#include "model/interpolationdata.h"
+#include "model/searchinterp.h"
+
+#include <QThreadPool>
+#include <QVector3D>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -49,6 +58,7 @@ CGrid::CGrid()
 CGrid::~CGrid()
 {
     ClearRevolveVec();
+    ClearInterpolationSearchTree();
 }
 
 void CGrid::Dispose()
@@ -489,4 +499,734 @@ void CGrid::ClearRevolveVec()
         m_pRevolveFloatVec[a] = nullptr;
         m_pRevolveDoubleVec[a] = nullptr;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Plane cut of an IJK box
+
+namespace {
+
+double dot(const DVector3D& a, const DVector3D& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+DVector3D cross(const DVector3D& a, const DVector3D& b)
+{
+    return DVector3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+// A vector of length exactly 0 stays as it is.
+DVector3D unitOrSelf(const DVector3D& v)
+{
+    const double length = v.length();
+    return length == 0.0 ? v : v * (1.0 / length);
+}
+
+// The state of one block cut: the caller's outputs and their raw write
+// positions, which are taken again whenever an array grows.
+class CBlockCut
+{
+public:
+    CBlockCut(const CGrid& block, IGrid* source, const double* plane, QVector<DVector3D>& points,
+              QVector<IVector3D>& firstEnds, QVector<IVector3D>& secondEnds, QVector<double>& factors,
+              QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons, QVector<qint64>& edgePointList,
+              const qint64* wholeLower, qint64& capacity, qint64& count, qint64& listCapacity, qint64& listCount,
+              double*& pointData, qint64*& firstData, qint64*& secondData, double*& factorData, qint64*& listData)
+        : m_block(block), m_source(source), m_plane(plane), m_points(points), m_firstEnds(firstEnds),
+          m_secondEnds(secondEnds), m_factors(factors), m_triangles(triangles), m_polygons(polygons),
+          m_edgePointList(edgePointList), m_capacity(capacity), m_count(count), m_listCapacity(listCapacity),
+          m_listCount(listCount), m_pointData(pointData), m_firstData(firstData), m_secondData(secondData),
+          m_factorData(factorData), m_listData(listData), m_dimension(block.getDimension()),
+          m_offset(block.getOffset())
+    {
+        for (int a = 0; a < 3; ++a)
+            m_wholeLower[a] = wholeLower ? wholeLower[a] : m_offset[a];
+        // A capacity beyond what the vectors hold would let writes run past
+        // them: trust the vectors, and take the raw positions from them.
+        m_capacity = std::max<qint64>(0, std::min<qint64>({m_capacity, qint64(m_points.size()),
+                                                           qint64(m_firstEnds.size()), qint64(m_secondEnds.size()),
+                                                           qint64(m_factors.size())}));
+        m_listCapacity = std::max<qint64>(0, std::min<qint64>(m_listCapacity, m_edgePointList.size()));
+        m_count = std::max<qint64>(0, std::min(m_count, m_capacity));
+        m_listCount = std::max<qint64>(0, std::min(m_listCount, m_listCapacity));
+        takePointPositions();
+        takeListPositions();
+    }
+
+    // The recursive box cut; returns the points added.
+    qint64 cut(const IVector3D& lower, const IVector3D& upper)
+    {
+        if (upper == lower)
+            return 0;
+        const IVector3D extent = upper - lower;
+        if (extent.x == 1 || extent.y == 1 || extent.z == 1)
+            return scan(lower, upper);
+        if (!reaches(lower, upper))
+            return 0;
+        int direction = 0;
+        if (extent.y > extent[direction])
+            direction = 1;
+        if (extent.z > extent[direction])
+            direction = 2;
+        const qint64 middle = (lower[direction] + upper[direction]) / 2;
+        IVector3D firstUpper = upper;
+        firstUpper[direction] = middle;
+        IVector3D secondLower = lower;
+        secondLower[direction] = middle;
+        const qint64 added = cut(lower, firstUpper);
+        return added + cut(secondLower, upper);
+    }
+
+private:
+    void takePointPositions()
+    {
+        m_pointData = m_capacity > 0 ? reinterpret_cast<double*>(m_points.data()) : nullptr;
+        m_firstData = m_capacity > 0 ? reinterpret_cast<qint64*>(m_firstEnds.data()) : nullptr;
+        m_secondData = m_capacity > 0 ? reinterpret_cast<qint64*>(m_secondEnds.data()) : nullptr;
+        m_factorData = m_capacity > 0 ? m_factors.data() : nullptr;
+    }
+
+    void takeListPositions() { m_listData = m_listCapacity > 0 ? m_edgePointList.data() : nullptr; }
+
+    qint64 linearIndex(qint64 i, qint64 j, qint64 k) const
+    {
+        return (i - m_offset.x) + m_dimension.x * ((j - m_offset.y) + m_dimension.y * (k - m_offset.z));
+    }
+
+    double value(const DVector3D& p) const { return (m_plane[0] * p.x + m_plane[1] * p.y) + m_plane[2] * p.z + m_plane[3]; }
+
+    double valueAt(qint64 i, qint64 j, qint64 k) const
+    {
+        DVector3D p;
+        m_source->getP(linearIndex(i, j, k), p);
+        return value(p);
+    }
+
+    // Whether the plane reaches the box: a point on it, or points of both
+    // signs, on the six boundary faces.
+    bool reaches(const IVector3D& lower, const IVector3D& upper) const
+    {
+        bool negative = false;
+        bool positive = false;
+        for (int h = 0; h < 3; ++h) {
+            const int n = (h + 1) % 3;
+            const int p = (h + 2) % 3;
+            for (int side = 0; side < 2; ++side) {
+                IVector3D at;
+                at[h] = side == 0 ? lower[h] : upper[h];
+                for (qint64 b = lower[n]; b <= upper[n]; ++b) {
+                    at[n] = b;
+                    for (qint64 c = lower[p]; c <= upper[p]; ++c) {
+                        at[p] = c;
+                        const double f = valueAt(at.x, at.y, at.z);
+                        if (f == 0.0)
+                            return true;
+                        (f < 0.0 ? negative : positive) = true;
+                        if (negative && positive)
+                            return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    qint64 addPoint(const DVector3D& p, const IVector3D& first, const IVector3D& second, double factor)
+    {
+        if (m_count >= m_capacity) {
+            m_capacity = m_count == 0 ? 10 : 2 * m_count;
+            m_points.resize(int(m_capacity));
+            m_firstEnds.resize(int(m_capacity));
+            m_secondEnds.resize(int(m_capacity));
+            m_factors.resize(int(m_capacity));
+            takePointPositions();
+        }
+        const qint64 n = m_count;
+        for (int a = 0; a < 3; ++a) {
+            m_pointData[3 * n + a] = p[a];
+            m_firstData[3 * n + a] = first[a];
+            m_secondData[3 * n + a] = second[a];
+        }
+        m_factorData[n] = factor;
+        ++m_count;
+        return n;
+    }
+
+    void addListEntry(qint64 pointNumber)
+    {
+        if (m_listCount >= m_listCapacity) {
+            m_listCapacity = m_listCount == 0 ? 10 : 2 * m_listCount;
+            m_edgePointList.resize(int(m_listCapacity));
+            takeListPositions();
+        }
+        m_listData[m_listCount++] = pointNumber;
+    }
+
+    bool samePointInCell(qint64 cellFirst, const DVector3D& p) const
+    {
+        for (qint64 n = cellFirst; n < m_count; ++n) {
+            if (m_pointData[3 * n] == p.x && m_pointData[3 * n + 1] == p.y && m_pointData[3 * n + 2] == p.z)
+                return true;
+        }
+        return false;
+    }
+
+    // Cuts every cell of the box one by one.
+    qint64 scan(const IVector3D& lower, const IVector3D& upper)
+    {
+        const qint64 before = m_count;
+        const IVector3D extent = upper - lower;
+        if (extent.x < 0 || extent.y < 0 || extent.z < 0)
+            return 0;
+        qint64 last[3];
+        qint64 step[3];
+        for (int a = 0; a < 3; ++a) {
+            step[a] = extent[a] >= 1 ? 1 : 0;
+            last[a] = extent[a] >= 1 ? upper[a] - 1 : lower[a];
+        }
+        for (qint64 i = lower.x; i <= last[0]; ++i)
+            for (qint64 j = lower.y; j <= last[1]; ++j)
+                for (qint64 k = lower.z; k <= last[2]; ++k)
+                    cutCell(i, j, k, step);
+        return m_count - before;
+    }
+
+    void cutCell(qint64 i, qint64 j, qint64 k, const qint64* step)
+    {
+        // Corner c = 4 di + 2 dj + dk.
+        DVector3D corner[8];
+        IVector3D index[8];
+        double f[8];
+        bool negative = false;
+        bool positive = false;
+        for (int c = 0; c < 8; ++c) {
+            index[c] = IVector3D(i + ((c >> 2) & 1) * step[0], j + ((c >> 1) & 1) * step[1], k + (c & 1) * step[2]);
+            m_source->getP(linearIndex(index[c].x, index[c].y, index[c].z), corner[c]);
+            f[c] = value(corner[c]);
+            negative = negative || f[c] <= 0.0;
+            positive = positive || f[c] >= 0.0;
+        }
+        const qint64 cellFirst = m_count;
+        for (int c = 0; c < 8; ++c) {
+            if (f[c] == 0.0 && !samePointInCell(cellFirst, corner[c]))
+                addPoint(corner[c], index[c], index[c], 1.0);
+        }
+        if (negative && positive) {
+            const qint64 cellAt[3] = {i, j, k};
+            for (int along = 0; along < 3; ++along) {
+                const int u = (along + 1) % 3;   // the two directions across the edge,
+                const int w = (along + 2) % 3;   // in I, J, K order below
+                const int first = std::min(u, w);
+                const int second = std::max(u, w);
+                for (int s = 0; s < 4; ++s) {
+                    int offsets[3] = {0, 0, 0};
+                    offsets[first] = (s >> 1) & 1;
+                    offsets[second] = s & 1;
+                    const int a = 4 * offsets[0] + 2 * offsets[1] + offsets[2];
+                    offsets[along] = 1;
+                    const int b = 4 * offsets[0] + 2 * offsets[1] + offsets[2];
+                    const double fa = f[a];
+                    const double fb = f[b];
+                    if (fa == 0.0 || fb == 0.0 || (fa < 0.0) == (fb < 0.0))
+                        continue;
+                    const double t = m_block.getFactorForLinearInterpolationIntersectZeroValue(fa, fb);
+                    const DVector3D p = corner[a] * t + corner[b] * (1.0 - t);
+                    const qint64 n = addPoint(p, index[a], index[b], t);
+                    const bool enters = (offsets[first] == 1 || cellAt[first] == m_wholeLower[first])
+                                     && (offsets[second] == 1 || cellAt[second] == m_wholeLower[second]);
+                    if (enters)
+                        addListEntry(n);
+                }
+            }
+        }
+        const qint64 produced = m_count - cellFirst;
+        if (produced == 3) {
+            m_triangles.append(IVector3D(cellFirst, cellFirst + 1, cellFirst + 2));
+            m_polygons.append(QVector<qint64>{cellFirst, cellFirst + 1, cellFirst + 2});
+        } else if (produced > 3) {
+            m_block.triangulatePoints(m_pointData, cellFirst, produced, m_plane, m_triangles, m_polygons);
+        }
+    }
+
+    const CGrid& m_block;
+    IGrid* m_source;
+    const double* m_plane;
+    QVector<DVector3D>& m_points;
+    QVector<IVector3D>& m_firstEnds;
+    QVector<IVector3D>& m_secondEnds;
+    QVector<double>& m_factors;
+    QVector<IVector3D>& m_triangles;
+    QVector<QVector<qint64>>& m_polygons;
+    QVector<qint64>& m_edgePointList;
+    qint64& m_capacity;
+    qint64& m_count;
+    qint64& m_listCapacity;
+    qint64& m_listCount;
+    double*& m_pointData;
+    qint64*& m_firstData;
+    qint64*& m_secondData;
+    double*& m_factorData;
+    qint64*& m_listData;
+    const IVector3D m_dimension;
+    const IVector3D m_offset;
+    qint64 m_wholeLower[3];
+};
+
+} // namespace
+
+qint64 CGrid::calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points,
+                                         QVector<IVector3D>& firstEnds, QVector<IVector3D>& secondEnds,
+                                         QVector<double>& factors, QVector<IVector3D>& triangles,
+                                         QVector<QVector<qint64>>& polygons, QVector<qint64>& edgePointList,
+                                         const qint64* wholeLower, const qint64* lower, const qint64* upper,
+                                         qint64& capacity, qint64& count, qint64& listCapacity, qint64& listCount,
+                                         double*& pointData, qint64*& firstData, qint64*& secondData,
+                                         double*& factorData, qint64*& listData, IGrid* coordinates)
+{
+    if (!plane || !lower || !upper)
+        return 0;
+    CBlockCut cut(*this, coordinates ? coordinates : this, plane, points, firstEnds, secondEnds, factors, triangles,
+                  polygons, edgePointList, wholeLower, capacity, count, listCapacity, listCount, pointData,
+                  firstData, secondData, factorData, listData);
+    return cut.cut(IVector3D(lower), IVector3D(upper));
+}
+
+void CGrid::triangulatePoints(const double* xyz, qint64 first, qint64 count, const double* normal,
+                              QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons) const
+{
+    if (!xyz || !normal || count < 3)
+        return;
+    const DVector3D n(normal[0], normal[1], normal[2]);
+    auto pointAt = [xyz](qint64 number) {
+        return DVector3D(xyz[3 * number], xyz[3 * number + 1], xyz[3 * number + 2]);
+    };
+    DVector3D centre(0, 0, 0);
+    for (qint64 m = 0; m < count; ++m)
+        centre += pointAt(first + m);
+    centre = centre * (1.0 / double(count));
+    const DVector3D u = unitOrSelf(pointAt(first) - centre);
+    const DVector3D v = unitOrSelf(cross(n, u));
+
+    struct SKeyed
+    {
+        qint64 number;
+        double s;
+        double r;
+    };
+    std::vector<SKeyed> sorted;
+    sorted.reserve(size_t(count));
+    for (qint64 m = 0; m < count; ++m) {
+        const DVector3D p = pointAt(first + m);
+        sorted.push_back({first + m, dot(p, u), dot(p, v)});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const SKeyed& a, const SKeyed& b) {
+        return a.s < b.s || (a.s == b.s && a.r < b.r);
+    });
+
+    const DVector3D p0 = pointAt(sorted.front().number);
+    const DVector3D reach = pointAt(sorted.back().number) - p0;
+    QVector<qint64> upperChain;
+    QVector<qint64> lowerChain;
+    for (size_t m = 1; m < sorted.size(); ++m) {
+        const double w = dot(cross(pointAt(sorted[m].number) - p0, reach), n);
+        (w >= 0.0 ? upperChain : lowerChain).append(sorted[m].number);
+    }
+    QVector<qint64> polygon;
+    polygon.reserve(int(count));
+    for (int m = upperChain.size() - 1; m >= 0; --m)
+        polygon.append(upperChain[m]);
+    polygon.append(sorted.front().number);
+    polygon += lowerChain;
+    for (int m = 1; m + 1 < polygon.size(); ++m)
+        triangles.append(IVector3D(polygon[0], polygon[m], polygon[m + 1]));
+    polygons.append(polygon);
+}
+
+// ---------------------------------------------------------------------------
+// Block edges, normals and adjacency
+
+namespace {
+
+constexpr double kLargest = 1.7976931348623157e308;
+constexpr double kDefaultAngleLimit = 0.5235987755982988;
+
+int edgeSlot(Face_e face, qint64 edge)
+{
+    if (face < FACE_IMIN || face > FACE_KMAX || edge < 0 || edge > 3)
+        return -1;
+    return int(face) * 4 + int(edge);
+}
+
+const QVector<DVector3D>& emptyList()
+{
+    static const QVector<DVector3D> empty;
+    return empty;
+}
+
+QVector3D toSingle(const DVector3D& p)
+{
+    return QVector3D(float(p.x), float(p.y), float(p.z));
+}
+
+const DVector3D& zeroVector()
+{
+    static const DVector3D zero(0, 0, 0);
+    return zero;
+}
+
+} // namespace
+
+void CGrid::UpdateEdge(Face_e face, qint64 edge)
+{
+    const int slot = edgeSlot(face, edge);
+    if (slot < 0 || m_bEdgeUpdated[slot])
+        return;
+    const IVector3D dimension = getDimension();
+    const int d = int(face) / 2;
+    const qint64 fd = int(face) % 2 == 0 ? 1 : dimension[d];
+    const bool alongFirst = edge == 0 || edge == 2;
+    const int along = alongFirst ? (d + 1) % 3 : (d + 2) % 3;
+    const int across = alongFirst ? (d + 2) % 3 : (d + 1) % 3;
+    const qint64 a0 = edge < 2 ? 1 : dimension[across];
+    const qint64 n = std::max<qint64>(0, dimension[along]);
+    // Normals and out vectors need two points in both in-face directions.
+    const bool hasFaceCells = dimension[along] >= 2 && dimension[across] >= 2;
+
+    DVector3D& min = m_edgeMin[slot];
+    DVector3D& max = m_edgeMax[slot];
+    min = DVector3D(kLargest, kLargest, kLargest);
+    max = DVector3D(-kLargest, -kLargest, -kLargest);
+    QVector<DVector3D>& points = m_edgePointList[slot];
+    QVector<DVector3D>& normals = m_edgeNormalList[slot];
+    QVector<DVector3D>& outs = m_edgeOutList[slot];
+    points.resize(int(n));
+    normals.resize(int(n));
+    outs.resize(int(n));
+
+    auto at = [&](qint64 alongIndex, qint64 acrossIndex) {
+        IVector3D ijk;
+        ijk[d] = fd;
+        ijk[along] = alongIndex;
+        ijk[across] = acrossIndex;
+        return getP(ijk);
+    };
+    for (qint64 v = 1; v <= n; ++v) {
+        const DVector3D e = at(v, a0);
+        DVector3D normal(0, 0, 0);
+        DVector3D out(0, 0, 0);
+        if (hasFaceCells) {
+            const qint64 cellAlong = v == n ? n - 1 : v;
+            const qint64 cellAcross = a0 == dimension[across] ? a0 - 1 : a0;
+            const QVector3D p00(toSingle(at(cellAlong, cellAcross)));
+            const QVector3D p11(toSingle(at(cellAlong + 1, cellAcross + 1)));
+            const QVector3D p10(toSingle(at(cellAlong + 1, cellAcross)));
+            const QVector3D p01(toSingle(at(cellAlong, cellAcross + 1)));
+            const QVector3D unit = QVector3D::normal(p00 - p11, p10 - p01).normalized();
+            normal = DVector3D(unit);
+            out = at(v, a0 == 1 ? a0 + 1 : a0 - 1) - e;
+        }
+        points[int(v - 1)] = e;
+        normals[int(v - 1)] = normal;
+        outs[int(v - 1)] = out;
+        for (int a = 0; a < 3; ++a) {
+            min[a] = std::min(min[a], e[a]);
+            max[a] = std::max(max[a], e[a]);
+        }
+    }
+    m_bEdgeUpdated[slot] = true;
+}
+
+const QVector<DVector3D>& CGrid::Edge(Face_e face, qint64 edge)
+{
+    const int slot = edgeSlot(face, edge);
+    if (slot < 0)
+        return emptyList();
+    UpdateEdge(face, edge);
+    return m_edgePointList[slot];
+}
+
+const QVector<DVector3D>& CGrid::EdgeNormal(Face_e face, qint64 edge)
+{
+    const int slot = edgeSlot(face, edge);
+    if (slot < 0)
+        return emptyList();
+    UpdateEdge(face, edge);
+    return m_edgeNormalList[slot];
+}
+
+const QVector<DVector3D>& CGrid::EdgeOut(Face_e face, qint64 edge)
+{
+    const int slot = edgeSlot(face, edge);
+    if (slot < 0)
+        return emptyList();
+    UpdateEdge(face, edge);
+    return m_edgeOutList[slot];
+}
+
+const DVector3D& CGrid::EdgeMin(Face_e face, qint64 edge)
+{
+    const int slot = edgeSlot(face, edge);
+    if (slot < 0)
+        return zeroVector();
+    UpdateEdge(face, edge);
+    return m_edgeMin[slot];
+}
+
+const DVector3D& CGrid::EdgeMax(Face_e face, qint64 edge)
+{
+    const int slot = edgeSlot(face, edge);
+    if (slot < 0)
+        return zeroVector();
+    UpdateEdge(face, edge);
+    return m_edgeMax[slot];
+}
+
+bool CGrid::EdgeOverlap(Face_e face, qint64 edge, const DVector3D& min, const DVector3D& max)
+{
+    const DVector3D lo = EdgeMin(face, edge);
+    const DVector3D hi = EdgeMax(face, edge);
+    for (int a = 0; a < 3; ++a) {
+        if (lo[a] - 1e-9 > max[a] || min[a] > hi[a] + 1e-9)
+            return false;
+    }
+    return true;
+}
+
+qint64 CGrid::MapPointToVector(const DVector3D& point, const QVector<DVector3D>& polyline) const
+{
+    const int m = polyline.size();
+    if (m == 0)
+        return -1;
+    double best = kLargest;
+    qint64 index = -1;
+    for (int s = 0; s + 1 < m; ++s) {
+        const DVector3D& a = polyline[s];
+        const DVector3D& b = polyline[s + 1];
+        const DVector3D w = point - a;
+        const double d2 = dot(w, w);
+        if (d2 < best)
+            index = s;
+        best = std::min(best, d2);
+        const DVector3D segment = b - a;
+        const double t = dot(w, segment.normalized());
+        if (t + 1e-9 < 0.0 || t * t - 1e-9 > dot(segment, segment))
+            continue;
+        const double q2 = d2 - t * t;
+        if (q2 < best)
+            index = s;
+        best = std::min(best, q2);
+    }
+    const DVector3D w = point - polyline[m - 1];
+    const double d2 = dot(w, w);
+    if (d2 < best)
+        index = m - 1;
+    best = std::min(best, d2);
+    return best < 1e-18 ? index : -1;
+}
+
+bool CGrid::EdgeAdjacent(Face_e face, qint64 edge, IGrid* other, Face_e otherFace, qint64 otherEdge)
+{
+    if (!other || edgeSlot(face, edge) < 0 || edgeSlot(otherFace, otherEdge) < 0)
+        return false;
+    if (!EdgeOverlap(face, edge, other->EdgeMin(otherFace, otherEdge), other->EdgeMax(otherFace, otherEdge)))
+        return false;
+    // Copies: the other grid may be this one, and its lists must not move
+    // while they are read.
+    const QVector<DVector3D> mine = Edge(face, edge);
+    const QVector<DVector3D> theirs = other->Edge(otherFace, otherEdge);
+    if (mine.isEmpty() || theirs.isEmpty())
+        return false;
+    const qint64 r0 = MapPointToVector(mine.first(), theirs);
+    const qint64 r1 = MapPointToVector(mine.last(), theirs);
+    const qint64 s0 = MapPointToVector(theirs.first(), mine);
+    const qint64 s1 = MapPointToVector(theirs.last(), mine);
+    if (r0 < 0 && r1 < 0 && s0 < 0 && s1 < 0)
+        return false;
+
+    const double limit = Preferences()->getParameterDouble(QStringLiteral("Data.AngleLimit"), kDefaultAngleLimit);
+    const QVector<DVector3D> myNormals = EdgeNormal(face, edge);
+    const QVector<DVector3D> myOuts = EdgeOut(face, edge);
+    const QVector<DVector3D> theirNormals = other->EdgeNormal(otherFace, otherEdge);
+    const QVector<DVector3D> theirOuts = other->EdgeOut(otherFace, otherEdge);
+    const double pi = 3.141592653589793;
+    auto pointTest = [&](qint64 i, qint64 k) {
+        if (dot(myOuts[int(i)], theirOuts[int(k)]) > 0.0)
+            return false;
+        const double cosine = std::max(-1.0, std::min(1.0, dot(myNormals[int(i)], -theirNormals[int(k)])));
+        const double angle = std::acos(cosine);
+        return !(angle > limit && std::fabs(pi - angle) > limit);
+    };
+    auto mineOnTheirs = [&](qint64 from, qint64 to) {
+        for (qint64 i = from; i <= to; ++i) {
+            const qint64 k = MapPointToVector(mine[int(i)], theirs);
+            if (k < 0 || !pointTest(i, k))
+                return false;
+        }
+        return true;
+    };
+
+    if (r0 >= 0 && r1 >= 0)
+        return mineOnTheirs(0, mine.size() - 1);
+    if (s0 >= 0 && s1 >= 0) {
+        for (int k = 0; k < theirs.size(); ++k) {
+            const qint64 i = MapPointToVector(theirs[k], mine);
+            if (i < 0 || !pointTest(i, k))
+                return false;
+        }
+        return true;
+    }
+    // Partial overlap: one end of each edge lies on the other edge.
+    if ((r0 < 0 && r1 < 0) || (s0 < 0 && s1 < 0))
+        return false;
+    const qint64 m = s0 >= 0 ? s0 : s1;
+    const qint64 from = r0 < 0 ? m + 1 : 0;
+    const qint64 to = r0 < 0 ? mine.size() - 1 : m - 1;
+    if (from > to)
+        return false;
+    return mineOnTheirs(from, to);
+}
+
+QVector<DVector3D> CGrid::NormalAroundPoint(const IVector3D& point, Direction_e direction)
+{
+    QVector<DVector3D> normals;
+    if (!isValid(point.x, point.y, point.z) || direction < DIRECTION_I || direction > DIRECTION_K)
+        return normals;
+    const DVector3D p = getP(point);
+    const int a = (int(direction) + 1) % 3;
+    const int b = (int(direction) + 2) % 3;
+    // +a, +b, -a, -b, then +a again.
+    const int walk[5][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+    auto neighbour = [&](int step) {
+        IVector3D n = point;
+        n[a] += walk[step][0];
+        n[b] += walk[step][1];
+        return n;
+    };
+    for (int step = 0; step < 4; ++step) {
+        const IVector3D previous = neighbour(step);
+        const IVector3D next = neighbour(step + 1);
+        if (!isValid(previous.x, previous.y, previous.z) || !isValid(next.x, next.y, next.z))
+            continue;
+        const DVector3D n = cross(getP(next) - p, getP(previous) - p);
+        const double length = n.length();
+        if (length > 0.0)
+            normals.append(n * (1.0 / length));
+    }
+    return normals;
+}
+
+// ---------------------------------------------------------------------------
+// Point location and interpolation search
+
+void CGrid::CreateInterpolationSearchTree()
+{
+    if (!m_pInterpolationSearchTree)
+        m_pInterpolationSearchTree = new CGridNode(this, getMinIndex(), getMaxIndex());
+}
+
+void CGrid::ClearInterpolationSearchTree()
+{
+    if (!m_pInterpolationSearchTree)
+        return;
+    m_pInterpolationSearchTree->ClearData();
+    delete m_pInterpolationSearchTree;
+    m_pInterpolationSearchTree = nullptr;
+}
+
+IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
+{
+    const IVector3D none(-1, -1, -1);
+    if (!m_pInterpolationSearchTree)
+        return none;
+    QVector<CGridNode*> leaves;
+    m_pInterpolationSearchTree->searchIntersect(point, leaves);
+    for (CGridNode* leaf : qAsConst(leaves)) {
+        const IVector3D first = leaf->getLower();
+        const IVector3D last = leaf->getUpper();
+        for (qint64 i = first.x; i == first.x || i < last.x; ++i)
+            for (qint64 j = first.y; j == first.y || j < last.y; ++j)
+                for (qint64 k = first.z; k == first.z || k < last.z; ++k)
+                    if (IsPointInsideCell(point, i, j, k))
+                        return IVector3D(i, j, k);
+    }
+    return none;
+}
+
+bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const
+{
+    if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
+        return false;
+    // Reading points may load them; the grid's geometry does not change.
+    CGrid* self = const_cast<CGrid*>(this);
+    DVector3D corner[8];   // index 4 c + 2 b + a: a along I, b along J, c along K
+    for (int n = 0; n < 8; ++n)
+        corner[n] = self->getP(i + (n & 1), j + ((n >> 1) & 1), k + ((n >> 2) & 1));
+
+    // X(xi, eta, zeta) = c0 + c1 xi + c2 eta + c3 zeta + c4 xi eta + c5 xi zeta
+    //                    + c6 eta zeta + c7 xi eta zeta
+    DVector3D c[8];
+    for (int n = 0; n < 8; ++n) {
+        const double sa = (n & 1) ? 1.0 : -1.0;
+        const double sb = ((n >> 1) & 1) ? 1.0 : -1.0;
+        const double sc = ((n >> 2) & 1) ? 1.0 : -1.0;
+        const double sign[8] = {1.0, sa, sb, sc, sa * sb, sa * sc, sb * sc, sa * sb * sc};
+        for (int m = 0; m < 8; ++m)
+            c[m] += corner[n] * (sign[m] * 0.125);
+    }
+    auto determinant = [](const DVector3D& a, const DVector3D& b, const DVector3D& d) { return dot(a, cross(b, d)); };
+    constexpr double kStep = 2.220446049250313e-16;
+    double xi = 0.0, eta = 0.0, zeta = 0.0;
+    for (int step = 0; step < 15; ++step) {
+        const DVector3D x = c[0] + c[1] * xi + c[2] * eta + c[3] * zeta + c[4] * (xi * eta) + c[5] * (xi * zeta)
+                          + c[6] * (eta * zeta) + c[7] * (xi * eta * zeta);
+        const DVector3D dXi = c[1] + c[4] * eta + c[5] * zeta + c[7] * (eta * zeta);
+        const DVector3D dEta = c[2] + c[4] * xi + c[6] * zeta + c[7] * (xi * zeta);
+        const DVector3D dZeta = c[3] + c[5] * xi + c[6] * eta + c[7] * (xi * eta);
+        const DVector3D r = point - x;
+        const double det = determinant(dXi, dEta, dZeta);
+        const double deltaXi = determinant(r, dEta, dZeta) / det;
+        const double deltaEta = determinant(dXi, r, dZeta) / det;
+        const double deltaZeta = determinant(dXi, dEta, r) / det;
+        xi += deltaXi;
+        eta += deltaEta;
+        zeta += deltaZeta;
+        if (std::fabs(deltaXi) <= kStep && std::fabs(deltaEta) <= kStep && std::fabs(deltaZeta) <= kStep)
+            break;
+    }
+    constexpr double kLimit = 1.0 + 1000.0 * kStep;
+    // Non-finite coordinates (a degenerate cell) compare false.
+    return std::fabs(xi) <= kLimit && std::fabs(eta) <= kLimit && std::fabs(zeta) <= kLimit;
+}
+
+qint64 CGrid::SearchInterpolation(IGrid* donor, IGrid* target, SInterpolationData* table, qint64 donorId)
+{
+    if (!donor || !target || !table)
+        return 0;
+    donor->CreateInterpolationSearchTree();
+    target->CreateInterpolationSearchTree();
+    CGridNode* donorTree = donor->getInterpolationSearchTree();
+    CGridNode* targetTree = target->getInterpolationSearchTree();
+    if (!donorTree || !targetTree)
+        return 0;
+    QVector<CGridNode*> targetNodes;
+    QVector<CGridNode*> donorNodes;
+    targetTree->searchIntersect(donorTree, targetNodes, donorNodes);
+    if (targetNodes.isEmpty())
+        return 0;
+
+    CSearchInterp::SShared shared;
+    shared.pending = targetNodes.size();
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (int n = 0; n < targetNodes.size(); ++n)
+        pool->start(new CSearchInterp(donorNodes[n], targetNodes[n], donor, target, table, donorId, &shared), 0);
+    // Wait for these tasks only. The slot of a calling pool thread is lent
+    // to the pool meanwhile, so the tasks can run even on a full pool.
+    pool->releaseThread();
+    {
+        std::unique_lock<std::mutex> lock(shared.mutex);
+        shared.done.wait(lock, [&shared] { return shared.pending == 0; });
+    }
+    pool->reserveThread();
+    return shared.found;
 }

@@ -19,6 +19,7 @@
 #include <QVector>
 
 class CGridNode;
+struct SInterpolationData;
 
 // Per boundary condition, its polygons, each a list of point indices.
 using BCPolygonList = QVector<QVector<QVector<qint64>>>;
@@ -106,6 +107,40 @@ public:
     virtual double* getRevolveDoubleVec(Axis_e axis) = 0;
     virtual void ClearEdgeData() = 0;
     virtual CGridNode* getInterpolationSearchTree() const = 0;
+
+    // Block edges, their normals and the adjacency of block faces (see CGrid).
+    virtual QVector<DVector3D> NormalAroundPoint(const IVector3D& point, Direction_e direction) = 0;
+    virtual void UpdateEdge(Face_e face, qint64 edge) = 0;
+    virtual const QVector<DVector3D>& Edge(Face_e face, qint64 edge) = 0;
+    virtual const QVector<DVector3D>& EdgeNormal(Face_e face, qint64 edge) = 0;
+    virtual const QVector<DVector3D>& EdgeOut(Face_e face, qint64 edge) = 0;
+    virtual const DVector3D& EdgeMin(Face_e face, qint64 edge) = 0;
+    virtual const DVector3D& EdgeMax(Face_e face, qint64 edge) = 0;
+    virtual bool EdgeOverlap(Face_e face, qint64 edge, const DVector3D& min, const DVector3D& max) = 0;
+    virtual bool EdgeAdjacent(Face_e face, qint64 edge, IGrid* other, Face_e otherFace, qint64 otherEdge) = 0;
+    virtual qint64 MapPointToVector(const DVector3D& point, const QVector<DVector3D>& polyline) const = 0;
+    virtual bool CreateBinaryTree(Face_e face) = 0;
+    virtual bool IsPointOnMultiblock(const DVector3D& point, const DVector3D& direction,
+                                     const double& tolerance) const = 0;
+
+    // Plane cut of an IJK box (see CGrid).
+    virtual qint64 calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points,
+                                              QVector<IVector3D>& firstEnds, QVector<IVector3D>& secondEnds,
+                                              QVector<double>& factors, QVector<IVector3D>& triangles,
+                                              QVector<QVector<qint64>>& polygons, QVector<qint64>& edgePointList,
+                                              const qint64* wholeLower, const qint64* lower, const qint64* upper,
+                                              qint64& capacity, qint64& count, qint64& listCapacity,
+                                              qint64& listCount, double*& pointData, qint64*& firstData,
+                                              qint64*& secondData, double*& factorData, qint64*& listData,
+                                              IGrid* coordinates = nullptr) = 0;
+    virtual void triangulatePoints(const double* xyz, qint64 first, qint64 count, const double* normal,
+                                   QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons) const = 0;
+    virtual double getFactorForLinearInterpolationIntersectZeroValue(double vA, double vB) const = 0;
+
+    // Point location (see CGrid).
+    virtual void CreateInterpolationSearchTree() = 0;
+    virtual IVector3D SearchCellContainingPoint(const DVector3D& point) const = 0;
+    virtual bool IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const = 0;
 };
 
 class CGrid : public IGrid
@@ -175,6 +210,76 @@ public:
     double* getRevolveDoubleVec(Axis_e axis) override;
     void ClearEdgeData() override;
     CGridNode* getInterpolationSearchTree() const override { return m_pInterpolationSearchTree; }
+
+    // The unit normals of the surface cells around a grid point, in the plane
+    // normal to a direction: up to four, walking the neighbours +a, +b, -a, -b.
+    QVector<DVector3D> NormalAroundPoint(const IVector3D& point, Direction_e direction) override;
+    // Edge e (0-3) of a block face, computed on first use and kept until
+    // ClearEdgeData: its points, the face normal at each point, the vector to
+    // the neighbour one index into the face, and its bounding box.
+    void UpdateEdge(Face_e face, qint64 edge) override;
+    const QVector<DVector3D>& Edge(Face_e face, qint64 edge) override;
+    const QVector<DVector3D>& EdgeNormal(Face_e face, qint64 edge) override;
+    const QVector<DVector3D>& EdgeOut(Face_e face, qint64 edge) override;
+    const DVector3D& EdgeMin(Face_e face, qint64 edge) override;
+    const DVector3D& EdgeMax(Face_e face, qint64 edge) override;
+    // Whether the edge's box meets the box min..max (1e-9 margin).
+    bool EdgeOverlap(Face_e face, qint64 edge, const DVector3D& min, const DVector3D& max) override;
+    // Whether this face edge and another grid's face edge join their faces
+    // like neighbouring patches of one surface, within the angle limit
+    // "Data.AngleLimit".
+    bool EdgeAdjacent(Face_e face, qint64 edge, IGrid* other, Face_e otherFace, qint64 otherEdge) override;
+    // The vertex nearest the point or the first vertex of the segment it lies
+    // on, when it lies within 1e-9 of the polyline; else -1.
+    qint64 MapPointToVector(const DVector3D& point, const QVector<DVector3D>& polyline) const override;
+    bool CreateBinaryTree(Face_e face) override { return true; }
+    bool IsPointOnMultiblock(const DVector3D& point, const DVector3D& direction,
+                             const double& tolerance) const override
+    {
+        return false;
+    }
+
+    // Cuts the IJK box lower..upper by the plane a x + b y + c z + d = 0.
+    // Cut points go to the arrays through the raw write positions from count
+    // on, growing them by doubling; wholeLower is the lower corner of the
+    // whole range being cut (it decides which points enter the edge point
+    // list, once per cut grid edge). coordinates, when given, supplies the
+    // points instead of this grid. Returns the number of points added.
+    qint64 calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points,
+                                      QVector<IVector3D>& firstEnds, QVector<IVector3D>& secondEnds,
+                                      QVector<double>& factors, QVector<IVector3D>& triangles,
+                                      QVector<QVector<qint64>>& polygons, QVector<qint64>& edgePointList,
+                                      const qint64* wholeLower, const qint64* lower, const qint64* upper,
+                                      qint64& capacity, qint64& count, qint64& listCapacity, qint64& listCount,
+                                      double*& pointData, qint64*& firstData, qint64*& secondData,
+                                      double*& factorData, qint64*& listData, IGrid* coordinates = nullptr) override;
+    // Orders the count points from number first (flat x, y, z array) of one
+    // cut cell into a polygon about the plane normal and appends it with its
+    // fan of triangles. Any number of points.
+    void triangulatePoints(const double* xyz, qint64 first, qint64 count, const double* normal,
+                           QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons) const override;
+    // The t for which t vA + (1 - t) vB = 0.
+    double getFactorForLinearInterpolationIntersectZeroValue(double vA, double vB) const override
+    {
+        return vA / (vB - vA) + 1.0;
+    }
+
+    // Builds the bounding-box tree over the whole index range, once.
+    void CreateInterpolationSearchTree() override;
+    // I, J, K of the first cell (in tree order) containing the point; (-1,
+    // -1, -1) when none does or no tree is built.
+    IVector3D SearchCellContainingPoint(const DVector3D& point) const override;
+    // Whether the point lies in cell (i, j, k), by inverting the cell's
+    // trilinear map. A cell with a corner outside the grid contains nothing.
+    bool IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const override;
+    // For every target cell whose table entry is still unset (donorCell.x ==
+    // -1), the donor cell containing its centre; returns the entries filled.
+    // Runs on the global thread pool and waits for its own tasks only.
+    static qint64 SearchInterpolation(IGrid* donor, IGrid* target, SInterpolationData* table, qint64 donorId);
+
+    // Deletes the search tree; the next CreateInterpolationSearchTree builds
+    // it again from the current points.
+    void ClearInterpolationSearchTree();
 
     // Frees the revolve arrays of the three axes.
     void ClearRevolveVec();

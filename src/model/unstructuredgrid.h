@@ -45,6 +45,21 @@ public:
     virtual qint64 getPointFaceList(qint64 point, qint64*& buffer, qint64& capacity) const;
     virtual qint64 getPointCellList(qint64 point, qint64*& buffer, qint64& capacity) const;
 
+    // Plane cut of the faces of one boundary condition (each face its grid
+    // point numbers in order around it), with the outputs of a block cut.
+    // Only grids that know their faces cut them; this base answers false.
+    virtual bool calculatePlaneIntersectionOnBc(const double* plane, QVector<DVector3D>& points,
+                                                QVector<IVector3D>& firstEnds, QVector<IVector3D>& secondEnds,
+                                                QVector<double>& factors, QVector<IVector3D>& triangles,
+                                                QVector<QVector<qint64>>& polygons, QVector<qint64>& edgePointList,
+                                                const QVector<QVector<qint64>>& faces, qint64& capacity,
+                                                qint64& count, qint64& listCapacity, qint64& listCount,
+                                                double*& pointData, qint64*& firstData, qint64*& secondData,
+                                                double*& factorData, qint64*& listData, IGrid* coordinates = nullptr)
+    {
+        return false;
+    }
+
     // Connectivity storage, filled by the unstructured readers.
     qint64* allocateCellsConnectivityBlock(qint64 n);
     void freeCellsConnectivity();

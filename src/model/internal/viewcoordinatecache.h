@@ -35,11 +35,13 @@ public:
     }
 
     // Forgets everything a view computed from its points: coordinate
-    // arrays, block edges, revolved arrays and coordinate ranges.
+    // arrays, block edges, the point-location tree, revolved arrays and
+    // coordinate ranges.
     void releaseGeometry(CGrid* view)
     {
         release();
         view->ClearEdgeData();
+        view->ClearInterpolationSearchTree();
         view->ClearRevolveVec();
         for (int a = 0; a < 3; ++a)
             view->setRange(Axis_e(a), DBL_MAX, -DBL_MAX);

@@ -1,0 +1,100 @@
+// CGridNode: construction by halving the longest index extent, point and pair searches.
+#include "model/gridnode.h"
+
+#include "model/grid.h"
+
+CGridNode::CGridNode(IGrid* grid, const IVector3D& lower, const IVector3D& upper)
+{
+    for (int a = 0; a < 3; ++a) {
+        m_range[a] = lower[a];
+        m_range[3 + a] = upper[a];
+    }
+    const long long extent[3] = {upper.x - lower.x, upper.y - lower.y, upper.z - lower.z};
+    grid->CalculateMinMax(m_range, m_range + 3, m_box, m_box + 3, 0.0);
+
+    int longest = extent[1] > extent[0] ? 1 : 0;
+    if (extent[2] > extent[longest])
+        longest = 2;
+    if (extent[longest] >= 5) {
+        if (extent[longest] <= 24)
+            m_iKind = 2;
+        const long long mid = (lower[longest] + upper[longest]) / 2;
+        IVector3D firstUpper = upper;
+        firstUpper[longest] = mid;
+        IVector3D secondLower = lower;
+        secondLower[longest] = mid;
+        m_pFirst = new CGridNode(grid, lower, firstUpper);
+        m_pSecond = new CGridNode(grid, secondLower, upper);
+    }
+}
+
+CGridNode::~CGridNode()
+{
+    ClearData();
+}
+
+void CGridNode::ClearData()
+{
+    delete m_pFirst;
+    delete m_pSecond;
+    m_pFirst = nullptr;
+    m_pSecond = nullptr;
+}
+
+bool CGridNode::isIntersect(const DVector3D& point) const
+{
+    for (int a = 0; a < 3; ++a) {
+        if (point[a] < m_box[a] || point[a] > m_box[3 + a])
+            return false;
+    }
+    return true;
+}
+
+void CGridNode::searchIntersect(const DVector3D& point, QVector<CGridNode*>& out)
+{
+    if (!isIntersect(point))
+        return;
+    if (isLeaf()) {
+        out.append(this);
+        return;
+    }
+    m_pFirst->searchIntersect(point, out);
+    m_pSecond->searchIntersect(point, out);
+}
+
+bool CGridNode::overlaps(const CGridNode* other) const
+{
+    for (int a = 0; a < 3; ++a) {
+        const double lo = m_box[a], hi = m_box[3 + a];
+        const double otherLo = other->m_box[a], otherHi = other->m_box[3 + a];
+        if (hi < otherLo || lo > otherHi)
+            return false;
+        // Boxes that only touch do not overlap, unless this box is flat there.
+        if (hi - lo != 0.0 && (hi == otherLo || lo == otherHi))
+            return false;
+    }
+    return true;
+}
+
+void CGridNode::searchIntersect(CGridNode* other, QVector<CGridNode*>& outSelf, QVector<CGridNode*>& outOther)
+{
+    if (!overlaps(other))
+        return;
+    if (!isLeaf() && m_iKind != 2) {
+        m_pFirst->searchIntersect(other, outSelf, outOther);
+        m_pSecond->searchIntersect(other, outSelf, outOther);
+    } else if (!other->isLeaf() && other->m_iKind != 2) {
+        searchIntersect(other->m_pFirst, outSelf, outOther);
+        searchIntersect(other->m_pSecond, outSelf, outOther);
+    } else {
+        outSelf.append(this);
+        outOther.append(other);
+    }
+}
+
+qint64 CGridNode::getLeafCount() const
+{
+    if (isLeaf())
+        return 1;
+    return m_pFirst->getLeafCount() + m_pSecond->getLeafCount();
+}

@@ -1,0 +1,54 @@
+// CGridNode is a bounding-box tree over the index range of a structured
+// block: each node keeps the box of the grid points of its IJK range and is
+// split at the middle of its longest index extent until leaves span at most
+// 4 intervals. It finds the leaves whose box contains a point and the pairs
+// of overlapping nodes of two trees. A finished tree is only read, so several
+// threads may search it at once.
+#pragma once
+
+#include "core/dvector3d.h"
+#include "core/ivector3d.h"
+
+#include <QVector>
+
+class IGrid;
+
+class CGridNode
+{
+public:
+    // Builds the subtree over the inclusive index range lower..upper.
+    CGridNode(IGrid* grid, const IVector3D& lower, const IVector3D& upper);
+    CGridNode(const CGridNode&) = delete;
+    CGridNode& operator=(const CGridNode&) = delete;
+    ~CGridNode();
+
+    // Deletes both children with their subtrees; box and range stay.
+    void ClearData();
+
+    // Whether the point lies in the box, bounds included.
+    bool isIntersect(const DVector3D& point) const;
+    // Appends every leaf whose box contains the point, first child first.
+    void searchIntersect(const DVector3D& point, QVector<CGridNode*>& out);
+    // Appends the pairs of overlapping nodes of this tree and another, one
+    // to each list; pairs stop at nodes of kind 2 or at leaves.
+    void searchIntersect(CGridNode* other, QVector<CGridNode*>& outSelf, QVector<CGridNode*>& outOther);
+    qint64 getLeafCount() const;
+
+    bool isLeaf() const { return m_pFirst == nullptr; }
+    // 2 for an inner node whose longest index extent is at most 24, else 1.
+    qint64 getKind() const { return m_iKind; }
+    const double* getBox() const { return m_box; }
+    IVector3D getLower() const { return IVector3D(m_range); }
+    IVector3D getUpper() const { return IVector3D(m_range + 3); }
+    CGridNode* getFirstChild() const { return m_pFirst; }
+    CGridNode* getSecondChild() const { return m_pSecond; }
+
+private:
+    bool overlaps(const CGridNode* other) const;
+
+    double m_box[6];          // lower x, y, z, then upper x, y, z
+    long long m_range[6];     // lower I, J, K, then upper I, J, K (inclusive)
+    CGridNode* m_pFirst = nullptr;
+    CGridNode* m_pSecond = nullptr;
+    qint64 m_iKind = 1;
+};
