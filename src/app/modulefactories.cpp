@@ -3,6 +3,7 @@
 
 #include "modules/nubra/nubramodule.h"
 #include "modules/plot3d/plot3dmodule.h"
+#include "modules/unstructured/cgnscommon.h"
 #include "modules/unstructured/cgnsmodule.h"
 #include "modules/unstructured/cgnsstructmodule.h"
 #include "modules/unstructured/cgnsunstructmodule.h"
@@ -20,4 +21,6 @@ void installModuleFactories()
     manager->setModuleFactory(MODULE_CGNS, [] { return new CCgnsModule; });
     manager->setModuleFactory(MODULE_CGNS_STRUCTURED, [] { return new CCgnsStructModule; });
     manager->setModuleFactory(MODULE_CGNS_UNSTRUCTURED, [] { return new CCgnsUnstructModule; });
+    // The grid reader hands CGNS files it has open to the CGNS modules' cache.
+    CgnsCommon::installCaseMetadataHarvester();
 }

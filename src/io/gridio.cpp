@@ -5,6 +5,7 @@
 
 #include "core/debugger.h"
 #include "io/asciifiles.h"
+#include "io/cgnsmetadatahook.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
 #include "io/saverevolvegridtask.h"
@@ -28,7 +29,8 @@
 #include <cstdlib>
 #include <limits>
 #include <cstring>
-#include <limits>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -84,6 +86,31 @@ bool readAsciiDimensions(const QString& path, bool multi, bool is3D, QVector<IVe
         list.append(IVector3D(d[0], d[1], d[2]));
     }
     return true;
+}
+
+// 42 or 46 by the first zone (bases and zones in order) whose type is
+// Structured or Unstructured; 0 when no zone decides. Failing calls are
+// passed over.
+FileType_e classifyOpenCgns(int file)
+{
+    int bases = 0;
+    if (cg_nbases(file, &bases) != CG_OK)
+        return FILETYPE_NONE;
+    for (int b = 1; b <= bases; ++b) {
+        int zones = 0;
+        if (cg_nzones(file, b, &zones) != CG_OK)
+            continue;
+        for (int z = 1; z <= zones; ++z) {
+            CGNS_ENUMT(ZoneType_t) zoneType;
+            if (cg_zone_type(file, b, z, &zoneType) != CG_OK)
+                continue;
+            if (zoneType == CGNS_ENUMV(Structured))
+                return FILETYPE_CGNS_STRUCTURED;
+            if (zoneType == CGNS_ENUMV(Unstructured))
+                return FILETYPE_CGNS_UNSTRUCTURED;
+        }
+    }
+    return FILETYPE_NONE;
 }
 
 } // namespace
@@ -167,23 +194,7 @@ FileType_e CGridIO::getFileType(const QString& path, bool structured, bool unstr
         int fn = 0;
         FileType_e decided = FILETYPE_NONE;
         if (cg_open(trimmed.toUtf8().constData(), CG_MODE_READ, &fn) == CG_OK) {
-            int bases = 0;
-            if (cg_nbases(fn, &bases) == CG_OK) {
-                for (int b = 1; b <= bases && decided == FILETYPE_NONE; ++b) {
-                    int zones = 0;
-                    if (cg_nzones(fn, b, &zones) != CG_OK)
-                        continue;
-                    for (int z = 1; z <= zones && decided == FILETYPE_NONE; ++z) {
-                        CGNS_ENUMT(ZoneType_t) zoneType;
-                        if (cg_zone_type(fn, b, z, &zoneType) != CG_OK)
-                            continue;
-                        if (zoneType == CGNS_ENUMV(Structured))
-                            decided = FILETYPE_CGNS_STRUCTURED;
-                        else if (zoneType == CGNS_ENUMV(Unstructured))
-                            decided = FILETYPE_CGNS_UNSTRUCTURED;
-                    }
-                }
-            }
+            decided = classifyOpenCgns(fn);
             cg_close(fn);
         }
         if (decided != FILETYPE_NONE) {
@@ -1465,6 +1476,17 @@ QString cgnsError()
     return QString::fromLocal8Bit(cg_get_error());
 }
 
+void logVertexOverflow(const QString& path, long long declared, long long offset, long long allocated)
+{
+    Debugger()->Debug(QStringLiteral("CGNS vertex overflow in %1: zone declares %2 vertices at offset %3, but only %4 "
+                                     "were allocated")
+                          .arg(path)
+                          .arg(declared)
+                          .arg(offset)
+                          .arg(allocated),
+                      DebugLevelHigh, false, false);
+}
+
 } // namespace
 
 int CGridIO::LoadUnstructuredCGNS(CUnstructuredGrid* grid) const
@@ -1553,13 +1575,7 @@ int CGridIO::ReadVerticesAndCells(CUnstructuredGrid* grid, const QStringList& fi
             return 3;
         }
         if (offset + n > vertices) {
-            Debugger()->Debug(QStringLiteral("CGNS vertex overflow in %1: zone declares %2 vertices at offset %3, but "
-                                             "only %4 were allocated")
-                                  .arg(path)
-                                  .arg(n)
-                                  .arg(offset)
-                                  .arg(vertices),
-                              DebugLevelHigh, false, false);
+            logVertexOverflow(path, n, offset, vertices);
             cg_close(file);
             return 3;
         }
@@ -1898,7 +1914,7 @@ int CGridIO::GetCoordinatesFromFile(QString path, int& coordinates, int base, in
 
 int CGridIO::ReadVerticesCoordinatesFrom(QStringList files, int base, int zone, int coordinates,
                                          QMap<QString, long long>& offsets, double* x, double* y, double* z,
-                                         QVector<Axis_e> axes) const
+                                         QVector<Axis_e> axes, long long capacity) const
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     long long offset = 0;
@@ -1911,6 +1927,11 @@ int CGridIO::ReadVerticesCoordinatesFrom(QStringList files, int base, int zone, 
         }
         const long long n = zoneVertexCount(file, base, zone);
         if (n < 0) {
+            cg_close(file);
+            return 3;
+        }
+        if (capacity >= 0 && offset + n > capacity) {
+            logVertexOverflow(path, n, offset, capacity);
             cg_close(file);
             return 3;
         }
@@ -1948,7 +1969,7 @@ int CGridIO::ReadVertices(IGrid* grid, long long vertices, QStringList files, in
     grid->setDimension(IVector3D(coordinates, 1, 1));
     return ReadVerticesCoordinatesFrom(files, base, zone, coordinates, offsets, grid->getDoubleVec(AXIS_X),
                                        grid->getDoubleVec(AXIS_Y), grid->getDoubleVec(AXIS_Z),
-                                       {AXIS_X, AXIS_Y, AXIS_Z});
+                                       {AXIS_X, AXIS_Y, AXIS_Z}, vertices);
 }
 
 int CGridIO::LoadUnstructuredStarCDASCII(IGrid* grid) const
@@ -2026,4 +2047,328 @@ int CGridIO::LoadUnstructuredStarCDASCII(IGrid* grid) const
         }
     }
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Boundary, zone and scalar names and scalar values of unstructured CGNS files
+
+namespace {
+
+bool readBocoName(int file, int base, int zone, int bc, QString& name)
+{
+    char bcName[64] = {0};
+    CGNS_ENUMT(BCType_t) bcType;
+    CGNS_ENUMT(PointSetType_t) pointSet;
+    cgsize_t points = 0;
+    int normalIndex[3] = {0, 0, 0};
+    cgsize_t normalSize = 0;
+    CGNS_ENUMT(DataType_t) normalType;
+    int datasets = 0;
+    if (cg_boco_info(file, base, zone, bc, bcName, &bcType, &pointSet, &points, normalIndex, &normalSize,
+                     &normalType, &datasets)
+        != CG_OK)
+        return false;
+    name = QString::fromUtf8(bcName);
+    return true;
+}
+
+void logOpenFailure(const QString& path)
+{
+    Debugger()->Debug(QStringLiteral("Failed to open for reading file: ") + path, DebugLevelLow, false, false);
+}
+
+void logCloseFailure()
+{
+    Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(cgnsError()), DebugLevelHigh, false, false);
+}
+
+} // namespace
+
+int CGridIO::ReadBCNamesFromOpenFile(int file, QSet<QString>& names) const
+{
+    int bases = 0;
+    if (cg_nbases(file, &bases) != CG_OK)
+        return 3;
+    for (int b = 1; b <= bases; ++b) {
+        int zones = 0;
+        if (cg_nzones(file, b, &zones) != CG_OK)
+            return 3;
+        for (int z = 1; z <= zones; ++z) {
+            if (isTypedFormatReader(file, b, z)) {
+                int bcs = 0;
+                if (cg_nbocos(file, b, z, &bcs) != CG_OK)
+                    return 3;
+                for (int bc = 1; bc <= bcs; ++bc) {
+                    QString name;
+                    if (!readBocoName(file, b, z, bc, name))
+                        return 3;
+                    names.insert(name);
+                }
+            } else {
+                const int sections = GetSectionsAmount(file, b, z);
+                for (int s = 1; s < sections; ++s) {
+                    char name[64] = {0};
+                    if (!ReadSection(file, b, z, s, name))
+                        return 3;
+                    names.insert(QString::fromUtf8(name));
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+void CGridIO::GetBCNamesForUnstructured(const QString& path, QSet<QString>& names) const
+{
+    Debugger()->Debug(QStringLiteral("Trying to load grid from %1").arg(path), DebugLevelHigh, false, false);
+    FileType_e cached = FILETYPE_NONE;
+    const bool known = GridManager()->getCachedFileType(path, cached);
+    if (known && cached != FILETYPE_CGNS_UNSTRUCTURED)
+        return;
+    bool settled = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
+        int file = -1;
+        if (OpenFile(&file, path)) {
+            FileType_e type = cached;
+            if (!known) {
+                type = classifyOpenCgns(file);
+                if (type != FILETYPE_NONE)
+                    GridManager()->setCachedFileType(path, type);
+            }
+            settled = type != FILETYPE_NONE;
+            if (type == FILETYPE_CGNS_UNSTRUCTURED) {
+                // The file is open anyway: later loads and case questions
+                // find its zone counts and metadata without opening it again.
+                ReadBCNamesFromOpenFile(file, names);
+                HarvestCgnsZoneCounts(file, path);
+                if (CgnsMetadataHarvester harvest = cgnsMetadataHarvester())
+                    harvest(file, path);
+            }
+            cg_close(file);
+        }
+    }
+    if (settled)
+        return;
+    if (getFileType(path, false, true) == FILETYPE_CGNS_UNSTRUCTURED)
+        ReadBCNames(path, names);
+}
+
+int CGridIO::ReadBCNames(const QString& path, QSet<QString>& names) const
+{
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
+    int file = -1;
+    if (!OpenFile(&file, path)) {
+        logOpenFailure(path);
+        return 3;
+    }
+    const int result = ReadBCNamesFromOpenFile(file, names);
+    if (cg_close(file) != CG_OK) {
+        logCloseFailure();
+        return 3;
+    }
+    return result;
+}
+
+QMap<int, QString> CGridIO::GetZoneNamesForUnstructured(const QString& path) const
+{
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
+    QMap<int, QString> zoneNames;
+    int file = -1;
+    if (!OpenFile(&file, path)) {
+        logOpenFailure(path);
+        return zoneNames;
+    }
+    int bases = 0;
+    if (cg_nbases(file, &bases) != CG_OK)
+        bases = 0;
+    for (int b = 1; b <= bases; ++b) {
+        int zones = 0;
+        if (cg_nzones(file, b, &zones) != CG_OK)
+            continue;
+        for (int z = 1; z <= zones; ++z) {
+            char name[64] = {0};
+            cgsize_t size[9] = {0};
+            if (cg_zone_read(file, b, z, name, size) == CG_OK)
+                zoneNames[z] = QString::fromUtf8(name);
+        }
+    }
+    cg_close(file);
+    return zoneNames;
+}
+
+void CGridIO::GetBCNamesForUnstructuredZone(const QString& path, int zone, QSet<QString>& names) const
+{
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
+    int file = -1;
+    if (!OpenFile(&file, path)) {
+        logOpenFailure(path);
+        return;
+    }
+    int bases = 0;
+    if (zone < 1 || cg_nbases(file, &bases) != CG_OK)
+        bases = 0;
+    for (int b = 1; b <= bases; ++b) {
+        int zones = 0;
+        if (cg_nzones(file, b, &zones) != CG_OK || zones < zone)
+            continue;
+        if (isTypedFormatReader(file, b, zone)) {
+            int bcs = 0;
+            if (cg_nbocos(file, b, zone, &bcs) != CG_OK)
+                continue;
+            for (int bc = 1; bc <= bcs; ++bc) {
+                QString name;
+                if (readBocoName(file, b, zone, bc, name))
+                    names.insert(name);
+            }
+        } else {
+            const int sections = GetSectionsAmount(file, b, zone);
+            for (int s = 1; s < sections; ++s) {
+                char name[64] = {0};
+                if (ReadSection(file, b, zone, s, name))
+                    names.insert(QString::fromUtf8(name));
+            }
+        }
+    }
+    cg_close(file);
+}
+
+QStringList CGridIO::GetScalarNamesForUnstructured(const QString& path) const
+{
+    getFileType(path, false, true);
+    Debugger()->Debug(QStringLiteral("Trying to load scalar names from %1").arg(path), DebugLevelHigh, false, false);
+    return ReadScalarNames(path);
+}
+
+QStringList CGridIO::ReadScalarNames(const QString& path) const
+{
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
+    QStringList names;
+    int file = -1;
+    if (!OpenFile(&file, path))
+        return names;
+    int fields = 0;
+    if (cg_nfields(file, 1, 1, 1, &fields) != CG_OK)
+        fields = 0;
+    for (int f = 1; f <= fields; ++f) {
+        CGNS_ENUMT(DataType_t) type;
+        char name[64] = {0};
+        if (cg_field_info(file, 1, 1, 1, f, &type, name) == CG_OK)
+            names.append(QString::fromUtf8(name));
+    }
+    if (cg_close(file) != CG_OK) {
+        logCloseFailure();
+        return QStringList();
+    }
+    return names;
+}
+
+bool CGridIO::ReadScalarValues(const QStringList& files, const QString& name, double** values,
+                               long long& count) const
+{
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
+    *values = nullptr;
+    count = 0;
+    if (files.isEmpty())
+        return false;
+    int coordinates = 0;
+    if (GetCoordinatesFromFile(files.first(), coordinates, 1, 1) != 0)
+        coordinates = 0;
+    long long cells = 0;
+    const bool counted = GetTotalNodesAmount(count, cells, files, 1, 1) == 0;
+    if (count > 0) {
+        // Zero-filled, so that values a failed read leaves unread are 0.
+        *values = new (std::nothrow) double[size_t(count)]();
+        if (!*values) {
+            Debugger()->Debug(QStringLiteral("failed to assign memory of %1").arg(count), DebugLevelHigh, false,
+                              false);
+            return false;
+        }
+    }
+    if (counted && count == 0)
+        return true;
+    // When counting failed, the files before the failing one are still read
+    // (the reading stops at that file) and the result is false.
+    if (name == QLatin1String("X") || name == QLatin1String("Y") || name == QLatin1String("Z")) {
+        const Axis_e axis = name == QLatin1String("X") ? AXIS_X : name == QLatin1String("Y") ? AXIS_Y : AXIS_Z;
+        QMap<QString, long long> offsets;
+        return ReadVerticesCoordinatesFrom(files, 1, 1, coordinates, offsets, *values, *values, *values, {axis},
+                                           count)
+                   == 0
+               && counted;
+    }
+
+    const QByteArray field = name.toUtf8();
+    long long offset = 0;
+    for (const QString& path : files) {
+        int file = -1;
+        if (!OpenFile(&file, path)) {
+            logOpenFailure(path);
+            return false;
+        }
+        char zoneName[64] = {0};
+        cgsize_t size[9] = {0};
+        if (cg_zone_read(file, 1, 1, zoneName, size) != CG_OK) {
+            Debugger()->Debug(QStringLiteral("Failed reading vertices amount: ") + cgnsError(), DebugLevelHigh, false,
+                              false);
+            cg_close(file);
+            return false;
+        }
+        const long long n = size[0];
+        // The file may have changed since it was counted: never write past
+        // the array.
+        if (n < 0 || offset + n > count) {
+            logVertexOverflow(path, n, offset, count);
+            cg_close(file);
+            return false;
+        }
+        cgsize_t first = 1;
+        cgsize_t last = cgsize_t(n);
+        if (n > 0
+            && cg_field_read(file, 1, 1, 1, field.constData(), CGNS_ENUMV(RealDouble), &first, &last,
+                             *values + offset)
+                   != CG_OK) {
+            Debugger()->Debug(QStringLiteral("Failed reading scalars vertices values: ") + cgnsError(),
+                              DebugLevelHigh, false, false);
+            cg_close(file);
+            return false;
+        }
+        if (cg_close(file) != CG_OK) {
+            logCloseFailure();
+            return false;
+        }
+        offset += n;
+    }
+    return counted;
+}
+
+bool CGridIO::ReadScalarValues(const QStringList& files, const QString& name, double** values, long long& count,
+                               IGrid* grid) const
+{
+    // The grid's vertices are read first into arrays of their own and then
+    // handed over under the grid's own mutex. The CGNS mutex is not held
+    // meanwhile: a grid load takes the grid's mutex before the CGNS mutex,
+    // and the same order holds here.
+    IGrid* target = grid ? grid->getConcreteGrid() : nullptr;
+    if (target && !files.isEmpty()) {
+        long long vertices = 0;
+        long long cells = 0;
+        int coordinates = 0;
+        if (GetTotalNodesAmount(vertices, cells, files, 1, 1) == 0
+            && GetCoordinatesFromFile(files.first(), coordinates, 1, 1) == 0 && vertices > 0) {
+            std::unique_ptr<double[]> xyz(new (std::nothrow) double[size_t(vertices) * 3]);
+            QMap<QString, long long> offsets;
+            if (xyz
+                && ReadVerticesCoordinatesFrom(files, 1, 1, coordinates, offsets, xyz.get(), xyz.get() + vertices,
+                                               xyz.get() + 2 * vertices, {AXIS_X, AXIS_Y, AXIS_Z}, vertices)
+                       == 0
+                && !target->replacePoints(xyz.get(), xyz.get() + vertices, xyz.get() + 2 * vertices, vertices))
+                Debugger()->Debug(QStringLiteral("The vertices of %1 were not refilled from %2: the grid does not hold "
+                                                 "their %3 vertices")
+                                      .arg(target->getFileName(), files.first())
+                                      .arg(vertices),
+                                  DebugLevelHigh, false, false);
+        }
+    }
+    return ReadScalarValues(files, name, values, count);
 }

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <mutex>
 #include <QString>
 #include <QVector>
@@ -170,11 +171,41 @@ public:
     bool ReadBCAndCells(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int base, int zone,
                         long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const;
     int GetCoordinatesFromFile(QString path, int& coordinates, int base, int zone) const;
+    // capacity: the values each array holds (a file that would run past it
+    // fails the read); -1 leaves it unchecked.
     int ReadVerticesCoordinatesFrom(QStringList files, int base, int zone, int coordinates,
                                     QMap<QString, long long>& offsets, double* x, double* y, double* z,
-                                    QVector<Axis_e> axes) const;
+                                    QVector<Axis_e> axes, long long capacity = -1) const;
     int ReadVertices(IGrid* grid, long long vertices, QStringList files, int base, int zone,
                      QMap<QString, long long>& offsets) const;
+
+    // Names and values in unstructured CGNS files. The BC names of a typed
+    // zone are its BC_t names, those of a mixed zone the names of its
+    // sections but the last (which holds the cells).
+    // Adds the BC names of every zone; a first look at the file also caches
+    // its type, the counts of its zones and its case metadata (locks).
+    void GetBCNamesForUnstructured(const QString& path, QSet<QString>& names) const;
+    // 0, or 3 when a library call fails (the names found so far stay).
+    int ReadBCNamesFromOpenFile(int file, QSet<QString>& names) const;
+    int ReadBCNames(const QString& path, QSet<QString>& names) const;
+    // Zone number to zone name over all bases (a later base overwrites the
+    // numbers of an earlier one); empty when the file cannot be opened.
+    QMap<int, QString> GetZoneNamesForUnstructured(const QString& path) const;
+    void GetBCNamesForUnstructuredZone(const QString& path, int zone, QSet<QString>& names) const;
+    // Field names of flow solution 1 of zone 1 of base 1, in file order.
+    QStringList GetScalarNamesForUnstructured(const QString& path) const;
+    QStringList ReadScalarNames(const QString& path) const;
+    // One scalar (a field of flow solution 1, or "X", "Y", "Z" for the
+    // coordinates) of zone 1 of base 1 over the files, concatenated in file
+    // order. *values is a zero-filled array of count doubles that the caller
+    // frees with delete[] (null when count is 0 or the allocation failed);
+    // false when a file could not be read, with what was read in place.
+    bool ReadScalarValues(const QStringList& files, const QString& name, double** values, long long& count) const;
+    // The same after rewriting the grid's vertices from the files, which
+    // happens only when the grid holds exactly their vertex count.
+    bool ReadScalarValues(const QStringList& files, const QString& name, double** values, long long& count,
+                          IGrid* grid) const;
+
     int GetIndexBase() const { return 1; }
     int GetIndexZone() const { return 1; }
 

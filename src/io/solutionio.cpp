@@ -163,6 +163,10 @@ void logFailure(const QString& message)
     Debugger()->Debug(message, DebugLevel_e(0), false, false);
 }
 
+bool probeBinarySolution(const QString& path, Precision_e precision, bool multi, bool q, bool f, bool b, bool g,
+                         bool is3D, long long paddingFrom, SPlot3DFormat& format, long long& end);
+long long zeroPaddingStart(const QString& path, long long size);
+
 } // namespace
 
 CSolutionIO::CSolutionIO() = default;
@@ -246,7 +250,35 @@ FileType_e CSolutionIO::getFileType(const QString& path)
             return type;
         }
     }
-    return FILETYPE_NONE;
+    // Only when no layout fits the size exactly: a binary file padded with
+    // fewer than 512 zero bytes to a multiple of 512. The zeros could hide
+    // the end of more than one layout; the one whose data end first wins
+    // (the lowest type on a tie), as real data rarely end in zeros.
+    const long long paddingFrom = zeroPaddingStart(path, probeFileSize(path));
+    if (paddingFrom < 0)
+        return FILETYPE_NONE;
+    FileType_e best = FILETYPE_NONE;
+    SPlot3DFormat bestFormat;
+    long long bestEnd = 0;
+    for (int t = FILETYPE_PLOT3D_SOLUTION_FIRST; t <= FILETYPE_PLOT3D_SOLUTION_LAST; ++t) {
+        const FileType_e type = FileType_e(t);
+        if (!split(type).valid || isUnformatted(type))
+            continue;
+        SPlot3DFormat format;
+        long long end = 0;
+        if (probeBinarySolution(path, Precision(type), isMultiZone(type), isQFile(type), isFFile(type),
+                                isBFile(type), isGFile(type), is3DFile(type), paddingFrom, format, end)
+            && (best == FILETYPE_NONE || end < bestEnd)) {
+            best = type;
+            bestFormat = format;
+            bestEnd = end;
+        }
+    }
+    if (best != FILETYPE_NONE) {
+        GridManager()->setPlot3DFormat(path, bestFormat);
+        SolutionManager()->setCachedFileType(path, best);
+    }
+    return best;
 }
 
 bool CSolutionIO::IsType(const QString& path, FileType_e type)
@@ -260,23 +292,52 @@ bool CSolutionIO::IsType(const QString& path, FileType_e type)
                         isGFile(type), is3DFile(type));
 }
 
-bool CSolutionIO::IsFileBinary(const QString& path, Precision_e precision, bool multi, bool q, bool f, bool b,
-                               bool g, bool is3D)
+namespace {
+
+// Files copied through block-based media or tools arrive padded with zero
+// bytes up to a multiple of 512 bytes (VTK's public bluntfin Q file is one).
+constexpr long long kPaddingBlock = 512;
+
+// Where the run of zero bytes that ends a file begins, when the file may be
+// padded: its size is a multiple of 512 and the run is 1 to 511 bytes long.
+// -1 otherwise.
+long long zeroPaddingStart(const QString& path, long long size)
+{
+    if (size < kPaddingBlock || size % kPaddingBlock != 0)
+        return -1;
+    FilePtr file = openFile(path, "rb");
+    unsigned char tail[kPaddingBlock];
+    if (!file || fseeko(file.get(), off_t(size - kPaddingBlock), SEEK_SET) != 0
+        || std::fread(tail, 1, size_t(kPaddingBlock), file.get()) != size_t(kPaddingBlock))
+        return -1;
+    long long run = 0;
+    while (run < kPaddingBlock && tail[kPaddingBlock - 1 - run] == 0)
+        ++run;
+    return run > 0 && run < kPaddingBlock ? size - run : -1;
+}
+
+// The binary solution probe. With paddingFrom < 0 a layout must fill the
+// file exactly; the first that does is stored in the format map. Otherwise
+// the layout whose data end first inside the trailing zero run (from
+// paddingFrom to the end) is given in format and end, and nothing is stored.
+bool probeBinarySolution(const QString& path, Precision_e precision, bool multi, bool q, bool f, bool b, bool g,
+                         bool is3D, long long paddingFrom, SPlot3DFormat& format, long long& end)
 {
     const long long size = probeFileSize(path);
     if (size < 0)
         return false;
     const int nDims = is3D ? 3 : 2;
+    bool found = false;
     for (int layout = 0; layout < 4; ++layout) {
-        const SPlot3DFormat format = plot3dProbeLayout(layout, false, precision, multi, is3D, b);
-        const long long intSize = format.intSize;
-        const long long realSize = format.realSize;
+        const SPlot3DFormat candidate = plot3dProbeLayout(layout, false, precision, multi, is3D, b);
+        const long long intSize = candidate.intSize;
+        const long long realSize = candidate.realSize;
         FilePtr file = openFile(path, "rb");
         if (!file)
             return false;
         long long nBlocks = 1;
         if (multi) {
-            nBlocks = plot3dReadInt(file.get(), format, -1);
+            nBlocks = plot3dReadInt(file.get(), candidate, -1);
             if (!inRange(nBlocks, 1, kMaxPlot3DBlocks))
                 continue;
         }
@@ -286,13 +347,31 @@ bool CSolutionIO::IsFileBinary(const QString& path, Precision_e precision, bool 
             continue;
         bool ok = true;
         for (long long n = 0; n < nBlocks && ok; ++n)
-            ok = addSolutionBlock(file.get(), format, nDims, q, f, b, g, realSize, size, expected);
-        if (ok && expected == size) {
-            GridManager()->setPlot3DFormat(path, format);
-            return true;
+            ok = addSolutionBlock(file.get(), candidate, nDims, q, f, b, g, realSize, size, expected);
+        if (!ok)
+            continue;
+        if (paddingFrom < 0) {
+            if (expected == size) {
+                GridManager()->setPlot3DFormat(path, candidate);
+                return true;
+            }
+        } else if (expected >= paddingFrom && expected < size && (!found || expected < end)) {
+            format = candidate;
+            end = expected;
+            found = true;
         }
     }
-    return false;
+    return found;
+}
+
+} // namespace
+
+bool CSolutionIO::IsFileBinary(const QString& path, Precision_e precision, bool multi, bool q, bool f, bool b,
+                               bool g, bool is3D)
+{
+    SPlot3DFormat unused;
+    long long end = 0;
+    return probeBinarySolution(path, precision, multi, q, f, b, g, is3D, -1, unused, end);
 }
 
 bool CSolutionIO::IsFileUnformatted(const QString& path, Precision_e precision, bool multi, bool q, bool f,
@@ -723,11 +802,34 @@ int CSolutionIO::LoadUnstructred(CSolutionCGNS* solution)
     return LoadUnstructred(solution, nullptr);
 }
 
-int CSolutionIO::LoadUnstructred(CSolutionCGNS* solution, IGrid*)
+int CSolutionIO::LoadUnstructred(CSolutionCGNS* solution, IGrid* grid)
 {
-    if (!solution || solution->getFileNameList().isEmpty())
+    if (!solution)
         return TASK_NOT_SUPPORTED;
-    // The unstructured scalar readers are not part of this program yet.
-    logFailure(QStringLiteral("CGNS: no reader for the unstructured field '%1'").arg(solution->getFieldName()));
-    return TASK_NOT_SUPPORTED;
+    const QStringList files = solution->getFileNameList();
+    if (files.isEmpty())
+        return TASK_NOT_SUPPORTED;
+    QString name = solution->getFieldName();
+    if (name.isEmpty())
+        name = solution->getFileName();
+    double* values = nullptr;
+    long long count = 0;
+    CGridIO reader;
+    const bool read = grid ? reader.ReadScalarValues(files, name, &values, count, grid)
+                           : reader.ReadScalarValues(files, name, &values, count);
+    const std::unique_ptr<double[]> owned(values);
+    if (!read) {
+        if (count > 0 && !values)
+            return TASK_OUT_OF_MEMORY;
+        // Partly read values are not handed on: the load fails as a whole.
+        logFailure(QStringLiteral("CGNS: failed to read the field '%1' from '%2'").arg(name, files.first()));
+        return TASK_FAILED;
+    }
+    if (!solution->allocateMemory(count))
+        return TASK_OUT_OF_MEMORY;
+    solution->copyData(values, count);
+    // The memory manager now knows the bytes a reload needs, and a repeated
+    // Load finds the solution complete.
+    solution->setDataAmount(count);
+    return TASK_SUCCESS;
 }

@@ -59,8 +59,10 @@ public:
     int LoadStructred(IStructredSolution* solution);
     int loadStructuredCgnsSolution(IStructredSolution* solution, const QString& path, long long block,
                                    long long slot, const IVector3D& sizes, Precision_e precision);
-    // 5 when the solution names no file or no unstructured scalar reader
-    // is available.
+    // One field of an unstructured CGNS zone over the solution's files,
+    // optionally refilling the grid's vertices from them (CGridIO's
+    // ReadScalarValues): 0, 2 (out of memory), 3 (a file could not be read;
+    // the solution stays empty) or 5 when the solution names no file.
     int LoadUnstructred(CSolutionCGNS* solution);
     int LoadUnstructred(CSolutionCGNS* solution, IGrid* grid);
 

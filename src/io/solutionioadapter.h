@@ -11,6 +11,7 @@ public:
     Precision_e Precision(FileType_e type) override;
     int loadStructured(IStructredSolution* solution) override;
     int loadUnstructured(CSolutionCGNS* solution, IGrid* grid) override;
+    long long countUnstructuredValues(const QStringList& files) override;
 };
 
 // The adapter of the process.

@@ -41,6 +41,18 @@ public:
     // As allocateMemory, but the arrays' contents are left undefined: for a
     // reader that writes every value of every array before the grid is used.
     virtual bool allocateMemoryForOverwrite(qint64 pointCount) { return allocateMemory(pointCount); }
+    // Overwrites the coordinates of a loaded grid that holds exactly count
+    // points, under the grid's load mutex, so that a grid others are using is
+    // never reallocated; false (nothing changed) when the counts differ or
+    // the grid keeps no coordinates of its own.
+    virtual bool replacePoints(const double* x, const double* y, const double* z, qint64 count)
+    {
+        (void)x;
+        (void)y;
+        (void)z;
+        (void)count;
+        return false;
+    }
     virtual IGrid* getConcreteGrid() = 0;
     virtual int getGridKind() const = 0;
     virtual QString getFileName() const = 0;

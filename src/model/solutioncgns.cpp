@@ -24,6 +24,19 @@ bool CSolutionCGNS::ensureLoaded(IGrid* grid)
 {
     if (m_loaded)
         return m_valueCount > 0;
+    // The memory manager loads an item only when it knows the bytes it will
+    // need: count the values before the first load.
+    if (getDataAmount() <= 0 && getLoadState() != TASK_FAILED) {
+        ISolutionIOService* reader = solutionIOService();
+        const long long count = reader ? reader->countUnstructuredValues(m_fileList) : -1;
+        if (count < 0) {
+            Debugger()->Debug(QStringLiteral("CGNS: cannot count the values of the field '%1'").arg(m_fieldName),
+                              DebugLevel_e(0), false, false);
+            setLoadState(TASK_FAILED);
+        } else {
+            setDataAmount(count);
+        }
+    }
     {
         std::lock_guard<std::mutex> lock(m_loadMutex);
         m_loadGrid = grid;

@@ -7,6 +7,7 @@
 #include "model/gridenums.h"
 
 #include <QString>
+#include <QStringList>
 
 class IGrid;
 class IStructredSolution;
@@ -22,6 +23,9 @@ public:
     // 0 loaded, 2 out of memory, 3 failed, 5 not supported.
     virtual int loadStructured(IStructredSolution* solution) = 0;
     virtual int loadUnstructured(CSolutionCGNS* solution, IGrid* grid) = 0;
+    // Values of one field over an unstructured CGNS file list (the vertices
+    // of zone 1 of base 1, summed); -1 when the files cannot be counted.
+    virtual long long countUnstructuredValues(const QStringList& files) = 0;
 };
 
 // The installed reader service, or null before installation.

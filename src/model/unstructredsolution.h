@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <atomic>
+
 class CUnstructredSolution : public ISolution
 {
 public:
@@ -35,7 +37,8 @@ protected:
     QStringList m_fileList;
     long long m_first = 0;
     long long m_second = 0;
-    long long m_dataAmount = 0;
+    // Read by the memory manager on other threads.
+    std::atomic<long long> m_dataAmount{0};
     Precision_e m_precision = PRECISION_DOUBLE;
     QPair<double, double> m_range[3];
 };

@@ -176,6 +176,17 @@ for is3d in (True, False):
                                                           is3d, kind == 'b'),
                                      'dims': [list(d) for d in dims]})
 
+# A big-endian single-block 3D single-precision Q file (type 68) padded with
+# zero bytes to a 512-byte boundary, as files copied through block-based
+# tools arrive; the same file with other endings must be refused.
+padded_q = solution_bytes(Writer('>', 4, 4, 0), block_dims(1, True), False, True, 'q')
+pad = -len(padded_q) % 512
+assert pad > 1
+write('padded_68_be.q', padded_q + b'\0' * pad)
+manifest.append({'file': 'padded_68_be.q', 'family': 'solution', 'type': 68,
+                 'format': descriptor(4, 4, 0, int('>' != machine), False, True, False),
+                 'dims': [list(d) for d in block_dims(1, True)]})
+
 # StarCD vertex files: fixed-width lines, first token "1".
 def starcd(lines, width, crlf):
     body = bytearray()
@@ -209,6 +220,9 @@ bad = {
                                                                                False)),
     'bad_starcd_6501.vrt': starcd(100, 65, False) + b'\n',
     'bad_negative_dims.x': struct.pack('<3i', -3, -2, -2) + b'\0' * 144,
+    'bad_padding_nonzero.q': padded_q + b'\0' * (pad - 1) + b'\1',
+    'bad_padding_short_of_boundary.q': padded_q + b'\0' * (pad - 1),
+    'bad_padding_past_a_block.q': padded_q + b'\0' * (pad + 512),
 }
 for name, data in bad.items():
     write(name, data)

@@ -231,9 +231,9 @@ void TestFileDetection::publicFilesAgreeWithVtk_data()
     QTest::addColumn<int>("gridType");
     QTest::addColumn<int>("solutionType");
     QTest::addColumn<int>("byteSwap");
-    // bluntfinq.bin carries 484 zero bytes after its data, which the
-    // size-exact solution probes do not accept; only its grid is typed here.
-    QTest::newRow("big-endian C binary, 1 block, single") << "bluntfinxyz.bin" << "bluntfinq.bin" << 9 << -1 << 1;
+    // bluntfinq.bin carries 484 zero bytes after its data, padding it to a
+    // multiple of 512 bytes.
+    QTest::newRow("big-endian C binary, 1 block, single") << "bluntfinxyz.bin" << "bluntfinq.bin" << 9 << 68 << 1;
     QTest::newRow("Fortran unformatted, 2 blocks, double") << "multi-bin.xyz" << "multi-bin.q" << 2 << 49 << 0;
     QTest::newRow("C binary, 2 blocks, double") << "multi-bin-C.xyz" << "multi-bin-C.q" << 4 << 51 << 0;
 }
@@ -253,8 +253,7 @@ void TestFileDetection::publicFilesAgreeWithVtk()
     const QString solutionPath = data.filePath(solution);
 
     QCOMPARE(int(CGridIO::getFileType(gridPath, true, false)), gridType);
-    if (solutionType >= 0)
-        QCOMPARE(int(CSolutionIO::getFileType(solutionPath)), solutionType);
+    QCOMPARE(int(CSolutionIO::getFileType(solutionPath)), solutionType);
     SPlot3DFormat format;
     QVERIFY(GridManager()->getPlot3DFormat(gridPath, format));
     QCOMPARE(int(format.byteSwap), byteSwap);

@@ -286,8 +286,6 @@ private slots:
         const QJsonArray blocks = QJsonDocument::fromJson(vtk.readAllStandardOutput()).array();
         QVERIFY(!blocks.isEmpty());
         const QString p = dir + q;
-        QEXPECT_FAIL("bluntfin, big-endian C binary",
-                     "the file holds 484 bytes after its last block, which size-exact detection refuses", Abort);
         QCOMPARE(CSolutionIO::getGridDimensionList(p).size(), blocks.size());
         QCOMPARE(CSolutionIO::getSolutionCount(p), 5LL);
         auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)); };

@@ -54,6 +54,24 @@ public:
     // Skips the zero pass (a third of the cost of reading a large block).
     bool allocateMemoryForOverwrite(qint64 n) override { return allocate(n, false); }
 
+    bool replacePoints(const double* x, const double* y, const double* z, qint64 count) override
+    {
+        std::lock_guard<std::mutex> lock(m_loadMutex);
+        if (count < 1 || count != m_pointCount || !x || !y || !z)
+            return false;
+        // Converted copies others may be reading are rewritten in place too.
+        std::lock_guard<std::mutex> convertLock(m_convertMutex);
+        const double* sources[3] = {x, y, z};
+        for (int a = 0; a < 3; ++a) {
+            for (qint64 p = 0; p < count; ++p)
+                m_stored[a][p] = Real(sources[a][p]);
+            if (m_converted[a])
+                for (qint64 p = 0; p < count; ++p)
+                    m_converted[a][p] = Other(sources[a][p]);
+        }
+        return true;
+    }
+
     qint64 getNodeCount() override
     {
         if (!kUnstructured)
