@@ -2,27 +2,15 @@
 #include "dialogs/documentgui.h"
 
 #include "dialogs/choosedialog.h"
+#include "dialogs/internal/dialogresources.h"
 #include "dialogs/listdialog.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPushButton>
-
 #include <QIcon>
 #include <QMessageBox>
-
-// The icons live in this static library; its resources must be registered
-// before a path into them is used. (Q_INIT_RESOURCE may not stand inside a
-// namespace.)
-static void registerDialogIcons()
-{
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(dialogsicons);
-        return true;
-    }();
-    (void)registered;
-}
+#include <QPushButton>
 
 CDocumentGui::CDocumentGui() = default;
 CDocumentGui::~CDocumentGui() = default;
@@ -49,7 +37,7 @@ void CDocumentGui::showWarningMessage(const QString& title, const QString& text)
 qint64 CDocumentGui::chooseOption(const QString& windowTitle, const QString& iconPath, const QString& title,
                                   const QStringList& options)
 {
-    registerDialogIcons();
+    registerDialogResources();
     CChooseDialog dialog(nullptr);
     dialog.setWindowTitle(windowTitle);
     dialog.setWindowIcon(QIcon(iconPath));

@@ -19,4 +19,15 @@ public:
     virtual qint64 getVectorVariableId() const = 0;
     // Makes the next draw rebuild every display list of the drawable.
     virtual void invalidateDisplayLists() = 0;
+
+    // What a change or removal of a variable asks of the drawables that show
+    // it. Drawable kinds that show variables override these; the defaults
+    // suit drawables that show none.
+    virtual void setScalarVariableId(qint64 /*variableId*/) {}
+    virtual void setVectorVariableId(qint64 /*variableId*/) {}
+    virtual qint64 getThresholdVariableId() const { return -1; }
+    virtual void setThresholdVariableId(qint64 /*variableId*/) {}
+    // Marks the variable-dependent arrays (colours, vectors, thresholds)
+    // stale so that the next preparation recomputes them; draws nothing.
+    virtual void refreshVariableData() { invalidateDisplayLists(); }
 };

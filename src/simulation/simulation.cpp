@@ -1142,6 +1142,7 @@ double ISimulation::getFreeStreamPressure() const { return 1.0 / getGasGamma(); 
 double ISimulation::getFreeStreamDensity() const { return 1.0; }
 double ISimulation::getFreeStreamMach() const { return 1.0; }
 bool ISimulation::getIsFreeStreamAssumed() const { return false; }
+bool ISimulation::supportsGradientFunctions() const { return false; }
 
 void ISimulation::initializeQBaseVariables(QString prefix)
 {

@@ -222,6 +222,9 @@ public:
     virtual double getFreeStreamDensity() const;
     virtual double getFreeStreamMach() const;
     virtual bool getIsFreeStreamAssumed() const;
+    // Whether formulas of this simulation may use grad, div and curl; every
+    // concrete simulation kind answers true.
+    virtual bool supportsGradientFunctions() const;
 
     // Derived flow variables of the simulation in the variable registry.
     // Derives velocities, pressure, temperature, Mach number, total state,

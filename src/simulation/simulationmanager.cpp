@@ -1,6 +1,8 @@
 // CSimulationManager: the registry of open simulations and the views that show them.
 #include "simulation/simulationmanager.h"
 
+#include "simulation/simulationvariablehost.h"
+
 #include "remote/process.h"
 #include "simulation/displaystatefile.h"
 #include "simulation/documentgui.h"
@@ -34,12 +36,15 @@ CSimulationManager* SimulationManager()
 CSimulationManager::CSimulationManager()
 {
     setItemLookup(SimulationItemLookup());
+    setVariableHost(SimulationVariableHost());
 }
 
 CSimulationManager::~CSimulationManager()
 {
     if (itemLookup() == SimulationItemLookup())
         setItemLookup(nullptr);
+    if (variableHost() == SimulationVariableHost())
+        setVariableHost(nullptr);
     while (!m_viewIdList.isEmpty()) {
         const int before = m_viewIdList.size();
         removeView(m_viewIdList.last());

@@ -69,6 +69,8 @@ public:
     QVector<qint64> getSimulationViewIdList(qint64 simulationId) const;
     const QVector<qint64>& getViewIdList() const;
     ISimulation* getSimulation(qint64 simulationId) const;
+    // The ids of the registered simulations in registration order.
+    const QVector<qint64>& getSimulationIdList() const { return m_simulationIdList; }
     CProcess* getSimulationProcess(qint64 simulationId) const;
     qint64 searchSimulation(const QByteArray& identification) const;
 

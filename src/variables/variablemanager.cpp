@@ -22,6 +22,9 @@ CVariableManager::~CVariableManager()
 {
     if (solutionVariableLookup() == SolutionVariableLookup())
         setSolutionVariableLookup(nullptr);
+    // At process exit the layers above may already be gone: the variables
+    // deleted here must not reach them.
+    setVariableHost(nullptr);
     const QVector<IVariable*> variables = m_variables;
     m_variables.clear();
     for (IVariable* variable : variables)

@@ -2,6 +2,7 @@
 // link question with its three answers and the item error box.
 #include "dialogs/choosedialog.h"
 #include "dialogs/documentgui.h"
+#include "support/modalanswer.h"
 #include "support/testblockitem.h"
 #include "support/testgroupitem.h"
 #include "support/testsimulation.h"
@@ -18,36 +19,6 @@
 
 namespace
 {
-// Waits for the next modal window and hands it to the answer, which must
-// close it. Without a window in time the wait gives up and the test fails.
-class CModalAnswer : public QObject
-{
-public:
-    explicit CModalAnswer(std::function<void(QWidget*)> answer)
-        : m_answer(std::move(answer))
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal) {
-                m_timer.stop();
-                m_answered = true;
-                m_answer(modal);
-            } else if (++m_ticks > 500) {
-                m_timer.stop();
-            }
-        });
-        m_timer.start();
-    }
-
-    bool m_answered = false;
-
-private:
-    std::function<void(QWidget*)> m_answer;
-    QTimer m_timer;
-    int m_ticks = 0;
-};
-
 QVector<bool> checkedStates(const CChooseDialog& dialog)
 {
     QVector<bool> states;

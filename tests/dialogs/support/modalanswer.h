@@ -1,0 +1,46 @@
+// Answers the next modal window (a dialog or a message box) or popup menu from
+// a timer, the way a user would, while the code under test waits in exec().
+#pragma once
+
+#include <QApplication>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// Waits for the next modal window (or popup, when asked) and hands it to the
+// answer, which must close it. Without a window in time the wait gives up
+// and m_answered stays false.
+class CModalAnswer : public QObject
+{
+public:
+    explicit CModalAnswer(std::function<void(QWidget*)> answer, bool popup = false)
+        : m_answer(std::move(answer)), m_popup(popup)
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget* window = m_popup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+            if (window && window != m_ignored) {
+                m_timer.stop();
+                m_answered = true;
+                m_answer(window);
+            } else if (++m_ticks > 500) {
+                m_timer.stop();
+            }
+        });
+        m_timer.start();
+    }
+
+    // A modal window already open that is not the one to answer.
+    void ignore(QWidget* window) { m_ignored = window; }
+
+    bool m_answered = false;
+
+private:
+    std::function<void(QWidget*)> m_answer;
+    bool m_popup = false;
+    QWidget* m_ignored = nullptr;
+    QTimer m_timer;
+    int m_ticks = 0;
+};

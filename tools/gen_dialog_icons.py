@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Draws the small icons of the variable and expression dialogs as 24x24 RGBA
+PNG files into resources/icons/ with the drawing helpers of gen_core_icons.py.
+Run from the source root:
+    /usr/bin/python3 tools/gen_dialog_icons.py
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_core_icons import Image, OUT, DARK, BLUE, GREEN, RED, ORANGE, LIGHT  # noqa: E402
+
+YELLOW = (245, 200, 40, 255)
+
+
+def draw_warning():
+    im = Image()
+    # A filled triangle with a dark rim and an exclamation mark.
+    for y in range(3, 22):
+        half = (y - 3) * 10 // 18
+        im.line(12 - half, y, 12 + half, y, YELLOW)
+    im.line(12, 2, 2, 21, DARK)
+    im.line(12, 2, 22, 21, DARK)
+    im.line(2, 21, 22, 21, DARK)
+    im.fill(11, 8, 12, 15, DARK)
+    im.fill(11, 17, 12, 18, DARK)
+    return im
+
+
+def draw_fx():
+    im = Image()
+    # "f" and "x" as strokes.
+    im.line(8, 4, 6, 4, BLUE)
+    im.line(6, 4, 5, 6, BLUE)
+    im.line(5, 6, 5, 20, BLUE)
+    im.line(2, 10, 9, 10, BLUE)
+    im.line(11, 11, 20, 20, RED)
+    im.line(11, 20, 20, 11, RED)
+    im.line(12, 11, 21, 20, RED)
+    im.line(12, 20, 21, 11, RED)
+    return im
+
+
+def draw_Annotation():
+    im = Image()
+    im.fill(3, 4, 17, 20, LIGHT)
+    for y in (8, 12, 16):
+        im.line(5, y, 14, y, DARK)
+    # A pencil across the corner.
+    for d in range(0, 2):
+        im.line(12 + d, 21, 21 + d, 12, ORANGE)
+    im.line(11, 22, 12, 21, DARK)
+    return im
+
+
+def draw_compare():
+    im = Image()
+    im.fill(3, 3, 13, 13, BLUE)
+    im.fill(10, 10, 20, 20, GREEN)
+    im.line(10, 10, 20, 10, DARK)
+    im.line(10, 10, 10, 20, DARK)
+    im.line(20, 10, 20, 20, DARK)
+    im.line(10, 20, 20, 20, DARK)
+    return im
+
+
+def draw_time():
+    im = Image()
+    im.dot(12, 12, 9, DARK)
+    im.dot(12, 12, 8, LIGHT)
+    im.line(12, 12, 12, 6, DARK)
+    im.line(12, 12, 16, 14, RED)
+    return im
+
+
+def draw_vector():
+    im = Image()
+    for d in range(0, 2):
+        im.line(4, 19 - d, 19, 4 - d, BLUE)
+    im.line(19, 4, 12, 5, BLUE)
+    im.line(19, 4, 18, 11, BLUE)
+    im.line(19, 5, 13, 6, BLUE)
+    im.line(18, 4, 17, 10, BLUE)
+    im.dot(4, 19, 2, DARK)
+    return im
+
+
+def draw_in():
+    im = Image()
+    im.line(10, 3, 20, 3, DARK)
+    im.line(20, 3, 20, 20, DARK)
+    im.line(10, 20, 20, 20, DARK)
+    for d in range(0, 2):
+        im.line(2, 11 + d, 15, 11 + d, GREEN)
+    im.line(15, 11, 11, 7, GREEN)
+    im.line(15, 12, 11, 16, GREEN)
+    return im
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, fn in sorted(globals().items()):
+        if name.startswith("draw_"):
+            with open(os.path.join(OUT, name[5:] + ".png"), "wb") as f:
+                f.write(fn().png())
+
+
+if __name__ == "__main__":
+    main()
