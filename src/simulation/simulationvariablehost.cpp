@@ -8,6 +8,8 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
+#include "model/solutionmanager.h"
+
 CSimulationVariableHost* SimulationVariableHost()
 {
     static CSimulationVariableHost host;
@@ -103,13 +105,12 @@ bool CSimulationVariableHost::getItemGrid(long long simulationId, long long item
 ISolution* CSimulationVariableHost::getSolution(long long variableId, long long simulationId, long long itemId,
                                                 double timeCode, const IVector3D& corner1, const IVector3D& corner2)
 {
-    return m_solutionLookup ? m_solutionLookup(variableId, simulationId, itemId, timeCode, corner1, corner2)
-                            : nullptr;
+    return SolutionManager()->getSolution(variableId, simulationId, itemId, timeCode, corner1, corner2);
 }
 
 bool CSimulationVariableHost::hasSolution(long long variableId, long long simulationId) const
 {
-    return m_solutionQuery && m_solutionQuery(variableId, simulationId);
+    return SolutionManager()->hasSolution(variableId, simulationId);
 }
 
 void CSimulationVariableHost::invalidateGradientFields(const QVector<long long>& variableIds)

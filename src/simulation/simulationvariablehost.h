@@ -1,8 +1,8 @@
 // CSimulationVariableHost gives the variables what they need of this layer:
 // the registered simulations and their identification, the time a view shows,
 // the drawables that show a variable, the views to redraw, the items of a
-// simulation and the solutions of a variable. The simulation registry
-// installs it with setVariableHost when it is made.
+// simulation and the solutions of a variable from the solution registry.
+// The simulation registry installs it with setVariableHost when it is made.
 #pragma once
 
 #include "variables/variablehost.h"
@@ -12,11 +12,6 @@
 class CSimulationVariableHost : public IVariableHost
 {
 public:
-    // The solution lookup of a variable; installed by the layer that owns it.
-    using SolutionLookup = std::function<ISolution*(long long variableId, long long simulationId, long long itemId,
-                                                    double timeCode, const IVector3D& corner1,
-                                                    const IVector3D& corner2)>;
-    using SolutionQuery = std::function<bool(long long variableId, long long simulationId)>;
     using GradientInvalidation = std::function<void(const QVector<long long>& variableIds)>;
 
     CSimulationVariableHost();
@@ -36,15 +31,11 @@ public:
     bool hasSolution(long long variableId, long long simulationId) const override;
     void invalidateGradientFields(const QVector<long long>& variableIds) override;
 
-    // Until these are set, no variable has a solution and there are no
-    // gradient fields to forget.
-    void setSolutionLookup(SolutionLookup lookup) { m_solutionLookup = std::move(lookup); }
-    void setSolutionQuery(SolutionQuery query) { m_solutionQuery = std::move(query); }
+    // How the cached gradient fields of variables are forgotten; installed
+    // by the gradient-field cache. Until then there are none to forget.
     void setGradientInvalidation(GradientInvalidation invalidation) { m_gradientInvalidation = std::move(invalidation); }
 
 private:
-    SolutionLookup m_solutionLookup;
-    SolutionQuery m_solutionQuery;
     GradientInvalidation m_gradientInvalidation;
 };
 

@@ -1,0 +1,111 @@
+// What variables reach through the simulation layer: their simulations, and
+// the drawables that show them and the views to redraw when a variable
+// changes or is removed.
+#include "simulation/drawable.h"
+#include "simulation/drawablemanager.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+#include "support/stubmainwindow.h"
+#include "support/testsimulation.h"
+
+#include "variables/expressionvariable.h"
+#include "variables/variablemanager.h"
+
+#include <QtTest>
+
+namespace
+{
+class CShowingDrawable : public IDrawable
+{
+public:
+    CShowingDrawable(qint64 id, qint64 simulationId) : m_id(id), m_simulationId(simulationId) {}
+    qint64 getDrawableId() const override { return m_id; }
+    void setViewId(qint64) override {}
+    qint64 getSimulationId() const override { return m_simulationId; }
+    qint64 getScalarVariableId() const override { return m_scalar; }
+    qint64 getVectorVariableId() const override { return m_vector; }
+    void invalidateDisplayLists() override {}
+    void setScalarVariableId(qint64 id) override { m_scalar = id; }
+    void setVectorVariableId(qint64 id) override { m_vector = id; }
+    qint64 getThresholdVariableId() const override { return m_threshold; }
+    void setThresholdVariableId(qint64 id) override { m_threshold = id; }
+    void refreshVariableData() override { ++m_refreshed; }
+
+    qint64 m_id;
+    qint64 m_simulationId;
+    qint64 m_scalar = -1;
+    qint64 m_vector = -1;
+    qint64 m_threshold = -1;
+    int m_refreshed = 0;
+};
+
+class CCountingMainWindow : public CStubMainWindow
+{
+public:
+    void refreshView(qint64 viewId, bool, bool) const override { m_refreshed.append(viewId); }
+    mutable QVector<qint64> m_refreshed;
+};
+}  // namespace
+
+class TestVariableHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        while (!VariableManager()->getVariables().isEmpty())
+            VariableManager()->removeVariable(VariableManager()->getVariables().last()->getId());
+        CTestSimulation::removeAllViews();
+    }
+
+    void variablesBelongToRegisteredSimulations()
+    {
+        CTestSimulation* simulation = CTestSimulation::createRegistered(7);
+        simulation->setName("Case");
+        auto* pressure = new IVariable(simulation->getId(), true);
+        pressure->setName("P");
+        QCOMPARE(pressure->getSimulationIdList(), QVector<long long>{simulation->getId()});
+        QCOMPARE(VariableManager()->getVariableIdList(simulation->getId(), false),
+                 QVector<long long>{pressure->getId()});
+
+        auto* orphan = new IVariable(999, true);   // no such simulation
+        QVERIFY(orphan->getSimulationIdList().isEmpty());
+    }
+
+    void changesReachDrawablesAndViews()
+    {
+        CCountingMainWindow window;
+        WidgetManager()->addWidget(&window, WIDGET_MAIN_WINDOW);
+        const qint64 simulationId = CTestSimulation::createRegistered(3)->getId();
+        auto* pressure = new IVariable(simulationId, true);
+        pressure->setName("P");
+        auto* twice = new CExpressionVariable(simulationId, true);
+        twice->setName("Twice");
+        twice->m_CandidateIdList = {pressure->getId()};
+        QVERIFY(twice->setFormula("<P>*2", false, false));
+
+        CShowingDrawable colour(1, simulationId), arrows(2, simulationId);
+        colour.m_scalar = twice->getId();
+        arrows.m_vector = twice->getId();
+        arrows.m_threshold = twice->getId();
+        DrawableManager()->addDrawable(3, simulationId, &colour);
+        DrawableManager()->addDrawable(3, simulationId, &arrows);
+
+        pressure->updateDrawables();   // reaches the drawables of the derived variable
+        QCOMPARE(colour.m_refreshed, 1);
+        QCOMPARE(arrows.m_refreshed, 1);
+        QCOMPARE(window.m_refreshed, QVector<qint64>{3});
+
+        VariableManager()->removeVariable(pressure->getId());   // removes Twice too
+        QCOMPARE(colour.m_scalar, -1LL);
+        QCOMPARE(arrows.m_vector, -1LL);
+        QCOMPARE(arrows.m_threshold, -1LL);
+        DrawableManager()->removeDrawable(&colour);
+        DrawableManager()->removeDrawable(&arrows);
+        WidgetManager()->removeWidget(&window);
+    }
+};
+
+QTEST_MAIN(TestVariableHost)
+#include "tst_variablehost.moc"
