@@ -113,8 +113,8 @@ bool CSimulationVariableHost::hasSolution(long long variableId, long long simula
     return SolutionManager()->hasSolution(variableId, simulationId);
 }
 
-void CSimulationVariableHost::invalidateGradientFields(const QVector<long long>& variableIds)
+void CSimulationVariableHost::invalidateGradientFields(const QVector<long long>&)
 {
-    if (m_gradientInvalidation)
-        m_gradientInvalidation(variableIds);
+    // This layer caches no gradient fields; the variables' own cache is told
+    // by the variable registry.
 }

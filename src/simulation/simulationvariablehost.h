@@ -7,13 +7,9 @@
 
 #include "variables/variablehost.h"
 
-#include <functional>
-
 class CSimulationVariableHost : public IVariableHost
 {
 public:
-    using GradientInvalidation = std::function<void(const QVector<long long>& variableIds)>;
-
     CSimulationVariableHost();
     ~CSimulationVariableHost() override;
 
@@ -30,13 +26,6 @@ public:
                            const IVector3D& corner1, const IVector3D& corner2) override;
     bool hasSolution(long long variableId, long long simulationId) const override;
     void invalidateGradientFields(const QVector<long long>& variableIds) override;
-
-    // How the cached gradient fields of variables are forgotten; installed
-    // by the gradient-field cache. Until then there are none to forget.
-    void setGradientInvalidation(GradientInvalidation invalidation) { m_gradientInvalidation = std::move(invalidation); }
-
-private:
-    GradientInvalidation m_gradientInvalidation;
 };
 
 CSimulationVariableHost* SimulationVariableHost();

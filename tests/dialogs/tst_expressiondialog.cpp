@@ -112,9 +112,15 @@ private slots:
         QCOMPARE(rowTexts(tree), (QStringList{"P", "U", "V", "W", "------", "gamma", "------", "Vel"}));
         QCOMPARE(findRow(tree, "Vel")->toolTip(0), QString("Vector - use mag(), dot(), x()/y()/z() to get a scalar"));
 
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClicks(dialog.findChild<QLineEdit*>("m_pVariableNameE"), "Ptwice");
+        // A double click on a row inserts its reference.
         QTreeWidgetItem* p = findRow(tree, "P");
-        emit tree->itemActivated(p, 0);
+        const QPoint at = tree->visualItemRect(p).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(formula->toPlainText(), QString("<P>"));
         QTest::mouseClick(dialog.findChild<QPushButton*>("m_pMultiplyB"), Qt::LeftButton);
         QTest::mouseClick(dialog.findChild<QPushButton*>("m_pMaxB"), Qt::LeftButton);
         QTest::keyClicks(formula, "2");   // the cursor stood before the first argument
@@ -124,8 +130,6 @@ private slots:
         QCOMPARE(result->text(), QString("Result: scalar"));
         QVERIFY(result->styleSheet().isEmpty());
 
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.grab().save(QStringLiteral(ORVEL_BINARY_DIR "/expression_dialog.png"));
         QTest::mouseClick(dialog.findChild<QPushButton*>("m_pOKB"), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
