@@ -168,31 +168,31 @@ void CDerivedVariableBuilder::ensureVector(const QString& name, VariablePosition
         vector->setName(name);
 }
 
+void CDerivedVariableBuilder::seedConstants(const QStringList& names, const QVector<double>& values, bool assumed,
+                                            const QString& assumedNote)
+{
+    const QString note = assumed ? assumedNote : QString();
+    for (int i = 0; i < names.size() && i < values.size(); ++i)
+        ensureConstantVariable(m_manager, m_simulationId, names[i], note, values[i]);
+}
+
 void CDerivedVariableBuilder::ensureGasPropertyVariables()
 {
-    const double values[] = {m_simulation->getGasGamma(), m_simulation->getGasConstant()};
-    const QString note = m_simulation->getIsGasPropertyAssumed()
-                             ? QStringLiteral("Seeded with a standard dry-air gas property because the solver did "
-                                              "not report a valid one for this run. Edit this constant if you "
-                                              "know the actual value.")
-                             : QString();
-    const QStringList names = getGasPropertyVariableNameList();
-    for (int i = 0; i < names.size(); ++i)
-        ensureConstantVariable(m_manager, m_simulationId, names[i], note, values[i]);
+    seedConstants(getGasPropertyVariableNameList(), {m_simulation->getGasGamma(), m_simulation->getGasConstant()},
+                  m_simulation->getIsGasPropertyAssumed(),
+                  QStringLiteral("Seeded with a standard dry-air gas property because the solver did not report a "
+                                 "valid one for this run. Edit this constant if you know the actual value."));
 }
 
 void CDerivedVariableBuilder::ensureFreeStreamVariables()
 {
-    const double values[] = {m_simulation->getFreeStreamPressure(), m_simulation->getFreeStreamDensity(),
-                             m_simulation->getFreeStreamMach()};
-    const QString note = m_simulation->getIsFreeStreamAssumed()
-                             ? QStringLiteral("Seeded with an assumed free-stream reference value because the "
-                                              "solver setup did not report a valid one for this run. Edit this "
-                                              "constant if you know the actual value.")
-                             : QString();
-    const QStringList names = getFreeStreamVariableNameList();
-    for (int i = 0; i < names.size(); ++i)
-        ensureConstantVariable(m_manager, m_simulationId, names[i], note, values[i]);
+    seedConstants(getFreeStreamVariableNameList(),
+                  {m_simulation->getFreeStreamPressure(), m_simulation->getFreeStreamDensity(),
+                   m_simulation->getFreeStreamMach()},
+                  m_simulation->getIsFreeStreamAssumed(),
+                  QStringLiteral("Seeded with an assumed free-stream reference value because the solver setup did "
+                                 "not report a valid one for this run. Edit this constant if you know the actual "
+                                 "value."));
 }
 
 void CDerivedVariableBuilder::createGradientScalarVariables(const QString& prefix, VariablePosition_e position,

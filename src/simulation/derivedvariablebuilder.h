@@ -69,6 +69,10 @@ private:
     // The reference of a variable in a formula: "<name>".
     QString ref(long long id) const;
     long long searchConstant(const QString& name) const;
+    // Seeds each named constant with the value of the same index; the note
+    // goes with them only when the values are assumed.
+    void seedConstants(const QStringList& names, const QVector<double>& values, bool assumed,
+                       const QString& assumedNote);
     // Finds a vector by name at the position or makes one of the components.
     void ensureVector(const QString& name, VariablePosition_e position, const IVector3D& componentIds);
 
