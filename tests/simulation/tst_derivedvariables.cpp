@@ -8,6 +8,11 @@
 #include "core/debugger.h"
 #include "io/dataservices.h"
 #include "io/solutionio.h"
+#include "model/derivedsolutionfactory.h"
+#include "model/gridmanager.h"
+#include "model/itemlookup.h"
+#include "model/solution.h"
+#include "model/solutionmanager.h"
 #include "model/solutionmask.h"
 #include "simulation/derivedvariablebuilder.h"
 #include "variables/expressionvariable.h"
@@ -22,6 +27,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -67,6 +73,37 @@ public:
     bool m_gasAssumed = false;
     bool m_freeStreamAssumed = false;
 };
+
+// The documents the grid and solution registries see: one simulation with
+// one item.
+class CFlowDocuments : public IItemLookup
+{
+public:
+    bool getItemSubItemId(qint64 simulationId, qint64 itemId, qint64& subItemId) const override
+    {
+        subItemId = 0;
+        return simulationId == kSimulationId && itemId == 1;
+    }
+    bool hasSimulation(qint64 simulationId) const override { return simulationId == kSimulationId; }
+};
+
+struct SDisposeSolution
+{
+    void operator()(ISolution* solution) const
+    {
+        if (solution)
+            solution->Dispose();
+    }
+};
+using SolutionHandle = std::unique_ptr<ISolution, SDisposeSolution>;
+
+bool writeFlowState(const QString& prefix, const QStringList& arguments)
+{
+    QProcess script;
+    script.start(kPython, QStringList{QStringLiteral(ORVEL_SOURCE_DIR "/tests/simulation/make_flow_state.py"), prefix}
+                              + arguments);
+    return script.waitForFinished(60000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+}
 
 CVariableManager* registry()
 {
@@ -541,13 +578,8 @@ private slots:
         QFETCH(QString, velocity);
         QFETCH(double, cp);
         const QString prefix = m_dir.filePath(QString::number(qHash(QString(QTest::currentDataTag()))));
-        QProcess script;
-        QStringList arguments = {QStringLiteral(ORVEL_SOURCE_DIR "/tests/simulation/make_flow_state.py"), prefix};
-        arguments << dims.split(' ') << QString::number(rho) << velocity.split(' ')
-                  << QString::number(rho / 1.4, 'g', 17) << "1.4";
-        script.start(kPython, arguments);
-        QVERIFY(script.waitForFinished(60000));
-        QCOMPARE(script.exitCode(), 0);
+        QVERIFY(writeFlowState(prefix, dims.split(' ') + QStringList{QString::number(rho)} + velocity.split(' ')
+                                           + QStringList{QString::number(rho / 1.4, 'g', 17), "1.4"}));
 
         const QString qPath = prefix + ".q";
         const QVector<IVector3D> blocks = CSolutionIO::getGridDimensionList(qPath);
@@ -584,6 +616,71 @@ private slots:
             QVERIFY(qAbs(valueOf("T0[Q]", POSITION_NODES, stored) / t - 1.05) < 1e-3);
             QVERIFY(qAbs(valueOf("P0[Q]", POSITION_NODES, stored) / p - 1.186) < 1e-3);
         }
+    }
+
+    // A solid-body rotation read through the solution registry: the derived
+    // Mach number and the velocity-gradient quantities come out of the
+    // solutions the registry computes for them.
+    void rotationThroughSolutionRegistry()
+    {
+        VariableManager(); // installs what the registry needs of variables
+        if (!derivedSolutionFactory())
+            QSKIP("solutions of derived variables are not built in this tree yet");
+        const double omega = 0.2;
+        const IVector3D dims(5, 4, 3);
+        const QString prefix = m_dir.filePath("rotation");
+        QVERIFY(writeFlowState(prefix, {"5", "4", "3", "1", "0", "0", "0", QString::number(1.0 / 1.4, 'g', 17), "1.4",
+                                        QString::number(omega)}));
+        CFlowDocuments documents;
+        setItemLookup(&documents);
+        GridManager()->addGrid(kSimulationId, 1, 0, prefix + ".x", 0, -1.0, dims, IVector3D(1, 1, 1));
+        const QStringList names = {"R", "RU", "RV", "RW", "RE"};
+        for (int slot = 0; slot < names.size(); ++slot)
+            SolutionManager()->addSolution(kSimulationId, 1, storedVariable(names[slot], POSITION_NODES),
+                                           prefix + ".q", 0, slot, -1.0, dims, IVector3D(1, 1, 1), false);
+        CFlowSimulation simulation;
+        simulation.initializeQBaseVariables(QString());
+
+        auto solutionOf = [&](const char* name) {
+            const long long id = registry()->searchVariable(kSimulationId, name, POSITION_NODES);
+            return SolutionHandle(SolutionManager()->getSolution(id, kSimulationId, 1, -1.0, IVector3D(1, 1, 1),
+                                                                 IVector3D(32000, 32000, 32000)));
+        };
+        // Speed of sound 1: the Mach number is the rotation speed.
+        struct SExpected
+        {
+            const char* name;
+            std::function<double(double, double)> value;
+        };
+        const QVector<SExpected> expected = {
+            {"M[Q]", [&](double x, double y) { return omega * std::hypot(x, y); }},
+            {"Q-criterion[Q]", [&](double, double) { return omega * omega; }},
+            {"Lambda2[Q]", [&](double, double) { return -omega * omega; }},
+            {"VorticityMag[Q]", [&](double, double) { return 2.0 * omega; }},
+            {"Helicity[Q]", [&](double, double) { return 0.0; }},
+        };
+        for (const SExpected& quantity : expected) {
+            SolutionHandle solution = solutionOf(quantity.name);
+            QVERIFY2(solution, quantity.name);
+            for (long long k = 1; k <= dims.z; ++k)
+                for (long long j = 1; j <= dims.y; ++j)
+                    for (long long i = 1; i <= dims.x; ++i) {
+                        const double want = quantity.value(0.1 * double(i - 1), 0.2 * double(j - 1));
+                        const long long n = (i - 1) + dims.x * ((j - 1) + dims.y * (k - 1));
+                        const double got = solution->getScalar(n);
+                        QVERIFY2(qAbs(got - want) < 1e-9,
+                                 qPrintable(QStringLiteral("%1 at (%2, %3, %4): %5, expected %6")
+                                                .arg(quantity.name)
+                                                .arg(i)
+                                                .arg(j)
+                                                .arg(k)
+                                                .arg(got)
+                                                .arg(want)));
+                    }
+        }
+        SolutionManager()->removeSolution(kSimulationId, -1, -1);
+        GridManager()->removeGrid(kSimulationId, 1, 0);
+        setItemLookup(nullptr);
     }
 
     // The builder from stored primitive variables gives the same Mach number
