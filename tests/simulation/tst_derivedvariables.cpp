@@ -3,6 +3,7 @@
 // lists, formulas), which stored names count as mean-flow quantities, the
 // reference constants and their notes, values of a uniform flow state read
 // from Plot3D files, the velocity-gradient log line, and rebuilding in place.
+#include "support/testblockitem.h"
 #include "support/testsimulation.h"
 
 #include "core/debugger.h"
@@ -10,14 +11,13 @@
 #include "io/solutionio.h"
 #include "model/derivedsolutionfactory.h"
 #include "model/gridmanager.h"
-#include "model/itemlookup.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "model/solutionmask.h"
 #include "simulation/derivedvariablebuilder.h"
 #include "variables/expressionvariable.h"
 #include "variables/gradientscalarvariable.h"
-#include "variables/variablehost.h"
+#include "simulation/simulationmanager.h"
 #include "variables/variablemanager.h"
 #include "variables/vectorvariable.h"
 
@@ -32,39 +32,15 @@
 
 namespace {
 
-constexpr qint64 kSimulationId = 7;
+// The id the simulation registry gave the document of the running test.
+qint64 g_simulationId = -1;
+constexpr qint64 kViewId = 1;
 const char* kPython = "/usr/bin/python3";
-
-// Answers for the one simulation of these tests; nothing is drawn or stored.
-class CFlowHost : public IVariableHost
-{
-public:
-    bool hasSimulation(long long id) const override { return id == kSimulationId; }
-    QByteArray simulationIdentification(long long id) const override { return QByteArray::number(id); }
-    bool isMatchSimulationIdentification(long long id, const QByteArray& bytes) const override
-    {
-        return bytes == QByteArray::number(id);
-    }
-    double simulationTimeCode(long long, long long, bool) const override { return -1.0; }
-    QVector<long long> updateVariableDrawables(long long) override { return {}; }
-    QVector<long long> clearVariableDrawableUsage(long long) override { return {}; }
-    void refreshViews(long long) override {}
-    QVector<long long> getItemIdList(long long) const override { return {}; }
-    bool getItemGrid(long long, long long, int&, IVector3D&) const override { return false; }
-    ISolution* getSolution(long long, long long, long long, double, const IVector3D&, const IVector3D&) override
-    {
-        return nullptr;
-    }
-    bool hasSolution(long long, long long) const override { return false; }
-    void invalidateGradientFields(const QVector<long long>&) override {}
-};
 
 // A document whose reference state and gradient availability a test chooses.
 class CFlowSimulation : public CTestSimulation
 {
 public:
-    CFlowSimulation() { setId(kSimulationId); }
-
     bool getIsGradientAvailable() const override { return m_gradientAvailable; }
     bool getIsGasPropertyAssumed() const override { return m_gasAssumed; }
     bool getIsFreeStreamAssumed() const override { return m_freeStreamAssumed; }
@@ -72,19 +48,6 @@ public:
     bool m_gradientAvailable = true;
     bool m_gasAssumed = false;
     bool m_freeStreamAssumed = false;
-};
-
-// The documents the grid and solution registries see: one simulation with
-// one item.
-class CFlowDocuments : public IItemLookup
-{
-public:
-    bool getItemSubItemId(qint64 simulationId, qint64 itemId, qint64& subItemId) const override
-    {
-        subItemId = 0;
-        return simulationId == kSimulationId && itemId == 1;
-    }
-    bool hasSimulation(qint64 simulationId) const override { return simulationId == kSimulationId; }
 };
 
 struct SDisposeSolution
@@ -112,7 +75,7 @@ CVariableManager* registry()
 
 long long storedVariable(const QString& name, VariablePosition_e position)
 {
-    auto* variable = new IVariable(kSimulationId, true);
+    auto* variable = new IVariable(g_simulationId, true);
     variable->setName(name);
     variable->setPosition(position);
     variable->setIsUserDefined(false);
@@ -258,7 +221,7 @@ double evaluate(long long id, const QHash<long long, double>& stored)
 
 double valueOf(const QString& name, VariablePosition_e position, const QHash<long long, double>& stored)
 {
-    const long long id = registry()->searchVariable(kSimulationId, name, position);
+    const long long id = registry()->searchVariable(g_simulationId, name, position);
     return id == -1 ? NAN : evaluate(id, stored);
 }
 
@@ -274,8 +237,8 @@ class TestDerivedVariables : public QObject
 {
     Q_OBJECT
 
-    CFlowHost m_host;
     QTemporaryDir m_dir;
+    CFlowSimulation* m_simulation = nullptr;
 
 private slots:
     void initTestCase()
@@ -284,13 +247,19 @@ private slots:
         QVERIFY(m_dir.isValid());
     }
 
-    void init() { setVariableHost(&m_host); }
+    void init()
+    {
+        m_simulation = new CFlowSimulation;
+        g_simulationId = SimulationManager()->addSimulation(m_simulation, kViewId);
+        QVERIFY(g_simulationId != -1);
+    }
 
     void cleanup()
     {
+        // Closing the document takes its variables along.
+        CTestSimulation::removeAllViews();
         while (!registry()->getVariables().isEmpty())
             registry()->removeVariable(registry()->getVariables().last()->getId());
-        setVariableHost(nullptr);
         Debugger()->setFileName(QString());
     }
 
@@ -321,7 +290,7 @@ private slots:
         for (const char* name : {"R", "RU", "RV", "RW", "RE"})
             if (is3D || QByteArray(name) != "RW")
                 storedVariable(prefix + name, at);
-        CFlowSimulation simulation;
+        CFlowSimulation& simulation = *m_simulation;
         simulation.m_gradientAvailable = gradientAvailable;
         const long long before = lastId();
         simulation.initializeQBaseVariables(prefix);
@@ -356,7 +325,7 @@ private slots:
         QFETCH(QString, prefix);
         for (const QString& name : stored)
             storedVariable(name, POSITION_NODES);
-        CFlowSimulation simulation;
+        CFlowSimulation& simulation = *m_simulation;
         const long long before = lastId();
         simulation.initializeQBaseVariables(prefix);
         QCOMPARE(describeAfter(before), QStringList());
@@ -371,18 +340,19 @@ private slots:
         for (const char* name : {"R", "RU", "RV", "RW", "RE"})
             storedVariable(name, POSITION_NODES);
         const long long taken = storedVariable("Q-criterion[Q]", POSITION_NODES);
-        CFlowSimulation simulation;
+        CFlowSimulation& simulation = *m_simulation;
         simulation.initializeQBaseVariables(QString());
         Debugger()->setFileName(QString());
 
         QVERIFY(readFile(logPath).contains(
             "ISimulation: 'Q-criterion[Q]' already exists and is not a gradient scalar - the derived "
-            "Q-criterion[Q] variable is not created for simulation 7"));
+            "Q-criterion[Q] variable is not created for simulation "
+            + QString::number(g_simulationId)));
         QCOMPARE(describe(taken), QString("Q-criterion[Q]|1|stored|"));
         const QStringList made = gradientLines(QString(), "U[Q],V[Q],W[Q]").mid(1);
         for (const QString& line : made) {
             const QString name = line.section('|', 0, 0);
-            const long long id = registry()->searchVariable(kSimulationId, name, POSITION_NODES);
+            const long long id = registry()->searchVariable(g_simulationId, name, POSITION_NODES);
             QVERIFY2(id != -1, qPrintable(name));
             QCOMPARE(describe(id), line);
         }
@@ -508,7 +478,7 @@ private slots:
         QFETCH(QStringList, expected);
         for (const QString& name : stored)
             storedVariable(name, VariablePosition_e(position));
-        CFlowSimulation simulation;
+        CFlowSimulation& simulation = *m_simulation;
         const long long before = lastId();
         simulation.initializeQBaseVariablesFromNativeScalars();
         const QStringList actual = describeAfter(before);
@@ -529,10 +499,10 @@ private slots:
         const QString streamNote = "Seeded with an assumed free-stream reference value because the solver setup did "
                                    "not report a valid one for this run. Edit this constant if you know the actual "
                                    "value.";
-        CFlowSimulation simulation;
+        CFlowSimulation& simulation = *m_simulation;
         simulation.m_gasAssumed = true;
         simulation.m_freeStreamAssumed = true;
-        ensureConstantVariable(registry(), kSimulationId, "Rgas", "own note", 300.0);
+        ensureConstantVariable(registry(), g_simulationId, "Rgas", "own note", 300.0);
         simulation.ensureGasPropertyVariables();
         simulation.ensureFreeStreamVariables();
 
@@ -540,7 +510,7 @@ private slots:
             {"gamma", {"1.4", gasNote}},     {"Rgas", {"300", "own note"}}, {"Pinf", {"0.714285714286", streamNote}},
             {"Rhoinf", {"1", streamNote}}, {"Vinf", {"1", streamNote}}};
         for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
-            const long long id = registry()->searchVariable(kSimulationId, it.key(), POSITION_CONSTANT);
+            const long long id = registry()->searchVariable(g_simulationId, it.key(), POSITION_CONSTANT);
             QVERIFY2(id != -1, qPrintable(it.key()));
             IVariable* constant = registry()->getVariable(id);
             QCOMPARE(constant->getFormula(false, false), it.value().first);
@@ -548,10 +518,10 @@ private slots:
         }
         QCOMPARE(registry()->getVariables().size(), 5);
 
-        CFlowSimulation reported;
-        reported.setId(kSimulationId + 1);
-        reported.ensureGasPropertyVariables();
-        const long long gamma = registry()->searchVariable(kSimulationId + 1, "gamma", POSITION_CONSTANT);
+        auto* reported = new CFlowSimulation;
+        const qint64 reportedId = SimulationManager()->addSimulation(reported, kViewId);
+        reported->ensureGasPropertyVariables();
+        const long long gamma = registry()->searchVariable(reportedId, "gamma", POSITION_CONSTANT);
         QVERIFY(gamma != -1);
         QCOMPARE(registry()->getVariable(gamma)->getWarning(), QString());
     }
@@ -599,7 +569,7 @@ private slots:
             mask->Initialize();
             columns.push_back(std::move(mask));
         }
-        CFlowSimulation simulation;
+        CFlowSimulation& simulation = *m_simulation;
         simulation.initializeQBaseVariables(QString());
 
         const long long points = blocks[0].x * blocks[0].y * blocks[0].z;
@@ -631,19 +601,18 @@ private slots:
         const QString prefix = m_dir.filePath("rotation");
         QVERIFY(writeFlowState(prefix, {"5", "4", "3", "1", "0", "0", "0", QString::number(1.0 / 1.4, 'g', 17), "1.4",
                                         QString::number(omega)}));
-        CFlowDocuments documents;
-        setItemLookup(&documents);
-        GridManager()->addGrid(kSimulationId, 1, 0, prefix + ".x", 0, -1.0, dims, IVector3D(1, 1, 1));
+        QCOMPARE(m_simulation->createItem(CTestBlockItem::kType, 0, false, -1, 1, 0), 1LL);
+        GridManager()->addGrid(g_simulationId, 1, 0, prefix + ".x", 0, -1.0, dims, IVector3D(1, 1, 1));
         const QStringList names = {"R", "RU", "RV", "RW", "RE"};
         for (int slot = 0; slot < names.size(); ++slot)
-            SolutionManager()->addSolution(kSimulationId, 1, storedVariable(names[slot], POSITION_NODES),
+            SolutionManager()->addSolution(g_simulationId, 1, storedVariable(names[slot], POSITION_NODES),
                                            prefix + ".q", 0, slot, -1.0, dims, IVector3D(1, 1, 1), false);
-        CFlowSimulation simulation;
+        CFlowSimulation& simulation = *m_simulation;
         simulation.initializeQBaseVariables(QString());
 
         auto solutionOf = [&](const char* name) {
-            const long long id = registry()->searchVariable(kSimulationId, name, POSITION_NODES);
-            return SolutionHandle(SolutionManager()->getSolution(id, kSimulationId, 1, -1.0, IVector3D(1, 1, 1),
+            const long long id = registry()->searchVariable(g_simulationId, name, POSITION_NODES);
+            return SolutionHandle(SolutionManager()->getSolution(id, g_simulationId, 1, -1.0, IVector3D(1, 1, 1),
                                                                  IVector3D(32000, 32000, 32000)));
         };
         // Speed of sound 1: the Mach number is the rotation speed.
@@ -678,9 +647,8 @@ private slots:
                                                 .arg(want)));
                     }
         }
-        SolutionManager()->removeSolution(kSimulationId, -1, -1);
-        GridManager()->removeGrid(kSimulationId, 1, 0);
-        setItemLookup(nullptr);
+        SolutionManager()->removeSolution(g_simulationId, -1, -1);
+        GridManager()->removeGrid(g_simulationId, 1, 0);
     }
 
     // The builder from stored primitive variables gives the same Mach number
@@ -692,7 +660,7 @@ private slots:
                                                  {storedVariable("w@meanflow", POSITION_NODES), 0.4},
                                                  {storedVariable("p@meanflow", POSITION_NODES), 1.0 / 1.4},
                                                  {storedVariable("r@meanflow", POSITION_NODES), 1.0}};
-        CFlowSimulation simulation;
+        CFlowSimulation& simulation = *m_simulation;
         simulation.initializeQBaseVariablesFromNativeScalars();
         const double t = valueOf("T[Q]", POSITION_NODES, stored);
         QVERIFY(qAbs(valueOf("M[Q]", POSITION_NODES, stored) - 0.5) < 1e-9);
@@ -714,7 +682,7 @@ private slots:
         for (VariablePosition_e position : {POSITION_NODES, POSITION_CELL_CENTERS})
             for (int i = 0; i < names.size(); ++i)
                 stored.insert(storedVariable(names[i], position), values[i]);
-        CFlowSimulation simulation;
+        CFlowSimulation& simulation = *m_simulation;
         simulation.initializeQBaseVariables(QString());
         simulation.initializeQBaseVariablesFromNativeScalars();
         auto snapshot = [] {
@@ -729,7 +697,7 @@ private slots:
         // The user edits gamma; the formulas that use it are stored again and
         // must stay with their field inputs.
         auto* gamma = dynamic_cast<CExpressionVariable*>(
-            registry()->getVariable(registry()->searchVariable(kSimulationId, "gamma", POSITION_CONSTANT)));
+            registry()->getVariable(registry()->searchVariable(g_simulationId, "gamma", POSITION_CONSTANT)));
         QVERIFY(gamma);
         gamma->setWarning("checked by hand");
         QVERIFY(gamma->setFormula("1.3", false, false));
@@ -737,7 +705,7 @@ private slots:
         const double mach = valueOf("M[Q]", POSITION_NODES, stored);
         QVERIFY2(qAbs(mach - 0.5 * std::sqrt(1.4 * 0.4 / (1.3 * 0.3))) < 1e-9, qPrintable(QString::number(mach)));
 
-        auto* u = registry()->getVariable(registry()->searchVariable(kSimulationId, "U[Q]", POSITION_CELL_CENTERS));
+        auto* u = registry()->getVariable(registry()->searchVariable(g_simulationId, "U[Q]", POSITION_CELL_CENTERS));
         const QString uLine = describe(u->getId());
         QVERIFY(dynamic_cast<CExpressionVariable*>(u)->setFormula("<R>", false, false));
         u->setIsUserDefined(true);
@@ -759,11 +727,11 @@ private slots:
             storedVariable(name, POSITION_NODES);
         for (const char* name : {"u@mf", "v@mf", "p@mf", "r@mf"})
             storedVariable(name, POSITION_NODES);
-        CFlowSimulation simulation;
+        CFlowSimulation& simulation = *m_simulation;
         simulation.initializeQBaseVariables(QString());
-        const long long vmag = registry()->searchVariable(kSimulationId, "Vmag[Q]", POSITION_NODES);
-        const long long q = registry()->searchVariable(kSimulationId, "Q-criterion[Q]", POSITION_NODES);
-        const long long velocity = registry()->searchVariable(kSimulationId, "Velocity", POSITION_NODES);
+        const long long vmag = registry()->searchVariable(g_simulationId, "Vmag[Q]", POSITION_NODES);
+        const long long q = registry()->searchVariable(g_simulationId, "Q-criterion[Q]", POSITION_NODES);
+        const long long velocity = registry()->searchVariable(g_simulationId, "Velocity", POSITION_NODES);
         const long long before = lastId();
         simulation.initializeQBaseVariablesFromNativeScalars();
 
