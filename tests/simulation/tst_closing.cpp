@@ -9,7 +9,6 @@
 #include "support/testsimulation.h"
 #include "support/viewmainwindow.h"
 #include "variables/variable.h"
-#include "variables/variablehost.h"
 #include "variables/variablemanager.h"
 
 #include <QApplication>
@@ -42,30 +41,6 @@ CAskingSimulation* addAsking(const QString& name, qint64 viewId, const QString& 
     return simulation;
 }
 
-// Lets variables see the registered simulations, and nothing else.
-class CRegistryVariableHost : public IVariableHost
-{
-public:
-    bool hasSimulation(long long simulationId) const override
-    {
-        return SimulationManager()->getSimulation(simulationId) != nullptr;
-    }
-    QByteArray simulationIdentification(long long) const override { return {}; }
-    bool isMatchSimulationIdentification(long long, const QByteArray&) const override { return false; }
-    double simulationTimeCode(long long, long long, bool) const override { return -1.0; }
-    QVector<long long> updateVariableDrawables(long long) override { return {}; }
-    QVector<long long> clearVariableDrawableUsage(long long) override { return {}; }
-    void refreshViews(long long) override {}
-    QVector<long long> getItemIdList(long long) const override { return {}; }
-    bool getItemGrid(long long, long long, int&, IVector3D&) const override { return false; }
-    ISolution* getSolution(long long, long long, long long, double, const IVector3D&, const IVector3D&) override
-    {
-        return nullptr;
-    }
-    bool hasSolution(long long, long long) const override { return false; }
-    void invalidateGradientFields(const QVector<long long>&) override {}
-};
-
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -89,7 +64,6 @@ class TestClosing : public QObject
 private:
     CRecordingDocumentGui m_gui;
     CViewMainWindow m_mainWindow;
-    CRegistryVariableHost m_variableHost;
 
 private slots:
     void init()
@@ -107,7 +81,6 @@ private slots:
         WidgetManager()->removeWidget(&m_mainWindow);
         CTestSimulation::removeAllViews();
         IDocumentGui::install(nullptr);
-        setVariableHost(nullptr);
     }
 
     // Two simulations A and B in one view; A may ask its own question first.
@@ -316,7 +289,6 @@ private slots:
     // The simulation's variables leave with its last view, not before.
     void teardownClearsVariables()
     {
-        setVariableHost(&m_variableHost);
         CAskingSimulation* a = addAsking("A", 1);
         CAskingSimulation* b = addAsking("B", 1);
         SimulationManager()->addSimulation(a->getId(), 2, -1);
