@@ -1009,10 +1009,15 @@ qint64 CGrid::MapPointToVector(const DVector3D& point, const QVector<DVector3D>&
             index = s;
         best = std::min(best, d2);
         const DVector3D segment = b - a;
-        const double t = dot(w, segment.normalized());
+        const DVector3D u = segment.normalized();
+        const double t = dot(w, u);
         if (t + 1e-9 < 0.0 || t * t - 1e-9 > dot(segment, segment))
             continue;
-        const double q2 = d2 - t * t;
+        // The squared distance from the line, from the perpendicular part of
+        // w itself: |w|^2 - t^2 would lose it to cancellation on segments of
+        // ordinary length, far above the 1e-18 it is compared with.
+        const DVector3D perpendicular = w - u * t;
+        const double q2 = dot(perpendicular, perpendicular);
         if (q2 < best)
             index = s;
         best = std::min(best, q2);

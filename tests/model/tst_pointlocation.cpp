@@ -1,0 +1,405 @@
+// Point location: the bounding-box tree over a block's index range (splits,
+// point and pair searches), the inside test of one cell, the cell search
+// compared with VTK's cell locator, and the interpolation search over two
+// blocks on the thread pool (filled entries kept, own tasks only waited for,
+// safe from inside a pool task).
+#include "support/testgrids.h"
+
+#include "io/dataservices.h"
+#include "model/griddoubleprecision.h"
+#include "model/gridnode.h"
+#include "model/interpolationdata.h"
+#include "model/transformgrid.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <QtTest>
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+using BlockGrid = CFormulaGrid<CGrid>;
+
+// A curved block: a bent, sheared box.
+DVector3D curved(qint64 i, qint64 j, qint64 k)
+{
+    const double x = 0.3 * double(i - 1);
+    const double y = 0.25 * double(j - 1);
+    const double z = 0.2 * double(k - 1);
+    return DVector3D(x + 0.1 * std::sin(2.0 * y) + 0.05 * z, y + 0.08 * x * x, z + 0.06 * std::cos(x + y));
+}
+
+bool writeCurvedGrid(const QString& path, const IVector3D& dims)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int32_t header[4] = {1, int32_t(dims.x), int32_t(dims.y), int32_t(dims.z)};
+    file.write(reinterpret_cast<const char*>(header), sizeof(header));
+    for (int axis = 0; axis < 3; ++axis)
+        for (qint64 k = 1; k <= dims.z; ++k)
+            for (qint64 j = 1; j <= dims.y; ++j)
+                for (qint64 i = 1; i <= dims.x; ++i) {
+                    const double v = curved(i, j, k)[axis];
+                    file.write(reinterpret_cast<const char*>(&v), sizeof(v));
+                }
+    return true;
+}
+
+// A storage grid holding the formula's points: reads from several threads
+// are safe, as the search's tasks need.
+std::unique_ptr<CGridDoublePrecision> storedGrid(const IVector3D& dims,
+                                                 const std::function<DVector3D(qint64, qint64, qint64)>& formula)
+{
+    auto grid = std::make_unique<CGridDoublePrecision>();
+    grid->setData(QStringLiteral("stored"), 0, dims, IVector3D(1, 1, 1), true);
+    grid->allocateMemory(dims.x * dims.y * dims.z);
+    qint64 n = 0;
+    for (qint64 k = 1; k <= dims.z; ++k)
+        for (qint64 j = 1; j <= dims.y; ++j)
+            for (qint64 i = 1; i <= dims.x; ++i)
+                grid->setP(n++, formula(i, j, k));
+    return grid;
+}
+
+QVector<SInterpolationData> unsetTable(IGrid& target)
+{
+    return QVector<SInterpolationData>(int(target.getCellCount()));
+}
+
+// The donor cell of every target cell's centre, by trying every donor cell.
+QVector<IVector3D> bruteForceDonors(IGrid& donor, IGrid& target)
+{
+    QVector<IVector3D> cells(int(target.getCellCount()), IVector3D(-1, -1, -1));
+    const IVector3D t = target.getDimension();
+    const IVector3D d = donor.getDimension();
+    for (qint64 k = 1; k < t.z; ++k)
+        for (qint64 j = 1; j < t.y; ++j)
+            for (qint64 i = 1; i < t.x; ++i) {
+                const DVector3D centre = target.getCell(i, j, k, 0.0);
+                for (qint64 dk = 1; dk < d.z && cells[int(target.getCellIndex(i, j, k))].x < 0; ++dk)
+                    for (qint64 dj = 1; dj < d.y; ++dj)
+                        for (qint64 di = 1; di < d.x; ++di)
+                            if (cells[int(target.getCellIndex(i, j, k))].x < 0
+                                && donor.IsPointInsideCell(centre, di, dj, dk))
+                                cells[int(target.getCellIndex(i, j, k))] = IVector3D(di, dj, dk);
+            }
+    return cells;
+}
+
+} // namespace
+
+class TestPointLocation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installDataServices(); }
+    void cleanup() { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); }
+    void treeSplits_data();
+    void treeSplits();
+    void treeSearches();
+    void insideCell_data();
+    void insideCell();
+    void cellSearch();
+    void cellSearchAgreesWithVtk();
+    void treeFollowsAViewsPoints();
+    void interpolationSearch();
+    void interpolationSearchWaitsForItsOwnTasksOnly();
+    void interpolationSearchFromAPoolTask();
+};
+
+void TestPointLocation::treeSplits_data()
+{
+    QTest::addColumn<IVector3D>("upper");
+    QTest::addColumn<int>("leaves");
+    QTest::addColumn<int>("rootKind");
+    QTest::addColumn<int>("splitDirection");   // -1: a leaf
+    QTest::addColumn<int>("middle");
+    QTest::newRow("(0,0,0)-(4,4,4): one leaf") << IVector3D(4, 4, 4) << 1 << 1 << -1 << 0;
+    QTest::newRow("(0,0,0)-(8,2,2): two leaves split at I = 4") << IVector3D(8, 2, 2) << 2 << 2 << 0 << 4;
+    QTest::newRow("(0,0,0)-(10,2,2): halves split once more") << IVector3D(10, 2, 2) << 4 << 2 << 0 << 5;
+    QTest::newRow("I and J extents equal: split along I") << IVector3D(6, 6, 2) << 4 << 2 << 0 << 3;
+    QTest::newRow("K equal to the largest: not along K") << IVector3D(2, 6, 6) << 4 << 2 << 1 << 3;
+    QTest::newRow("longest extent 30: root of kind 1") << IVector3D(30, 1, 1) << 8 << 1 << 0 << 15;
+}
+
+void TestPointLocation::treeSplits()
+{
+    QFETCH(IVector3D, upper);
+    QFETCH(int, leaves);
+    QFETCH(int, rootKind);
+    QFETCH(int, splitDirection);
+    QFETCH(int, middle);
+    BlockGrid grid(upper + IVector3D(1, 1, 1));
+    grid.setOffset(IVector3D(0, 0, 0));
+    CGridNode root(&grid, IVector3D(0, 0, 0), upper);
+    QCOMPARE(root.getLeafCount(), qint64(leaves));
+    QCOMPARE(root.getKind(), qint64(rootKind));
+    // The box is that of the grid points, (i, j, k) here.
+    for (int a = 0; a < 3; ++a) {
+        QCOMPARE(root.getBox()[a], 0.0);
+        QCOMPARE(root.getBox()[3 + a], double(upper[a]));
+    }
+    if (splitDirection < 0) {
+        QVERIFY(root.isLeaf());
+        return;
+    }
+    IVector3D firstUpper = upper;
+    firstUpper[splitDirection] = middle;
+    IVector3D secondLower(0, 0, 0);
+    secondLower[splitDirection] = middle;
+    QCOMPARE(root.getFirstChild()->getLower(), IVector3D(0, 0, 0));
+    QCOMPARE(root.getFirstChild()->getUpper(), firstUpper);
+    QCOMPARE(root.getSecondChild()->getLower(), secondLower);
+    QCOMPARE(root.getSecondChild()->getUpper(), upper);
+}
+
+void TestPointLocation::treeSearches()
+{
+    // Extent 40 along I: a root of kind 1 with two children of kind 2,
+    // (1..21) and (21..41), each split further into leaves.
+    BlockGrid grid(IVector3D(41, 3, 3));
+    CGridNode root(&grid, IVector3D(1, 1, 1), IVector3D(41, 3, 3));
+    QCOMPARE(root.getKind(), qint64(1));
+    QCOMPARE(root.getSecondChild()->getKind(), qint64(2));
+    // A point on the plane two leaves share is in both, first child first.
+    QVector<CGridNode*> leaves;
+    root.searchIntersect(DVector3D(21, 2, 2), leaves);
+    QCOMPARE(leaves.size(), 2);
+    QCOMPARE(leaves[0]->getUpper().x, 21LL);
+    QCOMPARE(leaves[1]->getLower().x, 21LL);
+    QVERIFY(leaves[0]->isLeaf() && leaves[1]->isLeaf());
+    leaves.clear();
+    root.searchIntersect(DVector3D(41.5, 2, 2), leaves);
+    QVERIFY(leaves.isEmpty());
+
+    // Pairs stop at nodes of kind 2: a second block overlapping the upper
+    // half pairs with that half only; one merely touching pairs with nothing.
+    BlockGrid overlapping(IVector3D(5, 3, 3), [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(double(i) + 31.5, double(j), double(k));
+    });
+    CGridNode other(&overlapping, IVector3D(1, 1, 1), IVector3D(5, 3, 3));
+    QVector<CGridNode*> mine, theirs;
+    root.searchIntersect(&other, mine, theirs);
+    QCOMPARE(mine.size(), 1);
+    QCOMPARE(mine[0], root.getSecondChild());
+    QCOMPARE(theirs[0], &other);
+    BlockGrid touching(IVector3D(3, 3, 3), [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(double(i) + 40.0, double(j), double(k));
+    });
+    CGridNode touchingRoot(&touching, IVector3D(1, 1, 1), IVector3D(3, 3, 3));
+    mine.clear();
+    theirs.clear();
+    root.searchIntersect(&touchingRoot, mine, theirs);
+    QVERIFY(mine.isEmpty());
+}
+
+void TestPointLocation::insideCell_data()
+{
+    QTest::addColumn<DVector3D>("point");
+    QTest::addColumn<bool>("inside");
+    // The cell (1, 1, 1) of a block whose points are (i, j, k): the unit
+    // cube [1, 2]^3, local coordinate 2 (x - 1.5).
+    QTest::newRow("centre") << DVector3D(1.5, 1.5, 1.5) << true;
+    QTest::newRow("on a face") << DVector3D(2.0, 1.5, 1.5) << true;
+    QTest::newRow("a corner") << DVector3D(1, 1, 1) << true;
+    QTest::newRow("local coordinate 1.000001") << DVector3D(1.5 + 0.5 * 1.000001, 1.5, 1.5) << false;
+    QTest::newRow("just below the lower face") << DVector3D(1.5, 1.5, 1.0 - 1e-9) << false;
+    QTest::newRow("far away") << DVector3D(10, 1.5, 1.5) << false;
+}
+
+void TestPointLocation::insideCell()
+{
+    QFETCH(DVector3D, point);
+    QFETCH(bool, inside);
+    BlockGrid grid(IVector3D(3, 3, 3));
+    QCOMPARE(grid.IsPointInsideCell(point, 1, 1, 1), inside);
+
+    // A sheared, tapered cell holds the image of its local centre and of
+    // a point near a corner; a collapsed cell holds nothing; a cell whose
+    // corners leave the grid holds nothing.
+    BlockGrid tapered(IVector3D(2, 2, 2), [](qint64 i, qint64 j, qint64 k) {
+        const double s = 1.0 + 0.5 * double(k - 1);
+        return DVector3D(s * double(i) + 0.3 * double(j), s * double(j), double(k) + 0.2 * double(i * j));
+    });
+    QVERIFY(tapered.IsPointInsideCell(tapered.getCell(1, 1, 1, 0.0), 1, 1, 1));
+    const DVector3D nearCorner = tapered.getP(2, 2, 2) * 0.98 + tapered.getCell(1, 1, 1, 0.0) * 0.02;
+    QVERIFY(tapered.IsPointInsideCell(nearCorner, 1, 1, 1));
+    QVERIFY(!tapered.IsPointInsideCell(tapered.getP(2, 2, 2) * 1.02 - tapered.getCell(1, 1, 1, 0.0) * 0.02, 1, 1, 1));
+    BlockGrid flat(IVector3D(2, 2, 2), [](qint64 i, qint64 j, qint64) { return DVector3D(double(i), double(j), 0); });
+    QVERIFY(!flat.IsPointInsideCell(DVector3D(1.5, 1.5, 0), 1, 1, 1));
+    QVERIFY(!grid.IsPointInsideCell(DVector3D(3.5, 1.5, 1.5), 3, 1, 1));
+}
+
+void TestPointLocation::cellSearch()
+{
+    BlockGrid grid(IVector3D(12, 7, 9), curved);
+    const DVector3D inside = grid.getCell(8, 3, 5, 0.0);
+    QCOMPARE(grid.SearchCellContainingPoint(inside), IVector3D(-1, -1, -1));   // no tree yet
+    grid.CreateInterpolationSearchTree();
+    CGridNode* tree = grid.getInterpolationSearchTree();
+    QVERIFY(tree);
+    grid.CreateInterpolationSearchTree();
+    QCOMPARE(grid.getInterpolationSearchTree(), tree);
+    QCOMPARE(grid.SearchCellContainingPoint(inside), IVector3D(8, 3, 5));
+    // A grid point shared by eight cells belongs to the first in search order.
+    QCOMPARE(grid.SearchCellContainingPoint(grid.getP(6, 4, 5)), IVector3D(5, 3, 4));
+    QCOMPARE(grid.SearchCellContainingPoint(DVector3D(-5, 0, 0)), IVector3D(-1, -1, -1));
+}
+
+void TestPointLocation::cellSearchAgreesWithVtk()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import vtk")});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        QSKIP("VTK for /usr/bin/python3 (python3-vtk9) is not installed");
+
+    QTemporaryDir dir;
+    const IVector3D dims(14, 11, 9);
+    const QString gridPath = dir.filePath(QStringLiteral("curved.xyz"));
+    QVERIFY(writeCurvedGrid(gridPath, dims));
+    CGridDoublePrecision grid;
+    grid.setData(gridPath, 0, dims, IVector3D(1, 1, 1), true);
+    grid.CreateInterpolationSearchTree();
+
+    // Random points over the block's box and a margin around it.
+    QRandomGenerator random(20261216);
+    QVector<DVector3D> points;
+    QFile list(dir.filePath(QStringLiteral("points.txt")));
+    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Text));
+    for (int n = 0; n < 2000; ++n) {
+        const DVector3D p(-0.3 + 4.6 * random.generateDouble(), -0.3 + 3.3 * random.generateDouble(),
+                          -0.3 + 2.3 * random.generateDouble());
+        points << p;
+        list.write(QStringLiteral("%1 %2 %3\n").arg(p.x, 0, 'g', 17).arg(p.y, 0, 'g', 17).arg(p.z, 0, 'g', 17)
+                       .toUtf8());
+    }
+    list.close();
+
+    QProcess vtk;
+    vtk.start(QStringLiteral("/usr/bin/python3"),
+              {QStringLiteral(ORVEL_SOURCE_DIR "/tests/model/vtk_locate.py"), gridPath, list.fileName()});
+    QVERIFY(vtk.waitForFinished(120000));
+    QCOMPARE(vtk.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(vtk.readAllStandardOutput()).split(QLatin1Char('\n'),
+                                                                                   Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), points.size());
+    int found = 0;
+    for (int n = 0; n < points.size(); ++n) {
+        const QStringList ijk = lines[n].split(QLatin1Char(' '));
+        const IVector3D expected(ijk[0].toLongLong(), ijk[1].toLongLong(), ijk[2].toLongLong());
+        QCOMPARE(grid.SearchCellContainingPoint(points[n]), expected);
+        found += expected.x > 0 ? 1 : 0;
+    }
+    // Both inside and outside points were tried.
+    QVERIFY(found > 500 && found < 1900);
+}
+
+void TestPointLocation::treeFollowsAViewsPoints()
+{
+    BlockGrid source(IVector3D(6, 6, 6));
+    CTransformGrid view(&source, CTransform());
+    view.CreateInterpolationSearchTree();
+    QCOMPARE(view.SearchCellContainingPoint(DVector3D(2.5, 2.5, 2.5)), IVector3D(2, 2, 2));
+    CTransform doubled;
+    doubled.appendScale(2.0, DVector3D(0, 0, 0));
+    view.setTransform(doubled);
+    QVERIFY(!view.getInterpolationSearchTree());
+    view.CreateInterpolationSearchTree();
+    QCOMPARE(view.SearchCellContainingPoint(DVector3D(2.5, 2.5, 2.5)), IVector3D(1, 1, 1));
+    QCOMPARE(view.SearchCellContainingPoint(DVector3D(11, 11, 11)), IVector3D(5, 5, 5));
+}
+
+void TestPointLocation::interpolationSearch()
+{
+    // The target overlaps the donor in part; a second donor covers the rest.
+    auto donorGrid = storedGrid(IVector3D(30, 20, 12), curved);
+    auto targetGrid = storedGrid(IVector3D(26, 18, 10), [](qint64 i, qint64 j, qint64 k) {
+        return curved(i, j, k) + DVector3D(4.0, 0.3, 0.1);
+    });
+    auto secondGrid = storedGrid(IVector3D(30, 20, 12), [](qint64 i, qint64 j, qint64 k) {
+        return curved(i, j, k) + DVector3D(7.5, 0.0, 0.0);
+    });
+    CGridDoublePrecision& donor = *donorGrid;
+    CGridDoublePrecision& target = *targetGrid;
+    CGridDoublePrecision& second = *secondGrid;
+    QVector<SInterpolationData> table = unsetTable(target);
+    const QVector<IVector3D> expected = bruteForceDonors(donor, target);
+    int covered = 0;
+    for (const IVector3D& c : expected)
+        covered += c.x > 0 ? 1 : 0;
+    QVERIFY(covered > 100 && covered < table.size());
+
+    QCOMPARE(CGrid::SearchInterpolation(&donor, &target, table.data(), 7), qint64(covered));
+    for (int c = 0; c < table.size(); ++c) {
+        QCOMPARE(table[c].donorCell, expected[c]);
+        if (expected[c].x > 0)
+            QCOMPARE(table[c].donorId, qint64(7));
+    }
+    // Again with the same donor: nothing left to fill.
+    const QVector<SInterpolationData> before = table;
+    QCOMPARE(CGrid::SearchInterpolation(&donor, &target, table.data(), 7), qint64(0));
+    for (int c = 0; c < table.size(); ++c)
+        QCOMPARE(table[c].donorCell, before[c].donorCell);
+
+    // The second donor fills only what the first left unset.
+    const qint64 filled = CGrid::SearchInterpolation(&second, &target, table.data(), 8);
+    QVERIFY(filled > 0);
+    int fromSecond = 0;
+    for (int c = 0; c < table.size(); ++c) {
+        if (before[c].donorCell.x > 0) {
+            QCOMPARE(table[c].donorId, qint64(7));
+            QCOMPARE(table[c].donorCell, before[c].donorCell);
+        } else if (table[c].donorCell.x > 0) {
+            QCOMPARE(table[c].donorId, qint64(8));
+            ++fromSecond;
+        }
+    }
+    QCOMPARE(qint64(fromSecond), filled);
+}
+
+void TestPointLocation::interpolationSearchWaitsForItsOwnTasksOnly()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
+    QSemaphore release;
+    std::atomic<bool> busy{true};
+    QFuture<void> unrelated = QtConcurrent::run([&release, &busy] {
+        release.acquire();
+        busy = false;
+    });
+    auto donor = storedGrid(IVector3D(20, 14, 10), curved);
+    auto target = storedGrid(IVector3D(20, 14, 10), curved);
+    QVector<SInterpolationData> table = unsetTable(*target);
+    QVERIFY(CGrid::SearchInterpolation(donor.get(), target.get(), table.data(), 1) > 0);
+    // The search returned although an unrelated pool task still runs.
+    QVERIFY(busy);
+    release.release();
+    unrelated.waitForFinished();
+}
+
+void TestPointLocation::interpolationSearchFromAPoolTask()
+{
+    // One pool thread, taken by the task that searches: its own tasks must
+    // still run.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    auto donor = storedGrid(IVector3D(20, 14, 10), curved);
+    auto target = storedGrid(IVector3D(18, 12, 8), [](qint64 i, qint64 j, qint64 k) {
+        return curved(i, j, k) + DVector3D(0.2, 0.1, 0.05);
+    });
+    QVector<SInterpolationData> table = unsetTable(*target);
+    QFuture<qint64> search = QtConcurrent::run([&] {
+        return CGrid::SearchInterpolation(donor.get(), target.get(), table.data(), 3);
+    });
+    QVERIFY(QTest::qWaitFor([&search] { return search.isFinished(); }, 60000));
+    QVERIFY(search.result() > 0);
+}
+
+QTEST_GUILESS_MAIN(TestPointLocation)
+#include "tst_pointlocation.moc"
