@@ -9,6 +9,7 @@
 #include "model/searchinterp.h"
 
 #include <QThreadPool>
+#include <QVarLengthArray>
 #include <QVector3D>
 
 #include <algorithm>
@@ -523,6 +524,66 @@ DVector3D unitOrSelf(const DVector3D& v)
     return length == 0.0 ? v : v * (1.0 / length);
 }
 
+// Reads the points of a grid by linear index. A storage grid's coordinate
+// arrays in its own precision are read directly (they are what its getP
+// answers); every other grid, a view among them, is asked through getP.
+class CPointReader
+{
+public:
+    explicit CPointReader(IGrid* grid) : m_grid(grid)
+    {
+        if (grid->getConcreteGrid() != grid)
+            return;
+        const IVector3D d = grid->getDimension();
+        if (d.x <= 0 || d.y <= 0 || d.z <= 0)
+            return;
+        m_count = d.x * d.y * d.z;
+        // A first read loads points that are not there yet.
+        if (!takeArrays() && grid->MemoryRequired() > 0 && grid->MemoryUsage() == 0) {
+            DVector3D first;
+            grid->getP(qint64(0), first);
+            takeArrays();
+        }
+    }
+
+    void at(qint64 index, DVector3D& p) const
+    {
+        if (index >= 0 && index < m_count) {
+            if (m_double[0]) {
+                p = DVector3D(m_double[0][index], m_double[1][index], m_double[2][index]);
+                return;
+            }
+            if (m_float[0]) {
+                p = DVector3D(double(m_float[0][index]), double(m_float[1][index]), double(m_float[2][index]));
+                return;
+            }
+        }
+        m_grid->getP(index, p);
+    }
+
+private:
+    bool takeArrays()
+    {
+        if (m_grid->getPrecision() == PRECISION_SINGLE) {
+            for (int a = 0; a < 3; ++a)
+                m_float[a] = m_grid->getFloatVec(Axis_e(a));
+            if (!m_float[0] || !m_float[1] || !m_float[2])
+                m_float[0] = nullptr;
+            return m_float[0] != nullptr;
+        }
+        for (int a = 0; a < 3; ++a)
+            m_double[a] = m_grid->getDoubleVec(Axis_e(a));
+        if (!m_double[0] || !m_double[1] || !m_double[2])
+            m_double[0] = nullptr;
+        return m_double[0] != nullptr;
+    }
+
+    IGrid* m_grid;
+    qint64 m_count = 0;
+    const double* m_double[3] = {nullptr, nullptr, nullptr};
+    const float* m_float[3] = {nullptr, nullptr, nullptr};
+};
+
 // The state of one block cut: the caller's outputs and their raw write
 // positions, which are taken again whenever an array grows.
 class CBlockCut
@@ -533,7 +594,7 @@ public:
               QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons, QVector<qint64>& edgePointList,
               const qint64* wholeLower, qint64& capacity, qint64& count, qint64& listCapacity, qint64& listCount,
               double*& pointData, qint64*& firstData, qint64*& secondData, double*& factorData, qint64*& listData)
-        : m_block(block), m_source(source), m_plane(plane), m_points(points), m_firstEnds(firstEnds),
+        : m_block(block), m_source(source), m_reader(source), m_plane(plane), m_points(points), m_firstEnds(firstEnds),
           m_secondEnds(secondEnds), m_factors(factors), m_triangles(triangles), m_polygons(polygons),
           m_edgePointList(edgePointList), m_capacity(capacity), m_count(count), m_listCapacity(listCapacity),
           m_listCount(listCount), m_pointData(pointData), m_firstData(firstData), m_secondData(secondData),
@@ -599,26 +660,29 @@ private:
     double valueAt(qint64 i, qint64 j, qint64 k) const
     {
         DVector3D p;
-        m_source->getP(linearIndex(i, j, k), p);
+        m_reader.at(linearIndex(i, j, k), p);
         return value(p);
     }
 
     // Whether the plane reaches the box: a point on it, or points of both
-    // signs, on the six boundary faces.
+    // signs, on the six boundary faces. The answer does not depend on the
+    // order of the points, so the faces are read in the order of the
+    // coordinate arrays (I fastest), the faces across K and J first.
     bool reaches(const IVector3D& lower, const IVector3D& upper) const
     {
         bool negative = false;
         bool positive = false;
-        for (int h = 0; h < 3; ++h) {
-            const int n = (h + 1) % 3;
-            const int p = (h + 2) % 3;
+        static const int kFaceOrder[3] = {2, 1, 0};
+        for (int h : kFaceOrder) {
+            const int inner = h == 0 ? 1 : 0;
+            const int outer = h == 2 ? 1 : 2;
             for (int side = 0; side < 2; ++side) {
                 IVector3D at;
                 at[h] = side == 0 ? lower[h] : upper[h];
-                for (qint64 b = lower[n]; b <= upper[n]; ++b) {
-                    at[n] = b;
-                    for (qint64 c = lower[p]; c <= upper[p]; ++c) {
-                        at[p] = c;
+                for (qint64 b = lower[outer]; b <= upper[outer]; ++b) {
+                    at[outer] = b;
+                    for (qint64 c = lower[inner]; c <= upper[inner]; ++c) {
+                        at[inner] = c;
                         const double f = valueAt(at.x, at.y, at.z);
                         if (f == 0.0)
                             return true;
@@ -627,6 +691,8 @@ private:
                             return true;
                     }
                 }
+                if (upper[h] == lower[h])
+                    break;
             }
         }
         return false;
@@ -672,7 +738,8 @@ private:
         return false;
     }
 
-    // Cuts every cell of the box one by one.
+    // Cuts every cell of the box one by one. The box's points and their
+    // plane values are read once, not once per cell that shares them.
     qint64 scan(const IVector3D& lower, const IVector3D& upper)
     {
         const qint64 before = m_count;
@@ -685,6 +752,18 @@ private:
             step[a] = extent[a] >= 1 ? 1 : 0;
             last[a] = extent[a] >= 1 ? upper[a] - 1 : lower[a];
         }
+        m_boxLower = lower;
+        m_boxSize = IVector3D(extent.x + 1, extent.y + 1, extent.z + 1);
+        const qint64 n = m_boxSize.x * m_boxSize.y * m_boxSize.z;
+        m_boxPoints.resize(int(n));
+        m_boxValues.resize(int(n));
+        qint64 at = 0;
+        for (qint64 k = lower.z; k <= upper.z; ++k)
+            for (qint64 j = lower.y; j <= upper.y; ++j)
+                for (qint64 i = lower.x; i <= upper.x; ++i, ++at) {
+                    m_reader.at(linearIndex(i, j, k), m_boxPoints[int(at)]);
+                    m_boxValues[int(at)] = value(m_boxPoints[int(at)]);
+                }
         for (qint64 i = lower.x; i <= last[0]; ++i)
             for (qint64 j = lower.y; j <= last[1]; ++j)
                 for (qint64 k = lower.z; k <= last[2]; ++k)
@@ -702,8 +781,10 @@ private:
         bool positive = false;
         for (int c = 0; c < 8; ++c) {
             index[c] = IVector3D(i + ((c >> 2) & 1) * step[0], j + ((c >> 1) & 1) * step[1], k + (c & 1) * step[2]);
-            m_source->getP(linearIndex(index[c].x, index[c].y, index[c].z), corner[c]);
-            f[c] = value(corner[c]);
+            const qint64 at = (index[c].x - m_boxLower.x)
+                            + m_boxSize.x * ((index[c].y - m_boxLower.y) + m_boxSize.y * (index[c].z - m_boxLower.z));
+            corner[c] = m_boxPoints[int(at)];
+            f[c] = m_boxValues[int(at)];
             negative = negative || f[c] <= 0.0;
             positive = positive || f[c] >= 0.0;
         }
@@ -749,8 +830,15 @@ private:
         }
     }
 
+    // The points of the box being scanned and their plane values, I fastest.
+    IVector3D m_boxLower;
+    IVector3D m_boxSize;
+    QVarLengthArray<DVector3D, 64> m_boxPoints;
+    QVarLengthArray<double, 64> m_boxValues;
+
     const CGrid& m_block;
     IGrid* m_source;
+    CPointReader m_reader;
     const double* m_plane;
     QVector<DVector3D>& m_points;
     QVector<IVector3D>& m_firstEnds;
@@ -814,11 +902,10 @@ void CGrid::triangulatePoints(const double* xyz, qint64 first, qint64 count, con
         double s;
         double r;
     };
-    std::vector<SKeyed> sorted;
-    sorted.reserve(size_t(count));
+    QVarLengthArray<SKeyed, 16> sorted;
     for (qint64 m = 0; m < count; ++m) {
         const DVector3D p = pointAt(first + m);
-        sorted.push_back({first + m, dot(p, u), dot(p, v)});
+        sorted.append({first + m, dot(p, u), dot(p, v)});
     }
     std::stable_sort(sorted.begin(), sorted.end(), [](const SKeyed& a, const SKeyed& b) {
         return a.s < b.s || (a.s == b.s && a.r < b.r);
@@ -826,9 +913,9 @@ void CGrid::triangulatePoints(const double* xyz, qint64 first, qint64 count, con
 
     const DVector3D p0 = pointAt(sorted.front().number);
     const DVector3D reach = pointAt(sorted.back().number) - p0;
-    QVector<qint64> upperChain;
-    QVector<qint64> lowerChain;
-    for (size_t m = 1; m < sorted.size(); ++m) {
+    QVarLengthArray<qint64, 16> upperChain;
+    QVarLengthArray<qint64, 16> lowerChain;
+    for (int m = 1; m < sorted.size(); ++m) {
         const double w = dot(cross(pointAt(sorted[m].number) - p0, reach), n);
         (w >= 0.0 ? upperChain : lowerChain).append(sorted[m].number);
     }
@@ -837,7 +924,8 @@ void CGrid::triangulatePoints(const double* xyz, qint64 first, qint64 count, con
     for (int m = upperChain.size() - 1; m >= 0; --m)
         polygon.append(upperChain[m]);
     polygon.append(sorted.front().number);
-    polygon += lowerChain;
+    for (qint64 n : lowerChain)
+        polygon.append(n);
     for (int m = 1; m + 1 < polygon.size(); ++m)
         triangles.append(IVector3D(polygon[0], polygon[m], polygon[m + 1]));
     polygons.append(polygon);
@@ -1139,34 +1227,29 @@ void CGrid::ClearInterpolationSearchTree()
     m_pInterpolationSearchTree = nullptr;
 }
 
-IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
-{
-    const IVector3D none(-1, -1, -1);
-    if (!m_pInterpolationSearchTree)
-        return none;
-    QVector<CGridNode*> leaves;
-    m_pInterpolationSearchTree->searchIntersect(point, leaves);
-    for (CGridNode* leaf : qAsConst(leaves)) {
-        const IVector3D first = leaf->getLower();
-        const IVector3D last = leaf->getUpper();
-        for (qint64 i = first.x; i == first.x || i < last.x; ++i)
-            for (qint64 j = first.y; j == first.y || j < last.y; ++j)
-                for (qint64 k = first.z; k == first.z || k < last.z; ++k)
-                    if (IsPointInsideCell(point, i, j, k))
-                        return IVector3D(i, j, k);
-    }
-    return none;
-}
+namespace {
 
-bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const
+// Whether the point lies in the hexahedral cell with these corners (index
+// 4 c + 2 b + a: a along I, b along J, c along K), by inverting the cell's
+// trilinear map with Newton's method from its centre.
+bool cellContains(const DVector3D* corner, const DVector3D& point)
 {
-    if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
-        return false;
-    // Reading points may load them; the grid's geometry does not change.
-    CGrid* self = const_cast<CGrid*>(this);
-    DVector3D corner[8];   // index 4 c + 2 b + a: a along I, b along J, c along K
-    for (int n = 0; n < 8; ++n)
-        corner[n] = self->getP(i + (n & 1), j + ((n >> 1) & 1), k + ((n >> 2) & 1));
+    // A point in the cell lies in the box of its corners: most cells of a
+    // search are rejected here, without the inversion. The margin is far
+    // wider than the tolerance on the local coordinates below.
+    DVector3D lo = corner[0];
+    DVector3D hi = corner[0];
+    for (int n = 1; n < 8; ++n) {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], corner[n][a]);
+            hi[a] = std::max(hi[a], corner[n][a]);
+        }
+    }
+    const double margin = 1e-9 * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+    for (int a = 0; a < 3; ++a) {
+        if (point[a] < lo[a] - margin || point[a] > hi[a] + margin)
+            return false;
+    }
 
     // X(xi, eta, zeta) = c0 + c1 xi + c2 eta + c3 zeta + c4 xi eta + c5 xi zeta
     //                    + c6 eta zeta + c7 xi eta zeta
@@ -1202,6 +1285,55 @@ bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64
     constexpr double kLimit = 1.0 + 1000.0 * kStep;
     // Non-finite coordinates (a degenerate cell) compare false.
     return std::fabs(xi) <= kLimit && std::fabs(eta) <= kLimit && std::fabs(zeta) <= kLimit;
+}
+
+} // namespace
+
+IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
+{
+    const IVector3D none(-1, -1, -1);
+    if (!m_pInterpolationSearchTree)
+        return none;
+    QVector<CGridNode*> leaves;
+    m_pInterpolationSearchTree->searchIntersect(point, leaves);
+    if (leaves.isEmpty())
+        return none;
+    CGrid* self = const_cast<CGrid*>(this);
+    const CPointReader reader(self);
+    const IVector3D d = getDimension();
+    const IVector3D o = getOffset();
+    for (CGridNode* leaf : qAsConst(leaves)) {
+        const IVector3D first = leaf->getLower();
+        const IVector3D last = leaf->getUpper();
+        for (qint64 i = first.x; i == first.x || i < last.x; ++i)
+            for (qint64 j = first.y; j == first.y || j < last.y; ++j)
+                for (qint64 k = first.z; k == first.z || k < last.z; ++k) {
+                    if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
+                        continue;
+                    DVector3D corner[8];
+                    for (int n = 0; n < 8; ++n) {
+                        const qint64 ci = i + (n & 1) - o.x;
+                        const qint64 cj = j + ((n >> 1) & 1) - o.y;
+                        const qint64 ck = k + ((n >> 2) & 1) - o.z;
+                        reader.at(ci + d.x * (cj + d.y * ck), corner[n]);
+                    }
+                    if (cellContains(corner, point))
+                        return IVector3D(i, j, k);
+                }
+    }
+    return none;
+}
+
+bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const
+{
+    if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
+        return false;
+    // Reading points may load them; the grid's geometry does not change.
+    CGrid* self = const_cast<CGrid*>(this);
+    DVector3D corner[8];
+    for (int n = 0; n < 8; ++n)
+        corner[n] = self->getP(i + (n & 1), j + ((n >> 1) & 1), k + ((n >> 2) & 1));
+    return cellContains(corner, point);
 }
 
 qint64 CGrid::SearchInterpolation(IGrid* donor, IGrid* target, SInterpolationData* table, qint64 donorId)
