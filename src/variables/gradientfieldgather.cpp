@@ -2,12 +2,16 @@
 #include "variables/gradientfieldgather.h"
 
 #include "variables/gradientfield.h"
+#include "variables/gradientfieldbase.h"
+#include "variables/gradientfieldkey.h"
+#include "variables/gradientfieldref.h"
 
 #include <algorithm>
 
 CGradientFieldGather::~CGradientFieldGather()
 {
     release();
+    delete m_reference;
 }
 
 void CGradientFieldGather::clear()
@@ -31,9 +35,19 @@ bool CGradientFieldGather::hold(const IGradientField* field)
     return true;
 }
 
+bool CGradientFieldGather::acquire(const SGradientFieldKey& key)
+{
+    if (!m_reference)
+        m_reference = new CGradientFieldRef;
+    clear();
+    return hold(m_reference->acquire(key));
+}
+
 void CGradientFieldGather::release()
 {
     clear();
+    if (m_reference)
+        m_reference->release();
 }
 
 void CGradientFieldGather::gather(qint64 index, double* out) const

@@ -1,6 +1,8 @@
 // The registry of variables, its naming rules and its change propagation.
 #include "variablemanager.h"
 
+#include "gradientfieldcache.h"
+
 #include "expressionvariable.h"
 #include "solutionvariablelookup.h"
 #include "variable.h"
@@ -86,12 +88,11 @@ void CVariableManager::removeVariable(long long id)
 
 void CVariableManager::invalidateGradientFields(long long id, const QVector<long long>& ids)
 {
-    IVariableHost* host = variableHost();
-    if (!host)
-        return;
     QVector<long long> all = ids;
     all.append(id);
-    host->invalidateGradientFields(all);
+    GradientFieldCache().invalidateVariables(all);
+    if (IVariableHost* host = variableHost())
+        host->invalidateGradientFields(all);
 }
 
 long long CVariableManager::searchVariable(QByteArray identification) const

@@ -1,0 +1,46 @@
+// CGradientFieldBase stores a gradient field: for each of m components and
+// each axis one array of n doubles. The structured and unstructured
+// computations derive from it and fill the arrays.
+#pragma once
+
+#include "variables/gradientfield.h"
+
+#include <QVector>
+
+class CGradientFieldBase : public IGradientField
+{
+public:
+    CGradientFieldBase() = default;
+    ~CGradientFieldBase() override;
+    CGradientFieldBase(const CGradientFieldBase&) = delete;
+    CGradientFieldBase& operator=(const CGradientFieldBase&) = delete;
+
+    // Frees, then makes 3m arrays of n doubles (allocated without throwing);
+    // false, holding nothing, when a count is below 1 or memory runs out.
+    bool allocate(qint64 pointCount, int componentCount);
+    void free();
+
+    bool getIsValid() const override { return !m_arrays.isEmpty(); }
+    qint64 getPointCount() const override { return m_pointCount; }
+    int getComponentCount() const override { return m_componentCount; }
+    void getGradient(qint64 point, int component, double* out) const override;
+    const double* getComponentArray(int component, int axis) const override;
+    qint64 getMemoryUsage() const override;
+
+    // One derivative; 0 outside the ranges.
+    double getComponent(qint64 point, int component, int axis) const;
+
+    // Threads a computation may use: 0 (the default) means one per core, 1
+    // computes serially. The values do not depend on it.
+    void setThreadCount(int threads) { m_threadCount = threads; }
+    int getThreadCount() const { return m_threadCount; }
+
+protected:
+    // Array 3c + d: derivative of component c along axis d.
+    double* array(int component, int axis) { return m_arrays[3 * component + axis]; }
+
+    qint64 m_pointCount = 0;
+    int m_componentCount = 0;
+    QVector<double*> m_arrays;
+    int m_threadCount = 0;
+};

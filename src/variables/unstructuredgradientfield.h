@@ -1,0 +1,23 @@
+// CUnstructuredGradientField computes the gradient field of an unstructured
+// grid by a weighted least-squares fit over each node's edge neighbours, with
+// a minimum-norm solution where the neighbours span fewer than three
+// dimensions (flat and two-dimensional grids).
+#pragma once
+
+#include "variables/gradientfieldbase.h"
+
+class CUnstructuredGradientField : public CGradientFieldBase
+{
+public:
+    // The neighbours of node i are neighbours[offsets[i]] .. neighbours[offsets[i+1] - 1];
+    // neighbours outside 0..n-1 are ignored. A null component array gives that
+    // component zero gradients. False (the field empty) on missing inputs or
+    // when memory runs out.
+    bool compute(qint64 nodeCount, const double* x, const double* y, const double* z,
+                 const double* const* components, int componentCount, const qint64* offsets,
+                 const qint64* neighbours);
+
+private:
+    void computeRange(qint64 first, qint64 end, const double* x, const double* y, const double* z,
+                      const double* const* components, const qint64* offsets, const qint64* neighbours);
+};

@@ -1,0 +1,35 @@
+#!/usr/bin/python3
+"""Reads a single-block Plot3D grid with VTK, samples the velocity field
+u = sin(x) y + z^2, v = x y z, w = cos(y) + x at its points and writes what
+vtkGradientFilter computes from it: the 9 velocity derivatives, the vorticity
+and the Q-criterion of every point, as little-endian doubles, point by point."""
+
+import sys
+
+import numpy as np
+import vtk
+from vtk.util import numpy_support
+
+reader = vtk.vtkMultiBlockPLOT3DReader()
+reader.SetXYZFileName(sys.argv[1])
+reader.AutoDetectFormatOn()
+reader.Update()
+block = reader.GetOutput().GetBlock(0)
+points = numpy_support.vtk_to_numpy(block.GetPoints().GetData()).astype(np.float64)
+x, y, z = points[:, 0], points[:, 1], points[:, 2]
+velocity = np.column_stack((np.sin(x) * y + z * z, x * y * z, np.cos(y) + x))
+array = numpy_support.numpy_to_vtk(np.ascontiguousarray(velocity), deep=1)
+array.SetName("velocity")
+block.GetPointData().AddArray(array)
+
+gradient = vtk.vtkGradientFilter()
+gradient.SetInputData(block)
+gradient.SetInputArrayToProcess(0, 0, 0, vtk.vtkDataObject.FIELD_ASSOCIATION_POINTS, "velocity")
+gradient.SetResultArrayName("gradient")
+gradient.ComputeVorticityOn()
+gradient.ComputeQCriterionOn()
+gradient.Update()
+data = gradient.GetOutput().GetPointData()
+columns = [numpy_support.vtk_to_numpy(data.GetArray(name)).reshape(len(x), -1)
+           for name in ("gradient", "Vorticity", "Q-criterion")]
+np.ascontiguousarray(np.hstack(columns), dtype='<f8').tofile(sys.argv[2])
