@@ -32,9 +32,8 @@ Values allocateValues(qint64 n)
 
 ISolution* componentSolution(long long variableId, const SGradientFieldKey& key)
 {
-    Q_UNUSED(variableId);
-    Q_UNUSED(key);
-    return nullptr;
+    return SolutionManager()->getSolution(variableId, key.simulationId, key.itemId, key.timeCode,
+                                          IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
 }
 
 } // namespace

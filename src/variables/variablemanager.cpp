@@ -1,6 +1,7 @@
 // The registry of variables, its naming rules and its change propagation.
 #include "variablemanager.h"
 
+#include "derivedsolutionfactory.h"
 #include "gradientfieldcache.h"
 
 #include "expressionvariable.h"
@@ -18,12 +19,16 @@ CVariableManager::CVariableManager()
 {
     // The solution registry below asks about variables through this lookup.
     setSolutionVariableLookup(SolutionVariableLookup());
+    // It builds the solutions of variables computed from others.
+    setDerivedSolutionFactory(DerivedSolutionFactory());
 }
 
 CVariableManager::~CVariableManager()
 {
     if (solutionVariableLookup() == SolutionVariableLookup())
         setSolutionVariableLookup(nullptr);
+    if (derivedSolutionFactory() == DerivedSolutionFactory())
+        setDerivedSolutionFactory(nullptr);
     // At process exit the layers above may already be gone: the variables
     // deleted here must not reach them.
     setVariableHost(nullptr);

@@ -1,0 +1,196 @@
+// Velocity-gradient quantities of a held gradient field, point by point and
+// as ranges.
+#include "variables/gradientsolutioncore.h"
+
+#include "variables/gradientfieldkey.h"
+#include "variables/internal/pointchunks.h"
+
+#include "core/debugger.h"
+#include "model/solution.h"
+
+#include <QFuture>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace
+{
+
+std::atomic<int> g_threadCount{0};
+
+const double kUnsetMin = 1.7976931348623157e308;
+const double kUnsetMax = -1.7976931348623157e308;
+
+} // namespace
+
+void CGradientSolutionCore::setThreadCount(int threads)
+{
+    g_threadCount.store(threads);
+}
+
+int CGradientSolutionCore::getThreadCount()
+{
+    const int threads = g_threadCount.load();
+    return threads > 0 ? threads : QThread::idealThreadCount();
+}
+
+void CGradientSolutionCore::acquire(const QString& name, const QVector<ISolution*>& parents,
+                                    GradientScalarKind_e kind, long long simulationId, long long itemId,
+                                    double timeCode, long long velocityX, long long velocityY, long long velocityZ)
+{
+    m_parents = parents;
+    m_parentCount = parents.size();
+    m_kind = kind;
+    m_vector = kind == GradientScalarVorticity;
+    const SGradientFieldKey key =
+        makeVelocityGradientKey(simulationId, itemId, timeCode, velocityX, velocityY, velocityZ);
+    if (!m_gather.acquire(key))
+        Debugger()->Debug(QStringLiteral("%1: no velocity-gradient field for item %2 at time %3 - gradient scalars "
+                                         "unavailable")
+                              .arg(name)
+                              .arg(itemId)
+                              .arg(timeCode, 0, 'g', -1),
+                          DebugLevelLow);
+}
+
+void CGradientSolutionCore::reject(const QString& name, long long itemId, long long pointCount)
+{
+    Debugger()->Debug(QStringLiteral("%1: tensor field has %2 nodes but the solution spans %3 - gradient scalars "
+                                     "disabled for item %4")
+                          .arg(name)
+                          .arg(m_gather.getPointCount())
+                          .arg(pointCount)
+                          .arg(itemId),
+                      DebugLevelLow);
+    m_gather.release();
+}
+
+void CGradientSolutionCore::readVelocity(long long point, double* out)
+{
+    out[0] = out[1] = out[2] = 0.0;
+    for (long long c = 0; c < std::min(m_parentCount, 3LL); ++c)
+        out[c] = m_parents[int(c)]->getScalar(point);
+}
+
+double CGradientSolutionCore::scalarAt(long long point)
+{
+    if (!getHasField())
+        return 0.0;
+    double tensor[9];
+    m_gather.gather(point, tensor);
+    double velocity[3] = {0.0, 0.0, 0.0};
+    if (getNeedsVelocity())
+        readVelocity(point, velocity);
+    return gradientScalarFromTensor(m_kind, tensor, velocity);
+}
+
+void CGradientSolutionCore::vecAt(long long point, double* out)
+{
+    if (!m_vector) {
+        out[0] = out[1] = out[2] = scalarAt(point);
+        return;
+    }
+    double t[9];
+    m_gather.gather(point, t);  // zeros outside the field or without one
+    out[0] = t[7] - t[5];
+    out[1] = t[2] - t[6];
+    out[2] = t[3] - t[1];
+}
+
+void CGradientSolutionCore::rangeChunk(long long first, long long end, double* min, double* max) const
+{
+    for (int c = 0; c < 3; ++c) {
+        min[c] = kUnsetMin;
+        max[c] = kUnsetMax;
+    }
+    const double zero[3] = {0.0, 0.0, 0.0};
+    for (long long p = first; p < end; ++p) {
+        double t[9];
+        m_gather.gather(p, t);
+        double v[3];
+        if (m_vector) {
+            v[0] = t[7] - t[5];
+            v[1] = t[2] - t[6];
+            v[2] = t[3] - t[1];
+        } else {
+            v[0] = v[1] = v[2] = gradientScalarFromTensor(m_kind, t, zero);
+        }
+        for (int c = 0; c < 3; ++c) {
+            if (!std::isfinite(v[c]))
+                continue;
+            min[c] = std::min(min[c], v[c]);
+            max[c] = std::max(max[c], v[c]);
+        }
+    }
+}
+
+QVector<QPair<long long, long long>> CGradientSolutionCore::chunkPlan(long long n, int idealThreads)
+{
+    QVector<QPair<long long, long long>> chunks;
+    const long long w = std::min<long long>(std::max(idealThreads, 1), n / kMinChunkPoints);
+    if (w < 2)
+        return chunks;
+    const long long size = (n + w - 1) / w;
+    for (long long c = 0; c < w; ++c) {
+        const long long first = c * size;
+        const long long end = std::min(first + size, n);
+        if (first < end)
+            chunks.append({first, end});
+    }
+    return chunks;
+}
+
+void CGradientSolutionCore::accumulateRange(long long n, QPointF* ranges)
+{
+    if (n < 1 || !getHasField())
+        return;
+    n = std::min(n, m_gather.getPointCount());
+    if (n < 1)
+        return;
+    double min[3] = {kUnsetMin, kUnsetMin, kUnsetMin};
+    double max[3] = {kUnsetMax, kUnsetMax, kUnsetMax};
+
+    const bool parallel = !getNeedsVelocity() && PointChunks::mayRunParallel();
+    const QVector<QPair<long long, long long>> chunks =
+        parallel ? chunkPlan(n, getThreadCount()) : QVector<QPair<long long, long long>>();
+    if (!chunks.isEmpty()) {
+        QVector<QFuture<SGradientChunkRange>> futures;
+        for (const auto& chunk : chunks) {
+            const long long first = chunk.first, end = chunk.second;
+            futures.append(QtConcurrent::run([this, first, end]() {
+                SGradientChunkRange range;
+                rangeChunk(first, end, range.min, range.max);
+                return range;
+            }));
+        }
+        for (QFuture<SGradientChunkRange>& future : futures) {
+            const SGradientChunkRange range = future.result();
+            for (int c = 0; c < 3; ++c) {
+                min[c] = std::min(min[c], range.min[c]);
+                max[c] = std::max(max[c], range.max[c]);
+            }
+        }
+    } else if (getNeedsVelocity()) {
+        for (long long p = 0; p < n; ++p) {
+            const double v = scalarAt(p);
+            if (!std::isfinite(v))
+                continue;
+            for (int c = 0; c < 3; ++c) {
+                min[c] = std::min(min[c], v);
+                max[c] = std::max(max[c], v);
+            }
+        }
+    } else {
+        rangeChunk(0, n, min, max);
+    }
+
+    for (int c = 0; c < 3; ++c) {
+        if (min[c] > max[c])
+            continue;
+        ranges[c].setX(std::min(ranges[c].x(), min[c]));
+        ranges[c].setY(std::max(ranges[c].y(), max[c]));
+    }
+}

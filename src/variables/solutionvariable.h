@@ -1,0 +1,68 @@
+// CSolutionVariable is the structured solution of a variable that is computed
+// from other variables (a formula, or a vector made of scalars): each value is
+// evaluated on access from the parents' values at the point. It owns one use
+// of every parent; its own Dispose() deletes it.
+#pragma once
+
+#include "variables/fieldexprcore.h"
+
+#include "model/fieldexprparentcontext.h"
+#include "model/solution.h"
+
+#include <QByteArray>
+#include <QVector>
+
+class IVariable;
+
+class CSolutionVariable : public CSolution
+{
+public:
+    CSolutionVariable(const QVector<IStructredSolution*>& parents, long long variableId, long long simulationId,
+                      long long itemId, double timeCode, const QVector<SFieldExprParentContext>& contexts);
+    ~CSolutionVariable() override;
+
+    using CSolution::getScalar;
+    using CSolution::getVec;
+
+    void Dispose() override;
+
+    // Reads every parent's value at the point into the gathering buffer.
+    void gather(long long index);
+    void gather(long long i, long long j, long long k);
+    void gather(const long long* ijk) { gather(ijk[0], ijk[1], ijk[2]); }
+
+    void Initialize() override;
+    bool getIsInitialized() override;
+    void getVec(const long long& index, double* out) override;
+    DVector3D getVec(const long long& index) override;
+    double getScalar(const long long& index) override;
+    bool getHasIJKExtent() const override { return m_hasIJKExtent; }
+    bool getIsValid(long long i, long long j, long long k) const override;
+    void getVec(long long i, long long j, long long k, double* out) override;
+    void getVec(const IVector3D& ijk, double* out) override;
+    void getVec(const long long* ijk, double* out) override;
+    DVector3D getVec(long long i, long long j, long long k) override;
+    DVector3D getVec(const IVector3D& ijk) override;
+    DVector3D getVec(const long long* ijk) override;
+    double getScalar(long long i, long long j, long long k) override;
+    double getScalar(const IVector3D& ijk) override;
+    double getScalar(const long long* ijk) override;
+    void calculateMinMax() override;
+    QVector<IStructredSolution*> getParentSolutionList() override;
+
+    const CFieldExprCore& getCore() const { return m_core; }
+    const QByteArray& getParentVectorFlags() const { return m_parentIsVector; }
+
+private:
+    QVector<IStructredSolution*> m_parents;
+    IVariable* m_variable = nullptr;  // not owned
+    CFieldExprCore m_core;
+    QByteArray m_parentIsVector;
+    QVector<double> m_values;         // three per parent: the current point's values
+    bool m_hasIJKExtent = false;
+    long long m_parentCount = 0;
+    // Plain pointers into the three lists above, which are never resized.
+    IStructredSolution* const* m_pParents = nullptr;
+    const char* m_pIsVector = nullptr;
+    double* m_pValues = nullptr;
+};
