@@ -8,9 +8,7 @@
 #include "core/debugger.h"
 #include "model/solution.h"
 
-#include <QFuture>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -130,6 +128,8 @@ void CGradientSolutionCore::rangeChunk(long long first, long long end, double* m
 QVector<QPair<long long, long long>> CGradientSolutionCore::chunkPlan(long long n, int idealThreads)
 {
     QVector<QPair<long long, long long>> chunks;
+    if (n < 1)
+        return chunks;
     const long long w = std::min<long long>(std::max(idealThreads, 1), n / kMinChunkPoints);
     if (w < 2)
         return chunks;
@@ -157,17 +157,12 @@ void CGradientSolutionCore::accumulateRange(long long n, QPointF* ranges)
     const QVector<QPair<long long, long long>> chunks =
         parallel ? chunkPlan(n, getThreadCount()) : QVector<QPair<long long, long long>>();
     if (!chunks.isEmpty()) {
-        QVector<QFuture<SGradientChunkRange>> futures;
-        for (const auto& chunk : chunks) {
-            const long long first = chunk.first, end = chunk.second;
-            futures.append(QtConcurrent::run([this, first, end]() {
-                SGradientChunkRange range;
-                rangeChunk(first, end, range.min, range.max);
-                return range;
-            }));
-        }
-        for (QFuture<SGradientChunkRange>& future : futures) {
-            const SGradientChunkRange range = future.result();
+        QVector<SGradientChunkRange> results(chunks.size());
+        SGradientChunkRange* out = results.data();
+        PointChunks::runChunks(chunks, [this, out](int c, long long first, long long end) {
+            rangeChunk(first, end, out[c].min, out[c].max);
+        });
+        for (const SGradientChunkRange& range : qAsConst(results)) {
             for (int c = 0; c < 3; ++c) {
                 min[c] = std::min(min[c], range.min[c]);
                 max[c] = std::max(max[c], range.max[c]);

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Reads a single-block Plot3D grid with VTK, samples the velocity field
-u = sin(x) y + z^2, v = x y z, w = cos(y) + x at its points and writes what
-vtkGradientFilter computes from it: the 9 velocity derivatives, the vorticity
-and the Q-criterion of every point, as little-endian doubles, point by point."""
+"""Reads a single-block Plot3D grid with VTK and writes what vtkGradientFilter
+computes from a velocity field on it: the 9 velocity derivatives, the
+vorticity and the Q-criterion of every point, as little-endian doubles,
+point by point. The velocity is the momentum of the Q file given as third
+argument, or else u = sin(x) y + z^2, v = x y z, w = cos(y) + x sampled at
+the points."""
 
 import sys
 
@@ -12,12 +14,18 @@ from vtk.util import numpy_support
 
 reader = vtk.vtkMultiBlockPLOT3DReader()
 reader.SetXYZFileName(sys.argv[1])
+if len(sys.argv) > 3:
+    reader.SetQFileName(sys.argv[3])
 reader.AutoDetectFormatOn()
 reader.Update()
 block = reader.GetOutput().GetBlock(0)
 points = numpy_support.vtk_to_numpy(block.GetPoints().GetData()).astype(np.float64)
 x, y, z = points[:, 0], points[:, 1], points[:, 2]
-velocity = np.column_stack((np.sin(x) * y + z * z, x * y * z, np.cos(y) + x))
+if len(sys.argv) > 3:
+    momentum = numpy_support.vtk_to_numpy(block.GetPointData().GetArray("Momentum")).astype(np.float64)
+    velocity = momentum.reshape(len(x), 3)
+else:
+    velocity = np.column_stack((np.sin(x) * y + z * z, x * y * z, np.cos(y) + x))
 array = numpy_support.numpy_to_vtk(np.ascontiguousarray(velocity), deep=1)
 array.SetName("velocity")
 block.GetPointData().AddArray(array)

@@ -1,20 +1,24 @@
-// Splits a pass over points 0..n-1 into chunks run on the global thread pool,
-// for computations whose points are independent (so the values are the same
+// Splits a pass over points into chunks run on the global thread pool, for
+// computations whose points are independent (so the values are the same
 // whatever the split). Only the application's thread fans out; any other
-// thread, a pool thread included, runs the pass itself, so a pool never
-// waits on its own work.
+// thread, a pool thread included, runs the pass itself, so a pool never waits
+// on its own work. The hand-over uses std::mutex, which ThreadSanitizer sees.
 #pragma once
 
 #include <QCoreApplication>
-#include <QFuture>
+#include <QPair>
 #include <QThread>
+#include <QThreadPool>
 #include <QVector>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 namespace PointChunks
 {
+
+using Chunk = QPair<qint64, qint64>;  // first point, end point
 
 // True when the calling thread may fan work out to the pool.
 inline bool mayRunParallel()
@@ -23,33 +27,55 @@ inline bool mayRunParallel()
     return app && app->thread() && QThread::currentThread() == app->thread();
 }
 
-// Calls work(first, end) over [0, n) in at most `threads` chunks (0: one per
-// core) of at least minChunk points; the calling thread runs the last chunk
-// and returns when every chunk has finished.
+// Calls work(c, first, end) for every chunk c: all but the last on the pool,
+// the last on the calling thread; returns when all have finished.
 template <class Work>
-void run(qint64 n, int threads, qint64 minChunk, Work work)
+void runChunks(const QVector<Chunk>& chunks, Work work)
 {
-    if (n < 1)
+    if (chunks.isEmpty())
         return;
+    std::mutex mutex;
+    std::condition_variable finished;
+    int pending = chunks.size() - 1;
+    for (int c = 0; c + 1 < chunks.size(); ++c) {
+        const Chunk chunk = chunks[c];
+        QThreadPool::globalInstance()->start([&, c, chunk]() {
+            work(c, chunk.first, chunk.second);
+            std::lock_guard<std::mutex> lock(mutex);
+            if (--pending == 0)
+                finished.notify_all();
+        });
+    }
+    work(chunks.size() - 1, chunks.last().first, chunks.last().second);
+    std::unique_lock<std::mutex> lock(mutex);
+    finished.wait(lock, [&pending]() { return pending == 0; });
+}
+
+// Chunks of at least minChunk points over [0, n), at most `threads` of them
+// (0: one per core); a single chunk when the pass is too small or the
+// calling thread may not fan out.
+inline QVector<Chunk> plan(qint64 n, int threads, qint64 minChunk)
+{
+    QVector<Chunk> chunks;
+    if (n < 1)
+        return chunks;
     int count = threads > 0 ? threads : std::max(QThread::idealThreadCount(), 1);
     count = int(std::min<qint64>(count, n / std::max<qint64>(minChunk, 1)));
     if (count < 2 || !mayRunParallel()) {
-        work(qint64(0), n);
-        return;
+        chunks.append(Chunk(0, n));
+        return chunks;
     }
     const qint64 size = (n + count - 1) / count;
-    QVector<QFuture<void>> futures;
-    for (int c = 0; c + 1 < count; ++c) {
-        const qint64 first = c * size;
-        const qint64 end = std::min(first + size, n);
-        if (first < end)
-            futures.append(QtConcurrent::run([&work, first, end]() { work(first, end); }));
-    }
-    const qint64 last = (count - 1) * size;
-    if (last < n)
-        work(last, n);
-    for (QFuture<void>& future : futures)
-        future.waitForFinished();
+    for (qint64 first = 0; first < n; first += size)
+        chunks.append(Chunk(first, std::min(first + size, n)));
+    return chunks;
+}
+
+// Calls work(first, end) over [0, n) as plan() splits it.
+template <class Work>
+void run(qint64 n, int threads, qint64 minChunk, Work work)
+{
+    runChunks(plan(n, threads, minChunk), [&work](int, qint64 first, qint64 end) { work(first, end); });
 }
 
 } // namespace PointChunks
