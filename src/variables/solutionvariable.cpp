@@ -207,7 +207,7 @@ void CSolutionVariable::calculateMinMax()
         CSolution::calculateMinMax();
         return;
     }
-    if (m_variable->getPosition() == 0) {
+    if (m_variable->getPosition() == POSITION_CONSTANT) {
         const double v = getScalar(0LL);
         for (int c = 0; c < 3; ++c) {
             m_range[c] = qMakePair(v, v);
