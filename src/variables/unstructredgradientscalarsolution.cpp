@@ -24,10 +24,10 @@ CUnstructredGradientScalarSolution::CUnstructredGradientScalarSolution(
     }
     if (amount >= 1)
         setDataAmount(amount);
-    if (m_dataAmount < 1 && m_core.getHasField())
-        m_dataAmount = m_core.getFieldPointCount();
-    if (m_core.getHasField() && m_core.getFieldPointCount() < m_dataAmount)
-        m_core.reject(QStringLiteral("CUnstructredGradientScalarSolution"), itemId, m_dataAmount);
+    if (getDataAmount() < 1 && m_core.getHasField())
+        setDataAmount(m_core.getFieldPointCount());
+    if (m_core.getHasField() && m_core.getFieldPointCount() < getDataAmount())
+        m_core.reject(QStringLiteral("CUnstructredGradientScalarSolution"), itemId, getDataAmount());
 }
 
 CUnstructredGradientScalarSolution::~CUnstructredGradientScalarSolution()
@@ -85,7 +85,7 @@ QPair<double, double> CUnstructredGradientScalarSolution::getRange(Axis_e axis, 
         QPointF ranges[3];
         for (QPointF& range : ranges)
             range = QPointF(kSolutionRangeUnsetMin, kSolutionRangeUnsetMax);
-        m_core.accumulateRange(std::max(m_dataAmount, 1LL), ranges);
+        m_core.accumulateRange(std::max(getDataAmount(), 1LL), ranges);
         for (int c = 0; c < 3; ++c)
             m_range[c] = qMakePair(ranges[c].x(), ranges[c].y());
     }

@@ -34,10 +34,10 @@ CUnstructredSolutionVariable::CUnstructredSolutionVariable(const QVector<ISoluti
     }
     if (amount >= 1)
         setDataAmount(amount);
-    if (m_dataAmount < 1 && m_core.getIsAcquired())
-        m_dataAmount = m_core.getGradientPointCount();
-    if (m_core.getGatherCount() > 0 && m_core.getIsAcquired() && m_core.getGradientPointCount() < m_dataAmount)
-        m_core.reject(itemId, m_dataAmount);
+    if (getDataAmount() < 1 && m_core.getIsAcquired())
+        setDataAmount(m_core.getGradientPointCount());
+    if (m_core.getGatherCount() > 0 && m_core.getIsAcquired() && m_core.getGradientPointCount() < getDataAmount())
+        m_core.reject(itemId, getDataAmount());
 
     m_parents.detach();
     m_parentIsVector.detach();
@@ -129,7 +129,7 @@ QPair<double, double> CUnstructredSolutionVariable::getRange(Axis_e axis, bool c
         min[c] = std::numeric_limits<double>::infinity();
         max[c] = -std::numeric_limits<double>::infinity();
     }
-    const long long n = std::max(m_dataAmount, 1LL);
+    const long long n = std::max(getDataAmount(), 1LL);
     for (long long p = 0; p < n; ++p) {
         double v[3];
         getVec(p, v);

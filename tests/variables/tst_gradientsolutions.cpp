@@ -104,7 +104,6 @@ private:
 
     QTemporaryDir m_dir;
     CTestDocuments m_documents;
-    std::unique_ptr<CTableSolutionReader> m_reader;
     long long m_density = -1, m_u = -1, m_v = -1, m_w = -1, m_shortV = -1;
     QString m_xyz, m_q;
     QString m_logPath;
@@ -168,8 +167,6 @@ void TestGradientSolutions::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     installDataServices();
-    m_reader.reset(new CTableSolutionReader(solutionIOService()));
-    setSolutionIOService(m_reader.get());
     m_documents.simulations.insert(kSim);
     setItemLookup(&m_documents);
     m_logPath = m_dir.filePath("debug.log");
@@ -543,12 +540,12 @@ void TestGradientSolutions::tetrahedralMeshQuantities()
     const double rate = 1.5;
     const STetMesh mesh = makeCubeTetMesh(8, 0.3);
     const QString path = m_dir.filePath("tets.cgns");
-    QVERIFY(writeCgnsTetMesh(path, mesh.x, mesh.y, mesh.z, mesh.tets));
+    QVERIFY(writeCgnsTetMesh(path, mesh.x, mesh.y, mesh.z, mesh.tets,
+                             {{"MomX", sample(mesh, [rate](double, double y, double) { return -rate * y; })},
+                              {"MomY", sample(mesh, [rate](double x, double, double) { return rate * x; })},
+                              {"MomZ", sample(mesh, [](double, double, double z) { return 0.5 * z; })}}));
     const qint64 item = 5;
     GridManager()->addUnsGrid(kSim, item, 0, path, IVector3D(3, 1, 1), kWhole1, -1.0);
-    m_reader->fields.insert("MomX", sample(mesh, [rate](double, double y, double) { return -rate * y; }));
-    m_reader->fields.insert("MomY", sample(mesh, [rate](double x, double, double) { return rate * x; }));
-    m_reader->fields.insert("MomZ", sample(mesh, [](double, double, double z) { return 0.5 * z; }));
     const long long ids[] = {m_u, m_v, m_w};
     const char* names[] = {"MomX", "MomY", "MomZ"};
     for (int c = 0; c < 3; ++c)

@@ -1,9 +1,6 @@
 // Files and stand-ins for gradient solution tests.
 #include "flowfixtures.h"
 
-#include "model/solutioncgns.h"
-#include "model/taskstatus.h"
-
 #include <QFile>
 
 #include <cgnslib.h>
@@ -70,9 +67,10 @@ bool writePlot3DQ(const QString& path, const IVector3D& dimension, const QVector
 }
 
 bool writeCgnsTetMesh(const QString& path, const QVector<double>& x, const QVector<double>& y,
-                      const QVector<double>& z, const QVector<qint64>& tets)
+                      const QVector<double>& z, const QVector<qint64>& tets,
+                      const QVector<QPair<QByteArray, QVector<double>>>& fields)
 {
-    int fn = 0, base = 0, zone = 0, coordinate = 0, section = 0;
+    int fn = 0, base = 0, zone = 0, coordinate = 0, section = 0, solution = 0, field = 0;
     if (cg_open(path.toLocal8Bit().constData(), CG_MODE_WRITE, &fn) != CG_OK)
         return false;
     const cgsize_t cells = cgsize_t(tets.size() / 4);
@@ -86,23 +84,13 @@ bool writeCgnsTetMesh(const QString& path, const QVector<double>& x, const QVect
               && cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateY", y.constData(), &coordinate) == CG_OK
               && cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), "CoordinateZ", z.constData(), &coordinate) == CG_OK
               && cg_section_write(fn, base, zone, "Cells", CGNS_ENUMV(TETRA_4), 1, cells, 0, connectivity.data(),
-                                  &section) == CG_OK;
+                                  &section) == CG_OK
+              && cg_sol_write(fn, base, zone, "Flow", CGNS_ENUMV(Vertex), &solution) == CG_OK;
+    for (const auto& values : fields)
+        ok = ok && cg_field_write(fn, base, zone, solution, CGNS_ENUMV(RealDouble), values.first.constData(),
+                                  values.second.constData(), &field) == CG_OK;
     ok = cg_close(fn) == CG_OK && ok;
     return ok;
-}
-
-int CTableSolutionReader::loadUnstructured(CSolutionCGNS* solution, IGrid*)
-{
-    ++loads;
-    const auto found = fields.constFind(solution->getFieldName());
-    if (found == fields.constEnd())
-        return TASK_FAILED;
-    const QVector<double>& values = found.value();
-    solution->setDataAmount(values.size());
-    if (!solution->allocateMemory(values.size()))
-        return TASK_OUT_OF_MEMORY;
-    std::copy(values.constBegin(), values.constEnd(), solution->getDoubleData());
-    return TASK_SUCCESS;
 }
 
 } // namespace flowfixtures

@@ -1,13 +1,10 @@
-// Real files and small stand-ins for the tests of solutions computed from
+// Real files and a small stand-in for the tests of solutions computed from
 // gradient fields: Plot3D grid and Q files (C binary, double precision) of
-// one block, a CGNS file of a tetrahedral zone written with cgnslib, a
-// document lookup that knows the test simulations, and a solution reader
-// that serves unstructured fields from memory (structured ones go to the
-// real reader).
+// one block, a CGNS file of a tetrahedral zone with vertex fields written
+// with cgnslib, and a document lookup that knows the test simulations.
 #pragma once
 
 #include "model/itemlookup.h"
-#include "model/solutionioservice.h"
 
 #include "core/ivector3d.h"
 
@@ -33,9 +30,11 @@ bool writePlot3DGrid(const QString& path, const SBlockPoints& block);
 // Five variables (density, three momentum components, energy) of one block.
 bool writePlot3DQ(const QString& path, const IVector3D& dimension, const QVector<QVector<double>>& variables);
 
-// One unstructured zone of TETRA_4 cells (node indices from 0, four per cell).
+// One unstructured zone of TETRA_4 cells (node indices from 0, four per
+// cell) with one flow solution of the named vertex fields.
 bool writeCgnsTetMesh(const QString& path, const QVector<double>& x, const QVector<double>& y,
-                      const QVector<double>& z, const QVector<qint64>& tets);
+                      const QVector<double>& z, const QVector<qint64>& tets,
+                      const QVector<QPair<QByteArray, QVector<double>>>& fields);
 
 class CTestDocuments : public IItemLookup
 {
@@ -48,24 +47,6 @@ public:
     bool hasSimulation(qint64 simulationId) const override { return simulations.contains(simulationId); }
 
     QSet<qint64> simulations;
-};
-
-class CTableSolutionReader : public ISolutionIOService
-{
-public:
-    explicit CTableSolutionReader(ISolutionIOService* files) : m_files(files) {}
-
-    FileType_e getFileType(const QString& path) override { return m_files->getFileType(path); }
-    Precision_e Precision(FileType_e type) override { return m_files->Precision(type); }
-    int loadStructured(IStructredSolution* solution) override { return m_files->loadStructured(solution); }
-    // Fills the field of the solution's name from the table; 3 when the name is unknown.
-    int loadUnstructured(CSolutionCGNS* solution, IGrid* grid) override;
-
-    QHash<QString, QVector<double>> fields;
-    int loads = 0;
-
-private:
-    ISolutionIOService* m_files;
 };
 
 } // namespace flowfixtures
