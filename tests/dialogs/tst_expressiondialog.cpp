@@ -5,6 +5,7 @@
 // it was.
 #include "dialogs/expressiondialog.h"
 #include "support/modalanswer.h"
+#include "support/variablefixtures.h"
 #include "support/testsimulation.h"
 
 #include "simulation/simulationmanager.h"
@@ -30,31 +31,6 @@ class CGradientSimulation : public CTestSimulation
 public:
     bool supportsGradientFunctions() const override { return true; }
 };
-
-IVariable* nativeVariable(qint64 simulationId, const QString& name, VariablePosition_e position = POSITION_NODES)
-{
-    auto* variable = new IVariable(simulationId, true);
-    variable->setName(name);
-    variable->setPosition(position);
-    variable->setIsUserDefined(false);
-    return variable;
-}
-
-CExpressionVariable* formulaVariable(qint64 simulationId, const QString& name, const QString& formula,
-                                     const QVector<long long>& candidates)
-{
-    auto* variable = new CExpressionVariable(simulationId, true);
-    variable->setName(name);
-    variable->m_CandidateIdList = candidates;
-    variable->setFormula(formula, false, false);
-    return variable;
-}
-
-QTreeWidgetItem* findRow(QTreeWidget* tree, const QString& text)
-{
-    const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
-}
 
 QStringList rowTexts(QTreeWidget* tree)
 {
@@ -293,6 +269,18 @@ private slots:
         QCOMPARE(formula->toPlainText(), QString("<%1@P>*<0@g0>").arg(m_simulationId));
         QCOMPARE(dialog.findChild<QLabel*>("m_pResultT")->text(), QString("Result: scalar"));
         Q_UNUSED(shared);
+    }
+
+    void atSignOnlyWithoutTimeComparison()
+    {
+        nativeVariable(m_simulationId, "p@wall");   // a name as a solution file gives it
+        CExpressionDialog dialog(nullptr);
+        dialog.editSimulationVariableId(m_simulationId, POSITION_NODES, -1, false);
+        auto* tree = dialog.findChild<QTreeWidget*>("m_pInputTree");
+        QVERIFY(findRow(tree, "p@wall"));
+        dialog.findChild<QCheckBox*>("m_pTimeCompareCB")->click();
+        QVERIFY(!findRow(tree, "p@wall"));
+        QVERIFY(findRow(tree, "P"));
     }
 
     void failedStoreKeepsTheVariableAsItWas()

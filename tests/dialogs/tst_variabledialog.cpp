@@ -7,6 +7,7 @@
 #include "dialogs/variabledialog.h"
 #include "dialogs/variabletreeitem.h"
 #include "support/modalanswer.h"
+#include "support/variablefixtures.h"
 #include "support/testsimulation.h"
 
 #include "simulation/simulationmanager.h"
@@ -27,26 +28,6 @@
 
 namespace
 {
-IVariable* nativeVariable(qint64 simulationId, const QString& name, VariablePosition_e position = POSITION_NODES)
-{
-    auto* variable = new IVariable(simulationId, true);
-    variable->setName(name);
-    variable->setPosition(position);
-    variable->setIsUserDefined(false);
-    return variable;
-}
-
-CExpressionVariable* formulaVariable(qint64 simulationId, const QString& name, const QString& formula,
-                                     const QVector<long long>& candidates, bool userDefined = true)
-{
-    auto* variable = new CExpressionVariable(simulationId, true);
-    variable->setName(name);
-    variable->setIsUserDefined(userDefined);
-    variable->m_CandidateIdList = candidates;
-    variable->setFormula(formula, false, false);
-    return variable;
-}
-
 // The rows as the user sees them, children indented by two blanks.
 QStringList rowTexts(QTreeWidget* tree)
 {
@@ -54,12 +35,6 @@ QStringList rowTexts(QTreeWidget* tree)
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         texts << ((*it)->parent() ? "  " : "") + (*it)->text(0);
     return texts;
-}
-
-QTreeWidgetItem* findRow(QTreeWidget* tree, const QString& text)
-{
-    const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
 }
 
 void selectRow(QTreeWidget* tree, const QString& text)
