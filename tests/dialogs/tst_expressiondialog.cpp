@@ -156,19 +156,12 @@ private slots:
         }
 
         // OK refuses what the preview refuses, with the same text.
-        QString boxTitle, boxText;
-        CModalAnswer answer([&](QWidget* window) {
-            if (auto* box = qobject_cast<QMessageBox*>(window)) {
-                boxTitle = box->windowTitle();
-                boxText = box->text();
-            }
-            window->close();
-        });
+        CMessageBoxRecorder answer;
         dialog.findChild<QLineEdit*>("m_pVariableNameE")->setText("Checked");
         dialog.findChild<QPushButton*>("m_pOKB")->click();
         if (error) {
-            QCOMPARE(boxTitle, QString("Invalid Expression"));
-            QCOMPARE(boxText, message);
+            QCOMPARE(answer.m_title, QString("Invalid Expression"));
+            QCOMPARE(answer.m_text, message);
             QCOMPARE(VariableManager()->searchVariable(m_simulationId, "Checked", POSITION_NODES), -1LL);
         } else {
             QVERIFY(!answer.m_answered);
@@ -212,16 +205,10 @@ private slots:
         dialog.findChild<QLineEdit*>("m_pVariableNameE")->setText(name);
         dialog.findChild<QTextEdit*>("m_pExpressionT")->setPlainText(formula);
         const int before = VariableManager()->getVariables().size();
-        QString boxTitle, boxText;
-        CModalAnswer answer([&](QWidget* window) {
-            auto* box = qobject_cast<QMessageBox*>(window);
-            boxTitle = box ? box->windowTitle() : QString();
-            boxText = box ? box->text() : QString();
-            window->close();
-        });
+        CMessageBoxRecorder answer;
         dialog.findChild<QPushButton*>("m_pOKB")->click();
-        QCOMPARE(boxTitle, title);
-        QCOMPARE(boxText, text);
+        QCOMPARE(answer.m_title, title);
+        QCOMPARE(answer.m_text, text);
         QCOMPARE(VariableManager()->getVariables().size(), before);
         QCOMPARE(dialog.getVariableId(), -1LL);
     }
@@ -294,14 +281,9 @@ private slots:
         // The referenced variable disappears while the dialog is open.
         VariableManager()->removeVariable(q->getId());
 
-        QString boxText;
-        CModalAnswer answer([&](QWidget* window) {
-            if (auto* box = qobject_cast<QMessageBox*>(window))
-                boxText = box->text();
-            window->close();
-        });
+        CMessageBoxRecorder answer;
         dialog.findChild<QPushButton*>("m_pOKB")->click();
-        QCOMPARE(boxText, QString("The expression could not be stored. Check that every referenced variable still exists."));
+        QCOMPARE(answer.m_text, QString("The expression could not be stored. Check that every referenced variable still exists."));
         QCOMPARE(edited->getName(), QString("Half"));
         QCOMPARE(edited->getFormula(false, false), QString("<P>/2"));
         QVERIFY(edited->getIsValid());

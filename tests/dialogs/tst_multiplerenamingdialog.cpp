@@ -66,18 +66,11 @@ private slots:
             QCOMPARE(table->item(r, 0)->text(), result[r]);
 
         dialog.show();
-        QString boxTitle, boxText;
-        CModalAnswer answer([&](QWidget* window) {
-            if (auto* box = qobject_cast<QMessageBox*>(window)) {
-                boxTitle = box->windowTitle();
-                boxText = box->text();
-            }
-            window->close();
-        });
+        CMessageBoxRecorder answer;
         ok->click();
         if (refused) {
-            QCOMPARE(boxTitle, QString("Unique Names"));
-            QCOMPARE(boxText, QString("Please set unique name"));
+            QCOMPARE(answer.m_title, QString("Unique Names"));
+            QCOMPARE(answer.m_text, QString("Please set unique name"));
             QVERIFY(ok->isEnabled());
             QVERIFY(dialog.isVisible());   // the dialog stays open
         } else {

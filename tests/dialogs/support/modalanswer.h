@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -43,4 +44,23 @@ private:
     QWidget* m_ignored = nullptr;
     QTimer m_timer;
     int m_ticks = 0;
+};
+
+// Closes the next modal window and keeps its title and, for a message box,
+// its text.
+class CMessageBoxRecorder : public CModalAnswer
+{
+public:
+    CMessageBoxRecorder()
+        : CModalAnswer([this](QWidget* window) {
+              m_title = window->windowTitle();
+              if (auto* box = qobject_cast<QMessageBox*>(window))
+                  m_text = box->text();
+              window->close();
+          })
+    {
+    }
+
+    QString m_title;
+    QString m_text;
 };
