@@ -8,6 +8,8 @@
 #include "support/meshfixtures.h"
 
 #include "variables/expressionvariable.h"
+#include "variables/fieldexprcore.h"
+#include "variables/gradientfieldgather.h"
 #include "variables/gradientfieldbase.h"
 #include "variables/gradientfieldcache.h"
 #include "variables/gradientfieldentry.h"
@@ -84,6 +86,7 @@ private slots:
     void cleanupTestCase();
     void velocityGradientQuantitiesAgreeWithVtk();
     void formulasWithGradientsUseTheCachedFields();
+    void gradientRequestsTakeTheirParentsContext();
     void sizeMismatchesDiscardTheSolution();
     void shortSolutionsAreSkippedWithAMessage();
     void cacheHitsUsesAndInvalidation();
@@ -283,6 +286,44 @@ void TestGradientSolutions::formulasWithGradientsUseTheCachedFields()
     QCOMPARE(GradientFieldCache().getEntryCount(), 2);  // (u, v, w) and (u)
 }
 
+void TestGradientSolutions::gradientRequestsTakeTheirParentsContext()
+{
+    // The gradient of the third name is taken where the third parent lives
+    // (item 1); without a context of its own the request uses the solution's
+    // item, which has no grid.
+    auto* variable = new CExpressionVariable(kSim, true);
+    variable->setName("ThirdGradient");
+    variable->m_CandidateIdList = {m_density, m_u, m_w};
+    variable->setFormula("<Density> + <MomX> + mag(grad(<MomZ>))", false, false);
+    QVERIFY(variable->getIsValid());
+    const SFieldExprParentContext elsewhere{kSim, 998, -1.0};
+    const SFieldExprParentContext itemOne{kSim, 1, -1.0};
+    {
+        CFieldExprCore core;
+        core.init("test", variable);
+        core.acquire(kSim, 999, -1.0, {elsewhere, elsewhere, itemOne});
+        QVERIFY(core.getIsAcquired());
+        QCOMPARE(core.getGatherCount(), 1);
+        QCOMPARE(core.getGradientPointCount(), qint64(17 * 13 * 11));
+        double g[9] = {7, 7, 7, 7, 7, 7, 7, 7, 7};
+        core.getGradients(1, 5, g);  // no such request: untouched
+        QCOMPARE(g[0], 7.0);
+        core.getGradients(0, 5, g);  // a scalar's request writes three values
+        QVERIFY(g[2] != 7.0);
+        QCOMPARE(g[3], 7.0);
+    }
+    {
+        CFieldExprCore core;
+        core.init("test", variable);
+        core.acquire(kSim, 999, 2.5, {itemOne, itemOne});
+        QVERIFY(!core.getIsAcquired());
+        QCOMPARE(core.getGradientPointCount(), qint64(0));
+        QVERIFY(debugLog().contains("test: no gradient field for request 0 of item 999 at time 2.5 - formula "
+                                    "unavailable"));
+    }
+    VariableManager()->removeVariable(variable->getId());
+}
+
 void TestGradientSolutions::sizeMismatchesDiscardTheSolution()
 {
     // Item 2: the grid has 9 x 11 x 10 points, its solutions 10 x 10 x 10.
@@ -341,6 +382,19 @@ void TestGradientSolutions::cacheHitsUsesAndInvalidation()
     QVERIFY(nan != nan);
     CGradientFieldRef empty;
     QVERIFY(!empty.acquire(makeVelocityGradientKey(kSim, 1, -1.0, -1, -1, -1)));
+
+    // A gather keeps one reference object for all its acquires.
+    CGradientFieldGather gather;
+    QVERIFY(!gather.acquire(makeVelocityGradientKey(kSim, 1, -1.0, -1, -1, -1)));
+    QCOMPARE(gather.getPointCount(), qint64(0));
+    CGradientFieldRef* reference = gather.getReference();
+    QVERIFY(reference);
+    QVERIFY(gather.acquire(key));
+    QCOMPARE(gather.getReference(), reference);
+    QCOMPARE(gather.getField(), static_cast<const IGradientField*>(field));
+    QCOMPARE(MemoryManager()->getUsage(entry->getMemoryItemId()), 3LL);
+    gather.release();
+    QCOMPARE(MemoryManager()->getUsage(entry->getMemoryItemId()), 2LL);
 
     // Negative ids name no variable.
     GradientFieldCache().invalidateVariables({-1, -7});
