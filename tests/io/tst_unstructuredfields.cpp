@@ -408,6 +408,15 @@ void TestUnstructuredFields::secondLoadOfUnchangedFilesOpensOnlyToRead()
     };
     const int firstLoad = opensOfLoad(layout);
     QVERIFY(firstLoad > 2);
+    // A grid that holds its data loads again without opening anything.
+    {
+        CGridCGNS grid;
+        grid.setData(layout, 1, IVector3D(35, 1, 1), IVector3D(1, 1, 1), false);
+        QCOMPARE(grid.getP(qint64(34)).x, 2.0);
+        const int before = g_cgnsOpens;
+        QCOMPARE(grid.Load(), 0);
+        QCOMPARE(g_cgnsOpens - before, 0);
+    }
     // Type and counts are cached: each piece is opened once, to read it.
     QCOMPARE(opensOfLoad(layout), 2);
     // A piece that changed is counted again.
