@@ -27,13 +27,12 @@ int CSolutionPack::SAxisSlabs::slab(long long position) const
 CSolutionPack::CSolutionPack(QVector<IStructredSolution*> blocks) : m_blockList(std::move(blocks))
 {
     m_blockCount = m_blockList.size();
-    m_pBlocks = m_blockList.constData();
     if (m_blockCount > 0) {
         IVector3D first(std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(),
                         std::numeric_limits<long long>::max());
         IVector3D last(std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
                        std::numeric_limits<long long>::min());
-        for (IStructredSolution* block : m_blockList) {
+        for (IStructredSolution* block : qAsConst(m_blockList)) {
             const IVector3D o = block->getOffset();
             const IVector3D d = block->getDimension();
             first = IVector3D(std::min(first.x, o.x), std::min(first.y, o.y), std::min(first.z, o.z));
@@ -46,12 +45,14 @@ CSolutionPack::CSolutionPack(QVector<IStructredSolution*> blocks) : m_blockList(
         m_lastIJK = last;
     }
     m_precision = PRECISION_SINGLE;
-    for (IStructredSolution* block : m_blockList) {
+    for (IStructredSolution* block : qAsConst(m_blockList)) {
         if (block->getPrecision() == PRECISION_DOUBLE) {
             m_precision = PRECISION_DOUBLE;
             break;
         }
     }
+    // Taken last: a non-const use of a shared list would detach it.
+    m_pBlocks = m_blockList.constData();
     buildLookup();
 }
 

@@ -150,7 +150,11 @@ private slots:
                                                                     std::placeholders::_2, std::placeholders::_3));
         SingleBlock c(IVector3D(20, 4, 1), IVector3D(1, 6, 1), std::bind(constant, 3.0, std::placeholders::_1,
                                                                          std::placeholders::_2, std::placeholders::_3));
-        auto* pack = new CSolutionPack({&a, &b, &c});
+        // The caller keeps its list: the pack must not read through a copy
+        // that goes away.
+        auto list = std::make_unique<QVector<IStructredSolution*>>(QVector<IStructredSolution*>{&a, &b, &c});
+        auto* pack = new CSolutionPack(*list);
+        list.reset();
         QCOMPARE(pack->getOffset(), IVector3D(1, 1, 1));
         QCOMPARE(pack->getDimension(), IVector3D(20, 9, 5));
         QCOMPARE(pack->getLastIJK(), IVector3D(20, 9, 5));
