@@ -529,13 +529,19 @@ private slots:
     void useCountsReturnToBaselineOverRandomSequences()
     {
         auto* sum = new CVectorVariable(m_simulation, IVector3D(m_pressure->getId(), m_density->getId(), -1), true);
-        const QVector<long long> variables{m_pressure->getId(), m_density->getId(), sum->getId(),
-                                           m_coordinates->getId(), m_otherPressure->getId(), -1};
+        // On the blocks item only its first parent exists, which must be
+        // given back when the second is missing.
+        auto* reversed =
+            new CVectorVariable(m_simulation, IVector3D(m_density->getId(), m_pressure->getId(), -1), true);
+        const QVector<long long> variables{m_pressure->getId(),    m_density->getId(),       sum->getId(),
+                                           reversed->getId(),      m_coordinates->getId(),   m_otherPressure->getId(),
+                                           -1};
         const QVector<long long> items{m_timedItem, m_blocksItem, -1};
         const QVector<double> times{-1, 1, 10, 15, 20, 25, 30, 99};
         const QVector<IVector3D> corners{kWhole1, IVector3D(4, 1, 1), IVector3D(2, 2, 2), IVector3D(9, 3, 2)};
         const QMap<long long, long long> baseline = usageTable();
         QRandomGenerator random(20261216);
+        int built = 0;
         for (int round = 0; round < 40; ++round) {
             QVector<ISolution*> held;
             const int count = random.bounded(1, 12);
@@ -546,12 +552,15 @@ private slots:
                     times[random.bounded(times.size())], c, random.bounded(2) ? c : kWhole2);
                 if (solution)
                     held.append(solution);
+                built += solution != nullptr;
             }
             // Give back in a random order.
             while (!held.isEmpty())
                 held.takeAt(random.bounded(held.size()))->Dispose();
             QCOMPARE(usageTable(), baseline);
         }
+        QVERIFY(built > 100);
+        VariableManager()->removeVariable(reversed->getId());
         VariableManager()->removeVariable(sum->getId());
     }
 };
