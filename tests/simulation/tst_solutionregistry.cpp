@@ -8,6 +8,8 @@
 #include "model/derivedsolutionfactory.h"
 #include "model/gridmanager.h"
 #include "model/interpsolution.h"
+#include "model/interpunstructredsolution.h"
+#include "model/solutioncgns.h"
 #include "model/memoryservice.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
@@ -342,6 +344,40 @@ private slots:
         QCOMPARE(SolutionManager()->getSolutionFileName(second), path("level5_%1.f").arg(m_density->getId()));
         indexed->Dispose();
         QVERIFY(!SolutionManager()->getRegisteredSolution(second));
+    }
+
+    void unstructuredLevelsBlend()
+    {
+        const long long item = m_emptyItem;
+        const long long variable = m_density->getId();
+        const IVector3D dim(500, 1, 1);
+        for (double time : {10.0, 20.0})
+            SolutionManager()->addUnstructredSolution(m_simulation, item, variable, {path("zone.cgns")},
+                                                      QStringLiteral("case"), 1, 1, time, dim, kWhole1, false);
+        const QMap<long long, long long> baseline = usageTable();
+        ISolution* blend = SolutionManager()->getSolution(variable, m_simulation, item, 12.5, kWhole1, kWhole2);
+        auto* interp = dynamic_cast<CInterpUnstructredSolution*>(blend);
+        QVERIFY(interp);
+        QCOMPARE(interp->getWeight(), 0.75);
+        // Each level reads the CGNS field named after the variable.
+        auto* first = dynamic_cast<CSolutionCGNS*>(interp->getFirst());
+        QVERIFY(first);
+        QCOMPARE(first->getFieldName(), QStringLiteral("rho"));
+        QCOMPARE(first->getFileNameList(), QStringList{path("zone.cgns")});
+        blend->Dispose();
+        ISolution* level = SolutionManager()->getSolution(variable, m_simulation, item, 10, kWhole1, kWhole2);
+        QVERIFY(dynamic_cast<CSolutionCGNS*>(level));
+        level->Dispose();
+        QCOMPARE(usageTable(), baseline);
+
+        // Once the index lets go of a held solution, its dispose deletes it.
+        level = SolutionManager()->getSolution(variable, m_simulation, item, 20, kWhole1, kWhole2);
+        const long long id = level->getSolutionId();
+        SolutionManager()->removeSolutionReference(level);
+        QVERIFY(SolutionManager()->getRegisteredSolution(id));
+        level->Dispose();
+        QVERIFY(!SolutionManager()->getRegisteredSolution(id));
+        SolutionManager()->removeSolution(m_simulation, item, -1);
     }
 
     void lookupOfStoredSolutions_data()
