@@ -15,11 +15,11 @@
 #include "model/solutionmanager.h"
 #include "model/solutiongrid.h"
 #include "model/solutionpack.h"
+#include "simulation/item.h"
 #include "simulation/simulationmanager.h"
 #include "support/testblockitem.h"
 #include "support/testsimulation.h"
 #include "variables/variable.h"
-#include "variables/variablehost.h"
 #include "variables/variablemanager.h"
 #include "variables/vectorvariable.h"
 
@@ -139,47 +139,6 @@ public:
     QVector<long long> invalidated;
 };
 
-// The document side of the variables: simulations, items and solutions come
-// from the real registries.
-class CRegistryHost : public IVariableHost
-{
-public:
-    bool hasSimulation(long long id) const override { return SimulationManager()->getSimulation(id); }
-    QByteArray simulationIdentification(long long) const override { return {}; }
-    bool isMatchSimulationIdentification(long long, const QByteArray&) const override { return false; }
-    double simulationTimeCode(long long, long long, bool) const override { return timeCode; }
-    QVector<long long> updateVariableDrawables(long long) override { return {}; }
-    QVector<long long> clearVariableDrawableUsage(long long) override { return {}; }
-    void refreshViews(long long) override {}
-    QVector<long long> getItemIdList(long long id) const override
-    {
-        ISimulation* simulation = SimulationManager()->getSimulation(id);
-        return simulation ? simulation->getItemIdList(-1) : QVector<long long>();
-    }
-    bool getItemGrid(long long simulationId, long long itemId, int& gridType, IVector3D& dimension) const override
-    {
-        const auto it = grids.constFind(itemId);
-        if (!SimulationManager()->getSimulation(simulationId) || it == grids.constEnd())
-            return false;
-        gridType = 1;
-        dimension = it.value();
-        return true;
-    }
-    ISolution* getSolution(long long variableId, long long simulationId, long long itemId, double time,
-                           const IVector3D& corner1, const IVector3D& corner2) override
-    {
-        return SolutionManager()->getSolution(variableId, simulationId, itemId, time, corner1, corner2);
-    }
-    bool hasSolution(long long variableId, long long simulationId) const override
-    {
-        return SolutionManager()->hasSolution(variableId, simulationId);
-    }
-    void invalidateGradientFields(const QVector<long long>&) override {}
-
-    double timeCode = -1;
-    QMap<long long, IVector3D> grids;
-};
-
 IVariable* nativeScalar(long long simulationId, const QString& name)
 {
     auto* variable = new IVariable(simulationId, true);
@@ -219,7 +178,6 @@ class TestSolutionRegistry : public QObject
 private:
     QTemporaryDir m_dir;
     CSumFactory m_factory;
-    CRegistryHost m_host;
     long long m_simulation = -1;
     long long m_otherSimulation = -1;
     long long m_timedItem = -1;   // one block, levels at 10, 20, 30
@@ -254,7 +212,6 @@ private slots:
         QVERIFY(m_dir.isValid());
         installDataServices();
         setDerivedSolutionFactory(&m_factory);
-        setVariableHost(&m_host);
         m_simulation = CTestSimulation::createRegistered(1)->getId();
         m_otherSimulation = CTestSimulation::createRegistered(1)->getId();
         ISimulation* simulation = SimulationManager()->getSimulation(m_simulation);
@@ -276,7 +233,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        setVariableHost(nullptr);
         setDerivedSolutionFactory(nullptr);
         SolutionManager()->removeSolution(m_simulation, -1, -1);
         CTestSimulation::removeAllViews();
@@ -548,18 +504,18 @@ private slots:
 
     void variableRangesReadRegisteredSolutions()
     {
-        const long long variable = m_density->getId();
-        m_host.grids.insert(m_timedItem, IVector3D(4, 3, 2));
-        m_host.grids.insert(m_blocksItem, IVector3D(10, 3, 2));
-        m_host.timeCode = 100;
+        ISimulation* simulation = SimulationManager()->getSimulation(m_simulation);
+        simulation->getItem(m_timedItem, -1)->setDimension(IVector3D(4, 3, 2));
+        simulation->getItem(m_blocksItem, -1)->setDimension(IVector3D(10, 3, 2));
+        simulation->getItem(m_emptyItem, -1)->setGridType(0);
         m_density->clearRange();
-        // At time 100 the timed item shows level 30 and the blocks are steady.
+        // The view shows no time: the timed item shows its first level (the
+        // level-30 file, now at time 100) and the blocks are steady.
         const QPointF range = m_density->getRange(1, m_simulation, -1);
         QCOMPARE(range.x(), value(0, 0, 1, 1, 1));
         QCOMPARE(range.y(), value(30, 0, 4, 3, 2));
         QCOMPARE(m_density->getRange(1, m_simulation, m_blocksItem), QPointF(value(0, 0, 1, 1, 1),
                                                                               value(0, 2, 10, 3, 2)));
-        Q_UNUSED(variable);
     }
 
     void useCountsReturnToBaselineOverRandomSequences()
