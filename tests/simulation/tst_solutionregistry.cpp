@@ -65,76 +65,25 @@ bool writeFunctionFile(const QString& path, const QVector<IVector3D>& dims, cons
     return true;
 }
 
-// A computed solution of the tests' derived variables: the sum of its
-// structured parents' scalars; it gives its parents back when deleted.
-class CSumSolution : public CSolution
+// Records what the registry hands the variable layer's factory of derived
+// solutions, which builds them.
+class CRecordingFactory : public IDerivedSolutionFactory
 {
 public:
-    explicit CSumSolution(QVector<IStructredSolution*> parents) : m_parents(std::move(parents))
-    {
-        m_dimension = m_parents.first()->getDimension();
-        m_offset = m_parents.first()->getOffset();
-        m_firstIJK = m_offset;
-        m_lastIJK = m_parents.first()->getLastIJK();
-    }
-    ~CSumSolution() override
-    {
-        for (IStructredSolution* parent : m_parents)
-            parent->Dispose();
-    }
-    using CSolution::getScalar;
-    using CSolution::getVec;
-    void Dispose() override { delete this; }
-    double getScalar(long long i, long long j, long long k) override
-    {
-        double sum = 0;
-        for (IStructredSolution* parent : m_parents)
-            sum += parent->getScalar(i, j, k);
-        return sum;
-    }
-    double getScalar(const IVector3D& ijk) override { return getScalar(ijk.x, ijk.y, ijk.z); }
-    double getScalar(const long long* ijk) override { return getScalar(ijk[0], ijk[1], ijk[2]); }
-    double getScalar(const long long& index) override { return m_parents.first()->getScalar(index); }
-    void getVec(const long long& index, double* out) override { out[0] = out[1] = out[2] = getScalar(index); }
-    DVector3D getVec(const long long& index) override { return DVector3D(getScalar(index), 0, 0); }
-    void getVec(long long i, long long j, long long k, double* out) override
-    {
-        out[0] = out[1] = out[2] = getScalar(i, j, k);
-    }
-    void getVec(const IVector3D& ijk, double* out) override { getVec(ijk.x, ijk.y, ijk.z, out); }
-    void getVec(const long long* ijk, double* out) override { getVec(ijk[0], ijk[1], ijk[2], out); }
-    DVector3D getVec(long long i, long long j, long long k) override
-    {
-        const double v = getScalar(i, j, k);
-        return DVector3D(v, v, v);
-    }
-    DVector3D getVec(const IVector3D& ijk) override { return getVec(ijk.x, ijk.y, ijk.z); }
-    DVector3D getVec(const long long* ijk) override { return getVec(ijk[0], ijk[1], ijk[2]); }
-
-private:
-    QVector<IStructredSolution*> m_parents;
-};
-
-class CSumFactory : public IDerivedSolutionFactory
-{
-public:
-    ISolution* createDerivedSolution(long long, long long, long long, double, const QVector<ISolution*>& parents,
+    ISolution* createDerivedSolution(long long variableId, long long simulationId, long long itemId, double time,
+                                     const QVector<ISolution*>& parents,
                                      const QVector<SFieldExprParentContext>& contexts) override
     {
         lastContexts = contexts;
-        QVector<IStructredSolution*> structured;
-        for (ISolution* parent : parents)
-            if (auto* s = dynamic_cast<IStructredSolution*>(parent))
-                structured.append(s);
-        if (structured.isEmpty() || structured.size() != parents.size()) {
-            for (ISolution* parent : parents)
-                parent->Dispose();
-            return nullptr;
-        }
-        return new CSumSolution(structured);
+        return inner->createDerivedSolution(variableId, simulationId, itemId, time, parents, contexts);
     }
-    void invalidateSimulation(long long simulationId) override { invalidated.append(simulationId); }
+    void invalidateSimulation(long long simulationId) override
+    {
+        invalidated.append(simulationId);
+        inner->invalidateSimulation(simulationId);
+    }
 
+    IDerivedSolutionFactory* inner = nullptr;
     QVector<SFieldExprParentContext> lastContexts;
     QVector<long long> invalidated;
 };
@@ -177,7 +126,7 @@ class TestSolutionRegistry : public QObject
 
 private:
     QTemporaryDir m_dir;
-    CSumFactory m_factory;
+    CRecordingFactory m_factory;
     long long m_simulation = -1;
     long long m_otherSimulation = -1;
     long long m_timedItem = -1;   // one block, levels at 10, 20, 30
@@ -211,6 +160,10 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         installDataServices();
+        // The variable registry installs the variable layer's factory.
+        VariableManager();
+        m_factory.inner = derivedSolutionFactory();
+        QVERIFY(m_factory.inner);
         setDerivedSolutionFactory(&m_factory);
         m_simulation = CTestSimulation::createRegistered(1)->getId();
         m_otherSimulation = CTestSimulation::createRegistered(1)->getId();
@@ -233,7 +186,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        setDerivedSolutionFactory(nullptr);
+        setDerivedSolutionFactory(m_factory.inner);
         SolutionManager()->removeSolution(m_simulation, -1, -1);
         CTestSimulation::removeAllViews();
     }
@@ -450,8 +403,10 @@ private slots:
         auto* sum = new CVectorVariable(m_simulation, IVector3D(m_pressure->getId(), m_density->getId(), -1), true);
         ISolution* solution = SolutionManager()->getSolution(sum->getId(), m_simulation, m_timedItem, 25, kWhole1,
                                                              kWhole2);
-        QVERIFY(solution);
-        QCOMPARE(scalarAt(solution, at), value(25, 0, at.x, at.y, at.z) + value(10, 0, at.x, at.y, at.z));
+        auto* structured = dynamic_cast<IStructredSolution*>(solution);
+        QVERIFY(structured);
+        // Pressure blends its levels 20 and 30; density has one level.
+        QCOMPARE(structured->getVec(at), DVector3D(value(25, 0, at.x, at.y, at.z), value(10, 0, at.x, at.y, at.z), 0));
         QCOMPARE(m_factory.lastContexts.size(), 2);
         QCOMPARE(m_factory.lastContexts[1].timeCode, 25.0);
         QCOMPARE(m_factory.lastContexts[1].itemId, m_timedItem);
