@@ -1,7 +1,7 @@
 // CGradientSolutionCore is the shared part of the gradient scalar solutions
 // (Q-criterion, lambda-2, vorticity, helicity): it holds the velocity-gradient
 // field of the gradient-field cache, evaluates the quantity at a point and
-// computes value ranges, in parallel chunks on the global pool where allowed.
+// computes value ranges, in parallel chunks where allowed.
 #pragma once
 
 #include "variables/gradientfieldgather.h"

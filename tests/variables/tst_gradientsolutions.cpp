@@ -34,11 +34,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 
 #include <cmath>
 #include <memory>
+#include <thread>
 
 using namespace flowfixtures;
 
@@ -479,10 +479,12 @@ void TestGradientSolutions::acquiringOffTheApplicationThreadIsRefused()
 {
     const SGradientFieldKey key = makeVelocityGradientKey(kSim, 1, -1.0, m_u, m_v, m_w);
     const int entries = GradientFieldCache().getEntryCount();
-    const bool got = QtConcurrent::run([key]() {
-                         CGradientFieldRef ref;
-                         return ref.acquire(key) != nullptr;
-                     }).result();
+    bool got = true;
+    std::thread other([key, &got]() {
+        CGradientFieldRef ref;
+        got = ref.acquire(key) != nullptr;
+    });
+    other.join();
     QVERIFY(!got);
     QCOMPARE(GradientFieldCache().getEntryCount(), entries);
     QVERIFY(debugLog().contains("requested off the application thread"));
@@ -526,13 +528,13 @@ void TestGradientSolutions::parallelRangesEqualSerialOnes()
         parents.append(SolutionManager()->getSolution(id, kSim, 4, -1.0, kWhole1, kWhole2));
     for (ISolution* parent : parents)
         QVERIFY(parent);
-    auto ranges = [&](GradientScalarKind_e kind, int threads, bool onPool, long long n = 409600) {
+    auto ranges = [&](GradientScalarKind_e kind, int threads, bool onOtherThread, long long n = 409600) {
         CGradientSolutionCore core;
         core.acquire("test", parents, kind, kSim, 4, -1.0, m_u, m_v, m_w);
         QVector<QPointF> result(3, QPointF(kSolutionRangeUnsetMin, kSolutionRangeUnsetMax));
         CGradientSolutionCore::setThreadCount(threads);
-        if (onPool)
-            QtConcurrent::run([&]() { core.accumulateRange(n, result.data()); }).waitForFinished();
+        if (onOtherThread)
+            std::thread([&]() { core.accumulateRange(n, result.data()); }).join();
         else
             core.accumulateRange(n, result.data());
         CGradientSolutionCore::setThreadCount(0);

@@ -1,19 +1,20 @@
-// Splits a pass over points into chunks run on the global thread pool, for
+// Splits a pass over points into chunks run on threads of their own, for
 // computations whose points are independent (so the values are the same
 // whatever the split). Only the application's thread fans out; any other
-// thread, a pool thread included, runs the pass itself, so a pool never waits
-// on its own work. The hand-over uses std::mutex, which ThreadSanitizer sees.
+// thread, a pool thread included, runs the pass itself. The chunks run on
+// std::threads that are joined, not on Qt's pool: the pool hands tasks over
+// under Qt's own futex locks, which ThreadSanitizer cannot see, and a wait
+// for pool tasks may end up running them on the waiting thread.
 #pragma once
 
 #include <QCoreApplication>
 #include <QPair>
 #include <QThread>
-#include <QThreadPool>
 #include <QVector>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace PointChunks
 {
@@ -27,28 +28,22 @@ inline bool mayRunParallel()
     return app && app->thread() && QThread::currentThread() == app->thread();
 }
 
-// Calls work(c, first, end) for every chunk c: all but the last on the pool,
-// the last on the calling thread; returns when all have finished.
+// Calls work(c, first, end) for every chunk c: all but the last on threads
+// of their own, the last on the calling thread; returns when all have finished.
 template <class Work>
 void runChunks(const QVector<Chunk>& chunks, Work work)
 {
     if (chunks.isEmpty())
         return;
-    std::mutex mutex;
-    std::condition_variable finished;
-    int pending = chunks.size() - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(chunks.size() - 1));
     for (int c = 0; c + 1 < chunks.size(); ++c) {
         const Chunk chunk = chunks[c];
-        QThreadPool::globalInstance()->start([&, c, chunk]() {
-            work(c, chunk.first, chunk.second);
-            std::lock_guard<std::mutex> lock(mutex);
-            if (--pending == 0)
-                finished.notify_all();
-        });
+        threads.emplace_back([&work, c, chunk]() { work(c, chunk.first, chunk.second); });
     }
     work(chunks.size() - 1, chunks.last().first, chunks.last().second);
-    std::unique_lock<std::mutex> lock(mutex);
-    finished.wait(lock, [&pending]() { return pending == 0; });
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 // Chunks of at least minChunk points over [0, n), at most `threads` of them
