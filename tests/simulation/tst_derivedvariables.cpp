@@ -594,8 +594,7 @@ private slots:
     void rotationThroughSolutionRegistry()
     {
         VariableManager(); // installs what the registry needs of variables
-        if (!derivedSolutionFactory())
-            QSKIP("solutions of derived variables are not built in this tree yet");
+        QVERIFY2(derivedSolutionFactory(), "the variable registry installs no builder of derived solutions");
         const double omega = 0.2;
         const IVector3D dims(5, 4, 3);
         const QString prefix = m_dir.filePath("rotation");
