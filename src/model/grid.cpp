@@ -13,12 +13,16 @@
 #include <QVector3D>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -546,6 +550,10 @@ public:
         }
     }
 
+    // True when every point is read from arrays, never through the grid:
+    // then several threads may read at once whatever the grid's kind.
+    bool readsArrays() const { return m_double[0] || m_float[0]; }
+
     void at(qint64 index, DVector3D& p) const
     {
         if (index >= 0 && index < m_count) {
@@ -639,7 +647,110 @@ public:
         return added + cut(secondLower, upper);
     }
 
+    // The same cut with the boxes of the lower recursion levels spread over
+    // threads. The top levels run here and leave the boxes still to cut in
+    // the order the recursion would visit them; each is cut into outputs of
+    // its own, and these are appended in that order, renumbered, so the
+    // result is exactly the recursive cut's.
+    qint64 cutInParallel(const IVector3D& lower, const IVector3D& upper)
+    {
+        const IVector3D extent = upper - lower;
+        const unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+        if (threads < 2 || !m_reader.readsArrays() || extent.x < 0 || extent.y < 0 || extent.z < 0
+            || (extent.x + 1) * (extent.y + 1) * (extent.z + 1) < kParallelPoints)
+            return cut(lower, upper);
+        QVector<QPair<IVector3D, IVector3D>> boxes;
+        collectBoxes(lower, upper, 0, boxes);
+
+        struct STaskOutput
+        {
+            QVector<DVector3D> points;
+            QVector<IVector3D> firstEnds, secondEnds, triangles;
+            QVector<double> factors;
+            QVector<QVector<qint64>> polygons;
+            QVector<qint64> edgePointList;
+            qint64 capacity = 0, count = 0, listCapacity = 0, listCount = 0;
+            double* pointData = nullptr;
+            qint64* firstData = nullptr;
+            qint64* secondData = nullptr;
+            double* factorData = nullptr;
+            qint64* listData = nullptr;
+        };
+        std::vector<STaskOutput> outputs(size_t(boxes.size()));
+        std::atomic<int> next{0};
+        auto work = [&]() {
+            for (int b = next++; b < boxes.size(); b = next++) {
+                STaskOutput& o = outputs[size_t(b)];
+                CBlockCut part(m_block, m_source, m_plane, o.points, o.firstEnds, o.secondEnds, o.factors,
+                               o.triangles, o.polygons, o.edgePointList, m_wholeLower, o.capacity, o.count,
+                               o.listCapacity, o.listCount, o.pointData, o.firstData, o.secondData, o.factorData,
+                               o.listData);
+                part.cut(boxes[b].first, boxes[b].second);
+            }
+        };
+        std::vector<std::thread> helpers;
+        const int helperCount = int(std::min<qint64>(threads, boxes.size())) - 1;
+        try {
+            for (int t = 0; t < helperCount; ++t)
+                helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer threads: the boxes are shared among those that started.
+        }
+        work();
+        for (std::thread& helper : helpers)
+            helper.join();
+
+        const qint64 before = m_count;
+        for (const STaskOutput& o : outputs) {
+            const qint64 base = m_count;
+            for (qint64 n = 0; n < o.count; ++n)
+                addPoint(o.points[int(n)], o.firstEnds[int(n)], o.secondEnds[int(n)], o.factors[int(n)]);
+            for (const IVector3D& t : o.triangles)
+                m_triangles.append(IVector3D(t.x + base, t.y + base, t.z + base));
+            for (QVector<qint64> polygon : o.polygons) {
+                for (qint64& n : polygon)
+                    n += base;
+                m_polygons.append(polygon);
+            }
+            for (qint64 n = 0; n < o.listCount; ++n)
+                addListEntry(o.edgePointList[int(n)] + base);
+        }
+        return m_count - before;
+    }
+
 private:
+    // Boxes of at least this many points are cut on several threads.
+    static constexpr qint64 kParallelPoints = 32 * 32 * 32;
+    // Recursion levels run before the boxes are handed out: up to 2^5.
+    static constexpr int kParallelDepth = 5;
+
+    // The top of cut(): the boxes it would cut below kParallelDepth levels.
+    void collectBoxes(const IVector3D& lower, const IVector3D& upper, int depth,
+                      QVector<QPair<IVector3D, IVector3D>>& boxes) const
+    {
+        if (upper == lower)
+            return;
+        const IVector3D extent = upper - lower;
+        if (depth == kParallelDepth || extent.x == 1 || extent.y == 1 || extent.z == 1) {
+            boxes.append(qMakePair(lower, upper));
+            return;
+        }
+        if (!reaches(lower, upper))
+            return;
+        int direction = 0;
+        if (extent.y > extent[direction])
+            direction = 1;
+        if (extent.z > extent[direction])
+            direction = 2;
+        const qint64 middle = (lower[direction] + upper[direction]) / 2;
+        IVector3D firstUpper = upper;
+        firstUpper[direction] = middle;
+        IVector3D secondLower = lower;
+        secondLower[direction] = middle;
+        collectBoxes(lower, firstUpper, depth + 1, boxes);
+        collectBoxes(secondLower, upper, depth + 1, boxes);
+    }
+
     void takePointPositions()
     {
         m_pointData = m_capacity > 0 ? reinterpret_cast<double*>(m_points.data()) : nullptr;
@@ -877,7 +988,7 @@ qint64 CGrid::calculatePlaneIntersection(const double* plane, QVector<DVector3D>
     CBlockCut cut(*this, coordinates ? coordinates : this, plane, points, firstEnds, secondEnds, factors, triangles,
                   polygons, edgePointList, wholeLower, capacity, count, listCapacity, listCount, pointData,
                   firstData, secondData, factorData, listData);
-    return cut.cut(IVector3D(lower), IVector3D(upper));
+    return cut.cutInParallel(IVector3D(lower), IVector3D(upper));
 }
 
 void CGrid::triangulatePoints(const double* xyz, qint64 first, qint64 count, const double* normal,

@@ -164,6 +164,7 @@ private slots:
     void blockCut();
     void edgePointListHoldsEachGridEdgeOnce();
     void planeBesideBlockLeavesOutputsAlone();
+    void storageGridCutEqualsPointByPointCut();
     void twistedCellCutAcrossAllTwelveEdges();
     void triangulationOrdersPointsAroundThePolygon_data();
     void triangulationOrdersPointsAroundThePolygon();
@@ -305,6 +306,41 @@ void TestPlaneCut::planeBesideBlockLeavesOutputsAlone()
     QVERIFY(cut.polygons.isEmpty());
     // Only the boundary of the block was read to reject it.
     QVERIFY(grid.reads <= 6 * 100);
+}
+
+void TestPlaneCut::storageGridCutEqualsPointByPointCut()
+{
+    // A large storage grid is cut from its arrays, on several threads; a
+    // grid of the same points read one by one is cut on one thread. Every
+    // output must be the same, in the same order.
+    const IVector3D dims(52, 47, 45);
+    auto formula = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(0.02 * double(i) + 0.01 * std::sin(0.3 * double(j)), 0.02 * double(j) + 0.0004 * double(i * k),
+                         0.02 * double(k) + 0.01 * std::cos(0.2 * double(i + j)));
+    };
+    BlockGrid pointwise(dims, formula);
+    CGridDoublePrecision stored;
+    stored.setData(QStringLiteral("stored"), 0, dims, IVector3D(1, 1, 1), true);
+    QVERIFY(stored.allocateMemory(dims.x * dims.y * dims.z));
+    qint64 n = 0;
+    for (qint64 k = 1; k <= dims.z; ++k)
+        for (qint64 j = 1; j <= dims.y; ++j)
+            for (qint64 i = 1; i <= dims.x; ++i)
+                stored.setP(n++, formula(i, j, k));
+    for (const auto& plane : {QVector<double>{0.3, 0.5, 0.81, -1.0}, QVector<double>{0, 0, 1, -0.41},
+                              QVector<double>{1, -1, 0.2, 0.05}}) {
+        const SCut serial = runCut(&pointwise, plane.constData(), IVector3D(1, 1, 1), dims);
+        const SCut parallel = runCut(&stored, plane.constData(), IVector3D(1, 1, 1), dims);
+        QVERIFY(serial.points.size() > 1000);
+        QCOMPARE(parallel.returned, serial.returned);
+        QCOMPARE(parallel.points, serial.points);
+        QCOMPARE(parallel.firstEnds, serial.firstEnds);
+        QCOMPARE(parallel.secondEnds, serial.secondEnds);
+        QCOMPARE(parallel.factors, serial.factors);
+        QCOMPARE(parallel.triangles, serial.triangles);
+        QCOMPARE(parallel.polygons, serial.polygons);
+        QCOMPARE(parallel.edgePointList, serial.edgePointList);
+    }
 }
 
 void TestPlaneCut::twistedCellCutAcrossAllTwelveEdges()
