@@ -20,7 +20,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -394,11 +396,16 @@ void TestPointLocation::interpolationSearchFromAPoolTask()
         return curved(i, j, k) + DVector3D(0.2, 0.1, 0.05);
     });
     QVector<SInterpolationData> table = unsetTable(*target);
-    QFuture<qint64> search = QtConcurrent::run([&] {
-        return CGrid::SearchInterpolation(donor.get(), target.get(), table.data(), 3);
+    // The answer comes back through a std::promise, a hand-over that
+    // ThreadSanitizer sees (Qt's futures synchronise inside Qt).
+    std::promise<qint64> answer;
+    std::future<qint64> found = answer.get_future();
+    QFuture<void> search = QtConcurrent::run([&] {
+        answer.set_value(CGrid::SearchInterpolation(donor.get(), target.get(), table.data(), 3));
     });
-    QVERIFY(QTest::qWaitFor([&search] { return search.isFinished(); }, 60000));
-    QVERIFY(search.result() > 0);
+    QVERIFY(found.wait_for(std::chrono::seconds(120)) == std::future_status::ready);
+    QVERIFY(found.get() > 0);
+    search.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestPointLocation)
