@@ -148,6 +148,12 @@ private slots:
         QFETCH(bool, result);
         QFETCH(QStringList, seen);
         QFETCH(bool, copied);
+#if defined(__SANITIZE_THREAD__)
+        // Qt's file dialog lists folders on a thread of its own, behind locks
+        // the thread sanitizer cannot see; the normal build covers these rows.
+        if (seen.contains("Save Display File"))
+            QSKIP("Qt's file dialog reads folders on a thread the thread sanitizer cannot follow");
+#endif
         QTemporaryDir dir;
         const QString target = QDir::tempPath() + "/orvel-closing-question-copy.disp";
         QFile::remove(target);
