@@ -113,6 +113,21 @@ FileType_e classifyOpenCgns(int file)
     return FILETYPE_NONE;
 }
 
+QString cgnsError()
+{
+    return QString::fromLocal8Bit(cg_get_error());
+}
+
+void logOpenFailure(const QString& path)
+{
+    Debugger()->Debug(QStringLiteral("Failed to open for reading file: ") + path, DebugLevelLow, false, false);
+}
+
+void logCloseFailure()
+{
+    Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(cgnsError()), DebugLevelHigh, false, false);
+}
+
 } // namespace
 
 CGridIO::CGridIO() = default;
@@ -1143,16 +1158,14 @@ int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, int& coo
         if (!GridManager()->getCgnsZoneCounts(path, base, zone, fileVertices, fileCells, fileCoordinates)) {
             int file = -1;
             if (!OpenFile(&file, path)) {
-                Debugger()->Debug(QStringLiteral("Failed to open for reading file: %1").arg(path), DebugLevelLow,
-                                  false, false);
+                logOpenFailure(path);
                 return 3;
             }
             long long v = 0;
             long long c = 0;
             const bool read = ReadZoneCountsFromOpenFile(file, base, zone, v, c, fileCoordinates);
             if (cg_close(file) != CG_OK) {
-                Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(QLatin1String(cg_get_error())),
-                                  DebugLevelHigh, false, false);
+                logCloseFailure();
                 return 3;
             }
             if (!read)
@@ -1178,8 +1191,7 @@ int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, QStringL
     for (const QString& path : files) {
         int file = -1;
         if (!OpenFile(&file, path)) {
-            Debugger()->Debug(QStringLiteral("Failed to open for reading file: ") + path, DebugLevelLow, false,
-                              false);
+            logOpenFailure(path);
             return 3;
         }
         char name[64] = {0};
@@ -1199,8 +1211,7 @@ int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, QStringL
             cells += size[1];
         }
         if (cg_close(file) != CG_OK) {
-            Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(QLatin1String(cg_get_error())),
-                              DebugLevelHigh, false, false);
+            logCloseFailure();
             return 3;
         }
     }
@@ -1471,11 +1482,6 @@ bool addCell(CUnstructuredGrid* grid, int& cellIndex, qint64* nodes, int npe, in
     return true;
 }
 
-QString cgnsError()
-{
-    return QString::fromLocal8Bit(cg_get_error());
-}
-
 void logVertexOverflow(const QString& path, long long declared, long long offset, long long allocated)
 {
     Debugger()->Debug(QStringLiteral("CGNS vertex overflow in %1: zone declares %2 vertices at offset %3, but only %4 "
@@ -1485,6 +1491,33 @@ void logVertexOverflow(const QString& path, long long declared, long long offset
                           .arg(offset)
                           .arg(allocated),
                       DebugLevelHigh, false, false);
+}
+
+// Reads one piece's vertex coordinates from an open file into the arrays at
+// 'offset', never past 'capacity'; on failure the file is closed and the
+// load result returned.
+int readPieceCoordinates(const CGridIO& io, int file, const QString& path, int base, int zone, int coordinates,
+                         long long offset, long long capacity, double* x, double* y, double* z,
+                         const QVector<Axis_e>& axes, long long& n)
+{
+    n = zoneVertexCount(file, base, zone);
+    if (n < 0) {
+        cg_close(file);
+        return 3;
+    }
+    if (offset + n > capacity) {
+        logVertexOverflow(path, n, offset, capacity);
+        cg_close(file);
+        return 3;
+    }
+    const int read = io.ReadVerticesCoordinates(file, coordinates, base, zone, 1, n, offset, x, y, z, axes);
+    if (read != 0) {
+        Debugger()->Debug(QStringLiteral("failed to read vertices coordinates from CGNS file: %1").arg(cgnsError()),
+                          DebugLevelHigh, false, false);
+        cg_close(file);
+        return read;
+    }
+    return 0;
 }
 
 } // namespace
@@ -1558,8 +1591,7 @@ int CGridIO::ReadVerticesAndCells(CUnstructuredGrid* grid, const QStringList& fi
     for (const QString& path : files) {
         int file = -1;
         if (!OpenFile(&file, path)) {
-            Debugger()->Debug(QStringLiteral("Failed to open for reading file: %1").arg(path), DebugLevelLow, false,
-                              false);
+            logOpenFailure(path);
             return 3;
         }
         float version = 0;
@@ -1569,23 +1601,11 @@ int CGridIO::ReadVerticesAndCells(CUnstructuredGrid* grid, const QStringList& fi
             cg_close(file);
             return 3;
         }
-        const long long n = zoneVertexCount(file, base, zone);
-        if (n < 0) {
-            cg_close(file);
-            return 3;
-        }
-        if (offset + n > vertices) {
-            logVertexOverflow(path, n, offset, vertices);
-            cg_close(file);
-            return 3;
-        }
-        const int coordinatesRead = ReadVerticesCoordinates(file, coordinates, base, zone, 1, n, offset, x, y, z, axes);
-        if (coordinatesRead != 0) {
-            Debugger()->Debug(QStringLiteral("failed to read vertices coordinates from CGNS file: %1").arg(cgnsError()),
-                              DebugLevelHigh, false, false);
-            cg_close(file);
+        long long n = 0;
+        const int coordinatesRead =
+            readPieceCoordinates(*this, file, path, base, zone, coordinates, offset, vertices, x, y, z, axes, n);
+        if (coordinatesRead != 0)
             return coordinatesRead;
-        }
         if (!ReadBCAndCells(polygons, grid, file, base, zone, offset, polygonCounts, cellIndex)) {
             Debugger()->Debug(QStringLiteral("Failed reading bc from file: %1").arg(path), DebugLevelHigh, false,
                               false);
@@ -1897,7 +1917,7 @@ int CGridIO::GetCoordinatesFromFile(QString path, int& coordinates, int base, in
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     int file = -1;
     if (!OpenFile(&file, path)) {
-        Debugger()->Debug(QStringLiteral("Failed to open for reading file: ") + path, DebugLevelLow, false, false);
+        logOpenFailure(path);
         return 3;
     }
     if (!GetCoordinatesAmount(file, base, zone, &coordinates)) {
@@ -1905,8 +1925,7 @@ int CGridIO::GetCoordinatesFromFile(QString path, int& coordinates, int base, in
         return 5;
     }
     if (cg_close(file) != CG_OK) {
-        Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(cgnsError()), DebugLevelHigh, false,
-                          false);
+        logCloseFailure();
         return 3;
     }
     return 0;
@@ -1921,31 +1940,18 @@ int CGridIO::ReadVerticesCoordinatesFrom(QStringList files, int base, int zone, 
     for (const QString& path : files) {
         int file = -1;
         if (!OpenFile(&file, path)) {
-            Debugger()->Debug(QStringLiteral("Failed to open for reading file: ") + path, DebugLevelLow, false,
-                              false);
+            logOpenFailure(path);
             return 3;
         }
-        const long long n = zoneVertexCount(file, base, zone);
-        if (n < 0) {
-            cg_close(file);
-            return 3;
-        }
-        if (capacity >= 0 && offset + n > capacity) {
-            logVertexOverflow(path, n, offset, capacity);
-            cg_close(file);
-            return 3;
-        }
-        const int read = ReadVerticesCoordinates(file, coordinates, base, zone, 1, n, offset, x, y, z, axes);
-        if (read != 0) {
-            Debugger()->Debug(QStringLiteral("failed to read vertices coordinates from CGNS file: %1").arg(cgnsError()),
-                              DebugLevelHigh, false, false);
-            cg_close(file);
+        long long n = 0;
+        const long long bound = capacity >= 0 ? capacity : std::numeric_limits<long long>::max();
+        const int read =
+            readPieceCoordinates(*this, file, path, base, zone, coordinates, offset, bound, x, y, z, axes, n);
+        if (read != 0)
             return read;
-        }
         offsets[path] = offset;
         if (cg_close(file) != CG_OK) {
-            Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(cgnsError()), DebugLevelHigh,
-                              false, false);
+            logCloseFailure();
             return 3;
         }
         offset += n;
@@ -2070,16 +2076,6 @@ bool readBocoName(int file, int base, int zone, int bc, QString& name)
         return false;
     name = QString::fromUtf8(bcName);
     return true;
-}
-
-void logOpenFailure(const QString& path)
-{
-    Debugger()->Debug(QStringLiteral("Failed to open for reading file: ") + path, DebugLevelLow, false, false);
-}
-
-void logCloseFailure()
-{
-    Debugger()->Debug(QStringLiteral("failed to close CGNS file: %1").arg(cgnsError()), DebugLevelHigh, false, false);
 }
 
 } // namespace
