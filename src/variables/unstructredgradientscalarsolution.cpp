@@ -1,6 +1,8 @@
 // Unstructured velocity-gradient quantities.
 #include "variables/unstructredgradientscalarsolution.h"
 
+#include "variables/internal/unstructuredparents.h"
+
 #include <algorithm>
 
 CUnstructredGradientScalarSolution::CUnstructredGradientScalarSolution(
@@ -11,17 +13,8 @@ CUnstructredGradientScalarSolution::CUnstructredGradientScalarSolution(
     m_parentCount = m_parents.size();
     m_core.acquire(QStringLiteral("CUnstructredGradientScalarSolution"), m_parents, kind, simulationId, itemId,
                    timeCode, velocityX, velocityY, velocityZ);
-    m_precision = PRECISION_SINGLE;
-    long long amount = 0;
-    for (ISolution* parent : qAsConst(m_parents)) {
-        if (parent->getPrecision() == PRECISION_DOUBLE)
-            m_precision = PRECISION_DOUBLE;
-        if (auto* nodal = dynamic_cast<CUnstructredSolution*>(parent)) {
-            const long long count = nodal->getDataAmount();
-            if (count >= 1 && (amount < 1 || count < amount))
-                amount = count;
-        }
-    }
+    m_precision = parentsPrecision(m_parents);
+    const long long amount = smallestParentDataAmount(m_parents);
     if (amount >= 1)
         setDataAmount(amount);
     if (getDataAmount() < 1 && m_core.getHasField())

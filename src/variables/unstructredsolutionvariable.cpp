@@ -2,6 +2,7 @@
 #include "variables/unstructredsolutionvariable.h"
 
 #include "variables/internal/parentvectorflags.h"
+#include "variables/internal/unstructuredparents.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
@@ -21,17 +22,8 @@ CUnstructredSolutionVariable::CUnstructredSolutionVariable(const QVector<ISoluti
     m_core.acquire(simulationId, itemId, timeCode, contexts);
     m_parentIsVector = parentVectorFlags(m_variable, m_parentCount);
 
-    m_precision = PRECISION_SINGLE;
-    long long amount = 0;
-    for (ISolution* parent : qAsConst(m_parents)) {
-        if (parent->getPrecision() == PRECISION_DOUBLE)
-            m_precision = PRECISION_DOUBLE;
-        if (auto* nodal = dynamic_cast<CUnstructredSolution*>(parent)) {
-            const long long count = nodal->getDataAmount();
-            if (count >= 1 && (amount < 1 || count < amount))
-                amount = count;
-        }
-    }
+    m_precision = parentsPrecision(m_parents);
+    const long long amount = smallestParentDataAmount(m_parents);
     if (amount >= 1)
         setDataAmount(amount);
     if (getDataAmount() < 1 && m_core.getIsAcquired())
