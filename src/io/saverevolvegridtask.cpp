@@ -98,13 +98,5 @@ TaskStatus_e CSaveRevolveGridTask::SaveGrids()
             writer.writeInt(marker);
         grid->clearExtraVec();
     }
-    if (!writer.ok()) {
-        file.cancelWriting();
-        return TASK_FAILED;
-    }
-    if (isAborted()) {
-        file.cancelWriting();
-        return TASK_ABORTED;
-    }
-    return file.commit() ? TASK_SUCCESS : TASK_FAILED;
+    return finishGridFile(file, writer, isAborted());
 }

@@ -6,8 +6,10 @@
 #pragma once
 
 #include "core/ivector3d.h"
+#include "model/taskstatus.h"
 
 #include <QIODevice>
+#include <QSaveFile>
 #include <QVector>
 
 #include <cstdint>
@@ -98,3 +100,18 @@ private:
     std::vector<double> m_doubles;
     std::vector<float> m_floats;
 };
+
+// Ends a grid file's write: the new file replaces the old one only when every
+// write went through and the task was not aborted.
+inline TaskStatus_e finishGridFile(QSaveFile& file, const CPlot3DGridWriter& writer, bool aborted)
+{
+    if (!writer.ok()) {
+        file.cancelWriting();
+        return TASK_FAILED;
+    }
+    if (aborted) {
+        file.cancelWriting();
+        return TASK_ABORTED;
+    }
+    return file.commit() ? TASK_SUCCESS : TASK_FAILED;
+}
