@@ -5,6 +5,14 @@
 
 #include <QtGlobal>
 
+// The GLSL program a drawable is drawn with.
+enum Shader_e : qint32
+{
+    SHADER_VECTOR = 1,     // vector glyphs
+    SHADER_SURFACE = 2,    // surfaces, lines, points and shapes
+    SHADER_SILHOUETTE = 3, // screen-space outline of selected and highlighted objects
+};
+
 class IDrawable
 {
 public:

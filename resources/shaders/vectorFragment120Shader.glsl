@@ -1,0 +1,56 @@
+#version 120
+// Vector glyph colouring: thresholds, the skip rule, then preview,
+// highlight, selection or constant colour, or the colormap with its
+// missing-value colour. Glyphs are not lit.
+
+uniform vec4 u_nanColor;
+uniform vec4 u_highlightColor;
+uniform vec4 u_selectColor;
+uniform vec4 u_previewColor;
+uniform vec4 u_constColor;
+uniform vec3 u_colorMap;
+uniform mat3 u_thresholdMatrix; // column k: (enable, low, high) of channel k
+uniform float u_selected;
+uniform float u_highlighted;
+uniform float u_isPreview;
+
+// The view's colormap texture, texture unit 0.
+uniform sampler1D s_colormapTexture;
+
+varying float v_texCoord;
+varying float v_value;
+varying vec3 v_threshold;
+varying float v_hidden;
+
+void main()
+{
+    for (int k = 0; k < 3; ++k) {
+        vec3 channel = u_thresholdMatrix[k];
+        if (channel.x != 0.0 && (v_threshold[k] < channel.y || v_threshold[k] > channel.z))
+            discard;
+    }
+    if (v_hidden > 0.5)
+        discard;
+
+    bool preview = u_isPreview == 1.0;
+    bool highlighted = u_highlighted == 1.0;
+    bool selected = u_selected == 1.0;
+
+    vec4 color;
+    if (preview)
+        color = u_previewColor;
+    else if (highlighted)
+        color = u_highlightColor;
+    else if (selected)
+        color = u_selectColor;
+    else
+        color = u_constColor;
+
+    if (!preview && !highlighted && !selected && u_colorMap.x != 0.0) {
+        if (v_value > -1e30 && v_value < 1e30)
+            color = texture1D(s_colormapTexture, v_texCoord);
+        else
+            color = u_nanColor;
+    }
+    gl_FragColor = color;
+}

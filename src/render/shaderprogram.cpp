@@ -1,0 +1,55 @@
+// Compilation and linking of the programs' resource sources.
+#include "render/shaderprogram.h"
+
+#include "render/shadermanager.h"
+
+// Q_INIT_RESOURCE may not stand inside a namespace.
+static void registerShaderResources()
+{
+    // The sources live in this static library; register them once.
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(shaders);
+        return true;
+    }();
+    (void)registered;
+}
+
+CShaderProgram::CShaderProgram(Shader_e kind, const QString& vertexPath,
+                               const QString& geometryPath, const QString& fragmentPath)
+    : QOpenGLShaderProgram(nullptr),
+      m_eKind(kind),
+      m_vertexPath(vertexPath),
+      m_geometryPath(geometryPath),
+      m_fragmentPath(fragmentPath)
+{
+    ShaderManager()->addShader(kind, this);
+}
+
+CShaderProgram::~CShaderProgram() = default;
+
+void CShaderProgram::bindAttributes() {}
+
+void CShaderProgram::locateUniformLocations() {}
+
+bool CShaderProgram::linkShaders()
+{
+    registerShaderResources();
+    const struct
+    {
+        QOpenGLShader::ShaderTypeBit type;
+        const QString& path;
+    } stages[] = {
+        {QOpenGLShader::Vertex, m_vertexPath},
+        {QOpenGLShader::Geometry, m_geometryPath},
+        {QOpenGLShader::Fragment, m_fragmentPath},
+    };
+    for (const auto& stage : stages) {
+        if (!stage.path.isEmpty() && !addShaderFromSourceFile(stage.type, stage.path))
+            return false;
+    }
+    bindAttributes();
+    if (!link())
+        return false;
+    locateUniformLocations();
+    return true;
+}

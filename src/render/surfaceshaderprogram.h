@@ -1,0 +1,151 @@
+// CSurfaceShaderProgram is the program of surfaces, lines, points and
+// shapes (and, through CVectorShaderProgram, of vector glyphs). It binds the
+// vertex attributes to fixed locations and keeps the value last uploaded to
+// each uniform, so that a setter sends a value only when it changes.
+#pragma once
+
+#include "render/shaderprogram.h"
+
+#include <QColor>
+#include <QGenericMatrix>
+#include <QMatrix4x4>
+
+// Fixed vertex attribute locations of the surface and vector programs.
+enum SurfaceAttribute_e : int
+{
+    ATTRIBUTE_POSITION = 0,  // a_position, 3 components
+    ATTRIBUTE_NORMAL = 1,    // a_normal, 3 components
+    ATTRIBUTE_VALUE = 2,     // a_value, the colormap's scalar
+    ATTRIBUTE_THRESHOLD = 3, // a_threshold, up to three threshold values
+    ATTRIBUTE_OUTLINE = 4,   // a_isOutline, 1.0 for outline vertices
+    ATTRIBUTE_VECTOR = 5,    // a_vector, glyph vector
+    ATTRIBUTE_IJ = 6,        // a_ij, glyph numbering i, j and corner code
+};
+
+// The uniforms in the order they are looked up.
+enum SurfaceUniform_e : int
+{
+    UNIFORM_NAN_COLOR,
+    UNIFORM_HIGHLIGHT_COLOR,
+    UNIFORM_SELECT_COLOR,
+    UNIFORM_OUTLINE_COLOR,
+    UNIFORM_PREVIEW_COLOR,
+    UNIFORM_HIGHLIGHT_OUTLINE_ONLY,
+    UNIFORM_USE_OUTLINE_COLOR,
+    UNIFORM_MASK_MODE,
+    UNIFORM_MASK_COLOR,
+    UNIFORM_OUTLINE_SELECT_MODE,
+    UNIFORM_VIEW_MATRIX,
+    UNIFORM_PROJECTION_MATRIX,
+    UNIFORM_NORMAL_MATRIX,
+    UNIFORM_MODEL_MATRIX,
+    UNIFORM_CONST_COLOR,
+    UNIFORM_ALPHA_VALUE,
+    UNIFORM_ENABLE_LIGHT,
+    UNIFORM_COLOR_MAP,
+    UNIFORM_THRESHOLD_MATRIX,
+    UNIFORM_SELECTED,
+    UNIFORM_HIGHLIGHTED,
+    UNIFORM_IS_PREVIEW,
+    UNIFORM_VEC_PLANE,
+    UNIFORM_VEC_HEAD_SCALE,
+    UNIFORM_VEC_BODY_SCALE,
+    UNIFORM_VEC_SKIP,
+    SURFACE_UNIFORM_COUNT
+};
+
+class CSurfaceShaderProgram : public CShaderProgram
+{
+public:
+    CSurfaceShaderProgram();
+
+    void bindAttributes() override;
+    void locateUniformLocations() override;
+
+    // -1 until located, and for a uniform the linked program lacks.
+    int getUniformLocation(SurfaceUniform_e uniform) const { return m_nLocation[uniform]; }
+    // GLSL name of a uniform.
+    static const char* uniformName(SurfaceUniform_e uniform);
+
+    // ---- Cached setters: each sends the value only when it differs from
+    // the last one sent (a NaN always differs) and does nothing at all for a
+    // uniform at location -1. The program must be bound.
+    void setConstColor(const QColor& color);
+    void setModelMatrix(const QMatrix4x4& matrix);
+    void setViewMatrix(const QMatrix4x4& matrix);
+    void setProjectionMatrix(const QMatrix4x4& matrix);
+    // With store, the matrix also becomes the current normal matrix.
+    void setNormalMatrix(const QMatrix3x3& matrix, bool store);
+    // Sends the current normal matrix again, after a drawable sent its own.
+    void applyNormalMatrix();
+    // Column k is (enable, low, high) of threshold channel k.
+    void setThresholdMatrix(const QMatrix3x3& matrix);
+    void clearThresholdMatrix();
+    // (enable, minimum, maximum).
+    void setColorMap(float enable, float minimum, float maximum);
+    void setAlphaValue(float value);
+    // 0 no light, 1 simple, 2 directional.
+    void setEnableLight(float value);
+    void setSelected(float value);
+    void setHighlighted(float value);
+    void setPreview(float value);
+    // 0 none, 1 XY, 2 XZ, 3 YZ, 4 the surface plane.
+    void setVecPlane(float value);
+    void setVecHeadScale(float value);
+    void setVecBodyScale(float value);
+    void setVecSkip(float value);
+    void setHighlightOutlineOnly(float value);
+    void setMaskMode(float value);
+    void setOutlineSelectMode(float value);
+
+    // Uncached: the global colours, set once per link and preference change,
+    // and the mask colour, set twice per outline pass.
+    void setColorUniform(SurfaceUniform_e uniform, const QColor& color);
+    void setUseOutlineColor(float value);
+
+    // The generic value of a_value for immediate-mode drawing (also inside
+    // display lists), sent only when it differs from the last one sent.
+    void setValueAttribute(float value);
+
+    // The view matrix last sent.
+    const QMatrix4x4& getViewMatrix() const { return m_viewMatrixCache; }
+    // The normal matrix the view stored for the frame.
+    const QMatrix3x3& getCurrentNormalMatrix() const { return m_currentNormalMatrix; }
+    // GL calls that sent a value, over the program's life.
+    qint64 getUploadCount() const { return m_nUploadCount; }
+
+protected:
+    CSurfaceShaderProgram(Shader_e kind, const QString& vertexPath, const QString& fragmentPath);
+
+private:
+    void initialiseCaches();
+    void setCachedFloat(SurfaceUniform_e uniform, float& cache, float value);
+    void setCachedMatrix(SurfaceUniform_e uniform, QMatrix4x4& cache, const QMatrix4x4& value);
+    void setCachedMatrix(SurfaceUniform_e uniform, QMatrix3x3& cache, const QMatrix3x3& value);
+
+    int m_nLocation[SURFACE_UNIFORM_COUNT];
+    QMatrix3x3 m_currentNormalMatrix;
+    qint64 m_nUploadCount = 0;
+
+    // Values last sent; they start at values no real upload has.
+    QMatrix4x4 m_modelMatrixCache;
+    QMatrix4x4 m_viewMatrixCache;
+    QMatrix4x4 m_projectionMatrixCache;
+    QMatrix3x3 m_normalMatrixCache;
+    QMatrix3x3 m_thresholdMatrixCache;
+    QColor m_constColorCache;
+    float m_fColorMapCache[3];
+    float m_fAlphaCache;
+    float m_fLightCache;
+    float m_fSelectedCache;
+    float m_fHighlightedCache;
+    float m_fPreviewCache;
+    float m_fVecPlaneCache;
+    float m_fVecHeadScaleCache;
+    float m_fVecBodyScaleCache;
+    float m_fVecSkipCache;
+    float m_fHighlightOutlineOnlyCache;
+    float m_fMaskModeCache;
+    float m_fOutlineSelectModeCache;
+    float m_fValueAttributeCache;
+};

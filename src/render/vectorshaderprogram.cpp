@@ -1,0 +1,8 @@
+// The vector glyph program's sources.
+#include "render/vectorshaderprogram.h"
+
+CVectorShaderProgram::CVectorShaderProgram()
+    : CSurfaceShaderProgram(SHADER_VECTOR, QStringLiteral(":/shaders/vectorVertex120Shader.glsl"),
+                            QStringLiteral(":/shaders/vectorFragment120Shader.glsl"))
+{
+}
