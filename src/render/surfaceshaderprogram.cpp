@@ -35,13 +35,13 @@ bool sameElements(const T* a, const T* b, int count)
 
 CSurfaceShaderProgram::CSurfaceShaderProgram()
     : CSurfaceShaderProgram(SHADER_SURFACE, QStringLiteral(":/shaders/surfaceVertexShader.glsl"),
-                            QStringLiteral(":/shaders/surfaceFragmentShader.glsl"))
+                            QString(), QStringLiteral(":/shaders/surfaceFragmentShader.glsl"))
 {
 }
 
 CSurfaceShaderProgram::CSurfaceShaderProgram(Shader_e kind, const QString& vertexPath,
-                                             const QString& fragmentPath)
-    : CShaderProgram(kind, vertexPath, QString(), fragmentPath)
+                                             const QString& geometryPath, const QString& fragmentPath)
+    : CShaderProgram(kind, vertexPath, geometryPath, fragmentPath)
 {
     std::fill(std::begin(m_nLocation), std::end(m_nLocation), -1);
     initialiseCaches();

@@ -115,7 +115,8 @@ public:
     qint64 getUploadCount() const { return m_nUploadCount; }
 
 protected:
-    CSurfaceShaderProgram(Shader_e kind, const QString& vertexPath, const QString& fragmentPath);
+    CSurfaceShaderProgram(Shader_e kind, const QString& vertexPath, const QString& geometryPath,
+                          const QString& fragmentPath);
 
 private:
     void initialiseCaches();

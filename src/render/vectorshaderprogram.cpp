@@ -2,7 +2,7 @@
 #include "render/vectorshaderprogram.h"
 
 CVectorShaderProgram::CVectorShaderProgram()
-    : CSurfaceShaderProgram(SHADER_VECTOR, QStringLiteral(":/shaders/vectorVertex120Shader.glsl"),
+    : CSurfaceShaderProgram(SHADER_VECTOR, QStringLiteral(":/shaders/vectorVertex120Shader.glsl"), QString(),
                             QStringLiteral(":/shaders/vectorFragment120Shader.glsl"))
 {
 }

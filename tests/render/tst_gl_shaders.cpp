@@ -108,6 +108,7 @@ private slots:
     void registryKeepsFirstProgramOfAKind();
     void secondLinkCompilesNothing();
     void missingUniformsAreSkipped();
+    void geometryVariantDrawsGlyphs();
     void globalColoursFollowPreferences_data();
     void globalColoursFollowPreferences();
     void uploadsOnlyChanges();
@@ -152,6 +153,8 @@ void TestGlShaders::colormapColours_data()
     addPathRows("missing value 1e31", [&](QTestData& d) { d << 1e31f << -2.0f << 6.0f << nan; });
     addPathRows("missing value -1e31", [&](QTestData& d) { d << -1e31f << -2.0f << 6.0f << nan; });
     addPathRows("constant field", [&](QTestData& d) { d << 0.7f << 0.7f << 0.7f << first; });
+    // Maximum equal to minimum: no division, whatever the value.
+    addPathRows("empty range, value above it", [&](QTestData& d) { d << 0.75f << 0.7f << 0.7f << first; });
 }
 
 void TestGlShaders::colormapColours()
@@ -467,11 +470,23 @@ void TestGlShaders::secondLinkCompilesNothing()
 namespace {
 
 // A surface-kind program whose sources use none of the surface uniforms.
+// The unused GLSL 1.50 vector variant with its geometry stage.
+class GeometryVectorProgram : public CSurfaceShaderProgram
+{
+public:
+    GeometryVectorProgram()
+        : CSurfaceShaderProgram(SHADER_VECTOR, QStringLiteral(":/shaders/vectorVertexShader.glsl"),
+                                QStringLiteral(":/shaders/vectorGeometryshader.glsl"),
+                                QStringLiteral(":/shaders/vectorFragmentShader.glsl"))
+    {
+    }
+};
+
 class BareProgram : public CSurfaceShaderProgram
 {
 public:
     BareProgram(const QString& vertexPath, const QString& fragmentPath)
-        : CSurfaceShaderProgram(SHADER_SURFACE, vertexPath, fragmentPath)
+        : CSurfaceShaderProgram(SHADER_SURFACE, vertexPath, QString(), fragmentPath)
     {
     }
 };
@@ -539,6 +554,41 @@ void TestGlShaders::missingUniformsAreSkipped()
     vector->setMaskMode(1.0f);
     QCOMPARE(vector->getUploadCount(), before);
     vector->release();
+}
+
+void TestGlShaders::geometryVariantDrawsGlyphs()
+{
+    GeometryVectorProgram program;
+    QVERIFY(ShaderManager()->getShader(SHADER_VECTOR) != &program);
+    QVERIFY(program.linkShaders());
+    QCOMPARE(program.shaders().size(), 3);
+
+    m_gl.beginFrame(Qt::black);
+    QVERIFY(program.bind());
+    program.setProjectionMatrix(m_gl.projection());
+    program.setViewMatrix(QMatrix4x4());
+    m_gl.resetDrawableUniforms(&program);
+    program.setVecSkip(1.0f);
+    // One point per glyph, numbered along i.
+    QOpenGLFunctions_2_1* gl = m_gl.legacy();
+    gl->glBegin(GL_POINTS);
+    for (int glyph = 0; glyph < 6; ++glyph) {
+        gl->glVertexAttrib3f(ATTRIBUTE_VECTOR, 0, 36, 0);
+        gl->glVertexAttrib3f(ATTRIBUTE_IJ, glyph, -1, 0);
+        gl->glVertex3f(7.5f + 10.0f * glyph, 10.5f, 0);
+    }
+    gl->glEnd();
+    program.release();
+
+    const QImage image = m_gl.grab();
+    for (int glyph = 0; glyph < 6; ++glyph) {
+        const QColor body = GlFixture::pixelAt(image, 7 + 10 * glyph, 24);
+        QVERIFY2((body == QColor(Qt::white)) == (glyph % 2 == 0),
+                 qPrintable(QStringLiteral("glyph %1: %2").arg(glyph).arg(describe(body))));
+    }
+    const RenderCheckResult check =
+        checkAgainstReference(image, QStringLiteral("vector_row_skip1"), 8, 4, QStringLiteral("geometry"));
+    QVERIFY2(check.passed, qPrintable(check.message));
 }
 
 void TestGlShaders::globalColoursFollowPreferences_data()
