@@ -28,7 +28,8 @@ public:
 
     CRawModel();
     // Deletes the buffers; the vertex array object goes with deleteLater.
-    ~CRawModel();
+    // Virtual, so that a surface model deleted through this class is whole.
+    virtual ~CRawModel();
     CRawModel(const CRawModel&) = delete;
     CRawModel& operator=(const CRawModel&) = delete;
 
