@@ -1,8 +1,9 @@
 // CNubraModule so far: its type and name, the start-up pruning of the
-// solver's choice lists, its item type names, and empty answers where the
-// module base has no default.
+// solver's choice lists, the reading of the solver's resources, its item type
+// names, and empty answers where the module base has no default.
 #include "modules/nubra/nubramodule.h"
 
+#include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/thermotables.h"
 
@@ -30,6 +31,14 @@ void pruneValueList(QVector<int>& list, Filter include)
 CNubraModule::CNubraModule()
     : CModuleInterface(MODULE_NUBRA, QStringLiteral("Nubra"))
 {
+}
+
+void CNubraModule::initializeData()
+{
+    ExtractP3DData();
+    ExtractLogData();
+    ExtractVyreComponents();
+    CModuleInterface::initializeData();
 }
 
 void CNubraModule::pruneOptionLists()

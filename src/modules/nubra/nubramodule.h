@@ -1,7 +1,8 @@
 // CNubraModule is the module of the structured overset solver Nubra: its cases,
 // runs and the menus, toolbars and docks it brings to the main window.
 // So far it answers with its type and name, trims the solver's choice lists
-// when the main window starts it, and names its item types.
+// when the main window starts it, reads the solver's resources when it is
+// initialised, and names its item types.
 #pragma once
 
 #include "modules/nubra/solver/nubraenums.h"
@@ -15,6 +16,10 @@ class CNubraModule : public QObject, public CModuleInterface
 
 public:
     CNubraModule();
+
+    // Reads the solver help texts and the species database (output functions,
+    // log parameters, components, in this order) before anything else.
+    void initializeData() override;
 
     // Removes, once per process, the values that the running application does
     // not offer from the convection-flux, mass-diffusion, chemical-kinetics,

@@ -1,7 +1,9 @@
 // The Nubra module as the main window starts it: its pruning of the solver's
 // value lists (the window state of the option tables) and its item type names.
 #include "modules/nubra/nubramodule.h"
+#include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/schemetables.h"
+#include "modules/nubra/solver/solver.h"
 #include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/solver/support/optiontablecases.h"
 
@@ -22,6 +24,8 @@ private slots:
     void prunedLists_data();
     void prunedLists();
     void filters();
+    void settingsDefaultsFollowPrunedLists();
+    void initializeDataReadsResources();
     void itemTypeName_data();
     void itemTypeName();
 };
@@ -89,6 +93,30 @@ void TestNubraModule::filters()
     for (int v = 0; v < 3; ++v) {
         QVERIFY(module.IncludeChemicalKinetics(static_cast<ChemicalKinetics_e>(v)));
     }
+}
+
+void TestNubraModule::settingsDefaultsFollowPrunedLists()
+{
+    CSolver solver;
+    // "2 or first": 2 was pruned, so the first value, 0.
+    QCOMPARE(solver.getNeqScheme(), qint64(0));
+    QCOMPARE(solver.getTransportModel(), qint64(1));
+    QCOMPARE(solver.getConvectionFlux(), qint64(0));
+    QCOMPARE(solver.getChemicalEquillibrium(), qint64(0));
+    // Storing the new default leaves no entry.
+    solver.setNeqScheme(0);
+    QVERIFY(solver.isEmpty());
+}
+
+void TestNubraModule::initializeDataReadsResources()
+{
+    QVERIFY(getComponentNameList().isEmpty());
+    CNubraModule module;
+    module.initializeData();
+    QCOMPARE(getComponentNameList().mid(0, 2), (QStringList{"N2", "O2"}));
+    QCOMPARE(getComponent11Species().size(), 11);
+    QVERIFY(getLogParameterExtractedNames(TAMRIX_SOLVER_TALMO).contains(QStringLiteral("STIME")));
+    QVERIFY(getOutputParameterExtractedNames(TAMRIX_SOLVER_NUBRA).contains(QStringLiteral("xyzb")));
 }
 
 void TestNubraModule::itemTypeName_data()

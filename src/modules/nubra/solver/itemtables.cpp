@@ -2,17 +2,7 @@
 #include "modules/nubra/solver/itemtables.h"
 
 #include "modules/nubra/solver/internal/optiontablestore.h"
-
-// Q_INIT_RESOURCE may not stand inside a namespace; the icons live in this
-// static library.
-static void registerNubraSolverResources()
-{
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(nubrasolver);
-        return true;
-    }();
-    (void)registered;
-}
+#include "modules/nubra/solver/internal/solverresources.h"
 
 namespace {
 
