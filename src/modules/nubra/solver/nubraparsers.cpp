@@ -27,6 +27,14 @@ const QStringList& airSpecies()
     return species;
 }
 
+// The list of a solver variant; an empty list for a value outside 0 to 2
+// rather than a read past the array.
+const QStringList& variantList(const QStringList (&lists)[kVariantCount], int variant)
+{
+    static const QStringList none;
+    return variant >= 0 && variant < kVariantCount ? lists[variant] : none;
+}
+
 void reportReadError(const QString& text)
 {
     const QString title = QCoreApplication::translate("CNubraModule", "Read Error");
@@ -170,27 +178,27 @@ void ExtractVyreComponents()
 
 const QStringList& getLogParameterExtractedNames(TamrixSolver_e variant)
 {
-    return optionTables().g_sLogParameterExtractedNames[variant];
+    return variantList(optionTables().g_sLogParameterExtractedNames, variant);
 }
 
 const QStringList& getLogParameterExtractedDescription(TamrixSolver_e variant)
 {
-    return optionTables().g_sLogParameterExtractedDescription[variant];
+    return variantList(optionTables().g_sLogParameterExtractedDescription, variant);
 }
 
 const QStringList& getOutputParameterExtractedNames(TamrixSolver_e variant)
 {
-    return optionTables().g_sOutputParameterExtractedNames[variant];
+    return variantList(optionTables().g_sOutputParameterExtractedNames, variant);
 }
 
 const QStringList& getOutputParameterExtractedFileNames(TamrixSolver_e variant)
 {
-    return optionTables().g_sOutputParameterExtractedFileNames[variant];
+    return variantList(optionTables().g_sOutputParameterExtractedFileNames, variant);
 }
 
 const QStringList& getOutputParameterExtractedDescription(TamrixSolver_e variant)
 {
-    return optionTables().g_sOutputParameterExtractedDescription[variant];
+    return variantList(optionTables().g_sOutputParameterExtractedDescription, variant);
 }
 
 const QStringList& getComponentNameList()

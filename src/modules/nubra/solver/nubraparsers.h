@@ -20,7 +20,7 @@ void ExtractLogData();
 // 11-species sets.
 void ExtractVyreComponents();
 
-// The variant argument must be 0, 1 or 2.
+// For the variants 0, 1 and 2; any other value gives an empty list.
 const QStringList& getLogParameterExtractedNames(TamrixSolver_e variant);
 const QStringList& getLogParameterExtractedDescription(TamrixSolver_e variant);
 const QStringList& getOutputParameterExtractedNames(TamrixSolver_e variant);

@@ -238,6 +238,9 @@ void TestNubraParsers::shippedResources()
             QVERIFY(!getOutputParameterExtractedDescription(variant).at(k).isEmpty());
         }
     }
+    // A variant outside the three gives an empty list, not a read past them.
+    QVERIFY(getLogParameterExtractedNames(static_cast<TamrixSolver_e>(3)).isEmpty());
+    QVERIFY(getOutputParameterExtractedFileNames(static_cast<TamrixSolver_e>(-1)).isEmpty());
     // The Vyre text holds the plain one's entries and more.
     for (const QString& name : getLogParameterExtractedNames(TAMRIX_SOLVER_NUBRA)) {
         QVERIFY(getLogParameterExtractedNames(TAMRIX_SOLVER_VYRE).contains(name));
