@@ -5,12 +5,13 @@ set(ORVEL_SRC_DIR ${PROJECT_SOURCE_DIR}/src)
 set(ORVEL_ALL_LIBS "" CACHE INTERNAL "")
 set(ORVEL_NONGUI_LIBS "" CACHE INTERNAL "")
 
-# orvel_library(<name> <folder> [GUI] [DEPS targets...])
-# Builds src/<folder>/*.cpp (and *.qrc) into the static library orvel_<name>.
+# orvel_library(<name> <folder> [GUI] [EXCLUDE subfolders...] [DEPS targets...])
+# Builds src/<folder>/*.cpp (and *.qrc) into the static library orvel_<name>,
+# leaving out the named subfolders (libraries of their own).
 # A folder without sources yet makes an empty interface target so that
 # dependants can name it already.
 function(orvel_library name folder)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "EXCLUDE;DEPS" ${ARGN})
   if(ARG_GUI AND ORVEL_NONGUI_ONLY)
     return()
   endif()
@@ -19,6 +20,9 @@ function(orvel_library name folder)
     ${ORVEL_SRC_DIR}/${folder}/*.h ${ORVEL_SRC_DIR}/${folder}/*.qrc
     ${ORVEL_SRC_DIR}/${folder}/*.ui)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${ORVEL_SRC_DIR}/${folder}/${sub}/")
+  endforeach()
   set(target orvel_${name})
   set(deps "")
   foreach(d IN LISTS ARG_DEPS)

@@ -87,6 +87,10 @@ void CModuleInterface::setBatchMode()
 {
 }
 
+void CModuleInterface::pruneOptionLists()
+{
+}
+
 bool CModuleInterface::hasPreferencesWidget() const
 {
     return false;

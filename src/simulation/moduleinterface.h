@@ -54,6 +54,10 @@ public:
     virtual void hideWidgets() = 0;
     virtual void showWidgets(qint64 simulationId) = 0;
     virtual void setBatchMode() = 0;
+    // Called once on every module while the main window starts, after all
+    // modules exist and before initializeData; a batch run never calls it.
+    // A module trims the process-wide choice lists it offers here.
+    virtual void pruneOptionLists() = 0;
 
     virtual bool hasPreferencesWidget() const = 0;
     virtual QWidget* getPreferencesWidget(CPreferences* preferences) const = 0;
@@ -124,6 +128,8 @@ public:
     // plain action of the module; deletes nothing.
     void hideWidgets() override;
     void setBatchMode() override;
+    // Nothing to trim by default.
+    void pruneOptionLists() override;
 
     bool hasPreferencesWidget() const override;
     QWidget* getPreferencesWidget(CPreferences* preferences) const override;

@@ -1,13 +1,94 @@
-// CNubraModule so far: its type and name, and empty answers where the module
-// base has no default.
+// CNubraModule so far: its type and name, the start-up pruning of the
+// solver's choice lists, the reading of the solver's resources, its item type
+// names, and empty answers where the module base has no default.
 #include "modules/nubra/nubramodule.h"
+
+#include "modules/nubra/solver/nubraparsers.h"
+#include "modules/nubra/solver/schemetables.h"
+#include "modules/nubra/solver/thermotables.h"
 
 #include <QAction>
 #include <QMenu>
 
+#include <mutex>
+
+namespace {
+
+// Walks the list from its last value to its first and removes each value the
+// filter rejects; the others keep their order.
+template <class Enum, class Filter>
+void pruneValueList(QVector<int>& list, Filter include)
+{
+    for (int i = list.size() - 1; i >= 0; --i) {
+        if (!include(static_cast<Enum>(list.at(i)))) {
+            list.remove(i);
+        }
+    }
+}
+
+} // namespace
+
 CNubraModule::CNubraModule()
     : CModuleInterface(MODULE_NUBRA, QStringLiteral("Nubra"))
 {
+}
+
+void CNubraModule::initializeData()
+{
+    ExtractP3DData();
+    ExtractLogData();
+    ExtractVyreComponents();
+    CModuleInterface::initializeData();
+}
+
+void CNubraModule::pruneOptionLists()
+{
+    static std::once_flag pruned;
+    std::call_once(pruned, [this] {
+        pruneValueList<ConvectionFlux_e>(getConvectionFluxValueList(),
+                                         [this](ConvectionFlux_e v) { return IncludeConvectionFlux(v); });
+        pruneValueList<MassDiffusion_e>(getMassDiffusionValueList(),
+                                        [this](MassDiffusion_e v) { return IncludeMassDiffusion(v); });
+        pruneValueList<ChemicalKinetics_e>(getChemicalKineticsValueList(),
+                                           [this](ChemicalKinetics_e v) { return IncludeChemicalKinetics(v); });
+        pruneValueList<TransportModel_e>(getTransportModelValueList(),
+                                         [this](TransportModel_e v) { return IncludeTransportModel(v); });
+        pruneValueList<ChemicalEquillibrium_e>(
+            getChemicalEquillibriumValueList(),
+            [this](ChemicalEquillibrium_e v) { return IncludeChemicalEquillibrium(v); });
+        pruneValueList<NeqScheme_e>(getNeqSchemeValueList(), [this](NeqScheme_e v) { return IncludeNeqScheme(v); });
+    });
+}
+
+bool CNubraModule::IncludeConvectionFlux(ConvectionFlux_e value) const
+{
+    return value != CONVECTION_FLUX_AUSM_JCAM13 && value != CONVECTION_FLUX_LDFSS_JCAM13
+        && value != CONVECTION_FLUX_AUFSR_JCAM13;
+}
+
+bool CNubraModule::IncludeMassDiffusion(MassDiffusion_e) const
+{
+    return true;
+}
+
+bool CNubraModule::IncludeChemicalKinetics(ChemicalKinetics_e) const
+{
+    return true;
+}
+
+bool CNubraModule::IncludeTransportModel(TransportModel_e value) const
+{
+    return value != TRANSPORT_MODEL_GUPTA;
+}
+
+bool CNubraModule::IncludeChemicalEquillibrium(ChemicalEquillibrium_e value) const
+{
+    return value != CHEMICAL_EQUILIBRIUM_GUPTA;
+}
+
+bool CNubraModule::IncludeNeqScheme(NeqScheme_e value) const
+{
+    return value == NEQ_SCHEME_MEAN_FLOW;
 }
 
 void CNubraModule::showWidgets(qint64)
@@ -42,9 +123,14 @@ QString CNubraModule::getCategoryName(qint64) const
     return {};
 }
 
-QString CNubraModule::getItemTypeName(qint64) const
+QString CNubraModule::getItemTypeName(qint64 itemType) const
 {
-    return {};
+    static const char* const names[] = {"Zone", "Body",     "Collar",     "Phantom", "Formation",
+                                        "Forcing", "Log", "Integrator", "Vertex"};
+    if (itemType < 0 || itemType >= static_cast<qint64>(sizeof(names) / sizeof(names[0]))) {
+        return QStringLiteral("Unknown");
+    }
+    return QString::fromLatin1(names[itemType]);
 }
 
 QIcon CNubraModule::getCategoryIcon(qint64) const
