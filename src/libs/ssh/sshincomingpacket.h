@@ -174,6 +174,8 @@ public:
     void consumeData(const QByteArray &buffer, int *offset);
 
     void reset();
+    // Installs the server-to-client keys of a finished key exchange.
+    void recreateKeys(const SshKeyExchangeOutcome &kex) { m_decrypter->deriveKeys(kex); }
     SshDecryptionFacility &decrypter() { return *m_decrypter; }
     quint32 sequenceNumber() const { return m_serverSeqNr - 1; }
     quint32 serverSequenceCounter() const { return m_serverSeqNr; }

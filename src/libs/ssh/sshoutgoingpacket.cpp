@@ -196,6 +196,12 @@ void SshOutgoingPacket::generateSignedPublicKeyRequestBody(const QByteArray &use
                                                            const QByteArray &service,
                                                            const QByteArray &keyBlob)
 {
+    if (keyBlob.isEmpty()) { // the key loaded from the key file
+        appendUserAuthHeader(userName, service, "publickey").appendBool(true)
+            .appendString(m_encrypter.authenticationAlgorithmName())
+            .appendString(m_encrypter.authenticationPublicKeyBlob());
+        return;
+    }
     appendUserAuthHeader(userName, service, "publickey").appendBool(true)
         .appendString(SshAlgorithmLists::signatureAlgorithmOfKeyBlob(keyBlob))
         .appendString(keyBlob);
@@ -207,7 +213,11 @@ void SshOutgoingPacket::generatePublicKeyAuthPacket(const QByteArray &userName,
                                                     const QByteArray &signature)
 {
     generateSignedPublicKeyRequestBody(userName, service, keyBlob);
-    appendString(signature).finalize();
+    if (keyBlob.isEmpty())
+        appendString(m_encrypter.signWithAuthenticationKey(unfinishedPayload()));
+    else
+        appendString(signature);
+    finalize();
 }
 
 void SshOutgoingPacket::generatePublicKeyQueryPacket(const QByteArray &userName,

@@ -1,6 +1,7 @@
 // Building and writing the client's messages.
 #include "sshsendfacility.h"
 
+#include "sshagent.h"
 #include "sshlogging.h"
 
 #include <QTcpSocket>
@@ -84,6 +85,33 @@ void SshSendFacility::sendPublicKeyAuthPacket(const QByteArray &user, const QByt
 {
     m_outgoingPacket.generatePublicKeyAuthPacket(user, service, keyBlob, signature);
     sendPacket();
+}
+
+void SshSendFacility::sendPublicKeyQueryPacket(const QByteArray &user, const QByteArray &service,
+                                               const QByteArray &keyBlob)
+{
+    SshOutgoingPacket signedRequest(m_encrypter, m_clientSeqNr);
+    signedRequest.generateSignedPublicKeyRequestBody(user, service, keyBlob);
+    const QByteArray dataToSign = AbstractSshPacket::encodeString(m_encrypter.sessionIdentifier())
+        + signedRequest.unfinishedPayload();
+    SshAgent::storeSigningData(keyBlob, dataToSign, agentToken());
+    m_outgoingPacket.generatePublicKeyQueryPacket(user, service, keyBlob);
+    sendPacket();
+}
+
+uint SshSendFacility::agentToken() const
+{
+    return qHash(m_encrypter.sessionIdentifier(), 0);
+}
+
+void SshSendFacility::createAuthenticationKey(const QByteArray &privKeyFileContents)
+{
+    m_encrypter.createAuthenticationKey(privKeyFileContents);
+}
+
+void SshSendFacility::recreateKeys(const SshKeyExchangeOutcome &kex)
+{
+    m_encrypter.deriveKeys(kex);
 }
 
 void SshSendFacility::sendKeyboardInteractiveAuthPacket(const QByteArray &user,

@@ -36,6 +36,13 @@ public:
                                 const QByteArray &pwd);
     void sendPublicKeyAuthPacket(const QByteArray &user, const QByteArray &service,
                                  const QByteArray &keyBlob, const QByteArray &signature);
+    // Stores what a signature will cover with the agent (token: the session
+    // identifier's hash), then sends the query for the agent's key.
+    void sendPublicKeyQueryPacket(const QByteArray &user, const QByteArray &service,
+                                  const QByteArray &keyBlob);
+    void createAuthenticationKey(const QByteArray &privKeyFileContents);
+    void recreateKeys(const SshKeyExchangeOutcome &kex);
+    uint agentToken() const;
     void sendKeyboardInteractiveAuthPacket(const QByteArray &user, const QByteArray &service);
     void sendInfoResponsePacket(const QStringList &responses);
     void sendRequestFailurePacket();
