@@ -226,8 +226,12 @@ void SshAgent::handleIncomingPacket()
             handleSignaturePacket();
             break;
         default:
+            // Not an answer: the request in flight stays in flight (sending
+            // it again would draw a second, unrequested answer).
             qCWarningSsh("unexpected message type from agent: %d",
                          int(quint8(m_incomingPacket.data.at(0))));
+            m_incomingPacket.invalidate();
+            return;
         }
     } catch (const SshPacketParseException &) {
         qCWarningSsh("received malformed packet from agent");
@@ -250,7 +254,12 @@ void SshAgent::handleIdentitiesPacket()
         throw ProtocolError();
     }
     m_pendingRequests.removeFirst();
-    const QByteArray &data = m_incomingPacket.data;
+    m_keys = parseIdentitiesAnswer(m_incomingPacket.data);
+    emit keysUpdated();
+}
+
+QList<QByteArray> SshAgent::parseIdentitiesAnswer(const QByteArray &data)
+{
     quint32 offset = 1;
     const quint32 keyCount = SshPacketParser::readUint32(data, &offset);
     qCDebugSsh("packet contains %u keys", keyCount);
@@ -264,8 +273,13 @@ void SshAgent::handleIdentitiesPacket()
         qCDebugSsh("adding key of type %s", algoName.constData());
         keys << key;
     }
-    m_keys = keys;
-    emit keysUpdated();
+    return keys;
+}
+
+QByteArray SshAgent::parseSignResponse(const QByteArray &data)
+{
+    quint32 offset = 1;
+    return SshPacketParser::readString(data, &offset);
 }
 
 void SshAgent::handleSignaturePacket()
@@ -280,8 +294,7 @@ void SshAgent::handleSignaturePacket()
         qCDebugSsh("%s", "signature packet was not requested");
         throw ProtocolError();
     }
-    quint32 offset = 1;
-    const QByteArray signature = SshPacketParser::readString(m_incomingPacket.data, &offset);
+    const QByteArray signature = parseSignResponse(m_incomingPacket.data);
     qCDebugSsh("signature of %d bytes for token %u", signature.size(), request.token);
     emit signatureAvailable(request.key, signature, request.token);
 }

@@ -34,6 +34,11 @@ public:
 
     ~SshAgent() override;
 
+    // Readers of the agent's answers (message number included); they throw
+    // SshPacketParseException on a malformed message.
+    static QList<QByteArray> parseIdentitiesAnswer(const QByteArray &message);
+    static QByteArray parseSignResponse(const QByteArray &message);
+
 signals:
     void errorOccurred();
     void keysUpdated();
