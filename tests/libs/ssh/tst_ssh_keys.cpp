@@ -10,6 +10,7 @@
 #include <libs/ssh/sshhostkeydatabase.h>
 #include <libs/ssh/sshincomingpacket.h>
 #include <libs/ssh/sshoutgoingpacket.h>
+#include <libs/ssh/sshpacketparser.h>
 #include <libs/ssh/sshpassphraseprompt.h>
 
 #include <QDir>
@@ -138,6 +139,7 @@ private slots:
     void keyFiles();
     void signaturesVerifyInPython();
     void keyCaching();
+    void publicKeyRequests();
     void openSshContainer_data();
     void openSshContainer();
     void pemEdgeCases_data();
@@ -294,6 +296,52 @@ void SshKeysTest::keyCaching()
     QVERIFY(load(facility, "garbage").startsWith("error 5"));
     QVERIFY(facility.authenticationKeyType().isEmpty());
     QCOMPARE(load(facility, ed), QString("ok ssh-ed25519"));
+}
+
+void SshKeysTest::publicKeyRequests()
+{
+    QStringList verifyLines;
+    for (const char *name : {"rsa2048_openssh", "ed25519_openssh", "ecdsa384_pkcs8"}) {
+        SshEncryptionFacility facility;
+        QVERIFY(load(facility, readFile(m_dir.filePath(name))).startsWith("ok"));
+        quint32 seqNr = 0;
+        SshOutgoingPacket packet(facility, seqNr);
+
+        // The query names the key's signature algorithm and carries its blob.
+        packet.generatePublicKeyQueryPacket("alice", "ssh-connection",
+                                            facility.authenticationPublicKeyBlob());
+        QByteArray payload = packet.payload();
+        quint32 offset = 1;
+        QCOMPARE(SshPacketParser::readString(payload, &offset), QByteArray("alice"));
+        QCOMPARE(SshPacketParser::readString(payload, &offset), QByteArray("ssh-connection"));
+        QCOMPARE(SshPacketParser::readString(payload, &offset), QByteArray("publickey"));
+        QCOMPARE(SshPacketParser::readBool(payload, &offset), false);
+        const QByteArray algorithm = SshPacketParser::readString(payload, &offset);
+        QCOMPARE(algorithm, QByteArray(name).startsWith("rsa") ? QByteArray("rsa-sha2-512")
+                                                              : facility.authenticationKeyType());
+        QCOMPARE(SshPacketParser::readString(payload, &offset), facility.authenticationPublicKeyBlob());
+        QCOMPARE(int(offset), payload.size());
+
+        // The signed request with the key file's key: the signature covers
+        // string(session id) and the payload up to the key blob.
+        packet.generatePublicKeyAuthPacket("alice", "ssh-connection", QByteArray(), QByteArray());
+        payload = packet.payload();
+        offset = 1;
+        for (int i = 0; i < 3; ++i)
+            SshPacketParser::readString(payload, &offset);
+        QCOMPARE(SshPacketParser::readBool(payload, &offset), true);
+        QCOMPARE(SshPacketParser::readString(payload, &offset), algorithm);
+        QCOMPARE(SshPacketParser::readString(payload, &offset), facility.authenticationPublicKeyBlob());
+        const QByteArray signedPart = payload.left(int(offset));
+        const QByteArray signature = SshPacketParser::readString(payload, &offset);
+        QCOMPARE(int(offset), payload.size());
+        verifyLines << QString("%1 %2 %3 %4").arg(name, m_dir.filePath(name) + ".pub",
+                                                  QString((QByteArray(4, 0) + signedPart).toHex()),
+                                                  QString(signature.toHex()));
+    }
+    const QStringList results = Reference::python("verify", verifyLines);
+    QCOMPARE(results, QStringList({"rsa2048_openssh ok rsa-sha2-512", "ed25519_openssh ok ssh-ed25519",
+                                   "ecdsa384_pkcs8 ok ecdsa-sha2-nistp384"}));
 }
 
 void SshKeysTest::openSshContainer_data()
