@@ -1,0 +1,87 @@
+// The one path by which a connection's messages reach its socket: builds each
+// message in the outgoing packet, finalises it under the client-to-server keys
+// and writes it, counting the client's sequence number.
+#pragma once
+
+#include "sshcryptofacility.h"
+#include "sshoutgoingpacket.h"
+#include "sshpseudoterminal.h"
+
+#include <QStringList>
+
+QT_BEGIN_NAMESPACE
+class QTcpSocket;
+QT_END_NAMESPACE
+
+namespace Ssh {
+namespace Internal {
+
+class SshSendFacility
+{
+public:
+    explicit SshSendFacility(QTcpSocket *socket);
+
+    void reset();
+    SshEncryptionFacility &encrypter() { return m_encrypter; }
+    quint32 clientSequenceNumber() const { return m_clientSeqNr; }
+
+    QByteArray sendKeyExchangeInitPacket();
+    void sendDhInitPacket(const Botan::BigInt &e);
+    void sendEcdhInitPacket(const QByteArray &clientQ);
+    void sendNewKeysPacket();
+    void sendDisconnectPacket(quint32 reason, const QByteArray &reasonString);
+    void sendUnimplementedPacket(quint32 serverSeqNr);
+    void sendServiceRequestPacket();
+    void sendPasswordAuthPacket(const QByteArray &user, const QByteArray &service,
+                                const QByteArray &pwd);
+    void sendPublicKeyAuthPacket(const QByteArray &user, const QByteArray &service,
+                                 const QByteArray &keyBlob, const QByteArray &signature);
+    // Stores what a signature will cover with the agent (token: the session
+    // identifier's hash), then sends the query for the agent's key.
+    void sendPublicKeyQueryPacket(const QByteArray &user, const QByteArray &service,
+                                  const QByteArray &keyBlob);
+    void createAuthenticationKey(const QByteArray &privKeyFileContents);
+    void recreateKeys(const SshKeyExchangeOutcome &kex);
+    uint agentToken() const;
+    void sendKeyboardInteractiveAuthPacket(const QByteArray &user, const QByteArray &service);
+    void sendInfoResponsePacket(const QStringList &responses);
+    void sendRequestFailurePacket();
+    void sendIgnorePacket();
+    void sendInvalidPacket();
+    void sendSessionOpenPacket(quint32 channelId, quint32 windowSize, quint32 maxPacketSize);
+    void sendDirectTcpIpOpenPacket(quint32 channelId, quint32 windowSize, quint32 maxPacketSize,
+                                   const QByteArray &remoteHost, quint32 remotePort,
+                                   const QByteArray &localIpAddress, quint32 localPort);
+    void sendTcpIpForwardPacket(const QByteArray &bindAddress, quint32 bindPort);
+    void sendCancelTcpIpForwardPacket(const QByteArray &bindAddress, quint32 bindPort);
+    void sendPtyRequestPacket(quint32 remoteChannel, const SshPseudoTerminal &terminal);
+    void sendEnvPacket(quint32 remoteChannel, const QByteArray &var, const QByteArray &value);
+    void sendX11RequestPacket(quint32 remoteChannel, const QByteArray &protocol,
+                              const QByteArray &cookie, quint32 screenNumber);
+    void sendExecPacket(quint32 remoteChannel, const QByteArray &command);
+    void sendShellPacket(quint32 remoteChannel);
+    void sendSftpSubsystemPacket(quint32 remoteChannel);
+    void sendChannelSignalPacket(quint32 remoteChannel, const QByteArray &signalName);
+    void sendWindowAdjustPacket(quint32 remoteChannel, quint32 bytesToAdd);
+    void sendChannelDataPacket(quint32 remoteChannel, const QByteArray &data);
+    void sendChannelEofPacket(quint32 remoteChannel);
+    void sendChannelClosePacket(quint32 remoteChannel);
+    void sendChannelOpenConfirmationPacket(quint32 remoteChannel, quint32 localChannel,
+                                           quint32 localWindowSize, quint32 maxPackeSize);
+    void sendChannelOpenFailurePacket(quint32 remoteChannel, quint32 reason,
+                                      const QByteArray &reasonString);
+
+    // The last packet handed to the socket, as written (for tests).
+    const QByteArray &lastPacket() const { return m_outgoingPacket.rawData(); }
+
+private:
+    void sendPacket();
+
+    quint32 m_clientSeqNr = 0;
+    SshEncryptionFacility m_encrypter;
+    QTcpSocket *m_socket;
+    SshOutgoingPacket m_outgoingPacket;
+};
+
+} // namespace Internal
+} // namespace Ssh
