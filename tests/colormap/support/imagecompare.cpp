@@ -45,9 +45,10 @@ SImageCompare compareWithReference(const QImage& renderedIn, const QString& name
         return result;
     }
     reference = reference.convertToFormat(QImage::Format_ARGB32);
-    reference.save(dir + QLatin1Char('/') + name + QStringLiteral("-reference.png"));
+    const QString referenceCopy = dir + QLatin1Char('/') + name + QStringLiteral("-reference.png");
 
     if (reference.size() != rendered.size()) {
+        reference.save(referenceCopy);
         result.message = QStringLiteral("%1: rendered size %2x%3, reference %4x%5 (images in %6)")
                              .arg(name)
                              .arg(rendered.width())
@@ -78,6 +79,7 @@ SImageCompare compareWithReference(const QImage& renderedIn, const QString& name
         }
     }
     if (differing > allowedPixels) {
+        reference.save(referenceCopy);
         difference.save(dir + QLatin1Char('/') + name + QStringLiteral("-difference.png"));
         result.message = QStringLiteral("%1: %2 pixels differ by more than %3 (largest difference %4, %5 allowed); "
                                         "rendered, reference and difference images in %6")
