@@ -122,6 +122,8 @@ void CMultipleHandleSlider::setRangeHandle(qint64 first, qint64 second)
     } else {
         m_pRangeHandle = new CRangeHandle(this, first, second);
         m_pRangeHandle->refreshHandle();
+        // A child made after its parent was shown stays hidden unless told.
+        m_pRangeHandle->show();
     }
     m_pRangeHandle->lower();
 }

@@ -422,6 +422,7 @@ void TestSliders::rangeBarPlacement()
     // Three handles leave 216 - 48 = 168 pixels of travel.
     w.slider->setRangeHandle(0, 1);
     CRangeHandle* bar = w.slider->m_pRangeHandle;
+    QVERIFY(bar->isVisible()); // made after the slider was shown
     const int p0 = int(168 * 0.2), p1 = 16 + 84;
     QCOMPARE(bar->geometry(), QRect(p0 + 16, 10 - 2, p1 - p0 - 16, 4));
     w.slider->setRangeHandle(1, 2);
