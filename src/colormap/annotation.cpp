@@ -2,6 +2,7 @@
 #include "colormap/annotation.h"
 
 #include <QDataStream>
+#include <QFont>
 #include <QIODevice>
 
 namespace {
@@ -12,6 +13,19 @@ namespace {
 constexpr int BRUSH_HEAD = 1 + 11;
 constexpr int GRADIENT_COUNT_AT = BRUSH_HEAD + 16;
 constexpr int GRADIENT_STOP = 8 + 11;
+// Qt 5.15's font layout: family and style name (strings), then 31 bytes of
+// sizes and flags, then the family list (uint32 count, one string each, a
+// string at least its 4-byte length).
+constexpr int FONT_FIXED = 31;
+constexpr int STRING_LENGTH = 4;
+
+quint32 bigEndian32(const QByteArray& bytes, qint64 at)
+{
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | quint8(bytes.at(int(at) + i));
+    return value;
+}
 
 } // namespace
 
@@ -50,9 +64,7 @@ bool CAnnotation::brushFits(const QDataStream& stream)
         return false;
     if (head.size() < GRADIENT_COUNT_AT + 4)
         return false;
-    quint32 count = 0;
-    for (int i = 0; i < 4; ++i)
-        count = (count << 8) | quint8(head.at(GRADIENT_COUNT_AT + i));
+    const quint32 count = bigEndian32(head, GRADIENT_COUNT_AT);
     const qint64 left = device->bytesAvailable() - (GRADIENT_COUNT_AT + 4);
     return qint64(count) <= left / GRADIENT_STOP;
 }
@@ -62,6 +74,36 @@ bool CAnnotation::readBrush(QDataStream& stream, QBrush& brush)
     if (!brushFits(stream))
         return false;
     stream >> brush;
+    return stream.status() == QDataStream::Ok;
+}
+
+bool CAnnotation::fontFits(const QDataStream& stream)
+{
+    QIODevice* device = stream.device();
+    if (!device)
+        return false;
+    const QByteArray bytes = device->peek(device->bytesAvailable());
+    qint64 at = 0;
+    for (int i = 0; i < 2; ++i) {
+        // Bytes that end before the count make Qt stop reading; it then
+        // counts nothing.
+        if (at + STRING_LENGTH > bytes.size())
+            return true;
+        const quint32 length = bigEndian32(bytes, at);
+        at += STRING_LENGTH + (length == 0xFFFFFFFFu ? 0 : qint64(length));
+    }
+    at += FONT_FIXED;
+    if (at + 4 > bytes.size())
+        return true;
+    const quint32 count = bigEndian32(bytes, at);
+    return qint64(count) <= (bytes.size() - at - 4) / STRING_LENGTH;
+}
+
+bool CAnnotation::readFont(QDataStream& stream, QFont& font)
+{
+    if (!fontFits(stream))
+        return false;
+    stream >> font;
     return stream.status() == QDataStream::Ok;
 }
 

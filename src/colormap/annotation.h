@@ -11,6 +11,7 @@
 
 class IRedrawable;
 class QDataStream;
+class QFont;
 class QPainter;
 
 class CAnnotation
@@ -53,4 +54,7 @@ protected:
     static bool brushFits(const QDataStream& stream);
     // Reads a brush after brushFits; false when the stream failed.
     static bool readBrush(QDataStream& stream, QBrush& brush);
+    // Likewise for a font, whose family list count Qt reserves unchecked.
+    static bool fontFits(const QDataStream& stream);
+    static bool readFont(QDataStream& stream, QFont& font);
 };

@@ -173,8 +173,7 @@ bool CAnnotationColormap::loadFromByteArray(QByteArray bytes, double version)
     stream >> loaded.m_sTitle;
     if (!ok())
         return false;
-    stream >> loaded.m_fontTitle;
-    if (!ok())
+    if (!readFont(stream, loaded.m_fontTitle))
         return false;
     stream >> loaded.m_colorTitle;
     if (!ok())
@@ -185,8 +184,7 @@ bool CAnnotationColormap::loadFromByteArray(QByteArray bytes, double version)
     stream >> loaded.m_sSubTitle;
     if (!ok())
         return false;
-    stream >> loaded.m_fontSubTitle;
-    if (!ok())
+    if (!readFont(stream, loaded.m_fontSubTitle))
         return false;
     stream >> loaded.m_colorSubTitle;
     if (!ok())
@@ -198,8 +196,7 @@ bool CAnnotationColormap::loadFromByteArray(QByteArray bytes, double version)
     stream >> labelCount;
     if (!ok())
         return false;
-    stream >> loaded.m_fontLabel;
-    if (!ok())
+    if (!readFont(stream, loaded.m_fontLabel))
         return false;
     stream >> loaded.m_colorLabel;
     if (!ok())

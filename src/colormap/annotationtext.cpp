@@ -93,8 +93,7 @@ bool CAnnotationText::loadFromByteArray(QByteArray bytes, double version)
     stream >> loaded.m_sText;
     if (!ok())
         return false;
-    stream >> loaded.m_font;
-    if (!ok())
+    if (!readFont(stream, loaded.m_font))
         return false;
     stream >> loaded.m_color;
     if (!ok())

@@ -284,6 +284,16 @@ void TestAnnotation::textBytesRoundTrip()
 
 void TestAnnotation::textBytesCut()
 {
+    // A font whose family list claims 0x7FFFFFFF names is refused.
+    {
+        CAnnotationText hostile(QStringLiteral("Outlet"));
+        QByteArray bytes = hostile.saveToByteArray();
+        qToBigEndian(quint32(0x7FFFFFFF), bytes.data() + bytes.size() - 32 - 11 - 4);
+        CAnnotationText target(QStringLiteral("kept"));
+        QVERIFY(!target.loadFromByteArray(bytes, 1.0));
+        QCOMPARE(target.m_sText, QStringLiteral("kept"));
+    }
+
     CAnnotationText source(QStringLiteral("Outlet"));
     source.m_bBackground = true;
     const QByteArray bytes = source.saveToByteArray();
@@ -510,6 +520,29 @@ void TestAnnotation::legendHostileCounts_data()
     QTest::newRow("gradient brush with 0x10000 stops")
         << legendWithBrush(QBrush(gradient), Qt::RadialGradientPattern, 0x10000);
     QTest::newRow("unknown brush style") << legendWithBrush(QBrush(Qt::white), 200, -1);
+    // The title font follows the title; its family list count is its last
+    // four bytes.
+    const auto fontBytes = [](const QFont& font) {
+        QByteArray b;
+        QDataStream stream(&b, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_5_15);
+        stream << font;
+        return b;
+    };
+    QTest::newRow("title font with 0x7FFFFFFF family names") << [&] {
+        QByteArray b = bytes;
+        const QByteArray font = fontBytes(legend.m_fontTitle);
+        const int fontAt = b.indexOf(font);
+        qToBigEndian(quint32(0x7FFFFFFF), b.data() + fontAt + font.size() - 4);
+        return b;
+    }();
+    QTest::newRow("label font with more family names than bytes") << [&] {
+        QByteArray b = bytes;
+        const QByteArray font = fontBytes(legend.m_fontLabel);
+        const int fontAt = b.lastIndexOf(font);
+        qToBigEndian(quint32((b.size() - fontAt) / 4), b.data() + fontAt + font.size() - 4);
+        return b;
+    }();
     QTest::newRow("title of 0x7FFFFFFE bytes") << [&] {
         QByteArray b = bytes;
         const int titleAt = 4 + int32At(b, 0) + 8 + 4 * 16 + 4 + 3 * 16 + 1;
