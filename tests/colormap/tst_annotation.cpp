@@ -98,12 +98,23 @@ qint64 int64At(const QByteArray& bytes, int offset)
     return qFromBigEndian<qint64>(bytes.constData() + offset);
 }
 
+// Overwrites sizeof(T) bytes at offset with value, most significant first.
+template <class T>
+void putBigEndian(QByteArray& bytes, int offset, T value)
+{
+    quint64 bits = quint64(value);
+    for (int i = int(sizeof(T)) - 1; i >= 0; --i) {
+        bytes[offset + i] = char(bits & 0xFF);
+        bits >>= 8;
+    }
+}
+
 // Legend bytes with the label-rectangle count replaced (it follows the base
 // bytes, the drawable id and four rectangles).
 QByteArray withRectCount(QByteArray bytes, quint32 count)
 {
     const int at = 4 + int32At(bytes, 0) + 8 + 4 * 16;
-    qToBigEndian(count, bytes.data() + at);
+    putBigEndian(bytes, at, count);
     return bytes;
 }
 
@@ -115,10 +126,10 @@ QByteArray withTail(const CAnnotationColormap& legend, qint64 labelCount, qint64
     const int barAt = bytes.size() - 8;
     const int digitsAt = barAt - 8;
     const int formatAt = digitsAt - 8;
-    qToBigEndian(qint32(bar.width()), bytes.data() + barAt);
-    qToBigEndian(qint32(bar.height()), bytes.data() + barAt + 4);
-    qToBigEndian(digits, bytes.data() + digitsAt);
-    qToBigEndian(format, bytes.data() + formatAt);
+    putBigEndian(bytes, barAt, qint32(bar.width()));
+    putBigEndian(bytes, barAt + 4, qint32(bar.height()));
+    putBigEndian(bytes, digitsAt, digits);
+    putBigEndian(bytes, formatAt, format);
     // The label count stands before the label font and colour.
     QByteArray fontAndColor;
     {
@@ -126,7 +137,7 @@ QByteArray withTail(const CAnnotationColormap& legend, qint64 labelCount, qint64
         stream.setVersion(QDataStream::Qt_5_15);
         stream << legend.m_fontLabel << legend.m_colorLabel;
     }
-    qToBigEndian(labelCount, bytes.data() + formatAt - fontAndColor.size() - 8);
+    putBigEndian(bytes, formatAt - fontAndColor.size() - 8, labelCount);
     return bytes;
 }
 
@@ -138,7 +149,7 @@ QByteArray legendWithBrush(const QBrush& brush, int style, qint64 stopCount)
     QByteArray base = legend.CAnnotation::saveToByteArray();
     base[4] = char(style);
     if (stopCount >= 0)
-        qToBigEndian(quint32(stopCount), base.data() + 4 + 28);
+        putBigEndian(base, 4 + 28, quint32(stopCount));
     QByteArray whole = legend.saveToByteArray();
     const int oldLength = int32At(whole, 0);
     QByteArray out;
@@ -288,7 +299,7 @@ void TestAnnotation::textBytesCut()
     {
         CAnnotationText hostile(QStringLiteral("Outlet"));
         QByteArray bytes = hostile.saveToByteArray();
-        qToBigEndian(quint32(0x7FFFFFFF), bytes.data() + bytes.size() - 32 - 11 - 4);
+        putBigEndian(bytes, bytes.size() - 32 - 11 - 4, quint32(0x7FFFFFFF));
         CAnnotationText target(QStringLiteral("kept"));
         QVERIFY(!target.loadFromByteArray(bytes, 1.0));
         QCOMPARE(target.m_sText, QStringLiteral("kept"));
@@ -533,20 +544,20 @@ void TestAnnotation::legendHostileCounts_data()
         QByteArray b = bytes;
         const QByteArray font = fontBytes(legend.m_fontTitle);
         const int fontAt = b.indexOf(font);
-        qToBigEndian(quint32(0x7FFFFFFF), b.data() + fontAt + font.size() - 4);
+        putBigEndian(b, fontAt + font.size() - 4, quint32(0x7FFFFFFF));
         return b;
     }();
     QTest::newRow("label font with more family names than bytes") << [&] {
         QByteArray b = bytes;
         const QByteArray font = fontBytes(legend.m_fontLabel);
         const int fontAt = b.lastIndexOf(font);
-        qToBigEndian(quint32((b.size() - fontAt) / 4), b.data() + fontAt + font.size() - 4);
+        putBigEndian(b, fontAt + font.size() - 4, quint32((b.size() - fontAt) / 4));
         return b;
     }();
     QTest::newRow("title of 0x7FFFFFFE bytes") << [&] {
         QByteArray b = bytes;
         const int titleAt = 4 + int32At(b, 0) + 8 + 4 * 16 + 4 + 3 * 16 + 1;
-        qToBigEndian(quint32(0x7FFFFFFE), b.data() + titleAt);
+        putBigEndian(b, titleAt, quint32(0x7FFFFFFE));
         return b;
     }();
 }
