@@ -10,7 +10,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_core_icons import SIZE, Image, OUT, DARK, BLUE, GREEN, RED, ORANGE, LIGHT  # noqa: E402
+from gen_core_icons import SIZE, Image, OUT, DARK, BLUE, GREEN, RED, LIGHT  # noqa: E402
 
 YELLOW = (245, 200, 40, 255)
 GREY = (150, 160, 175, 255)
@@ -46,7 +46,6 @@ def draw_font():
 
 def eye(im):
     for x in range(2, 22):
-        half = (10 * 10 - (x - 11) ** 2 * 100 // 100) // 16
         half = max(0, min(6, 6 - abs(x - 11) * 6 // 10))
         im.set(x, 11 - half, DARK)
         im.set(x, 11 + half, DARK)
