@@ -89,8 +89,10 @@ bool CAnnotation::fontFits(const QDataStream& stream)
         // counts nothing.
         if (at + STRING_LENGTH > bytes.size())
             return true;
+        // Qt skips a string's characters only for an even length; a null
+        // (0xFFFFFFFF) or odd one leaves it right after the length.
         const quint32 length = bigEndian32(bytes, at);
-        at += STRING_LENGTH + (length == 0xFFFFFFFFu ? 0 : qint64(length));
+        at += STRING_LENGTH + (length % 2 == 0 ? qint64(length) : 0);
     }
     at += FONT_FIXED;
     if (at + 4 > bytes.size())

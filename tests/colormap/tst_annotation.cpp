@@ -554,6 +554,16 @@ void TestAnnotation::legendHostileCounts_data()
         putBigEndian(b, fontAt + font.size() - 4, quint32((b.size() - fontAt) / 4));
         return b;
     }();
+    // An odd family length leaves Qt reading the rest of the font from the
+    // characters, where the default legend has a huge family list count.
+    QTest::newRow("title font with an odd family length") << [&] {
+        const CAnnotationColormap plain;
+        QByteArray b = plain.saveToByteArray();
+        const QByteArray font = fontBytes(plain.m_fontTitle);
+        const int fontAt = b.indexOf(font);
+        b[fontAt + 3] = char(b.at(fontAt + 3) ^ 0xFF);
+        return b;
+    }();
     QTest::newRow("title of 0x7FFFFFFE bytes") << [&] {
         QByteArray b = bytes;
         const int titleAt = 4 + int32At(b, 0) + 8 + 4 * 16 + 4 + 3 * 16 + 1;
