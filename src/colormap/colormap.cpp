@@ -222,6 +222,15 @@ void CColormap::setRange(const QPointF& range)
     m_dWidth = range.y() - range.x() + DBL_EPSILON;
 }
 
+int CColormap::tableIndex() const
+{
+    // A name read from a hand-edited file may lie outside the tables; it is
+    // kept as stored so that the file writes back unchanged, and coloured as
+    // the default table.
+    const qint32 name = m_eName;
+    return name >= 0 && name < m_nN.size() ? int(name) : int(COLORMAP_RGB_LINEAR);
+}
+
 QColor CColormap::getColor(double value) const
 {
     const double t = (value - m_range.x()) / m_dWidth;
@@ -229,13 +238,14 @@ QColor CColormap::getColor(double value) const
     const double c = m > 0.0 ? m : 0.0;
     const double s = 1.0 - c;
 
-    const qint64 n = m_nN.at(m_eName);
+    const int table = tableIndex();
+    const qint64 n = m_nN.at(table);
     const double p = s * double(n - 2);
     const qint64 i = qint64(p);
     const double f = p - double(i);
-    const QVector<qint64>& r = m_nR.at(m_eName);
-    const QVector<qint64>& g = m_nG.at(m_eName);
-    const QVector<qint64>& b = m_nB.at(m_eName);
+    const QVector<qint64>& r = m_nR.at(table);
+    const QVector<qint64>& g = m_nG.at(table);
+    const QVector<qint64>& b = m_nB.at(table);
     return QColor(int(interpolate(r[i], r[i + 1], f)), int(interpolate(g[i], g[i + 1], f)),
                   int(interpolate(b[i], b[i + 1], f)), 255);
 }
@@ -247,10 +257,11 @@ QPixmap CColormap::getPixmap(qint64 height) const
     QPixmap pixmap(2, int(height));
     QPainter painter(&pixmap);
     QLinearGradient gradient(QPointF(0.0, 0.0), QPointF(0.0, double(height - 1)));
-    const qint64 n = m_nN.at(m_eName);
-    const QVector<qint64>& r = m_nR.at(m_eName);
-    const QVector<qint64>& g = m_nG.at(m_eName);
-    const QVector<qint64>& b = m_nB.at(m_eName);
+    const int table = tableIndex();
+    const qint64 n = m_nN.at(table);
+    const QVector<qint64>& r = m_nR.at(table);
+    const QVector<qint64>& g = m_nG.at(table);
+    const QVector<qint64>& b = m_nB.at(table);
     for (qint64 k = 0; k < n; ++k) {
         const qint64 stop = n - 1 - k;
         gradient.setColorAt(double(k) / double(n - 1),
@@ -262,5 +273,5 @@ QPixmap CColormap::getPixmap(qint64 height) const
 
 const unsigned char* CColormap::getTexture() const
 {
-    return m_nTexture.at(m_eName).constData();
+    return m_nTexture.at(tableIndex()).constData();
 }

@@ -62,7 +62,7 @@ public:
     // by every colormap of the same table and valid until process exit.
     const unsigned char* getTexture() const;
 
-    ColormapName_e m_eName;
+    ColormapName_e m_eName;   // kept as stored, even outside 0..17
     QPointF m_range;          // x = minimum, y = maximum
     double m_dWidth;          // divisor of getColor
     QPointF m_localRange;     // range of the values shown; x = DBL_MAX when not set
@@ -74,4 +74,8 @@ public:
     static QVector<QVector<qint64>> m_nB;
     static QVector<qint64> m_nN;
     static QVector<QVector<quint8>> m_nTexture;
+
+private:
+    // The table that m_eName names, or RGB LINEAR for a name outside 0..17.
+    int tableIndex() const;
 };

@@ -75,6 +75,8 @@ private slots:
     void setRangeWidth_data();
     void setRangeWidth();
     void pixmap();
+    void namesOutsideTheTables_data();
+    void namesOutsideTheTables();
     void writesOverviewImage();
 };
 
@@ -491,6 +493,13 @@ void TestColormap::getColor_data()
                                                 << 128 << 128 << 128;
     QTest::newRow("reversed range, value at y") << int(COLORMAP_GRAY) << true << QPointF(1, 0) << 0.0 << 0 << 0 << 0;
     QTest::newRow("empty range") << int(COLORMAP_RED) << true << QPointF(3, 3) << 3.0 << 125 << 0 << 0;
+    const double redValues[] = {0.0, 0.25, 0.5, 0.75, 1.0, 2.0, -1.0};
+    const int redLevels[] = {125, 93, 62, 31, 0, 0, 125};
+    for (int i = 0; i < 7; ++i) {
+        QTest::addRow("RED at %g", redValues[i]) << int(COLORMAP_RED) << false << QPointF() << redValues[i]
+                                                << redLevels[i] << 0 << 0;
+    }
+    QTest::newRow("RED at NaN") << int(COLORMAP_RED) << false << QPointF() << nan << 0 << 0 << 0;
 }
 
 void TestColormap::getColor()
@@ -553,6 +562,36 @@ void TestColormap::pixmap()
 
     QVERIFY(colormap.getPixmap(0).isNull());
     QVERIFY(colormap.getPixmap(-4).isNull());
+}
+
+void TestColormap::namesOutsideTheTables_data()
+{
+    QTest::addColumn<int>("name");
+    QTest::newRow("one past the last table") << 18;
+    QTest::newRow("far past the tables") << 42;
+    QTest::newRow("negative") << -1;
+}
+
+// A name that a hand-edited file carries is kept, and coloured, painted and
+// textured as RGB LINEAR.
+void TestColormap::namesOutsideTheTables()
+{
+    QFETCH(int, name);
+    CColormap linear;
+    CColormap odd;
+    odd.m_eName = ColormapName_e(name);
+    odd.setRange(QPointF(-2.0, 6.0));
+    linear.setRange(QPointF(-2.0, 6.0));
+    for (double value : {-3.0, -2.0, 0.1, 2.0, 5.9, 6.0, 9.0})
+        QCOMPARE(odd.getColor(value), linear.getColor(value));
+    QCOMPARE(odd.getTexture(), CColormap::m_nTexture[COLORMAP_RGB_LINEAR].constData());
+    QCOMPARE(odd.getPixmap(64).toImage(), linear.getPixmap(64).toImage());
+    QCOMPARE(int(odd.m_eName), name);
+
+    CColormap copy;
+    copy = odd;
+    QCOMPARE(int(copy.m_eName), name);
+    QCOMPARE(CColormap(odd).getColor(1.0), linear.getColor(1.0));
 }
 
 // Writes colormaps.png into the build folder: one 1024-entry bar per table,

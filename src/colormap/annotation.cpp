@@ -1,0 +1,174 @@
+// The base of the view annotations and its byte form.
+#include "colormap/annotation.h"
+
+#include <QDataStream>
+#include <QFont>
+#include <QIODevice>
+
+namespace {
+
+// Qt 5.15's brush layout: style (1 byte), colour (11 bytes); a gradient then
+// has its type, coordinate mode, spread and interpolation (4 x int32) and
+// its stop count (uint32), each stop a double and a colour.
+constexpr int BRUSH_HEAD = 1 + 11;
+constexpr int GRADIENT_COUNT_AT = BRUSH_HEAD + 16;
+constexpr int GRADIENT_STOP = 8 + 11;
+// Qt 5.15's font layout: family and style name (strings), then 31 bytes of
+// sizes and flags, then the family list (uint32 count, one string each, a
+// string at least its 4-byte length).
+constexpr int FONT_FIXED = 31;
+constexpr int STRING_LENGTH = 4;
+
+quint32 bigEndian32(const QByteArray& bytes, qint64 at)
+{
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | quint8(bytes.at(int(at) + i));
+    return value;
+}
+
+} // namespace
+
+CAnnotation::CAnnotation()
+    : m_bVisible(false),
+      m_bHighlighted(false),
+      m_bBackground(false),
+      m_bOutline(false),
+      m_brushBackground(Qt::white),
+      m_ptPosition(50, 50),
+      m_size(0, 0),
+      m_bEnabled(true)
+{
+}
+
+CAnnotation::~CAnnotation() = default;
+
+void CAnnotation::prepareStream(QDataStream& stream)
+{
+    stream.setVersion(QDataStream::Qt_5_15);
+    stream.setByteOrder(QDataStream::BigEndian);
+}
+
+bool CAnnotation::brushFits(const QDataStream& stream)
+{
+    QIODevice* device = stream.device();
+    if (!device)
+        return false;
+    const QByteArray head = device->peek(GRADIENT_COUNT_AT + 4);
+    if (head.size() < BRUSH_HEAD)
+        return false;
+    const int style = quint8(head.at(0));
+    if (style == Qt::TexturePattern || style <= Qt::DiagCrossPattern)
+        return true;
+    if (style < Qt::LinearGradientPattern || style > Qt::ConicalGradientPattern)
+        return false;
+    if (head.size() < GRADIENT_COUNT_AT + 4)
+        return false;
+    const quint32 count = bigEndian32(head, GRADIENT_COUNT_AT);
+    const qint64 left = device->bytesAvailable() - (GRADIENT_COUNT_AT + 4);
+    return qint64(count) <= left / GRADIENT_STOP;
+}
+
+bool CAnnotation::readBrush(QDataStream& stream, QBrush& brush)
+{
+    if (!brushFits(stream))
+        return false;
+    stream >> brush;
+    return stream.status() == QDataStream::Ok;
+}
+
+bool CAnnotation::fontFits(const QDataStream& stream)
+{
+    QIODevice* device = stream.device();
+    if (!device)
+        return false;
+    const QByteArray bytes = device->peek(device->bytesAvailable());
+    qint64 at = 0;
+    for (int i = 0; i < 2; ++i) {
+        // Bytes that end before the count make Qt stop reading; it then
+        // counts nothing.
+        if (at + STRING_LENGTH > bytes.size())
+            return true;
+        // Qt skips a string's characters only for an even length; a null
+        // (0xFFFFFFFF) or odd one leaves it right after the length.
+        const quint32 length = bigEndian32(bytes, at);
+        at += STRING_LENGTH + (length % 2 == 0 ? qint64(length) : 0);
+    }
+    at += FONT_FIXED;
+    if (at + 4 > bytes.size())
+        return true;
+    const quint32 count = bigEndian32(bytes, at);
+    return qint64(count) <= (bytes.size() - at - 4) / STRING_LENGTH;
+}
+
+bool CAnnotation::readFont(QDataStream& stream, QFont& font)
+{
+    if (!fontFits(stream))
+        return false;
+    stream >> font;
+    return stream.status() == QDataStream::Ok;
+}
+
+QByteArray CAnnotation::saveToByteArray() const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    prepareStream(stream);
+    stream << m_bVisible << m_bHighlighted << m_bBackground << m_bOutline << m_brushBackground << m_ptPosition
+           << m_size << m_bEnabled;
+    return bytes;
+}
+
+bool CAnnotation::loadFromByteArray(QByteArray bytes, double version)
+{
+    Q_UNUSED(version); // one layout for every file version
+    QDataStream stream(bytes);
+    prepareStream(stream);
+    CAnnotation loaded(*this);
+    const auto ok = [&stream] { return stream.status() == QDataStream::Ok; };
+    stream >> loaded.m_bVisible >> loaded.m_bHighlighted >> loaded.m_bBackground >> loaded.m_bOutline;
+    if (!ok() || !readBrush(stream, loaded.m_brushBackground))
+        return false;
+    stream >> loaded.m_ptPosition;
+    if (!ok())
+        return false;
+    stream >> loaded.m_size;
+    if (!ok())
+        return false;
+    stream >> loaded.m_bEnabled;
+    if (!ok())
+        return false;
+    CAnnotation::operator=(loaded);
+    return true;
+}
+
+bool CAnnotation::isVisible() const
+{
+    return m_bVisible;
+}
+
+void CAnnotation::setPosition(QPoint position)
+{
+    m_ptPosition = position;
+}
+
+QPoint CAnnotation::getPosition() const
+{
+    return m_ptPosition;
+}
+
+void CAnnotation::renderSelf(QPainter* painter)
+{
+    Q_UNUSED(painter);
+}
+
+QRect CAnnotation::getRect() const
+{
+    return QRect(m_ptPosition, m_size);
+}
+
+bool CAnnotation::Modify(IRedrawable* view)
+{
+    Q_UNUSED(view);
+    return false;
+}
