@@ -933,9 +933,10 @@ template <typename T> void CDataPack::setTyped(const QString& key, const T& valu
         else
             m_subjectList[i].setTyped<T>(k.rest, value, def);
         clearEmptySubject(i);
-        return;
+    } else {
+        setLeaf<T>(key, value, def);
     }
-    setLeaf<T>(key, value, def);
+    parameterSet(key);
 }
 
 template <typename T> T CDataPack::getTyped(const QString& key, const T& def) const

@@ -142,6 +142,10 @@ public:
 protected:
     template <typename T> struct Table;
 
+    // Called after every typed set of a key of this pack (not of its subjects
+    // on their own); packs that keep copies of values refresh them here.
+    virtual void parameterSet(const QString&) {}
+
     unsigned char m_bTextMode = 0;     // 1: every value is kept as text
     CDataPack* m_pParentPack = nullptr;
     QStringList m_stringNameList;

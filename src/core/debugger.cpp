@@ -51,7 +51,8 @@ QString CDebugger::getFileName() const
 
 void CDebugger::Debug(QString message, DebugLevel_e level, bool withTime, bool withDelta)
 {
-    if (Preferences()->getParameterInt(QStringLiteral("Data.DebugLevel"), 0LL) < level)
+    // Any thread logs: the level comes from the preferences' thread-safe copy.
+    if (Preferences()->getDebugLevel() < level)
         return;
 
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -107,9 +107,22 @@ CPreferences& CPreferences::operator=(const CPreferences& other)
 
 CPreferences::~CPreferences() = default;
 
+void CPreferences::refreshThreadValues()
+{
+    m_debugLevel.store(getParameterInt(QStringLiteral("Data.DebugLevel"), 0LL), std::memory_order_relaxed);
+    m_memoryLimitByte.store(getParameterInt(QStringLiteral("Data.MemoryLimitByte"), 0LL), std::memory_order_relaxed);
+}
+
+void CPreferences::parameterSet(const QString& key)
+{
+    if (key.startsWith(QLatin1String("Data")))
+        refreshThreadValues();
+}
+
 void CPreferences::initializeQuickData()
 {
     updateBackgroundBrush();
+    refreshThreadValues();
 
     m_bUseDisplayLists = getParameterBool(QStringLiteral("Basic.UseDisplayLists"), true);
     m_bHighlightSelectInAnalyze =

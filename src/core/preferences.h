@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
+
 class IVariable;
 class QListWidget;
 class QTableWidget;
@@ -35,6 +37,13 @@ public:
 
     // Reloads the quick values and the background brush from the pack.
     virtual void initializeQuickData();
+
+    // "Data.DebugLevel" and "Data.MemoryLimitByte" (bytes, 0: no limit) for
+    // loading threads, which must not read the pack while the GUI thread
+    // changes it: copies refreshed whenever either key is set or the
+    // preferences are loaded.
+    long long getDebugLevel() const { return m_debugLevel.load(std::memory_order_relaxed); }
+    long long getMemoryLimitByte() const { return m_memoryLimitByte.load(std::memory_order_relaxed); }
 
     void updateBackgroundBrush();
     // "Color.BG.%1": 0-2 the view background gradient, 3 exported images.
@@ -142,7 +151,15 @@ public:
     QStringList m_variableFormulaList;
     QVector<QStringList> m_variableUsedList;
 
+protected:
+    void parameterSet(const QString& key) override;
+
 private:
+    std::atomic<long long> m_debugLevel{0};
+    std::atomic<long long> m_memoryLimitByte{0};
+
+    void refreshThreadValues();
+
     // Password changes not yet handed to the credential store, by computer id;
     // an empty text removes the secret.
     mutable QMap<long long, QString> m_pendingPasswordList;

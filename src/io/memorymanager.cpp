@@ -15,7 +15,8 @@
 //  7. the account takes the bytes that the item's usage changed by.
 // Load runs without the manager's lock, so an item's Load may use the
 // manager (other items, use counts) without deadlocking. FreeMemory of an
-// evicted item runs under the lock and must not call the manager.
+// evicted item runs under the lock and must not call the manager; an item
+// that is loading or being read gives nothing back instead of waiting.
 #include "io/memorymanager.h"
 
 #include "core/debugger.h"
@@ -202,7 +203,8 @@ int CMemoryManager::LoadMemoryItem(IMemoryItem* pItem)
     if (pItem->MemoryRequired() == 0)
         return TASK_SUCCESS;
 
-    const long long limit = Preferences()->getParameterInt("Data.MemoryLimitByte", 0);
+    // Loads run on any thread: the limit comes from the preferences' thread-safe copy.
+    const long long limit = Preferences()->getMemoryLimitByte();
     if (limit > 0) {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_usageTotal > limit) {
@@ -222,7 +224,7 @@ int CMemoryManager::LoadMemoryItem(IMemoryItem* pItem)
                 std::lock_guard<std::mutex> lock(m_mutex);
                 eviction = evictLocked(need);
             }
-            if (eviction.released <= 0)
+            if (eviction.freed <= 0)
                 break;
             result = pItem->Load();
         }
@@ -283,13 +285,14 @@ CMemoryManager::SEviction CMemoryManager::evictLocked(long long bytes)
     if (candidates.isEmpty())
         return result;
 
+    // An item that is loading or being read declines to free (it never
+    // waits under this lock): only what was given back counts.
     for (int position : EvictionOrder(stamps)) {
         SRecord& record = *candidates[position];
         const long long before = record.item->MemoryUsage();
         record.item->FreeMemory();
-        result.released += std::max(0LL, before - record.item->MemoryUsage());
+        result.freed += std::max(0LL, before - record.item->MemoryUsage());
         settleLocked(record, before);
-        result.freed += before;
         if (result.freed >= bytes)
             break;
     }

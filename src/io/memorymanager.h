@@ -77,8 +77,7 @@ private:
     };
     struct SEviction
     {
-        long long freed = 0;     // sum of the evicted items' usage before freeing
-        long long released = 0;  // bytes the evicted items actually gave back
+        long long freed = 0;  // bytes the evicted items gave back
     };
 
     SEviction evictLocked(long long bytes);

@@ -17,7 +17,11 @@ int CCollarGridSinglePrecision::Load()
 
 void CCollarGridSinglePrecision::FreeMemory()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_collarMutex);
+    // Called by the memory manager under its own lock: a collar being loaded
+    // is left alone rather than waited for.
+    std::unique_lock<std::recursive_mutex> lock(m_collarMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
     CGridSinglePrecision::FreeMemory();
     FreeSegments();
 }

@@ -10,6 +10,11 @@
 //  - Load() and FreeMemory() may run under the memory manager's lock, on any
 //    thread: they must not call back into the memory service, and they must
 //    guard the item's data with the item's own mutex;
+//  - FreeMemory() never waits for the item's own load or readers: an item
+//    busy loading or being read keeps its data (the manager sees that from
+//    MemoryUsage) and may be freed later;
+//  - data becomes visible to other threads only when complete: a count that
+//    readers check is published after the load filled the data;
 //  - never hold the item's own mutex while calling the memory service.
 #pragma once
 

@@ -172,7 +172,11 @@ int CSolutionCGNS::Load(IGrid* grid)
 
 void CSolutionCGNS::FreeMemory()
 {
-    std::lock_guard<std::mutex> lock(m_loadMutex);
+    // The memory manager calls this under its own lock: a field being loaded
+    // is left alone rather than waited for.
+    std::unique_lock<std::mutex> lock(m_loadMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
     freeArrays();
     m_loaded = false;
 }

@@ -3,6 +3,7 @@
 #include "model/solutionmanager.h"
 
 #include "core/debugger.h"
+#include "core/guithread.h"
 #include "model/derivedsolutionfactory.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
@@ -17,19 +18,12 @@
 #include "model/solutionpack.h"
 #include "model/solutionvariablelookup.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 namespace {
 
-// The registry's tables are used from the GUI thread only. Before the
-// application object exists (and after it is gone) there is only one thread.
+// The registry's tables are used from the GUI thread only.
 void assertGuiThread()
 {
-    const QCoreApplication* app = QCoreApplication::instance();
-    Q_ASSERT_X(!app || QThread::currentThread() == app->thread(), "CSolutionManager",
-               "the solution registry's tables belong to the GUI thread");
-    Q_UNUSED(app);
+    checkGuiThread("CSolutionManager");
 }
 
 long long idOf(double value)

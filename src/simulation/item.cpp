@@ -36,6 +36,39 @@ const char* const kDependedItemIdList = "#DependedItemIdList";
 const qint64 kUnsetInt = 999999;
 const double kUnsetDouble = 999999.0;
 
+// The fields of an item's byte form (CItem::saveToByteArray).
+struct SItemForm
+{
+    QByteArray pack;
+    qint64 simulationId = -1, itemId = -1, dataKey = 0, itemType = -1, itemKind = -1, itemMask = 0;
+    QStringList names;
+    qint64 nameCount = 1;
+    IVector3D dimension;
+};
+
+// Reads every field; false when the form is damaged or truncated. The pack
+// bytes are not checked here.
+bool readItemForm(const QByteArray& bytes, SItemForm& form)
+{
+    QDataStream stream(bytes);
+    qint32 nameCount = 0;
+    stream >> form.pack >> form.simulationId >> form.itemId >> form.dataKey >> form.itemType >> form.itemKind >>
+        form.itemMask >> nameCount;
+    // Each name takes at least its 4-byte length.
+    if (stream.status() != QDataStream::Ok || nameCount < 0 ||
+        nameCount > stream.device()->bytesAvailable() / 4) {
+        return false;
+    }
+    form.names.reserve(nameCount);
+    for (qint32 i = 0; i < nameCount && stream.status() == QDataStream::Ok; ++i) {
+        QString name;
+        stream >> name;
+        form.names.append(name);
+    }
+    stream >> form.nameCount >> form.dimension.x >> form.dimension.y >> form.dimension.z;
+    return stream.status() == QDataStream::Ok;
+}
+
 // Ids read from a damaged file may lie anywhere; an offset wraps instead of
 // overflowing.
 qint64 shiftId(qint64 id, qint64 offset)
@@ -96,38 +129,31 @@ bool CItem::loadFromByteArray(QByteArray bytes, double version)
 {
     // Everything is read and checked before anything is replaced, so a damaged
     // or truncated form leaves the item as it was.
-    QDataStream stream(bytes);
-    QByteArray block;
-    qint64 simulationId = -1, itemId = -1, dataKey = 0, itemType = -1, itemKind = -1, itemMask = 0;
-    qint32 nameCount = 0;
-    stream >> block >> simulationId >> itemId >> dataKey >> itemType >> itemKind >> itemMask >> nameCount;
-    // Each name takes at least its 4-byte length.
-    if (stream.status() != QDataStream::Ok || nameCount < 0 ||
-        nameCount > stream.device()->bytesAvailable() / 4) {
+    SItemForm form;
+    if (!readItemForm(bytes, form) || !CDataPack::loadFromByteArray(form.pack, version)) {
         return false;
     }
-    QStringList names;
-    names.reserve(nameCount);
-    for (qint32 i = 0; i < nameCount && stream.status() == QDataStream::Ok; ++i) {
-        QString name;
-        stream >> name;
-        names.append(name);
-    }
-    qint64 count = 1;
-    IVector3D dimension;
-    stream >> count >> dimension.x >> dimension.y >> dimension.z;
-    if (stream.status() != QDataStream::Ok || !CDataPack::loadFromByteArray(block, version)) {
+    m_nSimulationId = form.simulationId;
+    m_nItemId = form.itemId;
+    m_nDataKey = form.dataKey;
+    m_nItemType = form.itemType;
+    m_nItemKind = form.itemKind;
+    m_nItemMask = form.itemMask;
+    m_nameList = form.names;
+    m_nNameCount = form.nameCount;
+    m_dimension = form.dimension;
+    return true;
+}
+
+bool CItem::checkByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& dataKey)
+{
+    SItemForm form;
+    CDataPack pack;
+    if (!readItemForm(bytes, form) || !pack.loadFromByteArray(form.pack, version)) {
         return false;
     }
-    m_nSimulationId = simulationId;
-    m_nItemId = itemId;
-    m_nDataKey = dataKey;
-    m_nItemType = itemType;
-    m_nItemKind = itemKind;
-    m_nItemMask = itemMask;
-    m_nameList = names;
-    m_nNameCount = count;
-    m_dimension = dimension;
+    itemId = form.itemId;
+    dataKey = form.dataKey;
     return true;
 }
 

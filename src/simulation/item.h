@@ -36,6 +36,9 @@ public:
     void copyData(const CDataPack* source) override;
     QByteArray saveToByteArray() const override;
     bool loadFromByteArray(QByteArray bytes, double version) override;
+    // Whether loadFromByteArray would take the bytes, changing nothing; on
+    // true the item id and data key they hold.
+    static bool checkByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& dataKey);
 
     // Data that linked items share; nothing in the base.
     virtual bool copyItemData(CItem* source);

@@ -143,8 +143,9 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
 {
     const qint64 offset = m_nItemIdOffset;
 
-    // The whole form is read and checked first: a truncated or damaged one is
-    // refused before anything in the document changes.
+    // The whole form is read and checked first, the simulation's pack and
+    // every item's own bytes included: a truncated or damaged one is refused
+    // before anything in the document changes.
     QDataStream stream(bytes);
     QByteArray packBytes;
     if (!readBytes(stream, packBytes)) {
@@ -166,7 +167,15 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
             (offset < 0 && record.id < std::numeric_limits<qint64>::min() - offset)) {
             return false;
         }
+        // The item's bytes must load and name the record's keys.
+        qint64 itemId = 0;
+        qint64 dataKey = 0;
+        if (!CItem::checkByteArray(record.bytes, version, itemId, dataKey) || itemId != record.id ||
+            dataKey != record.dataKey) {
+            return false;
+        }
     }
+    // The pack loads whole or not at all: the last check, the first change.
     if (!m_bIsImporting && !CDataPack::loadFromByteArray(packBytes, version)) {
         return false;
     }
@@ -194,8 +203,8 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
                 continue;
             }
         }
-        // The item's own bytes must load and name the record's keys; otherwise
-        // the record is damaged and the item keeps the keys of its position.
+        // Checked above; an item kind that refuses bytes its base took keeps
+        // the keys of its position.
         if (!item->loadFromByteArray(record.bytes, version) || item->getItemId() != record.id ||
             item->getDataKey() != record.dataKey) {
             item->setItemId(id);

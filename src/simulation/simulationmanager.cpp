@@ -756,6 +756,10 @@ SPeriodicMirrorState CSimulationManager::getViewSimulationPeriodicMirrorState(qi
 
 void CSimulationManager::setViewSimulationExtension(qint64 viewId, qint64 simulationId, DVector3D extension)
 {
+    // The axis is taken as an integer: a value that is not a number or lies
+    // far outside 0..2 has no integer form and is refused.
+    if (!(std::fabs(extension.y) < 1e9))
+        return;
     const DVector3D stored = getViewSimulationExtension(viewId, simulationId);
     if (extension.x == stored.x && extension.y == stored.y && extension.z == stored.z)
         return;

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -164,6 +165,34 @@ private slots:
         QCOMPARE(after.periodicX, stored);
         QCOMPARE(SimulationManager()->getViewSimulationTransformationList(7, id).size(),
                  stored ? int(sectorsX * sectorsY) : 1);
+    }
+
+    void extensionAxisWithoutIntegerFormIsRefused_data()
+    {
+        QTest::addColumn<double>("axis");
+        QTest::newRow("not a number") << std::nan("");
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+        QTest::newRow("minus infinite") << -std::numeric_limits<double>::infinity();
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("-3e9, below the smallest int") << -3e9;
+    }
+
+    // Such an axis has no integer form: the stored extension and the copies stay.
+    void extensionAxisWithoutIntegerFormIsRefused()
+    {
+        QFETCH(double, axis);
+        CTestSimulation* simulation = CTestSimulation::createRegistered(5);
+        const qint64 id = simulation->getId();
+        CSimulationManager* manager = SimulationManager();
+        manager->setViewSimulationExtension(5, id, DVector3D(2, 1, 6));
+        const Matrices before = manager->getViewSimulationTransformationList(5, id);
+        QCOMPARE(before.size(), 6);
+        for (double mode : {1.0, 2.0}) {
+            manager->setViewSimulationExtension(5, id, DVector3D(mode, axis, 6));
+            const DVector3D stored = manager->getViewSimulationExtension(5, id);
+            QCOMPARE(stored.y, 1.0);
+            QVERIFY(near(manager->getViewSimulationTransformationList(5, id), before));
+        }
     }
 
     void statesAndExtensionExcludeEachOther()

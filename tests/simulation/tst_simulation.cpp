@@ -548,6 +548,13 @@ private slots:
         QTest::newRow("pack length past the end") << patched<quint32>(good, 0, 0x7FFFFFF0);
         QTest::newRow("item length past the end") << patched<quint32>(good, firstItemLengthAt, 0x7FFFFFF0);
         QTest::newRow("item bytes of another id") << patched<qint64>(good, countAt + 8, 2);
+        // The last record's own bytes, damaged inside an intact record: the
+        // items before it must not be applied either.
+        const QByteArray lastItem = source.getItem(3, 0)->saveToByteArray();
+        QVERIFY(good.endsWith(lastItem));
+        const int lastItemAt = good.size() - lastItem.size();
+        QTest::newRow("last item's fields cut short") << patched<quint32>(good, lastItemAt, 0x7FFFFFF0);
+        QTest::newRow("last item's pack damaged") << patched<quint32>(good, lastItemAt + 4, 0x7FFFFFF0);
         QTest::newRow("nothing at all") << QByteArray();
     }
 
@@ -560,9 +567,7 @@ private slots:
         const QByteArray before = m_simulation->saveToByteArray();
         QVERIFY(!m_simulation->loadFromByteArray(bytes, 1.0));
         QVERIFY(isSortedById(*m_simulation));
-        if (!QByteArray(QTest::currentDataTag()).startsWith("item bytes")) {
-            QCOMPARE(m_simulation->saveToByteArray(), before);
-        }
+        QCOMPARE(m_simulation->saveToByteArray(), before);
     }
 
     void truncatedFormIsRefused()

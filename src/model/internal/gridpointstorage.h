@@ -3,11 +3,19 @@
 // manager, loads it on the first point read through the installed reader and
 // converts the arrays to the other precision on demand. The four storage grid
 // classes are this template over their base and real type.
+//
+// Threads: a load fills arrays that readers cannot see; the point count is
+// published only when the reader succeeded, so a grid reads either as loaded
+// or as not loaded (points (0,0,0) after a failed load), never as part of a
+// file. Point reads pin the arrays (CLoadGate); FreeMemory gives up instead
+// of waiting when a load or a read is in progress. Callers that keep a raw
+// coordinate array hold a use of the grid, so the memory manager leaves it.
 #pragma once
 
 #include "core/debugger.h"
 #include "model/grid.h"
 #include "model/gridioservice.h"
+#include "model/internal/loadgate.h"
 #include "model/taskstatus.h"
 
 #include <mutex>
@@ -57,9 +65,12 @@ public:
     bool replacePoints(const double* x, const double* y, const double* z, qint64 count) override
     {
         std::lock_guard<std::mutex> lock(m_loadMutex);
-        if (count < 1 || count != m_pointCount || !x || !y || !z)
+        if (count < 1 || count != m_gate.published() || !x || !y || !z)
             return false;
-        // Converted copies others may be reading are rewritten in place too.
+        // Point readers wait on the load path while the arrays are rewritten;
+        // converted copies are rewritten in place too.
+        m_gate.withdraw();
+        SPublishOnExit republish{m_gate, count};
         std::lock_guard<std::mutex> convertLock(m_convertMutex);
         const double* sources[3] = {x, y, z};
         for (int a = 0; a < 3; ++a) {
@@ -76,21 +87,21 @@ public:
     {
         if (!kUnstructured)
             return CGrid::getNodeCount();
-        if (m_pointCount == 0)
+        if (m_gate.published() == 0)
             ensureLoaded();
-        return m_pointCount;
+        return m_gate.published();
     }
 
     QStringList& getBCNameList(bool load) override
     {
-        if (kUnstructured && load && m_pointCount == 0)
+        if (kUnstructured && load && m_gate.published() == 0)
             ensureLoaded();
         return this->m_bcNameList;
     }
 
     BCPolygonList& getBCPolygonList(bool load) override
     {
-        if (kUnstructured && load && m_pointCount == 0)
+        if (kUnstructured && load && m_gate.published() == 0)
             ensureLoaded();
         return this->m_bcPolygonList;
     }
@@ -116,7 +127,8 @@ public:
 
     void setP(qint64 index, const DVector3D& point) override
     {
-        if (index < 0 || index >= m_pointCount)
+        CLoadGate::CPin pin(m_gate);
+        if (index < 0 || index >= pin.count())
             return;
         m_stored[0][index] = Real(point.x);
         m_stored[1][index] = Real(point.y);
@@ -143,7 +155,8 @@ public:
             this->m_minIJK[a] = offset;
             this->m_maxIJK[a] = offset;
         }
-        const qint64 n = m_pointCount;
+        CLoadGate::CPin pin(m_gate);
+        const qint64 n = pin.count();
         if (n < 1) {
             for (int a = 0; a < 3; ++a)
                 this->setRange(Axis_e(a), DBL_MAX, -DBL_MAX);
@@ -171,7 +184,7 @@ public:
     }
     using CGrid::CalculateMinMax;
 
-    long long MemoryUsage() const override { return m_pointCount.load() * kBytesPerPoint; }
+    long long MemoryUsage() const override { return m_gate.published() * kBytesPerPoint; }
 
     long long MemoryRequired() const override
     {
@@ -189,27 +202,52 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_loadMutex);
         const bool loaded = Loader == GRIDLOADER_CGNS ? MemoryUsage() != 0 : MemoryRequired() == MemoryUsage();
-        if (loaded)
+        if (loaded) {
+            m_gate.grantPin();
             return 0;
+        }
         IGridIOService* reader = gridIOService();
         if (!reader) {
             Debugger()->Debug(QStringLiteral("No grid reader is installed to load %1").arg(this->m_fileName),
                               DebugLevelLow, false, false);
             return 3;
         }
-        return kUnstructured ? reader->loadUnstructuredGrid(this) : reader->loadStructuredGrid(this);
+        m_gate.beginLoad();
+        const int result = kUnstructured ? reader->loadUnstructuredGrid(this) : reader->loadStructuredGrid(this);
+        m_gate.endLoad();
+        // Published only now that the reader has filled the arrays.
+        if (result == TASK_SUCCESS && m_capacity > 0) {
+            m_gate.grantPin();
+            m_gate.publish(m_capacity);
+        } else if (result != TASK_SUCCESS) {
+            freeArrays();
+        }
+        return result;
     }
 
+    // Frees the arrays unless a load or a point read is in progress: the
+    // memory manager calls it under its own lock and must not wait.
     void FreeMemory() override
     {
-        std::lock_guard<std::mutex> lock(m_loadMutex);
-        freeArrays();
+        std::unique_lock<std::mutex> lock(m_loadMutex, std::try_to_lock);
+        if (!lock.owns_lock() || !m_gate.tryWithdraw())
+            return;
+        releaseArrays();
     }
 
     // Points held; 0 when nothing is loaded.
-    qint64 getPointCount() const { return m_pointCount; }
+    qint64 getPointCount() const { return m_gate.published(); }
 
 private:
+    struct SPublishOnExit
+    {
+        CLoadGate& gate;
+        qint64 count;
+        ~SPublishOnExit() { gate.publish(count); }
+    };
+
+    // Inside a load the arrays stay unpublished until the load succeeded;
+    // anywhere else the caller owns the grid and they are published at once.
     bool allocate(qint64 n, bool zeroFill)
     {
         freeArrays();
@@ -224,7 +262,9 @@ private:
                 return false;
             }
         }
-        m_pointCount = n;
+        m_capacity = n;
+        if (!m_gate.isLoadingThread())
+            m_gate.publish(n);
         return true;
     }
 
@@ -263,18 +303,25 @@ private:
 
     bool ensureLoaded() { return this->loadThroughMemoryService() == TASK_SUCCESS; }
 
+    // The point, loading the grid first when it is not loaded; (0,0,0) when
+    // it cannot be loaded.
     void readPoint(qint64 index, double* out)
     {
         out[0] = out[1] = out[2] = 0.0;
-        if (m_pointCount == 0 && !ensureLoaded())
-            return;
-        if (index < 0 || index >= m_pointCount) {
-            Debugger()->Debug(QStringLiteral("Invalid Index"), DebugLevelLow, false, false);
-            return;
+        bool valid = false;
+        {
+            CLoadGate::CLoadedPin pin(m_gate, [this] { return ensureLoaded(); });
+            if (pin.count() == 0)
+                return;
+            valid = index >= 0 && index < pin.count();
+            if (valid) {
+                out[0] = double(m_stored[0][index]);
+                out[1] = double(m_stored[1][index]);
+                out[2] = double(m_stored[2][index]);
+            }
         }
-        out[0] = double(m_stored[0][index]);
-        out[1] = double(m_stored[1][index]);
-        out[2] = double(m_stored[2][index]);
+        if (!valid)
+            Debugger()->Debug(QStringLiteral("Invalid Index"), DebugLevelLow, false, false);
     }
 
     DVector3D readPoint(qint64 index)
@@ -290,10 +337,10 @@ private:
         if (axis < 0 || axis > 2)
             return nullptr;
         if constexpr (std::is_same<T, Real>::value) {
-            return m_stored[axis];
+            return m_gate.isLoadingThread() || m_gate.published() > 0 ? m_stored[axis] : nullptr;
         } else {
             std::lock_guard<std::mutex> lock(m_convertMutex);
-            const qint64 n = m_pointCount;
+            const qint64 n = m_gate.isLoadingThread() ? m_capacity : m_gate.published();
             if (n == 0 || !m_stored[axis])
                 return nullptr;
             if (!m_converted[axis]) {
@@ -318,19 +365,34 @@ private:
         }
     }
 
+    // Takes the arrays from readers (waiting for those inside) and frees them.
     void freeArrays()
     {
-        freeConverted();
+        m_gate.withdraw();
+        releaseArrays();
+    }
+
+    // Frees arrays that no reader can see any more.
+    void releaseArrays()
+    {
+        std::lock_guard<std::mutex> lock(m_convertMutex);
+        for (auto& values : m_converted) {
+            std::free(values);
+            values = nullptr;
+        }
         for (auto& values : m_stored) {
             std::free(values);
             values = nullptr;
         }
-        m_pointCount = 0;
+        m_capacity = 0;
     }
 
     Real* m_stored[3] = {nullptr, nullptr, nullptr};
     Other* m_converted[3] = {nullptr, nullptr, nullptr};
-    std::atomic<qint64> m_pointCount{0};
+    // Points the arrays hold, published or not; written by the thread that
+    // allocates them and read by that thread (or under the convert lock).
+    qint64 m_capacity = 0;
+    CLoadGate m_gate;
     std::mutex m_loadMutex;
     std::mutex m_convertMutex;
 };

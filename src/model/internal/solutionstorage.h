@@ -4,9 +4,15 @@
 // converts the array to the other precision on demand. With integer words set
 // (the integer solution kinds) every stored word is read as an unsigned
 // integer of its width instead of as a real.
+//
+// Threads: the value count is published only once a load has filled the
+// array, reads pin the array (CLoadGate), and FreeMemory gives up instead of
+// waiting while a load or a read is in progress. Callers that keep a raw
+// value array hold a use of the solution.
 #pragma once
 
 #include "core/debugger.h"
+#include "model/internal/loadgate.h"
 #include "model/solution.h"
 #include "model/solutionioservice.h"
 #include "model/taskstatus.h"
@@ -53,7 +59,10 @@ public:
         m_values = static_cast<Real*>(std::malloc(size_t(count) * sizeof(Real)));
         if (!m_values)
             return false;
-        m_nDataAmount = count;
+        m_capacity = count;
+        // Inside a load the values are published when the load succeeded.
+        if (!m_gate.isLoadingThread())
+            m_gate.publish(count);
         return true;
     }
 
@@ -61,7 +70,7 @@ public:
     {
         if (!m_values || !values)
             return;
-        count = std::min(count, m_nDataAmount.load());
+        count = std::min(count, writableCount());
         for (long long n = 0; n < count; ++n) {
             if (m_integerWords) {
                 const Word word = Word(uint32_t(values[n]));
@@ -82,7 +91,7 @@ public:
         m_converted = nullptr;
     }
 
-    long long MemoryUsage() const override { return m_nDataAmount.load() * static_cast<long long>(sizeof(Real)); }
+    long long MemoryUsage() const override { return m_gate.published() * static_cast<long long>(sizeof(Real)); }
 
     long long MemoryRequired() const override
     {
@@ -98,48 +107,60 @@ public:
     int Load() override
     {
         std::lock_guard<std::mutex> lock(m_loadMutex);
-        if (MemoryRequired() == MemoryUsage())
+        if (MemoryRequired() == MemoryUsage()) {
+            m_gate.grantPin();
             return TASK_SUCCESS;
+        }
         ISolutionIOService* reader = solutionIOService();
         if (!reader) {
             Debugger()->Debug(QStringLiteral("No solution reader is installed to load %1").arg(m_fileName),
                               DebugLevel_e(0), false, false);
             return TASK_FAILED;
         }
-        return reader->loadStructured(this);
+        m_gate.beginLoad();
+        const int result = reader->loadStructured(this);
+        m_gate.endLoad();
+        if (result == TASK_SUCCESS && m_capacity > 0) {
+            m_gate.grantPin();
+            m_gate.publish(m_capacity);
+        } else if (result != TASK_SUCCESS) {
+            freeArrays();
+        }
+        return result;
     }
 
+    // Frees the values unless a load or a read is in progress: the memory
+    // manager calls it under its own lock and must not wait.
     void FreeMemory() override
     {
-        std::lock_guard<std::mutex> lock(m_loadMutex);
-        freeArrays();
+        std::unique_lock<std::mutex> lock(m_loadMutex, std::try_to_lock);
+        if (!lock.owns_lock() || !m_gate.tryWithdraw())
+            return;
+        releaseArrays();
     }
 
     double getScalar(const long long& index) override
     {
-        if (!ensureLoaded())
-            return 0.0;
-        long long n = index;
-        const long long amount = m_nDataAmount;
-        if (n < 0 || n >= amount) {
-            const IVector3D d = getDimension();
-            const IVector3D o = getOffset();
-            if (d.x <= 0 || d.y <= 0)
-                return 0.0;
-            n = clampedIndex((n % d.x) + o.x, (n / d.x) + o.y, (n / (d.x * d.y)) + o.z);
-            if (n < 0 || n >= amount)
-                return 0.0;
-        }
-        return valueAt(n);
+        return readValue([this, index](long long amount) {
+            long long n = index;
+            if (n < 0 || n >= amount) {
+                const IVector3D d = getDimension();
+                const IVector3D o = getOffset();
+                if (d.x <= 0 || d.y <= 0)
+                    return -1LL;
+                n = clampedIndex((n % d.x) + o.x, (n / d.x) + o.y, (n / (d.x * d.y)) + o.z);
+            }
+            return n;
+        });
     }
     double getScalar(long long i, long long j, long long k) override
     {
-        if (!ensureLoaded())
-            return 0.0;
-        long long n = getIndex(i, j, k);
-        if (n < 0 || n >= m_nDataAmount)
-            n = clampedIndex(i, j, k);
-        return n >= 0 && n < m_nDataAmount ? valueAt(n) : 0.0;
+        return readValue([this, i, j, k](long long amount) {
+            long long n = getIndex(i, j, k);
+            if (n < 0 || n >= amount)
+                n = clampedIndex(i, j, k);
+            return n;
+        });
     }
     double getScalar(const IVector3D& ijk) override { return getScalar(ijk.x, ijk.y, ijk.z); }
     double getScalar(const long long* ijk) override { return getScalar(ijk[0], ijk[1], ijk[2]); }
@@ -173,9 +194,8 @@ public:
 
     void calculateMinMax() override
     {
-        if (!ensureLoaded())
-            return;
-        const long long amount = m_nDataAmount;
+        CLoadGate::CLoadedPin pin(m_gate, [this] { return ensureLoaded(); });
+        const long long amount = pin.count();
         if (amount <= 0)
             return;
         long long minAt = 0;
@@ -229,9 +249,10 @@ public:
     }
     long long getIJKInRangeList(const QVector<QPointF>& ranges, QVector<IVector3D>& out) override
     {
-        if (!ensureLoaded())
+        CLoadGate::CLoadedPin pin(m_gate, [this] { return ensureLoaded(); });
+        const long long amount = pin.count();
+        if (amount <= 0)
             return 0;
-        const long long amount = m_nDataAmount;
         auto matches = [&ranges](double v) {
             for (const QPointF& r : ranges) {
                 if (r.x() <= v && v <= r.y())
@@ -255,7 +276,7 @@ public:
     }
 
     // Number of values held; 0 when nothing is loaded.
-    long long getDataAmount() const { return m_nDataAmount; }
+    long long getDataAmount() const { return m_gate.published(); }
 
 protected:
     // The stored word at n (integer kinds).
@@ -266,11 +287,28 @@ protected:
         return w;
     }
     double valueAt(long long n) const { return m_integerWords ? double(word(n)) : double(m_values[n]); }
-    bool ensureLoaded() { return m_nDataAmount > 0 || loadThroughMemoryService() == TASK_SUCCESS; }
+    bool ensureLoaded() { return m_gate.published() > 0 || loadThroughMemoryService() == TASK_SUCCESS; }
 
     bool m_integerWords = false;
 
 private:
+    // The value at the index that position(published count) gives (-1 or an
+    // index past the end: 0.0), loading first when nothing is loaded.
+    template <class Position>
+    double readValue(Position position)
+    {
+        CLoadGate::CLoadedPin pin(m_gate, [this] { return ensureLoaded(); });
+        const long long amount = pin.count();
+        if (amount <= 0)
+            return 0.0;
+        const long long n = position(amount);
+        return n >= 0 && n < amount ? valueAt(n) : 0.0;
+    }
+
+    // Values a loader may write: the allocated ones inside a load, the
+    // published ones elsewhere.
+    long long writableCount() const { return m_gate.isLoadingThread() ? m_capacity : m_gate.published(); }
+
     long long clampedIndex(long long i, long long j, long long k)
     {
         const IVector3D first = getFirstIJK();
@@ -292,9 +330,9 @@ private:
     T* data()
     {
         if (std::is_same<T, Real>::value)
-            return reinterpret_cast<T*>(m_values);
+            return m_gate.isLoadingThread() || m_gate.published() > 0 ? reinterpret_cast<T*>(m_values) : nullptr;
         std::lock_guard<std::mutex> lock(m_convertMutex);
-        const long long amount = m_nDataAmount;
+        const long long amount = writableCount();
         if (amount == 0 || !m_values)
             return nullptr;
         if (!m_converted) {
@@ -307,19 +345,28 @@ private:
         return reinterpret_cast<T*>(m_converted);
     }
 
+    // Takes the values from readers (waiting for those inside) and frees them.
     void freeArrays()
+    {
+        m_gate.withdraw();
+        releaseArrays();
+    }
+
+    void releaseArrays()
     {
         std::lock_guard<std::mutex> lock(m_convertMutex);
         std::free(m_values);
         std::free(m_converted);
         m_values = nullptr;
         m_converted = nullptr;
-        m_nDataAmount = 0;
+        m_capacity = 0;
     }
 
     Real* m_values = nullptr;
     Other* m_converted = nullptr;
-    std::atomic<long long> m_nDataAmount{0};
+    // Values the array holds, published or not (see CGridPointStorage).
+    long long m_capacity = 0;
+    CLoadGate m_gate;
     std::mutex m_loadMutex;
     std::mutex m_convertMutex;
 };
