@@ -7,6 +7,8 @@
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 
+#include "support/peers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -247,8 +249,7 @@ void TestFileDetection::publicFilesAgreeWithVtk()
     QFETCH(int, byteSwap);
 
     const QDir data(QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d"));
-    if (!data.exists())
-        QSKIP("public Plot3D test data not found next to the project");
+    REQUIRE_TEST_DATA("plot3d");
     const QString gridPath = data.filePath(grid);
     const QString solutionPath = data.filePath(solution);
 

@@ -14,6 +14,8 @@
 #include "model/solutionmask.h"
 #include "model/solutionsingleprecision.h"
 
+#include "support/peers.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -276,13 +278,12 @@ private slots:
         QFETCH(QString, grid);
         QFETCH(QString, q);
         const QString dir = QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/");
-        if (!QFile::exists(dir + q))
-            QSKIP("The shared test data are not present");
+        REQUIRE_TEST_DATA("plot3d/" + q);
+        REQUIRE_PYTHON_MODULES("vtk");
         QProcess vtk;
         vtk.start(kPython, {QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_plot3d_q.py"), dir + grid, dir + q});
         QVERIFY(vtk.waitForFinished(120000));
-        if (vtk.exitCode() != 0)
-            QSKIP("VTK 9 for /usr/bin/python3 is not available");
+        QVERIFY2(vtk.exitCode() == 0, vtk.readAllStandardError().constData());
         const QJsonArray blocks = QJsonDocument::fromJson(vtk.readAllStandardOutput()).array();
         QVERIFY(!blocks.isEmpty());
         const QString p = dir + q;
@@ -322,13 +323,12 @@ private slots:
     void publicCgnsAgreesWithVtk()
     {
         const QString p = QStringLiteral(ORVEL_TESTDATA_DIR "/cgns/multi.cgns");
-        if (!QFile::exists(p))
-            QSKIP("The shared test data are not present");
+        REQUIRE_TEST_DATA("cgns/multi.cgns");
+        REQUIRE_PYTHON_MODULES("vtk");
         QProcess vtk;
         vtk.start(kPython, {QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_cgns_point_fields.py"), p});
         QVERIFY(vtk.waitForFinished(120000));
-        if (vtk.exitCode() != 0)
-            QSKIP("VTK 9 for /usr/bin/python3 is not available");
+        QVERIFY2(vtk.exitCode() == 0, vtk.readAllStandardError().constData());
         const QJsonArray zones = QJsonDocument::fromJson(vtk.readAllStandardOutput()).array();
         const QStringList names = CGridIO::getCgnsStructuredFieldNames(p);
         QVERIFY(!names.isEmpty());

@@ -11,6 +11,8 @@
 #include "io/memorymanager.h"
 #include "model/gridmanager.h"
 
+#include "support/peers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -153,10 +155,8 @@ void TestStructuredGridIO::publicFilesAgreeWithVtk()
 {
     QFETCH(QString, file);
     const QString fullPath = QStringLiteral(ORVEL_TESTDATA_DIR "/") + file;
-    if (!QFileInfo::exists(fullPath))
-        QSKIP("The public test data folder is absent");
-    if (!haveVtk())
-        QSKIP("VTK for /usr/bin/python3 (python3-vtk9) is not installed");
+    REQUIRE_TEST_DATA(file);
+    REQUIRE_PYTHON_MODULES("vtk");
     QString error;
     const QVector<SVtkBlock> expected = vtkBlocks(fullPath, error);
     QVERIFY2(!expected.isEmpty(), qPrintable(error));

@@ -13,6 +13,8 @@
 #include "model/gridmanager.h"
 #include "model/gridstarcdascii.h"
 
+#include "support/peers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -346,8 +348,7 @@ void TestUnstructuredGridIO::staleCountsAreCaught()
 void TestUnstructuredGridIO::gmshMeshAgreesWithVtk()
 {
     const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
-    if (gmsh.isEmpty())
-        QSKIP("gmsh is not installed");
+    REQUIRE_PEER(!gmsh.isEmpty(), "gmsh on the PATH");
     const QString geo = path(QStringLiteral("box.geo"));
     QVERIFY(writeFile(geo, "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 2, 1};\n"
                            "Mesh.MeshSizeMax = 0.4;\nPhysical Volume(\"fluid\") = {1};\n"
@@ -380,8 +381,7 @@ void TestUnstructuredGridIO::gmshMeshAgreesWithVtk()
     QVERIFY(list.waitForFinished(60000));
     const QByteArray listing = list.readAllStandardOutput();
     QVERIFY2(listing.contains(QByteArray::number(mesh.x.size())), listing.constData());
-    if (!haveVtk())
-        QSKIP("VTK is not installed");
+    REQUIRE_PYTHON_MODULES("vtk");
     QString output;
     QVERIFY2(runPython({QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_cgns_counts.py"), file}, output),
              qPrintable(output));
@@ -453,8 +453,7 @@ void TestUnstructuredGridIO::starcdBoundaryLoads()
 void TestUnstructuredGridIO::foreignStarcdFilesAreRefused()
 {
     const QString vertices = QStringLiteral(ORVEL_TESTDATA_DIR "/starcd/prostar.vrt");
-    if (!QFile::exists(vertices))
-        QSKIP("the public StarCD files are not present");
+    REQUIRE_TEST_DATA("starcd/prostar.vrt");
     QVERIFY(CGridIO::getFileType(vertices, false, true) != FILETYPE_STARCD_ASCII);
     CGridStarCDASCII grid;
     grid.setData(vertices, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
