@@ -4,6 +4,7 @@
 #include "io/gridio.h"
 
 #include "core/debugger.h"
+#include "io/cgnsfile.h"
 #include "io/cgnsmetadatahook.h"
 #include "io/internal/gridioshared.h"
 #include "model/gridmanager.h"
@@ -80,8 +81,9 @@ void CGridIO::GetBCNamesForUnstructured(const QString& path, QSet<QString>& name
     bool settled = false;
     {
         std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-        int file = -1;
-        if (OpenFile(&file, path)) {
+        CCgnsFile handle;
+        if (handle.open(path)) {
+            const int file = handle.id();
             FileType_e type = cached;
             if (!known) {
                 type = classifyOpenCgns(file);
@@ -97,7 +99,6 @@ void CGridIO::GetBCNamesForUnstructured(const QString& path, QSet<QString>& name
                 if (CgnsMetadataHarvester harvest = cgnsMetadataHarvester())
                     harvest(file, path);
             }
-            cg_close(file);
         }
     }
     if (settled)
@@ -109,13 +110,13 @@ void CGridIO::GetBCNamesForUnstructured(const QString& path, QSet<QString>& name
 int CGridIO::ReadBCNames(const QString& path, QSet<QString>& names) const
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    int file = -1;
-    if (!OpenFile(&file, path)) {
-        logOpenFailure(path);
+    CCgnsFile file;
+    if (!file.open(path)) {
+        logOpenFailure(path, file.error());
         return 3;
     }
-    const int result = ReadBCNamesFromOpenFile(file, names);
-    if (cg_close(file) != CG_OK) {
+    const int result = ReadBCNamesFromOpenFile(file.id(), names);
+    if (!file.close()) {
         logCloseFailure();
         return 3;
     }
@@ -126,11 +127,12 @@ QMap<int, QString> CGridIO::GetZoneNamesForUnstructured(const QString& path) con
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     QMap<int, QString> zoneNames;
-    int file = -1;
-    if (!OpenFile(&file, path)) {
-        logOpenFailure(path);
+    CCgnsFile handle;
+    if (!handle.open(path)) {
+        logOpenFailure(path, handle.error());
         return zoneNames;
     }
+    const int file = handle.id();
     int bases = 0;
     if (cg_nbases(file, &bases) != CG_OK)
         bases = 0;
@@ -145,18 +147,18 @@ QMap<int, QString> CGridIO::GetZoneNamesForUnstructured(const QString& path) con
                 zoneNames[z] = QString::fromUtf8(name);
         }
     }
-    cg_close(file);
     return zoneNames;
 }
 
 void CGridIO::GetBCNamesForUnstructuredZone(const QString& path, int zone, QSet<QString>& names) const
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    int file = -1;
-    if (!OpenFile(&file, path)) {
-        logOpenFailure(path);
+    CCgnsFile handle;
+    if (!handle.open(path)) {
+        logOpenFailure(path, handle.error());
         return;
     }
+    const int file = handle.id();
     int bases = 0;
     if (zone < 1 || cg_nbases(file, &bases) != CG_OK)
         bases = 0;
@@ -182,5 +184,4 @@ void CGridIO::GetBCNamesForUnstructuredZone(const QString& path, int zone, QSet<
             }
         }
     }
-    cg_close(file);
 }

@@ -4,6 +4,7 @@
 #include "io/gridio.h"
 
 #include "core/debugger.h"
+#include "io/cgnsfile.h"
 #include "io/internal/gridioshared.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
@@ -17,17 +18,6 @@
 using namespace gridio;
 
 namespace {
-
-// Closes a CGNS file on every way out.
-struct SCgnsFileCloser
-{
-    int file = -1;
-    ~SCgnsFileCloser()
-    {
-        if (file >= 0)
-            cg_close(file);
-    }
-};
 
 QStringList firstSolutionFieldNames(int file, int base, int zone, bool unique, QStringList names)
 {
@@ -66,12 +56,12 @@ int CGridIO::LoadStructuredCGNS(IGrid* grid) const
         return 3;
     const QString path = grid->getFileName();
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    SCgnsFileCloser file;
-    if (!OpenFile(&file.file, path)) {
-        file.file = -1;
+    CCgnsFile file;
+    if (!file.open(path)) {
+        logCgnsReason(path, file.error());
         return failLoad(path, QStringLiteral("Failed to open structured CGNS file: %1").arg(path), 3);
     }
-    const QVector<SCgnsStructuredZone> zones = getCgnsStructuredZoneListForOpenFile(file.file);
+    const QVector<SCgnsStructuredZone> zones = getCgnsStructuredZoneListForOpenFile(file.id());
     const long long index = grid->getBlockIndex();
     if (index < 0 || index >= zones.size()) {
         return failLoad(path,
@@ -84,7 +74,8 @@ int CGridIO::LoadStructuredCGNS(IGrid* grid) const
     const SCgnsStructuredZone& zone = zones[int(index)];
     char name[64] = {0};
     cgsize_t size[9] = {0};
-    if (cg_zone_read(file.file, zone.base, zone.zone, name, size) != CG_OK) {
+    if (cg_zone_read(file.id(), zone.base, zone.zone, name, size) != CG_OK) {
+        logCgnsReason(path, cgnsError());
         return failLoad(
             path, QStringLiteral("Failed to read structured CGNS zone %1 of base %2").arg(zone.zone).arg(zone.base), 3);
     }
@@ -114,8 +105,9 @@ int CGridIO::LoadStructuredCGNS(IGrid* grid) const
                                   : static_cast<void*>(grid->getFloatVec(Axis_e(a)));
         const CGNS_ENUMT(DataType_t) memoryType = gridDouble ? CGNS_ENUMV(RealDouble) : CGNS_ENUMV(RealSingle);
         if (!values
-            || cg_coord_read(file.file, zone.base, zone.zone, names[a], memoryType, rangeMin, rangeMax, values)
+            || cg_coord_read(file.id(), zone.base, zone.zone, names[a], memoryType, rangeMin, rangeMax, values)
                    != CG_OK) {
+            logCgnsReason(path, cgnsError());
             grid->allocateMemory(0);
             return failLoad(path,
                             QStringLiteral("Failed to read structured CGNS coordinate %1 for zone %2 of base %3")
@@ -166,12 +158,10 @@ QVector<SCgnsStructuredZone> CGridIO::getCgnsStructuredZoneListForOpenFile(int f
 QVector<SCgnsStructuredZone> CGridIO::getCgnsStructuredZoneList(const QString& path)
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    SCgnsFileCloser file;
-    if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &file.file) != CG_OK) {
-        file.file = -1;
+    CCgnsFile file;
+    if (!file.open(path.trimmed()))
         return QVector<SCgnsStructuredZone>();
-    }
-    return getCgnsStructuredZoneListForOpenFile(file.file);
+    return getCgnsStructuredZoneListForOpenFile(file.id());
 }
 
 QStringList CGridIO::getCgnsStructuredFieldNamesForOpenFile(int file)
@@ -185,12 +175,10 @@ QStringList CGridIO::getCgnsStructuredFieldNamesForOpenFile(int file)
 QStringList CGridIO::getCgnsStructuredFieldNames(const QString& path)
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    SCgnsFileCloser file;
-    if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &file.file) != CG_OK) {
-        file.file = -1;
+    CCgnsFile file;
+    if (!file.open(path.trimmed()))
         return QStringList();
-    }
-    return getCgnsStructuredFieldNamesForOpenFile(file.file);
+    return getCgnsStructuredFieldNamesForOpenFile(file.id());
 }
 
 QStringList CGridIO::getCgnsStructuredFieldNamesForOpenFile(int file, long long zoneIndex)
@@ -205,12 +193,10 @@ QStringList CGridIO::getCgnsStructuredFieldNamesForOpenFile(int file, long long 
 QStringList CGridIO::getCgnsStructuredFieldNames(const QString& path, long long zoneIndex)
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    SCgnsFileCloser file;
-    if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &file.file) != CG_OK) {
-        file.file = -1;
+    CCgnsFile file;
+    if (!file.open(path.trimmed()))
         return QStringList();
-    }
-    return getCgnsStructuredFieldNamesForOpenFile(file.file, zoneIndex);
+    return getCgnsStructuredFieldNamesForOpenFile(file.id(), zoneIndex);
 }
 
 SCgnsStructuredInfo CGridIO::getCgnsStructuredInfo(const QString& path)
@@ -218,21 +204,19 @@ SCgnsStructuredInfo CGridIO::getCgnsStructuredInfo(const QString& path)
     SCgnsStructuredInfo info;
     {
         std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-        SCgnsFileCloser file;
-        if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &file.file) != CG_OK) {
-            file.file = -1;
+        CCgnsFile file;
+        if (!file.open(path.trimmed()))
             return info;
-        }
         info.isOpened = true;
-        const QVector<SCgnsStructuredZone> zones = getCgnsStructuredZoneListForOpenFile(file.file);
+        const QVector<SCgnsStructuredZone> zones = getCgnsStructuredZoneListForOpenFile(file.id());
         for (const SCgnsStructuredZone& zone : zones)
             info.zoneSizeList.append(zone.size);
-        info.fieldNameList = getCgnsStructuredFieldNamesForOpenFile(file.file);
+        info.fieldNameList = getCgnsStructuredFieldNamesForOpenFile(file.id());
         if (!zones.isEmpty()) {
             char name[64] = {0};
             int cellDimension = 0;
             int physicalDimension = 0;
-            if (cg_base_read(file.file, zones.first().base, name, &cellDimension, &physicalDimension) == CG_OK) {
+            if (cg_base_read(file.id(), zones.first().base, name, &cellDimension, &physicalDimension) == CG_OK) {
                 info.cellDimension = cellDimension;
                 info.physicalDimension = physicalDimension;
             }
@@ -246,23 +230,23 @@ SCgnsStructuredInfo CGridIO::getCgnsStructuredInfo(const QString& path)
 bool CGridIO::HasFlowSolution(const QString& path) const
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    SCgnsFileCloser file;
-    if (!OpenFile(&file.file, path)) {
-        file.file = -1;
+    CCgnsFile file;
+    if (!file.open(path)) {
+        logCgnsReason(path, file.error());
         Debugger()->Debug(QStringLiteral("HasFlowSolution: Failed to open file: %1").arg(path), DebugLevelLow, false,
                           false);
         return false;
     }
     int bases = 0;
-    if (cg_nbases(file.file, &bases) != CG_OK)
+    if (cg_nbases(file.id(), &bases) != CG_OK)
         return false;
     for (int b = 1; b <= bases; ++b) {
         int zones = 0;
-        if (cg_nzones(file.file, b, &zones) != CG_OK)
+        if (cg_nzones(file.id(), b, &zones) != CG_OK)
             continue;
         for (int z = 1; z <= zones; ++z) {
             int solutions = 0;
-            if (cg_nsols(file.file, b, z, &solutions) == CG_OK && solutions >= 1)
+            if (cg_nsols(file.id(), b, z, &solutions) == CG_OK && solutions >= 1)
                 return true;
         }
     }

@@ -4,6 +4,7 @@
 #include "io/gridio.h"
 
 #include "core/debugger.h"
+#include "io/cgnsfile.h"
 #include "io/internal/gridioshared.h"
 #include "io/readfilesutils.h"
 #include "model/grid.h"
@@ -72,8 +73,10 @@ bool IsFvlayoutFile(const QString& path)
 bool CGridIO::OpenFile(int* fileIndex, const QString& path) const
 {
     int file = -1;
-    if (cg_open(path.toUtf8().constData(), CG_MODE_READ, &file) != CG_OK)
+    if (cg_open(path.toUtf8().constData(), CG_MODE_READ, &file) != CG_OK) {
+        logCgnsReason(path, cgnsError(), DebugLevelMedium);
         return false;
+    }
     *fileIndex = file;
     return true;
 }
@@ -180,15 +183,15 @@ int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, int& coo
         qint64 fileCells = 0;
         int fileCoordinates = 0;
         if (!GridManager()->getCgnsZoneCounts(path, base, zone, fileVertices, fileCells, fileCoordinates)) {
-            int file = -1;
-            if (!OpenFile(&file, path)) {
-                logOpenFailure(path);
+            CCgnsFile file;
+            if (!file.open(path)) {
+                logOpenFailure(path, file.error());
                 return 3;
             }
             long long v = 0;
             long long c = 0;
-            const bool read = ReadZoneCountsFromOpenFile(file, base, zone, v, c, fileCoordinates);
-            if (cg_close(file) != CG_OK) {
+            const bool read = ReadZoneCountsFromOpenFile(file.id(), base, zone, v, c, fileCoordinates);
+            if (!file.close()) {
                 logCloseFailure();
                 return 3;
             }
@@ -213,28 +216,25 @@ int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, QStringL
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     for (const QString& path : files) {
-        int file = -1;
-        if (!OpenFile(&file, path)) {
-            logOpenFailure(path);
+        CCgnsFile file;
+        if (!file.open(path)) {
+            logOpenFailure(path, file.error());
             return 3;
         }
         char name[64] = {0};
         cgsize_t size[9] = {0};
-        if (cg_zone_read(file, base, zone, name, size) != CG_OK) {
+        if (cg_zone_read(file.id(), base, zone, name, size) != CG_OK) {
             qDebug() << "failed to read zones:" << cg_get_error();
-            cg_close(file);
             return 3;
         }
         vertices += size[0];
-        if (isTypedFormatReader(file, base, zone)) {
-            if (!addVolumeCells(file, base, zone, GetSectionsAmount(file, base, zone), cells)) {
-                cg_close(file);
+        if (isTypedFormatReader(file.id(), base, zone)) {
+            if (!addVolumeCells(file.id(), base, zone, GetSectionsAmount(file.id(), base, zone), cells))
                 return 3;
-            }
         } else {
             cells += size[1];
         }
-        if (cg_close(file) != CG_OK) {
+        if (!file.close()) {
             logCloseFailure();
             return 3;
         }
@@ -348,27 +348,22 @@ void logVertexOverflow(const QString& path, long long declared, long long offset
 }
 
 // Reads one piece's vertex coordinates from an open file into the arrays at
-// 'offset', never past 'capacity'; on failure the file is closed and the
-// load result returned.
+// 'offset', never past 'capacity'; 0, or the load result of the failure.
 int readPieceCoordinates(const CGridIO& io, int file, const QString& path, int base, int zone, int coordinates,
                          long long offset, long long capacity, double* x, double* y, double* z,
                          const QVector<Axis_e>& axes, long long& n)
 {
     n = zoneVertexCount(file, base, zone);
-    if (n < 0) {
-        cg_close(file);
+    if (n < 0)
         return 3;
-    }
     if (offset + n > capacity) {
         logVertexOverflow(path, n, offset, capacity);
-        cg_close(file);
         return 3;
     }
     const int read = io.ReadVerticesCoordinates(file, coordinates, base, zone, 1, n, offset, x, y, z, axes);
     if (read != 0) {
         Debugger()->Debug(QStringLiteral("failed to read vertices coordinates from CGNS file: %1").arg(cgnsError()),
                           DebugLevelHigh, false, false);
-        cg_close(file);
         return read;
     }
     return 0;
@@ -443,30 +438,29 @@ int CGridIO::ReadVerticesAndCells(CUnstructuredGrid* grid, const QStringList& fi
     int cellIndex = 0;
     long long offset = 0;
     for (const QString& path : files) {
-        int file = -1;
-        if (!OpenFile(&file, path)) {
-            logOpenFailure(path);
+        CCgnsFile file;
+        if (!file.open(path)) {
+            logOpenFailure(path, file.error());
             return 3;
         }
         float version = 0;
-        if (cg_version(file, &version) != CG_OK) {
+        if (cg_version(file.id(), &version) != CG_OK) {
             Debugger()->Debug(QStringLiteral("failed to get CGNS version: %1").arg(cgnsError()), DebugLevelHigh,
                               false, false);
-            cg_close(file);
             return 3;
         }
         long long n = 0;
-        const int coordinatesRead =
-            readPieceCoordinates(*this, file, path, base, zone, coordinates, offset, vertices, x, y, z, axes, n);
+        const int coordinatesRead = readPieceCoordinates(*this, file.id(), path, base, zone, coordinates, offset,
+                                                         vertices, x, y, z, axes, n);
         if (coordinatesRead != 0)
             return coordinatesRead;
-        if (!ReadBCAndCells(polygons, grid, file, base, zone, offset, polygonCounts, cellIndex)) {
+        if (!ReadBCAndCells(polygons, grid, file.id(), base, zone, offset, polygonCounts, cellIndex)) {
             Debugger()->Debug(QStringLiteral("Failed reading bc from file: %1").arg(path), DebugLevelHigh, false,
                               false);
-            cg_close(file);
+            logCgnsReason(path, cgnsError(), DebugLevelHigh);
             return 3;
         }
-        if (cg_close(file) != CG_OK)
+        if (!file.close())
             Debugger()->Debug(QStringLiteral("Warning: cg_close failed for file: %1 \u2014 %2").arg(path, cgnsError()),
                               DebugLevelHigh, false, false);
         offset += n;
@@ -769,16 +763,14 @@ bool CGridIO::ReadBCAndCellsMixedFormat(PolygonTable& polygons, CUnstructuredGri
 int CGridIO::GetCoordinatesFromFile(QString path, int& coordinates, int base, int zone) const
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    int file = -1;
-    if (!OpenFile(&file, path)) {
-        logOpenFailure(path);
+    CCgnsFile file;
+    if (!file.open(path)) {
+        logOpenFailure(path, file.error());
         return 3;
     }
-    if (!GetCoordinatesAmount(file, base, zone, &coordinates)) {
-        cg_close(file);
+    if (!GetCoordinatesAmount(file.id(), base, zone, &coordinates))
         return 5;
-    }
-    if (cg_close(file) != CG_OK) {
+    if (!file.close()) {
         logCloseFailure();
         return 3;
     }
@@ -792,19 +784,19 @@ int CGridIO::ReadVerticesCoordinatesFrom(QStringList files, int base, int zone, 
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     long long offset = 0;
     for (const QString& path : files) {
-        int file = -1;
-        if (!OpenFile(&file, path)) {
-            logOpenFailure(path);
+        CCgnsFile file;
+        if (!file.open(path)) {
+            logOpenFailure(path, file.error());
             return 3;
         }
         long long n = 0;
         const long long bound = capacity >= 0 ? capacity : std::numeric_limits<long long>::max();
         const int read =
-            readPieceCoordinates(*this, file, path, base, zone, coordinates, offset, bound, x, y, z, axes, n);
+            readPieceCoordinates(*this, file.id(), path, base, zone, coordinates, offset, bound, x, y, z, axes, n);
         if (read != 0)
             return read;
         offsets[path] = offset;
-        if (cg_close(file) != CG_OK) {
+        if (!file.close()) {
             logCloseFailure();
             return 3;
         }
@@ -843,19 +835,19 @@ QStringList CGridIO::ReadScalarNames(const QString& path) const
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     QStringList names;
-    int file = -1;
-    if (!OpenFile(&file, path))
+    CCgnsFile file;
+    if (!file.open(path))
         return names;
     int fields = 0;
-    if (cg_nfields(file, 1, 1, 1, &fields) != CG_OK)
+    if (cg_nfields(file.id(), 1, 1, 1, &fields) != CG_OK)
         fields = 0;
     for (int f = 1; f <= fields; ++f) {
         CGNS_ENUMT(DataType_t) type;
         char name[64] = {0};
-        if (cg_field_info(file, 1, 1, 1, f, &type, name) == CG_OK)
+        if (cg_field_info(file.id(), 1, 1, 1, f, &type, name) == CG_OK)
             names.append(QString::fromUtf8(name));
     }
-    if (cg_close(file) != CG_OK) {
+    if (!file.close()) {
         logCloseFailure();
         return QStringList();
     }
@@ -900,17 +892,16 @@ bool CGridIO::ReadScalarValues(const QStringList& files, const QString& name, do
     const QByteArray field = name.toUtf8();
     long long offset = 0;
     for (const QString& path : files) {
-        int file = -1;
-        if (!OpenFile(&file, path)) {
-            logOpenFailure(path);
+        CCgnsFile file;
+        if (!file.open(path)) {
+            logOpenFailure(path, file.error());
             return false;
         }
         char zoneName[64] = {0};
         cgsize_t size[9] = {0};
-        if (cg_zone_read(file, 1, 1, zoneName, size) != CG_OK) {
+        if (cg_zone_read(file.id(), 1, 1, zoneName, size) != CG_OK) {
             Debugger()->Debug(QStringLiteral("Failed reading vertices amount: ") + cgnsError(), DebugLevelHigh, false,
                               false);
-            cg_close(file);
             return false;
         }
         const long long n = size[0];
@@ -918,21 +909,19 @@ bool CGridIO::ReadScalarValues(const QStringList& files, const QString& name, do
         // the array.
         if (n < 0 || offset + n > count) {
             logVertexOverflow(path, n, offset, count);
-            cg_close(file);
             return false;
         }
         cgsize_t first = 1;
         cgsize_t last = cgsize_t(n);
         if (n > 0
-            && cg_field_read(file, 1, 1, 1, field.constData(), CGNS_ENUMV(RealDouble), &first, &last,
+            && cg_field_read(file.id(), 1, 1, 1, field.constData(), CGNS_ENUMV(RealDouble), &first, &last,
                              *values + offset)
                    != CG_OK) {
             Debugger()->Debug(QStringLiteral("Failed reading scalars vertices values: ") + cgnsError(),
                               DebugLevelHigh, false, false);
-            cg_close(file);
             return false;
         }
-        if (cg_close(file) != CG_OK) {
+        if (!file.close()) {
             logCloseFailure();
             return false;
         }

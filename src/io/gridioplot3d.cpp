@@ -23,24 +23,6 @@ using namespace gridio;
 
 namespace {
 
-// Reads one block's dimensions and adds the bytes of its coordinates (and
-// iblank) to expected; false when the dimensions are out of range or the
-// file cannot hold the block.
-bool addGridBlock(FILE* file, const SPlot3DFormat& format, long long size, long long& expected)
-{
-    const int nDims = format.is3D ? 3 : 2;
-    long long d[3] = {1, 1, 1};
-    if (!plot3dReadInts(file, format, nDims, d))
-        return false;
-    for (int n = 0; n < nDims; ++n) {
-        if (!inRange(d[n], 1, kMaxPlot3DDimension))
-            return false;
-    }
-    const long long npts = d[0] * d[1] * d[2];
-    return addProduct(expected, npts, nDims, format.realSize)
-        && (!format.iblank || addProduct(expected, npts, format.intSize)) && expected <= size;
-}
-
 // The block sizes at the head of an ASCII grid file.
 bool readAsciiDimensions(const QString& path, bool multi, bool is3D, QVector<IVector3D>& list)
 {
@@ -99,79 +81,54 @@ SPlot3DFormat formatOf(const QString& path, FileType_e type)
 
 } // namespace
 
+namespace {
+
+// The first layout that fits the file exactly is stored in the format map.
+bool probeGrid(const QString& path, const SPlot3DLayoutSpec& spec)
+{
+    bool found = false;
+    plot3dWalkLayouts(path, spec, [&](const SPlot3DLayoutWalk& walk) {
+        if (!walk.fits())
+            return false;
+        GridManager()->setPlot3DFormat(path, walk.format);
+        found = true;
+        return true;
+    });
+    return found;
+}
+
+} // namespace
+
 bool CGridIO::IsFileStructuredBinary(const QString& path, Precision_e precision, bool multi, bool is3D,
                                      bool iblank)
 {
-    const long long size = probeFileSize(path);
-    if (size < 0)
-        return false;
-    const int nDims = is3D ? 3 : 2;
-    for (int layout = 0; layout < 4; ++layout) {
-        const SPlot3DFormat format = plot3dProbeLayout(layout, false, precision, multi, is3D, iblank);
-        const long long intSize = format.intSize;
-
-        FilePtr file = openFile(path, "rb");
-        if (!file)
-            return false;
-        long long nBlocks = 1;
-        if (multi) {
-            nBlocks = plot3dReadInt(file.get(), format, -1);
-            if (!inRange(nBlocks, 1, kMaxPlot3DBlocks))
-                continue;
-        }
-        long long expected = (multi ? intSize : 0) + nBlocks * nDims * intSize;
-        if (expected > size)
-            continue;
-        bool ok = true;
-        for (long long b = 0; b < nBlocks && ok; ++b)
-            ok = addGridBlock(file.get(), format, size, expected);
-        if (ok && expected == size) {
-            GridManager()->setPlot3DFormat(path, format);
-            return true;
-        }
-    }
-    return false;
+    return probeGrid(path, SPlot3DLayoutSpec(false, precision, multi, is3D, iblank));
 }
 
 bool CGridIO::IsFileStructuredUnformatted(const QString& path, Precision_e precision, bool multi, bool is3D,
                                           bool iblank)
 {
-    const long long size = probeFileSize(path);
-    if (size < 0)
-        return false;
-    const int nDims = is3D ? 3 : 2;
-    for (int layout = 0; layout < 8; ++layout) {
-        const SPlot3DFormat format = plot3dProbeLayout(layout, true, precision, multi, is3D, iblank);
-        const long long intSize = format.intSize;
-        const long long marker = format.recordMarkerSize;
+    return probeGrid(path, SPlot3DLayoutSpec(true, precision, multi, is3D, iblank));
+}
 
-        FilePtr file = openFile(path, "rb");
-        if (!file)
+QString gridio::plot3dGridRefusal(const QString& path)
+{
+    SPlot3DLayoutWalk deepest;
+    bool readable = true;
+    for (int t = 2; t <= 41 && readable; ++t) {
+        const FileType_e type = FileType_e(t);
+        if (CGridIO::isASCII(type))
+            continue;
+        const SPlot3DLayoutSpec spec(CGridIO::isUnformatted(type), CGridIO::Precision(type),
+                                     CGridIO::isMultiZone(type), CGridIO::is3D(type), CGridIO::isIBlank(type));
+        readable = plot3dWalkLayouts(path, spec, [&](const SPlot3DLayoutWalk& walk) {
+            plot3dKeepDeepest(deepest, walk);
             return false;
-        long long nBlocks = 1;
-        if (multi) {
-            nBlocks = plot3dReadBlockCountRecord(file.get(), format);
-            if (!inRange(nBlocks, 1, kMaxPlot3DBlocks))
-                continue;
-        }
-        long long expected = (multi ? intSize + 2 * marker : 0) + nBlocks * (nDims * intSize + 2 * marker)
-                           + 2 * marker;
-        if (expected > size)
-            continue;
-        const long long dimsRecord = nBlocks * nDims * intSize;
-        if (plot3dReadUnf(file.get(), format) != dimsRecord)
-            continue;
-        bool ok = true;
-        for (long long b = 0; b < nBlocks && ok; ++b)
-            ok = addGridBlock(file.get(), format, size, expected);
-        if (!ok || plot3dReadUnf(file.get(), format) != dimsRecord)
-            continue;
-        if (expected == size) {
-            GridManager()->setPlot3DFormat(path, format);
-            return true;
-        }
+        });
     }
-    return false;
+    if (!readable)
+        return QStringLiteral("the file cannot be read");
+    return deepest.refusal;
 }
 
 bool CGridIO::IsFileStructuredASCII(const QString& path, bool multi, bool is3D)

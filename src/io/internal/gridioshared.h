@@ -24,9 +24,16 @@ bool inRangeType(FileType_e type, int lo, int hi);
 // Structured or Unstructured; 0 when no zone decides. Failing calls are
 // passed over.
 FileType_e classifyOpenCgns(int file);
+// The same from the raw node tree of a file the library refuses to open
+// (Zone_t nodes of CGNSBase_t nodes, by their ZoneType text); 0 when the
+// file is no CGNS tree or no zone decides.
+FileType_e classifyCgnsTree(const QString& path);
 // The CGNS library's text for its last error.
 QString cgnsError();
-void logOpenFailure(const QString& path);
+// Logs the library's reason for a failure on a file.
+void logCgnsReason(const QString& path, const QString& reason, DebugLevel_e level = DebugLevelLow);
+// "Failed to open for reading file: <path>", then the library's reason.
+void logOpenFailure(const QString& path, const QString& reason);
 void logCloseFailure();
 
 // Logs the reason with its own text, then a second line that names the file,
@@ -46,5 +53,9 @@ int matchBlock(IGrid* grid, const QString& path, const QVector<IVector3D>& list,
 // The block sizes at the head of a Plot3D grid file of a type from 2 to 41;
 // false when they cannot be read (the list is then not to be cached).
 bool readPlot3DDimensions(const QString& path, FileType_e type, QVector<IVector3D>& list);
+
+// Why no binary or unformatted Plot3D grid layout fits the file: the
+// refusal of the layout whose walk came furthest.
+QString plot3dGridRefusal(const QString& path);
 
 } // namespace gridio
