@@ -2,6 +2,21 @@
 # one executable per test file, so adding a class or a test needs no CMake edit.
 
 set(ORVEL_SRC_DIR ${PROJECT_SOURCE_DIR}/src)
+
+# The public test files live in shared/testdata beside the project's checkout.
+# A git worktree finds them beside the checkout that holds its repository.
+set(orvel_checkout ${PROJECT_SOURCE_DIR})
+find_package(Git QUIET)
+if(GIT_FOUND)
+  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute --git-common-dir
+                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE orvel_git_dir
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE orvel_git_result)
+  if(orvel_git_result EQUAL 0 AND orvel_git_dir MATCHES "/\\.git$")
+    get_filename_component(orvel_checkout ${orvel_git_dir} DIRECTORY)
+  endif()
+endif()
+set(ORVEL_TESTDATA_DIR ${orvel_checkout}/../shared/testdata CACHE PATH
+    "Public test files (Plot3D, CGNS, StarCD) that the tests compare against")
 set(ORVEL_ALL_LIBS "" CACHE INTERNAL "")
 set(ORVEL_NONGUI_LIBS "" CACHE INTERNAL "")
 
@@ -80,7 +95,7 @@ function(orvel_tests folder)
     target_compile_definitions(${exe} PRIVATE
       ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       ORVEL_BINARY_DIR="${PROJECT_BINARY_DIR}"
-      ORVEL_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+      ORVEL_TESTDATA_DIR="${ORVEL_TESTDATA_DIR}")
     add_test(NAME ${exe} COMMAND ${exe})
     set(labels ${folder})
     if(ARG_GUI)
@@ -92,6 +107,14 @@ function(orvel_tests folder)
     set_tests_properties(${exe} PROPERTIES LABELS "${labels}" TIMEOUT 600)
     if(NOT base MATCHES "^tst_gl_")
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(ORVEL_SANITIZE AND folder STREQUAL "io")
+      # The io tests open damaged CGNS files, and libcgns leaks inside its
+      # tree reading when cg_open fails. Debian builds it without frame
+      # pointers: only the slow unwinder sees the library's frames that
+      # lsan.supp names.
+      set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
     endif()
     if(ORVEL_TSAN)
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT

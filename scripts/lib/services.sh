@@ -33,7 +33,7 @@ start_keyring_service() {
   mkdir -m 0700 -p "$XDG_DATA_HOME"
   local bus
   if ! bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1); then
-    echo "services: no D-Bus session bus; credential-store tests will skip" >&2
+    echo "services: no D-Bus session bus; the credential-store tests will fail" >&2
     return 0
   fi
   export DBUS_SESSION_BUS_ADDRESS
@@ -54,7 +54,7 @@ start_keyring_service() {
     fi
     sleep 0.1
   done
-  echo "services: the keyring did not come up; credential-store tests will skip" >&2
+  echo "services: the keyring did not come up; the credential-store tests will fail" >&2
 }
 
 stop_test_services() {

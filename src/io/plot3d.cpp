@@ -2,10 +2,13 @@
 #include "io/plot3d.h"
 
 #include "io/gridio.h"
+#include "io/internal/probeutil.h"
 #include "io/solutionio.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 void plot3dSwap32(void* value)
 {
@@ -154,4 +157,120 @@ SPlot3DFormat plot3dDefaultFormat(FileType_e type)
         f.iblank = 0;
     }
     return f;
+}
+
+namespace {
+
+void refuse(SPlot3DLayoutWalk& walk, int depth, const QString& reason)
+{
+    walk.depth = depth;
+    walk.refusal = reason;
+}
+
+// One layout: the block count, the sizes record and every block's sizes,
+// adding up the bytes the layout needs.
+void walkLayout(FILE* file, const SPlot3DLayoutSpec& spec, SPlot3DLayoutWalk& walk)
+{
+    const SPlot3DFormat& format = walk.format;
+    const long long size = walk.fileSize;
+    const long long intSize = format.intSize;
+    const long long realSize = format.realSize;
+    const long long marker = spec.unformatted ? format.recordMarkerSize : 0;
+    const int nDims = spec.is3D ? 3 : 2;
+    const int perBlockInts = nDims + spec.extraInts;
+
+    long long nBlocks = 1;
+    if (spec.multi) {
+        nBlocks = spec.unformatted ? plot3dReadBlockCountRecord(file, format) : plot3dReadInt(file, format, -1);
+        if (!inRange(nBlocks, 1, kMaxPlot3DBlocks))
+            return refuse(walk, 1,
+                          QStringLiteral("a block count of %1 (1 to %2 allowed)").arg(nBlocks).arg(kMaxPlot3DBlocks));
+    }
+    // Header and record markers: the block count record, the sizes record,
+    // then per block its data record (and a record of reals ahead of it).
+    const int recordsPerBlock = spec.realsBeforeBlock > 0 ? 2 : 1;
+    long long expected = (spec.multi ? intSize + 2 * marker : 0) + 2 * marker;
+    if (!addProduct(expected, nBlocks, perBlockInts, intSize)
+        || !addProduct(expected, nBlocks, recordsPerBlock, 2 * marker)
+        || !addProduct(expected, nBlocks, spec.realsBeforeBlock, realSize))
+        return refuse(walk, 1, QStringLiteral("a block count of %1 overflows").arg(nBlocks));
+    if (expected > size)
+        return refuse(walk, 1,
+                      QStringLiteral("the file holds %1 bytes where the headers of %2 blocks need %3")
+                          .arg(size)
+                          .arg(nBlocks)
+                          .arg(expected));
+    const long long sizesRecord = nBlocks * perBlockInts * intSize;
+    if (marker > 0 && plot3dReadUnf(file, format) != sizesRecord)
+        return refuse(walk, 2, QStringLiteral("no record marker of %1 bytes opens the sizes").arg(sizesRecord));
+    for (long long b = 0; b < nBlocks; ++b) {
+        long long ints[4] = {1, 1, 1, 1};
+        if (!plot3dReadInts(file, format, perBlockInts, ints))
+            return refuse(walk, 3, QStringLiteral("the sizes of block %1 cannot be read").arg(b + 1));
+        const long long d[3] = {ints[0], ints[1], nDims == 3 ? ints[2] : 1};
+        for (long long v : d) {
+            if (!inRange(v, 1, kMaxPlot3DDimension))
+                return refuse(walk, 3,
+                              QStringLiteral("block %1 has a dimension of %2 (1 to %3 allowed)")
+                                  .arg(b + 1)
+                                  .arg(v)
+                                  .arg(kMaxPlot3DDimension));
+        }
+        const long long values = spec.valuesPerPoint ? spec.valuesPerPoint(ints) : nDims;
+        if (!inRange(values, 1, kMaxPlot3DVariables))
+            return refuse(walk, 3,
+                          QStringLiteral("block %1 has %2 values per point (1 to %3 allowed)")
+                              .arg(b + 1)
+                              .arg(values)
+                              .arg(kMaxPlot3DVariables));
+        const long long points = d[0] * d[1] * d[2];
+        if (!addProduct(expected, points, values, realSize)
+            || (spec.intPerPoint && !addProduct(expected, points, intSize)))
+            return refuse(walk, 3, QStringLiteral("the sizes of block %1 overflow").arg(b + 1));
+    }
+    if (marker > 0 && plot3dReadUnf(file, format) != sizesRecord)
+        return refuse(walk, 3, QStringLiteral("no record marker of %1 bytes closes the sizes").arg(sizesRecord));
+    walk.headerAccepted = true;
+    walk.needed = expected;
+    walk.depth = 4;
+    if (expected != size)
+        walk.refusal = QStringLiteral("the file holds %1 bytes where the layout needs %2").arg(size).arg(expected);
+}
+
+} // namespace
+
+bool plot3dWalkLayouts(const QString& path, const SPlot3DLayoutSpec& spec,
+                       const std::function<bool(const SPlot3DLayoutWalk&)>& visit)
+{
+    const long long size = probeFileSize(path);
+    if (size < 0)
+        return false;
+    const int layouts = spec.unformatted ? 8 : 4;
+    for (int layout = 0; layout < layouts; ++layout) {
+        SPlot3DLayoutWalk walk;
+        walk.format = plot3dProbeLayout(layout, spec.unformatted, spec.precision, spec.multi, spec.is3D,
+                                        spec.intPerPoint);
+        walk.fileSize = size;
+        FilePtr file = openFile(path, "rb");
+        if (!file)
+            return false;
+        walkLayout(file.get(), spec, walk);
+        if (visit(walk))
+            break;
+    }
+    return true;
+}
+
+void plot3dKeepDeepest(SPlot3DLayoutWalk& deepest, const SPlot3DLayoutWalk& walk)
+{
+    if (walk.refusal.isEmpty())
+        return;
+    // Among layouts that read the whole header, the one that misses the
+    // file's size by the least explains it best.
+    const auto miss = [](const SPlot3DLayoutWalk& w) {
+        return w.headerAccepted ? std::llabs(w.needed - w.fileSize) : std::numeric_limits<long long>::max();
+    };
+    if (deepest.refusal.isEmpty() || walk.depth > deepest.depth
+        || (walk.depth == deepest.depth && miss(walk) < miss(deepest)))
+        deepest = walk;
 }

@@ -1,12 +1,16 @@
 // Low-level reading of Plot3D files: byte reversal of single values and
 // arrays, integers and record markers read in the width and byte order of a
-// format descriptor, and the default descriptor of a file type.
+// format descriptor, the default descriptor of a file type, and the walk of
+// a probe's candidate layouts over a file's header.
 #pragma once
 
 #include "model/gridenums.h"
 #include "model/plot3dformat.h"
 
+#include <QString>
+
 #include <cstdio>
+#include <functional>
 
 void plot3dSwap32(void* value);
 void plot3dSwap64(void* value);
@@ -36,3 +40,58 @@ SPlot3DFormat plot3dProbeLayout(int layout, bool unformatted, Precision_e precis
 
 // The descriptor readers assume for a file type that has no detected one.
 SPlot3DFormat plot3dDefaultFormat(FileType_e type);
+
+// What a probe asks of each block of a Plot3D grid or solution file.
+struct SPlot3DLayoutSpec
+{
+    SPlot3DLayoutSpec(bool unformatted_, Precision_e precision_, bool multi_, bool is3D_, bool intPerPoint_)
+        : unformatted(unformatted_), precision(precision_), multi(multi_), is3D(is3D_), intPerPoint(intPerPoint_)
+    {
+    }
+
+    bool unformatted = false;
+    Precision_e precision = PRECISION_DOUBLE;
+    bool multi = false;
+    bool is3D = true;
+    // An integer per point after each block's reals (grid iblank, B files).
+    bool intPerPoint = false;
+    // Integers after each block's sizes in the header (function files: the
+    // variable count).
+    int extraInts = 0;
+    // Reals ahead of each block's values, in a record of their own when the
+    // file is unformatted (Q files: the four reference values).
+    int realsBeforeBlock = 0;
+    // Reals per point of a block, from its header integers (sizes, then the
+    // extra ones); outside 1 to kMaxPlot3DVariables refuses the layout.
+    std::function<long long(const long long* ints)> valuesPerPoint;
+};
+
+// How one candidate layout fared over a file's header. When the header was
+// read and every block accepted, 'needed' is the size in bytes a file of
+// that layout has; otherwise 'refusal' says why the walk stopped.
+struct SPlot3DLayoutWalk
+{
+    SPlot3DFormat format;
+    bool headerAccepted = false;
+    long long needed = 0;
+    long long fileSize = 0;
+    // How far the walk came before it stopped: 0 unreadable, 1 block count,
+    // 2 the marker that opens the sizes, 3 a block's sizes or variables (or
+    // the marker that closes them), 4 everything but the file's size.
+    int depth = 0;
+    QString refusal;
+
+    bool fits() const { return headerAccepted && needed == fileSize; }
+};
+
+// Walks the candidate layouts of a probe (plot3dProbeLayout order) over the
+// file's header, handing each outcome to 'visit' until it returns true; false
+// when the file cannot be read at all. The layouts never read past the
+// header, so a walk costs a few small reads whatever the file's size.
+bool plot3dWalkLayouts(const QString& path, const SPlot3DLayoutSpec& spec,
+                       const std::function<bool(const SPlot3DLayoutWalk&)>& visit);
+
+// Keeps in 'deepest' the refused walk that came furthest (at the same depth,
+// the one that misses the file's size by the least), for saying why no
+// layout fits.
+void plot3dKeepDeepest(SPlot3DLayoutWalk& deepest, const SPlot3DLayoutWalk& walk);

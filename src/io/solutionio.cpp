@@ -1,6 +1,7 @@
 // CSolutionIO: file-type detection, headers and loading of solution files.
 #include "io/solutionio.h"
 
+#include "io/cgnsfile.h"
 #include "io/gridio.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
@@ -55,29 +56,6 @@ long long variablesPerPoint(bool q, bool f, bool b, bool g, int nDims, long long
     if (f)
         return nvars;
     return 0;
-}
-
-// Reads and checks one block's dimensions record entries and adds the block's
-// data bytes to expected; false when the layout cannot hold.
-bool addSolutionBlock(FILE* file, const SPlot3DFormat& format, int nDims, bool q, bool f, bool b, bool g,
-                      long long realSize, long long size, long long& expected)
-{
-    long long values[4] = {1, 1, 1, 1};
-    const int count = nDims + (f ? 1 : 0);
-    if (!plot3dReadInts(file, format, count, values))
-        return false;
-    long long d[3] = {values[0], values[1], nDims == 3 ? values[2] : 1};
-    const long long nvars = f ? values[nDims] : 0;
-    for (long long v : d) {
-        if (!inRange(v, 1, kMaxPlot3DDimension))
-            return false;
-    }
-    const long long vars = variablesPerPoint(q, f, b, g, nDims, nvars);
-    if (!inRange(vars, 1, kMaxPlot3DVariables))
-        return false;
-    const long long npts = d[0] * d[1] * d[2];
-    return addProduct(expected, npts, vars, realSize) && (!b || addProduct(expected, npts, format.intSize))
-        && expected <= size;
 }
 
 // What the header of a Plot3D solution file says: its layout and, per block,
@@ -163,8 +141,11 @@ void logFailure(const QString& message)
     Debugger()->Debug(message, DebugLevel_e(0), false, false);
 }
 
-bool probeBinarySolution(const QString& path, Precision_e precision, bool multi, bool q, bool f, bool b, bool g,
-                         bool is3D, long long paddingFrom, SPlot3DFormat& format, long long& end);
+SPlot3DLayoutSpec solutionSpec(bool unformatted, Precision_e precision, bool multi, bool q, bool f, bool b,
+                                bool g, bool is3D);
+bool probeSolution(const QString& path, const SPlot3DLayoutSpec& spec, long long paddingFrom, SPlot3DFormat& format,
+                   long long& end);
+QString plot3dSolutionRefusal(const QString& path);
 long long zeroPaddingStart(const QString& path, long long size);
 
 } // namespace
@@ -229,13 +210,16 @@ FileType_e CSolutionIO::getFileType(const QString& path)
         return cached;
     if (!QFileInfo::exists(path))
         return FILETYPE_NONE;
+    // A CGNS file of other zones is no Plot3D file to explain.
+    bool cgns = false;
     {
         std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
-        int fn = 0;
-        if (cg_open(path.trimmed().toUtf8().constData(), CG_MODE_READ, &fn) == CG_OK) {
+        CCgnsFile file;
+        cgns = file.open(path.trimmed());
+        if (cgns) {
             CGNS_ENUMT(ZoneType_t) zoneType = CGNS_ENUMV(ZoneTypeNull);
-            const bool read = cg_zone_type(fn, 1, 1, &zoneType) == CG_OK;
-            cg_close(fn);
+            const bool read = cg_zone_type(file.id(), 1, 1, &zoneType) == CG_OK;
+            file.close();
             if (read && zoneType == CGNS_ENUMV(Structured)) {
                 SolutionManager()->setCachedFileType(path, FILETYPE_CGNS_STRUCTURED);
                 return FILETYPE_CGNS_STRUCTURED;
@@ -255,8 +239,11 @@ FileType_e CSolutionIO::getFileType(const QString& path)
     // the end of more than one layout; the one whose data end first wins
     // (the lowest type on a tie), as real data rarely end in zeros.
     const long long paddingFrom = zeroPaddingStart(path, probeFileSize(path));
-    if (paddingFrom < 0)
+    if (paddingFrom < 0) {
+        if (!cgns)
+            logFailure(QStringLiteral("PLOT3D: %1 fits no solution layout: %2").arg(path, plot3dSolutionRefusal(path)));
         return FILETYPE_NONE;
+    }
     FileType_e best = FILETYPE_NONE;
     SPlot3DFormat bestFormat;
     long long bestEnd = 0;
@@ -266,8 +253,10 @@ FileType_e CSolutionIO::getFileType(const QString& path)
             continue;
         SPlot3DFormat format;
         long long end = 0;
-        if (probeBinarySolution(path, Precision(type), isMultiZone(type), isQFile(type), isFFile(type),
-                                isBFile(type), isGFile(type), is3DFile(type), paddingFrom, format, end)
+        if (probeSolution(path,
+                          solutionSpec(false, Precision(type), isMultiZone(type), isQFile(type), isFFile(type),
+                                       isBFile(type), isGFile(type), is3DFile(type)),
+                          paddingFrom, format, end)
             && (best == FILETYPE_NONE || end < bestEnd)) {
             best = type;
             bestFormat = format;
@@ -277,6 +266,8 @@ FileType_e CSolutionIO::getFileType(const QString& path)
     if (best != FILETYPE_NONE) {
         GridManager()->setPlot3DFormat(path, bestFormat);
         SolutionManager()->setCachedFileType(path, best);
+    } else if (!cgns) {
+        logFailure(QStringLiteral("PLOT3D: %1 fits no solution layout: %2").arg(path, plot3dSolutionRefusal(path)));
     }
     return best;
 }
@@ -316,52 +307,68 @@ long long zeroPaddingStart(const QString& path, long long size)
     return run > 0 && run < kPaddingBlock ? size - run : -1;
 }
 
-// The binary solution probe. With paddingFrom < 0 a layout must fill the
-// file exactly; the first that does is stored in the format map. Otherwise
-// the layout whose data end first inside the trailing zero run (from
-// paddingFrom to the end) is given in format and end, and nothing is stored.
-bool probeBinarySolution(const QString& path, Precision_e precision, bool multi, bool q, bool f, bool b, bool g,
-                         bool is3D, long long paddingFrom, SPlot3DFormat& format, long long& end)
+SPlot3DLayoutSpec solutionSpec(bool unformatted, Precision_e precision, bool multi, bool q, bool f, bool b,
+                                bool g, bool is3D)
 {
-    const long long size = probeFileSize(path);
-    if (size < 0)
-        return false;
+    SPlot3DLayoutSpec spec(unformatted, precision, multi, is3D, b);
+    spec.extraInts = f ? 1 : 0;
+    spec.realsBeforeBlock = q ? 4 : 0;
     const int nDims = is3D ? 3 : 2;
+    spec.valuesPerPoint = [=](const long long* ints) {
+        return variablesPerPoint(q, f, b, g, nDims, f ? ints[nDims] : 0);
+    };
+    return spec;
+}
+
+// The solution probe. With paddingFrom < 0 a layout must fill the file
+// exactly; the first that does is stored in the format map. Otherwise (binary
+// files only) the layout whose data end first inside the trailing zero run
+// (from paddingFrom to the end) is given in format and end, and nothing is
+// stored.
+bool probeSolution(const QString& path, const SPlot3DLayoutSpec& spec, long long paddingFrom, SPlot3DFormat& format,
+                   long long& end)
+{
     bool found = false;
-    for (int layout = 0; layout < 4; ++layout) {
-        const SPlot3DFormat candidate = plot3dProbeLayout(layout, false, precision, multi, is3D, b);
-        const long long intSize = candidate.intSize;
-        const long long realSize = candidate.realSize;
-        FilePtr file = openFile(path, "rb");
-        if (!file)
-            return false;
-        long long nBlocks = 1;
-        if (multi) {
-            nBlocks = plot3dReadInt(file.get(), candidate, -1);
-            if (!inRange(nBlocks, 1, kMaxPlot3DBlocks))
-                continue;
-        }
-        long long expected = (q ? nBlocks * 4 * realSize : 0) + (multi ? intSize : 0)
-                           + nBlocks * (nDims + (f ? 1 : 0)) * intSize;
-        if (expected > size)
-            continue;
-        bool ok = true;
-        for (long long n = 0; n < nBlocks && ok; ++n)
-            ok = addSolutionBlock(file.get(), candidate, nDims, q, f, b, g, realSize, size, expected);
-        if (!ok)
-            continue;
+    plot3dWalkLayouts(path, spec, [&](const SPlot3DLayoutWalk& walk) {
         if (paddingFrom < 0) {
-            if (expected == size) {
-                GridManager()->setPlot3DFormat(path, candidate);
-                return true;
-            }
-        } else if (expected >= paddingFrom && expected < size && (!found || expected < end)) {
-            format = candidate;
-            end = expected;
+            if (!walk.fits())
+                return false;
+            GridManager()->setPlot3DFormat(path, walk.format);
+            found = true;
+            return true;
+        }
+        if (walk.headerAccepted && walk.needed >= paddingFrom && walk.needed < walk.fileSize
+            && (!found || walk.needed < end)) {
+            format = walk.format;
+            end = walk.needed;
             found = true;
         }
-    }
+        return false;
+    });
     return found;
+}
+
+// Why no Plot3D solution layout fits the file: the refusal of the layout
+// whose walk came furthest.
+QString plot3dSolutionRefusal(const QString& path)
+{
+    SPlot3DLayoutWalk deepest;
+    for (int t = FILETYPE_PLOT3D_SOLUTION_FIRST; t <= FILETYPE_PLOT3D_SOLUTION_LAST; ++t) {
+        const FileType_e type = FileType_e(t);
+        if (!split(type).valid)
+            continue;
+        const SPlot3DLayoutSpec spec =
+            solutionSpec(CSolutionIO::isUnformatted(type), CSolutionIO::Precision(type), CSolutionIO::isMultiZone(type),
+                         CSolutionIO::isQFile(type), CSolutionIO::isFFile(type), CSolutionIO::isBFile(type),
+                         CSolutionIO::isGFile(type), CSolutionIO::is3DFile(type));
+        const bool readable = plot3dWalkLayouts(path, spec, [&](const SPlot3DLayoutWalk& walk) {
+            plot3dKeepDeepest(deepest, walk);
+            return false;
+        });
+        if (!readable)
+            return QStringLiteral("the file cannot be read");
+    }
+    return deepest.refusal;
 }
 
 } // namespace
@@ -371,46 +378,15 @@ bool CSolutionIO::IsFileBinary(const QString& path, Precision_e precision, bool 
 {
     SPlot3DFormat unused;
     long long end = 0;
-    return probeBinarySolution(path, precision, multi, q, f, b, g, is3D, -1, unused, end);
+    return probeSolution(path, solutionSpec(false, precision, multi, q, f, b, g, is3D), -1, unused, end);
 }
 
 bool CSolutionIO::IsFileUnformatted(const QString& path, Precision_e precision, bool multi, bool q, bool f,
                                     bool b, bool g, bool is3D)
 {
-    const long long size = probeFileSize(path);
-    if (size < 0)
-        return false;
-    const int nDims = is3D ? 3 : 2;
-    for (int layout = 0; layout < 8; ++layout) {
-        const SPlot3DFormat format = plot3dProbeLayout(layout, true, precision, multi, is3D, b);
-        const long long intSize = format.intSize;
-        const long long realSize = format.realSize;
-        const long long marker = format.recordMarkerSize;
-        FilePtr file = openFile(path, "rb");
-        if (!file)
-            return false;
-        long long nBlocks = 1;
-        if (multi) {
-            nBlocks = plot3dReadBlockCountRecord(file.get(), format);
-            if (!inRange(nBlocks, 1, kMaxPlot3DBlocks))
-                continue;
-        }
-        const long long perBlockInts = nDims + (f ? 1 : 0);
-        long long expected = (multi ? intSize + 2 * marker : 0) + nBlocks * (perBlockInts * intSize + 2 * marker)
-                           + 2 * marker + (q ? nBlocks * (2 * marker + 4 * realSize) : 0);
-        if (expected > size)
-            continue;
-        if (plot3dReadUnf(file.get(), format) != nBlocks * perBlockInts * intSize)
-            continue;
-        bool ok = true;
-        for (long long n = 0; n < nBlocks && ok; ++n)
-            ok = addSolutionBlock(file.get(), format, nDims, q, f, b, g, realSize, size, expected);
-        if (ok && expected == size) {
-            GridManager()->setPlot3DFormat(path, format);
-            return true;
-        }
-    }
-    return false;
+    SPlot3DFormat unused;
+    long long end = 0;
+    return probeSolution(path, solutionSpec(true, precision, multi, q, f, b, g, is3D), -1, unused, end);
 }
 
 QVector<IVector3D> CSolutionIO::getGridDimensionList(const QString& path)
@@ -654,23 +630,13 @@ int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const 
     const long long npts = sizes.x * sizes.y * sizes.z;
     if (slot < 0 || npts <= 0)
         return TASK_FAILED;
-    int fn = 0;
-    if (cg_open(path.toUtf8().constData(), CG_MODE_READ, &fn) != CG_OK) {
+    CCgnsFile file;
+    if (!file.open(path)) {
         logFailure(QStringLiteral("CGNS: cannot open '%1'").arg(path));
+        logFailure(QStringLiteral("CGNS library on %1: %2").arg(path, file.error()));
         return TASK_FAILED;
     }
-    struct SCloser
-    {
-        int file;
-        bool open = true;
-        void close()
-        {
-            if (open)
-                cg_close(file);
-            open = false;
-        }
-        ~SCloser() { close(); }
-    } closer{fn};
+    const int fn = file.id();
 
     const QVector<SCgnsStructuredZone> zones = CGridIO::getCgnsStructuredZoneListForOpenFile(fn);
     if (block < 0 || block >= zones.size()) {
@@ -753,12 +719,14 @@ int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const 
                                                 raw.data())
                                 : cg_field_read(fn, base, zone, 1, name.constData(), CGNS_ENUMV(RealDouble), lo,
                                                 hi, raw.data());
-    closer.close();
+    const QString readError = read != CG_OK ? QString::fromLocal8Bit(cg_get_error()) : QString();
+    file.close();
     if (read != CG_OK) {
         logFailure(QStringLiteral("CGNS: failed to read solution slot %1 of zone %2 in '%3'")
                        .arg(slot)
                        .arg(zone)
                        .arg(path));
+        logFailure(QStringLiteral("CGNS library on %1: %2").arg(path, readError));
         return TASK_FAILED;
     }
     auto at = [&](long long i, long long j, long long k) {

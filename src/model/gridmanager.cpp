@@ -583,21 +583,15 @@ void CGridManager::setCgnsZoneCounts(const QString& path, int base, int zone, qi
     counts.cellCount = cellCount;
     counts.coordinateCount = coordinateCount;
     fileStamp(path, counts.fileSize, counts.fileModified);
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    m_cgnsZoneCountCache[cgnsZoneKey(path, base, zone)] = counts;
+    m_cgnsZoneCountCache.set(cgnsZoneKey(path, base, zone), counts);
 }
 
 bool CGridManager::getCgnsZoneCounts(const QString& path, int base, int zone, qint64& vertexCount,
                                      qint64& cellCount, int& coordinateCount) const
 {
     SCgnsZoneCounts counts;
-    {
-        std::lock_guard<std::mutex> lock(m_cacheMutex);
-        const auto it = m_cgnsZoneCountCache.constFind(cgnsZoneKey(path, base, zone));
-        if (it == m_cgnsZoneCountCache.constEnd())
-            return false;
-        counts = it.value();
-    }
+    if (!m_cgnsZoneCountCache.get(cgnsZoneKey(path, base, zone), counts))
+        return false;
     qint64 size = -1;
     qint64 modified = -1;
     fileStamp(path, size, modified);
@@ -611,70 +605,46 @@ bool CGridManager::getCgnsZoneCounts(const QString& path, int base, int zone, qi
 
 bool CGridManager::getCachedFileType(const QString& path, FileType_e& type) const
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    const auto it = m_fileTypeCache.constFind(path);
-    if (it == m_fileTypeCache.constEnd())
-        return false;
-    type = it.value();
-    return true;
+    return m_fileTypeCache.get(path, type);
 }
 
 void CGridManager::setCachedFileType(const QString& path, FileType_e type)
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    m_fileTypeCache[path] = type;
+    m_fileTypeCache.set(path, type);
 }
 
 bool CGridManager::getCachedGridDimensions(const QString& path, QVector<IVector3D>& dimensions) const
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    const auto it = m_gridDimensionCache.constFind(path);
-    if (it == m_gridDimensionCache.constEnd())
-        return false;
-    dimensions = it.value();
-    return true;
+    return m_gridDimensionCache.get(path, dimensions);
 }
 
 void CGridManager::setCachedGridDimensions(const QString& path, const QVector<IVector3D>& dimensions)
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    m_gridDimensionCache[path] = dimensions;
+    m_gridDimensionCache.set(path, dimensions);
 }
 
 void CGridManager::clearGridDimensionCache()
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_gridDimensionCache.clear();
 }
 
 bool CGridManager::getPlot3DFormat(const QString& path, SPlot3DFormat& format) const
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    const auto it = m_plot3dFormatCache.constFind(path);
-    if (it == m_plot3dFormatCache.constEnd())
-        return false;
-    format = it.value();
-    return true;
+    return m_plot3dFormatCache.get(path, format);
 }
 
 void CGridManager::setPlot3DFormat(const QString& path, const SPlot3DFormat& format)
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    m_plot3dFormatCache[path] = format;
+    m_plot3dFormatCache.set(path, format);
 }
 
 bool CGridManager::setPlot3DFormatIfAbsent(const QString& path, const SPlot3DFormat& format)
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    if (m_plot3dFormatCache.contains(path))
-        return false;
-    m_plot3dFormatCache.insert(path, format);
-    return true;
+    return m_plot3dFormatCache.setIfAbsent(path, format);
 }
 
 void CGridManager::clearFileClassificationCaches()
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_fileTypeCache.clear();
     m_gridDimensionCache.clear();
     m_plot3dFormatCache.clear();

@@ -16,6 +16,7 @@
 #include "core/transform.h"
 #include "model/cgnszonecounts.h"
 #include "model/gridenums.h"
+#include "model/pathcache.h"
 #include "model/plot3dformat.h"
 #include "model/simulationgrid.h"
 
@@ -138,11 +139,11 @@ private:
     void releaseIdleOrphans();
     static QString cgnsZoneKey(const QString& path, int base, int zone);
 
-    QMap<QString, FileType_e> m_fileTypeCache;
-    QMap<QString, QVector<IVector3D>> m_gridDimensionCache;
-    QMap<QString, SPlot3DFormat> m_plot3dFormatCache;
-    QMap<QString, SCgnsZoneCounts> m_cgnsZoneCountCache;
-    mutable std::mutex m_cacheMutex;
+    CPathCache<FileType_e> m_fileTypeCache;
+    CPathCache<QVector<IVector3D>> m_gridDimensionCache;
+    CPathCache<SPlot3DFormat> m_plot3dFormatCache;
+    // Keyed by cgnsZoneKey.
+    CPathCache<SCgnsZoneCounts> m_cgnsZoneCountCache;
 
     QVector<qint64> m_simulationIdList;
     QVector<CSimulationGrid> m_simulationGridList;

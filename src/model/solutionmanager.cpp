@@ -85,11 +85,8 @@ void CSolutionManager::addSolution(const long long& simulation, const long long&
     QString name;
     if (!acceptsFileSolution(variable, name))
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_cacheMutex);
-        m_dimensionCache.clear();
-        m_solutionCountCache.clear();
-    }
+    m_dimensionCache.clear();
+    m_solutionCountCache.clear();
     auto* solution = new CSolutionMask;
     solution->setIsByte(isByte);
     solution->setData(fileName, fileIndex, solutionIndex, dimension, offset);
@@ -107,11 +104,8 @@ void CSolutionManager::addUnstructredSolution(const long long& simulation, const
     QString fieldName;
     if (!acceptsFileSolution(variable, fieldName))
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_cacheMutex);
-        m_dimensionCache.clear();
-        m_solutionCountCache.clear();
-    }
+    m_dimensionCache.clear();
+    m_solutionCountCache.clear();
     auto* solution = new CSolutionCGNS;
     solution->setData(fileNames, name, first, second);
     solution->setFieldName(fieldName);
@@ -469,23 +463,16 @@ long long CSolutionManager::getIndexReferenceCount(long long id) const
 
 bool CSolutionManager::getCachedFileType(const QString& path, FileType_e& type) const
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    const auto it = m_fileTypeCache.constFind(path);
-    if (it == m_fileTypeCache.constEnd())
-        return false;
-    type = it.value();
-    return true;
+    return m_fileTypeCache.get(path, type);
 }
 
 void CSolutionManager::setCachedFileType(const QString& path, FileType_e type)
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    m_fileTypeCache[path] = type;
+    m_fileTypeCache.set(path, type);
 }
 
 void CSolutionManager::clearFileClassificationCaches()
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_fileTypeCache.clear();
     m_dimensionCache.clear();
     m_solutionCountCache.clear();
@@ -493,34 +480,22 @@ void CSolutionManager::clearFileClassificationCaches()
 
 bool CSolutionManager::getCachedDimensionList(const QString& path, QVector<IVector3D>& list) const
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    const auto it = m_dimensionCache.constFind(path);
-    if (it == m_dimensionCache.constEnd())
-        return false;
-    list = it.value();
-    return true;
+    return m_dimensionCache.get(path, list);
 }
 
 void CSolutionManager::setCachedDimensionList(const QString& path, const QVector<IVector3D>& list)
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    m_dimensionCache[path] = list;
+    m_dimensionCache.set(path, list);
 }
 
 bool CSolutionManager::getCachedSolutionCount(const QString& path, long long& count) const
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    const auto it = m_solutionCountCache.constFind(path);
-    if (it == m_solutionCountCache.constEnd())
-        return false;
-    count = it.value();
-    return true;
+    return m_solutionCountCache.get(path, count);
 }
 
 void CSolutionManager::setCachedSolutionCount(const QString& path, long long count)
 {
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    m_solutionCountCache[path] = count;
+    m_solutionCountCache.set(path, count);
 }
 
 CSolutionManager* SolutionManager()

@@ -17,6 +17,7 @@
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
 #include "model/gridenums.h"
+#include "model/pathcache.h"
 #include "model/simulationsolution.h"
 
 #include <QMap>
@@ -112,10 +113,9 @@ private:
     ISolution* getDerivedSolution(const QVector<QPointF>& references, long long variable, long long simulation,
                                   long long item, double time, const IVector3D& corner1, const IVector3D& corner2);
 
-    QMap<QString, FileType_e> m_fileTypeCache;
-    QMap<QString, QVector<IVector3D>> m_dimensionCache;
-    QMap<QString, long long> m_solutionCountCache;
-    mutable std::mutex m_cacheMutex;
+    CPathCache<FileType_e> m_fileTypeCache;
+    CPathCache<QVector<IVector3D>> m_dimensionCache;
+    CPathCache<long long> m_solutionCountCache;
 
     QVector<long long> m_simulationIdList;
     QVector<CSimulationSolution> m_simulationSolutionList;

@@ -4,6 +4,8 @@
 #include "colormap/colormap.h"
 #include "core/namelists.h"
 
+#include "support/peers.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -391,11 +393,10 @@ void TestColormap::publishedTablesMatchMatplotlib()
         "        print(*[int(255.0 * x) for x in colors[k][:3]])\n");
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
-    if (!python.waitForStarted())
-        QSKIP("/usr/bin/python3 is not available");
+    REQUIRE_PEER(python.waitForStarted(), "/usr/bin/python3");
     QVERIFY(python.waitForFinished(60000));
-    if (python.exitCode() != 0)
-        QSKIP(qPrintable("matplotlib is not available: " + QString::fromLocal8Bit(python.readAllStandardError())));
+    REQUIRE_PEER(python.exitCode() == 0,
+                 "matplotlib for /usr/bin/python3: " + QString::fromLocal8Bit(python.readAllStandardError()));
 
     const QList<QByteArray> lines = python.readAllStandardOutput().trimmed().split('\n');
     QCOMPARE(lines.size(), 4 * 255);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+Q_DECLARE_METATYPE(QVector<DVector3D>)
+
 namespace {
 
 QByteArray zeros(int n)
@@ -46,6 +48,8 @@ private slots:
     void swapSubjectOrder();
     void copiesAreIndependentValues();
     void loadReplacesContentAndKeepsOwnMode();
+    void vectorListConversions_data();
+    void vectorListConversions();
 };
 
 void TestDataPack::goldenBytes_data()
@@ -544,6 +548,33 @@ void TestDataPack::loadReplacesContentAndKeepsOwnMode()
     for (int i = 0; i < 16; ++i)
         QCOMPARE(loaded.m_glMatrix[i], t.m_glMatrix[i]);
     QVERIFY(loaded.m_shaderMatrix == t.m_shaderMatrix);
+}
+
+void TestDataPack::vectorListConversions_data()
+{
+    QTest::addColumn<QVector<double>>("numbers");
+    QTest::addColumn<QVector<DVector3D>>("vectors");
+    QTest::addColumn<QVector<double>>("back");
+    QTest::newRow("two full triples")
+        << QVector<double>{1.5, -2, 3, 0.25, 1e300, -0.0} << QVector<DVector3D>{DVector3D(1.5, -2, 3), DVector3D(0.25, 1e300, -0.0)}
+        << QVector<double>{1.5, -2, 3, 0.25, 1e300, -0.0};
+    QTest::newRow("one number left over") << QVector<double>{1, 2, 3, 4} << QVector<DVector3D>{DVector3D(1, 2, 3)}
+                                          << QVector<double>{1, 2, 3};
+    QTest::newRow("two numbers left over") << QVector<double>{7, 8} << QVector<DVector3D>{} << QVector<double>{};
+    QTest::newRow("empty") << QVector<double>{} << QVector<DVector3D>{} << QVector<double>{};
+}
+
+void TestDataPack::vectorListConversions()
+{
+    QFETCH(QVector<double>, numbers);
+    QFETCH(QVector<DVector3D>, vectors);
+    QFETCH(QVector<double>, back);
+    const CDataPack pack;
+    const QVector<DVector3D> converted = pack.convertToDVector3DList(numbers);
+    QCOMPARE(converted, vectors);
+    QCOMPARE(pack.convertToDoubleList(converted), back);
+    // The pack itself is not read or changed.
+    QVERIFY(pack.isEmpty());
 }
 
 QTEST_MAIN(TestDataPack)

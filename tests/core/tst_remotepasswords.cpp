@@ -7,6 +7,8 @@
 #include "core/debugger.h"
 #include "core/preferences.h"
 
+#include "support/peers.h"
+
 #include <QtTest>
 #include <QProcess>
 #include <QSettings>
@@ -102,8 +104,8 @@ private slots:
 #if defined(__SANITIZE_THREAD__)
         QSKIP("the credential store runs on GLib's uninstrumented D-Bus threads");
 #endif
-        if (qgetenv("ORVEL_TEST_KEYRING") != "1")
-            QSKIP("needs the test keyring that scripts/test starts (ORVEL_TEST_KEYRING)");
+        REQUIRE_PEER(qgetenv("ORVEL_TEST_KEYRING") == "1",
+                     "the test keyring that scripts/test starts (ORVEL_TEST_KEYRING=1)");
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     }

@@ -7,6 +7,12 @@
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 
+#include "support/cgnsfixtures.h"
+#include "support/gridreadhelpers.h"
+#include "support/peers.h"
+
+#include "core/debugger.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -114,6 +120,8 @@ private slots:
     void transientSeries_data();
     void transientSeries();
     void concurrentDetectionAgrees();
+    void refusalsSayWhy_data();
+    void refusalsSayWhy();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -247,8 +255,7 @@ void TestFileDetection::publicFilesAgreeWithVtk()
     QFETCH(int, byteSwap);
 
     const QDir data(QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d"));
-    if (!data.exists())
-        QSKIP("public Plot3D test data not found next to the project");
+    REQUIRE_TEST_DATA("plot3d");
     const QString gridPath = data.filePath(grid);
     const QString solutionPath = data.filePath(solution);
 
@@ -416,4 +423,72 @@ void TestFileDetection::concurrentDetectionAgrees()
 }
 
 QTEST_GUILESS_MAIN(TestFileDetection)
+void TestFileDetection::refusalsSayWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("gridType");
+    QTest::addColumn<QString>("logged");
+    // A damaged structured CGNS file stays structured (cg_is_cgns alone
+    // would make it unstructured); the library's reason is logged.
+    QTest::newRow("structured CGNS with a zone size of 0")
+        << "cgns" << 42 << "CGNS library on %1: Invalid structured zone dimensions";
+    QTest::newRow("binary grid one byte short")
+        << "short" << 0 << "PLOT3D: %1 fits no grid layout: the file holds 203 bytes where the layout needs 204";
+    QTest::newRow("binary grid with a dimension of 0")
+        << "zero" << 0 << "PLOT3D: %1 fits no grid layout: block 1 has a dimension of 0";
+    QTest::newRow("a folder") << "folder" << 0 << "PLOT3D: %1 fits no grid layout: the file cannot be read";
+    QTest::newRow("Q file one value short")
+        << "q" << 0 << "PLOT3D: %1 fits no solution layout: the file holds 356 bytes where the layout needs 364";
+}
+
+void TestFileDetection::refusalsSayWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, gridType);
+    QFETCH(QString, logged);
+    const QString file = path(QStringLiteral("refused_") + kind);
+    if (kind == QLatin1String("cgns")) {
+        cgnsfixtures::SStructuredZone zone;
+        zone.size = IVector3D(3, 4, 2);
+        QVERIFY(cgnsfixtures::writeStructured(file, {zone}));
+        QVERIFY(cgnsfixtures::patchZoneSize(file, "Base", "Zone1", 0, 0));
+        QVERIFY(IsCGNSFile(file));
+    } else if (kind == QLatin1String("short")) {
+        // 12 bytes of sizes and 3 x 2 x 2 x 2 x 3 x 8 bytes of coordinates.
+        QByteArray bytes = gridtest::binaryGrid({IVector3D(2, 2, 2)}, true, false);
+        QCOMPARE(bytes.size(), 204);
+        bytes.chop(1);
+        QVERIFY(gridtest::writeFile(file, bytes));
+    } else if (kind == QLatin1String("zero")) {
+        QByteArray bytes = gridtest::binaryGrid({IVector3D(2, 2, 2)}, true, false);
+        const qint32 zero = 0;
+        bytes.replace(0, 4, reinterpret_cast<const char*>(&zero), 4);
+        QVERIFY(gridtest::writeFile(file, bytes));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("refused_folder")));
+    } else {
+        // Sizes 2 2 2, the four reference values and five values per point,
+        // with the last value missing.
+        QByteArray bytes;
+        for (qint32 n : {2, 2, 2})
+            bytes.append(reinterpret_cast<const char*>(&n), 4);
+        for (int n = 0; n < 4 + 5 * 8 - 1; ++n) {
+            const double v = 0.5 + n;
+            bytes.append(reinterpret_cast<const char*>(&v), 8);
+        }
+        QVERIFY(gridtest::writeFile(file, bytes));
+    }
+
+    const QString log = path(QStringLiteral("refused_%1.log").arg(kind));
+    Debugger()->setFileName(log);
+    const int type = kind == QLatin1String("q") ? int(CSolutionIO::getFileType(file))
+                                                : int(CGridIO::getFileType(file, true, true));
+    Debugger()->setFileName(QString());
+    QCOMPARE(type, gridType);
+    QFile written(log);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    QVERIFY2(text.contains(logged.arg(file)), qPrintable(text));
+}
+
 #include "tst_filedetection.moc"

@@ -11,6 +11,8 @@
 #include "model/griddoubleprecision.h"
 #include "model/gridsingleprecision.h"
 
+#include "support/peers.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -165,8 +167,7 @@ void TestGridWriter::writtenGridsReadBack()
                 }
     }
 
-    if (!haveVtk())
-        QSKIP("VTK for /usr/bin/python3 (python3-vtk9) is not installed");
+    REQUIRE_PYTHON_MODULES("vtk");
     QString error;
     const QVector<SVtkBlock> vtk = vtkBlocks(file, error);
     QVERIFY2(vtk.size() == dims.size(), qPrintable(error));
@@ -279,8 +280,7 @@ void TestGridWriter::revolvedGridsReadBack()
                     QVERIFY((back->getP(i, j, k) - e).length() < (fileDouble ? 1e-12 : 1e-5));
                 }
     }
-    if (!haveVtk())
-        QSKIP("VTK for /usr/bin/python3 (python3-vtk9) is not installed");
+    REQUIRE_PYTHON_MODULES("vtk");
     QString error;
     const QVector<SVtkBlock> vtk = vtkBlocks(file, error);
     QVERIFY2(vtk.size() == 2, qPrintable(error));

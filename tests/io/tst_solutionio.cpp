@@ -3,6 +3,7 @@
 // offsets, failures, eviction and reload under a memory limit, and CGNS
 // vertex and cell-centred fields with rind.
 #include "support/cgnsfixtures.h"
+#include "core/debugger.h"
 #include "core/preferences.h"
 #include "io/dataservices.h"
 #include "io/gridio.h"
@@ -13,6 +14,8 @@
 #include "model/solutionmanager.h"
 #include "model/solutionmask.h"
 #include "model/solutionsingleprecision.h"
+
+#include "support/peers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -214,11 +217,17 @@ private slots:
         QTest::addColumn<long long>("slot");
         QTest::addColumn<IVector3D>("dim");
         QTest::addColumn<bool>("single");
-        QTest::newRow("slot past the variables") << 0LL << 5LL << IVector3D(3, 2, 2) << false;
-        QTest::newRow("negative slot") << 0LL << -1LL << IVector3D(3, 2, 2) << false;
-        QTest::newRow("block past the file") << 2LL << 0LL << IVector3D(3, 2, 2) << false;
-        QTest::newRow("sizes differ") << 0LL << 0LL << IVector3D(3, 2, 3) << false;
-        QTest::newRow("precision differs") << 0LL << 0LL << IVector3D(3, 2, 2) << true;
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("slot past the variables")
+            << 0LL << 5LL << IVector3D(3, 2, 2) << false << "Invalid Solution Index: 6 of 5";
+        QTest::newRow("negative slot") << 0LL << -1LL << IVector3D(3, 2, 2) << false
+                                       << "Invalid Solution Index: 0 of 5";
+        QTest::newRow("block past the file") << 2LL << 0LL << IVector3D(3, 2, 2) << false
+                                             << "Invalid File Index: 3 of 2";
+        QTest::newRow("sizes differ") << 0LL << 0LL << IVector3D(3, 2, 3) << false
+                                      << "Warning: Solution Dimensions dont match";
+        QTest::newRow("precision differs") << 0LL << 0LL << IVector3D(3, 2, 2) << true
+                                           << "Invalid solution precision";
     }
     void failures()
     {
@@ -226,6 +235,7 @@ private slots:
         QFETCH(long long, slot);
         QFETCH(IVector3D, dim);
         QFETCH(bool, single);
+        QFETCH(QString, logged);
         // Multi-block unformatted 3D double Q file, blocks (3, 2, 2) and (4, 3, 2).
         const QString p = path("solution_49_le.q");
         std::unique_ptr<CSolution> s;
@@ -234,7 +244,14 @@ private slots:
         else
             s = std::make_unique<CSolutionDoublePrecision>();
         s->setData(p, block, slot, dim, IVector3D(1, 1, 1));
-        QCOMPARE(CSolutionIO().LoadStructred(s.get()), int(TASK_FAILED));
+        const QString log = path(QStringLiteral("failure_%1.log").arg(QTest::currentDataTag()).replace(' ', '_'));
+        Debugger()->setFileName(log);
+        const int result = CSolutionIO().LoadStructred(s.get());
+        Debugger()->setFileName(QString());
+        QCOMPARE(result, int(TASK_FAILED));
+        QFile written(log);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY2(QString::fromUtf8(written.readAll()).contains(logged), qPrintable(logged));
         QCOMPARE(s->getScalar(1, 1, 1), 0.0);
         QCOMPARE(s->MemoryUsage(), 0LL);
         QVERIFY(isSolutionRangeUnset(s->getRange(AXIS_X, true)));
@@ -276,13 +293,12 @@ private slots:
         QFETCH(QString, grid);
         QFETCH(QString, q);
         const QString dir = QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/");
-        if (!QFile::exists(dir + q))
-            QSKIP("The shared test data are not present");
+        REQUIRE_TEST_DATA("plot3d/" + q);
+        REQUIRE_PYTHON_MODULES("vtk");
         QProcess vtk;
         vtk.start(kPython, {QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_plot3d_q.py"), dir + grid, dir + q});
         QVERIFY(vtk.waitForFinished(120000));
-        if (vtk.exitCode() != 0)
-            QSKIP("VTK 9 for /usr/bin/python3 is not available");
+        QVERIFY2(vtk.exitCode() == 0, vtk.readAllStandardError().constData());
         const QJsonArray blocks = QJsonDocument::fromJson(vtk.readAllStandardOutput()).array();
         QVERIFY(!blocks.isEmpty());
         const QString p = dir + q;
@@ -322,13 +338,12 @@ private slots:
     void publicCgnsAgreesWithVtk()
     {
         const QString p = QStringLiteral(ORVEL_TESTDATA_DIR "/cgns/multi.cgns");
-        if (!QFile::exists(p))
-            QSKIP("The shared test data are not present");
+        REQUIRE_TEST_DATA("cgns/multi.cgns");
+        REQUIRE_PYTHON_MODULES("vtk");
         QProcess vtk;
         vtk.start(kPython, {QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_cgns_point_fields.py"), p});
         QVERIFY(vtk.waitForFinished(120000));
-        if (vtk.exitCode() != 0)
-            QSKIP("VTK 9 for /usr/bin/python3 is not available");
+        QVERIFY2(vtk.exitCode() == 0, vtk.readAllStandardError().constData());
         const QJsonArray zones = QJsonDocument::fromJson(vtk.readAllStandardOutput()).array();
         const QStringList names = CGridIO::getCgnsStructuredFieldNames(p);
         QVERIFY(!names.isEmpty());

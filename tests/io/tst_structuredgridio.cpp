@@ -6,10 +6,13 @@
 #include "support/cgnsfixtures.h"
 #include "support/gridreadhelpers.h"
 
+#include "core/debugger.h"
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "io/memorymanager.h"
 #include "model/gridmanager.h"
+
+#include "support/peers.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,10 +156,8 @@ void TestStructuredGridIO::publicFilesAgreeWithVtk()
 {
     QFETCH(QString, file);
     const QString fullPath = QStringLiteral(ORVEL_TESTDATA_DIR "/") + file;
-    if (!QFileInfo::exists(fullPath))
-        QSKIP("The public test data folder is absent");
-    if (!haveVtk())
-        QSKIP("VTK for /usr/bin/python3 (python3-vtk9) is not installed");
+    REQUIRE_TEST_DATA(file);
+    REQUIRE_PYTHON_MODULES("vtk");
     QString error;
     const QVector<SVtkBlock> expected = vtkBlocks(fullPath, error);
     QVERIFY2(!expected.isEmpty(), qPrintable(error));
@@ -195,6 +196,8 @@ void TestStructuredGridIO::failedLoadsAreReported_data()
     QTest::newRow("planar CGNS zone") << "planar" << 3 << "has index dimension 2" << false;
     QTest::newRow("CGNS block beyond the zones") << "cgnsindex" << 3 << "is out of range (1 structured zones)"
                                                  << false;
+    QTest::newRow("CGNS zone with a size of 0") << "cgnsdamaged" << 3 << "Failed to open structured CGNS file"
+                                                << false;
 }
 
 void TestStructuredGridIO::failedLoadsAreReported()
@@ -217,6 +220,13 @@ void TestStructuredGridIO::failedLoadsAreReported()
         QCOMPARE(cgnsfixtures::cgnsCheck(file), QString());
         dims = zone.size;
         block = zone.planar ? 0 : 1;
+    } else if (name == QLatin1String("cgnsdamaged")) {
+        cgnsfixtures::SStructuredZone zone;
+        zone.size = IVector3D(3, 4, 2);
+        QVERIFY(cgnsfixtures::writeStructured(file, {zone}));
+        QVERIFY(cgnsfixtures::patchZoneSize(file, "Base", "Zone1", 1, 0));
+        QCOMPARE(int(CGridIO::getFileType(file, true, true)), 42);
+        dims = zone.size;
     } else if (name == QLatin1String("ascii")) {
         QVERIFY(writeFile(file, "2 2 1\n0 1 0 1\n0 0 1 1\n0 0 0 0\n"));
         QCOMPARE(int(CGridIO::getFileType(file, true, false)), 11);
@@ -240,8 +250,17 @@ void TestStructuredGridIO::failedLoadsAreReported()
 
     auto grid = makeGrid(file, block, dims, isDouble);
     CGridIO reader;
+    const QString log = path(QStringLiteral("failing_%1.log").arg(name));
+    Debugger()->setFileName(log);
     QCOMPARE(reader.loadStructuredGrid(grid.get()), result);
+    Debugger()->setFileName(QString());
     QVERIFY2(CGridIO::getLoadFailure(file).contains(reason), qPrintable(CGridIO::getLoadFailure(file)));
+    // CGNS loads also log the library's own reason.
+    if (name == QLatin1String("cgnsdamaged")) {
+        const QString text = QString::fromUtf8(readFile(log));
+        QVERIFY2(text.contains(QStringLiteral("CGNS library on %1: Invalid structured zone dimensions").arg(file)),
+                 qPrintable(text));
+    }
 
     // Through the memory manager, as a view reads points.
     const DVector3D p = grid->getP(qint64(2), qint64(1), qint64(1));

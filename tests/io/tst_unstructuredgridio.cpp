@@ -13,6 +13,8 @@
 #include "model/gridmanager.h"
 #include "model/gridstarcdascii.h"
 
+#include "support/peers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -128,6 +130,8 @@ private slots:
     void corruptFilesFailCleanly_data();
     void corruptFilesFailCleanly();
     void staleCountsAreCaught();
+    void verticesOfPiecesRead_data();
+    void verticesOfPiecesRead();
     void gmshMeshAgreesWithVtk();
 
     void starcdBoundaryLoads_data();
@@ -343,11 +347,52 @@ void TestUnstructuredGridIO::staleCountsAreCaught()
     QCOMPARE(loaded.grid->getCellCount(), 8LL);
 }
 
+void TestUnstructuredGridIO::verticesOfPiecesRead_data()
+{
+    QTest::addColumn<long long>("vertices");
+    QTest::addColumn<bool>("firstMissing");
+    QTest::addColumn<int>("result");
+    QTest::newRow("two pieces of eight vertices") << 16LL << false << 0;
+    QTest::newRow("room for fewer than the pieces hold") << 12LL << false << 3;
+    QTest::newRow("first piece missing") << 16LL << true << 5;
+}
+
+void TestUnstructuredGridIO::verticesOfPiecesRead()
+{
+    QFETCH(long long, vertices);
+    QFETCH(bool, firstMissing);
+    QFETCH(int, result);
+    // Two single-cube pieces, the second shifted by 2 along x: vertex v of a
+    // piece lies at (v % 2 + shift, v / 2 % 2, v / 4).
+    const QString a = path(QStringLiteral("vertices-a.cgns"));
+    const QString b = path(QStringLiteral("vertices-b.cgns"));
+    QVERIFY(writeMesh(a, {cubeZone(1, 0.0, {})}));
+    QVERIFY(writeMesh(b, {cubeZone(1, 2.0, {})}));
+    const QStringList files{firstMissing ? path(QStringLiteral("vertices-none.cgns")) : a, b};
+
+    CGridCGNS grid;
+    grid.setData(a, 1, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
+    QMap<QString, long long> offsets;
+    QCOMPARE(CGridIO().ReadVertices(&grid, vertices, files, 1, 1, offsets), result);
+    if (result != 0)
+        return;
+    QCOMPARE(grid.getDimension(), IVector3D(3, 1, 1));
+    QCOMPARE(offsets, (QMap<QString, long long>{{a, 0}, {b, 8}}));
+    const double* x = grid.getDoubleVec(AXIS_X);
+    const double* y = grid.getDoubleVec(AXIS_Y);
+    const double* z = grid.getDoubleVec(AXIS_Z);
+    for (int n = 0; n < 16; ++n) {
+        const int v = n % 8;
+        QCOMPARE(x[n], double(v % 2) + (n < 8 ? 0.0 : 2.0));
+        QCOMPARE(y[n], double(v / 2 % 2));
+        QCOMPARE(z[n], double(v / 4));
+    }
+}
+
 void TestUnstructuredGridIO::gmshMeshAgreesWithVtk()
 {
     const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
-    if (gmsh.isEmpty())
-        QSKIP("gmsh is not installed");
+    REQUIRE_PEER(!gmsh.isEmpty(), "gmsh on the PATH");
     const QString geo = path(QStringLiteral("box.geo"));
     QVERIFY(writeFile(geo, "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 2, 1};\n"
                            "Mesh.MeshSizeMax = 0.4;\nPhysical Volume(\"fluid\") = {1};\n"
@@ -380,8 +425,7 @@ void TestUnstructuredGridIO::gmshMeshAgreesWithVtk()
     QVERIFY(list.waitForFinished(60000));
     const QByteArray listing = list.readAllStandardOutput();
     QVERIFY2(listing.contains(QByteArray::number(mesh.x.size())), listing.constData());
-    if (!haveVtk())
-        QSKIP("VTK is not installed");
+    REQUIRE_PYTHON_MODULES("vtk");
     QString output;
     QVERIFY2(runPython({QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_cgns_counts.py"), file}, output),
              qPrintable(output));
@@ -453,8 +497,7 @@ void TestUnstructuredGridIO::starcdBoundaryLoads()
 void TestUnstructuredGridIO::foreignStarcdFilesAreRefused()
 {
     const QString vertices = QStringLiteral(ORVEL_TESTDATA_DIR "/starcd/prostar.vrt");
-    if (!QFile::exists(vertices))
-        QSKIP("the public StarCD files are not present");
+    REQUIRE_TEST_DATA("starcd/prostar.vrt");
     QVERIFY(CGridIO::getFileType(vertices, false, true) != FILETYPE_STARCD_ASCII);
     CGridStarCDASCII grid;
     grid.setData(vertices, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);

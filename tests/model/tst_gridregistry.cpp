@@ -13,6 +13,8 @@
 #include "model/transformgrid.h"
 #include "support/testgrids.h"
 
+#include "support/peers.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -366,8 +368,7 @@ void TestGridRegistry::transformsAndFlipsOnRealFile()
 {
     QFETCH(QVector<int>, flips);
     QFETCH(bool, transformed);
-    if (!QFileInfo::exists(plot3dPath()))
-        QSKIP("the public Plot3D test files are not present");
+    REQUIRE_TEST_DATA("plot3d/multi-bin.xyz");
 
     const qint64 sim = m_nextSim++;
     CGridManager* r = GridManager();
@@ -550,8 +551,7 @@ void TestGridRegistry::duplicatesIntoAnotherItemKeepTheirSeries()
 
 void TestGridRegistry::removedSourceLivesWhileUsed()
 {
-    if (!QFileInfo::exists(plot3dPath()))
-        QSKIP("the public Plot3D test files are not present");
+    REQUIRE_TEST_DATA("plot3d/multi-bin.xyz");
     CGridManager* r = GridManager();
     const qint64 sim = m_nextSim++;
     const qint64 a = r->addGrid(sim, 1, 0, plot3dPath(), 0, -1.0, kDim, kOne);
@@ -639,8 +639,7 @@ void TestGridRegistry::fileNames()
 
 void TestGridRegistry::usesBalanceUnderRandomOperations()
 {
-    if (!QFileInfo::exists(plot3dPath()))
-        QSKIP("the public Plot3D test files are not present");
+    REQUIRE_TEST_DATA("plot3d/multi-bin.xyz");
     CGridManager* r = GridManager();
     const qint64 sim = m_nextSim++;
     for (int level = 0; level < 3; ++level) {

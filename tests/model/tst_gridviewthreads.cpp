@@ -8,6 +8,8 @@
 #include "model/grid.h"
 #include "model/gridmanager.h"
 
+#include "support/peers.h"
+
 #include <QFileInfo>
 #include <QtTest>
 
@@ -39,8 +41,7 @@ void TestGridViewThreads::cleanupTestCase()
 void TestGridViewThreads::sharedViewArrays()
 {
     const QString path = QStringLiteral(ORVEL_TESTDATA_DIR) + QStringLiteral("/plot3d/multi-bin.xyz");
-    if (!QFileInfo::exists(path))
-        QSKIP("the public Plot3D test files are not present");
+    REQUIRE_TEST_DATA("plot3d/multi-bin.xyz");
     CGridManager* r = GridManager();
     const IVector3D dim(8, 12, 12);
     const qint64 moved = r->addGrid(1, 1, 0, path, 0, -1.0, dim, IVector3D(1, 1, 1));

@@ -11,6 +11,8 @@
 #include "model/griddoubleprecision.h"
 #include "model/gridcgns.h"
 
+#include "support/peers.h"
+
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -117,13 +119,6 @@ std::unique_ptr<CGridCGNS> loadCgns(const QString& path)
     auto grid = std::make_unique<CGridCGNS>();
     grid->setData(path, 1, IVector3D(1, 1, 1), IVector3D(1, 1, 1), false);
     return grid;
-}
-
-bool haveVtk()
-{
-    QProcess probe;
-    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import vtk")});
-    return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
 // VTK's (area, distinct point count) of the cut of a file.
@@ -576,8 +571,7 @@ void TestPlaneCut::cutsAgreeWithVtk()
 {
     QFETCH(QString, kind);
     QFETCH(QVector<double>, plane);
-    if (!haveVtk())
-        QSKIP("VTK for /usr/bin/python3 (python3-vtk9) is not installed");
+    REQUIRE_PYTHON_MODULES("vtk");
 
     SCut cut;
     QString path;

@@ -11,6 +11,8 @@
 #include "model/interpolationdata.h"
 #include "model/transformgrid.h"
 
+#include "support/peers.h"
+
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSemaphore>
@@ -258,10 +260,7 @@ void TestPointLocation::cellSearch()
 
 void TestPointLocation::cellSearchAgreesWithVtk()
 {
-    QProcess probe;
-    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import vtk")});
-    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
-        QSKIP("VTK for /usr/bin/python3 (python3-vtk9) is not installed");
+    REQUIRE_PYTHON_MODULES("vtk");
 
     QTemporaryDir dir;
     const IVector3D dims(14, 11, 9);

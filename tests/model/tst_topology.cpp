@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using Query = qint64 (CStructuredGrid::*)(qint64, qint64*&, qint64&) const;
@@ -86,6 +87,7 @@ private slots:
     void structuredFamiliesAndCounts();
     void structuredIncidenceAgreesBothWays();
     void structuredBufferRule();
+    void faceEdgePointConversions();
     void connectivityBlocks();
     void cellPointsAndShapes();
     void freshUnstructuredGridHasNoGroupedTopology();
@@ -224,6 +226,69 @@ void TestTopology::structuredBufferRule()
     QCOMPARE(grid.getPointAdjPointList(0, buffer, capacity), 3LL);
     QCOMPARE(buffer, kept);
     delete[] buffer;
+}
+
+void TestTopology::faceEdgePointConversions()
+{
+    using C = CStructuredGrid;
+    const IVector3D size(4, 3, 2);
+    Structured grid(size);
+    const qint64 step[3] = {1, size.x, qint64(size.x) * size.y};
+    auto others = [](qint64 d, qint64& a, qint64& b) {
+        a = (d + 1) % 3;
+        b = (d + 2) % 3;
+    };
+
+    for (qint64 f = 0; f < grid.getFaceCount(); ++f) {
+        const QVector<qint64> corners = list(grid, &C::getFacePointList, f);
+        const qint64 lowest = *std::min_element(corners.begin(), corners.end());
+        QCOMPARE(grid.convertFaceToPoint(f), lowest);
+        const qint64 fd = grid.getFaceDirection(f);
+        qint64 a = 0, b = 0;
+        others(fd, a, b);
+        // The edges that start at the lowest corner along the face lie on it.
+        for (qint64 d : {a, b}) {
+            const qint64 e = grid.convertFaceToEdge(f, d);
+            QCOMPARE(grid.getEdgeDirection(e), d);
+            QCOMPARE(grid.convertEdgeToPoint(e), lowest);
+            QVERIFY(list(grid, &C::getFaceEdgeList, f).contains(e));
+        }
+    }
+
+    for (qint64 e = 0; e < grid.getEdgeCount(); ++e) {
+        const qint64 ed = grid.getEdgeDirection(e);
+        const qint64 start = grid.convertEdgeToPoint(e);
+        const IVector3D at = pointIJK(start, size);
+        for (qint64 d = 0; d < 3; ++d) {
+            if (d == ed)
+                continue;
+            const qint64 o = 3 - d - ed;
+            if (at[int(o)] == 0)
+                continue;
+            // One step back in the direction that is neither d nor the edge's:
+            // the edge is that face's far side.
+            const qint64 f = grid.convertEdgeToFace(e, d);
+            QCOMPARE(grid.getFaceDirection(f), d);
+            QCOMPARE(grid.convertFaceToPoint(f), start - step[o]);
+            QVERIFY(list(grid, &C::getFaceEdgeList, f).contains(e));
+        }
+    }
+
+    for (qint64 p = 0; p < grid.getNodeCount(); ++p) {
+        const IVector3D at = pointIJK(p, size);
+        for (qint64 d = 0; d < 3; ++d) {
+            qint64 a = 0, b = 0;
+            others(d, a, b);
+            if (at[int(a)] == 0 || at[int(b)] == 0)
+                continue;
+            // One step back in both other directions: the point is the
+            // face's far corner.
+            const qint64 f = grid.convertPointToFace(p, d);
+            QCOMPARE(grid.getFaceDirection(f), d);
+            QCOMPARE(grid.convertFaceToPoint(f), p - step[a] - step[b]);
+            QVERIFY(list(grid, &C::getFacePointList, f).contains(p));
+        }
+    }
 }
 
 void TestTopology::connectivityBlocks()

@@ -11,6 +11,8 @@
 #include "variables/structuredgradientfield.h"
 #include "variables/unstructuredgradientfield.h"
 
+#include "support/peers.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -535,11 +537,11 @@ void TestGradientFields::structuredAgreesWithVtk()
             file.write(reinterpret_cast<const char*>(axis->constData()), axis->size() * qint64(sizeof(double)));
     }
     const QString out = dir.filePath("vtk.bin");
+    REQUIRE_PYTHON_MODULES("vtk");
     QProcess vtk;
     vtk.start(kPython, {QStringLiteral(ORVEL_SOURCE_DIR "/tests/variables/vtk_gradient.py"), xyz, out});
     QVERIFY(vtk.waitForFinished(120000));
-    if (vtk.exitCode() != 0)
-        QSKIP(qPrintable("VTK 9 for /usr/bin/python3 is not available: " + vtk.readAllStandardError()));
+    QVERIFY2(vtk.exitCode() == 0, vtk.readAllStandardError().constData());
     QFile result(out);
     QVERIFY(result.open(QIODevice::ReadOnly));
     const QByteArray bytes = result.readAll();

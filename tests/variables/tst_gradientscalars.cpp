@@ -5,6 +5,8 @@
 #include "variables/gradientfieldgather.h"
 #include "variables/gradientscalars.h"
 
+#include "support/peers.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -229,12 +231,7 @@ void TestGradientScalars::eigenvalueCases()
 void TestGradientScalars::eigenvaluesAgreeWithNumpy()
 {
     const QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFile::exists(python))
-        QSKIP("/usr/bin/python3 is not installed");
-    QProcess probe;
-    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import numpy")});
-    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
-        QSKIP("numpy is not installed for /usr/bin/python3");
+    REQUIRE_PYTHON_MODULES("numpy");
 
     const int count = 100000;
     const QVector<double> matrices = makeMatrices(count);

@@ -31,6 +31,8 @@
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 
+#include "support/peers.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -196,11 +198,11 @@ void TestGradientSolutions::cleanupTestCase()
 void TestGradientSolutions::velocityGradientQuantitiesAgreeWithVtk()
 {
     const QString out = m_dir.filePath("vtk-q.bin");
+    REQUIRE_PYTHON_MODULES("vtk");
     QProcess vtk;
     vtk.start(kPython, {QStringLiteral(ORVEL_SOURCE_DIR "/tests/variables/vtk_gradient.py"), m_xyz, out, m_q});
     QVERIFY(vtk.waitForFinished(120000));
-    if (vtk.exitCode() != 0)
-        QSKIP(qPrintable("VTK 9 for /usr/bin/python3 is not available: " + vtk.readAllStandardError()));
+    QVERIFY2(vtk.exitCode() == 0, vtk.readAllStandardError().constData());
     QFile file(out);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

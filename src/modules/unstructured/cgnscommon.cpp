@@ -2,6 +2,7 @@
 #include "modules/unstructured/cgnscommon.h"
 
 #include "core/debugger.h"
+#include "io/cgnsfile.h"
 #include "io/cgnsmetadatahook.h"
 #include "io/gridio.h"
 
@@ -238,16 +239,14 @@ SCaseFileMetadata getCaseFileMetadata(const QString& path)
     record.lastModified = modified;
     {
         std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
-        int file = -1;
-        if (cg_open(path.toUtf8().constData(), CG_MODE_READ, &file) != CG_OK) {
-            Debugger()->Debug(QStringLiteral("CGNS: could not open %1 for metadata - %2")
-                                  .arg(path, QString::fromLocal8Bit(cg_get_error())),
+        CCgnsFile file;
+        if (!file.open(path)) {
+            Debugger()->Debug(QStringLiteral("CGNS: could not open %1 for metadata - %2").arg(path, file.error()),
                               DebugLevelHigh, false, false);
             return record;
         }
-        record.referenceState = readReferenceStateFromOpenFile(file);
-        record.hasConvergenceHistory = hasConvergenceHistoryNode(file);
-        cg_close(file);
+        record.referenceState = readReferenceStateFromOpenFile(file.id());
+        record.hasConvergenceHistory = hasConvergenceHistoryNode(file.id());
     }
     std::lock_guard<std::mutex> lock(cache().mutex);
     storeCaseFileMetadata(path, record);

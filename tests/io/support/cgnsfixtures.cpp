@@ -403,6 +403,30 @@ bool patchConnectivity(const QString& path, const QByteArray& section, int posit
     return cg_close(fn) == CG_OK && ok;
 }
 
+bool patchZoneSize(const QString& path, const QByteArray& base, const QByteArray& zone, int position, int value)
+{
+    int fn = 0;
+    if (cg_open(path.toUtf8().constData(), CG_MODE_MODIFY, &fn) != CG_OK)
+        return false;
+    int cgio = 0;
+    double root = 0;
+    double node = 0;
+    int dims = 0;
+    cgsize_t shape[12] = {0};
+    const QByteArray nodePath = "/" + base + "/" + zone;
+    bool ok = cg_get_cgio(fn, &cgio) == CG_OK && cgio_get_root_id(cgio, &root) == CG_OK
+           && cgio_get_node_id(cgio, root, nodePath.constData(), &node) == CG_OK
+           && cgio_get_dimensions(cgio, node, &dims, shape) == CG_OK && dims == 2;
+    std::vector<cgsize_t> data(size_t(ok ? shape[0] * shape[1] : 0));
+    ok = ok && position >= 0 && size_t(position) < data.size()
+      && cgio_read_all_data_type(cgio, node, "I4", data.data()) == CG_OK;
+    if (ok) {
+        data[size_t(position)] = value;
+        ok = cgio_write_all_data(cgio, node, data.data()) == CG_OK;
+    }
+    return cg_close(fn) == CG_OK && ok;
+}
+
 QString cgnsCheck(const QString& path)
 {
     QProcess check;

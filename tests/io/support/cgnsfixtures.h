@@ -102,6 +102,11 @@ bool readGmshMesh(const QString& mshPath, SMeshZone& zone);
 // named 'section' of zone 1 of base 1, as a corrupt file would hold it.
 bool patchConnectivity(const QString& path, const QByteArray& section, int position, int value);
 
+// Overwrites entry 'position' of the stored size array of the zone named
+// 'zone' in base 'base' (vertex sizes first, then cell sizes), as a damaged
+// file would hold it.
+bool patchZoneSize(const QString& path, const QByteArray& base, const QByteArray& zone, int position, int value);
+
 // cgnscheck's verdict: empty when the file passed, else its report.
 QString cgnsCheck(const QString& path);
 

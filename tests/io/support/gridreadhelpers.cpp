@@ -91,13 +91,6 @@ bool runPython(const QStringList& arguments, QString& output)
     return true;
 }
 
-bool haveVtk()
-{
-    QString output;
-    return QFile::exists(QStringLiteral("/usr/bin/python3"))
-        && runPython({QStringLiteral("-c"), QStringLiteral("import vtk")}, output);
-}
-
 QVector<SVtkBlock> vtkBlocks(const QString& path, QString& error)
 {
     QVector<SVtkBlock> blocks;

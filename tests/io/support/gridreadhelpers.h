@@ -30,8 +30,6 @@ QByteArray readFile(const QString& path);
 // Runs a script of tests/io with Debian's Python; false with the reason in
 // output when it failed.
 bool runPython(const QStringList& arguments, QString& output);
-// True when /usr/bin/python3 imports vtk.
-bool haveVtk();
 
 // One block as VTK sees it.
 struct SVtkBlock

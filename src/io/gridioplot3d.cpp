@@ -1,0 +1,457 @@
+// CGridIO's Plot3D grid files: the size-exact probes of binary, unformatted
+// and ASCII layouts, their block sizes, block loads, single-point reads and
+// writing grids as Plot3D files.
+#include "io/gridio.h"
+
+#include "core/debugger.h"
+#include "io/asciifiles.h"
+#include "io/internal/gridioshared.h"
+#include "io/internal/probeutil.h"
+#include "io/plot3d.h"
+#include "io/saverevolvegridtask.h"
+#include "io/savegridtask.h"
+#include "io/taskmanager.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+using namespace gridio;
+
+namespace {
+
+// The block sizes at the head of an ASCII grid file.
+bool readAsciiDimensions(const QString& path, bool multi, bool is3D, QVector<IVector3D>& list)
+{
+    FilePtr file = openFile(path, "rt");
+    if (!file)
+        return false;
+    int nBlocks = 1;
+    if (multi && (std::fscanf(file.get(), "%d", &nBlocks) != 1 || !inRange(nBlocks, 1, kMaxPlot3DBlocks)))
+        return false;
+    for (int b = 0; b < nBlocks; ++b) {
+        int d[3] = {1, 1, 1};
+        const int nDims = is3D ? 3 : 2;
+        for (int n = 0; n < nDims; ++n) {
+            if (std::fscanf(file.get(), "%d", &d[n]) != 1 || !inRange(d[n], 1, kMaxPlot3DDimension))
+                return false;
+        }
+        list.append(IVector3D(d[0], d[1], d[2]));
+    }
+    return true;
+}
+
+// Byte offset of the first X value of a block of a binary or unformatted
+// Plot3D grid; false when it does not fit in 64 bits.
+bool plot3dBlockOffset(const SPlot3DFormat& format, const QVector<IVector3D>& list, long long index,
+                       long long& offset)
+{
+    const long long nDims = format.is3D ? 3 : 2;
+    long long o = 0;
+    if (!addProduct(o, list.size(), nDims, format.intSize))
+        return false;
+    if (format.multiBlock)
+        o += format.intSize;
+    for (long long b = 0; b < index; ++b) {
+        long long points = 0;
+        if (!pointCount(list[int(b)], points) || !addProduct(o, points, nDims, format.realSize)
+            || (format.iblank && !addProduct(o, points, format.intSize)))
+            return false;
+    }
+    if (!format.ascii && format.recordMarkerSize != 0) {
+        if (!addProduct(o, format.recordMarkerSize, 2 * index + 3))
+            return false;
+        if (format.multiBlock)
+            o += 2 * format.recordMarkerSize;
+    }
+    offset = o;
+    return true;
+}
+
+SPlot3DFormat formatOf(const QString& path, FileType_e type)
+{
+    SPlot3DFormat format;
+    if (!GridManager()->getPlot3DFormat(path, format) || !format.valid)
+        format = plot3dDefaultFormat(type);
+    return format;
+}
+
+} // namespace
+
+namespace {
+
+// The first layout that fits the file exactly is stored in the format map.
+bool probeGrid(const QString& path, const SPlot3DLayoutSpec& spec)
+{
+    bool found = false;
+    plot3dWalkLayouts(path, spec, [&](const SPlot3DLayoutWalk& walk) {
+        if (!walk.fits())
+            return false;
+        GridManager()->setPlot3DFormat(path, walk.format);
+        found = true;
+        return true;
+    });
+    return found;
+}
+
+} // namespace
+
+bool CGridIO::IsFileStructuredBinary(const QString& path, Precision_e precision, bool multi, bool is3D,
+                                     bool iblank)
+{
+    return probeGrid(path, SPlot3DLayoutSpec(false, precision, multi, is3D, iblank));
+}
+
+bool CGridIO::IsFileStructuredUnformatted(const QString& path, Precision_e precision, bool multi, bool is3D,
+                                          bool iblank)
+{
+    return probeGrid(path, SPlot3DLayoutSpec(true, precision, multi, is3D, iblank));
+}
+
+QString gridio::plot3dGridRefusal(const QString& path)
+{
+    SPlot3DLayoutWalk deepest;
+    bool readable = true;
+    for (int t = 2; t <= 41 && readable; ++t) {
+        const FileType_e type = FileType_e(t);
+        if (CGridIO::isASCII(type))
+            continue;
+        const SPlot3DLayoutSpec spec(CGridIO::isUnformatted(type), CGridIO::Precision(type),
+                                     CGridIO::isMultiZone(type), CGridIO::is3D(type), CGridIO::isIBlank(type));
+        readable = plot3dWalkLayouts(path, spec, [&](const SPlot3DLayoutWalk& walk) {
+            plot3dKeepDeepest(deepest, walk);
+            return false;
+        });
+    }
+    if (!readable)
+        return QStringLiteral("the file cannot be read");
+    return deepest.refusal;
+}
+
+bool CGridIO::IsFileStructuredASCII(const QString& path, bool multi, bool is3D)
+{
+    // An index entry answers only for the layout it was made with: a path
+    // indexed as a 3D multi-block file must not pass as a 2D one when the
+    // file is typed again after the classification caches were emptied.
+    if (ASCIIFiles()->contains(path, multi, is3D))
+        return true;
+    if (probeFileSize(path) < 0)
+        return false;
+    FilePtr file = openFile(path, "rt");
+    if (!file)
+        return false;
+    const int nDims = is3D ? 3 : 2;
+    int nBlocks = 1;
+    if (multi) {
+        if (std::fscanf(file.get(), "%d", &nBlocks) != 1 || !inRange(nBlocks, 1, kMaxPlot3DBlocks))
+            return false;
+    }
+    QVector<long long> points;
+    for (int b = 0; b < nBlocks; ++b) {
+        int d[3] = {1, 1, 1};
+        const int read = is3D ? std::fscanf(file.get(), "%d %d %d", &d[0], &d[1], &d[2])
+                              : std::fscanf(file.get(), "%d %d", &d[0], &d[1]);
+        if (read != nDims)
+            return false;
+        for (int n = 0; n < 3; ++n) {
+            if (!inRange(d[n], 1, kMaxPlot3DDimension))
+                return false;
+        }
+        points.append((long long)d[0] * d[1] * d[2]);
+    }
+    QVector<long long> offsets;
+    for (int b = 0; b < nBlocks; ++b) {
+        offsets.append(std::ftell(file.get()));
+        const long long values = points[b] * nDims;
+        for (long long v = 0; v < values; ++v) {
+            double value;
+            if (std::fscanf(file.get(), "%lf", &value) != 1)
+                return false;
+        }
+    }
+    double extra;
+    if (std::fscanf(file.get(), "%lf", &extra) == 1)
+        return false;
+    ASCIIFiles()->Offset(path, offsets, multi, is3D);
+    return true;
+}
+
+bool gridio::readPlot3DDimensions(const QString& path, FileType_e type, QVector<IVector3D>& list)
+{
+    if (CGridIO::isASCII(type))
+        return readAsciiDimensions(path, CGridIO::isMultiZone(type), CGridIO::is3D(type), list);
+    SPlot3DFormat format;
+    if (!GridManager()->getPlot3DFormat(path, format) || !format.valid)
+        format = plot3dDefaultFormat(type);
+    const long long size = probeFileSize(path);
+    FilePtr file = openFile(path, "rb");
+    if (!file || size < 0)
+        return false;
+    const bool markers = !format.ascii && format.recordMarkerSize != 0;
+    const int nDims = format.is3D ? 3 : 2;
+    long long count = 1;
+    if (format.multiBlock) {
+        if (markers)
+            plot3dReadUnf(file.get(), format);
+        count = plot3dReadInt(file.get(), format, 1);
+        const long long position = std::ftell(file.get());
+        const long long remaining = std::max(size - position, 0LL);
+        const long long maximum = remaining / std::max<long long>(format.intSize * nDims, 1);
+        if (count < 1 || count > maximum) {
+            Debugger()->Debug(QStringLiteral("PLOT3D: %1 declares %2 grids, but only %3 fit in the remaining %4 "
+                                             "bytes. The format descriptor does not match this file.")
+                                  .arg(path)
+                                  .arg(count)
+                                  .arg(maximum)
+                                  .arg(remaining),
+                              DebugLevelHigh, false, false);
+            return false;
+        }
+        if (markers) {
+            plot3dReadUnf(file.get(), format);
+            plot3dReadUnf(file.get(), format);
+        }
+    } else if (markers) {
+        plot3dReadUnf(file.get(), format);
+    }
+    for (long long b = 0; b < count; ++b) {
+        long long d[3] = {1, 1, 1};
+        for (int n = 0; n < nDims; ++n)
+            d[n] = plot3dReadInt(file.get(), format, 1);
+        list.append(IVector3D(d[0], d[1], d[2]));
+    }
+    return true;
+}
+
+int CGridIO::loadStructuredGrid(IGrid* grid) const
+{
+    if (!grid)
+        return 3;
+    const QString path = grid->getFileName();
+    const FileType_e type = getFileType(path, true, true);
+    Debugger()->Debug(QStringLiteral("Trying to load grid from %1").arg(path), DebugLevelHigh, false, false);
+    if (inRangeType(type, 2, 41) && isASCII(type))
+        return LoadStructuredASCII(grid);
+    if (type == FILETYPE_CGNS_STRUCTURED)
+        return LoadStructuredCGNS(grid);
+    if (!inRangeType(type, 2, 41))
+        return failLoad(path, QStringLiteral("Not a structured grid file: %1").arg(path), 3);
+
+    const bool fileDouble = Precision(type) == PRECISION_DOUBLE;
+    if ((grid->getPrecision() == PRECISION_DOUBLE) != fileDouble)
+        return failLoad(path, QStringLiteral("Invalid grid precision"), 3);
+    const int nDims = is3D(type) ? 3 : 2;
+    const QVector<IVector3D> list = getGridDimensionList(path);
+    const long long index = grid->getBlockIndex();
+    long long npts = 0;
+    if (const int result = matchBlock(grid, path, list, npts))
+        return result;
+
+    Debugger()->Debug(QStringLiteral("use fopen to open file %1").arg(path), DebugLevelHigh, false, false);
+    FilePtr file = openFile(path, "rb");
+    if (!file)
+        return failLoad(path, QStringLiteral("Unable to open file"), 3);
+    if (!grid->allocateMemoryForOverwrite(npts)) {
+        file.reset();
+        return failLoad(path, QStringLiteral("failed to assign location of %1").arg(npts), 2, DebugLevelHigh);
+    }
+    const SPlot3DFormat format = formatOf(path, type);
+    if ((format.realSize == 8) != fileDouble) {
+        grid->allocateMemory(0);
+        return failLoad(path, QStringLiteral("Invalid grid precision"), 3);
+    }
+    long long offset = 0;
+    if (!plot3dBlockOffset(format, list, index, offset) || fseeko(file.get(), off_t(offset), SEEK_SET) != 0) {
+        grid->allocateMemory(0);
+        return failLoad(path, QStringLiteral("failed to seek file"), 3);
+    }
+    for (int a = 0; a < nDims; ++a) {
+        void* values = fileDouble ? static_cast<void*>(grid->getDoubleVec(Axis_e(a)))
+                                  : static_cast<void*>(grid->getFloatVec(Axis_e(a)));
+        if (!values || std::fread(values, format.realSize, size_t(npts), file.get()) != size_t(npts)) {
+            grid->allocateMemory(0);
+            return failLoad(path, QStringLiteral("Failed to read from file"), 3);
+        }
+        if (format.byteSwap)
+            plot3dSwapRange(values, npts, format.realSize);
+    }
+    // Every failure above frees the arrays; a planar file has no Z to read.
+    if (nDims == 2) {
+        if (fileDouble)
+            std::fill_n(grid->getDoubleVec(AXIS_Z), npts, 0.0);
+        else
+            std::fill_n(grid->getFloatVec(AXIS_Z), npts, 0.0f);
+    }
+    loadSucceeded(path);
+    return 0;
+}
+
+int CGridIO::LoadStructuredASCII(IGrid* grid) const
+{
+    if (!grid)
+        return 3;
+    const QString path = grid->getFileName();
+    const FileType_e type = getFileType(path, true, true);
+    if (!inRangeType(type, 2, 41) || !isASCII(type))
+        return failLoad(path, QStringLiteral("Not an ASCII grid file: %1").arg(path), 3);
+    const bool multi = isMultiZone(type);
+    const bool threeD = is3D(type);
+    const int nDims = threeD ? 3 : 2;
+    const QVector<IVector3D> list = getGridDimensionList(path);
+    const long long index = grid->getBlockIndex();
+    long long npts = 0;
+    if (const int result = matchBlock(grid, path, list, npts))
+        return result;
+    long long offset = ASCIIFiles()->Offset(path, index);
+    if (offset < 0 && IsFileStructuredASCII(path, multi, threeD))
+        offset = ASCIIFiles()->Offset(path, index);
+    if (offset < 0)
+        return failLoad(path, QStringLiteral("failed to seek file"), 3);
+
+    FilePtr file = openFile(path, "rt");
+    if (!file)
+        return failLoad(path, QStringLiteral("Unable to open file"), 3);
+    if (!grid->allocateMemory(npts)) {
+        file.reset();
+        return failLoad(path, QStringLiteral("failed to assign location of %1").arg(npts), 2, DebugLevelHigh);
+    }
+    if (fseeko(file.get(), off_t(offset), SEEK_SET) != 0) {
+        grid->allocateMemory(0);
+        return failLoad(path, QStringLiteral("failed to seek file"), 3);
+    }
+    const bool gridDouble = grid->getPrecision() == PRECISION_DOUBLE;
+    for (int a = 0; a < nDims; ++a) {
+        double* doubles = gridDouble ? grid->getDoubleVec(Axis_e(a)) : nullptr;
+        float* floats = gridDouble ? nullptr : grid->getFloatVec(Axis_e(a));
+        if (!doubles && !floats) {
+            grid->allocateMemory(0);
+            return failLoad(path, QStringLiteral("Failed to read from file"), 3);
+        }
+        for (long long p = 0; p < npts; ++p) {
+            double value = 0.0;
+            if (std::fscanf(file.get(), "%lf", &value) != 1) {
+                grid->allocateMemory(0);
+                return failLoad(path, QStringLiteral("Failed to read from file"), 3);
+            }
+            if (doubles)
+                doubles[p] = value;
+            else
+                floats[p] = float(value);
+        }
+    }
+    loadSucceeded(path);
+    return 0;
+}
+
+QVector<DVector3D> CGridIO::loadStructuredGrid(const QString& path, long long block, const QVector<IVector3D>& points,
+                                               bool& ok) const
+{
+    ok = false;
+    QVector<DVector3D> result;
+    const FileType_e type = getFileType(path, true, true);
+    if (isASCII(type))
+        return result;
+    if (!inRangeType(type, 2, 41)) {
+        Debugger()->Debug(QStringLiteral("Unable to open file %1").arg(path), DebugLevelLow, false, false);
+        return result;
+    }
+    const QVector<IVector3D> list = getGridDimensionList(path);
+    if (block < 0 || block >= list.size()) {
+        Debugger()->Debug(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(list.size()),
+                          DebugLevelLow, false, false);
+        return result;
+    }
+    const IVector3D sizes = list[int(block)];
+    long long npts = 0;
+    // Positions of the block's values must stay far from 64-bit overflow.
+    bool inside = pointCount(sizes, npts) && npts <= std::numeric_limits<long long>::max() / 64;
+    for (const IVector3D& p : points) {
+        inside = inside && p.x >= 1 && p.y >= 1 && p.z >= 1 && p.x <= sizes.x && p.y <= sizes.y
+              && p.z <= sizes.z;
+    }
+    if (!inside) {
+        Debugger()->Debug(QStringLiteral("Grid Dimensions dont match"), DebugLevelLow, false, false);
+        return result;
+    }
+    FilePtr file = openFile(path, "rb");
+    if (!file) {
+        Debugger()->Debug(QStringLiteral("Unable to open file %1").arg(path), DebugLevelLow, false, false);
+        return result;
+    }
+    const SPlot3DFormat format = formatOf(path, type);
+    const int nDims = format.is3D ? 3 : 2;
+    const long long realSize = format.realSize == 8 ? 8 : 4;
+    long long offset = 0;
+    if (!plot3dBlockOffset(format, list, block, offset)) {
+        Debugger()->Debug(QStringLiteral("failed to seek file"), DebugLevelLow, false, false);
+        return result;
+    }
+    for (const IVector3D& p : points) {
+        const long long element = (p.x - 1) + ((p.z - 1) * sizes.y + (p.y - 1)) * sizes.x;
+        double c[3] = {0.0, 0.0, 0.0};
+        for (int a = 0; a < nDims; ++a) {
+            const long long at = offset + (element + a * npts) * realSize;
+            if (fseeko(file.get(), off_t(at), SEEK_SET) != 0) {
+                Debugger()->Debug(QStringLiteral("failed to seek file"), DebugLevelLow, false, false);
+                return result;
+            }
+            unsigned char bytes[8];
+            if (std::fread(bytes, size_t(realSize), 1, file.get()) != 1) {
+                Debugger()->Debug(QStringLiteral("Failed to read from file"), DebugLevelLow, false, false);
+                return result;
+            }
+            if (format.byteSwap)
+                plot3dSwapRange(bytes, 1, int(realSize));
+            if (realSize == 8) {
+                double v;
+                std::memcpy(&v, bytes, 8);
+                c[a] = v;
+            } else {
+                float v;
+                std::memcpy(&v, bytes, 4);
+                c[a] = v;
+            }
+        }
+        result.append(DVector3D(c[0], c[1], c[2]));
+    }
+    ok = true;
+    return result;
+}
+
+DVector3D CGridIO::loadStructuredGrid(const QString& path, long long block, const IVector3D& point, bool& ok) const
+{
+    const QVector<DVector3D> list = loadStructuredGrid(path, block, QVector<IVector3D>{point}, ok);
+    return list.isEmpty() ? DVector3D(0.0, 0.0, 0.0) : list.first();
+}
+
+// ---------------------------------------------------------------------------
+// Plot3D export
+
+bool CGridIO::Write(const QString& path, FileType_e type, QVector<IGrid*> grids, QVector<IVector3D> firstIJK,
+                    QVector<IVector3D> lastIJK)
+{
+    m_status = TASK_PENDING;
+    auto* task = new CSaveGridTask(this, path, type, grids, firstIJK, lastIJK);
+    m_status = task->StartNow();
+    TaskManager()->RemoveTask(task);
+    return m_status == TASK_SUCCESS;
+}
+
+bool CGridIO::Write(const QString& path, FileType_e type, QVector<IGrid*> grids, Axis_e axis, long long steps)
+{
+    m_status = TASK_PENDING;
+    auto* task = new CSaveRevolveGridTask(this, path, type, grids, axis, steps);
+    task->setUseEventLoop(true);
+    // The caller waits for the work; the local event loop then delivers the
+    // status to TaskFinished.
+    task->Start();
+    if (m_status == TASK_PENDING) {
+        if (TaskManager()->Task(task->getTaskId()) == task)
+            task->detachCreator();
+        return false;
+    }
+    return m_status == TASK_SUCCESS;
+}

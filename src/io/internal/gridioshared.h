@@ -1,0 +1,61 @@
+// Helpers that CGridIO's readers of the different formats share: file-type
+// ranges, CGNS classification and error texts, and the record of why the last
+// grid load from a path failed.
+#pragma once
+
+#include "core/coreenums.h"
+#include "core/debugger.h"
+#include "core/ivector3d.h"
+#include "model/gridenums.h"
+
+#include <QString>
+#include <QVector>
+
+#include <initializer_list>
+
+class IGrid;
+
+namespace gridio {
+
+bool inSet(FileType_e type, std::initializer_list<int> values);
+bool inRangeType(FileType_e type, int lo, int hi);
+
+// 42 or 46 by the first zone (bases and zones in order) whose type is
+// Structured or Unstructured; 0 when no zone decides. Failing calls are
+// passed over.
+FileType_e classifyOpenCgns(int file);
+// The same from the raw node tree of a file the library refuses to open
+// (Zone_t nodes of CGNSBase_t nodes, by their ZoneType text); 0 when the
+// file is no CGNS tree or no zone decides.
+FileType_e classifyCgnsTree(const QString& path);
+// The CGNS library's text for its last error.
+QString cgnsError();
+// Logs the library's reason for a failure on a file.
+void logCgnsReason(const QString& path, const QString& reason, DebugLevel_e level = DebugLevelLow);
+// "Failed to open for reading file: <path>", then the library's reason.
+void logOpenFailure(const QString& path, const QString& reason);
+void logCloseFailure();
+
+// Logs the reason with its own text, then a second line that names the file,
+// and keeps the reason for the path; returns the load result.
+int failLoad(const QString& path, const QString& reason, int result, DebugLevel_e level = DebugLevelLow);
+void loadSucceeded(const QString& path);
+
+// I x J x K of a block; false unless every size is at least 1 and the
+// product fits.
+bool pointCount(const IVector3D& d, long long& points);
+// Checks the grid's sizes against the file's; 0 with the point count, else
+// the failed load's result (the grid then takes the file's sizes).
+int matchSizes(IGrid* grid, const QString& path, const IVector3D& sizes, long long& npts);
+// The same after finding the grid's block in the file's dimension list.
+int matchBlock(IGrid* grid, const QString& path, const QVector<IVector3D>& list, long long& npts);
+
+// The block sizes at the head of a Plot3D grid file of a type from 2 to 41;
+// false when they cannot be read (the list is then not to be cached).
+bool readPlot3DDimensions(const QString& path, FileType_e type, QVector<IVector3D>& list);
+
+// Why no binary or unformatted Plot3D grid layout fits the file: the
+// refusal of the layout whose walk came furthest.
+QString plot3dGridRefusal(const QString& path);
+
+} // namespace gridio
