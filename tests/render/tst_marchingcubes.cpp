@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 Q_DECLARE_METATYPE(IVector3D)
 
@@ -125,6 +127,8 @@ class TestMarchingCubes : public QObject
     Q_OBJECT
 
 private slots:
+    // First, so that its threads are the first to ask for the tables.
+    void readersOnManyThreads();
     void everyConfigurationCutsItsSignChangeEdges();
     void generationCountsPerBase();
     void sampleRows_data();
@@ -341,6 +345,27 @@ void TestMarchingCubes::sphereAgainstAnalyticAndVtk()
     QVERIFY2(std::fabs(ours.volume / vtkVolume - 1.0) < 1e-4,
              qPrintable(QStringLiteral("%1 against %2").arg(ours.volume, 0, 'g', 12).arg(vtkVolume, 0, 'g', 12)));
     QCOMPARE(ours.triangles, values[2].toLongLong());
+}
+
+void TestMarchingCubes::readersOnManyThreads()
+{
+    // Iso-surface cells are cut on pool threads, each reading the shared
+    // tables without a lock, while other threads may still be the first to
+    // ask for them.
+    const int n = 17;
+    const double centre[3] = {0.3, -0.2, 0.1};
+    std::vector<SurfaceMeasures> results(6);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < results.size(); ++t)
+        threads.emplace_back([&, t] { results[t] = sphereSurface(n, 0.25, -2.0, centre, 1.1); });
+    for (std::thread& thread : threads)
+        thread.join();
+    const SurfaceMeasures expected = sphereSurface(n, 0.25, -2.0, centre, 1.1);
+    QVERIFY(expected.triangles > 100);
+    for (const SurfaceMeasures& result : results) {
+        QCOMPARE(result.triangles, expected.triangles);
+        QCOMPARE(result.area, expected.area);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMarchingCubes)
