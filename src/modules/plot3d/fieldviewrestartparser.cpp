@@ -65,11 +65,18 @@ int intValue(const QString& line)
     return numberText(line).toInt();   // 0 when it does not convert
 }
 
-double doubleValue(const QString& line)
+// Text that does not convert, or names no finite number ("nan", "inf"),
+// gives 0.
+double toDouble(const QString& text)
 {
     bool ok = false;
-    const double value = numberText(line).toDouble(&ok);
-    return ok ? value : 0.0;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+double doubleValue(const QString& line)
+{
+    return toDouble(numberText(line));
 }
 
 bool flagValue(const QString& line)
@@ -95,13 +102,6 @@ QStringList listValue(const QString& line)
 {
     static const QRegularExpression space(QStringLiteral("\\s+"));
     return nameValue(line).split(space, Qt::SkipEmptyParts);
-}
-
-double toDouble(const QString& text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : 0.0;
 }
 
 // Two doubles of a list line into lo and hi when it holds at least two.
