@@ -178,7 +178,9 @@ void TestMisc::blockSizesOfPublicFiles_data()
 {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("solution");
-    const QString data = QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/");
+    // ORVEL_TESTDATA_DIR in the environment points a checkout elsewhere at
+    // the shared files.
+    const QString data = qEnvironmentVariable("ORVEL_TESTDATA_DIR", QStringLiteral(ORVEL_TESTDATA_DIR)) + "/plot3d/";
     QTest::newRow("blunt fin") << data + "bluntfinxyz.bin" << data + "bluntfinq.bin";
     QTest::newRow("multi-block Fortran") << data + "multi-bin.xyz" << data + "multi-bin.q";
     QTest::newRow("multi-block C") << data + "multi-bin-C.xyz" << data + "multi-bin-C.q";
