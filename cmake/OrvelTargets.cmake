@@ -20,9 +20,31 @@ set(ORVEL_TESTDATA_DIR ${orvel_checkout}/../shared/testdata CACHE PATH
 set(ORVEL_ALL_LIBS "" CACHE INTERNAL "")
 set(ORVEL_NONGUI_LIBS "" CACHE INTERNAL "")
 
+# orvel_unity_sources(<target> <sources...>)
+# Compiles the target's sources in small unity batches, so the Qt headers are
+# parsed once per batch instead of once per file. A file that has names of its
+# own at file scope (an anonymous namespace, static functions or constants,
+# file-scope types, using-directives, macros) compiles on its own, where those
+# names cannot meet another file's; so a new file never breaks a batch.
+function(orvel_unity_sources target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(s IN LISTS ARGN)
+    if(NOT s MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(STRINGS ${s} local LIMIT_COUNT 1 REGEX
+      "^(namespace *({|$)|static |using |#define |const |constexpr |struct |class |enum |union |typedef )")
+    if(local)
+      set_source_files_properties(${s} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # orvel_library(<name> <folder> [GUI] [EXCLUDE subfolders...] [DEPS targets...])
-# Builds src/<folder>/*.cpp (and *.qrc) into the static library orvel_<name>,
-# leaving out the named subfolders (libraries of their own).
+# Builds src/<folder>/*.cpp (and *.qrc) into the library orvel_<name>, leaving
+# out the named subfolders (libraries of their own): shared
+# when ORVEL_SHARED_LIBS is on, so the test executables link it once instead
+# of each taking a static copy of everything below it.
 # A folder without sources yet makes an empty interface target so that
 # dependants can name it already.
 function(orvel_library name folder)
@@ -52,10 +74,17 @@ function(orvel_library name folder)
     endif()
   endforeach()
   if(have_cpp)
-    add_library(${target} STATIC ${srcs})
+    if(ORVEL_SHARED_LIBS)
+      add_library(${target} SHARED ${srcs})
+    else()
+      add_library(${target} STATIC ${srcs})
+    endif()
     target_include_directories(${target} PUBLIC ${ORVEL_SRC_DIR})
     target_link_libraries(${target} PUBLIC ${deps})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    if(ORVEL_UNITY)
+      orvel_unity_sources(${target} ${srcs})
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${ORVEL_SRC_DIR})
@@ -81,6 +110,25 @@ function(orvel_tests folder)
   file(GLOB helpers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.h)
   string(REPLACE "/" "_" flat ${folder})
+  # Test code runs once per build: -O1 compiles it faster than the build's
+  # -O2, and the libraries under test keep the build's optimisation.
+  set(test_opt "")
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$" AND NOT (ORVEL_SANITIZE OR ORVEL_TSAN))
+    set(test_opt -O1)
+  endif()
+  # The folder's shared helpers are compiled once and their objects linked
+  # into each of its test executables.
+  set(support "")
+  if(helpers)
+    set(support ${flat}_support)
+    add_library(${support} OBJECT ${helpers})
+    target_link_libraries(${support} PUBLIC ${ARG_LIBS} Qt5::Test)
+    target_include_directories(${support} PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
+    target_compile_definitions(${support} PUBLIC
+      ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      ORVEL_BINARY_DIR="${PROJECT_BINARY_DIR}"
+      ORVEL_TESTDATA_DIR="${ORVEL_TESTDATA_DIR}")
+  endif()
   foreach(t IN LISTS tests)
     get_filename_component(base ${t} NAME_WE)
     # The sanitizer builds cover the code without OpenGL; X and Mesa are
@@ -89,8 +137,9 @@ function(orvel_tests folder)
       continue()
     endif()
     set(exe ${flat}_${base})
-    add_executable(${exe} ${t} ${helpers})
-    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} Qt5::Test)
+    add_executable(${exe} ${t})
+    target_compile_options(${exe} PRIVATE ${test_opt})
+    target_link_libraries(${exe} PRIVATE ${support} ${ARG_LIBS} Qt5::Test)
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
     target_compile_definitions(${exe} PRIVATE
       ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
