@@ -1,0 +1,292 @@
+// The solver section of the Nubra input file over the test document: the
+// frame of the three modes, the execution and flow-condition commands and the
+// number format.
+#include "modules/nubra/solver/inputfiletext.h"
+#include "modules/nubra/solver/nubraparsers.h"
+#include "modules/nubra/solver/solver.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/support/testsimulation.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(InputFileMode_e)
+
+namespace {
+
+using Settings = QVector<QPair<QString, QVariant>>;
+
+// Stores each (key, value) with the type of the value.
+void apply(CSolver& solver, const Settings& settings)
+{
+    for (const auto& setting : settings) {
+        const QVariant& value = setting.second;
+        switch (static_cast<int>(value.type())) {
+        case QMetaType::Bool:
+            solver.setParameter(setting.first, value.toBool(), !value.toBool());
+            break;
+        case QMetaType::Double:
+            solver.setParameter(setting.first, value.toDouble(), value.toDouble() + 1.0);
+            break;
+        default:
+            solver.setParameter(setting.first, static_cast<long long>(value.toLongLong()),
+                                static_cast<long long>(value.toLongLong() + 1));
+            break;
+        }
+    }
+}
+
+// The lines of the section between the banner of the title and the next
+// banner (or the end).
+QStringList sectionLines(const QString& text, const QString& title)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList result;
+    int i = 0;
+    while (i < lines.size() && lines.at(i) != title)
+        ++i;
+    if (i == lines.size())
+        return {"<no section " + title + ">"};
+    i += 3; // title, dash line, blank line
+    for (; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty() && i + 1 < lines.size() && lines.at(i + 1).startsWith("#---"))
+            break;
+        result << lines.at(i);
+    }
+    while (!result.isEmpty() && result.last().isEmpty())
+        result.removeLast();
+    return result;
+}
+
+} // namespace
+
+class TestSolverInputFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ExtractVyreComponents(); }
+    void cleanup() { CTestSimulation::removeAllViews(); }
+
+    void newCaseWholeFile();
+    void modes_data();
+    void modes();
+    void unregisteredSimulation();
+    void execution_data();
+    void execution();
+    void flowCondition_data();
+    void flowCondition();
+    void numberFormat();
+    void lineText_data();
+    void lineText();
+
+private:
+    // A new case whose "#SimulationId" names a registered test document.
+    void registeredNewCase(CSolver& solver);
+    QString write(const CSolver& solver, InputFileMode_e mode, bool* result = nullptr);
+};
+
+void TestSolverInputFile::registeredNewCase(CSolver& solver)
+{
+    solver.initializeData();
+    CTestSimulation* simulation = CTestSimulation::createRegistered(1);
+    solver.setParameter("#SimulationId", static_cast<long long>(simulation->getId()), -1LL);
+}
+
+QString TestSolverInputFile::write(const CSolver& solver, InputFileMode_e mode, bool* result)
+{
+    QString text;
+    QTextStream stream(&text);
+    const bool written = solver.exportInputFile(stream, QStringLiteral("/tmp"), {}, mode);
+    stream.flush();
+    if (result)
+        *result = written;
+    return text;
+}
+
+void TestSolverInputFile::newCaseWholeFile()
+{
+    CSolver solver;
+    registeredNewCase(solver);
+    bool result = false;
+    const QString text = write(solver, INPUT_FILE_WHOLE, &result);
+    QVERIFY(result);
+    const QString head = QStringLiteral("\n\n############################################\n"
+                                        "#            Solver Section                #\n"
+                                        "############################################\n\n\n");
+    const QString execution = QStringLiteral("\n#---------------#\n#   Execution   #\n#---------------#\n\n"
+                                             "-sim detect.tolerance 1.0000000000000000209e-08\n"
+                                             "-sim detect yes\n"
+                                             "-sim bc noslip\n");
+    const QString flow = QStringLiteral("\n#--------------------#\n#   Flow Condition   #\n#--------------------#\n\n"
+                                        "-solve mach 0.4\n-solve alpha 0\n-solve beta 0\n"
+                                        "-solve p 101325\n-solve T 288\n");
+    QVERIFY2(text.startsWith(head + execution + flow), qPrintable(text));
+    QVERIFY(text.contains("#     Output Files     #\n"));
+    QVERIFY(text.contains("#      Log Files       #\n"));
+}
+
+void TestSolverInputFile::modes_data()
+{
+    QTest::addColumn<InputFileMode_e>("mode");
+    QTest::addColumn<bool>("hasSolverSections");
+    QTest::addColumn<bool>("hasFileBlocks");
+    QTest::newRow("whole file") << INPUT_FILE_WHOLE << true << true;
+    QTest::newRow("geometry part") << INPUT_FILE_GEOMETRY << false << true;
+    QTest::newRow("solver part") << INPUT_FILE_SOLVER << true << false;
+}
+
+void TestSolverInputFile::modes()
+{
+    QFETCH(InputFileMode_e, mode);
+    QFETCH(bool, hasSolverSections);
+    QFETCH(bool, hasFileBlocks);
+    CSolver solver;
+    registeredNewCase(solver);
+    bool result = false;
+    const QString text = write(solver, mode, &result);
+    QVERIFY(result);
+    QCOMPARE(text.contains("Solver Section"), hasSolverSections);
+    QCOMPARE(text.contains("#   Execution   #"), hasSolverSections);
+    QCOMPARE(text.contains("#   Flow Condition   #"), hasSolverSections);
+    QCOMPARE(text.contains("#     Output Files     #"), hasFileBlocks);
+    QCOMPARE(text.contains("#      Log Files       #"), hasFileBlocks);
+    if (mode == INPUT_FILE_GEOMETRY) {
+        // Only the two blocks, each banner framed by blank lines.
+        QCOMPARE(text, QStringLiteral("\n\n#----------------------#\n#     Output Files     #\n"
+                                      "#----------------------#\n\n\n"
+                                      "#----------------------#\n#      Log Files       #\n"
+                                      "#----------------------#\n\n"));
+    }
+}
+
+void TestSolverInputFile::unregisteredSimulation()
+{
+    CSolver solver;
+    solver.initializeData();
+    solver.setParameter("#SimulationId", 4242LL, -1LL);
+    for (InputFileMode_e mode : {INPUT_FILE_WHOLE, INPUT_FILE_GEOMETRY, INPUT_FILE_SOLVER}) {
+        bool result = true;
+        QCOMPARE(write(solver, mode, &result), QString());
+        QVERIFY(!result);
+    }
+}
+
+void TestSolverInputFile::execution_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QStringList>("lines");
+    const QString tolerance = QStringLiteral("-sim detect.tolerance 1.0000000000000000209e-08");
+    QTest::newRow("inviscid detects impermeable walls")
+        << Settings{{"Numerical.EquationSet", 0LL}}
+        << QStringList{tolerance, "-sim detect yes", "-sim bc impermeable"};
+    QTest::newRow("nichols wall function")
+        << Settings{{"Exec.WallFunction", 3LL}}
+        << QStringList{tolerance, "-sim detect yes", "-sim bc noslip nichols.wall.func"};
+    QTest::newRow("automatic wall function, no slip forced")
+        << Settings{{"Exec.WallFunction", 1LL}, {"Exec.BCDetect", 1LL}, {"Numerical.EquationSet", 0LL}}
+        << QStringList{tolerance, "-sim detect yes", "-sim bc noslip automatic.wall.func.incompressible"};
+    QTest::newRow("default wall function writes no word")
+        << Settings{{"Exec.WallFunction", 2LL}} << QStringList{tolerance, "-sim detect yes", "-sim bc noslip"};
+    QTest::newRow("impermeable forced")
+        << Settings{{"Exec.BCDetect", 2LL}} << QStringList{tolerance, "-sim detect yes", "-sim bc impermeable"};
+    QTest::newRow("detection disabled") << Settings{{"Exec.BCDetect", 3LL}}
+                                        << QStringList{tolerance, "-sim detect no"};
+    QTest::newRow("detection outside its list") << Settings{{"Exec.BCDetect", 7LL}} << QStringList{tolerance};
+    QTest::newRow("tolerances unset, threads")
+        << Settings{{"Exec.DetectTolerance", 999999.0}, {"Exec.ThreadLimit", 8LL}}
+        << QStringList{"-sim detect yes", "-sim bc noslip", "-sim load.threads 8"};
+    QTest::newRow("chimera tolerance with 20 digits")
+        << Settings{{"Exec.ChimeraTolerance", 0.1}}
+        << QStringList{tolerance, "-sim chimera.tolerance 0.10000000000000000555", "-sim detect yes",
+                       "-sim bc noslip"};
+    QTest::newRow("equation set outside its list is the first (inviscid)")
+        << Settings{{"Numerical.EquationSet", 9LL}}
+        << QStringList{tolerance, "-sim detect yes", "-sim bc impermeable"};
+}
+
+void TestSolverInputFile::execution()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QStringList, lines);
+    CSolver solver;
+    registeredNewCase(solver);
+    apply(solver, settings);
+    QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#   Execution   #"), lines);
+}
+
+void TestSolverInputFile::flowCondition_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("ISA+10 at 1000 m")
+        << Settings{{"Flow.UseISA", true}, {"Flow.ISA", 10LL}, {"Flow.Height", 1000.0}}
+        << QStringList{"-solve mach 0.4", "-solve alpha 0", "-solve beta 0",
+                       "# Calculation for ISA10 , Height 1000 [m]", "-solve p 90240.4", "-solve T 291.65"};
+    QTest::newRow("calibrated speed 100 at 10 km")
+        << Settings{{"Flow.UseISA", true}, {"Flow.Height", 10000.0}, {"Flow.Entry", 2LL}, {"Flow.Velocity", 100.0}}
+        << QStringList{"-solve vel 167.455", "-solve alpha 0", "-solve beta 0",
+                       "# Calculation for ISA0 , Height 10000 [m]", "-solve p 26434.8", "-solve T 223.15"};
+    QTest::newRow("negative offset")
+        << Settings{{"Flow.UseISA", true}, {"Flow.ISA", -15LL}}
+        << QStringList{"-solve mach 0.4", "-solve alpha 0", "-solve beta 0",
+                       "# Calculation for ISA-15 , Height 0 [m]", "-solve p 101325", "-solve T 273.15"};
+    QTest::newRow("true speed, angles, gas")
+        << Settings{{"Flow.Entry", 1LL}, {"Flow.Velocity", 250.5}, {"Flow.Alpha", 2.5}, {"Flow.Beta", -1.0},
+                    {"Flow.Gamma", 1.3}, {"Flow.R", 296.8}, {"Flow.Pressure", 12345.67891}}
+        << QStringList{"-solve vel 250.5", "-solve alpha 2.5", "-solve beta -1", "-solve gas.gamma 1.3",
+                       "-solve gas.constant 296.8", "-solve p 12345.7", "-solve T 288"};
+    QTest::newRow("velocity components")
+        << Settings{{"Flow.Entry", 3LL}, {"Flow.UVW0", 10.0}, {"Flow.UVW1", -2.0}, {"Flow.UVW2", 0.001}}
+        << QStringList{"-solve u 10", "-solve v -2", "-solve w 0.001", "-solve p 101325", "-solve T 288"};
+    QTest::newRow("entry outside its list") << Settings{{"Flow.Entry", 5LL}}
+                                            << QStringList{"-solve p 101325", "-solve T 288"};
+    QTest::newRow("gas and vapor without the Talmo engine")
+        << Settings{{"Flow.SolveGas", true}, {"Flow.GasFraction", 0.2}, {"Flow.SolveVapor", true}}
+        << QStringList{"-solve mach 0.4", "-solve alpha 0", "-solve beta 0", "-solve p 101325", "-solve T 288"};
+    QTest::newRow("gas and vapor with the Talmo engine")
+        << Settings{{"Numerical.IsRunningTalmo", true}, {"Flow.SolveGas", true}, {"Flow.GasFraction", 0.2},
+                    {"Flow.SolveVapor", true}, {"Flow.VaporFraction", 0.0}}
+        << QStringList{"-solve mach 0.4", "-solve alpha 0", "-solve beta 0", "-solve p 101325", "-solve T 288",
+                       "-solve gas", "-solve pg 0.2", "-solve vapor"};
+}
+
+void TestSolverInputFile::flowCondition()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QStringList, lines);
+    CSolver solver;
+    registeredNewCase(solver);
+    apply(solver, settings);
+    QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#   Flow Condition   #"), lines);
+}
+
+void TestSolverInputFile::numberFormat()
+{
+    QCOMPARE(nubraNumber(1e-8, 20), QStringLiteral("1.0000000000000000209e-08"));
+    QCOMPARE(nubraNumber(12345.67891), QStringLiteral("12345.7"));
+    QCOMPARE(nubraNumber(5e6), QStringLiteral("5e+06"));
+    QCOMPARE(nubraNumber(0.0001), QStringLiteral("0.0001"));
+    QCOMPARE(nubraNumber(0.00001), QStringLiteral("1e-05"));
+    QCOMPARE(nubraNumber(-0.5), QStringLiteral("-0.5"));
+}
+
+void TestSolverInputFile::lineText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clean");
+    QTest::newRow("plain") << "/data/run 1/" << "/data/run 1/";
+    QTest::newRow("line feed and tab") << "/data/run\n-sim x\t/" << "/data/run -sim x /";
+    QTest::newRow("carriage return") << QString("a\rb") << "a b";
+    QTest::newRow("unicode separators") << QString("a") + QChar(0x2028) + "b" + QChar(0x2029) << "a b ";
+    QTest::newRow("non-ASCII kept") << QString::fromUtf8("/donn\xc3\xa9" "es/") << QString::fromUtf8("/donn\xc3\xa9" "es/");
+}
+
+void TestSolverInputFile::lineText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, clean);
+    QCOMPARE(nubraLineText(text), clean);
+}
+
+QTEST_MAIN(TestSolverInputFile)
+#include "tst_solverinputfile.moc"
