@@ -249,6 +249,11 @@ private:
     void exportCFL(QTextStream& stream) const;
     void exportCutoff(QTextStream& stream) const;
     void exportReferenceValues(QTextStream& stream) const;
+    // The spatial order, fixed to its option list.
+    qint64 spatialOrder() const;
+    // A stored position into a word list of count entries; outside it the
+    // default, with a debug line naming the key.
+    qint64 listedIndex(const QString& key, qint64 def, qint64 count) const;
     void exportChimera(QTextStream& stream) const;
     qint64 readOption(const QString& key, qint64 def) const;
     void writeOption(const QString& key, qint64 value, qint64 def);

@@ -36,6 +36,12 @@ qint64 fixedOption(qint64 value, const QVector<int>& list)
     return list.isEmpty() ? 0 : list.first();
 }
 
+// The word at the index; empty outside the list.
+QString wordAt(const QStringList& words, qint64 index)
+{
+    return index >= 0 && index < words.size() ? words.at(static_cast<int>(index)) : QString();
+}
+
 } // namespace
 
 bool CSolver::exportInputFile(QTextStream& stream, QString directory, const QVector<qint64>& excludedIds,
@@ -122,6 +128,24 @@ void CSolver::exportLogFile(qint64 filePosition, QTextStream& stream, QVector<qi
     Q_UNUSED(filePosition);
     Q_UNUSED(stream);
     Q_UNUSED(excludedIds);
+}
+
+qint64 CSolver::spatialOrder() const
+{
+    return fixedOption(getParameterInt(QStringLiteral("Numerical.SpatialOrder"), 2), getSpatialOrderValueList());
+}
+
+qint64 CSolver::listedIndex(const QString& key, qint64 def, qint64 count) const
+{
+    const qint64 value = getParameterInt(key, def);
+    if (value >= 0 && value < count)
+        return value;
+    Debugger()->Debug(QStringLiteral("Nubra input file: %1 = %2 names no entry of its list, %3 is used")
+                          .arg(key)
+                          .arg(value)
+                          .arg(def),
+                      DebugLevelLow);
+    return def;
 }
 
 void CSolver::exportExecution(QTextStream& stream, qint64 equationSet) const
@@ -238,9 +262,142 @@ void CSolver::exportFlowCondition(QTextStream& stream) const
 
 void CSolver::exportNumericalScheme(QTextStream& stream, qint64 equationSet, bool talmo) const
 {
-    Q_UNUSED(stream);
-    Q_UNUSED(equationSet);
-    Q_UNUSED(talmo);
+    writeSectionBanner(stream, QStringLiteral("#   Numerical Scheme   #\n"));
+
+    const qint64 physicalModel = fixedOption(getPhysicalModel(), getPhysicalModelValueList());
+    const QString prefix = (physicalModel != 0 || talmo) ? wordAt(getPhysicalModelPrefix(), physicalModel) : QString();
+    static const char* const kSets[] = {"inviscid", "laminar", "turbulent"};
+    if (equationSet >= 0 && equationSet <= 2)
+        stream << "-solve equationset " << prefix << kSets[equationSet] << "\n";
+
+    const qint64 method = fixedOption(getMethod(), getMethodValueList());
+    if (method == 0) {
+        const qint64 scheme = fixedOption(getExplicitNumericalScheme(), getExplicitNumericalSchemeValueList());
+        stream << "-solve scheme " << wordAt(getExplicitNumericalSchemeNameList(), scheme).toLower() << "\n";
+    } else {
+        const qint64 scheme = fixedOption(getImplicitNumericalScheme(), getImplicitNumericalSchemeValueList());
+        stream << "-solve scheme " << wordAt(getImplicitNumericalSchemeNameList(), scheme).toLower();
+        if (scheme == 4)
+            stream << " " << getParameterInt(QStringLiteral("Numerical.SubIterAmount"), 1);
+        stream << "\n";
+    }
+    if (method == 2)
+        stream << "-solve b2\n";
+
+    const qint64 order = spatialOrder();
+    QString orderWord = wordAt(getSpatialOrderNameInFileList(), order);
+    if (order >= 4 && order <= 6) {
+        const qint64 subType = fixedOption(getSpatialOrderSubType(), getOrderSubTypeValueList());
+        orderWord += QStringLiteral(".") + wordAt(getOrderSubTypeNameInfFileList(), subType);
+    }
+    stream << "-solve order " << orderWord << "\n";
+    const double epsilon = getParameterDouble(QStringLiteral("Numerical.SpatialOrderEpsilon"), kNotSet);
+    if ((order == 4 || order == 6) && epsilon != kNotSet)
+        stream << "-solve " << (order == 4 ? "mp4" : "weno5") << ".epsilon " << nubraNumber(epsilon, 15) << "\n";
+
+    if (order != 0) {
+        const qint64 limiter = fixedOption(getLimiter(), getLimiterValueList());
+        const double parameter = getParameterDouble(QStringLiteral("Numerical.LimiterParameter"), kNotSet);
+        stream << "-solve limiter " << wordAt(getLimiterNameList(), limiter).toLower();
+        if (limiter >= 2 && parameter != kNotSet)
+            stream << " " << nubraNumber(parameter);
+        stream << "\n";
+    }
+
+    const qint64 flux = fixedOption(getConvectionFlux(), getConvectionFluxValueList());
+    const double fluxDelta = getParameterDouble(QStringLiteral("Numerical.ConvectionFluxDelta"), kNotSet);
+    stream << "-solve convrhs " << wordAt(getConvectionFluxNameList(), flux).toLower();
+    if (flux == 3 && fluxDelta != kNotSet && fluxDelta > 0)
+        stream << " delta=" << nubraNumber(fluxDelta);
+    stream << "\n";
+    const qint64 jacobian = fixedOption(getConvectionJacobian(), getConvectionJacobianValueList());
+    const double jacobianDelta = getParameterDouble(QStringLiteral("Numerical.ConvectionJacobianDelta"), kNotSet);
+    stream << "-solve convjacs " << wordAt(getConvectionJacobianNameList(), jacobian).toLower();
+    if (jacobian == 4 && jacobianDelta != kNotSet && jacobianDelta > 0)
+        stream << " delta=" << nubraNumber(jacobianDelta);
+    stream << "\n";
+
+    if (method == 1 || method == 2) {
+        const auto relaxation = [&](const char* key, const char* command, bool wanted) {
+            const double value = getParameterDouble(QLatin1String(key), kNotSet);
+            if (wanted && value >= 0.0 && value <= 2.0)
+                stream << "-solve " << command << " " << nubraNumber(value) << "\n";
+        };
+        relaxation("Numerical.MFSOR", "sor.mf", true);
+        relaxation("Numerical.TurbSOR", "sor.tu", equationSet == 2);
+        relaxation("Numerical.NEQSOR", "sor.neq", physicalModel == 4);
+    }
+
+    const qint64 blend = fixedOption(getParameterInt(QStringLiteral("Numerical.HybridBlendFunction"), 0),
+                                     getHybridBlendValueList());
+    if (blend != 0) {
+        const qint64 central = listedIndex(QStringLiteral("Numerical.HybridCentralOrder"), 0,
+                                           getHybridCentralOrderNameList().size());
+        const double sigma = getParameterDouble(QStringLiteral("Numerical.HybridSigma0"), kNotSet);
+        stream << "-solve hybrid.central.upwind " << wordAt(getHybridBlendNameList(), blend) << "."
+               << wordAt(getHybridCentralOrderNameList(), central);
+        if (sigma != kNotSet)
+            stream << " " << nubraNumber(sigma, 10);
+        stream << "\n";
+    }
+
+    if (getParameterBool(QStringLiteral("Numerical.AxisymmetricMode"), false)) {
+        const double angle = getParameterDouble(QStringLiteral("Numerical.AxisymmetricAngleDeg"), kNotSet);
+        stream << "-solve axisymmetric";
+        if (getParameterBool(QStringLiteral("Numerical.UniformDT"), true))
+            stream << " uniform.dt";
+        if (angle != kNotSet)
+            stream << " angle.deg " << nubraNumber(angle);
+        stream << "\n";
+    }
+
+    if (getParameterBool(QStringLiteral("Numerical.LowMachPreconditioning"), false) && physicalModel != 4)
+        stream << "-solve precondition\n";
+
+    const auto factor = [&](const char* key, const char* command) {
+        const double value = getParameterDouble(QLatin1String(key), 1.0);
+        if (value != 1.0)
+            stream << "-solve " << command << " " << nubraNumber(value) << "\n";
+    };
+    factor("Numerical.DeltaQMass", "dq.mss.factor");
+    factor("Numerical.DeltaQMom", "dq.mom.factor");
+    factor("Numerical.DeltaQEnergy", "dq.nrg.factor");
+    factor("Numerical.DeltaQTurb", "dq.trb.factor");
+    if (talmo)
+        factor("Numerical.DeltaQPhi", "dq.phi.factor");
+
+    const qint64 sweep = getParameterInt(QStringLiteral("Numerical.SweepOrder"), 123);
+    if (sweep != 123) {
+        QString word = sweep < 0 ? QStringLiteral(".") : QString();
+        const QString digits = sweep == 0 ? QString() : QString::number(sweep < 0 ? -sweep : sweep);
+        for (QChar digit : digits)
+            word += digit == QLatin1Char('1') ? QLatin1Char('i') : digit == QLatin1Char('2') ? QLatin1Char('j')
+                                                                                               : QLatin1Char('k');
+        stream << "-solve sweep " << word << "\n";
+    }
+
+    const qint64 level = getParameterInt(QStringLiteral("Numerical.MultigridLevel"), 1);
+    if (level >= 2) {
+        const qint64 defect = getParameterInt(QStringLiteral("Numerical.MultigridDefectIterations"), 0);
+        stream << "-solve multigrid " << level << " "
+               << getParameterInt(QStringLiteral("Numerical.MultigridFineToCoarseIterations"), 2);
+        if (defect != 0)
+            stream << " " << defect;
+        stream << " " << getParameterInt(QStringLiteral("Numerical.MultigridCoarsestIterations"), 6) << " "
+               << getParameterInt(QStringLiteral("Numerical.MultigridCoarseToFineIterations"), 3) << " ";
+        if (getParameterBool(QStringLiteral("Numerical.MultigridDamp"), false))
+            stream << " damp";
+        stream << "\n";
+        const qint64 init = getParameterInt(QStringLiteral("Numerical.MultigridInitIterations"), 0);
+        if (init > 0)
+            stream << "-solve multigrid.init " << level << " " << init << "\n";
+    }
+
+    static const char* const kDirections[] = {"i", "j", "k"};
+    for (int direction = 0; direction < 3; ++direction) {
+        if (getExcludedTimeStepCalculation(direction))
+            stream << "-solve no.dt.sweep " << kDirections[direction] << "\n";
+    }
 }
 
 void CSolver::exportTurbulence(QTextStream& stream) const

@@ -75,6 +75,8 @@ private slots:
     void execution();
     void flowCondition_data();
     void flowCondition();
+    void numericalScheme_data();
+    void numericalScheme();
     void numberFormat();
     void lineText_data();
     void lineText();
@@ -258,6 +260,121 @@ void TestSolverInputFile::flowCondition()
     registeredNewCase(solver);
     apply(solver, settings);
     QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#   Flow Condition   #"), lines);
+}
+
+void TestSolverInputFile::numericalScheme_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QStringList>("lines");
+    const QString eq = QStringLiteral("-solve equationset turbulent");
+    const QString scheme = QStringLiteral("-solve scheme lgs");
+    const QString order = QStringLiteral("-solve order uw3");
+    const QString limiter = QStringLiteral("-solve limiter vanalbada");
+    const QString flux = QStringLiteral("-solve convrhs hllc.davis");
+    const QString jacs = QStringLiteral("-solve convjacs hllc");
+    const QStringList defaults{eq, scheme, order, limiter, flux, jacs};
+    QTest::newRow("new case") << Settings{} << defaults;
+    QTest::newRow("inviscid under the Talmo engine")
+        << Settings{{"Numerical.EquationSet", 0LL}, {"Numerical.IsRunningTalmo", true}}
+        << QStringList{"-solve equationset spg.inviscid", scheme, order, limiter, flux, jacs};
+    QTest::newRow("multi-phase laminar")
+        << Settings{{"Numerical.EquationSet", 1LL}, {"Numerical.PhysicalModel", 1LL}}
+        << QStringList{"-solve equationset mp.laminar", scheme, order, limiter, flux, jacs};
+    QTest::newRow("explicit rk3.tvd, relaxation ignored")
+        << Settings{{"Numerical.Method", 0LL}, {"Numerical.ExplicitNumericalScheme", 3LL}, {"Numerical.MFSOR", 1.0}}
+        << QStringList{eq, "-solve scheme rk3.tvd", order, limiter, flux, jacs};
+    QTest::newRow("ddadii with sub-iterations and b2")
+        << Settings{{"Numerical.Method", 2LL}, {"Numerical.ImplicitNumericalScheme", 4LL},
+                    {"Numerical.SubIterAmount", 5LL}}
+        << QStringList{eq, "-solve scheme ddadii 5", "-solve b2", order, limiter, flux, jacs};
+    QTest::newRow("default order, no epsilon")
+        << Settings{{"Numerical.SpatialOrder", 3LL}, {"Numerical.SpatialOrderEpsilon", 0.5}}
+        << QStringList{eq, scheme, "-solve order ", limiter, flux, jacs};
+    QTest::newRow("mp4 with default subtype and epsilon")
+        << Settings{{"Numerical.SpatialOrder", 4LL}, {"Numerical.SpatialOrderSubType", 3LL},
+                    {"Numerical.SpatialOrderEpsilon", 1.0 / 3.0}}
+        << QStringList{eq, scheme, "-solve order mp4.", "-solve mp4.epsilon 0.333333333333333", limiter, flux,
+                       jacs};
+    QTest::newRow("mp5.char has no epsilon")
+        << Settings{{"Numerical.SpatialOrder", 5LL}, {"Numerical.SpatialOrderSubType", 2LL},
+                    {"Numerical.SpatialOrderEpsilon", 0.1}}
+        << QStringList{eq, scheme, "-solve order mp5.char", limiter, flux, jacs};
+    QTest::newRow("weno5 epsilon with 15 digits")
+        << Settings{{"Numerical.SpatialOrder", 6LL}, {"Numerical.SpatialOrderSubType", 0LL},
+                    {"Numerical.SpatialOrderEpsilon", 2e-6 / 3.0}}
+        << QStringList{eq, scheme, "-solve order weno5.cons", "-solve weno5.epsilon 6.66666666666667e-07",
+                       limiter, flux, jacs};
+    QTest::newRow("first order has no limiter")
+        << Settings{{"Numerical.SpatialOrder", 0LL}, {"Numerical.Limiter", 3LL}}
+        << QStringList{eq, scheme, "-solve order 1st", flux, jacs};
+    QTest::newRow("limiter 1st ignores its parameter")
+        << Settings{{"Numerical.Limiter", 1LL}, {"Numerical.LimiterParameter", 3.0}}
+        << QStringList{eq, scheme, order, "-solve limiter 1st", flux, jacs};
+    QTest::newRow("minmod with parameter")
+        << Settings{{"Numerical.Limiter", 3LL}, {"Numerical.LimiterParameter", 1.5}}
+        << QStringList{eq, scheme, order, "-solve limiter minmod 1.5", flux, jacs};
+    QTest::newRow("maps fluxes with deltas")
+        << Settings{{"Numerical.ConvectionFlux", 3LL}, {"Numerical.ConvectionFluxDelta", 0.25},
+                    {"Numerical.ConvectionJacobian", 4LL}, {"Numerical.ConvectionJacobianDelta", 0.5}}
+        << QStringList{eq, scheme, order, limiter, "-solve convrhs maps delta=0.25", "-solve convjacs maps delta=0.5"};
+    QTest::newRow("delta of zero or for another flux")
+        << Settings{{"Numerical.ConvectionFlux", 3LL}, {"Numerical.ConvectionFluxDelta", 0.0},
+                    {"Numerical.ConvectionJacobianDelta", 0.5}}
+        << QStringList{eq, scheme, order, limiter, "-solve convrhs maps", jacs};
+    QTest::newRow("relaxation range")
+        << Settings{{"Numerical.MFSOR", 2.0}, {"Numerical.TurbSOR", 2.5}, {"Numerical.NEQSOR", 1.0}}
+        << QStringList{eq, scheme, order, limiter, flux, jacs, "-solve sor.mf 2"};
+    QTest::newRow("relaxation below zero, turbulence")
+        << Settings{{"Numerical.MFSOR", -0.1}, {"Numerical.TurbSOR", 0.0}}
+        << QStringList{eq, scheme, order, limiter, flux, jacs, "-solve sor.tu 0"};
+    QTest::newRow("hybrid ducros 4th with sigma")
+        << Settings{{"Numerical.HybridBlendFunction", 2LL}, {"Numerical.HybridCentralOrder", 1LL},
+                    {"Numerical.HybridSigma0", 0.123456789012}}
+        << (defaults + QStringList{"-solve hybrid.central.upwind ducros.4th 0.123456789"});
+    QTest::newRow("hybrid default blend")
+        << Settings{{"Numerical.HybridBlendFunction", 6LL}}
+        << (defaults + QStringList{"-solve hybrid.central.upwind .2nd"});
+    QTest::newRow("hybrid central order outside its list reads as 2nd")
+        << Settings{{"Numerical.HybridBlendFunction", 1LL}, {"Numerical.HybridCentralOrder", 7LL}}
+        << (defaults + QStringList{"-solve hybrid.central.upwind des.2nd"});
+    QTest::newRow("axisymmetric uniform with angle")
+        << Settings{{"Numerical.AxisymmetricMode", true}, {"Numerical.AxisymmetricAngleDeg", 5.0}}
+        << (defaults + QStringList{"-solve axisymmetric uniform.dt angle.deg 5"});
+    QTest::newRow("axisymmetric local steps")
+        << Settings{{"Numerical.AxisymmetricMode", true}, {"Numerical.UniformDT", false}}
+        << (defaults + QStringList{"-solve axisymmetric"});
+    QTest::newRow("preconditioning and update factors without Talmo")
+        << Settings{{"Numerical.LowMachPreconditioning", true}, {"Numerical.DeltaQMass", 0.5},
+                    {"Numerical.DeltaQTurb", 2.0}, {"Numerical.DeltaQPhi", 0.3}}
+        << (defaults + QStringList{"-solve precondition", "-solve dq.mss.factor 0.5", "-solve dq.trb.factor 2"});
+    QTest::newRow("sweep 321") << Settings{{"Numerical.SweepOrder", 321LL}}
+                               << (defaults + QStringList{"-solve sweep kji"});
+    QTest::newRow("sweep -12") << Settings{{"Numerical.SweepOrder", -12LL}}
+                               << (defaults + QStringList{"-solve sweep .ij"});
+    QTest::newRow("sweep 0") << Settings{{"Numerical.SweepOrder", 0LL}} << (defaults + QStringList{"-solve sweep "});
+    QTest::newRow("sweep 1942") << Settings{{"Numerical.SweepOrder", 1942LL}}
+                                << (defaults + QStringList{"-solve sweep ikkj"});
+    QTest::newRow("multigrid 3") << Settings{{"Numerical.MultigridLevel", 3LL}}
+                                 << (defaults + QStringList{"-solve multigrid 3 2 6 3 "});
+    QTest::newRow("multigrid damped with defect and init")
+        << Settings{{"Numerical.MultigridLevel", 2LL}, {"Numerical.MultigridDamp", true},
+                    {"Numerical.MultigridDefectIterations", 4LL}, {"Numerical.MultigridInitIterations", 50LL}}
+        << (defaults + QStringList{"-solve multigrid 2 2 4 6 3  damp", "-solve multigrid.init 2 50"});
+    QTest::newRow("multigrid level 1 writes nothing")
+        << Settings{{"Numerical.MultigridLevel", 1LL}, {"Numerical.MultigridInitIterations", 50LL}} << defaults;
+    QTest::newRow("excluded time-step directions")
+        << Settings{{"Numerical.ExcludedTimeStepCalculation0", true}, {"Numerical.ExcludedTimeStepCalculation2", true}}
+        << (defaults + QStringList{"-solve no.dt.sweep i", "-solve no.dt.sweep k"});
+}
+
+void TestSolverInputFile::numericalScheme()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QStringList, lines);
+    CSolver solver;
+    registeredNewCase(solver);
+    apply(solver, settings);
+    QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#   Numerical Scheme   #"), lines);
 }
 
 void TestSolverInputFile::numberFormat()
