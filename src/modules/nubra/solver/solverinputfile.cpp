@@ -7,6 +7,7 @@
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/inputfiletext.h"
 #include "modules/nubra/solver/schemetables.h"
+#include "modules/nubra/solver/turbulencetables.h"
 #include "simulation/simulationmanager.h"
 
 namespace {
@@ -402,7 +403,81 @@ void CSolver::exportNumericalScheme(QTextStream& stream, qint64 equationSet, boo
 
 void CSolver::exportTurbulence(QTextStream& stream) const
 {
-    Q_UNUSED(stream);
+    writeSectionBanner(stream, QStringLiteral("#      Turbulence      #\n"));
+
+    const qint64 model = fixedOption(getTurbModel(), getTurbModelValueList());
+    const qint64 hybrid = fixedOption(getParameterInt(QStringLiteral("Turb.HybridModel"), 0),
+                                      getHybridModelValueList(static_cast<TurbulenceModel_e>(model)));
+
+    const qint64 jacobian = listedIndex(QStringLiteral("Turb.ConvectionJacobian"), 1,
+                                        getTurbConvectionJacobianNameList().size());
+    if (jacobian != 1)
+        stream << "-solve convjacs.tu " << wordAt(getTurbConvectionJacobianNameList(), jacobian) << "\n";
+
+    const qint64 order = listedIndex(QStringLiteral("Turb.TurbOrder"), 0, getTurbOrderNameInFileList().size());
+    stream << "-solve model.tu " << wordAt(getTurbModelNameList(), model);
+    if (hybrid != 0)
+        stream << "." << wordAt(getHybridModelNameList(), hybrid);
+    stream << wordAt(getTurbOrderNameInFileList(), order);
+    if (model == 3 && hybrid == 0 && getParameterBool(QStringLiteral("Turb.MixLayerCorrection"), false))
+        stream << " mlc";
+    if ((model == 0 || model == 2) && hybrid == 0
+        && getParameterBool(QStringLiteral("Turb.CompressCorrection"), false))
+        stream << " compression.correction";
+    if (hybrid != 0) {
+        const qint64 length = fixedOption(getParameterInt(QStringLiteral("Turb.SGSLength"), 1), getSGSLengthValueList());
+        stream << " " << wordAt(getSGSLengthNameList(), length);
+    }
+    if (model == 2 && hybrid == 4) {
+        const qint64 fkMethod = listedIndex(QStringLiteral("Turb.FkMethod"), 1, getFkMethodNameList().size());
+        const QString fkWord = wordAt(getFkMethodNameList(), fkMethod);
+        if (!fkWord.isEmpty()) {
+            stream << " " << fkWord;
+            if (fkMethod == 0) {
+                const double fk = getParameterDouble(QStringLiteral("Turb.FkValue"), kNotSet);
+                stream << " " << (fk != kNotSet ? nubraNumber(fk, 10) : QStringLiteral("0.0"));
+            }
+        }
+    }
+    stream << "\n";
+
+    if (hybrid != 0) {
+        const qint64 shield = listedIndex(QStringLiteral("Turb.GISShield"), 0, getGISShieldNameList().size());
+        const double distance = getParameterDouble(QStringLiteral("Turb.GISWallDistanceValue"), kNotSet);
+        if (shield != 0 && getParameterBool(QStringLiteral("Turb.GISWallDistanceShield"), false)
+            && distance != kNotSet && distance >= 0.0)
+            stream << "-solve hybrid.shield " << nubraNumber(distance, 10) << " "
+                   << wordAt(getGISShieldNameList(), shield) << "\n";
+    }
+
+    if (model == 4) {
+        const qint64 realize = getParameterInt(QStringLiteral("Turb.RealizeRSM"), 0);
+        if (realize == 1)
+            stream << "-solve realize.rsm.simple\n";
+        else if (realize == 0)
+            stream << "-solve realize.rsm.omin\n";
+    }
+
+    const qint64 scheme = fixedOption(getTurbScheme(), getTurbSchemeValueList());
+    if (scheme == 4)
+        stream << "-solve scheme.tu ddadii " << getParameterInt(QStringLiteral("Turb.TurbSubIterAmount"), 1) << "\n";
+    else if (scheme >= 1 && scheme <= 3)
+        stream << "-solve scheme.tu " << wordAt(getTurbSchemeNameList(), scheme).toLower() << "\n";
+
+    const qint64 limiter = fixedOption(getTurbLimiter(), getTurbLimiterValueList());
+    if (order == 1 && limiter != 0)
+        stream << "-solve limiter.tu " << wordAt(getTurbLimiterNameList(), limiter).toLower() << "\n";
+
+    const bool lhs = getParameterInt(QStringLiteral("Turb.TurbLHS"), 0) == 1;
+    const bool rhs = getParameterInt(QStringLiteral("Turb.TurbRHS"), 1) == 1;
+    stream << "-solve visgrad " << (lhs && rhs ? "metrics" : (!lhs && rhs ? "thin.metrics" : "thin.layer")) << "\n";
+
+    const double viscosity = getParameterDouble(QStringLiteral("Turb.TurbViscousity"), kNotSet);
+    if (viscosity != kNotSet)
+        stream << "-solve " << (model == 3 ? "dnu" : "mt") << " " << nubraNumber(viscosity) << "\n";
+    const double intensity = getParameterDouble(QStringLiteral("Turb.TurbIntensity"), kNotSet);
+    if (intensity != kNotSet)
+        stream << "-solve ti " << nubraNumber(intensity) << "\n";
 }
 
 bool CSolver::exportMCG(QTextStream& stream) const

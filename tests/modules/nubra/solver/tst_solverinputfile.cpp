@@ -77,6 +77,8 @@ private slots:
     void flowCondition();
     void numericalScheme_data();
     void numericalScheme();
+    void turbulence_data();
+    void turbulence();
     void numberFormat();
     void lineText_data();
     void lineText();
@@ -375,6 +377,93 @@ void TestSolverInputFile::numericalScheme()
     registeredNewCase(solver);
     apply(solver, settings);
     QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#   Numerical Scheme   #"), lines);
+}
+
+void TestSolverInputFile::turbulence_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QStringList>("lines");
+    const QString visgrad = QStringLiteral("-solve visgrad thin.metrics");
+    QTest::newRow("new case") << Settings{} << QStringList{"-solve model.tu tnt", visgrad};
+    QTest::newRow("laminar case has no section")
+        << Settings{{"Numerical.EquationSet", 1LL}} << QStringList{"<no section #      Turbulence      #>"};
+    QTest::newRow("sst gammaRt keeps its capital")
+        << Settings{{"Turb.TurbModel", 1LL}} << QStringList{"-solve model.tu sst.gammaRt", visgrad};
+    QTest::newRow("sst ddes 2nd default length")
+        << Settings{{"Turb.TurbModel", 2LL}, {"Turb.HybridModel", 2LL}, {"Turb.TurbOrder", 1LL}}
+        << QStringList{"-solve model.tu sst.ddes.2nd sg.delta.volume", visgrad};
+    QTest::newRow("sst pans with fk 0.4")
+        << Settings{{"Turb.TurbModel", 2LL}, {"Turb.HybridModel", 4LL}, {"Turb.FkMethod", 0LL},
+                    {"Turb.FkValue", 0.4}}
+        << QStringList{"-solve model.tu sst.pans sg.delta.volume fk.const 0.4", visgrad};
+    QTest::newRow("sst pans fk const unset")
+        << Settings{{"Turb.TurbModel", 2LL}, {"Turb.HybridModel", 4LL}, {"Turb.FkMethod", 0LL}}
+        << QStringList{"-solve model.tu sst.pans sg.delta.volume fk.const 0.0", visgrad};
+    QTest::newRow("sst pans fk gah has no value")
+        << Settings{{"Turb.TurbModel", 2LL}, {"Turb.HybridModel", 4LL}, {"Turb.FkValue", 0.4}}
+        << QStringList{"-solve model.tu sst.pans sg.delta.volume fk.gah", visgrad};
+    QTest::newRow("fk method outside its list reads as gah")
+        << Settings{{"Turb.TurbModel", 2LL}, {"Turb.HybridModel", 4LL}, {"Turb.FkMethod", 9LL}}
+        << QStringList{"-solve model.tu sst.pans sg.delta.volume fk.gah", visgrad};
+    QTest::newRow("pans under sa dropped")
+        << Settings{{"Turb.TurbModel", 3LL}, {"Turb.HybridModel", 4LL}, {"Turb.MixLayerCorrection", true},
+                    {"Turb.GISShield", 1LL}, {"Turb.GISWallDistanceShield", true}, {"Turb.GISWallDistanceValue", 1.0}}
+        << QStringList{"-solve model.tu sa mlc", visgrad};
+    QTest::newRow("default sgs length is a lone blank")
+        << Settings{{"Turb.HybridModel", 1LL}, {"Turb.SGSLength", 5LL}, {"Turb.CompressCorrection", true}}
+        << QStringList{"-solve model.tu tnt.xles ", visgrad};
+    QTest::newRow("compression correction")
+        << Settings{{"Turb.CompressCorrection", true}, {"Turb.TurbOrder", 4LL}}
+        << QStringList{"-solve model.tu tnt.weno5 compression.correction", visgrad};
+    QTest::newRow("shield with wall distance")
+        << Settings{{"Turb.HybridModel", 1LL}, {"Turb.GISShield", 2LL}, {"Turb.GISWallDistanceShield", true},
+                    {"Turb.GISWallDistanceValue", 0.0}}
+        << QStringList{"-solve model.tu tnt.xles sg.delta.volume", "-solve hybrid.shield 0 subgrid.scale.filter",
+                       visgrad};
+    QTest::newRow("shield 3 writes an empty word")
+        << Settings{{"Turb.HybridModel", 1LL}, {"Turb.GISShield", 3LL}, {"Turb.GISWallDistanceShield", true},
+                    {"Turb.GISWallDistanceValue", 0.0123456789012}}
+        << QStringList{"-solve model.tu tnt.xles sg.delta.volume", "-solve hybrid.shield 0.0123456789 ", visgrad};
+    QTest::newRow("shield without wall distance or negative")
+        << Settings{{"Turb.HybridModel", 1LL}, {"Turb.GISShield", 1LL}, {"Turb.GISWallDistanceShield", true},
+                    {"Turb.GISWallDistanceValue", -1.0}}
+        << QStringList{"-solve model.tu tnt.xles sg.delta.volume", visgrad};
+    QTest::newRow("rsm omin by default, scheme, jacobian")
+        << Settings{{"Turb.TurbModel", 4LL}, {"Turb.TurbScheme", 2LL}, {"Turb.ConvectionJacobian", 0LL}}
+        << QStringList{"-solve convjacs.tu 2021", "-solve model.tu rsm", "-solve realize.rsm.omin",
+                       "-solve scheme.tu lgs", visgrad};
+    QTest::newRow("rsm simple, ddadii")
+        << Settings{{"Turb.TurbModel", 4LL}, {"Turb.RealizeRSM", 1LL}, {"Turb.TurbScheme", 4LL},
+                    {"Turb.TurbSubIterAmount", 3LL}}
+        << QStringList{"-solve model.tu rsm", "-solve realize.rsm.simple", "-solve scheme.tu ddadii 3", visgrad};
+    QTest::newRow("rsm eig writes nothing")
+        << Settings{{"Turb.TurbModel", 4LL}, {"Turb.RealizeRSM", 2LL}} << QStringList{"-solve model.tu rsm", visgrad};
+    QTest::newRow("limiter with 2nd order")
+        << Settings{{"Turb.TurbOrder", 1LL}, {"Turb.TurbLimiter", 2LL}}
+        << QStringList{"-solve model.tu tnt.2nd", "-solve limiter.tu koren", visgrad};
+    QTest::newRow("limiter ignored for other orders")
+        << Settings{{"Turb.TurbOrder", 2LL}, {"Turb.TurbLimiter", 2LL}}
+        << QStringList{"-solve model.tu tnt.mp4", visgrad};
+    QTest::newRow("visgrad metrics") << Settings{{"Turb.TurbLHS", 1LL}}
+                                     << QStringList{"-solve model.tu tnt", "-solve visgrad metrics"};
+    QTest::newRow("visgrad thin layer") << Settings{{"Turb.TurbLHS", 1LL}, {"Turb.TurbRHS", 0LL}}
+                                        << QStringList{"-solve model.tu tnt", "-solve visgrad thin.layer"};
+    QTest::newRow("visgrad lhs 2") << Settings{{"Turb.TurbLHS", 2LL}} << QStringList{"-solve model.tu tnt", visgrad};
+    QTest::newRow("free stream sa")
+        << Settings{{"Turb.TurbModel", 3LL}, {"Turb.TurbViscousity", 3.0}, {"Turb.TurbIntensity", 0.01}}
+        << QStringList{"-solve model.tu sa", visgrad, "-solve dnu 3", "-solve ti 0.01"};
+    QTest::newRow("free stream tnt") << Settings{{"Turb.TurbViscousity", 0.1}}
+                                     << QStringList{"-solve model.tu tnt", visgrad, "-solve mt 0.1"};
+}
+
+void TestSolverInputFile::turbulence()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QStringList, lines);
+    CSolver solver;
+    registeredNewCase(solver);
+    apply(solver, settings);
+    QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#      Turbulence      #"), lines);
 }
 
 void TestSolverInputFile::numberFormat()
