@@ -6,9 +6,14 @@
 #include "core/debugger.h"
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/inputfiletext.h"
+#include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/schemetables.h"
+#include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/solver/turbulencetables.h"
+#include "simulation/documentgui.h"
 #include "simulation/simulationmanager.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -482,7 +487,126 @@ void CSolver::exportTurbulence(QTextStream& stream) const
 
 bool CSolver::exportMCG(QTextStream& stream) const
 {
-    Q_UNUSED(stream);
+    writeSectionBanner(stream, QStringLiteral("#         MCG          #\n"));
+
+    const qint64 preset = getParameterInt(QStringLiteral("Vyre.MCGPreset"), 3);
+    static const char* const kPresetFiles[] = {"", "Park90_5sp.dat", "Park93_5sp.dat", "Dunn_Kang_5sp.dat",
+                                               "Park90_11sp.dat", "Park93_11sp.dat"};
+    const QString reactionFile = preset == 0 ? getReactionFile() : QString();
+    QString reactionSource;
+    if (preset == 0)
+        reactionSource = reactionFile;
+    else if (preset >= 1 && preset <= 5)
+        reactionSource = QLatin1String(kPresetFiles[preset]);
+    else if (preset == 6 || preset == 7)
+        reactionSource = getCanteraDBFile();
+
+    const qint64 kinetics = fixedOption(getChemicalKinetics(), getChemicalKineticsValueList());
+    if (kinetics == 1 && getParameterBool(QStringLiteral("Vyre.DisableChemicalKinetics"), false))
+        stream << "-solve no.chm.kin\n";
+
+    if (preset == 0 && reactionFile.isEmpty()) {
+        const QString title = QCoreApplication::translate("CSolver", "Input Error");
+        const QString text = QStringLiteral("Please enter the MCG reactions file");
+        if (IDocumentGui* gui = DocumentGui())
+            gui->showCriticalMessage(title, text);
+        else
+            Debugger()->Debug(title + QStringLiteral(": ") + text, DebugLevelLow);
+        return false;
+    }
+
+    if (kinetics == 1) {
+        if (preset == 7)
+            stream << "-mcg cantera.split\n";
+        else if (preset == 6)
+            stream << "-mcg cantera.reac\n";
+        else
+            stream << "-mcg reactions.db = " << nubraLineText(reactionSource) << "\n";
+    }
+
+    const qint64 relaxation = fixedOption(getThermalRelaxation(), getThermalRelaxationValueList());
+    const double vibTemperature = getParameterDouble(QStringLiteral("Vyre.VibTemperature"), kNotSet);
+    if (relaxation == 1 && vibTemperature != kNotSet)
+        stream << "-solve Tv " << nubraNumber(vibTemperature) << "\n";
+
+    const qint64 diffusion = fixedOption(getMassDiffusion(), getMassDiffusionValueList());
+    if (diffusion != 3) {
+        stream << "-mcg " << wordAt(getMassDiffusionNameList(), diffusion) << "\n";
+        const double value = getParameterDouble(QStringLiteral("Vyre.MassDiffusionValue"), kNotSet);
+        if ((diffusion == 0 || diffusion == 1) && value != kNotSet)
+            stream << "-mcg " << wordAt(getMassDiffusionValueNameList(), diffusion) << " " << nubraNumber(value)
+                   << "\n";
+    }
+
+    const double schmidt = getParameterDouble(QStringLiteral("Vyre.TurbSchmidtValue"), kNotSet);
+    if (schmidt != kNotSet)
+        stream << "-mcg sc.turb.num " << nubraNumber(schmidt) << "\n";
+
+    const QString cantera = getCanteraDBFile();
+    if (!cantera.isEmpty())
+        stream << "-mcg cantera.db " << nubraLineText(cantera) << "\n";
+
+    const QString kestal = getKestalDBPath();
+    if (!kestal.isEmpty() && kinetics == 0) {
+        if (!getCreateKestal()) {
+            stream << "-kestal read " << nubraLineText(kestal) << "/\n";
+        } else {
+            const qint64 resolution = getTabulationResolution();
+            stream << "-kestal tabulate " << nubraLineText(kestal) << "/ " << resolution << " " << resolution << " "
+                   << nubraNumber(getTabulationPressureMin()) << " " << nubraNumber(getTabulationPressureMax()) << " "
+                   << nubraNumber(getTabulationTemperatureMin()) << " "
+                   << nubraNumber(getTabulationTemperatureMax()) << "\n";
+        }
+    }
+
+    if (kinetics == 1 && spatialOrder() != 0) {
+        const qint64 limiter = fixedOption(getNeqLimiter(), getNeqLimiterValueList());
+        stream << "-solve limiter.neq " << wordAt(getNeqLimiterNameList(), limiter).toLower() << "\n";
+    }
+
+    stream << "-mcg chem." << wordAt(getChemicalKineticsNameList(), kinetics) << "\n";
+    stream << "-mcg thrm." << wordAt(getThermalRelaxationNameList(), relaxation) << "\n";
+    if (fixedOption(getThermodynamicalProperties(), getThermodynamicalPropertiesValueList()) == 1)
+        stream << "-mcg thrm.properties.cantera\n";
+    const qint64 transport = fixedOption(getTransportModel(), getTransportModelValueList());
+    stream << "-mcg trns." << wordAt(getTransportModelNameList(), transport) << "\n";
+    if (transport == 1)
+        stream << "-mcg vis."
+               << wordAt(getViscousModelNameList(), fixedOption(getViscousModel(), getViscousModelValueList())) << "\n";
+    if (kinetics == 1)
+        stream << "-mcg eqconst."
+               << wordAt(getChemicalEquillibriumNameList(),
+                         fixedOption(getChemicalEquillibrium(), getChemicalEquillibriumValueList()))
+               << "\n";
+
+    // The composition: every active species but the dominant one, then the
+    // dominant one with = 0. Indexes outside the species list are left out.
+    const QStringList& names = getComponentNameList();
+    const qint64 dominant = getDominantComponent();
+    if (dominant < 0 || dominant >= names.size()) {
+        Debugger()->Debug(QStringLiteral("Nubra input file: Vyre.DominantComponent = %1 names no species, no "
+                                         "composition is written")
+                              .arg(dominant),
+                          DebugLevelLow);
+        return true;
+    }
+    QStringList items;
+    for (qint64 species : getActiveComponentList()) {
+        if (species == dominant)
+            continue;
+        if (species < 0 || species >= names.size()) {
+            Debugger()->Debug(QStringLiteral("Nubra input file: active species %1 names no species").arg(species),
+                              DebugLevelLow);
+            continue;
+        }
+        QString item = names.at(static_cast<int>(species));
+        const double fraction = getComponentFraction(species);
+        if (fraction > 1e-05)
+            item += QStringLiteral(" = ") + nubraNumber(fraction);
+        items << item;
+    }
+    items << names.at(static_cast<int>(dominant)) + QStringLiteral(" = 0");
+    stream << "-mcg composition = {" << items.join(QStringLiteral(", ")) << "} composition.end\n";
     return true;
 }
 

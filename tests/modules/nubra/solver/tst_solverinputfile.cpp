@@ -4,7 +4,10 @@
 #include "modules/nubra/solver/inputfiletext.h"
 #include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/solver.h"
+#include "modules/nubra/solver/schemetables.h"
+#include "modules/nubra/solver/thermotables.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/support/recordingdocumentgui.h"
 #include "simulation/support/testsimulation.h"
 
 #include <QtTest>
@@ -64,7 +67,13 @@ class TestSolverInputFile : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ExtractVyreComponents(); }
+    void initTestCase()
+    {
+        ExtractVyreComponents();
+        IDocumentGui::install(&m_gui);
+    }
+    void cleanupTestCase() { IDocumentGui::install(nullptr); }
+    void init() { m_gui.m_messages.clear(); }
     void cleanup() { CTestSimulation::removeAllViews(); }
 
     void newCaseWholeFile();
@@ -79,11 +88,19 @@ private slots:
     void numericalScheme();
     void turbulence_data();
     void turbulence();
+    void mcg_data();
+    void mcg();
+    void mcgPathsAndComposition();
+    void customPresetWithoutReactions_data();
+    void customPresetWithoutReactions();
+    void emptyComponentList();
+    void prunedValueLists();
     void numberFormat();
     void lineText_data();
     void lineText();
 
 private:
+    CRecordingDocumentGui m_gui;
     // A new case whose "#SimulationId" names a registered test document.
     void registeredNewCase(CSolver& solver);
     QString write(const CSolver& solver, InputFileMode_e mode, bool* result = nullptr);
@@ -464,6 +481,184 @@ void TestSolverInputFile::turbulence()
     registeredNewCase(solver);
     apply(solver, settings);
     QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#      Turbulence      #"), lines);
+}
+
+void TestSolverInputFile::mcg_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QStringList>("lines");
+    const Settings mcg{{"Numerical.PhysicalModel", 4LL}};
+    // The composition line is checked on its own below.
+    const QStringList tail{"-mcg chem.eq", "-mcg thrm.eq", "-mcg trns.wilke", "-mcg vis.nasa"};
+    QTest::newRow("not the multi-component gas") << Settings{}
+                                                 << QStringList{"<no section #         MCG          #>"};
+    QTest::newRow("non-equilibrium Park90")
+        << (mcg + Settings{{"Vyre.ChemicalKinetics", 1LL}, {"Vyre.MCGPreset", 1LL}, {"Vyre.NeqLimiter", 3LL}})
+        << QStringList{"-mcg reactions.db = Park90_5sp.dat", "-solve limiter.neq minmod", "-mcg chem.neq",
+                       "-mcg thrm.eq", "-mcg trns.wilke", "-mcg vis.nasa", "-mcg eqconst.arrhenius"};
+    QTest::newRow("no neq limiter at first order")
+        << (mcg + Settings{{"Vyre.ChemicalKinetics", 1LL}, {"Numerical.SpatialOrder", 0LL},
+                           {"Vyre.DisableChemicalKinetics", true}, {"Vyre.ChemicalEquillibrium", 1LL}})
+        << QStringList{"-solve no.chm.kin", "-mcg reactions.db = Dunn_Kang_5sp.dat", "-mcg chem.neq",
+                       "-mcg thrm.eq", "-mcg trns.wilke", "-mcg vis.nasa", "-mcg eqconst.park90"};
+    QTest::newRow("cantera presets need non-equilibrium")
+        << (mcg + Settings{{"Vyre.MCGPreset", 6LL}}) << tail;
+    QTest::newRow("cantera split")
+        << (mcg + Settings{{"Vyre.MCGPreset", 7LL}, {"Vyre.ChemicalKinetics", 1LL}, {"Numerical.SpatialOrder", 0LL}})
+        << QStringList{"-mcg cantera.split", "-mcg chem.neq", "-mcg thrm.eq", "-mcg trns.wilke", "-mcg vis.nasa",
+                       "-mcg eqconst.arrhenius"};
+    QTest::newRow("vibrational temperature, lewis with value, schmidt")
+        << (mcg + Settings{{"Vyre.ThermalRelaxation", 1LL}, {"Vyre.VibTemperature", 300.0},
+                           {"Vyre.MassDiffusion", 0LL}, {"Vyre.MassDiffusionValue", 1.4},
+                           {"Vyre.TurbSchmidtValue", 0.9}})
+        << QStringList{"-solve Tv 300", "-mcg massdiff.lewis", "-mcg Le.num 1.4", "-mcg sc.turb.num 0.9",
+                       "-mcg chem.eq", "-mcg thrm.neq", "-mcg trns.wilke", "-mcg vis.nasa"};
+    QTest::newRow("lewis without value, vib temperature in equilibrium")
+        << (mcg + Settings{{"Vyre.MassDiffusion", 0LL}, {"Vyre.VibTemperature", 300.0}})
+        << (QStringList{"-mcg massdiff.lewis"} + tail);
+    QTest::newRow("cantera diffusion has no value line")
+        << (mcg + Settings{{"Vyre.MassDiffusion", 2LL}, {"Vyre.MassDiffusionValue", 1.4}})
+        << (QStringList{"-mcg massdiff.cantera"} + tail);
+    QTest::newRow("kestal switch without a path")
+        << (mcg + Settings{{"Vyre.CreateKestal", true}}) << tail;
+    QTest::newRow("cantera database, properties, sutherland")
+        << (mcg + Settings{{"Vyre.ThermodynamicalProperties", 1LL}, {"Vyre.TransportModel", 0LL}})
+        << QStringList{"-mcg chem.eq", "-mcg thrm.eq", "-mcg thrm.properties.cantera", "-mcg trns.sutherland"};
+    QTest::newRow("wilke with collision")
+        << (mcg + Settings{{"Vyre.ViscousModel", 2LL}})
+        << QStringList{"-mcg chem.eq", "-mcg thrm.eq", "-mcg trns.wilke", "-mcg vis.collision"};
+}
+
+void TestSolverInputFile::mcg()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QStringList, lines);
+    CSolver solver;
+    registeredNewCase(solver);
+    apply(solver, settings);
+    QStringList written = sectionLines(write(solver, INPUT_FILE_SOLVER), "#         MCG          #");
+    if (!written.isEmpty() && written.last().startsWith("-mcg composition"))
+        written.removeLast();
+    QCOMPARE(written, lines);
+    QVERIFY(m_gui.m_messages.isEmpty());
+}
+
+void TestSolverInputFile::mcgPathsAndComposition()
+{
+    const QStringList& names = getComponentNameList();
+    const qint64 n2 = names.indexOf("N2"), o2 = names.indexOf("O2"), n = names.indexOf("N"), o = names.indexOf("O");
+    QVERIFY(n2 >= 0 && o2 >= 0 && n >= 0 && o >= 0);
+    CSolver solver;
+    registeredNewCase(solver);
+    solver.setParameter("Numerical.PhysicalModel", 4LL, 0LL);
+    solver.resetComponents();
+    for (qint64 species : {n2, o2, n, o})
+        solver.setComponentActive(species, true);
+    solver.setComponentFraction(n2, 70.0);
+    solver.setComponentFraction(n, 1e-05);
+    solver.setKestalDBPath("/db/kestal\nrun");
+    solver.setParameter("Vyre.CreateKestal", true, false);
+    solver.setCanteraDBFile("/db/air.yaml");
+    QCOMPARE(solver.getDominantComponent(), n2);
+    QStringList lines = sectionLines(write(solver, INPUT_FILE_SOLVER), "#         MCG          #");
+    QVERIFY(lines.contains("-mcg cantera.db /db/air.yaml"));
+    QVERIFY(lines.contains("-kestal tabulate /db/kestal run/ 500 500 5000 5e+06 50 10000"));
+    QCOMPARE(lines.last(), QStringLiteral("-mcg composition = {O2 = 22, N, O, N2 = 0} composition.end"));
+
+    // The dominant species alone; an index outside the species list is left out.
+    solver.resetComponents();
+    solver.setComponentActive(o2, true);
+    solver.setParameter("Vyre.Active.99999.data", true, false);
+    solver.setParameter("Vyre.CreateKestal", false, true);
+    lines = sectionLines(write(solver, INPUT_FILE_SOLVER), "#         MCG          #");
+    QVERIFY(lines.contains("-kestal read /db/kestal run/"));
+    QCOMPARE(lines.last(), QStringLiteral("-mcg composition = {O2 = 0} composition.end"));
+
+    // Non-equilibrium chemistry writes no kestal line.
+    solver.setParameter("Vyre.ChemicalKinetics", 1LL, 0LL);
+    QVERIFY(!write(solver, INPUT_FILE_SOLVER).contains("-kestal"));
+}
+
+void TestSolverInputFile::customPresetWithoutReactions_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("lastLine");
+    QTest::newRow("equilibrium") << Settings{} << "#----------------------#";
+    QTest::newRow("switched-off non-equilibrium")
+        << Settings{{"Vyre.ChemicalKinetics", 1LL}, {"Vyre.DisableChemicalKinetics", true}} << "-solve no.chm.kin";
+}
+
+void TestSolverInputFile::customPresetWithoutReactions()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QString, lastLine);
+    CSolver solver;
+    registeredNewCase(solver);
+    solver.setParameter("Numerical.PhysicalModel", 4LL, 0LL);
+    solver.setMCGPreset(0);
+    apply(solver, settings);
+    bool result = true;
+    const QString text = write(solver, INPUT_FILE_WHOLE, &result);
+    QVERIFY(!result);
+    QCOMPARE(m_gui.m_messages, QStringList{"Input Error: Please enter the MCG reactions file"});
+    QStringList lines = text.split('\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QCOMPARE(lines.last(), lastLine);
+    QVERIFY(!text.contains("Steps"));
+    QVERIFY(!text.contains("Output Files"));
+
+    // With the file set the export goes through.
+    solver.setReactionFile("/data/my reactions.dat");
+    m_gui.m_messages.clear();
+    QVERIFY(write(solver, INPUT_FILE_WHOLE, &result).size() > 0);
+    QVERIFY(result);
+    QVERIFY(m_gui.m_messages.isEmpty());
+}
+
+void TestSolverInputFile::emptyComponentList()
+{
+    CSolver solver;
+    registeredNewCase(solver);
+    solver.setParameter("Numerical.PhysicalModel", 4LL, 0LL);
+    solver.resetComponents();
+    bool result = false;
+    const QStringList lines = sectionLines(write(solver, INPUT_FILE_SOLVER, &result), "#         MCG          #");
+    QVERIFY(result);
+    QVERIFY(!lines.isEmpty());
+    for (const QString& line : lines)
+        QVERIFY2(!line.contains("composition"), qPrintable(line));
+}
+
+void TestSolverInputFile::prunedValueLists()
+{
+    // The window state: the Nubra module removes fluxes 4, 6, 11 and the
+    // Gupta transport and equilibrium models from the offered values; a
+    // stored value among them is written as the list's first value.
+    CSolver solver;
+    registeredNewCase(solver);
+    apply(solver, Settings{{"Numerical.PhysicalModel", 4LL}, {"Numerical.ConvectionFlux", 4LL},
+                           {"Vyre.TransportModel", 3LL}, {"Vyre.ChemicalKinetics", 1LL},
+                           {"Vyre.ChemicalEquillibrium", 3LL}});
+    const QString batch = write(solver, INPUT_FILE_SOLVER);
+    QVERIFY(batch.contains("-solve convrhs ausm.jcam13\n"));
+    QVERIFY(batch.contains("-mcg trns.gupta\n"));
+    QVERIFY(batch.contains("-mcg eqconst.gupta\n"));
+
+    const QVector<int> fluxes = getConvectionFluxValueList();
+    const QVector<int> transports = getTransportModelValueList();
+    const QVector<int> equilibria = getChemicalEquillibriumValueList();
+    for (int value : {4, 6, 11})
+        getConvectionFluxValueList().removeAll(value);
+    getTransportModelValueList().removeAll(3);
+    getChemicalEquillibriumValueList().removeAll(3);
+    const QString window = write(solver, INPUT_FILE_SOLVER);
+    getConvectionFluxValueList() = fluxes;
+    getTransportModelValueList() = transports;
+    getChemicalEquillibriumValueList() = equilibria;
+    QVERIFY(window.contains("-solve convrhs hllc.davis\n"));
+    QVERIFY(window.contains("-mcg trns.wilke\n"));
+    QVERIFY(window.contains("-mcg eqconst.arrhenius\n"));
 }
 
 void TestSolverInputFile::numberFormat()
