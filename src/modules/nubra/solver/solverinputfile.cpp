@@ -612,17 +612,119 @@ bool CSolver::exportMCG(QTextStream& stream) const
 
 void CSolver::exportSteps(QTextStream& stream) const
 {
-    Q_UNUSED(stream);
+    writeSectionBanner(stream, QStringLiteral("#  Steps & Iterations  #\n"));
+
+    const qint64 marching = fixedOption(getTimeMarching(), getTimeMarchingValueList());
+    const qint64 temporalOrder =
+        fixedOption(getParameterInt(QStringLiteral("Numerical.TemporalOrder"), 0), getTemporalOrderValueList());
+    const qint64 iterations = getParameterInt(QStringLiteral("Steps.Iterations"), 500);
+    const double timeStep = getParameterDouble(QStringLiteral("Steps.TimeStep"), 0.001);
+    const qint64 steps = getParameterInt(QStringLiteral("Steps.Steps"), 500);
+    if (marching == 0) {
+        stream << "-solve iters " << iterations << "\n";
+    } else if (marching == 1) {
+        stream << "-sim dualtime" << wordAt(getTemporalOrderNameList(), temporalOrder) << " " << nubraNumber(timeStep)
+               << " " << steps << "\n";
+        stream << "-solve iters " << iterations << "\n";
+    } else if (marching == 2) {
+        stream << "-sim unsteady " << nubraNumber(timeStep) << " " << steps << "\n";
+    }
+
+    const qint64 backups = getParameterInt(QStringLiteral("Steps.BackupAmount"), 1);
+    if (backups > 0)
+        stream << "-sim backup " << backups << " ./backup/\n";
+    stream << (getParameterBool(QStringLiteral("Steps.SaveOverwrite"), true) ? "-sim save.overwrite " : "-sim save ")
+           << getParameterInt(QStringLiteral("Steps.SaveEvery"), 100) << " ./restart/\n";
+    if (getParameterBool(QStringLiteral("Steps.UseNSResDrop"), false))
+        stream << "-solve convstop LOG(NS) < -" << nubraNumber(getParameterDouble(QStringLiteral("Steps.NSResDrop"), 6.0))
+               << "\n";
+
+    const auto folder = [&](const QString& path, const char* command) {
+        if (path.isEmpty())
+            return;
+        QString text = nubraLineText(path);
+        if (!text.endsWith(QLatin1Char('/')))
+            text += QLatin1Char('/');
+        text.replace(QLatin1Char(' '), QLatin1Char('?'));
+        stream << command << text << "\n";
+    };
+    folder(getWallDistanceSave(), "-sim wall.distance save ");
+    folder(getWallDistanceLoad(), "-sim wall.distance load ");
+    folder(getChimeraSave(), "-sim chimera save ");
+    folder(getChimeraLoad(), "-sim chimera load ");
 }
+
+namespace {
+
+QString cflRamp(QString text, const QVector<SCFL>& rows)
+{
+    for (const SCFL& row : rows) {
+        const char* growth = row.growth == 0 ? "linear" : row.growth == 1 ? "exponential" : "tangential";
+        text += QStringLiteral(" %1 %2 %3").arg(row.iteration).arg(QLatin1String(growth)).arg(nubraNumber(row.cfl));
+    }
+    return text;
+}
+
+} // namespace
 
 void CSolver::exportCFL(QTextStream& stream) const
 {
-    Q_UNUSED(stream);
+    writeSectionBanner(stream, QStringLiteral("#         CFL          #\n"));
+
+    stream << cflRamp(QStringLiteral("-solve cfl ")
+                          + nubraNumber(getParameterDouble(QStringLiteral("CFL.InitialMFCFL"), 1.0)),
+                      getCFLList(0))
+           << "\n";
+    const auto scoped = [&](const char* word, const char* choiceKey, double initial, qint64 ramp) {
+        const qint64 choice = getParameterInt(QLatin1String(choiceKey), 1);
+        stream << "-solve " << word;
+        if (choice == 0)
+            stream << " infinite\n";
+        else if (choice == 1)
+            stream << " finite\n";
+        else
+            stream << cflRamp(QStringLiteral(" ") + nubraNumber(initial), getCFLList(ramp)) << "\n";
+    };
+    if (fixedOption(getEquationSet(), getEquationSetValueList()) == 2)
+        scoped("cfl.tu", "CFL.TurbCFL", getInitialTurbCFL(), 1);
+    if (fixedOption(getPhysicalModel(), getPhysicalModelValueList()) == 4)
+        scoped("cfl.neq", "CFL.NeqCFL", getInitialNeqCFL(), 2);
 }
 
 void CSolver::exportCutoff(QTextStream& stream) const
 {
-    Q_UNUSED(stream);
+    const QVector<int>& codes = getCutoffValueList();
+    if (codes.isEmpty())
+        return;
+    writeSectionBanner(stream, QStringLiteral("#       Cutoff         #\n"));
+
+    const qint64 physicalModel = fixedOption(getPhysicalModel(), getPhysicalModelValueList());
+    const QStringList& words = getCutoffNameInFileList();
+    for (int code = 0; code <= 5; ++code) {
+        if (!codes.contains(code))
+            continue;
+        QPointF limits = getCutoff(static_cast<NUBRA_CutoffParameter_e>(code));
+        if (code == 5) {
+            if (physicalModel != 4)
+                break;
+            if (limits.x() == kNotSet)
+                limits.setX(0.0);
+            if (limits.y() == kNotSet)
+                limits.setY(100.0);
+        } else {
+            if (limits.x() == kNotSet && limits.y() == kNotSet)
+                continue;
+            if ((code == 3 || code == 4) && physicalModel == 0)
+                continue;
+        }
+        const QString word = wordAt(words, code);
+        stream << "-solve cutoffs";
+        if (limits.x() != kNotSet)
+            stream << " " << word << " > " << nubraNumber(limits.x(), 10);
+        if (limits.y() != kNotSet)
+            stream << " " << word << " < " << nubraNumber(limits.y(), 10);
+        stream << "\n";
+    }
 }
 
 void CSolver::exportReferenceValues(QTextStream& stream) const

@@ -95,6 +95,12 @@ private slots:
     void customPresetWithoutReactions();
     void emptyComponentList();
     void prunedValueLists();
+    void steps_data();
+    void steps();
+    void cfl_data();
+    void cfl();
+    void cutoff_data();
+    void cutoff();
     void numberFormat();
     void lineText_data();
     void lineText();
@@ -659,6 +665,148 @@ void TestSolverInputFile::prunedValueLists()
     QVERIFY(window.contains("-solve convrhs hllc.davis\n"));
     QVERIFY(window.contains("-mcg trns.wilke\n"));
     QVERIFY(window.contains("-mcg eqconst.arrhenius\n"));
+}
+
+void TestSolverInputFile::steps_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("lines");
+    const QString backup = QStringLiteral("-sim backup 1 ./backup/");
+    const QString save = QStringLiteral("-sim save.overwrite 100 ./restart/");
+    QTest::newRow("new case") << Settings{} << QStringList{}
+                              << QStringList{"-solve iters 500", backup, save};
+    QTest::newRow("dual time default order")
+        << Settings{{"Numerical.TimeMarching", 1LL}} << QStringList{}
+        << QStringList{"-sim dualtime 0.001 500", "-solve iters 500", backup, save};
+    QTest::newRow("dual time blend")
+        << Settings{{"Numerical.TimeMarching", 1LL}, {"Numerical.TemporalOrder", 2LL}} << QStringList{}
+        << QStringList{"-sim dualtime.blend 0.001 500", "-solve iters 500", backup, save};
+    QTest::newRow("temporal order outside its list is 1st")
+        << Settings{{"Numerical.TimeMarching", 1LL}, {"Numerical.TemporalOrder", 7LL}} << QStringList{}
+        << QStringList{"-sim dualtime.1st 0.001 500", "-solve iters 500", backup, save};
+    QTest::newRow("unsteady")
+        << Settings{{"Numerical.TimeMarching", 2LL}, {"Steps.TimeStep", 0.0001}, {"Steps.Steps", 2000LL}}
+        << QStringList{} << QStringList{"-sim unsteady 0.0001 2000", backup, save};
+    QTest::newRow("no backup, plain save, residual drop")
+        << Settings{{"Steps.BackupAmount", 0LL}, {"Steps.SaveOverwrite", false}, {"Steps.UseNSResDrop", true},
+                    {"Steps.NSResDrop", 8.0}, {"Steps.Iterations", 12345LL}}
+        << QStringList{}
+        << QStringList{"-solve iters 12345", "-sim save 100 ./restart/", "-solve convstop LOG(NS) < -8"};
+    QTest::newRow("negative backup") << Settings{{"Steps.BackupAmount", -3LL}} << QStringList{}
+                                     << QStringList{"-solve iters 500", save};
+    QTest::newRow("folders")
+        << Settings{} << QStringList{"/data/run 1", "/data/wd/", "", "rel\nfolder"}
+        << QStringList{"-solve iters 500", backup, save, "-sim wall.distance save /data/run?1/",
+                       "-sim wall.distance load /data/wd/", "-sim chimera load rel?folder/"};
+}
+
+void TestSolverInputFile::steps()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, lines);
+    CSolver solver;
+    registeredNewCase(solver);
+    apply(solver, settings);
+    if (!folders.isEmpty()) {
+        solver.setWallDistanceSave(folders.at(0));
+        solver.setWallDistanceLoad(folders.at(1));
+        solver.setChimeraSave(folders.at(2));
+        solver.setChimeraLoad(folders.at(3));
+    }
+    QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#  Steps & Iterations  #"), lines);
+}
+
+void TestSolverInputFile::cfl_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("new case") << Settings{} << QStringList{"-solve cfl 1", "-solve cfl.tu finite"};
+    QTest::newRow("unsteady has no section")
+        << Settings{{"Numerical.TimeMarching", 2LL}} << QStringList{"<no section #         CFL          #>"};
+    QTest::newRow("mean-flow ramp")
+        << Settings{{"CFL.InitialMFCFL", 0.5}, {"Ramp0", 0LL}}
+        << QStringList{"-solve cfl 0.5 100 linear 5 1000 tangential 50", "-solve cfl.tu finite"};
+    QTest::newRow("laminar, turbulence choice ignored")
+        << Settings{{"Numerical.EquationSet", 1LL}, {"CFL.TurbCFL", 0LL}} << QStringList{"-solve cfl 1"};
+    QTest::newRow("turbulence infinite") << Settings{{"CFL.TurbCFL", 0LL}}
+                                         << QStringList{"-solve cfl 1", "-solve cfl.tu infinite"};
+    QTest::newRow("turbulence custom ramp")
+        << Settings{{"CFL.TurbCFL", 2LL}, {"CFL.InitialTurbCFL", 2.0}, {"Ramp1", 0LL}}
+        << QStringList{"-solve cfl 1", "-solve cfl.tu 2 100 linear 5 1000 tangential 50"};
+    QTest::newRow("mcg defaults") << Settings{{"Numerical.PhysicalModel", 4LL}}
+                                  << QStringList{"-solve cfl 1", "-solve cfl.tu finite", "-solve cfl.neq finite"};
+    QTest::newRow("mcg custom, exponential")
+        << Settings{{"Numerical.PhysicalModel", 4LL}, {"CFL.NeqCFL", 5LL}, {"CFL.InitialNeqCFL", 0.1},
+                    {"Ramp2", 1LL}}
+        << QStringList{"-solve cfl 1", "-solve cfl.tu finite", "-solve cfl.neq 0.1 10 exponential 2"};
+    QTest::newRow("mpg has no non-equilibrium line")
+        << Settings{{"Numerical.PhysicalModel", 1LL}, {"CFL.NeqCFL", 0LL}}
+        << QStringList{"-solve cfl 1", "-solve cfl.tu finite"};
+}
+
+void TestSolverInputFile::cfl()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QStringList, lines);
+    CSolver solver;
+    registeredNewCase(solver);
+    // "RampN" rows: 0 the two-row ramp, 1 a one-row exponential ramp.
+    Settings plain;
+    for (const auto& setting : settings) {
+        if (setting.first.startsWith("Ramp")) {
+            const qint64 scope = setting.first.mid(4).toLongLong();
+            solver.setCFLList(scope, setting.second.toLongLong() == 0
+                                         ? QVector<SCFL>{{GROWTH_LINEAR, 100, 5.0}, {static_cast<Growth_e>(2), 1000, 50.0}}
+                                         : QVector<SCFL>{{static_cast<Growth_e>(1), 10, 2.0}});
+        } else {
+            plain << setting;
+        }
+    }
+    apply(solver, plain);
+    QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#         CFL          #"), lines);
+}
+
+void TestSolverInputFile::cutoff_data()
+{
+    QTest::addColumn<qint64>("physicalModel");
+    QTest::addColumn<QVector<QPointF>>("limits");
+    QTest::addColumn<QStringList>("lines");
+    const double u = CSolver::kNotSet;
+    const QVector<QPointF> none(6, QPointF(u, u));
+    QTest::newRow("ideal air, nothing set") << qint64(0) << none << QStringList{};
+    QTest::newRow("mcg, nothing set") << qint64(4) << none << QStringList{"-solve cutoffs cY > 0 cY < 100"};
+    QVector<QPointF> some = none;
+    some[0] = QPointF(100, u);
+    some[1] = QPointF(50, 5000);
+    some[2] = QPointF(u, 12345.678912);
+    some[3] = QPointF(0.1, u);
+    some[5] = QPointF(u, 50);
+    QTest::newRow("ideal air drops pg and cY")
+        << qint64(0) << some
+        << QStringList{"-solve cutoffs p > 100", "-solve cutoffs T > 50 T < 5000", "-solve cutoffs r < 12345.67891"};
+    QTest::newRow("mpg keeps pg")
+        << qint64(1) << some
+        << QStringList{"-solve cutoffs p > 100", "-solve cutoffs T > 50 T < 5000", "-solve cutoffs r < 12345.67891",
+                       "-solve cutoffs pg > 0.1"};
+    QTest::newRow("mcg mass fraction")
+        << qint64(4) << some
+        << QStringList{"-solve cutoffs p > 100", "-solve cutoffs T > 50 T < 5000", "-solve cutoffs r < 12345.67891",
+                       "-solve cutoffs pg > 0.1", "-solve cutoffs cY > 0 cY < 50"};
+}
+
+void TestSolverInputFile::cutoff()
+{
+    QFETCH(qint64, physicalModel);
+    QFETCH(QVector<QPointF>, limits);
+    QFETCH(QStringList, lines);
+    CSolver solver;
+    registeredNewCase(solver);
+    solver.setPhysicalModel(physicalModel);
+    for (int code = 0; code < limits.size(); ++code)
+        solver.setCutoff(static_cast<NUBRA_CutoffParameter_e>(code), limits.at(code));
+    QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#       Cutoff         #"), lines);
 }
 
 void TestSolverInputFile::numberFormat()
