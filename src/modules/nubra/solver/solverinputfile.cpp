@@ -4,6 +4,7 @@
 
 #include "core/atmosphere.h"
 #include "core/debugger.h"
+#include "modules/nubra/solver/chimeratables.h"
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/inputfiletext.h"
 #include "modules/nubra/solver/nubraparsers.h"
@@ -729,10 +730,102 @@ void CSolver::exportCutoff(QTextStream& stream) const
 
 void CSolver::exportReferenceValues(QTextStream& stream) const
 {
-    Q_UNUSED(stream);
+    writeSectionBanner(stream, QStringLiteral("#   Reference Values   #\n"));
+
+    const auto vector = [&](const char* command, const DVector3D& v) {
+        if (v.x != kNotSet)
+            stream << "-solve " << command << " " << nubraNumber(v.x) << " " << nubraNumber(v.y) << " "
+                   << nubraNumber(v.z) << "\n";
+    };
+    const auto single = [&](const char* command, const char* key) {
+        const double value = getParameterDouble(QLatin1String(key), kNotSet);
+        if (value != kNotSet)
+            stream << "-solve " << command << " " << nubraNumber(value) << "\n";
+    };
+    vector("refpoint", getRefPoint());
+    single("reflong", "Reference.ReynoldsLength");
+    vector("reflen", getMomentsLength());
+    vector("refvel", getDynamicPressureVelocity());
+    if (fixedOption(getEquationSet(), getEquationSetValueList()) == 2)
+        single("refvel.trb", "Reference.TurbVelocity");
+    single("force.freestream.pressure", "Reference.ForceSummationPressure");
+    single("refarea", "Reference.RefArea");
 }
 
 void CSolver::exportChimera(QTextStream& stream) const
 {
-    Q_UNUSED(stream);
+    writeSectionBanner(stream, QStringLiteral("#        Chimera       #\n"));
+
+    const auto flag = [&](const char* key, const char* line) {
+        if (getParameterBool(QLatin1String(key), false))
+            stream << line;
+    };
+    const qint64 minimum = getParameterInt(QStringLiteral("Chimera.MinInterpPoints"), 0);
+    if (minimum != 0)
+        stream << "-sim chimera minimum " << minimum << "\n";
+    const qint64 layers = getParameterInt(QStringLiteral("Chimera.Layers"), 0);
+    if (layers != 0)
+        stream << "-sim chimera layers " << layers << "\n";
+    if (layers != 1)
+        flag("Chimera.AllowSingleLayer", "-sim chimera allow.1st\n");
+    flag("Chimera.AllowInnerInterp", "-sim chimera allow.inner.interpolation\n");
+    flag("Chimera.AllowFSInterp", "-sim chimera allow.freestream.interpolation\n");
+    flag("Chimera.AllowUnhandledInterpolation", "-sim chimera allow.unhandled.interpolation\n");
+    flag("Chimera.DisableInterpolation", "-sim chimera disable.interpolation\n");
+
+    const qint64 interpolation =
+        listedIndex(QStringLiteral("Chimera.Interpolation"), 0, getInterpolationNameList().size());
+    if (interpolation != 0)
+        stream << "-sim chimera " << wordAt(getInterpolationNameList(), interpolation).toLower() << "\n";
+    const qint64 trilinear = listedIndex(QStringLiteral("Chimera.Trilinear"), 0, getTrilinearNameList().size());
+    if (trilinear != 0)
+        stream << "-sim chimera " << wordAt(getTrilinearNameList(), trilinear) << "\n";
+    const qint64 surfaceCut = listedIndex(QStringLiteral("Chimera.SurfaceCut"), 1, getSurfaceCutNameList().size());
+    stream << "-sim chimera surface.cut " << wordAt(getSurfaceCutNameList(), surfaceCut) << "\n";
+    flag("Chimera.ExactWallDistance", "-solve exact.wall.distance\n");
+
+    if (getParameterBool(QStringLiteral("Chimera.AutoOverlap"), false)) {
+        stream << "-sim chimera auto.overlap.minimization\n";
+        const qint64 algorithm =
+            listedIndex(QStringLiteral("Chimera.CuttingAlgorithm"), 2, getCuttingAlgorithmNameList().size());
+        stream << "-sim chimera " << wordAt(getCuttingAlgorithmNameList(), algorithm) << "\n";
+        if (algorithm == 2)
+            stream << "-sim chimera auto.leaf.size " << getParameterInt(QStringLiteral("Chimera.LeafSize"), 3)
+                   << "\n";
+        const qint64 enclave = getParameterInt(QStringLiteral("Chimera.AutoEnclave"), 0);
+        if (enclave == 2 || enclave == 3)
+            stream << "-sim chimera auto.enclave.differ\n";
+        if (enclave == 1 || enclave == 3)
+            stream << "-sim chimera auto.enclave.match\n";
+        const qint64 priority = getParameterInt(QStringLiteral("Chimera.MinimizationPriority"), 2);
+        for (int parameter = 0; parameter <= 5; ++parameter) {
+            const auto s = static_cast<SuitabilityParameter_e>(parameter);
+            const double weight = priority == 5
+                                      ? getSuitabilityValue(s)
+                                      : getMinimizationPriorityValue(static_cast<MinimizationPriority_e>(priority), s);
+            stream << "-sim chimera " << wordAt(getSuitabilityNameList(), parameter) << " " << nubraNumber(weight)
+                   << "\n";
+        }
+    }
+
+    const bool autoLogi = getParameterBool(QStringLiteral("Chimera.AutoLogi"), false);
+    const bool autoForce = getParameterBool(QStringLiteral("Chimera.AutoForce"), false);
+    if (autoLogi)
+        stream << "-sim chimera auto.logical.interpolation\n";
+    if (autoForce) {
+        stream << "-sim chimera auto.force.overlapping formatted\n";
+        const double distance = getParameterDouble(QStringLiteral("Chimera.SurfaceDistanceTolerance"), kNotSet);
+        if (distance != kNotSet)
+            stream << "-sim chimera auto.length.tolerance " << nubraNumber(distance, 20) << "\n";
+        const double angle = getParameterDouble(QStringLiteral("Chimera.SurfaceAngleTolerance"), kNotSet);
+        if (angle != kNotSet)
+            stream << "-sim chimera auto.angle.tolerance.deg " << nubraNumber(angle) << "\n";
+    }
+    if (autoLogi || autoForce) {
+        const qint64 surfacePriority =
+            listedIndex(QStringLiteral("Chimera.SurfacePriority"), 0, getSurfacePriorityNameList().size());
+        if (surfacePriority != 0)
+            stream << "-sim chimera auto.force." << wordAt(getSurfacePriorityNameList(), surfacePriority).toLower()
+                   << "\n";
+    }
 }

@@ -101,6 +101,10 @@ private slots:
     void cfl();
     void cutoff_data();
     void cutoff();
+    void referenceValues_data();
+    void referenceValues();
+    void chimera_data();
+    void chimera();
     void numberFormat();
     void lineText_data();
     void lineText();
@@ -807,6 +811,113 @@ void TestSolverInputFile::cutoff()
     for (int code = 0; code < limits.size(); ++code)
         solver.setCutoff(static_cast<NUBRA_CutoffParameter_e>(code), limits.at(code));
     QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#       Cutoff         #"), lines);
+}
+
+void TestSolverInputFile::referenceValues_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("nothing set") << Settings{} << QStringList{};
+    QTest::newRow("everything set")
+        << Settings{{"RefPoint", 0LL}, {"Reference.ReynoldsLength", 1.5}, {"Reference.TurbVelocity", 10.0},
+                    {"Reference.ForceSummationPressure", 12345.67891}, {"Reference.RefArea", 2.0}}
+        << QStringList{"-solve refpoint 0.25 0 -1.5", "-solve reflong 1.5", "-solve reflen 2 999999 999999",
+                       "-solve refvel 100 0 0", "-solve refvel.trb 10",
+                       "-solve force.freestream.pressure 12345.7", "-solve refarea 2"};
+    QTest::newRow("laminar drops the turbulence velocity")
+        << Settings{{"Numerical.EquationSet", 1LL}, {"Reference.TurbVelocity", 10.0}} << QStringList{};
+}
+
+void TestSolverInputFile::referenceValues()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QStringList, lines);
+    CSolver solver;
+    registeredNewCase(solver);
+    Settings plain;
+    for (const auto& setting : settings) {
+        if (setting.first == "RefPoint") {
+            solver.setRefPoint(DVector3D(0.25, 0, -1.5));
+            solver.setMomentsLength(DVector3D(2, CSolver::kNotSet, CSolver::kNotSet));
+            solver.setDynamicPressureVelocity(DVector3D(100, 0, 0));
+        } else {
+            plain << setting;
+        }
+    }
+    apply(solver, plain);
+    QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#   Reference Values   #"), lines);
+}
+
+void TestSolverInputFile::chimera_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QStringList>("lines");
+    const QString cut = QStringLiteral("-sim chimera surface.cut far");
+    QTest::newRow("new case") << Settings{} << QStringList{cut};
+    QTest::newRow("one layer drops allow.1st")
+        << Settings{{"Chimera.Layers", 1LL}, {"Chimera.AllowSingleLayer", true}}
+        << QStringList{"-sim chimera layers 1", cut};
+    QTest::newRow("two layers and every switch")
+        << Settings{{"Chimera.MinInterpPoints", 4LL}, {"Chimera.Layers", 2LL}, {"Chimera.AllowSingleLayer", true},
+                    {"Chimera.AllowInnerInterp", true}, {"Chimera.AllowFSInterp", true},
+                    {"Chimera.AllowUnhandledInterpolation", true}, {"Chimera.DisableInterpolation", true},
+                    {"Chimera.Interpolation", 3LL}, {"Chimera.Trilinear", 2LL}, {"Chimera.SurfaceCut", 3LL},
+                    {"Chimera.ExactWallDistance", true}}
+        << QStringList{"-sim chimera minimum 4", "-sim chimera layers 2", "-sim chimera allow.1st",
+                       "-sim chimera allow.inner.interpolation", "-sim chimera allow.freestream.interpolation",
+                       "-sim chimera allow.unhandled.interpolation", "-sim chimera disable.interpolation",
+                       "-sim chimera microsphere2", "-sim chimera tri.linear.or.logical",
+                       "-sim chimera surface.cut tight", "-solve exact.wall.distance"};
+    QTest::newRow("unset layers allow one")
+        << Settings{{"Chimera.AllowSingleLayer", true}} << QStringList{"-sim chimera allow.1st", cut};
+    QTest::newRow("automatic overlap defaults")
+        << Settings{{"Chimera.AutoOverlap", true}}
+        << QStringList{cut, "-sim chimera auto.overlap.minimization", "-sim chimera auto.alg.front.tree",
+                       "-sim chimera auto.leaf.size 3", "-sim chimera auto.suitability.distance 0",
+                       "-sim chimera auto.suitability.volume 0", "-sim chimera auto.suitability.max.diag 1",
+                       "-sim chimera auto.suitability.min.diag 0", "-sim chimera auto.suitability.live 0",
+                       "-sim chimera auto.suitability.constant 0"};
+    QTest::newRow("enclave 3, lowest priority, front")
+        << Settings{{"Chimera.AutoOverlap", true}, {"Chimera.AutoEnclave", 3LL},
+                    {"Chimera.MinimizationPriority", 4LL}, {"Chimera.CuttingAlgorithm", 1LL}}
+        << QStringList{cut, "-sim chimera auto.overlap.minimization", "-sim chimera auto.alg.front",
+                       "-sim chimera auto.enclave.differ", "-sim chimera auto.enclave.match",
+                       "-sim chimera auto.suitability.distance 0", "-sim chimera auto.suitability.volume 0",
+                       "-sim chimera auto.suitability.max.diag 1e+10", "-sim chimera auto.suitability.min.diag 0",
+                       "-sim chimera auto.suitability.live 0", "-sim chimera auto.suitability.constant 0"};
+    QTest::newRow("custom weights, match, default priority zeroes")
+        << Settings{{"Chimera.AutoOverlap", true}, {"Chimera.AutoEnclave", 1LL}, {"Chimera.MinimizationPriority", 5LL},
+                    {"Chimera.SuitabilityValue0", 0.5}, {"Chimera.CuttingAlgorithm", 0LL}}
+        << QStringList{cut, "-sim chimera auto.overlap.minimization", "-sim chimera auto.alg.global",
+                       "-sim chimera auto.enclave.match", "-sim chimera auto.suitability.distance 0.5",
+                       "-sim chimera auto.suitability.volume 0", "-sim chimera auto.suitability.max.diag 1",
+                       "-sim chimera auto.suitability.min.diag 0", "-sim chimera auto.suitability.live 0",
+                       "-sim chimera auto.suitability.constant 0"};
+    QTest::newRow("force overlap with tolerances")
+        << Settings{{"Chimera.AutoForce", true}, {"Chimera.SurfaceDistanceTolerance", 0.1},
+                    {"Chimera.SurfaceAngleTolerance", 12.5}, {"Chimera.SurfacePriority", 3LL}}
+        << QStringList{cut, "-sim chimera auto.force.overlapping formatted",
+                       "-sim chimera auto.length.tolerance 0.10000000000000000555",
+                       "-sim chimera auto.angle.tolerance.deg 12.5", "-sim chimera auto.force.priority"};
+    QTest::newRow("surface priority needs logi or force")
+        << Settings{{"Chimera.SurfacePriority", 2LL}} << QStringList{cut};
+    QTest::newRow("logical interpolation with surface priority")
+        << Settings{{"Chimera.AutoLogi", true}, {"Chimera.SurfacePriority", 2LL}}
+        << QStringList{cut, "-sim chimera auto.logical.interpolation", "-sim chimera auto.force.index"};
+    QTest::newRow("stored words outside their lists read as defaults")
+        << Settings{{"Chimera.SurfaceCut", 17LL}, {"Chimera.Interpolation", -2LL}, {"Chimera.Trilinear", 9LL},
+                    {"Chimera.AutoLogi", true}, {"Chimera.SurfacePriority", 40LL}}
+        << QStringList{cut, "-sim chimera auto.logical.interpolation"};
+}
+
+void TestSolverInputFile::chimera()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QStringList, lines);
+    CSolver solver;
+    registeredNewCase(solver);
+    apply(solver, settings);
+    QCOMPARE(sectionLines(write(solver, INPUT_FILE_SOLVER), "#        Chimera       #"), lines);
 }
 
 void TestSolverInputFile::numberFormat()
