@@ -61,13 +61,11 @@ bool CSolver::exportInputFile(QTextStream& stream, QString directory, const QVec
 
     if (mode == INPUT_FILE_GEOMETRY) {
         logStart(QStringLiteral("OUTPUT FILES"));
-        stream << "\n";
         writeSectionBanner(stream, QStringLiteral("#     Output Files     #\n"));
         for (qint64 position = 0; position < getOutputFileCount(); ++position)
             exportOutputFile(position, stream, excludedIds);
-        stream << "\n";
         logStart(QStringLiteral("LOG FILES"));
-        stream << kDash22 << "#      Log Files       #\n" << kDash22 << "\n";
+        writeSectionBanner(stream, QStringLiteral("#      Log Files       #\n"));
         for (qint64 position = 0; position < getLogFileCount(); ++position)
             exportLogFile(position, stream, excludedIds);
         return true;
@@ -105,11 +103,9 @@ bool CSolver::exportInputFile(QTextStream& stream, QString directory, const QVec
     exportCutoff(stream);
     logStart(QStringLiteral("Output Files"));
     if (mode == INPUT_FILE_WHOLE) {
-        stream << "\n";
         writeSectionBanner(stream, QStringLiteral("#     Output Files     #\n"));
         for (qint64 position = 0; position < getOutputFileCount(); ++position)
             exportOutputFile(position, stream, excludedIds);
-        stream << "\n";
         writeSectionBanner(stream, QStringLiteral("#      Log Files       #\n"));
         for (qint64 position = 0; position < getLogFileCount(); ++position)
             exportLogFile(position, stream, excludedIds);

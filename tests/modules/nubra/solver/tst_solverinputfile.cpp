@@ -10,6 +10,10 @@
 #include "simulation/support/recordingdocumentgui.h"
 #include "simulation/support/testsimulation.h"
 
+#include "core/debugger.h"
+#include "core/preferences.h"
+
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(InputFileMode_e)
@@ -77,6 +81,9 @@ private slots:
     void cleanup() { CTestSimulation::removeAllViews(); }
 
     void newCaseWholeFile();
+    void goldens_data();
+    void goldens();
+    void debugMessages();
     void modes_data();
     void modes();
     void unregisteredSimulation();
@@ -156,6 +163,64 @@ void TestSolverInputFile::newCaseWholeFile()
     QVERIFY(text.contains("#      Log Files       #\n"));
 }
 
+void TestSolverInputFile::goldens_data()
+{
+    QTest::addColumn<InputFileMode_e>("mode");
+    QTest::addColumn<QString>("golden");
+    QTest::newRow("whole file") << INPUT_FILE_WHOLE << "solver_section_whole.txt";
+    QTest::newRow("geometry part") << INPUT_FILE_GEOMETRY << "solver_section_geometry.txt";
+    QTest::newRow("solver part") << INPUT_FILE_SOLVER << "solver_section_solver.txt";
+}
+
+void TestSolverInputFile::goldens()
+{
+    QFETCH(InputFileMode_e, mode);
+    QFETCH(QString, golden);
+    CSolver solver;
+    registeredNewCase(solver);
+    const QString text = write(solver, mode);
+    const QString path = QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/solver/data/") + golden;
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QString expected = QString::fromUtf8(file.readAll());
+    if (text != expected) {
+        QFile out(QStringLiteral("rendered_") + golden);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(text.toUtf8());
+    }
+    QCOMPARE(text, expected);
+}
+
+void TestSolverInputFile::debugMessages()
+{
+    // Every section logs its start, also a skipped one (laminar, ideal air,
+    // unsteady: no turbulence, MCG or CFL block).
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString logPath = dir.filePath("debug.log");
+    Debugger()->setFileName(logPath);
+    Preferences()->setParameter(QStringLiteral("Data.DebugLevel"), 2LL, 0LL);
+    CSolver solver;
+    registeredNewCase(solver);
+    solver.setParameter("Numerical.EquationSet", 1LL, 2LL);
+    solver.setParameter("Numerical.TimeMarching", 2LL, 0LL);
+    QVERIFY(!write(solver, INPUT_FILE_SOLVER).contains("#      Turbulence      #"));
+    write(solver, INPUT_FILE_GEOMETRY);
+    Debugger()->setFileName(QString());
+    Preferences()->setParameter(QStringLiteral("Data.DebugLevel"), 0LL, 0LL);
+    QFile file(logPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    int from = 0;
+    for (const char* word : {"EXECUTION", "FLOW CONDITION", "Numerical Scheme", "Turbulence", "MCG",
+                             "Steps & Iterations", "CFL", "Cutoff", "Output Files", "Reference Values", "Chimera",
+                             "Finished", "OUTPUT FILES", "LOG FILES"}) {
+        const int at = log.indexOf(QStringLiteral("Start Exporting Solver Data - ") + QLatin1String(word), from);
+        QVERIFY2(at >= 0, word);
+        from = at;
+    }
+}
+
 void TestSolverInputFile::modes_data()
 {
     QTest::addColumn<InputFileMode_e>("mode");
@@ -183,7 +248,7 @@ void TestSolverInputFile::modes()
     QCOMPARE(text.contains("#      Log Files       #"), hasFileBlocks);
     if (mode == INPUT_FILE_GEOMETRY) {
         // Only the two blocks, each banner framed by blank lines.
-        QCOMPARE(text, QStringLiteral("\n\n#----------------------#\n#     Output Files     #\n"
+        QCOMPARE(text, QStringLiteral("\n#----------------------#\n#     Output Files     #\n"
                                       "#----------------------#\n\n\n"
                                       "#----------------------#\n#      Log Files       #\n"
                                       "#----------------------#\n\n"));
