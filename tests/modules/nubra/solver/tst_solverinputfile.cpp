@@ -14,6 +14,9 @@
 #include "core/preferences.h"
 
 #include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(InputFileMode_e)
@@ -113,6 +116,7 @@ private slots:
     void chimera_data();
     void chimera();
     void numberFormat();
+    void numberFormatMatchesPrintf();
     void lineText_data();
     void lineText();
 
@@ -993,6 +997,25 @@ void TestSolverInputFile::numberFormat()
     QCOMPARE(nubraNumber(0.0001), QStringLiteral("0.0001"));
     QCOMPARE(nubraNumber(0.00001), QStringLiteral("1e-05"));
     QCOMPARE(nubraNumber(-0.5), QStringLiteral("-0.5"));
+}
+
+void TestSolverInputFile::numberFormatMatchesPrintf()
+{
+    // "%.<p>g" of the C library (as Python's) on random doubles of wide exponents.
+    std::mt19937_64 random(20261216);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    char buffer[64];
+    for (int i = 0; i < 10000; ++i) {
+        const double value = std::ldexp(mantissa(random), exponent(random));
+        for (int digits : {6, 10, 15, 20}) {
+            std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+            if (nubraNumber(value, digits) != QLatin1String(buffer))
+                QFAIL(qPrintable(QStringLiteral("%1 digits: %2 against %3")
+                                     .arg(digits)
+                                     .arg(nubraNumber(value, digits), QLatin1String(buffer))));
+        }
+    }
 }
 
 void TestSolverInputFile::lineText_data()
