@@ -15,6 +15,7 @@
 #include "modules/nubra/solver/nubraenums.h"
 
 #include <QPointF>
+#include <QTextStream>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -77,6 +78,19 @@ public:
     // CFL ramp 0 mean flow, 1 turbulence, 2 non-equilibrium.
     void setCFLList(qint64 ramp, const QVector<SCFL>& rows);
     QVector<SCFL> getCFLList(qint64 ramp) const;
+
+    // Writes the solver section of the input file for the mode: the section
+    // head, execution, flow condition, numerical scheme, turbulence,
+    // thermochemistry, steps, CFL, cutoffs, the output and log files and the
+    // reference and chimera sections (mode 1: only the output and log files;
+    // mode 2: all but them). False, with nothing written, when the owning
+    // simulation is not registered; false when the thermochemistry input is
+    // in error (the lines before stay, nothing after is written).
+    bool exportInputFile(QTextStream& stream, QString directory, const QVector<qint64>& excludedIds,
+                         InputFileMode_e mode) const;
+    // The block of one output file and of one log file, by position.
+    void exportOutputFile(qint64 filePosition, QTextStream& stream, QVector<qint64> excludedIds) const;
+    void exportLogFile(qint64 filePosition, QTextStream& stream, QVector<qint64> excludedIds) const;
 
     // Drops every reference to the item: output data rows scoped to it and
     // log parameters whose scope it is.
@@ -224,6 +238,23 @@ public:
     void setLogFileScopeIdList(qint64 filePosition, const QVector<qint64>& scopeIds);
 
 private:
+    // Sections of the input file; equationSet and physical model and time
+    // marching are the values fixed by the frame.
+    void exportExecution(QTextStream& stream, qint64 equationSet) const;
+    void exportFlowCondition(QTextStream& stream) const;
+    void exportNumericalScheme(QTextStream& stream, qint64 equationSet, bool talmo) const;
+    void exportTurbulence(QTextStream& stream) const;
+    bool exportMCG(QTextStream& stream) const;
+    void exportSteps(QTextStream& stream) const;
+    void exportCFL(QTextStream& stream) const;
+    void exportCutoff(QTextStream& stream) const;
+    void exportReferenceValues(QTextStream& stream) const;
+    // The spatial order, fixed to its option list.
+    qint64 spatialOrder() const;
+    // A stored position into a word list of count entries; outside it the
+    // default, with a debug line naming the key.
+    qint64 listedIndex(const QString& key, qint64 def, qint64 count) const;
+    void exportChimera(QTextStream& stream) const;
     qint64 readOption(const QString& key, qint64 def) const;
     void writeOption(const QString& key, qint64 value, qint64 def);
     // The id at the position among the integer-named groups under the
