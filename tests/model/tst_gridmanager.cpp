@@ -1,6 +1,8 @@
 // The grid registry's per-file caches: CGNS zone counts served only while the
 // file is unchanged, and the reader caches emptied together.
 #include "model/gridmanager.h"
+#include "model/flippedgrid.h"
+#include "model/simulationgrid.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +16,8 @@ private slots:
     void zoneCountsFollowTheFile_data();
     void zoneCountsFollowTheFile();
     void classificationCachesClearTogether();
+    void zoneRegistrationFilesTheZone_data();
+    void zoneRegistrationFilesTheZone();
 };
 
 void TestGridManager::zoneCountsFollowTheFile_data()
@@ -102,6 +106,49 @@ void TestGridManager::classificationCachesClearTogether()
     QVERIFY(!manager.getCachedGridDimensions(path, dims));
     QVERIFY(!manager.getPlot3DFormat(path, stored));
     QVERIFY(!manager.getCgnsZoneCounts(path, 1, 1, vertices, cells, coordinates));
+}
+
+void TestGridManager::zoneRegistrationFilesTheZone_data()
+{
+    QTest::addColumn<qint64>("zone");
+    QTest::addColumn<double>("timeCode");
+    QTest::newRow("first zone, static") << qint64(1) << -1.0;
+    QTest::newRow("third zone at a time level") << qint64(3) << 2.5;
+    QTest::newRow("zone number past 32 bits") << (qint64(1) << 33) + 5 << 0.0;
+}
+
+// Registering one zone of an unstructured file files a lazy grid under its
+// simulation and item that remembers the zone in place of a block index;
+// other zones of the same file stay separate grids.
+void TestGridManager::zoneRegistrationFilesTheZone()
+{
+    QFETCH(qint64, zone);
+    QFETCH(double, timeCode);
+
+    const QString path = QStringLiteral("/nonexistent/zones.cgns");
+    CGridManager manager;
+    const IVector3D one(1, 1, 1);
+    const qint64 id = manager.addUnsGridWithZone(7, 11, zone, path, zone, one, one, timeCode);
+    const qint64 other = manager.addUnsGridWithZone(7, 12, zone + 1, path, zone + 1, one, one, timeCode);
+    QVERIFY(id >= 0);
+    QVERIFY(other >= 0);
+    QVERIFY(id != other);
+
+    CFlippedGrid* view = manager.getFlippedGridView(id);
+    QVERIFY(view);
+    QCOMPARE(view->getBlockIndex(), zone);
+    QCOMPARE(manager.getFlippedGridView(other)->getBlockIndex(), zone + 1);
+    QCOMPARE(manager.getSourceUseCount(id), qint64(1));
+
+    QVERIFY(manager.getSimulationGrid(7));
+    QVERIFY(!manager.getSimulationGrid(8));
+    QCOMPARE(view->getFileName(), path);
+    IVector3D dimension, offset;
+    QVERIFY(manager.getSimulationGrid(7)->getGridSeries(11, id, dimension, offset));
+    QVERIFY(manager.getSimulationGrid(7)->getGridSeries(12, other, dimension, offset));
+    QVERIFY(!manager.getSimulationGrid(7)->getGridSeries(11, other, dimension, offset));
+    const QPair<double, double> range = manager.getItemTimeRange(7, 11);
+    QVERIFY(range.first <= timeCode && timeCode <= range.second);
 }
 
 QTEST_GUILESS_MAIN(TestGridManager)
