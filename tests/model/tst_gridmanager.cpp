@@ -2,6 +2,7 @@
 // file is unchanged, and the reader caches emptied together.
 #include "model/gridmanager.h"
 #include "model/flippedgrid.h"
+#include "model/innergrid.h"
 #include "model/simulationgrid.h"
 
 #include <QFile>
@@ -18,6 +19,8 @@ private slots:
     void classificationCachesClearTogether();
     void zoneRegistrationFilesTheZone_data();
     void zoneRegistrationFilesTheZone();
+    void mergeTimeRange_data();
+    void mergeTimeRange();
 };
 
 void TestGridManager::zoneCountsFollowTheFile_data()
@@ -149,6 +152,35 @@ void TestGridManager::zoneRegistrationFilesTheZone()
     QVERIFY(!manager.getSimulationGrid(7)->getGridSeries(11, other, dimension, offset));
     const QPair<double, double> range = manager.getItemTimeRange(7, 11);
     QVERIFY(range.first <= timeCode && timeCode <= range.second);
+}
+
+using Range = QPair<double, double>;
+Q_DECLARE_METATYPE(Range)
+
+void TestGridManager::mergeTimeRange_data()
+{
+    QTest::addColumn<Range>("range");
+    QTest::addColumn<Range>("other");
+    QTest::addColumn<Range>("expected");
+    QTest::newRow("empty range takes the other") << Range(-1, -1) << Range(2, 5) << Range(2, 5);
+    QTest::newRow("empty other changes nothing") << Range(2, 5) << Range(-1, -1) << Range(2, 5);
+    QTest::newRow("both empty stay empty") << Range(-1, -1) << Range(-1, -1) << Range(-1, -1);
+    QTest::newRow("widens on both sides") << Range(2, 5) << Range(1, 9) << Range(1, 9);
+    QTest::newRow("inside changes nothing") << Range(1, 9) << Range(3, 4) << Range(1, 9);
+    QTest::newRow("disjoint later range") << Range(0, 1) << Range(7, 8) << Range(0, 8);
+    QTest::newRow("single level") << Range(4, 4) << Range(0, 0) << Range(0, 4);
+    QTest::newRow("negative times other than -1 count") << Range(2, 5) << Range(-3, -2) << Range(-3, 5);
+}
+
+// Ranges of grid series combine as the minimum of the starts and the maximum
+// of the ends, passing over any part whose start is -1 (no timed grid).
+void TestGridManager::mergeTimeRange()
+{
+    QFETCH(Range, range);
+    QFETCH(Range, other);
+    QFETCH(Range, expected);
+    CInnerGrid::mergeTimeRange(range, other);
+    QCOMPARE(range, expected);
 }
 
 QTEST_GUILESS_MAIN(TestGridManager)
