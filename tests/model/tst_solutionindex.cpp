@@ -241,22 +241,36 @@ private slots:
             ~SUninstall() { setSolutionVariableLookup(nullptr); }
         } uninstall;
 
-        CSolutionManager manager;
+        // The registry's index refers back to the process-wide registry, so
+        // each row uses simulations of its own there and drops them after.
+        static long long base = 1000;
+        base += 10;
+        const long long a = base, b = base + 1;
+        CSolutionManager& manager = *SolutionManager();
+        struct SDrop
+        {
+            long long a, b;
+            ~SDrop()
+            {
+                SolutionManager()->removeSolution(a, -1, -1);
+                SolutionManager()->removeSolution(b, -1, -1);
+            }
+        } drop{a, b};
         const IVector3D size(2, 2, 2), corner(1, 1, 1);
-        manager.addSolution(5, 100, variable, "/nonexistent/a.q", 0, 0, -1, size, corner, false);
-        manager.addSolution(5, 200, variable, "/nonexistent/a.q", 1, 0, -1, size, corner, false);
-        manager.addSolution(6, 300, 1, "/nonexistent/b.q", 0, 0, 10, size, corner, false);
+        manager.addSolution(a, 100, variable, "/nonexistent/a.q", 0, 0, -1, size, corner, false);
+        manager.addSolution(a, 200, variable, "/nonexistent/a.q", 1, 0, -1, size, corner, false);
+        manager.addSolution(b, 300, 1, "/nonexistent/b.q", 0, 0, 10, size, corner, false);
 
-        const CSimulationSolution* index = manager.getSimulationSolution(5);
+        const CSimulationSolution* index = manager.getSimulationSolution(a);
         QCOMPARE(index != nullptr, indexed);
         if (index) {
             QCOMPARE(index->getItemIdList(), QVector<long long>({100, 200}));
             QVERIFY(index->hasSolution(variable));
         }
-        const CSimulationSolution* other = manager.getSimulationSolution(6);
+        const CSimulationSolution* other = manager.getSimulationSolution(b);
         QVERIFY(other);
         QCOMPARE(other->getItemIdList(), QVector<long long>({300}));
-        QVERIFY(!manager.getSimulationSolution(7));
+        QVERIFY(!manager.getSimulationSolution(base + 2));
     }
 };
 
