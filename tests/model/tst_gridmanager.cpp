@@ -1,6 +1,9 @@
 // The grid registry's per-file caches: CGNS zone counts served only while the
 // file is unchanged, and the reader caches emptied together.
 #include "model/gridmanager.h"
+#include "model/flippedgrid.h"
+#include "model/innergrid.h"
+#include "model/simulationgrid.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +17,10 @@ private slots:
     void zoneCountsFollowTheFile_data();
     void zoneCountsFollowTheFile();
     void classificationCachesClearTogether();
+    void zoneRegistrationFilesTheZone_data();
+    void zoneRegistrationFilesTheZone();
+    void mergeTimeRange_data();
+    void mergeTimeRange();
 };
 
 void TestGridManager::zoneCountsFollowTheFile_data()
@@ -102,6 +109,78 @@ void TestGridManager::classificationCachesClearTogether()
     QVERIFY(!manager.getCachedGridDimensions(path, dims));
     QVERIFY(!manager.getPlot3DFormat(path, stored));
     QVERIFY(!manager.getCgnsZoneCounts(path, 1, 1, vertices, cells, coordinates));
+}
+
+void TestGridManager::zoneRegistrationFilesTheZone_data()
+{
+    QTest::addColumn<qint64>("zone");
+    QTest::addColumn<double>("timeCode");
+    QTest::newRow("first zone, static") << qint64(1) << -1.0;
+    QTest::newRow("third zone at a time level") << qint64(3) << 2.5;
+    QTest::newRow("zone number past 32 bits") << (qint64(1) << 33) + 5 << 0.0;
+}
+
+// Registering one zone of an unstructured file files a lazy grid under its
+// simulation and item that remembers the zone in place of a block index;
+// other zones of the same file stay separate grids.
+void TestGridManager::zoneRegistrationFilesTheZone()
+{
+    QFETCH(qint64, zone);
+    QFETCH(double, timeCode);
+
+    const QString path = QStringLiteral("/nonexistent/zones.cgns");
+    CGridManager manager;
+    const IVector3D one(1, 1, 1);
+    const qint64 id = manager.addUnsGridWithZone(7, 11, zone, path, zone, one, one, timeCode);
+    const qint64 other = manager.addUnsGridWithZone(7, 12, zone + 1, path, zone + 1, one, one, timeCode);
+    QVERIFY(id >= 0);
+    QVERIFY(other >= 0);
+    QVERIFY(id != other);
+
+    CFlippedGrid* view = manager.getFlippedGridView(id);
+    QVERIFY(view);
+    QCOMPARE(view->getBlockIndex(), zone);
+    QCOMPARE(manager.getFlippedGridView(other)->getBlockIndex(), zone + 1);
+    QCOMPARE(manager.getSourceUseCount(id), qint64(1));
+
+    QVERIFY(manager.getSimulationGrid(7));
+    QVERIFY(!manager.getSimulationGrid(8));
+    QCOMPARE(view->getFileName(), path);
+    IVector3D dimension, offset;
+    QVERIFY(manager.getSimulationGrid(7)->getGridSeries(11, id, dimension, offset));
+    QVERIFY(manager.getSimulationGrid(7)->getGridSeries(12, other, dimension, offset));
+    QVERIFY(!manager.getSimulationGrid(7)->getGridSeries(11, other, dimension, offset));
+    const QPair<double, double> range = manager.getItemTimeRange(7, 11);
+    QVERIFY(range.first <= timeCode && timeCode <= range.second);
+}
+
+using Range = QPair<double, double>;
+Q_DECLARE_METATYPE(Range)
+
+void TestGridManager::mergeTimeRange_data()
+{
+    QTest::addColumn<Range>("range");
+    QTest::addColumn<Range>("other");
+    QTest::addColumn<Range>("expected");
+    QTest::newRow("empty range takes the other") << Range(-1, -1) << Range(2, 5) << Range(2, 5);
+    QTest::newRow("empty other changes nothing") << Range(2, 5) << Range(-1, -1) << Range(2, 5);
+    QTest::newRow("both empty stay empty") << Range(-1, -1) << Range(-1, -1) << Range(-1, -1);
+    QTest::newRow("widens on both sides") << Range(2, 5) << Range(1, 9) << Range(1, 9);
+    QTest::newRow("inside changes nothing") << Range(1, 9) << Range(3, 4) << Range(1, 9);
+    QTest::newRow("disjoint later range") << Range(0, 1) << Range(7, 8) << Range(0, 8);
+    QTest::newRow("single level") << Range(4, 4) << Range(0, 0) << Range(0, 4);
+    QTest::newRow("negative times other than -1 count") << Range(2, 5) << Range(-3, -2) << Range(-3, 5);
+}
+
+// Ranges of grid series combine as the minimum of the starts and the maximum
+// of the ends, passing over any part whose start is -1 (no timed grid).
+void TestGridManager::mergeTimeRange()
+{
+    QFETCH(Range, range);
+    QFETCH(Range, other);
+    QFETCH(Range, expected);
+    CInnerGrid::mergeTimeRange(range, other);
+    QCOMPARE(range, expected);
 }
 
 QTEST_GUILESS_MAIN(TestGridManager)

@@ -6,6 +6,7 @@
 #include "model/simulationsolution.h"
 #include "model/solutiondoubleprecision.h"
 #include "model/solutionmanager.h"
+#include "model/solutionvariablelookup.h"
 #include "support/testgrids.h"
 
 #include <QtTest>
@@ -24,6 +25,21 @@ CInnerSolution steadyAndThreeTimes()
 }
 
 using Range = QPair<double, double>;
+
+// Variable 1 is a native scalar, 2 a native vector, 3 a derived scalar.
+class CThreeVariables : public ISolutionVariableLookup
+{
+public:
+    bool getVariableInfo(long long variableId, SSolutionVariableInfo& info) const override
+    {
+        if (variableId < 1 || variableId > 3)
+            return false;
+        info.valid = true;
+        info.native = variableId != 3;
+        info.type = variableId == 2 ? 1 : 0;
+        return true;
+    }
+};
 
 } // namespace
 
@@ -199,6 +215,62 @@ private slots:
         QVERIFY(simulation.removeSolutionId(3));
         QCOMPARE(item->getVariableIdList(), QVector<long long>({1}));
         QCOMPARE(simulation.getTimeRange(-1, -1), Range(10, 10));
+    }
+
+    // A simulation has an index once a file solution of it is accepted; the
+    // index holds exactly the items registered under that simulation.
+    void simulationIndexOfTheRegistry_data()
+    {
+        QTest::addColumn<long long>("variable");
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("native scalar is indexed") << 1LL << true;
+        QTest::newRow("native vector is refused") << 2LL << false;
+        QTest::newRow("derived scalar is refused") << 3LL << false;
+        QTest::newRow("unknown variable is refused") << 9LL << false;
+        QTest::newRow("no variable is refused") << -1LL << false;
+    }
+
+    void simulationIndexOfTheRegistry()
+    {
+        QFETCH(long long, variable);
+        QFETCH(bool, indexed);
+        static CThreeVariables lookup;
+        setSolutionVariableLookup(&lookup);
+        struct SUninstall
+        {
+            ~SUninstall() { setSolutionVariableLookup(nullptr); }
+        } uninstall;
+
+        // The registry's index refers back to the process-wide registry, so
+        // each row uses simulations of its own there and drops them after.
+        static long long base = 1000;
+        base += 10;
+        const long long a = base, b = base + 1;
+        CSolutionManager& manager = *SolutionManager();
+        struct SDrop
+        {
+            long long a, b;
+            ~SDrop()
+            {
+                SolutionManager()->removeSolution(a, -1, -1);
+                SolutionManager()->removeSolution(b, -1, -1);
+            }
+        } drop{a, b};
+        const IVector3D size(2, 2, 2), corner(1, 1, 1);
+        manager.addSolution(a, 100, variable, "/nonexistent/a.q", 0, 0, -1, size, corner, false);
+        manager.addSolution(a, 200, variable, "/nonexistent/a.q", 1, 0, -1, size, corner, false);
+        manager.addSolution(b, 300, 1, "/nonexistent/b.q", 0, 0, 10, size, corner, false);
+
+        const CSimulationSolution* index = manager.getSimulationSolution(a);
+        QCOMPARE(index != nullptr, indexed);
+        if (index) {
+            QCOMPARE(index->getItemIdList(), QVector<long long>({100, 200}));
+            QVERIFY(index->hasSolution(variable));
+        }
+        const CSimulationSolution* other = manager.getSimulationSolution(b);
+        QVERIFY(other);
+        QCOMPARE(other->getItemIdList(), QVector<long long>({300}));
+        QVERIFY(!manager.getSimulationSolution(base + 2));
     }
 };
 

@@ -49,6 +49,40 @@ private slots:
         QVERIFY(item.getGridTransform().isIdentity());
     }
 
+    // An item that is no log reads as an empty table whose every column,
+    // asked or not, counts as numeric.
+    void logTableOfAPlainItem_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("first column") << 0;
+        QTest::newRow("column past the end") << 7;
+        QTest::newRow("negative column") << -1;
+    }
+
+    void logTableOfAPlainItem()
+    {
+        QFETCH(int, column);
+        CTestBlockItem item;
+        fillItem(item);
+        QVERIFY(!item.isLogItem());
+        QVERIFY(item.getLogFileName().isEmpty());
+        QVERIFY(item.getLogColumnNameList().isEmpty());
+        QCOMPARE(item.getLogSampleCount(), qint64(0));
+        QVERIFY(item.getLogTextData().isEmpty());
+        QVERIFY(item.getLogNumberData().isEmpty());
+        QVERIFY(item.isLogColumnNumber(column));
+    }
+
+    // A plain item has no ranges to enforce: clamping leaves its data as it was.
+    void clampDataKeepsAPlainItem()
+    {
+        CTestBlockItem item;
+        fillItem(item);
+        const QByteArray before = item.saveToByteArray();
+        item.clampData();
+        QCOMPARE(item.saveToByteArray(), before);
+    }
+
     void fullName_data()
     {
         QTest::addColumn<QStringList>("names");

@@ -88,6 +88,18 @@ public:
 };
 QList<QPair<QString, qint64>> SavingModule::saves;
 
+// A document that answers to one identification.
+class TaggedSimulation : public CTestSimulation
+{
+public:
+    explicit TaggedSimulation(QByteArray tag) : m_tag(std::move(tag)) {}
+    QByteArray saveIdentification() const override { return m_tag; }
+    bool isMatchIdentification(QByteArray bytes) const override { return bytes == m_tag; }
+
+private:
+    QByteArray m_tag;
+};
+
 bool processGone(qint64 pid)
 {
     return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
@@ -114,6 +126,8 @@ private slots:
     }
     void idReuse_data();
     void idReuse();
+    void searchByIdentification_data();
+    void searchByIdentification();
     void viewsAndPairs();
     void activeSimulation();
     void timeCodesAndTransient();
@@ -156,6 +170,36 @@ void TestSimulationManager::idReuse()
     QCOMPARE(registry.addSimulation(next, 10), expectedNext);
     QCOMPARE(next->getId(), expectedNext);
     QCOMPARE(registry.getSimulation(expectedNext), next);
+}
+
+void TestSimulationManager::searchByIdentification_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("one match") << QByteArray("wing") << qint64(2);
+    QTest::newRow("two matches: the first in row order") << QByteArray("body") << qint64(1);
+    QTest::newRow("no match") << QByteArray("tail") << qint64(-1);
+    QTest::newRow("empty bytes match no tagged document") << QByteArray() << qint64(-1);
+}
+
+// The registry finds a document by its identification bytes; a plain document
+// matches none, and a removed one is no longer found.
+void TestSimulationManager::searchByIdentification()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, expected);
+    CSimulationManager registry;
+    QCOMPARE(registry.searchSimulation(bytes), qint64(-1));
+    QCOMPARE(registry.addSimulation(new TaggedSimulation("body"), 10), qint64(1));
+    QCOMPARE(registry.addSimulation(new TaggedSimulation("wing"), 10), qint64(2));
+    QCOMPARE(registry.addSimulation(newSimulation(), 10), qint64(3));
+    QCOMPARE(registry.addSimulation(new TaggedSimulation("body"), 10), qint64(4));
+    QCOMPARE(registry.searchSimulation(bytes), expected);
+    if (expected > 0) {
+        registry.removeSimulation(expected, 10);
+        const qint64 after = bytes == "body" ? 4 : -1;
+        QCOMPARE(registry.searchSimulation(bytes), after);
+    }
 }
 
 void TestSimulationManager::viewsAndPairs()

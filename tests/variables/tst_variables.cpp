@@ -78,7 +78,12 @@ public:
         ++solutionRequests;
         return solutions.value(qMakePair(variableId, itemId));
     }
-    bool hasSolution(long long, long long) const override { return false; }
+    bool hasSolution(long long variableId, long long simulationId) const override
+    {
+        return withSolution.contains(qMakePair(variableId, simulationId));
+    }
+    // (variable, simulation) pairs that have solution files.
+    QSet<QPair<long long, long long>> withSolution;
     void invalidateGradientFields(const QVector<long long>& ids) override { invalidated += ids; }
 };
 
@@ -519,6 +524,41 @@ private slots:
         QCOMPARE(VariableManager()->searchVariable(1, "R", POSITION_CELL_CENTERS), -1LL);
         VariableManager()->clearSimulationVariables(1);
         QVERIFY(VariableManager()->getVariables().isEmpty());
+    }
+
+    // Only native variables of the simulation that lost their solutions go;
+    // formulas, other simulations' variables and shared ones stay.
+    void clearUnusedVariables_data()
+    {
+        QTest::addColumn<bool>("pHasSolution");
+        QTest::addColumn<bool>("pSolutionInOtherSimulation");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("P keeps its solution") << true << false << QStringList{"P", "R", "C", "Gravity"};
+        QTest::newRow("no solution left") << false << false << QStringList{"R", "C", "Gravity"};
+        QTest::newRow("P's solution in another simulation only") << false << true
+                                                                   << QStringList{"R", "C", "Gravity"};
+    }
+
+    void clearUnusedVariables()
+    {
+        QFETCH(bool, pHasSolution);
+        QFETCH(bool, pSolutionInOtherSimulation);
+        QFETCH(QStringList, kept);
+        IVariable* p = nativeVariable("P");
+        nativeVariable("Q");
+        nativeVariable("R", 2);
+        formulaVariable("C", "1", {});
+        formulaVariable("Gravity", "9.81", {}, -1);
+        if (pHasSolution)
+            m_host.withSolution.insert(qMakePair(p->getId(), 1LL));
+        if (pSolutionInOtherSimulation)
+            m_host.withSolution.insert(qMakePair(p->getId(), 2LL));
+
+        VariableManager()->clearUnusedVariables(1);
+        QStringList names;
+        for (const IVariable* variable : VariableManager()->getVariables())
+            names.append(variable->getName());
+        QCOMPARE(names, kept);
     }
 
     void thresholdIgnoresIndexesOutOfRange()
