@@ -313,7 +313,7 @@ void TestMarchingCubes::idIndex()
 
 void TestMarchingCubes::sphereAgainstAnalyticAndVtk()
 {
-    ORVEL_REQUIRE_PYTHON_VTK();
+    REQUIRE_PYTHON_MODULES("vtk");
     const int n = 33;
     const double h = 0.125;
     const double origin = -2.0;

@@ -6,6 +6,7 @@
 #include "io/solutionio.h"
 #include "modules/plot3d/misc.h"
 #include "support/fixtures.h"
+#include "support/peers.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -190,11 +191,8 @@ void TestMisc::blockSizesOfPublicFiles()
 {
     QFETCH(QString, grid);
     QFETCH(QString, solution);
-    if (!QFileInfo::exists(grid) || !QFileInfo::exists("/usr/bin/python3")) {
-        if (qgetenv("ORVEL_ALLOW_SKIP") == "1")
-            QSKIP("public Plot3D files or Debian's Python missing");
-        QFAIL(qPrintable(QStringLiteral("needs %1 and /usr/bin/python3 with VTK").arg(grid)));
-    }
+    REQUIRE_PEER(QFileInfo::exists(grid), QStringLiteral("the shared test data file %1").arg(grid));
+    REQUIRE_PYTHON_MODULES("vtk");
     QProcess vtk;
     vtk.start("/usr/bin/python3", {QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_plot3d_dims.py"), grid, solution});
     QVERIFY(vtk.waitForFinished(120000));
