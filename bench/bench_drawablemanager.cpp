@@ -4,6 +4,7 @@
 
 #include "simulation/drawable.h"
 #include "simulation/drawablemanager.h"
+#include "support/stubdrawable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,20 +13,7 @@
 
 namespace {
 
-class CBenchDrawable : public IDrawable
-{
-public:
-    CBenchDrawable(qint64 id, qint64 simulationId) : m_id(id), m_simulationId(simulationId) {}
-    qint64 getDrawableId() const override { return m_id; }
-    void setViewId(qint64) override {}
-    qint64 getSimulationId() const override { return m_simulationId; }
-    qint64 getScalarVariableId() const override { return -1; }
-    qint64 getVectorVariableId() const override { return -1; }
-    void invalidateDisplayLists() override {}
-
-    qint64 m_id;
-    qint64 m_simulationId;
-};
+using CBenchDrawable = CStubDrawable;
 
 // Registers n drawables spread over 4 views and 8 simulations.
 struct SFilledRegistry

@@ -62,7 +62,7 @@ IDrawable* CDrawableManager::firstIndexed(const DrawableIndex& index, qint64 dra
 
 void CDrawableManager::addDrawable(qint64 viewId, qint64 simulationId, IDrawable* drawable)
 {
-    const qint64 drawableId = drawable->getDrawableId();
+    const qint64 drawableId = drawable->getId();
 
     int view = viewIndex(viewId);
     if (view < 0) {
@@ -201,8 +201,8 @@ QVector<IDrawable*> CDrawableManager::getVariableDrawables(qint64 variableId) co
     QVector<IDrawable*> result;
     for (const QVector<IDrawable*>& drawables : m_viewDrawableList) {
         for (IDrawable* drawable : drawables) {
-            if (drawable->getScalarVariableId() == variableId
-                || drawable->getVectorVariableId() == variableId) {
+            if (drawable->getScalarVariable() == variableId
+                || drawable->getVectorVariable() == variableId) {
                 result.append(drawable);
             }
         }
@@ -219,7 +219,7 @@ void CDrawableManager::refreshDrawables(qint64 viewId)
         // A drawable may change the registry while it invalidates.
         const QVector<IDrawable*> drawables = m_viewDrawableList.at(view);
         for (IDrawable* drawable : drawables) {
-            drawable->invalidateDisplayLists();
+            drawable->refresh();
         }
     }
 }

@@ -43,7 +43,7 @@ public:
     // that shows them.
     QVector<IDrawable*> getVariableDrawables(qint64 variableId) const;
     // Makes every drawable of the view (of every view for -1) rebuild its
-    // display lists at its next draw.
+    // prepared parts at its next paint.
     void refreshDrawables(qint64 viewId);
 
 private:

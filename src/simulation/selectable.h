@@ -7,6 +7,7 @@
 #include "core/datapack.h"
 
 #include <QObject>
+#include <QVector>
 
 class ISelectable : public QObject, public CDataPack
 {
@@ -23,10 +24,16 @@ public:
     virtual bool getIsMainSelectable() const = 0;
     virtual void setIsMainSelectable(bool main) = 0;
     virtual void setIsSelected(bool selected) = 0;
+    virtual bool getIsSelected() const = 0;
+    virtual bool getIsHighlighted() const = 0;
     virtual ISelectable* getParent() const = 0;
     // secondary false: the ordinary parent and child lists.
     virtual void setParent(ISelectable* parent, bool secondary) = 0;
     virtual void addChild(ISelectable* child, bool secondary) = 0;
+    // The selectable and those above it in its tree: its parent's chain
+    // (climbing through attached parents only when asked) within the
+    // category mask (-1: every category).
+    virtual QVector<ISelectable*> getSelectableAbove(qint64 mask, bool climbAttached) = 0;
     // Brings the display up to date with the item's data.
     virtual void refresh() = 0;
     // A registered copy for another view and item, display state included.

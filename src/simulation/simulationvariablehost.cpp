@@ -52,7 +52,7 @@ QVector<long long> CSimulationVariableHost::updateVariableDrawables(long long va
     for (IDrawable* drawable : DrawableManager()->getVariableDrawables(variableId)) {
         if (!simulations.contains(drawable->getSimulationId()))
             simulations.append(drawable->getSimulationId());
-        drawable->refreshVariableData();
+        drawable->refresh();
     }
     return simulations;
 }
@@ -63,12 +63,12 @@ QVector<long long> CSimulationVariableHost::clearVariableDrawableUsage(long long
     if (variableId == -1)
         return simulations;
     for (IDrawable* drawable : DrawableManager()->getVariableDrawables(variableId)) {
-        if (drawable->getScalarVariableId() == variableId)
-            drawable->setScalarVariableId(-1);
-        if (drawable->getVectorVariableId() == variableId)
-            drawable->setVectorVariableId(-1);
-        if (drawable->getThresholdVariableId() == variableId)
-            drawable->setThresholdVariableId(-1);
+        if (drawable->getScalarVariable() == variableId)
+            drawable->setScalarVariable(-1);
+        if (drawable->getVectorVariable() == variableId)
+            drawable->setVectorVariable(-1);
+        if (drawable->getThresholdVariable() == variableId)
+            drawable->setThresholdVariable(-1);
         if (!simulations.contains(drawable->getSimulationId()))
             simulations.append(drawable->getSimulationId());
     }

@@ -4,6 +4,7 @@
 
 #include "simulation/drawable.h"
 #include "simulation/drawablemanager.h"
+#include "support/stubdrawable.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -13,27 +14,7 @@
 
 namespace {
 
-class CTestDrawable : public IDrawable
-{
-public:
-    CTestDrawable(qint64 id, qint64 simulationId, qint64 scalar = -1, qint64 vector = -1)
-        : m_id(id), m_simulationId(simulationId), m_scalar(scalar), m_vector(vector)
-    {
-    }
-    qint64 getDrawableId() const override { return m_id; }
-    void setViewId(qint64 viewId) override { m_viewId = viewId; }
-    qint64 getSimulationId() const override { return m_simulationId; }
-    qint64 getScalarVariableId() const override { return m_scalar; }
-    qint64 getVectorVariableId() const override { return m_vector; }
-    void invalidateDisplayLists() override { ++m_invalidated; }
-
-    qint64 m_id;
-    qint64 m_simulationId;
-    qint64 m_scalar;
-    qint64 m_vector;
-    qint64 m_viewId = -1;
-    int m_invalidated = 0;
-};
+using CTestDrawable = CStubDrawable;
 
 using Drawables = QVector<IDrawable*>;
 using Ids = QVector<qint64>;
@@ -71,9 +52,9 @@ public:
             si = view.simulations.size() - 1;
         }
         view.pairs[si].append(d);
-        view.pairIds[si].append(d->getDrawableId());
+        view.pairIds[si].append(d->getId());
         all.append(d);
-        allIds.append(d->getDrawableId());
+        allIds.append(d->getId());
     }
 
     void remove(IDrawable* d)
@@ -346,7 +327,7 @@ void TestDrawableManager::refreshDrawables()
     registry.addDrawable(1, 6, &b);
     registry.addDrawable(2, 5, &c);
     registry.refreshDrawables(viewId);
-    QCOMPARE(QVector<int>({a.m_invalidated, b.m_invalidated, c.m_invalidated}), expected);
+    QCOMPARE(QVector<int>({a.m_refreshCount, b.m_refreshCount, c.m_refreshCount}), expected);
 }
 
 void TestDrawableManager::randomRunMatchesLinearLists()

@@ -11,33 +11,13 @@
 #include "variables/expressionvariable.h"
 #include "variables/variablemanager.h"
 
+#include "support/stubdrawable.h"
+
 #include <QtTest>
 
 namespace
 {
-class CShowingDrawable : public IDrawable
-{
-public:
-    CShowingDrawable(qint64 id, qint64 simulationId) : m_id(id), m_simulationId(simulationId) {}
-    qint64 getDrawableId() const override { return m_id; }
-    void setViewId(qint64) override {}
-    qint64 getSimulationId() const override { return m_simulationId; }
-    qint64 getScalarVariableId() const override { return m_scalar; }
-    qint64 getVectorVariableId() const override { return m_vector; }
-    void invalidateDisplayLists() override {}
-    void setScalarVariableId(qint64 id) override { m_scalar = id; }
-    void setVectorVariableId(qint64 id) override { m_vector = id; }
-    qint64 getThresholdVariableId() const override { return m_threshold; }
-    void setThresholdVariableId(qint64 id) override { m_threshold = id; }
-    void refreshVariableData() override { ++m_refreshed; }
-
-    qint64 m_id;
-    qint64 m_simulationId;
-    qint64 m_scalar = -1;
-    qint64 m_vector = -1;
-    qint64 m_threshold = -1;
-    int m_refreshed = 0;
-};
+using CShowingDrawable = CStubDrawable;
 
 class CCountingMainWindow : public CStubMainWindow
 {
@@ -93,8 +73,8 @@ private slots:
         DrawableManager()->addDrawable(3, simulationId, &arrows);
 
         pressure->updateDrawables();   // reaches the drawables of the derived variable
-        QCOMPARE(colour.m_refreshed, 1);
-        QCOMPARE(arrows.m_refreshed, 1);
+        QCOMPARE(colour.m_refreshCount, 1);
+        QCOMPARE(arrows.m_refreshCount, 1);
         QCOMPARE(window.m_refreshed, QVector<qint64>{3});
 
         VariableManager()->removeVariable(pressure->getId());   // removes Twice too

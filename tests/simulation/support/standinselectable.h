@@ -22,6 +22,16 @@ public:
     bool getIsMainSelectable() const override { return getParameterBool("IsMainSelectable", false); }
     void setIsMainSelectable(bool main) override { setParameter("IsMainSelectable", main, false); }
     void setIsSelected(bool selected) override { m_selected = selected; }
+    bool getIsSelected() const override { return m_selected; }
+    bool getIsHighlighted() const override { return m_highlighted; }
+    // The selectable and its parents, nearest first.
+    QVector<ISelectable*> getSelectableAbove(qint64, bool) override
+    {
+        QVector<ISelectable*> list;
+        for (CStandInSelectable* s = this; s; s = s->m_parent)
+            list.append(s);
+        return list;
+    }
     ISelectable* getParent() const override { return m_parent; }
     void setParent(ISelectable* parent, bool) override
     {
@@ -51,6 +61,7 @@ public:
     qint64 m_itemId;
     qint64 m_id;
     bool m_selected = false;
+    bool m_highlighted = false;
     int m_refreshCount = 0;
     CStandInSelectable* m_parent = nullptr;
     QVector<ISelectable*> m_children;

@@ -1,0 +1,36 @@
+// JSON forms of colours, vectors and points in display-state files.
+#include "simulation/jsonconversion.h"
+
+QJsonArray colorToJsonArray(const QColor& color)
+{
+    return QJsonArray{color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+}
+
+QColor jsonArrayToColor(const QJsonArray& array)
+{
+    if (array.size() < 4)
+        return QColor();
+    // Out-of-range numbers are clamped: QColor::fromRgbF would answer an
+    // invalid colour for them.
+    auto channel = [&](int i) { return qBound(0.0, array.at(i).toDouble(), 1.0); };
+    return QColor::fromRgbF(channel(0), channel(1), channel(2), channel(3));
+}
+
+QJsonArray vectorToJsonArray(const DVector3D& vector)
+{
+    return QJsonArray{vector.x, vector.y, vector.z};
+}
+
+DVector3D jsonArrayToVector(const QJsonArray& array)
+{
+    if (array.size() < 3)
+        return DVector3D();
+    return DVector3D(array.at(0).toDouble(), array.at(1).toDouble(), array.at(2).toDouble());
+}
+
+QPointF pointFromJson(const QJsonArray& array)
+{
+    if (array.size() < 2)
+        return QPointF(0, 0);
+    return QPointF(array.at(0).toDouble(), array.at(1).toDouble());
+}

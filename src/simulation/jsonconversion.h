@@ -1,0 +1,19 @@
+// Conversions between the display-state values and their JSON forms in
+// display-state files: colours as [red, green, blue, alpha] in 0..1, vectors
+// as [x, y, z] and points as [first, second].
+#pragma once
+
+#include "core/dvector3d.h"
+
+#include <QColor>
+#include <QJsonArray>
+#include <QPointF>
+
+QJsonArray colorToJsonArray(const QColor& color);
+// An invalid colour when the array has fewer than four elements.
+QColor jsonArrayToColor(const QJsonArray& array);
+QJsonArray vectorToJsonArray(const DVector3D& vector);
+// The zero vector when the array has fewer than three elements.
+DVector3D jsonArrayToVector(const QJsonArray& array);
+// (0, 0) when the array has fewer than two elements.
+QPointF pointFromJson(const QJsonArray& array);
