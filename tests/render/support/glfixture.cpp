@@ -3,6 +3,8 @@
 
 #include "colormap/colormap.h"
 #include "render/shadermanager.h"
+#include "render/shaderprogram.h"
+#include "simulation/drawable.h"
 #include "render/silhouetteshaderprogram.h"
 #include "render/surfacerawmodel.h"
 #include "render/surfaceshaderprogram.h"
@@ -46,6 +48,10 @@ QString GlFixture::initialise()
     m_surface->create();
     m_context = std::make_unique<QOpenGLContext>();
     m_context->setFormat(format);
+    // Like the views, share with the application's global context when it
+    // has one, so that GL objects can be freed while no view is current.
+    if (QOpenGLContext* shared = QOpenGLContext::globalShareContext())
+        m_context->setShareContext(shared);
     if (!m_context->create())
         return QStringLiteral("no OpenGL context: the GL tests need an X display with Mesa");
     if (!m_context->makeCurrent(m_surface.get()))
@@ -231,6 +237,30 @@ void GlFixture::draw(DrawPath path, GLenum mode, const QVector<TestVertex>& vert
     model.bindIndices(SURFACE_INDICES_SHADED);
     model.DrawElements(mode, GL_UNSIGNED_INT, list.size());
     model.Finish();
+}
+
+void GlFixture::drawDrawables(const QVector<IDrawable*>& drawables)
+{
+    for (IDrawable* drawable : drawables) {
+        if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
+            drawable->prepareArrays();
+    }
+    for (Shader_e kind : {SHADER_SURFACE, SHADER_VECTOR}) {
+        CShaderProgram* program = ShaderManager()->getShader(kind);
+        program->bind();
+        for (bool secondPass : {false, true}) {
+            if (secondPass)
+                m_legacy->glDisable(GL_DEPTH_TEST);
+            else
+                m_legacy->glEnable(GL_DEPTH_TEST);
+            for (IDrawable* drawable : drawables) {
+                if (drawable->getVisible() && drawable->getShader() == kind)
+                    drawable->Draw(secondPass);
+            }
+        }
+        program->release();
+    }
+    m_legacy->glDisable(GL_DEPTH_TEST);
 }
 
 QStringList GlFixture::takeErrors()

@@ -18,6 +18,7 @@
 #include <memory>
 
 class CColormap;
+class IDrawable;
 class CSilhouetteShaderProgram;
 class CSurfaceShaderProgram;
 class QOffscreenSurface;
@@ -86,6 +87,11 @@ public:
     void draw(DrawPath path, GLenum mode, const QVector<TestVertex>& vertices,
               const QVector<unsigned int>& indices);
 
+    // Draws drawables as the view does: each one needing it is prepared,
+    // then, program by program, every drawable that names the program is
+    // drawn with Draw(false) under the depth test, then with Draw(true)
+    // without it.
+    void drawDrawables(const QVector<IDrawable*>& drawables);
     // GL errors reported since the last call (debug log and glGetError).
     QStringList takeErrors();
 
