@@ -4,6 +4,7 @@
 // independent Python reader of the bytes), picking item assembly and the
 // vector glyph layout.
 
+#include "core/disposer.h"
 #include "core/preferences.h"
 #include "render/glline.h"
 #include "render/glpoint.h"
@@ -186,6 +187,14 @@ private slots:
         QCOMPARE(value, -DBL_MAX);
         QVERIFY(qobject_cast<IDrawable*>(&d) == static_cast<IDrawable*>(&d));
         QCOMPARE(d.getAnnotationColormap()->m_nDrawableId, d.getId());
+        QCOMPARE(g_nMaxStrip, 2147483647LL);
+
+        // No grid registered for the item: no display grid, on nodes or cells.
+        CDisposer disposer;
+        QVERIFY(!d.getDisplayGrid(disposer));
+        d.setDisplayOnNodes(false);
+        QVERIFY(!d.getDisplayGrid(disposer));
+        QVERIFY(!d.m_bDisplayGridIsCellGrid);
     }
 
     void displayTypes_data()
