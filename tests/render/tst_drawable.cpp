@@ -169,6 +169,10 @@ private slots:
         m_density = makeVariable(m_simulationId, QStringLiteral("Density"), 1);
     }
 
+    // The registries are process-wide: close the documents while the
+    // variable registry still exists.
+    void cleanupTestCase() { CTestSimulation::removeAllViews(); }
+
     void startState()
     {
         CTestDrawable d(m_simulationId, 1, 5);
@@ -599,6 +603,10 @@ private slots:
             CTestDrawable other(m_simulationId, 1, 5);
             other.loadDispFromJson(saved, 1.0);
             QCOMPARE(int(other.getColormapName()), 42);
+            // A name outside the tables draws with RGB LINEAR's colours.
+            CColormap linear;
+            linear.m_eName = COLORMAP_RGB_LINEAR;
+            QCOMPARE(other.getColormap().getTexture(), linear.getTexture());
         }
     }
 

@@ -2,9 +2,12 @@
 #include "glfixture.h"
 
 #include "colormap/colormap.h"
+#include "core/preferences.h"
 #include "render/shadermanager.h"
 #include "render/shaderprogram.h"
 #include "simulation/drawable.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
 #include "render/silhouetteshaderprogram.h"
 #include "render/surfacerawmodel.h"
 #include "render/surfaceshaderprogram.h"
@@ -254,8 +257,13 @@ void GlFixture::drawDrawables(const QVector<IDrawable*>& drawables)
             else
                 m_legacy->glEnable(GL_DEPTH_TEST);
             for (IDrawable* drawable : drawables) {
-                if (drawable->getVisible() && drawable->getShader() == kind)
-                    drawable->Draw(secondPass);
+                if (!drawable->getVisible() || drawable->getShader() != kind)
+                    continue;
+                // Lines twice as wide in the second pass of a simulation that highlights.
+                const ISimulation* simulation = SimulationManager()->getSimulation(drawable->getSimulationId());
+                const double widen = secondPass && simulation && simulation->allowHighlight() ? 2.0 : 1.0;
+                m_legacy->glLineWidth(float(Preferences()->m_dImageScale * widen));
+                drawable->Draw(secondPass);
             }
         }
         program->release();

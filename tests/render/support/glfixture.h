@@ -90,7 +90,8 @@ public:
     // Draws drawables as the view does: each one needing it is prepared,
     // then, program by program, every drawable that names the program is
     // drawn with Draw(false) under the depth test, then with Draw(true)
-    // without it.
+    // without it; lines are the image scale wide, twice that in the second
+    // pass for a simulation that allows highlighting.
     void drawDrawables(const QVector<IDrawable*>& drawables);
     // GL errors reported since the last call (debug log and glGetError).
     QStringList takeErrors();
