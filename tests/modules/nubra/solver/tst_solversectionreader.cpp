@@ -453,6 +453,32 @@ void TestSolverSectionReader::randomSettingsReadBack()
     }
     Debugger()->setFileName(QString());
 
+    // The reviewed goldens of a new case, described as settings left alone.
+    const double u = CSolver::kNotSet;
+    QJsonObject untouched;
+    untouched["settings"] = QJsonObject();
+    untouched["cfl"] = QJsonArray{QJsonArray(), QJsonArray(), QJsonArray()};
+    untouched["cutoff"] = QJsonArray{hexArray({u, u}), hexArray({u, u}), hexArray({u, u}), hexArray({u, u}),
+                                     hexArray({u, u}), hexArray({u, u})};
+    for (const char* name : {"refPoint", "momentsLength", "dynamicPressureVelocity"})
+        untouched[QLatin1String(name)] = hexArray({u, u, u});
+    untouched["folders"] = QJsonArray{"", "", "", ""};
+    untouched["reactionFile"] = QString();
+    untouched["result"] = true;
+    const QString data = QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/solver/data/");
+    int goldens = 0;
+    const char* const names[] = {"solver_section_whole.txt", "solver_section_geometry.txt",
+                                 "solver_section_solver.txt"};
+    for (int mode = 0; mode < 3; ++mode) {
+        QFile file(data + QLatin1String(names[mode]));
+        QVERIFY2(file.open(QIODevice::ReadOnly), names[mode]);
+        untouched["mode"] = mode;
+        const QString base = dir.filePath(QStringLiteral("case_golden_%1").arg(mode));
+        QVERIFY(writeFile(base + ".txt", file.readAll()));
+        QVERIFY(writeFile(base + ".json", QJsonDocument(untouched).toJson(QJsonDocument::Compact)));
+        ++goldens;
+    }
+
     // The number helper against Python's "%.<p>g" on doubles of wide exponents.
     std::mt19937_64 numbers(seed);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
@@ -477,7 +503,7 @@ void TestSolverSectionReader::randomSettingsReadBack()
         dir.setAutoRemove(false);
         QFAIL(qPrintable(QStringLiteral("seed %1, files kept in %2:\n%3").arg(seed).arg(dir.path(), output)));
     }
-    QVERIFY2(output.contains(QStringLiteral("read %1 written sections: 0 faults").arg(cases)), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("read %1 written sections: 0 faults").arg(cases + goldens)), qPrintable(output));
 }
 
 QTEST_MAIN(TestSolverSectionReader)
