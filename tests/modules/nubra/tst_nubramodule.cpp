@@ -1,11 +1,13 @@
 // The Nubra module as the main window starts it: its pruning of the solver's
-// value lists (the window state of the option tables) and its item type names.
+// value lists (the window state of the option tables and of the input file)
+// and its item type names.
 #include "modules/nubra/nubramodule.h"
 #include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/solver.h"
 #include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/solver/support/optiontablecases.h"
+#include "modules/nubra/solver/support/prunedvaluecases.h"
 
 #include <QtTest>
 
@@ -25,6 +27,13 @@ private slots:
     void prunedLists();
     void filters();
     void settingsDefaultsFollowPrunedLists();
+    void prunedValuesInInputFile_data() { prunedvaluecases::addRows(); }
+    void prunedValuesInInputFile()
+    {
+        // The window state: a pruned value is written as its list's first.
+        prunedvaluecases::checkRow(true);
+        CTestSimulation::removeAllViews();
+    }
     void initializeDataReadsResources();
     void itemTypeName_data();
     void itemTypeName();

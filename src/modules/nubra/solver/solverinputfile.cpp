@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 namespace {
 
 const QString kDash22 = QStringLiteral("#----------------------#\n");
@@ -210,8 +212,22 @@ void CSolver::exportFlowCondition(QTextStream& stream) const
     const double rho0 = atmosphere.getDensity(101325.0, T0, R);
     double velocity = getParameterDouble(QStringLiteral("Flow.Velocity"), 0.0);
     const qint64 entry = getParameterInt(QStringLiteral("Flow.Entry"), 0);
-    if (entry == 2)
-        velocity = atmosphere.getTAS(velocity, gamma, R, p, 101325.0, T, T0, rho, rho0);
+    if (entry == 2) {
+        // Only a non-positive pressure, temperature or gas constant gives no
+        // true speed; the solver cannot read "nan", so the stored speed is
+        // written as it stands.
+        const double trueSpeed = atmosphere.getTAS(velocity, gamma, R, p, 101325.0, T, T0, rho, rho0);
+        if (std::isfinite(trueSpeed))
+            velocity = trueSpeed;
+        else
+            Debugger()->Debug(QStringLiteral("Nubra input file: Flow.Velocity = %1 has no true speed at p %2, T %3, "
+                                             "R %4; the calibrated speed is written")
+                                  .arg(velocity)
+                                  .arg(p)
+                                  .arg(T)
+                                  .arg(R),
+                              DebugLevelLow);
+    }
     const double alpha = getParameterDouble(QStringLiteral("Flow.Alpha"), 0.0);
     const double beta = getParameterDouble(QStringLiteral("Flow.Beta"), 0.0);
     const double mach = getParameterDouble(QStringLiteral("Flow.Mach"), 0.4);

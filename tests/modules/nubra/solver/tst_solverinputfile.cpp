@@ -9,6 +9,7 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "simulation/support/testsimulation.h"
+#include "support/prunedvaluecases.h"
 
 #include "core/debugger.h"
 #include "core/preferences.h"
@@ -87,6 +88,8 @@ private slots:
     void goldens_data();
     void goldens();
     void debugMessages();
+    void valuesOutsideTheirListsLogged_data();
+    void valuesOutsideTheirListsLogged();
     void modes_data();
     void modes();
     void unregisteredSimulation();
@@ -104,7 +107,8 @@ private slots:
     void customPresetWithoutReactions_data();
     void customPresetWithoutReactions();
     void emptyComponentList();
-    void prunedValueLists();
+    void prunedValues_data() { prunedvaluecases::addRows(); }
+    void prunedValues();
     void steps_data();
     void steps();
     void cfl_data();
@@ -225,6 +229,43 @@ void TestSolverInputFile::debugMessages()
     }
 }
 
+void TestSolverInputFile::valuesOutsideTheirListsLogged_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("fk method")
+        << Settings{{"Turb.TurbModel", 2LL}, {"Turb.HybridModel", 4LL}, {"Turb.FkMethod", 9LL}}
+        << "Nubra input file: Turb.FkMethod = 9 names no entry of its list, 1 is used";
+    QTest::newRow("hybrid central order")
+        << Settings{{"Numerical.HybridBlendFunction", 1LL}, {"Numerical.HybridCentralOrder", -3LL}}
+        << "Nubra input file: Numerical.HybridCentralOrder = -3 names no entry of its list, 0 is used";
+    QTest::newRow("surface cut") << Settings{{"Chimera.SurfaceCut", 17LL}}
+                                 << "Nubra input file: Chimera.SurfaceCut = 17 names no entry of its list, 1 is used";
+    QTest::newRow("dominant species")
+        << Settings{{"Numerical.PhysicalModel", 4LL}, {"Vyre.DominantComponent", 4000LL}}
+        << "Nubra input file: Vyre.DominantComponent = 4000 names no species, no composition is written";
+}
+
+void TestSolverInputFile::valuesOutsideTheirListsLogged()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QString, logLine);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Debugger()->setFileName(dir.filePath("debug.log"));
+    CSolver solver;
+    registeredNewCase(solver);
+    apply(solver, settings);
+    bool result = false;
+    write(solver, INPUT_FILE_SOLVER, &result);
+    Debugger()->setFileName(QString());
+    QVERIFY(result);
+    QFile file(dir.filePath("debug.log"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    QVERIFY2(log.contains(logLine), qPrintable(log));
+}
+
 void TestSolverInputFile::modes_data()
 {
     QTest::addColumn<InputFileMode_e>("mode");
@@ -338,6 +379,9 @@ void TestSolverInputFile::flowCondition_data()
     QTest::newRow("velocity components")
         << Settings{{"Flow.Entry", 3LL}, {"Flow.UVW0", 10.0}, {"Flow.UVW1", -2.0}, {"Flow.UVW2", 0.001}}
         << QStringList{"-solve u 10", "-solve v -2", "-solve w 0.001", "-solve p 101325", "-solve T 288"};
+    QTest::newRow("calibrated speed without a true speed is written as stored")
+        << Settings{{"Flow.Entry", 2LL}, {"Flow.Velocity", 100.0}, {"Flow.Pressure", -1000.0}}
+        << QStringList{"-solve vel 100", "-solve alpha 0", "-solve beta 0", "-solve p -1000", "-solve T 288"};
     QTest::newRow("entry outside its list") << Settings{{"Flow.Entry", 5LL}}
                                             << QStringList{"-solve p 101325", "-solve T 288"};
     QTest::newRow("gas and vapor without the Talmo engine")
@@ -569,6 +613,7 @@ void TestSolverInputFile::mcg_data()
     const Settings mcg{{"Numerical.PhysicalModel", 4LL}};
     // The composition line is checked on its own below.
     const QStringList tail{"-mcg chem.eq", "-mcg thrm.eq", "-mcg trns.wilke", "-mcg vis.nasa"};
+    QTest::newRow("defaults") << mcg << tail;
     QTest::newRow("not the multi-component gas") << Settings{}
                                                  << QStringList{"<no section #         MCG          #>"};
     QTest::newRow("non-equilibrium Park90")
@@ -709,35 +754,10 @@ void TestSolverInputFile::emptyComponentList()
         QVERIFY2(!line.contains("composition"), qPrintable(line));
 }
 
-void TestSolverInputFile::prunedValueLists()
+void TestSolverInputFile::prunedValues()
 {
-    // The window state: the Nubra module removes fluxes 4, 6, 11 and the
-    // Gupta transport and equilibrium models from the offered values; a
-    // stored value among them is written as the list's first value.
-    CSolver solver;
-    registeredNewCase(solver);
-    apply(solver, Settings{{"Numerical.PhysicalModel", 4LL}, {"Numerical.ConvectionFlux", 4LL},
-                           {"Vyre.TransportModel", 3LL}, {"Vyre.ChemicalKinetics", 1LL},
-                           {"Vyre.ChemicalEquillibrium", 3LL}});
-    const QString batch = write(solver, INPUT_FILE_SOLVER);
-    QVERIFY(batch.contains("-solve convrhs ausm.jcam13\n"));
-    QVERIFY(batch.contains("-mcg trns.gupta\n"));
-    QVERIFY(batch.contains("-mcg eqconst.gupta\n"));
-
-    const QVector<int> fluxes = getConvectionFluxValueList();
-    const QVector<int> transports = getTransportModelValueList();
-    const QVector<int> equilibria = getChemicalEquillibriumValueList();
-    for (int value : {4, 6, 11})
-        getConvectionFluxValueList().removeAll(value);
-    getTransportModelValueList().removeAll(3);
-    getChemicalEquillibriumValueList().removeAll(3);
-    const QString window = write(solver, INPUT_FILE_SOLVER);
-    getConvectionFluxValueList() = fluxes;
-    getTransportModelValueList() = transports;
-    getChemicalEquillibriumValueList() = equilibria;
-    QVERIFY(window.contains("-solve convrhs hllc.davis\n"));
-    QVERIFY(window.contains("-mcg trns.wilke\n"));
-    QVERIFY(window.contains("-mcg eqconst.arrhenius\n"));
+    // The batch state: no main window pruned the value lists.
+    prunedvaluecases::checkRow(false);
 }
 
 void TestSolverInputFile::steps_data()
