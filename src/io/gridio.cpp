@@ -188,6 +188,14 @@ int failLoad(const QString& path, const QString& reason, int result, DebugLevel_
     return result;
 }
 
+void loadNoted(const QString& path, const QString& reason)
+{
+    Debugger()->Debug(QStringLiteral("Grid from %1 loaded with a difference: %2").arg(path, reason), DebugLevelLow,
+                      false, false);
+    std::lock_guard<std::mutex> lock(loadFailureMutex());
+    loadFailures().insert(path, reason);
+}
+
 void loadSucceeded(const QString& path)
 {
     std::lock_guard<std::mutex> lock(loadFailureMutex());
