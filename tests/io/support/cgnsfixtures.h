@@ -63,13 +63,16 @@ struct SElementSection
     QVector<int> connectivity;
 };
 
-// A boundary condition over the element numbers first..last.
+// A boundary condition over the element numbers first..last, or over the
+// listed ids when 'points' is not empty (a PointList).
 struct SBoundary
 {
     QByteArray name;
     int first = 0;
     int last = 0;
     bool atVertices = false;  // written at Vertex instead of FaceCenter
+    QVector<int> points = {};
+    bool atEdges = false;     // written at EdgeCenter (the boundaries of a 2D zone)
 };
 
 struct SMeshZone
@@ -86,6 +89,22 @@ struct SMeshZone
 
 // One base "Base" holding the zones in order.
 bool writeMesh(const QString& path, const QVector<SMeshZone>& zones);
+
+// A base of a given cell dimension (physical dimension 3) and its zones.
+struct SMeshBase
+{
+    QByteArray name = "Base";
+    int cellDimension = 3;
+    QVector<SMeshZone> zones;
+};
+
+// The bases in order, each with its zones.
+bool writeMeshBases(const QString& path, const QVector<SMeshBase>& bases);
+
+// Shortens the stored connectivity of the section named 'section' of zone
+// 1 of base 1 to its first 'keep' entries, as a file cut short would hold
+// it.
+bool truncateConnectivity(const QString& path, const QByteArray& section, int keep);
 
 // A unit cube cut into n x n x n hexahedra: (n + 1)^3 vertices (x fastest,
 // then y, then z, spaced 1 / n), shifted by 'shift' along x, with one HEXA_8
