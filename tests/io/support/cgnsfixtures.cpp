@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QTextStream>
+#include <QStringList>
 
 #include <cgns_io.h>
 #include <cgnslib.h>
@@ -314,6 +315,114 @@ SMeshZone cubeZone(int n, double shift, const QStringList& sides)
         mesh.boundaries.append({side.toUtf8(), next, next + n * n - 1, false});
         next += n * n;
     }
+    return mesh;
+}
+
+QVector<int> hexNodes(int cell)
+{
+    const SMeshZone cube = cubeZone(2, 0.0, {});
+    return cube.sections[0].connectivity.mid(cell * 8, 8);
+}
+
+QVector<int> mixedElement(int type, const QVector<int>& nodes)
+{
+    return QVector<int>{type} + nodes;
+}
+
+SMeshZone wellZone()
+{
+    const QStringList sideNames{"xmin", "xmax", "ymin", "ymax", "zmin", "top"};
+    SMeshZone cube = cubeZone(2, 0.0, sideNames);
+    SMeshZone mesh;
+    mesh.x = cube.x;
+    mesh.y = cube.y;
+    mesh.z = cube.z;
+    const int tet = CGNS_ENUMV(TETRA_4), pyr = CGNS_ENUMV(PYRA_5), pen = CGNS_ENUMV(PENTA_6),
+              hex = CGNS_ENUMV(HEXA_8), tri = CGNS_ENUMV(TRI_3), quad = CGNS_ENUMV(QUAD_4);
+    auto pick = [](const QVector<int>& nodes, std::initializer_list<int> at) {
+        QVector<int> picked;
+        for (int a : at)
+            picked << nodes[a];
+        return picked;
+    };
+    SElementSection first{"TetPyr", CGNS_ENUMV(MIXED), 4, {}};
+    first.connectivity << mixedElement(tet, pick(hexNodes(0), {0, 1, 3, 4}))
+                       << mixedElement(pyr, pick(hexNodes(1), {0, 1, 2, 3, 4}))
+                       << mixedElement(tet, pick(hexNodes(2), {0, 1, 3, 4}))
+                       << mixedElement(pyr, pick(hexNodes(3), {0, 1, 2, 3, 4}));
+    SElementSection second{"PenHex", CGNS_ENUMV(MIXED), 4, {}};
+    second.connectivity << mixedElement(pen, pick(hexNodes(4), {0, 1, 3, 4, 5, 7}))
+                        << mixedElement(hex, hexNodes(5))
+                        << mixedElement(pen, pick(hexNodes(6), {0, 1, 3, 4, 5, 7}))
+                        << mixedElement(hex, hexNodes(7));
+    mesh.sections << first << second;
+    // The cube's side quadrilaterals: five sides as triangles, the top as
+    // one MIXED section of two triangles and three quadrilaterals.
+    for (int side = 0; side < 6; ++side) {
+        const QVector<int>& quads = cube.sections[side + 1].connectivity;
+        if (side < 5) {
+            SElementSection faces{sideNames[side].toUtf8(), tri, 8, {}};
+            for (int q = 0; q < 4; ++q)
+                faces.connectivity << pick(quads.mid(q * 4, 4), {0, 1, 2}) << pick(quads.mid(q * 4, 4), {0, 2, 3});
+            mesh.sections << faces;
+        } else {
+            SElementSection faces{"top", CGNS_ENUMV(MIXED), 5, {}};
+            faces.connectivity << mixedElement(tri, pick(quads.mid(0, 4), {0, 1, 2}))
+                               << mixedElement(tri, pick(quads.mid(0, 4), {0, 2, 3}));
+            for (int q = 1; q < 4; ++q)
+                faces.connectivity << mixedElement(quad, quads.mid(q * 4, 4));
+            mesh.sections << faces;
+        }
+    }
+    // Vertices (1, 1, k) of the 3 x 3 x 3 lattice are 5, 14 and 23.
+    mesh.sections << SElementSection{"well", CGNS_ENUMV(BAR_2), 2, {5, 14, 14, 23}};
+    mesh.cells = 8;
+    return mesh;
+}
+
+SMeshZone planarZone(bool mixed)
+{
+    SMeshZone mesh;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            mesh.x << 0.5 * i;
+            mesh.y << 0.5 * j;
+            mesh.z << 0.0;
+        }
+    auto id = [](int i, int j) { return 1 + i + 3 * j; };
+    const int tri = CGNS_ENUMV(TRI_3), quad = CGNS_ENUMV(QUAD_4), bar = CGNS_ENUMV(BAR_2);
+    QVector<QVector<int>> triangles, quads;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const QVector<int> square{id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)};
+            if (j == 0) {
+                triangles << QVector<int>{square[0], square[1], square[2]} << QVector<int>{square[0], square[2], square[3]};
+            } else {
+                quads << square;
+            }
+        }
+    const QVector<int> bottom{id(0, 0), id(1, 0), id(1, 0), id(2, 0)};
+    const QVector<int> top{id(0, 2), id(1, 2), id(1, 2), id(2, 2)};
+    if (mixed) {
+        SElementSection faces{"Faces", CGNS_ENUMV(MIXED), 6, {}};
+        faces.connectivity << mixedElement(tri, triangles[0]) << mixedElement(quad, quads[0])
+                           << mixedElement(tri, triangles[1]) << mixedElement(tri, triangles[2])
+                           << mixedElement(quad, quads[1]) << mixedElement(tri, triangles[3]);
+        mesh.sections << faces << SElementSection{"bottom", bar, 2, bottom}
+                      << SElementSection{"top", CGNS_ENUMV(MIXED), 2,
+                                         mixedElement(bar, top.mid(0, 2)) + mixedElement(bar, top.mid(2, 2))};
+    } else {
+        SElementSection tris{"Tris", tri, 4, {}};
+        for (const auto& t : triangles)
+            tris.connectivity << t;
+        SElementSection squares{"Quads", quad, 2, {}};
+        for (const auto& q : quads)
+            squares.connectivity << q;
+        mesh.sections << tris << squares << SElementSection{"bottom", bar, 2, bottom}
+                      << SElementSection{"top", bar, 2, top};
+        mesh.boundaries = {{"bottom", 7, 8, false, {}, true}, {"top", 9, 10, false, {}, true}};
+    }
+    mesh.cells = 6;
     return mesh;
 }
 

@@ -113,6 +113,27 @@ bool truncateConnectivity(const QString& path, const QByteArray& section, int ke
 // also a BC of that name at FaceCenter.
 SMeshZone cubeZone(int n, double shift, const QStringList& sides);
 
+// The CGNS node numbers of hexahedron 'cell' (0 to 7) of cubeZone(2, ...).
+QVector<int> hexNodes(int cell);
+// One element of a MIXED list: its type code, then its nodes.
+QVector<int> mixedElement(int type, const QVector<int>& nodes);
+
+// A zone laid out as meshing programs write it through cgnslib: two MIXED
+// volume sections "TetPyr" (tetrahedra and pyramids) and "PenHex" (prisms
+// and hexahedra), five TRI_3 boundary sections (xmin, xmax, ymin, ymax,
+// zmin), a MIXED boundary section "top" of two triangles and three
+// quadrilaterals, and last a BAR_2 line section "well" (a well path). The 27
+// vertices and 8 volume elements come from cubeZone(2, 0.0, ...); no BC_t
+// nodes.
+SMeshZone wellZone();
+
+// A planar zone for a base of cell dimension 2: a 3 x 3 lattice of vertices
+// in z = 0 holding four triangles and two quadrilaterals, with the edges
+// y = 0 and y = 1 as BAR_2 boundaries "bottom" and "top". Typed: TRI_3 and
+// QUAD_4 sections and BCs at EdgeCenter; mixed: one MIXED face section and
+// the boundary sections after it (the top one MIXED).
+SMeshZone planarZone(bool mixed);
+
 // Tetrahedra (and the boundary triangles, grouped by gmsh's physical
 // surface names) of a mesh written by gmsh in the version 2 ASCII format.
 bool readGmshMesh(const QString& mshPath, SMeshZone& zone);
