@@ -16,6 +16,7 @@
 #include <QTextStream>
 #include <mutex>
 
+#include <cgns_io.h>
 #include <cgnslib.h>
 
 #include <algorithm>
@@ -163,6 +164,39 @@ bool readConnectivity(int file, int base, int zone, int section, int type, long 
     return cg_elements_read(file, base, zone, section, data.data(), nullptr) == CG_OK;
 }
 
+// The type code of a MIXED section's first element, read straight from the
+// stored list (the library's partial reads walk the whole list); -1 when it
+// cannot be read.
+int firstMixedCode(int file, int base, int zone, const SSectionHeader& header)
+{
+    int cgio = 0;
+    double root = 0;
+    char baseName[64] = {0};
+    int cellDimension = 0;
+    int physicalDimension = 0;
+    char zoneName[64] = {0};
+    cgsize_t size[9] = {0};
+    if (cg_get_cgio(file, &cgio) != CG_OK || cg_root_id(file, &root) != CG_OK
+        || cg_base_read(file, base, baseName, &cellDimension, &physicalDimension) != CG_OK
+        || cg_zone_read(file, base, zone, zoneName, size) != CG_OK)
+        return -1;
+    const QByteArray path = QByteArray("/") + QByteArray(baseName) + "/" + QByteArray(zoneName) + "/"
+                            + header.name.toUtf8() + "/ElementConnectivity";
+    double node = 0;
+    if (cgio_get_node_id(cgio, root, path.constData(), &node) != CGIO_ERR_NONE)
+        return -1;
+    int dimensions = 0;
+    cgsize_t shape[12] = {0};
+    cgsize_t code = -1;
+    const cgsize_t one = 1;
+    if (cgio_get_dimensions(cgio, node, &dimensions, shape) != CGIO_ERR_NONE || dimensions != 1 || shape[0] < 1
+        || cgio_read_data_type(cgio, node, &one, &one, &one, "I4", 1, &one, &one, &one, &one, &code)
+               != CGIO_ERR_NONE)
+        code = -1;
+    cgio_release_id(cgio, node);
+    return int(code);
+}
+
 } // namespace
 
 namespace gridio {
@@ -211,6 +245,10 @@ bool cgnsSectionHoldsCells(int file, int base, int zone, int section, int cellDi
         return false;
     if (header.type != CGNS_ENUMV(MIXED))
         return cgnsElementDimension(header.type) == cellDimension;
+    // A cell section mostly starts with a cell: then its list need not be
+    // read. Otherwise the whole list is looked at.
+    if (cgnsElementDimension(firstMixedCode(file, base, zone, header)) == cellDimension)
+        return true;
     QVector<cgsize_t> data;
     if (!readConnectivity(file, base, zone, section, header.type, header.first, header.last, data))
         return false;

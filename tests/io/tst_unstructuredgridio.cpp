@@ -587,6 +587,12 @@ void TestUnstructuredGridIO::foreignLayoutsLoad()
     for (int count : expected.perType)
         cells += count;
     QCOMPARE(loaded.grid->getCellCount(), cells);
+    // VTK's CGNS reader sees the same vertices and cells.
+    REQUIRE_PYTHON_MODULES("vtk");
+    QString output;
+    QVERIFY2(runPython({QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_cgns_counts.py"), file}, output),
+             qPrintable(output));
+    QCOMPARE(output.trimmed(), QStringLiteral("%1 %2").arg(vertices).arg(cells));
 
     // The name queries agree with the loaded grid.
     QSet<QString> zoneNames;
