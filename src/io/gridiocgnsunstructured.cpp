@@ -597,10 +597,9 @@ struct SZoneReading
                                        .arg(nodes[bad])
                                        .arg(vertices));
     }
-    bool cellsOverflow(const CUnstructuredGrid* grid, const SSectionHeader& header) const
+    bool cellsOverflow(CUnstructuredGrid* grid, const SSectionHeader& header) const
     {
-        return failSection(header, QStringLiteral("more cells than the %1 the zone counts")
-                                       .arg(const_cast<CUnstructuredGrid*>(grid)->getCellCount()));
+        return failSection(header, QStringLiteral("more cells than the %1 the zone counts").arg(grid->getCellCount()));
     }
     QString sectionList(const QVector<SSectionHeader>& headers) const
     {
