@@ -161,9 +161,10 @@ function(orvel_tests folder)
       # The io tests open damaged CGNS files, and libcgns leaks inside its
       # tree reading when cg_open fails. Debian builds it without frame
       # pointers: only the slow unwinder sees the library's frames that
-      # lsan.supp names.
+      # lsan.supp names, and a stack deeper than the default 30 frames
+      # reaches cgi_read from inside HDF5 when a zone's BCs are read.
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT
-        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0:malloc_context_size=64")
     endif()
     if(ORVEL_TSAN)
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT

@@ -188,6 +188,14 @@ int failLoad(const QString& path, const QString& reason, int result, DebugLevel_
     return result;
 }
 
+void loadNoted(const QString& path, const QString& reason)
+{
+    Debugger()->Debug(QStringLiteral("Grid from %1 loaded with a difference: %2").arg(path, reason), DebugLevelLow,
+                      false, false);
+    std::lock_guard<std::mutex> lock(loadFailureMutex());
+    loadFailures().insert(path, reason);
+}
+
 void loadSucceeded(const QString& path)
 {
     std::lock_guard<std::mutex> lock(loadFailureMutex());
@@ -460,13 +468,9 @@ int CGridIO::loadUnstructuredGrid(IGrid* grid) const
     // A file that is gone or unreadable is a failed load, not an unsupported
     // kind: answering 5 would leave the grid pending and retried on every read.
     const QFileInfo info(path);
-    if (!info.exists() || !info.isReadable()) {
-        Debugger()->Debug(QStringLiteral("Failed to load grid from %1: file missing or unreadable").arg(path),
-                          DebugLevelLow, false, false);
-        return 3;
-    }
-    Debugger()->Debug(QStringLiteral("Not a supported unstructured grid: %1").arg(path), DebugLevelLow, false, false);
-    return 5;
+    if (!info.exists() || !info.isReadable())
+        return failLoad(path, QStringLiteral("file missing or unreadable"), 3);
+    return failLoad(path, QStringLiteral("Not a supported unstructured grid: %1").arg(path), 5);
 }
 
 QString CGridIO::getLoadFailure(const QString& path)

@@ -95,8 +95,9 @@ public:
                                           bool& ok) const;
     DVector3D loadStructuredGrid(const QString& path, long long block, const IVector3D& point, bool& ok) const;
 
-    // Why the last load of a grid from this path failed; empty when it did
-    // not fail (or never ran).
+    // Why the last load of a grid from this path failed, or why it loaded
+    // other cells than the file declares; empty after a clean load (or when
+    // none ran).
     static QString getLoadFailure(const QString& path);
 
     // Writes the grids as a multi-block 3D Plot3D grid (record markers and
@@ -150,6 +151,14 @@ public:
     // Unstructured grids. Load results: 0 loaded, 2 out of memory, 3 failed,
     // 5 not supported. Polygon tables map a boundary name to its polygons
     // (absolute 0-based vertex indices) and to how many it holds.
+    // The cells of a zone are the elements whose dimension is the cell
+    // dimension of its base (volumes in a 3D zone, faces in a 2D one), in
+    // file order; in the mixed layout the other sections are the boundary
+    // patches, in the typed layout the BC_t nodes name the faces. Cells,
+    // boundaries and vertices come from the same base. The readers' reason
+    // argument, when given, receives why a read failed (layout, section,
+    // expected and found counts, the library's text); a load keeps it for
+    // getLoadFailure, also when it read fewer cells than the zone declares.
     using PolygonTable = QHash<QString, QVector<QVector<long long>>>;
     using PolygonCountTable = QHash<QString, long long>;
     // A ".cgns" path or a FieldView layout listing the pieces of one case
@@ -161,15 +170,18 @@ public:
     int ReadVerticesAndCells(CUnstructuredGrid* grid, const QStringList& files, int base, int zone, int coordinates,
                              long long vertices, long long cells, double* x, double* y, double* z,
                              const QVector<Axis_e>& axes, PolygonTable& polygons,
-                             PolygonCountTable& polygonCounts) const;
+                             PolygonCountTable& polygonCounts, QString* reason = nullptr) const;
     int ReadVerticesCoordinates(int file, int coordinates, int base, int zone, long long first, long long last,
                                 long long offset, double* x, double* y, double* z, QVector<Axis_e> axes) const;
     bool ReadBCAndCellsTypedFormat(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int base, int zone,
-                                   long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const;
+                                   long long offset, PolygonCountTable& polygonCounts, int& cellIndex,
+                                   QString* reason = nullptr) const;
     bool ReadBCAndCellsMixedFormat(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int base, int zone,
-                                   long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const;
+                                   long long offset, PolygonCountTable& polygonCounts, int& cellIndex,
+                                   QString* reason = nullptr) const;
     bool ReadBCAndCells(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int base, int zone,
-                        long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const;
+                        long long offset, PolygonCountTable& polygonCounts, int& cellIndex,
+                        QString* reason = nullptr) const;
     int GetCoordinatesFromFile(QString path, int& coordinates, int base, int zone) const;
     // capacity: the values each array holds (a file that would run past it
     // fails the read); -1 leaves it unchecked.
@@ -181,7 +193,7 @@ public:
 
     // Names and values in unstructured CGNS files. The BC names of a typed
     // zone are its BC_t names, those of a mixed zone the names of its
-    // sections but the last (which holds the cells).
+    // sections that hold no cells (no element of the base's cell dimension).
     // Adds the BC names of every zone; a first look at the file also caches
     // its type, the counts of its zones and its case metadata (locks).
     void GetBCNamesForUnstructured(const QString& path, QSet<QString>& names) const;

@@ -1,6 +1,7 @@
 // CGridIO's boundary and zone names of unstructured CGNS files: BC_t names
-// of typed zones, section names of mixed zones, and the first look at a file
-// that caches its type, zone counts and case metadata on the way.
+// of typed zones, names of the sections that hold no cells in mixed zones,
+// and the first look at a file that caches its type, zone counts and case
+// metadata on the way.
 #include "io/gridio.h"
 
 #include "core/debugger.h"
@@ -59,11 +60,13 @@ int CGridIO::ReadBCNamesFromOpenFile(int file, QSet<QString>& names) const
                 }
             } else {
                 const int sections = GetSectionsAmount(file, b, z);
-                for (int s = 1; s < sections; ++s) {
+                const int cellDimension = cgnsCellDimension(file, b);
+                for (int s = 1; s <= sections; ++s) {
                     char name[64] = {0};
                     if (!ReadSection(file, b, z, s, name))
                         return 3;
-                    names.insert(QString::fromUtf8(name));
+                    if (!cgnsSectionHoldsCells(file, b, z, s, cellDimension))
+                        names.insert(QString::fromUtf8(name));
                 }
             }
         }
@@ -177,9 +180,10 @@ void CGridIO::GetBCNamesForUnstructuredZone(const QString& path, int zone, QSet<
             }
         } else {
             const int sections = GetSectionsAmount(file, b, zone);
-            for (int s = 1; s < sections; ++s) {
+            const int cellDimension = cgnsCellDimension(file, b);
+            for (int s = 1; s <= sections; ++s) {
                 char name[64] = {0};
-                if (ReadSection(file, b, zone, s, name))
+                if (ReadSection(file, b, zone, s, name) && !cgnsSectionHoldsCells(file, b, zone, s, cellDimension))
                     names.insert(QString::fromUtf8(name));
             }
         }

@@ -16,9 +16,11 @@
 #include <QTextStream>
 #include <mutex>
 
+#include <cgns_io.h>
 #include <cgnslib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -28,31 +30,241 @@ using namespace gridio;
 
 namespace {
 
-bool isVolumeElement(CGNS_ENUMT(ElementType_t) type)
+const char* kPolygonFailure = "Failure on reading polygons";
+
+void printPolyhedralMessage()
 {
-    return type == CGNS_ENUMV(TETRA_4) || type == CGNS_ENUMV(PYRA_5) || type == CGNS_ENUMV(PENTA_6)
-        || type == CGNS_ENUMV(HEXA_8);
+    std::printf("Polyhedral elements (NGON/NFACE) are unsupported CGNS elements types\n");
+    std::fflush(stdout);
 }
 
-// Adds the elements of the zone's volume sections to cells; false when a
-// section header cannot be read.
-bool addVolumeCells(int file, int base, int zone, int sections, long long& cells)
+bool isPolyhedral(int type)
 {
+    return type == CGNS_ENUMV(NGON_n) || type == CGNS_ENUMV(NFACE_n);
+}
+
+// The element types the grid has a cell shape for (one per dimension and
+// shape, linear only).
+bool isLinearShape(int type)
+{
+    switch (type) {
+    case CGNS_ENUMV(NODE):
+    case CGNS_ENUMV(BAR_2):
+    case CGNS_ENUMV(TRI_3):
+    case CGNS_ENUMV(QUAD_4):
+    case CGNS_ENUMV(TETRA_4):
+    case CGNS_ENUMV(PYRA_5):
+    case CGNS_ENUMV(PENTA_6):
+    case CGNS_ENUMV(HEXA_8):
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Elements of this type become cells of a zone of this cell dimension.
+bool isCellType(int type, int cellDimension)
+{
+    return isLinearShape(type) && gridio::cgnsElementDimension(type) == cellDimension;
+}
+
+// Nodes per element of a fixed-size element type code; 0 for a code that is
+// out of range or has no fixed size (MIXED, polyhedra).
+int nodesPerElement(cgsize_t code)
+{
+    if (code <= CGNS_ENUMV(ElementTypeUserDefined) || code >= NofValidElementTypes || code == CGNS_ENUMV(MIXED)
+        || isPolyhedral(int(code)))
+        return 0;
+    int npe = 0;
+    if (cg_npe(CGNS_ENUMT(ElementType_t)(code), &npe) != CG_OK || npe <= 0)
+        return 0;
+    return npe;
+}
+
+QString typeName(int type)
+{
+    if (type < 0 || type >= NofValidElementTypes)
+        return QStringLiteral("type %1").arg(type);
+    return QString::fromLatin1(cg_ElementTypeName(CGNS_ENUMT(ElementType_t)(type)));
+}
+
+// One element section's header.
+struct SSectionHeader
+{
+    int index = 0;
+    QString name;
+    int type = 0;
+    long long first = 0;
+    long long last = 0;
+
+    long long elements() const { return last - first + 1; }
+    // "section 3 "Cells" (MIXED, elements 1-5)"
+    QString text() const
+    {
+        return QStringLiteral("section %1 \"%2\" (%3, elements %4-%5)")
+            .arg(index)
+            .arg(name, typeName(type))
+            .arg(first)
+            .arg(last);
+    }
+};
+
+bool readSectionHeader(int file, int base, int zone, int section, SSectionHeader& header)
+{
+    char name[64] = {0};
+    CGNS_ENUMT(ElementType_t) type;
+    cgsize_t first = 0;
+    cgsize_t last = 0;
+    int boundary = 0;
+    int parent = 0;
+    if (cg_section_read(file, base, zone, section, name, &type, &first, &last, &boundary, &parent) != CG_OK)
+        return false;
+    header.index = section;
+    header.name = QString::fromUtf8(name);
+    header.type = int(type);
+    header.first = first;
+    header.last = last;
+    return true;
+}
+
+// Adds the elements of the zone's cell sections (linear elements of the
+// base's cell dimension) to cells; false when a section header cannot be
+// read.
+bool addSectionCells(int file, int base, int zone, int sections, long long& cells)
+{
+    const int cellDimension = gridio::cgnsCellDimension(file, base);
     for (int s = 1; s <= sections; ++s) {
-        char name[64] = {0};
-        CGNS_ENUMT(ElementType_t) type;
-        cgsize_t first = 0;
-        cgsize_t last = 0;
-        int boundary = 0;
-        int parent = 0;
-        if (cg_section_read(file, base, zone, s, name, &type, &first, &last, &boundary, &parent) != CG_OK)
+        SSectionHeader header;
+        if (!readSectionHeader(file, base, zone, s, header))
             return false;
-        if (isVolumeElement(type))
-            cells += (long long)last - (long long)first + 1;
+        if (isCellType(header.type, cellDimension))
+            cells += header.elements();
     }
     return true;
 }
+
+// Connectivity of one section as stored: fixed-size sections through
+// cg_elements_read, MIXED ones (type code before each element's nodes)
+// through cg_poly_elements_read. False when the read fails.
+bool readConnectivity(int file, int base, int zone, int section, int type, long long first, long long last,
+                      QVector<cgsize_t>& data)
+{
+    cgsize_t size = 0;
+    if (cg_ElementDataSize(file, base, zone, section, &size) != CG_OK || size < 0)
+        return false;
+    data.resize(int(size));
+    if (size == 0)
+        return true;
+    if (type == CGNS_ENUMV(MIXED) || isPolyhedral(type)) {
+        if (last < first || last - first + 2 > std::numeric_limits<int>::max())
+            return false;
+        QVector<cgsize_t> offsets(int(last - first + 2));
+        return cg_poly_elements_read(file, base, zone, section, data.data(), offsets.data(), nullptr) == CG_OK;
+    }
+    return cg_elements_read(file, base, zone, section, data.data(), nullptr) == CG_OK;
+}
+
+// The type code of a MIXED section's first element, read straight from the
+// stored list (the library's partial reads walk the whole list); -1 when it
+// cannot be read.
+int firstMixedCode(int file, int base, int zone, const SSectionHeader& header)
+{
+    int cgio = 0;
+    double root = 0;
+    char baseName[64] = {0};
+    int cellDimension = 0;
+    int physicalDimension = 0;
+    char zoneName[64] = {0};
+    cgsize_t size[9] = {0};
+    if (cg_get_cgio(file, &cgio) != CG_OK || cg_root_id(file, &root) != CG_OK
+        || cg_base_read(file, base, baseName, &cellDimension, &physicalDimension) != CG_OK
+        || cg_zone_read(file, base, zone, zoneName, size) != CG_OK)
+        return -1;
+    const QByteArray path = QByteArray("/") + QByteArray(baseName) + "/" + QByteArray(zoneName) + "/"
+                            + header.name.toUtf8() + "/ElementConnectivity";
+    double node = 0;
+    if (cgio_get_node_id(cgio, root, path.constData(), &node) != CGIO_ERR_NONE)
+        return -1;
+    int dimensions = 0;
+    cgsize_t shape[12] = {0};
+    cgsize_t code = -1;
+    const cgsize_t one = 1;
+    if (cgio_get_dimensions(cgio, node, &dimensions, shape) != CGIO_ERR_NONE || dimensions != 1 || shape[0] < 1
+        || cgio_read_data_type(cgio, node, &one, &one, &one, "I4", 1, &one, &one, &one, &one, &code)
+               != CGIO_ERR_NONE)
+        code = -1;
+    cgio_release_id(cgio, node);
+    return int(code);
+}
+
 } // namespace
+
+namespace gridio {
+
+int cgnsElementDimension(int code)
+{
+    static const std::array<signed char, NofValidElementTypes> table = [] {
+        std::array<signed char, NofValidElementTypes> dimensions;
+        dimensions.fill(-1);
+        for (int c = 0; c < NofValidElementTypes; ++c) {
+            const QByteArray name(cg_ElementTypeName(CGNS_ENUMT(ElementType_t)(c)));
+            if (c == CGNS_ENUMV(NGON_n))
+                dimensions[size_t(c)] = 2;
+            else if (c == CGNS_ENUMV(NFACE_n))
+                dimensions[size_t(c)] = 3;
+            else if (name.startsWith("NODE"))
+                dimensions[size_t(c)] = 0;
+            else if (name.startsWith("BAR_"))
+                dimensions[size_t(c)] = 1;
+            else if (name.startsWith("TRI_") || name.startsWith("QUAD_"))
+                dimensions[size_t(c)] = 2;
+            else if (name.startsWith("TETRA_") || name.startsWith("PYRA_") || name.startsWith("PENTA_")
+                     || name.startsWith("HEXA_"))
+                dimensions[size_t(c)] = 3;
+        }
+        return dimensions;
+    }();
+    return code >= 0 && code < NofValidElementTypes ? table[size_t(code)] : -1;
+}
+
+int cgnsCellDimension(int file, int base)
+{
+    char name[64] = {0};
+    int cellDimension = 0;
+    int physicalDimension = 0;
+    if (cg_base_read(file, base, name, &cellDimension, &physicalDimension) != CG_OK || cellDimension < 1
+        || cellDimension > 3)
+        return 3;
+    return cellDimension;
+}
+
+bool cgnsSectionHoldsCells(int file, int base, int zone, int section, int cellDimension)
+{
+    SSectionHeader header;
+    if (!readSectionHeader(file, base, zone, section, header))
+        return false;
+    if (header.type != CGNS_ENUMV(MIXED))
+        return cgnsElementDimension(header.type) == cellDimension;
+    // A cell section mostly starts with a cell: then its list need not be
+    // read. Otherwise the whole list is looked at.
+    if (cgnsElementDimension(firstMixedCode(file, base, zone, header)) == cellDimension)
+        return true;
+    QVector<cgsize_t> data;
+    if (!readConnectivity(file, base, zone, section, header.type, header.first, header.last, data))
+        return false;
+    int walk = 0;
+    while (walk < data.size()) {
+        const int npe = nodesPerElement(data[walk]);
+        if (npe <= 0)
+            return false;
+        if (cgnsElementDimension(int(data[walk])) == cellDimension)
+            return true;
+        walk += npe + 1;
+    }
+    return false;
+}
+
+} // namespace gridio
 
 bool IsCGNSFile(const QString& path)
 {
@@ -145,7 +357,7 @@ bool CGridIO::ReadZoneCountsFromOpenFile(int file, int base, int zone, long long
     int count = 0;
     coordinates = GetCoordinatesAmount(file, base, zone, &count) ? count : -1;
     if (isTypedFormatReader(file, base, zone))
-        return addVolumeCells(file, base, zone, GetSectionsAmount(file, base, zone), cells);
+        return addSectionCells(file, base, zone, GetSectionsAmount(file, base, zone), cells);
     cells = size[1];
     return true;
 }
@@ -229,7 +441,7 @@ int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, QStringL
         }
         vertices += size[0];
         if (isTypedFormatReader(file.id(), base, zone)) {
-            if (!addVolumeCells(file.id(), base, zone, GetSectionsAmount(file.id(), base, zone), cells))
+            if (!addSectionCells(file.id(), base, zone, GetSectionsAmount(file.id(), base, zone), cells))
                 return 3;
         } else {
             cells += size[1];
@@ -247,32 +459,6 @@ int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, QStringL
 
 namespace {
 
-const char* kPolygonFailure = "Failure on reading polygons";
-
-void printPolyhedralMessage()
-{
-    std::printf("Polyhedral elements (NGON/NFACE) are unsupported CGNS elements types\n");
-    std::fflush(stdout);
-}
-
-bool isPolyhedral(int type)
-{
-    return type == CGNS_ENUMV(NGON_n) || type == CGNS_ENUMV(NFACE_n);
-}
-
-// Nodes per element of a fixed-size element type code; 0 for a code that is
-// out of range or has no fixed size (MIXED, polyhedra).
-int nodesPerElement(cgsize_t code)
-{
-    if (code <= CGNS_ENUMV(ElementTypeUserDefined) || code > CGNS_ENUMV(PENTA_66) || code == CGNS_ENUMV(MIXED)
-        || isPolyhedral(int(code)))
-        return 0;
-    int npe = 0;
-    if (cg_npe(CGNS_ENUMT(ElementType_t)(code), &npe) != CG_OK || npe <= 0)
-        return 0;
-    return npe;
-}
-
 long long zoneVertexCount(int file, int base, int zone)
 {
     char name[64] = {0};
@@ -282,31 +468,13 @@ long long zoneVertexCount(int file, int base, int zone)
     return size[0];
 }
 
-// Connectivity of one section as stored: fixed-size sections through
-// cg_elements_read, MIXED ones (type code before each element's nodes)
-// through cg_poly_elements_read. Empty when the read fails.
-bool readConnectivity(int file, int base, int zone, int section, CGNS_ENUMT(ElementType_t) type, cgsize_t first,
-                      cgsize_t last, QVector<cgsize_t>& data)
-{
-    cgsize_t size = 0;
-    if (cg_ElementDataSize(file, base, zone, section, &size) != CG_OK || size < 0)
-        return false;
-    data.resize(int(size));
-    if (size == 0)
-        return true;
-    if (type == CGNS_ENUMV(MIXED) || isPolyhedral(type)) {
-        QVector<cgsize_t> offsets(int(last - first + 2));
-        return cg_poly_elements_read(file, base, zone, section, data.data(), offsets.data(), nullptr) == CG_OK;
-    }
-    return cg_elements_read(file, base, zone, section, data.data(), nullptr) == CG_OK;
-}
-
-bool indicesInRange(const cgsize_t* nodes, int count, long long vertices)
+// Index of the first node id outside 1..vertices; -1 when all fit.
+int nodeOutOfRange(const cgsize_t* nodes, int count, long long vertices)
 {
     for (int i = 0; i < count; ++i)
         if (nodes[i] < 1 || nodes[i] > vertices)
-            return false;
-    return true;
+            return i;
+    return -1;
 }
 
 void appendPolygon(CGridIO::PolygonTable& polygons, CGridIO::PolygonCountTable& counts, const QString& name,
@@ -336,37 +504,134 @@ bool addCell(CUnstructuredGrid* grid, int& cellIndex, qint64* nodes, int npe, in
     return true;
 }
 
+QString vertexOverflowText(const QString& path, long long declared, long long offset, long long allocated)
+{
+    return QStringLiteral("CGNS vertex overflow in %1: zone declares %2 vertices at offset %3, but only %4 "
+                          "were allocated")
+        .arg(path)
+        .arg(declared)
+        .arg(offset)
+        .arg(allocated);
+}
+
 void logVertexOverflow(const QString& path, long long declared, long long offset, long long allocated)
 {
-    Debugger()->Debug(QStringLiteral("CGNS vertex overflow in %1: zone declares %2 vertices at offset %3, but only %4 "
-                                     "were allocated")
-                          .arg(path)
-                          .arg(declared)
-                          .arg(offset)
-                          .arg(allocated),
-                      DebugLevelHigh, false, false);
+    Debugger()->Debug(vertexOverflowText(path, declared, offset, allocated), DebugLevelHigh, false, false);
+}
+
+void setReason(QString* reason, const QString& text)
+{
+    if (reason && reason->isEmpty())
+        *reason = text;
 }
 
 // Reads one piece's vertex coordinates from an open file into the arrays at
-// 'offset', never past 'capacity'; 0, or the load result of the failure.
+// 'offset', never past 'capacity'; 0, or the load result of the failure
+// with its reason.
 int readPieceCoordinates(const CGridIO& io, int file, const QString& path, int base, int zone, int coordinates,
                          long long offset, long long capacity, double* x, double* y, double* z,
-                         const QVector<Axis_e>& axes, long long& n)
+                         const QVector<Axis_e>& axes, long long& n, QString* reason = nullptr)
 {
     n = zoneVertexCount(file, base, zone);
-    if (n < 0)
+    if (n < 0) {
+        setReason(reason, QStringLiteral("base %1 zone %2 of %3 cannot be read: %4")
+                              .arg(base)
+                              .arg(zone)
+                              .arg(path, cgnsError()));
         return 3;
+    }
     if (offset + n > capacity) {
         logVertexOverflow(path, n, offset, capacity);
+        setReason(reason, vertexOverflowText(path, n, offset, capacity));
         return 3;
     }
     const int read = io.ReadVerticesCoordinates(file, coordinates, base, zone, 1, n, offset, x, y, z, axes);
     if (read != 0) {
-        Debugger()->Debug(QStringLiteral("failed to read vertices coordinates from CGNS file: %1").arg(cgnsError()),
+        const QString error = cgnsError();
+        Debugger()->Debug(QStringLiteral("failed to read vertices coordinates from CGNS file: %1").arg(error),
                           DebugLevelHigh, false, false);
+        setReason(reason, QStringLiteral("the coordinates of base %1 zone %2 of %3 are not all double-precision "
+                                         "CoordinateX/Y/Z arrays that can be read: %4")
+                              .arg(base)
+                              .arg(zone)
+                              .arg(path, error));
         return read;
     }
     return 0;
+}
+
+// What the readers of one zone share: where they are, for the reasons they
+// give, and the zone's vertex count and cell dimension.
+struct SZoneReading
+{
+    const char* layout = "";
+    int base = 0;
+    int zone = 0;
+    long long vertices = 0;
+    int cellDimension = 3;
+    QString* reason = nullptr;
+
+    // Sets the reason (the first one given stays) and answers false.
+    bool fail(const QString& text) const
+    {
+        setReason(reason, QStringLiteral("%1, base %2 zone %3: %4").arg(QLatin1String(layout)).arg(base).arg(zone).arg(text));
+        return false;
+    }
+    bool failSection(const SSectionHeader& header, const QString& text) const
+    {
+        return fail(header.text() + QStringLiteral(": ") + text);
+    }
+    bool failRead(const SSectionHeader& header) const
+    {
+        qDebug() << kPolygonFailure;
+        return failSection(header, QStringLiteral("its connectivity cannot be read (%1)").arg(cgnsError()));
+    }
+    // Checks the nodes of element 'element' (from 0) of a section.
+    bool nodesFit(const SSectionHeader& header, long long element, const cgsize_t* nodes, int count) const
+    {
+        const int bad = nodeOutOfRange(nodes, count, vertices);
+        if (bad < 0)
+            return true;
+        return failSection(header, QStringLiteral("element %1 has node id %2 outside 1..%3")
+                                       .arg(header.first + element)
+                                       .arg(nodes[bad])
+                                       .arg(vertices));
+    }
+    bool cellsOverflow(CUnstructuredGrid* grid, const SSectionHeader& header) const
+    {
+        return failSection(header, QStringLiteral("more cells than the %1 the zone counts").arg(grid->getCellCount()));
+    }
+    QString sectionList(const QVector<SSectionHeader>& headers) const
+    {
+        QStringList parts;
+        for (const SSectionHeader& header : headers)
+            parts << QStringLiteral("%1 %2").arg(header.name, typeName(header.type));
+        return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
+    }
+    bool noCells(const QVector<SSectionHeader>& headers) const
+    {
+        return fail(QStringLiteral("no section holds elements of the zone's cell dimension %1 that can be read "
+                                   "as cells (sections: %2)")
+                        .arg(cellDimension)
+                        .arg(sectionList(headers)));
+    }
+};
+
+bool readZoneHeaders(const SZoneReading& at, int file, QVector<SSectionHeader>& headers)
+{
+    int sections = 0;
+    if (cg_nsections(file, at.base, at.zone, &sections) != CG_OK)
+        sections = 0;
+    for (int s = 1; s <= sections; ++s) {
+        SSectionHeader header;
+        if (!readSectionHeader(file, at.base, at.zone, s, header))
+            return at.fail(QStringLiteral("the header of section %1 of %2 cannot be read (%3)")
+                               .arg(s)
+                               .arg(sections)
+                               .arg(cgnsError()));
+        headers.append(header);
+    }
+    return true;
 }
 
 } // namespace
@@ -377,28 +642,28 @@ int CGridIO::LoadUnstructuredCGNS(CUnstructuredGrid* grid) const
     const QString path = grid->getFileName();
     const QStringList files = path.endsWith(QLatin1String(".cgns")) ? QStringList{path}
                                                                      : ReadFilesUtils::readFvlayout(path);
-    if (files.isEmpty()) {
-        Debugger()->Debug(QStringLiteral("No CGNS files listed by %1").arg(path), DebugLevelLow, false, false);
-        return 3;
-    }
+    if (files.isEmpty())
+        return failLoad(path, QStringLiteral("No CGNS files listed by %1").arg(path), 3);
     const int zone = std::max<qint64>(grid->getBlockIndex(), 1);
     const int base = 1;
     long long vertices = 0;
     long long cells = 0;
     int coordinates = 0;
     const int counted = GetTotalNodesAmount(vertices, cells, coordinates, files, base, zone);
+    if (counted == 5)
+        return failLoad(path, QStringLiteral("zone %1 of %2 has fewer than three coordinate arrays")
+                                  .arg(zone)
+                                  .arg(files.first()),
+                        5);
     if (counted != 0)
-        return counted;
-    if (cells > std::numeric_limits<qint32>::max() || cells < 0) {
-        Debugger()->Debug(QStringLiteral("Too many cells in %1: %2").arg(path).arg(cells), DebugLevelHigh, false,
-                          false);
-        return 3;
-    }
-    if (!grid->allocateMemory(vertices)) {
-        Debugger()->Debug(QStringLiteral("failed to assign memory of %1").arg(vertices), DebugLevelHigh, false,
-                          false);
-        return 2;
-    }
+        return failLoad(path, QStringLiteral("the vertices and cells of zone %1 cannot be counted in %2 (%3)")
+                                  .arg(zone)
+                                  .arg(files.join(QStringLiteral(", ")), cgnsError()),
+                        counted);
+    if (cells > std::numeric_limits<qint32>::max() || cells < 0)
+        return failLoad(path, QStringLiteral("Too many cells in %1: %2").arg(path).arg(cells), 3);
+    if (!grid->allocateMemory(vertices))
+        return failLoad(path, QStringLiteral("failed to assign memory of %1").arg(vertices), 2, DebugLevelHigh);
     grid->setDimension(IVector3D(coordinates, 1, 1));
     double* x = grid->getDoubleVec(AXIS_X);
     double* y = grid->getDoubleVec(AXIS_Y);
@@ -407,17 +672,16 @@ int CGridIO::LoadUnstructuredCGNS(CUnstructuredGrid* grid) const
     grid->getBCNameList(false).clear();
     grid->getBCPolygonList(false).clear();
     grid->freeCellsConnectivity();
-    if (cells > 0 && !grid->allocateCellRecords(cells)) {
-        Debugger()->Debug(QStringLiteral("failed to assign memory of %1").arg(cells), DebugLevelHigh, false, false);
-        return 2;
-    }
+    if (cells > 0 && !grid->allocateCellRecords(cells))
+        return failLoad(path, QStringLiteral("failed to assign memory of %1").arg(cells), 2, DebugLevelHigh);
     grid->setCellCount(cells);
     PolygonTable polygons;
     PolygonCountTable polygonCounts;
+    QString reason;
     const int read = ReadVerticesAndCells(grid, files, base, zone, coordinates, vertices, cells, x, y, z, axes,
-                                          polygons, polygonCounts);
+                                          polygons, polygonCounts, &reason);
     if (read != 0)
-        return read;
+        return failLoad(path, reason.isEmpty() ? QStringLiteral("reading %1 failed").arg(path) : reason, read);
     QStringList names = polygons.keys();
     std::sort(names.begin(), names.end());
     QStringList& nameList = grid->getBCNameList(false);
@@ -426,13 +690,17 @@ int CGridIO::LoadUnstructuredCGNS(CUnstructuredGrid* grid) const
         nameList.append(name);
         polygonList.append(polygons.value(name));
     }
+    if (reason.isEmpty())
+        loadSucceeded(path);
+    else
+        loadNoted(path, reason);
     return 0;
 }
 
 int CGridIO::ReadVerticesAndCells(CUnstructuredGrid* grid, const QStringList& files, int base, int zone,
                                   int coordinates, long long vertices, long long cells, double* x, double* y,
                                   double* z, const QVector<Axis_e>& axes, PolygonTable& polygons,
-                                  PolygonCountTable& polygonCounts) const
+                                  PolygonCountTable& polygonCounts, QString* reason) const
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
     int cellIndex = 0;
@@ -441,23 +709,29 @@ int CGridIO::ReadVerticesAndCells(CUnstructuredGrid* grid, const QStringList& fi
         CCgnsFile file;
         if (!file.open(path)) {
             logOpenFailure(path, file.error());
+            setReason(reason, QStringLiteral("Failed to open for reading file: %1 (%2)").arg(path, file.error()));
             return 3;
         }
         float version = 0;
         if (cg_version(file.id(), &version) != CG_OK) {
-            Debugger()->Debug(QStringLiteral("failed to get CGNS version: %1").arg(cgnsError()), DebugLevelHigh,
-                              false, false);
+            const QString error = cgnsError();
+            Debugger()->Debug(QStringLiteral("failed to get CGNS version: %1").arg(error), DebugLevelHigh, false,
+                              false);
+            setReason(reason, QStringLiteral("failed to get CGNS version of %1: %2").arg(path, error));
             return 3;
         }
         long long n = 0;
         const int coordinatesRead = readPieceCoordinates(*this, file.id(), path, base, zone, coordinates, offset,
-                                                         vertices, x, y, z, axes, n);
+                                                         vertices, x, y, z, axes, n, reason);
         if (coordinatesRead != 0)
             return coordinatesRead;
-        if (!ReadBCAndCells(polygons, grid, file.id(), base, zone, offset, polygonCounts, cellIndex)) {
+        QString why;
+        if (!ReadBCAndCells(polygons, grid, file.id(), base, zone, offset, polygonCounts, cellIndex, &why)) {
             Debugger()->Debug(QStringLiteral("Failed reading bc from file: %1").arg(path), DebugLevelHigh, false,
                               false);
             logCgnsReason(path, cgnsError(), DebugLevelHigh);
+            setReason(reason, QStringLiteral("%1: %2")
+                                  .arg(path, why.isEmpty() ? QStringLiteral("Failed reading bc from file") : why));
             return 3;
         }
         if (!file.close())
@@ -473,6 +747,14 @@ int CGridIO::ReadVerticesAndCells(CUnstructuredGrid* grid, const QStringList& fi
                               .arg(offset)
                               .arg(cellIndex),
                           DebugLevelHigh, false, false);
+        setReason(reason, QStringLiteral("zone %1 of %2 counts %3 vertices and %4 cells, its files hold %5 "
+                                         "vertices and %6 cells of the zone's cell dimension")
+                              .arg(zone)
+                              .arg(files.join(QStringLiteral(", ")))
+                              .arg(vertices)
+                              .arg(cells)
+                              .arg(offset)
+                              .arg(cellIndex));
         if (cellIndex < cells)
             grid->setCellCount(cellIndex);
     }
@@ -513,249 +795,273 @@ int CGridIO::ReadVerticesCoordinates(int file, int coordinates, int base, int zo
 }
 
 bool CGridIO::ReadBCAndCells(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int base, int zone,
-                             long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const
+                             long long offset, PolygonCountTable& polygonCounts, int& cellIndex,
+                             QString* reason) const
 {
     if (isTypedFormatReader(file, base, zone))
-        return ReadBCAndCellsTypedFormat(polygons, grid, file, base, zone, offset, polygonCounts, cellIndex);
-    return ReadBCAndCellsMixedFormat(polygons, grid, file, base, zone, offset, polygonCounts, cellIndex);
+        return ReadBCAndCellsTypedFormat(polygons, grid, file, base, zone, offset, polygonCounts, cellIndex,
+                                         reason);
+    return ReadBCAndCellsMixedFormat(polygons, grid, file, base, zone, offset, polygonCounts, cellIndex, reason);
 }
 
-bool CGridIO::ReadBCAndCellsTypedFormat(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int, int zone,
-                                        long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const
+bool CGridIO::ReadBCAndCellsTypedFormat(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int base,
+                                        int zone, long long offset, PolygonCountTable& polygonCounts,
+                                        int& cellIndex, QString* reason) const
 {
-    int bases = 0;
-    if (cg_nbases(file, &bases) != CG_OK)
-        return false;
-    for (int b = 1; b <= bases; ++b) {
-        int zones = 0;
-        if (cg_nzones(file, b, &zones) != CG_OK)
+    // Only the base the vertices come from: cells and faces of another base
+    // would index vertices the grid does not hold.
+    SZoneReading at;
+    at.layout = "typed layout";
+    at.base = base;
+    at.reason = reason;
+    int zones = 0;
+    if (cg_nzones(file, base, &zones) != CG_OK) {
+        at.zone = zone;
+        return at.fail(QStringLiteral("the zones cannot be counted (%1)").arg(cgnsError()));
+    }
+    at.cellDimension = cgnsCellDimension(file, base);
+    for (int z = 1; z <= zones; ++z) {
+        if (zone >= 1 && z != zone)
+            continue;
+        at.zone = z;
+        at.vertices = zoneVertexCount(file, base, z);
+        if (at.vertices < 0)
+            return at.fail(QStringLiteral("the zone cannot be read (%1)").arg(cgnsError()));
+        QVector<SSectionHeader> headers;
+        if (!readZoneHeaders(at, file, headers))
             return false;
-        for (int z = 1; z <= zones; ++z) {
-            if (zone >= 1 && z != zone)
-                continue;
-            const long long vertices = zoneVertexCount(file, b, z);
-            if (vertices < 0)
-                return false;
-            int sections = 0;
-            if (cg_nsections(file, b, z, &sections) != CG_OK)
-                return false;
-            // Boundary faces: every face section overlapping a BC's element
-            // range belongs to that BC.
-            int bcs = 0;
-            if (cg_nbocos(file, b, z, &bcs) != CG_OK)
-                return false;
-            for (int bc = 1; bc <= bcs; ++bc) {
-                char bcName[64] = {0};
-                CGNS_ENUMT(BCType_t) bcType;
-                CGNS_ENUMT(PointSetType_t) pointSet;
-                cgsize_t points = 0;
-                int normalIndex[3] = {0};
-                cgsize_t normalSize = 0;
-                CGNS_ENUMT(DataType_t) normalType;
-                int datasets = 0;
-                if (cg_boco_info(file, b, z, bc, bcName, &bcType, &pointSet, &points, normalIndex, &normalSize,
-                                 &normalType, &datasets)
-                    != CG_OK)
-                    return false;
-                CGNS_ENUMT(GridLocation_t) location;
-                if (cg_boco_gridlocation_read(file, b, z, bc, &location) != CG_OK)
-                    return false;
-                if (location != CGNS_ENUMV(FaceCenter)) {
-                    qDebug() << "Check failed: FaceCenter != location. location=" << int(location) << "for BC"
-                             << bcName << "in zone" << z;
-                    return false;
-                }
-                if (pointSet != CGNS_ENUMV(PointRange) || points != 2) {
-                    qDebug() << "Check failed: PointRange check. ptset_type=" << int(pointSet)
-                             << "npnts=" << qlonglong(points) << "for BC" << bcName << "in zone" << z;
-                    return false;
-                }
-                cgsize_t range[2] = {0, 0};
-                if (cg_boco_read(file, b, z, bc, range, nullptr) != CG_OK)
-                    return false;
-                const QString name = QString::fromUtf8(bcName);
-                for (int s = 1; s <= sections; ++s) {
-                    char sectionName[64] = {0};
-                    CGNS_ENUMT(ElementType_t) type;
-                    cgsize_t first = 0;
-                    cgsize_t last = 0;
-                    int boundary = 0;
-                    int parent = 0;
-                    if (cg_section_read(file, b, z, s, sectionName, &type, &first, &last, &boundary, &parent)
-                        != CG_OK)
-                        return false;
-                    if (last < range[0] || first > range[1])
-                        continue;
-                    if (isPolyhedral(type)) {
-                        printPolyhedralMessage();
-                        continue;
-                    }
-                    if (type != CGNS_ENUMV(NODE) && type != CGNS_ENUMV(BAR_2) && type != CGNS_ENUMV(TRI_3)
-                        && type != CGNS_ENUMV(QUAD_4))
-                        continue;
-                    QVector<cgsize_t> data;
-                    if (!readConnectivity(file, b, z, s, type, first, last, data)) {
-                        qDebug() << kPolygonFailure;
-                        return false;
-                    }
-                    const int npe = nodesPerElement(type);
-                    const long long elements = (long long)last - first + 1;
-                    if (npe <= 0 || elements < 0 || elements * npe > data.size()
-                        || !indicesInRange(data.constData(), int(elements * npe), vertices))
-                        return false;
-                    for (long long e = 0; e < elements; ++e)
-                        appendPolygon(polygons, polygonCounts, name, data.constData() + e * npe, npe, offset);
-                }
+        // Boundary faces: every face section (elements below the cell
+        // dimension) overlapping a BC's element range belongs to that BC.
+        int bcs = 0;
+        if (cg_nbocos(file, base, z, &bcs) != CG_OK)
+            return at.fail(QStringLiteral("the boundary conditions cannot be counted (%1)").arg(cgnsError()));
+        for (int bc = 1; bc <= bcs; ++bc) {
+            char bcName[64] = {0};
+            CGNS_ENUMT(BCType_t) bcType;
+            CGNS_ENUMT(PointSetType_t) pointSet;
+            cgsize_t points = 0;
+            int normalIndex[3] = {0};
+            cgsize_t normalSize = 0;
+            CGNS_ENUMT(DataType_t) normalType;
+            int datasets = 0;
+            if (cg_boco_info(file, base, z, bc, bcName, &bcType, &pointSet, &points, normalIndex, &normalSize,
+                             &normalType, &datasets)
+                != CG_OK)
+                return at.fail(QStringLiteral("boundary condition %1 cannot be read (%2)").arg(bc).arg(cgnsError()));
+            const QString name = QString::fromUtf8(bcName);
+            CGNS_ENUMT(GridLocation_t) location;
+            if (cg_boco_gridlocation_read(file, base, z, bc, &location) != CG_OK)
+                return at.fail(QStringLiteral("the location of boundary condition \"%1\" cannot be read (%2)")
+                                   .arg(name, cgnsError()));
+            // A 2D zone's boundary elements are its edges.
+            const bool elementLocation = location == CGNS_ENUMV(FaceCenter)
+                                         || (at.cellDimension == 2 && location == CGNS_ENUMV(EdgeCenter));
+            if (!elementLocation) {
+                qDebug() << "Check failed: FaceCenter != location. location=" << int(location) << "for BC"
+                         << bcName << "in zone" << z;
+                return at.fail(QStringLiteral("boundary condition \"%1\" is located at %2; only boundary "
+                                              "conditions over face elements (FaceCenter) can be read")
+                                   .arg(name, QString::fromLatin1(cg_GridLocationName(location))));
             }
-            // Cells: the volume sections, read straight into one block.
-            long long total = 0;
-            for (int s = 1; s <= sections; ++s) {
-                cgsize_t size = 0;
-                if (cg_ElementDataSize(file, b, z, s, &size) != CG_OK || size < 0) {
-                    qDebug() << kPolygonFailure;
-                    return false;
-                }
-                total += size;
+            if (pointSet != CGNS_ENUMV(PointRange) || points != 2) {
+                qDebug() << "Check failed: PointRange check. ptset_type=" << int(pointSet)
+                         << "npnts=" << qlonglong(points) << "for BC" << bcName << "in zone" << z;
+                return at.fail(QStringLiteral("boundary condition \"%1\" is a %2 of %3 points; only an element "
+                                              "range (PointRange of 2 points) can be read")
+                                   .arg(name, QString::fromLatin1(cg_PointSetTypeName(pointSet)))
+                                   .arg(qlonglong(points)));
             }
-            qint64* block = total > 0 ? grid->allocateCellsConnectivityBlock(total) : nullptr;
-            if (total > 0 && !block)
-                return false;
-            long long pos = 0;
-            for (int s = 1; s <= sections; ++s) {
-                char sectionName[64] = {0};
-                CGNS_ENUMT(ElementType_t) type;
-                cgsize_t first = 0;
-                cgsize_t last = 0;
-                int boundary = 0;
-                int parent = 0;
-                if (cg_section_read(file, b, z, s, sectionName, &type, &first, &last, &boundary, &parent) != CG_OK)
-                    return false;
-                if (isPolyhedral(type)) {
+            cgsize_t range[2] = {0, 0};
+            if (cg_boco_read(file, base, z, bc, range, nullptr) != CG_OK)
+                return at.fail(QStringLiteral("the range of boundary condition \"%1\" cannot be read (%2)")
+                                   .arg(name, cgnsError()));
+            for (const SSectionHeader& header : headers) {
+                if (header.last < range[0] || header.first > range[1])
+                    continue;
+                if (isPolyhedral(header.type)) {
                     printPolyhedralMessage();
                     continue;
                 }
-                const bool volume = type == CGNS_ENUMV(TETRA_4) || type == CGNS_ENUMV(PYRA_5)
-                                    || type == CGNS_ENUMV(PENTA_6) || type == CGNS_ENUMV(HEXA_8);
-                if (!volume)
+                if (!isLinearShape(header.type) || cgnsElementDimension(header.type) >= at.cellDimension)
                     continue;
                 QVector<cgsize_t> data;
-                if (!readConnectivity(file, b, z, s, type, first, last, data)) {
-                    qDebug() << kPolygonFailure;
-                    return false;
-                }
-                const int npe = nodesPerElement(type);
-                const long long elements = (long long)last - first + 1;
-                if (npe <= 0 || elements < 0 || elements * npe > data.size() || pos + elements * npe > total
-                    || !indicesInRange(data.constData(), int(elements * npe), vertices))
-                    return false;
-                std::copy(data.constBegin(), data.constBegin() + elements * npe, block + pos);
+                if (!readConnectivity(file, base, z, header.index, header.type, header.first, header.last, data))
+                    return at.failRead(header);
+                const int npe = nodesPerElement(header.type);
+                const long long elements = header.elements();
+                if (npe <= 0 || elements < 0 || elements * npe > data.size())
+                    return at.failSection(header, QStringLiteral("%1 elements need %2 node ids, the file holds %3")
+                                                      .arg(elements)
+                                                      .arg(elements * npe)
+                                                      .arg(data.size()));
                 for (long long e = 0; e < elements; ++e)
-                    if (!addCell(grid, cellIndex, block + pos + e * npe, npe, type, offset))
+                    if (!at.nodesFit(header, e, data.constData() + e * npe, npe))
                         return false;
-                pos += elements * npe;
+                for (long long e = 0; e < elements; ++e)
+                    appendPolygon(polygons, polygonCounts, name, data.constData() + e * npe, npe, offset);
             }
+        }
+        // Cells: the linear sections of the cell dimension, read straight
+        // into one block.
+        long long total = 0;
+        for (const SSectionHeader& header : headers) {
+            if (!isCellType(header.type, at.cellDimension))
+                continue;
+            cgsize_t size = 0;
+            if (cg_ElementDataSize(file, base, z, header.index, &size) != CG_OK || size < 0)
+                return at.failRead(header);
+            total += size;
+        }
+        if (total == 0)
+            return at.noCells(headers);
+        qint64* block = grid->allocateCellsConnectivityBlock(total);
+        if (!block)
+            return at.fail(QStringLiteral("no memory for %1 node ids").arg(total));
+        long long pos = 0;
+        for (const SSectionHeader& header : headers) {
+            if (isPolyhedral(header.type)) {
+                printPolyhedralMessage();
+                continue;
+            }
+            if (!isCellType(header.type, at.cellDimension))
+                continue;
+            QVector<cgsize_t> data;
+            if (!readConnectivity(file, base, z, header.index, header.type, header.first, header.last, data))
+                return at.failRead(header);
+            const int npe = nodesPerElement(header.type);
+            const long long elements = header.elements();
+            if (npe <= 0 || elements < 0 || elements * npe > data.size() || pos + elements * npe > total)
+                return at.failSection(header, QStringLiteral("%1 elements need %2 node ids, the file holds %3")
+                                                  .arg(elements)
+                                                  .arg(elements * npe)
+                                                  .arg(data.size()));
+            for (long long e = 0; e < elements; ++e)
+                if (!at.nodesFit(header, e, data.constData() + e * npe, npe))
+                    return false;
+            std::copy(data.constBegin(), data.constBegin() + elements * npe, block + pos);
+            for (long long e = 0; e < elements; ++e)
+                if (!addCell(grid, cellIndex, block + pos + e * npe, npe, header.type, offset))
+                    return at.cellsOverflow(grid, header);
+            pos += elements * npe;
         }
     }
     return true;
 }
 
 bool CGridIO::ReadBCAndCellsMixedFormat(PolygonTable& polygons, CUnstructuredGrid* grid, int file, int base, int zone,
-                                        long long offset, PolygonCountTable& polygonCounts, int& cellIndex) const
+                                        long long offset, PolygonCountTable& polygonCounts, int& cellIndex,
+                                        QString* reason) const
 {
-    const long long vertices = zoneVertexCount(file, base, zone);
-    if (vertices < 0)
+    SZoneReading at;
+    at.layout = "mixed layout";
+    at.base = base;
+    at.zone = zone;
+    at.reason = reason;
+    at.vertices = zoneVertexCount(file, base, zone);
+    if (at.vertices < 0)
+        return at.fail(QStringLiteral("the zone cannot be read (%1)").arg(cgnsError()));
+    at.cellDimension = cgnsCellDimension(file, base);
+    QVector<SSectionHeader> headers;
+    if (!readZoneHeaders(at, file, headers))
         return false;
-    int sections = 0;
-    if (cg_nsections(file, base, zone, &sections) != CG_OK)
-        sections = 0;
-    // Boundary patches: every section before the last one.
-    for (int s = 1; s < sections; ++s) {
-        char sectionName[64] = {0};
-        CGNS_ENUMT(ElementType_t) type;
-        cgsize_t first = 0;
-        cgsize_t last = 0;
-        int boundary = 0;
-        int parent = 0;
-        if (cg_section_read(file, base, zone, s, sectionName, &type, &first, &last, &boundary, &parent) != CG_OK)
-            return false;
-        const QString name = QString::fromUtf8(sectionName);
-        polygons[name];
-        polygonCounts[name];
+
+    // Every section is read and checked once. Sections holding elements of
+    // the cell dimension keep their connectivity for the cells; the others
+    // are boundary patches named after their section.
+    struct SCellSection
+    {
+        SSectionHeader header;
         QVector<cgsize_t> data;
-        if (!readConnectivity(file, base, zone, s, type, first, last, data)) {
-            qDebug() << kPolygonFailure;
-            return false;
-        }
-        if (data.isEmpty())
-            continue;
-        if (type == CGNS_ENUMV(MIXED)) {
-            long long walk = 0;
-            while (walk < data.size()) {
-                const cgsize_t code = data[int(walk)];
-                if (isPolyhedral(int(code)))
-                    printPolyhedralMessage();
-                const int npe = nodesPerElement(code);
-                if (npe <= 0 || walk + 1 + npe > data.size()
-                    || !indicesInRange(data.constData() + walk + 1, npe, vertices)) {
-                    qDebug() << "Bad element in boundary section" << name << "at" << walk;
-                    return false;
-                }
-                appendPolygon(polygons, polygonCounts, name, data.constData() + walk + 1, npe, offset);
-                walk += npe + 1;
-            }
-        } else {
-            const int npe = nodesPerElement(type);
-            if (npe <= 0 || data.size() % npe != 0 || !indicesInRange(data.constData(), data.size(), vertices))
-                return false;
-            for (int e = 0; e < data.size(); e += npe)
-                appendPolygon(polygons, polygonCounts, name, data.constData() + e, npe, offset);
-        }
-    }
-    // Cells: the last section, a MIXED list (type code before each element).
-    const int cellSection = sections < 2 ? 1 : sections;
-    char sectionName[64] = {0};
-    CGNS_ENUMT(ElementType_t) type;
-    cgsize_t first = 0;
-    cgsize_t last = 0;
-    int boundary = 0;
-    int parent = 0;
-    if (cg_section_read(file, base, zone, cellSection, sectionName, &type, &first, &last, &boundary, &parent)
-        != CG_OK)
-        return false;
-    QVector<cgsize_t> data;
-    if (!readConnectivity(file, base, zone, cellSection, type, first, last, data)) {
-        qDebug() << kPolygonFailure;
-        return false;
-    }
-    if (data.isEmpty())
-        return true;
-    qint64* block = grid->allocateCellsConnectivityBlock(data.size());
-    if (!block)
-        return false;
-    std::copy(data.constBegin(), data.constEnd(), block);
-    const bool mixed = type == CGNS_ENUMV(MIXED);
-    const int fixedNpe = mixed ? 0 : nodesPerElement(type);
-    long long walk = 0;
-    while (walk < data.size()) {
-        if (cellIndex >= grid->getCellCount()) {
-            Debugger()->Debug(QStringLiteral("CGNS cell overflow: cell %1 exceeds the %2 cells allocated")
-                                  .arg(cellIndex)
-                                  .arg(grid->getCellCount()),
-                              DebugLevelHigh, false, false);
-            return false;
-        }
-        const int code = mixed ? int(data[int(walk)]) : int(type);
-        if (isPolyhedral(code))
+    };
+    QVector<SCellSection> cellSections;
+    long long cellData = 0;
+    for (const SSectionHeader& header : headers) {
+        QVector<cgsize_t> data;
+        if (!readConnectivity(file, base, zone, header.index, header.type, header.first, header.last, data))
+            return at.failRead(header);
+        const bool mixed = header.type == CGNS_ENUMV(MIXED);
+        if (!mixed && isPolyhedral(header.type))
             printPolyhedralMessage();
-        const int npe = mixed ? nodesPerElement(code) : fixedNpe;
-        const long long start = walk + (mixed ? 1 : 0);
-        if (npe <= 0 || start + npe > data.size() || !indicesInRange(data.constData() + start, npe, vertices)) {
-            Debugger()->Debug(QStringLiteral("CGNS bad element at position %1 of section %2").arg(walk).arg(cellSection),
-                              DebugLevelHigh, false, false);
-            return false;
+        const int fixedNpe = mixed ? 0 : nodesPerElement(header.type);
+        if (!mixed && !data.isEmpty() && fixedNpe <= 0)
+            return at.failSection(header, QStringLiteral("elements of this type cannot be read"));
+        if (!mixed && data.size() % std::max(fixedNpe, 1) != 0)
+            return at.failSection(header, QStringLiteral("%1 node ids are no whole number of %2-node elements")
+                                              .arg(data.size())
+                                              .arg(fixedNpe));
+        // Walk the elements: each must have a known size, lie inside the
+        // list and name existing vertices.
+        bool holdsCells = false;
+        long long element = 0;
+        for (int walk = 0; walk < data.size(); ++element) {
+            const int code = mixed ? int(data[walk]) : header.type;
+            if (isPolyhedral(code))
+                printPolyhedralMessage();
+            const int npe = mixed ? nodesPerElement(code) : fixedNpe;
+            const int start = walk + (mixed ? 1 : 0);
+            if (npe <= 0)
+                return at.failSection(header, QStringLiteral("element %1 has the type code %2, which has no fixed "
+                                                             "node count")
+                                                  .arg(header.first + element)
+                                                  .arg(code));
+            if (start + npe > data.size())
+                return at.failSection(header, QStringLiteral("element %1 (%2) needs %3 node ids, the file holds %4 "
+                                                             "after it: the section is cut short")
+                                                  .arg(header.first + element)
+                                                  .arg(typeName(code))
+                                                  .arg(npe)
+                                                  .arg(data.size() - start));
+            if (!at.nodesFit(header, element, data.constData() + start, npe))
+                return false;
+            holdsCells = holdsCells || cgnsElementDimension(code) == at.cellDimension;
+            walk = start + npe;
         }
-        addCell(grid, cellIndex, block + start, npe, code, offset);
-        walk = start + npe;
+        if (holdsCells) {
+            cellData += data.size();
+            cellSections.append({header, data});
+            continue;
+        }
+        polygons[header.name];
+        polygonCounts[header.name];
+        for (int walk = 0; walk < data.size();) {
+            const int start = walk + (mixed ? 1 : 0);
+            const int npe = mixed ? nodesPerElement(data[walk]) : fixedNpe;
+            appendPolygon(polygons, polygonCounts, header.name, data.constData() + start, npe, offset);
+            walk = start + npe;
+        }
+    }
+    if (cellSections.isEmpty())
+        return at.noCells(headers);
+
+    // Cells: the elements of the cell dimension of those sections, in file
+    // order, in one block.
+    qint64* block = grid->allocateCellsConnectivityBlock(cellData);
+    if (!block)
+        return at.fail(QStringLiteral("no memory for %1 node ids").arg(cellData));
+    long long pos = 0;
+    for (const SCellSection& section : cellSections) {
+        const SSectionHeader& header = section.header;
+        const QVector<cgsize_t>& data = section.data;
+        qint64* nodes = block + pos;
+        std::copy(data.constBegin(), data.constEnd(), nodes);
+        pos += data.size();
+        const bool mixed = header.type == CGNS_ENUMV(MIXED);
+        for (int walk = 0; walk < data.size();) {
+            const int code = mixed ? int(data[walk]) : header.type;
+            const int npe = nodesPerElement(code);
+            const int start = walk + (mixed ? 1 : 0);
+            walk = start + npe;
+            if (!isCellType(code, at.cellDimension))
+                continue;
+            if (cellIndex >= grid->getCellCount()) {
+                Debugger()->Debug(QStringLiteral("CGNS cell overflow: cell %1 exceeds the %2 cells allocated")
+                                      .arg(cellIndex)
+                                      .arg(grid->getCellCount()),
+                                  DebugLevelHigh, false, false);
+                return at.cellsOverflow(grid, header);
+            }
+            addCell(grid, cellIndex, nodes + start, npe, code, offset);
+        }
     }
     return true;
 }

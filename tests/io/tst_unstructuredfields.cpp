@@ -225,6 +225,16 @@ void TestUnstructuredFields::boundaryNames_data()
     QVERIFY(writeMesh(single, {mixedPatches({})}));
     QTest::newRow("mixed zone of one section") << single << QStringList{} << 46;
 
+    // Sections that hold no volume elements are the patches, wherever they
+    // stand; the volume sections are not.
+    const QString well = path(QStringLiteral("names-well.cgns"));
+    QVERIFY(writeMesh(well, {wellZone()}));
+    QTest::newRow("mixed zone: volume sections first, a line section last")
+        << well << QStringList{"top", "well", "xmax", "xmin", "ymax", "ymin", "zmin"} << 46;
+    const QString planar = path(QStringLiteral("names-planar.cgns"));
+    QVERIFY(writeMeshBases(planar, {{"Surface", 2, {planarZone(true)}}}));
+    QTest::newRow("mixed 2D zone: the line sections") << planar << QStringList{"bottom", "top"} << 46;
+
     const QString structured = path(QStringLiteral("names-structured.cgns"));
     QVERIFY(writeStructured(structured, {{IVector3D(3, 2, 2), {}, false}}));
     QTest::newRow("structured first zone") << structured << QStringList{} << 42;

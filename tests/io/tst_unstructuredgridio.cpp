@@ -1,11 +1,13 @@
 // Reading unstructured grids: CGNS zones written by cgnslib (typed and mixed
 // sections, boundary conditions, several zones, a split case behind a
-// FieldView layout, a gmsh tetrahedral mesh checked against VTK), corrupt
-// files that must fail cleanly, StarCD ASCII boundaries and the layout file
-// lookups.
+// FieldView layout, a gmsh tetrahedral mesh checked against VTK, layouts as
+// other meshing programs write them: volume sections before boundary and
+// line sections, 2D zones, several bases), corrupt files that must fail
+// cleanly and say why, StarCD ASCII boundaries and the layout file lookups.
 #include "support/cgnsfixtures.h"
 #include "support/gridreadhelpers.h"
 
+#include "core/debugger.h"
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "io/readfilesutils.h"
@@ -75,6 +77,77 @@ SMeshZone mixedZone()
     return mesh;
 }
 
+// What cgnslib's own walk of a zone finds: per element type, the elements
+// of the base's cell dimension, and the sum of their node ids (counted from
+// 0). Element dimensions here are those of the linear types the fixtures use.
+struct SCellWalk
+{
+    QMap<int, int> perType;
+    qint64 nodeSum = 0;
+    bool ok = false;
+};
+
+SCellWalk cgnslibCellWalk(const QString& path, int base, int zone)
+{
+    const QHash<int, int> dimension{{CGNS_ENUMV(BAR_2), 1},  {CGNS_ENUMV(TRI_3), 2},   {CGNS_ENUMV(QUAD_4), 2},
+                                    {CGNS_ENUMV(TETRA_4), 3}, {CGNS_ENUMV(PYRA_5), 3}, {CGNS_ENUMV(PENTA_6), 3},
+                                    {CGNS_ENUMV(HEXA_8), 3}};
+    SCellWalk walk;
+    int fn = 0;
+    if (cg_open(path.toUtf8().constData(), CG_MODE_READ, &fn) != CG_OK)
+        return walk;
+    char name[64] = {0};
+    int cellDimension = 0, physicalDimension = 0, sections = 0;
+    bool ok = cg_base_read(fn, base, name, &cellDimension, &physicalDimension) == CG_OK
+           && cg_nsections(fn, base, zone, &sections) == CG_OK;
+    for (int s = 1; s <= sections && ok; ++s) {
+        CGNS_ENUMT(ElementType_t) type;
+        cgsize_t first = 0, last = 0, size = 0;
+        int boundary = 0, parent = 0;
+        ok = cg_section_read(fn, base, zone, s, name, &type, &first, &last, &boundary, &parent) == CG_OK
+          && cg_ElementDataSize(fn, base, zone, s, &size) == CG_OK;
+        std::vector<cgsize_t> data(size_t(std::max<cgsize_t>(size, 1)));
+        std::vector<cgsize_t> offsets(size_t(last - first + 2));
+        if (type == CGNS_ENUMV(MIXED))
+            ok = ok && cg_poly_elements_read(fn, base, zone, s, data.data(), offsets.data(), nullptr) == CG_OK;
+        else
+            ok = ok && cg_elements_read(fn, base, zone, s, data.data(), nullptr) == CG_OK;
+        for (cgsize_t e = 0, at = 0; ok && e <= last - first; ++e) {
+            const int code = type == CGNS_ENUMV(MIXED) ? int(data[size_t(at++)]) : int(type);
+            int nodes = 0;
+            ok = cg_npe(CGNS_ENUMT(ElementType_t)(code), &nodes) == CG_OK;
+            if (dimension.value(code, -1) == cellDimension) {
+                ++walk.perType[code];
+                for (int n = 0; n < nodes; ++n)
+                    walk.nodeSum += data[size_t(at + n)] - 1;
+            }
+            at += nodes;
+        }
+    }
+    walk.ok = cg_close(fn) == CG_OK && ok;
+    return walk;
+}
+
+// The same figures from a loaded grid's cell records.
+SCellWalk gridCellWalk(CGridCGNS* grid)
+{
+    SCellWalk walk;
+    const SCellConnectivity* records = grid->getCellRecords();
+    for (qint64 c = 0; c < grid->getCellCount(); ++c) {
+        ++walk.perType[records[c].elementType];
+        for (int n = 0; n < records[c].pointCount; ++n)
+            walk.nodeSum += records[c].points[n] + records[c].pointOffset;
+    }
+    walk.ok = true;
+    return walk;
+}
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QString writeLayout(const QString& path, const QStringList& lines)
 {
     QFile file(path);
@@ -133,6 +206,13 @@ private slots:
     void verticesOfPiecesRead_data();
     void verticesOfPiecesRead();
     void gmshMeshAgreesWithVtk();
+    void foreignLayoutsLoad_data();
+    void foreignLayoutsLoad();
+    void wellZoneCellsInFileOrder();
+    void refusalsSayWhy_data();
+    void refusalsSayWhy();
+    void fewerCellsThanDeclaredAreReported();
+    void damagedCopiesFailCleanly();
 
     void starcdBoundaryLoads_data();
     void starcdBoundaryLoads();
@@ -433,6 +513,253 @@ void TestUnstructuredGridIO::gmshMeshAgreesWithVtk()
     QCOMPARE(counts.size(), 2);
     QCOMPARE(counts[0].toLongLong(), loaded.grid->getPointCount());
     QCOMPARE(counts[1].toLongLong(), loaded.grid->getCellCount());
+}
+
+void TestUnstructuredGridIO::foreignLayoutsLoad_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("base");
+    QTest::addColumn<qint64>("vertices");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVector<int>>("polygons");
+    // What the zone's BC name query adds from zones 1 of other bases.
+    QTest::addColumn<QStringList>("otherBases");
+
+    const QStringList wellNames{"top", "well", "xmax", "xmin", "ymax", "ymin", "zmin"};
+    const QVector<int> wellPolygons{5, 2, 8, 8, 8, 8, 8};
+    const QString well = path(QStringLiteral("well.cgns"));
+    QVERIFY(writeMesh(well, {wellZone()}));
+    QTest::newRow("volume MIXED sections first, a line section last") << well << 1 << 27LL << wellNames
+                                                                      << wellPolygons << QStringList{};
+
+    SMeshBase planarTyped{"Surface", 2, {planarZone(false)}};
+    const QString typed2d = path(QStringLiteral("planar-typed.cgns"));
+    QVERIFY(writeMeshBases(typed2d, {planarTyped}));
+    QTest::newRow("2D zone, typed") << typed2d << 1 << 9LL << QStringList{"bottom", "top"} << QVector<int>{2, 2}
+                                    << QStringList{};
+
+    SMeshBase planarMixed{"Surface", 2, {planarZone(true)}};
+    const QString mixed2d = path(QStringLiteral("planar-mixed.cgns"));
+    QVERIFY(writeMeshBases(mixed2d, {planarMixed}));
+    QTest::newRow("2D zone, mixed") << mixed2d << 1 << 9LL << QStringList{"bottom", "top"} << QVector<int>{2, 2}
+                                    << QStringList{};
+
+    // Each base's zone 1 ends with a line section; the grid is base 1's.
+    const QString twoBases = path(QStringLiteral("two-bases.cgns"));
+    QVERIFY(writeMeshBases(twoBases, {{"Volume", 3, {wellZone()}}, planarMixed}));
+    QTest::newRow("two bases, each zone ending with lines") << twoBases << 1 << 27LL << wellNames << wellPolygons
+                                                           << QStringList{"bottom"};
+
+    // Typed zones 1 of two bases: cells and faces of the second base index
+    // vertices the grid does not hold, so they stay out.
+    SMeshBase otherCube{"Other", 3, {cubeZone(1, 5.0, {QStringLiteral("elsewhere")})}};
+    const QString typedBases = path(QStringLiteral("two-typed-bases.cgns"));
+    QVERIFY(writeMeshBases(typedBases, {{"Base", 3, {cubeZone(2, 0.0, {QStringLiteral("wall")})}}, otherCube}));
+    QTest::newRow("two bases, typed") << typedBases << 1 << 27LL << QStringList{"wall"} << QVector<int>{4}
+                                      << QStringList{"elsewhere"};
+
+    for (const QString& file : {well, typed2d, mixed2d, twoBases, typedBases})
+        QVERIFY2(cgnsCheck(file).isEmpty(), qPrintable(file + QLatin1Char(' ') + cgnsCheck(file)));
+}
+
+void TestUnstructuredGridIO::foreignLayoutsLoad()
+{
+    QFETCH(QString, file);
+    QFETCH(int, base);
+    QFETCH(qint64, vertices);
+    QFETCH(QStringList, names);
+    QFETCH(QVector<int>, polygons);
+    QFETCH(QStringList, otherBases);
+
+    SLoaded loaded = loadCgns(file, 1);
+    QCOMPARE(loaded.result, 0);
+    QCOMPARE(CGridIO::getLoadFailure(file), QString());
+    QCOMPARE(loaded.grid->getPointCount(), vertices);
+    QCOMPARE(loaded.grid->getBCNameList(false), names);
+    QCOMPARE(polygonCounts(loaded.grid.get()), polygons);
+    const SCellWalk expected = cgnslibCellWalk(file, base, 1);
+    QVERIFY(expected.ok);
+    QVERIFY(!expected.perType.isEmpty());
+    const SCellWalk read = gridCellWalk(loaded.grid.get());
+    QCOMPARE(read.perType, expected.perType);
+    QCOMPARE(read.nodeSum, expected.nodeSum);
+    qint64 cells = 0;
+    for (int count : expected.perType)
+        cells += count;
+    QCOMPARE(loaded.grid->getCellCount(), cells);
+    // VTK's CGNS reader sees the same vertices and cells.
+    REQUIRE_PYTHON_MODULES("vtk");
+    QString output;
+    QVERIFY2(runPython({QStringLiteral(ORVEL_SOURCE_DIR "/tests/io/vtk_cgns_counts.py"), file}, output),
+             qPrintable(output));
+    QCOMPARE(output.trimmed(), QStringLiteral("%1 %2").arg(vertices).arg(cells));
+
+    // The name queries agree with the loaded grid.
+    QSet<QString> zoneNames;
+    CGridIO().GetBCNamesForUnstructuredZone(file, 1, zoneNames);
+    const QStringList all = names + otherBases;
+    QCOMPARE(zoneNames, QSet<QString>(all.begin(), all.end()));
+}
+
+void TestUnstructuredGridIO::wellZoneCellsInFileOrder()
+{
+    // The cells are the volume elements in file order, the line section's
+    // bars are a patch of two-vertex polygons.
+    const QString file = path(QStringLiteral("well-order.cgns"));
+    QVERIFY(writeMesh(file, {wellZone()}));
+    SLoaded loaded = loadCgns(file, 1);
+    QCOMPARE(loaded.result, 0);
+    const SCellConnectivity* records = loaded.grid->getCellRecords();
+    QVector<int> types;
+    for (qint64 c = 0; c < loaded.grid->getCellCount(); ++c)
+        types << records[c].elementType;
+    const int tet = CGNS_ENUMV(TETRA_4), pyr = CGNS_ENUMV(PYRA_5), pen = CGNS_ENUMV(PENTA_6),
+              hex = CGNS_ENUMV(HEXA_8);
+    QCOMPARE(types, (QVector<int>{tet, pyr, tet, pyr, pen, hex, pen, hex}));
+    QVector<qint64> hexahedron;
+    for (int node : hexNodes(5))
+        hexahedron << node - 1;
+    QCOMPARE(QVector<qint64>(records[5].points, records[5].points + 8), hexahedron);
+    const BCPolygonList& polygons = loaded.grid->getBCPolygonList(false);
+    QCOMPARE(polygons[1], (QVector<QVector<qint64>>{{4, 13}, {13, 22}}));
+}
+
+void TestUnstructuredGridIO::refusalsSayWhy_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+
+    auto add = [this](const char* row, const char* name, const QVector<SMeshBase>& bases, const QString& reason) {
+        const QString file = path(QString::fromLatin1(name));
+        QVERIFY2(writeMeshBases(file, bases), row);
+        QTest::newRow(row) << file << reason;
+    };
+    SMeshZone vertexList = cubeZone(1, 0.0, {});
+    vertexList.boundaries = {{"wall", 0, 0, true, {1, 2, 3, 4}}};
+    add("boundary condition as a vertex point list", "why-vertex.cgns", {{"Base", 3, {vertexList}}},
+        QStringLiteral("typed layout, base 1 zone 1: boundary condition \"wall\" is located at Vertex"));
+
+    SMeshZone facesOnly = wellZone();
+    facesOnly.sections.remove(0, 2);
+    add("mixed zone without volume sections", "why-novolume-mixed.cgns", {{"Base", 3, {facesOnly}}},
+        QStringLiteral("mixed layout, base 1 zone 1: no section holds elements of the zone's cell dimension 3"));
+    SMeshZone trianglesOnly = planarZone(false);
+    trianglesOnly.boundaries.clear();
+    add("3D typed zone of faces only", "why-novolume-typed.cgns", {{"Base", 3, {trianglesOnly}}},
+        QStringLiteral("typed layout, base 1 zone 1: no section holds elements of the zone's cell dimension 3 "
+                       "that can be read as cells (sections: Tris TRI_3, Quads QUAD_4, bottom BAR_2, top BAR_2)"));
+
+    SMeshZone farTyped = cubeZone(2, 0.0, {QStringLiteral("wall")});
+    farTyped.sections[0].connectivity[13] = 99;
+    add("typed node id out of range", "why-node-typed.cgns", {{"Base", 3, {farTyped}}},
+        QStringLiteral("section 1 \"Cells\" (HEXA_8, elements 1-8): element 2 has node id 99 outside 1..27"));
+    SMeshZone farMixed = wellZone();
+    farMixed.sections[1].connectivity[8] = 28;
+    add("mixed node id out of range", "why-node-mixed.cgns", {{"Base", 3, {farMixed}}},
+        QStringLiteral("section 2 \"PenHex\" (MIXED, elements 5-8): element 6 has node id 28 outside 1..27"));
+    SMeshZone farLine = wellZone();
+    farLine.sections.last().connectivity[3] = 0;
+    add("line node id zero", "why-node-line.cgns", {{"Base", 3, {farLine}}},
+        QStringLiteral("section 9 \"well\" (BAR_2, elements 54-55): element 55 has node id 0 outside 1..27"));
+
+    const QString cutMixed = path(QStringLiteral("why-cut-mixed.cgns"));
+    QVERIFY(writeMesh(cutMixed, {wellZone()}));
+    QVERIFY(truncateConnectivity(cutMixed, "PenHex", 20));
+    QTest::newRow("truncated mixed section") << cutMixed
+        << QStringLiteral("section 2 \"PenHex\" (MIXED, elements 5-8): element 7 (PENTA_6) needs 6 node ids, the "
+                          "file holds 3 after it");
+    const QString cutTyped = path(QStringLiteral("why-cut-typed.cgns"));
+    QVERIFY(writeMesh(cutTyped, {cubeZone(2, 0.0, {QStringLiteral("wall")})}));
+    QVERIFY(truncateConnectivity(cutTyped, "Cells", 30));
+    QTest::newRow("truncated typed section") << cutTyped
+        << QStringLiteral("section 1 \"Cells\" (HEXA_8, elements 1-8): its connectivity cannot be read (Error in "
+                          "recorded element connectivity array");
+}
+
+void TestUnstructuredGridIO::refusalsSayWhy()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+
+    const QString log = path(QStringLiteral("%1.log").arg(QFileInfo(file).baseName()));
+    Debugger()->setFileName(log);
+    SLoaded loaded = loadCgns(file, 1);
+    Debugger()->setFileName(QString());
+    QCOMPARE(loaded.result, 3);
+    const QString failure = CGridIO::getLoadFailure(file);
+    QVERIFY2(failure.contains(reason), qPrintable(failure));
+    // The default debug level shows it.
+    QVERIFY2(readAll(log).contains(failure), qPrintable(readAll(log)));
+}
+
+void TestUnstructuredGridIO::fewerCellsThanDeclaredAreReported()
+{
+    // A file that declares more cells than it holds loads what it holds and
+    // says so; a clean load clears the note.
+    const QString file = path(QStringLiteral("overdeclared.cgns"));
+    SMeshZone mesh = wellZone();
+    mesh.cells = 20;
+    QVERIFY(writeMesh(file, {mesh}));
+    const QString log = path(QStringLiteral("overdeclared.log"));
+    Debugger()->setFileName(log);
+    SLoaded loaded = loadCgns(file, 1);
+    Debugger()->setFileName(QString());
+    QCOMPARE(loaded.result, 0);
+    QCOMPARE(loaded.grid->getCellCount(), 8LL);
+    const QString note = CGridIO::getLoadFailure(file);
+    QVERIFY2(note.contains(QLatin1String("counts 27 vertices and 20 cells, its files hold 27 vertices and 8 cells")),
+             qPrintable(note));
+    QVERIFY2(readAll(log).contains(note), qPrintable(readAll(log)));
+
+    QTest::qWait(20);
+    QVERIFY(writeMesh(file, {wellZone()}));
+    QCOMPARE(loadCgns(file, 1).result, 0);
+    QCOMPARE(CGridIO::getLoadFailure(file), QString());
+}
+
+void TestUnstructuredGridIO::damagedCopiesFailCleanly()
+{
+    // Cut and byte-flipped copies of the foreign layouts: every load ends
+    // with a result, and a failed one with its reason.
+    QVector<QByteArray> originals;
+    const QString well = path(QStringLiteral("damage-well.cgns"));
+    const QString planar = path(QStringLiteral("damage-planar.cgns"));
+    const QString bases = path(QStringLiteral("damage-bases.cgns"));
+    QVERIFY(writeMesh(well, {wellZone()}));
+    QVERIFY(writeMeshBases(planar, {{"Surface", 2, {planarZone(false)}}}));
+    QVERIFY(writeMeshBases(bases, {{"Volume", 3, {wellZone()}}, {"Surface", 2, {planarZone(true)}}}));
+    int copies = 0;
+    int failed = 0;
+    for (const QString& original : {well, planar, bases}) {
+        QFile in(original);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        QVector<QByteArray> damaged;
+        for (int cut : {8, 512, 2048})
+            damaged << bytes.left(cut);
+        for (int percent = 10; percent < 100; percent += 15)
+            damaged << bytes.left(bytes.size() * percent / 100);
+        damaged << bytes.left(bytes.size() - 1);
+        quint32 state = 12345;
+        for (int flip = 0; flip < 48; ++flip) {
+            state = state * 1103515245u + 12345u;
+            QByteArray copy = bytes;
+            const int at = int((state >> 8) % quint32(bytes.size()));
+            copy[at] = char(copy[at] ^ char(1 << (state % 8)));
+            damaged << copy;
+        }
+        for (const QByteArray& copy : damaged) {
+            const QString file = path(QStringLiteral("damaged-%1.cgns").arg(copies++));
+            QVERIFY(writeFile(file, copy));
+            SLoaded loaded = loadCgns(file, 1);
+            QVERIFY2(loaded.result == 0 || loaded.result == 3 || loaded.result == 5, qPrintable(file));
+            if (loaded.result != 0) {
+                ++failed;
+                QVERIFY2(!CGridIO::getLoadFailure(file).isEmpty(), qPrintable(file));
+            }
+        }
+    }
+    QVERIFY(failed > 0);
 }
 
 void TestUnstructuredGridIO::starcdBoundaryLoads_data()

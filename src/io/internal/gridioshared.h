@@ -36,10 +36,26 @@ void logCgnsReason(const QString& path, const QString& reason, DebugLevel_e leve
 void logOpenFailure(const QString& path, const QString& reason);
 void logCloseFailure();
 
+// Dimension of the elements of a CGNS element type code: 0 nodes, 1 lines,
+// 2 faces (NGON_n too), 3 volumes (NFACE_n too); -1 for MIXED and codes the
+// library does not know.
+int cgnsElementDimension(int code);
+// The cell dimension of a base (1 to 3); 3 when it cannot be read or is out
+// of range, as for the volume zones most files hold.
+int cgnsCellDimension(int file, int base);
+// Whether a section of a mixed-layout zone holds the zone's cells: a
+// fixed-type section by its type, a MIXED one when some element has the
+// base's cell dimension (its connectivity is read for that). A section that
+// cannot be read holds none.
+bool cgnsSectionHoldsCells(int file, int base, int zone, int section, int cellDimension);
+
 // Logs the reason with its own text, then a second line that names the file,
 // and keeps the reason for the path; returns the load result.
 int failLoad(const QString& path, const QString& reason, int result, DebugLevel_e level = DebugLevelLow);
 void loadSucceeded(const QString& path);
+// A load that succeeded but read other than the file declares: logs the
+// reason at the default level and keeps it for the path.
+void loadNoted(const QString& path, const QString& reason);
 
 // I x J x K of a block; false unless every size is at least 1 and the
 // product fits.

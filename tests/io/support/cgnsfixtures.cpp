@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QTextStream>
+#include <QStringList>
 
 #include <cgns_io.h>
 #include <cgnslib.h>
@@ -180,78 +181,92 @@ bool writeUnstructured(const QString& path, int vertices, const QVector<SSection
 
 bool writeMesh(const QString& path, const QVector<SMeshZone>& zones)
 {
+    SMeshBase base;
+    base.zones = zones;
+    return writeMeshBases(path, {base});
+}
+
+bool writeMeshBases(const QString& path, const QVector<SMeshBase>& bases)
+{
     int fn = 0;
-    int base = 0;
     if (cg_open(path.toUtf8().constData(), CG_MODE_WRITE, &fn) != CG_OK)
         return false;
-    bool ok = cg_base_write(fn, "Base", 3, 3, &base) == CG_OK;
-    for (const SMeshZone& mesh : zones) {
-        int zone = 0;
-        cgsize_t size[3] = {cgsize_t(mesh.x.size()), cgsize_t(mesh.cells), 0};
-        ok = ok && cg_zone_write(fn, base, mesh.name.constData(), size, CGNS_ENUMV(Unstructured), &zone) == CG_OK;
-        const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
-        const QVector<double>* axes[3] = {&mesh.x, &mesh.y, &mesh.z};
-        for (int a = 0; a < 3 && ok; ++a) {
-            int c = 0;
-            if (mesh.singlePrecision) {
-                std::vector<float> values(axes[a]->begin(), axes[a]->end());
-                ok = cg_coord_write(fn, base, zone, CGNS_ENUMV(RealSingle), names[a], values.data(), &c) == CG_OK;
-            } else {
-                ok = cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), names[a], axes[a]->constData(), &c)
-                  == CG_OK;
-            }
-        }
-        cgsize_t next = 1;
-        for (const SElementSection& section : mesh.sections) {
-            if (!ok)
-                break;
-            const auto type = CGNS_ENUMT(ElementType_t)(section.type);
-            const cgsize_t first = next;
-            const cgsize_t last = next + section.elements - 1;
-            next = last + 1;
-            std::vector<cgsize_t> data(section.connectivity.begin(), section.connectivity.end());
-            int s = 0;
-            if (type == CGNS_ENUMV(MIXED)) {
-                std::vector<cgsize_t> offsets{0};
-                size_t walk = 0;
-                for (int e = 0; e < section.elements && walk < data.size(); ++e) {
-                    // A code the library does not know (a corrupt file) is
-                    // given four nodes.
-                    int nodes = 0;
-                    if (cg_npe(CGNS_ENUMT(ElementType_t)(data[walk]), &nodes) != CG_OK || nodes <= 0)
-                        nodes = 4;
-                    walk += size_t(nodes) + 1;
-                    offsets.push_back(cgsize_t(walk));
-                }
-                ok = cg_poly_section_write(fn, base, zone, section.name.constData(), type, first, last, 0,
-                                           data.data(), offsets.data(), &s)
-                  == CG_OK;
-            } else {
-                ok = cg_section_write(fn, base, zone, section.name.constData(), type, first, last, 0, data.data(), &s)
-                  == CG_OK;
-            }
-        }
-        for (const SBoundary& boundary : mesh.boundaries) {
-            if (!ok)
-                break;
-            int bc = 0;
-            cgsize_t range[2] = {cgsize_t(boundary.first), cgsize_t(boundary.last)};
-            ok = cg_boco_write(fn, base, zone, boundary.name.constData(), CGNS_ENUMV(BCWall),
-                               CGNS_ENUMV(PointRange), 2, range, &bc)
-                  == CG_OK
-              && cg_boco_gridlocation_write(fn, base, zone, bc,
-                                            boundary.atVertices ? CGNS_ENUMV(Vertex) : CGNS_ENUMV(FaceCenter))
-                  == CG_OK;
-        }
-        if (ok && !mesh.fields.isEmpty()) {
-            int solution = 0;
-            ok = cg_sol_write(fn, base, zone, "FlowSolution", CGNS_ENUMV(Vertex), &solution) == CG_OK;
-            for (const auto& field : mesh.fields) {
-                int f = 0;
-                ok = ok
-                  && cg_field_write(fn, base, zone, solution, CGNS_ENUMV(RealDouble), field.first.constData(),
-                                    field.second.constData(), &f)
+    bool ok = true;
+    for (const SMeshBase& meshBase : bases) {
+        int base = 0;
+        ok = ok && cg_base_write(fn, meshBase.name.constData(), meshBase.cellDimension, 3, &base) == CG_OK;
+        for (const SMeshZone& mesh : meshBase.zones) {
+            int zone = 0;
+            cgsize_t size[3] = {cgsize_t(mesh.x.size()), cgsize_t(mesh.cells), 0};
+            ok = ok && cg_zone_write(fn, base, mesh.name.constData(), size, CGNS_ENUMV(Unstructured), &zone) == CG_OK;
+            const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+            const QVector<double>* axes[3] = {&mesh.x, &mesh.y, &mesh.z};
+            for (int a = 0; a < 3 && ok; ++a) {
+                int c = 0;
+                if (mesh.singlePrecision) {
+                    std::vector<float> values(axes[a]->begin(), axes[a]->end());
+                    ok = cg_coord_write(fn, base, zone, CGNS_ENUMV(RealSingle), names[a], values.data(), &c) == CG_OK;
+                } else {
+                    ok = cg_coord_write(fn, base, zone, CGNS_ENUMV(RealDouble), names[a], axes[a]->constData(), &c)
                       == CG_OK;
+                }
+            }
+            cgsize_t next = 1;
+            for (const SElementSection& section : mesh.sections) {
+                if (!ok)
+                    break;
+                const auto type = CGNS_ENUMT(ElementType_t)(section.type);
+                const cgsize_t first = next;
+                const cgsize_t last = next + section.elements - 1;
+                next = last + 1;
+                std::vector<cgsize_t> data(section.connectivity.begin(), section.connectivity.end());
+                int s = 0;
+                if (type == CGNS_ENUMV(MIXED)) {
+                    std::vector<cgsize_t> offsets{0};
+                    size_t walk = 0;
+                    for (int e = 0; e < section.elements && walk < data.size(); ++e) {
+                        // A code the library does not know (a corrupt file) is
+                        // given four nodes.
+                        int nodes = 0;
+                        if (cg_npe(CGNS_ENUMT(ElementType_t)(data[walk]), &nodes) != CG_OK || nodes <= 0)
+                            nodes = 4;
+                        walk += size_t(nodes) + 1;
+                        offsets.push_back(cgsize_t(walk));
+                    }
+                    ok = cg_poly_section_write(fn, base, zone, section.name.constData(), type, first, last, 0,
+                                               data.data(), offsets.data(), &s)
+                      == CG_OK;
+                } else {
+                    ok = cg_section_write(fn, base, zone, section.name.constData(), type, first, last, 0, data.data(), &s)
+                      == CG_OK;
+                }
+            }
+            for (const SBoundary& boundary : mesh.boundaries) {
+                if (!ok)
+                    break;
+                int bc = 0;
+                std::vector<cgsize_t> points(boundary.points.begin(), boundary.points.end());
+                if (points.empty())
+                    points = {cgsize_t(boundary.first), cgsize_t(boundary.last)};
+                const auto pointSet = boundary.points.isEmpty() ? CGNS_ENUMV(PointRange) : CGNS_ENUMV(PointList);
+                const auto location = boundary.atVertices ? CGNS_ENUMV(Vertex)
+                                      : boundary.atEdges ? CGNS_ENUMV(EdgeCenter)
+                                                         : CGNS_ENUMV(FaceCenter);
+                ok = cg_boco_write(fn, base, zone, boundary.name.constData(), CGNS_ENUMV(BCWall), pointSet,
+                                   cgsize_t(points.size()), points.data(), &bc)
+                      == CG_OK
+                  && cg_boco_gridlocation_write(fn, base, zone, bc, location) == CG_OK;
+            }
+            if (ok && !mesh.fields.isEmpty()) {
+                int solution = 0;
+                ok = cg_sol_write(fn, base, zone, "FlowSolution", CGNS_ENUMV(Vertex), &solution) == CG_OK;
+                for (const auto& field : mesh.fields) {
+                    int f = 0;
+                    ok = ok
+                      && cg_field_write(fn, base, zone, solution, CGNS_ENUMV(RealDouble), field.first.constData(),
+                                        field.second.constData(), &f)
+                          == CG_OK;
+                }
             }
         }
     }
@@ -300,6 +315,114 @@ SMeshZone cubeZone(int n, double shift, const QStringList& sides)
         mesh.boundaries.append({side.toUtf8(), next, next + n * n - 1, false});
         next += n * n;
     }
+    return mesh;
+}
+
+QVector<int> hexNodes(int cell)
+{
+    const SMeshZone cube = cubeZone(2, 0.0, {});
+    return cube.sections[0].connectivity.mid(cell * 8, 8);
+}
+
+QVector<int> mixedElement(int type, const QVector<int>& nodes)
+{
+    return QVector<int>{type} + nodes;
+}
+
+SMeshZone wellZone()
+{
+    const QStringList sideNames{"xmin", "xmax", "ymin", "ymax", "zmin", "top"};
+    SMeshZone cube = cubeZone(2, 0.0, sideNames);
+    SMeshZone mesh;
+    mesh.x = cube.x;
+    mesh.y = cube.y;
+    mesh.z = cube.z;
+    const int tet = CGNS_ENUMV(TETRA_4), pyr = CGNS_ENUMV(PYRA_5), pen = CGNS_ENUMV(PENTA_6),
+              hex = CGNS_ENUMV(HEXA_8), tri = CGNS_ENUMV(TRI_3), quad = CGNS_ENUMV(QUAD_4);
+    auto pick = [](const QVector<int>& nodes, std::initializer_list<int> at) {
+        QVector<int> picked;
+        for (int a : at)
+            picked << nodes[a];
+        return picked;
+    };
+    SElementSection first{"TetPyr", CGNS_ENUMV(MIXED), 4, {}};
+    first.connectivity << mixedElement(tet, pick(hexNodes(0), {0, 1, 3, 4}))
+                       << mixedElement(pyr, pick(hexNodes(1), {0, 1, 2, 3, 4}))
+                       << mixedElement(tet, pick(hexNodes(2), {0, 1, 3, 4}))
+                       << mixedElement(pyr, pick(hexNodes(3), {0, 1, 2, 3, 4}));
+    SElementSection second{"PenHex", CGNS_ENUMV(MIXED), 4, {}};
+    second.connectivity << mixedElement(pen, pick(hexNodes(4), {0, 1, 3, 4, 5, 7}))
+                        << mixedElement(hex, hexNodes(5))
+                        << mixedElement(pen, pick(hexNodes(6), {0, 1, 3, 4, 5, 7}))
+                        << mixedElement(hex, hexNodes(7));
+    mesh.sections << first << second;
+    // The cube's side quadrilaterals: five sides as triangles, the top as
+    // one MIXED section of two triangles and three quadrilaterals.
+    for (int side = 0; side < 6; ++side) {
+        const QVector<int>& quads = cube.sections[side + 1].connectivity;
+        if (side < 5) {
+            SElementSection faces{sideNames[side].toUtf8(), tri, 8, {}};
+            for (int q = 0; q < 4; ++q)
+                faces.connectivity << pick(quads.mid(q * 4, 4), {0, 1, 2}) << pick(quads.mid(q * 4, 4), {0, 2, 3});
+            mesh.sections << faces;
+        } else {
+            SElementSection faces{"top", CGNS_ENUMV(MIXED), 5, {}};
+            faces.connectivity << mixedElement(tri, pick(quads.mid(0, 4), {0, 1, 2}))
+                               << mixedElement(tri, pick(quads.mid(0, 4), {0, 2, 3}));
+            for (int q = 1; q < 4; ++q)
+                faces.connectivity << mixedElement(quad, quads.mid(q * 4, 4));
+            mesh.sections << faces;
+        }
+    }
+    // Vertices (1, 1, k) of the 3 x 3 x 3 lattice are 5, 14 and 23.
+    mesh.sections << SElementSection{"well", CGNS_ENUMV(BAR_2), 2, {5, 14, 14, 23}};
+    mesh.cells = 8;
+    return mesh;
+}
+
+SMeshZone planarZone(bool mixed)
+{
+    SMeshZone mesh;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            mesh.x << 0.5 * i;
+            mesh.y << 0.5 * j;
+            mesh.z << 0.0;
+        }
+    auto id = [](int i, int j) { return 1 + i + 3 * j; };
+    const int tri = CGNS_ENUMV(TRI_3), quad = CGNS_ENUMV(QUAD_4), bar = CGNS_ENUMV(BAR_2);
+    QVector<QVector<int>> triangles, quads;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const QVector<int> square{id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)};
+            if (j == 0) {
+                triangles << QVector<int>{square[0], square[1], square[2]} << QVector<int>{square[0], square[2], square[3]};
+            } else {
+                quads << square;
+            }
+        }
+    const QVector<int> bottom{id(0, 0), id(1, 0), id(1, 0), id(2, 0)};
+    const QVector<int> top{id(0, 2), id(1, 2), id(1, 2), id(2, 2)};
+    if (mixed) {
+        SElementSection faces{"Faces", CGNS_ENUMV(MIXED), 6, {}};
+        faces.connectivity << mixedElement(tri, triangles[0]) << mixedElement(quad, quads[0])
+                           << mixedElement(tri, triangles[1]) << mixedElement(tri, triangles[2])
+                           << mixedElement(quad, quads[1]) << mixedElement(tri, triangles[3]);
+        mesh.sections << faces << SElementSection{"bottom", bar, 2, bottom}
+                      << SElementSection{"top", CGNS_ENUMV(MIXED), 2,
+                                         mixedElement(bar, top.mid(0, 2)) + mixedElement(bar, top.mid(2, 2))};
+    } else {
+        SElementSection tris{"Tris", tri, 4, {}};
+        for (const auto& t : triangles)
+            tris.connectivity << t;
+        SElementSection squares{"Quads", quad, 2, {}};
+        for (const auto& q : quads)
+            squares.connectivity << q;
+        mesh.sections << tris << squares << SElementSection{"bottom", bar, 2, bottom}
+                      << SElementSection{"top", bar, 2, top};
+        mesh.boundaries = {{"bottom", 7, 8, false, {}, true}, {"top", 9, 10, false, {}, true}};
+    }
+    mesh.cells = 6;
     return mesh;
 }
 
@@ -392,13 +515,45 @@ bool patchConnectivity(const QString& path, const QByteArray& section, int posit
             ok = cg_ElementDataSize(fn, 1, 1, s, &size) == CG_OK;
     }
     const QByteArray nodePath =
-        QByteArray("/Base/") + zoneName + "/" + section + "/ElementConnectivity";
+        QByteArray("/Base/") + QByteArray(zoneName) + "/" + section + "/ElementConnectivity";
     std::vector<cgsize_t> data(size_t(size > 0 ? size : 0));
     ok = ok && size > position && cgio_get_node_id(cgio, root, nodePath.constData(), &node) == CG_OK
       && cgio_read_all_data_type(cgio, node, "I4", data.data()) == CG_OK;
     if (ok) {
         data[size_t(position)] = value;
         ok = cgio_write_all_data(cgio, node, data.data()) == CG_OK;
+    }
+    return cg_close(fn) == CG_OK && ok;
+}
+
+bool truncateConnectivity(const QString& path, const QByteArray& section, int keep)
+{
+    int fn = 0;
+    if (cg_open(path.toUtf8().constData(), CG_MODE_MODIFY, &fn) != CG_OK)
+        return false;
+    int cgio = 0;
+    double root = 0;
+    double node = 0;
+    char zoneName[64] = {0};
+    cgsize_t zoneSize[3] = {0};
+    char baseName[64] = {0};
+    int cellDimension = 0;
+    int physicalDimension = 0;
+    bool ok = cg_get_cgio(fn, &cgio) == CG_OK && cgio_get_root_id(cgio, &root) == CG_OK
+           && cg_base_read(fn, 1, baseName, &cellDimension, &physicalDimension) == CG_OK
+           && cg_zone_read(fn, 1, 1, zoneName, zoneSize) == CG_OK;
+    const QByteArray nodePath =
+        QByteArray("/") + QByteArray(baseName) + "/" + QByteArray(zoneName) + "/" + section + "/ElementConnectivity";
+    int dims = 0;
+    cgsize_t shape[12] = {0};
+    ok = ok && cgio_get_node_id(cgio, root, nodePath.constData(), &node) == CG_OK
+      && cgio_get_dimensions(cgio, node, &dims, shape) == CG_OK && dims == 1 && keep >= 0 && keep < shape[0];
+    std::vector<cgsize_t> data(size_t(ok ? shape[0] : 0));
+    ok = ok && cgio_read_all_data_type(cgio, node, "I4", data.data()) == CG_OK;
+    if (ok) {
+        cgsize_t kept = keep;
+        ok = cgio_set_dimensions(cgio, node, "I4", 1, &kept) == CG_OK
+          && (keep == 0 || cgio_write_all_data(cgio, node, data.data()) == CG_OK);
     }
     return cg_close(fn) == CG_OK && ok;
 }

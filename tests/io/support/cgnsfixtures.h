@@ -63,13 +63,16 @@ struct SElementSection
     QVector<int> connectivity;
 };
 
-// A boundary condition over the element numbers first..last.
+// A boundary condition over the element numbers first..last, or over the
+// listed ids when 'points' is not empty (a PointList).
 struct SBoundary
 {
     QByteArray name;
     int first = 0;
     int last = 0;
     bool atVertices = false;  // written at Vertex instead of FaceCenter
+    QVector<int> points = {};
+    bool atEdges = false;     // written at EdgeCenter (the boundaries of a 2D zone)
 };
 
 struct SMeshZone
@@ -87,12 +90,49 @@ struct SMeshZone
 // One base "Base" holding the zones in order.
 bool writeMesh(const QString& path, const QVector<SMeshZone>& zones);
 
+// A base of a given cell dimension (physical dimension 3) and its zones.
+struct SMeshBase
+{
+    QByteArray name = "Base";
+    int cellDimension = 3;
+    QVector<SMeshZone> zones;
+};
+
+// The bases in order, each with its zones.
+bool writeMeshBases(const QString& path, const QVector<SMeshBase>& bases);
+
+// Shortens the stored connectivity of the section named 'section' of zone
+// 1 of base 1 to its first 'keep' entries, as a file cut short would hold
+// it.
+bool truncateConnectivity(const QString& path, const QByteArray& section, int keep);
+
 // A unit cube cut into n x n x n hexahedra: (n + 1)^3 vertices (x fastest,
 // then y, then z, spaced 1 / n), shifted by 'shift' along x, with one HEXA_8
 // cell section followed by one QUAD_4 section per name in 'sides' (at most
 // six, for the sides x = 0, x = 1, y = 0, y = 1, z = 0, z = 1 in turn), each
 // also a BC of that name at FaceCenter.
 SMeshZone cubeZone(int n, double shift, const QStringList& sides);
+
+// The CGNS node numbers of hexahedron 'cell' (0 to 7) of cubeZone(2, ...).
+QVector<int> hexNodes(int cell);
+// One element of a MIXED list: its type code, then its nodes.
+QVector<int> mixedElement(int type, const QVector<int>& nodes);
+
+// A zone laid out as meshing programs write it through cgnslib: two MIXED
+// volume sections "TetPyr" (tetrahedra and pyramids) and "PenHex" (prisms
+// and hexahedra), five TRI_3 boundary sections (xmin, xmax, ymin, ymax,
+// zmin), a MIXED boundary section "top" of two triangles and three
+// quadrilaterals, and last a BAR_2 line section "well" (a well path). The 27
+// vertices and 8 volume elements come from cubeZone(2, 0.0, ...); no BC_t
+// nodes.
+SMeshZone wellZone();
+
+// A planar zone for a base of cell dimension 2: a 3 x 3 lattice of vertices
+// in z = 0 holding four triangles and two quadrilaterals, with the edges
+// y = 0 and y = 1 as BAR_2 boundaries "bottom" and "top". Typed: TRI_3 and
+// QUAD_4 sections and BCs at EdgeCenter; mixed: one MIXED face section and
+// the boundary sections after it (the top one MIXED).
+SMeshZone planarZone(bool mixed);
 
 // Tetrahedra (and the boundary triangles, grouped by gmsh's physical
 // surface names) of a mesh written by gmsh in the version 2 ASCII format.
