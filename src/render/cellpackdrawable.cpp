@@ -285,7 +285,8 @@ void CCellPackDrawable::Draw(bool)
     setUniformData();
     if (!m_bGeometryPrepared || !m_bSolutionPrepared || !m_bThresholdPrepared)
         ++m_nRevision;
-    m_pRawModel->ReCreate();
+    if (m_pRawModel->ReCreate())
+        m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = false;
     if (!m_bGeometryPrepared)
         updateRawModelGeometry();
     if (!m_bSolutionPrepared)

@@ -108,7 +108,8 @@ void CLineDrawable::Draw(bool)
         return;
     setUniformData();
     program->setConstColor(m_wireframeColor);
-    m_pRawModel->ReCreate();
+    if (m_pRawModel->ReCreate())
+        m_bGeometryPrepared = false;
     if (!m_bGeometryPrepared)
         updateRawModelGeometry();
     if (m_pRawModel->m_bReady) {

@@ -69,7 +69,10 @@ void CPointDrawable::Draw(bool)
         addGlVertex(xyz);
         gl->glEnd();
     } else {
-        m_pRawModel->ReCreate();
+        // A new vertex array object (first draw, or the old one went with
+        // its context) holds no attributes yet: upload again.
+        if (m_pRawModel->ReCreate())
+            m_bGeometryDirty = true;
         if (m_bGeometryDirty || !m_bGeometryPrepared)
             updateRawModelGeometry();
         if (m_pRawModel->m_bReady) {

@@ -186,7 +186,10 @@ void CPolygonPackDrawable::Draw(bool secondPass)
     if (!program)
         return;
     setUniformData();
-    m_pRawModel->ReCreate();
+    // A new vertex array object holds no attributes yet: upload again
+    // rather than draw from attribute arrays without buffers.
+    if (m_pRawModel->ReCreate())
+        m_bGeometryPrepared = false;
     if (!m_bGeometryPrepared)
         updateRawModelGeometry();
     if (!m_pRawModel->m_bReady)

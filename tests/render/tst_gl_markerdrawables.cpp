@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
+#include <QOpenGLVertexArrayObject>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -203,6 +204,11 @@ private slots:
         QCOMPARE(countPixels(image, QColor(250, 230, 30)), 9);
         checkReference(image, QStringLiteral("markers_over_surface"), displayLists);
         QCOMPARE(behind.m_pRawModel->m_bReady, !displayLists);
+        if (!displayLists) {
+            // A lost vertex array object (a context change) is filled again.
+            behind.m_pRawModel->m_pVertexArrayObject->destroy();
+            QCOMPARE(render({&surface, &behind, &small}), image);
+        }
     }
 
     void markerPointSizeAndDepthTest_data()
@@ -416,6 +422,10 @@ private slots:
         QCOMPARE(GlFixture::pixelAt(image, 46, 14), QColor(200, 120, 40));
         QCOMPARE(GlFixture::pixelAt(image, 32, 46), QColor(20, 20, 20));
         checkReference(image, QStringLiteral("polygon_packs"), displayLists);
+        // A lost vertex array object is filled again before drawing, also
+        // while display lists are on and the view prepares nothing.
+        shaded.m_pRawModel->m_pVertexArrayObject->destroy();
+        QCOMPARE(render({&shaded, &outline}), image);
 
         // The second pass of a shaded pack draws its edges and no faces.
         m_gl.beginFrame();
