@@ -1,0 +1,85 @@
+// Small helpers shared by the marker, line, pack and curve drawables: the
+// surface program of a shader kind, the legacy GL functions of the current
+// context, widening of draw limits and the release of a raw model.
+#pragma once
+
+#include "core/dvector3d.h"
+#include "render/drawable.h"
+#include "render/shadermanager.h"
+#include "render/surfacerawmodel.h"
+#include "render/surfaceshaderprogram.h"
+
+#include <QMatrix4x4>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_2_1>
+#include <QVector3D>
+#include <QVector4D>
+
+#include <memory>
+
+namespace render_internal
+{
+// The surface (or vector) program registered under the kind, or null.
+inline CSurfaceShaderProgram* surfaceProgramOf(Shader_e kind)
+{
+    return dynamic_cast<CSurfaceShaderProgram*>(ShaderManager()->getShader(kind));
+}
+
+// The 2.1 compatibility functions of the current context, or null.
+inline QOpenGLFunctions_2_1* legacyGL()
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context)
+        return nullptr;
+    QOpenGLFunctions_2_1* functions = context->versionFunctions<QOpenGLFunctions_2_1>();
+    if (functions)
+        functions->initializeOpenGLFunctions();
+    return functions;
+}
+
+// Widens low and high to contain the point mapped by m in single precision,
+// divided by w when w is not 1.
+inline void widenLimits(const QMatrix4x4& m, const DVector3D& p, double* low, double* high)
+{
+    QVector4D q = m * QVector4D(float(p.x), float(p.y), float(p.z), 1.0f);
+    if (q.w() != 1.0f && q.w() != 0.0f)
+        q /= q.w();
+    const double c[3] = {double(q.x()), double(q.y()), double(q.z())};
+    for (int k = 0; k < 3; ++k) {
+        if (c[k] < low[k])
+            low[k] = c[k];
+        if (c[k] > high[k])
+            high[k] = c[k];
+    }
+}
+
+// Sends the normal matrix for a model matrix: the program's current one for
+// the identity, else the normal matrix of view × model, without storing it.
+inline void sendNormalMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model)
+{
+    if (model.isIdentity())
+        program->applyNormalMatrix();
+    else
+        program->setNormalMatrix((program->getViewMatrix() * model).normalMatrix(), false);
+}
+
+// Deletes a raw model with a GL context current when it holds GL objects;
+// without any context those objects went with their context and only the
+// bookkeeping is dropped.
+inline void releaseRawModel(std::unique_ptr<CSurfaceRawModel>& model)
+{
+    if (!model)
+        return;
+    if (model->m_bufferIdList.isEmpty() && !model->m_pVertexArrayObject) {
+        model.reset();
+        return;
+    }
+    CDrawable::runWithGLContext([&model] { model.reset(); });
+    if (model) {
+        model->m_bufferIdList.clear();
+        model->m_bufferCreatedList.clear();
+        model->m_attributeLocationList.clear();
+        model.reset();
+    }
+}
+} // namespace render_internal
