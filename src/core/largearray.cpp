@@ -1,0 +1,32 @@
+// Allocation of large value arrays with huge pages advised.
+#include "core/largearray.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/mman.h>
+
+void* CLargeArray::allocateBytes(size_t bytes, bool zeroFill)
+{
+    if (bytes == 0)
+        return nullptr;
+    void* values = nullptr;
+    if (bytes >= kHugePage && bytes <= SIZE_MAX - kHugePage) {
+        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        values = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+        if (values)
+            madvise(values, rounded, MADV_HUGEPAGE);
+#endif
+    } else {
+        values = std::malloc(bytes);
+    }
+    if (values && zeroFill)
+        std::memset(values, 0, bytes);
+    return values;
+}
+
+void CLargeArray::release(void* values)
+{
+    std::free(values);
+}
