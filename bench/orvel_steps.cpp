@@ -269,7 +269,7 @@ int locate(int n, const char* pointFile)
     grid->CreateInterpolationSearchTree();
     meter.stop("build");
     meter.start();
-    std::vector<IVector3D> cells(size_t(count));
+    std::vector<IVector3D> cells(static_cast<size_t>(count));
     PointChunks::run(count, 0, 4096, [&](qint64 first, qint64 end) {
         for (qint64 p = first; p < end; ++p)
             cells[size_t(p)] = grid->SearchCellContainingPoint(points[p]);

@@ -26,6 +26,22 @@ void* CLargeArray::allocateBytes(size_t bytes, bool zeroFill)
     return values;
 }
 
+void CLargeArray::adviseHugePages(void* values, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(values);
+    if (!values || bytes < 2 * kHugePage || begin > UINTPTR_MAX - bytes)
+        return;
+    const uintptr_t first = (begin + kHugePage - 1) / kHugePage * kHugePage;
+    const uintptr_t end = (begin + bytes) / kHugePage * kHugePage;
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)values;
+    (void)bytes;
+#endif
+}
+
 void CLargeArray::release(void* values)
 {
     std::free(values);

@@ -25,6 +25,10 @@ public:
     // Null is allowed.
     static void release(void* values);
 
+    // Advises the whole huge pages inside an array that came from elsewhere
+    // (a container's buffer, say) before it is first written.
+    static void adviseHugePages(void* values, size_t bytes);
+
     // Arrays from this size on are huge-page aligned and advised.
     static constexpr size_t kHugePage = size_t(2) << 20;
 };
