@@ -1503,7 +1503,7 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
     const CPointReader reader(self);
     const IVector3D d = getDimension();
     const IVector3D o = getOffset();
-    const double* xs = reader.doubleArray(AXIS_X);
+    const double* xyz[3] = {reader.doubleArray(AXIS_X), reader.doubleArray(AXIS_Y), reader.doubleArray(AXIS_Z)};
     const qint64 plane = d.x * d.y;
     // The leaves whose box holds the point, first child first, each searched
     // as it is reached: the first cell found is the first in tree order.
@@ -1521,32 +1521,46 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
         }
         const IVector3D first = leaf->getLower();
         const IVector3D last = leaf->getUpper();
-        // Cells whose corners lie beside the point along X are passed over
-        // reading eight values, not twenty-four. The leaf's widest extent
-        // bounds every cell's, so its margin is at least cellContains's.
+        // Cells whose corners lie beside the point along X, then along Y,
+        // are passed over before the other coordinates are read. The leaf's
+        // widest extent bounds every cell's, so its margin is at least
+        // cellContains's.
         const double* box = leaf->getBox();
         const double margin = 1e-9 * std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
         for (qint64 i = first.x; i == first.x || i < last.x; ++i)
             for (qint64 j = first.y; j == first.y || j < last.y; ++j)
                 for (qint64 k = first.z; k == first.z || k < last.z; ++k) {
-                    if (xs && i >= o.x && j >= o.y && k >= o.z && i + 1 < o.x + d.x && j + 1 < o.y + d.y
-                        && k + 1 < o.z + d.z) {
-                        const double* at = xs + ((i - o.x) + d.x * ((j - o.y) + d.y * (k - o.z)));
-                        const double c[8] = {at[0], at[1], at[d.x], at[d.x + 1], at[plane], at[plane + 1],
-                                             at[plane + d.x], at[plane + d.x + 1]};
-                        const double lo = std::min({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]});
-                        const double hi = std::max({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]});
-                        if (point.x < lo - margin || point.x > hi + margin)
-                            continue;
-                    }
-                    if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
-                        continue;
                     DVector3D corner[8];
-                    for (int n = 0; n < 8; ++n) {
-                        const qint64 ci = i + (n & 1) - o.x;
-                        const qint64 cj = j + ((n >> 1) & 1) - o.y;
-                        const qint64 ck = k + ((n >> 2) & 1) - o.z;
-                        reader.at(ci + d.x * (cj + d.y * ck), corner[n]);
+                    if (xyz[0] && i >= o.x && j >= o.y && k >= o.z && i + 1 < o.x + d.x && j + 1 < o.y + d.y
+                        && k + 1 < o.z + d.z) {
+                        const qint64 base = (i - o.x) + d.x * ((j - o.y) + d.y * (k - o.z));
+                        const qint64 up = base + plane;
+                        const qint64 at[8] = {base, base + 1, base + d.x, base + d.x + 1,
+                                              up,   up + 1,   up + d.x,   up + d.x + 1};
+                        bool beside = false;
+                        for (int a = 0; a < 3 && !beside; ++a) {
+                            const double* values = xyz[a];
+                            double lo = values[at[0]];
+                            double hi = lo;
+                            for (int n = 0; n < 8; ++n) {
+                                const double v = values[at[n]];
+                                corner[n][a] = v;
+                                lo = std::min(lo, v);
+                                hi = std::max(hi, v);
+                            }
+                            beside = a < 2 && (point[a] < lo - margin || point[a] > hi + margin);
+                        }
+                        if (beside || !isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
+                            continue;
+                    } else {
+                        if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
+                            continue;
+                        for (int n = 0; n < 8; ++n) {
+                            const qint64 ci = i + (n & 1) - o.x;
+                            const qint64 cj = j + ((n >> 1) & 1) - o.y;
+                            const qint64 ck = k + ((n >> 2) & 1) - o.z;
+                            reader.at(ci + d.x * (cj + d.y * ck), corner[n]);
+                        }
                     }
                     if (cellContains(corner, point))
                         return IVector3D(i, j, k);
