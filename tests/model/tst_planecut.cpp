@@ -10,6 +10,7 @@
 #include "io/dataservices.h"
 #include "model/griddoubleprecision.h"
 #include "model/gridcgns.h"
+#include "model/gridsingleprecision.h"
 
 #include "support/peers.h"
 
@@ -336,6 +337,46 @@ void TestPlaneCut::storageGridCutEqualsPointByPointCut()
         QCOMPARE(parallel.polygons, serial.polygons);
         QCOMPARE(parallel.edgePointList, serial.edgePointList);
     }
+
+    // Two boxes cut one after the other into the same outputs: the second
+    // cut's points follow the first's and its indices are renumbered after
+    // them, whether it ran on several threads or on one.
+    auto cutTwoBoxes = [&dims](IGrid* grid, const double* plane) {
+        SCut cut;
+        qint64 capacity = 0, count = 0, listCapacity = 0, listCount = 0;
+        double* pointData = nullptr;
+        qint64* firstData = nullptr;
+        qint64* secondData = nullptr;
+        double* factorData = nullptr;
+        qint64* listData = nullptr;
+        const qint64 whole[3] = {1, 1, 1};
+        const qint64 boxes[2][2][3] = {{{1, 1, 1}, {26, dims.y, dims.z}}, {{26, 1, 1}, {dims.x, dims.y, dims.z}}};
+        for (const auto& box : boxes)
+            cut.returned += grid->calculatePlaneIntersection(
+                plane, cut.points, cut.firstEnds, cut.secondEnds, cut.factors, cut.triangles, cut.polygons,
+                cut.edgePointList, whole, box[0], box[1], capacity, count, listCapacity, listCount, pointData,
+                firstData, secondData, factorData, listData);
+        cut.points.resize(int(count));
+        cut.firstEnds.resize(int(count));
+        cut.secondEnds.resize(int(count));
+        cut.factors.resize(int(count));
+        cut.edgePointList.resize(int(listCount));
+        return cut;
+    };
+    const double plane[4] = {0.3, 0.5, 0.81, -1.0};
+    const SCut serial = cutTwoBoxes(&pointwise, plane);
+    const SCut parallel = cutTwoBoxes(&stored, plane);
+    QVERIFY(serial.returned > 1000 && serial.returned == serial.points.size());
+    QCOMPARE(parallel.returned, serial.returned);
+    QCOMPARE(parallel.points, serial.points);
+    QCOMPARE(parallel.firstEnds, serial.firstEnds);
+    QCOMPARE(parallel.secondEnds, serial.secondEnds);
+    QCOMPARE(parallel.factors, serial.factors);
+    QCOMPARE(parallel.triangles, serial.triangles);
+    QCOMPARE(parallel.polygons, serial.polygons);
+    QCOMPARE(parallel.edgePointList, serial.edgePointList);
+    // The whole block cut at once gives the same cut.
+    QCOMPARE(parallel.triangles.size(), runCut(&stored, plane, IVector3D(1, 1, 1), dims).triangles.size());
 }
 
 void TestPlaneCut::twistedCellCutAcrossAllTwelveEdges()
@@ -565,6 +606,8 @@ void TestPlaneCut::cutsAgreeWithVtk_data()
     QTest::newRow("curved Plot3D O-grid, plane across the axis") << "ogrid" << QVector<double>{0.05, 1, 0.1, 0.2};
     QTest::newRow("warped hexahedra, oblique plane") << "hexa" << QVector<double>{0.4, -0.6, 0.7, -0.18};
     QTest::newRow("warped tetrahedra, oblique plane") << "tetra" << QVector<double>{0.4, -0.6, 0.7, -0.18};
+    QTest::newRow("blunt fin (shared single-precision Plot3D file), oblique plane")
+        << "bluntfin" << QVector<double>{0.3, 0.5, 0.81, -8.0};
 }
 
 void TestPlaneCut::cutsAgreeWithVtk()
@@ -583,6 +626,13 @@ void TestPlaneCut::cutsAgreeWithVtk()
         grid = std::make_unique<CGridDoublePrecision>();
         grid->setData(path, 0, IVector3D(ni, nj, nk), IVector3D(1, 1, 1), true);
         cut = runCut(grid.get(), plane.constData(), IVector3D(1, 1, 1), IVector3D(ni, nj, nk));
+    } else if (kind == "bluntfin") {
+        REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
+        path = peers::testDataDir() + QStringLiteral("/plot3d/bluntfinxyz.bin");
+        const IVector3D dims(40, 32, 32);
+        grid = std::make_unique<CGridSinglePrecision>();
+        grid->setData(path, 0, dims, IVector3D(1, 1, 1), true);
+        cut = runCut(grid.get(), plane.constData(), IVector3D(1, 1, 1), dims);
     } else {
         path = m_dir.filePath(kind + "-warped.cgns");
         QVERIFY(cgnsfixtures::writeMesh(path, {warpedCube(6, kind == "tetra", true)}));
@@ -598,13 +648,14 @@ void TestPlaneCut::cutsAgreeWithVtk()
     QVERIFY2(vtkCut(path, plane.constData(), vtkArea, vtkPoints, error), qPrintable(error));
     // Cells twisted out of shape can give a cut polygon that is not convex;
     // its points are the same, but joined by a sliver's difference.
-    const double tolerance = kind == "ogrid" ? 1e-7 : 1e-9;
+    // VTK keeps the single-precision file's cut points in single precision.
+    const double tolerance = kind == "bluntfin" ? 1e-6 : (kind == "ogrid" ? 1e-7 : 1e-9);
     QVERIFY2(std::fabs(cut.area() - vtkArea) <= tolerance * vtkArea,
              qPrintable(QStringLiteral("area %1, VTK %2").arg(cut.area(), 0, 'g', 15).arg(vtkArea, 0, 'g', 15)));
     QCOMPARE(distinctPoints(cut), vtkPoints);
     // One list entry per cut grid edge; only the O-grid's seam has two grid
     // edges at the same place.
-    if (kind == "ogrid")
+    if (kind == "ogrid" || kind == "bluntfin")
         QVERIFY(cut.edgePointList.size() >= vtkPoints);
     else
         QCOMPARE(cut.edgePointList.size(), vtkPoints);
