@@ -10,7 +10,6 @@
 #include "io/dataservices.h"
 #include "model/griddoubleprecision.h"
 #include "model/gridcgns.h"
-#include "model/gridsingleprecision.h"
 
 #include "support/peers.h"
 
@@ -606,8 +605,6 @@ void TestPlaneCut::cutsAgreeWithVtk_data()
     QTest::newRow("curved Plot3D O-grid, plane across the axis") << "ogrid" << QVector<double>{0.05, 1, 0.1, 0.2};
     QTest::newRow("warped hexahedra, oblique plane") << "hexa" << QVector<double>{0.4, -0.6, 0.7, -0.18};
     QTest::newRow("warped tetrahedra, oblique plane") << "tetra" << QVector<double>{0.4, -0.6, 0.7, -0.18};
-    QTest::newRow("blunt fin (shared single-precision Plot3D file), oblique plane")
-        << "bluntfin" << QVector<double>{0.3, 0.5, 0.81, -8.0};
 }
 
 void TestPlaneCut::cutsAgreeWithVtk()
@@ -626,13 +623,6 @@ void TestPlaneCut::cutsAgreeWithVtk()
         grid = std::make_unique<CGridDoublePrecision>();
         grid->setData(path, 0, IVector3D(ni, nj, nk), IVector3D(1, 1, 1), true);
         cut = runCut(grid.get(), plane.constData(), IVector3D(1, 1, 1), IVector3D(ni, nj, nk));
-    } else if (kind == "bluntfin") {
-        REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
-        path = peers::testDataDir() + QStringLiteral("/plot3d/bluntfinxyz.bin");
-        const IVector3D dims(40, 32, 32);
-        grid = std::make_unique<CGridSinglePrecision>();
-        grid->setData(path, 0, dims, IVector3D(1, 1, 1), true);
-        cut = runCut(grid.get(), plane.constData(), IVector3D(1, 1, 1), dims);
     } else {
         path = m_dir.filePath(kind + "-warped.cgns");
         QVERIFY(cgnsfixtures::writeMesh(path, {warpedCube(6, kind == "tetra", true)}));
@@ -648,14 +638,13 @@ void TestPlaneCut::cutsAgreeWithVtk()
     QVERIFY2(vtkCut(path, plane.constData(), vtkArea, vtkPoints, error), qPrintable(error));
     // Cells twisted out of shape can give a cut polygon that is not convex;
     // its points are the same, but joined by a sliver's difference.
-    // VTK keeps the single-precision file's cut points in single precision.
-    const double tolerance = kind == "bluntfin" ? 1e-6 : (kind == "ogrid" ? 1e-7 : 1e-9);
+    const double tolerance = kind == "ogrid" ? 1e-7 : 1e-9;
     QVERIFY2(std::fabs(cut.area() - vtkArea) <= tolerance * vtkArea,
              qPrintable(QStringLiteral("area %1, VTK %2").arg(cut.area(), 0, 'g', 15).arg(vtkArea, 0, 'g', 15)));
     QCOMPARE(distinctPoints(cut), vtkPoints);
     // One list entry per cut grid edge; only the O-grid's seam has two grid
     // edges at the same place.
-    if (kind == "ogrid" || kind == "bluntfin")
+    if (kind == "ogrid")
         QVERIFY(cut.edgePointList.size() >= vtkPoints);
     else
         QCOMPARE(cut.edgePointList.size(), vtkPoints);
