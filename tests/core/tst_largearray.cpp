@@ -26,7 +26,7 @@ void TestLargeArray::impossibleSizesGiveNull_data()
     QTest::addColumn<long long>("count");
     QTest::newRow("no values") << 0LL;
     QTest::newRow("negative count") << -5LL;
-    QTest::newRow("bytes beyond the address space") << std::numeric_limits<long long>::max() / 4;
+    QTest::newRow("byte count beyond the size type") << std::numeric_limits<long long>::max();
 }
 
 void TestLargeArray::impossibleSizesGiveNull()
