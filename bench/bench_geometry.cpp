@@ -1,16 +1,15 @@
-// Geometry on a 192^3 curved block: one oblique plane cut and a sweep of 100
-// parallel planes (a sweep steps every 33 ms, so one cut must fit well inside
-// that), and locating 10^6 points among the cells of a 64^3 block; each next
-// to VTK 9 (vtkCutter; vtkProbeFilter with a vtkCellLocator) on the same grid
-// in the same run.
+// Warm, in-process kernels for tuning the geometry on a 192^3 curved block:
+// one oblique plane cut and a sweep of 100 parallel planes (a sweep steps
+// every 33 ms, so one cut must fit well inside that) into output vectors kept
+// from one cut to the next, and locating 10^6 points among the cells of a
+// 64^3 block with the search tree built once. A first cut into fresh outputs,
+// next to VTK's vtkCutter and vtkStaticCellLocator in fresh processes, is
+// bench/compare_vtk.py.
 #include "io/dataservices.h"
 #include "model/griddoubleprecision.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 
 #include <chrono>
@@ -28,7 +27,7 @@ constexpr int kLocateSize = 64;
 constexpr int kSweepPlanes = 100;
 constexpr int kLocatePoints = 1000000;
 
-// The same block as bench/vtk_cut_locate.py builds.
+// The same block as bench/orvel_steps and bench/vtk_steps.py build.
 std::unique_ptr<CGridDoublePrecision> makeBlock(int n)
 {
     auto grid = std::make_unique<CGridDoublePrecision>();
@@ -117,20 +116,6 @@ double timed(Work work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// VTK's time for a mode of the script and its point count.
-bool runVtk(const QStringList& args, double& seconds, long long& points)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(ORVEL_BENCH_DIR "/vtk_cut_locate.py")}
-                                                         + args);
-    if (!python.waitForFinished(1800000) || python.exitCode() != 0)
-        return false;
-    const QList<QByteArray> words = python.readAllStandardOutput().trimmed().split(' ');
-    seconds = words.value(0).toDouble();
-    points = words.value(1).toLongLong();
-    return true;
-}
-
 void BM_ObliqueCut192(benchmark::State& state)
 {
     IGrid* grid = cutBlock();
@@ -166,37 +151,6 @@ void BM_SweepOf100Planes192(benchmark::State& state)
     state.counters["cut_edges_all_planes"] = double(points);
 }
 
-void BM_VtkObliqueCut192(benchmark::State& state)
-{
-    for (auto _ : state) {
-        double seconds = 0;
-        long long points = 0;
-        if (!runVtk({QStringLiteral("cut"), QString::number(kCutSize)}, seconds, points)) {
-            state.SkipWithError("VTK (python3-vtk9) could not cut the block");
-            break;
-        }
-        state.SetIterationTime(seconds);
-        keepBest("vtk cut", seconds);
-        state.counters["cut_points"] = double(points);
-    }
-}
-
-void BM_VtkSweepOf100Planes192(benchmark::State& state)
-{
-    for (auto _ : state) {
-        double seconds = 0;
-        long long points = 0;
-        if (!runVtk({QStringLiteral("sweep"), QString::number(kCutSize), QString::number(kSweepPlanes)}, seconds,
-                    points)) {
-            state.SkipWithError("VTK (python3-vtk9) could not cut the block");
-            break;
-        }
-        state.SetIterationTime(seconds);
-        keepBest("vtk sweep", seconds);
-        state.counters["cut_points_all_planes"] = double(points);
-    }
-}
-
 QVector<DVector3D>& locatePoints()
 {
     static QVector<DVector3D> points = [] {
@@ -209,11 +163,6 @@ QVector<DVector3D>& locatePoints()
         return list;
     }();
     return points;
-}
-
-QString locatePointFile()
-{
-    return QDir::temp().filePath(QStringLiteral("orvel_bench_locate_points.bin"));
 }
 
 void BM_LocateMillionPoints64(benchmark::State& state)
@@ -235,36 +184,9 @@ void BM_LocateMillionPoints64(benchmark::State& state)
     state.counters["tree_build_ms"] = build * 1e3;
 }
 
-void BM_VtkLocateMillionPoints64(benchmark::State& state)
-{
-    QFile file(locatePointFile());
-    if (!file.open(QIODevice::WriteOnly)) {
-        state.SkipWithError("cannot write the points");
-        return;
-    }
-    const QVector<DVector3D>& points = locatePoints();
-    file.write(reinterpret_cast<const char*>(points.constData()), qint64(points.size()) * qint64(sizeof(DVector3D)));
-    file.close();
-    for (auto _ : state) {
-        double seconds = 0;
-        long long found = 0;
-        if (!runVtk({QStringLiteral("locate"), QString::number(kLocateSize), locatePointFile()}, seconds, found)) {
-            state.SkipWithError("VTK (python3-vtk9) could not locate the points");
-            break;
-        }
-        state.SetIterationTime(seconds);
-        keepBest("vtk locate", seconds);
-        state.counters["found"] = double(found);
-    }
-    QFile::remove(locatePointFile());
-}
-
 BENCHMARK(BM_ObliqueCut192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SweepOf100Planes192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_VtkObliqueCut192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_VtkSweepOf100Planes192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LocateMillionPoints64)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_VtkLocateMillionPoints64)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -274,14 +196,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto ratio = [](const char* vtk, const char* orvel) {
-        if (g_best.count(vtk) && g_best.count(orvel))
-            std::printf("%s: Orvel %.2f ms, VTK %.2f ms, VTK / Orvel = %.2f\n", orvel, g_best[orvel] * 1e3,
-                        g_best[vtk] * 1e3, g_best[vtk] / g_best[orvel]);
-    };
-    ratio("vtk cut", "cut");
-    ratio("vtk sweep", "sweep");
-    ratio("vtk locate", "locate");
+    for (const char* name : {"cut", "sweep", "locate"}) {
+        if (g_best.count(name))
+            std::printf("best %s (warm): %.2f ms\n", name, g_best[name] * 1e3);
+    }
     if (g_best.count("sweep"))
         std::printf("one sweep step takes %.0f%% of the 33 ms step\n", 100.0 * g_best["sweep"] / 0.033);
     return 0;

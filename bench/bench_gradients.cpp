@@ -1,9 +1,9 @@
-// Velocity-gradient quantities over a curved 192^3 block (about 7 million
-// points): the gradient field of the three velocity components, then the
-// vorticity magnitude and the Q-criterion of every point, serially and on
-// every core, next to VTK's vtkGradientFilter computing the gradient with
-// vorticity and Q-criterion on the same grid and velocity in the same run.
-// The ratios at the end compare the two.
+// Warm, in-process kernels for tuning the velocity-gradient quantities over a
+// curved 192^3 block (about 7 million points): the gradient field of the
+// three velocity components, then the vorticity magnitude and the
+// Q-criterion of every point, serially and on every core, repeated in one
+// process. The comparison with VTK's vtkGradientFilter, each side in a fresh
+// process and values compared, is bench/compare_vtk.py.
 #include "variables/gradientfieldgather.h"
 #include "variables/gradientscalars.h"
 #include "variables/structuredgradientfield.h"
@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
@@ -56,9 +55,8 @@ const SInput& input()
     return data;
 }
 
-double g_best[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                    std::numeric_limits<double>::max()};
-enum { kSerial, kParallel, kVtk };
+double g_best[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+enum { kSerial, kParallel };
 
 double since(std::chrono::steady_clock::time_point start)
 {
@@ -107,26 +105,8 @@ void BM_OrvelAllCores(benchmark::State& state)
     run(state, 0, kParallel);
 }
 
-void BM_VtkGradientFilter(benchmark::State& state)
-{
-    for (auto _ : state) {
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(ORVEL_BENCH_DIR "/vtk_gradient_192.py"), QStringLiteral("1")});
-        if (!python.waitForFinished(900000) || python.exitCode() != 0) {
-            state.SkipWithError("VTK (python3-vtk9) could not compute the gradient");
-            break;
-        }
-        const double seconds = python.readAllStandardOutput().trimmed().toDouble();
-        state.SetIterationTime(seconds);
-        g_best[kVtk] = std::min(g_best[kVtk], seconds);
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
-}
-
 BENCHMARK(BM_OrvelSerial)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OrvelAllCores)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_VtkGradientFilter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -138,11 +118,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_best[kVtk] < std::numeric_limits<double>::max()) {
-        std::printf("best of each: serial %.3f s, %d threads %.3f s, VTK %.3f s\n", g_best[kSerial],
-                    QThread::idealThreadCount(), g_best[kParallel], g_best[kVtk]);
-        std::printf("VTK / Orvel serial: %.2f, VTK / Orvel all cores: %.2f\n", g_best[kVtk] / g_best[kSerial],
-                    g_best[kVtk] / g_best[kParallel]);
-    }
+    std::printf("best of each (warm): serial %.3f s, %d threads %.3f s\n", g_best[kSerial],
+                QThread::idealThreadCount(), g_best[kParallel]);
     return 0;
 }

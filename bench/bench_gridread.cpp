@@ -1,8 +1,9 @@
-// Reading a 192^3 double-precision single-block C-binary Plot3D grid (about
-// 170 MB) into a grid, next to copying the same file from the page cache with
-// `cat FILE > /dev/null` and to VTK's Plot3D reader in the same run. The
-// ratios at the end say how far the reader is from the cost of the bytes
-// themselves and from VTK.
+// Warm, in-process kernels for tuning the grid reader: reading a 192^3
+// double-precision single-block C-binary Plot3D grid (about 170 MB) into a
+// grid again and again in one process, next to copying the same file from the
+// page cache with `cat FILE > /dev/null`. Reads after the first reuse memory
+// the process already touched, so these times are not what a user meets: the
+// comparison with VTK, each side in a fresh process, is bench/compare_vtk.py.
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "model/griddoubleprecision.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <algorithm>
 #include <chrono>
@@ -55,9 +55,9 @@ bool ensureGrid()
     return file.size() == bytes;
 }
 
-double g_best[4] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                    std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-enum { kCat, kOrvel, kVtk, kAllocate };
+double g_best[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                    std::numeric_limits<double>::max()};
+enum { kCat, kOrvel, kAllocate };
 
 void keepBest(int which, double seconds)
 {
@@ -115,27 +115,9 @@ void BM_GridArraysOnly(benchmark::State& state)
     }
 }
 
-void BM_VtkReader(benchmark::State& state)
-{
-    for (auto _ : state) {
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(ORVEL_BENCH_DIR "/vtk_read_grid.py"), gridPath(), QStringLiteral("1")});
-        if (!python.waitForFinished(600000) || python.exitCode() != 0) {
-            state.SkipWithError("VTK (python3-vtk9) could not read the grid");
-            break;
-        }
-        const double seconds = python.readAllStandardOutput().trimmed().toDouble();
-        state.SetIterationTime(seconds);
-        keepBest(kVtk, seconds);
-    }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(gridPath()).size());
-}
-
 BENCHMARK(BM_CatFromPageCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OrvelReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GridArraysOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_VtkReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -150,13 +132,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_best[kCat] < std::numeric_limits<double>::max() && g_best[kOrvel] < std::numeric_limits<double>::max()) {
-        std::printf("best: cat %.1f ms, Orvel %.1f ms (of which arrays %.1f ms), VTK %.1f ms\n", g_best[kCat] * 1e3,
-                    g_best[kOrvel] * 1e3, g_best[kAllocate] * 1e3,
-                    g_best[kVtk] < std::numeric_limits<double>::max() ? g_best[kVtk] * 1e3 : 0.0);
+        std::printf("best (warm): cat %.1f ms, Orvel %.1f ms (of which arrays %.1f ms)\n", g_best[kCat] * 1e3,
+                    g_best[kOrvel] * 1e3, g_best[kAllocate] * 1e3);
         std::printf("Orvel / cat = %.2f\n", g_best[kOrvel] / g_best[kCat]);
         std::printf("(Orvel - arrays) / cat = %.2f\n", (g_best[kOrvel] - g_best[kAllocate]) / g_best[kCat]);
-        if (g_best[kVtk] < std::numeric_limits<double>::max())
-            std::printf("VTK / Orvel = %.2f\n", g_best[kVtk] / g_best[kOrvel]);
     }
     return 0;
 }

@@ -1,9 +1,8 @@
-// Reading the five variables of a 192^3 double-precision single-block
-// C-binary Plot3D Q file (about 280 MB) into solutions, next to copying the
-// same file from the page cache with `cat FILE > /dev/null` and to VTK's
-// Plot3D reader (its grid-and-Q read minus its grid-only read) in the same
-// run. The ratios at the end say how far the reader is from the cost of the
-// bytes themselves and from VTK.
+// Warm, in-process kernels for tuning the solution reader: reading the five
+// variables of a 192^3 double-precision single-block C-binary Plot3D Q file
+// (about 280 MB) into solutions again and again in one process, next to
+// copying the same file from the page cache with `cat FILE > /dev/null`. The
+// comparison with VTK, each side in a fresh process, is bench/compare_vtk.py.
 #include "io/dataservices.h"
 #include "io/solutionio.h"
 #include "model/solutiondoubleprecision.h"
@@ -13,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <algorithm>
 #include <chrono>
@@ -31,11 +29,6 @@ constexpr long long kPoints = (long long)kSize * kSize * kSize;
 QString qPath()
 {
     return QDir::temp().filePath(QStringLiteral("orvel_bench_q_192.q"));
-}
-
-QString gridPath()
-{
-    return QDir::temp().filePath(QStringLiteral("orvel_bench_q_192.x"));
 }
 
 // Writes one file of the header and count arrays of kPoints doubles, the
@@ -63,9 +56,8 @@ bool ensureFile(const QString& path, int arrays, bool q)
     return file.size() == bytes;
 }
 
-double g_best[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                    std::numeric_limits<double>::max()};
-enum { kCat, kOrvel, kVtk };
+double g_best[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+enum { kCat, kOrvel };
 
 void keepBest(int which, double seconds)
 {
@@ -115,33 +107,15 @@ void BM_OrvelReader(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(qPath()).size());
 }
 
-void BM_VtkReader(benchmark::State& state)
-{
-    for (auto _ : state) {
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVEL_BENCH_DIR "/vtk_read_q.py"),
-                                                          gridPath(), qPath(), QStringLiteral("1")});
-        if (!python.waitForFinished(600000) || python.exitCode() != 0) {
-            state.SkipWithError("VTK (python3-vtk9) could not read the files");
-            break;
-        }
-        const double seconds = python.readAllStandardOutput().trimmed().toDouble();
-        state.SetIterationTime(seconds);
-        keepBest(kVtk, seconds);
-    }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(qPath()).size());
-}
-
 BENCHMARK(BM_CatFromPageCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OrvelReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_VtkReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     installDataServices();
-    if (!ensureFile(qPath(), 5, true) || !ensureFile(gridPath(), 3, false)) {
+    if (!ensureFile(qPath(), 5, true)) {
         std::fprintf(stderr, "cannot write the benchmark files in %s\n", qPrintable(QDir::tempPath()));
         return 1;
     }
@@ -149,11 +123,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_best[kCat] < std::numeric_limits<double>::max() && g_best[kOrvel] < std::numeric_limits<double>::max()) {
-        std::printf("best: cat %.1f ms, Orvel %.1f ms, VTK %.1f ms\n", g_best[kCat] * 1e3, g_best[kOrvel] * 1e3,
-                    g_best[kVtk] < std::numeric_limits<double>::max() ? g_best[kVtk] * 1e3 : 0.0);
+        std::printf("best (warm): cat %.1f ms, Orvel %.1f ms\n", g_best[kCat] * 1e3, g_best[kOrvel] * 1e3);
         std::printf("Orvel / cat = %.2f\n", g_best[kOrvel] / g_best[kCat]);
-        if (g_best[kVtk] < std::numeric_limits<double>::max())
-            std::printf("VTK / Orvel = %.2f\n", g_best[kVtk] / g_best[kOrvel]);
     }
     return 0;
 }

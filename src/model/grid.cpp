@@ -1,6 +1,7 @@
 // CGrid: index arithmetic and geometric queries shared by every grid class.
 #include "model/grid.h"
 
+#include "core/largearray.h"
 #include "core/preferences.h"
 #include "core/transform.h"
 #include "model/gridmanager.h"
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -554,6 +556,9 @@ public:
     // then several threads may read at once whatever the grid's kind.
     bool readsArrays() const { return m_double[0] || m_float[0]; }
 
+    // The coordinates along an axis when they are read from double arrays.
+    const double* doubleArray(Axis_e axis) const { return m_double[0] ? m_double[axis] : nullptr; }
+
     void at(qint64 index, DVector3D& p) const
     {
         if (index >= 0 && index < m_count) {
@@ -591,6 +596,23 @@ private:
     const double* m_double[3] = {nullptr, nullptr, nullptr};
     const float* m_float[3] = {nullptr, nullptr, nullptr};
 };
+
+// Grows a cut output to size elements; a large new buffer is advised for
+// huge pages before it is first written (fresh pages are what a cut pays
+// most for).
+template <class T>
+void growOutput(QVector<T>& values, qint64 size)
+{
+    if (size > values.capacity()) {
+        values.reserve(int(size));
+        CLargeArray::adviseHugePages(values.data(), size_t(values.capacity()) * sizeof(T));
+    }
+    values.resize(int(size));
+}
+
+// The raw write positions see the vectors' elements as flat arrays.
+static_assert(sizeof(DVector3D) == 3 * sizeof(double), "DVector3D is three doubles");
+static_assert(sizeof(IVector3D) == 3 * sizeof(qint64), "IVector3D is three 64-bit integers");
 
 // The state of one block cut: the caller's outputs and their raw write
 // positions, which are taken again whenever an array grows.
@@ -676,44 +698,92 @@ public:
             double* factorData = nullptr;
             qint64* listData = nullptr;
         };
-        std::vector<STaskOutput> outputs(size_t(boxes.size()));
+        // Each thread cuts its boxes into outputs of its own, one after the
+        // other; a box's span of them is noted for the ordered append.
+        struct SSpan
+        {
+            int worker = 0;
+            qint64 points[2] = {0, 0};
+            qint64 list[2] = {0, 0};
+            int triangles[2] = {0, 0};
+            int polygons[2] = {0, 0};
+        };
+        const int workerCount = int(std::min<qint64>(threads, boxes.size()));
+        std::vector<STaskOutput> outputs(size_t(std::max(workerCount, 1)));
+        std::vector<SSpan> spans(size_t(boxes.size()));
         std::atomic<int> next{0};
-        auto work = [&]() {
+        auto work = [&](int worker) {
+            STaskOutput& o = outputs[size_t(worker)];
+            CBlockCut part(m_block, m_source, m_plane, o.points, o.firstEnds, o.secondEnds, o.factors, o.triangles,
+                           o.polygons, o.edgePointList, m_wholeLower, o.capacity, o.count, o.listCapacity,
+                           o.listCount, o.pointData, o.firstData, o.secondData, o.factorData, o.listData);
             for (int b = next++; b < boxes.size(); b = next++) {
-                STaskOutput& o = outputs[size_t(b)];
-                CBlockCut part(m_block, m_source, m_plane, o.points, o.firstEnds, o.secondEnds, o.factors,
-                               o.triangles, o.polygons, o.edgePointList, m_wholeLower, o.capacity, o.count,
-                               o.listCapacity, o.listCount, o.pointData, o.firstData, o.secondData, o.factorData,
-                               o.listData);
+                SSpan& span = spans[size_t(b)];
+                span.worker = worker;
+                span.points[0] = o.count;
+                span.list[0] = o.listCount;
+                span.triangles[0] = o.triangles.size();
+                span.polygons[0] = o.polygons.size();
                 part.cut(boxes[b].first, boxes[b].second);
+                span.points[1] = o.count;
+                span.list[1] = o.listCount;
+                span.triangles[1] = o.triangles.size();
+                span.polygons[1] = o.polygons.size();
             }
         };
         std::vector<std::thread> helpers;
-        const int helperCount = int(std::min<qint64>(threads, boxes.size())) - 1;
         try {
-            for (int t = 0; t < helperCount; ++t)
-                helpers.emplace_back(work);
+            for (int t = 1; t < workerCount; ++t)
+                helpers.emplace_back(work, t);
         } catch (const std::system_error&) {
             // Fewer threads: the boxes are shared among those that started.
         }
-        work();
+        work(0);
         for (std::thread& helper : helpers)
             helper.join();
 
-        const qint64 before = m_count;
+        // The outputs grow once, to what the boxes produced, and take each
+        // box's values in one copy, renumbered.
+        qint64 pointTotal = 0, listTotal = 0;
+        int triangleTotal = 0, polygonTotal = 0;
         for (const STaskOutput& o : outputs) {
-            const qint64 base = m_count;
-            for (qint64 n = 0; n < o.count; ++n)
-                addPoint(o.points[int(n)], o.firstEnds[int(n)], o.secondEnds[int(n)], o.factors[int(n)]);
-            for (const IVector3D& t : o.triangles)
-                m_triangles.append(IVector3D(t.x + base, t.y + base, t.z + base));
-            for (QVector<qint64> polygon : o.polygons) {
-                for (qint64& n : polygon)
-                    n += base;
-                m_polygons.append(polygon);
+            pointTotal += o.count;
+            listTotal += o.listCount;
+            triangleTotal += o.triangles.size();
+            polygonTotal += o.polygons.size();
+        }
+        reservePoints(m_count + pointTotal);
+        reserveList(m_listCount + listTotal);
+        m_triangles.reserve(m_triangles.size() + triangleTotal);
+        CLargeArray::adviseHugePages(m_triangles.data(), size_t(m_triangles.capacity()) * sizeof(IVector3D));
+        m_polygons.reserve(m_polygons.size() + polygonTotal);
+        const qint64 before = m_count;
+        for (const SSpan& span : spans) {
+            STaskOutput& o = outputs[size_t(span.worker)];
+            const qint64 first = span.points[0];
+            const qint64 count = span.points[1] - first;
+            const qint64 shift = m_count - first;
+            if (count > 0) {
+                std::memcpy(m_pointData + 3 * m_count, o.points.constData() + first, size_t(count) * sizeof(DVector3D));
+                std::memcpy(m_firstData + 3 * m_count, o.firstEnds.constData() + first,
+                            size_t(count) * sizeof(IVector3D));
+                std::memcpy(m_secondData + 3 * m_count, o.secondEnds.constData() + first,
+                            size_t(count) * sizeof(IVector3D));
+                std::memcpy(m_factorData + m_count, o.factors.constData() + first, size_t(count) * sizeof(double));
+                m_count += count;
             }
-            for (qint64 n = 0; n < o.listCount; ++n)
-                addListEntry(o.edgePointList[int(n)] + base);
+            for (int t = span.triangles[0]; t < span.triangles[1]; ++t) {
+                const IVector3D& v = o.triangles[t];
+                m_triangles.append(IVector3D(v.x + shift, v.y + shift, v.z + shift));
+            }
+            for (int g = span.polygons[0]; g < span.polygons[1]; ++g) {
+                QVector<qint64>& polygon = o.polygons[g];
+                for (qint64& n : polygon)
+                    n += shift;
+                m_polygons.append(std::move(polygon));
+            }
+            for (qint64 n = span.list[0]; n < span.list[1]; ++n)
+                m_listData[m_listCount++] = o.edgePointList[int(n)] + shift;
         }
         return m_count - before;
     }
@@ -809,14 +879,36 @@ private:
         return false;
     }
 
+    // Grows the point outputs to hold at least total points.
+    void reservePoints(qint64 total)
+    {
+        if (total <= m_capacity)
+            return;
+        m_capacity = total;
+        growOutput(m_points, m_capacity);
+        growOutput(m_firstEnds, m_capacity);
+        growOutput(m_secondEnds, m_capacity);
+        growOutput(m_factors, m_capacity);
+        takePointPositions();
+    }
+
+    void reserveList(qint64 total)
+    {
+        if (total <= m_listCapacity)
+            return;
+        m_listCapacity = total;
+        growOutput(m_edgePointList, m_listCapacity);
+        takeListPositions();
+    }
+
     qint64 addPoint(const DVector3D& p, const IVector3D& first, const IVector3D& second, double factor)
     {
         if (m_count >= m_capacity) {
             m_capacity = m_count == 0 ? 10 : 2 * m_count;
-            m_points.resize(int(m_capacity));
-            m_firstEnds.resize(int(m_capacity));
-            m_secondEnds.resize(int(m_capacity));
-            m_factors.resize(int(m_capacity));
+            growOutput(m_points, m_capacity);
+            growOutput(m_firstEnds, m_capacity);
+            growOutput(m_secondEnds, m_capacity);
+            growOutput(m_factors, m_capacity);
             takePointPositions();
         }
         const qint64 n = m_count;
@@ -834,7 +926,7 @@ private:
     {
         if (m_listCount >= m_listCapacity) {
             m_listCapacity = m_listCount == 0 ? 10 : 2 * m_listCount;
-            m_edgePointList.resize(int(m_listCapacity));
+            growOutput(m_edgePointList, m_listCapacity);
             takeListPositions();
         }
         m_listData[m_listCount++] = pointNumber;
@@ -1405,28 +1497,70 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
     const IVector3D none(-1, -1, -1);
     if (!m_pInterpolationSearchTree)
         return none;
-    QVector<CGridNode*> leaves;
-    m_pInterpolationSearchTree->searchIntersect(point, leaves);
-    if (leaves.isEmpty())
+    if (!m_pInterpolationSearchTree->isIntersect(point))
         return none;
     CGrid* self = const_cast<CGrid*>(this);
     const CPointReader reader(self);
     const IVector3D d = getDimension();
     const IVector3D o = getOffset();
-    for (CGridNode* leaf : qAsConst(leaves)) {
+    const double* xyz[3] = {reader.doubleArray(AXIS_X), reader.doubleArray(AXIS_Y), reader.doubleArray(AXIS_Z)};
+    const qint64 plane = d.x * d.y;
+    // The leaves whose box holds the point, first child first, each searched
+    // as it is reached: the first cell found is the first in tree order.
+    QVarLengthArray<const CGridNode*, 64> pending;
+    pending.append(m_pInterpolationSearchTree);
+    while (!pending.isEmpty()) {
+        const CGridNode* leaf = pending.last();
+        pending.removeLast();
+        if (!leaf->isLeaf()) {
+            for (const CGridNode* child : {leaf->getSecondChild(), leaf->getFirstChild()}) {
+                if (child->isIntersect(point))
+                    pending.append(child);
+            }
+            continue;
+        }
         const IVector3D first = leaf->getLower();
         const IVector3D last = leaf->getUpper();
+        // Cells whose corners lie beside the point along X, then along Y,
+        // are passed over before the other coordinates are read. The leaf's
+        // widest extent bounds every cell's, so its margin is at least
+        // cellContains's.
+        const double* box = leaf->getBox();
+        const double margin = 1e-9 * std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
         for (qint64 i = first.x; i == first.x || i < last.x; ++i)
             for (qint64 j = first.y; j == first.y || j < last.y; ++j)
                 for (qint64 k = first.z; k == first.z || k < last.z; ++k) {
-                    if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
-                        continue;
                     DVector3D corner[8];
-                    for (int n = 0; n < 8; ++n) {
-                        const qint64 ci = i + (n & 1) - o.x;
-                        const qint64 cj = j + ((n >> 1) & 1) - o.y;
-                        const qint64 ck = k + ((n >> 2) & 1) - o.z;
-                        reader.at(ci + d.x * (cj + d.y * ck), corner[n]);
+                    if (xyz[0] && i >= o.x && j >= o.y && k >= o.z && i + 1 < o.x + d.x && j + 1 < o.y + d.y
+                        && k + 1 < o.z + d.z) {
+                        const qint64 base = (i - o.x) + d.x * ((j - o.y) + d.y * (k - o.z));
+                        const qint64 up = base + plane;
+                        const qint64 at[8] = {base, base + 1, base + d.x, base + d.x + 1,
+                                              up,   up + 1,   up + d.x,   up + d.x + 1};
+                        bool beside = false;
+                        for (int a = 0; a < 3 && !beside; ++a) {
+                            const double* values = xyz[a];
+                            double lo = values[at[0]];
+                            double hi = lo;
+                            for (int n = 0; n < 8; ++n) {
+                                const double v = values[at[n]];
+                                corner[n][a] = v;
+                                lo = std::min(lo, v);
+                                hi = std::max(hi, v);
+                            }
+                            beside = a < 2 && (point[a] < lo - margin || point[a] > hi + margin);
+                        }
+                        if (beside || !isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
+                            continue;
+                    } else {
+                        if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
+                            continue;
+                        for (int n = 0; n < 8; ++n) {
+                            const qint64 ci = i + (n & 1) - o.x;
+                            const qint64 cj = j + ((n >> 1) & 1) - o.y;
+                            const qint64 ck = k + ((n >> 2) & 1) - o.z;
+                            reader.at(ci + d.x * (cj + d.y * ck), corner[n]);
+                        }
                     }
                     if (cellContains(corner, point))
                         return IVector3D(i, j, k);

@@ -1,7 +1,7 @@
 // Storage of a gradient field.
 #include "variables/gradientfieldbase.h"
 
-#include <new>
+#include "core/largearray.h"
 
 CGradientFieldBase::~CGradientFieldBase()
 {
@@ -16,7 +16,7 @@ bool CGradientFieldBase::allocate(qint64 pointCount, int componentCount)
     const int arrayCount = 3 * componentCount;
     m_arrays.reserve(arrayCount);
     for (int a = 0; a < arrayCount; ++a) {
-        double* values = new (std::nothrow) double[static_cast<size_t>(pointCount)];
+        double* values = CLargeArray::allocate<double>(pointCount);
         if (!values) {
             free();
             return false;
@@ -31,7 +31,7 @@ bool CGradientFieldBase::allocate(qint64 pointCount, int componentCount)
 void CGradientFieldBase::free()
 {
     for (double* values : m_arrays)
-        delete[] values;
+        CLargeArray::release(values);
     m_arrays.clear();
     m_pointCount = 0;
     m_componentCount = 0;

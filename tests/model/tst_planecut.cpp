@@ -336,6 +336,46 @@ void TestPlaneCut::storageGridCutEqualsPointByPointCut()
         QCOMPARE(parallel.polygons, serial.polygons);
         QCOMPARE(parallel.edgePointList, serial.edgePointList);
     }
+
+    // Two boxes cut one after the other into the same outputs: the second
+    // cut's points follow the first's and its indices are renumbered after
+    // them, whether it ran on several threads or on one.
+    auto cutTwoBoxes = [&dims](IGrid* grid, const double* plane) {
+        SCut cut;
+        qint64 capacity = 0, count = 0, listCapacity = 0, listCount = 0;
+        double* pointData = nullptr;
+        qint64* firstData = nullptr;
+        qint64* secondData = nullptr;
+        double* factorData = nullptr;
+        qint64* listData = nullptr;
+        const qint64 whole[3] = {1, 1, 1};
+        const qint64 boxes[2][2][3] = {{{1, 1, 1}, {26, dims.y, dims.z}}, {{26, 1, 1}, {dims.x, dims.y, dims.z}}};
+        for (const auto& box : boxes)
+            cut.returned += grid->calculatePlaneIntersection(
+                plane, cut.points, cut.firstEnds, cut.secondEnds, cut.factors, cut.triangles, cut.polygons,
+                cut.edgePointList, whole, box[0], box[1], capacity, count, listCapacity, listCount, pointData,
+                firstData, secondData, factorData, listData);
+        cut.points.resize(int(count));
+        cut.firstEnds.resize(int(count));
+        cut.secondEnds.resize(int(count));
+        cut.factors.resize(int(count));
+        cut.edgePointList.resize(int(listCount));
+        return cut;
+    };
+    const double plane[4] = {0.3, 0.5, 0.81, -1.0};
+    const SCut serial = cutTwoBoxes(&pointwise, plane);
+    const SCut parallel = cutTwoBoxes(&stored, plane);
+    QVERIFY(serial.returned > 1000 && serial.returned == serial.points.size());
+    QCOMPARE(parallel.returned, serial.returned);
+    QCOMPARE(parallel.points, serial.points);
+    QCOMPARE(parallel.firstEnds, serial.firstEnds);
+    QCOMPARE(parallel.secondEnds, serial.secondEnds);
+    QCOMPARE(parallel.factors, serial.factors);
+    QCOMPARE(parallel.triangles, serial.triangles);
+    QCOMPARE(parallel.polygons, serial.polygons);
+    QCOMPARE(parallel.edgePointList, serial.edgePointList);
+    // The whole block cut at once gives the same cut.
+    QCOMPARE(parallel.triangles.size(), runCut(&stored, plane, IVector3D(1, 1, 1), dims).triangles.size());
 }
 
 void TestPlaneCut::twistedCellCutAcrossAllTwelveEdges()

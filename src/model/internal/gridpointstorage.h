@@ -13,14 +13,13 @@
 #pragma once
 
 #include "core/debugger.h"
+#include "core/largearray.h"
 #include "model/grid.h"
 #include "model/gridioservice.h"
 #include "model/internal/loadgate.h"
 #include "model/taskstatus.h"
 
 #include <mutex>
-
-#include <sys/mman.h>
 
 #include <atomic>
 #include <cfloat>
@@ -268,30 +267,11 @@ private:
         return true;
     }
 
-    // Arrays of 2 MB and more are aligned to and advised for transparent huge
-    // pages: filling a large block then takes a few hundred page faults
-    // instead of tens of thousands. Released with std::free.
+    // Large arrays are advised for huge pages (see CLargeArray).
     template <class T>
     static T* newArray(qint64 n, bool zeroFill)
     {
-        if (n <= 0 || quint64(n) > SIZE_MAX / sizeof(T))
-            return nullptr;
-        const size_t bytes = size_t(n) * sizeof(T);
-        constexpr size_t kHugePage = size_t(2) << 20;
-        void* values = nullptr;
-        if (bytes >= kHugePage && bytes <= SIZE_MAX - kHugePage) {
-            const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-            values = std::aligned_alloc(kHugePage, rounded);
-#ifdef MADV_HUGEPAGE
-            if (values)
-                madvise(values, rounded, MADV_HUGEPAGE);
-#endif
-        } else {
-            values = std::malloc(bytes);
-        }
-        if (values && zeroFill)
-            std::memset(values, 0, bytes);
-        return static_cast<T*>(values);
+        return CLargeArray::allocate<T>(n, zeroFill);
     }
 
     qint64 linearIndex(qint64 i, qint64 j, qint64 k) const
@@ -360,7 +340,7 @@ private:
     {
         std::lock_guard<std::mutex> lock(m_convertMutex);
         for (auto& values : m_converted) {
-            std::free(values);
+            CLargeArray::release(values);
             values = nullptr;
         }
     }
@@ -377,11 +357,11 @@ private:
     {
         std::lock_guard<std::mutex> lock(m_convertMutex);
         for (auto& values : m_converted) {
-            std::free(values);
+            CLargeArray::release(values);
             values = nullptr;
         }
         for (auto& values : m_stored) {
-            std::free(values);
+            CLargeArray::release(values);
             values = nullptr;
         }
         m_capacity = 0;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/debugger.h"
+#include "core/largearray.h"
 #include "model/internal/loadgate.h"
 #include "model/solution.h"
 #include "model/solutionioservice.h"
@@ -56,7 +57,9 @@ public:
         if (count == 0)
             return true;
         // Readers overwrite every value (or free the array on failure).
-        m_values = static_cast<Real*>(std::malloc(size_t(count) * sizeof(Real)));
+        // Large arrays are advised for huge pages: a first touch of a whole
+        // block then costs a few hundred page faults, not tens of thousands.
+        m_values = CLargeArray::allocate<Real>(count);
         if (!m_values)
             return false;
         m_capacity = count;
@@ -87,7 +90,7 @@ public:
     void clearExtraData() override
     {
         std::lock_guard<std::mutex> lock(m_convertMutex);
-        std::free(m_converted);
+        CLargeArray::release(m_converted);
         m_converted = nullptr;
     }
 
@@ -336,7 +339,7 @@ private:
         if (amount == 0 || !m_values)
             return nullptr;
         if (!m_converted) {
-            m_converted = static_cast<Other*>(std::malloc(size_t(amount) * sizeof(Other)));
+            m_converted = CLargeArray::allocate<Other>(amount);
             if (!m_converted)
                 return nullptr;
             for (long long n = 0; n < amount; ++n)
@@ -355,8 +358,8 @@ private:
     void releaseArrays()
     {
         std::lock_guard<std::mutex> lock(m_convertMutex);
-        std::free(m_values);
-        std::free(m_converted);
+        CLargeArray::release(m_values);
+        CLargeArray::release(m_converted);
         m_values = nullptr;
         m_converted = nullptr;
         m_capacity = 0;

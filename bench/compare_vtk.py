@@ -1,0 +1,252 @@
+#!/usr/bin/python3
+"""Compares Orvel with VTK 9 as a user meets them: every step runs as a fresh
+process of each side (orvel_steps, vtk_steps.py), the two alternating, for
+several rounds, and the table gives medians of the step's wall and CPU time,
+its page faults, the whole process's peak memory and the ratio VTK / Orvel.
+Both sides' results are compared (cut triangles and area, gradient values,
+located cells, values read) and a difference is reported as a failure.
+
+  compare_vtk.py --orvel-steps BUILD/bench/orvel_steps [--rounds 5]
+                 [--sizes 96,192,256] [--steps grid,gridq,cut,gradient,locate]
+
+The files (Plot3D grid and Q files, C binary double, little-endian) are
+written once into --work (default: the temporary folder)."""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+VTK_STEPS = os.path.join(HERE, 'vtk_steps.py')
+PYTHON = '/usr/bin/python3'
+
+# The issue's goals: at least this ratio VTK / Orvel per step (wall).
+GOALS = {'grid': 8.0, 'gridq': 8.0, 'cut first': 3.0, 'cut repeat': 3.0, 'gradient': 2.0, 'locate': 3.0}
+
+
+def write_grid(path, n):
+    """x = 0.01 i, y = 0.01 j, z = 0.01 k (I fastest)."""
+    size = 12 + 3 * 8 * n ** 3
+    if os.path.exists(path) and os.path.getsize(path) == size:
+        return
+    with open(path + '.part', 'wb') as out:
+        out.write(np.array([n, n, n], dtype='<i4').tobytes())
+        line = 0.01 * np.arange(n, dtype='<f8')
+        for axis in range(3):
+            for k in range(n):
+                if axis == 0:
+                    plane = np.tile(line, n)
+                elif axis == 1:
+                    plane = np.repeat(line, n)
+                else:
+                    plane = np.full(n * n, line[k])
+                out.write(plane.astype('<f8').tobytes())
+    os.replace(path + '.part', path)
+
+
+def write_q(path, n):
+    """Array a holds a + p / n^3 at point p."""
+    points = n ** 3
+    size = 12 + 32 + 5 * 8 * points
+    if os.path.exists(path) and os.path.getsize(path) == size:
+        return
+    with open(path + '.part', 'wb') as out:
+        out.write(np.array([n, n, n], dtype='<i4').tobytes())
+        out.write(np.array([0.8, 2.0, 1.0e6, 0.0], dtype='<f8').tobytes())
+        chunk = 1 << 22
+        for a in range(5):
+            for first in range(0, points, chunk):
+                p = np.arange(first, min(points, first + chunk), dtype=np.float64)
+                out.write((a + p / points).astype('<f8').tobytes())
+    os.replace(path + '.part', path)
+
+
+def write_points(path, count):
+    if os.path.exists(path) and os.path.getsize(path) == 24 * count:
+        return
+    random = np.random.default_rng(64)
+    xyz = -0.05 + 1.1 * random.random((count, 3))
+    xyz.astype('<f8').tofile(path)
+
+
+def run(command):
+    """Runs a command as a fresh process; returns its JSON and its rusage."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out, err = process.communicate()
+    wall = time.perf_counter() - start
+    # communicate() has reaped the child; its usage is in RUSAGE_CHILDREN.
+    if process.returncode != 0:
+        sys.exit('%s failed (%d): %s' % (' '.join(command), process.returncode, err.decode(errors='replace')))
+    return json.loads(out), wall
+
+
+def peak_of(command):
+    """Peak resident memory (MB) of one run of a command."""
+    pid = os.fork()
+    if pid == 0:
+        fd = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(fd, 1)
+        os.dup2(fd, 2)
+        try:
+            os.execv(command[0], command)
+        finally:
+            os._exit(127)
+    _, status, usage = os.wait4(pid, 0)
+    if status != 0:
+        sys.exit('%s failed' % ' '.join(command))
+    return usage.ru_maxrss / 1024.0
+
+
+def cat_seconds(path):
+    start = time.perf_counter()
+    with open(path, 'rb') as f:
+        while f.read(1 << 24):
+            pass
+    return time.perf_counter() - start
+
+
+def median(values):
+    return statistics.median(values) if values else float('nan')
+
+
+def close(a, b, tolerance):
+    return abs(a - b) <= tolerance * max(abs(a), abs(b), 1e-300)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--orvel-steps', required=True)
+    parser.add_argument('--rounds', type=int, default=5)
+    parser.add_argument('--sizes', default='96,192,256', help='block sizes of the read steps')
+    parser.add_argument('--steps', default='grid,gridq,cut,gradient,locate')
+    parser.add_argument('--cut-size', type=int, default=192)
+    parser.add_argument('--gradient-size', type=int, default=192)
+    parser.add_argument('--locate-size', type=int, default=64)
+    parser.add_argument('--locate-points', type=int, default=1000000)
+    parser.add_argument('--work', default=tempfile.gettempdir())
+    args = parser.parse_args()
+    steps = args.steps.split(',')
+    orvel = [os.path.abspath(args.orvel_steps)]
+    vtk = [PYTHON, VTK_STEPS]
+
+    # (row name, arguments, keys of the timed parts, file bytes for reads)
+    cases = []
+    for n in [int(s) for s in args.sizes.split(',')]:
+        grid = os.path.join(args.work, 'orvel_compare_%d.x' % n)
+        q = os.path.join(args.work, 'orvel_compare_%d.q' % n)
+        if 'grid' in steps:
+            write_grid(grid, n)
+            cases.append(('grid %d^3' % n, 'grid', ['grid', grid, str(n)], [('read', 'grid')], [grid]))
+        if 'gridq' in steps:
+            write_grid(grid, n)
+            write_q(q, n)
+            cases.append(('grid+Q %d^3' % n, 'gridq', ['gridq', grid, q, str(n)], [('read', 'gridq')], [grid, q]))
+    if 'cut' in steps:
+        cases.append(('cut %d^3' % args.cut_size, 'cut', ['cut', str(args.cut_size)],
+                      [('first', 'cut first'), ('repeat', 'cut repeat')], []))
+    if 'gradient' in steps:
+        cases.append(('gradient+vorticity+Q %d^3' % args.gradient_size, 'gradient',
+                      ['gradient', str(args.gradient_size)], [('gradient', 'gradient')], []))
+    if 'locate' in steps:
+        points = os.path.join(args.work, 'orvel_compare_points_%d.bin' % args.locate_points)
+        write_points(points, args.locate_points)
+        cases.append(('locate %d pts in %d^3' % (args.locate_points, args.locate_size), 'locate',
+                      ['locate', str(args.locate_size), points], [('build', None), ('search', None)], []))
+
+    failures = []
+    rows = []
+    for name, step, arguments, parts, files in cases:
+        results = {'orvel': [], 'vtk': []}
+        peaks = {'orvel': [], 'vtk': []}
+        cats = []
+        for f in files:
+            cat_seconds(f)  # into the page cache
+        for r in range(args.rounds):
+            order = ['orvel', 'vtk'] if r % 2 == 0 else ['vtk', 'orvel']
+            for side in order:
+                command = (orvel if side == 'orvel' else vtk) + arguments
+                result, _ = run(command)
+                results[side].append(result)
+            if files:
+                cats.append(sum(cat_seconds(f) for f in files))
+        for side in ('orvel', 'vtk'):
+            command = (orvel if side == 'orvel' else vtk) + arguments
+            peaks[side].append(peak_of(command))
+
+        # Both sides must have done the same work.
+        o, v = results['orvel'][0], results['vtk'][0]
+        if step in ('grid', 'gridq') and not close(o['check'], v['check'], 1e-12):
+            failures.append('%s: values read differ (%r, VTK %r)' % (name, o['check'], v['check']))
+        if step == 'cut':
+            # The points are the same; where a curved cell's cut polygon is
+            # not convex, the two join them differently by a sliver's area.
+            if o['triangles'] != v['triangles'] or not close(o['area'], v['area'], 1e-7):
+                failures.append('%s: %d triangles of area %.15g, VTK %d of area %.15g' % (
+                    name, o['triangles'], o['area'], v['triangles'], v['area']))
+        if step == 'gradient' and not close(o['check'], v['check'], 1e-9):
+            failures.append('%s: Q-criterion sample %.17g, VTK %.17g' % (name, o['check'], v['check']))
+        if step == 'locate' and (o['found'] != v['found'] or o['cellsum'] != v['cellsum']):
+            failures.append('%s: found %d (cell sum %d), VTK %d (%d)' % (
+                name, o['found'], o['cellsum'], v['found'], v['cellsum']))
+
+        def med(side, key, field):
+            return median([res[key][field] for res in results[side] if field in res[key]])
+
+        if step == 'locate':
+            total = {side: median([res['build']['wall'] + res['search']['wall'] for res in results[side]])
+                     for side in ('orvel', 'vtk')}
+            for key in ('build', 'search'):
+                rows.append((name + ' (' + key + ')', med('orvel', key, 'wall'), med('vtk', key, 'wall'),
+                             med('orvel', key, 'cpu'), med('vtk', key, 'cpu'), med('orvel', key, 'faults'),
+                             med('vtk', key, 'faults'), None, None, None, None))
+            rows.append((name + ' (total)', total['orvel'], total['vtk'], None, None, None, None,
+                         median(peaks['orvel']), median(peaks['vtk']), None, 'locate'))
+            continue
+        for key, goal in parts:
+            extra = '' if len(parts) == 1 else ' (' + key + ')'
+            rows.append((name + extra, med('orvel', key, 'wall'), med('vtk', key, 'wall'),
+                         med('orvel', key, 'cpu'), med('vtk', key, 'cpu'), med('orvel', key, 'faults'),
+                         med('vtk', key, 'faults'), median(peaks['orvel']), median(peaks['vtk']),
+                         (median(cats), sum(os.path.getsize(f) for f in files)) if files else None, goal))
+
+    def fmt(value, scale=1.0, digits=1):
+        return '-' if value is None or value != value else '%.*f' % (digits, value * scale)
+
+    print('%d rounds, each side a fresh process per run, alternating; medians' % args.rounds)
+    header = ('step', 'Orvel ms', 'VTK ms', 'VTK/Orvel', 'goal', 'Orvel cpu ms', 'VTK cpu ms', 'Orvel faults',
+              'VTK faults', 'Orvel peak MB', 'VTK peak MB', 'file MB', 'cat ms')
+    print(' | '.join(header))
+    print(' | '.join('---' for _ in header))
+    missed = []
+    for (name, ow, vw, oc, vc, of, vf, op, vp, files, goal) in rows:
+        ratio = vw / ow if ow and vw == vw else float('nan')
+        target = GOALS.get(goal) if goal else None
+        verdict = '-'
+        if target:
+            verdict = ('>= %.0f met' if ratio >= target else '>= %.0f MISSED') % target
+            if ratio < target:
+                missed.append('%s: %.2f (goal %.0f)' % (name, ratio, target))
+        if goal == 'cut first' or goal == 'cut repeat':
+            verdict += ', %s 33 ms' % ('within' if ow <= 0.033 else 'OVER')
+        print(' | '.join([name, fmt(ow, 1e3), fmt(vw, 1e3), fmt(ratio, 1, 2), verdict, fmt(oc, 1e3),
+                          fmt(vc, 1e3), fmt(of, 1, 0), fmt(vf, 1, 0), fmt(op), fmt(vp),
+                          fmt(files[1] / 1e6) if files else '-', fmt(files[0], 1e3) if files else '-']))
+    if missed:
+        print('\ngoals missed:\n  ' + '\n  '.join(missed))
+    if failures:
+        print('\nresults differ:\n  ' + '\n  '.join(failures))
+        return 1
+    print('\nresults agree with VTK (reads, cut triangles and area, gradient values, located cells)')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,321 @@
+// One step of the comparison with VTK, run as a fresh process by
+// bench/compare_vtk.py: reading a Plot3D grid (and a Q file), a first plane
+// cut and repeated cuts with a fresh output, the gradient field with
+// vorticity and Q-criterion, and locating points among the cells of a block.
+// Prints one JSON object: the step's wall and CPU seconds and page faults
+// (the setup outside the timed part excluded) and what it produced, so that
+// the script can check that both sides did the same work.
+//
+//   orvel_steps grid  GRID N
+//   orvel_steps gridq GRID Q N
+//   orvel_steps cut N [REPEATS]
+//   orvel_steps gradient N
+//   orvel_steps locate N POINTS_FILE
+#include "core/largearray.h"
+#include "io/dataservices.h"
+#include "io/gridio.h"
+#include "io/solutionio.h"
+#include "model/griddoubleprecision.h"
+#include "model/solutiondoubleprecision.h"
+#include "variables/gradientfieldgather.h"
+#include "variables/gradientscalars.h"
+#include "variables/internal/pointchunks.h"
+#include "variables/structuredgradientfield.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Wall and CPU time and minor page faults of a stretch of the process.
+struct SMeter
+{
+    std::chrono::steady_clock::time_point wall;
+    double cpu = 0.0;
+    long faults = 0;
+
+    static double cpuNow(long& faults)
+    {
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        faults = use.ru_minflt + use.ru_majflt;
+        return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec)
+             + 1e-6 * double(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+    }
+    void start()
+    {
+        cpu = cpuNow(faults);
+        wall = std::chrono::steady_clock::now();
+    }
+    // Prints "name": {"wall": s, "cpu": s, "faults": n}.
+    void stop(const char* name)
+    {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+        long faultsNow = 0;
+        const double cpuSeconds = cpuNow(faultsNow) - cpu;
+        std::printf("\"%s\": {\"wall\": %.6f, \"cpu\": %.6f, \"faults\": %ld}, ", name, seconds, cpuSeconds,
+                    faultsNow - faults);
+    }
+};
+
+// The curved block of the geometry benchmark (and of bench/vtk_steps.py).
+std::unique_ptr<CGridDoublePrecision> curvedBlock(int n)
+{
+    auto grid = std::make_unique<CGridDoublePrecision>();
+    grid->setData(QStringLiteral("bench block"), 0, IVector3D(n, n, n), IVector3D(1, 1, 1), true);
+    if (!grid->allocateMemoryForOverwrite(qint64(n) * n * n))
+        return nullptr;
+    double* x = grid->getDoubleVec(AXIS_X);
+    double* y = grid->getDoubleVec(AXIS_Y);
+    double* z = grid->getDoubleVec(AXIS_Z);
+    const double scale = 1.0 / (n - 1);
+    size_t p = 0;
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i, ++p) {
+                x[p] = scale * i + 0.02 * std::sin(0.05 * j) + 0.01 * scale * k;
+                y[p] = scale * j + 0.03 * std::cos(0.04 * i);
+                z[p] = scale * k + 0.02 * std::sin(0.03 * (i + j));
+            }
+    return grid;
+}
+
+int readGrid(const char* path, int n, const char* qPath)
+{
+    const IVector3D size(n, n, n);
+    SMeter meter;
+    meter.start();
+    CGridDoublePrecision grid;
+    grid.setData(QString::fromLocal8Bit(path), 0, size, IVector3D(1, 1, 1), true);
+    CGridIO gridReader;
+    if (gridReader.loadStructuredGrid(&grid) != 0)
+        return 1;
+    std::vector<std::unique_ptr<CSolutionDoublePrecision>> variables;
+    if (qPath) {
+        CSolutionIO reader;
+        for (int slot = 0; slot < 5; ++slot) {
+            variables.push_back(std::make_unique<CSolutionDoublePrecision>());
+            variables.back()->setData(QString::fromLocal8Bit(qPath), 0, slot, size, IVector3D(1, 1, 1));
+            if (reader.LoadStructred(variables.back().get()) != 0)
+                return 1;
+        }
+    }
+    meter.stop("read");
+    const DVector3D last = grid.getP(qint64(n) * n * n - 1);
+    std::printf("\"points\": %lld, \"check\": %.17g", (long long)n * n * n,
+                last.x + last.y + last.z + (qPath ? variables[4]->getScalar(0LL) : 0.0));
+    return 0;
+}
+
+// A plane cut with outputs of its own, as a new selectable's first cut has.
+struct SCut
+{
+    QVector<DVector3D> points;
+    QVector<IVector3D> firstEnds, secondEnds, triangles;
+    QVector<double> factors;
+    QVector<QVector<qint64>> polygons;
+    QVector<qint64> edgePointList;
+
+    void run(IGrid* grid, const double* plane)
+    {
+        qint64 capacity = 0, count = 0, listCapacity = 0, listCount = 0;
+        double* pointData = nullptr;
+        qint64* firstData = nullptr;
+        qint64* secondData = nullptr;
+        double* factorData = nullptr;
+        qint64* listData = nullptr;
+        const IVector3D upper = grid->getMaxIndex();
+        const qint64 lower[3] = {1, 1, 1};
+        const qint64 to[3] = {upper.x, upper.y, upper.z};
+        grid->calculatePlaneIntersection(plane, points, firstEnds, secondEnds, factors, triangles, polygons,
+                                         edgePointList, lower, lower, to, capacity, count, listCapacity, listCount,
+                                         pointData, firstData, secondData, factorData, listData);
+    }
+
+    double area() const
+    {
+        double sum = 0.0;
+        for (const IVector3D& t : triangles) {
+            const DVector3D a = points[int(t.y)] - points[int(t.x)];
+            const DVector3D b = points[int(t.z)] - points[int(t.x)];
+            const DVector3D c(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+            sum += 0.5 * c.length();
+        }
+        return sum;
+    }
+};
+
+// The plane with normal (0.3, 0.5, 0.81) through the block's centre.
+void centrePlane(IGrid* grid, double* plane)
+{
+    const double length = std::sqrt(0.3 * 0.3 + 0.5 * 0.5 + 0.81 * 0.81);
+    const double normal[3] = {0.3 / length, 0.5 / length, 0.81 / length};
+    double d = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        const RangePair range = grid->Range(Axis_e(a), true);
+        plane[a] = normal[a];
+        d -= normal[a] * 0.5 * (range.first + range.second);
+    }
+    plane[3] = d;
+}
+
+int cut(int n, int repeats)
+{
+    auto grid = curvedBlock(n);
+    if (!grid)
+        return 1;
+    double plane[4];
+    centrePlane(grid.get(), plane);
+    SMeter meter;
+    {
+        meter.start();
+        SCut first;
+        first.run(grid.get(), plane);
+        meter.stop("first");
+        std::printf("\"triangles\": %d, \"polygons\": %d, \"area\": %.15g, ", first.triangles.size(),
+                    first.polygons.size(), first.area());
+    }
+    std::vector<double> walls;
+    for (int r = 0; r < repeats; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        SCut again;
+        again.run(grid.get(), plane);
+        walls.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(walls.begin(), walls.end());
+    std::printf("\"repeat\": {\"wall\": %.6f}", walls.empty() ? 0.0 : walls[walls.size() / 2]);
+    return 0;
+}
+
+// The velocity field of bench_gradients on its curved block.
+int gradient(int n)
+{
+    const qint64 points = qint64(n) * n * n;
+    std::vector<double> x, y, z, u, v, w;
+    for (auto* a : {&x, &y, &z, &u, &v, &w})
+        a->reserve(size_t(points));
+    const double h = 1.0 / (n - 1);
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const double px = i * h + 0.15 * std::sin(2 * j * h);
+                const double py = j * h + 0.1 * (i * h) * (i * h);
+                const double pz = k * h + 0.05 * i * j * h * h;
+                x.push_back(px);
+                y.push_back(py);
+                z.push_back(pz);
+                u.push_back(-py + std::sin(pz));
+                v.push_back(px + 0.5 * pz * pz);
+                w.push_back(0.3 * px * py);
+            }
+    const double* components[3] = {u.data(), v.data(), w.data()};
+    SMeter meter;
+    meter.start();
+    CStructuredGradientField field;
+    field.setThreadCount(0);
+    if (!field.compute(IVector3D(n, n, n), x.data(), y.data(), z.data(), components, 3))
+        return 1;
+    // The two quantities of every point into arrays of their own, as VTK's
+    // filter leaves its vorticity and Q-criterion arrays.
+    std::unique_ptr<double, void (*)(void*)> vorticity(CLargeArray::allocate<double>(points), CLargeArray::release);
+    std::unique_ptr<double, void (*)(void*)> qCriterion(CLargeArray::allocate<double>(points), CLargeArray::release);
+    if (!vorticity || !qCriterion)
+        return 1;
+    CGradientFieldGather gather;
+    gather.hold(&field);
+    PointChunks::run(points, 0, 65536, [&](qint64 first, qint64 end) {
+        const double zero[3] = {0.0, 0.0, 0.0};
+        for (qint64 p = first; p < end; ++p) {
+            double t[9];
+            gather.gather(p, t);
+            vorticity.get()[p] = gradientScalarFromTensor(GradientScalarVorticityMagnitude, t, zero);
+            qCriterion.get()[p] = gradientScalarFromTensor(GradientScalarQCriterion, t, zero);
+        }
+    });
+    meter.stop("gradient");
+    double sum = 0.0;
+    for (qint64 p = 0; p < points; p += 997)
+        sum += qCriterion.get()[p];
+    std::printf("\"threads\": %d, \"check\": %.17g", QThread::idealThreadCount(), sum);
+    return 0;
+}
+
+int locate(int n, const char* pointFile)
+{
+    QFile file(QString::fromLocal8Bit(pointFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray bytes = file.readAll();
+    const qint64 count = bytes.size() / qint64(sizeof(DVector3D));
+    const DVector3D* points = reinterpret_cast<const DVector3D*>(bytes.constData());
+    auto grid = curvedBlock(n);
+    if (!grid)
+        return 1;
+    SMeter meter;
+    meter.start();
+    grid->CreateInterpolationSearchTree();
+    meter.stop("build");
+    meter.start();
+    std::vector<IVector3D> cells(static_cast<size_t>(count));
+    PointChunks::run(count, 0, 4096, [&](qint64 first, qint64 end) {
+        for (qint64 p = first; p < end; ++p)
+            cells[size_t(p)] = grid->SearchCellContainingPoint(points[p]);
+    });
+    meter.stop("search");
+    // Points found, and the sum of the zero-based cell numbers of the first
+    // 2000 (what VTK's side compares).
+    long long found = 0, sum = 0;
+    for (size_t p = 0; p < cells.size(); ++p) {
+        const IVector3D& c = cells[p];
+        if (c.x <= 0)
+            continue;
+        ++found;
+        if (p < 2000)
+            sum += (c.x - 1) + (n - 1) * ((c.y - 1) + (n - 1) * (c.z - 1));
+    }
+    std::printf("\"found\": %lld, \"cellsum\": %lld", found, sum);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Gradient and location passes fan out from the application's thread.
+    QCoreApplication app(argc, argv);
+    installDataServices();
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: orvel_steps grid|gridq|cut|gradient|locate ...\n");
+        return 2;
+    }
+    const char* step = argv[1];
+    int rc = 2;
+    std::printf("{");
+    if (!std::strcmp(step, "grid") && argc == 4)
+        rc = readGrid(argv[2], std::atoi(argv[3]), nullptr);
+    else if (!std::strcmp(step, "gridq") && argc == 5)
+        rc = readGrid(argv[2], std::atoi(argv[4]), argv[3]);
+    else if (!std::strcmp(step, "cut"))
+        rc = cut(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 5);
+    else if (!std::strcmp(step, "gradient"))
+        rc = gradient(std::atoi(argv[2]));
+    else if (!std::strcmp(step, "locate") && argc == 4)
+        rc = locate(std::atoi(argv[2]), argv[3]);
+    std::printf("}\n");
+    if (rc != 0)
+        std::fprintf(stderr, "orvel_steps: %s failed\n", step);
+    return rc;
+}

@@ -1,0 +1,209 @@
+#!/usr/bin/python3
+"""VTK 9's side of one step of the comparison run by compare_vtk.py, in a
+fresh process, with the same arguments and the same JSON output as
+orvel_steps: the step's wall and CPU seconds and page faults (setup outside
+the timed part excluded) and what it produced.
+
+  vtk_steps.py grid  GRID N
+  vtk_steps.py gridq GRID Q N
+  vtk_steps.py cut N [REPEATS]
+  vtk_steps.py gradient N
+  vtk_steps.py locate N POINTS_FILE
+"""
+
+import json
+import resource
+import sys
+import time
+
+import numpy as np
+import vtk
+from vtk.util import numpy_support
+
+
+class Meter:
+    def __init__(self):
+        self.start()
+
+    @staticmethod
+    def _now():
+        use = resource.getrusage(resource.RUSAGE_SELF)
+        return time.perf_counter(), use.ru_utime + use.ru_stime, use.ru_minflt + use.ru_majflt
+
+    def start(self):
+        self.t0 = self._now()
+
+    def stop(self):
+        t1 = self._now()
+        return {'wall': t1[0] - self.t0[0], 'cpu': t1[1] - self.t0[1], 'faults': t1[2] - self.t0[2]}
+
+
+def curved_block(n):
+    """The curved block of orvel_steps (I fastest)."""
+    scale = 1.0 / (n - 1)
+    k, j, i = np.meshgrid(np.arange(n), np.arange(n), np.arange(n), indexing='ij')
+    i, j, k = (a.ravel().astype(np.float64) for a in (i, j, k))
+    x = scale * i + 0.02 * np.sin(0.05 * j) + 0.01 * scale * k
+    y = scale * j + 0.03 * np.cos(0.04 * i)
+    z = scale * k + 0.02 * np.sin(0.03 * (i + j))
+    points = vtk.vtkPoints()
+    points.SetData(numpy_support.numpy_to_vtk(np.ascontiguousarray(np.column_stack((x, y, z))), deep=1))
+    grid = vtk.vtkStructuredGrid()
+    grid.SetDimensions(n, n, n)
+    grid.SetPoints(points)
+    return grid
+
+
+def plot3d_reader(grid, q=None):
+    reader = vtk.vtkMultiBlockPLOT3DReader()
+    reader.SetXYZFileName(grid)
+    if q:
+        reader.SetQFileName(q)
+    reader.SetBinaryFile(1)
+    reader.SetMultiGrid(0)
+    reader.SetHasByteCount(0)
+    reader.SetIBlanking(0)
+    reader.SetTwoDimensionalGeometry(0)
+    reader.SetDoublePrecision(1)
+    reader.SetByteOrderToLittleEndian()
+    return reader
+
+
+def read(grid, n, q):
+    meter = Meter()
+    reader = plot3d_reader(grid, q)
+    reader.Update()
+    result = {'read': meter.stop()}
+    block = reader.GetOutput().GetBlock(0)
+    if block.GetNumberOfPoints() != n ** 3:
+        sys.exit('VTK did not read the grid')
+    last = block.GetPoint(n ** 3 - 1)
+    check = sum(last)
+    if q:
+        density = block.GetPointData().GetArray('StagnationEnergy')
+        check += density.GetValue(0)
+    result.update({'points': n ** 3, 'check': check})
+    return result
+
+
+def cut(n, repeats):
+    grid = curved_block(n)
+    normal = np.array([0.3, 0.5, 0.81])
+    normal /= np.linalg.norm(normal)
+    b = grid.GetBounds()
+    plane = vtk.vtkPlane()
+    plane.SetNormal(*normal)
+    plane.SetOrigin((b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2)
+    meter = Meter()
+    cutter = vtk.vtkCutter()
+    cutter.SetInputData(grid)
+    cutter.SetCutFunction(plane)
+    cutter.Update()
+    result = {'first': meter.stop()}
+    out = cutter.GetOutput()
+    xyz = numpy_support.vtk_to_numpy(out.GetPoints().GetData())
+    polys = out.GetPolys()
+    offsets = numpy_support.vtk_to_numpy(polys.GetOffsetsArray())
+    connectivity = numpy_support.vtk_to_numpy(polys.GetConnectivityArray())
+    sizes = np.diff(offsets)
+    area = 0.0
+    triangles = 0
+    for size in np.unique(sizes):
+        cells = np.nonzero(sizes == size)[0]
+        corners = connectivity[offsets[cells][:, None] + np.arange(size)[None, :]]
+        for m in range(1, size - 1):
+            a = xyz[corners[:, m]] - xyz[corners[:, 0]]
+            c = xyz[corners[:, m + 1]] - xyz[corners[:, 0]]
+            area += 0.5 * np.linalg.norm(np.cross(a, c), axis=1).sum()
+        triangles += len(cells) * (size - 2)
+    result.update({'triangles': int(triangles), 'polygons': int(out.GetNumberOfCells()), 'area': float(area)})
+    walls = []
+    for _ in range(repeats):
+        start = time.perf_counter()
+        cutter.Modified()
+        cutter.Update()
+        walls.append(time.perf_counter() - start)
+    walls.sort()
+    result['repeat'] = {'wall': walls[len(walls) // 2] if walls else 0.0}
+    return result
+
+
+def gradient(n):
+    h = 1.0 / (n - 1)
+    k, j, i = np.meshgrid(np.arange(n), np.arange(n), np.arange(n), indexing='ij')
+    i, j, k = (a.ravel().astype(np.float64) for a in (i, j, k))
+    x = i * h + 0.15 * np.sin(2 * j * h)
+    y = j * h + 0.1 * (i * h) ** 2
+    z = k * h + 0.05 * i * j * h * h
+    points = vtk.vtkPoints()
+    points.SetData(numpy_support.numpy_to_vtk(np.ascontiguousarray(np.column_stack((x, y, z))), deep=1))
+    grid = vtk.vtkStructuredGrid()
+    grid.SetDimensions(n, n, n)
+    grid.SetPoints(points)
+    velocity = numpy_support.numpy_to_vtk(
+        np.ascontiguousarray(np.column_stack((-y + np.sin(z), x + 0.5 * z * z, 0.3 * x * y))), deep=1)
+    velocity.SetName('velocity')
+    grid.GetPointData().AddArray(velocity)
+    meter = Meter()
+    filt = vtk.vtkGradientFilter()
+    filt.SetInputData(grid)
+    filt.SetInputArrayToProcess(0, 0, 0, vtk.vtkDataObject.FIELD_ASSOCIATION_POINTS, 'velocity')
+    filt.ComputeVorticityOn()
+    filt.ComputeQCriterionOn()
+    filt.Update()
+    result = {'gradient': meter.stop()}
+    q = numpy_support.vtk_to_numpy(filt.GetOutput().GetPointData().GetArray('Q-criterion'))
+    result.update({'threads': vtk.vtkSMPTools().GetEstimatedNumberOfThreads(), 'check': float(q[::997].sum())})
+    return result
+
+
+def locate(n, path):
+    xyz = np.fromfile(path, dtype=np.float64).reshape(-1, 3)
+    grid = curved_block(n)
+    points = vtk.vtkPoints()
+    points.SetData(numpy_support.numpy_to_vtk(xyz, deep=True))
+    cloud = vtk.vtkPolyData()
+    cloud.SetPoints(points)
+    # The locator's build alone, reported apart; the search below builds
+    # its own and is timed whole.
+    meter = Meter()
+    locator = vtk.vtkStaticCellLocator()
+    locator.SetDataSet(grid)
+    locator.BuildLocator()
+    result = {'build': meter.stop()}
+    meter.start()
+    probe = vtk.vtkProbeFilter()
+    probe.SetSourceData(grid)
+    probe.SetInputData(cloud)
+    probe.SetCellLocatorPrototype(vtk.vtkStaticCellLocator())
+    probe.Update()
+    total = meter.stop()
+    result['search'] = {key: max(total[key] - result['build'][key], 0) for key in total}
+    mask = numpy_support.vtk_to_numpy(probe.GetOutput().GetPointData().GetArray(probe.GetValidPointMaskArrayName()))
+    # The cells of the first points, found one by one (not timed).
+    cellsum = 0
+    for p in xyz[:2000]:
+        c = locator.FindCell(p)
+        cellsum += c if c >= 0 else 0
+    result.update({'found': int(mask.sum()), 'cellsum': int(cellsum)})
+    return result
+
+
+def main():
+    step = sys.argv[1]
+    if step == 'grid':
+        result = read(sys.argv[2], int(sys.argv[3]), None)
+    elif step == 'gridq':
+        result = read(sys.argv[2], int(sys.argv[4]), sys.argv[3])
+    elif step == 'cut':
+        result = cut(int(sys.argv[2]), int(sys.argv[3]) if len(sys.argv) > 3 else 5)
+    elif step == 'gradient':
+        result = gradient(int(sys.argv[2]))
+    elif step == 'locate':
+        result = locate(int(sys.argv[2]), sys.argv[3])
+    else:
+        sys.exit('unknown step ' + step)
+    print(json.dumps(result))
+
+
+main()

@@ -1,0 +1,34 @@
+// CLargeArray allocates the big flat value arrays of grids, solutions and
+// derived fields. Arrays of 2 MB and more are aligned to and advised for
+// transparent huge pages, so filling a block of millions of values takes a
+// few hundred page faults instead of tens of thousands; smaller ones come
+// from malloc. Every array it hands out is released with release().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CLargeArray
+{
+public:
+    // count values of T, zero-filled when asked; null when count is not
+    // positive, the size overflows or there is no memory.
+    template <class T>
+    static T* allocate(long long count, bool zeroFill = false)
+    {
+        if (count <= 0 || static_cast<unsigned long long>(count) > SIZE_MAX / sizeof(T))
+            return nullptr;
+        return static_cast<T*>(allocateBytes(static_cast<size_t>(count) * sizeof(T), zeroFill));
+    }
+
+    static void* allocateBytes(size_t bytes, bool zeroFill);
+    // Null is allowed.
+    static void release(void* values);
+
+    // Advises the whole huge pages inside an array that came from elsewhere
+    // (a container's buffer, say) before it is first written.
+    static void adviseHugePages(void* values, size_t bytes);
+
+    // Arrays from this size on are huge-page aligned and advised.
+    static constexpr size_t kHugePage = size_t(2) << 20;
+};
