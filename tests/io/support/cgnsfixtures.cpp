@@ -392,7 +392,7 @@ bool patchConnectivity(const QString& path, const QByteArray& section, int posit
             ok = cg_ElementDataSize(fn, 1, 1, s, &size) == CG_OK;
     }
     const QByteArray nodePath =
-        QByteArray("/Base/") + zoneName + "/" + section + "/ElementConnectivity";
+        QByteArray("/Base/") + QByteArray(zoneName) + "/" + section + "/ElementConnectivity";
     std::vector<cgsize_t> data(size_t(size > 0 ? size : 0));
     ok = ok && size > position && cgio_get_node_id(cgio, root, nodePath.constData(), &node) == CG_OK
       && cgio_read_all_data_type(cgio, node, "I4", data.data()) == CG_OK;
