@@ -19,16 +19,21 @@
 #include <QSet>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
 namespace
 {
 
-void check(bool condition)
+// Stops the run with the broken promise's line.
+#define check(condition) checkAt(condition, __LINE__)
+void checkAt(bool condition, int line)
 {
-    if (!condition)
+    if (!condition) {
+        std::fprintf(stderr, "broken promise at %s:%d\n", __FILE__, line);
         std::abort();
+    }
 }
 
 bool isLoadResult(int result)

@@ -16,15 +16,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
 {
 
-void check(bool condition)
+// Stops the run with the broken promise's line.
+#define check(condition) checkAt(condition, __LINE__)
+void checkAt(bool condition, int line)
 {
-    if (!condition)
+    if (!condition) {
+        std::fprintf(stderr, "broken promise at %s:%d\n", __FILE__, line);
         std::abort();
+    }
 }
 
 // Loads the bytes into a pack-derived object; a refusal must leave it as it

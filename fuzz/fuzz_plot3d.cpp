@@ -27,10 +27,14 @@
 namespace
 {
 
-void check(bool condition)
+// Stops the run with the broken promise's line.
+#define check(condition) checkAt(condition, __LINE__)
+void checkAt(bool condition, int line)
 {
-    if (!condition)
+    if (!condition) {
+        std::fprintf(stderr, "broken promise at %s:%d\n", __FILE__, line);
         std::abort();
+    }
 }
 
 // Blocks and variables read per input: enough for every code path, few

@@ -14,16 +14,21 @@
 #include <QFile>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
 namespace
 {
 
-void check(bool condition)
+// Stops the run with the broken promise's line.
+#define check(condition) checkAt(condition, __LINE__)
+void checkAt(bool condition, int line)
 {
-    if (!condition)
+    if (!condition) {
+        std::fprintf(stderr, "broken promise at %s:%d\n", __FILE__, line);
         std::abort();
+    }
 }
 
 void writeFile(const QString& path, const QByteArray& bytes, bool present)
@@ -63,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CGridStarCDASCII grid;
     grid.setData(vertexPath, 0, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
     const int result = CGridIO().loadUnstructuredGrid(&grid);
-    check(result == 0 || result == 2 || result == 3);
+    // 5: not a StarCD vertex file.
+    check(result == 0 || result == 2 || result == 3 || result == 5);
     if (result != 0)
         return 0;
     const qint64 vertices = grid.getDimension().x;
