@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     quint32 offset = 0;
     while (offset + 4 <= quint32(input.size())) {
         const quint32 length = SshPacketParser::asUint32(input, offset);
-        if (length == 0 || length > SshAgent::MaxMessageSize)
+        // The client waits for a whole message; a shorter rest is never parsed.
+        if (length == 0 || length > SshAgent::MaxMessageSize || length > quint32(input.size()) - offset - 4)
             return 0;
         offset += 4;
         const QByteArray message = input.mid(int(offset), int(length));

@@ -1,6 +1,8 @@
 // The index of block offsets in ASCII Plot3D grid files.
 #include "io/asciifiles.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 
 namespace {
 int layoutKey(bool multi, bool is3D)
@@ -9,18 +11,38 @@ int layoutKey(bool multi, bool is3D)
 }
 } // namespace
 
+CASCIIFiles::SStamp CASCIIFiles::stampOf(const QString& path)
+{
+    SStamp stamp;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        stamp.size = info.size();
+        stamp.modified = info.lastModified().toMSecsSinceEpoch();
+    }
+    return stamp;
+}
+
+int CASCIIFiles::currentIndex(const QString& path, const SStamp& now) const
+{
+    const int index = fileNames.indexOf(path);
+    return index >= 0 && stamps[index] == now ? index : -1;
+}
+
 void CASCIIFiles::Offset(const QString& path, const QVector<long long>& offsets)
 {
+    const SStamp now = stampOf(path);
     std::lock_guard<std::mutex> lock(m_mutex);
     const int index = fileNames.indexOf(path);
     if (index >= 0) {
         blockOffsets[index] = offsets;
         layouts[index] = -1;
+        stamps[index] = now;
         return;
     }
     fileNames.append(path);
     blockOffsets.append(offsets);
     layouts.append(-1);
+    stamps.append(now);
 }
 
 void CASCIIFiles::Offset(const QString& path, const QVector<long long>& offsets, bool multi, bool is3D)
@@ -32,8 +54,9 @@ void CASCIIFiles::Offset(const QString& path, const QVector<long long>& offsets,
 
 long long CASCIIFiles::Offset(const QString& path, long long block) const
 {
+    const SStamp now = stampOf(path);
     std::lock_guard<std::mutex> lock(m_mutex);
-    const int index = fileNames.indexOf(path);
+    const int index = currentIndex(path, now);
     if (index < 0 || block < 0 || block >= blockOffsets[index].size())
         return -1;
     return blockOffsets[index][int(block)];
@@ -41,14 +64,16 @@ long long CASCIIFiles::Offset(const QString& path, long long block) const
 
 bool CASCIIFiles::contains(const QString& path) const
 {
+    const SStamp now = stampOf(path);
     std::lock_guard<std::mutex> lock(m_mutex);
-    return fileNames.contains(path);
+    return currentIndex(path, now) >= 0;
 }
 
 bool CASCIIFiles::contains(const QString& path, bool multi, bool is3D) const
 {
+    const SStamp now = stampOf(path);
     std::lock_guard<std::mutex> lock(m_mutex);
-    const int index = fileNames.indexOf(path);
+    const int index = currentIndex(path, now);
     return index >= 0 && layouts[index] == layoutKey(multi, is3D);
 }
 

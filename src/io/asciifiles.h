@@ -1,6 +1,8 @@
 // CASCIIFiles indexes ASCII Plot3D grid files: for each path, the byte offset
 // in the file where the values of each block begin, as the ASCII probe found
-// them. One instance lives for the whole run, shared by detecting threads.
+// them. An entry holds only while the file keeps the size and modification
+// time it had when indexed: a rewritten file is probed again. One instance
+// lives for the whole run, shared by detecting threads.
 #pragma once
 
 #include <mutex>
@@ -23,9 +25,20 @@ public:
     bool contains(const QString& path, bool multi, bool is3D) const;
 
 private:
+    // Size and modification time (ms) of a file now; -1 for both when it does not exist.
+    struct SStamp {
+        long long size = -1;
+        long long modified = -1;
+        bool operator==(const SStamp& other) const { return size == other.size && modified == other.modified; }
+    };
+    static SStamp stampOf(const QString& path);
+    // The entry of a path whose file still has its stamp; -1 otherwise. Needs the lock.
+    int currentIndex(const QString& path, const SStamp& now) const;
+
     QStringList fileNames;
     QVector<QVector<long long>> blockOffsets;
     QVector<int> layouts;  // multi + 2 x is3D, -1 when not known
+    QVector<SStamp> stamps;
     mutable std::mutex m_mutex;
 };
 

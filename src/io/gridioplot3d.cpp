@@ -306,8 +306,13 @@ int CGridIO::LoadStructuredASCII(IGrid* grid) const
     if (const int result = matchBlock(grid, path, list, npts))
         return result;
     long long offset = ASCIIFiles()->Offset(path, index);
-    if (offset < 0 && IsFileStructuredASCII(path, multi, threeD))
+    if (offset < 0) {
+        // Not indexed, or the file changed since it was: its values are read
+        // again, and a file that no longer holds them fails as a short read.
+        if (!IsFileStructuredASCII(path, multi, threeD))
+            return failLoad(path, QStringLiteral("Failed to read from file: it no longer holds the ASCII grid it was typed as"), 3);
         offset = ASCIIFiles()->Offset(path, index);
+    }
     if (offset < 0)
         return failLoad(path, QStringLiteral("failed to seek file"), 3);
 

@@ -147,6 +147,14 @@ bool CItem::loadFromByteArray(QByteArray bytes, double version)
 
 bool CItem::checkByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& dataKey)
 {
+    qint64 itemType = 0;
+    qint64 itemKind = 0;
+    return checkByteArray(bytes, version, itemId, dataKey, itemType, itemKind);
+}
+
+bool CItem::checkByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& dataKey,
+                           qint64& itemType, qint64& itemKind)
+{
     SItemForm form;
     CDataPack pack;
     if (!readItemForm(bytes, form) || !pack.loadFromByteArray(form.pack, version)) {
@@ -154,6 +162,8 @@ bool CItem::checkByteArray(const QByteArray& bytes, double version, qint64& item
     }
     itemId = form.itemId;
     dataKey = form.dataKey;
+    itemType = form.itemType;
+    itemKind = form.itemKind;
     return true;
 }
 

@@ -39,6 +39,9 @@ public:
     // Whether loadFromByteArray would take the bytes, changing nothing; on
     // true the item id and data key they hold.
     static bool checkByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& dataKey);
+    // The same, also giving the item type and kind the bytes hold.
+    static bool checkByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& dataKey,
+                               qint64& itemType, qint64& itemKind);
 
     // Data that linked items share; nothing in the base.
     virtual bool copyItemData(CItem* source);

@@ -167,11 +167,16 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
             (offset < 0 && record.id < std::numeric_limits<qint64>::min() - offset)) {
             return false;
         }
-        // The item's bytes must load and name the record's keys.
+        // The item's bytes must load and name the record's keys, type and
+        // kind: an item whose bytes turned it into another kind could not be
+        // made again from the saved document.
         qint64 itemId = 0;
         qint64 dataKey = 0;
-        if (!CItem::checkByteArray(record.bytes, version, itemId, dataKey) || itemId != record.id ||
-            dataKey != record.dataKey) {
+        qint64 itemType = 0;
+        qint64 itemKind = 0;
+        if (!CItem::checkByteArray(record.bytes, version, itemId, dataKey, itemType, itemKind) ||
+            itemId != record.id || dataKey != record.dataKey || itemType != record.type ||
+            itemKind != record.kind) {
             return false;
         }
     }
@@ -200,6 +205,8 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
             createItem(record.type, record.kind, false, insertionIndexForId(id), id, record.dataKey);
             item = getItem(id, record.dataKey);
             if (!item) {
+                // A type or kind this document does not make: lost, so not a success.
+                ok = false;
                 continue;
             }
         }

@@ -69,7 +69,7 @@ std::shared_ptr<SNodeAdjacency> CNodeAdjacencyCache::build(CUnstructuredGrid* gr
         upperStart[size_t(i) + 1] += upperStart[size_t(i)];
     if (upperStart[size_t(n)] == 0)
         return nullptr;
-    std::vector<qint64> upper(size_t(upperStart[size_t(n)]));
+    std::vector<qint64> upper(static_cast<size_t>(upperStart[size_t(n)]));
     {
         std::vector<qint64> cursor(upperStart.begin(), upperStart.end() - 1);
         forEachEdge([&](qint64 p, qint64 q) { upper[size_t(cursor[size_t(p)]++)] = q; });

@@ -117,6 +117,8 @@ private slots:
     void fieldViewLayouts();
     void cachedTypeAnsweredOnlyForRequestedFamily();
     void dimensionListRefusesCountThatDoesNotFit();
+    void rewrittenFileIsProbedAgain_data();
+    void rewrittenFileIsProbedAgain();
     void transientSeries_data();
     void transientSeries();
     void concurrentDetectionAgrees();
@@ -346,6 +348,47 @@ void TestFileDetection::dimensionListRefusesCountThatDoesNotFit()
     GridManager()->setPlot3DFormat(file, format);
     GridManager()->clearGridDimensionCache();
     QVERIFY(CGridIO::getGridDimensionList(file).isEmpty());
+}
+
+void TestFileDetection::rewrittenFileIsProbedAgain_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("ASCII grid rewritten as a binary grid")
+        << "grid_3d_single_ascii.x" << "grid_3d_plain_single_bin_r8_i4_le.x";
+    QTest::newRow("multi-block ASCII grid rewritten as a single-block one")
+        << "grid_3d_multi_ascii.x" << "grid_3d_single_ascii.x";
+    QTest::newRow("2D ASCII grid rewritten as a 3D one") << "grid_2d_single_ascii.x" << "grid_3d_single_ascii.x";
+}
+
+void TestFileDetection::rewrittenFileIsProbedAgain()
+{
+    // The ASCII index must not outlive the file it was made from: once the
+    // caches are emptied, the new content is what gets typed and read.
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QJsonObject expected;
+    for (const QJsonValue& value : qAsConst(m_manifest))
+        if (value.toObject()["file"].toString() == after)
+            expected = value.toObject();
+    QVERIFY(!expected.isEmpty());
+    const QJsonArray dims = expected["dims"].toArray();
+
+    const QString file = path(QStringLiteral("rewritten_%1.x").arg(QTest::currentDataTag()).replace(' ', '_'));
+    writeFile(file, gridtest::readFile(path(before)));
+    QVERIFY(CGridIO::getFileType(file, true, false) != FILETYPE_NONE);
+    QVERIFY(!CGridIO::getGridDimensionList(file).isEmpty());
+    writeFile(file, gridtest::readFile(path(after)));
+    GridManager()->clearFileClassificationCaches();
+
+    const FileType_e type = CGridIO::getFileType(file, true, false);
+    QCOMPARE(int(type), expected["type"].toInt());
+    const QVector<IVector3D> list = CGridIO::getGridDimensionList(file);
+    QCOMPARE(list.size(), dims.size());
+    const QJsonArray last = dims.last().toArray();
+    QCOMPARE(list.last(), IVector3D(last[0].toInt(), last[1].toInt(), last[2].toInt()));
+    if (CGridIO::isASCII(type))
+        QCOMPARE(ASCIIFiles()->Offset(file, dims.size()), -1LL);
 }
 
 void TestFileDetection::transientSeries_data()

@@ -548,6 +548,8 @@ private slots:
         QTest::newRow("pack length past the end") << patched<quint32>(good, 0, 0x7FFFFFF0);
         QTest::newRow("item length past the end") << patched<quint32>(good, firstItemLengthAt, 0x7FFFFFF0);
         QTest::newRow("item bytes of another id") << patched<qint64>(good, countAt + 8, 2);
+        // The record names a kind its item's own bytes do not hold.
+        QTest::newRow("item bytes of another kind") << patched<qint64>(good, countAt + 8 + 24, 536870912);
         // The last record's own bytes, damaged inside an intact record: the
         // items before it must not be applied either.
         const QByteArray lastItem = source.getItem(3, 0)->saveToByteArray();

@@ -65,13 +65,6 @@ CipherInfo cipherInfo(const QByteArray &name)
 
 const uint8_t *u8(const QByteArray &b) { return reinterpret_cast<const uint8_t *>(b.constData()); }
 
-QByteArray bigIntBytes(const Botan::BigInt &n)
-{
-    QByteArray out(int(n.bytes()), 0);
-    n.binary_encode(reinterpret_cast<uint8_t *>(out.data()));
-    return out;
-}
-
 } // namespace
 
 SshAbstractCryptoFacility::SshAbstractCryptoFacility() = default;
