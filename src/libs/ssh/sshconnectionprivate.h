@@ -43,6 +43,9 @@ enum SshKeyExchangeState {
 class SshConnectionPrivate : public QObject
 {
     Q_OBJECT
+    // Lets the engine tests put it into a login state without a key exchange.
+    friend class SshConnectionPrivateTester;
+
 public:
     // The client's identification line, CR LF included.
     static const QByteArray ClientId;
