@@ -84,6 +84,8 @@ public:
             *error = QStringLiteral("chpasswd failed: ") + QString::fromLocal8Bit(chpasswd.readAllStandardError());
             return false;
         }
+        if (QFile::exists(path(QStringLiteral("authorized_keys"))))
+            return true;
         return setAuthorizedKeys(QByteArray(), error);
     }
 

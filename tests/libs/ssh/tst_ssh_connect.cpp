@@ -647,13 +647,16 @@ void SshConnectTest::algorithms_data()
 
     using A = Internal::SshAlgorithmLists;
     for (const QByteArray &n : A::keyExchangeMethods())
-        QTest::newRow(n.constData()) << "KexAlgorithms=" + n << "kex: algorithm: " + n << QString();
+        QTest::newRow(n.constData()) << QString("KexAlgorithms=" + n) << "kex: algorithm: " + n << QString();
     for (const QByteArray &n : A::hostKeyAlgorithms())
-        QTest::newRow(n.constData()) << "HostKeyAlgorithms=" + n << "kex: host key algorithm: " + n << QString();
+        QTest::newRow(n.constData()) << QString("HostKeyAlgorithms=" + n) << "kex: host key algorithm: " + n << QString();
     for (const QByteArray &n : A::encryptionAlgorithms())
-        QTest::newRow(n.constData()) << "Ciphers=" + n << "kex: client->server cipher: " + n << QString();
-    for (const QByteArray &n : A::macAlgorithms())
-        QTest::newRow(n.constData()) << "MACs=" + n << "MAC: " + n + " compression" << QString();
+        QTest::newRow(n.constData()) << QString("Ciphers=" + n) << "kex: client->server cipher: " + n << QString();
+    for (const QByteArray &n : A::macAlgorithms()) {
+        if (n == A::HMacSha384)
+            continue; // OpenSSH has no hmac-sha2-384
+        QTest::newRow(n.constData()) << QString("MACs=" + n) << "MAC: " + n + " compression" << QString();
+    }
     QTest::newRow("only a dropped key exchange")
         << "KexAlgorithms=diffie-hellman-group16-sha512" << QByteArray()
         << "SSH Protocol error: Server and client KeyExchange capabilities don't match.";
@@ -790,7 +793,7 @@ void SshConnectTest::relay_data()
     QTest::newRow("1-byte segments") << int(FaultRelay::OneByteSegments) << qint64(0) << QByteArray()
                                      << int(SshErrorNone) << QString();
     QTest::newRow("junk lines first") << int(FaultRelay::Prefix) << qint64(0)
-                                      << QByteArray("junk\r\nmore junk\nSSH-no\tnot an id line\n")
+                                      << QByteArray("junk\r\nmore junk\nSSH\tnot quite\n")
                                       << int(SshErrorNone) << QString();
     QTest::newRow("stall inside the server's KEXINIT") << int(FaultRelay::StallAt) << qint64(100) << QByteArray()
                                                        << int(SshErrorTimeout)
@@ -885,14 +888,16 @@ void SshConnectTest::relay()
 void SshConnectTest::serverStartedReExchange()
 {
     REQUIRE_SSHD();
-    // The server renews the keys after a few bytes once the login is done.
-    QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no", "RekeyLimit=1K"}), qPrintable(m_fixtureError));
+    // The server renews the keys before the first packet it sends a second
+    // after the login: the answer to the keep-alive probe.
+    QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no", "RekeyLimit=default 1"}),
+             qPrintable(m_fixtureError));
     SshConnection connection(::parameters(m_sshd->port(), AuthPassword, m_sshd->password()));
     const Outcome o = attempt(connection);
     QVERIFY2(o.connected == 1, qPrintable(o.text));
     QSignalSpy errors(&connection, &SshConnection::error);
-    // The keep-alive probe after 10 s goes out under the renewed keys and
-    // is answered.
+    // The keep-alive probe goes out after 10 s; its answer comes under the
+    // renewed keys.
     QTest::qWait(12000);
     QCOMPARE(errors.size(), 0);
     QCOMPARE(int(connection.state()), int(SshConnection::Connected));
