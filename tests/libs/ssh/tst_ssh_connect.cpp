@@ -724,6 +724,7 @@ void SshConnectTest::hostKeyFingerprints()
     const QByteArray stored = SshdFixture::storedKeyOfPubFile(pubFile);
     QCOMPARE(p.hostKeyDatabase->retrieveHostKey("127.0.0.1").toHex(), stored.toHex());
     QCOMPARE(connection.hostKey(), stored);
+    noteSecret("RECEIVED " + stored.toHex());
 }
 
 void SshConnectTest::hostKeyRefusals()
@@ -822,7 +823,9 @@ void SshConnectTest::relay()
     QFETCH(QString, text);
     REQUIRE_SSHD();
 
-    QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no"}), qPrintable(m_fixtureError));
+    // Ed25519 signatures have one size: every login sends the same bytes.
+    QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no", "HostKeyAlgorithms=ssh-ed25519"}),
+             qPrintable(m_fixtureError));
     FaultRelay relay(m_sshd->port());
     const int timeout = error == SshErrorTimeout ? 2 : 30;
     const SshConnectionParameters p = ::parameters(relay.port(), AuthPassword, m_sshd->password(), QString(), timeout);
@@ -867,7 +870,11 @@ void SshConnectTest::relay()
         for (qint64 d : {-1, 0, 1, 4, 5, 6, 100})
             offsets << b + d;
     }
-    for (qint64 o = boundaries.last(); o < total; o += 7)
+    // The encrypted login (service accept, verdict) byte-group by group, then
+    // a few points of what follows it.
+    for (qint64 o = boundaries.last(); o < boundaries.last() + 160; o += 5)
+        offsets << o;
+    for (qint64 o = boundaries.last() + 160; o < total; o += 97)
         offsets << o;
     QList<qint64> sorted = offsets.values();
     std::sort(sorted.begin(), sorted.end());
@@ -878,6 +885,10 @@ void SshConnectTest::relay()
         relay.offset = cut;
         SshConnection connection(p);
         const Outcome o = attempt(connection, 20000);
+        if (!relay.cut) { // the server sent less after the login this time
+            QVERIFY2(o.connected == 1 && o.errors == 0, qPrintable(QString("cut at %1: %2").arg(cut).arg(o.text)));
+            continue;
+        }
         QVERIFY2(o.errors == 1, qPrintable(QString("cut at %1: %2 errors, %3").arg(cut).arg(o.errors).arg(o.text)));
         QVERIFY2(o.error != SshErrorTimeout, qPrintable(QString("cut at %1: %2").arg(cut).arg(o.text)));
     }

@@ -44,6 +44,7 @@ public:
     qint64 offset = 0;
     QByteArray prefix;
     int connections = 0;
+    bool cut = false;          // the last connection was cut
     QByteArray serverStream;   // every server byte seen on the last connection
     qint64 newKeysEnd = -1;    // where the server's NEWKEYS packet ended
 
@@ -54,6 +55,7 @@ private:
         ++connections;
         serverStream.clear();
         newKeysEnd = -1;
+        cut = false;
         m_forwarded = 0;
         m_pending.clear();
         m_client = client;
@@ -128,7 +130,8 @@ private:
                 m_client->write(part);
                 m_forwarded += part.size();
             }
-            if (mode == CutAt && m_forwarded >= offset) {
+            if (mode == CutAt && m_forwarded >= offset && !cut) {
+                cut = true;
                 m_client->flush();
                 m_client->disconnectFromHost();
                 m_upstream->abort();
