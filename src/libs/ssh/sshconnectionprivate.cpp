@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QNetworkProxy>
-#include <QRegularExpression>
 
 #include <exception>
 
@@ -30,7 +29,8 @@ SshConnectionPrivate::SshConnectionPrivate(SshConnection *conn,
       m_sendFacility(m_socket),
       m_channelManager(new SshChannelManager(m_sendFacility, this)),
       m_connParams(serverInfo),
-      m_conn(conn)
+      m_conn(conn),
+      m_serverIdReader(serverInfo.options & SshStrictConformance)
 {
     setupPacketHandlers();
     if (m_connParams.options & SshLowDelay)
@@ -149,8 +149,7 @@ void SshConnectionPrivate::connectToHost()
     m_errorString.clear();
     m_ignoreNextPacket = false;
     m_serverId.clear();
-    m_serverHasSentDataBeforeId = false;
-    m_dataBeforeIdSize = 0;
+    m_serverIdReader.reset();
     m_agentSignature.clear();
     m_agentKeysUpToDate = false;
     m_pendingKeyChecks.clear();
@@ -268,97 +267,12 @@ void SshConnectionPrivate::handleIncomingData()
 
 void SshConnectionPrivate::handleServerId()
 {
-    while (true) {
-        qCDebugSsh("%s: incoming data size = %d",
-                   "void Ssh::Internal::SshConnectionPrivate::handleServerId()",
-                   m_incomingData.size());
-        const int newLinePos = m_incomingData.indexOf('\n');
-        const bool isIdLine = m_incomingData.startsWith("SSH-");
-        if (newLinePos < 0) {
-            if (isIdLine && m_incomingData.size() >= MaxIdLength) {
-                throw SshServerException(
-                    SSH_DISCONNECT_PROTOCOL_ERROR, "Identification string too long.",
-                    tr("Server identification string is %1 characters long, but the maximum "
-                       "allowed length is 255.").arg(m_incomingData.size() + 1));
-            }
-            if (!isIdLine && m_dataBeforeIdSize + m_incomingData.size() > MaxDataBeforeId) {
-                throw SshServerException(
-                    SSH_DISCONNECT_PROTOCOL_ERROR, "Too much data before identification string.",
-                    tr("Server sent too much data before its identification string."));
-            }
-            return;
-        }
-        if (!isIdLine) {
-            m_dataBeforeIdSize += newLinePos + 1;
-            if (m_dataBeforeIdSize > MaxDataBeforeId) {
-                throw SshServerException(
-                    SSH_DISCONNECT_PROTOCOL_ERROR, "Too much data before identification string.",
-                    tr("Server sent too much data before its identification string."));
-            }
-            m_incomingData.remove(0, newLinePos + 1);
-            m_serverHasSentDataBeforeId = true;
-            continue;
-        }
-        if (newLinePos >= MaxIdLength) {
-            throw SshServerException(
-                SSH_DISCONNECT_PROTOCOL_ERROR, "Identification string too long.",
-                tr("Server identification string is %1 characters long, but the maximum "
-                   "allowed length is 255.").arg(newLinePos + 1));
-        }
-        const bool hasCarriageReturn = newLinePos > 0 && m_incomingData.at(newLinePos - 1) == '\r';
-        const QByteArray serverId = m_incomingData.left(newLinePos - (hasCarriageReturn ? 1 : 0));
-        m_incomingData.remove(0, newLinePos + 1);
-
-        if (serverId.contains('\0')) {
-            throw SshServerException(SSH_DISCONNECT_PROTOCOL_ERROR,
-                                     "Identification string contains illegal NUL character.",
-                                     tr("Server identification string contains illegal NUL "
-                                        "character."));
-        }
-        static const QRegularExpression idPattern(
-            QStringLiteral("^SSH-([!-,.-~]+)-([!-,.-~]+)( .*)?$"),
-            QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch match = idPattern.match(QString::fromLatin1(serverId));
-        if (!match.hasMatch()) {
-            throw SshServerException(SSH_DISCONNECT_PROTOCOL_ERROR,
-                                     "Identification string is invalid.",
-                                     tr("Server Identification string \"%1\" is invalid.")
-                                         .arg(QString::fromLatin1(serverId)));
-        }
-        const QString serverProtoVersion = match.captured(1);
-        if (serverProtoVersion != QLatin1String("2.0")
-            && serverProtoVersion != QLatin1String("1.99")) {
-            throw SshServerException(SSH_DISCONNECT_PROTOCOL_VERSION_NOT_SUPPORTED,
-                                     "Invalid protocol version.",
-                                     tr("Server protocol version is \"%1\", but needs to be 2.0 "
-                                        "or 1.99.").arg(serverProtoVersion));
-        }
-        if (serverProtoVersion == QLatin1String("2.0") && !hasCarriageReturn) {
-            const QString text = tr("Server identification string is invalid (missing carriage "
-                                    "return).");
-            if (m_connParams.options & SshStrictConformance) {
-                throw SshServerException(SSH_DISCONNECT_PROTOCOL_ERROR,
-                                         "Identification string is invalid.", text);
-            }
-            qCWarningSsh("%s", qPrintable(text));
-        }
-        if (serverProtoVersion == QLatin1String("1.99") && m_serverHasSentDataBeforeId) {
-            const QString text = tr("Server reports protocol version 1.99, but sends data before "
-                                    "the identification string, which is not allowed.");
-            if (m_connParams.options & SshStrictConformance) {
-                throw SshServerException(
-                    SSH_DISCONNECT_PROTOCOL_ERROR,
-                    "No extra data preceding identification string allowed for 1.99.", text);
-            }
-            qCWarningSsh("%s", qPrintable(text));
-        }
-
-        m_serverId = serverId;
-        m_keyExchange.reset(new SshKeyExchange(m_connParams, m_sendFacility));
-        m_keyExchange->sendClientKexInit(m_serverId);
-        m_keyExchangeState = KexInitSent;
+    if (!m_serverIdReader.consume(m_incomingData))
         return;
-    }
+    m_serverId = m_serverIdReader.identification();
+    m_keyExchange.reset(new SshKeyExchange(m_connParams, m_sendFacility));
+    m_keyExchange->sendClientKexInit(m_serverId);
+    m_keyExchangeState = KexInitSent;
 }
 
 void SshConnectionPrivate::handleCurrentPacket()

@@ -7,6 +7,7 @@
 #include "sshconnection.h"
 #include "sshincomingpacket.h"
 #include "sshsendfacility.h"
+#include "sshserveridentification.h"
 
 #include <QHash>
 #include <QList>
@@ -49,10 +50,6 @@ class SshConnectionPrivate : public QObject
 public:
     // The client's identification line, CR LF included.
     static const QByteArray ClientId;
-    // A line starting "SSH-" fails once this many bytes are held without
-    // its line feed; lines before it fail beyond MaxDataBeforeId bytes.
-    static const int MaxIdLength = 255;
-    static const int MaxDataBeforeId = 64 * 1024;
 
     SshConnectionPrivate(SshConnection *conn, const SshConnectionParameters &serverInfo);
     ~SshConnectionPrivate() override;
@@ -147,8 +144,7 @@ private:
     QByteArray m_agentSignature;
     QList<QByteArray> m_pendingKeyChecks;
     QByteArray m_agentKeyToUse;
-    bool m_serverHasSentDataBeforeId = false;
-    int m_dataBeforeIdSize = 0;
+    SshServerIdentification m_serverIdReader;
     bool m_triedAllPasswordBasedMethods = false;
     bool m_agentKeysUpToDate = false;
     bool m_passwordAnswered = false; // keyboard-interactive: the one answered prompt
