@@ -158,6 +158,7 @@ private slots:
 
     void logins_data();
     void logins();
+    void lifecycle();
     void agentLogins_data();
     void agentLogins();
     void failures_data();
@@ -536,6 +537,42 @@ void SshConnectTest::logins()
     QCOMPARE(connection.errorState(), SshErrorNone);
     QCOMPARE(int(connection.state()), int(SshConnection::Unconnected));
     QVERIFY2(m_sshd->log().contains(logLine), m_sshd->log().constData());
+}
+
+// What owners see of an attempt: misuse answered by soft assertions, the
+// error already recorded when error() arrives, a deleted connection silent.
+void SshConnectTest::lifecycle()
+{
+    REQUIRE_SSHD();
+    QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no"}), qPrintable(m_fixtureError));
+
+    SshConnection refused(::parameters(m_sshd->port(), AuthPassword, "not-the-password"));
+    QSignalSpy quiet(&refused, &SshConnection::disconnected);
+    refused.disconnectFromHost(); // unconnected: nothing happens
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Soft assert at src/libs/ssh/sshconnection:"));
+    QCOMPARE(refused.connectionInfo().peerPort, quint16(0));
+    int stateSeen = -1;
+    QString textSeen;
+    connect(&refused, &SshConnection::error, this, [&] {
+        stateSeen = refused.state();
+        textSeen = refused.errorString();
+    });
+    refused.connectToHost();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Soft assert at src/libs/ssh/sshconnection:"));
+    refused.connectToHost(); // already under way
+    QVERIFY(waitFor([&] { return stateSeen >= 0; }, 30000));
+    QCOMPARE(stateSeen, int(SshConnection::Unconnected));
+    QCOMPARE(textSeen, QString("Server rejected password."));
+    QCOMPARE(quiet.size(), 0);
+
+    auto *connection = new SshConnection(::parameters(m_sshd->port(), AuthPassword, m_sshd->password()));
+    QVERIFY(attempt(*connection).connected == 1);
+    int signalsAfterDelete = 0;
+    connect(connection, &SshConnection::disconnected, this, [&] { ++signalsAfterDelete; });
+    connect(connection, &SshConnection::error, this, [&] { ++signalsAfterDelete; });
+    delete connection;
+    QTest::qWait(200);
+    QCOMPARE(signalsAfterDelete, 0);
 }
 
 // ---------------------------------------------------------------------------
