@@ -6,7 +6,8 @@ bytes received from the server (the host key blobs it served).
 
 Usage: check_log_secrets.py <test executable>
 The suite writes what it used, one item a line, to the file named by
-ORVEL_SSH_SECRETS_FILE: "KEYFILE <path>", "RECEIVED <hex>", or a secret text.
+ORVEL_SSH_SECRETS_FILE: "KEYFILE <name> <hex of the file>", "RECEIVED <hex>",
+or a secret text.
 """
 import os
 import subprocess
@@ -17,9 +18,8 @@ from cryptography.hazmat.primitives import serialization
 from cryptography.hazmat.primitives.asymmetric import ec, ed25519, rsa
 
 
-def key_forms(path, passphrase):
+def key_forms(text, passphrase):
     """The file's own text lines and the private numbers in hex and decimal."""
-    text = open(path, "rb").read()
     forms = [line for line in text.split(b"\n") if line and not line.startswith(b"-----")]
     key = None
     for load in (lambda: serialization.load_ssh_private_key(text, passphrase),
@@ -69,9 +69,10 @@ def main():
     forms = []
     for item in items:
         if item.startswith(b"KEYFILE "):
-            path = item[8:].decode()
-            forms += [(f, "text or number of " + path) for f in
-                      key_forms(path, passphrase if path.endswith("encrypted") else None)]
+            name, text = item[8:].split(b" ")
+            forms += [(f, "text or number of key " + name.decode()) for f in
+                      key_forms(bytes.fromhex(text.decode()),
+                                passphrase if name == b"encrypted" else None)]
         elif item.startswith(b"RECEIVED "):
             forms.append((item[9:], "received bytes"))
             forms.append((item[9:].upper(), "received bytes"))

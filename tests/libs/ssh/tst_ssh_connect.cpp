@@ -250,7 +250,9 @@ QString SshConnectTest::userKey(const QString &name)
         qWarning("%s", qPrintable(error));
         return QString();
     }
-    noteSecret("KEYFILE " + file.toUtf8());
+    QFile keyText(file); // the folder goes with the suite: the text itself
+    if (keyText.open(QIODevice::ReadOnly))
+        noteSecret("KEYFILE " + name.toUtf8() + ' ' + keyText.readAll().toHex());
     if (name == "encrypted")
         noteSecret("a pass phrase");
     m_keys.insert(name, file);
