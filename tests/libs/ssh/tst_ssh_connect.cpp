@@ -923,13 +923,20 @@ void SshConnectTest::relay()
             continue;
         relay.offset = cut;
         SshConnection connection(p);
+        QSignalSpy errors(&connection, &SshConnection::error);
         const Outcome o = attempt(connection, 20000);
+        QTest::qWait(200); // bytes after the login may still be on their way
         if (!relay.cut) { // the server sent less after the login this time
-            QVERIFY2(o.connected == 1 && o.errors == 0, qPrintable(QString("cut at %1: %2").arg(cut).arg(o.text)));
+            QVERIFY2(o.connected == 1 && errors.isEmpty(), qPrintable(QString("cut at %1: %2").arg(cut).arg(o.text)));
             continue;
         }
-        QVERIFY2(o.errors == 1, qPrintable(QString("cut at %1: %2 errors, %3").arg(cut).arg(o.errors).arg(o.text)));
-        QVERIFY2(o.error != SshErrorTimeout, qPrintable(QString("cut at %1: %2").arg(cut).arg(o.text)));
+        // A cut after the login ends the established connection.
+        waitFor([&] { return !errors.isEmpty(); }, 10000);
+        QTest::qWait(50);
+        QVERIFY2(errors.size() == 1, qPrintable(QString("cut at %1: %2 errors, %3").arg(cut).arg(errors.size())
+                                                   .arg(connection.errorString())));
+        QVERIFY2(connection.errorState() != SshErrorTimeout,
+                 qPrintable(QString("cut at %1: %2").arg(cut).arg(connection.errorString())));
     }
 }
 
