@@ -113,8 +113,34 @@ void SshOutgoingPacket::encrypt()
     m_data += mac;
 }
 
+bool SshOutgoingPacket::isTransportMessage(quint8 type)
+{
+    return type < SSH_MSG_USERAUTH_REQUEST && type != SSH_MSG_SERVICE_REQUEST
+        && type != SSH_MSG_SERVICE_ACCEPT;
+}
+
+QList<QByteArray> SshOutgoingPacket::takeHeldPayloads()
+{
+    QList<QByteArray> held;
+    held.swap(m_heldPayloads);
+    return held;
+}
+
+void SshOutgoingPacket::generateFromPayload(const QByteArray &payload)
+{
+    m_data.resize(int(PayloadOffset));
+    m_data += payload;
+    m_length = 0;
+    finalize();
+}
+
 void SshOutgoingPacket::finalize()
 {
+    m_wasHeld = m_holding && !isTransportMessage(quint8(m_data.at(TypeOffset)));
+    if (m_wasHeld) {
+        m_heldPayloads << m_data.mid(PayloadOffset);
+        return;
+    }
     setPadding();
     setLengthField(m_data);
     m_length = quint32(m_data.size() - 4);

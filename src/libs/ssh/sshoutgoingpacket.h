@@ -79,6 +79,18 @@ public:
     static QByteArray encodeNameList(const QList<QByteArray> &list);
     static QByteArray encodeTerminalModes(const SshPseudoTerminal::ModeMap &modes);
 
+    // While holding, finalize() keeps the payload of every message outside
+    // the transport layer (SSH_MSG_SERVICE_REQUEST, SSH_MSG_SERVICE_ACCEPT
+    // and numbers 50 and up) instead of framing it; wasHeld() tells whether
+    // the last message was kept.
+    void setHolding(bool holding) { m_holding = holding; }
+    bool isHolding() const { return m_holding; }
+    bool wasHeld() const { return m_wasHeld; }
+    QList<QByteArray> takeHeldPayloads();
+    // Frames a payload kept earlier under the current keys.
+    void generateFromPayload(const QByteArray &payload);
+    static bool isTransportMessage(quint8 type);
+
     // The payload built so far (message number up to the last field).
     QByteArray unfinishedPayload() const { return m_data.mid(PayloadOffset); }
 
@@ -97,6 +109,9 @@ private:
 
     const SshEncryptionFacility &m_encrypter;
     const quint32 &m_seqNr;
+    bool m_holding = false;
+    bool m_wasHeld = false;
+    QList<QByteArray> m_heldPayloads;
 };
 
 } // namespace Internal

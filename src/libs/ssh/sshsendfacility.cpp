@@ -18,10 +18,16 @@ void SshSendFacility::reset()
 {
     m_clientSeqNr = 0;
     m_encrypter.discardKeys();
+    m_outgoingPacket.setHolding(false);
+    m_outgoingPacket.takeHeldPayloads();
 }
 
 void SshSendFacility::sendPacket()
 {
+    if (m_outgoingPacket.wasHeld()) {
+        qCDebugSsh("Holding a message until the key exchange ends");
+        return;
+    }
     qCDebugSsh("Sending packet, client seq nr is %u", m_clientSeqNr);
     if (m_socket && m_socket->isValid() && m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->write(m_outgoingPacket.rawData());
@@ -33,6 +39,8 @@ QByteArray SshSendFacility::sendKeyExchangeInitPacket()
 {
     const QByteArray payload = m_outgoingPacket.generateKeyExchangeInitPacket();
     sendPacket();
+    // RFC 4253 section 7.1: until our NEWKEYS only transport messages go out.
+    m_outgoingPacket.setHolding(true);
     return payload;
 }
 
@@ -112,6 +120,12 @@ void SshSendFacility::createAuthenticationKey(const QByteArray &privKeyFileConte
 void SshSendFacility::recreateKeys(const SshKeyExchangeOutcome &kex)
 {
     m_encrypter.deriveKeys(kex);
+    m_outgoingPacket.setHolding(false);
+    const QList<QByteArray> held = m_outgoingPacket.takeHeldPayloads();
+    for (const QByteArray &payload : held) {
+        m_outgoingPacket.generateFromPayload(payload);
+        sendPacket();
+    }
 }
 
 void SshSendFacility::sendKeyboardInteractiveAuthPacket(const QByteArray &user,

@@ -41,6 +41,8 @@ public:
     void sendPublicKeyQueryPacket(const QByteArray &user, const QByteArray &service,
                                   const QByteArray &keyBlob);
     void createAuthenticationKey(const QByteArray &privKeyFileContents);
+    // Switches to the keys of a finished exchange, then sends the messages
+    // held since our KEXINIT, in order.
     void recreateKeys(const SshKeyExchangeOutcome &kex);
     uint agentToken() const;
     void sendKeyboardInteractiveAuthPacket(const QByteArray &user, const QByteArray &service);

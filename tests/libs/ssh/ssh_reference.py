@@ -9,6 +9,8 @@ Commands (arguments and results as lines on stdin/stdout, hex for bytes):
   open     lines "cipher mac K H sessionid seqnr packet"  -> the payload of a packet
            sealed with the client-to-server keys (letters A, C, E)
   verify   lines "name pubfile data signatureblob"        -> "name ok" or "name FAIL ..."
+  fingerprint lines "pubfile" -> SHA-256 of the key's SubjectPublicKeyInfo DER,
+           upper-case hex pairs joined by ':'
 """
 import hashlib
 import hmac
@@ -145,6 +147,13 @@ def verify(pubfile, data, sigblob):
     return name
 
 
+def fingerprint(pubfile):
+    key = serialization.load_ssh_public_key(open(pubfile, "rb").read())
+    der = key.public_bytes(serialization.Encoding.DER,
+                           serialization.PublicFormat.SubjectPublicKeyInfo)
+    return ":".join("%02X" % b for b in hashlib.sha256(der).digest())
+
+
 def main():
     command = sys.argv[1]
     for line in sys.stdin.read().splitlines():
@@ -160,6 +169,8 @@ def main():
         elif command == "open":
             print(open_packet(f[0], f[1], bytes.fromhex(f[2]), bytes.fromhex(f[3]),
                               bytes.fromhex(f[4]), int(f[5]), bytes.fromhex(f[6])))
+        elif command == "fingerprint":
+            print(fingerprint(f[0]))
         elif command == "verify":
             try:
                 print("%s ok %s" % (f[0], verify(f[1], bytes.fromhex(f[2]), bytes.fromhex(f[3]))))

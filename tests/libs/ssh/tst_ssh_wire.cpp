@@ -8,6 +8,9 @@
 #include <libs/ssh/sshpacketparser.h>
 #include <libs/ssh/sshsendfacility.h>
 
+#include <botan/mac.h>
+#include <botan/stream_cipher.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -327,6 +330,7 @@ private slots:
     void kexInitPayload();
     void buildersAgainstPythonDecoder();
     void sendFacilityCountsWrittenPackets();
+    void sendFacilityHoldsMessagesDuringKeyExchange();
 };
 
 void SshWireTest::fieldReaders_data()
@@ -1042,6 +1046,75 @@ void SshWireTest::sendFacilityCountsWrittenPackets()
     QCOMPARE(facility.clientSequenceNumber(), 2u);
     facility.reset();
     QCOMPARE(facility.clientSequenceNumber(), 0u);
+}
+
+// Between our KEXINIT and the switch to the new keys only transport
+// messages go out; the others wait, unbuilt, and follow in order under the
+// new keys with the sequence numbers they get then.
+void SshWireTest::sendFacilityHoldsMessagesDuringKeyExchange()
+{
+    LoopbackPeer peer;
+    QVERIFY(peer.start());
+    SshSendFacility facility(&peer.client);
+    facility.sendKeyExchangeInitPacket();          // 0
+    facility.sendChannelDataPacket(3, "first");     // held
+    facility.sendIgnorePacket();                    // 1
+    facility.sendWindowAdjustPacket(3, 4096);       // held
+    facility.sendNewKeysPacket();                   // 2
+    QCOMPARE(facility.clientSequenceNumber(), 3u);
+
+    SshKeyExchangeOutcome kex;
+    kex.sharedSecret = AbstractSshPacket::encodeMpInt(Botan::BigInt("0x1234567890abcdef"));
+    kex.exchangeHash = QByteArray(32, 'H');
+    kex.hashName = "SHA-256";
+    kex.clientToServerCipher = kex.serverToClientCipher = "aes128-ctr";
+    kex.clientToServerMac = kex.serverToClientMac = "hmac-sha2-256";
+    facility.recreateKeys(kex);                     // 3, 4
+    QCOMPARE(facility.clientSequenceNumber(), 5u);
+    facility.sendChannelEofPacket(3);               // 5, not held any more
+
+    QByteArray received = peer.receive(100000);
+    QList<int> keylessTypes;
+    for (int i = 0; i < 3; ++i) {
+        const int len = int(quint32(quint8(received[0])) << 24 | quint32(quint8(received[1])) << 16
+                            | quint32(quint8(received[2])) << 8 | quint32(quint8(received[3])));
+        keylessTypes << int(quint8(received[5]));
+        received.remove(0, 4 + len);
+    }
+    QCOMPARE(keylessTypes, QList<int>({SSH_MSG_KEXINIT, SSH_MSG_IGNORE, SSH_MSG_NEWKEYS}));
+
+    // The rest is sealed (AES-128-CTR running on, HMAC-SHA-256 over the
+    // sequence number and the plaintext): open it with the derived keys.
+    SshEncryptionFacility keys; // no keys of its own: derives with H as session id
+    const QByteArray iv = keys.deriveKeyMaterial(kex, 'A', 16);
+    const QByteArray key = keys.deriveKeyMaterial(kex, 'C', 16);
+    const QByteArray macKey = keys.deriveKeyMaterial(kex, 'E', 32);
+    auto ctr = Botan::StreamCipher::create_or_throw("CTR(AES-128)");
+    ctr->set_key(reinterpret_cast<const uint8_t *>(key.constData()), 16);
+    ctr->set_iv(reinterpret_cast<const uint8_t *>(iv.constData()), 16);
+    auto hmac = Botan::MessageAuthenticationCode::create_or_throw("HMAC(SHA-256)");
+    hmac->set_key(reinterpret_cast<const uint8_t *>(macKey.constData()), 32);
+    QList<QByteArray> payloads;
+    for (quint32 seqNr = 3; seqNr <= 5; ++seqNr) {
+        QVERIFY(received.size() >= 16 + 32);
+        QByteArray first = received.left(16);
+        ctr->cipher1(reinterpret_cast<uint8_t *>(first.data()), 16);
+        const int len = int(quint32(quint8(first[0])) << 24 | quint32(quint8(first[1])) << 16
+                            | quint32(quint8(first[2])) << 8 | quint32(quint8(first[3])));
+        QVERIFY(received.size() >= 4 + len + 32);
+        QByteArray plain = first + received.mid(16, 4 + len - 16);
+        ctr->cipher1(reinterpret_cast<uint8_t *>(plain.data()) + 16, size_t(plain.size() - 16));
+        const QByteArray seq = u32(seqNr);
+        hmac->update(reinterpret_cast<const uint8_t *>(seq.constData()), 4);
+        hmac->update(reinterpret_cast<const uint8_t *>(plain.constData()), size_t(plain.size()));
+        const Botan::secure_vector<uint8_t> tag = hmac->final();
+        QCOMPARE(received.mid(4 + len, 32), QByteArray(reinterpret_cast<const char *>(tag.data()), 32));
+        payloads << plain.mid(5, len - 1 - int(quint8(plain[4])));
+        received.remove(0, 4 + len + 32);
+    }
+    QCOMPARE(received.size(), 0);
+    QCOMPARE(payloads, QList<QByteArray>({byte(94) + u32(3) + str("first"), byte(93) + u32(3) + u32(4096),
+                                          byte(96) + u32(3)}));
 }
 
 QTEST_GUILESS_MAIN(SshWireTest)

@@ -1,0 +1,92 @@
+// The public connection object, relaying its engine's signals.
+#include "sshconnection.h"
+
+#include "sshchannelmanager.h"
+#include "sshconnectionprivate.h"
+#include "sshlogging.h"
+
+namespace Ssh {
+
+SshConnection::SshConnection(const SshConnectionParameters &serverInfo, QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<Ssh::SshError>("Ssh::SshError");
+    d = new Internal::SshConnectionPrivate(this, serverInfo);
+    connect(d, &Internal::SshConnectionPrivate::connected, this, &SshConnection::connected,
+            Qt::QueuedConnection);
+    connect(d, &Internal::SshConnectionPrivate::disconnected, this, &SshConnection::disconnected,
+            Qt::QueuedConnection);
+    connect(d, &Internal::SshConnectionPrivate::dataAvailable, this,
+            &SshConnection::dataAvailable, Qt::QueuedConnection);
+    connect(d, &Internal::SshConnectionPrivate::error, this, &SshConnection::error,
+            Qt::QueuedConnection);
+}
+
+SshConnection::~SshConnection()
+{
+    disconnect();
+    disconnectFromHost();
+    delete d;
+}
+
+void SshConnection::connectToHost()
+{
+    d->connectToHost();
+}
+
+void SshConnection::disconnectFromHost()
+{
+    d->closeConnection(Internal::SSH_DISCONNECT_BY_APPLICATION, SshErrorNone, "", QString());
+}
+
+SshConnection::State SshConnection::state() const
+{
+    return d->state();
+}
+
+SshError SshConnection::errorState() const
+{
+    return d->errorState();
+}
+
+QString SshConnection::errorString() const
+{
+    return d->errorString();
+}
+
+SshConnectionParameters SshConnection::connectionParameters() const
+{
+    return d->connectionParameters();
+}
+
+SshConnectionInfo SshConnection::connectionInfo() const
+{
+    return d->connectionInfo();
+}
+
+const QByteArray &SshConnection::hostKeyFingerprint() const
+{
+    return d->hostKeyFingerprint();
+}
+
+QByteArray SshConnection::hostKey() const
+{
+    return d->hostKey();
+}
+
+int SshConnection::closeAllChannels()
+{
+    try {
+        return d->channelManager()->closeAllChannels(Internal::SshChannelManager::CloseOnly);
+    } catch (const std::exception &e) {
+        qWarning("%s: %s", "int Ssh::SshConnection::closeAllChannels()", e.what());
+        return -1;
+    }
+}
+
+int SshConnection::channelCount() const
+{
+    return d->channelManager()->channelCount();
+}
+
+} // namespace Ssh

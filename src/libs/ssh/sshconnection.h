@@ -1,0 +1,62 @@
+// One SSH-2 client connection: a thin front over the protocol engine that
+// connects, exchanges keys, checks the host key and logs in, all on the event
+// loop of the thread that owns it, and reports through four signals.
+#pragma once
+
+#include "sshconnectionparameters.h"
+#include "ssherrors.h"
+
+#include <QHostAddress>
+#include <QObject>
+
+namespace Ssh {
+
+namespace Internal {
+class SshConnectionPrivate;
+}
+
+struct SshConnectionInfo
+{
+    QHostAddress localAddress;
+    quint16 localPort = 0;
+    QHostAddress peerAddress;
+    quint16 peerPort = 0;
+};
+
+class SshConnection : public QObject
+{
+    Q_OBJECT
+public:
+    enum State { Unconnected = 0, Connecting = 1, Connected = 2 };
+
+    explicit SshConnection(const SshConnectionParameters &serverInfo, QObject *parent = nullptr);
+    ~SshConnection() override;
+
+    void connectToHost();
+    void disconnectFromHost();
+    State state() const;
+    SshError errorState() const;
+    QString errorString() const;
+    SshConnectionParameters connectionParameters() const;
+    SshConnectionInfo connectionInfo() const;
+    // SHA-256 fingerprint text of the host key of the last key exchange
+    // reply; also set when the host key check refused the key.
+    const QByteArray &hostKeyFingerprint() const;
+    // The same key as the host key database stores it (length field and key
+    // blob), so that an owner can insert a refused key the user accepted.
+    QByteArray hostKey() const;
+
+    int closeAllChannels();
+    int channelCount() const;
+
+signals:
+    void connected();
+    void disconnected();
+    void dataAvailable(const QString &message);
+    void error(Ssh::SshError);
+
+private:
+    Internal::SshConnectionPrivate *d;
+};
+
+} // namespace Ssh
