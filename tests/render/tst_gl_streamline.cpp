@@ -8,6 +8,8 @@
 #include "render/pointclouddrawable.h"
 #include "render/sphereglyphs.h"
 #include "render/surfaceshaderprogram.h"
+#include "simulation/simulationmanager.h"
+#include "support/testsimulation.h"
 #include "support/glfixture.h"
 #include "support/rendercheck.h"
 
@@ -75,6 +77,8 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         m_savedDisplayLists = Preferences()->m_bUseDisplayLists;
     }
+
+    void cleanupTestCase() { CTestSimulation::removeAllViews(); }
 
     void cleanup()
     {
@@ -226,6 +230,28 @@ private slots:
         m_gl.drawDrawables({&d});
         QCOMPARE(d.m_nRevision, revision);
         QCOMPARE(m_gl.grab(), image);
+    }
+
+    // The values follow the time the view shows: a new time code recompiles once.
+    void timeCodeChangeRecompilesOnce()
+    {
+        const qint64 simulationId = SimulationManager()->addSimulation(new CTestSimulation, 7);
+        SimulationManager()->setSimulationEnableTransient(7, simulationId, true);
+        SimulationManager()->setSimulationTimeCode(7, simulationId, 0.5);
+        CMultiLineDrawable d(simulationId, 7, -1);
+        d.setStreamlines(sampleStreamlines());
+        m_gl.beginFrame();
+        m_gl.drawDrawables({&d});
+        QCOMPARE(d.m_dTimeCode, 0.5);
+        const qint64 revision = d.m_nRevision;
+        m_gl.drawDrawables({&d});
+        QCOMPARE(d.m_nRevision, revision);
+        SimulationManager()->setSimulationTimeCode(7, simulationId, 0.75);
+        QVERIFY(d.isPrepareArrays());
+        m_gl.drawDrawables({&d});
+        m_gl.drawDrawables({&d});
+        QCOMPARE(d.m_dTimeCode, 0.75);
+        QCOMPARE(d.m_nRevision, revision + 1);
     }
 
     void thicknessRecompiles()
