@@ -109,6 +109,10 @@ public:
 
     // The view matrix last sent.
     const QMatrix4x4& getViewMatrix() const { return m_viewMatrixCache; }
+    // The model and projection matrices and the a_value last sent.
+    const QMatrix4x4& getModelMatrix() const { return m_modelMatrixCache; }
+    const QMatrix4x4& getProjectionMatrix() const { return m_projectionMatrixCache; }
+    float getValueAttribute() const { return m_fValueAttributeCache; }
     // The normal matrix the view stored for the frame.
     const QMatrix3x3& getCurrentNormalMatrix() const { return m_currentNormalMatrix; }
     // GL calls that sent a value, over the program's life.

@@ -1,0 +1,97 @@
+// CMultiLineDrawable shows the streamlines of one streamline item: smoothed
+// lines or lit tubes coloured by the scalar variable, the streamlines the
+// seed table highlights, and the animation (streaks, dots or spheres moving
+// along every line one step per tick).
+#pragma once
+
+#include "model/streamlinepoint.h"
+#include "render/drawable.h"
+
+#include <QSet>
+
+class CSurfaceShaderProgram;
+
+class CMultiLineDrawable : public CDrawable
+{
+    Q_OBJECT
+
+public:
+    // What one animation frame shows, before it is drawn.
+    struct SAnimationFrame
+    {
+        // Streak pieces (type 1), each with a value per point.
+        QVector<QVector<DVector3D>> streaks;
+        QVector<QVector<float>> streakValues;
+        // Dots (type 3), one list per streamline.
+        QVector<QVector<DVector3D>> dots;
+        QVector<QVector<float>> dotValues;
+        // Spheres (types 2 and 4).
+        QVector<DVector3D> spheres;
+        QVector<float> sphereValues;
+    };
+
+    CMultiLineDrawable(qint64 simulationId, qint64 viewId, qint64 itemId);
+    ~CMultiLineDrawable() override;
+
+    bool isPrepareArrays() const override;
+    void prepareArrays() override;
+    void Draw(bool secondPass) override;
+    void getDrawLimits(double* lower, double* upper, const QMatrix4x4& matrix) const override;
+    void getGLIdPoint(CGLPoint* point, DVector3D& position, IVector3D& index, QString& label, double& value,
+                      QString& valueLabel) override;
+    bool canUseAlternativeDisplayType() override;
+    void setLineThickness(const double& thickness) override;
+
+    virtual void setUniformData();
+    virtual void setStreamlines(const QVector<QVector<SStreamlinePoint>>& lines);
+    virtual const QVector<QVector<SStreamlinePoint>>& getStreamlines() const;
+    // An index outside the list is ignored.
+    virtual void removeStreamline(int index);
+
+    void setAnimating(bool on);
+    void rebuildAnimCache();
+    qint64 getPointAmount() const;
+    void prepareRawModelGeometry();
+    void prepareStreamlineSolution();
+    void updatePointDisplayList();
+    void updateWireframeDisplayList();
+    void drawAnimatedStreamlines();
+
+    // The animation period in ticks for a speed.
+    static qint64 animationPeriod(qint64 speed);
+    // The tube radius of the lines (animated streaks: scaled by the factor).
+    double tubeRadius(double factor = 1.0) const;
+    // Computes what the current tick shows.
+    void computeAnimationFrame(SAnimationFrame& frame, bool useValues) const;
+    // Parallel-transported rings around a polyline: for point i and side j,
+    // directions[i·sides + j] is the unit direction from the point and
+    // positions[...] the ring vertex at radius r. Nothing for n < 2 or r <= 0.
+    static void buildTubeRings(const DVector3D* points, qint64 n, int sides, double radius,
+                               QVector<DVector3D>& positions, QVector<DVector3D>& directions);
+    static void drawStreamTube(CSurfaceShaderProgram* program, const DVector3D* points, const float* values,
+                               qint64 n, int sides, double radius);
+
+    static QVector<CMultiLineDrawable*> s_animatingDrawables;
+
+    QVector<QVector<SStreamlinePoint>> m_streamlines;
+    QSet<qint64> m_highlightedStreamlines;
+    QVector<float> m_pointValues;
+    qint32 m_nAnimationType = 0;
+    qint64 m_nStreakCuts = 50;
+    qint64 m_nAnimationSpeed = 8;
+    qint64 m_nStreakSpacing = 40;
+    bool m_bAnimating = false;
+    QVector<QVector<double>> m_arcLengths;
+    double m_dLongestLength = 0;
+    double m_dDiagonal = 0;
+    double m_dTubeDivisor = 40000.0;
+    bool m_bDownstream = true;
+    qint64 m_nTick = 0;
+    double m_dAnimationSphereScale = 1.0;
+    bool m_bTubeMode = false;
+
+private:
+    // The position and value at arc length s on streamline `line`.
+    void interpolate(int line, qint64 first, double s, bool useValues, DVector3D& position, float& value) const;
+    double sphereRadius() const;
+};
