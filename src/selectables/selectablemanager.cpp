@@ -18,6 +18,7 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -77,6 +78,7 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
         view.simulationIds.append(simulationId);
         view.simulationLists.append(QVector<ISelectable*>());
         view.ordered.append(true);
+        view.index.append(QHash<qint64, ISelectable*>());
         p = view.simulationIds.size() - 1;
     }
     QVector<ISelectable*>& list = view.simulationLists[p];
@@ -85,6 +87,7 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
             view.ordered[p] = false;
         }
         list.append(selectable);
+        view.index[p].insert(selectable->getId(), selectable);
     }
     emit SignalSelectableCreated(selectable);
 }
@@ -107,10 +110,19 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt
         view.ids.remove(i);
         for (int p = view.simulationLists.size() - 1; p >= 0; --p) {
             if (view.simulationLists[p].removeOne(selectable)) {
+                QHash<qint64, ISelectable*>& index = view.index[p];
+                auto at = index.find(selectable->getId());
+                if (at == index.end() || at.value() != selectable) {
+                    at = std::find(index.begin(), index.end(), selectable);
+                }
+                if (at != index.end()) {
+                    index.erase(at);
+                }
                 if (view.simulationLists[p].isEmpty()) {
                     view.simulationLists.remove(p);
                     view.simulationIds.remove(p);
                     view.ordered.remove(p);
+                    view.index.remove(p);
                 }
                 break;
             }
@@ -183,7 +195,20 @@ ISelectable* CSelectableManager::findInPair(const View& view, int pair, qint64 i
         return list.last();
     }
     // Lists out of id order (moved selectables, helpers registered before
-    // their owner) fall back to a scan when the binary search misses.
+    // their owner) are searched by the index, and scanned when the index
+    // misses (an id changed after registration).
+    if (!view.ordered[pair]) {
+        ISelectable* indexed = view.index[pair].value(id);
+        if (indexed && indexed->getId() == id) {
+            return indexed;
+        }
+        for (ISelectable* selectable : list) {
+            if (selectable->getId() == id) {
+                return selectable;
+            }
+        }
+        return nullptr;
+    }
     if (n >= 3 && id > list.first()->getId() && id < list.last()->getId()) {
         int lo = 0;
         int hi = n - 1;
@@ -197,13 +222,6 @@ ISelectable* CSelectableManager::findInPair(const View& view, int pair, qint64 i
                 hi = mid;
             } else {
                 lo = mid;
-            }
-        }
-    }
-    if (!view.ordered[pair]) {
-        for (ISelectable* selectable : list) {
-            if (selectable->getId() == id) {
-                return selectable;
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "core/dvector3d.h"
 #include "simulation/selectableregistry.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointF>
 #include <QVector>
@@ -86,8 +87,10 @@ private:
         QVector<qint64> ids;
         QVector<qint64> simulationIds;
         QVector<QVector<ISelectable*>> simulationLists;
-        // Per pair: whether its ids were appended in ascending order.
+        // Per pair: whether its ids were appended in ascending order, and
+        // its selectables by the id they had when they were added.
         QVector<bool> ordered;
+        QVector<QHash<qint64, ISelectable*>> index;
     };
 
     int viewIndex(qint64 viewId) const;
