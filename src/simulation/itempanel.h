@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+class ISelectable;
 class QObject;
 
 class IItemPanel
@@ -23,4 +24,13 @@ public:
     virtual void setSimulationId(qint64 simulationId) = 0;
     // Clears the filter and fills the panel from the simulation's items.
     virtual void initializeData() = 0;
+
+    // Renews the row of one selectable (name, columns, icons, check state).
+    virtual void updateSelectable(ISelectable* selectable) = 0;
+    // Marks the row of the selectable under the mouse pointer.
+    virtual void updateHighlight(ISelectable* selectable) = 0;
+    // Drops the rows of a selectable that is being deleted.
+    virtual void SlotSelectableDeleted(ISelectable* selectable) = 0;
+    // Mirrors the selectables' selected state into the panel.
+    virtual void updateSelection() = 0;
 };

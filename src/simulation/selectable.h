@@ -1,13 +1,24 @@
 // ISelectable is what the views draw, pick and list in the item panel for the
-// items of a simulation. The selectable classes implement it above this
-// folder; documents and items talk to them only through this interface.
-// Only the operations that documents and items call are declared so far.
+// items of a simulation: a block, a face, a coordinate surface, a streamline
+// set and so on. The selectable classes implement it above this folder;
+// documents, items, drawables and panels talk to them only through it.
 #pragma once
 
+#include "colormap/colormap.h"
 #include "core/datapack.h"
+#include "core/dvector3d.h"
+#include "core/transform.h"
+#include "simulation/drawable.h"
 
+#include <QByteArray>
+#include <QColor>
+#include <QIcon>
 #include <QObject>
+#include <QPointF>
+#include <QString>
 #include <QVector>
+
+class CAnnotationColormap;
 
 class ISelectable : public QObject, public CDataPack
 {
@@ -17,25 +28,160 @@ public:
     ISelectable() = default;
     ~ISelectable() override = default;
 
-    // The item the selectable shows (-1 for none) and its own id.
-    virtual qint64 getItemId() const = 0;
-    virtual qint64 getSelectableId() const = 0;
-    // The main selectable stands for the whole item in a view.
+    // While registered, destruction unregisters from the selectable manager.
+    virtual void setIsRegistered(bool registered) = 0;
+    virtual QByteArray saveDispToByteArray() const = 0;
+    virtual bool loadDispFromByteArray(QByteArray bytes, double version) = 0;
+    // Bytes that find the same selectable again after a reload.
+    virtual QByteArray saveIdentification() const = 0;
+    virtual bool isMatchIdentification(QByteArray bytes) const = 0;
+    virtual void copySelectableData(const ISelectable* source) = 0;
+
+    // Tree links: one parent, ordinary and attached children, possible parents.
+    virtual ISelectable* getParent() const = 0;
+    virtual void setParent(ISelectable* parent, bool attached) = 0;
+    virtual bool getIsAttachedToParent() const = 0;
+    virtual void setIsAttachedToParent(bool attached) = 0;
+    virtual QVector<ISelectable*> getPossibleParentList() const = 0;
+    virtual void addPossibleParent(ISelectable* parent) = 0;
+    virtual void removePossibleParent(ISelectable* parent) = 0;
+    virtual QVector<ISelectable*> getChildList() const = 0;
+    virtual void addChild(ISelectable* child, bool attached) = 0;
+    virtual void removeChild(ISelectable* child) = 0;
+    // The selectable and those above it in its tree within the category mask
+    // (-1: every category), climbing through attached links only when asked.
+    virtual QVector<ISelectable*> getSelectableAbove(qint64 mask, bool climbAttached) = 0;
+    // Own drawables, then the ordinary subtree's, then (when asked) the attached parts'.
+    virtual QVector<IDrawable*> getDrawableList(bool withAttached) const = 0;
+
     virtual bool getIsMainSelectable() const = 0;
     virtual void setIsMainSelectable(bool main) = 0;
-    virtual void setIsSelected(bool selected) = 0;
     virtual bool getIsSelected() const = 0;
+    virtual void setIsSelected(bool selected) = 0;
     virtual bool getIsHighlighted() const = 0;
-    virtual ISelectable* getParent() const = 0;
-    // secondary false: the ordinary parent and child lists.
-    virtual void setParent(ISelectable* parent, bool secondary) = 0;
-    virtual void addChild(ISelectable* child, bool secondary) = 0;
-    // The selectable and those above it in its tree: its parent's chain
-    // (climbing through attached parents only when asked) within the
-    // category mask (-1: every category).
-    virtual QVector<ISelectable*> getSelectableAbove(qint64 mask, bool climbAttached) = 0;
-    // Brings the display up to date with the item's data.
-    virtual void refresh() = 0;
+    virtual void setIsHighlighted(bool highlighted) = 0;
+    virtual void doubleClicked() = 0;
+    virtual qint64 getItemOrder() const = 0;
+    virtual void setItemOrder(qint64 order) = 0;
+    virtual QString getStatusbarString() const = 0;
+    virtual void setStatusbarString(QString text) = 0;
+    virtual void setColumnCount(qint64 count) = 0;
+    virtual qint64 getColumnCount() const = 0;
+    // Texts of the item panel's columns, pack keys "Column<n>".
+    virtual QString getColumnText(qint64 column) const
+    {
+        return getParameterString(QString("Column%1").arg(column), QString());
+    }
+    virtual void setColumnText(qint64 column, QString text)
+    {
+        setParameter(QString("Column%1").arg(column), text, QString());
+    }
+    // The category bits of the selectable kind.
+    virtual qint64 getMask() const { return -1000; }
+    virtual void setMask(qint64 mask) = 0;
+    virtual qint64 getBaseMask() const { return -1000; }
+    virtual void setBaseMask(qint64 mask) = 0;
+    virtual void setUnifyType(qint64 type) = 0;
+    virtual qint64 getUnifyType() const = 0;
+    virtual void copyPropertiesTo(ISelectable* target) const = 0;
+    virtual void unifyToSelectable() const = 0;
+    virtual qint64 getBaseDataDockMask() const = 0;
+    virtual void setBaseDataDockMask(qint64 mask) = 0;
+    virtual qint64 getSimulationId() const = 0;
+    virtual void setSimulationId(qint64 simulationId) = 0;
+    virtual qint64 getViewId() const = 0;
+    virtual void setViewId(qint64 viewId) = 0;
+    // The item the selectable shows (-1 for none) and its own id.
+    virtual qint64 getItemId() const = 0;
+    virtual void setItemId(qint64 itemId) = 0;
+    virtual qint64 getId() const = 0;
+    virtual void setId(qint64 id) = 0;
     // A registered copy for another view and item, display state included.
     virtual ISelectable* createDuplicate(qint64 viewId, qint64 itemId) = 0;
+    virtual bool getIsMarked() const = 0;
+    virtual void setIsMarked(bool marked) = 0;
+    virtual QIcon getIcon() const = 0;
+
+    // Display properties, kept in the drawables. Setters walk the drawable
+    // list for their with-attached flag; getters read the list without
+    // attached parts. Tri-states: 0 off, 1 mixed, 2 on; ids: -1 none, -2 mixed.
+    // Brings the display up to date with the item's data.
+    virtual void refresh() = 0;
+    virtual bool getVisible(bool withAttached) const = 0;
+    virtual void setVisible(bool visible, bool withAttached) = 0;
+    virtual void setNodeVisible(bool visible, bool withAttached) = 0;
+    virtual void setDisplayOnNodes(bool onNodes, bool withAttached) = 0;
+    virtual bool getDisplayOnNodes() const = 0;
+    virtual void setDisplayType(DisplayType_e type, bool withAttached) = 0;
+    virtual DisplayType_e getDisplayType() const = 0;
+    // Percent, 0 to 100.
+    virtual void setAlphaValue(qint64 percent, bool withAttached) = 0;
+    virtual void setDrawContours(bool draw, bool withAttached) = 0;
+    virtual qint64 getDrawContours() const = 0;
+    virtual void setContourCount(qint64 count, bool withAttached) = 0;
+    virtual qint64 getContourCount() const = 0;
+    virtual void setScalarVariable(qint64 variableId, bool withAttached) = 0;
+    virtual qint64 getScalarVariable() const = 0;
+    virtual void setVectorVariable(qint64 variableId, bool withAttached) = 0;
+    virtual qint64 getVectorVariable() const = 0;
+    virtual void setVectorPlane(qint64 plane, bool withAttached) = 0;
+    virtual qint64 getVectorPlane() const = 0;
+    virtual void setVectorSkip(qint64 skip, bool withAttached) = 0;
+    virtual qint64 getVectorSkip() const = 0;
+    virtual void setVectorHeadScale(double scale, bool withAttached) = 0;
+    virtual double getVectorHeadScale() const = 0;
+    virtual void setVectorBodyScale(double scale, bool withAttached) = 0;
+    virtual double getVectorBodyScale() const = 0;
+    virtual void setThresholdEnabled(bool enabled, bool withAttached) = 0;
+    virtual qint64 getThresholdEnabled() const = 0;
+    virtual void setThresholdVariable(qint64 variableId, bool withAttached) = 0;
+    virtual qint64 getThresholdVariable() const = 0;
+    virtual void setThresholdRange(QPointF range, bool withAttached) = 0;
+    virtual QPointF getThresholdRange() const = 0;
+    virtual void setGeometricColor(bool geometric, bool withAttached) = 0;
+    virtual bool getGeometricColor() const = 0;
+    virtual QVector<qint64> getVariableIdList() const = 0;
+    virtual QPointF getVariableRange(bool& valid) const = 0;
+    virtual DVector3D getMinimum(double& value) const = 0;
+    virtual DVector3D getMaximum(double& value) const = 0;
+    virtual DVector3D getXYZMinimum() const = 0;
+    virtual DVector3D getXYZMaximum() const = 0;
+    virtual void setShowHoles(bool show, bool withAttached) = 0;
+    virtual void setShadeColor(const QColor& color, bool withAttached) = 0;
+    virtual QColor getShadeColor() const = 0;
+    virtual void setWireframeColor(const QColor& color, bool withAttached) = 0;
+    virtual QColor getWireframeColor() const = 0;
+    virtual void setLineThickness(const double& thickness, bool withAttached) = 0;
+    virtual double getLineThickness() const = 0;
+    virtual void setColormap(const CColormap& colormap, bool withAttached) = 0;
+    virtual CColormap getColormap() const = 0;
+    virtual ColormapName_e getColormapName() const = 0;
+    virtual void setColormapRange(QPointF range, bool withAttached) = 0;
+    virtual void setBindColormapToLocalRange(bool bind, bool withAttached) = 0;
+    virtual qint64 getBindColormapToLocalRange() const = 0;
+    virtual void backupColormap() = 0;
+    virtual void restoreColormap() = 0;
+    virtual QPointF getColormapRange(bool dataRange) const = 0;
+    virtual void setShowTransformPreview(bool show, bool withAttached) = 0;
+    virtual void setTransformPreview(CTransform transform) = 0;
+    virtual CAnnotationColormap* getAnnotationColormap() const = 0;
+    virtual bool getIsSupportAnnotationColormap() const = 0;
+
+    virtual QVector<qint64> getAnalyzeDataFilterList() const = 0;
+    virtual void setAnalyzeDataFilterList(QVector<qint64> types) = 0;
+    // Whether the selectable (or, for a main selectable, a child item's) may
+    // be a subject of a coordinate surface, an iso-surface or an extreme search.
+    virtual bool getCanAddToCoordinateSurface() const = 0;
+    virtual bool getCanCalculatePlaneIntersection() const = 0;
+    virtual void setCanCalculatePlaneIntersection(bool can) = 0;
+    virtual bool getCanAddToISOSurface() const = 0;
+    virtual bool getCanCalculateISOSurface() const = 0;
+    virtual void setCanCalculateISOSurface(bool can) = 0;
+    virtual bool getCanAddToScalarExtreme() const = 0;
+    virtual bool getCanCalculateScalarExtreme() const = 0;
+    virtual void setCanCalculateScalarExtreme(bool can) = 0;
+    virtual bool getCanIntegrateScalar() const = 0;
+    virtual void setCanIntegrateScalar(bool can) = 0;
+    virtual bool getCanIntegrateForce() const = 0;
+    virtual void setCanIntegrateForce(bool can) = 0;
 };

@@ -1193,6 +1193,13 @@ CProcess* ISimulation::getProcess() const
     return SimulationManager()->getSimulationProcess(getId());
 }
 
+void ISimulation::DrawinginitializeWall(ISelectable* selectable) const
+{
+    const CItem* item = getItem(selectable->getItemId(), -1);
+    const bool flat = item && item->getParameterBool("Is2D", false);
+    selectable->setDisplayType(flat ? DISPLAY_WIREFRAME : DISPLAY_SHADED, false);
+}
+
 bool ISimulation::getIsRunning() const
 {
     const CProcess* process = getProcess();
@@ -1377,7 +1384,7 @@ QVector<qint64> ISimulation::getSelectableIdFromItemIdList(const QVector<qint64>
     for (qint64 id : ids) {
         CItem* item = getItem(id, -1);
         if (ISelectable* selectable = item ? item->getMainSelectable(viewId) : nullptr) {
-            selectableIds.append(selectable->getSelectableId());
+            selectableIds.append(selectable->getId());
         }
     }
     return selectableIds;

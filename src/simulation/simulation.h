@@ -245,6 +245,10 @@ public:
     void ensureGasPropertyVariables();
     void ensureFreeStreamVariables();
 
+    // Gives a wall selectable its first display type: wireframe for an item
+    // marked "Is2D", shaded otherwise (also when the item is unknown).
+    virtual void DrawinginitializeWall(ISelectable* selectable) const;
+
     // Runs. The solver process is the one the simulation registry keeps for
     // the simulation's id; starting or running both count as running.
     virtual bool getIsRunning() const;

@@ -62,6 +62,10 @@ public:
     qint64 getViewId() const override { return m_viewId; }
     void setSimulationId(qint64 simulationId) override { m_simulationId = simulationId; }
     void initializeData() override { m_initialized = true; }
+    void updateSelectable(ISelectable*) override {}
+    void updateHighlight(ISelectable*) override {}
+    void SlotSelectableDeleted(ISelectable*) override {}
+    void updateSelection() override {}
 
     qint64 m_viewId = -1;
     qint64 m_simulationId = -1;

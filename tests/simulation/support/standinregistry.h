@@ -48,7 +48,7 @@ public:
     {
         QVector<qint64> ids;
         for (ISelectable* s : selectables) {
-            ids.append(s->getSelectableId());
+            ids.append(s->getId());
         }
         return ids;
     }

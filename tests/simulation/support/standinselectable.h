@@ -3,13 +3,13 @@
 // redraws, and whether it is its item's main selectable.
 #pragma once
 
-#include "simulation/selectable.h"
+#include "nullselectable.h"
 
 #include <QVector>
 
 class CStandInRegistry;
 
-class CStandInSelectable : public ISelectable
+class CStandInSelectable : public CNullSelectable
 {
 public:
     CStandInSelectable(CStandInRegistry* registry, qint64 simulationId, qint64 viewId, qint64 itemId, qint64 id)
@@ -18,7 +18,11 @@ public:
     }
 
     qint64 getItemId() const override { return m_itemId; }
-    qint64 getSelectableId() const override { return m_id; }
+    qint64 getId() const override { return m_id; }
+    qint64 getViewId() const override { return m_viewId; }
+    qint64 getSimulationId() const override { return m_simulationId; }
+    void setDisplayType(DisplayType_e type, bool) override { m_displayType = type; }
+    DisplayType_e getDisplayType() const override { return m_displayType; }
     bool getIsMainSelectable() const override { return getParameterBool("IsMainSelectable", false); }
     void setIsMainSelectable(bool main) override { setParameter("IsMainSelectable", main, false); }
     void setIsSelected(bool selected) override { m_selected = selected; }
@@ -63,6 +67,7 @@ public:
     bool m_selected = false;
     bool m_highlighted = false;
     int m_refreshCount = 0;
+    DisplayType_e m_displayType = DISPLAY_OUTLINE;
     CStandInSelectable* m_parent = nullptr;
     QVector<ISelectable*> m_children;
 };

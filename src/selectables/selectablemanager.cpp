@@ -1,0 +1,633 @@
+// CSelectableManager is the one registry of every selectable by view and simulation.
+#include "selectables/selectablemanager.h"
+
+#include "selectables/itemselectable.h"
+#include "simulation/drawable.h"
+#include "simulation/drawablemanager.h"
+#include "simulation/item.h"
+#include "simulation/itempanel.h"
+#include "simulation/moduleinterface.h"
+#include "simulation/modulemanager.h"
+#include "simulation/selectable.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+CSelectableManager g_SelectableManager;
+
+IItemPanel* panelOf(const ISelectable* selectable)
+{
+    return SimulationManager()->getItemPanel(selectable->getViewId(), selectable->getSimulationId());
+}
+
+bool passesList(qint64 own, qint64 mask) { return mask == -1 || (own > 0 && (own & ~mask) == 0); }
+}  // namespace
+
+CSelectableManager* SelectableManager() { return &g_SelectableManager; }
+
+CSelectableManager::CSelectableManager() { ISelectableRegistry::install(this); }
+
+CSelectableManager::~CSelectableManager()
+{
+    if (SelectableRegistry() == this) {
+        ISelectableRegistry::install(nullptr);
+    }
+    m_views.clear();
+}
+
+int CSelectableManager::viewIndex(qint64 viewId) const
+{
+    for (int v = 0; v < m_views.size(); ++v) {
+        if (m_views[v].viewId == viewId) {
+            return v;
+        }
+    }
+    return -1;
+}
+
+void CSelectableManager::addSelectable(ISelectable* selectable)
+{
+    const qint64 viewId = selectable->getViewId();
+    const qint64 simulationId = selectable->getSimulationId();
+    int v = viewIndex(viewId);
+    if (v < 0) {
+        View view;
+        view.viewId = viewId;
+        m_views.append(view);
+        v = m_views.size() - 1;
+    }
+    View& view = m_views[v];
+    if (!view.selectables.contains(selectable)) {
+        view.selectables.append(selectable);
+        view.ids.append(selectable->getId());
+    }
+    int p = view.simulationIds.indexOf(simulationId);
+    if (p < 0) {
+        view.simulationIds.append(simulationId);
+        view.simulationLists.append(QVector<ISelectable*>());
+        view.ordered.append(true);
+        view.index.append(QHash<qint64, ISelectable*>());
+        p = view.simulationIds.size() - 1;
+    }
+    QVector<ISelectable*>& list = view.simulationLists[p];
+    if (!list.contains(selectable)) {
+        if (!list.isEmpty() && list.last()->getId() >= selectable->getId()) {
+            view.ordered[p] = false;
+        }
+        list.append(selectable);
+        view.index[p].insert(selectable->getId(), selectable);
+    }
+    emit SignalSelectableCreated(selectable);
+}
+
+void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt)
+{
+    if (m_pHoveredSelectable == selectable) {
+        m_pHoveredSelectable = nullptr;
+    }
+    emit SignalSelectableDeleted(selectable);
+    if (IItemPanel* panel = panelOf(selectable)) {
+        panel->SlotSelectableDeleted(selectable);
+    }
+    for (View& view : m_views) {
+        const int i = view.selectables.indexOf(selectable);
+        if (i < 0) {
+            continue;
+        }
+        view.selectables.remove(i);
+        view.ids.remove(i);
+        for (int p = view.simulationLists.size() - 1; p >= 0; --p) {
+            if (view.simulationLists[p].removeOne(selectable)) {
+                QHash<qint64, ISelectable*>& index = view.index[p];
+                auto at = index.find(selectable->getId());
+                if (at == index.end() || at.value() != selectable) {
+                    at = std::find(index.begin(), index.end(), selectable);
+                }
+                if (at != index.end()) {
+                    index.erase(at);
+                }
+                if (view.simulationLists[p].isEmpty()) {
+                    view.simulationLists.remove(p);
+                    view.simulationIds.remove(p);
+                    view.ordered.remove(p);
+                    view.index.remove(p);
+                }
+                break;
+            }
+        }
+    }
+    if (deleteIt) {
+        selectable->setIsRegistered(false);
+        selectable->deleteLater();
+    }
+}
+
+void CSelectableManager::moveSelectable(ISelectable* selectable, qint64 viewId)
+{
+    removeSelectable(selectable, false);
+    selectable->setViewId(viewId);
+    addSelectable(selectable);
+}
+
+void CSelectableManager::updateSelectable(ISelectable* selectable)
+{
+    if (IItemPanel* panel = panelOf(selectable)) {
+        panel->updateSelectable(selectable);
+    }
+    emit SignalUpdateSelectable(selectable);
+}
+
+void CSelectableManager::highlightChanged(ISelectable* selectable)
+{
+    if (IItemPanel* panel = panelOf(selectable)) {
+        panel->updateHighlight(selectable);
+    }
+}
+
+bool CSelectableManager::isFound(ISelectable* selectable) const
+{
+    for (const View& view : m_views) {
+        if (view.selectables.contains(selectable)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ISelectable* CSelectableManager::createItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId)
+{
+    return new CItemSelectable(mask, simulationId, viewId, itemId, true);
+}
+
+qint64 CSelectableManager::getUsedMask(qint64 simulationId, qint64 mask) const
+{
+    if (mask != -2) {
+        return mask;
+    }
+    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    const CModuleInterface* module = simulation ? ModuleManager()->getModule(simulation->getModuleType()) : nullptr;
+    return module ? module->getMask(simulationId) : -1;
+}
+
+ISelectable* CSelectableManager::findInPair(const View& view, int pair, qint64 id) const
+{
+    const QVector<ISelectable*>& list = view.simulationLists[pair];
+    const int n = list.size();
+    if (n == 0) {
+        return nullptr;
+    }
+    if (list.first()->getId() == id) {
+        return list.first();
+    }
+    if (list.last()->getId() == id) {
+        return list.last();
+    }
+    // Lists out of id order (moved selectables, helpers registered before
+    // their owner) are searched by the index, and scanned when the index
+    // misses (an id changed after registration).
+    if (!view.ordered[pair]) {
+        ISelectable* indexed = view.index[pair].value(id);
+        if (indexed && indexed->getId() == id) {
+            return indexed;
+        }
+        for (ISelectable* selectable : list) {
+            if (selectable->getId() == id) {
+                return selectable;
+            }
+        }
+        return nullptr;
+    }
+    if (n >= 3 && id > list.first()->getId() && id < list.last()->getId()) {
+        int lo = 0;
+        int hi = n - 1;
+        while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            const qint64 midId = list[mid]->getId();
+            if (midId == id) {
+                return list[mid];
+            }
+            if (id < midId) {
+                hi = mid;
+            } else {
+                lo = mid;
+            }
+        }
+    }
+    return nullptr;
+}
+
+ISelectable* CSelectableManager::getSelectable(qint64 viewId, qint64 simulationId, qint64 id) const
+{
+    if (viewId == -1) {
+        for (const View& view : m_views) {
+            if (ISelectable* found = getSelectable(view.viewId, simulationId, id)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    const int v = viewIndex(viewId);
+    if (v < 0) {
+        return nullptr;
+    }
+    const View& view = m_views[v];
+    if (simulationId == -1) {
+        const int i = view.ids.indexOf(id);
+        return i < 0 ? nullptr : view.selectables[i];
+    }
+    const int p = view.simulationIds.indexOf(simulationId);
+    return p < 0 ? nullptr : findInPair(view, p, id);
+}
+
+QVector<qint64> CSelectableManager::getSelectableMaskList(const QVector<ISelectable*>& list) const
+{
+    QVector<qint64> masks;
+    for (ISelectable* selectable : list) {
+        if (!masks.contains(selectable->getMask())) {
+            masks.append(selectable->getMask());
+        }
+    }
+    return masks;
+}
+
+QVector<qint64> CSelectableManager::convertSelectableToId(const QVector<ISelectable*>& list) const
+{
+    QVector<qint64> ids;
+    ids.reserve(list.size());
+    for (ISelectable* selectable : list) {
+        ids.append(selectable->getId());
+    }
+    return ids;
+}
+
+QVector<ISelectable*> CSelectableManager::convertIdToSelectable(const QVector<qint64>& ids) const
+{
+    QVector<ISelectable*> list;
+    list.reserve(ids.size());
+    for (qint64 id : ids) {
+        list.append(getSelectable(-1, -1, id));
+    }
+    return list;
+}
+
+const QVector<ISelectable*>& CSelectableManager::getAllViewSelectableList(qint64 viewId) const
+{
+    const int v = viewIndex(viewId);
+    return v < 0 ? m_emptyList : m_views[v].selectables;
+}
+
+const QVector<ISelectable*>& CSelectableManager::getAllSimulationSelectableList(qint64 viewId,
+                                                                                 qint64 simulationId) const
+{
+    const int v = viewIndex(viewId);
+    if (v < 0) {
+        return m_emptyList;
+    }
+    if (simulationId == -1) {
+        return m_views[v].selectables;
+    }
+    const int p = m_views[v].simulationIds.indexOf(simulationId);
+    return p < 0 ? m_emptyList : m_views[v].simulationLists[p];
+}
+
+QVector<ISelectable*> CSelectableManager::getSelectableList(const QVector<ISelectable*>& list, qint64 mask) const
+{
+    QVector<ISelectable*> found;
+    for (ISelectable* selectable : list) {
+        if (passesList(selectable->getMask(), mask)) {
+            found.append(selectable);
+        }
+    }
+    return found;
+}
+
+QVector<ISelectable*> CSelectableManager::getSelectableList(qint64 viewId, qint64 simulationId, qint64 mask,
+                                                            bool useBaseMask)
+{
+    QVector<ISelectable*> found;
+    if (viewId == -1) {
+        for (int v = 0; v < m_views.size(); ++v) {
+            found += getSelectableList(m_views[v].viewId, simulationId, mask, useBaseMask);
+        }
+        return found;
+    }
+    const qint64 k = useBaseMask ? mask : getUsedMask(simulationId, mask);
+    const QVector<ISelectable*>& all = getAllSimulationSelectableList(viewId, simulationId);
+    if (k == -1) {
+        return all;
+    }
+    for (ISelectable* selectable : all) {
+        if (passesList(useBaseMask ? selectable->getBaseMask() : selectable->getMask(), k)) {
+            found.append(selectable);
+        }
+    }
+    return found;
+}
+
+QVector<ISelectable*> CSelectableManager::getVisibleSelectableList(qint64 viewId, qint64 simulationId, qint64 mask)
+{
+    QVector<ISelectable*> found;
+    if (viewId == -1) {
+        for (int v = 0; v < m_views.size(); ++v) {
+            found += getVisibleSelectableList(m_views[v].viewId, simulationId, mask);
+        }
+        return found;
+    }
+    const qint64 k = getUsedMask(simulationId, mask);
+    const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(viewId, simulationId);
+    for (IDrawable* drawable : drawables) {
+        if (!drawable->getVisible()) {
+            continue;
+        }
+        for (ISelectable* selectable : drawable->getSelectableList(k, true)) {
+            if (!found.contains(selectable)) {
+                found.append(selectable);
+            }
+        }
+    }
+    return found;
+}
+
+QVector<ISelectable*> CSelectableManager::getSelectedSelectableList(qint64 viewId, qint64 simulationId, qint64 mask)
+{
+    QVector<ISelectable*> found;
+    if (viewId == -1) {
+        for (int v = 0; v < m_views.size(); ++v) {
+            found += getSelectedSelectableList(m_views[v].viewId, simulationId, mask);
+        }
+        return found;
+    }
+    const qint64 k = getUsedMask(simulationId, mask);
+    for (ISelectable* selectable : getAllSimulationSelectableList(viewId, simulationId)) {
+        const qint64 own = selectable->getMask();
+        if (selectable->getIsSelected() && (k == -1 || (own & k) == own)) {
+            found.append(selectable);
+        }
+    }
+    return found;
+}
+
+QVector<ISelectable*> CSelectableManager::getItemSelectableList(qint64 viewId, qint64 simulationId, qint64 itemId,
+                                                                qint64 mask)
+{
+    QVector<ISelectable*> found;
+    if (viewId == -1) {
+        for (int v = 0; v < m_views.size(); ++v) {
+            found += getItemSelectableList(m_views[v].viewId, simulationId, itemId, mask);
+        }
+        return found;
+    }
+    for (ISelectable* selectable : getSelectableList(viewId, simulationId, mask, false)) {
+        if (selectable->getItemId() == itemId) {
+            found.append(selectable);
+        }
+    }
+    return found;
+}
+
+QVector<ISelectable*> CSelectableManager::getDataFilterSelectableList(qint64 viewId, qint64 simulationId,
+                                                                      qint64 dataFilterType)
+{
+    QVector<ISelectable*> found;
+    if (viewId == -1) {
+        for (int v = 0; v < m_views.size(); ++v) {
+            found += getDataFilterSelectableList(m_views[v].viewId, simulationId, dataFilterType);
+        }
+        return found;
+    }
+    for (ISelectable* selectable : getSelectableList(viewId, simulationId, -1, false)) {
+        if (selectable->getAnalyzeDataFilterList().contains(dataFilterType)) {
+            found.append(selectable);
+        }
+    }
+    return found;
+}
+
+QPointF CSelectableManager::getSelectableRange(const QVector<ISelectable*>& list, bool dataRange) const
+{
+    QPointF range(kLargest, -kLargest);
+    for (ISelectable* selectable : list) {
+        const QPointF own = selectable->getColormapRange(dataRange);
+        range.setX(qMin(range.x(), own.x()));
+        range.setY(qMax(range.y(), own.y()));
+    }
+    return range;
+}
+
+DVector3D CSelectableManager::getSelectableMinXYZ(const QVector<qint64>& ids) const
+{
+    DVector3D low(kLargest, kLargest, kLargest);
+    for (qint64 id : ids) {
+        if (const ISelectable* selectable = getSelectable(-1, -1, id)) {
+            const DVector3D own = selectable->getXYZMinimum();
+            for (int k = 0; k < 3; ++k) {
+                low[k] = qMin(low[k], own[k]);
+            }
+        }
+    }
+    return low;
+}
+
+DVector3D CSelectableManager::getSelectableMaxXYZ(const QVector<qint64>& ids) const
+{
+    DVector3D high(-kLargest, -kLargest, -kLargest);
+    for (qint64 id : ids) {
+        if (const ISelectable* selectable = getSelectable(-1, -1, id)) {
+            const DVector3D own = selectable->getXYZMaximum();
+            for (int k = 0; k < 3; ++k) {
+                high[k] = qMax(high[k], own[k]);
+            }
+        }
+    }
+    return high;
+}
+
+QVector<qint64> CSelectableManager::getSelectableVariableIdList(const QVector<ISelectable*>& list) const
+{
+    QVector<qint64> ids;
+    for (ISelectable* selectable : list) {
+        for (qint64 id : selectable->getVariableIdList()) {
+            if (id != -1 && !ids.contains(id)) {
+                ids.append(id);
+            }
+        }
+    }
+    return ids;
+}
+
+QPointF CSelectableManager::getSelectableVariableRange(qint64 viewId, qint64 simulationId,
+                                                       const QVector<ISelectable*>& list) const
+{
+    QPointF range(kLargest, -kLargest);
+    for (qint64 id : getSelectableVariableIdList(list)) {
+        if (IVariable* variable = VariableManager()->getVariable(id)) {
+            const QPointF own = variable->getRange(viewId, simulationId, -1);
+            range.setX(qMin(range.x(), own.x()));
+            range.setY(qMax(range.y(), own.y()));
+        }
+    }
+    return range;
+}
+
+void CSelectableManager::refreshAfterSelection(qint64 viewId, qint64 simulationId)
+{
+    WidgetManager()->refreshView(viewId, false, true);
+    if (IItemPanel* panel = SimulationManager()->getItemPanel(viewId, simulationId)) {
+        panel->updateSelection();
+    }
+}
+
+void CSelectableManager::selectAll(qint64 viewId, qint64 simulationId)
+{
+    const QVector<ISelectable*> list = getVisibleSelectableList(viewId, simulationId, -2);
+    if (list.isEmpty()) {
+        return;
+    }
+    for (ISelectable* selectable : list) {
+        selectable->setIsSelected(true);
+    }
+    refreshAfterSelection(viewId, simulationId);
+}
+
+void CSelectableManager::deselectAll(qint64 viewId, qint64 simulationId)
+{
+    const QVector<ISelectable*> list = getAllSimulationSelectableList(viewId, simulationId);
+    if (list.isEmpty()) {
+        return;
+    }
+    for (ISelectable* selectable : list) {
+        selectable->setIsSelected(false);
+    }
+    refreshAfterSelection(viewId, simulationId);
+}
+
+void CSelectableManager::toggleAll(qint64 viewId, qint64 simulationId)
+{
+    const QVector<ISelectable*> list = getVisibleSelectableList(viewId, simulationId, -2);
+    if (list.isEmpty()) {
+        return;
+    }
+    for (ISelectable* selectable : list) {
+        selectable->setIsSelected(!selectable->getIsSelected());
+    }
+    refreshAfterSelection(viewId, simulationId);
+}
+
+void CSelectableManager::selectOnly(qint64 viewId, qint64 simulationId, ISelectable* selectable)
+{
+    selectOnly(viewId, simulationId, QVector<ISelectable*>{selectable});
+}
+
+void CSelectableManager::selectOnly(qint64 viewId, qint64 simulationId, QVector<ISelectable*> selectables)
+{
+    if (selectables.isEmpty()) {
+        return;
+    }
+    const QVector<ISelectable*> all = getAllSimulationSelectableList(viewId, simulationId);
+    for (ISelectable* selectable : all) {
+        selectable->setIsSelected(selectables.contains(selectable));
+    }
+    refreshAfterSelection(viewId, simulationId);
+}
+
+void CSelectableManager::selectOnly(qint64 viewId, qint64 simulationId, const QVector<qint64>& itemIds)
+{
+    const QVector<ISelectable*> all = getAllSimulationSelectableList(viewId, simulationId);
+    for (ISelectable* selectable : all) {
+        selectable->setIsSelected(selectable->getIsMainSelectable() && itemIds.contains(selectable->getItemId()));
+    }
+    refreshAfterSelection(viewId, simulationId);
+}
+
+QByteArray CSelectableManager::saveSelectableIdentification(QVector<qint64> ids) const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << qint64(ids.size());
+    for (qint64 id : ids) {
+        const ISelectable* selectable = id == -1 ? nullptr : getSelectable(-1, -1, id);
+        if (!selectable) {
+            stream << qint64(0) << qint64(-1) << QByteArray() << QByteArray() << QByteArray();
+            continue;
+        }
+        QByteArray simulationBytes;
+        QByteArray itemBytes;
+        if (const ISimulation* simulation = SimulationManager()->getSimulation(selectable->getSimulationId())) {
+            simulationBytes = simulation->saveIdentification();
+            const CItem* item =
+                selectable->getItemId() == -1 ? nullptr : simulation->getItem(selectable->getItemId(), -1);
+            if (item) {
+                itemBytes = item->saveIdentification();
+            }
+        }
+        stream << selectable->getMask() << selectable->getViewId() << simulationBytes << itemBytes
+               << selectable->saveIdentification();
+    }
+    return bytes;
+}
+
+QVector<qint64> CSelectableManager::readIdentification(QByteArray bytes, const QVector<qint64>* oldViewIds,
+                                                       const QVector<qint64>* newViewIds, qint64 viewId,
+                                                       qint64 simulationId) const
+{
+    QVector<qint64> found;
+    QDataStream stream(bytes);
+    qint64 count = 0;
+    stream >> count;
+    // The count is only a claim: the records end where the bytes do.
+    for (qint64 r = 0; r < count && stream.status() == QDataStream::Ok && !stream.atEnd(); ++r) {
+        qint64 mask = 0;
+        qint64 storedView = -1;
+        QByteArray simulationBytes;
+        QByteArray itemBytes;
+        QByteArray ownBytes;
+        stream >> mask >> storedView >> simulationBytes >> itemBytes >> ownBytes;
+        if (stream.status() != QDataStream::Ok) {
+            break;
+        }
+        qint64 view = viewId;
+        qint64 simulation = simulationId;
+        if (oldViewIds) {
+            const int at = oldViewIds->indexOf(storedView);
+            view = (at >= 0 && at < newViewIds->size()) ? newViewIds->at(at) : -1;
+            simulation = view == -1 ? -1 : SimulationManager()->searchSimulation(simulationBytes);
+        }
+        const ISimulation* owner = SimulationManager()->getSimulation(simulation);
+        const qint64 itemId = owner ? owner->searchItem(itemBytes) : -1;
+        if (ownBytes.isEmpty()) {
+            continue;
+        }
+        for (ISelectable* candidate :
+             const_cast<CSelectableManager*>(this)->getItemSelectableList(view, simulation, itemId, mask)) {
+            if (candidate->isMatchIdentification(ownBytes)) {
+                found.append(candidate->getId());
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+QVector<qint64> CSelectableManager::getSelectableFromIdentification(QByteArray bytes, qint64 viewId,
+                                                                    qint64 simulationId) const
+{
+    return readIdentification(bytes, nullptr, nullptr, viewId, simulationId);
+}
+
+QVector<qint64> CSelectableManager::getSelectableFromIdentification(QByteArray bytes, QVector<qint64> oldViewIds,
+                                                                    QVector<qint64> newViewIds) const
+{
+    return readIdentification(bytes, &oldViewIds, &newViewIds, -1, -1);
+}

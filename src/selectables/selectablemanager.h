@@ -1,0 +1,108 @@
+// CSelectableManager is the one registry of every selectable by view and
+// simulation: lookups, selection commands, references as identification
+// bytes, and the signals that panels, views and docks follow.
+#pragma once
+
+#include "core/dvector3d.h"
+#include "simulation/selectableregistry.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointF>
+#include <QVector>
+
+class ISelectable;
+
+class CSelectableManager : public QObject, public ISelectableRegistry
+{
+    Q_OBJECT
+
+public:
+    CSelectableManager();
+    ~CSelectableManager() override;
+
+    // Registration and notification.
+    void addSelectable(ISelectable* selectable);
+    void removeSelectable(ISelectable* selectable, bool deleteIt) override;
+    void moveSelectable(ISelectable* selectable, qint64 viewId);
+    void updateSelectable(ISelectable* selectable) override;
+    void highlightChanged(ISelectable* selectable);
+    bool isFound(ISelectable* selectable) const;
+    ISelectable* createItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId) override;
+
+    // Masks: -1 tests nothing, -2 is the mask in use (the module's current mask).
+    qint64 getUsedMask(qint64 simulationId, qint64 mask) const;
+    ISelectable* getSelectable(qint64 viewId, qint64 simulationId, qint64 id) const override;
+    QVector<qint64> getSelectableMaskList(const QVector<ISelectable*>& list) const;
+    QVector<qint64> convertSelectableToId(const QVector<ISelectable*>& list) const override;
+    QVector<ISelectable*> convertIdToSelectable(const QVector<qint64>& ids) const;
+    const QVector<ISelectable*>& getAllViewSelectableList(qint64 viewId) const;
+    const QVector<ISelectable*>& getAllSimulationSelectableList(qint64 viewId, qint64 simulationId) const;
+    QVector<ISelectable*> getSelectableList(const QVector<ISelectable*>& list, qint64 mask) const;
+    QVector<ISelectable*> getSelectableList(qint64 viewId, qint64 simulationId, qint64 mask,
+                                            bool useBaseMask) override;
+    QVector<ISelectable*> getVisibleSelectableList(qint64 viewId, qint64 simulationId, qint64 mask);
+    QVector<ISelectable*> getSelectedSelectableList(qint64 viewId, qint64 simulationId, qint64 mask);
+    QVector<ISelectable*> getItemSelectableList(qint64 viewId, qint64 simulationId, qint64 itemId,
+                                                qint64 mask) override;
+    QVector<ISelectable*> getDataFilterSelectableList(qint64 viewId, qint64 simulationId, qint64 dataFilterType);
+    QPointF getSelectableRange(const QVector<ISelectable*>& list, bool dataRange) const;
+    DVector3D getSelectableMinXYZ(const QVector<qint64>& ids) const;
+    DVector3D getSelectableMaxXYZ(const QVector<qint64>& ids) const;
+    QVector<qint64> getSelectableVariableIdList(const QVector<ISelectable*>& list) const;
+    QPointF getSelectableVariableRange(qint64 viewId, qint64 simulationId, const QVector<ISelectable*>& list) const;
+
+    // Selection commands; each refreshes the view and the item panel itself.
+    void selectAll(qint64 viewId, qint64 simulationId);
+    void deselectAll(qint64 viewId, qint64 simulationId);
+    void toggleAll(qint64 viewId, qint64 simulationId);
+    void selectOnly(qint64 viewId, qint64 simulationId, ISelectable* selectable);
+    void selectOnly(qint64 viewId, qint64 simulationId, QVector<ISelectable*> selectables);
+    void selectOnly(qint64 viewId, qint64 simulationId, const QVector<qint64>& itemIds);
+
+    // References that survive a save and a load.
+    QByteArray saveSelectableIdentification(QVector<qint64> ids) const;
+    QVector<qint64> getSelectableFromIdentification(QByteArray bytes, qint64 viewId, qint64 simulationId) const;
+    QVector<qint64> getSelectableFromIdentification(QByteArray bytes, QVector<qint64> oldViewIds,
+                                                    QVector<qint64> newViewIds) const;
+
+    // The selectable under the mouse pointer; the views write it.
+    ISelectable* m_pHoveredSelectable = nullptr;
+
+signals:
+    void SignalSelectableCreated(ISelectable* pSelectable);
+    void SignalSelectableMaskChanged(ISelectable* pSelectable);
+    void SignalSelectableDeleted(ISelectable* pSelectable);
+    void SignalSelectableDoubleClicked(ISelectable* pSelectable);
+    void SignalSelectableDoubleClicked(QVector<ISelectable*> pSelectableList);
+    void SignalUpdateSelectable(ISelectable* pSelectable);
+    void SignalSelectableDisplayOnNodes(ISelectable* pSelectable);
+    void SignalSelectionChanged(qint64 nViewId, qint64 nSimulationId);
+
+private:
+    struct View
+    {
+        qint64 viewId = -1;
+        QVector<ISelectable*> selectables;
+        QVector<qint64> ids;
+        QVector<qint64> simulationIds;
+        QVector<QVector<ISelectable*>> simulationLists;
+        // Per pair: whether its ids were appended in ascending order, and
+        // its selectables by the id they had when they were added.
+        QVector<bool> ordered;
+        QVector<QHash<qint64, ISelectable*>> index;
+    };
+
+    int viewIndex(qint64 viewId) const;
+    ISelectable* findInPair(const View& view, int pair, qint64 id) const;
+    void refreshAfterSelection(qint64 viewId, qint64 simulationId);
+    QVector<qint64> readIdentification(QByteArray bytes, const QVector<qint64>* oldViewIds,
+                                       const QVector<qint64>* newViewIds, qint64 viewId,
+                                       qint64 simulationId) const;
+
+    const QVector<ISelectable*> m_emptyList;
+    QVector<View> m_views;
+};
+
+// The process-wide selectable manager.
+CSelectableManager* SelectableManager();
