@@ -1,15 +1,25 @@
 // Tests of the multi-line drawable without GL: the animation clock and what
 // a frame shows, the arc-length cache, tube frames and radii, the animating
-// list, the box and the colormap when no point has a value.
+// list, the box, the values sampled from a real Plot3D block and the
+// colormap when no point has a value.
 
+#include "io/dataservices.h"
+#include "model/gridmanager.h"
+#include "model/solutionmanager.h"
 #include "render/multilinedrawable.h"
+#include "simulation/item.h"
 #include "simulation/simulationmanager.h"
+#include "support/testblockitem.h"
 #include "support/testsimulation.h"
+#include "variables/variable.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -45,14 +55,139 @@ QString sphereText(const CMultiLineDrawable::SAnimationFrame& frame)
 
 double length(const DVector3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 double dot(const DVector3D& a, const DVector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The sampled block: 4 x 3 x 3 nodes of a sheared, curved grid and a
+// nonlinear field, so a wrong axis or an off-by-one cell shows.
+const IVector3D kDim(4, 3, 3);
+const qint64 kView = 1;
+
+DVector3D nodeAt(qint64 i, qint64 j, qint64 k)
+{
+    return DVector3D(0.5 * double(i - 1) + 0.1 * double(j - 1), double(j - 1) + 0.05 * double((i - 1) * (i - 1)),
+                     2.0 * double(k - 1));
+}
+
+double fieldAt(qint64 i, qint64 j, qint64 k) { return double(i * i) + 10.0 * double(j) + 100.0 * double(k * k); }
+
+// Single-block Plot3D files in C binary with doubles.
+bool writeGridFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int32_t header[4] = {1, int32_t(kDim.x), int32_t(kDim.y), int32_t(kDim.z)};
+    file.write(reinterpret_cast<const char*>(header), sizeof(header));
+    for (int axis = 0; axis < 3; ++axis)
+        for (qint64 k = 1; k <= kDim.z; ++k)
+            for (qint64 j = 1; j <= kDim.y; ++j)
+                for (qint64 i = 1; i <= kDim.x; ++i) {
+                    const DVector3D p = nodeAt(i, j, k);
+                    const double v = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+                    file.write(reinterpret_cast<const char*>(&v), sizeof(v));
+                }
+    return true;
+}
+
+bool writeFunctionFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int32_t header[5] = {1, int32_t(kDim.x), int32_t(kDim.y), int32_t(kDim.z), 1};
+    file.write(reinterpret_cast<const char*>(header), sizeof(header));
+    for (qint64 k = 1; k <= kDim.z; ++k)
+        for (qint64 j = 1; j <= kDim.y; ++j)
+            for (qint64 i = 1; i <= kDim.x; ++i) {
+                const double v = fieldAt(i, j, k);
+                file.write(reinterpret_cast<const char*>(&v), sizeof(v));
+            }
+    return true;
+}
+
+// The value at p inside the cell whose lowest node is (i, j, k), one-based:
+// inverse-distance weights over the nodes at most one index away, clipped
+// to the block; a point on one of them takes the value of (i, j, k).
+double expectedValue(qint64 i, qint64 j, qint64 k, const DVector3D& p)
+{
+    double weights = 0, sum = 0;
+    for (qint64 c = qMax<qint64>(k - 1, 1); c <= qMin(k + 1, kDim.z); ++c)
+        for (qint64 b = qMax<qint64>(j - 1, 1); b <= qMin(j + 1, kDim.y); ++b)
+            for (qint64 a = qMax<qint64>(i - 1, 1); a <= qMin(i + 1, kDim.x); ++a) {
+                const DVector3D n = nodeAt(a, b, c);
+                const double d = length(DVector3D(p.x - n.x, p.y - n.y, p.z - n.z));
+                if (d <= 0)
+                    return fieldAt(i, j, k);
+                weights += 1 / d;
+                sum += fieldAt(a, b, c) / d;
+            }
+    return sum / weights;
+}
+
+// Where a sample point lies: its zone and zero-based lowest cell node.
+enum Zone_e { ZONE_BLOCK, ZONE_WITHOUT_ITEM, ZONE_FLAT_ITEM };
+struct SSample
+{
+    int zone;
+    IVector3D cell;
+    DVector3D position;
+};
+using Samples = QVector<QVector<SSample>>;
+
+// A point inside the zero-based cell (i, j, k) at fractions (u, v, w) along
+// its edges from the lowest node.
+DVector3D inside(qint64 i, qint64 j, qint64 k, double u, double v, double w)
+{
+    const DVector3D a = nodeAt(i + 1, j + 1, k + 1), b = nodeAt(i + 2, j + 2, k + 2);
+    return DVector3D(a.x + u * (b.x - a.x), a.y + v * (b.y - a.y), a.z + w * (b.z - a.z));
+}
 } // namespace
+
+Q_DECLARE_METATYPE(Samples)
 
 class TestMultiLine : public QObject
 {
     Q_OBJECT
 
+private:
+    QTemporaryDir m_dir;
+    qint64 m_simulation = -1;
+    qint64 m_zones[3] = {-1, -1, -1};
+    IVariable* m_value = nullptr;
+
 private slots:
-    void cleanupTestCase() { CTestSimulation::removeAllViews(); }
+    // One simulation with the block registered three times: under its own
+    // item, under an id no item has, and under an item of zero dimension.
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        installDataServices();
+        CTestSimulation* simulation = CTestSimulation::createRegistered(kView);
+        m_simulation = simulation->getId();
+        m_zones[ZONE_BLOCK] = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+        m_zones[ZONE_FLAT_ITEM] = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+        m_zones[ZONE_WITHOUT_ITEM] = m_zones[ZONE_FLAT_ITEM] + 1000;
+        QVERIFY(!simulation->getItem(m_zones[ZONE_WITHOUT_ITEM], -1));
+        simulation->getItem(m_zones[ZONE_BLOCK], -1)->setDimension(kDim);
+        simulation->getItem(m_zones[ZONE_FLAT_ITEM], -1)->setDimension(IVector3D(kDim.x, 0, kDim.z));
+        m_value = new IVariable(m_simulation, true);
+        m_value->setName(QStringLiteral("v"));
+        m_value->setIsUserDefined(false);
+        const QString grid = m_dir.filePath(QStringLiteral("block.xyz"));
+        const QString function = m_dir.filePath(QStringLiteral("block.f"));
+        QVERIFY(writeGridFile(grid));
+        QVERIFY(writeFunctionFile(function));
+        for (qint64 zone : m_zones) {
+            GridManager()->addGrid(m_simulation, zone, 0, grid, 0, -1.0, kDim, IVector3D(1, 1, 1));
+            SolutionManager()->addSolution(m_simulation, zone, m_value->getId(), function, 0, 0, -1.0, kDim,
+                                           IVector3D(1, 1, 1), false);
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        SolutionManager()->removeSolution(m_simulation, -1, -1);
+        CTestSimulation::removeAllViews();
+    }
 
     void period_data()
     {
@@ -260,6 +395,79 @@ private slots:
         QCOMPARE(CMultiLineDrawable::s_animatingDrawables, QVector<CMultiLineDrawable*>{d});
         delete d;
         QVERIFY(CMultiLineDrawable::s_animatingDrawables.isEmpty());
+    }
+
+    void sampledValues_data()
+    {
+        QTest::addColumn<Samples>("samples");
+        QTest::newRow("interior cell, off-node point")
+            << Samples{{{ZONE_BLOCK, IVector3D(1, 1, 0), inside(1, 1, 0, 0.3, 0.6, 0.2)}}};
+        QTest::newRow("cells at the block's low and high ends, clipped neighbourhoods")
+            << Samples{{{ZONE_BLOCK, IVector3D(0, 0, 0), inside(0, 0, 0, 0.2, 0.1, 0.7)},
+                        {ZONE_BLOCK, IVector3D(2, 1, 1), inside(2, 1, 1, 0.9, 0.8, 0.6)}}};
+        QTest::newRow("point on the cell's lowest node takes its value")
+            << Samples{{{ZONE_BLOCK, IVector3D(2, 0, 1), inside(2, 0, 1, 0, 0, 0)}}};
+        QTest::newRow("two streamlines, values in point order")
+            << Samples{{{ZONE_BLOCK, IVector3D(0, 1, 1), inside(0, 1, 1, 0.5, 0.5, 0.5)},
+                        {ZONE_BLOCK, IVector3D(1, 0, 0), inside(1, 0, 0, 0.4, 0.1, 0.9)}},
+                       {{ZONE_BLOCK, IVector3D(2, 1, 0), inside(2, 1, 0, 0.1, 0.9, 0.3)}}};
+        QTest::newRow("zone without item: 0, outside the range")
+            << Samples{{{ZONE_BLOCK, IVector3D(1, 0, 0), inside(1, 0, 0, 0.5, 0.5, 0.5)},
+                        {ZONE_WITHOUT_ITEM, IVector3D(1, 1, 1), inside(1, 1, 1, 0.5, 0.5, 0.5)},
+                        {ZONE_BLOCK, IVector3D(1, 1, 0), inside(1, 1, 0, 0.5, 0.5, 0.5)}}};
+        QTest::newRow("zone item of zero dimension: 0, outside the range")
+            << Samples{{{ZONE_FLAT_ITEM, IVector3D(1, 1, 1), inside(1, 1, 1, 0.5, 0.5, 0.5)}},
+                       {{ZONE_BLOCK, IVector3D(2, 0, 1), inside(2, 0, 1, 0.5, 0.5, 0.5)}}};
+        QTest::newRow("only points without a cell: the user's range stays")
+            << Samples{{{ZONE_WITHOUT_ITEM, IVector3D(0, 0, 0), inside(0, 0, 0, 0.5, 0.5, 0.5)},
+                        {ZONE_FLAT_ITEM, IVector3D(1, 1, 1), inside(1, 1, 1, 0.5, 0.5, 0.5)}}};
+    }
+
+    void sampledValues()
+    {
+        QFETCH(Samples, samples);
+        QVector<QVector<SStreamlinePoint>> lines;
+        QVector<float> expected;
+        double low = DBL_MAX, high = -DBL_MAX;
+        for (const auto& line : samples) {
+            QVector<SStreamlinePoint> points;
+            for (const SSample& s : line) {
+                SStreamlinePoint p;
+                p.position = s.position;
+                p.zoneId = m_zones[s.zone];
+                p.cellIndex = s.cell.x + s.cell.y * kDim.x + s.cell.z * kDim.x * kDim.y;
+                points << p;
+                if (s.zone != ZONE_BLOCK) {
+                    expected << 0.0f;
+                    continue;
+                }
+                const double v = expectedValue(s.cell.x + 1, s.cell.y + 1, s.cell.z + 1, s.position);
+                expected << float(v);
+                low = qMin(low, double(float(v)));
+                high = qMax(high, double(float(v)));
+            }
+            lines << points;
+        }
+        CMultiLineDrawable d(m_simulation, kView, -1);
+        d.setScalarVariable(m_value->getId());
+        d.setColormapRange(QPointF(-2, 3));
+        d.setBindColormapToLocalRange(true);
+        d.setStreamlines(lines);
+        d.prepareArrays();
+        QCOMPARE(d.m_pointValues.size(), expected.size());
+        for (int n = 0; n < expected.size(); ++n)
+            QVERIFY2(qAbs(d.m_pointValues[n] - expected[n]) <= 1e-5f * qMax(1.0f, qAbs(expected[n])),
+                     qPrintable(QStringLiteral("point %1: %2, expected %3")
+                                    .arg(n)
+                                    .arg(double(d.m_pointValues[n]), 0, 'g', 9)
+                                    .arg(double(expected[n]), 0, 'g', 9)));
+        QCOMPARE(d.getVariableRange(), QPointF(low, high));
+        if (low == DBL_MAX) {
+            QCOMPARE(d.getColormapRange(), QPointF(-2, 3));
+        } else {
+            QCOMPARE(d.getColormap().m_localRange, QPointF(low, high));
+            QCOMPARE(d.getColormapRange(), QPointF(low, high));
+        }
     }
 
     void colormapKeptWithoutValues()
