@@ -1,8 +1,10 @@
 // The index of block offsets in ASCII Plot3D grid files.
 #include "io/asciifiles.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 int layoutKey(bool multi, bool is3D)
@@ -13,12 +15,19 @@ int layoutKey(bool multi, bool is3D)
 
 CASCIIFiles::SStamp CASCIIFiles::stampOf(const QString& path)
 {
+    // The file's own clock ticks, read without local-time conversion: the
+    // C library's time-zone setup is not safe to call from several threads.
     SStamp stamp;
-    const QFileInfo info(path);
-    if (info.exists()) {
-        stamp.size = info.size();
-        stamp.modified = info.lastModified().toMSecsSinceEpoch();
-    }
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error)
+        return stamp;
+    const auto modified = std::filesystem::last_write_time(file, error);
+    if (error)
+        return stamp;
+    stamp.size = static_cast<long long>(size);
+    stamp.modified = static_cast<long long>(modified.time_since_epoch().count());
     return stamp;
 }
 

@@ -25,7 +25,7 @@ public:
     bool contains(const QString& path, bool multi, bool is3D) const;
 
 private:
-    // Size and modification time (ms) of a file now; -1 for both when it does not exist.
+    // Size and modification time (file clock ticks) of a file now; -1 for both when it cannot be read.
     struct SStamp {
         long long size = -1;
         long long modified = -1;
