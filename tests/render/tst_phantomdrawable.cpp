@@ -11,6 +11,7 @@
 #include "render/glline.h"
 #include "render/glpoint.h"
 #include "render/gltriangle.h"
+#include "render/regiondrawable.h"
 #include "simulation/item.h"
 #include "simulation/simulationmanager.h"
 #include "support/testsimulation.h"
@@ -564,6 +565,79 @@ private slots:
         QVERIFY(d.m_vertices[0].size() == 2 * points);
         for (int s = 0; s < 2; ++s)
             QVERIFY(d.m_shadedIndices[s].isEmpty() || points >= 2);
+    }
+    void regionBoxes_data()
+    {
+        const double U = CRegionDrawable::Unset;
+        QTest::addColumn<DVector3D>("start");
+        QTest::addColumn<DVector3D>("end");
+        QTest::addColumn<DVector3D>("low");   // drawn faces
+        QTest::addColumn<DVector3D>("high");
+        QTest::addColumn<DVector3D>("boxLow");
+        QTest::addColumn<DVector3D>("boxHigh");
+        // x low and high of getDrawLimits, which leaves out vertices on an open
+        // side (a coordinate of magnitude 1000); empty: no vertex counted.
+        QTest::addColumn<QVector<double>>("limits");
+        QTest::newRow("plain") << DVector3D(0, 0, 0) << DVector3D(1, 2, 3) << DVector3D(0, 0, 0) << DVector3D(1, 2, 3)
+                               << DVector3D(0, 0, 0) << DVector3D(1, 2, 3) << QVector<double>{0, 1};
+        QTest::newRow("x reversed") << DVector3D(1, 0, 0) << DVector3D(0, 1, 1) << DVector3D(0, 0, 0)
+                                    << DVector3D(1, 1, 1) << DVector3D(0, 0, 0) << DVector3D(1, 1, 1)
+                                    << QVector<double>{0, 1};
+        QTest::newRow("start x unset") << DVector3D(U, 0, 0) << DVector3D(5, 1, 1) << DVector3D(-1000, 0, 0)
+                                       << DVector3D(5, 1, 1) << DVector3D(5, 0, 0) << DVector3D(5, 1, 1)
+                                       << QVector<double>{5, 5};
+        QTest::newRow("x unset on both sides") << DVector3D(U, 0, 0) << DVector3D(U, 1, 1) << DVector3D(-1000, 0, 0)
+                                               << DVector3D(1000, 1, 1) << DVector3D(DBL_MAX, 0, 0)
+                                               << DVector3D(-DBL_MAX, 1, 1) << QVector<double>{};
+        QTest::newRow("open everywhere") << DVector3D(U, U, U) << DVector3D(U, U, U) << DVector3D(-1000, -1000, -1000)
+                                         << DVector3D(1000, 1000, 1000) << DVector3D(DBL_MAX, DBL_MAX, DBL_MAX)
+                                         << DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX) << QVector<double>{};
+        QTest::newRow("set at -1000") << DVector3D(-1000, 0, 0) << DVector3D(1, 1, 1) << DVector3D(-1000, 0, 0)
+                                      << DVector3D(1, 1, 1) << DVector3D(-1000, 0, 0) << DVector3D(1, 1, 1)
+                                      << QVector<double>{1, 1};
+    }
+
+    void regionBoxes()
+    {
+        QFETCH(DVector3D, start);
+        QFETCH(DVector3D, end);
+        QFETCH(DVector3D, low);
+        QFETCH(DVector3D, high);
+        QFETCH(DVector3D, boxLow);
+        QFETCH(DVector3D, boxHigh);
+        QFETCH(QVector<double>, limits);
+        CRegionDrawable d(-7, 1, 0, start, end);
+        QCOMPARE(d.getDisplayType(), DISPLAY_OUTLINE);
+        d.prepareArrays();
+        QCOMPARE(d.m_vertices.size(), 24);
+        QCOMPARE(d.m_wireframeIndices.size(), 48);
+        QCOMPARE(d.m_shadedIndices.size(), 36);
+        DVector3D mn(DBL_MAX, DBL_MAX, DBL_MAX), mx(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+        for (int k = 0; k < 24; ++k)
+            for (int a = 0; a < 3; ++a) {
+                mn[a] = qMin(mn[a], d.m_vertices[k][a]);
+                mx[a] = qMax(mx[a], d.m_vertices[k][a]);
+                // Each vertex lies on its face's plane with the face's axis as normal.
+                QCOMPARE(d.m_normals[k][a], a == k / 8 ? 1.0 : 0.0);
+            }
+        QVERIFY2(mn == low && mx == high, text(mn) + " / " + text(mx));
+        QVERIFY2(d.getXYZMinimum() == boxLow && d.getXYZMaximum() == boxHigh, text(d.getXYZMinimum()));
+        double lower[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, upper[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+        d.getDrawLimits(lower, upper, QMatrix4x4());
+        if (limits.isEmpty()) {
+            QCOMPARE(lower[0], DBL_MAX);
+        } else {
+            QCOMPARE(lower[0], limits[0]);
+            QCOMPARE(upper[0], limits[1]);
+        }
+        // Outline mode offers the corners and the edges.
+        const ItemCounts items = pickingItems(d);
+        QCOMPARE(items.points, 24);
+        QCOMPARE(items.lines, 24);
+        QCOMPARE(items.triangles, 0);
+
+        QVERIFY(!refreshes(d, [&] { d.setStartEndPoint(start, end); }));
+        QVERIFY(refreshes(d, [&] { d.setStartEndPoint(start, end + DVector3D(1, 0, 0)); }));
     }
 };
 
