@@ -21,6 +21,7 @@ public:
     explicit CSolutionPack(QVector<IStructredSolution*> blocks);
     ~CSolutionPack() override;
 
+    using CSolution::getBlockList;
     using CSolution::getScalar;
     using CSolution::getVec;
 

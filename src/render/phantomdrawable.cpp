@@ -213,6 +213,26 @@ QVector<QPair<qint64, qint64>> CPhantomDrawable::stripBatches(qint64 n, qint64 l
     return out;
 }
 
+QVector<QPair<qint64, qint64>> CPhantomDrawable::primitiveBatches(qint64 n, qint64 limit, qint64 size)
+{
+    QVector<QPair<qint64, qint64>> out;
+    if (n <= 0 || limit <= 0 || size <= 0)
+        return out;
+    const qint64 step = qMax(size, limit - limit % size);
+    for (qint64 first = 0; first < n; first += step)
+        out.append(qMakePair(first, qMin(first + step, n)));
+    return out;
+}
+
+void CPhantomDrawable::drawWithoutOutlineMarks(CSurfaceRawModel* model, const std::function<void()>& draw)
+{
+    // A disabled array reads the attribute's current value instead.
+    model->glDisableVertexAttribArray(ATTRIBUTE_OUTLINE);
+    model->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
+    draw();
+    model->glEnableVertexAttribArray(ATTRIBUTE_OUTLINE);
+}
+
 void CPhantomDrawable::prepareRawModelGeometry()
 {
     const CTransform transform = getModelTransform();
@@ -345,12 +365,15 @@ void CPhantomDrawable::updateRawModelGeometry()
 
 namespace
 {
-// Emits the entries of an index list in begin/end blocks of the strip limit.
+// Emits the entries of an index list in begin/end blocks of the strip limit:
+// strips share an entry between blocks, triangles keep whole.
 template <typename Before>
 void emitBatches(CDrawable* drawable, QOpenGLFunctions_2_1* gl, GLenum mode, const QVector<unsigned int>& indices,
                  const QVector<DVector3D>& vertices, Before before)
 {
-    for (const auto& batch : CPhantomDrawable::stripBatches(indices.size(), g_nMaxStrip)) {
+    const auto batches = mode == GL_TRIANGLES ? CPhantomDrawable::primitiveBatches(indices.size(), g_nMaxStrip, 3)
+                                              : CPhantomDrawable::stripBatches(indices.size(), g_nMaxStrip);
+    for (const auto& batch : batches) {
         gl->glBegin(mode);
         for (qint64 e = batch.first; e < batch.second; ++e) {
             const unsigned int index = indices[int(e)];
@@ -478,7 +501,7 @@ void CPhantomDrawable::drawSurfacesRaw(bool secondPass, CSurfaceShaderProgram* p
         if (m_bDrawNodes || m_bNodeVisible) {
             program->setConstColor(m_wireframeColor);
             program->setEnableLight(0.0f);
-            model->drawPoints(pointSlot);
+            drawWithoutOutlineMarks(model, [&] { model->drawPoints(pointSlot); });
         }
         if (m_bDrawOutlines) {
             program->setConstColor(m_wireframeColor);
@@ -499,7 +522,7 @@ void CPhantomDrawable::drawSurfacesRaw(bool secondPass, CSurfaceShaderProgram* p
             program->setConstColor(m_shadeColor);
             program->setEnableLight(1.0f);
             if (!m_shadedIndices[int(s)].isEmpty())
-                model->drawShaded();
+                drawWithoutOutlineMarks(model, [&] { model->drawShaded(); });
             program->setHighlighted(highlighted ? 1.0f : 0.0f);
             program->setSelected(selected ? 1.0f : 0.0f);
             program->setAlphaValue(alpha);

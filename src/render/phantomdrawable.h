@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,13 @@ public:
     // Begin/end blocks of n strip entries at most limit + 1 long, each
     // sharing its first entry with the end of the previous one: [first, end).
     static QVector<QPair<qint64, qint64>> stripBatches(qint64 n, qint64 limit);
+    // Begin/end blocks of n entries of separate primitives of 'size' entries
+    // each (2 lines, 3 triangles): at most limit entries, but never less
+    // than one primitive, and always whole primitives, sharing nothing.
+    static QVector<QPair<qint64, qint64>> primitiveBatches(qint64 n, qint64 limit, qint64 size);
+    // Draws a raw model's points or faces with the outline marks switched
+    // off, so that only lines take the outline colour.
+    static void drawWithoutOutlineMarks(CSurfaceRawModel* model, const std::function<void()>& draw);
     static CSurfaceShaderProgram* surfaceProgram(Shader_e kind);
     static bool useDisplayLists();
 

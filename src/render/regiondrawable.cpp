@@ -170,11 +170,14 @@ void CRegionDrawable::updateRawModelGeometry()
 
 namespace
 {
+// Points, separate lines and triangles in begin/end blocks of at most the
+// strip limit, each block holding whole primitives.
 template <typename Before>
 void emitRegionBatches(CDrawable* drawable, QOpenGLFunctions_2_1* gl, GLenum mode,
                        const QVector<unsigned int>& indices, const QVector<DVector3D>& vertices, Before before)
 {
-    for (const auto& batch : CPhantomDrawable::stripBatches(indices.size(), g_nMaxStrip)) {
+    const qint64 size = mode == GL_TRIANGLES ? 3 : mode == GL_LINES ? 2 : 1;
+    for (const auto& batch : CPhantomDrawable::primitiveBatches(indices.size(), g_nMaxStrip, size)) {
         gl->glBegin(mode);
         for (qint64 e = batch.first; e < batch.second; ++e) {
             const unsigned int index = indices[int(e)];
@@ -218,7 +221,8 @@ void CRegionDrawable::updateWireframeDisplayList()
         || !(m_bDrawShaded || m_bDrawWireframe || m_bDrawOutlines))
         return;
     newList(gl, m_nDisplayList[LIST_WIREFRAME]);
-    gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
+    // The edges are the box's outline, as the raw model marks them.
+    gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 1.0f);
     gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
     emitRegionBatches(this, gl, GL_LINES, m_wireframeIndices, m_vertices, [](unsigned int) {});
     gl->glEndList();
@@ -315,7 +319,8 @@ void CRegionDrawable::Draw(bool secondPass)
     m_rawModel->Prepare();
     if (nodes) {
         lineUniforms();
-        m_rawModel->drawPoints(SURFACE_INDICES_WIREFRAME);
+        CPhantomDrawable::drawWithoutOutlineMarks(m_rawModel.get(),
+                                                  [&] { m_rawModel->drawPoints(SURFACE_INDICES_WIREFRAME); });
     }
     if (lines && !m_wireframeIndices.isEmpty()) {
         lineUniforms();
@@ -323,7 +328,7 @@ void CRegionDrawable::Draw(bool secondPass)
     }
     if (faces && !m_shadedIndices.isEmpty()) {
         shadeUniforms();
-        m_rawModel->drawShaded();
+        CPhantomDrawable::drawWithoutOutlineMarks(m_rawModel.get(), [&] { m_rawModel->drawShaded(); });
     }
     m_rawModel->Finish();
 }

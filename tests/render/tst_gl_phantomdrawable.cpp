@@ -1,6 +1,7 @@
 // Drawing tests of the phantom drawables: every shape in each display type,
 // selected and with the transform preview, drawn as the view draws them on
-// both drawing paths and compared with reference images.
+// both drawing paths and compared with reference images; both paths giving
+// the same colours; display-list blocks of any length giving the same image.
 
 #include "core/dmatrix4x4.h"
 #include "core/preferences.h"
@@ -120,9 +121,6 @@ private slots:
         d->setWireframeColor(QColor(60, 220, 255));
         const QImage image = paint(*d);
         QString name = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0);
-        // The raw models carry the outline marks into every primitive, so
-        // with the outline colour on, border vertices take it also in faces
-        // (all of them for the region); the display lists mark only lines.
         name += displayLists ? QStringLiteral("_lists") : QStringLiteral("_raw");
         const RenderCheckResult check = checkAgainstReference(
             image, QStringLiteral("phantom_") + name, 10, 12,
@@ -191,20 +189,88 @@ private slots:
         QVERIFY(d.m_bGeometryPrepared);
     }
 
-    // Long strips are cut into blocks that share a vertex: same picture.
+    // With the outline colour on (the default), only lines take it: faces
+    // and points keep their colours, and both paths draw the same picture.
+    void bothPathsColourAlike_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("type");
+        // A pixel inside a face, away from every drawn line; none where the
+        // grid lines of the small frame cover the faces.
+        QTest::addColumn<QPoint>("face");
+        const QVector<QPair<QString, QPoint>> shapes = {{QStringLiteral("cylinder"), QPoint(-1, -1)},
+                                                        {QStringLiteral("ellipsoid"), QPoint(-1, -1)},
+                                                        {QStringLiteral("ellipse"), QPoint(-1, -1)},
+                                                        {QStringLiteral("fan"), QPoint(18, 40)},
+                                                        {QStringLiteral("region"), QPoint(32, 26)}};
+        for (const auto& shape : shapes)
+            for (const auto& type : {qMakePair(int(DISPLAY_SHADED), QStringLiteral("shaded")),
+                                     qMakePair(int(DISPLAY_SHADED_WIREFRAME), QStringLiteral("shadedwire")),
+                                     qMakePair(int(DISPLAY_NODES), QStringLiteral("nodes"))})
+                QTest::addRow("%s, %s", qPrintable(shape.first), qPrintable(type.second))
+                    << shape.first << type.first << (type.first == int(DISPLAY_NODES) ? QPoint(-1, -1) : shape.second);
+    }
+
+    void bothPathsColourAlike()
+    {
+        QFETCH(QString, shape);
+        QFETCH(int, type);
+        QFETCH(QPoint, face);
+        QVERIFY(Preferences()->m_bUseOutlineColor);
+        QImage images[2];
+        for (bool lists : {true, false}) {
+            Preferences()->m_bUseDisplayLists = lists;
+            std::unique_ptr<CDrawable> d = makeShape(shape);
+            d->setDisplayType(DisplayType_e(type));
+            d->setShadeColor(QColor(200, 120, 40));
+            d->setWireframeColor(QColor(60, 220, 255));
+            images[lists ? 1 : 0] = paint(*d);
+        }
+        const RenderCheckResult check =
+            compareImages(images[0], images[1], 10, 12, renderCheckOutputDirectory(),
+                          QStringLiteral("phantom_paths_") + QString::fromLatin1(QTest::currentDataTag())
+                                                                 .replace(QLatin1String(", "), QLatin1String("_")));
+        QVERIFY2(check.passed, qPrintable(check.message));
+        if (face.x() < 0)
+            return;
+        // The lit shade colour (orange), on both paths alike.
+        for (const QImage& image : images) {
+            const QColor c = GlFixture::pixelAt(image, face.x(), face.y());
+            QVERIFY2(c.red() > 2 * c.blue() && c.green() > c.blue() && c.red() > 60,
+                     qPrintable(QStringLiteral("face pixel %1 %2 %3").arg(c.red()).arg(c.green()).arg(c.blue())));
+        }
+        QVERIFY(qAbs(GlFixture::pixelAt(images[0], face.x(), face.y()).red()
+                     - GlFixture::pixelAt(images[1], face.x(), face.y()).red())
+                <= 10);
+    }
+
+    // Long strips are cut into blocks that share a vertex, separate lines and
+    // triangles into blocks of whole ones: the same picture for any limit.
+    void shortStripsDrawTheSame_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("limit");
+        for (const QString shape : {"ellipsoid", "fan", "region"})
+            for (int limit : {24, 25, 7})
+                QTest::addRow("%s, %d", qPrintable(shape), limit) << shape << limit;
+    }
+
     void shortStripsDrawTheSame()
     {
+        QFETCH(QString, shape);
+        QFETCH(int, limit);
         Preferences()->m_bUseDisplayLists = true;
-        CEllipsoidDrawable d(m_simulationId, 1, m_itemId, 0.5, 0.3);
-        d.setDisplayType(DISPLAY_SHADED_WIREFRAME);
-        const QImage whole = paint(d);
+        std::unique_ptr<CDrawable> d = makeShape(shape);
+        d->setDisplayType(DISPLAY_SHADED_WIREFRAME);
+        const QImage whole = paint(*d);
         const qint64 saved = g_nMaxStrip;
-        g_nMaxStrip = 24;
-        d.refresh();
-        const QImage cut = paint(d);
+        g_nMaxStrip = limit;
+        d->refresh();
+        const QImage cut = paint(*d);
         g_nMaxStrip = saved;
-        const RenderCheckResult check =
-            compareImages(cut, whole, 10, 12, renderCheckOutputDirectory(), QStringLiteral("phantom_strip24"));
+        const RenderCheckResult check = compareImages(
+            cut, whole, 10, 12, renderCheckOutputDirectory(),
+            QStringLiteral("phantom_strip%1_%2").arg(limit).arg(shape));
         QVERIFY2(check.passed, qPrintable(check.message));
     }
 };

@@ -226,6 +226,40 @@ private slots:
         QCOMPARE(got, bounds);
     }
 
+    // Separate lines and triangles are cut only between whole primitives.
+    void primitiveBatches_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QVector<qint64>>("bounds");
+        QTest::newRow("48 line entries over 25") << qint64(48) << qint64(25) << qint64(2)
+                                                 << QVector<qint64>{0, 24, 24, 48};
+        QTest::newRow("48 line entries over 7") << qint64(48) << qint64(7) << qint64(2)
+                                                << QVector<qint64>{0, 6, 6, 12, 12, 18, 18, 24, 24, 30, 30, 36, 36,
+                                                                   42, 42, 48};
+        QTest::newRow("36 triangle entries over 25") << qint64(36) << qint64(25) << qint64(3)
+                                                     << QVector<qint64>{0, 24, 24, 36};
+        QTest::newRow("36 triangle entries over 7") << qint64(36) << qint64(7) << qint64(3)
+                                                    << QVector<qint64>{0, 6, 6, 12, 12, 18, 18, 24, 24, 30, 30, 36};
+        QTest::newRow("limit below one triangle still takes one") << qint64(9) << qint64(2) << qint64(3)
+                                                                  << QVector<qint64>{0, 3, 3, 6, 6, 9};
+        QTest::newRow("unlimited") << qint64(36) << qint64(2147483647) << qint64(3) << QVector<qint64>{0, 36};
+        QTest::newRow("nothing") << qint64(0) << qint64(24) << qint64(2) << QVector<qint64>{};
+    }
+
+    void primitiveBatches()
+    {
+        QFETCH(qint64, n);
+        QFETCH(qint64, limit);
+        QFETCH(qint64, size);
+        QFETCH(QVector<qint64>, bounds);
+        QVector<qint64> got;
+        for (const auto& batch : CPhantomDrawable::primitiveBatches(n, limit, size))
+            got << batch.first << batch.second;
+        QCOMPARE(got, bounds);
+    }
+
     void startsAsWireframe()
     {
         CGridPhantom d({flatGrid(3, 3)});
