@@ -275,7 +275,12 @@ void CMultiLineDrawable::prepareStreamlineSolution()
                 disposer << solution;
                 grid = GridManager()->getGrid(m_nSimulationId, zone, -1, -1.0);
                 disposer << grid;
-                unstructured = grid && grid->getGridKind() == 2;
+                // The registry hands out views of the grid; the kind is the viewed grid's.
+                IGrid* concrete = grid ? grid->getConcreteGrid() : nullptr;
+                unstructured = concrete && concrete->getGridKind() == 2;
+                // The cells come with the points: asking for the node count loads them.
+                if (unstructured)
+                    grid->getNodeCount();
                 dimension = IVector3D(0, 0, 0);
                 if (!unstructured && simulation) {
                     if (CItem* item = simulation->getItem(zone, -1))
@@ -297,8 +302,9 @@ void CMultiLineDrawable::prepareStreamlineSolution()
                         double sum = 0;
                         for (qint64 k = 0; k < count; ++k)
                             sum += solution->getScalar(nodes[k]);
+                        // A cell number the zone does not have names no nodes.
                         value = count > 0 ? float(sum / double(count)) : 0.0f;
-                        counted = true;
+                        counted = count > 0;
                     }
                 } else if (auto* structured = dynamic_cast<IStructredSolution*>(solution->getActualSolution());
                            structured && dimension.x > 0 && dimension.y > 0) {

@@ -1,9 +1,15 @@
 // Drawing tests of point clouds, sphere glyphs and streamlines: rendered as
-// the view draws them, on both drawing paths, against reference images; the
-// sphere glyphs' two drawing paths and the state they leave; the streamline
-// lists compiled once.
+// the view draws them, on both drawing paths, against reference images
+// (streamlines also coloured by a solution on a real unstructured CGNS zone);
+// the sphere glyphs' two drawing paths and the state they leave; the
+// streamline lists compiled once.
+
+#include "cgnsfixtures.h"
 
 #include "core/preferences.h"
+#include "io/dataservices.h"
+#include "model/gridmanager.h"
+#include "model/solutionmanager.h"
 #include "render/multilinedrawable.h"
 #include "render/pointclouddrawable.h"
 #include "render/sphereglyphs.h"
@@ -12,11 +18,13 @@
 #include "support/testsimulation.h"
 #include "support/glfixture.h"
 #include "support/rendercheck.h"
+#include "variables/variable.h"
 
 #include <QApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
 #include <QSurfaceFormat>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -62,6 +70,11 @@ class TestGlStreamline : public QObject
 private:
     GlFixture m_gl;
     bool m_savedDisplayLists = true;
+    QTemporaryDir m_dir;
+    static constexpr qint64 kWellView = 3;
+    qint64 m_wellSimulation = -1;
+    qint64 m_wellZone = -1;
+    long long m_wellVariable = -1;
 
     void check(const QImage& image, const QString& name, bool displayLists)
     {
@@ -76,6 +89,28 @@ private slots:
         const QString failure = m_gl.initialise();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         m_savedDisplayLists = Preferences()->m_bUseDisplayLists;
+
+        // The unstructured zone of the coloured streamlines, in view 3.
+        QVERIFY(m_dir.isValid());
+        installDataServices();
+        CTestSimulation* simulation = CTestSimulation::createRegistered(kWellView);
+        m_wellSimulation = simulation->getId();
+        m_wellZone = simulation->createItem(0, 0, false, -1, -1, 0);
+        auto* value = new IVariable(m_wellSimulation, true);
+        value->setName(QStringLiteral("v"));
+        value->setIsUserDefined(false);
+        m_wellVariable = value->getId();
+        cgnsfixtures::SMeshZone well = cgnsfixtures::wellZone();
+        QVector<double> field;
+        for (int v = 0; v < well.x.size(); ++v)
+            field << 3.0 * well.x[v] * well.x[v] + 7.0 * well.y[v] - 11.0 * std::pow(well.z[v], 3);
+        well.fields = {{"v", field}};
+        const QString path = m_dir.filePath(QStringLiteral("well.cgns"));
+        QVERIFY(cgnsfixtures::writeMesh(path, {well}));
+        GridManager()->addUnsGrid(m_wellSimulation, m_wellZone, 0, path, IVector3D(3, 1, 1), IVector3D(1, 1, 1), -1.0);
+        SolutionManager()->addUnstructredSolution(m_wellSimulation, m_wellZone, m_wellVariable, {path},
+                                                  QStringLiteral("well"), 1, 1, -1.0, IVector3D(3, 1, 1),
+                                                  IVector3D(1, 1, 1), false);
     }
 
     void cleanupTestCase() { CTestSimulation::removeAllViews(); }
@@ -230,6 +265,56 @@ private slots:
         m_gl.drawDrawables({&d});
         QCOMPARE(d.m_nRevision, revision);
         QCOMPARE(m_gl.grab(), image);
+    }
+
+    // Streamlines through the cells of an unstructured zone (cgnslib's file
+    // read back by the CGNS readers), coloured by a vertex field: each point
+    // takes its cell's node mean through the colormap.
+    void colouredBySolution_data()
+    {
+        QTest::addColumn<bool>("tubes");
+        QTest::addColumn<bool>("displayLists");
+        for (bool tubes : {false, true})
+            for (bool lists : {true, false})
+                QTest::addRow("%s, %s", tubes ? "tubes" : "lines", lists ? "display lists" : "raw models")
+                    << tubes << lists;
+    }
+
+    void colouredBySolution()
+    {
+        QFETCH(bool, tubes);
+        QFETCH(bool, displayLists);
+        Preferences()->m_bUseDisplayLists = displayLists;
+        // Three lines across the frame, stepping through the eight volume
+        // cells in different orders.
+        const QVector<QVector<int>> orders = {
+            {0, 1, 2, 3, 4, 5, 6, 7}, {7, 6, 5, 4, 3, 2, 1, 0}, {4, 0, 5, 1, 6, 2, 7, 3}};
+        QVector<QVector<SStreamlinePoint>> lines;
+        for (int l = 0; l < orders.size(); ++l) {
+            QVector<SStreamlinePoint> line;
+            for (int k = 0; k < orders[l].size(); ++k) {
+                SStreamlinePoint p;
+                p.position = DVector3D(6 + 7.4 * k, 12 + 20 * l + 3 * std::sin(k * 0.8), 0);
+                p.zoneId = m_wellZone;
+                p.cellIndex = orders[l][k];
+                line << p;
+            }
+            lines << line;
+        }
+        CMultiLineDrawable d(m_wellSimulation, kWellView, -1);
+        d.setScalarVariable(m_wellVariable);
+        d.setBindColormapToLocalRange(true);
+        d.setStreamlines(lines);
+        d.setLineThickness(3.0);
+        if (tubes) {
+            d.m_bTubeMode = true;
+            d.m_dTubeDivisor = 40;
+        }
+        m_gl.beginFrame();
+        m_gl.drawDrawables({&d});
+        const QImage image = m_gl.grab();
+        QVERIFY(d.getVariableRange().x() < d.getVariableRange().y());
+        check(image, QStringLiteral("streamlines_coloured_") + (tubes ? "tubes" : "lines"), displayLists);
     }
 
     // The values follow the time the view shows: a new time code recompiles once.

@@ -1,7 +1,9 @@
 // Tests of the multi-line drawable without GL: the animation clock and what
 // a frame shows, the arc-length cache, tube frames and radii, the animating
-// list, the box, the values sampled from a real Plot3D block and the
-// colormap when no point has a value.
+// list, the box, the values sampled from a real Plot3D block and from a
+// real unstructured CGNS zone, and the colormap when no point has a value.
+
+#include "cgnsfixtures.h"
 
 #include "io/dataservices.h"
 #include "model/gridmanager.h"
@@ -20,6 +22,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+
+#include <cgnslib.h>
 
 namespace
 {
@@ -140,6 +144,45 @@ DVector3D inside(qint64 i, qint64 j, qint64 k, double u, double v, double w)
     const DVector3D a = nodeAt(i + 1, j + 1, k + 1), b = nodeAt(i + 2, j + 2, k + 2);
     return DVector3D(a.x + u * (b.x - a.x), a.y + v * (b.y - a.y), a.z + w * (b.z - a.z));
 }
+// The unstructured zone: cgnsfixtures' well zone (two MIXED volume sections
+// of tetrahedra, pyramids, prisms and hexahedra, then boundary sections)
+// with a nonlinear vertex field "v".
+double wellField(double x, double y, double z) { return 3.0 * x * x + 7.0 * y - 11.0 * z * z * z + x * y; }
+
+cgnsfixtures::SMeshZone wellZoneWithField()
+{
+    cgnsfixtures::SMeshZone zone = cgnsfixtures::wellZone();
+    QVector<double> values;
+    for (int v = 0; v < zone.x.size(); ++v)
+        values << wellField(zone.x[v], zone.y[v], zone.z[v]);
+    zone.fields = {{"v", values}};
+    return zone;
+}
+
+// The mean of the field over the nodes of each volume element, in file
+// order, read from the connectivity as written.
+QVector<double> wellCellMeans(const cgnsfixtures::SMeshZone& zone)
+{
+    const QHash<int, int> nodesOf = {{int(CGNS_ENUMV(TETRA_4)), 4},
+                                     {int(CGNS_ENUMV(PYRA_5)), 5},
+                                     {int(CGNS_ENUMV(PENTA_6)), 6},
+                                     {int(CGNS_ENUMV(HEXA_8)), 8}};
+    const QVector<double>& field = zone.fields.first().second;
+    QVector<double> means;
+    for (const auto& section : zone.sections) {
+        if (section.type != int(CGNS_ENUMV(MIXED)) || !nodesOf.contains(section.connectivity.value(0)))
+            continue;
+        for (int at = 0; at < section.connectivity.size();) {
+            const int n = nodesOf.value(section.connectivity[at]);
+            double sum = 0;
+            for (int k = 1; k <= n; ++k)
+                sum += field[section.connectivity[at + k] - 1];
+            means << sum / n;
+            at += n + 1;
+        }
+    }
+    return means;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Samples)
@@ -152,6 +195,8 @@ private:
     QTemporaryDir m_dir;
     qint64 m_simulation = -1;
     qint64 m_zones[3] = {-1, -1, -1};
+    qint64 m_wellZone = -1;
+    QVector<double> m_wellMeans;
     IVariable* m_value = nullptr;
 
 private slots:
@@ -181,6 +226,20 @@ private slots:
             SolutionManager()->addSolution(m_simulation, zone, m_value->getId(), function, 0, 0, -1.0, kDim,
                                            IVector3D(1, 1, 1), false);
         }
+
+        // The unstructured zone, written by cgnslib and read back by the
+        // CGNS readers through the registries.
+        const cgnsfixtures::SMeshZone well = wellZoneWithField();
+        m_wellMeans = wellCellMeans(well);
+        QCOMPARE(m_wellMeans.size(), 8);
+        const QString wellPath = m_dir.filePath(QStringLiteral("well.cgns"));
+        QVERIFY(cgnsfixtures::writeMesh(wellPath, {well}));
+        m_wellZone = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+        GridManager()->addUnsGrid(m_simulation, m_wellZone, 0, wellPath, IVector3D(3, 1, 1), IVector3D(1, 1, 1),
+                                  -1.0);
+        SolutionManager()->addUnstructredSolution(m_simulation, m_wellZone, m_value->getId(), {wellPath},
+                                                  QStringLiteral("well"), 1, 1, -1.0, IVector3D(3, 1, 1),
+                                                  IVector3D(1, 1, 1), false);
     }
 
     void cleanupTestCase()
@@ -468,6 +527,54 @@ private slots:
             QCOMPARE(d.getColormap().m_localRange, QPointF(low, high));
             QCOMPARE(d.getColormapRange(), QPointF(low, high));
         }
+    }
+
+    // An unstructured point takes the mean of its cell's node values; a
+    // cell number the zone does not have gives 0 outside the range.
+    void unstructuredCellMeans_data()
+    {
+        QTest::addColumn<QVector<qint64>>("cells");
+        QTest::newRow("every volume element: tetrahedra, pyramids, prisms, hexahedra")
+            << QVector<qint64>{0, 1, 2, 3, 4, 5, 6, 7};
+        QTest::newRow("back and forth, repeated") << QVector<qint64>{7, 2, 2, 5, 0};
+        QTest::newRow("cells outside the zone") << QVector<qint64>{3, 8, -1, 1000, 6};
+    }
+
+    void unstructuredCellMeans()
+    {
+        QFETCH(QVector<qint64>, cells);
+        QVector<SStreamlinePoint> line;
+        QVector<float> expected;
+        double low = DBL_MAX, high = -DBL_MAX;
+        for (qint64 cell : cells) {
+            SStreamlinePoint p;
+            p.position = DVector3D(0.1 * double(line.size()), 0.2, 0.3);
+            p.zoneId = m_wellZone;
+            p.cellIndex = cell;
+            line << p;
+            const bool inside = cell >= 0 && cell < m_wellMeans.size();
+            const float v = inside ? float(m_wellMeans[int(cell)]) : 0.0f;
+            expected << v;
+            if (inside) {
+                low = qMin(low, double(v));
+                high = qMax(high, double(v));
+            }
+        }
+        CMultiLineDrawable d(m_simulation, kView, -1);
+        d.setScalarVariable(m_value->getId());
+        d.setBindColormapToLocalRange(true);
+        d.setStreamlines({line});
+        d.prepareArrays();
+        QCOMPARE(d.m_pointValues.size(), expected.size());
+        for (int n = 0; n < expected.size(); ++n)
+            QVERIFY2(qAbs(d.m_pointValues[n] - expected[n]) <= 1e-6f * qMax(1.0f, qAbs(expected[n])),
+                     qPrintable(QStringLiteral("point %1 (cell %2): %3, expected %4")
+                                    .arg(n)
+                                    .arg(cells[n])
+                                    .arg(double(d.m_pointValues[n]), 0, 'g', 9)
+                                    .arg(double(expected[n]), 0, 'g', 9)));
+        QCOMPARE(d.getVariableRange(), QPointF(low, high));
+        QCOMPARE(d.getColormapRange(), QPointF(low, high));
     }
 
     void colormapKeptWithoutValues()
