@@ -758,6 +758,8 @@ void CItemPanel::updateCategory(qint64 nCategory)
     for (ISelectable* s : registered)
         found.insert(s);
 
+    const QList<QTreeWidgetItem*> selectedList = m_pCategoryTreeList->selectedItems();
+    const QSet<QTreeWidgetItem*> selected(selectedList.begin(), selectedList.end());
     SCounts counts;
     QVector<QTreeWidgetItem*> pending{categoryItem};
     while (!pending.isEmpty()) {
@@ -767,7 +769,7 @@ void CItemPanel::updateCategory(qint64 nCategory)
             ISelectable* s = m_categoryRowMap.value(child);
             if (s && found.contains(s)) {
                 ++counts.total;
-                if (child->isSelected())
+                if (selected.contains(child))
                     ++counts.selected;
             }
             if (child->childCount() > 0)
@@ -803,9 +805,11 @@ void CItemPanel::writeGroupLabel(QTreeWidgetItem* group)
         group->setText(0, name);
         return;
     }
+    const QList<QTreeWidgetItem*> selectedList = m_pCategoryTreeList->selectedItems();
+    const QSet<QTreeWidgetItem*> chosen(selectedList.begin(), selectedList.end());
     qint64 selected = 0;
     for (int i = 0; i < group->childCount(); ++i) {
-        if (group->child(i)->isSelected())
+        if (chosen.contains(group->child(i)))
             ++selected;
     }
     group->setText(0, QStringLiteral("%1 (%2 / %3)").arg(name).arg(selected).arg(group->childCount()));
