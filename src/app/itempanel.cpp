@@ -46,7 +46,7 @@ void setupTree(CTreeWidget* tree, const QString& name)
 {
     tree->setObjectName(name);
     tree->setColumnCount(2);
-    tree->setHeaderLabels({QStringLiteral("Name")});
+    tree->setHeaderLabels({QStringLiteral("Name"), QString()});
     QFont font = tree->font();
     font.setPointSize(9);
     tree->setFont(font);
@@ -263,7 +263,7 @@ void CItemPanel::initializeCategoryTree()
 {
     CTreeWidget* tree = m_pCategoryTreeList;
     tree->clear();
-    tree->setHeaderLabels({QStringLiteral("Simulation Items")});
+    tree->setHeaderLabels({QStringLiteral("Simulation Items"), QString()});
     tree->header()->show();
     Preferences()->updateFont(tree, true);
     CModuleInterface* mod = module();
@@ -286,7 +286,7 @@ void CItemPanel::initializeHierarchyTree()
     CTreeWidget* tree = m_pHierarchyTreeList;
     tree->clear();
     m_hierarchyRowList.clear();
-    tree->setHeaderLabels({QStringLiteral("Simulation Items")});
+    tree->setHeaderLabels({QStringLiteral("Simulation Items"), QString()});
     tree->header()->show();
     Preferences()->updateFont(tree, true);
     if (!simulation())
@@ -555,17 +555,35 @@ void CItemPanel::SlotSelectableDeleted(ISelectable* pSelectable)
     while (top->parent())
         top = top->parent();
     const int at = m_categoryItemList.indexOf(top);
+    const bool wasSelected = row->isSelected();
     m_bUpdatingSelection = true;
     delete row;
     m_bUpdatingSelection = false;
-    if (getIsGroupItem(oldParent)) {
-        if (oldParent->childCount() == 0)
+    const bool grouped = getIsGroupItem(oldParent);
+    if (grouped) {
+        if (oldParent->childCount() == 0) {
             removeGroupIfEmpty(oldParent);
-        else
+            oldParent = nullptr;
+        } else {
             updateGroupVisibility(oldParent);
+        }
     }
-    if (at >= 0)
-        updateCategory(m_categoryMaskList.at(at));
+    if (at >= 0) {
+        // The manager tells the panel before it lets go of the selectable, so
+        // the row was counted: the label is counted down, not afresh.
+        const qint64 category = m_categoryMaskList.at(at);
+        auto counts = m_countsOf.find(category);
+        if (counts != m_countsOf.end() && SelectableManager()->isFound(pSelectable) && counts.value().total > 0) {
+            --counts.value().total;
+            if (wasSelected && counts.value().selected > 0)
+                --counts.value().selected;
+            writeCategoryLabel(category, counts.value());
+            if (grouped && oldParent)
+                writeGroupLabel(oldParent);
+        } else {
+            updateCategory(category);
+        }
+    }
 
     m_hierarchyRowList.remove(k);
     updateParentVisibility(hierarchyRow);
