@@ -100,6 +100,10 @@ CItemPanel::CItemPanel(QWidget* parent)
 
 CItemPanel::~CItemPanel()
 {
+    // The trees outlive this part of the panel while QWidget deletes its
+    // children; their signals must not reach the handlers any more.
+    disconnect(m_pCategoryTreeList, nullptr, this, nullptr);
+    disconnect(m_pHierarchyTreeList, nullptr, this, nullptr);
     m_categoryMaskList.clear();
     m_categoryItemList.clear();
     m_selectableList.clear();
