@@ -934,36 +934,43 @@ void CItemPanel::applySelection(QTreeWidget* tree, const QVector<QTreeWidgetItem
     tree->clearSelection();
     if (rows.isEmpty())
         return;
-    // Rows by parent and position, then runs of neighbours as one range.
-    QHash<QTreeWidgetItem*, QVector<int>> byParent;
+    // One walk over the children of every parent that holds a chosen row;
+    // runs of chosen neighbours become one range.
+    const QSet<QTreeWidgetItem*> chosen(rows.begin(), rows.end());
+    QVector<QTreeWidgetItem*> parents;
+    QSet<QTreeWidgetItem*> seen;
     for (QTreeWidgetItem* row : rows) {
         QTreeWidgetItem* parent = row->parent() ? row->parent() : tree->invisibleRootItem();
-        byParent[parent].append(parent->indexOfChild(row));
+        if (!seen.contains(parent)) {
+            seen.insert(parent);
+            parents.append(parent);
+        }
     }
     QAbstractItemModel* model = tree->model();
     const int lastColumn = tree->columnCount() - 1;
     QItemSelection selection;
-    for (auto it = byParent.begin(); it != byParent.end(); ++it) {
-        QVector<int>& positions = it.value();
-        std::sort(positions.begin(), positions.end());
+    for (QTreeWidgetItem* parent : qAsConst(parents)) {
         QModelIndex parentAt;
-        if (it.key() != tree->invisibleRootItem()) {
+        if (parent != tree->invisibleRootItem()) {
             QVector<int> chain;
-            for (QTreeWidgetItem* at = it.key(); at; at = at->parent()) {
+            for (QTreeWidgetItem* at = parent; at; at = at->parent()) {
                 QTreeWidgetItem* up = at->parent() ? at->parent() : tree->invisibleRootItem();
                 chain.prepend(up->indexOfChild(at));
             }
             for (int row : chain)
                 parentAt = model->index(row, 0, parentAt);
         }
-        int start = 0;
-        while (start < positions.size()) {
-            int end = start;
-            while (end + 1 < positions.size() && positions.at(end + 1) <= positions.at(end) + 1)
-                ++end;
-            selection.append(QItemSelectionRange(model->index(positions.at(start), 0, parentAt),
-                                                 model->index(positions.at(end), lastColumn, parentAt)));
-            start = end + 1;
+        const int count = parent->childCount();
+        int start = -1;
+        for (int i = 0; i <= count; ++i) {
+            const bool in = i < count && chosen.contains(parent->child(i));
+            if (in && start < 0)
+                start = i;
+            if (!in && start >= 0) {
+                selection.append(QItemSelectionRange(model->index(start, 0, parentAt),
+                                                     model->index(i - 1, lastColumn, parentAt)));
+                start = -1;
+            }
         }
     }
     tree->selectionModel()->select(selection, QItemSelectionModel::Select);
