@@ -59,8 +59,13 @@ CBenchMainWindow* mainWindow()
     return &window;
 }
 
+// Argument 1 times the announcements and the selection, 0 the selection
+// alone, 2 both without any panel: the selectable registry's own share.
 void BM_ItemPanelAnnounceAndSelectAll(benchmark::State& state)
 {
+    const bool announce = state.range(0) != 0;
+    if (state.range(0) == 2)
+        SimulationManager()->setItemPanelCreator(nullptr);
     for (auto _ : state) {
         state.PauseTiming();
         auto* simulation = new CTestSimulation;
@@ -70,12 +75,15 @@ void BM_ItemPanelAnnounceAndSelectAll(benchmark::State& state)
         std::vector<std::unique_ptr<CBenchSelectable>> owned;
         owned.reserve(kCount);
         QVector<ISelectable*> all;
-        state.ResumeTiming();
+        if (announce)
+            state.ResumeTiming();
 
         for (int i = 0; i < kCount; ++i) {
             owned.emplace_back(new CBenchSelectable(qint64(1) << (i % 3), simulation->getId(), i));
             all.append(owned.back().get());
         }
+        if (!announce)
+            state.ResumeTiming();
         SelectableManager()->selectOnly(1, simulation->getId(), all);
 
         state.PauseTiming();
@@ -83,6 +91,8 @@ void BM_ItemPanelAnnounceAndSelectAll(benchmark::State& state)
         CTestSimulation::removeAllViews();
         state.ResumeTiming();
     }
+    if (state.range(0) == 2)
+        CItemPanel::installItemPanelCreator();
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
@@ -104,7 +114,7 @@ void BM_PlainTreeWidgetFillAndSelectAll(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_ItemPanelAnnounceAndSelectAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemPanelAnnounceAndSelectAll)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainTreeWidgetFillAndSelectAll)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
