@@ -91,13 +91,14 @@ QString CDocumentGui::chooseDisplayFile(const QStringList& paths, const QString&
     dialog.setHeadline(QStringLiteral("Available Display Files"));
     dialog.setSelectionMode(QAbstractItemView::SingleSelection);
     dialog.setCancelButtonText(QStringLiteral("Skip"));
+    QStringList rows = paths;
     QStringList names;
     for (const QString& path : paths)
         names.append(QFileInfo(path).fileName());
-    dialog.setItemsBoldPinned(paths, names, currentPath);
+    dialog.setItemsBoldPinned(rows, names, currentPath);
     dialog.setSelectedItems({0});
     if (dialog.exec() != QDialog::Accepted)
         return QString();
-    const QVector<int> rows = dialog.getSelectedRows();
-    return rows.isEmpty() ? QString() : dialog.getFullPathList().value(rows.first());
+    const QVector<qint64> chosen = dialog.getSelectedItems();
+    return chosen.isEmpty() ? QString() : rows.value(int(chosen.first()));
 }

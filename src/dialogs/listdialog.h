@@ -1,17 +1,23 @@
-// CListDialog lets the user pick entries of a list under a headline; the
-// entries may carry full paths behind shown names, and one of them can be
-// pinned to the top row in bold (the display file in use).
+// CListDialog is the program's general picker: a table of rows under an
+// optional filter line, an optional check box, OK and Cancel; it returns the
+// chosen row numbers, which its caller maps back to its own list. Two static
+// operations use it to pick blocks of a structured grid file.
 #pragma once
+
+#include "core/ivector3d.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QIcon>
 #include <QStringList>
 #include <QVector>
 
-class QDialogButtonBox;
-class QLabel;
-class QListWidget;
+class QCheckBox;
+class QGridLayout;
+class QLineEdit;
 class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
 
 class CListDialog : public QDialog
 {
@@ -20,23 +26,49 @@ class CListDialog : public QDialog
 public:
     explicit CListDialog(QWidget* parent);
 
+    void setColumnCount(qint64 count);
     void setHeadline(QString headline);
+    void setHeadline(QStringList labels);
+    // Fills one column; with the flag row 0 reads "No Display" and the texts follow.
+    void setItems(QStringList texts, qint64 column, bool noDisplayRow);
+    // The table takes the items over, item i into row i.
+    void setItems(QVector<QTableWidgetItem*> items, qint64 column);
+    // File names in column 0 with their full paths as tool tips. A pinned path
+    // that is not empty moves to (or is inserted at) the front of both lists,
+    // which are changed in place, and its row is bold.
+    void setItemsBoldPinned(QStringList& paths, QStringList& names, const QString& pinned);
+    void setIcon(QIcon icon, qint64 column);
+    void enableFilter(bool visible, bool caseSensitive);
     void setSelectionMode(QAbstractItemView::SelectionMode mode);
-    void setCancelButtonText(QString text);
-    // The rows show the names; the full paths stay behind them. A pinned path
-    // that is not empty moves to the top row of both lists (inserted there
-    // with its file name when absent) and is shown in bold.
-    void setItemsBoldPinned(QStringList fullPaths, QStringList names, QString pinnedPath);
-    void setSelectedItems(QVector<int> rows);
-    // The selected rows, ascending; they index getFullPathList().
-    QVector<int> getSelectedRows() const;
-    QStringList getFullPathList() const { return m_fullPathList; }
+    void setSelectedItems(QVector<qint64> rows);
+    void setOKButtonText(const QString& text);
+    void setCancelButtonText(const QString& text);
+    void addCheckBox(const QString& text, bool checked);
 
-    QLabel* m_pHeadlineT;
-    QListWidget* m_pListLW;
-    QPushButton* m_pOKB;
-    QPushButton* m_pCancelB;
+    // The rows OK stored, each once, in the order the table reported them.
+    QVector<qint64> getSelectedItems() const { return m_selectedRows; }
+    bool getCheckBoxState() const;
+
+    // The 0-based block of the grid file to use, -1 for none; (0, 0, 0) offers every block.
+    static qint64 selectGridFromFile(QString fileName, IVector3D dimensions);
+    // The 0-based blocks to import, all of one dimensionality; empty for none.
+    static QVector<qint64> importGridsFromFile(QString fileName);
+    // How many of the three sizes differ from 1.
+    static int getDim(IVector3D dimensions);
+
+    QLineEdit* m_pFilterE = nullptr;
+    QTableWidget* m_pTable = nullptr;
+    QPushButton* m_pOKB = nullptr;
+    QPushButton* m_pCancelB = nullptr;
+
+private slots:
+    void on_m_pOKB_clicked();
+    void on_m_pCancelB_clicked();
+    void on_m_pFilterE_textChanged(const QString& text);
 
 private:
-    QStringList m_fullPathList;
+    QVector<qint64> m_selectedRows;
+    bool m_bFilterCaseSensitive = false;
+    QGridLayout* m_pLayout = nullptr;
+    QCheckBox* m_pCheckBox = nullptr;
 };

@@ -11,7 +11,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QTableWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -232,11 +233,13 @@ private slots:
         CModalAnswers modal({[&](QWidget* widget) {
             auto* dialog = qobject_cast<CListDialog*>(widget);
             QVERIFY(dialog);
-            headline = dialog->windowTitle() + "|" + dialog->m_pHeadlineT->text() + "|" + dialog->m_pCancelB->text();
-            for (int i = 0; i < dialog->m_pListLW->count(); ++i)
-                shown.append(dialog->m_pListLW->item(i)->text());
-            bold = dialog->m_pListLW->item(0)->font().bold();
-            QCOMPARE(dialog->getSelectedRows(), QVector<int>{0});
+            headline = dialog->windowTitle() + "|" + dialog->m_pTable->horizontalHeaderItem(0)->text() + "|"
+                       + dialog->m_pCancelB->text();
+            for (int i = 0; i < dialog->m_pTable->rowCount(); ++i)
+                shown.append(dialog->m_pTable->item(i, 0)->text());
+            bold = dialog->m_pTable->item(0, 0)->font().bold();
+            QCOMPARE(dialog->m_pTable->selectionModel()->selectedRows().size(), 1);
+            QCOMPARE(dialog->m_pTable->selectionModel()->selectedRows().first().row(), 0);
             (skip ? dialog->m_pCancelB : dialog->m_pOKB)->click();
         }});
         QCOMPARE(m_gui.chooseDisplayFile({"/d/b.disp", "/d/sub/a.disp"}, current), chosen);

@@ -1,0 +1,1248 @@
+// CItemPanel keeps the category and hierarchy trees of one view and
+// simulation in step with its selectables.
+#include "app/itempanel.h"
+
+#include "core/preferences.h"
+#include "dialogs/filebrowser.h"
+#include "dialogs/iddragpayload.h"
+#include "dialogs/listdialog.h"
+#include "dialogs/treewidget.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/displaystatefile.h"
+#include "simulation/moduleinterface.h"
+#include "simulation/modulemanager.h"
+#include "simulation/selectable.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStackedWidget>
+
+#include <limits>
+
+namespace
+{
+constexpr int kGroupNameRole = Qt::UserRole;
+constexpr int kGroupMarkRole = Qt::UserRole + 1;
+const Qt::ItemFlags kHeadFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;       // 33
+const Qt::ItemFlags kRowFlags = Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;    // 5
+const Qt::ItemFlags kEnabledRowFlags = kRowFlags | Qt::ItemIsEnabled;            // 37
+
+bool inside(qint64 category, qint64 mask) { return (category & mask) == category; }
+
+void setupTree(CTreeWidget* tree, const QString& name)
+{
+    tree->setObjectName(name);
+    tree->setColumnCount(2);
+    tree->setHeaderLabels({QStringLiteral("Name"), QString()});
+    QFont font = tree->font();
+    font.setPointSize(9);
+    tree->setFont(font);
+    tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    tree->setDragEnabled(true);
+    tree->setDragDropOverwriteMode(false);
+    tree->setDefaultDropAction(Qt::IgnoreAction);
+    tree->setAlternatingRowColors(false);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree->setSortingEnabled(false);
+    tree->setAnimated(true);
+    tree->setExpandsOnDoubleClick(false);
+    tree->header()->setCascadingSectionResizes(true);
+    tree->header()->setDefaultSectionSize(200);
+    tree->header()->setStretchLastSection(true);
+}
+
+QLabel* boldLabel(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setWeight(75);
+    label->setFont(font);
+    return label;
+}
+
+QPushButton* iconButton(const QString& icon, const QString& tip, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setMinimumSize(29, 0);
+    button->setMaximumSize(29, 16777215);
+    button->setFlat(true);
+    button->setIcon(QIcon(icon));
+    button->setToolTip(tip);
+    return button;
+}
+} // namespace
+
+CItemPanel::CItemPanel(QWidget* parent)
+    : QWidget(parent)
+{
+    buildForm();
+    Preferences()->updateFont(this, true);
+    if (QWidget* mainWindow = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)) {
+        if (mainWindow->metaObject()->indexOfSlot("SlotPopupMenu()") >= 0)
+            connect(this, SIGNAL(SignalPopupMenu()), mainWindow, SLOT(SlotPopupMenu()));
+    }
+}
+
+CItemPanel::~CItemPanel()
+{
+    // The trees outlive this part of the panel while QWidget deletes its
+    // children; their signals must not reach the handlers any more.
+    disconnect(m_pCategoryTreeList, nullptr, this, nullptr);
+    disconnect(m_pHierarchyTreeList, nullptr, this, nullptr);
+    m_categoryMaskList.clear();
+    m_categoryItemList.clear();
+    m_selectableList.clear();
+    m_categoryRowList.clear();
+    m_hierarchyRowList.clear();
+    m_categoryRowMap.clear();
+    m_hierarchyRowMap.clear();
+    m_categoryRowOf.clear();
+    m_hierarchyRowOf.clear();
+    if (QWidget* mainWindow = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
+        disconnect(this, SIGNAL(SignalPopupMenu()), mainWindow, nullptr);
+    emit SignalDeleted(m_nViewId, m_nSimulationId);
+}
+
+void CItemPanel::installItemPanelCreator()
+{
+    SimulationManager()->setItemPanelCreator([]() -> IItemPanel* {
+        auto* panel = new CItemPanel(nullptr);
+        connect(SelectableManager(), &CSelectableManager::SignalSelectableCreated, panel,
+                &CItemPanel::SlotSelectableCreated);
+        connect(SelectableManager(), &CSelectableManager::SignalSelectableMaskChanged, panel,
+                &CItemPanel::SlotSelectableCreated);
+        return panel;
+    });
+}
+
+void CItemPanel::buildForm()
+{
+    setObjectName(QStringLiteral("CItemPanel"));
+    setWindowTitle(QStringLiteral("Form"));
+    resize(350, 527);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+
+    m_pSimulationActionsRow = new QWidget(this);
+    m_pSimulationActionsRow->setObjectName(QStringLiteral("m_pSimulationActionsRow"));
+    auto* row = new QHBoxLayout(m_pSimulationActionsRow);
+    row->setObjectName(QStringLiteral("horizontalLayout"));
+    row->setSpacing(4);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_pRefreshSimulationT = boldLabel(QStringLiteral("Refresh Simulation"), QStringLiteral("m_pRefreshSimulationT"),
+                                      m_pSimulationActionsRow);
+    m_pRefreshSimulationB = iconButton(QStringLiteral(":/Icons/refresh.png"),
+                                       QStringLiteral("Refresh the simulations' results"),
+                                       QStringLiteral("m_pRefreshSimulationB"), m_pSimulationActionsRow);
+    m_pDispFilesT = boldLabel(QStringLiteral("Display Files"), QStringLiteral("m_pDispFilesT"), m_pSimulationActionsRow);
+    m_pDispFilesB = iconButton(QStringLiteral(":/Icons/display.png"), QStringLiteral("Load display file"),
+                               QStringLiteral("m_pDispFilesB"), m_pSimulationActionsRow);
+    for (QWidget* widget : {static_cast<QWidget*>(m_pRefreshSimulationT), static_cast<QWidget*>(m_pRefreshSimulationB),
+                            static_cast<QWidget*>(m_pDispFilesT), static_cast<QWidget*>(m_pDispFilesB)}) {
+        row->addWidget(widget);
+        widget->hide();
+    }
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    grid->addWidget(m_pSimulationActionsRow, 0, 0, 1, 3);
+
+    grid->addWidget(boldLabel(QStringLiteral("View:"), QStringLiteral("label"), this), 1, 0);
+    m_pCategoryViewCB = new QRadioButton(QStringLiteral("Category"), this);
+    m_pCategoryViewCB->setObjectName(QStringLiteral("m_pCategoryViewCB"));
+    m_pCategoryViewCB->setChecked(true);
+    m_pHierarchyViewCB = new QRadioButton(QStringLiteral("Hierarchy"), this);
+    m_pHierarchyViewCB->setObjectName(QStringLiteral("m_pHierarchyViewCB"));
+    grid->addWidget(m_pCategoryViewCB, 1, 1);
+    grid->addWidget(m_pHierarchyViewCB, 1, 2);
+
+    m_pFilterE = new QLineEdit(this);
+    m_pFilterE->setObjectName(QStringLiteral("m_pFilterE"));
+    m_pFilterE->setClearButtonEnabled(true);
+    m_pFilterE->setPlaceholderText(QStringLiteral("Filter"));
+    grid->addWidget(m_pFilterE, 2, 0, 1, 3);
+
+    m_pTreeStack = new QStackedWidget(this);
+    m_pTreeStack->setObjectName(QStringLiteral("m_pTreeStack"));
+    auto* categoryPage = new QWidget;
+    categoryPage->setObjectName(QStringLiteral("m_pCategoryPage"));
+    auto* categoryLayout = new QGridLayout(categoryPage);
+    categoryLayout->setObjectName(QStringLiteral("gridLayout_2"));
+    categoryLayout->setContentsMargins(0, 0, 0, 0);
+    m_pCategoryTreeList = new CTreeWidget(categoryPage);
+    setupTree(m_pCategoryTreeList, QStringLiteral("m_pCategoryTreeList"));
+    m_pCategoryTreeList->setDragDropMode(QAbstractItemView::DragOnly);
+    categoryLayout->addWidget(m_pCategoryTreeList);
+    auto* hierarchyPage = new QWidget;
+    hierarchyPage->setObjectName(QStringLiteral("m_pHierarchyPage"));
+    auto* hierarchyLayout = new QGridLayout(hierarchyPage);
+    hierarchyLayout->setObjectName(QStringLiteral("gridLayout_3"));
+    hierarchyLayout->setContentsMargins(0, 0, 0, 0);
+    m_pHierarchyTreeList = new CTreeWidget(hierarchyPage);
+    setupTree(m_pHierarchyTreeList, QStringLiteral("m_pHierarchyTreeList"));
+    m_pHierarchyTreeList->setDragDropMode(QAbstractItemView::DragDrop);
+    hierarchyLayout->addWidget(m_pHierarchyTreeList);
+    m_pTreeStack->addWidget(categoryPage);
+    m_pTreeStack->addWidget(hierarchyPage);
+    grid->addWidget(m_pTreeStack, 3, 0, 1, 3);
+
+    actionCategory_View = new QAction(QStringLiteral("Category View"), this);
+    actionCategory_View->setObjectName(QStringLiteral("actionCategory_View"));
+    actionHierarchy_View = new QAction(QStringLiteral("Hierarchy View"), this);
+    actionHierarchy_View->setObjectName(QStringLiteral("actionHierarchy_View"));
+
+    m_pTreeStack->setCurrentIndex(1);
+    QMetaObject::connectSlotsByName(this);
+}
+
+ISimulation* CItemPanel::simulation() const { return SimulationManager()->getSimulation(m_nSimulationId); }
+
+CModuleInterface* CItemPanel::module() const
+{
+    ISimulation* sim = simulation();
+    return sim ? ModuleManager()->getModule(sim->getModuleType()) : nullptr;
+}
+
+void CItemPanel::setSimulationId(qint64 simulationId)
+{
+    m_nSimulationId = simulationId;
+    CModuleInterface* mod = module();
+    const bool refresh = mod && mod->canRefreshSimulation(simulationId);
+    m_pRefreshSimulationT->setVisible(refresh);
+    m_pRefreshSimulationB->setVisible(refresh);
+    m_pDispFilesT->setVisible(refresh);
+    m_pDispFilesB->setVisible(refresh);
+}
+
+// ---- Initialisation ---------------------------------------------------------
+
+void CItemPanel::initializeData()
+{
+    m_categoryMaskList.clear();
+    m_categoryItemList.clear();
+    m_selectableList.clear();
+    m_categoryRowList.clear();
+    m_hierarchyRowList.clear();
+    m_categoryRowMap.clear();
+    m_hierarchyRowMap.clear();
+    m_categoryRowOf.clear();
+    m_hierarchyRowOf.clear();
+    m_maxOrderOf.clear();
+    m_countsOf.clear();
+    {
+        const QSignalBlocker blocker(m_pFilterE);
+        m_pFilterE->clear();
+    }
+    m_bUpdatingSelection = true;
+    m_pCategoryTreeList->clear();
+    m_pHierarchyTreeList->clear();
+    m_bUpdatingSelection = false;
+
+    m_pCategoryTreeList->m_nId = ItemTreeType_Category;
+    m_pHierarchyTreeList->m_nId = ItemTreeType_Hierarchy;
+    initializeCategoryTree();
+    initializeHierarchyTree();
+
+    m_bUpdatingSelection = false;
+    m_eItemListView = ItemListView_Category;
+    m_pTreeStack->setCurrentIndex(0);
+    m_pCategoryViewCB->setChecked(true);
+    m_pHierarchyViewCB->setChecked(false);
+}
+
+void CItemPanel::initializeCategoryTree()
+{
+    CTreeWidget* tree = m_pCategoryTreeList;
+    tree->clear();
+    tree->setHeaderLabels({QStringLiteral("Simulation Items"), QString()});
+    tree->header()->show();
+    Preferences()->updateFont(tree, true);
+    CModuleInterface* mod = module();
+    if (!mod)
+        return;
+    m_categoryMaskList = mod->getCategoryMaskList(m_nSimulationId);
+    for (qint64 category : qAsConst(m_categoryMaskList)) {
+        QTreeWidgetItem* item = createCategoryItem(category);
+        tree->addTopLevelItem(item);
+        m_categoryItemList.append(item);
+    }
+    tree->m_pSupplier = this;
+    connect(tree, &CTreeWidget::SignalDeleteItem, this, &CItemPanel::SlotDeleteItem, Qt::UniqueConnection);
+    connect(tree, &CTreeWidget::SignalMouseRelease, this, &CItemPanel::SlotMouseRelease, Qt::UniqueConnection);
+    connect(tree, &CTreeWidget::SignalEnterPressed, this, &CItemPanel::SlotEnterPressed, Qt::UniqueConnection);
+}
+
+void CItemPanel::initializeHierarchyTree()
+{
+    CTreeWidget* tree = m_pHierarchyTreeList;
+    tree->clear();
+    m_hierarchyRowList.clear();
+    tree->setHeaderLabels({QStringLiteral("Simulation Items"), QString()});
+    tree->header()->show();
+    Preferences()->updateFont(tree, true);
+    if (!simulation())
+        return;
+    tree->setDragDropMode(QAbstractItemView::NoDragDrop);
+    tree->m_pSupplier = this;
+    connect(tree, &CTreeWidget::SignalDeleteItem, this, &CItemPanel::SlotDeleteItem, Qt::UniqueConnection);
+    connect(tree, &CTreeWidget::SignalMouseRelease, this, &CItemPanel::SlotMouseRelease, Qt::UniqueConnection);
+    connect(tree, &CTreeWidget::SignalEnterPressed, this, &CItemPanel::SlotEnterPressed, Qt::UniqueConnection);
+}
+
+QTreeWidgetItem* CItemPanel::createCategoryItem(qint64 category) const
+{
+    auto* item = new QTreeWidgetItem;
+    CModuleInterface* mod = module();
+    item->setText(0, mod ? mod->getCategoryName(category) : QString());
+    if (mod)
+        item->setIcon(0, mod->getCategoryIcon(category));
+    item->setFlags(kHeadFlags);
+    Preferences()->updateFont(item, true);
+    return item;
+}
+
+QTreeWidgetItem* CItemPanel::categoryItemOf(qint64 category) const
+{
+    const int at = m_categoryMaskList.indexOf(category);
+    return at >= 0 ? m_categoryItemList.at(at) : nullptr;
+}
+
+QTreeWidgetItem* CItemPanel::findOrCreateCategoryItem(qint64 category)
+{
+    if (QTreeWidgetItem* item = categoryItemOf(category))
+        return item;
+    CModuleInterface* mod = module();
+    if (!mod)
+        return nullptr;
+    const QVector<qint64> order = mod->getCategoryMaskList(m_nSimulationId);
+    const int own = order.indexOf(category);
+    if (own < 0)
+        return nullptr;
+    int position = 0;
+    for (int i = 0; i < own; ++i) {
+        const int shown = m_categoryMaskList.indexOf(order.at(i));
+        if (shown >= 0)
+            position = qMax(position, shown + 1);
+    }
+    QTreeWidgetItem* item = createCategoryItem(category);
+    m_categoryMaskList.insert(position, category);
+    m_categoryItemList.insert(position, item);
+    m_pCategoryTreeList->insertTopLevelItem(position, item);
+    return item;
+}
+
+QStringList CItemPanel::columnTexts(const ISelectable* pSelectable) const
+{
+    const qint64 count = qMin<qint64>(pSelectable->getColumnCount(), m_pCategoryTreeList->columnCount());
+    QStringList texts;
+    for (qint64 column = 0; column < count; ++column)
+        texts.append(pSelectable->getColumnText(column));
+    return texts;
+}
+
+int CItemPanel::insertPosition(QTreeWidgetItem* parent, qint64 order)
+{
+    auto bound = m_maxOrderOf.find(parent);
+    if (bound == m_maxOrderOf.end()) {
+        qint64 largest = std::numeric_limits<qint64>::min();
+        for (int i = 0; i < parent->childCount(); ++i) {
+            ISelectable* known = m_categoryRowMap.value(parent->child(i));
+            largest = qMax(largest, known ? known->getItemOrder() : 0);
+        }
+        bound = m_maxOrderOf.insert(parent, largest);
+    }
+    if (order >= bound.value())
+        return parent->childCount();
+    for (int i = 0; i < parent->childCount(); ++i) {
+        ISelectable* known = m_categoryRowMap.value(parent->child(i));
+        if ((known ? known->getItemOrder() : 0) > order)
+            return i;
+    }
+    return parent->childCount();
+}
+
+void CItemPanel::noteInserted(QTreeWidgetItem* parent, qint64 order)
+{
+    auto bound = m_maxOrderOf.find(parent);
+    if (bound != m_maxOrderOf.end())
+        bound.value() = qMax(bound.value(), order);
+}
+
+void CItemPanel::forgetItem(QTreeWidgetItem* item) { m_maxOrderOf.remove(item); }
+
+// ---- Rows -------------------------------------------------------------------
+
+void CItemPanel::SlotSelectableCreated(ISelectable* pSelectable)
+{
+    if (!pSelectable)
+        return;
+    if (m_categoryRowOf.contains(pSelectable)) {
+        moveToCategory(pSelectable);
+        return;
+    }
+    if (pSelectable->getViewId() != m_nViewId || pSelectable->getSimulationId() != m_nSimulationId)
+        return;
+    const qint64 category = pSelectable->getMask();
+    QTreeWidgetItem* categoryItem = findOrCreateCategoryItem(category);
+    if (!categoryItem)
+        return;
+    ISimulation* sim = simulation();
+    if (!sim)
+        return;
+    const bool enabled = inside(category, WidgetManager()->getMask());
+    const Qt::ItemFlags flags = enabled ? kEnabledRowFlags : kRowFlags;
+    const QStringList texts = columnTexts(pSelectable);
+
+    m_selectableList.append(pSelectable);
+    QTreeWidgetItem* parent = categoryItem;
+    const bool grouped = getIsGroupedCategory(category);
+    if (grouped)
+        parent = findOrCreateGroup(categoryItem, getGroupName(pSelectable));
+    const qint64 order = pSelectable->getItemOrder();
+    const int position = insertPosition(parent, order);
+
+    auto* row = new QTreeWidgetItem;
+    Preferences()->updateFont(row, true);
+    row->setFlags(flags);
+    for (int column = 0; column < texts.size(); ++column)
+        row->setText(column, texts.at(column));
+    parent->insertChild(position, row);
+    noteInserted(parent, order);
+    m_categoryRowList.append(row);
+    registerSelectableItems(pSelectable, row, nullptr);
+    m_categoryRowOf.insert(pSelectable, row);
+    if (!getIsPassFilter(ItemTreeType_Category, pSelectable))
+        row->setHidden(true);
+    updateGroupVisibility(parent);
+
+    // The label: counted on from the last full count while the new row is the
+    // manager's newest and nothing else changed; counted afresh otherwise.
+    auto counts = m_countsOf.find(category);
+    const QVector<ISelectable*>& registered =
+        SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId);
+    if (counts != m_countsOf.end() && !registered.isEmpty() && registered.last() == pSelectable) {
+        ++counts.value().total;
+        writeCategoryLabel(category, counts.value());
+        if (grouped)
+            writeGroupLabel(parent);
+    } else {
+        updateCategory(category);
+    }
+
+    auto* hierarchyRow = new QTreeWidgetItem;
+    Preferences()->updateFont(hierarchyRow, true);
+    hierarchyRow->setFlags(flags);
+    if (CModuleInterface* mod = module())
+        hierarchyRow->setIcon(0, mod->getCategoryIcon(category));
+    for (int column = 0; column < texts.size(); ++column)
+        hierarchyRow->setText(column, texts.at(column));
+    if (QTreeWidgetItem* parentRow = m_hierarchyRowOf.value(pSelectable->getParent()))
+        parentRow->addChild(hierarchyRow);
+    else
+        m_pHierarchyTreeList->addTopLevelItem(hierarchyRow);
+    m_hierarchyRowList.append(hierarchyRow);
+    registerSelectableItems(pSelectable, nullptr, hierarchyRow);
+    m_hierarchyRowOf.insert(pSelectable, hierarchyRow);
+    if (!getIsPassFilter(ItemTreeType_Hierarchy, pSelectable))
+        hierarchyRow->setHidden(true);
+
+    for (ISelectable* child : pSelectable->getChildList()) {
+        QTreeWidgetItem* childRow = m_hierarchyRowOf.value(child);
+        if (!childRow || childRow == hierarchyRow)
+            continue;
+        if (QTreeWidgetItem* old = childRow->parent())
+            old->removeChild(childRow);
+        else
+            m_pHierarchyTreeList->takeTopLevelItem(m_pHierarchyTreeList->indexOfTopLevelItem(childRow));
+        hierarchyRow->addChild(childRow);
+    }
+    updateParentVisibility(hierarchyRow);
+}
+
+void CItemPanel::moveToCategory(ISelectable* pSelectable)
+{
+    QTreeWidgetItem* row = m_categoryRowOf.value(pSelectable);
+    QTreeWidgetItem* top = row;
+    while (top->parent())
+        top = top->parent();
+    const int at = m_categoryItemList.indexOf(top);
+    const qint64 old = at >= 0 ? m_categoryMaskList.at(at) : std::numeric_limits<qint64>::min();
+    const qint64 category = pSelectable->getMask();
+    if (old == category)
+        return;
+    QTreeWidgetItem* categoryItem = findOrCreateCategoryItem(category);
+    if (!categoryItem)
+        return;
+
+    const bool selected = row->isSelected();
+    m_bUpdatingSelection = true;
+    QTreeWidgetItem* oldParent = row->parent();
+    oldParent->removeChild(row);
+    if (getIsGroupItem(oldParent)) {
+        if (oldParent->childCount() == 0)
+            removeGroupIfEmpty(oldParent);
+        else
+            updateGroupVisibility(oldParent);
+    }
+    QTreeWidgetItem* parent = categoryItem;
+    if (getIsGroupedCategory(category))
+        parent = findOrCreateGroup(categoryItem, getGroupName(pSelectable));
+    const qint64 order = pSelectable->getItemOrder();
+    parent->insertChild(insertPosition(parent, order), row);
+    noteInserted(parent, order);
+    row->setSelected(selected);
+    m_bUpdatingSelection = false;
+
+    const Qt::ItemFlags flags = inside(category, WidgetManager()->getMask()) ? kEnabledRowFlags : kRowFlags;
+    row->setFlags(flags);
+    if (QTreeWidgetItem* hierarchyRow = m_hierarchyRowOf.value(pSelectable)) {
+        hierarchyRow->setFlags(flags);
+        if (CModuleInterface* mod = module())
+            hierarchyRow->setIcon(0, mod->getCategoryIcon(category));
+    }
+    updateGroupVisibility(parent);
+    if (at >= 0)
+        updateCategory(old);
+    updateCategory(category);
+}
+
+void CItemPanel::updateSelectable(ISelectable* pSelectable)
+{
+    QTreeWidgetItem* row = m_categoryRowOf.value(pSelectable);
+    if (!row || !SelectableManager()->isFound(pSelectable) || !simulation())
+        return;
+    const QStringList texts = columnTexts(pSelectable);
+    const qint64 category = pSelectable->getMask();
+    const bool grouped = getIsGroupedCategory(category);
+    for (int column = 0; column < texts.size(); ++column)
+        row->setText(column, texts.at(column));
+    if (grouped)
+        moveSelectableToGroup(row, pSelectable);
+    row->setHidden(!getIsPassFilter(ItemTreeType_Category, pSelectable));
+    if (grouped) {
+        updateGroupVisibility(row->parent());
+        updateCategory(category);
+    }
+    QTreeWidgetItem* hierarchyRow = m_hierarchyRowOf.value(pSelectable);
+    for (int column = 0; column < texts.size(); ++column)
+        hierarchyRow->setText(column, texts.at(column));
+    hierarchyRow->setHidden(!getIsPassFilter(ItemTreeType_Hierarchy, pSelectable));
+    m_pHierarchyTreeList->changeParent(hierarchyRow, m_hierarchyRowOf.value(pSelectable->getParent()));
+}
+
+void CItemPanel::SlotSelectableDeleted(ISelectable* pSelectable)
+{
+    const int k = m_selectableList.indexOf(pSelectable);
+    if (k < 0)
+        return;
+    m_selectableList.remove(k);
+    QTreeWidgetItem* row = m_categoryRowList.takeAt(k);
+    QTreeWidgetItem* hierarchyRow = m_hierarchyRowList.at(k);
+    QTreeWidgetItem* oldParent = row->parent();
+    unregisterSelectableItems(row, hierarchyRow);
+    m_categoryRowOf.remove(pSelectable);
+    m_hierarchyRowOf.remove(pSelectable);
+    QTreeWidgetItem* top = row;
+    while (top->parent())
+        top = top->parent();
+    const int at = m_categoryItemList.indexOf(top);
+    const bool wasSelected = row->isSelected();
+    m_bUpdatingSelection = true;
+    delete row;
+    m_bUpdatingSelection = false;
+    const bool grouped = getIsGroupItem(oldParent);
+    if (grouped) {
+        if (oldParent->childCount() == 0) {
+            removeGroupIfEmpty(oldParent);
+            oldParent = nullptr;
+        } else {
+            updateGroupVisibility(oldParent);
+        }
+    }
+    if (at >= 0) {
+        // The manager tells the panel before it lets go of the selectable, so
+        // the row was counted: the label is counted down, not afresh.
+        const qint64 category = m_categoryMaskList.at(at);
+        auto counts = m_countsOf.find(category);
+        if (counts != m_countsOf.end() && SelectableManager()->isFound(pSelectable) && counts.value().total > 0) {
+            --counts.value().total;
+            if (wasSelected && counts.value().selected > 0)
+                --counts.value().selected;
+            writeCategoryLabel(category, counts.value());
+            if (grouped && oldParent)
+                writeGroupLabel(oldParent);
+        } else {
+            updateCategory(category);
+        }
+    }
+
+    m_hierarchyRowList.remove(k);
+    updateParentVisibility(hierarchyRow);
+    QTreeWidgetItem* newParent = hierarchyRow->parent();
+    for (int i = hierarchyRow->childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* child = hierarchyRow->takeChild(i);
+        if (newParent)
+            newParent->addChild(child);
+        else
+            m_pHierarchyTreeList->addTopLevelItem(child);
+    }
+    m_bUpdatingSelection = true;
+    delete hierarchyRow;
+    m_bUpdatingSelection = false;
+}
+
+void CItemPanel::registerSelectableItems(ISelectable* pSelectable, QTreeWidgetItem* categoryRow,
+                                         QTreeWidgetItem* hierarchyRow)
+{
+    if (categoryRow)
+        m_categoryRowMap.insert(categoryRow, pSelectable);
+    if (hierarchyRow)
+        m_hierarchyRowMap.insert(hierarchyRow, pSelectable);
+}
+
+void CItemPanel::unregisterSelectableItems(QTreeWidgetItem* categoryRow, QTreeWidgetItem* hierarchyRow)
+{
+    if (categoryRow)
+        m_categoryRowMap.remove(categoryRow);
+    if (hierarchyRow)
+        m_hierarchyRowMap.remove(hierarchyRow);
+}
+
+ISelectable* CItemPanel::getCategoryItemSelectable(QTreeWidgetItem* pItem) const
+{
+    return m_categoryRowMap.value(pItem);
+}
+
+ISelectable* CItemPanel::getHierarchyItemSelectable(QTreeWidgetItem* pItem) const
+{
+    return m_hierarchyRowMap.value(pItem);
+}
+
+bool CItemPanel::getIsSrc(const QObject* pObject) const
+{
+    return pObject && (pObject == m_pCategoryTreeList || pObject == m_pHierarchyTreeList);
+}
+
+// ---- Groups -----------------------------------------------------------------
+
+bool CItemPanel::getIsGroupedCategory(qint64 category) const
+{
+    CModuleInterface* mod = module();
+    return mod && mod->getIsGroupedCategory(category);
+}
+
+QString CItemPanel::getGroupName(const ISelectable* pSelectable) const
+{
+    const QString name = pSelectable ? pSelectable->getColumnText(0).trimmed() : QString();
+    return name.isEmpty() ? QStringLiteral("Unnamed") : name;
+}
+
+bool CItemPanel::getIsGroupItem(const QTreeWidgetItem* item)
+{
+    return item && item->data(0, kGroupMarkRole).toInt() == 1;
+}
+
+int CItemPanel::compareGroupNames(const QString& a, const QString& b)
+{
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded : QString::compare(a, b, Qt::CaseSensitive);
+}
+
+QTreeWidgetItem* CItemPanel::findGroup(QTreeWidgetItem* categoryItem, const QString& name) const
+{
+    for (int i = 0; categoryItem && i < categoryItem->childCount(); ++i) {
+        QTreeWidgetItem* child = categoryItem->child(i);
+        if (getIsGroupItem(child) && child->data(0, kGroupNameRole).toString() == name)
+            return child;
+    }
+    return nullptr;
+}
+
+int CItemPanel::calcGroupInsertIndex(QTreeWidgetItem* categoryItem, const QString& name) const
+{
+    int index = 0;
+    for (int i = 0; i < categoryItem->childCount(); ++i) {
+        QTreeWidgetItem* child = categoryItem->child(i);
+        if (!getIsGroupItem(child))
+            continue;
+        if (compareGroupNames(child->data(0, kGroupNameRole).toString(), name) > 0)
+            return i;
+        index = i + 1;
+    }
+    return index;
+}
+
+QTreeWidgetItem* CItemPanel::findOrCreateGroup(QTreeWidgetItem* categoryItem, const QString& name)
+{
+    if (!categoryItem)
+        return nullptr;
+    if (QTreeWidgetItem* group = findGroup(categoryItem, name))
+        return group;
+    auto* group = new QTreeWidgetItem;
+    group->setData(0, kGroupNameRole, name);
+    group->setData(0, kGroupMarkRole, 1);
+    group->setText(0, name);
+    group->setFlags(kHeadFlags);
+    Preferences()->updateFont(group, true);
+    categoryItem->insertChild(calcGroupInsertIndex(categoryItem, name), group);
+    return group;
+}
+
+void CItemPanel::removeGroupIfEmpty(QTreeWidgetItem* item)
+{
+    if (!getIsGroupItem(item) || item->childCount() > 0)
+        return;
+    if (QTreeWidgetItem* parent = item->parent())
+        parent->removeChild(item);
+    forgetItem(item);
+    m_bUpdatingSelection = true;
+    delete item;
+    m_bUpdatingSelection = false;
+}
+
+void CItemPanel::moveSelectableToGroup(QTreeWidgetItem* row, ISelectable* pSelectable)
+{
+    QTreeWidgetItem* categoryItem = categoryItemOf(pSelectable->getMask());
+    QTreeWidgetItem* group = findOrCreateGroup(categoryItem, getGroupName(pSelectable));
+    QTreeWidgetItem* old = row->parent();
+    if (!group || group == old)
+        return;
+    const bool selected = row->isSelected();
+    m_bUpdatingSelection = true;
+    if (old)
+        old->removeChild(row);
+    group->addChild(row);
+    noteInserted(group, pSelectable->getItemOrder());
+    row->setSelected(selected);
+    m_bUpdatingSelection = false;
+    removeGroupIfEmpty(old);
+}
+
+void CItemPanel::updateGroupVisibility(QTreeWidgetItem* item)
+{
+    if (!getIsGroupItem(item))
+        return;
+    bool anyShown = false;
+    for (int i = 0; i < item->childCount() && !anyShown; ++i)
+        anyShown = !item->child(i)->isHidden();
+    item->setHidden(!anyShown);
+}
+
+void CItemPanel::updateGroupsVisibility()
+{
+    const QString filter = m_pFilterE->text();
+    for (int c = 0; c < m_categoryMaskList.size(); ++c) {
+        if (!getIsGroupedCategory(m_categoryMaskList.at(c)))
+            continue;
+        QTreeWidgetItem* categoryItem = m_categoryItemList.at(c);
+        for (int i = 0; i < categoryItem->childCount(); ++i) {
+            QTreeWidgetItem* group = categoryItem->child(i);
+            if (!getIsGroupItem(group))
+                continue;
+            if (!filter.isEmpty() && group->data(0, kGroupNameRole).toString().contains(filter, Qt::CaseInsensitive)) {
+                for (int r = 0; r < group->childCount(); ++r)
+                    group->child(r)->setHidden(false);
+            }
+            updateGroupVisibility(group);
+        }
+    }
+}
+
+// ---- Labels -----------------------------------------------------------------
+
+void CItemPanel::updateCategory(qint64 nCategory)
+{
+    if (nCategory == -1) {
+        for (qint64 category : qAsConst(m_categoryMaskList))
+            updateCategory(category);
+        return;
+    }
+    QTreeWidgetItem* categoryItem = categoryItemOf(nCategory);
+    if (!categoryItem)
+        return;
+    const QVector<ISelectable*>& registered =
+        SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId);
+    QSet<ISelectable*> found;
+    found.reserve(registered.size());
+    for (ISelectable* s : registered)
+        found.insert(s);
+
+    const QList<QTreeWidgetItem*> selectedList = m_pCategoryTreeList->selectedItems();
+    const QSet<QTreeWidgetItem*> selected(selectedList.begin(), selectedList.end());
+    SCounts counts;
+    QVector<QTreeWidgetItem*> pending{categoryItem};
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem* item = pending.takeLast();
+        for (int i = 0; i < item->childCount(); ++i) {
+            QTreeWidgetItem* child = item->child(i);
+            ISelectable* s = m_categoryRowMap.value(child);
+            if (s && found.contains(s)) {
+                ++counts.total;
+                if (selected.contains(child))
+                    ++counts.selected;
+            }
+            if (child->childCount() > 0)
+                pending.append(child);
+        }
+    }
+    m_countsOf.insert(nCategory, counts);
+    writeCategoryLabel(nCategory, counts);
+    if (getIsGroupedCategory(nCategory)) {
+        for (int i = 0; i < categoryItem->childCount(); ++i) {
+            if (getIsGroupItem(categoryItem->child(i)))
+                writeGroupLabel(categoryItem->child(i));
+        }
+    }
+}
+
+void CItemPanel::writeCategoryLabel(qint64 category, const SCounts& counts)
+{
+    QTreeWidgetItem* categoryItem = categoryItemOf(category);
+    CModuleInterface* mod = module();
+    if (!categoryItem || !mod)
+        return;
+    const QString name = mod->getCategoryName(category);
+    categoryItem->setText(0, categoryItem->childCount() > 0
+                                 ? QStringLiteral("%1 (%2 / %3)").arg(name).arg(counts.selected).arg(counts.total)
+                                 : name);
+}
+
+void CItemPanel::writeGroupLabel(QTreeWidgetItem* group)
+{
+    const QString name = group->data(0, kGroupNameRole).toString();
+    if (group->childCount() == 0) {
+        group->setText(0, name);
+        return;
+    }
+    const QList<QTreeWidgetItem*> selectedList = m_pCategoryTreeList->selectedItems();
+    const QSet<QTreeWidgetItem*> chosen(selectedList.begin(), selectedList.end());
+    qint64 selected = 0;
+    for (int i = 0; i < group->childCount(); ++i) {
+        if (chosen.contains(group->child(i)))
+            ++selected;
+    }
+    group->setText(0, QStringLiteral("%1 (%2 / %3)").arg(name).arg(selected).arg(group->childCount()));
+}
+
+// ---- Filter -----------------------------------------------------------------
+
+bool CItemPanel::passesFilterTexts(QTreeWidgetItem* row) const
+{
+    const QString filter = m_pFilterE->text();
+    for (int column = 0; column < m_pCategoryTreeList->columnCount(); ++column) {
+        const QString text = row->text(column);
+        if (!text.isEmpty() && text.contains(filter, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+bool CItemPanel::getIsPassFilter(ItemTreeType_e eTree, ISelectable* pSelectable) const
+{
+    if (m_pFilterE->text().isEmpty())
+        return true;
+    QTreeWidgetItem* row = eTree == ItemTreeType_Category ? m_categoryRowOf.value(pSelectable)
+                                                          : m_hierarchyRowOf.value(pSelectable);
+    if (!row)
+        return false;
+    bool anyText = false;
+    for (int column = 0; column < m_pCategoryTreeList->columnCount(); ++column) {
+        const QString text = row->text(column);
+        if (text.isEmpty())
+            continue;
+        if (text.contains(m_pFilterE->text(), Qt::CaseInsensitive))
+            return true;
+        anyText = true;
+    }
+    if (anyText && eTree == ItemTreeType_Hierarchy) {
+        for (ISelectable* child : pSelectable->getChildList()) {
+            if (getIsPassFilter(ItemTreeType_Hierarchy, child))
+                return true;
+        }
+    }
+    return false;
+}
+
+void CItemPanel::updateParentVisibility(QTreeWidgetItem* row)
+{
+    if (!row || row->isHidden() || !simulation())
+        return;
+    for (QTreeWidgetItem* parent = row->parent(); parent && m_hierarchyRowMap.contains(parent);
+         parent = parent->parent())
+        parent->setHidden(!getIsPassFilter(ItemTreeType_Hierarchy, m_hierarchyRowMap.value(parent)));
+}
+
+void CItemPanel::on_m_pFilterE_textChanged(const QString&)
+{
+    for (int k = 0; k < m_selectableList.size(); ++k) {
+        ISelectable* s = m_selectableList.at(k);
+        m_categoryRowList.at(k)->setHidden(!getIsPassFilter(ItemTreeType_Category, s));
+        m_hierarchyRowList.at(k)->setHidden(!getIsPassFilter(ItemTreeType_Hierarchy, s));
+    }
+    updateGroupsVisibility();
+}
+
+// ---- Masks and pages --------------------------------------------------------
+
+void CItemPanel::updateMask()
+{
+    CModuleInterface* mod = module();
+    const qint64 mask = mod ? mod->getMask(m_nSimulationId) : 0;
+    for (int k = 0; k < m_selectableList.size(); ++k) {
+        const qint64 category = m_selectableList.at(k)->getMask();
+        const Qt::ItemFlags flags = mask == -1 || inside(category, mask) ? kEnabledRowFlags : kRowFlags;
+        m_categoryRowList.at(k)->setFlags(flags);
+        m_hierarchyRowList.at(k)->setFlags(flags);
+    }
+}
+
+void CItemPanel::setItemListView(ItemListView_e eView)
+{
+    m_pTreeStack->setCurrentIndex(eView == ItemListView_Hierarchy ? 1 : 0);
+    m_pCategoryViewCB->setChecked(eView != ItemListView_Hierarchy);
+    m_pHierarchyViewCB->setChecked(eView == ItemListView_Hierarchy);
+    m_eItemListView = eView;
+}
+
+void CItemPanel::on_actionCategory_View_triggered() { setItemListView(ItemListView_Category); }
+void CItemPanel::on_actionHierarchy_View_triggered() { setItemListView(ItemListView_Hierarchy); }
+void CItemPanel::on_m_pCategoryViewCB_clicked() { setItemListView(ItemListView_Category); }
+void CItemPanel::on_m_pHierarchyViewCB_clicked() { setItemListView(ItemListView_Hierarchy); }
+
+// ---- Selection --------------------------------------------------------------
+
+bool CItemPanel::controlHeld() const
+{
+    return QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void CItemPanel::applySelection(QTreeWidget* tree, const QVector<QTreeWidgetItem*>& rows)
+{
+    tree->clearSelection();
+    if (rows.isEmpty())
+        return;
+    // One walk over the children of every parent that holds a chosen row;
+    // runs of chosen neighbours become one range.
+    const QSet<QTreeWidgetItem*> chosen(rows.begin(), rows.end());
+    QVector<QTreeWidgetItem*> parents;
+    QSet<QTreeWidgetItem*> seen;
+    for (QTreeWidgetItem* row : rows) {
+        QTreeWidgetItem* parent = row->parent() ? row->parent() : tree->invisibleRootItem();
+        if (!seen.contains(parent)) {
+            seen.insert(parent);
+            parents.append(parent);
+        }
+    }
+    QAbstractItemModel* model = tree->model();
+    const int lastColumn = tree->columnCount() - 1;
+    QItemSelection selection;
+    for (QTreeWidgetItem* parent : qAsConst(parents)) {
+        QModelIndex parentAt;
+        if (parent != tree->invisibleRootItem()) {
+            QVector<int> chain;
+            for (QTreeWidgetItem* at = parent; at; at = at->parent()) {
+                QTreeWidgetItem* up = at->parent() ? at->parent() : tree->invisibleRootItem();
+                chain.prepend(up->indexOfChild(at));
+            }
+            for (int row : chain)
+                parentAt = model->index(row, 0, parentAt);
+        }
+        const int count = parent->childCount();
+        int start = -1;
+        for (int i = 0; i <= count; ++i) {
+            const bool in = i < count && chosen.contains(parent->child(i));
+            if (in && start < 0)
+                start = i;
+            if (!in && start >= 0) {
+                selection.append(QItemSelectionRange(model->index(start, 0, parentAt),
+                                                     model->index(i - 1, lastColumn, parentAt)));
+                start = -1;
+            }
+        }
+    }
+    tree->selectionModel()->select(selection, QItemSelectionModel::Select);
+}
+
+void CItemPanel::finishSelectionFromTree()
+{
+    WidgetManager()->refreshView(m_nViewId, false, true);
+    updateCategory(-1);
+    m_bUpdatingSelection = false;
+    emit SelectableManager()->SignalSelectionChanged(m_nViewId, m_nSimulationId);
+}
+
+void CItemPanel::on_m_pHierarchyTreeList_itemSelectionChanged()
+{
+    if (m_bUpdatingSelection)
+        return;
+    m_bUpdatingSelection = true;
+    m_pCategoryTreeList->clearSelection();
+    const bool control = controlHeld();
+    const QVector<ISelectable*> targets =
+        control ? m_selectableList
+                : SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId);
+    const QList<QTreeWidgetItem*> selectedList = m_pHierarchyTreeList->selectedItems();
+    const QSet<QTreeWidgetItem*> selected(selectedList.begin(), selectedList.end());
+    QVector<QTreeWidgetItem*> categoryRows;
+    QVector<QTreeWidgetItem*> hierarchyRows;
+    for (ISelectable* s : targets) {
+        QTreeWidgetItem* row = m_hierarchyRowOf.value(s);
+        const bool value = row && selected.contains(row) && (control || row->flags().testFlag(Qt::ItemIsEnabled));
+        s->setIsSelected(value);
+        if (row && value) {
+            hierarchyRows.append(row);
+            categoryRows.append(m_categoryRowOf.value(s));
+        }
+    }
+    applySelection(m_pCategoryTreeList, categoryRows);
+    applySelection(m_pHierarchyTreeList, hierarchyRows);
+    finishSelectionFromTree();
+}
+
+void CItemPanel::on_m_pCategoryTreeList_itemSelectionChanged()
+{
+    if (m_bUpdatingSelection)
+        return;
+    m_bUpdatingSelection = true;
+    m_pHierarchyTreeList->clearSelection();
+    const bool control = controlHeld();
+    const QVector<ISelectable*> targets =
+        control ? m_selectableList
+                : SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId);
+    const QList<QTreeWidgetItem*> selectedList = m_pCategoryTreeList->selectedItems();
+    const QSet<QTreeWidgetItem*> selected(selectedList.begin(), selectedList.end());
+    QVector<QTreeWidgetItem*> categoryRows;
+    QVector<QTreeWidgetItem*> hierarchyRows;
+    for (ISelectable* s : targets) {
+        QTreeWidgetItem* row = m_categoryRowOf.value(s);
+        const bool chosen = row && (selected.contains(row) || selected.contains(row->parent()));
+        const bool value = chosen && (control || row->flags().testFlag(Qt::ItemIsEnabled));
+        s->setIsSelected(value);
+        if (row && value) {
+            categoryRows.append(row);
+            hierarchyRows.append(m_hierarchyRowOf.value(s));
+        }
+    }
+    // Category items never stay selected; group items do.
+    for (QTreeWidgetItem* item : selectedList) {
+        if (getIsGroupItem(item))
+            categoryRows.append(item);
+    }
+    applySelection(m_pCategoryTreeList, categoryRows);
+    applySelection(m_pHierarchyTreeList, hierarchyRows);
+    finishSelectionFromTree();
+}
+
+void CItemPanel::on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int)
+{
+    const int at = m_categoryItemList.indexOf(item);
+    if (at < 0)
+        return;
+    const qint64 category = m_categoryMaskList.at(at);
+    CModuleInterface* mod = module();
+    const qint64 mask = mod ? mod->getMask(m_nSimulationId) : 0;
+    if ((category & ~mask) != 0)
+        return;
+    m_bUpdatingSelection = true;
+    m_pHierarchyTreeList->clearSelection();
+    const bool control = controlHeld();
+    const QVector<ISelectable*> targets =
+        control ? m_selectableList
+                : SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId);
+    const QList<QTreeWidgetItem*> selectedList = m_pCategoryTreeList->selectedItems();
+    const QSet<QTreeWidgetItem*> selected(selectedList.begin(), selectedList.end());
+    QVector<QTreeWidgetItem*> categoryRows;
+    QVector<QTreeWidgetItem*> hierarchyRows;
+    for (ISelectable* s : targets) {
+        QTreeWidgetItem* row = m_categoryRowOf.value(s);
+        bool value = s->getMask() == category;
+        if (!value)
+            value = row && selected.contains(row) && (control || row->flags().testFlag(Qt::ItemIsEnabled));
+        s->setIsSelected(value);
+        if (row && value) {
+            categoryRows.append(row);
+            hierarchyRows.append(m_hierarchyRowOf.value(s));
+        }
+    }
+    for (QTreeWidgetItem* selectedItem : selectedList) {
+        if (getIsGroupItem(selectedItem))
+            categoryRows.append(selectedItem);
+    }
+    applySelection(m_pCategoryTreeList, categoryRows);
+    applySelection(m_pHierarchyTreeList, hierarchyRows);
+    finishSelectionFromTree();
+}
+
+void CItemPanel::updateSelection()
+{
+    m_bUpdatingSelection = true;
+    QVector<QTreeWidgetItem*> categoryRows;
+    QVector<QTreeWidgetItem*> hierarchyRows;
+    for (int k = 0; k < m_selectableList.size(); ++k) {
+        if (m_selectableList.at(k)->getIsSelected()) {
+            categoryRows.append(m_categoryRowList.at(k));
+            hierarchyRows.append(m_hierarchyRowList.at(k));
+        }
+    }
+    applySelection(m_pCategoryTreeList, categoryRows);
+    applySelection(m_pHierarchyTreeList, hierarchyRows);
+    updateCategory(-1);
+    m_bUpdatingSelection = false;
+}
+
+void CItemPanel::updateHighlight(ISelectable* pSelectable)
+{
+    QTreeWidgetItem* row = m_categoryRowOf.value(pSelectable);
+    if (!row)
+        return;
+    const int weight = pSelectable->getIsHighlighted() ? 75 : 50;
+    const int columns = columnTexts(pSelectable).size();
+    for (QTreeWidgetItem* item : {row, m_hierarchyRowOf.value(pSelectable)}) {
+        for (int column = 0; column < columns; ++column) {
+            QFont font = item->font(column);
+            font.setWeight(weight);
+            item->setFont(column, font);
+        }
+    }
+}
+
+// ---- Commands ---------------------------------------------------------------
+
+void CItemPanel::on_m_pCategoryTreeList_itemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    ISelectable* s = m_categoryRowMap.value(item);
+    if (s && item->flags().testFlag(Qt::ItemIsEnabled))
+        s->doubleClicked();
+}
+
+void CItemPanel::on_m_pHierarchyTreeList_itemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    ISelectable* s = m_hierarchyRowMap.value(item);
+    if (s && item->flags().testFlag(Qt::ItemIsEnabled))
+        s->doubleClicked();
+}
+
+void CItemPanel::SlotEnterPressed()
+{
+    ISimulation* sim = simulation();
+    if (sim && sim->canEditSelected(m_nViewId))
+        sim->editSelected(m_nViewId);
+}
+
+void CItemPanel::SlotDeleteItem(QList<QTreeWidgetItem*>, qint64)
+{
+    ISimulation* sim = simulation();
+    if (sim && sim->canDeleteSelected(m_nViewId))
+        sim->deleteSelected(m_nViewId);
+}
+
+void CItemPanel::SlotMouseRelease(Qt::MouseButton eMouseButton, qint64)
+{
+    if (eMouseButton == Qt::RightButton)
+        emit SignalPopupMenu();
+}
+
+void CItemPanel::on_m_pRefreshSimulationB_clicked()
+{
+    if (!simulation())
+        return;
+    if (CModuleInterface* mod = module())
+        mod->startRefreshSimulation(m_nSimulationId);
+    if (IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow())
+        mainWindow->refreshDockWidgets();
+}
+
+void CItemPanel::on_m_pDispFilesB_clicked()
+{
+    ISimulation* sim = simulation();
+    if (!sim)
+        return;
+    if (sim->openDisplayFilesDialog(m_nViewId)) {
+        sim->refreshViews();
+        return;
+    }
+    const QString directory = sim->getDirectory();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Newest name first: the sorted list reversed.
+    QStringList paths = CDisplayStateFile::findDisplayFiles(directory);
+    QApplication::restoreOverrideCursor();
+
+    if (paths.isEmpty()) {
+        const QString start = directory.isEmpty() ? Preferences()->getRecentDirectory() : directory;
+        const QString chosen = CFileBrowser::getOpenFileName(nullptr, QStringLiteral("Select Display File"), start,
+                                                             QStringLiteral("Display Files (*.disp);;All Files (*)"));
+        if (chosen.isEmpty())
+            return;
+        Preferences()->setRecentDirectory(QFileInfo(chosen).absolutePath());
+        Preferences()->savePreferences(QStringLiteral("Tamrix"), QStringLiteral("Orvel"));
+        loadDisplayFile(chosen);
+        return;
+    }
+
+    QStringList names;
+    for (const QString& path : qAsConst(paths))
+        names.append(QFileInfo(path).fileName());
+    CListDialog dialog(nullptr);
+    dialog.setWindowTitle(QStringLiteral("Select Display File"));
+    dialog.setHeadline(QStringLiteral("Available Display Files"));
+    dialog.setSelectionMode(QAbstractItemView::SingleSelection);
+    dialog.setCancelButtonText(QStringLiteral("Skip"));
+    dialog.setItemsBoldPinned(paths, names, sim->getDisplayFilePath());
+    dialog.setSelectedItems({0});
+    if (dialog.exec() == QDialog::Accepted) {
+        const QVector<qint64> rows = dialog.getSelectedItems();
+        if (!rows.isEmpty())
+            loadDisplayFile(paths.value(int(rows.first())));
+        return;
+    }
+    // The simulation may have gone while the dialog was open.
+    if ((sim = simulation())) {
+        sim->refreshViews();
+        WidgetManager()->zoomViewToFit(m_nViewId);
+    }
+}
+
+void CItemPanel::loadDisplayFile(const QString& path)
+{
+    ISimulation* sim = simulation();
+    if (!sim || path.isEmpty())
+        return;
+    sim->startAction();
+    sim->importDispFromFile(path, m_nViewId);
+    sim->endAction(false);
+    sim->refreshViews();
+}
+
+// ---- Drags ------------------------------------------------------------------
+
+QMimeData* CItemPanel::supplyTreeMimeData(qint64 nId, QList<QTreeWidgetItem*> items) const
+{
+    const QHash<QTreeWidgetItem*, ISelectable*>& map =
+        nId == ItemTreeType_Category ? m_categoryRowMap : m_hierarchyRowMap;
+    CIdDragPayload payload;
+    payload.m_nSourceTag = CIdDragPayload::kTagItemPanel;
+    payload.m_nViewId = m_nViewId;
+    payload.m_nSimulationId = m_nSimulationId;
+    for (QTreeWidgetItem* item : items) {
+        ISelectable* s = map.value(item);
+        if (!s)
+            continue;
+        payload.m_itemIdList.append(s->getItemId());
+        payload.m_categoryList.append(s->getMask());
+        payload.m_selectableIdList.append(s->getId());
+    }
+    return payload.toMimeData();
+}

@@ -1,0 +1,182 @@
+// CItemPanel lists the selectables of one simulation in one 3D view in two
+// trees: under their display categories (with groups by name where the module
+// groups a category) and by their parent-child hierarchy. It keeps the rows in
+// step with the selectables, mirrors the selection both ways, turns keys and
+// clicks into simulation commands, supplies the id drag payload of dragged
+// rows and loads display files.
+#pragma once
+
+#include "dialogs/mimedatasupplier.h"
+#include "simulation/itempanel.h"
+
+#include <QHash>
+#include <QVector>
+#include <QWidget>
+
+class CTreeWidget;
+class CModuleInterface;
+class ISimulation;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+enum ItemListView_e : qint32
+{
+    ItemListView_Category = 0,
+    ItemListView_Hierarchy = 1
+};
+
+enum ItemTreeType_e : qint32
+{
+    ItemTreeType_Hierarchy = 0,
+    ItemTreeType_Category = 1
+};
+
+class CItemPanel : public QWidget, public IMimeDataSupplier, public IItemPanel
+{
+    Q_OBJECT
+
+public:
+    explicit CItemPanel(QWidget* parent = nullptr);
+    ~CItemPanel() override;
+
+    // Makes the simulation registry create its panels as CItemPanels that
+    // follow the selectable manager's announcements.
+    static void installItemPanelCreator();
+
+    // IItemPanel.
+    QObject* getItemPanelObject() override { return this; }
+    void setViewId(qint64 viewId) override { m_nViewId = viewId; }
+    qint64 getViewId() const override { return m_nViewId; }
+    void setSimulationId(qint64 simulationId) override;
+    void initializeData() override;
+    void updateSelectable(ISelectable* pSelectable) override;
+    void updateHighlight(ISelectable* pSelectable) override;
+    void updateSelection() override;
+
+    void setItemListView(ItemListView_e eView);
+    void updateMask();
+    // The labels of one category, or of every category for -1.
+    void updateCategory(qint64 nCategory);
+    ISelectable* getCategoryItemSelectable(QTreeWidgetItem* pItem) const;
+    ISelectable* getHierarchyItemSelectable(QTreeWidgetItem* pItem) const;
+    bool getIsSrc(const QObject* pObject) const;
+
+    QMimeData* supplyTreeMimeData(qint64 nId, QList<QTreeWidgetItem*> items) const override;
+
+    qint64 m_nViewId = -1;
+
+    // The form.
+    QWidget* m_pSimulationActionsRow = nullptr;
+    QLabel* m_pRefreshSimulationT = nullptr;
+    QPushButton* m_pRefreshSimulationB = nullptr;
+    QLabel* m_pDispFilesT = nullptr;
+    QPushButton* m_pDispFilesB = nullptr;
+    QRadioButton* m_pCategoryViewCB = nullptr;
+    QRadioButton* m_pHierarchyViewCB = nullptr;
+    QLineEdit* m_pFilterE = nullptr;
+    QStackedWidget* m_pTreeStack = nullptr;
+    CTreeWidget* m_pCategoryTreeList = nullptr;
+    CTreeWidget* m_pHierarchyTreeList = nullptr;
+    QAction* actionCategory_View = nullptr;
+    QAction* actionHierarchy_View = nullptr;
+
+signals:
+    void SignalDeleted(qint64 nViewId, qint64 nSimulationId);
+    void SignalPopupMenu();
+
+public slots:
+    void SlotSelectableCreated(ISelectable* pSelectable);
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
+    void SlotMouseRelease(Qt::MouseButton eMouseButton, qint64 nId);
+    void SlotDeleteItem(QList<QTreeWidgetItem*> items, qint64 nId);
+    void SlotEnterPressed();
+
+private slots:
+    void on_actionCategory_View_triggered();
+    void on_actionHierarchy_View_triggered();
+    void on_m_pFilterE_textChanged(const QString& text);
+    void on_m_pCategoryViewCB_clicked();
+    void on_m_pHierarchyViewCB_clicked();
+    void on_m_pHierarchyTreeList_itemSelectionChanged();
+    void on_m_pCategoryTreeList_itemSelectionChanged();
+    void on_m_pCategoryTreeList_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    void on_m_pHierarchyTreeList_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    void on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int column);
+    void on_m_pRefreshSimulationB_clicked();
+    void on_m_pDispFilesB_clicked();
+
+private:
+    struct SCounts
+    {
+        qint64 total = 0;
+        qint64 selected = 0;
+    };
+
+    void buildForm();
+    ISimulation* simulation() const;
+    CModuleInterface* module() const;
+    void initializeCategoryTree();
+    void initializeHierarchyTree();
+    QTreeWidgetItem* createCategoryItem(qint64 category) const;
+    // The category's item, created in the module's order when the module
+    // lists the category; null otherwise.
+    QTreeWidgetItem* findOrCreateCategoryItem(qint64 category);
+    QTreeWidgetItem* categoryItemOf(qint64 category) const;
+    QStringList columnTexts(const ISelectable* pSelectable) const;
+    int insertPosition(QTreeWidgetItem* parent, qint64 order);
+    void noteInserted(QTreeWidgetItem* parent, qint64 order);
+    void forgetItem(QTreeWidgetItem* item);
+    // A listed selectable announced again under another category.
+    void moveToCategory(ISelectable* pSelectable);
+
+    bool getIsGroupedCategory(qint64 category) const;
+    QString getGroupName(const ISelectable* pSelectable) const;
+    static bool getIsGroupItem(const QTreeWidgetItem* item);
+    static int compareGroupNames(const QString& a, const QString& b);
+    QTreeWidgetItem* findGroup(QTreeWidgetItem* categoryItem, const QString& name) const;
+    int calcGroupInsertIndex(QTreeWidgetItem* categoryItem, const QString& name) const;
+    QTreeWidgetItem* findOrCreateGroup(QTreeWidgetItem* categoryItem, const QString& name);
+    void removeGroupIfEmpty(QTreeWidgetItem* item);
+    void moveSelectableToGroup(QTreeWidgetItem* row, ISelectable* pSelectable);
+    void updateGroupVisibility(QTreeWidgetItem* item);
+    void updateGroupsVisibility();
+    void registerSelectableItems(ISelectable* pSelectable, QTreeWidgetItem* categoryRow,
+                                 QTreeWidgetItem* hierarchyRow);
+    void unregisterSelectableItems(QTreeWidgetItem* categoryRow, QTreeWidgetItem* hierarchyRow);
+    bool getIsPassFilter(ItemTreeType_e eTree, ISelectable* pSelectable) const;
+    bool passesFilterTexts(QTreeWidgetItem* row) const;
+    void updateParentVisibility(QTreeWidgetItem* row);
+    void writeCategoryLabel(qint64 category, const SCounts& counts);
+    void writeGroupLabel(QTreeWidgetItem* group);
+    bool controlHeld() const;
+    // Selects exactly the rows given in the tree, in as few ranges as possible.
+    static void applySelection(QTreeWidget* tree, const QVector<QTreeWidgetItem*>& rows);
+    void finishSelectionFromTree();
+    void loadDisplayFile(const QString& path);
+
+    qint64 m_nSimulationId = -1;
+    QVector<qint64> m_categoryMaskList;
+    QVector<QTreeWidgetItem*> m_categoryItemList;
+    QVector<ISelectable*> m_selectableList;
+    QVector<QTreeWidgetItem*> m_categoryRowList;
+    QVector<QTreeWidgetItem*> m_hierarchyRowList;
+    QHash<QTreeWidgetItem*, ISelectable*> m_categoryRowMap;
+    QHash<QTreeWidgetItem*, ISelectable*> m_hierarchyRowMap;
+    bool m_bUpdatingSelection = false;
+    ItemListView_e m_eItemListView = ItemListView_Category;
+
+    // Lookups the row vectors give only by a scan: each listed selectable's rows.
+    QHash<ISelectable*, QTreeWidgetItem*> m_categoryRowOf;
+    QHash<ISelectable*, QTreeWidgetItem*> m_hierarchyRowOf;
+    // Per parent item, an upper bound of its children's item orders, so that
+    // rows arriving in order are appended without walking their siblings.
+    QHash<QTreeWidgetItem*, qint64> m_maxOrderOf;
+    // Per category, the counts of its label as last computed.
+    QHash<qint64, SCounts> m_countsOf;
+};

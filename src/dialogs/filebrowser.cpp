@@ -1,0 +1,56 @@
+// CFileBrowser wraps the standard file dialogs with the first-chooser rule.
+#include "dialogs/filebrowser.h"
+
+#include "core/datapack.h"
+
+#include <QDir>
+
+bool CFileBrowser::getIsFirst()
+{
+    static bool g_bIsFirstOpen = true;
+    const bool first = g_bIsFirstOpen;
+    g_bIsFirstOpen = false;
+    return first;
+}
+
+QString CFileBrowser::startDirectory(const QString& directory)
+{
+    const bool first = getIsFirst();
+    return first && directory.isEmpty() ? QDir::currentPath() : directory;
+}
+
+QString CFileBrowser::getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                      const QString& filter, QString* selectedFilter, QFileDialog::Options options)
+{
+    return QFileDialog::getOpenFileName(parent, caption, startDirectory(directory), filter, selectedFilter, options);
+}
+
+QString CFileBrowser::getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                      const QString& filter, QString* selectedFilter, QFileDialog::Options options)
+{
+    return QFileDialog::getSaveFileName(parent, caption, startDirectory(directory), filter, selectedFilter, options);
+}
+
+QString CFileBrowser::getExistingDirectory(QWidget* parent, const QString& caption, const QString& directory,
+                                           QFileDialog::Options options)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, startDirectory(directory), options);
+}
+
+QStringList CFileBrowser::getOpenFileNames(QWidget* parent, const QString& caption, const QString& directory,
+                                           const QString& filter, QString* selectedFilter,
+                                           QFileDialog::Options options)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, startDirectory(directory), filter, selectedFilter,
+                                         options);
+}
+
+QString getGridAbsoluteFileName(const CDataPack& pack)
+{
+    return pack.getParameterString(QStringLiteral("Grid.AbsoluteFileName"), QString());
+}
+
+void setGridAbsoluteFileName(CDataPack& pack, const QString& fileName)
+{
+    pack.setParameter(QStringLiteral("Grid.AbsoluteFileName"), fileName, QString());
+}

@@ -1,0 +1,41 @@
+// CFileBrowser is the one way the program asks for local files and folders:
+// the standard file dialogs, except that the very first chooser of the
+// process, given no start folder, opens in the working folder. Beside it, the
+// accessors of the grid file path that an item's parameter pack records.
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+
+class CDataPack;
+
+class CFileBrowser
+{
+public:
+    static QString getOpenFileName(QWidget* parent = nullptr, const QString& caption = QString(),
+                                   const QString& directory = QString(), const QString& filter = QString(),
+                                   QString* selectedFilter = nullptr,
+                                   QFileDialog::Options options = QFileDialog::Options());
+    static QString getSaveFileName(QWidget* parent = nullptr, const QString& caption = QString(),
+                                   const QString& directory = QString(), const QString& filter = QString(),
+                                   QString* selectedFilter = nullptr,
+                                   QFileDialog::Options options = QFileDialog::Options());
+    static QString getExistingDirectory(QWidget* parent = nullptr, const QString& caption = QString(),
+                                        const QString& directory = QString(),
+                                        QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+    static QStringList getOpenFileNames(QWidget* parent = nullptr, const QString& caption = QString(),
+                                        const QString& directory = QString(), const QString& filter = QString(),
+                                        QString* selectedFilter = nullptr,
+                                        QFileDialog::Options options = QFileDialog::Options());
+    // Whether no chooser has been opened yet; every call uses the answer up.
+    static bool getIsFirst();
+
+private:
+    static QString startDirectory(const QString& directory);
+};
+
+// "Grid.AbsoluteFileName" of an item's pack; empty when absent. An empty name
+// removes the parameter.
+QString getGridAbsoluteFileName(const CDataPack& pack);
+void setGridAbsoluteFileName(CDataPack& pack, const QString& fileName);

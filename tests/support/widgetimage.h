@@ -1,0 +1,53 @@
+// Compares a grabbed widget image with a checked-in reference PNG
+// (tests/<folder>/references/<name>.png) channel by channel with a tolerance
+// and an allowed count of differing pixels. The rendered image is always
+// written to <build>/widget-images/<name>.png to be looked at; on a mismatch
+// the reference and a difference image (failing pixels red) go beside it.
+// ORVEL_UPDATE_REFERENCES=1 makes the rendered image the new reference.
+#pragma once
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QString>
+
+#include <cstdlib>
+
+inline QString checkWidgetImage(const QImage& grabbed, const QString& folder, const QString& name, int tolerance,
+                                int allowedPixels)
+{
+    const QImage rendered = grabbed.convertToFormat(QImage::Format_RGB32);
+    const QString outDir = QStringLiteral(ORVEL_BINARY_DIR "/widget-images");
+    QDir().mkpath(outDir);
+    rendered.save(outDir + "/" + name + ".png");
+    const QString reference = QStringLiteral(ORVEL_SOURCE_DIR "/tests/") + folder + "/references/" + name + ".png";
+    if (qEnvironmentVariableIntValue("ORVEL_UPDATE_REFERENCES") == 1) {
+        QDir().mkpath(QStringLiteral(ORVEL_SOURCE_DIR "/tests/") + folder + "/references");
+        rendered.save(reference);
+        return QString();
+    }
+    const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    if (expected.isNull())
+        return QStringLiteral("no reference image %1").arg(reference);
+    if (expected.size() != rendered.size())
+        return QStringLiteral("size %1x%2, reference %3x%4")
+            .arg(rendered.width()).arg(rendered.height()).arg(expected.width()).arg(expected.height());
+    QImage difference = expected;
+    int differing = 0;
+    for (int y = 0; y < rendered.height(); ++y) {
+        for (int x = 0; x < rendered.width(); ++x) {
+            const QRgb a = rendered.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            const bool off = std::abs(qRed(a) - qRed(b)) > tolerance || std::abs(qGreen(a) - qGreen(b)) > tolerance
+                             || std::abs(qBlue(a) - qBlue(b)) > tolerance;
+            if (off)
+                ++differing;
+            difference.setPixel(x, y, off ? qRgb(255, 0, 0) : qRgb(qGray(b) / 3, qGray(b) / 3, qGray(b) / 3));
+        }
+    }
+    if (differing <= allowedPixels)
+        return QString();
+    expected.save(outDir + "/" + name + ".reference.png");
+    difference.save(outDir + "/" + name + ".difference.png");
+    return QStringLiteral("%1 pixels differ (allowed %2); images in %3").arg(differing).arg(allowedPixels).arg(outDir);
+}
