@@ -81,9 +81,24 @@ void beginList(QOpenGLFunctions_2_1* gl, qint32& stored)
 
 // Emits the entries of an index list in begin/end batches of at most
 // g_nMaxStrip + 1 vertices; each calls the vertex function with its entry.
+// Strips and points continue across batches through one shared entry.
+// Separate lines and triangles are cut at whole primitives instead: a batch
+// ending in an incomplete primitive is merged with the next one by Mesa's
+// display-list compiler, which then pairs the wrong vertices.
 template <typename Vertex>
 void emitBatches(QOpenGLFunctions_2_1* gl, GLenum mode, qint64 count, Vertex vertex)
 {
+    const qint64 per = mode == GL_LINES ? 2 : mode == GL_TRIANGLES ? 3 : 0;
+    if (per > 0) {
+        const qint64 size = qMax(per, ((qMin<qint64>(g_nMaxStrip, count) + 1) / per) * per);
+        for (qint64 first = 0; first < count; first += size) {
+            gl->glBegin(mode);
+            for (qint64 e = first; e < qMin(first + size, count); ++e)
+                vertex(e);
+            gl->glEnd();
+        }
+        return;
+    }
     for (const auto& batch : CPhantomDrawable::stripBatches(count, g_nMaxStrip)) {
         gl->glBegin(mode);
         for (qint64 e = batch.first; e < batch.second; ++e)
@@ -92,10 +107,7 @@ void emitBatches(QOpenGLFunctions_2_1* gl, GLenum mode, qint64 count, Vertex ver
     }
 }
 
-void glPosition(QOpenGLFunctions_2_1* gl, const DVector3D& p)
-{
-    gl->glVertexAttrib3f(ATTRIBUTE_POSITION, float(p.x), float(p.y), float(p.z));
-}
+void glPosition(QOpenGLFunctions_2_1* gl, const DVector3D& p) { gl->glVertex3f(float(p.x), float(p.y), float(p.z)); }
 
 void glAttribute3(QOpenGLFunctions_2_1* gl, int location, const DVector3D& v)
 {
