@@ -54,6 +54,9 @@ public:
     virtual bool getIsHoleVariable() const { return m_hole; }
     virtual void setIsHoleVariable(bool value) { m_hole = value; }
     virtual bool getIsReserved() const { return m_reserved; }
+    // True when the values are ids of items of the simulation.
+    virtual bool getIsItemId() const { return m_itemId; }
+    virtual void setIsItemId(bool value) { m_itemId = value; }
     virtual void setIsReserved(bool value) { m_reserved = value; }
     virtual QString getWarning() const { return m_warning; }
     virtual void setWarning(QString warning) { m_warning = warning; }
@@ -111,6 +114,7 @@ protected:
     bool m_native = true;
     bool m_hole = false;
     bool m_reserved = false;
+    bool m_itemId = false;
     QString m_warning;
     QVector<QPointF> m_references;
     QMap<QString, QPointF> m_rangeCache;

@@ -1,0 +1,1285 @@
+// The surface drawable's arrays, preparation steps, contours, uploads,
+// display lists, drawing, draw limits and probing.
+#include "render/surface.h"
+
+#include "core/disposer.h"
+#include "core/preferences.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "model/solution.h"
+#include "model/solutionmanager.h"
+#include "render/glpoint.h"
+#include "render/phantomdrawable.h"
+#include "render/shadermanager.h"
+#include "render/surfacerawmodel.h"
+#include "render/surfaceshaderprogram.h"
+#include "simulation/item.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+#include "variables/threshold.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
+
+#include <QGenericMatrix>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_2_1>
+
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+QOpenGLFunctions_2_1* legacy()
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context)
+        return nullptr;
+    QOpenGLFunctions_2_1* functions = context->versionFunctions<QOpenGLFunctions_2_1>();
+    if (functions)
+        functions->initializeOpenGLFunctions();
+    return functions;
+}
+
+bool sameTime(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
+
+bool useDisplayLists() { return Preferences()->m_bUseDisplayLists; }
+
+const IVector3D kWholeBlockMin(1, 1, 1);
+const IVector3D kWholeBlockMax(32000, 32000, 32000);
+
+DVector3D cellNormal(const DVector3D& a, const DVector3D& b, const DVector3D& c, const DVector3D& d)
+{
+    double pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z}, pc[3] = {c.x, c.y, c.z}, pd[3] = {d.x, d.y, d.z};
+    double nA[3], nB[3];
+    DVector3D::normalFromPoints(pa, pb, pc, nA);
+    DVector3D::normalFromPoints(pd, pc, pb, nB);
+    const bool zeroA = nA[0] == 0.0 && nA[1] == 0.0 && nA[2] == 0.0;
+    if (zeroA)
+        for (int k = 0; k < 3; ++k)
+            nA[k] = nB[k];
+    const bool zeroB = nB[0] == 0.0 && nB[1] == 0.0 && nB[2] == 0.0;
+    if (zeroB)
+        for (int k = 0; k < 3; ++k)
+            nB[k] = nA[k];
+    const DVector3D sum(nA[0] + nB[0], nA[1] + nB[1], nA[2] + nB[2]);
+    return sum.length() > 0.0 ? sum.normalized() : DVector3D();
+}
+
+CSurfaceShaderProgram* programOf(Shader_e kind)
+{
+    return dynamic_cast<CSurfaceShaderProgram*>(ShaderManager()->getShader(kind));
+}
+
+// Starts a display list, deleting the one stored under the name first.
+void beginList(QOpenGLFunctions_2_1* gl, qint32& stored)
+{
+    if (stored != -1)
+        gl->glDeleteLists(GLuint(stored), 1);
+    stored = qint32(gl->glGenLists(1));
+    gl->glNewList(GLuint(stored), GL_COMPILE);
+}
+
+// Emits the entries of an index list in begin/end batches of at most
+// g_nMaxStrip + 1 vertices; each calls the vertex function with its entry.
+// Strips and points continue across batches through one shared entry.
+// Separate lines and triangles are cut at whole primitives instead: a batch
+// ending in an incomplete primitive is merged with the next one by Mesa's
+// display-list compiler, which then pairs the wrong vertices.
+template <typename Vertex>
+void emitBatches(QOpenGLFunctions_2_1* gl, GLenum mode, qint64 count, Vertex vertex)
+{
+    const qint64 per = mode == GL_LINES ? 2 : mode == GL_TRIANGLES ? 3 : 0;
+    if (per > 0) {
+        const qint64 size = qMax(per, ((qMin<qint64>(g_nMaxStrip, count) + 1) / per) * per);
+        for (qint64 first = 0; first < count; first += size) {
+            gl->glBegin(mode);
+            for (qint64 e = first; e < qMin(first + size, count); ++e)
+                vertex(e);
+            gl->glEnd();
+        }
+        return;
+    }
+    for (const auto& batch : CPhantomDrawable::stripBatches(count, g_nMaxStrip)) {
+        gl->glBegin(mode);
+        for (qint64 e = batch.first; e < batch.second; ++e)
+            vertex(e);
+        gl->glEnd();
+    }
+}
+
+void glPosition(QOpenGLFunctions_2_1* gl, const DVector3D& p) { gl->glVertex3f(float(p.x), float(p.y), float(p.z)); }
+
+void glAttribute3(QOpenGLFunctions_2_1* gl, int location, const DVector3D& v)
+{
+    gl->glVertexAttrib3f(GLuint(location), float(v.x), float(v.y), float(v.z));
+}
+} // namespace
+
+CSurface::CSurface(qint64 simulationId, qint64 viewId, qint64 itemId)
+    : CDrawable(SHADER_SURFACE, simulationId, viewId, itemId),
+      m_surfaceModel(std::make_unique<CSurfaceRawModel>()),
+      m_contourModel(std::make_unique<CSurfaceRawModel>()),
+      m_vectorModel(std::make_unique<CSurfaceRawModel>())
+{
+}
+
+CSurface::~CSurface()
+{
+    runWithGLContext([this] {
+        m_vectorModel.reset();
+        m_contourModel.reset();
+        m_surfaceModel.reset();
+    });
+}
+
+// ---- Preparation control --------------------------------------------------
+
+bool CSurface::isSurfaceWanted() const { return m_bDrawWireframe || m_bDrawShaded || m_bDrawOutlines || m_bDrawNodes; }
+
+namespace
+{
+bool vectorsShown(const CDrawable& d)
+{
+    return d.m_nVectorVariable != -1 && (d.m_bDrawVectors || d.m_eDisplayType == DISPLAY_VECTORS);
+}
+
+bool contoursShown(const CDrawable& d)
+{
+    return d.m_nScalarVariable != -1 && (d.m_bDrawContours || d.m_eDisplayType == DISPLAY_CONTOURS);
+}
+} // namespace
+
+bool CSurface::isReCreate() const
+{
+    if (useDisplayLists())
+        return false;
+    return (isSurfaceWanted() && m_surfaceModel->IsReCreate()) || (vectorsShown(*this) && m_vectorModel->IsReCreate())
+           || (contoursShown(*this) && m_contourModel->IsReCreate());
+}
+
+bool CSurface::isSurfaceUpToDate() const
+{
+    return m_bGeometryPrepared && m_bSolutionPrepared && m_bThresholdPrepared;
+}
+
+bool CSurface::isVectorsUpToDate() const { return isSurfaceUpToDate() && m_bVectorsPrepared; }
+
+bool CSurface::isPrepareArrays() const
+{
+    const bool surface = isSurfaceWanted();
+    const double time = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
+    if (!sameTime(time, m_dTimeCode) || isReCreate())
+        return true;
+    if (surface)
+        return !isSurfaceUpToDate();
+    if (vectorsShown(*this))
+        return !isVectorsUpToDate();
+    if (contoursShown(*this))
+        return !(m_bContoursPrepared && m_bSolutionPrepared && m_bGeometryPrepared);
+    return false;
+}
+
+void CSurface::prepareArrays()
+{
+    const bool surface = isSurfaceWanted();
+    const double time = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
+    if (!sameTime(time, m_dTimeCode) || isReCreate()) {
+        refresh();
+        m_dTimeCode = time;
+    }
+    if (surface) {
+        if (!m_bGeometryPrepared)
+            prepareSurfaceGeometry();
+        if (!m_bSolutionPrepared)
+            prepareSurfaceSolution(1);
+        if (!m_bThresholdPrepared)
+            prepareSurfaceThreshold(1);
+    }
+    if (vectorsShown(*this)) {
+        if (!m_bGeometryPrepared)
+            prepareVectorsGeometry();
+        if (!m_bSolutionPrepared)
+            prepareSurfaceSolution(5);
+        if (!m_bThresholdPrepared)
+            prepareSurfaceThreshold(5);
+        if (!m_bVectorsPrepared)
+            prepareSurfaceVec(5);
+    }
+    if (contoursShown(*this)) {
+        if (!m_bSolutionPrepared)
+            prepareSurfaceSolution(1);
+        if (!(m_bSolutionPrepared && m_bGeometryPrepared && m_bContoursPrepared))
+            prepareContoursGeometry();
+        if (!m_bThresholdPrepared)
+            prepareSurfaceThreshold(1);
+    }
+}
+
+// ---- Shared helpers --------------------------------------------------------
+
+void CSurface::getPointGrid(qint64& nI, qint64& nJ) const
+{
+    nI = getImax();
+    nJ = getJmax();
+    if (m_bDisplayGridIsCellGrid) {
+        --nI;
+        --nJ;
+    }
+    nI = qMax<qint64>(nI, 0);
+    nJ = qMax<qint64>(nJ, 0);
+}
+
+double CSurface::colormapUpperBound() const
+{
+    if (m_colormap.m_bBindToLocalRange && m_colormap.m_localRange.x() != DBL_MAX)
+        return m_colormap.m_localRange.y();
+    return m_colormap.m_range.y();
+}
+
+double CSurface::cellPointTolerance() const
+{
+    ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    CItem* item = simulation ? simulation->getItem(m_nItemId, -1) : nullptr;
+    return item ? item->getParameterDouble(QStringLiteral("#CellPointTolerance"), 0.0) : 0.0;
+}
+
+IStructredSolution* CSurface::fetchSolution(CDisposer& disposer, qint64 variableId, bool wholeBlock) const
+{
+    if (variableId == -1)
+        return nullptr;
+    const IVector3D low = wholeBlock ? kWholeBlockMin : getIJK(1, 1);
+    const IVector3D high = wholeBlock ? kWholeBlockMax : getIJK(getImax(), getJmax());
+    ISolution* solution =
+        SolutionManager()->getSolution(variableId, m_nSimulationId, m_nItemId, m_dTimeCode, low, high);
+    disposer << solution;
+    return dynamic_cast<IStructredSolution*>(solution);
+}
+
+IStructredSolution* CSurface::fetchHoleSolution(CDisposer& disposer, VariablePosition_e position) const
+{
+    if (!m_bShowHoles)
+        return nullptr;
+    IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, position);
+    if (!hole || hole->getId() == -1)
+        return nullptr;
+    return fetchSolution(disposer, hole->getId(), false);
+}
+
+void CSurface::resetBox()
+{
+    m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
+    m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+}
+
+void CSurface::finishLimits(const CTransform& transform)
+{
+    double low[3] = {m_boxMinimum.x, m_boxMinimum.y, m_boxMinimum.z};
+    double high[3] = {m_boxMaximum.x, m_boxMaximum.y, m_boxMaximum.z};
+    updateLimit(transform, low, high);
+    m_boxMinimum = DVector3D(low[0], low[1], low[2]);
+    m_boxMaximum = DVector3D(high[0], high[1], high[2]);
+    m_glNode.clearData();
+    m_glNode.setBounds(low, high);
+}
+
+template <typename T>
+void CSurface::fillInterior(QVector<T>& array, qint64 nI, qint64 nJ, qint64 copies) const
+{
+    if (!m_bDrawOutlines || nI < 3 || nJ < 3 || array.isEmpty())
+        return;
+    const T first = array[0];
+    T* data = array.data();
+    for (qint64 i = 2; i < nI; ++i)
+        for (qint64 j = 2; j < nJ; ++j) {
+            const qint64 p = (i - 1) * nJ + (j - 1);
+            for (qint64 c = 0; c < copies; ++c)
+                data[p * copies + c] = first;
+        }
+}
+
+void CSurface::computeNormals(qint64 nI, qint64 nJ, qint64 copies)
+{
+    DVector3D* normals = m_normals.data();
+    if (nI > 1 && nJ > 1) {
+        const DVector3D* positions = m_positions.constData();
+        auto at = [&](qint64 r, qint64 c) -> const DVector3D& { return positions[((r - 1) * nJ + (c - 1)) * copies]; };
+        for (qint64 i = 1; i <= nI; ++i)
+            for (qint64 j = 1; j <= nJ; ++j) {
+                const qint64 r = qMin(i, nI - 1), c = qMin(j, nJ - 1);
+                const DVector3D n = cellNormal(at(r, c), at(r + 1, c), at(r, c + 1), at(r + 1, c + 1));
+                const qint64 p = (i - 1) * nJ + (j - 1);
+                for (qint64 k = 0; k < copies; ++k)
+                    normals[p * copies + k] = n;
+            }
+    } else {
+        for (DVector3D& n : m_normals)
+            n = DVector3D(0.0, 0.0, 1.0);
+    }
+}
+
+// ---- Surface geometry ------------------------------------------------------
+
+void CSurface::prepareSurfaceGeometry()
+{
+    const CTransform transform = getModelTransform();
+    m_modelMatrix = transform.m_shaderMatrix;
+    m_bModelIdentity = transform.m_bIdentity;
+    resetBox();
+    m_ePreparedPipeline = PIPELINE_SURFACE;
+    const double tolerance = cellPointTolerance();
+    CDisposer disposer;
+    IGrid* grid = getDisplayGrid(disposer);
+    qint64 nI = 0, nJ = 0;
+    getPointGrid(nI, nJ);
+    if (!grid || nI * nJ == 0) {
+        clearGeometryLists(m_positions, m_wireframeIndices, m_triangleIndices, &m_outlineIndices);
+        m_nVectorVertexCount = 0;
+        return;
+    }
+    m_nVectorVertexCount = 0;
+    const qint64 n = nI * nJ;
+    m_positions.resize(int(n));
+    m_normals.resize(int(n));
+    m_vertexIJ.resize(int(n));
+    m_outlineFlags.resize(int(n));
+    QVector<char> holes(int(n), 0);
+    IStructredSolution* hole =
+        fetchHoleSolution(disposer, m_bDisplayOnNodes ? POSITION_NODES : POSITION_CELL_CENTERS);
+    const bool outlines = m_bDrawOutlines;
+    DVector3D* positions = m_positions.data();
+    DVector3D* ij = m_vertexIJ.data();
+    float* flags = m_outlineFlags.data();
+    for (qint64 i = 1; i <= nI; ++i)
+        for (qint64 j = 1; j <= nJ; ++j) {
+            const bool border = i == 1 || i == nI || j == 1 || j == nJ;
+            if (outlines && !border)
+                continue;
+            const qint64 v = (i - 1) * nJ + (j - 1);
+            bool valid = false;
+            getPoint(&positions[v].x, i, j, valid, grid, tolerance);
+            flags[v] = border ? 1.0f : 0.0f;
+            holes[int(v)] = hole && getScalar(i, j, hole) != 1.0;
+            if (!holes[int(v)])
+                addVertex(&positions[v].x);
+            ij[v] = DVector3D(double(i), double(j), 0.0);
+        }
+    fillInterior(m_positions, nI, nJ, 1);
+    fillInterior(m_outlineFlags, nI, nJ, 1);
+    fillInterior(m_vertexIJ, nI, nJ, 1);
+    fillInterior(holes, nI, nJ, 1);
+
+    if (m_bDrawShaded)
+        computeNormals(nI, nJ, 1);
+    else
+        computeNormals(1, 1, 1);
+    fillInterior(m_normals, nI, nJ, 1);
+
+    m_triangleIndices = CPhantomDrawable::shadedIndices(nI, nJ);
+    m_wireframeIndices = CPhantomDrawable::wireframeIndices(nI, nJ);
+    m_outlineIndices = CPhantomDrawable::outlineIndices(nI, nJ);
+
+    finishLimits(transform);
+
+    auto feed = [&](unsigned int v, unsigned primitive) {
+        const DVector3D& p = m_positions[int(v)];
+        const DVector3D& id = m_vertexIJ[int(v)];
+        const qint64 pickId[3] = {qint64(id.x), qint64(id.y), 0};
+        const double xyz[3] = {p.x, p.y, p.z};
+        addGLItem(xyz, pickId, primitive, transform, holes[int(v)] != 0);
+    };
+    resetGLItem();
+    if (outlines) {
+        for (int e = m_outlineIndices.size() - 1; e >= 0; --e)
+            feed(m_outlineIndices[e], 0);
+    } else {
+        for (qint64 v = 0; v < n; ++v)
+            feed(unsigned(v), 0);
+    }
+    if (m_bDrawWireframe || outlines) {
+        resetGLItem();
+        for (unsigned int v : (outlines ? m_outlineIndices : m_wireframeIndices))
+            feed(v, 3);
+    }
+    if (m_bDrawShaded) {
+        resetGLItem();
+        for (unsigned int v : m_triangleIndices)
+            feed(v, 4);
+    }
+}
+
+// ---- Values, thresholds and arrows -----------------------------------------
+
+void CSurface::prepareSurfaceSolution(qint64 copies)
+{
+    if (useDisplayLists())
+        copies = 1;
+    m_dMinValue = DBL_MAX;
+    m_dMaxValue = -DBL_MAX;
+    const double tolerance = cellPointTolerance();
+    CDisposer disposer;
+    IGrid* grid = getDisplayGrid(disposer);
+    qint64 nI = 0, nJ = 0;
+    getPointGrid(nI, nJ);
+    if (!grid || nI * nJ == 0)
+        return;
+    m_values.resize(int(nI * nJ * copies));
+    IStructredSolution* scalar = fetchSolution(disposer, m_nScalarVariable, true);
+    IStructredSolution* hole =
+        fetchHoleSolution(disposer, m_bDisplayOnNodes ? POSITION_NODES : POSITION_CELL_CENTERS);
+    float* values = m_values.data();
+    for (qint64 i = 1; i <= nI; ++i)
+        for (qint64 j = 1; j <= nJ; ++j) {
+            if (m_bDrawOutlines && i > 1 && i < nI && j > 1 && j < nJ)
+                continue;
+            const qint64 p = (i - 1) * nJ + (j - 1);
+            const double value = getScalar(i, j, scalar);
+            for (qint64 c = 0; c < copies; ++c)
+                values[p * copies + c] = float(value);
+            if (hole && getScalar(i, j, hole) != 1.0)
+                continue;
+            bool valid = false;
+            if (value < m_dMinValue) {
+                m_dMinValue = value;
+                m_minPoint = getPoint(i, j, valid, grid, tolerance);
+            }
+            if (value > m_dMaxValue) {
+                m_dMaxValue = value;
+                m_maxPoint = getPoint(i, j, valid, grid, tolerance);
+            }
+        }
+    fillInterior(m_values, nI, nJ, copies);
+    m_colormap.m_localRange = QPointF(m_dMinValue, m_dMaxValue);
+    if (m_colormap.m_bBindToLocalRange && m_dMinValue != DBL_MAX)
+        m_colormap.setRange(QPointF(m_dMinValue, m_dMaxValue));
+}
+
+void CSurface::prepareSurfaceThreshold(qint64 copies)
+{
+    if (useDisplayLists())
+        copies = 1;
+    CDisposer disposer;
+    qint64 nI = 0, nJ = 0;
+    getPointGrid(nI, nJ);
+    if (nI * nJ == 0)
+        return;
+    m_thresholdValues.resize(int(nI * nJ * copies));
+    const CThreshold threshold(m_bThresholdEnabled, m_nThresholdVariable, m_thresholdRange);
+    const qint64 used = threshold.enabled ? qMin<qint64>(threshold.constraints.size(), 2) : 0;
+    IStructredSolution* channel[2] = {nullptr, nullptr};
+    for (qint64 k = 0; k < used; ++k)
+        channel[k] = fetchSolution(disposer, threshold.constraints[int(k)].variableId, false);
+    IStructredSolution* hole =
+        fetchHoleSolution(disposer, m_bDisplayOnNodes ? POSITION_NODES : POSITION_CELL_CENTERS);
+    DVector3D* out = m_thresholdValues.data();
+    for (qint64 i = 1; i <= nI; ++i)
+        for (qint64 j = 1; j <= nJ; ++j) {
+            if (m_bDrawOutlines && i > 1 && i < nI && j > 1 && j < nJ)
+                continue;
+            const qint64 p = (i - 1) * nJ + (j - 1);
+            const DVector3D value(getScalar(i, j, channel[0]), getScalar(i, j, channel[1]),
+                                  hole ? getScalar(i, j, hole) : 1.0);
+            for (qint64 c = 0; c < copies; ++c)
+                out[p * copies + c] = value;
+        }
+    fillInterior(m_thresholdValues, nI, nJ, copies);
+}
+
+void CSurface::prepareVectorsGeometry()
+{
+    const CTransform transform = getModelTransform();
+    m_modelMatrix = transform.m_shaderMatrix;
+    m_bModelIdentity = transform.m_bIdentity;
+    resetBox();
+    m_ePreparedPipeline = PIPELINE_VECTORS;
+    const double tolerance = cellPointTolerance();
+    CDisposer disposer;
+    IGrid* grid = getDisplayGrid(disposer);
+    qint64 nI = 0, nJ = 0;
+    getPointGrid(nI, nJ);
+    if (!grid || nI * nJ == 0) {
+        clearGeometryLists(m_positions, m_wireframeIndices, m_triangleIndices, &m_outlineIndices);
+        m_nVectorVertexCount = 0;
+        return;
+    }
+    IStructredSolution* hole =
+        fetchHoleSolution(disposer, m_bDisplayOnNodes ? POSITION_NODES : POSITION_CELL_CENTERS);
+    const qint64 copies = getVectorGlyphDupCount();
+    m_nVectorVertexCount = copies;
+    const qint64 n = nI * nJ;
+    m_positions.resize(int(n * copies));
+    m_normals.resize(int(n * copies));
+    m_vertexIJ.resize(int(n * copies));
+    m_outlineFlags.fill(0.0f, int(n * copies));
+    m_wireframeIndices.resize(int(14 * n));
+    QVector<char> holes(int(n), 0);
+    const SVectorGlyphWriter writer = makeVectorGlyphWriter(m_positions, m_vertexIJ, m_wireframeIndices);
+    for (qint64 i = 1; i <= nI; ++i)
+        for (qint64 j = 1; j <= nJ; ++j) {
+            const qint64 a = (i - 1) * nJ + (j - 1);
+            bool valid = false;
+            const DVector3D base = getPoint(i, j, valid, grid, tolerance);
+            holes[int(a)] = hole && getScalar(i, j, hole) != 1.0;
+            if (!holes[int(a)])
+                addVertex(&base.x);
+            addVectorGlyph(writer, a, &base.x, double(i - 1), double(j - 1));
+        }
+    computeNormals(nI, nJ, copies);
+    finishLimits(transform);
+    resetGLItem();
+    for (qint64 i = 1; i <= nI; ++i)
+        for (qint64 j = 1; j <= nJ; ++j) {
+            const qint64 a = (i - 1) * nJ + (j - 1);
+            const qint64 pickId[3] = {i, j, 0};
+            addGLItem(&m_positions[int(a * copies)].x, pickId, 0, transform, holes[int(a)] != 0);
+        }
+}
+
+void CSurface::prepareSurfaceVec(qint64 copies)
+{
+    if (useDisplayLists())
+        copies = 1;
+    CDisposer disposer;
+    qint64 nI = 0, nJ = 0;
+    getPointGrid(nI, nJ);
+    if (nI * nJ == 0)
+        return;
+    m_vectors.resize(int(nI * nJ * copies));
+    IStructredSolution* solution = fetchSolution(disposer, m_nVectorVariable, true);
+    if (!solution) {
+        // Without a solution the arrows have no length: vectors of another
+        // time or variable must not stand in for the current ones.
+        m_vectors.fill(DVector3D());
+        return;
+    }
+    DVector3D* out = m_vectors.data();
+    for (qint64 i = 1; i <= nI; ++i)
+        for (qint64 j = 1; j <= nJ; ++j) {
+            if (m_bDrawOutlines && i > 1 && i < nI && j > 1 && j < nJ)
+                continue;
+            const qint64 p = (i - 1) * nJ + (j - 1);
+            const DVector3D v = getVec(i, j, solution);
+            for (qint64 c = 0; c < copies; ++c)
+                out[p * copies + c] = v;
+        }
+    fillInterior(m_vectors, nI, nJ, copies);
+}
+
+// ---- Contours ----------------------------------------------------------------
+
+void CSurface::prepareContoursGeometry()
+{
+    const CTransform transform = getModelTransform();
+    m_modelMatrix = transform.m_shaderMatrix;
+    m_bModelIdentity = transform.m_bIdentity;
+    resetBox();
+    m_nVectorVertexCount = 0;
+    m_ePreparedPipeline = PIPELINE_CONTOURS;
+    m_positions.resize(0);
+    m_values.resize(0);
+    CDisposer disposer;
+    IGrid* grid = getDisplayGrid(disposer);
+    qint64 nI = 0, nJ = 0;
+    getPointGrid(nI, nJ);
+    if (nI < 2 || nJ < 2)
+        return;
+    IStructredSolution* scalar = fetchSolution(disposer, m_nScalarVariable, false);
+    // Holes at the scalar's own position, whether or not holes are shown.
+    IVariable* variable = m_nScalarVariable == -1 ? nullptr : VariableManager()->getVariable(m_nScalarVariable);
+    const VariablePosition_e position =
+        variable ? VariablePosition_e(variable->getPosition()) : POSITION_NODES;
+    IStructredSolution* hole = nullptr;
+    if (IVariable* holeVariable = VariableManager()->getHoleVariable(m_nSimulationId, position))
+        if (holeVariable->getId() != -1)
+            hole = fetchSolution(disposer, holeVariable->getId(), false);
+    m_colormap.m_bBindToLocalRange = false;
+
+    QVector<double> levels;
+    const qint64 n = m_nContourCount;
+    const double low = m_colormap.m_range.x(), high = m_colormap.m_range.y();
+    for (qint64 k = 0; k <= n; ++k)
+        levels.append(low + (double(k) / double(n)) * (high - low));
+    const double firstLevel = levels.isEmpty() ? -DBL_MAX : levels.first();
+    const double lastLevel = levels.isEmpty() ? DBL_MAX : levels.last();
+
+    struct SCorner
+    {
+        DVector3D position;
+        double value = 0.0;
+        bool usable = false;
+    };
+    auto corner = [&](qint64 i, qint64 j) {
+        SCorner c;
+        bool valid = false;
+        c.position = grid ? getPoint(i, j, valid, grid, 0.0) : DVector3D();
+        c.value = getScalar(i, j, scalar);
+        const bool isHole = hole && getScalar(i, j, hole) != 1.0;
+        c.usable = grid && valid && !isHole;
+        return c;
+    };
+    QVector<qint64> segmentLevel;
+    auto addSegment = [&](const DVector3D& a, const DVector3D& b, double level, qint64 k) {
+        m_positions << a << b;
+        m_values << float(level) << float(level);
+        segmentLevel << k;
+        addVertex(&a.x);
+        addVertex(&b.x);
+    };
+    for (qint64 i = 1; i < nI; ++i) {
+        // The cell's corners 0 (i, j) and 1 (i + 1, j) are the previous
+        // cell's corners 3 and 2: each column is fetched once.
+        SCorner left[2] = {corner(i, 1), corner(i + 1, 1)};
+        for (qint64 j = 1; j < nJ; ++j) {
+            const SCorner right[2] = {corner(i, j + 1), corner(i + 1, j + 1)};
+            const SCorner* c[4] = {&left[0], &left[1], &right[1], &right[0]};
+            const bool usable = c[0]->usable && c[1]->usable && c[2]->usable && c[3]->usable;
+            if (usable) {
+                double cellMin = c[0]->value, cellMax = c[0]->value;
+                for (int q = 1; q < 4; ++q) {
+                    cellMin = qMin(cellMin, c[q]->value);
+                    cellMax = qMax(cellMax, c[q]->value);
+                }
+                if (!(firstLevel > cellMax || cellMin > lastLevel)) {
+                    for (qint64 k = 0; k < levels.size(); ++k) {
+                        const double L = levels[int(k)];
+                        if (!(cellMin <= L && L <= cellMax))
+                            continue;
+                        int sign[4];
+                        for (int q = 0; q < 4; ++q)
+                            sign[q] = (L - c[q]->value >= 0.0) ? 1 : -1;
+                        auto crossing = [&](int e) {
+                            const SCorner& a = *c[e];
+                            const SCorner& b = *c[(e + 1) % 4];
+                            const double t = (L - a.value) / (b.value - a.value);
+                            return DVector3D((1 - t) * a.position.x + t * b.position.x,
+                                             (1 - t) * a.position.y + t * b.position.y,
+                                             (1 - t) * a.position.z + t * b.position.z);
+                        };
+                        const int plus = (sign[0] > 0) + (sign[1] > 0) + (sign[2] > 0) + (sign[3] > 0);
+                        if (plus == 0 || plus == 4)
+                            continue;
+                        if (plus == 1 || plus == 3) {
+                            // The lone corner q: from the edge to the next corner
+                            // to the edge from the previous one.
+                            int q = 0;
+                            for (int s = 0; s < 4; ++s)
+                                if ((plus == 1) == (sign[s] > 0))
+                                    q = s;
+                            addSegment(crossing(q), crossing((q + 3) % 4), L, k);
+                        } else if (sign[0] == sign[2]) {
+                            // Saddle: both pairings, a closed quadrilateral.
+                            for (int e = 0; e < 4; ++e)
+                                addSegment(crossing(e), crossing((e + 1) % 4), L, k);
+                        } else {
+                            // Two adjacent pairs: the two edges between them.
+                            int edges[2], m = 0;
+                            for (int e = 0; e < 4; ++e)
+                                if (sign[e] != sign[(e + 1) % 4])
+                                    edges[m++] = e;
+                            addSegment(crossing(edges[0]), crossing(edges[1]), L, k);
+                        }
+                    }
+                }
+            }
+            left[0] = right[0];
+            left[1] = right[1];
+        }
+    }
+    m_outlineFlags.fill(0.0f, m_positions.size());
+    m_normals.fill(DVector3D(0.0, 0.0, 1.0), m_positions.size());
+    finishLimits(transform);
+    resetGLItem();
+    for (int m = 0; m < m_positions.size(); ++m) {
+        const qint64 pickId[3] = {segmentLevel[m / 2], 0, 0};
+        const double* xyz = &m_positions[m].x;
+        addGLItem(xyz, pickId, 1, transform, false);
+        addGLPoint(xyz, pickId, transform, double(m_values[m]), false);
+    }
+}
+
+// ---- Uniforms ----------------------------------------------------------------
+
+void CSurface::applyModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model, bool identity, bool store)
+{
+    program->setModelMatrix(model);
+    if (identity)
+        program->applyNormalMatrix();
+    else
+        program->setNormalMatrix((program->getViewMatrix() * model).normalMatrix(), store);
+}
+
+void CSurface::setUniformData()
+{
+    CSurfaceShaderProgram* program = programOf(getShader());
+    if (!program)
+        return;
+    const bool selected = getIsSelected(true), highlighted = getIsHighlighted(true);
+    program->setSelected(selected ? 1.0f : 0.0f);
+    program->setHighlighted(highlighted ? 1.0f : 0.0f);
+    program->setAlphaValue((selected || highlighted) ? 1.0f : float(m_dAlpha));
+    program->setHighlightOutlineOnly(0.0f);
+    QOpenGLFunctions_2_1* gl = legacy();
+    if (gl) {
+        gl->glPointSize(float(double(Preferences()->m_nPointSize) * Preferences()->m_dImageScale));
+        gl->glLineWidth(float(m_dLineThickness));
+    }
+    program->setVecPlane(float(m_nVectorPlane));
+    program->setVecHeadScale(float(m_dVectorHeadScale * 0.25));
+    program->setVecBodyScale(float(m_dVectorBodyScale * 0.001));
+    program->setVecSkip(float(m_nVectorSkip));
+
+    const bool byValue = m_nScalarVariable != -1 && !m_bGeometricColor;
+    const QPointF range = getColormapRange();
+    program->setColorMap(byValue ? 1.0f : 0.0f, float(range.x()), float(range.y()));
+    if (byValue && gl)
+        gl->glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, 1024, 0, GL_RGB, GL_UNSIGNED_BYTE, m_colormap.getTexture());
+
+    QMatrix3x3 channels;
+    channels.fill(0.0f);
+    {
+        CDisposer disposer;
+        const CThreshold threshold(m_bThresholdEnabled, m_nThresholdVariable, m_thresholdRange);
+        const qint64 used = threshold.enabled ? qMin<qint64>(threshold.constraints.size(), 2) : 0;
+        for (qint64 k = 0; k < used; ++k) {
+            const SThresholdConstraint& constraint = threshold.constraints[int(k)];
+            if (fetchSolution(disposer, constraint.variableId, false)) {
+                channels(0, int(k)) = 1.0f;
+                channels(1, int(k)) = float(constraint.minimum);
+                channels(2, int(k)) = float(constraint.maximum);
+            }
+        }
+    }
+    {
+        CDisposer disposer;
+        if (fetchHoleSolution(disposer, m_bDisplayOnNodes ? POSITION_NODES : POSITION_CELL_CENTERS)) {
+            channels(0, 2) = 1.0f;
+            channels(1, 2) = 1.0f;
+            channels(2, 2) = 1.0f;
+        }
+    }
+    program->setThresholdMatrix(channels);
+    applyModelMatrix(program, m_modelMatrix, m_bModelIdentity, false);
+}
+
+void CSurface::setLineState(CSurfaceShaderProgram* program)
+{
+    program->setConstColor(m_wireframeColor);
+    program->setEnableLight(0.0f);
+}
+
+void CSurface::setFaceState(CSurfaceShaderProgram* program)
+{
+    program->setSelected(0.0f);
+    program->setHighlighted(0.0f);
+    program->setAlphaValue(float(m_dAlpha));
+    program->setConstColor(m_shadeColor);
+    program->setEnableLight(1.0f);
+}
+
+// ---- Display lists -----------------------------------------------------------
+
+void CSurface::updatePointDisplayList()
+{
+    QOpenGLFunctions_2_1* gl = legacy();
+    CSurfaceShaderProgram* program = programOf(getShader());
+    if (!gl || !program || m_positions.isEmpty())
+        return;
+    beginList(gl, m_nDisplayList[LIST_POINTS]);
+    program->setValueAttribute(qQNaN());
+    gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
+    gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
+    const QVector<unsigned int>& list = m_bDrawOutlines ? m_outlineIndices : m_wireframeIndices;
+    const bool thresholds = m_thresholdValues.size() >= m_positions.size();
+    const bool values = m_values.size() >= m_positions.size();
+    emitBatches(gl, GL_POINTS, list.size(), [&](qint64 e) {
+        const int v = int(list[int(e)]);
+        if (values)
+            program->setValueAttribute(m_values[v]);
+        if (thresholds)
+            glAttribute3(gl, ATTRIBUTE_THRESHOLD, m_thresholdValues[v]);
+        glPosition(gl, m_positions[v]);
+    });
+    gl->glEndList();
+}
+
+void CSurface::updateOutlineDisplayList()
+{
+    QOpenGLFunctions_2_1* gl = legacy();
+    CSurfaceShaderProgram* program = programOf(getShader());
+    if (!gl || !program || m_positions.isEmpty() || !m_bDrawOutlines)
+        return;
+    beginList(gl, m_nDisplayList[LIST_OUTLINE]);
+    program->setValueAttribute(qQNaN());
+    gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
+    gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 1.0f);
+    const bool thresholds = m_thresholdValues.size() >= m_positions.size();
+    const bool values = m_values.size() >= m_positions.size();
+    emitBatches(gl, GL_LINE_STRIP, m_outlineIndices.size(), [&](qint64 e) {
+        const int v = int(m_outlineIndices[int(e)]);
+        if (values)
+            program->setValueAttribute(m_values[v]);
+        if (thresholds)
+            glAttribute3(gl, ATTRIBUTE_THRESHOLD, m_thresholdValues[v]);
+        glPosition(gl, m_positions[v]);
+    });
+    gl->glEndList();
+}
+
+void CSurface::updateWireframeDisplayList()
+{
+    QOpenGLFunctions_2_1* gl = legacy();
+    CSurfaceShaderProgram* program = programOf(getShader());
+    if (!gl || !program || m_positions.isEmpty() || !(m_bDrawShaded || m_bDrawWireframe))
+        return;
+    beginList(gl, m_nDisplayList[LIST_WIREFRAME]);
+    program->setValueAttribute(qQNaN());
+    gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
+    const bool thresholds = m_thresholdValues.size() >= m_positions.size();
+    const bool values = m_values.size() >= m_positions.size();
+    emitBatches(gl, GL_LINE_STRIP, m_wireframeIndices.size(), [&](qint64 e) {
+        const int v = int(m_wireframeIndices[int(e)]);
+        if (values)
+            program->setValueAttribute(m_values[v]);
+        gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, m_outlineFlags[v]);
+        if (thresholds)
+            glAttribute3(gl, ATTRIBUTE_THRESHOLD, m_thresholdValues[v]);
+        glPosition(gl, m_positions[v]);
+    });
+    gl->glEndList();
+}
+
+void CSurface::updateShadedDisplayList()
+{
+    QOpenGLFunctions_2_1* gl = legacy();
+    CSurfaceShaderProgram* program = programOf(getShader());
+    if (!gl || !program || m_positions.isEmpty() || !m_bDrawShaded)
+        return;
+    beginList(gl, m_nDisplayList[LIST_SHADED]);
+    program->setValueAttribute(qQNaN());
+    gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
+    const bool thresholds = m_thresholdValues.size() >= m_positions.size();
+    const bool values = m_values.size() >= m_positions.size();
+    double cellMinimum = 1.0;
+    emitBatches(gl, GL_TRIANGLES, m_triangleIndices.size(), [&](qint64 e) {
+        if (thresholds && e % 6 == 0) {
+            // A cell with any hole corner goes whole.
+            cellMinimum = DBL_MAX;
+            for (qint64 q = e; q < e + 6 && q < m_triangleIndices.size(); ++q)
+                cellMinimum = qMin(cellMinimum, m_thresholdValues[int(m_triangleIndices[int(q)])].z);
+        }
+        const int v = int(m_triangleIndices[int(e)]);
+        if (values)
+            program->setValueAttribute(m_values[v]);
+        glAttribute3(gl, ATTRIBUTE_NORMAL, m_normals[v]);
+        if (thresholds) {
+            const DVector3D& t = m_thresholdValues[v];
+            glAttribute3(gl, ATTRIBUTE_THRESHOLD, DVector3D(t.x, t.y, cellMinimum));
+        }
+        glPosition(gl, m_positions[v]);
+    });
+    gl->glEndList();
+}
+
+void CSurface::updateVectorDisplayList()
+{
+    QOpenGLFunctions_2_1* gl = legacy();
+    CSurfaceShaderProgram* program = programOf(getShader());
+    if (!gl || !program || m_positions.isEmpty())
+        return;
+    beginList(gl, m_nDisplayList[LIST_VECTORS]);
+    program->setValueAttribute(qQNaN());
+    const int count = m_positions.size();
+    const bool thresholds = m_thresholdValues.size() >= count;
+    const bool values = m_values.size() >= count;
+    const bool vectors = m_vectors.size() >= count;
+    emitBatches(gl, GL_LINES, m_wireframeIndices.size(), [&](qint64 e) {
+        const unsigned int t = m_wireframeIndices[int(e)];
+        const int a = int(t / 5);
+        if (a >= count)
+            return;
+        if (values)
+            program->setValueAttribute(m_values[a]);
+        glAttribute3(gl, ATTRIBUTE_NORMAL, m_normals[a]);
+        glAttribute3(gl, ATTRIBUTE_VECTOR, vectors ? m_vectors[a] : DVector3D());
+        const DVector3D& ij = m_vertexIJ[a];
+        gl->glVertexAttrib3f(ATTRIBUTE_IJ, float(ij.x), float(ij.y), float(t % 5));
+        if (thresholds)
+            glAttribute3(gl, ATTRIBUTE_THRESHOLD, m_thresholdValues[a]);
+        glPosition(gl, m_positions[a]);
+    });
+    gl->glEndList();
+}
+
+void CSurface::updateContourDisplayList()
+{
+    QOpenGLFunctions_2_1* gl = legacy();
+    CSurfaceShaderProgram* program = programOf(getShader());
+    if (!gl || !program || m_positions.isEmpty())
+        return;
+    beginList(gl, m_nDisplayList[LIST_CONTOURS]);
+    program->setValueAttribute(qQNaN());
+    gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
+    gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
+    const bool values = m_values.size() >= m_positions.size();
+    emitBatches(gl, GL_LINES, m_positions.size(), [&](qint64 e) {
+        if (values)
+            program->setValueAttribute(m_values[int(e)]);
+        glPosition(gl, m_positions[int(e)]);
+    });
+    gl->glEndList();
+}
+
+// ---- Uploads -----------------------------------------------------------------
+
+void CSurface::updateSurfaceGeometry()
+{
+    CSurfaceRawModel& model = *m_surfaceModel;
+    model.m_bReady = !m_positions.isEmpty();
+    if (model.m_bReady) {
+        const qint64 n = m_positions.size();
+        model.m_nVertexCount = n;
+        model.setVertexData(ATTRIBUTE_POSITION, 3, 24, n, m_positions.constData(), GL_DOUBLE, GL_STATIC_DRAW);
+        if (!m_normals.isEmpty())
+            model.setVertexData(ATTRIBUTE_NORMAL, 3, 24, m_normals.size(), m_normals.constData(), GL_DOUBLE,
+                                GL_STATIC_DRAW);
+        if (!m_outlineFlags.isEmpty())
+            model.setVertexData(ATTRIBUTE_OUTLINE, 1, 4, m_outlineFlags.size(), m_outlineFlags.constData(),
+                                GL_FLOAT, GL_STATIC_DRAW);
+        model.m_nWireframeCount = m_wireframeIndices.size();
+        model.m_nShadedCount = m_triangleIndices.size();
+        model.m_nOutlineCount = m_outlineIndices.size();
+        if (!m_wireframeIndices.isEmpty())
+            model.setIndices(m_wireframeIndices, SURFACE_INDICES_WIREFRAME);
+        if (!m_triangleIndices.isEmpty())
+            model.setIndices(m_triangleIndices, SURFACE_INDICES_SHADED);
+        if (!m_outlineIndices.isEmpty())
+            model.setIndices(m_outlineIndices, SURFACE_INDICES_OUTLINE);
+    }
+    m_bGeometryPrepared = true;
+}
+
+void CSurface::updateVectorsGeometry()
+{
+    CSurfaceRawModel& model = *m_vectorModel;
+    model.m_bReady = !m_positions.isEmpty();
+    if (model.m_bReady) {
+        const qint64 n = m_positions.size();
+        model.m_nVertexCount = n;
+        model.setVertexData(ATTRIBUTE_POSITION, 3, 24, n, m_positions.constData(), GL_DOUBLE, GL_STATIC_DRAW);
+        if (!m_normals.isEmpty())
+            model.setVertexData(ATTRIBUTE_NORMAL, 3, 24, m_normals.size(), m_normals.constData(), GL_DOUBLE,
+                                GL_STATIC_DRAW);
+        if (!m_outlineFlags.isEmpty())
+            model.setVertexData(ATTRIBUTE_OUTLINE, 1, 4, m_outlineFlags.size(), m_outlineFlags.constData(),
+                                GL_FLOAT, GL_STATIC_DRAW);
+        if (!m_vertexIJ.isEmpty())
+            model.setVertexData(ATTRIBUTE_IJ, 3, 24, m_vertexIJ.size(), m_vertexIJ.constData(), GL_DOUBLE,
+                                GL_STATIC_DRAW);
+        model.m_nWireframeCount = m_wireframeIndices.size();
+        if (!m_wireframeIndices.isEmpty())
+            model.setIndices(m_wireframeIndices, SURFACE_INDICES_WIREFRAME);
+    }
+    m_bGeometryPrepared = true;
+}
+
+void CSurface::updateContoursGeometry()
+{
+    CSurfaceRawModel& model = *m_contourModel;
+    model.m_bReady = !m_positions.isEmpty();
+    if (model.m_bReady) {
+        const qint64 n = m_positions.size();
+        model.m_nVertexCount = n;
+        model.setVertexData(ATTRIBUTE_POSITION, 3, 24, n, m_positions.constData(), GL_DOUBLE, GL_STATIC_DRAW);
+        if (!m_normals.isEmpty())
+            model.setVertexData(ATTRIBUTE_NORMAL, 3, 24, m_normals.size(), m_normals.constData(), GL_DOUBLE,
+                                GL_STATIC_DRAW);
+        if (!m_outlineFlags.isEmpty())
+            model.setVertexData(ATTRIBUTE_OUTLINE, 1, 4, m_outlineFlags.size(), m_outlineFlags.constData(),
+                                GL_FLOAT, GL_STATIC_DRAW);
+        if (!m_values.isEmpty())
+            model.setVertexData(ATTRIBUTE_VALUE, 1, 4, m_values.size(), m_values.constData(), GL_FLOAT,
+                                GL_STATIC_DRAW);
+        // The contour draw disables every threshold channel; one zero per
+        // contour vertex keeps the attribute within its data.
+        const QVector<float> zeros(int(3 * n), 0.0f);
+        model.setVertexData(ATTRIBUTE_THRESHOLD, 3, 12, n, zeros.constData(), GL_FLOAT, GL_STATIC_DRAW);
+    }
+    m_bContoursPrepared = true;
+}
+
+void CSurface::updateSurfaceSolution(CSurfaceRawModel& model)
+{
+    if (model.m_bReady && !m_values.isEmpty())
+        model.setVertexData(ATTRIBUTE_VALUE, 1, 4, m_values.size(), m_values.constData(), GL_FLOAT, GL_STATIC_DRAW);
+    m_bSolutionPrepared = true;
+}
+
+void CSurface::updateSurfaceThreshold(CSurfaceRawModel& model)
+{
+    if (model.m_bReady && !m_thresholdValues.isEmpty())
+        model.setVertexData(ATTRIBUTE_THRESHOLD, 3, 24, m_thresholdValues.size(), m_thresholdValues.constData(),
+                            GL_DOUBLE, GL_STATIC_DRAW);
+    m_bThresholdPrepared = true;
+}
+
+void CSurface::updateSurfaceVec(CSurfaceRawModel& model)
+{
+    if (model.m_bReady && !m_vectors.isEmpty())
+        model.setVertexData(ATTRIBUTE_VECTOR, 3, 24, m_vectors.size(), m_vectors.constData(), GL_DOUBLE,
+                            GL_STATIC_DRAW);
+    m_bVectorsPrepared = true;
+}
+
+void CSurface::composePreviewTransform(CTransform& transform, const CTransform& preview)
+{
+    transform.m_matrix = preview.m_matrix * transform.m_matrix;
+    transform.updateGLMatrix();
+    transform.m_bIdentity = transform.m_matrix.isIdentity();
+}
+
+// ---- Drawing -----------------------------------------------------------------
+
+void CSurface::drawSurfaceLists(bool secondPass, CSurfaceShaderProgram* program)
+{
+    QOpenGLFunctions_2_1* gl = legacy();
+    auto call = [gl](qint32 list) {
+        if (list != -1)
+            gl->glCallList(GLuint(list));
+    };
+    if (m_bDrawNodes || m_bNodeVisible) {
+        setLineState(program);
+        call(m_nDisplayList[LIST_POINTS]);
+    }
+    if ((secondPass && m_bDrawShaded) || m_bDrawWireframe || m_bDrawOutlines) {
+        setLineState(program);
+        call(m_nDisplayList[m_bDrawOutlines ? LIST_OUTLINE : LIST_WIREFRAME]);
+    }
+    if (m_bDrawShaded && !secondPass) {
+        setFaceState(program);
+        call(m_nDisplayList[LIST_SHADED]);
+    }
+}
+
+void CSurface::drawSurfaceRaw(bool secondPass, CSurfaceShaderProgram* program, bool testNodes)
+{
+    CSurfaceRawModel& model = *m_surfaceModel;
+    model.Prepare();
+    const bool onOutline = m_bDrawOutlines;
+    const QVector<unsigned int>& nodeList = onOutline ? m_outlineIndices : m_wireframeIndices;
+    if ((m_bDrawNodes || m_bNodeVisible) && (!testNodes || !nodeList.isEmpty())) {
+        setLineState(program);
+        model.drawPoints(onOutline ? SURFACE_INDICES_OUTLINE : SURFACE_INDICES_WIREFRAME);
+    }
+    if (m_bDrawOutlines) {
+        setLineState(program);
+        if (!m_outlineIndices.isEmpty())
+            model.drawOutlines();
+    }
+    if ((secondPass && m_bDrawShaded) || m_bDrawWireframe) {
+        setLineState(program);
+        if (!m_wireframeIndices.isEmpty())
+            model.drawWireframe(GL_LINE_STRIP);
+    }
+    if (m_bDrawShaded && !secondPass) {
+        setFaceState(program);
+        if (!m_triangleIndices.isEmpty())
+            model.drawShaded();
+    }
+    model.Finish();
+}
+
+void CSurface::Draw(bool secondPass)
+{
+    CSurfaceShaderProgram* program = programOf(getShader());
+    if (!program || !legacy())
+        return;
+    setUniformData();
+    const bool surface = isSurfaceWanted();
+    const bool vectors = vectorsShown(*this);
+    const bool contours = contoursShown(*this);
+
+    CTransform preview;
+    preview.m_matrix = getModelTransform().m_matrix;
+    composePreviewTransform(preview, m_previewTransform);
+
+    if (useDisplayLists()) {
+        if (surface) {
+            if (!isSurfaceUpToDate()) {
+                ++m_nRevision;
+                clearDisplayLists();
+                updatePointDisplayList();
+                updateOutlineDisplayList();
+                updateWireframeDisplayList();
+                updateShadedDisplayList();
+                m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = true;
+            }
+            drawSurfaceLists(secondPass, program);
+        }
+        if (vectors) {
+            if (!isVectorsUpToDate()) {
+                ++m_nRevision;
+                clearDisplayLists();
+                updateVectorDisplayList();
+                m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = m_bVectorsPrepared = true;
+            }
+            setLineState(program);
+            if (m_nDisplayList[LIST_VECTORS] != -1)
+                legacy()->glCallList(GLuint(m_nDisplayList[LIST_VECTORS]));
+        }
+        if (contours) {
+            if (!m_bContoursPrepared) {
+                ++m_nRevision;
+                clearDisplayLists();
+                updateContourDisplayList();
+                m_bContoursPrepared = m_bThresholdPrepared = m_bGeometryPrepared = m_bSolutionPrepared = true;
+            }
+            program->setConstColor(m_wireframeColor);
+            program->clearThresholdMatrix();
+            program->setEnableLight(0.0f);
+            if (m_nDisplayList[LIST_CONTOURS] != -1)
+                legacy()->glCallList(GLuint(m_nDisplayList[LIST_CONTOURS]));
+        }
+        if (surface && m_bShowTransformPreview) {
+            applyModelMatrix(program, preview.m_shaderMatrix, preview.m_bIdentity, false);
+            program->setPreview(1.0f);
+            drawSurfaceLists(secondPass, program);
+            program->setPreview(0.0f);
+            applyModelMatrix(program, m_modelMatrix, m_bModelIdentity, false);
+        }
+        return;
+    }
+
+    // Raw models: uploads first.
+    if (surface) {
+        if (!isSurfaceUpToDate())
+            ++m_nRevision;
+        m_surfaceModel->ReCreate();
+        if (!m_bGeometryPrepared)
+            updateSurfaceGeometry();
+        if (!m_bSolutionPrepared)
+            updateSurfaceSolution(*m_surfaceModel);
+        if (!m_bThresholdPrepared)
+            updateSurfaceThreshold(*m_surfaceModel);
+        if (!m_surfaceModel->m_bReady)
+            return;
+    }
+    if (vectors) {
+        if (!isVectorsUpToDate())
+            ++m_nRevision;
+        m_vectorModel->ReCreate();
+        if (!m_bGeometryPrepared)
+            updateVectorsGeometry();
+        if (!m_bSolutionPrepared)
+            updateSurfaceSolution(*m_vectorModel);
+        if (!m_bThresholdPrepared)
+            updateSurfaceThreshold(*m_vectorModel);
+        if (!m_bVectorsPrepared)
+            updateSurfaceVec(*m_vectorModel);
+        if (!m_vectorModel->m_bReady)
+            return;
+    }
+    if (contours) {
+        if (!m_bContoursPrepared)
+            ++m_nRevision;
+        m_contourModel->ReCreate();
+        if (!m_bContoursPrepared)
+            updateContoursGeometry();
+        if (!m_bSolutionPrepared)
+            updateSurfaceSolution(*m_contourModel);
+        m_bThresholdPrepared = true;
+        if (!m_contourModel->m_bReady)
+            return;
+    }
+
+    if (surface) {
+        drawSurfaceRaw(secondPass, program, true);
+        if (m_bShowTransformPreview) {
+            applyModelMatrix(program, preview.m_shaderMatrix, preview.m_bIdentity, false);
+            program->setPreview(1.0f);
+            drawSurfaceRaw(secondPass, program, false);
+            program->setPreview(0.0f);
+            applyModelMatrix(program, m_modelMatrix, m_bModelIdentity, false);
+        }
+    } else if (vectors) {
+        m_vectorModel->Prepare();
+        setLineState(program);
+        if (!m_wireframeIndices.isEmpty())
+            m_vectorModel->drawWireframe(GL_LINES);
+        m_vectorModel->Finish();
+    } else if (contours) {
+        m_contourModel->Prepare();
+        program->setConstColor(m_wireframeColor);
+        program->clearThresholdMatrix();
+        program->setEnableLight(0.0f);
+        m_contourModel->DrawArrays(GL_LINES);
+        m_contourModel->Finish();
+    }
+}
+
+// ---- Limits and probing ------------------------------------------------------
+
+void CSurface::getDrawLimits(double* lower, double* upper, const QMatrix4x4& matrix) const
+{
+    const QMatrix4x4 M = matrix * getModelTransform().m_shaderMatrix;
+    if (m_positions.isEmpty())
+        return;
+    auto widen = [&](const DVector3D& v) {
+        const QVector3D p = M.map(QVector3D(float(v.x), float(v.y), float(v.z)));
+        for (int k = 0; k < 3; ++k) {
+            lower[k] = qMin(lower[k], double(p[k]));
+            upper[k] = qMax(upper[k], double(p[k]));
+        }
+    };
+    if (m_ePreparedPipeline == PIPELINE_CONTOURS) {
+        // Contour segments never cross a hole; every end point counts.
+        for (const DVector3D& v : m_positions)
+            widen(v);
+        return;
+    }
+    const bool holeTest = m_bShowHoles && m_thresholdValues.size() >= m_positions.size();
+    const qint64 d = m_nVectorVertexCount;
+    for (unsigned int t : m_wireframeIndices) {
+        const qint64 v = d > 0 ? d * qint64(t / 5) : qint64(t);
+        if (v >= m_positions.size())
+            continue;
+        if (holeTest && m_thresholdValues[int(v)].z == 0.0)
+            continue;
+        widen(m_positions[int(v)]);
+    }
+}
+
+void CSurface::getGLIdPoint(CGLPoint* point, DVector3D& position, IVector3D& ijk, QString& variableName,
+                            double& value, QString& text)
+{
+    const bool contourPick = contoursShown(*this);
+    variableName.clear();
+    text.clear();
+    value = DBL_MAX;
+    if (!point)
+        return;
+    position = DVector3D(point->m_dPosition[0], point->m_dPosition[1], point->m_dPosition[2]);
+    const qint64 i = point->m_iPickId[0], j = point->m_iPickId[1];
+    if (!contourPick)
+        ijk = getIJK(i, j);
+    if (!contourPick && !(m_nScalarVariable != -1 && !m_bGeometricColor))
+        return;
+    IVariable* variable = m_nScalarVariable == -1 ? nullptr : VariableManager()->getVariable(m_nScalarVariable);
+    if (variable)
+        variableName = variable->getName();
+    if (contourPick) {
+        value = point->m_dValue;
+    } else {
+        CDisposer disposer;
+        ISolution* solution =
+            SolutionManager()->getSolution(m_nScalarVariable, m_nSimulationId, m_nItemId, m_dTimeCode, ijk, ijk);
+        disposer << solution;
+        value = getScalar(i, j, dynamic_cast<IStructredSolution*>(solution));
+    }
+    if (variable && variable->getIsItemId()) {
+        ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+        CItem* item = simulation ? simulation->getItem(qint64(std::floor(std::fabs(value))), -1) : nullptr;
+        if (item)
+            text = QStringLiteral(": %1 [%2]").arg(item->getFullName()).arg(value, 0, 'g', 6);
+        else
+            text = QStringLiteral(": None");
+    }
+}

@@ -1,0 +1,135 @@
+// CSurface is the drawable of a two-dimensional patch of a structured block:
+// it fills plain arrays (positions, values, thresholds, arrows, contour
+// segments) from the grid and the solutions, and turns them into display
+// lists or GPU buffers when it is drawn. Subclasses define the patch.
+#pragma once
+
+#include "render/drawable.h"
+
+#include <QPair>
+#include <QVector>
+
+#include <memory>
+
+class CDisposer;
+class CSurfaceRawModel;
+class CSurfaceShaderProgram;
+class ISolution;
+class IStructredSolution;
+
+class CSurface : public CDrawable
+{
+    Q_OBJECT
+
+public:
+    // The pipeline whose geometry the shared arrays hold.
+    enum Pipeline_e
+    {
+        PIPELINE_NONE,
+        PIPELINE_SURFACE,
+        PIPELINE_VECTORS,
+        PIPELINE_CONTOURS,
+    };
+
+    CSurface(qint64 simulationId, qint64 viewId, qint64 itemId);
+    ~CSurface() override;
+
+    bool isPrepareArrays() const override;
+    void prepareArrays() override;
+    void Draw(bool secondPass) override;
+    void getDrawLimits(double* lower, double* upper, const QMatrix4x4& matrix) const override;
+    void getGLIdPoint(CGLPoint* point, DVector3D& position, IVector3D& ijk, QString& variableName, double& value,
+                      QString& text) override;
+
+    // (Imax, Jmax) of the patch.
+    virtual QPair<qint32, qint32> getDim() const = 0;
+    // Node counts along local i, local j and the constant direction.
+    virtual qint64 getImax() const = 0;
+    virtual qint64 getJmax() const = 0;
+    virtual qint64 getKmax() const = 0;
+    // The point at local (i, j), 1-based: a node, or a cell centre when the
+    // values are shown on cells of a node grid.
+    virtual void getPoint(double* out, qint64 i, qint64 j, bool& valid, IGrid* grid, double tolerance) const = 0;
+    virtual DVector3D getPoint(qint64 i, qint64 j, bool& valid, IGrid* grid, double tolerance) const = 0;
+    // The block index of local (i, j).
+    virtual void getIJK(qint64* ijk, qint64 i, qint64 j) const = 0;
+    virtual IVector3D getIJK(qint64 i, qint64 j) const = 0;
+    // The solution's value at local (i, j); the colormap's upper bound without one.
+    virtual double getScalar(qint64 i, qint64 j, IStructredSolution* solution) const = 0;
+    // The solution's vector at local (i, j); +DBL_MAX components without one.
+    virtual DVector3D getVec(qint64 i, qint64 j, IStructredSolution* solution) const = 0;
+
+    // Preparation steps; copies is the number of entries per point on the
+    // raw-model path (1 for surface and contours, 5 for arrows).
+    virtual void prepareSurfaceGeometry();
+    virtual void prepareSurfaceSolution(qint64 copies);
+    virtual void prepareSurfaceThreshold(qint64 copies);
+    virtual void prepareVectorsGeometry();
+    virtual void prepareSurfaceVec(qint64 copies);
+    virtual void prepareContoursGeometry();
+
+    // Sends the drawable's uniforms to the program of its shader kind.
+    void setUniformData();
+    void updatePointDisplayList();
+    void updateOutlineDisplayList();
+    void updateWireframeDisplayList();
+    void updateShadedDisplayList();
+    void updateVectorDisplayList();
+    void updateContourDisplayList();
+    void updateSurfaceGeometry();
+    void updateVectorsGeometry();
+    void updateContoursGeometry();
+    void updateSurfaceSolution(CSurfaceRawModel& model);
+    void updateSurfaceThreshold(CSurfaceRawModel& model);
+    void updateSurfaceVec(CSurfaceRawModel& model);
+    // The transform's matrix becomes preview × transform.
+    static void composePreviewTransform(CTransform& transform, const CTransform& preview);
+
+    // Whether nodes, outline, wireframe or faces are drawn.
+    bool isSurfaceWanted() const;
+    // The point grid of the patch: one point fewer per direction on a cell grid.
+    void getPointGrid(qint64& nI, qint64& nJ) const;
+    // The colormap's upper bound: what a missing solution reads as.
+    double colormapUpperBound() const;
+    // The item's "#CellPointTolerance", 0 when the item is missing.
+    double cellPointTolerance() const;
+    // The hole solution over the patch at the display position, when holes
+    // are shown and the simulation has one; appended to the disposer.
+    IStructredSolution* fetchHoleSolution(CDisposer& disposer, VariablePosition_e position) const;
+    // A solution of a variable over the patch or the whole block, appended to the disposer.
+    IStructredSolution* fetchSolution(CDisposer& disposer, qint64 variableId, bool wholeBlock) const;
+
+    // ---- Fields ------------------------------------------------------------
+    std::unique_ptr<CSurfaceRawModel> m_surfaceModel;
+    std::unique_ptr<CSurfaceRawModel> m_contourModel;
+    std::unique_ptr<CSurfaceRawModel> m_vectorModel;
+    QVector<DVector3D> m_positions;
+    QVector<DVector3D> m_normals;
+    QVector<DVector3D> m_vertexIJ;
+    QVector<DVector3D> m_thresholdValues;
+    QVector<DVector3D> m_vectors;
+    QVector<float> m_outlineFlags;
+    QVector<float> m_values;
+    QVector<unsigned int> m_wireframeIndices;
+    QVector<unsigned int> m_triangleIndices;
+    QVector<unsigned int> m_outlineIndices;
+    // Whether the model matrix copy is the identity.
+    bool m_bModelIdentity = true;
+    Pipeline_e m_ePreparedPipeline = PIPELINE_NONE;
+
+private:
+    bool isReCreate() const;
+    bool isSurfaceUpToDate() const;
+    bool isVectorsUpToDate() const;
+    void applyModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model, bool identity, bool store);
+    void setLineState(CSurfaceShaderProgram* program);
+    void setFaceState(CSurfaceShaderProgram* program);
+    void drawSurfaceLists(bool secondPass, CSurfaceShaderProgram* program);
+    void drawSurfaceRaw(bool secondPass, CSurfaceShaderProgram* program, bool testNodes);
+    void resetBox();
+    void finishLimits(const CTransform& transform);
+    // Copies point 0's entries into the interior of an outline display.
+    template <typename T>
+    void fillInterior(QVector<T>& array, qint64 nI, qint64 nJ, qint64 copies) const;
+    void computeNormals(qint64 nI, qint64 nJ, qint64 copies);
+};

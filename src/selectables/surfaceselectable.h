@@ -1,0 +1,92 @@
+// CSurfaceSelectable is the selectable of a surface of a structured block:
+// a patch on which one index is constant, drawn by one block surface
+// drawable. It moves the patch, switches it between nodes and cells, sweeps
+// it through the block as an animation and tells whether two surfaces touch.
+#pragma once
+
+#include "core/coreenums.h"
+#include "core/ivector3d.h"
+#include "selectables/selectable.h"
+
+#include <QVector>
+
+class CSurfaceDrawable;
+
+class CSurfaceSelectable : public CSelectable
+{
+    Q_OBJECT
+
+public:
+    // The item's whole K = 0 patch.
+    CSurfaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, bool addToManager);
+    // A whole face of the item.
+    CSurfaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, Face_e face,
+                       bool addToManager);
+    CSurfaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, Direction_e direction,
+                       qint64 index, IVector3D ijkMin, IVector3D ijkMax, bool addToManager);
+    ~CSurfaceSelectable() override;
+
+    QByteArray saveIdentification() const override;
+    bool isMatchIdentification(QByteArray bytes) const override;
+    QString getStatusbarString() const override;
+    QString getColumnText(qint64 column) const override;
+    ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
+    void setDisplayOnNodes(bool onNodes, bool withAttached) override;
+
+    virtual void setConstantDirection(Direction_e direction);
+    virtual Direction_e getConstantDirection() const;
+    virtual void setConstantValue(Direction_e direction, qint64 value);
+    virtual void setConstantValue(IVector3D value);
+    virtual IVector3D getConstantValue() const;
+    virtual qint64 getConstantValue(Direction_e direction) const;
+    virtual void setIJKMin(IVector3D value);
+    virtual void setIJKMin(Direction_e direction, qint64 value);
+    virtual IVector3D getIJKMin() const;
+    virtual void setIJKMax(IVector3D value);
+    virtual void setIJKMax(Direction_e direction, qint64 value);
+    virtual IVector3D getIJKMax() const;
+    virtual DVector3D getXYZ() const;
+    virtual void setFace(qint64 face);
+    // The face the surface stands for, worked out from its constant index
+    // when none was set; -1 when it is no whole face.
+    virtual qint64 getFace() const;
+
+    // Truncate toward zero, then act as setIJKMin and setIJKMax.
+    void setXYZMin(DVector3D value);
+    void setXYZMax(DVector3D value);
+    // Whether the two surfaces are whole faces sharing an edge.
+    bool isAdjacent(CSurfaceSelectable* other);
+    bool createBinaryTree();
+    void setAnimating(bool on);
+    // Moves the sweep by frames (negative: against its direction).
+    void advanceAnimByFrames(qint64 frames);
+
+    CSurfaceDrawable* getSurfaceDrawable() const { return m_pDrawable; }
+
+    // The surfaces whose animation is on, in switch-on order.
+    static QVector<CSurfaceSelectable*> s_animatingSurfaces;
+
+    // ---- Fields ------------------------------------------------------------
+    CSurfaceDrawable* m_pDrawable = nullptr;
+    qint64 m_nFace = -1;
+    qint64 m_nSweepMin = 1;
+    qint64 m_nSweepMax = 1;
+    bool m_bSweepRangeSet = false;
+    // One frame moves the surface by speed × 0.5 % of the sweep range.
+    qint64 m_nSweepSpeed = 8;
+    bool m_bAnimating = false;
+    bool m_bSweepForward = true;
+    // 1 ping-pong; anything else loops.
+    int m_nSweepMode = 0;
+    double m_dSweepPosition = 1.0;
+    bool m_bStartSaved = false;
+    Direction_e m_eSavedDirection = DIRECTION_I;
+    qint64 m_nSavedIndex = 0;
+
+protected:
+    // The item's dimension vector, (0, 0, 0) when the simulation or item is missing.
+    IVector3D itemDimension(bool* found = nullptr) const;
+
+private:
+    void initialise(CSurfaceDrawable* drawable);
+};
