@@ -1507,10 +1507,92 @@ QVector<DVector3D> CGrid::NormalAroundPoint(const IVector3D& point, Direction_e 
 // ---------------------------------------------------------------------------
 // Point location and interpolation search
 
+namespace {
+
+// The float at or below the value, and at or above it.
+float floatBelow(double v)
+{
+    float f = float(v);
+    if (double(f) > v)
+        f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+    return f;
+}
+
+float floatAbove(double v)
+{
+    float f = float(v);
+    if (double(f) < v)
+        f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    return f;
+}
+
+// Gives every leaf the boxes of its cells, widened by the leaf's margin and
+// rounded outward to floats, in the order SearchCellContainingPoint visits
+// the cells: a point outside a cell's box is passed over without reading the
+// cell's corners, which are scattered over the coordinate arrays. A box only
+// leaves out cells the full test would leave out too; a cell the search
+// skips (a corner outside the grid) gets an empty box, one with a corner
+// that is not a number a box that leaves out nothing.
+void addCellBoxes(CGrid* grid, CGridNode* root)
+{
+    const CPointReader reader(grid);
+    const IVector3D d = grid->getDimension();
+    const IVector3D o = grid->getOffset();
+    const float inf = std::numeric_limits<float>::infinity();
+    QVarLengthArray<CGridNode*, 64> pending;
+    pending.append(root);
+    while (!pending.isEmpty()) {
+        CGridNode* node = pending.last();
+        pending.removeLast();
+        if (!node->isLeaf()) {
+            pending.append(node->getSecondChild());
+            pending.append(node->getFirstChild());
+            continue;
+        }
+        const IVector3D first = node->getLower();
+        const IVector3D last = node->getUpper();
+        const double* box = node->getBox();
+        const double margin = 1e-9 * std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
+        std::vector<float> boxes;
+        for (qint64 i = first.x; i == first.x || i < last.x; ++i)
+            for (qint64 j = first.y; j == first.y || j < last.y; ++j)
+                for (qint64 k = first.z; k == first.z || k < last.z; ++k) {
+                    float cell[6] = {inf, inf, inf, -inf, -inf, -inf};
+                    if (grid->isValid(i, j, k) && grid->isValid(i + 1, j + 1, k + 1)) {
+                        DVector3D lo, hi;
+                        bool number = true;
+                        for (int n = 0; n < 8; ++n) {
+                            DVector3D p;
+                            const qint64 ci = i + (n & 1) - o.x;
+                            const qint64 cj = j + ((n >> 1) & 1) - o.y;
+                            const qint64 ck = k + ((n >> 2) & 1) - o.z;
+                            reader.at(ci + d.x * (cj + d.y * ck), p);
+                            number = number && !std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z);
+                            for (int a = 0; a < 3; ++a) {
+                                lo[a] = n == 0 ? p[a] : std::min(lo[a], p[a]);
+                                hi[a] = n == 0 ? p[a] : std::max(hi[a], p[a]);
+                            }
+                        }
+                        for (int a = 0; a < 3; ++a) {
+                            cell[a] = number ? floatBelow(lo[a] - margin) : -inf;
+                            cell[3 + a] = number ? floatAbove(hi[a] + margin) : inf;
+                        }
+                    }
+                    boxes.insert(boxes.end(), cell, cell + 6);
+                }
+        node->setCellBoxes(std::move(boxes));
+    }
+}
+
+} // namespace
+
 void CGrid::CreateInterpolationSearchTree()
 {
-    if (!m_pInterpolationSearchTree)
-        m_pInterpolationSearchTree = new CGridNode(this, getMinIndex(), getMaxIndex());
+    if (m_pInterpolationSearchTree)
+        return;
+    auto* tree = new CGridNode(this, getMinIndex(), getMaxIndex());
+    addCellBoxes(this, tree);
+    m_pInterpolationSearchTree = tree;
 }
 
 void CGrid::ClearInterpolationSearchTree()
@@ -1619,9 +1701,18 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
         // cellContains's.
         const double* box = leaf->getBox();
         const double margin = 1e-9 * std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
+        // The cells' boxes, one step ahead of the first cell.
+        const std::vector<float>& cellBoxes = leaf->getCellBoxes();
+        const float* cellBox = cellBoxes.empty() ? nullptr : cellBoxes.data() - 6;
         for (qint64 i = first.x; i == first.x || i < last.x; ++i)
             for (qint64 j = first.y; j == first.y || j < last.y; ++j)
                 for (qint64 k = first.z; k == first.z || k < last.z; ++k) {
+                    if (cellBox) {
+                        cellBox += 6;
+                        if (point.x < cellBox[0] || point.x > cellBox[3] || point.y < cellBox[1]
+                            || point.y > cellBox[4] || point.z < cellBox[2] || point.z > cellBox[5])
+                            continue;
+                    }
                     DVector3D corner[8];
                     if (xyz[0] && i >= o.x && j >= o.y && k >= o.z && i + 1 < o.x + d.x && j + 1 < o.y + d.y
                         && k + 1 < o.z + d.z) {
