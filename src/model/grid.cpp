@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -614,6 +615,107 @@ void growOutput(QVector<T>& values, qint64 size)
 static_assert(sizeof(DVector3D) == 3 * sizeof(double), "DVector3D is three doubles");
 static_assert(sizeof(IVector3D) == 3 * sizeof(qint64), "IVector3D is three 64-bit integers");
 
+// The outputs one thread of a parallel cut writes before they are appended
+// in order to the caller's. The point vectors are as long as their capacity;
+// count and listCount say how much of them holds values.
+struct SCutScratch
+{
+    QVector<DVector3D> points;
+    QVector<IVector3D> firstEnds, secondEnds, triangles;
+    QVector<double> factors;
+    QVector<QVector<qint64>> polygons;
+    QVector<qint64> edgePointList;
+    qint64 capacity = 0, count = 0, listCapacity = 0, listCount = 0;
+    double* pointData = nullptr;
+    qint64* firstData = nullptr;
+    qint64* secondData = nullptr;
+    double* factorData = nullptr;
+    qint64* listData = nullptr;
+
+    // Empty again, its memory kept.
+    void reset()
+    {
+        count = 0;
+        listCount = 0;
+        triangles.clear();
+        polygons.clear();
+    }
+
+    qint64 bytes() const
+    {
+        return capacity * qint64(2 * sizeof(DVector3D) + sizeof(IVector3D) + sizeof(double))
+             + listCapacity * qint64(sizeof(qint64)) + qint64(triangles.capacity()) * qint64(sizeof(IVector3D));
+    }
+};
+
+// Thread outputs kept between parallel cuts, so that a repeated cut (a
+// sweep, a new selectable) writes into memory it already has. What is kept
+// is bounded: a few outputs, each no larger than a large cut needs.
+class CCutScratchPool
+{
+public:
+    static CCutScratchPool& instance()
+    {
+        static CCutScratchPool pool;
+        return pool;
+    }
+
+    std::unique_ptr<SCutScratch> take()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_free.empty()) {
+                std::unique_ptr<SCutScratch> scratch = std::move(m_free.back());
+                m_free.pop_back();
+                m_keptBytes -= scratch->bytes();
+                return scratch;
+            }
+        }
+        return std::make_unique<SCutScratch>();
+    }
+
+    // Keeps the output for the next cut while the kept memory stays within
+    // its bound; frees it otherwise (outside the lock).
+    void give(std::unique_ptr<SCutScratch> scratch)
+    {
+        if (!scratch)
+            return;
+        scratch->reset();
+        const qint64 bytes = scratch->bytes();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_free.size() < kMaxKept && m_keptBytes + bytes <= kMaxKeptBytes) {
+            m_keptBytes += bytes;
+            m_free.push_back(std::move(scratch));
+        }
+    }
+
+private:
+    static constexpr size_t kMaxKept = 8;
+    static constexpr qint64 kMaxKeptBytes = qint64(128) << 20;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<SCutScratch>> m_free;
+    qint64 m_keptBytes = 0;
+};
+
+// Thread outputs taken from the pool for one cut and given back after it.
+struct SScratchLease
+{
+    explicit SScratchLease(size_t count)
+    {
+        for (size_t n = 0; n < count; ++n)
+            outputs.push_back(CCutScratchPool::instance().take());
+    }
+    ~SScratchLease()
+    {
+        for (auto& scratch : outputs)
+            CCutScratchPool::instance().give(std::move(scratch));
+    }
+    SScratchLease(const SScratchLease&) = delete;
+    SScratchLease& operator=(const SScratchLease&) = delete;
+
+    std::vector<std::unique_ptr<SCutScratch>> outputs;
+};
+
 // The state of one block cut: the caller's outputs and their raw write
 // positions, which are taken again whenever an array grows.
 class CBlockCut
@@ -684,20 +786,6 @@ public:
         QVector<QPair<IVector3D, IVector3D>> boxes;
         collectBoxes(lower, upper, 0, boxes);
 
-        struct STaskOutput
-        {
-            QVector<DVector3D> points;
-            QVector<IVector3D> firstEnds, secondEnds, triangles;
-            QVector<double> factors;
-            QVector<QVector<qint64>> polygons;
-            QVector<qint64> edgePointList;
-            qint64 capacity = 0, count = 0, listCapacity = 0, listCount = 0;
-            double* pointData = nullptr;
-            qint64* firstData = nullptr;
-            qint64* secondData = nullptr;
-            double* factorData = nullptr;
-            qint64* listData = nullptr;
-        };
         // Each thread cuts its boxes into outputs of its own, one after the
         // other; a box's span of them is noted for the ordered append.
         struct SSpan
@@ -709,11 +797,14 @@ public:
             int polygons[2] = {0, 0};
         };
         const int workerCount = int(std::min<qint64>(threads, boxes.size()));
-        std::vector<STaskOutput> outputs(size_t(std::max(workerCount, 1)));
+        // Outputs of earlier cuts keep their memory: a cut reuses it instead
+        // of growing fresh arrays from nothing.
+        SScratchLease lease(size_t(std::max(workerCount, 1)));
+        std::vector<std::unique_ptr<SCutScratch>>& outputs = lease.outputs;
         std::vector<SSpan> spans(size_t(boxes.size()));
         std::atomic<int> next{0};
         auto work = [&](int worker) {
-            STaskOutput& o = outputs[size_t(worker)];
+            SCutScratch& o = *outputs[size_t(worker)];
             CBlockCut part(m_block, m_source, m_plane, o.points, o.firstEnds, o.secondEnds, o.factors, o.triangles,
                            o.polygons, o.edgePointList, m_wholeLower, o.capacity, o.count, o.listCapacity,
                            o.listCount, o.pointData, o.firstData, o.secondData, o.factorData, o.listData);
@@ -746,7 +837,8 @@ public:
         // box's values in one copy, renumbered.
         qint64 pointTotal = 0, listTotal = 0;
         int triangleTotal = 0, polygonTotal = 0;
-        for (const STaskOutput& o : outputs) {
+        for (const auto& scratch : outputs) {
+            const SCutScratch& o = *scratch;
             pointTotal += o.count;
             listTotal += o.listCount;
             triangleTotal += o.triangles.size();
@@ -759,7 +851,7 @@ public:
         m_polygons.reserve(m_polygons.size() + polygonTotal);
         const qint64 before = m_count;
         for (const SSpan& span : spans) {
-            STaskOutput& o = outputs[size_t(span.worker)];
+            SCutScratch& o = *outputs[size_t(span.worker)];
             const qint64 first = span.points[0];
             const qint64 count = span.points[1] - first;
             const qint64 shift = m_count - first;
@@ -1415,10 +1507,92 @@ QVector<DVector3D> CGrid::NormalAroundPoint(const IVector3D& point, Direction_e 
 // ---------------------------------------------------------------------------
 // Point location and interpolation search
 
+namespace {
+
+// The float at or below the value, and at or above it.
+float floatBelow(double v)
+{
+    float f = float(v);
+    if (double(f) > v)
+        f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+    return f;
+}
+
+float floatAbove(double v)
+{
+    float f = float(v);
+    if (double(f) < v)
+        f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    return f;
+}
+
+// Gives every leaf the boxes of its cells, widened by the leaf's margin and
+// rounded outward to floats, in the order SearchCellContainingPoint visits
+// the cells: a point outside a cell's box is passed over without reading the
+// cell's corners, which are scattered over the coordinate arrays. A box only
+// leaves out cells the full test would leave out too; a cell the search
+// skips (a corner outside the grid) gets an empty box, one with a corner
+// that is not a number a box that leaves out nothing.
+void addCellBoxes(CGrid* grid, CGridNode* root)
+{
+    const CPointReader reader(grid);
+    const IVector3D d = grid->getDimension();
+    const IVector3D o = grid->getOffset();
+    const float inf = std::numeric_limits<float>::infinity();
+    QVarLengthArray<CGridNode*, 64> pending;
+    pending.append(root);
+    while (!pending.isEmpty()) {
+        CGridNode* node = pending.last();
+        pending.removeLast();
+        if (!node->isLeaf()) {
+            pending.append(node->getSecondChild());
+            pending.append(node->getFirstChild());
+            continue;
+        }
+        const IVector3D first = node->getLower();
+        const IVector3D last = node->getUpper();
+        const double* box = node->getBox();
+        const double margin = 1e-9 * std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
+        std::vector<float> boxes;
+        for (qint64 i = first.x; i == first.x || i < last.x; ++i)
+            for (qint64 j = first.y; j == first.y || j < last.y; ++j)
+                for (qint64 k = first.z; k == first.z || k < last.z; ++k) {
+                    float cell[6] = {inf, inf, inf, -inf, -inf, -inf};
+                    if (grid->isValid(i, j, k) && grid->isValid(i + 1, j + 1, k + 1)) {
+                        DVector3D lo, hi;
+                        bool number = true;
+                        for (int n = 0; n < 8; ++n) {
+                            DVector3D p;
+                            const qint64 ci = i + (n & 1) - o.x;
+                            const qint64 cj = j + ((n >> 1) & 1) - o.y;
+                            const qint64 ck = k + ((n >> 2) & 1) - o.z;
+                            reader.at(ci + d.x * (cj + d.y * ck), p);
+                            number = number && !std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z);
+                            for (int a = 0; a < 3; ++a) {
+                                lo[a] = n == 0 ? p[a] : std::min(lo[a], p[a]);
+                                hi[a] = n == 0 ? p[a] : std::max(hi[a], p[a]);
+                            }
+                        }
+                        for (int a = 0; a < 3; ++a) {
+                            cell[a] = number ? floatBelow(lo[a] - margin) : -inf;
+                            cell[3 + a] = number ? floatAbove(hi[a] + margin) : inf;
+                        }
+                    }
+                    boxes.insert(boxes.end(), cell, cell + 6);
+                }
+        node->setCellBoxes(std::move(boxes));
+    }
+}
+
+} // namespace
+
 void CGrid::CreateInterpolationSearchTree()
 {
-    if (!m_pInterpolationSearchTree)
-        m_pInterpolationSearchTree = new CGridNode(this, getMinIndex(), getMaxIndex());
+    if (m_pInterpolationSearchTree)
+        return;
+    auto* tree = new CGridNode(this, getMinIndex(), getMaxIndex());
+    addCellBoxes(this, tree);
+    m_pInterpolationSearchTree = tree;
 }
 
 void CGrid::ClearInterpolationSearchTree()
@@ -1527,9 +1701,18 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
         // cellContains's.
         const double* box = leaf->getBox();
         const double margin = 1e-9 * std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
+        // The cells' boxes, one step ahead of the first cell.
+        const std::vector<float>& cellBoxes = leaf->getCellBoxes();
+        const float* cellBox = cellBoxes.empty() ? nullptr : cellBoxes.data() - 6;
         for (qint64 i = first.x; i == first.x || i < last.x; ++i)
             for (qint64 j = first.y; j == first.y || j < last.y; ++j)
                 for (qint64 k = first.z; k == first.z || k < last.z; ++k) {
+                    if (cellBox) {
+                        cellBox += 6;
+                        if (point.x < cellBox[0] || point.x > cellBox[3] || point.y < cellBox[1]
+                            || point.y > cellBox[4] || point.z < cellBox[2] || point.z > cellBox[5])
+                            continue;
+                    }
                     DVector3D corner[8];
                     if (xyz[0] && i >= o.x && j >= o.y && k >= o.z && i + 1 < o.x + d.x && j + 1 < o.y + d.y
                         && k + 1 < o.z + d.z) {

@@ -11,6 +11,8 @@
 
 #include <QVector>
 
+#include <vector>
+
 class IGrid;
 
 class CGridNode
@@ -43,6 +45,12 @@ public:
     CGridNode* getFirstChild() const { return m_pFirst; }
     CGridNode* getSecondChild() const { return m_pSecond; }
 
+    // A leaf's cells' boxes (lower x, y, z, upper x, y, z each), cell by cell
+    // in the order a point search visits them; empty until the grid adds
+    // them. Set before the tree is shared with searching threads.
+    void setCellBoxes(std::vector<float> boxes) { m_cellBoxes = std::move(boxes); }
+    const std::vector<float>& getCellBoxes() const { return m_cellBoxes; }
+
 private:
     bool overlaps(const CGridNode* other) const;
 
@@ -51,4 +59,5 @@ private:
     CGridNode* m_pFirst = nullptr;
     CGridNode* m_pSecond = nullptr;
     qint64 m_iKind = 1;
+    std::vector<float> m_cellBoxes;
 };

@@ -2,7 +2,8 @@
 // and factors, polygons, triangles and the edge point list), the polygon
 // ordering of many-point cells, cuts of unstructured cells and boundary faces
 // of cgnslib-written grids, and agreement with VTK's vtkCutter on a curved
-// Plot3D O-grid and on warped hexahedra and tetrahedra.
+// Plot3D O-grid, on the blunt-fin Plot3D file and on warped hexahedra and
+// tetrahedra.
 #include "cgnsfixtures.h"
 #include "support/planecuts.h"
 #include "support/testgrids.h"
@@ -10,6 +11,7 @@
 #include "io/dataservices.h"
 #include "model/griddoubleprecision.h"
 #include "model/gridcgns.h"
+#include "model/gridsingleprecision.h"
 
 #include "support/peers.h"
 
@@ -51,7 +53,8 @@ void verifyPointsOnEdges(const SCut& cut, IGrid* grid, const double* plane, bool
         const double t = cut.factors[n];
         QVERIFY2(t >= 0.0 && t <= 1.0, qPrintable(QString::number(t)));
         const DVector3D expected = a * t + b * (1.0 - t);
-        QVERIFY((cut.points[n] - expected).length() < 1e-12);
+        QVERIFY2((cut.points[n] - expected).length() < 1e-12,
+                 qPrintable(QStringLiteral("point %1 lies %2 off its edge").arg(n).arg((cut.points[n] - expected).length())));
         QVERIFY(std::fabs(planeValue(plane, cut.points[n])) < 1e-9);
     }
 }
@@ -603,6 +606,9 @@ void TestPlaneCut::cutsAgreeWithVtk_data()
     QTest::addColumn<QVector<double>>("plane");
     QTest::newRow("curved Plot3D O-grid, oblique plane") << "ogrid" << QVector<double>{0.3, 0.5, 0.81, -0.37};
     QTest::newRow("curved Plot3D O-grid, plane across the axis") << "ogrid" << QVector<double>{0.05, 1, 0.1, 0.2};
+    QTest::newRow("blunt fin, big-endian single precision, oblique plane")
+        << "bluntfin" << QVector<double>{0.3, 0.5, 0.81, -4.0};
+    QTest::newRow("blunt fin, plane across the fin's collapsed edge") << "bluntfin" << QVector<double>{0, 0.2, 1, -1.3};
     QTest::newRow("warped hexahedra, oblique plane") << "hexa" << QVector<double>{0.4, -0.6, 0.7, -0.18};
     QTest::newRow("warped tetrahedra, oblique plane") << "tetra" << QVector<double>{0.4, -0.6, 0.7, -0.18};
 }
@@ -623,6 +629,26 @@ void TestPlaneCut::cutsAgreeWithVtk()
         grid = std::make_unique<CGridDoublePrecision>();
         grid->setData(path, 0, IVector3D(ni, nj, nk), IVector3D(1, 1, 1), true);
         cut = runCut(grid.get(), plane.constData(), IVector3D(1, 1, 1), IVector3D(ni, nj, nk));
+    } else if (kind == "bluntfin") {
+        REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
+        path = QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/bluntfinxyz.bin");
+        const IVector3D dims(40, 32, 32);
+        grid = std::make_unique<CGridSinglePrecision>();
+        grid->setData(path, 0, dims, IVector3D(1, 1, 1), true);
+        cut = runCut(grid.get(), plane.constData(), IVector3D(1, 1, 1), dims);
+        // The block is large enough to be cut from its arrays on several
+        // threads; the same points read one by one are cut on one thread.
+        IGrid* stored = grid.get();
+        BlockGrid pointwise(dims, [stored](qint64 i, qint64 j, qint64 k) { return stored->getP(i, j, k); });
+        const SCut serial = runCut(&pointwise, plane.constData(), IVector3D(1, 1, 1), dims);
+        QCOMPARE(cut.points, serial.points);
+        QCOMPARE(cut.firstEnds, serial.firstEnds);
+        QCOMPARE(cut.secondEnds, serial.secondEnds);
+        QCOMPARE(cut.factors, serial.factors);
+        QCOMPARE(cut.triangles, serial.triangles);
+        QCOMPARE(cut.polygons, serial.polygons);
+        QCOMPARE(cut.edgePointList, serial.edgePointList);
+        verifyPointsOnEdges(serial, &pointwise, plane.constData(), false);
     } else {
         path = m_dir.filePath(kind + "-warped.cgns");
         QVERIFY(cgnsfixtures::writeMesh(path, {warpedCube(6, kind == "tetra", true)}));
@@ -630,7 +656,7 @@ void TestPlaneCut::cutsAgreeWithVtk()
         cut = runCut(grid.get(), plane.constData(), IVector3D(1, 1, 1), IVector3D(1, 1, 1));
     }
     QVERIFY(cut.points.size() > 50);
-    verifyPointsOnEdges(cut, grid.get(), plane.constData(), kind != "ogrid");
+    verifyPointsOnEdges(cut, grid.get(), plane.constData(), kind == "hexa" || kind == "tetra");
 
     double vtkArea = 0.0;
     int vtkPoints = 0;
@@ -638,13 +664,15 @@ void TestPlaneCut::cutsAgreeWithVtk()
     QVERIFY2(vtkCut(path, plane.constData(), vtkArea, vtkPoints, error), qPrintable(error));
     // Cells twisted out of shape can give a cut polygon that is not convex;
     // its points are the same, but joined by a sliver's difference.
-    const double tolerance = kind == "ogrid" ? 1e-7 : 1e-9;
+    // VTK keeps the cut points of a single-precision grid in single
+    // precision.
+    const double tolerance = kind == "bluntfin" ? 1e-6 : kind == "ogrid" ? 1e-7 : 1e-9;
     QVERIFY2(std::fabs(cut.area() - vtkArea) <= tolerance * vtkArea,
              qPrintable(QStringLiteral("area %1, VTK %2").arg(cut.area(), 0, 'g', 15).arg(vtkArea, 0, 'g', 15)));
     QCOMPARE(distinctPoints(cut), vtkPoints);
-    // One list entry per cut grid edge; only the O-grid's seam has two grid
-    // edges at the same place.
-    if (kind == "ogrid")
+    // One list entry per cut grid edge; only the O-grid's seam and the
+    // fin's collapsed edges have two grid edges at the same place.
+    if (kind == "ogrid" || kind == "bluntfin")
         QVERIFY(cut.edgePointList.size() >= vtkPoints);
     else
         QCOMPARE(cut.edgePointList.size(), vtkPoints);

@@ -113,6 +113,8 @@ private slots:
     void insideCell();
     void cellSearch();
     void cellSearchAgreesWithVtk();
+    void cellSearchEqualsTreeOrderScan_data();
+    void cellSearchEqualsTreeOrderScan();
     void treeFollowsAViewsPoints();
     void interpolationSearch();
     void interpolationSearchWaitsForItsOwnTasksOnly();
@@ -301,6 +303,83 @@ void TestPointLocation::cellSearchAgreesWithVtk()
     }
     // Both inside and outside points were tried.
     QVERIFY(found > 500 && found < 1900);
+}
+
+void TestPointLocation::cellSearchEqualsTreeOrderScan_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("shift");
+    QTest::newRow("curved block near the origin") << 1.0 << 0.0;
+    // Floats there are far coarser than the cells.
+    QTest::newRow("curved block far from the origin") << 1.0 << 3.0e7;
+    QTest::newRow("tiny curved block") << 1.0e-30 << 0.0;
+}
+
+void TestPointLocation::cellSearchEqualsTreeOrderScan()
+{
+    // The search answers the first cell, in tree order (leaves first child
+    // first, I, then J, then K inside a leaf), whose full inside test holds,
+    // at grid points, face centres and points a hair beside them too.
+    QFETCH(double, scale);
+    QFETCH(double, shift);
+    const IVector3D dims(13, 9, 11);
+    auto formula = [scale, shift](qint64 i, qint64 j, qint64 k) {
+        const DVector3D p = curved(i, j, k);
+        return DVector3D(shift + scale * p.x, shift + scale * p.y, scale * p.z);
+    };
+    auto grid = storedGrid(dims, formula);
+    grid->CreateInterpolationSearchTree();
+
+    auto scan = [&grid](const DVector3D& point) {
+        QVector<const CGridNode*> pending{grid->getInterpolationSearchTree()};
+        while (!pending.isEmpty()) {
+            const CGridNode* node = pending.takeLast();
+            if (!node->isIntersect(point))
+                continue;
+            if (!node->isLeaf()) {
+                pending << node->getSecondChild() << node->getFirstChild();
+                continue;
+            }
+            const IVector3D a = node->getLower();
+            const IVector3D b = node->getUpper();
+            for (qint64 i = a.x; i == a.x || i < b.x; ++i)
+                for (qint64 j = a.y; j == a.y || j < b.y; ++j)
+                    for (qint64 k = a.z; k == a.z || k < b.z; ++k)
+                        if (grid->IsPointInsideCell(point, i, j, k))
+                            return IVector3D(i, j, k);
+        }
+        return IVector3D(-1, -1, -1);
+    };
+
+    QVector<DVector3D> points;
+    for (qint64 k = 1; k <= dims.z; ++k)
+        for (qint64 j = 1; j <= dims.y; ++j)
+            for (qint64 i = 1; i <= dims.x; ++i) {
+                const DVector3D p = grid->getP(i, j, k);
+                points << p;
+                if (i < dims.x && j < dims.y)
+                    points << (p + grid->getP(i + 1, j + 1, k)) * 0.5;
+                if (i < dims.x && k < dims.z)
+                    points << (p + grid->getP(i + 1, j, k + 1)) * 0.5;
+            }
+    const int base = points.size();
+    for (int n = 0; n < base; ++n) {
+        const DVector3D p = points[n];
+        const double hair = 1e-10 * scale + 4.0 * std::fabs(p.x) * 2.220446049250313e-16;
+        points << p + DVector3D(hair, 0, 0) << p - DVector3D(0, hair, 0) << p + DVector3D(0, 0, 1e-10 * scale);
+    }
+    int found = 0;
+    for (const DVector3D& p : points) {
+        const IVector3D expected = scan(p);
+        found += expected.x > 0 ? 1 : 0;
+        if (grid->SearchCellContainingPoint(p) != expected)
+            QFAIL(qPrintable(QStringLiteral("(%1, %2, %3): (%4, %5, %6) instead of (%7, %8, %9)")
+                                 .arg(p.x, 0, 'g', 17).arg(p.y, 0, 'g', 17).arg(p.z, 0, 'g', 17)
+                                 .arg(grid->SearchCellContainingPoint(p).x).arg(grid->SearchCellContainingPoint(p).y)
+                                 .arg(grid->SearchCellContainingPoint(p).z).arg(expected.x).arg(expected.y)
+                                 .arg(expected.z)));
+    }
+    QVERIFY(found > points.size() / 2);
 }
 
 void TestPointLocation::treeFollowsAViewsPoints()

@@ -53,5 +53,8 @@ triangles.Update()
 out = triangles.GetOutput()
 area = 0.0
 for cell in range(out.GetNumberOfCells()):
-    area += out.GetCell(cell).ComputeArea()
+    # Cells collapsed to a line or a point (a degenerate grid edge) cut to
+    # lines and vertices, which have no area.
+    if out.GetCellType(cell) == vtk.VTK_TRIANGLE:
+        area += out.GetCell(cell).ComputeArea()
 print('%.15g %d' % (area, clean.GetOutput().GetNumberOfPoints()))
