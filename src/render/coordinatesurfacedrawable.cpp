@@ -562,7 +562,10 @@ void CCoordinateSurfaceDrawable::prepareContoursGeometry()
     const qint64 colorVariable = getColorVariable();
     const SSubjectSolutions solutions = fetchSolutions(colorVariable, disposer);
     IVariable* variable = colorVariable == -1 ? nullptr : VariableManager()->getVariable(colorVariable);
-    const SSubjectSolutions holes = fetchHoleSolutions(variable ? variable->getPosition() : POSITION_NODES, disposer);
+    // Holes hide contours only while they are shown, as they hide the surface.
+    SSubjectSolutions holes;
+    if (getShowHoles())
+        holes = fetchHoleSolutions(variable ? variable->getPosition() : POSITION_NODES, disposer);
     const QVector<double> levels = getContourLevels();
     const double first = levels.isEmpty() ? -DBL_MAX : levels.first();
     const double last = levels.isEmpty() ? DBL_MAX : levels.last();
