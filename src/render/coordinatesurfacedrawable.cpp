@@ -723,7 +723,7 @@ namespace
 // Walks count list entries in begin/end blocks of at most the strip limit
 // (plus one) entries, as the display-list builders do.
 template <typename F>
-void emitBlocks(QOpenGLFunctions_2_1* gl, GLenum mode, qint64 count, F emit)
+void emitBlocks(QOpenGLFunctions_2_1* gl, GLenum mode, qint64 count, F send)
 {
     const qint64 m = g_nMaxStrip > 0 ? g_nMaxStrip : 1;
     for (qint64 b = 0; b <= count / m; ++b) {
@@ -733,7 +733,7 @@ void emitBlocks(QOpenGLFunctions_2_1* gl, GLenum mode, qint64 count, F emit)
             continue;
         gl->glBegin(mode);
         for (qint64 e = start; e < end; ++e)
-            emit(e);
+            send(e);
         gl->glEnd();
     }
 }
