@@ -5,6 +5,7 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/drawablemanager.h"
 #include "simulation/item.h"
+#include "simulation/planeintersector.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
@@ -805,4 +806,23 @@ QPointF CSelectable::getThresholdRange(const QVector<ISelectable*>& list)
         }
     }
     return running == unset ? QPointF(1, 0) : running;
+}
+
+void CSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
+                                             QVector<IVector3D>& nodeA, QVector<IVector3D>& nodeB,
+                                             QVector<double>& factors, QVector<IVector3D>& triangles,
+                                             QVector<QVector<qint64>>& polygons,
+                                             QVector<qint64>& uniquePoints) const
+{
+    if (!getIsMainSelectable())
+        return;
+    CPlaneIntersector::cutItemGrid(m_nSimulationId, m_nItemId, timeCode, plane, points, nodeA, nodeB, factors,
+                                   triangles, polygons, uniquePoints);
+}
+
+QPair<double, double> CSelectable::calculatePlaneNormalRange(DVector3D normal, double timeCode) const
+{
+    if (!getIsMainSelectable())
+        return qMakePair(1.0, 0.0);
+    return CPlaneIntersector::itemGridNormalRange(m_nSimulationId, m_nItemId, normal, timeCode);
 }

@@ -138,6 +138,14 @@ public:
     bool getCanAddToCoordinateSurface() const override;
     bool getCanCalculatePlaneIntersection() const override;
     void setCanCalculatePlaneIntersection(bool can) override;
+    // The cut of the item's whole grid, for a main selectable of an item
+    // with a grid; nothing otherwise.
+    void calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
+                                    QVector<IVector3D>& nodeA, QVector<IVector3D>& nodeB, QVector<double>& factors,
+                                    QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+                                    QVector<qint64>& uniquePoints) const override;
+    // normal·x over the item's grid points, for a main selectable; else (1, 0).
+    QPair<double, double> calculatePlaneNormalRange(DVector3D normal, double timeCode) const override;
     bool getCanAddToISOSurface() const override;
     bool getCanCalculateISOSurface() const override;
     void setCanCalculateISOSurface(bool can) override;

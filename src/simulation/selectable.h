@@ -7,13 +7,18 @@
 #include "colormap/colormap.h"
 #include "core/datapack.h"
 #include "core/dvector3d.h"
+#include "core/dvector4d.h"
 #include "core/transform.h"
 #include "simulation/drawable.h"
+#include "simulation/forcesegment.h"
+#include "simulation/scalarextreme.h"
+#include "simulation/scalarintegral.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QIcon>
 #include <QObject>
+#include <QPair>
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -167,6 +172,30 @@ public:
     virtual CAnnotationColormap* getAnnotationColormap() const = 0;
     virtual bool getIsSupportAnnotationColormap() const = 0;
 
+    // Analysis over what the selectable shows. These answer "nothing" here:
+    // zero sums, no segments and the initial extreme record of getId.
+    // Area, integral of S·n and flux of the scalar S carried by (U, V, W)
+    // (-1: absent) at the time code.
+    virtual SScalarIntegral integrateScalar(qint64 /*scalarId*/, qint64 /*uId*/, qint64 /*vId*/, qint64 /*wId*/,
+                                            double /*timeCode*/) const
+    {
+        return SScalarIntegral();
+    }
+    // Forces and moments about the pivot over count - 1 slabs along the
+    // direction between the plane constants breakpoints.x() and .y().
+    virtual QVector<SForceSegment> integrateForce(DVector3D /*direction*/, QPointF /*breakpoints*/, qint64 /*count*/,
+                                                  DVector3D /*pivot*/, qint64 /*pressureId*/, qint64 /*uId*/,
+                                                  qint64 /*vId*/, qint64 /*wId*/, qint64 /*temperatureId*/,
+                                                  qint64 /*factorId*/, double /*timeCode*/)
+    {
+        return {};
+    }
+    // The smallest and largest value of the variable over the selectable.
+    virtual SScalarExtreme getScalarExtreme(qint64 /*variableId*/) const
+    {
+        return SScalarExtreme(getId());
+    }
+
     virtual QVector<qint64> getAnalyzeDataFilterList() const = 0;
     virtual void setAnalyzeDataFilterList(QVector<qint64> types) = 0;
     // Whether the selectable (or, for a main selectable, a child item's) may
@@ -174,6 +203,25 @@ public:
     virtual bool getCanAddToCoordinateSurface() const = 0;
     virtual bool getCanCalculatePlaneIntersection() const = 0;
     virtual void setCanCalculatePlaneIntersection(bool can) = 0;
+    // Cuts the selectable's grid data by the plane a x + b y + c z + d = 0 at
+    // the time code. Points, node A, node B, factors and unique points are
+    // replaced by the cut; triangles and polygons are appended to (callers
+    // pass them empty). Point k lies at factors[k]·A + (1 - factors[k])·B.
+    // Here: nothing is cut and the lists stay as they came.
+    virtual void calculatePlaneIntersection(double /*timeCode*/, DVector4D /*plane*/,
+                                            QVector<DVector3D>& /*points*/, QVector<IVector3D>& /*nodeA*/,
+                                            QVector<IVector3D>& /*nodeB*/, QVector<double>& /*factors*/,
+                                            QVector<IVector3D>& /*triangles*/,
+                                            QVector<QVector<qint64>>& /*polygons*/,
+                                            QVector<qint64>& /*uniquePoints*/) const
+    {
+    }
+    // The range of normal·x over the selectable's grid points; (1, 0), the
+    // minimum above the maximum, when there is none (as here).
+    virtual QPair<double, double> calculatePlaneNormalRange(DVector3D /*normal*/, double /*timeCode*/) const
+    {
+        return qMakePair(1.0, 0.0);
+    }
     virtual bool getCanAddToISOSurface() const = 0;
     virtual bool getCanCalculateISOSurface() const = 0;
     virtual void setCanCalculateISOSurface(bool can) = 0;

@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+"""VTK's side of bench_coordinatesurface, timed in this process after the
+data is built. Prints one JSON object of seconds.
+
+cut N NX NY NZ
+    The curved N^3 block of bench_geometry (f = x + 2y + 3z at the nodes)
+    cut by the plane with the normal through the block's centre (vtkCutter),
+    then its output coloured by f and rendered once offscreen (64 x 64).
+contour M LEVELS
+    A flat M x M node sheet split into 2 (M-1)^2 triangles with the same
+    f, contoured at LEVELS values between its extremes (vtkContourFilter).
+"""
+
+import json
+import math
+import sys
+import time
+
+import numpy
+import vtk
+from vtk.util import numpy_support
+
+
+def curved_block(n):
+    i = numpy.arange(n, dtype='f8')
+    k3, j3, i3 = numpy.meshgrid(i, i, i, indexing='ij')
+    s = 1.0 / (n - 1)
+    x = s * i3 + 0.02 * numpy.sin(0.05 * j3) + 0.01 * s * k3
+    y = s * j3 + 0.03 * numpy.cos(0.04 * i3)
+    z = s * k3 + 0.02 * numpy.sin(0.03 * (i3 + j3))
+    return x.ravel(), y.ravel(), z.ravel()
+
+
+def field(x, y, z):
+    return x + 2.0 * y + 3.0 * z
+
+
+def main():
+    mode = sys.argv[1]
+    if mode == 'cut':
+        n = int(sys.argv[2])
+        normal = numpy.array([float(v) for v in sys.argv[3:6]])
+        normal /= numpy.linalg.norm(normal)
+        x, y, z = curved_block(n)
+        grid = vtk.vtkStructuredGrid()
+        grid.SetDimensions(n, n, n)
+        points = vtk.vtkPoints()
+        points.SetData(numpy_support.numpy_to_vtk(numpy.column_stack([x, y, z]), deep=1))
+        grid.SetPoints(points)
+        scalars = numpy_support.numpy_to_vtk(field(x, y, z), deep=1)
+        scalars.SetName('f')
+        grid.GetPointData().SetScalars(scalars)
+        centre = [0.5 * (c.min() + c.max()) for c in (x, y, z)]
+        plane = vtk.vtkPlane()
+        plane.SetNormal(*normal)
+        plane.SetOrigin(*centre)
+        cutter = vtk.vtkCutter()
+        cutter.SetCutFunction(plane)
+        cutter.SetInputData(grid)
+        start = time.perf_counter()
+        cutter.Update()
+        cut_seconds = time.perf_counter() - start
+        mapper = vtk.vtkPolyDataMapper()
+        mapper.SetInputData(cutter.GetOutput())
+        mapper.SetScalarRange(cutter.GetOutput().GetPointData().GetScalars().GetRange())
+        actor = vtk.vtkActor()
+        actor.SetMapper(mapper)
+        renderer = vtk.vtkRenderer()
+        renderer.AddActor(actor)
+        window = vtk.vtkRenderWindow()
+        window.SetOffScreenRendering(1)
+        window.SetSize(64, 64)
+        window.AddRenderer(renderer)
+        start = time.perf_counter()
+        window.Render()
+        render_seconds = time.perf_counter() - start
+        print(json.dumps({'cut': cut_seconds, 'render': render_seconds,
+                          'triangles': cutter.GetOutput().GetNumberOfCells()}))
+    elif mode == 'contour':
+        m = int(sys.argv[2])
+        levels = int(sys.argv[3])
+        u = numpy.linspace(0.0, 1.0, m)
+        yy, xx = numpy.meshgrid(u, u, indexing='ij')
+        x, y = xx.ravel(), yy.ravel()
+        z = 0.2 * x + 0.1 * y
+        points = vtk.vtkPoints()
+        points.SetData(numpy_support.numpy_to_vtk(numpy.column_stack([x, y, z]), deep=1))
+        ids = numpy.arange(m * m).reshape(m, m)
+        a, b = ids[:-1, :-1].ravel(), ids[:-1, 1:].ravel()
+        c, d = ids[1:, 1:].ravel(), ids[1:, :-1].ravel()
+        tris = numpy.concatenate([numpy.column_stack([a, b, c]), numpy.column_stack([a, c, d])])
+        cells = vtk.vtkCellArray()
+        offsets = numpy.arange(0, 3 * len(tris) + 1, 3, dtype='i8')
+        cells.SetData(numpy_support.numpy_to_vtk(offsets, deep=1, array_type=vtk.VTK_ID_TYPE),
+                      numpy_support.numpy_to_vtk(tris.ravel().astype('i8'), deep=1, array_type=vtk.VTK_ID_TYPE))
+        poly = vtk.vtkPolyData()
+        poly.SetPoints(points)
+        poly.SetPolys(cells)
+        f = numpy_support.numpy_to_vtk(field(x, y, z), deep=1)
+        f.SetName('f')
+        poly.GetPointData().SetScalars(f)
+        low, high = f.GetRange()
+        contour = vtk.vtkContourFilter()
+        contour.SetInputData(poly)
+        contour.GenerateValues(levels, low, high)
+        start = time.perf_counter()
+        contour.Update()
+        seconds = time.perf_counter() - start
+        print(json.dumps({'contour': seconds, 'triangles': poly.GetNumberOfCells(),
+                          'points': contour.GetOutput().GetNumberOfPoints()}))
+    else:
+        sys.exit('unknown mode ' + mode)
+
+
+main()

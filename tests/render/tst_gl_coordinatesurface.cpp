@@ -1,0 +1,168 @@
+// Drawing tests of the coordinate-surface drawable: a plane cut through a
+// curved Plot3D block with a blanked node column, drawn as the view draws it
+// as outline, shaded and coloured with a threshold, contours and vectors, on
+// both drawing paths, against reference images; the two paths give the same
+// vector glyphs.
+
+#include "core/preferences.h"
+#include "io/dataservices.h"
+#include "model/solutionmanager.h"
+#include "render/coordinatesurfacedrawable.h"
+#include "render/surfaceshaderprogram.h"
+#include "simulation/planeintersector.h"
+#include "support/cutblock.h"
+#include "support/glfixture.h"
+#include "support/rendercheck.h"
+#include "support/testsimulation.h"
+
+#include <QOpenGLFunctions_2_1>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace cutblock;
+
+namespace
+{
+const qint64 kView = 1;
+} // namespace
+
+class TestGlCoordinateSurface : public QObject
+{
+    Q_OBJECT
+
+    GlFixture m_gl;
+    QTemporaryDir m_dir;
+    SBlock m_block;
+    CStandInRegistry* m_registry = nullptr;
+    CCutSelectable* m_subject = nullptr;
+    bool m_savedDisplayLists = true;
+
+    struct SScene
+    {
+        std::unique_ptr<CPlaneIntersector> intersector;
+        std::unique_ptr<CCoordinateSurfaceDrawable> drawable;
+    };
+
+    SScene makeScene(const QString& scene)
+    {
+        SScene s;
+        s.intersector = std::make_unique<CPlaneIntersector>(m_block.simulationId, kView, -1);
+        s.intersector->addExaminedId(m_subject->getId());
+        s.intersector->setPlane(DVector3D(0.1, 0.05, 1.0), 1.3);
+        auto* d = new CCoordinateSurfaceDrawable(m_block.simulationId, kView, -1);
+        s.drawable.reset(d);
+        d->m_pIntersector = s.intersector.get();
+        d->setWireframeColor(QColor(60, 230, 90));
+        d->setShadeColor(QColor(150, 150, 200));
+        d->setLineThickness(1.0);
+        if (scene == QLatin1String("outline"))
+            return s;
+        d->setScalarVariable(m_block.f);
+        d->setBindColormapToLocalRange(false);
+        d->setColormapRange(QPointF(3.0, 9.0));
+        if (scene == QLatin1String("shaded_threshold")) {
+            d->setThresholdEnabled(true);
+            d->setThresholdVariable(m_block.f);
+            d->setThresholdRange(QPointF(4.0, 8.0));
+            d->setDisplayType(DISPLAY_SHADED);
+        } else if (scene == QLatin1String("contours")) {
+            d->setContourCount(8);
+            d->setDisplayType(DISPLAY_CONTOURS);
+        } else if (scene == QLatin1String("vectors")) {
+            d->setVectorVariable(m_block.g);
+            d->setVectorBodyScale(250.0);
+            d->setVectorHeadScale(1.0);
+        }
+        return s;
+    }
+
+    // The block (about 4 by 2.6 units) scaled into the 64-pixel frame.
+    QImage render(IDrawable* drawable)
+    {
+        QMatrix4x4 view;
+        view.translate(5, 8, 0);
+        view.scale(13.5f);
+        for (CSurfaceShaderProgram* program : {m_gl.surfaceProgram(), m_gl.vectorProgram()}) {
+            program->bind();
+            m_gl.resetDrawableUniforms(program);
+            program->setViewMatrix(view);
+            program->release();
+        }
+        m_gl.beginFrame();
+        m_gl.drawDrawables({drawable});
+        return m_gl.grab();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString failure = m_gl.initialise();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        m_savedDisplayLists = Preferences()->m_bUseDisplayLists;
+        QVERIFY(m_dir.isValid());
+        installDataServices();
+        m_registry = new CStandInRegistry;
+        ISelectableRegistry::install(m_registry);
+        m_block = registerBlock(m_dir.path(), kView);
+        QVERIFY(m_block.simulationId != -1);
+        m_subject = addStandIn<CCutSelectable>(m_registry, m_block.simulationId, kView, m_block.itemId);
+    }
+
+    void cleanupTestCase()
+    {
+        ISelectableRegistry::install(nullptr);
+        delete m_registry;
+        SolutionManager()->removeSolution(m_block.simulationId, -1, -1);
+        CTestSimulation::removeAllViews();
+    }
+
+    void cleanup()
+    {
+        Preferences()->m_bUseDisplayLists = m_savedDisplayLists;
+        QCOMPARE(m_gl.takeErrors(), QStringList());
+    }
+
+    void scenes_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<bool>("displayLists");
+        for (const char* scene : {"outline", "shaded_threshold", "contours", "vectors"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, display lists").arg(scene))) << QString(scene) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, raw models").arg(scene))) << QString(scene) << false;
+        }
+    }
+    void scenes()
+    {
+        QFETCH(QString, scene);
+        QFETCH(bool, displayLists);
+        Preferences()->m_bUseDisplayLists = displayLists;
+        SScene s = makeScene(scene);
+        const QImage image = render(s.drawable.get());
+        const RenderCheckResult result =
+            checkAgainstReference(image, QStringLiteral("coordinatesurface_") + scene, 8, 12,
+                                  displayLists ? QStringLiteral("displaylists") : QStringLiteral("rawmodels"));
+        QVERIFY2(result.passed, qPrintable(result.message));
+        // Drawn once, the shown parts are prepared and a second frame needs nothing.
+        QVERIFY(!s.drawable->isPrepareArrays());
+        QCOMPARE(render(s.drawable.get()), image);
+    }
+
+    // The vector glyphs of both paths cover the same pixels.
+    void vectorPathsAgree()
+    {
+        QImage images[2];
+        for (bool displayLists : {true, false}) {
+            Preferences()->m_bUseDisplayLists = displayLists;
+            SScene s = makeScene(QStringLiteral("vectors"));
+            images[displayLists ? 0 : 1] = render(s.drawable.get());
+        }
+        const RenderCheckResult result = compareImages(images[0], images[1], 8, 12, renderCheckOutputDirectory(),
+                                                       QStringLiteral("coordinatesurface_vector_paths"));
+        QVERIFY2(result.passed, qPrintable(result.message));
+    }
+};
+
+QTEST_MAIN(TestGlCoordinateSurface)
+#include "tst_gl_coordinatesurface.moc"
