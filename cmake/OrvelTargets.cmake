@@ -110,12 +110,10 @@ function(orvel_tests folder)
   file(GLOB helpers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.h)
   string(REPLACE "/" "_" flat ${folder})
-  # Test code runs once per build: -O1 compiles it faster than the build's
-  # -O2, and the libraries under test keep the build's optimisation.
-  set(test_opt "")
-  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$" AND NOT (ORVEL_SANITIZE OR ORVEL_TSAN))
-    set(test_opt -O1)
-  endif()
+  # Test code runs once per build: unoptimised it compiles in about half the
+  # time of -O1 (the sanitizer builds included), and the libraries under
+  # test keep the build's optimisation.
+  set(test_opt -O0)
   # The folder's shared helpers are compiled once and their objects linked
   # into each of its test executables.
   set(support "")
