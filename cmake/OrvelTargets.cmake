@@ -114,6 +114,11 @@ function(orvel_tests folder)
   # time of -O1 (the sanitizer builds included), and the libraries under
   # test keep the build's optimisation.
   set(test_opt -O0)
+  # Only the fuzz targets read the libFuzzer coverage counters; the tests of
+  # the fuzzing build leave them out of their own code.
+  if(ORVEL_FUZZ)
+    list(APPEND test_opt -fno-sanitize=fuzzer-no-link)
+  endif()
   # The folder's shared helpers are compiled once and their objects linked
   # into each of its test executables.
   set(support "")
@@ -122,6 +127,9 @@ function(orvel_tests folder)
     add_library(${support} OBJECT ${helpers})
     target_link_libraries(${support} PUBLIC ${ARG_LIBS} Qt5::Test)
     target_include_directories(${support} PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
+    if(ORVEL_FUZZ)
+      target_compile_options(${support} PRIVATE -fno-sanitize=fuzzer-no-link)
+    endif()
     target_compile_definitions(${support} PUBLIC
       ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       ORVEL_BINARY_DIR="${PROJECT_BINARY_DIR}"
