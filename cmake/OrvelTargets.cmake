@@ -144,6 +144,15 @@ function(orvel_tests folder)
     endif()
     set(exe ${flat}_${base})
     add_executable(${exe} ${t})
+    # A test file holds its own QObject classes and includes their moc output
+    # (tst_x.moc): one moc call makes it, instead of the automatic scan per
+    # target (a CMake process that asks the compiler for its macros and looks
+    # through every file), which costs more than the moc itself.
+    set_target_properties(${exe} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    set(mocdir ${CMAKE_CURRENT_BINARY_DIR}/${exe}_moc)
+    qt5_generate_moc(${t} ${mocdir}/${base}.moc TARGET ${exe})
+    target_sources(${exe} PRIVATE ${mocdir}/${base}.moc)
+    target_include_directories(${exe} PRIVATE ${mocdir})
     target_compile_options(${exe} PRIVATE ${test_opt})
     target_link_libraries(${exe} PRIVATE ${support} ${ARG_LIBS} Qt5::Test)
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
