@@ -110,11 +110,14 @@ function(orvel_tests folder)
   file(GLOB helpers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.h)
   string(REPLACE "/" "_" flat ${folder})
-  # Test code runs once per build: -O1 compiles it faster than the build's
-  # -O2, and the libraries under test keep the build's optimisation.
-  set(test_opt "")
-  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$" AND NOT (ORVEL_SANITIZE OR ORVEL_TSAN))
-    set(test_opt -O1)
+  # Test code runs once per build: unoptimised it compiles in about half the
+  # time of -O1 (the sanitizer builds included), and the libraries under
+  # test keep the build's optimisation.
+  set(test_opt -O0)
+  # Only the fuzz targets read the libFuzzer coverage counters; the tests of
+  # the fuzzing build leave them out of their own code.
+  if(ORVEL_FUZZ)
+    list(APPEND test_opt -fno-sanitize=fuzzer-no-link)
   endif()
   # The folder's shared helpers are compiled once and their objects linked
   # into each of its test executables.
@@ -124,6 +127,9 @@ function(orvel_tests folder)
     add_library(${support} OBJECT ${helpers})
     target_link_libraries(${support} PUBLIC ${ARG_LIBS} Qt5::Test)
     target_include_directories(${support} PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
+    if(ORVEL_FUZZ)
+      target_compile_options(${support} PRIVATE -fno-sanitize=fuzzer-no-link)
+    endif()
     target_compile_definitions(${support} PUBLIC
       ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       ORVEL_BINARY_DIR="${PROJECT_BINARY_DIR}"
@@ -138,6 +144,15 @@ function(orvel_tests folder)
     endif()
     set(exe ${flat}_${base})
     add_executable(${exe} ${t})
+    # A test file holds its own QObject classes and includes their moc output
+    # (tst_x.moc): one moc call makes it, instead of the automatic scan per
+    # target (a CMake process that asks the compiler for its macros and looks
+    # through every file), which costs more than the moc itself.
+    set_target_properties(${exe} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    set(mocdir ${CMAKE_CURRENT_BINARY_DIR}/${exe}_moc)
+    qt5_generate_moc(${t} ${mocdir}/${base}.moc TARGET ${exe})
+    target_sources(${exe} PRIVATE ${mocdir}/${base}.moc)
+    target_include_directories(${exe} PRIVATE ${mocdir})
     target_compile_options(${exe} PRIVATE ${test_opt})
     target_link_libraries(${exe} PRIVATE ${support} ${ARG_LIBS} Qt5::Test)
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
