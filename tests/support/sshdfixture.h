@@ -2,6 +2,9 @@
 // host keys of every type, a configuration with LogLevel DEBUG1, options given
 // per start (-o), the test user of scripts/setup with a password made up for
 // this run (kept in a 0600 file), and the server stopped by its own pid.
+// The test user is one account of the machine: a fixture holds a lock across
+// processes from setting its password until it ends, so test runs of several
+// checkouts at once take turns instead of changing each other's password.
 #pragma once
 
 #include "support/peers.h"
@@ -16,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 class SshdFixture
@@ -69,6 +74,8 @@ public:
         for (int i = 0; i < 20; ++i)
             pw += "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789"[QRandomGenerator::system()->bounded(57)];
         m_password = QString::fromLatin1(pw);
+        if (!m_userLock.acquire(error))
+            return false;
         QFile pwFile(path(QStringLiteral("password")));
         if (!pwFile.open(QIODevice::WriteOnly) || !pwFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
             || pwFile.write(pw + '\n') != pw.size() + 1) {
@@ -230,6 +237,53 @@ private:
     QTemporaryDir m_dir;
     QScopedPointer<QProcess> m_process;
     QString m_logFile;
+    // The machine-wide turn on the test user's password, shared by the
+    // fixtures of one process (flock locks belong to the open file, so a
+    // second open in the same process would wait for itself).
+    class UserLock
+    {
+    public:
+        ~UserLock()
+        {
+            if (m_held && --count() == 0) {
+                ::close(fd());
+                fd() = -1;
+            }
+        }
+        bool acquire(QString *error)
+        {
+            if (m_held)
+                return true;
+            if (count() == 0) {
+                const int f = ::open("/tmp/orvel-test-user.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+                if (f < 0 || ::flock(f, LOCK_EX) != 0) {
+                    if (f >= 0)
+                        ::close(f);
+                    *error = QStringLiteral("cannot lock /tmp/orvel-test-user.lock");
+                    return false;
+                }
+                fd() = f;
+            }
+            ++count();
+            m_held = true;
+            return true;
+        }
+
+    private:
+        static int &fd()
+        {
+            static int f = -1;
+            return f;
+        }
+        static int &count()
+        {
+            static int n = 0;
+            return n;
+        }
+        bool m_held = false;
+    };
+
+    UserLock m_userLock;
     QString m_password;
     QString m_hostKeyPrefix = QStringLiteral("host_");
     quint16 m_port = 0;
