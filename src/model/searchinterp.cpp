@@ -11,6 +11,7 @@ CSearchInterp::CSearchInterp(CGridNode* donorNode, CGridNode* targetNode, IGrid*
       m_pTable(table), m_iDonorId(donorId), m_pShared(shared)
 {
     setAutoDelete(true);
+    m_bPublished.store(true, std::memory_order_release);
 }
 
 bool CSearchInterp::findDonorCell(const DVector3D& p, qint64& i, qint64& j, qint64& k)
@@ -31,6 +32,7 @@ bool CSearchInterp::findDonorCell(const DVector3D& p, qint64& i, qint64& j, qint
 
 void CSearchInterp::run()
 {
+    m_bPublished.load(std::memory_order_acquire);
     const IVector3D first = m_pTargetNode->getLower();
     const IVector3D last = m_pTargetNode->getUpper();
     for (qint64 i = first.x; i == first.x || i < last.x; ++i) {

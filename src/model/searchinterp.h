@@ -9,6 +9,7 @@
 #include <QRunnable>
 #include <QtGlobal>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -44,4 +45,8 @@ private:
     SInterpolationData* m_pTable;
     qint64 m_iDonorId;
     SShared* m_pShared;
+    // Set last by the constructor and read first by run(): the pool hands
+    // the task over through Qt's own locks, which do not order the fields
+    // for every tool (the thread sanitizer among them); this does.
+    std::atomic<bool> m_bPublished{false};
 };
