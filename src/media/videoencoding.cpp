@@ -1,0 +1,442 @@
+// Writes a film through FFmpeg, one RGB24 picture at a time.
+#include "media/videoencoding.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+static_assert(AV_CODEC_ID_H264 == 27 && AV_CODEC_ID_MPEG4 == 12 && AV_CODEC_ID_WMV2 == 18 &&
+                  AV_CODEC_ID_MSMPEG4V3 == 16 && AV_CODEC_ID_QTRLE == 55,
+              "the codec table holds FFmpeg's codec ids");
+
+namespace {
+
+// Frames per second: the whole part of 24 x speed, and 1 below 2 (also for
+// speeds that are not numbers).
+int framesPerSecond(double speed)
+{
+    const double rate = 24.0 * speed;
+    if (!(rate >= 2.0))
+        return 1;
+    if (rate >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(rate);
+}
+
+} // namespace
+
+VideoEncoding::VideoEncoding()
+{
+    initStrings();
+}
+
+VideoEncoding::VideoEncoding(const char* fileName, int codec, int width, int height, double speed, int bitRate)
+{
+    initStrings();
+    m_nCodecStatus = 3;
+    m_nNotReady = 1;
+    m_nFrameStatus = 1;
+    m_nFrameCounter = 0;
+    if (codec < 0 || codec >= nCodecs) {
+        std::fprintf(stderr, "Failed to find encoder\n");
+        m_nCodecStatus = 1;
+        return;
+    }
+    m_eCodec = Encoder_Codec_Format(codec);
+    if (m_eCodec == ECF_WMV2) {
+        width -= width % 2;
+        height -= height % 2;
+    }
+    m_nWidth = width;
+    m_nHeight = height;
+    m_dSpeed = speed;
+    m_nBitRate = bitRate;
+
+    // The container is chosen before the encoder opens: containers that keep
+    // the codec's set-up data in their header ask the encoder for it.
+    if (fileName) {
+        m_pOutputFormat = av_guess_format(nullptr, fileName, nullptr);
+        if (!m_pOutputFormat)
+            m_pOutputFormat = av_guess_format(m_szExtensions[codec], nullptr, nullptr);
+    }
+
+    if (setCodec(m_eCodec) == 1)
+        return;
+
+    // A film is one file with a video stream: formats without a default
+    // video codec (audio, subtitles) or that write no single file (image
+    // sequences, segments) cannot hold it.
+    if (!m_pOutputFormat || m_pOutputFormat->video_codec == AV_CODEC_ID_NONE ||
+        (m_pOutputFormat->flags & AVFMT_NOFILE)) {
+        std::fprintf(stderr, "Could not find a video file format for '%s'\n", fileName ? fileName : "");
+        m_nCodecStatus = 3;
+        m_nNotReady = 1;
+        return;
+    }
+
+    if (avformat_alloc_output_context2(&m_pFormatContext, m_pOutputFormat, nullptr, fileName) < 0 ||
+        !m_pFormatContext) {
+        std::fprintf(stderr, "Output format context error\n");
+        return;
+    }
+    m_pStream = avformat_new_stream(m_pFormatContext, nullptr);
+    if (!m_pStream) {
+        std::fprintf(stderr, "Could not alloc stream\n");
+        return;
+    }
+    if (avcodec_parameters_from_context(m_pStream->codecpar, m_pCodecContext) < 0) {
+        std::fprintf(stderr, "Could not copy the stream parameters\n");
+        return;
+    }
+    m_pStream->time_base = m_pCodecContext->time_base;
+    m_pStream->avg_frame_rate = m_pCodecContext->framerate;
+    m_pStream->r_frame_rate = m_pCodecContext->framerate;
+
+    av_dump_format(m_pFormatContext, 0, fileName, 1);
+
+    // The name is a path in the file system: FFmpeg's file protocol opens
+    // it, so that a name such as "pipe:1.mp4" never selects another one.
+    m_fileName = fileName;
+    const std::string url = "file:" + m_fileName;
+    if (avio_open(&m_pFormatContext->pb, url.c_str(), AVIO_FLAG_WRITE) < 0) {
+        std::fprintf(stderr, "Could not open '%s'\n", fileName);
+        return;
+    }
+    const int header = avformat_write_header(m_pFormatContext, nullptr);
+    if (header < 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(header, text, sizeof text);
+        std::fprintf(stderr, "Could not write the header of '%s': %s\n", fileName, text);
+        avio_closep(&m_pFormatContext->pb);
+        std::remove(fileName);
+        return;
+    }
+    m_bOutputOpen = true;
+
+    m_pRgbFrame = av_frame_alloc();
+    if (!m_pRgbFrame) {
+        std::printf("Failed to allocate RGB24 video frame\n");
+        m_nFrameStatus = 1;
+        return;
+    }
+    m_pEncoderFrame = av_frame_alloc();
+    if (!m_pEncoderFrame) {
+        std::printf("Failed to allocate YUV video frame\n");
+        m_nFrameStatus = 1;
+        return;
+    }
+    m_pRgbFrame->format = AV_PIX_FMT_RGB24;
+    m_pRgbFrame->width = m_pCodecContext->width;
+    m_pRgbFrame->height = m_pCodecContext->height;
+    m_pEncoderFrame->format = m_pCodecContext->pix_fmt;
+    m_pEncoderFrame->width = m_pCodecContext->width;
+    m_pEncoderFrame->height = m_pCodecContext->height;
+    m_pCurrentFrame = m_eCodec == ECF_QTRLE ? m_pRgbFrame : m_pEncoderFrame;
+
+    if (av_frame_get_buffer(m_pRgbFrame, 32) < 0) {
+        std::printf("Failed to allocate the RGB24 video frame data\n");
+        m_nFrameStatus = 2;
+        return;
+    }
+    if (av_frame_get_buffer(m_pEncoderFrame, 32) < 0) {
+        std::printf("Failed to allocate the YUV video frame data\n");
+        m_nFrameStatus = 2;
+        return;
+    }
+    if (av_frame_make_writable(m_pRgbFrame) < 0) {
+        std::printf("Failed to make RGB24 frame writable\n");
+        m_nFrameStatus = 3;
+        return;
+    }
+    if (av_frame_make_writable(m_pEncoderFrame) < 0) {
+        std::printf("Failed to make YUV frame writable\n");
+        m_nFrameStatus = 3;
+        return;
+    }
+
+    m_pPacket = av_packet_alloc();
+    if (!m_pPacket) {
+        std::printf("Failed to allocate the packet\n");
+        return;
+    }
+    m_bFramesReady = true;
+}
+
+VideoEncoding::~VideoEncoding()
+{
+    close_stream();
+    closeOutput(false);
+    av_packet_free(&m_pPacket);
+}
+
+void VideoEncoding::initStrings()
+{
+    static const char* const names[nCodecs] = {"h264", "mpeg4", "wmv2", "msmpeg4", "qtrle"};
+    static const char* const extensions[nCodecs] = {"mp4", "mp4", "wmv", "wmv", "mov"};
+    static const int ids[nCodecs] = {27, 12, 18, 16, 55};
+    for (int i = 0; i < nCodecs; ++i) {
+        std::snprintf(m_szCodecNames[i], sizeof m_szCodecNames[i], "%s", names[i]);
+        std::snprintf(m_szExtensions[i], sizeof m_szExtensions[i], "%s", extensions[i]);
+        m_nCodecIds[i] = ids[i];
+    }
+}
+
+int VideoEncoding::setCodec(Encoder_Codec_Format codec)
+{
+    m_eCodec = codec;
+    m_nNotReady = 1;
+    avcodec_free_context(&m_pCodecContext);
+
+    const AVCodec* encoder = nullptr;
+    if (codec >= 0 && codec < nCodecs)
+        encoder = avcodec_find_encoder(AVCodecID(m_nCodecIds[codec]));
+    if (!encoder) {
+        std::fprintf(stderr, "Failed to find encoder\n");
+        m_nCodecStatus = 1;
+        return 1;
+    }
+    m_pCodecContext = avcodec_alloc_context3(encoder);
+    if (!m_pCodecContext) {
+        std::printf("Failed to allocate the codec context\n");
+        m_nCodecStatus = 2;
+        return 1;
+    }
+
+    AVCodecContext* c = m_pCodecContext;
+    c->width = m_nWidth;
+    c->height = m_nHeight;
+    c->bit_rate = m_nBitRate;
+    const int fps = framesPerSecond(m_dSpeed);
+    c->time_base = AVRational{1, fps};
+    c->framerate = AVRational{fps, 1};
+    c->max_b_frames = c->has_b_frames != 0 ? 4 : 0;
+    if (codec == ECF_QTRLE) {
+        c->pix_fmt = AV_PIX_FMT_RGB24;
+        c->gop_size = 0;
+    } else {
+        c->pix_fmt = AV_PIX_FMT_YUV420P;
+        c->gop_size = 10 * c->keyint_min;
+        // What the RGB conversion produces, so that players convert back
+        // with the same matrix.
+        c->colorspace = AVCOL_SPC_SMPTE170M;
+        c->color_range = AVCOL_RANGE_MPEG;
+    }
+    // As many encoder threads as the encoder finds useful.
+    c->thread_count = 0;
+    if (m_pOutputFormat && (m_pOutputFormat->flags & AVFMT_GLOBALHEADER))
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (encoder->id == AV_CODEC_ID_H264)
+        av_opt_set(c->priv_data, "tune", "zerolatency", 0);
+
+    // An encoder that does not open ends the set-up here, before any file
+    // exists: the recorders then report a failed set-up.
+    if (avcodec_open2(c, encoder, nullptr) < 0) {
+        std::printf("Failed to open codec\n");
+        m_nCodecStatus = 3;
+        avcodec_free_context(&m_pCodecContext);
+        return 1;
+    }
+    m_nNotReady = 0;
+    return 0;
+}
+
+int VideoEncoding::VErgb2yuv(const AVFrame* rgbFrame, AVFrame* targetFrame)
+{
+    if (!m_pScalerContext) {
+        m_pScalerContext = sws_getContext(rgbFrame->width, rgbFrame->height, AV_PIX_FMT_RGB24, targetFrame->width,
+                                          targetFrame->height, AVPixelFormat(targetFrame->format), SWS_BICUBIC,
+                                          nullptr, nullptr, nullptr);
+        if (!m_pScalerContext)
+            return 1;
+    }
+    sws_scale(m_pScalerContext, rgbFrame->data, rgbFrame->linesize, 0, rgbFrame->height, targetFrame->data,
+              targetFrame->linesize);
+    return 0;
+}
+
+bool VideoEncoding::addFrame(const uchar* rgb24)
+{
+    if (!rgb24 || !m_pFormatContext)
+        return false;
+    if (!m_bOutputOpen) {
+        std::printf("no output file\n");
+        return false;
+    }
+    if (!m_bFramesReady || !m_pCodecContext)
+        return false;
+
+    const int w = m_pRgbFrame->width;
+    const int h = m_pRgbFrame->height;
+    if (m_pCodecContext->pix_fmt == AV_PIX_FMT_YUV420P) {
+        // The scaler reads the caller's picture where it lies.
+        if (av_image_fill_arrays(m_pRgbFrame->data, m_pRgbFrame->linesize, rgb24, AV_PIX_FMT_RGB24, w, h, 1) < 0) {
+            std::printf("error filling RGB frame \n");
+            return false;
+        }
+        // The encoder may still hold the previous picture.
+        if (av_frame_make_writable(m_pEncoderFrame) < 0) {
+            std::printf("Failed to make YUV frame writable\n");
+            return false;
+        }
+        if (VErgb2yuv(m_pRgbFrame, m_pEncoderFrame) != 0) {
+            std::printf("Error converting RGB frame to YUV frame\n");
+            return false;
+        }
+        m_pCurrentFrame = m_pEncoderFrame;
+    } else {
+        // The encoder keeps a reference to the frames it is given, and the
+        // caller reuses its buffer: the picture is copied into a frame of
+        // our own.
+        uint8_t* source[4] = {};
+        int sourceLines[4] = {};
+        if (av_image_fill_arrays(source, sourceLines, rgb24, AV_PIX_FMT_RGB24, w, h, 1) < 0) {
+            std::printf("error filling RGB frame \n");
+            return false;
+        }
+        if (av_frame_make_writable(m_pRgbFrame) < 0) {
+            std::printf("Failed to make RGB24 frame writable\n");
+            return false;
+        }
+        av_image_copy(m_pRgbFrame->data, m_pRgbFrame->linesize, const_cast<const uint8_t**>(source), sourceLines,
+                      AV_PIX_FMT_RGB24, w, h);
+        m_pCurrentFrame = m_pRgbFrame;
+    }
+
+    m_pCurrentFrame->pts = m_nFrameCounter++;
+    std::printf("frame->pts %lld (frame->pict_type %d) stream index\n", static_cast<long long>(m_pCurrentFrame->pts),
+                int(m_pCurrentFrame->pict_type));
+    const bool ok = sendAndWrite(m_pCurrentFrame);
+    std::printf("------------------------------------\n");
+    return ok;
+}
+
+bool VideoEncoding::sendAndWrite(const AVFrame* frame)
+{
+    const int sent = avcodec_send_frame(m_pCodecContext, frame);
+    if (sent < 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(sent, text, sizeof text);
+        std::fprintf(stderr, "Error sending frame %d to the encoder: %s\n", m_nFrameCounter, text);
+        m_bFailed = true;
+        return false;
+    }
+    int received = 0;
+    bool any = false;
+    while ((received = avcodec_receive_packet(m_pCodecContext, m_pPacket)) == 0) {
+        any = true;
+        std::printf("Write frame %3d (size=%5d)\n", m_nFrameCounter, m_pPacket->size);
+        if (!writePacket())
+            return false;
+    }
+    if (received != AVERROR(EAGAIN) && received != AVERROR_EOF) {
+        std::printf("Error encoding frame\n");
+        m_bFailed = true;
+        return false;
+    }
+    if (!any)
+        std::printf("Write frame %3d (size=%5d) failed, code: %d\n", m_nFrameCounter, 0, received);
+    return true;
+}
+
+bool VideoEncoding::writePacket()
+{
+    m_pPacket->duration = 1;
+    av_packet_rescale_ts(m_pPacket, m_pCodecContext->time_base, m_pStream->time_base);
+    m_pPacket->stream_index = m_pStream->index;
+    const int written = av_interleaved_write_frame(m_pFormatContext, m_pPacket);
+    av_packet_unref(m_pPacket);
+    if (written < 0) {
+        std::fprintf(stderr, "Error while writing video frame\n");
+        m_bFailed = true;
+        return false;
+    }
+    return true;
+}
+
+bool VideoEncoding::finish()
+{
+    if (!m_pFormatContext)
+        return false;
+    if (!m_bOutputOpen) {
+        std::printf("no output file\n");
+        return false;
+    }
+    if (m_nFrameCounter == 0) {
+        // Nothing to play: no empty film is left behind.
+        std::fprintf(stderr, "No frame was encoded: '%s' removed\n", m_fileName.c_str());
+        close_stream();
+        closeOutput(false);
+        std::remove(m_fileName.c_str());
+        return false;
+    }
+    bool ok = !m_bFailed;
+    if (m_pCodecContext && m_pPacket && !m_bFailed) {
+        const int sent = avcodec_send_frame(m_pCodecContext, nullptr);
+        if (sent < 0 && sent != AVERROR_EOF) {
+            std::printf("Error encoding frame\n");
+            ok = false;
+        }
+        while (ok) {
+            const int received = avcodec_receive_packet(m_pCodecContext, m_pPacket);
+            if (received == 0) {
+                std::printf("Final write frame %3d (size=%5d)\n", m_nFrameCounter, m_pPacket->size);
+                if (!writePacket())
+                    ok = false;
+                ++m_nFrameCounter;
+            } else if (received == AVERROR_EOF) {
+                ++m_nFrameCounter;
+                std::printf("Write frame complete\n");
+                break;
+            } else {
+                std::printf("Error encoding frame\n");
+                ok = false;
+            }
+        }
+    }
+    std::printf("Writing trailer\n");
+    if (!closeOutput(true))
+        ok = false;
+    close_stream();
+    return ok;
+}
+
+bool VideoEncoding::closeOutput(bool writeTrailer)
+{
+    bool ok = true;
+    if (m_pFormatContext) {
+        // A file that is still open always gets its trailer tried: only
+        // when that fails is it closed without one.
+        if (writeTrailer && m_bOutputOpen && av_write_trailer(m_pFormatContext) < 0) {
+            std::fprintf(stderr, "Error while writing the trailer\n");
+            ok = false;
+        }
+        if (!(m_pFormatContext->oformat->flags & AVFMT_NOFILE))
+            avio_closep(&m_pFormatContext->pb);
+        avformat_free_context(m_pFormatContext);
+        m_pFormatContext = nullptr;
+        m_pStream = nullptr;
+    }
+    m_bOutputOpen = false;
+    return ok;
+}
+
+void VideoEncoding::close_stream()
+{
+    avcodec_free_context(&m_pCodecContext);
+    av_frame_free(&m_pRgbFrame);
+    av_frame_free(&m_pEncoderFrame);
+    m_pCurrentFrame = nullptr;
+    sws_freeContext(m_pScalerContext);
+    m_pScalerContext = nullptr;
+    m_bFramesReady = false;
+}

@@ -1,0 +1,96 @@
+// Writes a film through FFmpeg: built for one output file, codec, frame
+// size, speed and bit rate, fed one RGB24 picture at a time with addFrame,
+// closed with finish. An idle instance only carries the codec table that
+// the recorders' file dialogs are built from.
+#pragma once
+
+#include <QtGlobal>
+
+#include <string>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVOutputFormat;
+struct AVPacket;
+struct AVStream;
+struct SwsContext;
+
+// The index into the codec table of VideoEncoding.
+enum Encoder_Codec_Format {
+    ECF_H264 = 0,    // "h264" in "mp4"
+    ECF_MPEG4 = 1,   // "mpeg4" in "mp4"
+    ECF_WMV2 = 2,    // "wmv2" in "wmv"
+    ECF_MSMPEG4 = 3, // "msmpeg4" (version 3) in "wmv"
+    ECF_QTRLE = 4    // "qtrle" in "mov", lossless RGB
+};
+
+class VideoEncoding
+{
+public:
+    static constexpr int nCodecs = 5;
+
+    // Idle: the tables filled, no FFmpeg object, codec 0, codec status 3,
+    // not-ready flag 1, frame status 1.
+    VideoEncoding();
+    // Sets up the encoder and opens fileName (the file system's 8-bit form)
+    // with its header written. The caller tests m_nNotReady right after.
+    VideoEncoding(const char* fileName, int codec, int width, int height, double speed, int bitRate);
+    ~VideoEncoding();
+    VideoEncoding(const VideoEncoding&) = delete;
+    VideoEncoding& operator=(const VideoEncoding&) = delete;
+
+    // Sets up and opens the encoder context: 0 when the set-up may go on,
+    // 1 when it must stop (m_nCodecStatus says why).
+    int setCodec(Encoder_Codec_Format codec);
+    void initStrings();
+    // Encodes one picture of m_nWidth x m_nHeight x 3 bytes, rows top to
+    // bottom without gaps, and writes every packet the encoder has ready.
+    // False when the picture was refused or a packet could not be written.
+    bool addFrame(const uchar* rgb24);
+    // Converts rgbFrame into targetFrame with the scaler (made on first use):
+    // 0 on success, 1 when the scaler cannot be made.
+    int VErgb2yuv(const AVFrame* rgbFrame, AVFrame* targetFrame);
+    // Drains the encoder, writes the trailer and closes the file. False when
+    // there was no file or an encoding or write error; a film without a
+    // single frame is not kept.
+    bool finish();
+    // Frees the encoder context, both frames and the scaler.
+    void close_stream();
+
+    int m_nWidth = 0;  // for ECF_WMV2 made even
+    int m_nHeight = 0;
+    int m_nFrameCounter = 0; // frames handed to the encoder; the next time stamp
+    double m_dSpeed = 1.0;   // playback speed: 24 x speed frames per second
+    int m_nBitRate = 0;      // bits per second
+    AVCodecContext* m_pCodecContext = nullptr;
+    AVFormatContext* m_pFormatContext = nullptr;
+    AVStream* m_pStream = nullptr;
+    AVFrame* m_pRgbFrame = nullptr;
+    AVFrame* m_pEncoderFrame = nullptr;
+    AVFrame* m_pCurrentFrame = nullptr; // the frame last sent
+    SwsContext* m_pScalerContext = nullptr;
+    AVPacket* m_pPacket = nullptr;
+    // 1 no encoder, 2 no encoder context, 3 the encoder did not open or no
+    // video file format fits the name; meaningful while m_nNotReady is 1.
+    int m_nCodecStatus = 3;
+    int m_nNotReady = 1;    // 1 until the encoder is set up
+    int m_nFrameStatus = 1; // after a failed set-up: 1 no frame, 2 no frame buffer, 3 not writable
+    Encoder_Codec_Format m_eCodec = ECF_H264;
+    char m_szCodecNames[nCodecs][16] = {};
+    char m_szExtensions[nCodecs][8] = {};
+    int m_nCodecIds[nCodecs] = {};
+
+private:
+    bool sendAndWrite(const AVFrame* frame);
+    bool writePacket();
+    // Writes the trailer when asked and the file is open, closes the file
+    // and frees the container; false when the trailer failed.
+    bool closeOutput(bool writeTrailer);
+
+    std::string m_fileName;
+    const AVOutputFormat* m_pOutputFormat = nullptr; // from the file name or the codec's extension
+    bool m_bOutputOpen = false;  // the file is open and its header written
+    bool m_bFramesReady = false; // both frames and the packet allocated
+    bool m_bFailed = false;      // an encoding or write error happened
+};
