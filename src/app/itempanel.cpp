@@ -2,6 +2,8 @@
 // simulation in step with its selectables.
 #include "app/itempanel.h"
 
+#include "app/internal/appresources.h"
+
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/iddragpayload.h"
@@ -90,6 +92,7 @@ QPushButton* iconButton(const QString& icon, const QString& tip, const QString& 
 CItemPanel::CItemPanel(QWidget* parent)
     : QWidget(parent)
 {
+    registerAppResources();
     buildForm();
     Preferences()->updateFont(this, true);
     if (QWidget* mainWindow = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)) {

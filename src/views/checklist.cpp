@@ -8,6 +8,7 @@
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "views/internal/viewsresources.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -35,6 +36,7 @@ CModuleInterface* moduleOf(qint64 simulationId)
 CCheckList::CCheckList(QWidget* parent)
     : QDialog(parent)
 {
+    registerViewsResources();
     buildForm();
     Preferences()->updateFont(this, true);
     QSettings store(QStringLiteral("Tamrix"), QStringLiteral("Orvel"));

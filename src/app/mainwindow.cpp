@@ -1,0 +1,1012 @@
+// CMainWindow: the form, the command surface (actions, tool buttons, menus,
+// toolbars, docks, the modules' commands) and the window slots that belong to
+// the command surface itself.
+#include "app/mainwindow.h"
+
+#include "analysis/analysiswindow.h"
+#include "analysis/analyzeitempropertydock.h"
+#include "app/internal/appresources.h"
+#include "app/internal/mainwindowui.h"
+#include "app/whatsnew.h"
+#include "colormap/rangeslider.h"
+#include "colormap/sliderwithvalue.h"
+#include "docks/coordinatesurfacedatadock.h"
+#include "docks/extremedatadock.h"
+#include "docks/isosurfacedatadock.h"
+#include "docks/mirrordatadock.h"
+#include "docks/rotatedatadock.h"
+#include "docks/scaledatadock.h"
+#include "docks/streamlinedatadock.h"
+#include "docks/surfacedatadock.h"
+#include "docks/terminaldockwidget.h"
+#include "docks/timedock.h"
+#include "docks/translatedatadock.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/moduleinterface.h"
+#include "simulation/modulemanager.h"
+#include "simulation/simulationmanager.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QDoubleValidator>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace {
+
+// The module kinds of the New and Analyze buttons, in their order; 4 and 5
+// have no module and are skipped.
+const qint64 g_toolButtonModuleTypes[] = {1, 6, 0, 2, 3, 4, 5};
+
+QString iconPath(const char* name)
+{
+    return QStringLiteral(":/Icons/") + QLatin1String(name);
+}
+
+// Until the view layout is built the window shows only its first view.
+qint64 activeViewId()
+{
+    return 1;
+}
+
+} // namespace
+
+CMainWindow::CMainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui::CMainWindow)
+{
+    registerAppResources();
+    ui->setupUi(this);
+    initializeData();
+}
+
+CMainWindow::~CMainWindow()
+{
+    m_bTabChanging = true;
+    m_bExiting = true;
+    delete m_pAnalysisWindow;
+    m_pAnalysisWindow = nullptr;
+    // Docks and tool buttons first (they show the actions), then the widget
+    // actions and the actions themselves.
+    qDeleteAll(m_lCreatedWidgets);
+    m_lCreatedWidgets.clear();
+    qDeleteAll(m_lWidgetActions);
+    m_lWidgetActions.clear();
+    qDeleteAll(m_lActions);
+    m_lActions.clear();
+    delete ui;
+}
+
+void CMainWindow::initializeData()
+{
+    m_pViewSplitter = new QSplitter();
+    m_pViewSplitter->setOpaqueResize(false);
+    m_pViewSplitter->setHandleWidth(int(Preferences()->getParameterInt(QStringLiteral("GUI.SplitterWidth"), 2)));
+    ui->m_pGridLayout->addWidget(m_pViewSplitter, 0, 0);
+    m_nNextViewIndex = 2;
+    m_nActiveViewIndex = 1;
+
+    ui->m_pEmptyItemPanel->initializeData();
+    ui->m_pEmptyItemPanel->setEnabled(false);
+    m_pMouseClickReceiver = nullptr;
+    setCursor(QCursor(QPixmap(QStringLiteral(":/Icons/arrow.png")), 0, 0));
+
+    initializeActions();
+    initializeToolButtons();
+    initializeMenus();
+    initializeToolbars();
+    initializeDockWidgets();
+    initializeModules();
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->addAction(m_pWhatsNewA);
+    help->addAction(m_pAboutA);
+
+    updateRecentFiles();
+}
+
+// ---------------------------------------------------------------------------
+// Action factory
+
+QAction* CMainWindow::addAction(QString icon, QString text, QList<QKeySequence> shortcuts)
+{
+    auto* action = icon.isEmpty() ? new QAction(text, nullptr) : new QAction(QIcon(icon), text, nullptr);
+    if (!shortcuts.isEmpty())
+        action->setShortcuts(shortcuts);
+    m_lActions.append(action);
+    return action;
+}
+
+QAction* CMainWindow::addAction(QString icon, QString text, QKeySequence shortcut)
+{
+    return addAction(icon, text, QList<QKeySequence>{shortcut});
+}
+
+QAction* CMainWindow::addAction(QString text)
+{
+    return addAction(QString(), text, QList<QKeySequence>());
+}
+
+QAction* CMainWindow::addAction(QString text, QKeySequence shortcut)
+{
+    return addAction(QString(), text, QList<QKeySequence>{shortcut});
+}
+
+QToolButton* CMainWindow::addToolButton()
+{
+    auto* button = new QToolButton();
+    m_lCreatedWidgets.append(button);
+    return button;
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void CMainWindow::initializeActions()
+{
+    // Connected after all actions exist, in creation order.
+    QVector<QPair<QAction*, const char*>> pending;
+    auto make = [&](const char* icon, const QString& text, QList<QKeySequence> keys, const char* slot) {
+        QAction* action = addAction(icon ? iconPath(icon) : QString(), text, keys);
+        if (slot)
+            pending.append({action, slot});
+        return action;
+    };
+    const QList<QKeySequence> none;
+
+    // File.
+    m_pSaveA = make("save.png", QStringLiteral("Save"), {QKeySequence(Qt::CTRL + Qt::Key_S)},
+                    SLOT(SlotSaveSimulation()));
+    m_pSaveAsA = make(nullptr, QStringLiteral("Save As..."), none, SLOT(SlotSaveAsSimulation()));
+    m_pOpenA = make("Browse.png", QStringLiteral("Open..."), {QKeySequence(Qt::CTRL + Qt::Key_O)},
+                    SLOT(SlotOpenSimulation()));
+    for (int i = 0; i < 10; ++i) {
+        QAction* recent = make(nullptr, QStringLiteral("None"), none, SLOT(SlotOpenRecentFiles()));
+        recent->setVisible(false);
+        m_lRecentFileActions.append(recent);
+    }
+    m_pClearRecentA = make(nullptr, QStringLiteral("Clear Menu"), none, SLOT(SlotClearRecentFiles()));
+    m_pImportA = make("Import.png", QStringLiteral("Import..."), none, SLOT(SlotImport()));
+    m_pExportA = make("Export.png", QStringLiteral("Export..."), none, SLOT(SlotExport()));
+    m_pPreferencesA = make("preferences.png", QStringLiteral("Preferences..."), none, SLOT(SlotPreferences()));
+    m_pExitA = make("Exit.png", QStringLiteral("Exit"), {QKeySequence(Qt::CTRL + Qt::Key_Q)}, SLOT(SlotExit()));
+    m_pImportSimulationDataA = make(nullptr, QStringLiteral("Simulation (Data and Display)"), none,
+                                    SLOT(SlotImportSimulationRestart()));
+    m_pImportSimulationDisplayA = make(nullptr, QStringLiteral("Simulation (Display only)"), none,
+                                       SLOT(SlotImportSimulationRestart()));
+    m_pImportCompleteDataA = make(nullptr, QStringLiteral("Complete (Data and Display)"), none,
+                                  SLOT(SlotImportCompleteRestart()));
+    m_pImportCompleteDisplayA = make(nullptr, QStringLiteral("Complete (Display only)"), none,
+                                     SLOT(SlotImportCompleteRestart()));
+    m_pExportSimulationA = make(nullptr, QStringLiteral("Simulation"), none, SLOT(SlotExportSimulationRestart()));
+    m_pExportCompleteA = make(nullptr, QStringLiteral("Complete"), none, SLOT(SlotExportCompleteRestart()));
+    m_pScreenshotA = make("camera.png", QStringLiteral("Screenshot"), {QKeySequence(Qt::CTRL + Qt::Key_P)},
+                          SLOT(SlotExportScreenshot()));
+    m_pDisplayStateA = make(nullptr, QStringLiteral("Display State"), none, SLOT(SlotExportDisplayState()));
+
+    // Edit.
+    m_pUndoA = make("undo.png", QStringLiteral("Undo"), {QKeySequence(Qt::CTRL + Qt::Key_Z)}, SLOT(SlotUndo()));
+    m_pRedoA = make("redo.png", QStringLiteral("Redo"),
+                    {QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z)},
+                    SLOT(SlotRedo()));
+    m_pDuplicateA = make("copy.png", QStringLiteral("Duplicate"), none, SLOT(SlotDuplicate()));
+    m_pDeleteA = make("Delete.png", QStringLiteral("Delete"), none, SLOT(SlotDelete()));
+    m_pTranslateA = make("translate.png", QStringLiteral("Translate..."), none, SLOT(SlotTranslate()));
+    m_pRotateA = make("rotate.png", QStringLiteral("Rotate..."), none, SLOT(SlotRotate()));
+    m_pScaleA = make("scale.png", QStringLiteral("Scale..."), none, SLOT(SlotScale()));
+    m_pMirrorA = make("mirror.png", QStringLiteral("Mirror..."), none, SLOT(SlotMirror()));
+    m_pMirrorA->setVisible(false);
+    m_pResetTransformA = make("home.png", QStringLiteral("Reset Transform"), none, SLOT(SlotResetTransform()));
+
+    // View.
+    m_pZoomInA = make("zoom_in.png", QStringLiteral("Zoom In"), {QKeySequence(Qt::CTRL + Qt::Key_Plus)},
+                      SLOT(SlotZoomIn()));
+    m_pZoomOutA = make("zoom_out.png", QStringLiteral("Zoom Out"), {QKeySequence(Qt::CTRL + Qt::Key_Minus)},
+                       SLOT(SlotZoomOut()));
+    m_pZoomToFitA = make("zoom_extent.png", QStringLiteral("Zoom To Fit"), {QKeySequence(Qt::ALT + Qt::Key_Z)},
+                         SLOT(SlotZoomToFit()));
+    m_pZoomToSelectionA =
+        make("zoom_selection.png", QStringLiteral("Zoom To Selection"), none, SLOT(SlotZoomToSelection()));
+    m_pZoomBoxA = make("zoom_area.png", QStringLiteral("Zoom Box"), none, SLOT(SlotZoomBox(bool)));
+    m_pZoomBoxA->setCheckable(true);
+    m_pZoomBoxA->setToolTip(QStringLiteral("Zoom Box \u2014 drag a rectangle to zoom to it"));
+    m_pResetViewA = make("reset_view.png", QStringLiteral("Reset View"), {QKeySequence(Qt::ALT + Qt::Key_R)},
+                         SLOT(SlotResetView()));
+    m_pTerminalA = make("monitor.png", QStringLiteral("Terminal Output..."), none, SLOT(SlotTerminalRun()));
+    m_pAlignXPositiveA = make("x+.ico", QStringLiteral("X Positive"), none, SLOT(SlotAlignXPositive()));
+    m_pAlignXNegativeA = make("x-.ico", QStringLiteral("X Negative"), none, SLOT(SlotAlignXNegative()));
+    m_pAlignYPositiveA = make("y+.ico", QStringLiteral("Y Positive"), none, SLOT(SlotAlignYPositive()));
+    m_pAlignYNegativeA = make("y-.ico", QStringLiteral("Y Negative"), none, SLOT(SlotAlignYNegative()));
+    m_pAlignZPositiveA = make("z+.ico", QStringLiteral("Z Positive"), none, SLOT(SlotAlignZPositive()));
+    m_pAlignZNegativeA = make("z-.ico", QStringLiteral("Z Negative"), none, SLOT(SlotAlignZNegative()));
+    m_pRotatePlus90A = make("plus_90.png", QStringLiteral("+90[deg] Rotation"), none, SLOT(SlotRotatePlus90Deg()));
+    m_pRotateMinus90A =
+        make("minus_90.png", QStringLiteral("-90[deg] Rotation"), none, SLOT(SlotRotateMinus90Deg()));
+
+    // Camera slots 1 to 4.
+    static const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
+    for (Qt::Key digit : digits) {
+        m_lSaveCameraActions.append(
+            make(nullptr, QStringLiteral("Save"), {QKeySequence(Qt::CTRL + digit)}, SLOT(SlotSaveCamera())));
+        QAction* load = make(nullptr, QStringLiteral("Load"), {QKeySequence(Qt::ALT + digit)}, SLOT(SlotLoadCamera()));
+        load->setEnabled(false);
+        m_lLoadCameraActions.append(load);
+        m_lSavedCameras.append(SCamera());
+    }
+
+    // Selection.
+    m_pSelectAllA = make(nullptr, QStringLiteral("Select All"), {QKeySequence(Qt::CTRL + Qt::Key_A)},
+                         SLOT(SlotSelectAll()));
+    m_pDeselectAllA = make(nullptr, QStringLiteral("Deselect All"), none, SLOT(SlotDeselectAll()));
+    m_pToggleSelectionA = make(nullptr, QStringLiteral("Toggle Selection"), {QKeySequence(Qt::CTRL + Qt::Key_T)},
+                               SLOT(SlotToggleSelection()));
+    m_pSelectAdjacentA = make("expand.ico", QStringLiteral("Select Adjacent"), none, SLOT(SlotSelectAdjacent()));
+    m_pAngleLimitA = make("angle.png", QStringLiteral("Angle Limit..."), none, SLOT(SlotAngleLimit()));
+    m_pApplyToChildrenA = make("compare.png", QStringLiteral("Apply to children"), none, nullptr);
+    m_pApplyToChildrenA->setCheckable(true);
+    m_pApplyToChildrenA->setChecked(false);
+
+    // Display.
+    m_pShowA = make("visible.png", QStringLiteral("Show"), none, SLOT(SlotShow()));
+    m_pHideA = make("novisible.ico", QStringLiteral("Hide"), none, SLOT(SlotHide()));
+    m_pRotationAxisHideA =
+        make("axes_hide.svg", QStringLiteral("Rot. Axis: Hide"), none, SLOT(SlotRotationAxisHide()));
+    m_pRotationAxisAlwaysA =
+        make("axes_always.svg", QStringLiteral("Rot. Axis: Always"), none, SLOT(SlotRotationAxisAlways()));
+    m_pRotationAxisOnRotationA = make("axes_on_rotation.svg", QStringLiteral("Rot. Axis: On Rotation"), none,
+                                      SLOT(SlotRotationAxisOnRotation()));
+    m_pOutlineA = make("display-outline.png", QStringLiteral("Outline"), none, SLOT(SlotOutlineDisplay()));
+    m_pWireframeA = make("display-wire.ico", QStringLiteral("Wireframe"), none, SLOT(SlotWireframeDisplay()));
+    m_pShadedA = make("display-shade.ico", QStringLiteral("Shaded"), none, SLOT(SlotShadedDisplay()));
+    m_pShadedWireframeA = make("display-shadewire.ico", QStringLiteral("Shaded & Wireframe"), none,
+                               SLOT(SlotShadedWireframeDisplay()));
+    m_pContourA = make("contour.png", QStringLiteral("Contour"), none, SLOT(SlotContourDisplay()));
+    m_pNodesA = make("vertex.png", QStringLiteral("Nodes"), none, SLOT(SlotNodeDisplay()));
+    m_pVectorA = make("vector.png", QStringLiteral("Vector"), none, SLOT(SlotVectorDisplay()));
+    m_pGridOnNodeA = make("nodes.png", QStringLiteral("Grid On Nodes"), none, SLOT(SlotGridOnNode()));
+    m_pGridOnCellCenterA =
+        make("cellcenter.png", QStringLiteral("Grid On Cell Center"), none, SLOT(SlotGridOnCellCenter()));
+    m_pShowNodesA = make("linepoints.png", QStringLiteral("Show Nodes"), none, SLOT(SlotShowNodes()));
+    m_pHideNodesA = make("line.png", QStringLiteral("Hide Nodes"), none, SLOT(SlotHideNodes()));
+    m_pWireframeColorA = make(nullptr, QStringLiteral("Wireframe Color"), none, SLOT(SlotWireframeColor()));
+    m_pLineThicknessA = make(nullptr, QStringLiteral("Line Thickness"), none, SLOT(SlotLineThickness()));
+    m_pShadeColorA = make(nullptr, QStringLiteral("Shade Color"), none, SLOT(SlotShadedColor()));
+    m_pRainbowColorA = make(nullptr, QStringLiteral("Rainbow Color"), none, SLOT(SlotRainbowColor()));
+    m_pShowHolesA = make("holes_show.png", QStringLiteral("Show Holes"), none, SLOT(SlotShowHoles()));
+    m_pHideHolesA = make("holes_hide.png", QStringLiteral("Hide Holes"), none, SLOT(SlotHideHoles()));
+    m_pGeometryColorA = make("geometry.png", QStringLiteral("Geometry"), none, SLOT(SlotGeometryColor()));
+    m_pScalarColorA = make("scalar.png", QStringLiteral("Scalar"), none, SLOT(SlotScalarColor()));
+    m_pTransparencyA = make(nullptr, QStringLiteral("Transparency"), none, SLOT(SlotTransparency()));
+    m_pDisplayExtensionA =
+        make("monitor.png", QStringLiteral("Display Extension"), none, SLOT(SlotDisplayExtension()));
+    m_pMirrorXA = make(nullptr, QStringLiteral("Mirror About X-Axis"), none, nullptr);
+    m_pMirrorYA = make(nullptr, QStringLiteral("Mirror About Y-Axis"), none, nullptr);
+    m_pMirrorZA = make(nullptr, QStringLiteral("Mirror About Z-Axis"), none, nullptr);
+    m_pPeriodicXA = make(nullptr, QStringLiteral("Periodic X-Axis"), none, nullptr);
+    m_pPeriodicYA = make(nullptr, QStringLiteral("Periodic Y-Axis"), none, nullptr);
+    m_pPeriodicZA = make(nullptr, QStringLiteral("Periodic Z-Axis"), none, nullptr);
+    for (QAction* action : {m_pMirrorXA, m_pMirrorYA, m_pMirrorZA, m_pPeriodicXA, m_pPeriodicYA, m_pPeriodicZA})
+        action->setCheckable(true);
+    m_pDemotionNoneA = make("display-shade.ico", QStringLiteral("None"), none, nullptr);
+    m_pDemotionWireframeA = make("display-wire.ico", QStringLiteral("Wireframe"), none, nullptr);
+    m_pDemotionBoundingBoxA = make(nullptr, QStringLiteral("Bounding Box"), none, nullptr);
+    m_pDemotionGroup = new QActionGroup(this);
+    m_pDemotionGroup->setExclusive(true);
+    for (QAction* action : {m_pDemotionNoneA, m_pDemotionWireframeA, m_pDemotionBoundingBoxA}) {
+        action->setCheckable(true);
+        m_pDemotionGroup->addAction(action);
+    }
+    m_pDemotionNoneA->setChecked(true);
+
+    // Variables, colormap, masks and analysis.
+    m_pBrowseScalarA = make("change.png", QStringLiteral("Browse"), none, SLOT(SlotBrowseScalar()));
+    m_pBrowseVectorA = make("change.png", QStringLiteral("Browse"), none, SLOT(SlotBrowseVector()));
+    m_pBrowseThresholdA = make("change.png", QStringLiteral("Browse"), none, SLOT(SlotBrowseThreshold()));
+    m_pToggleMasksA = make("mask.png", QStringLiteral("Toggle Masks"), none, SLOT(SlotToggleMask()));
+    m_pToggleMasksA->setCheckable(true);
+    m_pToggleLegendA =
+        make("colormap.ico", QStringLiteral("Show / Hide Legend"), none, SLOT(SlotToggleColormapLegend()));
+    m_pColormapA = make("colormap.ico", QStringLiteral("Colormap"), none, SLOT(SlotColormap()));
+    m_pLocalRangeA = make(nullptr, QStringLiteral("Set Selected Item(s) Range"), none, SLOT(SlotLocalRange()));
+    m_pGlobalRangeA = make(nullptr, QStringLiteral("Set Global Range"), none, SLOT(SlotGlobalRange()));
+    m_pColormapDialogA =
+        make("colormap.ico", QStringLiteral("Colormap Dialog"), none, SLOT(SlotColormapDialog()));
+    m_pVectorDialogA = make("vector.png", QStringLiteral("Vector Dialog"), none, SLOT(SlotVectorDialog()));
+    m_pUnifyA = make("unify.png", QStringLiteral("Unify"), none, SLOT(SlotUnify()));
+    m_pUnifyA->setCheckable(true);
+    m_pGlobalTransparencyA =
+        make("transparent.png", QStringLiteral("Transparency"), none, SLOT(SlotGlobalTransparency()));
+    m_pAnalyzeWindowA =
+        make("analyzewindow.png", QStringLiteral("Analyze Window"), none, SLOT(SlotShowAnalyzeWindow(bool)));
+    m_pAnalyzeWindowA->setCheckable(true);
+    m_pAnalyzeWindowA->setChecked(false);
+    m_pAnalyzeWindowA->setToolTip(QStringLiteral("Show / Hide Analyze Window"));
+
+    m_pAnalysisWindow = new CAnalysisWindow(nullptr);
+    m_pAnalysisWindow->hide();
+    m_pAnalysisWindow->setWindowIcon(QIcon(iconPath("analyzewindow.png")));
+    m_pAnalysisWindow->setWindowTitle(QStringLiteral("Analyze Window"));
+
+    m_pWhatsNewA = make(nullptr, QStringLiteral("What is new"), none, SLOT(SlotWhatsNew()));
+    m_pAboutA = make("Info.png", QStringLiteral("About"), none, SLOT(SlotAbout()));
+    m_pDefaultViewA = make(nullptr, QStringLiteral("Default View"), none, SLOT(SlotDefaultView()));
+
+    for (const auto& entry : pending)
+        connect(entry.first, SIGNAL(triggered(bool)), this, entry.second);
+
+    connect(m_pMirrorXA, &QAction::triggered, this, &CMainWindow::SlotMirrorDisplayX);
+    connect(m_pMirrorYA, &QAction::triggered, this, &CMainWindow::SlotMirrorDisplayY);
+    connect(m_pMirrorZA, &QAction::triggered, this, &CMainWindow::SlotMirrorDisplayZ);
+    connect(m_pPeriodicXA, &QAction::triggered, this, &CMainWindow::applyPeriodicMirror);
+    connect(m_pPeriodicYA, &QAction::triggered, this, &CMainWindow::applyPeriodicMirror);
+    connect(m_pPeriodicZA, &QAction::triggered, this, &CMainWindow::applyPeriodicMirror);
+    connect(m_pDemotionNoneA, &QAction::triggered, this, &CMainWindow::SlotDemotionNone);
+    connect(m_pDemotionWireframeA, &QAction::triggered, this, &CMainWindow::SlotDemotionWireframe);
+    connect(m_pDemotionBoundingBoxA, &QAction::triggered, this, &CMainWindow::SlotDemotionBoundingBox);
+
+    connect(SelectableManager(), SIGNAL(SignalSelectionChanged(qint64, qint64)), this,
+            SLOT(SlotSelectionChangedForUnify(qint64, qint64)));
+}
+
+// ---------------------------------------------------------------------------
+// Tool buttons
+
+QToolButton* CMainWindow::makeDropDownButton(const QVector<QAction*>& actions, QString icon, QString toolTip,
+                                             QString statusTip, bool menuButton, QAction* defaultAction)
+{
+    QToolButton* button = addToolButton();
+    for (QAction* action : actions)
+        button->addAction(action);
+    button->setToolTip(toolTip);
+    if (!statusTip.isEmpty())
+        button->setStatusTip(statusTip);
+    if (menuButton) {
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        SlotInitializeToolButton(button, defaultAction);
+        connect(button, SIGNAL(triggered(QAction*)), this, SLOT(SlotToolButtonClicked(QAction*)));
+    } else {
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setIcon(QIcon(icon));
+    }
+    return button;
+}
+
+void CMainWindow::initializeToolButtons()
+{
+    struct Button
+    {
+        QToolButton** field;
+        bool (CModuleInterface::*can)() const;
+        const char* slot;
+        const char* text;
+        const char* icon;
+    };
+    const Button buttons[] = {
+        {&m_pNewSimulationB, &CModuleInterface::canStartNewSimulation, SLOT(SlotNewSimulation()),
+         "New Simulation...", "New.png"},
+        {&m_pAnalyzeSimulationB, &CModuleInterface::canAnalyzeSimulation, SLOT(SlotAnalyzeSimulation()),
+         "Analyze...", "analyze.png"},
+    };
+    for (const Button& spec : buttons) {
+        QToolButton* button = addToolButton();
+        for (qint64 type : g_toolButtonModuleTypes) {
+            CModuleInterface* module = ModuleManager()->getModule(type);
+            if (!module || !(module->*spec.can)())
+                continue;
+            QAction* action = addAction(module->getModuleName());
+            button->addAction(action);
+            connect(action, SIGNAL(triggered(bool)), this, spec.slot);
+        }
+        button->setText(QLatin1String(spec.text));
+        button->setToolTip(QLatin1String(spec.text));
+        button->setIcon(QIcon(iconPath(spec.icon)));
+        button->setPopupMode(QToolButton::InstantPopup);
+        *spec.field = button;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Menus
+
+void CMainWindow::initializeMenus()
+{
+    menuBar()->setNativeMenuBar(false);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    file->addMenu(m_pNewSimulationB->icon(), m_pNewSimulationB->text())->addActions(m_pNewSimulationB->actions());
+    file->addAction(m_pSaveA);
+    file->addAction(m_pSaveAsA);
+    file->addAction(m_pOpenA);
+    m_pRecentFilesMenu = file->addMenu(QStringLiteral("Recent Files"));
+    for (QAction* recent : m_lRecentFileActions)
+        m_pRecentFilesMenu->addAction(recent);
+    m_pRecentFilesMenu->addSeparator();
+    m_pRecentFilesMenu->addAction(m_pClearRecentA);
+    file->addMenu(m_pAnalyzeSimulationB->icon(), m_pAnalyzeSimulationB->text())
+        ->addActions(m_pAnalyzeSimulationB->actions());
+    file->addSeparator();
+    m_pImportMenu = file->addMenu(QIcon(iconPath("Import.png")), QStringLiteral("Import"));
+    QMenu* importRestart = m_pImportMenu->addMenu(QStringLiteral("Restart"));
+    importRestart->addActions({m_pImportSimulationDataA, m_pImportSimulationDisplayA, m_pImportCompleteDataA,
+                               m_pImportCompleteDisplayA});
+    m_pExportMenu = file->addMenu(QIcon(iconPath("Export.png")), QStringLiteral("Export"));
+    QMenu* exportRestart = m_pExportMenu->addMenu(QStringLiteral("Restart"));
+    exportRestart->addActions({m_pExportSimulationA, m_pExportCompleteA});
+    m_pExportMenu->addAction(m_pScreenshotA);
+    m_pExportMenu->addAction(m_pDisplayStateA);
+    file->addSeparator();
+    file->addAction(m_pPreferencesA);
+    file->addSeparator();
+    file->addAction(m_pExitA);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    edit->addActions({m_pUndoA, m_pRedoA, m_pDuplicateA, m_pDeleteA});
+    edit->addSeparator();
+    m_pTransformMenu = edit->addMenu(QStringLiteral("Transform"));
+    m_pTransformMenu->addActions({m_pTranslateA, m_pRotateA, m_pScaleA, m_pMirrorA, m_pResetTransformA});
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+    QMenu* zoom = view->addMenu(QStringLiteral("Zoom"));
+    zoom->addActions({m_pZoomInA, m_pZoomOutA, m_pZoomToFitA, m_pZoomToSelectionA, m_pResetViewA});
+    m_pAlignMenu = view->addMenu(QStringLiteral("Align"));
+    m_pAlignMenu->addActions({m_pAlignXPositiveA, m_pAlignXNegativeA, m_pAlignYPositiveA, m_pAlignYNegativeA,
+                              m_pAlignZPositiveA, m_pAlignZNegativeA, m_pRotatePlus90A, m_pRotateMinus90A});
+    view->addSeparator();
+    m_pToolbarsMenu = view->addMenu(QStringLiteral("Toolbars"));
+    view->addSeparator();
+    view->addAction(m_pTerminalA);
+    view->addAction(m_pDefaultViewA);
+
+    QMenu* selection = menuBar()->addMenu(QStringLiteral("Selection"));
+    m_pMaskMenu = selection->addMenu(QIcon(iconPath("mask.png")), QStringLiteral("Mask"));
+    m_pMaskMenu->addAction(m_pToggleMasksA);
+    m_pMaskMenu->addSeparator();
+    selection->addSeparator();
+    selection->addActions({m_pSelectAllA, m_pToggleSelectionA, m_pDeselectAllA});
+    selection->addSeparator();
+    selection->addActions({m_pAngleLimitA, m_pSelectAdjacentA});
+
+    m_pDisplayMenu = menuBar()->addMenu(QStringLiteral("Display"));
+    QMenu* display = m_pDisplayMenu;
+    display->addActions({m_pShowA, m_pHideA});
+    display->addSeparator();
+    display->addActions({m_pOutlineA, m_pWireframeA, m_pShadedA, m_pShadedWireframeA, m_pContourA, m_pNodesA,
+                         m_pVectorA});
+    display->addSeparator();
+    display->addActions({m_pGridOnNodeA, m_pGridOnCellCenterA});
+    display->addSeparator();
+    display->addActions({m_pHideNodesA, m_pShowNodesA});
+    display->addSeparator();
+    m_pMirrorMenu = display->addMenu(QIcon(iconPath("mirror.png")), QStringLiteral("Mirror"));
+    m_pMirrorMenu->addActions({m_pMirrorXA, m_pMirrorYA, m_pMirrorZA});
+    m_pMirrorMenu->addSeparator();
+    m_pMirrorMenu->addActions({m_pPeriodicXA, m_pPeriodicYA, m_pPeriodicZA});
+    display->addSeparator();
+    display->addActions({m_pWireframeColorA, m_pLineThicknessA, m_pShadeColorA, m_pRainbowColorA});
+    display->addSeparator();
+    display->addActions({m_pShowHolesA, m_pHideHolesA});
+    display->addSeparator();
+    display->addActions({m_pGeometryColorA, m_pScalarColorA});
+    display->addSeparator();
+    display->addActions(
+        {m_pLocalRangeA, m_pGlobalRangeA, m_pColormapDialogA, m_pVectorDialogA, m_pUnifyA});
+    display->addSeparator();
+    display->addAction(m_pDisplayExtensionA);
+}
+
+// ---------------------------------------------------------------------------
+// Toolbars
+
+QToolBar* CMainWindow::createToolBar(QString title, Qt::ToolBarArea area, QString toggleText)
+{
+    QToolBar* toolbar = addToolBar(title);
+    toolbar->setObjectName(QString(title).remove(QLatin1Char(' ')));
+    addToolBar(area, toolbar);
+    QAction* toggle = addAction(toggleText);
+    toggle->setCheckable(true);
+    connect(toggle, &QAction::toggled, toolbar, &QToolBar::setVisible);
+    connect(toolbar, &QToolBar::visibilityChanged, toggle, &QAction::setChecked);
+    toggle->setChecked(true);
+    m_pToolbarsMenu->addAction(toggle);
+    return toolbar;
+}
+
+void CMainWindow::initializeToolbars()
+{
+    auto label = [this](const QString& text) {
+        auto* widget = new QLabel(text);
+        m_lCreatedWidgets.append(widget);
+        return widget;
+    };
+    auto lineEdit = [this]() {
+        auto* edit = new QLineEdit();
+        m_lCreatedWidgets.append(edit);
+        return edit;
+    };
+
+    QToolBar* fileBar = createToolBar(QStringLiteral("File Toolbar"), Qt::TopToolBarArea, QStringLiteral("File"));
+    fileBar->addWidget(m_pNewSimulationB);
+    fileBar->addActions({m_pSaveA, m_pOpenA});
+    fileBar->addWidget(m_pAnalyzeSimulationB);
+    fileBar->addActions({m_pImportA, m_pExportA});
+
+    QToolBar* editBar = createToolBar(QStringLiteral("Edit Toolbar"), Qt::TopToolBarArea, QStringLiteral("Edit"));
+    editBar->addActions({m_pUndoA, m_pRedoA, m_pDuplicateA, m_pDeleteA, m_pTranslateA, m_pRotateA, m_pScaleA,
+                         m_pMirrorA, m_pResetTransformA});
+
+    QToolBar* zoomBar = createToolBar(QStringLiteral("Zoom Toolbar"), Qt::RightToolBarArea, QStringLiteral("Zoom"));
+    zoomBar->addActions(
+        {m_pZoomInA, m_pZoomOutA, m_pZoomToFitA, m_pZoomToSelectionA, m_pZoomBoxA, m_pResetViewA});
+    for (QAction* repeating : {m_pZoomInA, m_pZoomOutA}) {
+        if (auto* button = qobject_cast<QToolButton*>(zoomBar->widgetForAction(repeating))) {
+            button->setAutoRepeat(true);
+            button->setAutoRepeatDelay(300);
+            button->setAutoRepeatInterval(60);
+        }
+    }
+
+    QToolBar* alignBar =
+        createToolBar(QStringLiteral("Align Toolbar"), Qt::RightToolBarArea, QStringLiteral("Align"));
+    alignBar->addActions(m_pAlignMenu->actions());
+    for (int i = 0; i < 4; ++i) {
+        QToolButton* camera = makeDropDownButton(
+            {m_lSaveCameraActions[i], m_lLoadCameraActions[i]}, QStringLiteral(":/Icons/camera%1.ico").arg(i + 1),
+            QStringLiteral("Save / Load Camera %1 Position").arg(i + 1), QString(), false, nullptr);
+        alignBar->addWidget(camera);
+    }
+
+    QToolBar* displayBar =
+        createToolBar(QStringLiteral("Display Toolbar"), Qt::TopToolBarArea, QStringLiteral("Display"));
+    displayBar->addAction(m_pApplyToChildrenA);
+    displayBar->addWidget(makeDropDownButton({m_pShowA, m_pHideA}, QString(), QStringLiteral("Show / Hide Item"),
+                                             QStringLiteral("Set visibility of selected item(s)"), true, m_pShowA));
+    const long long axisVisibility =
+        Preferences()->getParameterInt(QStringLiteral("Display.RotationAxisVisibility"), 1);
+    QAction* axisDefault = axisVisibility == 0   ? m_pRotationAxisHideA
+                           : axisVisibility == 2 ? m_pRotationAxisOnRotationA
+                                                 : m_pRotationAxisAlwaysA;
+    QToolButton* axisButton = makeDropDownButton(
+        {m_pRotationAxisHideA, m_pRotationAxisAlwaysA, m_pRotationAxisOnRotationA}, QString(),
+        QStringLiteral("Rotation-Coordinate Axis Visibility"),
+        QStringLiteral("Choose when the rotation-coordinate axis triad is shown in the viewport"), true, axisDefault);
+    axisButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    displayBar->addWidget(axisButton);
+    displayBar->addWidget(makeDropDownButton(
+        {m_pOutlineA, m_pWireframeA, m_pShadedA, m_pShadedWireframeA, m_pContourA, m_pNodesA, m_pVectorA}, QString(),
+        QStringLiteral("Set Display Mode"), QStringLiteral("Set display mode of selected item(s)"), true,
+        m_pOutlineA));
+    displayBar->addWidget(makeDropDownButton({m_pHideNodesA, m_pShowNodesA}, QString(),
+                                             QStringLiteral("Show / Hide Item Nodes"),
+                                             QStringLiteral("Set visibility of selected item(s) nodes"), true,
+                                             m_pHideNodesA));
+    displayBar->addWidget(makeDropDownButton(
+        {m_pDemotionNoneA, m_pDemotionWireframeA, m_pDemotionBoundingBoxA}, iconPath("lightning.png"),
+        QStringLiteral("Demotion"),
+        QStringLiteral("Set display demotion mode during rotation/pan for faster interaction"), false, nullptr));
+    displayBar->addWidget(makeDropDownButton({m_pWireframeColorA, m_pLineThicknessA, m_pShadeColorA, m_pRainbowColorA},
+                                             iconPath("color.png"), QStringLiteral("Set Color"),
+                                             QStringLiteral("Set color of selected item(s)"), false, nullptr));
+    displayBar->addWidget(makeDropDownButton(
+        {m_pGridOnNodeA, m_pGridOnCellCenterA}, QString(), QStringLiteral("Set Grid Display"),
+        QStringLiteral("Set selected item(s) grid to be displayed on nodes / cell centers"), true, m_pGridOnNodeA));
+    addToolBarBreak(Qt::TopToolBarArea);
+
+    QToolBar* mirrorBar =
+        createToolBar(QStringLiteral("Mirror Toolbar"), Qt::TopToolBarArea, QStringLiteral("Mirror"));
+    auto* separator = new QAction(nullptr);
+    separator->setSeparator(true);
+    m_lActions.append(separator);
+    mirrorBar->addWidget(makeDropDownButton(
+        {m_pMirrorXA, m_pMirrorYA, m_pMirrorZA, separator, m_pPeriodicXA, m_pPeriodicYA, m_pPeriodicZA},
+        iconPath("mirror.png"), QStringLiteral("Mirror Display"),
+        QStringLiteral("Toggle mirror display about X/Y/Z axis"), false, nullptr));
+    m_pSectorsL = label(QStringLiteral(" Sectors: "));
+    mirrorBar->addWidget(m_pSectorsL);
+    const QString axes[] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    QSpinBox** sectors[] = {&m_pSectorXS, &m_pSectorYS, &m_pSectorZS};
+    for (int i = 0; i < 3; ++i) {
+        auto* spin = new QSpinBox();
+        m_lCreatedWidgets.append(spin);
+        spin->setRange(2, 1000);
+        spin->setValue(4);
+        spin->setMinimumWidth(50);
+        spin->setMaximumWidth(60);
+        spin->setToolTip(QStringLiteral("Sector count for Periodic %1-Axis (geometry is 1/N around %1)").arg(axes[i]));
+        connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &CMainWindow::applyPeriodicMirror);
+        mirrorBar->addWidget(spin);
+        *sectors[i] = spin;
+    }
+    m_pOffsetL = label(QStringLiteral(" Offset: "));
+    m_pOffsetL->setEnabled(false);
+    mirrorBar->addWidget(m_pOffsetL);
+    QLineEdit** offsets[] = {&m_pOffsetXE, &m_pOffsetYE, &m_pOffsetZE};
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit* edit = lineEdit();
+        edit->setText(QStringLiteral("0"));
+        edit->setMinimumWidth(50);
+        edit->setMaximumWidth(60);
+        edit->setToolTip(QStringLiteral("Mirror %1-Axis Plane Offset").arg(axes[i]));
+        edit->setValidator(new QDoubleValidator(edit));
+        edit->setPlaceholderText(axes[i]);
+        edit->setEnabled(false);
+        connect(edit, SIGNAL(returnPressed()), this, SLOT(SlotMirrorOffsetChanged()));
+        mirrorBar->addWidget(edit);
+        *offsets[i] = edit;
+    }
+
+    QToolBar* analyzeBar =
+        createToolBar(QStringLiteral("Analyze Toolbar"), Qt::TopToolBarArea, QStringLiteral("Analyze"));
+    analyzeBar->addWidget(label(QStringLiteral("Scalar: ")));
+    analyzeBar->addAction(m_pBrowseScalarA);
+    m_pScalarE = lineEdit();
+    m_pScalarE->setFixedWidth(100);
+    connect(m_pScalarE, SIGNAL(editingFinished()), this, SLOT(SlotOnScalarFunctionEntered()));
+    analyzeBar->addWidget(m_pScalarE);
+    analyzeBar->addWidget(label(QStringLiteral(" Vector: ")));
+    analyzeBar->addAction(m_pBrowseVectorA);
+    m_pVectorE = lineEdit();
+    m_pVectorE->setFixedWidth(100);
+    connect(m_pVectorE, SIGNAL(editingFinished()), this, SLOT(SlotOnVectorFunctionEntered()));
+    analyzeBar->addWidget(m_pVectorE);
+    analyzeBar->addWidget(makeDropDownButton({m_pShowHolesA, m_pHideHolesA}, QString(),
+                                             QStringLiteral("Show / Hide Holes"),
+                                             QStringLiteral("Set holes' visibility of selected item(s)"), true,
+                                             m_pShowHolesA));
+    analyzeBar->addWidget(makeDropDownButton({m_pGeometryColorA, m_pScalarColorA}, QString(),
+                                             QStringLiteral("Set Display Method"),
+                                             QStringLiteral("Set display method of selected item(s)"), true,
+                                             m_pGeometryColorA));
+    analyzeBar->addActions({m_pColormapA, m_pGlobalTransparencyA, m_pVectorDialogA, m_pUnifyA, m_pAnalyzeWindowA});
+
+    m_pMaskToolbar = createToolBar(QStringLiteral("Mask Toolbar"), Qt::TopToolBarArea, QStringLiteral("Mask"));
+    m_pMaskToolbar->addAction(m_pToggleMasksA);
+    m_pMaskToolbar->addSeparator();
+
+    QToolBar* thresholdBar =
+        createToolBar(QStringLiteral("Threshold Toolbar"), Qt::TopToolBarArea, QStringLiteral("Threshold"));
+    thresholdBar->layout()->setSpacing(5);
+    m_pThresholdEnableC = new QCheckBox();
+    m_lCreatedWidgets.append(m_pThresholdEnableC);
+    m_pThresholdEnableC->setTristate(true);
+    connect(m_pThresholdEnableC, SIGNAL(clicked(bool)), this, SLOT(SlotThresholdEnable(bool)));
+    thresholdBar->addWidget(m_pThresholdEnableC);
+    QLabel* thresholdIcon = label(QString());
+    thresholdIcon->setPixmap(QPixmap(iconPath("threshold.png")).scaled(20, 20));
+    thresholdIcon->setFixedSize(20, 20);
+    thresholdBar->addWidget(thresholdIcon);
+    thresholdBar->addWidget(label(QStringLiteral("Threshold: ")));
+    m_pThresholdE = lineEdit();
+    m_pThresholdE->setReadOnly(true);
+    m_pThresholdE->setFixedWidth(100);
+    thresholdBar->addWidget(m_pThresholdE);
+    thresholdBar->addAction(m_pBrowseThresholdA);
+    thresholdBar->addWidget(label(QStringLiteral("Min ")));
+    m_pMinThresholdE = lineEdit();
+    m_pMinThresholdE->setFixedWidth(70);
+    connect(m_pMinThresholdE, SIGNAL(editingFinished()), this, SLOT(SlotMinThresholdEditingFinished()));
+    thresholdBar->addWidget(m_pMinThresholdE);
+    m_pThresholdSlider = new CRangeSlider(nullptr);
+    m_lCreatedWidgets.append(m_pThresholdSlider);
+    m_pThresholdSlider->setOrientation(Qt::Horizontal);
+    m_pThresholdSlider->setMinimumWidth(300);
+    m_pThresholdSlider->m_bFixedRange = true;
+    m_pThresholdSlider->setIsFlip(false);
+    connect(m_pThresholdSlider, SIGNAL(MinValueChanged(double)), this, SLOT(SlotMinThresholdChanged(double)));
+    connect(m_pThresholdSlider, SIGNAL(MaxValueChanged(double)), this, SLOT(SlotMaxThresholdChanged(double)));
+    thresholdBar->addWidget(m_pThresholdSlider);
+    thresholdBar->addWidget(label(QStringLiteral("Max ")));
+    m_pMaxThresholdE = lineEdit();
+    m_pMaxThresholdE->setFixedWidth(70);
+    connect(m_pMaxThresholdE, SIGNAL(editingFinished()), this, SLOT(SlotMaxThresholdEditingFinished()));
+    thresholdBar->addWidget(m_pMaxThresholdE);
+
+    // Built here but placed nowhere: the transparency button with its slider,
+    // and the "Bind To Local" check box.
+    m_pTransparencyB = addToolButton();
+    m_pTransparencyB->setIcon(QIcon(iconPath("transparent.png")));
+    m_pTransparencyB->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* transparencyMenu = new QMenu(m_pTransparencyB);
+    m_pTransparencySlider = new CSliderWithValue(Qt::Horizontal);
+    m_pTransparencySlider->setRange(0, 100);
+    m_pTransparencySlider->setValue(0);
+    auto* sliderAction = new QWidgetAction(nullptr);
+    sliderAction->setDefaultWidget(m_pTransparencySlider);
+    m_lWidgetActions.append(sliderAction);
+    transparencyMenu->addAction(sliderAction);
+    m_pTransparencyB->setMenu(transparencyMenu);
+    m_pTransparencyB->setDefaultAction(m_pTransparencyA);
+    connect(m_pTransparencySlider, SIGNAL(valueChanged(int)), this, SLOT(SlotAlphaChanged()));
+    connect(m_pTransparencyB, SIGNAL(clicked(bool)), this, SLOT(SlotAlphaChanged()));
+
+    m_pBindLocalC = new QCheckBox(QStringLiteral("Bind To Local"));
+    m_pBindLocalC->setIcon(QIcon(iconPath("pin.png")));
+    m_pBindLocalC->setChecked(false);
+    m_pBindLocalC->setTristate(true);
+    m_pBindLocalA = new QWidgetAction(nullptr);
+    m_pBindLocalA->setText(QStringLiteral("Bind To Local"));
+    m_pBindLocalA->setIcon(QIcon(iconPath("pin.png")));
+    m_pBindLocalA->setDefaultWidget(m_pBindLocalC);
+    m_lWidgetActions.append(m_pBindLocalA);
+    connect(m_pBindLocalC, SIGNAL(clicked(bool)), this, SLOT(SlotBindLocalRange(bool)));
+}
+
+// ---------------------------------------------------------------------------
+// Docks
+
+void CMainWindow::initializeDockWidgets()
+{
+    auto add = [this](auto* dock) {
+        connectDockWidget(dock, true);
+        m_lCreatedWidgets.append(dock);
+        return dock;
+    };
+    m_pTranslateDataDock = add(new CTranslateDataDock(this));
+    m_pRotateDataDock = add(new CRotateDataDock(this));
+    m_pScaleDataDock = add(new CScaleDataDock(this));
+    m_pMirrorDataDock = add(new CMirrorDataDock(this));
+    m_pTimeDock = add(new CTimeDock(this));
+    m_pAnalyzeItemPropertyDock = add(new CAnalyzeItemPropertyDock(this));
+    m_pSurfaceDataDock = add(new CSurfaceDataDock(this));
+    m_pCoordinateSurfaceDataDock = add(new CCoordinateSurfaceDataDock(this));
+    m_pStreamlineDataDock = add(new CStreamlineDataDock(this));
+    m_pExtremeDataDock = add(new CExtremeDataDock(this));
+    m_pISOSurfaceDataDock = add(new CISOSurfaceDataDock(this));
+    m_pTerminalDockWidget = add(new CTerminalDockWidget(this));
+}
+
+void CMainWindow::connectDockWidget(CDockWidget* dock, bool connect)
+{
+    if (!dock)
+        return;
+    const bool listens = dock->getIsSelectableReceiver();
+    if (connect) {
+        if (!m_lDockWidgets.contains(dock))
+            m_lDockWidgets.append(dock);
+        addDockWidget(Qt::DockWidgetArea(dock->getDockArea()), dock);
+        dock->hide();
+        // Unique connections: registering a dock again must not deliver its
+        // signals twice.
+        const auto unique = Qt::UniqueConnection;
+        QObject::connect(dock, SIGNAL(SignalCloseExcept(QWidget*)), this, SIGNAL(SignalCloseExcept(QWidget*)), unique);
+        QObject::connect(this, SIGNAL(SignalCloseExcept(QWidget*)), dock, SLOT(SlotCloseExcept(QWidget*)), unique);
+        QObject::connect(dock, SIGNAL(SignalMouseClickReceiver(IMouseClickReceiver*)), this,
+                         SLOT(SlotMouseClickReceiver(IMouseClickReceiver*)), unique);
+        QObject::connect(this, SIGNAL(SignalRefreshDockWidgets()), dock, SLOT(SlotRefreshAll()), unique);
+        if (listens) {
+            QObject::connect(SelectableManager(), SIGNAL(SignalSelectableDeleted(ISelectable*)), dock,
+                             SLOT(SlotSelectableDeleted(ISelectable*)), unique);
+            QObject::connect(SelectableManager(), SIGNAL(SignalSelectableDoubleClicked(ISelectable*)), dock,
+                             SLOT(SlotSelectableDoubleClicked(ISelectable*)), unique);
+            QObject::connect(SelectableManager(), SIGNAL(SignalUpdateSelectable(ISelectable*)), dock,
+                             SLOT(SlotSelectableChanged(ISelectable*)), unique);
+        }
+        return;
+    }
+    m_lDockWidgets.removeAll(dock);
+    QObject::disconnect(dock, SIGNAL(SignalCloseExcept(QWidget*)), this, SIGNAL(SignalCloseExcept(QWidget*)));
+    QObject::disconnect(this, SIGNAL(SignalCloseExcept(QWidget*)), dock, SLOT(SlotCloseExcept(QWidget*)));
+    QObject::disconnect(dock, SIGNAL(SignalMouseClickReceiver(IMouseClickReceiver*)), this,
+                        SLOT(SlotMouseClickReceiver(IMouseClickReceiver*)));
+    QObject::disconnect(this, SIGNAL(SignalRefreshDockWidgets()), dock, SLOT(SlotRefreshAll()));
+    if (listens) {
+        QObject::disconnect(SelectableManager(), SIGNAL(SignalSelectableDeleted(ISelectable*)), dock,
+                            SLOT(SlotSelectableDeleted(ISelectable*)));
+        QObject::disconnect(SelectableManager(), SIGNAL(SignalSelectableDoubleClicked(ISelectable*)), dock,
+                            SLOT(SlotSelectableDoubleClicked(ISelectable*)));
+        QObject::disconnect(SelectableManager(), SIGNAL(SignalUpdateSelectable(ISelectable*)), dock,
+                            SLOT(SlotSelectableChanged(ISelectable*)));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Modules and recent files
+
+void CMainWindow::initializeModules()
+{
+    for (qint64 type = 0; type <= 8; ++type) {
+        CModuleInterface* module = ModuleManager()->getModule(type);
+        if (!module)
+            continue;
+        const QVector<QToolBar*> toolbars = module->getToolbarList();
+        const QVector<Qt::ToolBarArea> areas = module->getToolbarAreaList();
+        for (int j = 0; j < toolbars.size(); ++j)
+            addToolBar(j < areas.size() ? areas[j] : Qt::TopToolBarArea, toolbars[j]);
+        for (CDockWidget* dock : module->getDockWidgetList())
+            connectDockWidget(dock, true);
+        for (QMenu* menu : module->getMenuList())
+            menuBar()->addMenu(menu);
+        for (QAction* mask : module->getMaskActionList()) {
+            m_lMaskActions.append(mask);
+            m_pMaskMenu->addAction(mask);
+            m_pMaskToolbar->addAction(mask);
+            connect(mask, SIGNAL(triggered(bool)), this, SLOT(SlotUpdateToggleMask()));
+        }
+        m_pImportMenu->addActions(module->getImportActionList().toList());
+        m_pExportMenu->addActions(module->getExportActionList().toList());
+    }
+}
+
+void CMainWindow::updateRecentFiles()
+{
+    const QStringList files = Preferences()->getRecentFiles();
+    for (int i = 0; i < m_lRecentFileActions.size(); ++i) {
+        QAction* recent = m_lRecentFileActions[i];
+        const bool shown = i < files.size();
+        recent->setText(shown ? files[i] : QStringLiteral("None"));
+        recent->setVisible(shown);
+    }
+    m_pRecentFilesMenu->setEnabled(!files.isEmpty());
+    m_pRecentFilesMenu->menuAction()->setEnabled(!files.isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Slots of the command surface
+
+void CMainWindow::SlotTerminalRun()
+{
+    const qint64 simulationId = SimulationManager()->getActiveSimulationId(activeViewId());
+    if (simulationId == -1 || !SimulationManager()->getSimulation(simulationId))
+        return;
+    m_pTerminalDockWidget->setSimulationId(simulationId);
+    m_pTerminalDockWidget->showTerminal();
+}
+
+void CMainWindow::SlotShowAnalyzeWindow(bool bShow)
+{
+    if (m_pAnalyzeWindowA->isChecked() != bShow)
+        m_pAnalyzeWindowA->setChecked(bShow);
+    if (m_pAnalysisWindow && m_pAnalysisWindow->isVisible() != bShow)
+        m_pAnalysisWindow->setVisible(bShow);
+}
+
+void CMainWindow::SlotWhatsNew()
+{
+    CWhatsNew dialog(nullptr);
+    dialog.exec();
+}
+
+void CMainWindow::SlotInitializeToolButton(QToolButton* pToolButton, QAction* pAction)
+{
+    if (!pToolButton || !pAction)
+        return;
+    pToolButton->setIcon(pAction->icon());
+    pToolButton->setDefaultAction(pAction);
+}
+
+void CMainWindow::SlotToolButtonClicked(QAction* pAction)
+{
+    SlotInitializeToolButton(qobject_cast<QToolButton*>(sender()), pAction);
+}
+
+// The slots below are reached from the command surface built here; their
+// work is done by the window's file, edit, view and display commands.
+void CMainWindow::applyPeriodicMirror() {}
+void CMainWindow::SlotActiveSimulationChanged() {}
+void CMainWindow::SlotSimulationNameChanged(qint64) {}
+void CMainWindow::SlotViewerExpand(qint64, bool) {}
+void CMainWindow::SlotViewerActivated(qint64, bool) {}
+void CMainWindow::SlotViewerClose(qint64) {}
+void CMainWindow::SlotAnalyzeItemLoaded(qint64, qint64) {}
+void CMainWindow::SlotPointSelected(DVector3D, IVector3D) {}
+void CMainWindow::SlotMouseClickReceiver(IMouseClickReceiver* pMouseClickReceiver)
+{
+    m_pMouseClickReceiver = pMouseClickReceiver;
+}
+void CMainWindow::SlotPopupMenu() {}
+void CMainWindow::SlotUpdatePreferences() {}
+void CMainWindow::SlotNewSimulation() {}
+void CMainWindow::SlotSaveSimulation() {}
+void CMainWindow::SlotSaveAsSimulation() {}
+void CMainWindow::SlotOpenSimulation(QString) {}
+void CMainWindow::SlotOpenRecentFiles() {}
+void CMainWindow::SlotClearRecentFiles() {}
+void CMainWindow::SlotAnalyzeSimulation() {}
+void CMainWindow::SlotImport() {}
+void CMainWindow::SlotExport() {}
+void CMainWindow::SlotPreferences() {}
+void CMainWindow::SlotExit() {}
+void CMainWindow::SlotExportSimulationRestart() {}
+void CMainWindow::SlotImportSimulationRestart() {}
+void CMainWindow::SlotExportCompleteRestart() {}
+void CMainWindow::SlotImportCompleteRestart() {}
+void CMainWindow::SlotExportScreenshot() {}
+void CMainWindow::SlotExportDisplayState() {}
+void CMainWindow::SlotUndo() {}
+void CMainWindow::SlotRedo() {}
+void CMainWindow::SlotDuplicate() {}
+void CMainWindow::SlotDelete() {}
+void CMainWindow::SlotTranslate() {}
+void CMainWindow::SlotRotate() {}
+void CMainWindow::SlotScale() {}
+void CMainWindow::SlotMirror() {}
+void CMainWindow::SlotResetTransform() {}
+void CMainWindow::SlotZoomIn() {}
+void CMainWindow::SlotZoomOut() {}
+void CMainWindow::SlotZoomToFit() {}
+void CMainWindow::SlotZoomToSelection() {}
+void CMainWindow::SlotZoomBox(bool) {}
+void CMainWindow::SlotMouseModeChanged(OglMouseMode_e) {}
+void CMainWindow::SlotResetView() {}
+void CMainWindow::SlotAlignXPositive() {}
+void CMainWindow::SlotAlignXNegative() {}
+void CMainWindow::SlotAlignYPositive() {}
+void CMainWindow::SlotAlignYNegative() {}
+void CMainWindow::SlotAlignZPositive() {}
+void CMainWindow::SlotAlignZNegative() {}
+void CMainWindow::SlotRotatePlus90Deg() {}
+void CMainWindow::SlotRotateMinus90Deg() {}
+void CMainWindow::SlotSaveCamera() {}
+void CMainWindow::SlotLoadCamera() {}
+void CMainWindow::SlotSelectAll() {}
+void CMainWindow::SlotDeselectAll() {}
+void CMainWindow::SlotToggleSelection() {}
+void CMainWindow::SlotSelectAdjacent() {}
+void CMainWindow::SlotAngleLimit() {}
+void CMainWindow::SlotShow() {}
+void CMainWindow::SlotHide() {}
+void CMainWindow::SlotRotationAxisHide() {}
+void CMainWindow::SlotRotationAxisAlways() {}
+void CMainWindow::SlotRotationAxisOnRotation() {}
+void CMainWindow::SlotOutlineDisplay() {}
+void CMainWindow::SlotWireframeDisplay() {}
+void CMainWindow::SlotShadedDisplay() {}
+void CMainWindow::SlotShadedWireframeDisplay() {}
+void CMainWindow::SlotContourDisplay() {}
+void CMainWindow::SlotNodeDisplay() {}
+void CMainWindow::SlotVectorDisplay() {}
+void CMainWindow::SlotGridOnNode() {}
+void CMainWindow::SlotGridOnCellCenter() {}
+void CMainWindow::SlotShowNodes() {}
+void CMainWindow::SlotHideNodes() {}
+void CMainWindow::SlotWireframeColor() {}
+void CMainWindow::SlotLineThickness() {}
+void CMainWindow::SlotShadedColor() {}
+void CMainWindow::SlotRainbowColor() {}
+void CMainWindow::SlotShowHoles() {}
+void CMainWindow::SlotHideHoles() {}
+void CMainWindow::SlotGeometryColor() {}
+void CMainWindow::SlotScalarColor() {}
+void CMainWindow::SlotTransparency() {}
+void CMainWindow::SlotAlphaChanged() {}
+void CMainWindow::SlotDisplayExtension() {}
+void CMainWindow::SlotMirrorDisplayX() {}
+void CMainWindow::SlotMirrorDisplayY() {}
+void CMainWindow::SlotMirrorDisplayZ() {}
+void CMainWindow::SlotMirrorOffsetChanged() {}
+void CMainWindow::SlotDemotionNone() {}
+void CMainWindow::SlotDemotionWireframe() {}
+void CMainWindow::SlotDemotionBoundingBox() {}
+void CMainWindow::SlotOnScalarFunctionEntered() {}
+void CMainWindow::SlotBrowseScalar() {}
+void CMainWindow::SlotOnVectorFunctionEntered() {}
+void CMainWindow::SlotBrowseVector() {}
+void CMainWindow::SlotBrowseThreshold() {}
+void CMainWindow::SlotBindLocalRange(bool) {}
+void CMainWindow::SlotToggleMask() {}
+void CMainWindow::SlotToggleColormapLegend() {}
+void CMainWindow::SlotUpdateToggleMask() {}
+void CMainWindow::SlotThresholdEnable(bool) {}
+void CMainWindow::SlotMinThresholdEditingFinished() {}
+void CMainWindow::SlotMaxThresholdEditingFinished() {}
+void CMainWindow::SlotMinThresholdChanged(double) {}
+void CMainWindow::SlotMaxThresholdChanged(double) {}
+void CMainWindow::SlotColormap() {}
+void CMainWindow::SlotLocalRange() {}
+void CMainWindow::SlotGlobalRange() {}
+void CMainWindow::SlotColormapDialog() {}
+void CMainWindow::SlotVectorDialog() {}
+void CMainWindow::SlotUnify() {}
+void CMainWindow::SlotSelectionChangedForUnify(qint64, qint64) {}
+void CMainWindow::SlotGlobalTransparency() {}
+void CMainWindow::SlotAbout() {}
+void CMainWindow::SlotDefaultView() {}
+void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int) {}
+void CMainWindow::on_m_pSimulationTabList_currentChanged(int) {}

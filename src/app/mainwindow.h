@@ -1,0 +1,427 @@
+// CMainWindow is the program's single top-level window: it hosts the view
+// layout, the simulation tabs, the menus, toolbars and dock panels, and routes
+// the user's commands to the active view and simulation.
+#pragma once
+
+#include "colormap/colormap.h"
+#include "core/dvector3d.h"
+#include "core/ivector3d.h"
+#include "core/preferences.h"
+#include "simulation/camera.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QMainWindow>
+#include <QStringList>
+#include <QVector>
+
+class CAnalysisWindow;
+class CAnalyzeItemPropertyDock;
+class CColormapDialog;
+class CCoordinateSurfaceDataDock;
+class CDockWidget;
+class CExtremeDataDock;
+class CISOSurfaceDataDock;
+class CMirrorDataDock;
+class CRangeSlider;
+class CRotateDataDock;
+class CScaleDataDock;
+class CSliderWithValue;
+class CStreamlineDataDock;
+class CSurfaceDataDock;
+class CTerminalDockWidget;
+class CTimeDock;
+class CTranslateDataDock;
+class IMouseClickReceiver;
+class ISelectable;
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QWidgetAction;
+
+// Values are defined with the 3D views; the window only passes them on.
+enum OglMouseMode_e : qint32;
+
+namespace Ui {
+class CMainWindow;
+}
+
+class CMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit CMainWindow(QWidget* parent = nullptr);
+    ~CMainWindow() override;
+
+    // Builds the command surface: actions, tool buttons, menus, toolbars,
+    // docks, the modules' commands, the Help menu and the recent files.
+    void initializeData();
+
+    // A new action without parent, kept in the action list; the icon is read
+    // from the resource path (none for an empty path), the shortcuts are set
+    // only when there are any.
+    QAction* addAction(QString icon, QString text, QList<QKeySequence> shortcuts);
+    QAction* addAction(QString icon, QString text, QKeySequence shortcut);
+    QAction* addAction(QString text);
+    QAction* addAction(QString text, QKeySequence shortcut);
+    // A new tool button without parent, kept in the created-widget list.
+    QToolButton* addToolButton();
+    // A toolbar in the area, named after the title without blanks, with a
+    // checked toggle action in View > Toolbars that follows its visibility.
+    QToolBar* createToolBar(QString title, Qt::ToolBarArea area, QString toggleText);
+    // Registers (true) or unregisters (false) a dock: list, area and signals.
+    void connectDockWidget(CDockWidget* dock, bool connect);
+    // Texts and visibility of the ten recent-file actions from "IO.RecentFiles".
+    void updateRecentFiles();
+
+    // The recomputation of the mirror and periodic copies; the periodic
+    // actions and sector spin boxes reach it.
+    void applyPeriodicMirror();
+
+    // What the command surface is made of, in creation order.
+    const QVector<QAction*>& getActionList() const { return m_lActions; }
+    const QVector<CDockWidget*>& getDockWidgetList() const { return m_lDockWidgets; }
+    const QVector<QAction*>& getMaskActionList() const { return m_lMaskActions; }
+    CAnalysisWindow* getAnalysisWindow() const { return m_pAnalysisWindow; }
+    QToolButton* getNewToolButton() const { return m_pNewSimulationB; }
+    QToolButton* getAnalyzeToolButton() const { return m_pAnalyzeSimulationB; }
+
+signals:
+    void SignalCloseExcept(QWidget* pRequestingWidget);
+    void SignalMouseMode(OglMouseMode_e eMode);
+    void SignalActiveSimulationChanged();
+    void SignalRefreshDockWidgets();
+
+public slots:
+    void SlotActiveSimulationChanged();
+    void SlotSimulationNameChanged(qint64 nSimulationId);
+    void SlotViewerExpand(qint64 nViewIndex, bool bExpand);
+    void SlotViewerActivated(qint64 nViewIndex, bool bForceRefresh = false);
+    void SlotViewerClose(qint64 nViewIndex);
+    void SlotAnalyzeItemLoaded(qint64 nViewIndex, qint64 nAnalyzeItemId);
+    void SlotPointSelected(DVector3D dXYZ, IVector3D nIJK);
+    void SlotMouseClickReceiver(IMouseClickReceiver* pMouseClickReceiver);
+    void SlotPopupMenu();
+    void SlotUpdatePreferences();
+    void SlotNewSimulation();
+    void SlotSaveSimulation();
+    void SlotSaveAsSimulation();
+    void SlotOpenSimulation(QString sFileName = QString());
+    void SlotOpenRecentFiles();
+    void SlotClearRecentFiles();
+    void SlotAnalyzeSimulation();
+    void SlotImport();
+    void SlotExport();
+    void SlotPreferences();
+    void SlotExit();
+    void SlotExportSimulationRestart();
+    void SlotImportSimulationRestart();
+    void SlotExportCompleteRestart();
+    void SlotImportCompleteRestart();
+    void SlotExportScreenshot();
+    void SlotExportDisplayState();
+    void SlotUndo();
+    void SlotRedo();
+    void SlotDuplicate();
+    void SlotDelete();
+    void SlotTranslate();
+    void SlotRotate();
+    void SlotScale();
+    void SlotMirror();
+    void SlotResetTransform();
+    void SlotZoomIn();
+    void SlotZoomOut();
+    void SlotZoomToFit();
+    void SlotZoomToSelection();
+    void SlotZoomBox(bool bChecked);
+    void SlotMouseModeChanged(OglMouseMode_e eMode);
+    void SlotResetView();
+    // Binds the terminal dock to the active simulation and shows it; nothing
+    // without an active simulation.
+    void SlotTerminalRun();
+    void SlotAlignXPositive();
+    void SlotAlignXNegative();
+    void SlotAlignYPositive();
+    void SlotAlignYNegative();
+    void SlotAlignZPositive();
+    void SlotAlignZNegative();
+    void SlotRotatePlus90Deg();
+    void SlotRotateMinus90Deg();
+    void SlotSaveCamera();
+    void SlotLoadCamera();
+    void SlotSelectAll();
+    void SlotDeselectAll();
+    void SlotToggleSelection();
+    void SlotSelectAdjacent();
+    void SlotAngleLimit();
+    void SlotShow();
+    void SlotHide();
+    void SlotRotationAxisHide();
+    void SlotRotationAxisAlways();
+    void SlotRotationAxisOnRotation();
+    void SlotOutlineDisplay();
+    void SlotWireframeDisplay();
+    void SlotShadedDisplay();
+    void SlotShadedWireframeDisplay();
+    void SlotContourDisplay();
+    void SlotNodeDisplay();
+    void SlotVectorDisplay();
+    void SlotGridOnNode();
+    void SlotGridOnCellCenter();
+    void SlotShowNodes();
+    void SlotHideNodes();
+    void SlotWireframeColor();
+    void SlotLineThickness();
+    void SlotShadedColor();
+    void SlotRainbowColor();
+    void SlotShowHoles();
+    void SlotHideHoles();
+    void SlotGeometryColor();
+    void SlotScalarColor();
+    void SlotTransparency();
+    void SlotAlphaChanged();
+    void SlotDisplayExtension();
+    void SlotMirrorDisplayX();
+    void SlotMirrorDisplayY();
+    void SlotMirrorDisplayZ();
+    void SlotMirrorOffsetChanged();
+    void SlotDemotionNone();
+    void SlotDemotionWireframe();
+    void SlotDemotionBoundingBox();
+    void SlotOnScalarFunctionEntered();
+    void SlotBrowseScalar();
+    void SlotOnVectorFunctionEntered();
+    void SlotBrowseVector();
+    void SlotBrowseThreshold();
+    void SlotBindLocalRange(bool bBind);
+    void SlotToggleMask();
+    void SlotToggleColormapLegend();
+    void SlotUpdateToggleMask();
+    void SlotThresholdEnable(bool bEnable);
+    void SlotMinThresholdEditingFinished();
+    void SlotMaxThresholdEditingFinished();
+    void SlotMinThresholdChanged(double dValue);
+    void SlotMaxThresholdChanged(double dValue);
+    void SlotColormap();
+    void SlotLocalRange();
+    void SlotGlobalRange();
+    void SlotColormapDialog();
+    void SlotVectorDialog();
+    void SlotUnify();
+    void SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulationId);
+    void SlotGlobalTransparency();
+    // Shows or hides the analysis window; the action's check mark follows.
+    void SlotShowAnalyzeWindow(bool bShow);
+    // Runs the release notes modally.
+    void SlotWhatsNew();
+    void SlotAbout();
+    void SlotDefaultView();
+    // The button shows the action's icon and repeats it when clicked.
+    void SlotInitializeToolButton(QToolButton* pToolButton, QAction* pAction);
+    void SlotToolButtonClicked(QAction* pAction);
+
+private slots:
+    void on_m_pSimulationTabList_tabCloseRequested(int index);
+    void on_m_pSimulationTabList_currentChanged(int index);
+
+private:
+    void initializeActions();
+    void initializeToolButtons();
+    void initializeMenus();
+    void initializeToolbars();
+    void initializeDockWidgets();
+    void initializeModules();
+    // A drop-down tool button holding the actions, kept in the created widgets.
+    QToolButton* makeDropDownButton(const QVector<QAction*>& actions, QString icon, QString toolTip,
+                                    QString statusTip, bool menuButton, QAction* defaultAction);
+
+    Ui::CMainWindow* ui = nullptr;
+    bool m_bExiting = false;
+    bool m_bThresholdUpdating = false;
+    bool m_bTabChanging = false;
+    bool m_bStartMaximized = false;
+    QByteArray m_aDefaultGeometry;
+    QByteArray m_aDefaultState;
+    qint64 m_nActiveViewIndex = 1;
+    qint64 m_nNextViewIndex = 1;
+    QSplitter* m_pViewSplitter = nullptr;
+    QSplitter* m_pExpandedSplitter = nullptr;
+    IMouseClickReceiver* m_pMouseClickReceiver = nullptr;
+    QToolButton* m_pNewSimulationB = nullptr;
+    QToolButton* m_pAnalyzeSimulationB = nullptr;
+
+    // File commands.
+    QAction* m_pSaveA = nullptr;
+    QAction* m_pSaveAsA = nullptr;
+    QAction* m_pOpenA = nullptr;
+    QVector<QAction*> m_lRecentFileActions;
+    QAction* m_pClearRecentA = nullptr;
+    QAction* m_pImportA = nullptr;
+    QAction* m_pExportA = nullptr;
+    QAction* m_pPreferencesA = nullptr;
+    QAction* m_pExitA = nullptr;
+    QAction* m_pImportSimulationDataA = nullptr;
+    QAction* m_pImportSimulationDisplayA = nullptr;
+    QAction* m_pImportCompleteDataA = nullptr;
+    QAction* m_pImportCompleteDisplayA = nullptr;
+    QAction* m_pExportSimulationA = nullptr;
+    QAction* m_pExportCompleteA = nullptr;
+    QAction* m_pScreenshotA = nullptr;
+    QAction* m_pDisplayStateA = nullptr;
+    // Edit commands.
+    QAction* m_pUndoA = nullptr;
+    QAction* m_pRedoA = nullptr;
+    QAction* m_pDuplicateA = nullptr;
+    QAction* m_pDeleteA = nullptr;
+    QAction* m_pTranslateA = nullptr;
+    QAction* m_pRotateA = nullptr;
+    QAction* m_pScaleA = nullptr;
+    QAction* m_pMirrorA = nullptr;
+    QAction* m_pResetTransformA = nullptr;
+    // View commands.
+    QAction* m_pZoomInA = nullptr;
+    QAction* m_pZoomOutA = nullptr;
+    QAction* m_pZoomToFitA = nullptr;
+    QAction* m_pZoomToSelectionA = nullptr;
+    QAction* m_pZoomBoxA = nullptr;
+    QAction* m_pResetViewA = nullptr;
+    QAction* m_pTerminalA = nullptr;
+    QAction* m_pAlignXPositiveA = nullptr;
+    QAction* m_pAlignXNegativeA = nullptr;
+    QAction* m_pAlignYPositiveA = nullptr;
+    QAction* m_pAlignYNegativeA = nullptr;
+    QAction* m_pAlignZPositiveA = nullptr;
+    QAction* m_pAlignZNegativeA = nullptr;
+    QAction* m_pRotatePlus90A = nullptr;
+    QAction* m_pRotateMinus90A = nullptr;
+    QVector<QAction*> m_lSaveCameraActions;
+    QVector<QAction*> m_lLoadCameraActions;
+    QVector<SCamera> m_lSavedCameras;
+    // Selection commands.
+    QAction* m_pSelectAllA = nullptr;
+    QAction* m_pDeselectAllA = nullptr;
+    QAction* m_pToggleSelectionA = nullptr;
+    QAction* m_pSelectAdjacentA = nullptr;
+    QAction* m_pAngleLimitA = nullptr;
+    QAction* m_pApplyToChildrenA = nullptr;
+    // Display commands.
+    QAction* m_pShowA = nullptr;
+    QAction* m_pHideA = nullptr;
+    QAction* m_pRotationAxisHideA = nullptr;
+    QAction* m_pRotationAxisAlwaysA = nullptr;
+    QAction* m_pRotationAxisOnRotationA = nullptr;
+    QAction* m_pOutlineA = nullptr;
+    QAction* m_pWireframeA = nullptr;
+    QAction* m_pShadedA = nullptr;
+    QAction* m_pShadedWireframeA = nullptr;
+    QAction* m_pContourA = nullptr;
+    QAction* m_pNodesA = nullptr;
+    QAction* m_pVectorA = nullptr;
+    QAction* m_pGridOnNodeA = nullptr;
+    QAction* m_pGridOnCellCenterA = nullptr;
+    QAction* m_pShowNodesA = nullptr;
+    QAction* m_pHideNodesA = nullptr;
+    QAction* m_pWireframeColorA = nullptr;
+    QAction* m_pLineThicknessA = nullptr;
+    QAction* m_pShadeColorA = nullptr;
+    QAction* m_pRainbowColorA = nullptr;
+    QAction* m_pShowHolesA = nullptr;
+    QAction* m_pHideHolesA = nullptr;
+    QAction* m_pGeometryColorA = nullptr;
+    QAction* m_pScalarColorA = nullptr;
+    QAction* m_pTransparencyA = nullptr;
+    QAction* m_pDisplayExtensionA = nullptr;
+    QAction* m_pMirrorXA = nullptr;
+    QAction* m_pMirrorYA = nullptr;
+    QAction* m_pMirrorZA = nullptr;
+    QAction* m_pPeriodicXA = nullptr;
+    QAction* m_pPeriodicYA = nullptr;
+    QAction* m_pPeriodicZA = nullptr;
+    // Mirror toolbar widgets.
+    QLabel* m_pSectorsL = nullptr;
+    QSpinBox* m_pSectorXS = nullptr;
+    QSpinBox* m_pSectorYS = nullptr;
+    QSpinBox* m_pSectorZS = nullptr;
+    QLineEdit* m_pOffsetXE = nullptr;
+    QLineEdit* m_pOffsetYE = nullptr;
+    QLineEdit* m_pOffsetZE = nullptr;
+    QLabel* m_pOffsetL = nullptr;
+    // Demotion while the camera moves, and the variable browsers.
+    QAction* m_pDemotionNoneA = nullptr;
+    QAction* m_pDemotionWireframeA = nullptr;
+    QAction* m_pDemotionBoundingBoxA = nullptr;
+    QActionGroup* m_pDemotionGroup = nullptr;
+    QAction* m_pBrowseScalarA = nullptr;
+    QAction* m_pBrowseVectorA = nullptr;
+    QAction* m_pBrowseThresholdA = nullptr;
+    QWidgetAction* m_pBindLocalA = nullptr;
+    QAction* m_pToggleMasksA = nullptr;
+    QAction* m_pToggleLegendA = nullptr;
+    QAction* m_pColormapA = nullptr;
+    QAction* m_pLocalRangeA = nullptr;
+    QAction* m_pGlobalRangeA = nullptr;
+    QAction* m_pColormapDialogA = nullptr;
+    QAction* m_pVectorDialogA = nullptr;
+    QAction* m_pUnifyA = nullptr;
+    QAction* m_pGlobalTransparencyA = nullptr;
+    ISelectable* m_pUnifySource = nullptr;
+    bool m_bUnifyPickSource = false;
+    QAction* m_pAnalyzeWindowA = nullptr;
+    CAnalysisWindow* m_pAnalysisWindow = nullptr;
+    QAction* m_pWhatsNewA = nullptr;
+    QAction* m_pAboutA = nullptr;
+    QAction* m_pDefaultViewA = nullptr;
+    // Toolbar widgets, the Mask toolbar and the menus kept for later use.
+    CSliderWithValue* m_pTransparencySlider = nullptr;
+    QToolButton* m_pTransparencyB = nullptr;
+    CRangeSlider* m_pThresholdSlider = nullptr;
+    QLineEdit* m_pScalarE = nullptr;
+    QLineEdit* m_pVectorE = nullptr;
+    QLineEdit* m_pThresholdE = nullptr;
+    QLineEdit* m_pMinThresholdE = nullptr;
+    QLineEdit* m_pMaxThresholdE = nullptr;
+    QCheckBox* m_pThresholdEnableC = nullptr;
+    QCheckBox* m_pBindLocalC = nullptr;
+    QToolBar* m_pMaskToolbar = nullptr;
+    QMenu* m_pRecentFilesMenu = nullptr;
+    QMenu* m_pImportMenu = nullptr;
+    QMenu* m_pExportMenu = nullptr;
+    QMenu* m_pToolbarsMenu = nullptr;
+    QMenu* m_pMaskMenu = nullptr;
+    QMenu* m_pDisplayMenu = nullptr;
+    QMenu* m_pMirrorMenu = nullptr;
+    QMenu* m_pAlignMenu = nullptr;
+    QMenu* m_pTransformMenu = nullptr;
+    CColormap m_cColormap;
+    QColor m_cShadeColor;
+    QColor m_cWireframeColor;
+    CColormapDialog* m_pColormapDialog = nullptr;
+    QVector<QAction*> m_lActions;
+    QVector<QWidget*> m_lCreatedWidgets;
+    QVector<QWidgetAction*> m_lWidgetActions;
+    QVector<CDockWidget*> m_lDockWidgets;
+    CTranslateDataDock* m_pTranslateDataDock = nullptr;
+    CRotateDataDock* m_pRotateDataDock = nullptr;
+    CScaleDataDock* m_pScaleDataDock = nullptr;
+    CMirrorDataDock* m_pMirrorDataDock = nullptr;
+    CTimeDock* m_pTimeDock = nullptr;
+    CAnalyzeItemPropertyDock* m_pAnalyzeItemPropertyDock = nullptr;
+    CSurfaceDataDock* m_pSurfaceDataDock = nullptr;
+    CCoordinateSurfaceDataDock* m_pCoordinateSurfaceDataDock = nullptr;
+    CStreamlineDataDock* m_pStreamlineDataDock = nullptr;
+    CExtremeDataDock* m_pExtremeDataDock = nullptr;
+    CISOSurfaceDataDock* m_pISOSurfaceDataDock = nullptr;
+    CTerminalDockWidget* m_pTerminalDockWidget = nullptr;
+    QVector<QAction*> m_lMaskActions;
+    QStringList m_lStyleSheets;
+    CPreferences m_cPreferences;
+};
