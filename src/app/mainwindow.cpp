@@ -51,6 +51,19 @@ QString iconPath(const char* name)
     return QStringLiteral(":/Icons/") + QLatin1String(name);
 }
 
+// Dynamic properties of a drop-down button holding its own tips.
+const char* const g_keptToolTip = "keptToolTip";
+const char* const g_keptStatusTip = "keptStatusTip";
+
+void restoreTips(QToolButton* button)
+{
+    const QVariant toolTip = button->property(g_keptToolTip);
+    if (!toolTip.isValid())
+        return;
+    button->setToolTip(toolTip.toString());
+    button->setStatusTip(button->property(g_keptStatusTip).toString());
+}
+
 // Until the view layout is built the window shows only its first view.
 qint64 activeViewId()
 {
@@ -370,6 +383,12 @@ QToolButton* CMainWindow::makeDropDownButton(const QVector<QAction*>& actions, Q
         button->setStatusTip(statusTip);
     if (menuButton) {
         button->setPopupMode(QToolButton::MenuButtonPopup);
+        // A default action lends the button its own tips; the button keeps
+        // its tips whichever action is the default and however it changes.
+        button->setProperty(g_keptToolTip, toolTip);
+        button->setProperty(g_keptStatusTip, statusTip);
+        for (QAction* action : actions)
+            connect(action, &QAction::changed, button, [button] { restoreTips(button); });
         SlotInitializeToolButton(button, defaultAction);
         connect(button, SIGNAL(triggered(QAction*)), this, SLOT(SlotToolButtonClicked(QAction*)));
     } else {
@@ -509,7 +528,10 @@ QToolBar* CMainWindow::createToolBar(QString title, Qt::ToolBarArea area, QStrin
 {
     QToolBar* toolbar = addToolBar(title);
     toolbar->setObjectName(QString(title).remove(QLatin1Char(' ')));
-    addToolBar(area, toolbar);
+    // Moving a toolbar to the area it already is in would drop a toolbar
+    // break before it.
+    if (toolBarArea(toolbar) != area)
+        addToolBar(area, toolbar);
     QAction* toggle = addAction(toggleText);
     toggle->setCheckable(true);
     connect(toggle, &QAction::toggled, toolbar, &QToolBar::setVisible);
@@ -879,6 +901,7 @@ void CMainWindow::SlotInitializeToolButton(QToolButton* pToolButton, QAction* pA
         return;
     pToolButton->setIcon(pAction->icon());
     pToolButton->setDefaultAction(pAction);
+    restoreTips(pToolButton);
 }
 
 void CMainWindow::SlotToolButtonClicked(QAction* pAction)

@@ -57,6 +57,12 @@ CWhatsNew::CWhatsNew(QWidget* parent)
         "<body style=\" font-family:'MS Shell Dlg 2'; font-size:7.8pt; font-weight:400; font-style:normal;\">"
         "<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; "
         "margin-right:0px; -qt-block-indent:0; text-indent:0px;\"><br /></p></body></html>"));
+    // The empty document's body font is the format the notes are added with.
+    QTextCharFormat bodyFormat;
+    bodyFormat.setFontFamily(QStringLiteral("MS Shell Dlg 2"));
+    bodyFormat.setFontPointSize(7.8);
+    bodyFormat.setFontWeight(QFont::Normal);
+    m_pFeaturesT->setCurrentCharFormat(bodyFormat);
     featuresGrid->addWidget(m_pFeaturesT, 0, 0);
     m_pStack->addTab(m_pFeaturesP, QStringLiteral("Features"));
 
