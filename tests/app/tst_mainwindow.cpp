@@ -16,6 +16,7 @@
 #include "simulation/support/stubmodule.h"
 #include "simulation/support/testsimulation.h"
 #include "simulation/widgetmanager.h"
+#include "support/widgetimage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -241,6 +242,7 @@ private slots:
     void recentFiles();
     void terminalRun();
     void whatsNewRunsModally();
+    void image();
 };
 
 void TestMainWindow::initTestCase()
@@ -1162,6 +1164,14 @@ void TestMainWindow::whatsNewRunsModally()
     QVERIFY(modal.m_answered);
     QCOMPARE(className, QString("CWhatsNew"));
     QCOMPARE(title, QString("Whats New"));
+}
+
+void TestMainWindow::image()
+{
+    // The window as built: menus, the two top toolbar rows, the right-hand
+    // toolbars, the module toolbars and the item panel dock.
+    const QString failure = checkWidgetImage(m_pWindow->grab().toImage(), "app", "mainwindow", 24, 200);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,168 @@
+// The dock base and the least docks: defaults, which requests hide a dock
+// (close-except, unbinding), the docks that never hide on request, the
+// selectable-listener answers and the terminal dock's place and binding.
+#include "docks/coordinatesurfacedatadock.h"
+#include "docks/dockwidget.h"
+#include "docks/extremedatadock.h"
+#include "docks/isosurfacedatadock.h"
+#include "docks/mirrordatadock.h"
+#include "docks/rotatedatadock.h"
+#include "docks/scaledatadock.h"
+#include "docks/streamlinedatadock.h"
+#include "docks/surfacedatadock.h"
+#include "docks/terminaldockwidget.h"
+#include "docks/timedock.h"
+#include "docks/translatedatadock.h"
+
+#include <QMainWindow>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using DockMaker = std::function<CDockWidget*(QWidget*)>;
+Q_DECLARE_METATYPE(DockMaker)
+
+class TestDockWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freshBase();
+    void closeExcept_data();
+    void closeExcept();
+    void unbinding_data();
+    void unbinding();
+    void docks_data();
+    void docks();
+    void terminalFollowsTheActiveSimulation();
+};
+
+void TestDockWidget::freshBase()
+{
+    CDockWidget dock;
+    QCOMPARE(dock.getDockArea(), int(Qt::RightDockWidgetArea));
+    QVERIFY(!dock.getIsBatchMode());
+    QVERIFY(dock.getIsUsable());
+    QVERIFY(dock.getIsSelectableReceiver());
+    dock.setDockArea(Qt::TopDockWidgetArea);
+    dock.setIsBatchMode(true);
+    dock.setIsUsable(false);
+    QCOMPARE(dock.getDockArea(), int(Qt::TopDockWidgetArea));
+    QVERIFY(dock.getIsBatchMode());
+    QVERIFY(!dock.getIsUsable());
+}
+
+void TestDockWidget::closeExcept_data()
+{
+    QTest::addColumn<int>("requester");
+    QTest::addColumn<bool>("staysVisible");
+    QTest::newRow("the dock itself stays open") << 0 << true;
+    QTest::newRow("another widget hides it") << 1 << false;
+    QTest::newRow("null hides it") << 2 << false;
+}
+
+void TestDockWidget::closeExcept()
+{
+    QFETCH(int, requester);
+    QFETCH(bool, staysVisible);
+    QMainWindow window;
+    auto* dock = new CDockWidget(&window);
+    QWidget other;
+    window.addDockWidget(Qt::RightDockWidgetArea, dock);
+    window.show();
+    dock->show();
+    QWidget* widgets[] = {dock, &other, nullptr};
+    dock->SlotCloseExcept(widgets[requester]);
+    QCOMPARE(dock->isVisible(), staysVisible);
+}
+
+void TestDockWidget::unbinding_data()
+{
+    QTest::addColumn<qint64>("viewId");
+    QTest::addColumn<qint64>("simulationId");
+    QTest::addColumn<bool>("staysVisible");
+    QTest::newRow("no view") << qint64(-1) << qint64(3) << false;
+    QTest::newRow("no simulation") << qint64(1) << qint64(-1) << false;
+    QTest::newRow("both ids, unchanged") << qint64(1) << qint64(3) << true;
+}
+
+void TestDockWidget::unbinding()
+{
+    QFETCH(qint64, viewId);
+    QFETCH(qint64, simulationId);
+    QFETCH(bool, staysVisible);
+    QMainWindow window;
+    auto* dock = new CDockWidget(&window);
+    window.addDockWidget(Qt::RightDockWidgetArea, dock);
+    window.show();
+    dock->show();
+    dock->setViewSimulationId(viewId, simulationId);
+    QCOMPARE(dock->isVisible(), staysVisible);
+}
+
+void TestDockWidget::docks_data()
+{
+    QTest::addColumn<DockMaker>("make");
+    QTest::addColumn<int>("area");
+    QTest::addColumn<bool>("listener");
+    QTest::addColumn<bool>("hidesOnRequest");
+    QTest::addColumn<QString>("title");
+
+    const int right = Qt::RightDockWidgetArea;
+    auto make = [](auto tag) { return DockMaker([](QWidget* p) -> CDockWidget* { return new decltype(tag)(p); }); };
+    QTest::newRow("translate") << make(CTranslateDataDock()) << right << false << true << "Translate Items";
+    QTest::newRow("rotate") << make(CRotateDataDock()) << right << false << true << "Rotate Items";
+    QTest::newRow("scale") << make(CScaleDataDock()) << right << false << true << "Scale Items";
+    QTest::newRow("mirror") << make(CMirrorDataDock()) << right << false << true << "Mirror Items";
+    QTest::newRow("time never hides on request") << make(CTimeDock()) << right << false << false << "Time";
+    QTest::newRow("surface") << make(CSurfaceDataDock()) << right << true << true << "Surface: Not Selected";
+    QTest::newRow("coordinate surface") << make(CCoordinateSurfaceDataDock()) << right << true << true
+                                        << "Coordinate Surface: Not Selected";
+    QTest::newRow("streamline") << make(CStreamlineDataDock()) << right << true << true
+                                << "Streamlines: Not Selected";
+    QTest::newRow("extreme") << make(CExtremeDataDock()) << right << true << true << "Extreme Point: Not Selected";
+    QTest::newRow("iso-surface") << make(CISOSurfaceDataDock()) << right << true << true
+                                 << "ISO Surface: Not Selected";
+    QTest::newRow("terminal at the bottom, never hides on request")
+        << make(CTerminalDockWidget()) << int(Qt::BottomDockWidgetArea) << true << false << "Terminal Output";
+}
+
+void TestDockWidget::docks()
+{
+    QFETCH(DockMaker, make);
+    QFETCH(int, area);
+    QFETCH(bool, listener);
+    QFETCH(bool, hidesOnRequest);
+    QFETCH(QString, title);
+
+    QMainWindow window;
+    CDockWidget* dock = make(&window);
+    QCOMPARE(dock->parent(), &window);
+    QCOMPARE(dock->getDockArea(), area);
+    QCOMPARE(dock->getIsSelectableReceiver(), listener);
+    QCOMPARE(dock->windowTitle(), title);
+    window.addDockWidget(Qt::DockWidgetArea(area), dock);
+    window.show();
+    dock->show();
+    dock->hideDock();
+    QCOMPARE(dock->isVisible(), !hidesOnRequest);
+    dock->show();
+    dock->SlotCloseExcept(nullptr);
+    QCOMPARE(dock->isVisible(), !hidesOnRequest);
+}
+
+void TestDockWidget::terminalFollowsTheActiveSimulation()
+{
+    CTerminalDockWidget terminal;
+    QCOMPARE(terminal.getSimulationId(), qint64(-1));
+    terminal.setViewSimulationId(1, 7);
+    QCOMPARE(terminal.getSimulationId(), qint64(7));
+    terminal.setViewSimulationId(-1, -1);
+    QCOMPARE(terminal.getSimulationId(), qint64(-1));
+    terminal.showTerminal();
+    QVERIFY(terminal.isVisible());
+}
+
+QTEST_MAIN(TestDockWidget)
+#include "tst_dockwidget.moc"
