@@ -201,9 +201,12 @@ class TestMainWindow : public QObject
         return nullptr;
     }
     QToolBar* toolbar(const QString& name) const { return m_pWindow->findChild<QToolBar*>(name); }
-    QMenu* menu(const QString& title) const
+    // A menu of the menu bar, or with a parent title the sub-menu of that menu.
+    QMenu* menu(const QString& title, const QString& parentTitle = QString()) const
     {
-        for (QAction* entry : m_pWindow->menuBar()->actions()) {
+        const QList<QAction*> entries =
+            parentTitle.isEmpty() ? m_pWindow->menuBar()->actions() : menu(parentTitle)->actions();
+        for (QAction* entry : entries) {
             if (entry->menu() && entry->menu()->title() == title)
                 return entry->menu();
         }
@@ -681,13 +684,9 @@ void TestMainWindow::toolbars()
     QCOMPARE(m_pWindow->toolBarBreak(bar), breakBefore);
     QCOMPARE(bar->toggleViewAction() != nullptr, true);
     QAction* toggleAction = nullptr;
-    for (QAction* entry : menu("View")->actions()) {
-        if (entry->menu() && entry->menu()->title() == "Toolbars") {
-            for (QAction* t : entry->menu()->actions()) {
-                if (t->text() == toggle)
-                    toggleAction = t;
-            }
-        }
+    for (QAction* t : menu("Toolbars", "View")->actions()) {
+        if (t->text() == toggle)
+            toggleAction = t;
     }
     QVERIFY(toggleAction);
     QVERIFY(toggleAction->isCheckable() && toggleAction->isChecked());
@@ -699,11 +698,7 @@ void TestMainWindow::toolbars()
 void TestMainWindow::toolbarToggles()
 {
     QToolBar* mirror = toolbar("MirrorToolbar");
-    QAction* toggle = nullptr;
-    for (QAction* entry : menu("View")->actions()) {
-        if (entry->menu() && entry->menu()->title() == "Toolbars")
-            toggle = entry->menu()->actions().value(5);
-    }
+    QAction* toggle = menu("Toolbars", "View")->actions().value(5);
     QVERIFY(toggle);
     QCOMPARE(toggle->text(), QString("Mirror"));
     QVERIFY(mirror->isVisible());
@@ -1088,10 +1083,7 @@ void TestMainWindow::moduleMerge()
         masks << module->m_pMask;
     QCOMPARE(w->getMaskActionList(), masks);
     // The module toolbars' toggles are not placed by the window.
-    for (QAction* entry : menu("View")->actions()) {
-        if (entry->menu() && entry->menu()->title() == "Toolbars")
-            QCOMPARE(entry->menu()->actions().size(), 9);
-    }
+    QCOMPARE(menu("Toolbars", "View")->actions().size(), 9);
 }
 
 void TestMainWindow::recentFiles_data()
@@ -1112,11 +1104,7 @@ void TestMainWindow::recentFiles()
     m_pWindow->updateRecentFiles();
     Preferences()->setRecentFiles(QStringList());
 
-    QMenu* recent = nullptr;
-    for (QAction* entry : menu("File")->actions()) {
-        if (entry->menu() && entry->menu()->title() == "Recent Files")
-            recent = entry->menu();
-    }
+    QMenu* recent = menu("Recent Files", "File");
     QVERIFY(recent);
     QCOMPARE(recent->isEnabled(), count > 0);
     QCOMPARE(recent->menuAction()->isEnabled(), count > 0);
