@@ -139,6 +139,12 @@ class Source:
         self.using_directive = None
         if path.endswith((".cpp", ".c", ".cc", ".cxx")):
             self._declarations()
+        else:
+            # A header's using-directive at namespace scope reaches every
+            # file after its includer in a batch.
+            m = re.search(r"^using\s+namespace\s+[\w:]+", code, re.M)
+            if m:
+                self.using_directive = m.group(0)
 
     def _skip_group(self, i, open_, close):
         depth = 0
@@ -355,7 +361,8 @@ def project_headers(src, root, cache, readings):
 def clash(a, b):
     """Why a and b cannot share a batch, or None."""
     for x, y in ((a, b), (b, a)):
-        hit = x.local & y.seen_words
+        # A macro of a header that only x includes reaches y's words too.
+        hit = (x.local | (x.header_macros - y.header_macros)) & y.seen_words
         if hit:
             return "%s declares %s, which %s reads" % (
                 os.path.basename(x.path), sorted(hit)[0], os.path.basename(y.path))
@@ -368,8 +375,11 @@ def load(paths, root, readings):
     for p in paths:
         s = Source.read(p, readings)
         header_words = set()
+        s.header_macros = set()
         for h in project_headers(s, root, cache, readings):
             header_words |= h.words
+            s.header_macros |= h.macros
+            s.using_directive = s.using_directive or h.using_directive
         s.seen_words = s.words | header_words
         # A name with external linkage that the file's own headers declare
         # is the same entity wherever it is seen.
@@ -379,11 +389,17 @@ def load(paths, root, readings):
 
 
 def load_cache(path):
+    """The readings of an earlier run, if this script has not changed since."""
+    with open(__file__, "rb") as f:
+        script = f.read()
     try:
         with open(path, "rb") as f:
-            return pickle.load(f)
-    except (OSError, EOFError, pickle.PickleError, AttributeError, ValueError):
-        return {}
+            readings = pickle.load(f)
+        if readings.get("") == script:
+            return readings
+    except (OSError, EOFError, pickle.PickleError, AttributeError, ValueError, TypeError):
+        pass
+    return {"": script}
 
 
 def save_cache(path, readings):
