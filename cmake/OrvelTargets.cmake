@@ -19,24 +19,76 @@ set(ORVEL_TESTDATA_DIR ${orvel_checkout}/../shared/testdata CACHE PATH
     "Public test files (Plot3D, CGNS, StarCD) that the tests compare against")
 set(ORVEL_ALL_LIBS "" CACHE INTERNAL "")
 set(ORVEL_NONGUI_LIBS "" CACHE INTERNAL "")
+set(ORVEL_UNITY_ITEMS "" CACHE INTERNAL "")
+set(ORVEL_UNITY_TARGETS "" CACHE INTERNAL "")
 
 # orvel_unity_sources(<target> <sources...>)
-# Compiles the target's sources in small unity batches, so the Qt headers are
-# parsed once per batch instead of once per file. A file that has names of its
-# own at file scope (an anonymous namespace, static functions or constants,
-# file-scope types, using-directives, macros) compiles on its own, where those
-# names cannot meet another file's; so a new file never breaks a batch.
+# Notes a library's sources for unity batches; orvel_unity_plan() chooses the
+# batches of every library at once.
 function(orvel_unity_sources target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set(cpp "")
   foreach(s IN LISTS ARGN)
-    if(NOT s MATCHES "\\.cpp$")
-      continue()
+    if(s MATCHES "\\.(cpp|c)$")
+      list(APPEND cpp "${target}:${s}")
     endif()
-    file(STRINGS ${s} local LIMIT_COUNT 1 REGEX
-      "^(namespace *({|$)|static |using |#define |const |constexpr |struct |class |enum |union |typedef )")
-    if(local)
-      set_source_files_properties(${s} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
+  endforeach()
+  set(ORVEL_UNITY_ITEMS ${ORVEL_UNITY_ITEMS} ${cpp} CACHE INTERNAL "")
+  set(ORVEL_UNITY_TARGETS ${ORVEL_UNITY_TARGETS} ${target} CACHE INTERNAL "")
+endfunction()
+
+# orvel_unity_plan()
+# Compiles the libraries in unity batches of up to eight files, so the Qt
+# headers are parsed once per batch instead of once per file.
+# cmake/unitybatches.py puts two files in one batch only when neither
+# declares a name at namespace scope (anonymous namespace, static, macro)
+# that the other reads; a file that fits no batch compiles alone, so a new
+# file never breaks a batch. An edit that makes a planned batch unsafe
+# stops the build before it compiles, naming the clash, and the next build
+# plans the batches anew.
+function(orvel_unity_plan)
+  if(NOT ORVEL_UNITY_ITEMS)
+    return()
+  endif()
+  find_program(ORVEL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  find_program(ORVEL_PYTHON python3)
+  if(NOT ORVEL_PYTHON)
+    message(WARNING "python3 not found: the libraries compile without unity batches")
+    return()
+  endif()
+  set(script ${PROJECT_SOURCE_DIR}/cmake/unitybatches.py)
+  set(plan ${PROJECT_BINARY_DIR}/unity-batches.cmake)
+  set(replan ${PROJECT_BINARY_DIR}/unity-batches.replan)
+  set(cache ${PROJECT_BINARY_DIR}/unity-batches.cache)
+  if(NOT EXISTS ${replan})
+    file(TOUCH ${replan})
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${replan} ${script})
+  execute_process(COMMAND ${ORVEL_PYTHON} ${script} plan ${plan} ${ORVEL_SRC_DIR} 8 ${cache}
+                          ${ORVEL_UNITY_ITEMS}
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake/unitybatches.py could not plan the unity batches")
+  endif()
+  include(${plan})
+  set(sources "")
+  foreach(target IN LISTS ORVEL_UNITY_TARGETS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # The planned order: within a batch, a file with a using-directive last.
+    get_target_property(all ${target} SOURCES)
+    set(rest ${all})
+    list(REMOVE_ITEM rest ${ORVEL_UNITY_ORDER_${target}})
+    set_property(TARGET ${target} PROPERTY SOURCES ${ORVEL_UNITY_ORDER_${target}} ${rest})
+    list(APPEND sources ${all})
+  endforeach()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ORVEL_SRC_DIR}/*.h)
+  set(stamp ${PROJECT_BINARY_DIR}/unity-batches.ok)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${ORVEL_PYTHON} ${script} check ${plan} ${ORVEL_SRC_DIR} ${cache} ${stamp} ${replan}
+    DEPENDS ${script} ${plan} ${sources} ${headers}
+    COMMENT "Checking the unity batches" VERBATIM)
+  add_custom_target(orvel_unity_check DEPENDS ${stamp})
+  foreach(target IN LISTS ORVEL_UNITY_TARGETS)
+    add_dependencies(${target} orvel_unity_check)
   endforeach()
 endfunction()
 

@@ -1,0 +1,506 @@
+#!/usr/bin/python3
+"""Chooses the unity batches of a library's sources.
+
+Two files may share a batch only when neither can change what the other
+means there: no name that one file declares at namespace scope (in an
+anonymous namespace, static, or defined unqualified), and no macro it
+defines, appears as a word in the other file or in the project headers the
+other file includes. A same-named pair would otherwise become a redefinition
+at best and, for functions, a silently merged overload set at worst. A file
+with a using-directive at namespace scope goes last in its batch, where it
+reaches no other file. Files that fit nowhere compile alone.
+
+  unitybatches.py plan OUT.cmake SRC_ROOT BATCH CACHE TARGET:FILE...
+      writes the batches as CMake properties (UNITY_GROUP, or
+      SKIP_UNITY_BUILD_INCLUSION for a file alone) and the source order.
+  unitybatches.py check PLAN.cmake SRC_ROOT CACHE STAMP TOUCH
+      re-reads the sources and fails, naming the clash, when a planned batch
+      is no longer safe; it then touches TOUCH, so the next build plans anew.
+CACHE keeps each file's reading until the file changes.
+"""
+
+import os
+import pickle
+import re
+import sys
+
+KEYWORDS = set("""
+alignas alignof asm auto bool break case catch char char16_t char32_t class
+const constexpr const_cast continue decltype default delete do double
+dynamic_cast else enum explicit export extern false float for friend goto if
+inline int long mutable namespace new noexcept nullptr operator private
+protected public register reinterpret_cast return short signed sizeof static
+static_assert static_cast struct switch template this thread_local throw true
+try typedef typeid typename union unsigned using virtual void volatile
+wchar_t while final override __attribute__ Q_OBJECT Q_GADGET Q_ENUM Q_PROPERTY
+""".split())
+
+TOKEN = re.compile(r"[A-Za-z_]\w*|\.?\d(?:[eEpP][+-]|[\w.'])*|::|[{}()\[\];,=<>*&:]|\S")
+DIRECTIVE = re.compile(r"[ \t]*#")
+IDENT = re.compile(r"[A-Za-z_]\w*$")
+MACRO_CALL = re.compile(r"[A-Z][A-Z0-9_]+$")
+
+
+def strip(text):
+    """The text without comments, string and character literals, and the
+    preprocessor lines; returns it with the names of the macros it defines."""
+    out = []
+    macros = set()
+    i, n = 0, len(text)
+    line_start = True
+    while i < n:
+        c = text[i]
+        if line_start and (c == "#" or c in " \t" and DIRECTIVE.match(text, i)):
+            j = i
+            while True:
+                e = text.find("\n", j)
+                if e < 0:
+                    e = n
+                if e > 0 and text[e - 1] == "\\":
+                    j = e + 1
+                    continue
+                break
+            directive = text[i:e]
+            m = re.match(r"\s*#\s*define\s+([A-Za-z_]\w*)", directive)
+            if m:
+                macros.add(m.group(1))
+            i = e
+            continue
+        if c == "\n":
+            line_start = True
+            out.append(c)
+            i += 1
+            continue
+        if c in " \t\r":
+            out.append(c)
+            i += 1
+            continue
+        line_start = False
+        if text.startswith("//", i):
+            e = text.find("\n", i)
+            i = n if e < 0 else e
+            continue
+        if text.startswith("/*", i):
+            e = text.find("*/", i + 2)
+            i = n if e < 0 else e + 2
+            out.append(" ")
+            continue
+        m = re.match(r'(?:u8|u|U|L)?R"([^(\s]*)\(', text[i:i + 40])
+        if m:
+            end = text.find(")" + m.group(1) + '"', i + m.end())
+            i = n if end < 0 else end + len(m.group(1)) + 2
+            out.append(' "" ')
+            continue
+        if c in "\"'":
+            # A digit separator (1'000) is not a character literal.
+            if c == "'" and i > 0 and text[i - 1].isalnum():
+                i += 1
+                continue
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            i = j + 1
+            out.append(' "" ')
+            continue
+        out.append(c)
+        i += 1
+    return "".join(out), macros
+
+
+class Source:
+    FIELDS = ("includes", "words", "declared", "external", "macros", "using_directive")
+
+    @classmethod
+    def read(cls, path, cache):
+        st = os.stat(path)
+        key = (st.st_mtime_ns, st.st_size)
+        hit = cache.get(path)
+        if hit and hit[0] == key:
+            s = cls.__new__(cls)
+            s.path = path
+            for name, value in zip(cls.FIELDS, hit[1]):
+                setattr(s, name, value)
+            return s
+        s = cls(path)
+        cache[path] = (key, tuple(getattr(s, name) for name in cls.FIELDS))
+        return s
+
+    def __init__(self, path):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            raw = f.read()
+        self.path = path
+        self.includes = re.findall(r'^\s*#\s*include\s*"([^"]+)"', raw, re.M)
+        code, self.macros = strip(raw)
+        self.tokens = TOKEN.findall(code)
+        self.words = {t for t in self.tokens if IDENT.match(t)}
+        self.declared = set()   # names only this file sees: internal linkage
+        self.external = set()   # names defined here with external linkage
+        self.namespaces = []    # open namespaces, True for an anonymous one
+        self.using_directive = None
+        if path.endswith((".cpp", ".c", ".cc", ".cxx")):
+            self._declarations()
+        else:
+            # A header's using-directive at namespace scope reaches every
+            # file after its includer in a batch.
+            m = re.search(r"^using\s+namespace\s+[\w:]+", code, re.M)
+            if m:
+                self.using_directive = m.group(0)
+
+    def _skip_group(self, i, open_, close):
+        depth = 0
+        while i < len(self.tokens):
+            t = self.tokens[i]
+            if t == open_:
+                depth += 1
+            elif t == close:
+                depth -= 1
+                if depth == 0:
+                    return i + 1
+            i += 1
+        return i
+
+    def _declarations(self):
+        toks = self.tokens
+        i, n = 0, len(toks)
+        stmt = []
+        while i < n:
+            t = toks[i]
+            if t == "}":  # end of a namespace body
+                if self.namespaces:
+                    self.namespaces.pop()
+                stmt = []
+                i += 1
+                continue
+            if not stmt and MACRO_CALL.match(t) and i + 1 < n and toks[i + 1] == "(":
+                end = self._skip_group(i + 1, "(", ")")
+                self.declared.update(w for w in toks[i + 2:end - 1] if IDENT.match(w) and w not in KEYWORDS)
+                i = end
+                if i < n and toks[i] == ";":
+                    i += 1
+                continue
+            if not stmt and MACRO_CALL.match(t) and t.startswith(("QT_", "Q_")):
+                i += 1
+                continue
+            if t == "template" and i + 1 < n and toks[i + 1] == "<":
+                i = self._skip_group(i + 1, "<", ">")
+                continue
+            if t == "(":
+                end = self._skip_group(i, "(", ")")
+                stmt.extend(toks[i:end])
+                i = end
+                continue
+            if t == ";":
+                self._statement(stmt, None)
+                stmt = []
+                i += 1
+                continue
+            if t == "{":
+                kind = self._opening(stmt)
+                if kind == "namespace":
+                    self.namespaces.append(stmt[-1] == "namespace")
+                    stmt = []
+                    i += 1
+                    continue
+                if kind == "function" and self._initialiser(stmt):
+                    # A member's brace initialiser in a constructor's list.
+                    end = self._skip_group(i, "{", "}")
+                    stmt.extend(toks[i:end])
+                    i = end
+                    continue
+                end = self._skip_group(i, "{", "}")
+                self._statement(stmt, toks[i + 1:end - 1])
+                i = end
+                if kind == "function":
+                    stmt = []
+                else:
+                    stmt = ["<body>"]
+                continue
+            stmt.append(t)
+            i += 1
+
+    @staticmethod
+    def _initialiser(stmt):
+        """Whether a brace after this head opens a member initialiser."""
+        if not stmt or not (IDENT.match(stmt[-1]) or stmt[-1] == ">"):
+            return False
+        return any(a == ")" and b == ":" for a, b in zip(stmt, stmt[1:]))
+
+    @staticmethod
+    def _opening(stmt):
+        if not stmt or stmt[0] == "<body>":
+            return "other"
+        if (stmt[0] == "namespace" or stmt[:2] == ["inline", "namespace"]) and "=" not in stmt:
+            return "namespace"
+        if stmt[0] == "extern" and len(stmt) == 2 and stmt[1] == '""':
+            return "namespace"
+        if stmt == ['""']:
+            return "namespace"
+        depth0 = [t for t in stmt if t not in ("(",)]
+        if "=" in depth0:
+            return "other"
+        if any(k in stmt for k in ("class", "struct", "union", "enum")) and "(" not in stmt:
+            return "other"
+        if "(" in stmt:
+            return "function"
+        return "other"
+
+    def _statement(self, stmt, body):
+        head = stmt[:stmt.index("(")] if "(" in stmt else stmt
+        internal = self.namespaces.count(True) or any(t in head for t in ("static", "const", "constexpr", "inline"))
+        names = self.declared if internal else self.external
+        if stmt and stmt[0] == "<body>":
+            # Declarators after a class body or a brace initialiser.
+            stmt = stmt[1:]
+            for k, t in enumerate(stmt):
+                if IDENT.match(t) and t not in KEYWORDS and (k == 0 or stmt[k - 1] != "::") \
+                        and k + 1 <= len(stmt) and (k + 1 == len(stmt) or stmt[k + 1] in "=,;[{"):
+                    names.add(t)
+            return
+        if not stmt:
+            return
+        if stmt[0] == "using":
+            if len(stmt) > 1 and stmt[1] == "namespace":
+                self.using_directive = " ".join(stmt)
+            elif "=" in stmt:
+                names.add(stmt[1])
+            else:
+                found = [t for t in stmt if IDENT.match(t)]
+                if found:
+                    names.add(found[-1])
+            return
+        if stmt[0] == "namespace" and "=" in stmt:
+            names.add(stmt[1])
+            return
+        if stmt[0] == "typedef":
+            found = [t for t in stmt if IDENT.match(t) and t not in KEYWORDS]
+            if stmt[-1] == ")" and "*" in stmt:
+                star = stmt.index("*")
+                if star + 1 < len(stmt) and IDENT.match(stmt[star + 1]):
+                    names.add(stmt[star + 1])
+                    return
+            if found:
+                names.add(found[-1])
+            return
+        if stmt[0] in ("friend", "static_assert"):
+            return
+        for key in ("class", "struct", "union", "enum"):
+            if key in stmt and "(" not in stmt[:stmt.index(key)]:
+                if body is None:
+                    return  # a forward declaration
+                k = stmt.index(key) + 1
+                scoped = k < len(stmt) and stmt[k] in ("class", "struct")
+                if scoped:
+                    k += 1
+                head = [t for t in stmt[k:stmt.index(":", k)] if IDENT.match(t)] if ":" in stmt[k:] \
+                    else [t for t in stmt[k:] if IDENT.match(t)]
+                head = [t for t in head if t not in KEYWORDS]
+                if head:
+                    names.add(head[-1])
+                if key == "enum" and not scoped:
+                    prev = "{"
+                    depth = 0
+                    for t in body:
+                        if t in "({[":
+                            depth += 1
+                        elif t in ")}]":
+                            depth -= 1
+                        if depth == 0 and prev in ("{", ",") and IDENT.match(t):
+                            names.add(t)
+                        prev = t if depth == 0 else prev
+                return
+        # The head at the outer level: argument lists and template arguments
+        # folded away (an initialiser's comparisons may unbalance the angle
+        # brackets, so they count only before the first "=").
+        depth = 0
+        angle = 0
+        top = []
+        for t in stmt:
+            if t == "(":
+                depth += 1
+                if depth == 1 and angle == 0:
+                    top.append(t)
+            elif t == ")":
+                depth -= 1
+            elif depth == 0 and t == "<" and "=" not in top:
+                angle += 1
+            elif depth == 0 and t == ">" and angle > 0:
+                angle -= 1
+            elif depth == 0 and angle == 0:
+                top.append(t)
+        if "operator" in top:
+            return
+        for k, t in enumerate(top):
+            if t == "(":
+                break  # a function's name comes before its parameters
+            if not IDENT.match(t) or t in KEYWORDS or (k > 0 and top[k - 1] == "::"):
+                continue
+            nxt = top[k + 1] if k + 1 < len(top) else ";"
+            if nxt in ("(", "=", ",", "[", ";", "{") or (nxt == ":" and body is None):
+                names.add(t)
+
+
+def project_headers(src, root, cache, readings):
+    """Every project header the file includes, directly or not."""
+    seen = set()
+    todo = [src]
+    while todo:
+        s = todo.pop()
+        for inc in s.includes:
+            for base in (os.path.dirname(s.path), root):
+                p = os.path.normpath(os.path.join(base, inc))
+                if p.endswith(".h") and os.path.isfile(p):
+                    if p not in seen:
+                        seen.add(p)
+                        if p not in cache:
+                            cache[p] = Source.read(p, readings)
+                        todo.append(cache[p])
+                    break
+    return [cache[p] for p in sorted(seen)]
+
+
+def clash(a, b):
+    """Why a and b cannot share a batch, or None."""
+    for x, y in ((a, b), (b, a)):
+        # A macro of a header that only x includes reaches y's words too.
+        hit = (x.local | (x.header_macros - y.header_macros)) & y.seen_words
+        if hit:
+            return "%s declares %s, which %s reads" % (
+                os.path.basename(x.path), sorted(hit)[0], os.path.basename(y.path))
+    return None
+
+
+def load(paths, root, readings):
+    cache = {}
+    sources = []
+    for p in paths:
+        s = Source.read(p, readings)
+        header_words = set()
+        s.header_macros = set()
+        for h in project_headers(s, root, cache, readings):
+            header_words |= h.words
+            s.header_macros |= h.macros
+            s.using_directive = s.using_directive or h.using_directive
+        s.seen_words = s.words | header_words
+        # A name with external linkage that the file's own headers declare
+        # is the same entity wherever it is seen.
+        s.local = (s.declared | s.macros | (s.external - header_words)) - KEYWORDS
+        sources.append(s)
+    return sources
+
+
+def load_cache(path):
+    """The readings of an earlier run, if this script has not changed since."""
+    with open(__file__, "rb") as f:
+        script = f.read()
+    try:
+        with open(path, "rb") as f:
+            readings = pickle.load(f)
+        if readings.get("") == script:
+            return readings
+    except (OSError, EOFError, pickle.PickleError, AttributeError, ValueError, TypeError):
+        pass
+    return {"": script}
+
+
+def save_cache(path, readings):
+    tmp = path + ".tmp"
+    with open(tmp, "wb") as f:
+        pickle.dump(readings, f)
+    os.replace(tmp, path)
+
+
+def plan(out, root, batch, cache_file, items):
+    readings = load_cache(cache_file)
+    by_target = {}
+    for item in items:
+        target, path = item.split(":", 1)
+        by_target.setdefault(target, []).append(path)
+    lines = ["# Written by cmake/unitybatches.py at configure time."]
+    for target, paths in by_target.items():
+        sources = load(sorted(paths), root, readings)
+        batches = []
+        alone = []
+        for s in sources:
+            for b in batches:
+                if len(b) < batch and not any(clash(s, o) for o in b) \
+                        and not (s.using_directive and any(o.using_directive for o in b)):
+                    b.append(s)
+                    break
+            else:
+                batches.append([s])
+        order = []
+        for k, b in enumerate(batches):
+            if len(b) == 1:
+                alone.append(b[0])
+                continue
+            b.sort(key=lambda s: s.using_directive is not None)
+            for s in b:
+                order.append(s.path)
+                lines.append('set_source_files_properties("%s" TARGET_DIRECTORY %s PROPERTIES UNITY_GROUP "%s_%d")'
+                             % (s.path, target, target, k))
+        for s in alone:
+            order.append(s.path)
+            lines.append('set_source_files_properties("%s" TARGET_DIRECTORY %s PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)'
+                         % (s.path, target))
+        lines.append('set(ORVEL_UNITY_ORDER_%s "%s")' % (target, ";".join(order)))
+        lines.append("# %s: %d files, %d in %d batches, %d alone"
+                     % (target, len(sources), len(sources) - len(alone), len(batches) - len(alone), len(alone)))
+    save_cache(cache_file, readings)
+    text = "\n".join(lines) + "\n"
+    try:
+        with open(out) as f:
+            if f.read() == text:
+                return  # unchanged: the check's stamp stays valid
+    except OSError:
+        pass
+    tmp = out + ".tmp"
+    with open(tmp, "w") as f:
+        f.write(text)
+    os.replace(tmp, out)
+
+
+def check(plan_file, root, cache_file, stamp, touch):
+    readings = load_cache(cache_file)
+    groups = {}
+    with open(plan_file) as f:
+        for m in re.finditer(r'set_source_files_properties\("([^"]+)" TARGET_DIRECTORY \S+ PROPERTIES UNITY_GROUP "([^"]+)"\)',
+                             f.read()):
+            groups.setdefault(m.group(2), []).append(m.group(1))
+    problems = []
+    for group, paths in groups.items():
+        if not all(os.path.isfile(p) for p in paths):
+            continue  # a removed file: CMake plans again anyway
+        sources = load(paths, root, readings)
+        for k, a in enumerate(sources):
+            for b in sources[k + 1:]:
+                why = clash(a, b)
+                if why:
+                    problems.append("%s: %s" % (group, why))
+        if sum(1 for s in sources if s.using_directive) > 1:
+            problems.append("%s: more than one file with a using-directive" % group)
+    save_cache(cache_file, readings)
+    if problems:
+        for p in problems:
+            print("unity batches: %s" % p, file=sys.stderr)
+        print("unity batches: an edit made a planned batch unsafe; they are planned anew at the next build",
+              file=sys.stderr)
+        with open(touch, "a"):
+            os.utime(touch, None)
+        return 1
+    with open(stamp, "w") as f:
+        f.write("ok\n")
+    return 0
+
+
+def main(argv):
+    if len(argv) >= 6 and argv[1] == "plan":
+        plan(argv[2], argv[3], int(argv[4]), argv[5], argv[6:])
+        return 0
+    if len(argv) == 7 and argv[1] == "check":
+        return check(argv[2], argv[3], argv[4], argv[5], argv[6])
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

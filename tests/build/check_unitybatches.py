@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""Checks cmake/unitybatches.py on small source trees: files whose
+file-local names would meet in one unity batch are kept apart, files that
+cannot meet share a batch, and an edit that makes a planned batch unsafe
+fails the build's check and asks for a new plan."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOTS = []
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake", "unitybatches.py")
+
+
+def plan(files, batch=8):
+    """Writes files (name -> text) under a temporary src/ and plans them as
+    one library; returns the group of each file (None when alone), the
+    source order and the folder."""
+    root = tempfile.mkdtemp()
+    ROOTS.append(root)
+    src = os.path.join(root, "src")
+    os.makedirs(os.path.join(src, "lib"))
+    items = []
+    for name, text in files.items():
+        with open(os.path.join(src, "lib", name), "w") as f:
+            f.write(text)
+        if name.endswith(".cpp"):
+            items.append("orvel_lib:" + os.path.join(src, "lib", name))
+    out = os.path.join(root, "plan.cmake")
+    subprocess.run([sys.executable, SCRIPT, "plan", out, src, str(batch), os.path.join(root, "cache")] + items,
+                   check=True)
+    with open(out) as f:
+        text = f.read()
+    groups = {}
+    for m in re.finditer(r'set_source_files_properties\("[^"]*/([^/"]+)" TARGET_DIRECTORY \S+ PROPERTIES '
+                         r'(?:UNITY_GROUP "([^"]+)"|SKIP_UNITY_BUILD_INCLUSION ON)', text):
+        groups[m.group(1)] = m.group(2)
+    order = [os.path.basename(p) for p in re.search(r'set\(ORVEL_UNITY_ORDER_orvel_lib "([^"]*)"\)', text)
+             .group(1).split(";")]
+    return groups, order, root
+
+
+def together(groups, a, b):
+    return groups[a] is not None and groups[a] == groups[b]
+
+
+class Batches(unittest.TestCase):
+    def test_names_that_would_meet_are_kept_apart(self):
+        cases = [
+            ("anonymous overloads of one name",
+             "namespace { int pick(int) { return 1; } }\nint a() { return pick(1); }\n",
+             "namespace { int pick(double) { return 2; } }\nint b() { return pick(1); }\n"),
+            ("static function read by the other file",
+             "static double scale(double x) { return 2 * x; }\ndouble a(double x) { return scale(x); }\n",
+             "#include <cmath>\ndouble b(double x) { return scale(x); }\n"),
+            ("constant in a named namespace",
+             "namespace orvel { const double kTolerance = 1e-9; }\n",
+             "namespace orvel { double tolerance() { return kTolerance; } }\n"),
+            ("macro of the file",
+             "#define LIMIT 4\nint a() { return LIMIT; }\n",
+             "int LIMIT() { return 5; }\n"),
+            ("unscoped enumerator",
+             "namespace { enum Side { Left, Right }; }\nint a() { return Left; }\n",
+             "int Left = 0;\n"),
+            ("type alias",
+             "using Index = long;\nIndex a() { return 0; }\n",
+             "int b() { int Index = 3; return Index; }\n"),
+            ("macro call's names",
+             "Q_GLOBAL_STATIC(Registry, s_registry)\n",
+             "void b() { s_registry(); }\n"),
+        ]
+        for name, a, b in cases:
+            with self.subTest(name):
+                groups, _, _ = plan({"a.cpp": a, "b.cpp": b})
+                self.assertFalse(together(groups, "a.cpp", "b.cpp"), groups)
+
+    def test_files_that_cannot_meet_share_a_batch(self):
+        a = ('#include "thing.h"\n'
+             "namespace { int helperA() { return 1; } }\n"
+             "CThing::CThing(int n) : CBase(n), m_n{n}, m_list(n) { helperA(); }\n"
+             "int CThing::size() const { return m_n; }\n"
+             "QVector<QPair<qint64, qint64>> CThing::pairs(qint64 n) { return {}; }\n"
+             "const char* text = \"helperB { ( \";\n")
+        b = ('#include "thing.h"\n'
+             "// helperA in a comment only\n"
+             "namespace { constexpr float kUnset = 999999.0f; }\n"
+             "int thingCount(const CThing& t) { return t.size() + int(kUnset); }\n")
+        header = "class CThing : public CBase { public: CThing(int n); int size() const; int m_n; };\n" \
+                 "int thingCount(const CThing& t);\n"
+        groups, _, _ = plan({"a.cpp": a, "b.cpp": b, "thing.h": header})
+        self.assertTrue(together(groups, "a.cpp", "b.cpp"), groups)
+
+    def test_macro_of_a_header_only_one_file_includes(self):
+        groups, _, _ = plan({
+            "a.cpp": '#include "a.h"\nint a() { return MODE; }\n',
+            "a.h": "#define MODE 2\n",
+            "b.cpp": "int b() { int MODE = 1; return MODE; }\n",
+        })
+        self.assertFalse(together(groups, "a.cpp", "b.cpp"), groups)
+
+    def test_using_directive_goes_last_and_alone_of_its_kind(self):
+        files = {
+            "a.cpp": "using namespace std;\nint a() { return 1; }\n",
+            "b.cpp": "int b() { return 2; }\n",
+            "c.cpp": "using namespace std;\nint c() { return 3; }\n",
+        }
+        groups, order, _ = plan(files)
+        self.assertFalse(together(groups, "a.cpp", "c.cpp"), groups)
+        self.assertTrue(together(groups, "a.cpp", "b.cpp"), groups)
+        self.assertLess(order.index("b.cpp"), order.index("a.cpp"))
+
+    def test_batch_size(self):
+        files = {"f%d.cpp" % k: "int f%d() { return %d; }\n" % (k, k) for k in range(5)}
+        groups, _, _ = plan(files, batch=2)
+        sizes = {}
+        for g in groups.values():
+            sizes[g] = sizes.get(g, 0) + 1
+        self.assertEqual(sorted(sizes.values()), [1, 2, 2])
+
+    def test_edit_that_makes_a_batch_unsafe_fails_the_check(self):
+        files = {"a.cpp": "int a() { return 1; }\n", "b.cpp": "int b() { return 2; }\n"}
+        groups, _, root = plan(files)
+        self.assertTrue(together(groups, "a.cpp", "b.cpp"))
+        args = [sys.executable, SCRIPT, "check", os.path.join(root, "plan.cmake"), os.path.join(root, "src"),
+                os.path.join(root, "cache"), os.path.join(root, "ok"), os.path.join(root, "replan")]
+        self.assertEqual(subprocess.run(args).returncode, 0)
+        self.assertTrue(os.path.exists(os.path.join(root, "ok")))
+        with open(os.path.join(root, "src", "lib", "a.cpp"), "a") as f:
+            f.write("namespace { int b(int) { return 3; } }\n")
+        run = subprocess.run(args, capture_output=True, text=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("a.cpp declares b, which b.cpp reads", run.stderr)
+        self.assertTrue(os.path.exists(os.path.join(root, "replan")))
+
+
+def tearDownModule():
+    for root in ROOTS:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    unittest.main()
