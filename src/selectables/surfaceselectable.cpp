@@ -4,12 +4,15 @@
 #include "selectables/surfaceselectable.h"
 
 #include "core/disposer.h"
+#include "model/geometry.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "render/surfacedrawable.h"
+#include "selectables/internal/fieldreader.h"
 #include "selectables/itemselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/item.h"
+#include "simulation/planeintersector.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
@@ -413,4 +416,309 @@ bool CSurfaceSelectable::isMatchIdentification(QByteArray bytes) const
     const IVector3D high = readVector(stream);
     return stream.status() == QDataStream::Ok && direction == qint64(getConstantDirection())
            && constant == getConstantValue() && low == getIJKMin() && high == getIJKMax();
+}
+
+// ---- Cuts, extremes and integrals ---------------------------------------------
+
+namespace
+{
+DVector3D crossProduct(const DVector3D& a, const DVector3D& b)
+{
+    return DVector3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+double dotProduct(const DVector3D& a, const DVector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The places of a surface at constant index t along d: place(a, b) has a
+// along e1 = (d + 1) mod 3 and b along e2 = (d + 2) mod 3.
+struct SLayer
+{
+    int d, e1, e2;
+    qint64 t;
+    IVector3D place(qint64 a, qint64 b, qint64 layer) const
+    {
+        IVector3D ijk;
+        ijk[d] = layer;
+        ijk[e1] = a;
+        ijk[e2] = b;
+        return ijk;
+    }
+    IVector3D place(qint64 a, qint64 b) const { return place(a, b, t); }
+};
+
+// Sutherland's law.
+double viscosity(double temperature) { return 1.458e-06 * std::pow(temperature, 1.5) / (temperature + 110.3); }
+} // namespace
+
+void CSurfaceSelectable::layerRange(IVector3D& lower, IVector3D& upper) const
+{
+    const int d = int(getConstantDirection());
+    lower = getIJKMin();
+    upper = getIJKMax();
+    lower[d] = upper[d] = getConstantValue(Direction_e(d));
+}
+
+void CSurfaceSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
+                                                    QVector<IVector3D>& nodeA, QVector<IVector3D>& nodeB,
+                                                    QVector<double>& factors, QVector<IVector3D>& triangles,
+                                                    QVector<QVector<qint64>>& polygons,
+                                                    QVector<qint64>& uniquePoints) const
+{
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(getSimulationId(), getItemId(), timeCode);
+    disposer << grid;
+    if (!grid)
+        return;
+    IVector3D lower, upper;
+    layerRange(lower, upper);
+    CPlaneIntersector::cutGrid(grid, lower, upper, plane, points, nodeA, nodeB, factors, triangles, polygons,
+                               uniquePoints);
+}
+
+QPair<double, double> CSurfaceSelectable::calculatePlaneNormalRange(DVector3D normal, double timeCode) const
+{
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(getSimulationId(), getItemId(), timeCode);
+    disposer << grid;
+    if (!grid)
+        return qMakePair(1.0, 0.0);
+    IVector3D lower, upper;
+    layerRange(lower, upper);
+    return grid->RangePlaneNormal(normal, lower, upper);
+}
+
+SScalarExtreme CSurfaceSelectable::getScalarExtreme(qint64 variableId) const
+{
+    SScalarExtreme result(getId());
+    const IVariable* variable = SFieldReader::variable(variableId);
+    if (!variable)
+        return result;
+    const qint64 simulationId = getSimulationId(), itemId = getItemId();
+    const double timeCode = SimulationManager()->getSimulationTimeCode(getViewId(), simulationId, false);
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
+    disposer << grid;
+    const SFieldReader values = SFieldReader::fetch(variable, simulationId, itemId, timeCode, disposer);
+    if (!grid || !values)
+        return result;
+    const SFieldReader holes = SFieldReader::fetch(SFieldReader::holeVariable(simulationId, values.position),
+                                                   simulationId, itemId, timeCode, disposer);
+    const int d = int(getConstantDirection());
+    const SLayer layer{d, (d + 1) % 3, (d + 2) % 3, getConstantValue(Direction_e(d))};
+    const IVector3D low = getIJKMin(), high = getIJKMax();
+    for (qint64 a = low[layer.e1]; a <= high[layer.e1]; ++a)
+        for (qint64 b = low[layer.e2]; b <= high[layer.e2]; ++b) {
+            const IVector3D ijk = layer.place(a, b);
+            if (holes.isHole(ijk))
+                continue;
+            const double v = values.at(ijk);
+            if (v < result.minimumValue) {
+                result.minimumValue = v;
+                result.minimumPosition = grid->getP(ijk);
+                result.minimumIJK = ijk;
+            }
+            if (v > result.maximumValue) {
+                result.maximumValue = v;
+                result.maximumPosition = grid->getP(ijk);
+                result.maximumIJK = ijk;
+            }
+        }
+    return result;
+}
+
+SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarId, qint64 uId, qint64 vId, qint64 wId,
+                                                    double timeCode) const
+{
+    SScalarIntegral result;
+    result.time = timeCode;
+    const qint64 simulationId = getSimulationId(), itemId = getItemId();
+    const IVariable* scalar = SFieldReader::variable(scalarId);
+    if (!scalar)
+        return result;
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
+    disposer << grid;
+    const SFieldReader s = SFieldReader::fetch(scalar, simulationId, itemId, timeCode, disposer);
+    if (!grid || !s)
+        return result;
+    const SFieldReader velocity[3] = {SFieldReader::fetch(uId, simulationId, itemId, timeCode, disposer),
+                                      SFieldReader::fetch(vId, simulationId, itemId, timeCode, disposer),
+                                      SFieldReader::fetch(wId, simulationId, itemId, timeCode, disposer)};
+    const SFieldReader nodeHoles = SFieldReader::fetch(SFieldReader::holeVariable(simulationId, POSITION_NODES),
+                                                       simulationId, itemId, timeCode, disposer);
+    const SFieldReader cellHoles =
+        SFieldReader::fetch(SFieldReader::holeVariable(simulationId, POSITION_CELL_CENTERS), simulationId, itemId,
+                            timeCode, disposer);
+    const int d = int(getConstantDirection());
+    const SLayer layer{d, (d + 1) % 3, (d + 2) % 3, getConstantValue(Direction_e(d))};
+    // The cells on the two sides of the surface.
+    const qint64 lastCell = s.structured ? s.structured->getLastIJK()[d] : layer.t;
+    const qint64 lowerLayer = qMax<qint64>(1, layer.t - 1), upperLayer = qMin(layer.t, lastCell);
+    const IVector3D low = getIJKMin(), high = getIJKMax();
+    for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i)
+        for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
+            const IVector3D corner[4] = {layer.place(i, k), layer.place(i + 1, k), layer.place(i + 1, k + 1),
+                                         layer.place(i, k + 1)};
+            if (nodeHoles.isHole(corner[0]) || nodeHoles.isHole(corner[1]) || nodeHoles.isHole(corner[2])
+                || nodeHoles.isHole(corner[3]))
+                continue;
+            IVector3D below = layer.place(i, k, lowerLayer), above = layer.place(i, k, upperLayer);
+            if (cellHoles) {
+                const bool belowHole = cellHoles.isHole(below), aboveHole = cellHoles.isHole(above);
+                if (belowHole && !aboveHole)
+                    below = above;
+                else if (aboveHole && !belowHole)
+                    above = below;
+            }
+            auto onFace = [&](const SFieldReader& q) {
+                if (!q)
+                    return 0.0;
+                if (q.position == POSITION_NODES)
+                    return (q.at(corner[0]) + q.at(corner[1]) + q.at(corner[2]) + q.at(corner[3])) * 0.25;
+                return (q.at(below) + q.at(above)) * 0.5;
+            };
+            DVector3D p[4];
+            for (int c = 0; c < 4; ++c)
+                p[c] = grid->getP(corner[c]);
+            const double area = DVector3D::faceArea(&p[0].x, &p[1].x, &p[2].x, &p[3].x);
+            DVector3D n;
+            DVector3D::normalFromPoints(&p[0].x, &p[1].x, &p[2].x, &p[3].x, &n.x);
+            const double value = onFace(s);
+            const DVector3D v(onFace(velocity[0]), onFace(velocity[1]), onFace(velocity[2]));
+            result.area += area;
+            result.integral += n * (value * area);
+            result.flux += value * area * dotProduct(v, n);
+        }
+    return result;
+}
+
+QVector<SForceSegment> CSurfaceSelectable::integrateForce(DVector3D direction, QPointF breakpoints, qint64 count,
+                                                          DVector3D pivot, qint64 pressureId, qint64 uId,
+                                                          qint64 vId, qint64 wId, qint64 temperatureId,
+                                                          qint64 factorId, double timeCode)
+{
+    const int segmentCount = int(qMax<qint64>(count - 1, 0));
+    QVector<SForceSegment> segments(segmentCount);
+    for (SForceSegment& segment : segments)
+        segment[SForceSegment::OWNER_ID] = double(getId());
+    if (segmentCount == 0)
+        return segments;
+    QVector<double> offsets(segmentCount + 1);
+    for (int k = 0; k <= segmentCount; ++k)
+        offsets[k] = breakpoints.x() + k * (breakpoints.y() - breakpoints.x()) / double(segmentCount);
+    QVector<double> portions(segmentCount);
+    const bool distributed = dotProduct(direction, direction) != 0.0;
+
+    const qint64 simulationId = getSimulationId(), itemId = getItemId();
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
+    disposer << grid;
+    if (!grid)
+        return segments;
+    auto fetch = [&](qint64 id) { return SFieldReader::fetch(id, simulationId, itemId, timeCode, disposer); };
+    const SFieldReader pressure = fetch(pressureId), factor = fetch(factorId);
+    const SFieldReader velocity[3] = {fetch(uId), fetch(vId), fetch(wId)};
+    const SFieldReader temperature = fetch(temperatureId);
+    const SFieldReader nodeHoles = SFieldReader::fetch(SFieldReader::holeVariable(simulationId, POSITION_NODES),
+                                                       simulationId, itemId, timeCode, disposer);
+    const SFieldReader cellHoles =
+        SFieldReader::fetch(SFieldReader::holeVariable(simulationId, POSITION_CELL_CENTERS), simulationId, itemId,
+                            timeCode, disposer);
+
+    const int d = int(getConstantDirection());
+    const SLayer layer{d, (d + 1) % 3, (d + 2) % 3, getConstantValue(Direction_e(d))};
+    // The wall's outward side, the fluid-side node layer and the adjacent cell layer.
+    const double sigma = layer.t == 1 ? 1.0 : -1.0;
+    const qint64 fluidLayer = layer.t == 1 ? 2 : layer.t - 1;
+    const qint64 cellLayer = layer.t == 1 ? 1 : layer.t - 1;
+    const bool viscous = bool(temperature) && fluidLayer >= grid->getMinIndex()[d]
+                         && fluidLayer <= grid->getMaxIndex()[d];
+
+    const IVector3D low = getIJKMin(), high = getIJKMax();
+    for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i)
+        for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
+            const IVector3D corner[4] = {layer.place(i, k), layer.place(i + 1, k), layer.place(i + 1, k + 1),
+                                         layer.place(i, k + 1)};
+            const IVector3D cell = layer.place(i, k, cellLayer);
+            if (nodeHoles.isHole(corner[0]) || nodeHoles.isHole(corner[1]) || nodeHoles.isHole(corner[2])
+                || nodeHoles.isHole(corner[3]) || cellHoles.isHole(cell))
+                continue;
+            DVector3D p[4];
+            for (int c = 0; c < 4; ++c)
+                p[c] = grid->getP(corner[c]);
+            const double area = DVector3D::faceArea(&p[0].x, &p[1].x, &p[2].x, &p[3].x);
+            DVector3D n;
+            DVector3D::normalFromPoints(&p[0].x, &p[1].x, &p[2].x, &p[3].x, &n.x);
+            n = n * sigma;
+            const DVector3D centre = (p[0] + p[1] + p[2] + p[3]) * 0.25;
+            // A value on the face: the mean of the corners at nodes, else
+            // the adjacent cell's.
+            auto onFace = [&](const SFieldReader& q, const IVector3D* corners, double absent) {
+                if (!q)
+                    return absent;
+                if (q.position == POSITION_NODES)
+                    return (q.at(corners[0]) + q.at(corners[1]) + q.at(corners[2]) + q.at(corners[3])) * 0.25;
+                return q.at(cell);
+            };
+            const double pressureValue = onFace(pressure, corner, 0.0);
+            const double x = onFace(factor, corner, 1.0);
+            const DVector3D force = n * (-pressureValue * area * x);
+
+            DVector3D viscousForce(0, 0, 0);
+            if (viscous) {
+                const IVector3D fluid[4] = {layer.place(i, k, fluidLayer), layer.place(i + 1, k, fluidLayer),
+                                            layer.place(i + 1, k + 1, fluidLayer), layer.place(i, k + 1, fluidLayer)};
+                DVector3D fluidCentre(0, 0, 0);
+                for (int c = 0; c < 4; ++c)
+                    fluidCentre += grid->getP(fluid[c]);
+                fluidCentre = fluidCentre * 0.25;
+                const double delta = (fluidCentre - centre).length();
+                const double t = onFace(temperature, fluid, 0.0);
+                // A collapsed first layer (delta 0) has no defined shear,
+                // and Sutherland's law needs a positive temperature: such
+                // faces add their pressure force and area only.
+                if (delta > 0.0 && std::isfinite(t) && t > 0.0) {
+                    const DVector3D v(onFace(velocity[0], fluid, 0.0), onFace(velocity[1], fluid, 0.0),
+                                      onFace(velocity[2], fluid, 0.0));
+                    const DVector3D tangential = v - n * dotProduct(v, n);
+                    viscousForce = tangential * (viscosity(t) * area * x / delta);
+                }
+            }
+
+            portions.fill(0.0);
+            if (distributed) {
+                CGeometry::calculateAreaBetweenPlanes(count, &direction.x, offsets.constData(), portions.data(),
+                                                      &p[0].x, &p[1].x, &p[2].x);
+                CGeometry::calculateAreaBetweenPlanes(count, &direction.x, offsets.constData(), portions.data(),
+                                                      &p[0].x, &p[2].x, &p[3].x);
+            } else {
+                portions[0] = area;
+            }
+            const DVector3D arm = centre - pivot;
+            const DVector3D moment = crossProduct(arm, force);
+            const DVector3D viscousMoment = crossProduct(arm, viscousForce);
+            for (int j = 0; j < segmentCount; ++j) {
+                const double portion = portions.at(j);
+                if (portion == 0.0)
+                    continue;
+                const double r = portion / area;
+                SForceSegment& segment = segments[j];
+                segment[SForceSegment::AREA] += portion * x;
+                for (int c = 0; c < 3; ++c) {
+                    segment[SForceSegment::AREA_VECTOR + c] += area * n[c] * x * r;
+                    segment[SForceSegment::PRESSURE_FORCE + c] += force[c] * r;
+                    segment[SForceSegment::VISCOUS_FORCE + c] += viscousForce[c] * r;
+                    segment[SForceSegment::PRESSURE_MOMENT + c] += moment[c] * r;
+                    segment[SForceSegment::VISCOUS_MOMENT + c] += viscousMoment[c] * r;
+                    segment[SForceSegment::CENTROID + c] += centre[c] * portion * x;
+                }
+            }
+        }
+    for (SForceSegment& segment : segments) {
+        if (segment[SForceSegment::AREA] > 0) {
+            for (int c = 0; c < 3; ++c)
+                segment[SForceSegment::CENTROID + c] /= segment[SForceSegment::AREA];
+        }
+    }
+    return segments;
 }
