@@ -2,17 +2,28 @@
 // intersector over real Plot3D blocks: the block surface's one-layer cut,
 // range, extremes, scalar and force integrals; the base selectable's
 // extremes over children and its own grid; the intersector's subjects,
-// plane, identification bytes, integrals, extremes and clouds.
+// plane, identification bytes, integrals, extremes and clouds; its cut
+// area and integral against VTK's cutter on structured, moved and
+// unstructured (cgnslib) grids.
 
+#include "cgnsfixtures.h"
+#include "core/transform.h"
 #include "io/dataservices.h"
+#include "model/gridmanager.h"
 #include "model/solutionmanager.h"
+#include "simulation/item.h"
 #include "selectables/surfaceselectable.h"
 #include "simulation/planeintersector.h"
 #include "support/fieldblocks.h"
+#include "support/peers.h"
 #include "support/plainselectable.h"
 #include "support/testsimulation.h"
 
 #include <QDataStream>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QVector3D>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -659,6 +670,126 @@ private slots:
         QCOMPARE(onSurface.integrateScalar(one, -1, -1, -1, -1.0).area, 0.0);
         QVERIFY(onSurface.getIntersectCount() > 0);
         QVERIFY(onSurface.getScalarExtreme(f).isFound());
+    }
+    // ---- Against VTK ------------------------------------------------------------------
+
+    void integralsAgainstVtk_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QVector3D>("rawNormal");
+        QTest::addColumn<double>("offset");
+        QTest::newRow("unit cube, oblique through the middle")
+            << "cube" << QVector3D(1, 2, 3) << 3.0 / std::sqrt(14.0);
+        QTest::newRow("unit cube, oblique near a corner") << "cube" << QVector3D(0.3f, -0.5f, 0.81f) << 0.61;
+        QTest::newRow("cylindrical shell moved by a grid transform") << "shell" << QVector3D(0.2f, 1, 0.4f) << -0.1;
+        QTest::newRow("cgnslib hexahedra") << "hexa" << QVector3D(-0.4f, 0.7f, 0.55f) << 0.3;
+        QTest::newRow("cgnslib tetrahedra") << "tetra" << QVector3D(0.9f, 0.3f, -0.2f) << 0.35;
+    }
+
+    // The cut area and the integral of f = x + 2y + 3z over it agree with
+    // VTK's (vtkIntegrateAttributes) to 1e-9 relative over the exact zero
+    // level of the double distance, and to 1e-7 over vtkCutter's cut.
+    void integralsAgainstVtk()
+    {
+        REQUIRE_PYTHON_MODULES("vtk");
+        QFETCH(QString, kind);
+        QFETCH(QVector3D, rawNormal);
+        const DVector3D normal(rawNormal.x(), rawNormal.y(), rawNormal.z());
+        QFETCH(double, offset);
+        CFieldBlocks& d = document();
+        const qint64 f = d.variable("f");
+        qint64 item = -1;
+        QString path;
+        CTransform moved;
+        if (kind == "cube") {
+            auto node = [](const IVector3D& n) { return DVector3D(0.25 * (n.x - 1), 0.25 * (n.y - 1), 0.25 * (n.z - 1)); };
+            item = d.addBlock("cube", IVector3D(5, 5, 5), node);
+            QVERIFY(d.addField(item, f, [&](const IVector3D& n) { return fOf(node(n)); }));
+        } else if (kind == "shell") {
+            // Radius 1 to 2, half a turn, height 1; rotated about x and shifted.
+            auto node = [](const IVector3D& n) {
+                const double r = 1.0 + 0.25 * (n.x - 1), a = M_PI * (n.y - 1) / 12.0, z = (n.z - 1) / 3.0;
+                return DVector3D(r * std::cos(a), r * std::sin(a), z);
+            };
+            item = d.addBlock("shell", IVector3D(5, 13, 4), node);
+            const double c = std::cos(0.3), s = std::sin(0.3);
+            moved.setMatrix(DMatrix4x4(1, 0, 0, 0.5, 0, c, -s, -1.0, 0, s, c, 0.25, 0, 0, 0, 1));
+            moved.m_bIdentity = false;
+            GridManager()->setGridTransform(d.m_nSimulationId, item, moved);
+            auto apply = [&](const DVector3D& p) {
+                const DMatrix4x4& m = moved.m_matrix;
+                DVector3D q;
+                for (int r = 0; r < 3; ++r)
+                    q[r] = m(r, 0) * p.x + m(r, 1) * p.y + m(r, 2) * p.z + m(r, 3);
+                return q;
+            };
+            QVERIFY(d.addField(item, f, [&](const IVector3D& n) { return fOf(apply(node(n))); }));
+        } else {
+            cgnsfixtures::SMeshZone mesh = cgnsfixtures::cubeZone(3, 0.0, {});
+            QVector<double> values;
+            for (int p = 0; p < mesh.x.size(); ++p) {
+                const double x = mesh.x[p], y = mesh.y[p], z = mesh.z[p];
+                mesh.x[p] = x + 0.06 * std::sin(3.0 * y + 1.0) * z;
+                mesh.y[p] = y + 0.05 * std::cos(2.0 * z) * x;
+                mesh.z[p] = z + 0.04 * std::sin(2.5 * x + y);
+                values.append(fOf(DVector3D(mesh.x[p], mesh.y[p], mesh.z[p])));
+            }
+            if (kind == "tetra") {
+                const QVector<int> hexes = mesh.sections[0].connectivity;
+                cgnsfixtures::SElementSection tets{"Cells", 10, 0, {}};
+                const int split[6][4] = {{0, 1, 2, 6}, {0, 2, 3, 6}, {0, 3, 7, 6},
+                                         {0, 7, 4, 6}, {0, 4, 5, 6}, {0, 5, 1, 6}};
+                for (int h = 0; h + 8 <= hexes.size(); h += 8)
+                    for (const auto& t : split) {
+                        for (int v : t)
+                            tets.connectivity << hexes[h + v];
+                        ++tets.elements;
+                    }
+                mesh.sections[0] = tets;
+                mesh.cells = tets.elements;
+            }
+            mesh.fields = {{"f", values}};
+            path = m_dir.filePath(kind + ".cgns");
+            QVERIFY(cgnsfixtures::writeMesh(path, {mesh}));
+            item = d.addGroup(kind);
+            d.m_pSimulation->getItem(item, -1)->setGridType(2);
+            GridManager()->addUnsGrid(d.m_nSimulationId, item, 0, path, IVector3D(3, 1, 1), IVector3D(1, 1, 1), -1.0);
+            SolutionManager()->addUnstructredSolution(d.m_nSimulationId, item, f, {path}, QStringLiteral("f"), 1, 0,
+                                                      -1.0, IVector3D(3, 1, 1), IVector3D(1, 1, 1), false);
+        }
+        if (path.isEmpty())
+            path = m_dir.filePath(QStringLiteral("grid%1.xyz").arg(d.m_lastGrid));
+
+        auto block = blockSelectable(d.m_nSimulationId, item);
+        CPlaneIntersector cut(d.m_nSimulationId, kView, -1);
+        cut.addSubjectId(block->getId());
+        cut.setPlane(normal, offset);
+        const SScalarIntegral r = cut.integrateScalar(f, -1, -1, -1, -1.0);
+        const DVector3D unit = normal.normalized();
+        const double integral = r.integral.x * unit.x + r.integral.y * unit.y + r.integral.z * unit.z;
+
+        QStringList arguments{QStringLiteral(ORVEL_SOURCE_DIR "/tests/selectables/vtk_cut_integrals.py"), path};
+        for (int c = 0; c < 3; ++c)
+            arguments << QString::number(normal[c], 'g', 17);
+        arguments << QString::number(offset, 'g', 17);
+        if (!moved.m_bIdentity) {
+            for (int k = 0; k < 16; ++k)
+                arguments << QString::number(moved.m_matrix.m[k], 'g', 17);
+        }
+        QProcess vtk;
+        vtk.start(QStringLiteral("/usr/bin/python3"), arguments);
+        QVERIFY(vtk.waitForFinished(120000));
+        QVERIFY2(vtk.exitCode() == 0, vtk.readAllStandardError().constData());
+        const QJsonObject expected = QJsonDocument::fromJson(vtk.readAllStandardOutput()).object();
+        const double area = expected.value("area").toDouble(), vtkIntegral = expected.value("integral").toDouble();
+        QVERIFY(area > 0.1);
+        QVERIFY2(std::fabs(r.area - area) <= 1e-9 * area,
+                 qPrintable(QStringLiteral("area %1, VTK %2").arg(r.area, 0, 'g', 17).arg(area, 0, 'g', 17)));
+        QVERIFY2(std::fabs(integral - vtkIntegral) <= 1e-9 * std::fabs(vtkIntegral),
+                 qPrintable(QStringLiteral("integral %1, VTK %2").arg(integral, 0, 'g', 17).arg(vtkIntegral, 0, 'g', 17)));
+        // vtkCutter's own cut, single-precision plane values and all.
+        QVERIFY(std::fabs(r.area - expected.value("cutterArea").toDouble()) <= 1e-7 * area);
+        QVERIFY(std::fabs(integral - expected.value("cutterIntegral").toDouble()) <= 1e-7 * std::fabs(vtkIntegral));
     }
 };
 

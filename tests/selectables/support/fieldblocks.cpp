@@ -29,7 +29,8 @@ qint64 CFieldBlocks::addBlock(const QString& name, const IVector3D& dimension, c
     item->setGridType(1);
     if (parentId != -1)
         m_pSimulation->getItem(parentId, -1)->addChild(itemId, false);
-    const QString path = QDir(m_folder).filePath(QStringLiteral("grid%1.xyz").arg(m_nFiles++));
+    m_lastGrid = m_nFiles++;
+    const QString path = QDir(m_folder).filePath(QStringLiteral("grid%1.xyz").arg(m_lastGrid));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return -1;

@@ -37,6 +37,8 @@ public:
     bool addField(qint64 itemId, qint64 variableId, const FieldFunction& field);
 
     CTestSimulation* m_pSimulation = nullptr;
+    // The number in the file name of the last grid written (gridN.xyz).
+    int m_lastGrid = -1;
     qint64 m_nSimulationId = -1;
 
 private:
