@@ -4,7 +4,6 @@
 #include "selectables/surfaceselectable.h"
 
 #include "core/disposer.h"
-#include "model/geometry.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "render/surfacedrawable.h"
@@ -446,6 +445,49 @@ struct SLayer
     IVector3D place(qint64 a, qint64 b) const { return place(a, b, t); }
 };
 
+// One quadrilateral face (i, k) of a layer: its corners P(i, k), P(i + 1,
+// k), P(i + 1, k + 1), P(i, k + 1) at the given layer index, their points,
+// area, unit normal ((P1 - P3) x (P2 - P0), zero when degenerate) and centre.
+struct SFace
+{
+    IVector3D corner[4];
+    DVector3D p[4];
+    double area = 0.0;
+    DVector3D normal;
+    DVector3D centre;
+
+    SFace(const SLayer& layer, qint64 i, qint64 k, qint64 index, IGrid* grid)
+        : corner{layer.place(i, k, index), layer.place(i + 1, k, index), layer.place(i + 1, k + 1, index),
+                 layer.place(i, k + 1, index)}
+    {
+        for (int c = 0; c < 4; ++c)
+            p[c] = grid->getP(corner[c]);
+        area = DVector3D::faceArea(&p[0].x, &p[1].x, &p[2].x, &p[3].x);
+        DVector3D::normalFromPoints(&p[0].x, &p[1].x, &p[2].x, &p[3].x, &normal.x);
+        centre = (p[0] + p[1] + p[2] + p[3]) * 0.25;
+    }
+    bool hasHole(const SFieldReader& holes) const
+    {
+        return holes.isHole(corner[0]) || holes.isHole(corner[1]) || holes.isHole(corner[2])
+               || holes.isHole(corner[3]);
+    }
+    // The mean of the corner values.
+    double mean(const SFieldReader& q) const
+    {
+        return (q.at(corner[0]) + q.at(corner[1]) + q.at(corner[2]) + q.at(corner[3])) * 0.25;
+    }
+};
+
+// The hole solutions at nodes and at cell centres of an item.
+void fetchHoles(qint64 simulationId, qint64 itemId, double timeCode, CDisposer& disposer, SFieldReader& nodes,
+                SFieldReader& cells)
+{
+    nodes = SFieldReader::fetch(SFieldReader::holeVariable(simulationId, POSITION_NODES), simulationId, itemId,
+                                timeCode, disposer);
+    cells = SFieldReader::fetch(SFieldReader::holeVariable(simulationId, POSITION_CELL_CENTERS), simulationId, itemId,
+                                timeCode, disposer);
+}
+
 // Sutherland's law.
 double viscosity(double temperature) { return 1.458e-06 * std::pow(temperature, 1.5) / (temperature + 110.3); }
 } // namespace
@@ -544,11 +586,8 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarId, qint64 uId,
     const SFieldReader velocity[3] = {SFieldReader::fetch(uId, simulationId, itemId, timeCode, disposer),
                                       SFieldReader::fetch(vId, simulationId, itemId, timeCode, disposer),
                                       SFieldReader::fetch(wId, simulationId, itemId, timeCode, disposer)};
-    const SFieldReader nodeHoles = SFieldReader::fetch(SFieldReader::holeVariable(simulationId, POSITION_NODES),
-                                                       simulationId, itemId, timeCode, disposer);
-    const SFieldReader cellHoles =
-        SFieldReader::fetch(SFieldReader::holeVariable(simulationId, POSITION_CELL_CENTERS), simulationId, itemId,
-                            timeCode, disposer);
+    SFieldReader nodeHoles, cellHoles;
+    fetchHoles(simulationId, itemId, timeCode, disposer, nodeHoles, cellHoles);
     const int d = int(getConstantDirection());
     const SLayer layer{d, (d + 1) % 3, (d + 2) % 3, getConstantValue(Direction_e(d))};
     // The cells on the two sides of the surface.
@@ -557,10 +596,8 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarId, qint64 uId,
     const IVector3D low = getIJKMin(), high = getIJKMax();
     for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i)
         for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
-            const IVector3D corner[4] = {layer.place(i, k), layer.place(i + 1, k), layer.place(i + 1, k + 1),
-                                         layer.place(i, k + 1)};
-            if (nodeHoles.isHole(corner[0]) || nodeHoles.isHole(corner[1]) || nodeHoles.isHole(corner[2])
-                || nodeHoles.isHole(corner[3]))
+            const SFace face(layer, i, k, layer.t, grid);
+            if (face.hasHole(nodeHoles))
                 continue;
             IVector3D below = layer.place(i, k, lowerLayer), above = layer.place(i, k, upperLayer);
             if (cellHoles) {
@@ -573,21 +610,13 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarId, qint64 uId,
             auto onFace = [&](const SFieldReader& q) {
                 if (!q)
                     return 0.0;
-                if (q.position == POSITION_NODES)
-                    return (q.at(corner[0]) + q.at(corner[1]) + q.at(corner[2]) + q.at(corner[3])) * 0.25;
-                return (q.at(below) + q.at(above)) * 0.5;
+                return q.position == POSITION_NODES ? face.mean(q) : (q.at(below) + q.at(above)) * 0.5;
             };
-            DVector3D p[4];
-            for (int c = 0; c < 4; ++c)
-                p[c] = grid->getP(corner[c]);
-            const double area = DVector3D::faceArea(&p[0].x, &p[1].x, &p[2].x, &p[3].x);
-            DVector3D n;
-            DVector3D::normalFromPoints(&p[0].x, &p[1].x, &p[2].x, &p[3].x, &n.x);
             const double value = onFace(s);
             const DVector3D v(onFace(velocity[0]), onFace(velocity[1]), onFace(velocity[2]));
-            result.area += area;
-            result.integral += n * (value * area);
-            result.flux += value * area * dotProduct(v, n);
+            result.area += face.area;
+            result.integral += face.normal * (value * face.area);
+            result.flux += value * face.area * dotProduct(v, face.normal);
         }
     return result;
 }
@@ -597,18 +626,10 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(DVector3D direction, Q
                                                           qint64 vId, qint64 wId, qint64 temperatureId,
                                                           qint64 factorId, double timeCode)
 {
-    const int segmentCount = int(qMax<qint64>(count - 1, 0));
-    QVector<SForceSegment> segments(segmentCount);
-    for (SForceSegment& segment : segments)
-        segment[SForceSegment::OWNER_ID] = double(getId());
-    if (segmentCount == 0)
+    QVector<SForceSegment> segments = SForceSegment::createList(count, getId());
+    if (segments.isEmpty())
         return segments;
-    QVector<double> offsets(segmentCount + 1);
-    for (int k = 0; k <= segmentCount; ++k)
-        offsets[k] = breakpoints.x() + k * (breakpoints.y() - breakpoints.x()) / double(segmentCount);
-    QVector<double> portions(segmentCount);
-    const bool distributed = dotProduct(direction, direction) != 0.0;
-
+    SForceSegment::SDistribution distribution(direction, breakpoints, count);
     const qint64 simulationId = getSimulationId(), itemId = getItemId();
     CDisposer disposer;
     IGrid* grid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
@@ -619,11 +640,8 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(DVector3D direction, Q
     const SFieldReader pressure = fetch(pressureId), factor = fetch(factorId);
     const SFieldReader velocity[3] = {fetch(uId), fetch(vId), fetch(wId)};
     const SFieldReader temperature = fetch(temperatureId);
-    const SFieldReader nodeHoles = SFieldReader::fetch(SFieldReader::holeVariable(simulationId, POSITION_NODES),
-                                                       simulationId, itemId, timeCode, disposer);
-    const SFieldReader cellHoles =
-        SFieldReader::fetch(SFieldReader::holeVariable(simulationId, POSITION_CELL_CENTERS), simulationId, itemId,
-                            timeCode, disposer);
+    SFieldReader nodeHoles, cellHoles;
+    fetchHoles(simulationId, itemId, timeCode, disposer, nodeHoles, cellHoles);
 
     const int d = int(getConstantDirection());
     const SLayer layer{d, (d + 1) % 3, (d + 2) % 3, getConstantValue(Direction_e(d))};
@@ -637,42 +655,25 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(DVector3D direction, Q
     const IVector3D low = getIJKMin(), high = getIJKMax();
     for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i)
         for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
-            const IVector3D corner[4] = {layer.place(i, k), layer.place(i + 1, k), layer.place(i + 1, k + 1),
-                                         layer.place(i, k + 1)};
+            const SFace face(layer, i, k, layer.t, grid);
             const IVector3D cell = layer.place(i, k, cellLayer);
-            if (nodeHoles.isHole(corner[0]) || nodeHoles.isHole(corner[1]) || nodeHoles.isHole(corner[2])
-                || nodeHoles.isHole(corner[3]) || cellHoles.isHole(cell))
+            if (face.hasHole(nodeHoles) || cellHoles.isHole(cell))
                 continue;
-            DVector3D p[4];
-            for (int c = 0; c < 4; ++c)
-                p[c] = grid->getP(corner[c]);
-            const double area = DVector3D::faceArea(&p[0].x, &p[1].x, &p[2].x, &p[3].x);
-            DVector3D n;
-            DVector3D::normalFromPoints(&p[0].x, &p[1].x, &p[2].x, &p[3].x, &n.x);
-            n = n * sigma;
-            const DVector3D centre = (p[0] + p[1] + p[2] + p[3]) * 0.25;
-            // A value on the face: the mean of the corners at nodes, else
-            // the adjacent cell's.
-            auto onFace = [&](const SFieldReader& q, const IVector3D* corners, double absent) {
+            const DVector3D n = face.normal * sigma;
+            // A value on a face: the mean of the corners at nodes, else the
+            // adjacent cell's.
+            auto onFace = [&](const SFieldReader& q, const SFace& at, double absent) {
                 if (!q)
                     return absent;
-                if (q.position == POSITION_NODES)
-                    return (q.at(corners[0]) + q.at(corners[1]) + q.at(corners[2]) + q.at(corners[3])) * 0.25;
-                return q.at(cell);
+                return q.position == POSITION_NODES ? at.mean(q) : q.at(cell);
             };
-            const double pressureValue = onFace(pressure, corner, 0.0);
-            const double x = onFace(factor, corner, 1.0);
-            const DVector3D force = n * (-pressureValue * area * x);
+            const double x = onFace(factor, face, 1.0);
+            const DVector3D force = n * (-onFace(pressure, face, 0.0) * face.area * x);
 
             DVector3D viscousForce(0, 0, 0);
             if (viscous) {
-                const IVector3D fluid[4] = {layer.place(i, k, fluidLayer), layer.place(i + 1, k, fluidLayer),
-                                            layer.place(i + 1, k + 1, fluidLayer), layer.place(i, k + 1, fluidLayer)};
-                DVector3D fluidCentre(0, 0, 0);
-                for (int c = 0; c < 4; ++c)
-                    fluidCentre += grid->getP(fluid[c]);
-                fluidCentre = fluidCentre * 0.25;
-                const double delta = (fluidCentre - centre).length();
+                const SFace fluid(layer, i, k, fluidLayer, grid);
+                const double delta = (fluid.centre - face.centre).length();
                 const double t = onFace(temperature, fluid, 0.0);
                 // A collapsed first layer (delta 0) has no defined shear,
                 // and Sutherland's law needs a positive temperature: such
@@ -681,44 +682,32 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(DVector3D direction, Q
                     const DVector3D v(onFace(velocity[0], fluid, 0.0), onFace(velocity[1], fluid, 0.0),
                                       onFace(velocity[2], fluid, 0.0));
                     const DVector3D tangential = v - n * dotProduct(v, n);
-                    viscousForce = tangential * (viscosity(t) * area * x / delta);
+                    viscousForce = tangential * (viscosity(t) * face.area * x / delta);
                 }
             }
 
-            portions.fill(0.0);
-            if (distributed) {
-                CGeometry::calculateAreaBetweenPlanes(count, &direction.x, offsets.constData(), portions.data(),
-                                                      &p[0].x, &p[1].x, &p[2].x);
-                CGeometry::calculateAreaBetweenPlanes(count, &direction.x, offsets.constData(), portions.data(),
-                                                      &p[0].x, &p[2].x, &p[3].x);
-            } else {
-                portions[0] = area;
-            }
-            const DVector3D arm = centre - pivot;
+            const QVector<double>& portions =
+                distribution.share(face.area, {&face.p[0], &face.p[1], &face.p[2], &face.p[3]});
+            const DVector3D arm = face.centre - pivot;
             const DVector3D moment = crossProduct(arm, force);
             const DVector3D viscousMoment = crossProduct(arm, viscousForce);
-            for (int j = 0; j < segmentCount; ++j) {
+            for (int j = 0; j < segments.size(); ++j) {
                 const double portion = portions.at(j);
                 if (portion == 0.0)
                     continue;
-                const double r = portion / area;
+                const double r = portion / face.area;
                 SForceSegment& segment = segments[j];
                 segment[SForceSegment::AREA] += portion * x;
                 for (int c = 0; c < 3; ++c) {
-                    segment[SForceSegment::AREA_VECTOR + c] += area * n[c] * x * r;
+                    segment[SForceSegment::AREA_VECTOR + c] += face.area * n[c] * x * r;
                     segment[SForceSegment::PRESSURE_FORCE + c] += force[c] * r;
                     segment[SForceSegment::VISCOUS_FORCE + c] += viscousForce[c] * r;
                     segment[SForceSegment::PRESSURE_MOMENT + c] += moment[c] * r;
                     segment[SForceSegment::VISCOUS_MOMENT + c] += viscousMoment[c] * r;
-                    segment[SForceSegment::CENTROID + c] += centre[c] * portion * x;
+                    segment[SForceSegment::CENTROID + c] += face.centre[c] * portion * x;
                 }
             }
         }
-    for (SForceSegment& segment : segments) {
-        if (segment[SForceSegment::AREA] > 0) {
-            for (int c = 0; c < 3; ++c)
-                segment[SForceSegment::CENTROID + c] /= segment[SForceSegment::AREA];
-        }
-    }
+    SForceSegment::finishCentroids(segments);
     return segments;
 }

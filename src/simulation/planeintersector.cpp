@@ -4,7 +4,6 @@
 #include "simulation/planeintersector.h"
 
 #include "core/disposer.h"
-#include "model/geometry.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/memoryservice.h"
@@ -119,6 +118,56 @@ bool fetchCloudSolutions(const CPlaneIntersector& intersector, int index, const 
         *holes = fetchSolution(holeVariable(simulationId, variable->getPosition()), simulationId, itemId, timeCode,
                                disposer);
     return true;
+}
+// The cloud of one examined selectable as the integrals read it.
+struct SCloud
+{
+    const QVector<DVector3D>& points;
+    const QVector<IVector3D>& a;
+    const QVector<IVector3D>& b;
+    const QVector<double>& f;
+
+    SCloud(const CPlaneIntersector& intersector, int i)
+        : points(intersector.m_pointsList.at(i)),
+          a(intersector.m_nodeAList.at(i)),
+          b(intersector.m_nodeBList.at(i)),
+          f(intersector.m_factorsList.at(i))
+    {
+    }
+    // The mean of the three point values; absent without a solution.
+    double mean(const SNodeSolution& q, const IVector3D& t, double absent) const
+    {
+        if (!q)
+            return absent;
+        double sum = 0.0;
+        for (int k = 0; k < 3; ++k)
+            sum += q.at(a.at(int(t[k])), b.at(int(t[k])), f.at(int(t[k])));
+        return sum / 3.0;
+    }
+    bool isHidden(const SNodeSolution& holes, const IVector3D& t) const
+    {
+        for (int k = 0; k < 3; ++k) {
+            if (holes.isHole(a.at(int(t[k])), b.at(int(t[k]))))
+                return true;
+        }
+        return false;
+    }
+    const DVector3D& point(const IVector3D& t, int k) const { return points.at(int(t[k])); }
+    double area(const IVector3D& t) const
+    {
+        return DVector3D::triangleArea(&point(t, 0).x, &point(t, 1).x, &point(t, 2).x);
+    }
+};
+
+// The item of examined selectable i when its cut enters the integrals (a
+// main selectable of an item with a grid, with cut points); -1 otherwise,
+// also for a selectable that is gone.
+qint64 integratedItemId(const CPlaneIntersector& intersector, int i)
+{
+    const ISelectable* selectable = intersector.findSelectable(intersector.m_examinedIdList.at(i));
+    if (!selectable || !intersector.isIntegrated(selectable) || intersector.m_pointsList.at(i).isEmpty())
+        return -1;
+    return selectable->getItemId();
 }
 } // namespace
 
@@ -538,10 +587,9 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarId, qint64 uId, 
     for (int i = 0; i < m_examinedIdList.size(); ++i) {
         // Examined selectables that are gone are passed over: the others
         // still add their share.
-        const ISelectable* selectable = findSelectable(m_examinedIdList.at(i));
-        if (!selectable || !isIntegrated(selectable) || m_pointsList.at(i).isEmpty())
+        const qint64 itemId = integratedItemId(*this, i);
+        if (itemId == -1)
             continue;
-        const qint64 itemId = selectable->getItemId();
         CDisposer disposer;
         const SNodeSolution s = fetchSolution(scalar, m_nSimulationId, itemId, m_dTimeCode, disposer);
         if (!s)
@@ -550,33 +598,16 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarId, qint64 uId, 
         SNodeSolution uvw[3];
         for (int c = 0; c < 3; ++c)
             uvw[c] = fetchSolution(velocity[c], m_nSimulationId, itemId, m_dTimeCode, disposer);
-        const QVector<DVector3D>& points = m_pointsList.at(i);
-        const QVector<IVector3D>& a = m_nodeAList.at(i);
-        const QVector<IVector3D>& b = m_nodeBList.at(i);
-        const QVector<double>& f = m_factorsList.at(i);
-        auto triangleValue = [&](const SNodeSolution& q, const qint64 t[3]) {
-            if (!q)
-                return 0.0;
-            double sum = 0.0;
-            for (int k = 0; k < 3; ++k)
-                sum += q.at(a.at(int(t[k])), b.at(int(t[k])), f.at(int(t[k])));
-            return sum / 3.0;
-        };
-        for (const IVector3D& triangle : m_trianglesList.at(i)) {
-            const qint64 t[3] = {triangle.x, triangle.y, triangle.z};
-            bool hidden = false;
-            for (int k = 0; k < 3 && !hidden; ++k)
-                hidden = holes.isHole(a.at(int(t[k])), b.at(int(t[k])));
-            if (hidden)
+        const SCloud cloud(*this, i);
+        for (const IVector3D& t : m_trianglesList.at(i)) {
+            if (cloud.isHidden(holes, t))
                 continue;
-            const double area = DVector3D::triangleArea(&points.at(int(t[0])).x, &points.at(int(t[1])).x,
-                                                        &points.at(int(t[2])).x);
-            const double value = triangleValue(s, t);
-            const double un = triangleValue(uvw[0], t) * n.x + triangleValue(uvw[1], t) * n.y
-                              + triangleValue(uvw[2], t) * n.z;
+            const double area = cloud.area(t);
+            const double value = cloud.mean(s, t, 0.0);
+            const DVector3D v(cloud.mean(uvw[0], t, 0.0), cloud.mean(uvw[1], t, 0.0), cloud.mean(uvw[2], t, 0.0));
             result.area += area;
             result.integral += n * (value * area);
-            result.flux += value * area * un;
+            result.flux += value * area * (v.x * n.x + v.y * n.y + v.z * n.z);
         }
     }
     return result;
@@ -587,63 +618,38 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(DVector3D direction, QP
                                                          qint64, qint64 factorId, double timeCode)
 {
     bringCloudsUpToDate(timeCode);
-    const int segmentCount = int(qMax<qint64>(count - 1, 0));
-    QVector<SForceSegment> segments(segmentCount);
-    for (SForceSegment& segment : segments)
-        segment[SForceSegment::OWNER_ID] = double(m_nOwnerId);
-    if (!SimulationManager()->getSimulation(m_nSimulationId) || segmentCount == 0)
+    QVector<SForceSegment> segments = SForceSegment::createList(count, m_nOwnerId);
+    if (!SimulationManager()->getSimulation(m_nSimulationId) || segments.isEmpty())
         return segments;
-    QVector<double> offsets(segmentCount + 1);
-    for (int k = 0; k < count; ++k)
-        offsets[k] = breakpoints.x() + k * (breakpoints.y() - breakpoints.x()) / double(count - 1);
-    QVector<double> portions(segmentCount);
-    const bool distributed = direction.x * direction.x + direction.y * direction.y + direction.z * direction.z != 0.0;
+    SForceSegment::SDistribution distribution(direction, breakpoints, count);
     const IVariable* pressure = knownVariable(pressureId);
     const IVariable* factor = knownVariable(factorId);
     const IVariable* hole = holeVariable(m_nSimulationId, POSITION_NODES);
     const DVector3D n = unit(m_planeNormal);
     for (int i = 0; i < m_examinedIdList.size(); ++i) {
-        const ISelectable* selectable = findSelectable(m_examinedIdList.at(i));
-        if (!selectable || !isIntegrated(selectable) || m_pointsList.at(i).isEmpty())
+        const qint64 itemId = integratedItemId(*this, i);
+        if (itemId == -1)
             continue;
-        const qint64 itemId = selectable->getItemId();
         CDisposer disposer;
         const SNodeSolution p = fetchSolution(pressure, m_nSimulationId, itemId, m_dTimeCode, disposer);
         if (!p)
             continue;
         const SNodeSolution x = fetchSolution(factor, m_nSimulationId, itemId, m_dTimeCode, disposer);
         const SNodeSolution holes = fetchSolution(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        const QVector<DVector3D>& points = m_pointsList.at(i);
-        const QVector<IVector3D>& a = m_nodeAList.at(i);
-        const QVector<IVector3D>& b = m_nodeBList.at(i);
-        const QVector<double>& f = m_factorsList.at(i);
-        for (const IVector3D& triangle : m_trianglesList.at(i)) {
-            const int t[3] = {int(triangle.x), int(triangle.y), int(triangle.z)};
-            bool hidden = false;
-            for (int k = 0; k < 3 && !hidden; ++k)
-                hidden = holes.isHole(a.at(t[k]), b.at(t[k]));
-            if (hidden)
+        const SCloud cloud(*this, i);
+        for (const IVector3D& t : m_trianglesList.at(i)) {
+            if (cloud.isHidden(holes, t))
                 continue;
-            const DVector3D& p0 = points.at(t[0]);
-            const DVector3D& p1 = points.at(t[1]);
-            const DVector3D& p2 = points.at(t[2]);
+            const DVector3D& p0 = cloud.point(t, 0);
+            const DVector3D& p1 = cloud.point(t, 1);
+            const DVector3D& p2 = cloud.point(t, 2);
             const DVector3D centre = (p0 + p1 + p2) * (1.0 / 3.0);
-            double pressureValue = 0.0, factorValue = x ? 0.0 : 1.0;
-            for (int k = 0; k < 3; ++k) {
-                pressureValue += p.at(a.at(t[k]), b.at(t[k]), f.at(t[k])) / 3.0;
-                if (x)
-                    factorValue += x.at(a.at(t[k]), b.at(t[k]), f.at(t[k])) / 3.0;
-            }
-            const double area = DVector3D::triangleArea(&p0.x, &p1.x, &p2.x);
-            const DVector3D force = n * (-pressureValue * area * factorValue);
+            const double factorValue = cloud.mean(x, t, 1.0);
+            const double area = cloud.area(t);
+            const DVector3D force = n * (-cloud.mean(p, t, 0.0) * area * factorValue);
             const DVector3D moment = cross(centre - pivot, force);
-            portions.fill(0.0);
-            if (distributed)
-                CGeometry::calculateAreaBetweenPlanes(count, &direction.x, offsets.constData(), portions.data(),
-                                                      &p0.x, &p1.x, &p2.x);
-            else
-                portions[0] = area;
-            for (int j = 0; j < segmentCount; ++j) {
+            const QVector<double>& portions = distribution.share(area, {&p0, &p1, &p2});
+            for (int j = 0; j < segments.size(); ++j) {
                 const double portion = portions.at(j);
                 if (portion == 0.0)
                     continue;
@@ -659,12 +665,7 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(DVector3D direction, QP
             }
         }
     }
-    for (SForceSegment& segment : segments) {
-        if (segment[SForceSegment::AREA] > 0) {
-            for (int c = 0; c < 3; ++c)
-                segment[SForceSegment::CENTROID + c] /= segment[SForceSegment::AREA];
-        }
-    }
+    SForceSegment::finishCentroids(segments);
     return segments;
 }
 
