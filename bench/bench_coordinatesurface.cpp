@@ -5,12 +5,16 @@
 // paths, against one 33 ms sweep step and VTK's vtkCutter plus an offscreen
 // render of its output; and the contour stage with 100 levels on a sheet of
 // about 8 x 10^6 triangles next to vtkContourFilter on the same triangles
-// and values. Needs an X display (xvfb-run) and /usr/bin/python3 with VTK.
+// and values; one sweep frame (setPlane, cut, integral of f over the cut)
+// next to vtkPlaneCutter plus vtkIntegrateAttributes, and the scalar
+// extreme search over the block's 7.1 M values next to numpy's argmin and
+// argmax. Needs an X display (xvfb-run) and /usr/bin/python3 with VTK.
 #include "core/preferences.h"
 #include "io/dataservices.h"
 #include "model/solutionmanager.h"
 #include "model/gridmanager.h"
 #include "render/coordinatesurfacedrawable.h"
+#include "selectables/selectable.h"
 #include "simulation/item.h"
 #include "simulation/planeintersector.h"
 #include "support/cutblock.h"
@@ -247,6 +251,55 @@ void BM_ContourStage100Levels(benchmark::State& state)
     state.counters["vertices"] = double(drawable.m_vertexList.size());
 }
 
+// One frame of a sweep: a new plane, the cut and the integral of f over it.
+void BM_SweepFrameIntegral192(benchmark::State& state)
+{
+    SSetup& s = *g_setup;
+    s.block->setIsMainSelectable(true);
+    CPlaneIntersector intersector(s.simulationId, kView, -1);
+    intersector.addExaminedId(s.block->getId());
+    qint64 step = 0;
+    double area = 0;
+    for (auto _ : state) {
+        const double offset = s.centreOffset + ((step++ % 2) ? 0.001 : 0.0);
+        const auto start = std::chrono::steady_clock::now();
+        intersector.setPlane(kNormal, offset);
+        area = intersector.integrateScalar(s.f, -1, -1, -1, -1.0).area;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        keepBest("sweep frame: cut and integral", seconds);
+    }
+    state.counters["area"] = area;
+    s.block->setIsMainSelectable(false);
+}
+
+// The extremes of f over the whole block through a selectable's own search.
+class CBlockSelectable : public CSelectable
+{
+public:
+    using CSelectable::CSelectable;
+    ISelectable* createDuplicate(qint64, qint64) override { return nullptr; }
+};
+
+void BM_ScalarExtreme192(benchmark::State& state)
+{
+    SSetup& s = *g_setup;
+    CBlockSelectable block(1, s.simulationId, kView, s.blockItem, false);
+    block.setCanCalculateScalarExtreme(true);
+    double range = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const SScalarExtreme e = block.getScalarExtreme(s.f);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        keepBest("scalar extreme, 192^3", seconds);
+        range = e.maximumValue - e.minimumValue;
+    }
+    state.counters["range"] = range;
+}
+
+BENCHMARK(BM_SweepFrameIntegral192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ScalarExtreme192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CutToFirstDraw192)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ContourStage100Levels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -288,6 +341,16 @@ int main(int argc, char** argv)
     std::printf("%-36s %10s %12.1f %10s   (vtkCutter %.1f + render %.1f, %d triangles)\n", "", "",
                 vtkCut * 1e3, "", cut.value(QStringLiteral("cut")).toDouble() * 1e3,
                 cut.value(QStringLiteral("render")).toDouble() * 1e3, cut.value(QStringLiteral("triangles")).toInt());
+    const QJsonObject sweep = runVtk({QStringLiteral("sweep"), QString::number(kCutSize), QString::number(kNormal.x),
+                                      QString::number(kNormal.y), QString::number(kNormal.z)});
+    const double vtkSweep = sweep.value(QStringLiteral("cut")).toDouble() + sweep.value(QStringLiteral("integrate")).toDouble();
+    std::printf("%-36s %10.1f %12.1f %10.2f   (vtkPlaneCutter %.1f + vtkIntegrateAttributes %.1f)\n",
+                "sweep frame: cut and integral", g_best["sweep frame: cut and integral"] * 1e3, vtkSweep * 1e3,
+                vtkSweep / g_best["sweep frame: cut and integral"], sweep.value(QStringLiteral("cut")).toDouble() * 1e3,
+                sweep.value(QStringLiteral("integrate")).toDouble() * 1e3);
+    const double numpyExtreme = sweep.value(QStringLiteral("extreme")).toDouble();
+    std::printf("%-36s %10.1f %12.1f %10.2f   (numpy argmin + argmax)\n", "scalar extreme, 192^3",
+                g_best["scalar extreme, 192^3"] * 1e3, numpyExtreme * 1e3, numpyExtreme / g_best["scalar extreme, 192^3"]);
     const double ours = g_best["contour stage, 100 levels"];
     const double theirs = contour.value(QStringLiteral("contour")).toDouble();
     std::printf("%-36s %10.1f %12.1f %10.2f   (%d triangles)\n", "contour stage, 100 levels", ours * 1e3,

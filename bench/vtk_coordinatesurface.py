@@ -6,6 +6,10 @@ cut N NX NY NZ
     The curved N^3 block of bench_geometry (f = x + 2y + 3z at the nodes)
     cut by the plane with the normal through the block's centre (vtkCutter),
     then its output coloured by f and rendered once offscreen (64 x 64).
+sweep N NX NY NZ
+    One sweep frame on the same block: vtkPlaneCutter through the centre,
+    then vtkIntegrateAttributes of f over its output; and numpy's argmin
+    and argmax of f over the block.
 contour M LEVELS
     A flat M x M node sheet split into 2 (M-1)^2 triangles with the same
     f, contoured at LEVELS values between its extremes (vtkContourFilter).
@@ -35,25 +39,32 @@ def field(x, y, z):
     return x + 2.0 * y + 3.0 * z
 
 
+def block_with_plane(n, raw_normal):
+    """The curved block with f at its nodes, f's values and the plane with
+    the normal through the block's centre."""
+    normal = numpy.array(raw_normal)
+    normal /= numpy.linalg.norm(normal)
+    x, y, z = curved_block(n)
+    grid = vtk.vtkStructuredGrid()
+    grid.SetDimensions(n, n, n)
+    points = vtk.vtkPoints()
+    points.SetData(numpy_support.numpy_to_vtk(numpy.column_stack([x, y, z]), deep=1))
+    grid.SetPoints(points)
+    values = field(x, y, z)
+    scalars = numpy_support.numpy_to_vtk(values, deep=1)
+    scalars.SetName('f')
+    grid.GetPointData().SetScalars(scalars)
+    centre = [0.5 * (c.min() + c.max()) for c in (x, y, z)]
+    plane = vtk.vtkPlane()
+    plane.SetNormal(*normal)
+    plane.SetOrigin(*centre)
+    return grid, values, plane
+
+
 def main():
     mode = sys.argv[1]
     if mode == 'cut':
-        n = int(sys.argv[2])
-        normal = numpy.array([float(v) for v in sys.argv[3:6]])
-        normal /= numpy.linalg.norm(normal)
-        x, y, z = curved_block(n)
-        grid = vtk.vtkStructuredGrid()
-        grid.SetDimensions(n, n, n)
-        points = vtk.vtkPoints()
-        points.SetData(numpy_support.numpy_to_vtk(numpy.column_stack([x, y, z]), deep=1))
-        grid.SetPoints(points)
-        scalars = numpy_support.numpy_to_vtk(field(x, y, z), deep=1)
-        scalars.SetName('f')
-        grid.GetPointData().SetScalars(scalars)
-        centre = [0.5 * (c.min() + c.max()) for c in (x, y, z)]
-        plane = vtk.vtkPlane()
-        plane.SetNormal(*normal)
-        plane.SetOrigin(*centre)
+        grid, _, plane = block_with_plane(int(sys.argv[2]), [float(v) for v in sys.argv[3:6]])
         cutter = vtk.vtkCutter()
         cutter.SetCutFunction(plane)
         cutter.SetInputData(grid)
@@ -76,6 +87,24 @@ def main():
         render_seconds = time.perf_counter() - start
         print(json.dumps({'cut': cut_seconds, 'render': render_seconds,
                           'triangles': cutter.GetOutput().GetNumberOfCells()}))
+    elif mode == 'sweep':
+        grid, values, plane = block_with_plane(int(sys.argv[2]), [float(v) for v in sys.argv[3:6]])
+        cutter = vtk.vtkPlaneCutter()
+        cutter.SetPlane(plane)
+        cutter.SetInputData(grid)
+        start = time.perf_counter()
+        cutter.Update()
+        cut_seconds = time.perf_counter() - start
+        integrate = vtk.vtkIntegrateAttributes()
+        integrate.SetInputConnection(cutter.GetOutputPort())
+        start = time.perf_counter()
+        integrate.Update()
+        integrate_seconds = time.perf_counter() - start
+        start = time.perf_counter()
+        low, high = int(numpy.argmin(values)), int(numpy.argmax(values))
+        extreme_seconds = time.perf_counter() - start
+        print(json.dumps({'cut': cut_seconds, 'integrate': integrate_seconds, 'extreme': extreme_seconds,
+                          'extremes': [low, high]}))
     elif mode == 'contour':
         m = int(sys.argv[2])
         levels = int(sys.argv[3])

@@ -1,6 +1,9 @@
 // CSelectable is the base of every selectable kind: identity, tree links,
 // owned drawables, data properties, bytes and the drawables' display properties.
 #include "selectables/selectable.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "selectables/internal/fieldreader.h"
 
 #include "selectables/selectablemanager.h"
 #include "simulation/drawablemanager.h"
@@ -825,4 +828,90 @@ QPair<double, double> CSelectable::calculatePlaneNormalRange(DVector3D normal, d
     if (!getIsMainSelectable())
         return qMakePair(1.0, 0.0);
     return CPlaneIntersector::itemGridNormalRange(m_nSimulationId, m_nItemId, normal, timeCode);
+}
+
+SScalarExtreme CSelectable::getScalarExtreme(qint64 variableId) const
+{
+    SScalarExtreme result(getId());
+    for (const ISelectable* child : m_children) {
+        const SScalarExtreme own = child->getScalarExtreme(variableId);
+        if (!own.isFound())
+            continue;
+        if (own.minimumValue < result.minimumValue) {
+            result.minimumValue = own.minimumValue;
+            result.minimumPosition = own.minimumPosition;
+            result.minimumIJK = own.minimumIJK;
+            result.minimumNodeIndex = own.minimumNodeIndex;
+            result.minimumOwnerId = child->getId();
+        }
+        if (own.maximumValue > result.maximumValue) {
+            result.maximumValue = own.maximumValue;
+            result.maximumPosition = own.maximumPosition;
+            result.maximumIJK = own.maximumIJK;
+            result.maximumNodeIndex = own.maximumNodeIndex;
+            result.maximumOwnerId = child->getId();
+        }
+    }
+
+    if (!getCanCalculateScalarExtreme())
+        return result;
+    ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    CItem* item = simulation ? simulation->getItem(m_nItemId, -1) : nullptr;
+    const qint64 type = item ? item->getGridType() : 0;
+    const IVariable* variable = SFieldReader::variable(variableId);
+    if (type == 0 || !variable)
+        return result;
+    const double timeCode = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(m_nSimulationId, m_nItemId, timeCode);
+    disposer << grid;
+    const SFieldReader values = SFieldReader::fetch(variable, m_nSimulationId, m_nItemId, timeCode, disposer);
+    if (!grid || !values)
+        return result;
+    const SFieldReader holes = SFieldReader::fetch(SFieldReader::holeVariable(m_nSimulationId, values.position),
+                                                   m_nSimulationId, m_nItemId, timeCode, disposer);
+    auto take = [&](double v, IGrid* positions, const IVector3D& ijk, qint64 node) {
+        if (v < result.minimumValue) {
+            result.minimumValue = v;
+            result.minimumPosition = node >= 0 ? positions->getP(node) : positions->getP(ijk);
+            result.minimumIJK = node >= 0 ? IVector3D(0, 0, 0) : ijk;
+            result.minimumNodeIndex = node;
+            result.minimumOwnerId = getId();
+        }
+        if (v > result.maximumValue) {
+            result.maximumValue = v;
+            result.maximumPosition = node >= 0 ? positions->getP(node) : positions->getP(ijk);
+            result.maximumIJK = node >= 0 ? IVector3D(0, 0, 0) : ijk;
+            result.maximumNodeIndex = node;
+            result.maximumOwnerId = getId();
+        }
+    };
+    if (type == 2) {
+        const qint64 count = grid->getNodeCount();
+        for (qint64 n = 0; n < count; ++n) {
+            if (holes && holes.atIndex(n) != 1.0)
+                continue;
+            take(values.atIndex(n), grid, IVector3D(0, 0, 0), n);
+        }
+        return result;
+    }
+    // Cell values of a block lie at the cell centres of its sub-item 1 grid
+    // when there is one.
+    IGrid* positions = grid;
+    if (values.position == POSITION_CELL_CENTERS) {
+        if (IGrid* cells = GridManager()->getGrid(m_nSimulationId, m_nItemId, 1, timeCode)) {
+            disposer << cells;
+            positions = cells;
+        }
+    }
+    const IVector3D first = grid->getMinIndex(), last = grid->getMaxIndex();
+    for (qint64 i = first.x; i <= last.x; ++i)
+        for (qint64 j = first.y; j <= last.y; ++j)
+            for (qint64 k = first.z; k <= last.z; ++k) {
+                const IVector3D ijk(i, j, k);
+                if (holes.isHole(ijk))
+                    continue;
+                take(values.at(ijk), positions, ijk, -1);
+            }
+    return result;
 }

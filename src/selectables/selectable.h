@@ -146,6 +146,10 @@ public:
                                     QVector<qint64>& uniquePoints) const override;
     // normal·x over the item's grid points, for a main selectable; else (1, 0).
     QPair<double, double> calculatePlaneNormalRange(DVector3D normal, double timeCode) const override;
+    // The extremes of the variable over the children and, when the
+    // selectable searches its own data, over its item's grid (holes left
+    // out), with the owner of each side.
+    SScalarExtreme getScalarExtreme(qint64 variableId) const override;
     bool getCanAddToISOSurface() const override;
     bool getCanCalculateISOSurface() const override;
     void setCanCalculateISOSurface(bool can) override;

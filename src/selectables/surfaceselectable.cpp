@@ -7,9 +7,11 @@
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "render/surfacedrawable.h"
+#include "selectables/internal/fieldreader.h"
 #include "selectables/itemselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/item.h"
+#include "simulation/planeintersector.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
@@ -413,4 +415,299 @@ bool CSurfaceSelectable::isMatchIdentification(QByteArray bytes) const
     const IVector3D high = readVector(stream);
     return stream.status() == QDataStream::Ok && direction == qint64(getConstantDirection())
            && constant == getConstantValue() && low == getIJKMin() && high == getIJKMax();
+}
+
+// ---- Cuts, extremes and integrals ---------------------------------------------
+
+namespace
+{
+DVector3D crossProduct(const DVector3D& a, const DVector3D& b)
+{
+    return DVector3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+double dotProduct(const DVector3D& a, const DVector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The places of a surface at constant index t along d: place(a, b) has a
+// along e1 = (d + 1) mod 3 and b along e2 = (d + 2) mod 3.
+struct SLayer
+{
+    int d, e1, e2;
+    qint64 t;
+    IVector3D place(qint64 a, qint64 b, qint64 layer) const
+    {
+        IVector3D ijk;
+        ijk[d] = layer;
+        ijk[e1] = a;
+        ijk[e2] = b;
+        return ijk;
+    }
+    IVector3D place(qint64 a, qint64 b) const { return place(a, b, t); }
+};
+
+// One quadrilateral face (i, k) of a layer: its corners P(i, k), P(i + 1,
+// k), P(i + 1, k + 1), P(i, k + 1) at the given layer index, their points,
+// area, unit normal ((P1 - P3) x (P2 - P0), zero when degenerate) and centre.
+struct SFace
+{
+    IVector3D corner[4];
+    DVector3D p[4];
+    double area = 0.0;
+    DVector3D normal;
+    DVector3D centre;
+
+    SFace(const SLayer& layer, qint64 i, qint64 k, qint64 index, IGrid* grid)
+        : corner{layer.place(i, k, index), layer.place(i + 1, k, index), layer.place(i + 1, k + 1, index),
+                 layer.place(i, k + 1, index)}
+    {
+        for (int c = 0; c < 4; ++c)
+            p[c] = grid->getP(corner[c]);
+        area = DVector3D::faceArea(&p[0].x, &p[1].x, &p[2].x, &p[3].x);
+        DVector3D::normalFromPoints(&p[0].x, &p[1].x, &p[2].x, &p[3].x, &normal.x);
+        centre = (p[0] + p[1] + p[2] + p[3]) * 0.25;
+    }
+    bool hasHole(const SFieldReader& holes) const
+    {
+        return holes.isHole(corner[0]) || holes.isHole(corner[1]) || holes.isHole(corner[2])
+               || holes.isHole(corner[3]);
+    }
+    // The mean of the corner values.
+    double mean(const SFieldReader& q) const
+    {
+        return (q.at(corner[0]) + q.at(corner[1]) + q.at(corner[2]) + q.at(corner[3])) * 0.25;
+    }
+};
+
+// The hole solutions at nodes and at cell centres of an item.
+void fetchHoles(qint64 simulationId, qint64 itemId, double timeCode, CDisposer& disposer, SFieldReader& nodes,
+                SFieldReader& cells)
+{
+    nodes = SFieldReader::fetch(SFieldReader::holeVariable(simulationId, POSITION_NODES), simulationId, itemId,
+                                timeCode, disposer);
+    cells = SFieldReader::fetch(SFieldReader::holeVariable(simulationId, POSITION_CELL_CENTERS), simulationId, itemId,
+                                timeCode, disposer);
+}
+
+// Sutherland's law.
+double viscosity(double temperature) { return 1.458e-06 * std::pow(temperature, 1.5) / (temperature + 110.3); }
+} // namespace
+
+void CSurfaceSelectable::layerRange(IVector3D& lower, IVector3D& upper) const
+{
+    const int d = int(getConstantDirection());
+    lower = getIJKMin();
+    upper = getIJKMax();
+    lower[d] = upper[d] = getConstantValue(Direction_e(d));
+}
+
+void CSurfaceSelectable::calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
+                                                    QVector<IVector3D>& nodeA, QVector<IVector3D>& nodeB,
+                                                    QVector<double>& factors, QVector<IVector3D>& triangles,
+                                                    QVector<QVector<qint64>>& polygons,
+                                                    QVector<qint64>& uniquePoints) const
+{
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(getSimulationId(), getItemId(), timeCode);
+    disposer << grid;
+    if (!grid)
+        return;
+    IVector3D lower, upper;
+    layerRange(lower, upper);
+    CPlaneIntersector::cutGrid(grid, lower, upper, plane, points, nodeA, nodeB, factors, triangles, polygons,
+                               uniquePoints);
+}
+
+QPair<double, double> CSurfaceSelectable::calculatePlaneNormalRange(DVector3D normal, double timeCode) const
+{
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(getSimulationId(), getItemId(), timeCode);
+    disposer << grid;
+    if (!grid)
+        return qMakePair(1.0, 0.0);
+    IVector3D lower, upper;
+    layerRange(lower, upper);
+    return grid->RangePlaneNormal(normal, lower, upper);
+}
+
+SScalarExtreme CSurfaceSelectable::getScalarExtreme(qint64 variableId) const
+{
+    SScalarExtreme result(getId());
+    const IVariable* variable = SFieldReader::variable(variableId);
+    if (!variable)
+        return result;
+    const qint64 simulationId = getSimulationId(), itemId = getItemId();
+    const double timeCode = SimulationManager()->getSimulationTimeCode(getViewId(), simulationId, false);
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
+    disposer << grid;
+    const SFieldReader values = SFieldReader::fetch(variable, simulationId, itemId, timeCode, disposer);
+    if (!grid || !values)
+        return result;
+    const SFieldReader holes = SFieldReader::fetch(SFieldReader::holeVariable(simulationId, values.position),
+                                                   simulationId, itemId, timeCode, disposer);
+    const int d = int(getConstantDirection());
+    const SLayer layer{d, (d + 1) % 3, (d + 2) % 3, getConstantValue(Direction_e(d))};
+    const IVector3D low = getIJKMin(), high = getIJKMax();
+    for (qint64 a = low[layer.e1]; a <= high[layer.e1]; ++a)
+        for (qint64 b = low[layer.e2]; b <= high[layer.e2]; ++b) {
+            const IVector3D ijk = layer.place(a, b);
+            if (holes.isHole(ijk))
+                continue;
+            const double v = values.at(ijk);
+            if (v < result.minimumValue) {
+                result.minimumValue = v;
+                result.minimumPosition = grid->getP(ijk);
+                result.minimumIJK = ijk;
+            }
+            if (v > result.maximumValue) {
+                result.maximumValue = v;
+                result.maximumPosition = grid->getP(ijk);
+                result.maximumIJK = ijk;
+            }
+        }
+    return result;
+}
+
+SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarId, qint64 uId, qint64 vId, qint64 wId,
+                                                    double timeCode) const
+{
+    SScalarIntegral result;
+    result.time = timeCode;
+    const qint64 simulationId = getSimulationId(), itemId = getItemId();
+    const IVariable* scalar = SFieldReader::variable(scalarId);
+    if (!scalar)
+        return result;
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
+    disposer << grid;
+    const SFieldReader s = SFieldReader::fetch(scalar, simulationId, itemId, timeCode, disposer);
+    if (!grid || !s)
+        return result;
+    const SFieldReader velocity[3] = {SFieldReader::fetch(uId, simulationId, itemId, timeCode, disposer),
+                                      SFieldReader::fetch(vId, simulationId, itemId, timeCode, disposer),
+                                      SFieldReader::fetch(wId, simulationId, itemId, timeCode, disposer)};
+    SFieldReader nodeHoles, cellHoles;
+    fetchHoles(simulationId, itemId, timeCode, disposer, nodeHoles, cellHoles);
+    const int d = int(getConstantDirection());
+    const SLayer layer{d, (d + 1) % 3, (d + 2) % 3, getConstantValue(Direction_e(d))};
+    // The cells on the two sides of the surface.
+    const qint64 lastCell = s.structured ? s.structured->getLastIJK()[d] : layer.t;
+    const qint64 lowerLayer = qMax<qint64>(1, layer.t - 1), upperLayer = qMin(layer.t, lastCell);
+    const IVector3D low = getIJKMin(), high = getIJKMax();
+    for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i)
+        for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
+            const SFace face(layer, i, k, layer.t, grid);
+            if (face.hasHole(nodeHoles))
+                continue;
+            IVector3D below = layer.place(i, k, lowerLayer), above = layer.place(i, k, upperLayer);
+            if (cellHoles) {
+                const bool belowHole = cellHoles.isHole(below), aboveHole = cellHoles.isHole(above);
+                if (belowHole && !aboveHole)
+                    below = above;
+                else if (aboveHole && !belowHole)
+                    above = below;
+            }
+            auto onFace = [&](const SFieldReader& q) {
+                if (!q)
+                    return 0.0;
+                return q.position == POSITION_NODES ? face.mean(q) : (q.at(below) + q.at(above)) * 0.5;
+            };
+            const double value = onFace(s);
+            const DVector3D v(onFace(velocity[0]), onFace(velocity[1]), onFace(velocity[2]));
+            result.area += face.area;
+            result.integral += face.normal * (value * face.area);
+            result.flux += value * face.area * dotProduct(v, face.normal);
+        }
+    return result;
+}
+
+QVector<SForceSegment> CSurfaceSelectable::integrateForce(DVector3D direction, QPointF breakpoints, qint64 count,
+                                                          DVector3D pivot, qint64 pressureId, qint64 uId,
+                                                          qint64 vId, qint64 wId, qint64 temperatureId,
+                                                          qint64 factorId, double timeCode)
+{
+    QVector<SForceSegment> segments = SForceSegment::createList(count, getId());
+    if (segments.isEmpty())
+        return segments;
+    SForceSegment::SDistribution distribution(direction, breakpoints, count);
+    const qint64 simulationId = getSimulationId(), itemId = getItemId();
+    CDisposer disposer;
+    IGrid* grid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
+    disposer << grid;
+    if (!grid)
+        return segments;
+    auto fetch = [&](qint64 id) { return SFieldReader::fetch(id, simulationId, itemId, timeCode, disposer); };
+    const SFieldReader pressure = fetch(pressureId), factor = fetch(factorId);
+    const SFieldReader velocity[3] = {fetch(uId), fetch(vId), fetch(wId)};
+    const SFieldReader temperature = fetch(temperatureId);
+    SFieldReader nodeHoles, cellHoles;
+    fetchHoles(simulationId, itemId, timeCode, disposer, nodeHoles, cellHoles);
+
+    const int d = int(getConstantDirection());
+    const SLayer layer{d, (d + 1) % 3, (d + 2) % 3, getConstantValue(Direction_e(d))};
+    // The wall's outward side, the fluid-side node layer and the adjacent cell layer.
+    const double sigma = layer.t == 1 ? 1.0 : -1.0;
+    const qint64 fluidLayer = layer.t == 1 ? 2 : layer.t - 1;
+    const qint64 cellLayer = layer.t == 1 ? 1 : layer.t - 1;
+    const bool viscous = bool(temperature) && fluidLayer >= grid->getMinIndex()[d]
+                         && fluidLayer <= grid->getMaxIndex()[d];
+
+    const IVector3D low = getIJKMin(), high = getIJKMax();
+    for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i)
+        for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
+            const SFace face(layer, i, k, layer.t, grid);
+            const IVector3D cell = layer.place(i, k, cellLayer);
+            if (face.hasHole(nodeHoles) || cellHoles.isHole(cell))
+                continue;
+            const DVector3D n = face.normal * sigma;
+            // A value on a face: the mean of the corners at nodes, else the
+            // adjacent cell's.
+            auto onFace = [&](const SFieldReader& q, const SFace& at, double absent) {
+                if (!q)
+                    return absent;
+                return q.position == POSITION_NODES ? at.mean(q) : q.at(cell);
+            };
+            const double x = onFace(factor, face, 1.0);
+            const DVector3D force = n * (-onFace(pressure, face, 0.0) * face.area * x);
+
+            DVector3D viscousForce(0, 0, 0);
+            if (viscous) {
+                const SFace fluid(layer, i, k, fluidLayer, grid);
+                const double delta = (fluid.centre - face.centre).length();
+                const double t = onFace(temperature, fluid, 0.0);
+                // A collapsed first layer (delta 0) has no defined shear,
+                // and Sutherland's law needs a positive temperature: such
+                // faces add their pressure force and area only.
+                if (delta > 0.0 && std::isfinite(t) && t > 0.0) {
+                    const DVector3D v(onFace(velocity[0], fluid, 0.0), onFace(velocity[1], fluid, 0.0),
+                                      onFace(velocity[2], fluid, 0.0));
+                    const DVector3D tangential = v - n * dotProduct(v, n);
+                    viscousForce = tangential * (viscosity(t) * face.area * x / delta);
+                }
+            }
+
+            const QVector<double>& portions =
+                distribution.share(face.area, {&face.p[0], &face.p[1], &face.p[2], &face.p[3]});
+            const DVector3D arm = face.centre - pivot;
+            const DVector3D moment = crossProduct(arm, force);
+            const DVector3D viscousMoment = crossProduct(arm, viscousForce);
+            for (int j = 0; j < segments.size(); ++j) {
+                const double portion = portions.at(j);
+                if (portion == 0.0)
+                    continue;
+                const double r = portion / face.area;
+                SForceSegment& segment = segments[j];
+                segment[SForceSegment::AREA] += portion * x;
+                for (int c = 0; c < 3; ++c) {
+                    segment[SForceSegment::AREA_VECTOR + c] += face.area * n[c] * x * r;
+                    segment[SForceSegment::PRESSURE_FORCE + c] += force[c] * r;
+                    segment[SForceSegment::VISCOUS_FORCE + c] += viscousForce[c] * r;
+                    segment[SForceSegment::PRESSURE_MOMENT + c] += moment[c] * r;
+                    segment[SForceSegment::VISCOUS_MOMENT + c] += viscousMoment[c] * r;
+                    segment[SForceSegment::CENTROID + c] += face.centre[c] * portion * x;
+                }
+            }
+        }
+    SForceSegment::finishCentroids(segments);
+    return segments;
 }

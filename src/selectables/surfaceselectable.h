@@ -32,6 +32,22 @@ public:
     QString getColumnText(qint64 column) const override;
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
     void setDisplayOnNodes(bool onNodes, bool withAttached) override;
+    // The cut, range, extremes and integrals of the surface's one-layer
+    // IJK range (no main-selectable test).
+    void calculatePlaneIntersection(double timeCode, DVector4D plane, QVector<DVector3D>& points,
+                                    QVector<IVector3D>& nodeA, QVector<IVector3D>& nodeB, QVector<double>& factors,
+                                    QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+                                    QVector<qint64>& uniquePoints) const override;
+    QPair<double, double> calculatePlaneNormalRange(DVector3D normal, double timeCode) const override;
+    SScalarExtreme getScalarExtreme(qint64 variableId) const override;
+    // Over the quadrilateral faces; the normal follows the corner order.
+    SScalarIntegral integrateScalar(qint64 scalarId, qint64 uId, qint64 vId, qint64 wId,
+                                    double timeCode) const override;
+    // The surface as a wall: pressure and (with a temperature) viscous
+    // forces, the normal turned to point out of the fluid.
+    QVector<SForceSegment> integrateForce(DVector3D direction, QPointF breakpoints, qint64 count, DVector3D pivot,
+                                          qint64 pressureId, qint64 uId, qint64 vId, qint64 wId,
+                                          qint64 temperatureId, qint64 factorId, double timeCode) override;
 
     virtual void setConstantDirection(Direction_e direction);
     virtual Direction_e getConstantDirection() const;
@@ -86,6 +102,8 @@ public:
 protected:
     // The item's dimension vector, (0, 0, 0) when the simulation or item is missing.
     IVector3D itemDimension(bool* found = nullptr) const;
+    // The one-layer IJK range of the surface.
+    void layerRange(IVector3D& lower, IVector3D& upper) const;
 
 private:
     void initialise(CSurfaceDrawable* drawable);

@@ -6,12 +6,19 @@
 #include "core/disposer.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
+#include "model/memoryservice.h"
+#include "model/solution.h"
+#include "model/solutionmanager.h"
 #include "model/unstructuredgrid.h"
 #include "simulation/item.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
+
+#include <QDataStream>
 
 #include <cmath>
 
@@ -19,12 +26,148 @@ namespace
 {
 bool sameTime(double a, double b) { return a == b; }
 
+const IVector3D kWholeLower(1, 1, 1);
+const IVector3D kWholeUpper(32000, 32000, 32000);
+// The answer of getScalar where there is no value.
+const double kNoData = 999999.0;
+
+DVector3D cross(const DVector3D& a, const DVector3D& b)
+{
+    return DVector3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+DVector3D unit(const DVector3D& v)
+{
+    const double length = v.length();
+    return length > 0 ? v * (1.0 / length) : v;
+}
+
+// A variable the variable manager knows, or null (also for -1).
+IVariable* knownVariable(qint64 id) { return id == -1 ? nullptr : VariableManager()->getVariable(id); }
+
+// One fetched solution of one selectable's item, read at the node IJKs
+// recorded in a cloud: structured solutions by IJK, others by the node
+// index in the first component.
+struct SNodeSolution
+{
+    ISolution* solution = nullptr;
+    bool structured = false;
+
+    explicit operator bool() const { return solution != nullptr; }
+    double at(const IVector3D& node) const
+    {
+        return structured ? static_cast<IStructredSolution*>(solution)->getScalar(node) : solution->getScalar(node.x);
+    }
+    // f·q(A) + (1 − f)·q(B).
+    double at(const IVector3D& a, const IVector3D& b, double f) const { return f * at(a) + (1.0 - f) * at(b); }
+    // A hole where the value at A or at B is not exactly 1.
+    bool isHole(const IVector3D& a, const IVector3D& b) const
+    {
+        return solution && (at(a) != 1.0 || at(b) != 1.0);
+    }
+};
+
+SNodeSolution fetchSolution(const IVariable* variable, qint64 simulationId, qint64 itemId, double timeCode,
+                            CDisposer& disposer)
+{
+    SNodeSolution result;
+    if (!variable || itemId == -1)
+        return result;
+    result.solution =
+        SolutionManager()->getSolution(variable->getId(), simulationId, itemId, timeCode, kWholeLower, kWholeUpper);
+    disposer << result.solution;
+    result.structured = dynamic_cast<IStructredSolution*>(result.solution) != nullptr;
+    return result;
+}
+
+IVariable* holeVariable(qint64 simulationId, qint64 position)
+{
+    return VariableManager()->getHoleVariable(simulationId, VariablePosition_e(position));
+}
+
 // The grid type of an item ("#GridType"), 0 when the item is unknown.
 qint64 itemGridType(qint64 simulationId, qint64 itemId)
 {
     ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
     CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
     return item ? item->getGridType() : 0;
+}
+// The solution of the variable (and, when asked, of its hole variable) for
+// the selectable of cloud i; false where the cloud has no values: an id of
+// -1, a selectable or item that is gone, no transformed grid (when the grid
+// is asked for) or no solution.
+bool fetchCloudSolutions(const CPlaneIntersector& intersector, int index, const IVariable* variable,
+                         bool needGrid, CDisposer& disposer, SNodeSolution& values, SNodeSolution* holes)
+{
+    const ISelectable* selectable = intersector.findSelectable(intersector.m_examinedIdList.at(index));
+    const qint64 itemId = selectable ? selectable->getItemId() : -1;
+    if (itemId == -1)
+        return false;
+    const qint64 simulationId = intersector.m_nSimulationId;
+    const double timeCode = intersector.m_dTimeCode;
+    if (needGrid) {
+        IGrid* grid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
+        disposer << grid;
+        if (!grid)
+            return false;
+    }
+    values = fetchSolution(variable, simulationId, itemId, timeCode, disposer);
+    if (!values)
+        return false;
+    if (holes)
+        *holes = fetchSolution(holeVariable(simulationId, variable->getPosition()), simulationId, itemId, timeCode,
+                               disposer);
+    return true;
+}
+// The cloud of one examined selectable as the integrals read it.
+struct SCloud
+{
+    const QVector<DVector3D>& points;
+    const QVector<IVector3D>& a;
+    const QVector<IVector3D>& b;
+    const QVector<double>& f;
+
+    SCloud(const CPlaneIntersector& intersector, int i)
+        : points(intersector.m_pointsList.at(i)),
+          a(intersector.m_nodeAList.at(i)),
+          b(intersector.m_nodeBList.at(i)),
+          f(intersector.m_factorsList.at(i))
+    {
+    }
+    // The mean of the three point values; absent without a solution.
+    double mean(const SNodeSolution& q, const IVector3D& t, double absent) const
+    {
+        if (!q)
+            return absent;
+        double sum = 0.0;
+        for (int k = 0; k < 3; ++k)
+            sum += q.at(a.at(int(t[k])), b.at(int(t[k])), f.at(int(t[k])));
+        return sum / 3.0;
+    }
+    bool isHidden(const SNodeSolution& holes, const IVector3D& t) const
+    {
+        for (int k = 0; k < 3; ++k) {
+            if (holes.isHole(a.at(int(t[k])), b.at(int(t[k]))))
+                return true;
+        }
+        return false;
+    }
+    const DVector3D& point(const IVector3D& t, int k) const { return points.at(int(t[k])); }
+    double area(const IVector3D& t) const
+    {
+        return DVector3D::triangleArea(&point(t, 0).x, &point(t, 1).x, &point(t, 2).x);
+    }
+};
+
+// The item of examined selectable i when its cut enters the integrals (a
+// main selectable of an item with a grid, with cut points); -1 otherwise,
+// also for a selectable that is gone.
+qint64 integratedItemId(const CPlaneIntersector& intersector, int i)
+{
+    const ISelectable* selectable = intersector.findSelectable(intersector.m_examinedIdList.at(i));
+    if (!selectable || !intersector.isIntegrated(selectable) || intersector.m_pointsList.at(i).isEmpty())
+        return -1;
+    return selectable->getItemId();
 }
 } // namespace
 
@@ -38,24 +181,6 @@ CPlaneIntersector::CPlaneIntersector(qint64 simulationId, qint64 viewId, qint64 
 
 CPlaneIntersector::~CPlaneIntersector() = default;
 
-SScalarIntegral CPlaneIntersector::integrateScalar(qint64, qint64, qint64, qint64, double timeCode)
-{
-    SScalarIntegral result;
-    result.time = timeCode;
-    return result;
-}
-
-QVector<SForceSegment> CPlaneIntersector::integrateForce(DVector3D, QPointF, qint64 count, DVector3D, qint64,
-                                                         qint64, qint64, qint64, qint64, qint64, double)
-{
-    QVector<SForceSegment> segments(int(qMax<qint64>(count - 1, 0)));
-    for (SForceSegment& segment : segments)
-        segment[SForceSegment::OWNER_ID] = double(m_nOwnerId);
-    return segments;
-}
-
-SScalarExtreme CPlaneIntersector::getScalarExtreme(qint64) const { return SScalarExtreme(m_nOwnerId); }
-
 void CPlaneIntersector::setTimeCode(double timeCode)
 {
     if (sameTime(timeCode, m_dTimeCode))
@@ -66,16 +191,30 @@ void CPlaneIntersector::setTimeCode(double timeCode)
 
 void CPlaneIntersector::setPlane(const DVector3D& normal, double offset)
 {
+    // A zero or non-finite normal would make every cut, range and text NaN.
+    if (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z)
+        || !(normal.length() > 0.0))
+        return;
     if (normal.x == m_planeNormal.x && normal.y == m_planeNormal.y && normal.z == m_planeNormal.z
         && offset == m_dPlaneOffset)
         return;
     m_planeNormal = normal;
     m_dPlaneOffset = offset;
     m_refreshedList.fill(false);
-    if (m_nOwnerId != -1 && SelectableRegistry()) {
-        if (ISelectable* owner = findSelectable(m_nOwnerId))
-            SelectableRegistry()->updateSelectable(owner);
-    }
+    announceOwner(false, true);
+}
+
+void CPlaneIntersector::announceOwner(bool refresh, bool update) const
+{
+    if (m_nOwnerId == -1)
+        return;
+    ISelectable* owner = findSelectable(m_nOwnerId);
+    if (!owner)
+        return;
+    if (refresh)
+        owner->refresh();
+    if (update && SelectableRegistry())
+        SelectableRegistry()->updateSelectable(owner);
 }
 
 DVector4D CPlaneIntersector::getPlane() const
@@ -201,6 +340,26 @@ void CPlaneIntersector::cutItemGrid(qint64 simulationId, qint64 itemId, double t
     disposer << grid;
     if (!grid)
         return;
+    if (type == 1) {
+        cutGrid(grid, grid->getMinIndex(), grid->getMaxIndex(), plane, points, nodeA, nodeB, factors, triangles,
+                polygons, uniquePoints);
+    } else {
+        // The wrapped unstructured grid cuts; the transformed grid supplies
+        // the points, so they come out transformed.
+        auto* unstructured = dynamic_cast<CUnstructuredGrid*>(grid->getConcreteGrid());
+        if (!unstructured)
+            return;
+        cutGrid(unstructured, IVector3D(0, 0, 0), IVector3D(0, 0, 0), plane, points, nodeA, nodeB, factors,
+                triangles, polygons, uniquePoints, grid);
+    }
+}
+
+void CPlaneIntersector::cutGrid(IGrid* grid, const IVector3D& lower, const IVector3D& upper, const DVector4D& plane,
+                                QVector<DVector3D>& points, QVector<IVector3D>& nodeA, QVector<IVector3D>& nodeB,
+                                QVector<double>& factors, QVector<IVector3D>& triangles,
+                                QVector<QVector<qint64>>& polygons, QVector<qint64>& uniquePoints,
+                                IGrid* coordinates)
+{
     const double coefficients[4] = {plane.x, plane.y, plane.z, plane.w};
     // The grid writes through raw positions into the lists' storage and
     // grows them by doubling; afterwards the lists are cut to what it wrote.
@@ -220,24 +379,11 @@ void CPlaneIntersector::cutItemGrid(qint64 simulationId, qint64 itemId, double t
     qint64* secondData = reinterpret_cast<qint64*>(nodeB.data());
     double* factorData = factors.data();
     qint64* listData = uniquePoints.data();
-    if (type == 1) {
-        const IVector3D first = grid->getMinIndex();
-        const IVector3D last = grid->getMaxIndex();
-        const qint64 lower[3] = {first.x, first.y, first.z};
-        const qint64 upper[3] = {last.x, last.y, last.z};
-        grid->calculatePlaneIntersection(coefficients, points, nodeA, nodeB, factors, triangles, polygons,
-                                         uniquePoints, lower, lower, upper, capacity, count, listCapacity,
-                                         listCount, pointData, firstData, secondData, factorData, listData);
-    } else {
-        auto* unstructured = dynamic_cast<CUnstructuredGrid*>(grid->getConcreteGrid());
-        if (!unstructured)
-            return;
-        const qint64 zero[3] = {0, 0, 0};
-        unstructured->calculatePlaneIntersection(coefficients, points, nodeA, nodeB, factors, triangles, polygons,
-                                                 uniquePoints, zero, zero, zero, capacity, count, listCapacity,
-                                                 listCount, pointData, firstData, secondData, factorData,
-                                                 listData, grid);
-    }
+    const qint64 low[3] = {lower.x, lower.y, lower.z};
+    const qint64 high[3] = {upper.x, upper.y, upper.z};
+    grid->calculatePlaneIntersection(coefficients, points, nodeA, nodeB, factors, triangles, polygons, uniquePoints,
+                                     low, low, high, capacity, count, listCapacity, listCount, pointData, firstData,
+                                     secondData, factorData, listData, coordinates);
     points.resize(int(count));
     nodeA.resize(int(count));
     nodeB.resize(int(count));
@@ -248,12 +394,376 @@ void CPlaneIntersector::cutItemGrid(qint64 simulationId, qint64 itemId, double t
 QPair<double, double> CPlaneIntersector::itemGridNormalRange(qint64 simulationId, qint64 itemId,
                                                              const DVector3D& normal, double timeCode)
 {
-    if (itemGridType(simulationId, itemId) == 0)
+    const qint64 type = itemGridType(simulationId, itemId);
+    if (type == 0)
         return qMakePair(1.0, 0.0);
     CDisposer disposer;
     IGrid* grid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
     disposer << grid;
-    if (!grid || grid->getDimension() == IVector3D(1, 1, 1))
+    if (!grid)
+        return qMakePair(1.0, 0.0);
+    // An unstructured grid whose data is not in memory reports the size
+    // (1, 1, 1): it is loaded first.
+    if (type == 2 && grid->getDimension() == IVector3D(1, 1, 1) && memoryService()) {
+        if (IMemoryItem* memory = memoryService()->getMemoryItem(grid->getMemoryItemId(), false))
+            memoryService()->LoadMemoryItem(memory);
+    }
+    if (grid->getDimension() == IVector3D(1, 1, 1))
         return qMakePair(1.0, 0.0);
     return grid->RangePlaneNormal(normal, grid->getMinIndex(), grid->getMaxIndex());
+}
+
+// ---- Subjects ---------------------------------------------------------------
+
+QVector<qint64> CPlaneIntersector::extractExaminedIdList(qint64 subjectId) const
+{
+    const ISelectable* subject = findSelectable(subjectId);
+    if (!subject)
+        return {};
+    if (subject->getCanCalculatePlaneIntersection())
+        return {subjectId};
+    if (!subject->getIsMainSelectable())
+        return {};
+    ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    CItem* item = simulation ? simulation->getItem(subject->getItemId(), -1) : nullptr;
+    if (!item)
+        return {};
+    QVector<qint64> ids;
+    for (qint64 childId : item->getChildIdList(-1, true)) {
+        const CItem* child = simulation->getItem(childId, -1);
+        const ISelectable* main = child ? child->getMainSelectable(m_nViewId) : nullptr;
+        if (main && main->getCanCalculatePlaneIntersection())
+            ids.append(main->getId());
+    }
+    return ids;
+}
+
+void CPlaneIntersector::addSubjectId(qint64 id)
+{
+    if (m_subjectIdList.contains(id))
+        return;
+    const QVector<qint64> examined = extractExaminedIdList(id);
+    if (examined.isEmpty())
+        return;
+    m_subjectIdList.append(id);
+    for (qint64 examinedId : examined)
+        addExaminedId(examinedId);
+    announceOwner(true, true);
+}
+
+void CPlaneIntersector::removeSubjectId(qint64 id)
+{
+    if (!m_subjectIdList.contains(id))
+        return;
+    QVector<qint64> remaining = m_subjectIdList;
+    remaining.removeAll(id);
+    m_subjectIdList = remaining;
+    setSubjectIdList(remaining);
+    announceOwner(true, true);
+}
+
+void CPlaneIntersector::setSubjectIdList(const QVector<qint64>& ids)
+{
+    QVector<qint64> wanted;
+    for (qint64 subject : ids) {
+        for (qint64 examined : extractExaminedIdList(subject)) {
+            if (!wanted.contains(examined))
+                wanted.append(examined);
+        }
+    }
+    const QVector<qint64> old = m_examinedIdList;
+    for (qint64 id : old) {
+        if (!wanted.contains(id))
+            removeExaminedId(id);
+    }
+    for (qint64 id : qAsConst(wanted)) {
+        if (!m_examinedIdList.contains(id))
+            addExaminedId(id);
+    }
+    m_subjectIdList = ids;
+    bool changed = old.size() != m_examinedIdList.size();
+    for (int i = 0; !changed && i < old.size(); ++i)
+        changed = !m_examinedIdList.contains(old.at(i));
+    if (changed)
+        announceOwner(true, false);
+}
+
+// ---- Plane ------------------------------------------------------------------
+
+bool CPlaneIntersector::getHasIntersection() const
+{
+    const DVector3D n = unit(m_planeNormal);
+    for (qint64 id : m_examinedIdList) {
+        const ISelectable* selectable = findSelectable(id);
+        if (!selectable)
+            continue;
+        const QPair<double, double> r = selectable->calculatePlaneNormalRange(n, m_dTimeCode);
+        if (r.first <= r.second && r.first < m_dPlaneOffset && m_dPlaneOffset < r.second)
+            return true;
+    }
+    return false;
+}
+
+void CPlaneIntersector::initializeBySubjects()
+{
+    if (m_subjectIdList.isEmpty() || !SelectableRegistry())
+        return;
+    const double largest = 1.7976931348623157e308;
+    DVector3D low(largest, largest, largest), high(-largest, -largest, -largest);
+    for (qint64 id : qAsConst(m_subjectIdList)) {
+        const ISelectable* subject = SelectableRegistry()->getSelectable(-1, -1, id);
+        if (!subject)
+            continue;
+        const DVector3D a = subject->getXYZMinimum(), b = subject->getXYZMaximum();
+        for (int k = 0; k < 3; ++k) {
+            low[k] = qMin(low[k], a[k]);
+            high[k] = qMax(high[k], b[k]);
+        }
+    }
+    if (!(low.x <= high.x))
+        return;
+    const DVector3D extent = high - low;
+    DVector3D axis(1, 0, 0);
+    if (extent.z > qMax(extent.x, extent.y))
+        axis = DVector3D(0, 0, 1);
+    else if (extent.x < extent.y)
+        axis = DVector3D(0, 1, 0);
+    setPlane(axis, m_dPlaneOffset);
+    const QPair<double, double> range = calculatePlaneRange(axis);
+    if (range.first <= range.second)
+        setPlane(axis, (range.first + range.second) * 0.5);
+}
+
+QByteArray CPlaneIntersector::saveIdentification() const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << m_planeNormal.x << m_planeNormal.y << m_planeNormal.z << m_dPlaneOffset << m_planeRange.x()
+           << m_planeRange.y();
+    return bytes;
+}
+
+bool CPlaneIntersector::isMatchIdentification(const QByteArray& bytes) const
+{
+    QDataStream stream(bytes);
+    double x = 0, y = 0, z = 0, offset = 0, low = 0, high = 0;
+    stream >> x >> y >> z >> offset >> low >> high;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    return x == m_planeNormal.x && y == m_planeNormal.y && z == m_planeNormal.z && offset == m_dPlaneOffset
+           && QPointF(low, high) == m_planeRange;
+}
+
+// ---- Integrals, extremes and values over the cut -----------------------------
+
+bool CPlaneIntersector::isIntegrated(const ISelectable* selectable) const
+{
+    if (!selectable->getIsMainSelectable())
+        return false;
+    return itemGridType(m_nSimulationId, selectable->getItemId()) != 0;
+}
+
+void CPlaneIntersector::bringCloudsUpToDate(double timeCode)
+{
+    if (!(timeCode == m_dTimeCode)) {
+        m_dTimeCode = timeCode;
+        m_refreshedList.fill(false);
+    }
+    refreshPointClouds();
+}
+
+SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarId, qint64 uId, qint64 vId, qint64 wId,
+                                                   double timeCode)
+{
+    bringCloudsUpToDate(timeCode);
+    SScalarIntegral result;
+    result.time = timeCode;
+    const IVariable* scalar = knownVariable(scalarId);
+    if (!SimulationManager()->getSimulation(m_nSimulationId) || !scalar)
+        return result;
+    const IVariable* hole = holeVariable(m_nSimulationId, scalar->getPosition());
+    const IVariable* velocity[3] = {knownVariable(uId), knownVariable(vId), knownVariable(wId)};
+    const DVector3D n = unit(m_planeNormal);
+    for (int i = 0; i < m_examinedIdList.size(); ++i) {
+        // Examined selectables that are gone are passed over: the others
+        // still add their share.
+        const qint64 itemId = integratedItemId(*this, i);
+        if (itemId == -1)
+            continue;
+        CDisposer disposer;
+        const SNodeSolution s = fetchSolution(scalar, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        if (!s)
+            continue;
+        const SNodeSolution holes = fetchSolution(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        SNodeSolution uvw[3];
+        for (int c = 0; c < 3; ++c)
+            uvw[c] = fetchSolution(velocity[c], m_nSimulationId, itemId, m_dTimeCode, disposer);
+        const SCloud cloud(*this, i);
+        for (const IVector3D& t : m_trianglesList.at(i)) {
+            if (cloud.isHidden(holes, t))
+                continue;
+            const double area = cloud.area(t);
+            const double value = cloud.mean(s, t, 0.0);
+            const DVector3D v(cloud.mean(uvw[0], t, 0.0), cloud.mean(uvw[1], t, 0.0), cloud.mean(uvw[2], t, 0.0));
+            result.area += area;
+            result.integral += n * (value * area);
+            result.flux += value * area * (v.x * n.x + v.y * n.y + v.z * n.z);
+        }
+    }
+    return result;
+}
+
+QVector<SForceSegment> CPlaneIntersector::integrateForce(DVector3D direction, QPointF breakpoints, qint64 count,
+                                                         DVector3D pivot, qint64 pressureId, qint64, qint64, qint64,
+                                                         qint64, qint64 factorId, double timeCode)
+{
+    bringCloudsUpToDate(timeCode);
+    QVector<SForceSegment> segments = SForceSegment::createList(count, m_nOwnerId);
+    if (!SimulationManager()->getSimulation(m_nSimulationId) || segments.isEmpty())
+        return segments;
+    SForceSegment::SDistribution distribution(direction, breakpoints, count);
+    const IVariable* pressure = knownVariable(pressureId);
+    const IVariable* factor = knownVariable(factorId);
+    const IVariable* hole = holeVariable(m_nSimulationId, POSITION_NODES);
+    const DVector3D n = unit(m_planeNormal);
+    for (int i = 0; i < m_examinedIdList.size(); ++i) {
+        const qint64 itemId = integratedItemId(*this, i);
+        if (itemId == -1)
+            continue;
+        CDisposer disposer;
+        const SNodeSolution p = fetchSolution(pressure, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        if (!p)
+            continue;
+        const SNodeSolution x = fetchSolution(factor, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        const SNodeSolution holes = fetchSolution(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        const SCloud cloud(*this, i);
+        for (const IVector3D& t : m_trianglesList.at(i)) {
+            if (cloud.isHidden(holes, t))
+                continue;
+            const DVector3D& p0 = cloud.point(t, 0);
+            const DVector3D& p1 = cloud.point(t, 1);
+            const DVector3D& p2 = cloud.point(t, 2);
+            const DVector3D centre = (p0 + p1 + p2) * (1.0 / 3.0);
+            const double factorValue = cloud.mean(x, t, 1.0);
+            const double area = cloud.area(t);
+            const DVector3D force = n * (-cloud.mean(p, t, 0.0) * area * factorValue);
+            const DVector3D moment = cross(centre - pivot, force);
+            const QVector<double>& portions = distribution.share(area, {&p0, &p1, &p2});
+            for (int j = 0; j < segments.size(); ++j) {
+                const double portion = portions.at(j);
+                if (portion == 0.0)
+                    continue;
+                const double r = portion / area;
+                SForceSegment& segment = segments[j];
+                segment[SForceSegment::AREA] += portion;
+                for (int c = 0; c < 3; ++c) {
+                    segment[SForceSegment::AREA_VECTOR + c] += area * n[c] * factorValue * r;
+                    segment[SForceSegment::PRESSURE_FORCE + c] += force[c] * r;
+                    segment[SForceSegment::PRESSURE_MOMENT + c] += moment[c] * r;
+                    segment[SForceSegment::CENTROID + c] += centre[c] * portion;
+                }
+            }
+        }
+    }
+    SForceSegment::finishCentroids(segments);
+    return segments;
+}
+
+SScalarExtreme CPlaneIntersector::getScalarExtreme(qint64 variableId) const
+{
+    SScalarExtreme result(m_nOwnerId);
+    const IVariable* variable = knownVariable(variableId);
+    if (!variable)
+        return result;
+    for (int i = 0; i < m_examinedIdList.size(); ++i) {
+        CDisposer disposer;
+        SNodeSolution values, holes;
+        if (!fetchCloudSolutions(*this, i, variable, true, disposer, values, &holes))
+            continue;
+        const QVector<DVector3D>& points = m_pointsList.at(i);
+        const QVector<IVector3D>& a = m_nodeAList.at(i);
+        const QVector<IVector3D>& b = m_nodeBList.at(i);
+        const QVector<double>& f = m_factorsList.at(i);
+        for (const IVector3D& triangle : m_trianglesList.at(i)) {
+            for (int k = 0; k < 3; ++k) {
+                const int t = int(triangle[k]);
+                if (holes.isHole(a.at(t), b.at(t)))
+                    continue;
+                const double v = values.at(a.at(t), b.at(t), f.at(t));
+                if (v < result.minimumValue) {
+                    result.minimumValue = v;
+                    result.minimumPosition = points.at(t);
+                    result.minimumIJK = a.at(t);
+                    result.minimumOwnerId = m_examinedIdList.at(i);
+                }
+                if (v > result.maximumValue) {
+                    result.maximumValue = v;
+                    result.maximumPosition = points.at(t);
+                    result.maximumIJK = a.at(t);
+                    result.maximumOwnerId = m_examinedIdList.at(i);
+                }
+            }
+        }
+    }
+    return result;
+}
+
+void CPlaneIntersector::getScalarCloud(qint64 variableId, QVector<DVector3D>& points, QVector<double>& values) const
+{
+    points.clear();
+    values.clear();
+    const IVariable* variable = knownVariable(variableId);
+    if (!variable)
+        return;
+    for (int i = 0; i < m_examinedIdList.size(); ++i) {
+        CDisposer disposer;
+        SNodeSolution solution, holes;
+        if (!fetchCloudSolutions(*this, i, variable, true, disposer, solution, &holes))
+            continue;
+        const QVector<IVector3D>& a = m_nodeAList.at(i);
+        const QVector<IVector3D>& b = m_nodeBList.at(i);
+        const QVector<double>& f = m_factorsList.at(i);
+        for (int t = 0; t < m_pointsList.at(i).size(); ++t) {
+            if (holes.isHole(a.at(t), b.at(t)))
+                continue;
+            points.append(m_pointsList.at(i).at(t));
+            values.append(solution.at(a.at(t), b.at(t), f.at(t)));
+        }
+    }
+}
+
+QVector<QVector<double>> CPlaneIntersector::getScalarCloud(qint64 variableId) const
+{
+    QVector<QVector<double>> clouds;
+    const IVariable* variable = knownVariable(variableId);
+    if (!variable)
+        return clouds;
+    for (int i = 0; i < m_examinedIdList.size(); ++i) {
+        clouds.append(QVector<double>());
+        CDisposer disposer;
+        SNodeSolution solution;
+        if (!fetchCloudSolutions(*this, i, variable, false, disposer, solution, nullptr))
+            continue;
+        QVector<double>& values = clouds.last();
+        values.reserve(m_pointsList.at(i).size());
+        for (int t = 0; t < m_pointsList.at(i).size(); ++t)
+            values.append(solution.at(m_nodeAList.at(i).at(t), m_nodeBList.at(i).at(t), m_factorsList.at(i).at(t)));
+    }
+    return clouds;
+}
+
+double CPlaneIntersector::getScalar(qint64 variableId, qint64 cloudIndex, qint64 pointIndex) const
+{
+    const IVariable* variable = knownVariable(variableId);
+    if (!variable || cloudIndex < 0 || cloudIndex >= m_examinedIdList.size())
+        return kNoData;
+    const int i = int(cloudIndex);
+    if (pointIndex < 0 || pointIndex >= m_pointsList.at(i).size())
+        return kNoData;
+    CDisposer disposer;
+    SNodeSolution solution;
+    if (!fetchCloudSolutions(*this, i, variable, false, disposer, solution, nullptr))
+        return kNoData;
+    const int t = int(pointIndex);
+    return solution.at(m_nodeAList.at(i).at(t), m_nodeBList.at(i).at(t), m_factorsList.at(i).at(t));
 }

@@ -18,6 +18,7 @@
 #include <QPointF>
 #include <QVector>
 
+class IGrid;
 class ISelectable;
 
 class CPlaneIntersector
@@ -27,21 +28,58 @@ public:
     CPlaneIntersector(qint64 simulationId, qint64 viewId, qint64 ownerId);
     virtual ~CPlaneIntersector();
 
-    // Analysis over the cut (zero sums, no segments and the initial record
-    // of the owner until the cut integration is built).
+    // Area, ∫S·n̂ dA and the flux of S carried by (U, V, W) over the cut
+    // triangles of the integrated selectables (main selectables of items
+    // with a grid), at the time code, which stays stored. Stale clouds are
+    // cut first. Triangles with a hole point are left out.
     virtual SScalarIntegral integrateScalar(qint64 scalarId, qint64 uId, qint64 vId, qint64 wId,
                                             double timeCode);
+    // Pressure force, area vector, moments about the pivot, centroid and
+    // area over count - 1 slabs along the direction; the cut has no
+    // viscous terms (U, V, W and temperature are not used).
     virtual QVector<SForceSegment> integrateForce(DVector3D direction, QPointF breakpoints, qint64 count,
                                                   DVector3D pivot, qint64 pressureId, qint64 uId, qint64 vId,
                                                   qint64 wId, qint64 temperatureId, qint64 factorId,
                                                   double timeCode);
+    // The extremes of the variable over the points of the cut triangles, as
+    // the clouds are now (no cut is made).
     virtual SScalarExtreme getScalarExtreme(qint64 variableId) const;
+    // The non-hole cut points and their values, over every cloud in order.
+    void getScalarCloud(qint64 variableId, QVector<DVector3D>& points, QVector<double>& values) const;
+    // One list of values per examined selectable (empty where there is no
+    // solution), every point, no hole test.
+    QVector<QVector<double>> getScalarCloud(qint64 variableId) const;
+    // The value at one point of one cloud; 999999 where there is none.
+    double getScalar(qint64 variableId, qint64 cloudIndex, qint64 pointIndex) const;
 
     // A different time marks every cloud stale.
     void setTimeCode(double timeCode);
     // A different normal or offset (compared exactly, the normal as stored)
     // marks every cloud stale and tells the registry that the owner changed.
+    // A normal of length 0 or with a non-finite component is refused: the
+    // plane stays as it was.
     void setPlane(const DVector3D& normal, double offset);
+    // Whether the current plane passes strictly inside the offset range of
+    // an examined selectable.
+    bool getHasIntersection() const;
+    // An axis-aligned plane (the longest extent of the subjects' box)
+    // through the middle of their range along it.
+    void initializeBySubjects();
+
+    // Subjects are what the user chose; each stands for the examined
+    // selectables that are really cut (itself when it can be cut, else the
+    // cuttable main selectables of its item and the item's descendants).
+    void addSubjectId(qint64 id);
+    void removeSubjectId(qint64 id);
+    // Replaces the subjects; examined selectables that stay keep their
+    // place and cloud.
+    void setSubjectIdList(const QVector<qint64>& ids);
+    QVector<qint64> extractExaminedIdList(qint64 subjectId) const;
+
+    // Normal, offset and offset range as 48 bytes; a match compares the
+    // normal and the offset exactly and the range fuzzily.
+    QByteArray saveIdentification() const;
+    bool isMatchIdentification(const QByteArray& bytes) const;
     // The plane handed to the selectables: (n̂, -offset), n̂ the unit normal.
     DVector4D getPlane() const;
 
@@ -64,6 +102,14 @@ public:
 
     // The selectable of an id in the intersector's view and simulation, or null.
     ISelectable* findSelectable(qint64 id) const;
+    // The owner asked to refresh and (when asked) its panel row updated.
+    void announceOwner(bool refresh, bool update) const;
+    // Whether the cut of an examined selectable enters the integrals: a
+    // main selectable of an item with a grid.
+    bool isIntegrated(const ISelectable* selectable) const;
+    // A new time code (NaN counts as new) marks every cloud stale; then the
+    // stale clouds are cut.
+    void bringCloudsUpToDate(double timeCode);
 
     // The cut of an item's whole grid (structured block or unstructured
     // grid) at a time code, into the seven lists as ISelectable's
@@ -73,6 +119,13 @@ public:
                             QVector<DVector3D>& points, QVector<IVector3D>& nodeA, QVector<IVector3D>& nodeB,
                             QVector<double>& factors, QVector<IVector3D>& triangles,
                             QVector<QVector<qint64>>& polygons, QVector<qint64>& uniquePoints);
+    // The cut of the IJK box lower..upper of a grid (lower is also the
+    // lowest layer for the unique points); coordinates, when given, supply
+    // the points.
+    static void cutGrid(IGrid* grid, const IVector3D& lower, const IVector3D& upper, const DVector4D& plane,
+                        QVector<DVector3D>& points, QVector<IVector3D>& nodeA, QVector<IVector3D>& nodeB,
+                        QVector<double>& factors, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
+                        QVector<qint64>& uniquePoints, IGrid* coordinates = nullptr);
     // The range of normal·x over the item's grid points; (1, 0) without one.
     static QPair<double, double> itemGridNormalRange(qint64 simulationId, qint64 itemId, const DVector3D& normal,
                                                      double timeCode);

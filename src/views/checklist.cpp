@@ -2,8 +2,10 @@
 #include "views/checklist.h"
 
 #include "core/preferences.h"
+#include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/moduleinterface.h"
+#include "simulation/planeintersector.h"
 #include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
@@ -251,6 +253,35 @@ void CCheckList::initializeBaseMaskList(bool checkable, qint64 simulationId, qin
         }
     }
     initializeList(checkable, simulationId, viewId, headline, selectables, checkedIds, disabledIds);
+}
+
+void CCheckList::initializeCoordinateSurfaceList(ISelectable* coordinateSurface)
+{
+    if (!coordinateSurface)
+        return;
+    const qint64 simulationId = coordinateSurface->getSimulationId();
+    const qint64 viewId = coordinateSurface->getViewId();
+    const bool checkButtons = m_pCheckB->isVisibleTo(this);
+    startCategoryTree(true, simulationId, viewId, QStringLiteral("Select items to intersect"));
+    m_pCheckB->setVisible(checkButtons);
+    m_pUncheckB->setVisible(checkButtons);
+    setWindowTitle(QStringLiteral("Modify Coordinate Surface"));
+    QVector<qint64> subjects;
+    if (auto* surface = qobject_cast<CCoordinateSurfaceSelectable*>(coordinateSurface)) {
+        if (surface->getIntersector())
+            subjects = surface->getIntersector()->m_subjectIdList;
+    }
+    if (CModuleInterface* module = moduleOf(simulationId)) {
+        for (qint64 mask : module->getCategoryMaskList(simulationId)) {
+            QVector<ISelectable*> candidates;
+            for (ISelectable* s : SelectableManager()->getSelectableList(viewId, simulationId, mask, false)) {
+                if (s->getCanAddToCoordinateSurface())
+                    candidates.append(s);
+            }
+            addCategory(mask, candidates, subjects, {});
+        }
+    }
+    m_bUpdating = false;
 }
 
 void CCheckList::updateCategory(qint64 mask)

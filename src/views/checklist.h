@@ -38,6 +38,9 @@ public:
     void initializeBaseMaskList(bool checkable, qint64 simulationId, qint64 viewId, QString headline,
                                 QVector<qint64> baseMasks, QVector<qint64> checkedIds,
                                 QVector<qint64> disabledIds);
+    // The selectables of the surface's simulation and view that it may cut,
+    // under the module's categories, its current subjects checked.
+    void initializeCoordinateSurfaceList(ISelectable* coordinateSurface);
     void updateCategory(qint64 mask);
     bool isPassFilter(QString text, QString filter) const;
 

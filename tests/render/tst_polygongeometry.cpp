@@ -1,7 +1,7 @@
 // Polygon geometry: plane coordinates, diagonal triangulation against
 // polygon areas, turn signs and convexity, and triangle areas between plane
 // families against an independent clip of each triangle.
-#include "render/geometry.h"
+#include "model/geometry.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,18 +1,23 @@
 // Tests of the plane-cut operations of selectables: the base's cut of its
 // item's whole grid (main selectables only), the cast of a selectable to its
-// parameter pack, and the coordinate surface's tie of its intersector and
-// drawable with the analysis it forwards.
+// parameter pack, the coordinate surface's tie of its intersector and
+// drawable with the analysis it forwards, its sweep, identification and
+// display state (bytes and JSON), texts, duplicates and subject upkeep.
 
 #include "core/datapack.h"
 #include "io/dataservices.h"
 #include "model/solutionmanager.h"
 #include "render/coordinatesurfacedrawable.h"
 #include "selectables/coordinatesurfaceselectable.h"
+#include "simulation/item.h"
+#include "simulation/simulationmanager.h"
 #include "simulation/planeintersector.h"
 #include "support/cutblock.h"
 #include "support/plainselectable.h"
 #include "support/testsimulation.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -164,6 +169,205 @@ private slots:
         watched->prepareArrays();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!watched);
+    }
+    // ---- Sweep ----------------------------------------------------------------
+
+    void sweep_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QVector<qint64>>("frames");
+        QTest::addColumn<QVector<double>>("offsets");
+        QTest::addColumn<bool>("endsForward");
+        QTest::newRow("ping-pong turns at the maximum") << 1 << true << 98.0 << QVector<qint64>{1, 1}
+                                                        << QVector<double>{98, 94} << false;
+        QTest::newRow("ping-pong turns at the minimum") << 1 << false << 2.0 << QVector<qint64>{1, 1}
+                                                        << QVector<double>{2, 6} << true;
+        QTest::newRow("loop wraps to the minimum and back") << 0 << true << 98.0 << QVector<qint64>{1, -1}
+                                                            << QVector<double>{2, 98} << false;
+        QTest::newRow("loop backwards wraps to the maximum") << 0 << false << 2.0 << QVector<qint64>{1}
+                                                             << QVector<double>{98} << false;
+        QTest::newRow("negative count reverses and keeps going") << 0 << true << 50.0 << QVector<qint64>{-3, 1}
+                                                                 << QVector<double>{38, 34} << false;
+        QTest::newRow("zero frames") << 0 << true << 50.0 << QVector<qint64>{0} << QVector<double>{50} << true;
+    }
+
+    // Sweep bounds 0 and 100 at speed 8: one frame is 4.
+    void sweep()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, forward);
+        QFETCH(double, start);
+        QFETCH(QVector<qint64>, frames);
+        QFETCH(QVector<double>, offsets);
+        QFETCH(bool, endsForward);
+        CCoordinateSurfaceSelectable surface(2, m_block.simulationId, m_view, -1, false);
+        CPlaneIntersector* cut = surface.getIntersector();
+        cut->setPlane(DVector3D(0, 0, 1), start);
+        surface.m_dSweepMin = 0;
+        surface.m_dSweepMax = 100;
+        surface.m_nSweepMode = mode;
+        surface.m_bSweepForward = forward;
+        for (int n = 0; n < frames.size(); ++n) {
+            surface.advanceAnimByFrames(frames.at(n));
+            QVERIFY2(std::fabs(cut->m_dPlaneOffset - offsets.at(n)) < 1e-9,
+                     qPrintable(QString::number(cut->m_dPlaneOffset)));
+        }
+        QCOMPARE(surface.m_bSweepForward, endsForward);
+    }
+
+    // Switching the animation on remembers the offset, once in the list;
+    // off puts it back. Bounds with m >= M do not move the plane.
+    void animationRestoresTheOffset()
+    {
+        auto surface = std::make_unique<CCoordinateSurfaceSelectable>(2, m_block.simulationId, m_view, -1, false);
+        CPlaneIntersector* cut = surface->getIntersector();
+        cut->setPlane(DVector3D(0, 0, 1), 0.3);
+        surface->advanceAnimByFrames(1);
+        QCOMPARE(cut->m_dPlaneOffset, 0.3);
+        surface->m_dSweepMax = 1;
+        surface->setAnimating(true);
+        surface->setAnimating(true);
+        QCOMPARE(CCoordinateSurfaceSelectable::s_animatingSurfaces,
+                 QVector<CCoordinateSurfaceSelectable*>{surface.get()});
+        surface->advanceAnimByFrames(2);
+        QVERIFY(std::fabs(cut->m_dPlaneOffset - 0.38) < 1e-12);
+        surface->setAnimating(false);
+        QCOMPARE(cut->m_dPlaneOffset, 0.3);
+        QVERIFY(CCoordinateSurfaceSelectable::s_animatingSurfaces.isEmpty());
+        surface->setAnimating(true);
+        surface.reset();
+        QVERIFY(CCoordinateSurfaceSelectable::s_animatingSurfaces.isEmpty());
+    }
+
+    // ---- Texts, identification, display state ------------------------------------------
+
+    void textsAndIdentification()
+    {
+        CCoordinateSurfaceSelectable surface(2, m_block.simulationId, m_view, -1, false);
+        surface.getIntersector()->setPlane(DVector3D(0, 0, 1), 0.5);
+        QCOMPARE(surface.getColumnText(0), QStringLiteral("Normal: 0, 0, 1"));
+        QCOMPARE(surface.getColumnText(1), QStringLiteral("Value: 0.5"));
+        QCOMPARE(surface.getColumnText(2), QString());
+        QCOMPARE(surface.getStatusbarString(), QStringLiteral("Coordinate Surface: Normal: 0, 0, 1 Value: 0.5"));
+        surface.getIntersector()->setPlane(DVector3D(0.123456789, 0, 1), 1.0 / 3.0);
+        QCOMPARE(surface.getColumnText(0), QStringLiteral("Normal: 0.123457, 0, 1"));
+        QCOMPARE(surface.getColumnText(1), QStringLiteral("Value: 0.333333"));
+        QCOMPARE(surface.calculatePlaneNormalRange(DVector3D(1, 0, 0), -1.0), qMakePair(1.0, 0.0));
+        QCOMPARE(surface.getXYZ(), DVector3D(0, 0, 0));
+
+        const QByteArray bytes = surface.saveIdentification();
+        QVERIFY(surface.isMatchIdentification(bytes));
+        CCoordinateSurfaceSelectable other(2, m_block.simulationId, m_view, -1, false);
+        other.getIntersector()->setPlane(DVector3D(0.123456789, 0, 1), 1.0 / 3.0);
+        QVERIFY(other.isMatchIdentification(bytes));
+        other.getIntersector()->setPlane(DVector3D(0.123456789, 0, 1), 0.3);
+        QVERIFY(!other.isMatchIdentification(bytes));
+        CCoordinateSurfaceSelectable otherMask(4, m_block.simulationId, m_view, -1, false);
+        otherMask.getIntersector()->setPlane(DVector3D(0.123456789, 0, 1), 1.0 / 3.0);
+        QVERIFY(!otherMask.isMatchIdentification(bytes));
+    }
+
+    // Display bytes carry the subjects; identical bytes change nothing.
+    // JSON carries drawables, subjects by name, the plane and its range.
+    void displayStateBytesAndJson()
+    {
+        CPlainSelectable block(1, m_block.simulationId, m_view, m_block.itemId);
+        block.setIsMainSelectable(true);
+        block.setCanCalculatePlaneIntersection(true);
+        CItem* item = SimulationManager()->getSimulation(m_block.simulationId)->getItem(m_block.itemId, -1);
+        item->setName(QStringLiteral("wing"), 0);
+
+        CCoordinateSurfaceSelectable source(2, m_block.simulationId, m_view, -1, false);
+        source.getIntersector()->addSubjectId(block.getId());
+        const QByteArray bytes = source.saveDispToByteArray();
+        CCoordinateSurfaceSelectable target(2, m_block.simulationId, m_view, -1, false);
+        QVERIFY(target.loadDispFromByteArray(bytes, 1.7));
+        QCOMPARE(target.getIntersector()->m_subjectIdList, QVector<qint64>{block.getId()});
+        QCOMPARE(target.getIntersector()->m_examinedIdList, QVector<qint64>{block.getId()});
+        // Identical bytes: nothing done, although the subjects changed meanwhile.
+        target.getIntersector()->m_subjectIdList.clear();
+        const QByteArray same = target.saveDispToByteArray();
+        QVERIFY(target.loadDispFromByteArray(same, 1.7));
+        QVERIFY(target.getIntersector()->m_subjectIdList.isEmpty());
+
+        source.getIntersector()->setPlane(DVector3D(0, 1, 0), 0.25);
+        source.getIntersector()->m_planeRange = QPointF(-2, 3);
+        const QJsonObject json = source.saveDispToJson();
+        QCOMPARE(json.value("subjects").toArray(),
+                 (QJsonArray{QJsonObject{{"name", "wing"}, {"mask", 1.0}}}));
+        QCOMPARE(json.value("planeNormal").toArray(), (QJsonArray{0.0, 1.0, 0.0}));
+        QCOMPARE(json.value("planeValue").toDouble(), 0.25);
+        QCOMPARE(json.value("planeRange").toArray(), (QJsonArray{-2.0, 3.0}));
+        QVERIFY(json.value("drawables").isArray());
+
+        CCoordinateSurfaceSelectable loaded(2, m_block.simulationId, m_view, -1, false);
+        QVERIFY(loaded.loadDispFromJson(json, 1.7));
+        QCOMPARE(loaded.getIntersector()->m_subjectIdList, QVector<qint64>{block.getId()});
+        QCOMPARE(loaded.getIntersector()->m_planeNormal, DVector3D(0, 1, 0));
+        QCOMPARE(loaded.getIntersector()->m_dPlaneOffset, 0.25);
+        QCOMPARE(loaded.getIntersector()->m_planeRange, QPointF(-2, 3));
+
+        // The range clamps only the offset current when it is applied.
+        QVERIFY(loaded.loadDispFromJson(QJsonObject{{"planeRange", QJsonArray{0, 1}}, {"planeValue", 5}}, 1.7));
+        QCOMPARE(loaded.getIntersector()->m_dPlaneOffset, 5.0);
+        QVERIFY(loaded.loadDispFromJson(QJsonObject{{"planeRange", QJsonArray{0, 1}}}, 1.7));
+        QCOMPARE(loaded.getIntersector()->m_dPlaneOffset, 1.0);
+        // A short normal reads as the zero vector, which leaves the plane as it is.
+        QVERIFY(loaded.loadDispFromJson(QJsonObject{{"planeNormal", QJsonArray{1, 2}}}, 1.7));
+        QCOMPARE(loaded.getIntersector()->m_planeNormal, DVector3D(0, 1, 0));
+        QVERIFY(loaded.loadDispFromJson(QJsonObject{{"planeNormal", QJsonArray{"x", 0, 2}}}, 1.7));
+        QCOMPARE(loaded.getIntersector()->m_planeNormal, DVector3D(0, 0, 2));
+        // Subjects whose names match nothing: none; a string: Base64 identification bytes.
+        QVERIFY(loaded.loadDispFromJson(QJsonObject{{"subjects", QJsonArray{QJsonObject{{"name", "tail"}}}}}, 1.7));
+        QVERIFY(loaded.getIntersector()->m_subjectIdList.isEmpty());
+        const QString base64 = QString::fromLatin1(
+            SelectableManager()->saveSelectableIdentification({block.getId()}).toBase64());
+        QVERIFY(loaded.loadDispFromJson(QJsonObject{{"subjects", base64}}, 1.7));
+        QCOMPARE(loaded.getIntersector()->m_subjectIdList, QVector<qint64>{block.getId()});
+        QVERIFY(loaded.loadDispFromJson(QJsonObject{{"subjects", 3}}, 1.7));
+        QCOMPARE(loaded.getIntersector()->m_subjectIdList, QVector<qint64>{block.getId()});
+    }
+
+    // The duplicate has the plane, range and subjects; a deleted subject
+    // leaves the list; a changed examined selectable is cut again; a new
+    // time of the view reaches the intersector.
+    void duplicateAndSubjectUpkeep()
+    {
+        auto* block = new CPlainSelectable(1, m_block.simulationId, m_view, m_block.itemId);
+        block->setIsMainSelectable(true);
+        block->setCanCalculatePlaneIntersection(true);
+        auto* surface = new CCoordinateSurfaceSelectable(2, m_block.simulationId, m_view, -1, true);
+        CPlaneIntersector* cut = surface->getIntersector();
+        cut->addSubjectId(block->getId());
+        cut->setPlane(DVector3D(0, 0, 3), 1.3);
+        cut->m_planeRange = QPointF(0, 1);
+        auto* copy = static_cast<CCoordinateSurfaceSelectable*>(surface->createDuplicate(m_view, -1));
+        CPlaneIntersector* copied = copy->getIntersector();
+        QCOMPARE(copied->m_planeNormal, DVector3D(0, 0, 3));
+        QCOMPARE(copied->m_planeRange, QPointF(0, 1));
+        // The range clamps the copied offset.
+        QCOMPARE(copied->m_dPlaneOffset, 1.0);
+        QCOMPARE(copied->m_subjectIdList, QVector<qint64>{block->getId()});
+        QCOMPARE(SelectableManager()->getSelectable(m_view, m_block.simulationId, copy->getId()),
+                 static_cast<ISelectable*>(copy));
+
+        cut->refreshPointClouds();
+        QCOMPARE(cut->getNotRefreshedPointCloudCount(), qint64(0));
+        SelectableManager()->updateSelectable(block);
+        QCOMPARE(cut->getNotRefreshedPointCloudCount(), qint64(1));
+
+        SimulationManager()->setSimulationTimeCode(m_view, m_block.simulationId, 4.5);
+        QCOMPARE(cut->m_dTimeCode, SimulationManager()->getSimulationTimeCode(m_view, m_block.simulationId, false));
+        SimulationManager()->setSimulationTimeCode(m_view, m_block.simulationId, -1.0);
+
+        SelectableManager()->removeSelectable(block, true);
+        QVERIFY(cut->m_subjectIdList.isEmpty() && cut->m_examinedIdList.isEmpty());
+        QVERIFY(copied->m_subjectIdList.isEmpty());
+        SelectableManager()->removeSelectable(copy, true);
+        SelectableManager()->removeSelectable(surface, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

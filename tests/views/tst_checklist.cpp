@@ -1,9 +1,12 @@
 // The check-list dialog: name lists, category trees of real selectables with
-// counts, check buttons, the filter, the result, and the geometry and column
-// widths kept in the settings store (a temporary XDG_CONFIG_HOME).
+// counts, check buttons, the filter, the result, the subjects of a
+// coordinate surface, and the geometry and column widths kept in the
+// settings store (a temporary XDG_CONFIG_HOME).
+#include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/support/plainselectable.h"
 #include "simulation/modulemanager.h"
+#include "simulation/planeintersector.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/stubmodule.h"
 #include "simulation/support/testsimulation.h"
@@ -160,6 +163,37 @@ private slots:
                                       QVector<qint64>{a->getId()}, QVector<qint64>{});
         QCOMPARE(byBase.m_pTreeWidget->topLevelItemCount(), 1);
         QCOMPARE(byBase.m_pTreeWidget->topLevelItem(0)->text(0), QString("Faces (1 / 1)"));
+        m_selectables.clear();
+    }
+
+    // Only selectables that may be cut are listed, under the module's
+    // categories; the surface's subjects come checked; the result is the
+    // new subject list.
+    void coordinateSurfaceList()
+    {
+        CPlainSelectable* b1 = add(1, "b1", 1);
+        CPlainSelectable* b2 = add(1, "b2", 2);
+        CPlainSelectable* f = add(2, "wing face", 1);
+        b1->setCanCalculatePlaneIntersection(true);
+        f->setCanCalculatePlaneIntersection(true);
+        CCoordinateSurfaceSelectable surface(4, m_pSimulation->getId(), 41, -1, false);
+        surface.getIntersector()->addSubjectId(b1->getId());
+        QCOMPARE(surface.getIntersector()->m_subjectIdList, QVector<qint64>{b1->getId()});
+
+        CCheckList dialog(nullptr);
+        dialog.initializeCoordinateSurfaceList(&surface);
+        QCOMPARE(dialog.windowTitle(), QString("Modify Coordinate Surface"));
+        QCOMPARE(dialog.m_pHeadlineT->text(), QString("Select items to intersect"));
+        QTreeWidget* tree = dialog.m_pTreeWidget;
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QString("Blocks (1 / 1)"));
+        QCOMPARE(texts(tree->topLevelItem(0)), QStringList{"b1"});
+        QCOMPARE(tree->topLevelItem(1)->text(0), QString("Faces (0 / 1)"));
+        QVERIFY(tree->topLevelItem(1)->child(0)->flags().testFlag(Qt::ItemIsEnabled));
+        tree->topLevelItem(1)->child(0)->setCheckState(0, Qt::Checked);
+        dialog.m_pOKB->click();
+        QCOMPARE(dialog.m_checkedIdList, QVector<qint64>({b1->getId(), f->getId()}));
+        Q_UNUSED(b2);
         m_selectables.clear();
     }
 

@@ -1,5 +1,5 @@
 // CGeometry: plane coordinates, diagonal triangulation, turn signs and slab areas.
-#include "render/geometry.h"
+#include "model/geometry.h"
 
 #include <algorithm>
 #include <cmath>
