@@ -8,7 +8,6 @@
 #include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "model/unstructuredgrid.h"
-#include "render/algebra.h"
 #include "simulation/item.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
@@ -39,6 +38,91 @@ const SShapeEdges kPyramid{5, 8, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}
 const SShapeEdges kPrism{6, 9, {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 4}, {2, 5}, {3, 4}, {4, 5}, {5, 3}}};
 const SShapeEdges kHexahedron{
     8, 12, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 5}, {2, 6}, {3, 7}, {4, 5}, {5, 6}, {6, 7}, {7, 4}}};
+
+// The twelve edges of a cell as corner pairs; corner c lies at offsets
+// (c & 1, (c >> 1) & 1, (c >> 2) & 1).
+const int kCubeEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                               {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
+// The six faces, corners counter-clockwise seen from outside the cell.
+const int kCubeFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                              {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+
+int cubeEdge(int a, int b)
+{
+    for (int e = 0; e < 12; ++e) {
+        if ((kCubeEdges[e][0] == a && kCubeEdges[e][1] == b) || (kCubeEdges[e][0] == b && kCubeEdges[e][1] == a))
+            return e;
+    }
+    return -1;
+}
+
+// The iso-lines of a cell as closed loops of cut edges, given the corners
+// at or above the value (marked). On every face each run of marked corners
+// is cut off by its own segment, so a face with two opposite corners marked
+// is split the same way from both cells that share it and the surface has
+// no cracks. Segments are directed by the faces' orientation and chain into
+// loops. Writes the loops' edges one after another into loop and their
+// lengths into lengths; answers the loop count.
+int cellLoops(int marked, int* loop, int* lengths)
+{
+    int next[12];
+    for (int e = 0; e < 12; ++e)
+        next[e] = -1;
+    for (const int* face : kCubeFaces) {
+        for (int q = 0; q < 4; ++q) {
+            const int corner = face[q];
+            const int previous = face[(q + 3) % 4];
+            if (!(marked >> corner & 1) || (marked >> previous & 1))
+                continue;
+            // A run of marked corners starts here: it ends at the last one.
+            int last = q;
+            while ((marked >> face[(last + 1) % 4] & 1) && (last + 1) % 4 != q)
+                last = (last + 1) % 4;
+            const int entry = cubeEdge(previous, corner);
+            const int exit = cubeEdge(face[last], face[(last + 1) % 4]);
+            next[entry] = exit;
+        }
+    }
+    int loops = 0, written = 0;
+    bool used[12] = {};
+    for (int e = 0; e < 12; ++e) {
+        if (next[e] == -1 || used[e])
+            continue;
+        int length = 0;
+        for (int edge = e; edge != -1 && !used[edge]; edge = next[edge]) {
+            used[edge] = true;
+            loop[written + length++] = edge;
+        }
+        if (length >= 3)
+            lengths[loops++] = length;
+        else
+            continue;
+        written += length;
+    }
+    return loops;
+}
+
+// The loop point to fan a loop from: the one whose fan has the most area.
+// The field between a bent loop's edges bulges the way its larger fan does,
+// so that fan lies nearer the surface than the others.
+int fanStart(const DVector3D* p, int m)
+{
+    if (m <= 3)
+        return 0;
+    int best = 0;
+    double most = 0;
+    for (int s = 0; s < m; ++s) {
+        double area = 0;
+        for (int q = 2; q < m; ++q)
+            area += DVector3D::triangleArea(&p[s].x, &p[(s + q - 1) % m].x, &p[(s + q) % m].x);
+        if (s == 0 || area > most) {
+            most = area;
+            best = s;
+        }
+    }
+    return best;
+}
 
 const SShapeEdges* shapeEdges(int shape)
 {
@@ -113,7 +197,6 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
     if (!(g0.x < g1.x && g0.y < g1.y))
         return;
     const qint64 ni = size.x, nij = size.x * size.y;
-    const CAlgebra* tables = Algebra();
 
     DVector3D position[8];
     double value[8];
@@ -144,22 +227,26 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
                     }
                     if (k == m.z)
                         continue;
-                    int cube = 0;
+                    int below = 0;
                     for (int c = 0; c < 8; ++c) {
                         if (value[c] < isoValue)
-                            cube |= 1 << c;
+                            below |= 1 << c;
                     }
-                    const qint64 n = tables->m_cubeEdgeSizes.at(cube);
-                    if (n <= 0)
+                    if (below == 0 || below == 0xff)
                         continue;
-                    const qint64* entries = tables->m_cubeEdgeData.at(cube);
-                    for (qint64 e = 0; e + 6 <= n; e += 6) {
-                        DVector3D p[3];
-                        double t[3];
+                    int loop[12];
+                    int loopLength[6];
+                    const int loops = cellLoops(~below & 0xff, loop, loopLength);
+                    int first = 0;
+                    for (int l = 0; l < loops; ++l) {
+                        const int* edges = loop + first;
+                        const int m = loopLength[l];
+                        first += m;
+                        DVector3D p[12];
+                        double t[12];
                         bool finite = true;
-                        for (int v = 0; v < 3; ++v) {
-                            const int a = int(entries[e + 2 * v]);
-                            const int bb = int(entries[e + 2 * v + 1]);
+                        for (int v = 0; v < m; ++v) {
+                            const int a = kCubeEdges[edges[v]][0], bb = kCubeEdges[edges[v]][1];
                             t[v] = (isoValue - value[a]) / (value[bb] - value[a]);
                             finite = finite && std::isfinite(t[v]);
                             p[v] = position[bb] * t[v] + position[a] * (1.0 - t[v]);
@@ -167,11 +254,14 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
                         // A corner without a number gives no point.
                         if (!finite)
                             continue;
-                        for (int v = 0; v < 3; ++v) {
-                            cloud.points.append(p[v]);
-                            cloud.nodeA.append(node[entries[e + 2 * v]]);
-                            cloud.nodeB.append(node[entries[e + 2 * v + 1]]);
-                            cloud.weights.append(1.0 - t[v]);
+                        const int start = fanStart(p, m);
+                        for (int q = 2; q < m; ++q) {
+                            for (int v : {start, (start + q - 1) % m, (start + q) % m}) {
+                                cloud.points.append(p[v]);
+                                cloud.nodeA.append(node[kCubeEdges[edges[v]][0]]);
+                                cloud.nodeB.append(node[kCubeEdges[edges[v]][1]]);
+                                cloud.weights.append(1.0 - t[v]);
+                            }
                         }
                     }
                 }
