@@ -34,6 +34,21 @@ CISOSurfaceSelectable::~CISOSurfaceSelectable()
     m_pDrawable->setSelectable(nullptr);
 }
 
+ISelectable* CISOSurfaceSelectable::createDuplicate(qint64 viewId, qint64 itemId)
+{
+    auto* duplicate = new CISOSurfaceSelectable(getMask(), getSimulationId(), viewId, itemId, true);
+    duplicate->copySelectableData(this);
+    duplicate->m_baseItemIdList = m_baseItemIdList;
+    duplicate->m_itemIdList = m_itemIdList;
+    duplicate->m_refreshedList = m_refreshedList;
+    duplicate->m_pointsList = m_pointsList;
+    duplicate->m_nodeAList = m_nodeAList;
+    duplicate->m_nodeBList = m_nodeBList;
+    duplicate->m_weightsList = m_weightsList;
+    duplicate->loadDispFromByteArray(saveDispToByteArray(), 1.7);
+    return duplicate;
+}
+
 void CISOSurfaceSelectable::addBaseItemId(qint64 id)
 {
     if (m_baseItemIdList.contains(id))

@@ -17,6 +17,11 @@ public:
     CISOSurfaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, bool addToManager);
     ~CISOSurfaceSelectable() override;
 
+    // A registered copy in another view with the same items, clouds, flags
+    // and display state (iso variable and value included); nothing is
+    // recomputed.
+    ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
+
     // A known id changes nothing; a new one comes with a stale, empty cloud.
     void addBaseItemId(qint64 id);
     void removeBaseItemId(qint64 id);
