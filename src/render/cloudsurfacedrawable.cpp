@@ -357,18 +357,50 @@ void CCloudSurfaceDrawable::prepareSurfaceVec(qint64 repeat, bool vectorPoints)
     });
 }
 
-void CCloudSurfaceDrawable::prepareVectorsGeometry()
+bool CCloudSurfaceDrawable::beginGeometry(const CTransform& transform, ArrayContent_e content)
 {
-    const CTransform transform = getModelTransform();
     m_modelMatrix = transform.m_shaderMatrix;
     m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
     m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
-    m_eArrayContent = ARRAYS_VECTORS;
-    if (!hasClouds()) {
-        clearGeometryLists(m_vertexList, m_lineIndexList, m_triangleIndexList, nullptr);
-        m_nVectorVertexCount = 0;
+    m_eArrayContent = content;
+    if (hasClouds())
+        return true;
+    clearGeometryLists(m_vertexList, m_lineIndexList, m_triangleIndexList, nullptr);
+    m_nVectorVertexCount = 0;
+    return false;
+}
+
+void CCloudSurfaceDrawable::addSurfacePickingItems(const CTransform& transform, const QVector<qint64>& pickIds,
+                                                   const QVector<bool>& hidden)
+{
+    const DVector3D* vertices = m_vertexList.constData();
+    const qint64 n = m_vertexList.size();
+    resetPickingRoot(transform);
+    resetGLItem();
+    for (qint64 v = 0; v < n; ++v)
+        addGLItem(&vertices[v].x, &pickIds[int(3 * v)], 0, transform, hidden.at(int(v)));
+    if (getDrawWireframe() || getDrawOutlines()) {
+        resetGLItem();
+        for (unsigned int e : qAsConst(m_lineIndexList))
+            addGLItem(&vertices[e].x, &pickIds[int(3 * e)], 1, transform, hidden.at(int(e)));
+    }
+    if (!getDrawShaded())
+        return;
+    resetGLItem();
+    if (m_bTriangleSoup) {
+        for (qint64 v = 0; v < n - n % 3; ++v)
+            addGLItem(&vertices[v].x, &pickIds[int(3 * v)], 4, transform, hidden.at(int(v)));
         return;
     }
+    for (unsigned int e : qAsConst(m_triangleIndexList))
+        addGLItem(&vertices[e].x, &pickIds[int(3 * e)], 4, transform, hidden.at(int(e)));
+}
+
+void CCloudSurfaceDrawable::prepareVectorsGeometry()
+{
+    const CTransform transform = getModelTransform();
+    if (!beginGeometry(transform, ARRAYS_VECTORS))
+        return;
     CDisposer disposer;
     SEntrySolutions holes;
     if (getShowHoles())

@@ -165,6 +165,15 @@ protected:
     static double nodeScalar(ISolution* solution, NodeAccess_e access, const IVector3D& node);
     static DVector3D nodeVector(ISolution* solution, NodeAccess_e access, const IVector3D& node);
     void resetPickingRoot(const CTransform& transform);
+    // The start of a stage that makes vertices: the model matrix from the
+    // transform, an empty box, the content mark; without clouds the vertex
+    // and index lists are emptied and false is answered.
+    bool beginGeometry(const CTransform& transform, ArrayContent_e content);
+    // The surface's picking items with each vertex's pick id (three per
+    // vertex) and hidden flag: points, then lines when lines are drawn,
+    // then faces when shaded (the triangle index list, or the soup).
+    void addSurfacePickingItems(const CTransform& transform, const QVector<qint64>& pickIds,
+                                const QVector<bool>& hidden);
     void setGLLineWidth();
 
 private:

@@ -96,16 +96,9 @@ double CCoordinateSurfaceDrawable::glyphColumn(int /*entry*/) const { return -1.
 void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
 {
     const CTransform transform = getModelTransform();
-    m_modelMatrix = transform.m_shaderMatrix;
-    m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
-    m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
     setGLLineWidth();
-    m_eArrayContent = ARRAYS_SURFACE;
-    if (!m_pIntersector) {
-        clearGeometryLists(m_vertexList, m_lineIndexList, m_triangleIndexList, nullptr);
-        m_nVectorVertexCount = 0;
+    if (!beginGeometry(transform, ARRAYS_SURFACE))
         return;
-    }
     CDisposer disposer;
     SEntrySolutions holes;
     if (getShowHoles())
@@ -171,20 +164,7 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
     m_lineIndexList.resize(int(written));
     m_triangleIndexList.resize(int(triangleWritten));
 
-    resetPickingRoot(transform);
-    resetGLItem();
-    for (qint64 v = 0; v < n; ++v)
-        addGLItem(&vertices[v].x, &pickIds[int(3 * v)], 0, transform, hidden.at(int(v)));
-    if (getDrawWireframe() || getDrawOutlines()) {
-        resetGLItem();
-        for (unsigned int e : qAsConst(m_lineIndexList))
-            addGLItem(&vertices[e].x, &pickIds[int(3 * e)], 1, transform, hidden.at(int(e)));
-    }
-    if (getDrawShaded()) {
-        resetGLItem();
-        for (unsigned int e : qAsConst(m_triangleIndexList))
-            addGLItem(&vertices[e].x, &pickIds[int(3 * e)], 4, transform, hidden.at(int(e)));
-    }
+    addSurfacePickingItems(transform, pickIds, hidden);
 }
 
 

@@ -213,15 +213,8 @@ bool CISOSurface::loadDispFromJson(const QJsonObject& object, double version)
 void CISOSurface::prepareSurfaceGeometry()
 {
     const CTransform transform = getModelTransform();
-    m_modelMatrix = transform.m_shaderMatrix;
-    m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
-    m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
-    m_eArrayContent = ARRAYS_SURFACE;
-    if (!hasClouds()) {
-        clearGeometryLists(m_vertexList, m_lineIndexList, m_triangleIndexList, nullptr);
-        m_nVectorVertexCount = 0;
+    if (!beginGeometry(transform, ARRAYS_SURFACE))
         return;
-    }
     m_nVectorVertexCount = 0;
     CDisposer disposer;
     SEntrySolutions holes;
@@ -281,20 +274,7 @@ void CISOSurface::prepareSurfaceGeometry()
             lines[6 * t + e] = entries[e];
     }
 
-    resetPickingRoot(transform);
-    resetGLItem();
-    for (qint64 v = 0; v < n; ++v)
-        addGLItem(&vertices[v].x, &pickIds[int(3 * v)], 0, transform, hidden.at(int(v)));
-    if (getDrawWireframe() || getDrawOutlines()) {
-        resetGLItem();
-        for (unsigned int e : qAsConst(m_lineIndexList))
-            addGLItem(&vertices[e].x, &pickIds[int(3 * e)], 1, transform, hidden.at(int(e)));
-    }
-    if (getDrawShaded()) {
-        resetGLItem();
-        for (qint64 v = 0; v < 3 * triangles; ++v)
-            addGLItem(&vertices[v].x, &pickIds[int(3 * v)], 4, transform, hidden.at(int(v)));
-    }
+    addSurfacePickingItems(transform, pickIds, hidden);
 }
 
 // ---- Picks ------------------------------------------------------------------
