@@ -608,9 +608,11 @@ void CCloudSurfaceDrawable::setUniformData()
     QMatrix3x3 threshold;
     threshold.fill(0.0f);
     CDisposer disposer;
-    auto everySubjectHas = [](const SEntrySolutions& list) {
-        for (ISolution* solution : list.solutions) {
-            if (!solution)
+    // Entries whose id is -1 are not drawn: they need no solution.
+    const QVector<SCloud> clouds = cloudEntries();
+    auto everySubjectHas = [&clouds](const SEntrySolutions& list) {
+        for (int s = 0; s < list.solutions.size(); ++s) {
+            if (!list.solutions.at(s) && s < clouds.size() && clouds.at(s).id != -1)
                 return false;
         }
         return true;

@@ -171,6 +171,35 @@ private slots:
         QVERIFY(render(coloured->drawable.get()) != images[1]);
     }
 
+    // An entry whose id is -1 with a stale cloud (here a shifted copy of the
+    // surface) changes nothing that is drawn, the threshold included.
+    void skippedEntryDrawsNothing_data()
+    {
+        QTest::addColumn<bool>("displayLists");
+        QTest::newRow("display lists") << true;
+        QTest::newRow("raw models") << false;
+    }
+    void skippedEntryDrawsNothing()
+    {
+        QFETCH(bool, displayLists);
+        Preferences()->m_bUseDisplayLists = displayLists;
+        std::unique_ptr<SIsoScene> s = makeScene(QStringLiteral("threshold"));
+        CIsoOwner& owner = *s->owner;
+        owner.refreshPointClouds();
+        owner.addItem(m_block);
+        owner.m_ids[1] = -1;
+        owner.m_refreshed[1] = true;
+        for (const DVector3D& p : owner.m_points.at(0))
+            owner.m_points[1].append(p + DVector3D(0.3, 0.2, 0.0));
+        owner.m_nodeA[1] = owner.m_nodeA.at(0);
+        owner.m_nodeB[1] = owner.m_nodeB.at(0);
+        owner.m_weights[1] = owner.m_weights.at(0);
+        const RenderCheckResult result =
+            checkAgainstReference(render(s->drawable.get()), QStringLiteral("isosurface_threshold"), 8, 12,
+                                  displayLists ? QStringLiteral("skipped_displaylists") : QStringLiteral("skipped_rawmodels"));
+        QVERIFY2(result.passed, qPrintable(result.message));
+    }
+
     // The view's second pass draws nothing, on either path.
     void secondPassDrawsNothing()
     {
