@@ -10,6 +10,7 @@
 // extreme search over the block's 7.1 M values next to numpy's argmin and
 // argmax. Needs an X display (xvfb-run) and /usr/bin/python3 with VTK.
 #include "core/preferences.h"
+#include "curvedblock.h"
 #include "io/dataservices.h"
 #include "model/solutionmanager.h"
 #include "model/gridmanager.h"
@@ -74,44 +75,13 @@ void keepBest(const std::string& name, double seconds)
         g_best[name] = seconds;
 }
 
-bool writeDoubles(QFile& file, const std::vector<double>& values)
-{
-    const qint64 bytes = qint64(values.size() * sizeof(double));
-    return file.write(reinterpret_cast<const char*>(values.data()), bytes) == bytes;
-}
+bool writeDoubles(QFile& file, const std::vector<double>& values) { return curvedblock::writeDoubles(file, values); }
 
 // bench_geometry's block, as a Plot3D grid file with f beside it.
 bool writeBlock(const QString& gridPath, const QString& fPath, double* centre)
 {
-    const int n = kCutSize;
-    const size_t count = size_t(n) * n * n;
-    std::vector<double> x(count), y(count), z(count), f(count);
-    const double scale = 1.0 / (n - 1);
-    size_t p = 0;
-    double low[3] = {1e300, 1e300, 1e300}, high[3] = {-1e300, -1e300, -1e300};
-    for (int k = 0; k < n; ++k)
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i, ++p) {
-                x[p] = scale * i + 0.02 * std::sin(0.05 * j) + 0.01 * scale * k;
-                y[p] = scale * j + 0.03 * std::cos(0.04 * i);
-                z[p] = scale * k + 0.02 * std::sin(0.03 * (i + j));
-                f[p] = x[p] + 2.0 * y[p] + 3.0 * z[p];
-                const double c[3] = {x[p], y[p], z[p]};
-                for (int a = 0; a < 3; ++a) {
-                    low[a] = std::min(low[a], c[a]);
-                    high[a] = std::max(high[a], c[a]);
-                }
-            }
-    for (int a = 0; a < 3; ++a)
-        centre[a] = 0.5 * (low[a] + high[a]);
-    QFile grid(gridPath), function(fPath);
-    if (!grid.open(QIODevice::WriteOnly) || !function.open(QIODevice::WriteOnly))
-        return false;
-    const int32_t gridHeader[4] = {1, n, n, n};
-    const int32_t functionHeader[5] = {1, n, n, n, 1};
-    grid.write(reinterpret_cast<const char*>(gridHeader), sizeof(gridHeader));
-    function.write(reinterpret_cast<const char*>(functionHeader), sizeof(functionHeader));
-    return writeDoubles(grid, x) && writeDoubles(grid, y) && writeDoubles(grid, z) && writeDoubles(function, f);
+    return curvedblock::writeGrid(kCutSize, gridPath, centre)
+           && curvedblock::writeField(kCutSize, fPath, [](double x, double y, double z) { return x + 2.0 * y + 3.0 * z; });
 }
 
 double sheetField(double x, double y) { return x + 2.0 * y + 3.0 * (0.2 * x + 0.1 * y); }

@@ -1,0 +1,215 @@
+// The iso-surface from its clouds to its first draw, next to VTK 9 in the
+// same run: the sphere r = 0.3 about the middle of bench_geometry's curved
+// 192^3 block (7.1 M points), its clouds computed apart (the marching sweep
+// over the boxes that hold the value), then every stage of a shaded surface
+// coloured by f = x + 2y + 3z to the first draw (glFinish) on both drawing
+// paths, with the process's peak memory; against vtkContourFilter on the
+// same block plus an offscreen render of its output. Needs an X display
+// (xvfb-run) and /usr/bin/python3 with VTK.
+#include "core/preferences.h"
+#include "curvedblock.h"
+#include "io/dataservices.h"
+#include "model/gridmanager.h"
+#include "model/solutionmanager.h"
+#include "render/isosurface.h"
+#include "simulation/item.h"
+#include "support/glfixture.h"
+#include "support/isoowner.h"
+#include "support/standinregistry.h"
+#include "support/testblockitem.h"
+#include "support/testsimulation.h"
+#include "variables/variable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QOpenGLFunctions_2_1>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace
+{
+constexpr int kSize = 192;
+constexpr double kIsoValue = 0.3;
+constexpr qint64 kView = 1;
+
+struct SSetup
+{
+    QTemporaryDir dir;
+    GlFixture gl;
+    CStandInRegistry* registry = nullptr;
+    qint64 simulationId = -1;
+    qint64 item = -1;
+    qint64 r = -1;
+    qint64 f = -1;
+    double centre[3] = {0, 0, 0};
+};
+
+SSetup* g_setup = nullptr;
+std::map<std::string, double> g_best;
+std::map<std::string, double> g_count;
+
+void keepBest(const std::string& name, double seconds)
+{
+    auto it = g_best.find(name);
+    if (it == g_best.end() || seconds < it->second)
+        g_best[name] = seconds;
+}
+
+// The process's peak resident memory so far, in MB.
+double peakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+bool setUp(SSetup& s)
+{
+    const QString failure = s.gl.initialise();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "GL: %s\n", qPrintable(failure));
+        return false;
+    }
+    installDataServices();
+    s.registry = new CStandInRegistry;
+    ISelectableRegistry::install(s.registry);
+    CTestSimulation* simulation = CTestSimulation::createRegistered(kView);
+    s.simulationId = simulation->getId();
+    s.item = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+    simulation->getItem(s.item, -1)->setDimension(IVector3D(kSize, kSize, kSize));
+    simulation->getItem(s.item, -1)->setGridType(1);
+    auto variable = [&](const char* name) {
+        auto* v = new IVariable(s.simulationId, true);
+        v->setName(QString::fromLatin1(name));
+        v->setIsUserDefined(false);
+        v->setPosition(1);
+        return v->getId();
+    };
+    s.r = variable("r");
+    s.f = variable("f");
+    const QString gridPath = s.dir.filePath(QStringLiteral("block.xyz"));
+    const QString rPath = s.dir.filePath(QStringLiteral("block.r"));
+    const QString fPath = s.dir.filePath(QStringLiteral("block.f"));
+    if (!curvedblock::writeGrid(kSize, gridPath, s.centre))
+        return false;
+    const double cx = s.centre[0], cy = s.centre[1], cz = s.centre[2];
+    if (!curvedblock::writeField(kSize, rPath, [&](double x, double y, double z) {
+            return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy) + (z - cz) * (z - cz));
+        }))
+        return false;
+    if (!curvedblock::writeField(kSize, fPath, [](double x, double y, double z) { return x + 2.0 * y + 3.0 * z; }))
+        return false;
+    const IVector3D dim(kSize, kSize, kSize);
+    GridManager()->addGrid(s.simulationId, s.item, 0, gridPath, 0, -1.0, dim, IVector3D(1, 1, 1));
+    for (const auto& [variableId, path] : {std::make_pair(s.r, rPath), std::make_pair(s.f, fPath)})
+        SolutionManager()->addSolution(s.simulationId, s.item, variableId, path, 0, 0, -1.0, dim, IVector3D(1, 1, 1),
+                                       false);
+    return true;
+}
+
+// The clouds alone: the sweep of one new iso value.
+void BM_Clouds192(benchmark::State& state)
+{
+    SSetup& s = *g_setup;
+    SIsoScene scene(s.simulationId, kView, {s.item}, s.r, kIsoValue);
+    for (auto _ : state) {
+        scene.owner->markStale();
+        const auto start = std::chrono::steady_clock::now();
+        scene.owner->refreshPointClouds();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        keepBest("clouds", seconds);
+    }
+    g_count["triangles"] = double(scene.owner->m_points.at(0).size() / 3);
+    state.counters["triangles"] = g_count["triangles"];
+}
+
+// Current clouds to the first draw of a shaded surface coloured by f.
+void BM_StagesToFirstDraw192(benchmark::State& state)
+{
+    SSetup& s = *g_setup;
+    const bool displayLists = state.range(0) != 0;
+    Preferences()->m_bUseDisplayLists = displayLists;
+    SIsoScene scene(s.simulationId, kView, {s.item}, s.r, kIsoValue);
+    scene.owner->refreshPointClouds();
+    CISOSurface& drawable = *scene.drawable;
+    drawable.setScalarVariable(s.f);
+    drawable.setShowHoles(false);
+    for (auto _ : state) {
+        drawable.refresh();
+        const auto start = std::chrono::steady_clock::now();
+        s.gl.beginFrame();
+        s.gl.drawDrawables({&drawable});
+        s.gl.legacy()->glFinish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        keepBest(displayLists ? "stages to first draw, display lists" : "stages to first draw, raw models", seconds);
+    }
+    s.gl.takeErrors();
+}
+
+BENCHMARK(BM_Clouds192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StagesToFirstDraw192)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+QJsonObject runVtk(const QStringList& arguments)
+{
+    QProcess vtk;
+    vtk.start(QStringLiteral("/usr/bin/python3"),
+              QStringList{QStringLiteral(ORVEL_BENCH_DIR "/vtk_isosurface.py")} + arguments);
+    if (!vtk.waitForFinished(600000) || vtk.exitCode() != 0) {
+        std::fprintf(stderr, "VTK: %s\n", vtk.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(vtk.readAllStandardOutput()).object();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    SSetup setup;
+    if (!setUp(setup))
+        return 1;
+    g_setup = &setup;
+    const double before = peakMegabytes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double after = peakMegabytes();
+
+    const QJsonObject vtk = runVtk({QStringLiteral("iso"), QString::number(kSize), QString::number(kIsoValue, 'g', 17)});
+    const double vtkContour = vtk.value(QStringLiteral("contour")).toDouble();
+    const double vtkRender = vtk.value(QStringLiteral("render")).toDouble();
+    std::printf("\n%-38s %10s %12s %10s\n", "step (best of the run)", "Orvel ms", "VTK 9 ms", "VTK/Orvel");
+    std::printf("%-38s %10.1f %12.1f %10.2f   (vtkContourFilter; %.0f against %d triangles)\n", "clouds",
+                g_best["clouds"] * 1e3, vtkContour * 1e3, vtkContour / g_best["clouds"], g_count["triangles"],
+                vtk.value(QStringLiteral("triangles")).toInt());
+    for (const char* path : {"stages to first draw, display lists", "stages to first draw, raw models"}) {
+        const double ours = g_best[path];
+        std::printf("%-38s %10.1f %12.1f %10.2f   (VTK: render of the contour)\n", path, ours * 1e3,
+                    vtkRender * 1e3, vtkRender / ours);
+    }
+    const double ours = g_best["clouds"] + g_best["stages to first draw, raw models"];
+    std::printf("%-38s %10.1f %12.1f %10.2f\n", "clouds to first draw (raw models)", ours * 1e3,
+                (vtkContour + vtkRender) * 1e3, (vtkContour + vtkRender) / ours);
+    std::printf("%-38s %10.0f %12.0f   (Orvel: growth during the benchmarks %.0f MB)\n", "peak memory, MB", after,
+                vtk.value(QStringLiteral("peak")).toDouble(), after - before);
+    ISelectableRegistry::install(nullptr);
+    delete setup.registry;
+    SolutionManager()->removeSolution(setup.simulationId, -1, -1);
+    CTestSimulation::removeAllViews();
+    return 0;
+}

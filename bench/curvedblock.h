@@ -1,0 +1,80 @@
+// bench_geometry's curved N^3 block (x, y, z gently bent from the unit cube)
+// written as a single-block C binary Plot3D grid file in double precision,
+// with function files of fields at its nodes, for the benchmarks that draw
+// from it. Header-only.
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace curvedblock
+{
+// Node (i, j, k), counted from 0, of the n^3 block.
+inline void point(int n, int i, int j, int k, double* out)
+{
+    const double scale = 1.0 / (n - 1);
+    out[0] = scale * i + 0.02 * std::sin(0.05 * j) + 0.01 * scale * k;
+    out[1] = scale * j + 0.03 * std::cos(0.04 * i);
+    out[2] = scale * k + 0.02 * std::sin(0.03 * (i + j));
+}
+
+inline bool writeDoubles(QFile& file, const std::vector<double>& values)
+{
+    const qint64 bytes = qint64(values.size() * sizeof(double));
+    return file.write(reinterpret_cast<const char*>(values.data()), bytes) == bytes;
+}
+
+// The grid file; centre receives the middle of the block's box.
+inline bool writeGrid(int n, const QString& path, double* centre)
+{
+    const size_t count = size_t(n) * n * n;
+    std::vector<double> xyz[3] = {std::vector<double>(count), std::vector<double>(count), std::vector<double>(count)};
+    double low[3] = {1e300, 1e300, 1e300}, high[3] = {-1e300, -1e300, -1e300};
+    size_t p = 0;
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i, ++p) {
+                double c[3];
+                point(n, i, j, k, c);
+                for (int a = 0; a < 3; ++a) {
+                    xyz[a][p] = c[a];
+                    low[a] = std::min(low[a], c[a]);
+                    high[a] = std::max(high[a], c[a]);
+                }
+            }
+    for (int a = 0; a < 3; ++a)
+        centre[a] = 0.5 * (low[a] + high[a]);
+    QFile grid(path);
+    if (!grid.open(QIODevice::WriteOnly))
+        return false;
+    const int32_t header[4] = {1, n, n, n};
+    grid.write(reinterpret_cast<const char*>(header), sizeof(header));
+    return writeDoubles(grid, xyz[0]) && writeDoubles(grid, xyz[1]) && writeDoubles(grid, xyz[2]);
+}
+
+// A one-variable function file of field(x, y, z) at the block's nodes.
+template <typename Field>
+bool writeField(int n, const QString& path, Field field)
+{
+    std::vector<double> f(size_t(n) * n * n);
+    size_t p = 0;
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i, ++p) {
+                double c[3];
+                point(n, i, j, k, c);
+                f[p] = field(c[0], c[1], c[2]);
+            }
+    QFile function(path);
+    if (!function.open(QIODevice::WriteOnly))
+        return false;
+    const int32_t header[5] = {1, n, n, n, 1};
+    function.write(reinterpret_cast<const char*>(header), sizeof(header));
+    return writeDoubles(function, f);
+}
+} // namespace curvedblock

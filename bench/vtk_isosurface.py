@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""VTK's side of bench_isosurface, timed in this process after the data is
+built. Prints one JSON object of seconds, the triangle count and the
+process's peak memory in MB.
+
+iso N VALUE
+    The curved N^3 block of bench_geometry with r, the distance from the
+    middle of its box, at the nodes: vtkContourFilter at r = VALUE, then its
+    output coloured by f = x + 2y + 3z and rendered once offscreen (64 x 64).
+"""
+
+import json
+import resource
+import sys
+import time
+
+import numpy
+import vtk
+from vtk.util import numpy_support
+
+
+def curved_block(n):
+    i = numpy.arange(n, dtype='f8')
+    k3, j3, i3 = numpy.meshgrid(i, i, i, indexing='ij')
+    s = 1.0 / (n - 1)
+    x = s * i3 + 0.02 * numpy.sin(0.05 * j3) + 0.01 * s * k3
+    y = s * j3 + 0.03 * numpy.cos(0.04 * i3)
+    z = s * k3 + 0.02 * numpy.sin(0.03 * (i3 + j3))
+    return x.ravel(), y.ravel(), z.ravel()
+
+
+def main():
+    if sys.argv[1] != 'iso':
+        sys.exit('unknown mode ' + sys.argv[1])
+    n = int(sys.argv[2])
+    value = float(sys.argv[3])
+    x, y, z = curved_block(n)
+    centre = [0.5 * (c.min() + c.max()) for c in (x, y, z)]
+    grid = vtk.vtkStructuredGrid()
+    grid.SetDimensions(n, n, n)
+    points = vtk.vtkPoints()
+    points.SetData(numpy_support.numpy_to_vtk(numpy.column_stack([x, y, z]), deep=1))
+    grid.SetPoints(points)
+    r = numpy_support.numpy_to_vtk(
+        numpy.sqrt((x - centre[0]) ** 2 + (y - centre[1]) ** 2 + (z - centre[2]) ** 2), deep=1)
+    r.SetName('r')
+    f = numpy_support.numpy_to_vtk(x + 2.0 * y + 3.0 * z, deep=1)
+    f.SetName('f')
+    grid.GetPointData().AddArray(r)
+    grid.GetPointData().AddArray(f)
+    contour = vtk.vtkContourFilter()
+    contour.SetInputData(grid)
+    contour.SetInputArrayToProcess(0, 0, 0, 0, 'r')
+    contour.SetValue(0, value)
+    contour.ComputeScalarsOff()
+    start = time.perf_counter()
+    contour.Update()
+    contour_seconds = time.perf_counter() - start
+    surface = contour.GetOutput()
+    surface.GetPointData().SetActiveScalars('f')
+    mapper = vtk.vtkPolyDataMapper()
+    mapper.SetInputData(surface)
+    mapper.SetScalarRange(surface.GetPointData().GetArray('f').GetRange())
+    actor = vtk.vtkActor()
+    actor.SetMapper(mapper)
+    renderer = vtk.vtkRenderer()
+    renderer.AddActor(actor)
+    window = vtk.vtkRenderWindow()
+    window.SetOffScreenRendering(1)
+    window.SetSize(64, 64)
+    window.AddRenderer(renderer)
+    start = time.perf_counter()
+    window.Render()
+    render_seconds = time.perf_counter() - start
+    print(json.dumps({'contour': contour_seconds, 'render': render_seconds,
+                      'triangles': surface.GetNumberOfCells(),
+                      'peak': resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0}))
+
+
+main()

@@ -1,0 +1,183 @@
+// CCloudSurfaceDrawable is the common part of the drawables that show a
+// surface made of point clouds, one cloud per entry of an owner's list (a
+// plane cut, an iso-surface): each cloud point lies on a grid edge with a
+// weight, so any field is carried to it from the edge's two nodes. The class
+// colours the surface by any field, thresholds and hole-hides it, lays vector
+// glyphs at its points and contour lines over its triangles, draws through
+// compiled display lists or raw vertex models, answers the view's draw
+// limits and describes picked points. One group (surface, vectors, contours:
+// the first shown) is prepared and drawn at a time, since the groups share
+// one set of arrays. Subclasses name the entries and build the surface
+// geometry. GUI thread only.
+#pragma once
+
+#include "core/ivector3d.h"
+#include "render/drawable.h"
+#include "render/surfacerawmodel.h"
+
+#include <memory>
+
+class CDisposer;
+class ISolution;
+
+class CCloudSurfaceDrawable : public CDrawable
+{
+    Q_OBJECT
+
+public:
+    // One entry's cloud as the stages read it; the lists are the owner's.
+    struct SCloud
+    {
+        qint64 id = -1;
+        const QVector<DVector3D>* points = nullptr;
+        const QVector<IVector3D>* nodeA = nullptr;
+        const QVector<IVector3D>* nodeB = nullptr;
+        const QVector<double>* weights = nullptr;
+        // Point triples; null: every three consecutive points are a triangle.
+        const QVector<IVector3D>* triangles = nullptr;
+        // The points that carry vector glyphs; null: every point.
+        const QVector<qint64>* vectorPoints = nullptr;
+
+        int size() const { return points ? points->size() : 0; }
+    };
+
+    // How a stage reads an entry's solution at an edge end.
+    enum NodeAccess_e
+    {
+        ACCESS_NONE,      // no usable solution
+        ACCESS_IJK,       // a structured solution at (I, J, K)
+        ACCESS_NUMBER,    // at the node number in the first component
+    };
+
+    CCloudSurfaceDrawable(qint64 simulationId, qint64 viewId, qint64 itemId);
+    ~CCloudSurfaceDrawable() override;
+
+    bool isDataRefresh() const override;
+    bool isPrepareArrays() const override;
+    void prepareArrays() override;
+    void Draw(bool secondPass) override;
+    void getDrawLimits(double* lower, double* upper, const QMatrix4x4& view) const override;
+
+    // The stages; each fills CPU arrays only.
+    virtual void prepareSurfaceGeometry() = 0;
+    void prepareSurfaceSolution(qint64 repeat, bool vectorPoints);
+    void prepareSurfaceThreshold(qint64 repeat, bool vectorPoints);
+    // Leaves the value range that the value stage found.
+    void prepareSurfaceVec(qint64 repeat, bool vectorPoints);
+    void prepareVectorsGeometry();
+    void prepareContoursGeometry();
+
+    void setUniformData();
+    void updatePointDisplayList();
+    void updateWireframeDisplayList();
+    void updateShadedDisplayList();
+    void updateVectorDisplayList();
+    void updateContourDisplayList();
+    void updateSurfaceGeometry();
+    void updateVectorsGeometry();
+    void updateContoursGeometry();
+    void updateSurfaceSolution(CSurfaceRawModel& model);
+    void updateSurfaceThreshold(CSurfaceRawModel& model);
+    void updateSurfaceVec(CSurfaceRawModel& model);
+
+    // Which parts are shown; the surface takes precedence over vectors,
+    // vectors over contours.
+    bool isSurfaceShown();
+    // The contour levels for the current count and colormap range.
+    QVector<double> getContourLevels();
+
+    // What the shared arrays hold: the part whose stage ran last.
+    enum ArrayContent_e
+    {
+        ARRAYS_EMPTY,
+        ARRAYS_SURFACE,
+        ARRAYS_VECTORS,
+        ARRAYS_CONTOURS,
+    };
+
+    // ---- Fields ------------------------------------------------------------
+    std::unique_ptr<CSurfaceRawModel> m_surfaceModel;
+    std::unique_ptr<CSurfaceRawModel> m_contourModel;
+    std::unique_ptr<CSurfaceRawModel> m_vectorModel;
+    QVector<DVector3D> m_vertexList;
+    QVector<DVector3D> m_normalList;
+    // Vectors only: per glyph vertex (entry or -1, glyph number within its entry, corner).
+    QVector<DVector3D> m_glyphCornerList;
+    // Per vertex: threshold condition 1, condition 2, hole value.
+    QVector<DVector3D> m_thresholdList;
+    QVector<DVector3D> m_vectorList;
+    QVector<float> m_outlineFlagList;
+    QVector<float> m_valueList;
+    QVector<unsigned int> m_lineIndexList;
+    // Empty for a triangle soup, whose faces are the vertex list itself.
+    QVector<unsigned int> m_triangleIndexList;
+    ArrayContent_e m_eArrayContent = ARRAYS_EMPTY;
+
+protected:
+    // ---- What a subclass supplies ------------------------------------------
+    // Whether there is an owner to read clouds from.
+    virtual bool hasClouds() const = 0;
+    // The entries in the owner's order (empty without an owner).
+    virtual QVector<SCloud> cloudEntries() const = 0;
+    virtual qint64 staleCloudCount() const = 0;
+    virtual void refreshClouds() = 0;
+    // The grid item whose solutions an entry reads, or -1.
+    virtual qint64 entryItemId(int entry, qint64 id) const = 0;
+    // How the entry's solution (not null) is read.
+    virtual NodeAccess_e entryNodeAccess(int entry, qint64 itemId, ISolution* solution) const = 0;
+    // The hole position of the geometry, value, threshold and vector stages.
+    virtual qint64 surfaceHolePosition() = 0;
+    // The normal of a glyph at point p of an entry's cloud.
+    virtual DVector3D glyphNormal(const SCloud& cloud, int p) const = 0;
+    virtual DVector3D contourNormal() const = 0;
+    // The first glyph-corner column of an entry's glyphs.
+    virtual double glyphColumn(int entry) const = 0;
+    // The value stage's last step: what the found range does to the colormap.
+    virtual void applyValueRange();
+
+    // Whether the faces are the vertex list itself (points and faces drawn
+    // from it directly) rather than the triangle index list.
+    bool m_bTriangleSoup = false;
+    // Whether the view's second pass draws the lines of a shaded surface;
+    // otherwise it draws nothing.
+    bool m_bSecondPassLines = true;
+    // Whether a selected or highlighted surface is drawn opaque.
+    bool m_bOpaqueWhenMarked = true;
+
+    // Solutions of one variable (or the hole variable), one per entry in
+    // the owner's order; null where there is none or it cannot be read.
+    struct SEntrySolutions
+    {
+        QVector<ISolution*> solutions;
+        QVector<NodeAccess_e> access;
+        bool has(int s) const { return s < solutions.size() && solutions.at(s); }
+    };
+    SEntrySolutions fetchSolutions(qint64 variableId, CDisposer& disposer) const;
+    // The hole variable's solutions for a position, or none.
+    SEntrySolutions fetchHoleSolutions(qint64 position, CDisposer& disposer) const;
+    qint64 holeVariableId(qint64 position) const;
+    // Hidden: the hole value at node A, then at node B, is not exactly 1.
+    static bool isHiddenPoint(const SEntrySolutions& holes, int s, const IVector3D& a, const IVector3D& b);
+    // w·f(A) + (1 − w)·f(B) with the entry's solution, or the fallback.
+    static double pointValue(const SEntrySolutions& list, int s, const IVector3D& a, const IVector3D& b, double w,
+                             double fallback);
+    // A solution's scalar at an edge end by the access.
+    static double nodeScalar(ISolution* solution, NodeAccess_e access, const IVector3D& node);
+    static DVector3D nodeVector(ISolution* solution, NodeAccess_e access, const IVector3D& node);
+    void resetPickingRoot(const CTransform& transform);
+    // The start of a stage that makes vertices: the model matrix from the
+    // transform, an empty box, the content mark; without clouds the vertex
+    // and index lists are emptied and false is answered.
+    bool beginGeometry(const CTransform& transform, ArrayContent_e content);
+    // The surface's picking items with each vertex's pick id (three per
+    // vertex) and hidden flag: points, then lines when lines are drawn,
+    // then faces when shaded (the triangle index list, or the soup).
+    void addSurfacePickingItems(const CTransform& transform, const QVector<qint64>& pickIds,
+                                const QVector<bool>& hidden);
+    void setGLLineWidth();
+
+private:
+    bool isRecreateNeeded();
+    // Calls a compiled list and forgets the a_value it leaves behind.
+    void callList(qint32 list);
+};

@@ -1,0 +1,364 @@
+// The iso-surface of one item: marching cubes over the boxes of a block,
+// edge cuts of unstructured cells.
+#include "render/isosurfacecutter.h"
+
+#include "core/disposer.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "model/solution.h"
+#include "model/solutionmanager.h"
+#include "model/unstructuredgrid.h"
+#include "simulation/item.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+DVector3D cross(const DVector3D& a, const DVector3D& b)
+{
+    return DVector3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+double dot(const DVector3D& a, const DVector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The edges of the cut cell shapes, as corner pairs.
+struct SShapeEdges
+{
+    int corners;
+    int count;
+    int edges[12][2];
+};
+const SShapeEdges kTetrahedron{4, 6, {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}}};
+const SShapeEdges kPyramid{5, 8, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}}};
+const SShapeEdges kPrism{6, 9, {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 4}, {2, 5}, {3, 4}, {4, 5}, {5, 3}}};
+const SShapeEdges kHexahedron{
+    8, 12, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 4}, {1, 5}, {2, 6}, {3, 7}, {4, 5}, {5, 6}, {6, 7}, {7, 4}}};
+
+// The twelve edges of a cell as corner pairs; corner c lies at offsets
+// (c & 1, (c >> 1) & 1, (c >> 2) & 1).
+const int kCubeEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                               {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
+// The six faces, corners counter-clockwise seen from outside the cell.
+const int kCubeFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                              {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+
+int cubeEdge(int a, int b)
+{
+    for (int e = 0; e < 12; ++e) {
+        if ((kCubeEdges[e][0] == a && kCubeEdges[e][1] == b) || (kCubeEdges[e][0] == b && kCubeEdges[e][1] == a))
+            return e;
+    }
+    return -1;
+}
+
+// The iso-lines of a cell as closed loops of cut edges, given the corners
+// at or above the value (marked). On every face each run of marked corners
+// is cut off by its own segment, so a face with two opposite corners marked
+// is split the same way from both cells that share it and the surface has
+// no cracks. Segments are directed by the faces' orientation and chain into
+// loops. Writes the loops' edges one after another into loop and their
+// lengths into lengths; answers the loop count.
+int cellLoops(int marked, int* loop, int* lengths)
+{
+    int next[12];
+    for (int e = 0; e < 12; ++e)
+        next[e] = -1;
+    for (const int* face : kCubeFaces) {
+        for (int q = 0; q < 4; ++q) {
+            const int corner = face[q];
+            const int previous = face[(q + 3) % 4];
+            if (!(marked >> corner & 1) || (marked >> previous & 1))
+                continue;
+            // A run of marked corners starts here: it ends at the last one.
+            int last = q;
+            while ((marked >> face[(last + 1) % 4] & 1) && (last + 1) % 4 != q)
+                last = (last + 1) % 4;
+            const int entry = cubeEdge(previous, corner);
+            const int exit = cubeEdge(face[last], face[(last + 1) % 4]);
+            next[entry] = exit;
+        }
+    }
+    int loops = 0, written = 0;
+    bool used[12] = {};
+    for (int e = 0; e < 12; ++e) {
+        if (next[e] == -1 || used[e])
+            continue;
+        int length = 0;
+        for (int edge = e; edge != -1 && !used[edge]; edge = next[edge]) {
+            used[edge] = true;
+            loop[written + length++] = edge;
+        }
+        if (length >= 3)
+            lengths[loops++] = length;
+        else
+            continue;
+        written += length;
+    }
+    return loops;
+}
+
+// The loop point to fan a loop from: the one whose fan has the most area.
+// The field between a bent loop's edges bulges the way its larger fan does,
+// so that fan lies nearer the surface than the others.
+int fanStart(const DVector3D* p, int m)
+{
+    if (m <= 3)
+        return 0;
+    int best = 0;
+    double most = 0;
+    for (int s = 0; s < m; ++s) {
+        double area = 0;
+        for (int q = 2; q < m; ++q)
+            area += DVector3D::triangleArea(&p[s].x, &p[(s + q - 1) % m].x, &p[(s + q) % m].x);
+        if (s == 0 || area > most) {
+            most = area;
+            best = s;
+        }
+    }
+    return best;
+}
+
+const SShapeEdges* shapeEdges(int shape)
+{
+    switch (shape) {
+    case 4:
+        return &kTetrahedron;
+    case 5:
+        return &kPyramid;
+    case 6:
+        return &kPrism;
+    case 7:
+        return &kHexahedron;
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+void CISOSurfaceCutter::SCloud::clear()
+{
+    points.clear();
+    nodeA.clear();
+    nodeB.clear();
+    weights.clear();
+}
+
+void CISOSurfaceCutter::cutItem(qint64 simulationId, qint64 itemId, qint64 variableId, double isoValue,
+                                double timeCode, SCloud& cloud)
+{
+    IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
+    if (!variable)
+        return;
+    const bool cellCentred = variable->getPosition() == POSITION_CELL_CENTERS;
+    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
+    const double tolerance = item ? item->getCellPointTolerance() : 0.0;
+    CDisposer disposer;
+    ISolution* solution = SolutionManager()->getSolution(variableId, simulationId, itemId, timeCode,
+                                                         IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
+    disposer << solution;
+    IGrid* grid = GridManager()->getGrid(simulationId, itemId, -1, timeCode);
+    disposer << grid;
+    if (!solution || !grid)
+        return;
+    if (item && item->getGridType() == 2) {
+        auto* topology = dynamic_cast<CUnstructuredGrid*>(grid);
+        if (!topology)
+            topology = dynamic_cast<CUnstructuredGrid*>(grid->getConcreteGrid());
+        if (topology)
+            cutUnstructured(topology, grid, solution, isoValue, cloud);
+        return;
+    }
+    if (auto* structured = dynamic_cast<IStructredSolution*>(solution))
+        cutStructured(grid, structured, isoValue, cellCentred, tolerance, cloud);
+}
+
+void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution, double isoValue, bool cellCentred,
+                                      double tolerance, SCloud& cloud)
+{
+    solution->prepareLookupStructure(IVector3D(5, 5, 5));
+    const QVector<long long> boxes = solution->getBlockList(isoValue);
+    if (boxes.isEmpty())
+        return;
+    const IVector3D* boxLower = solution->getBlockMinIJKList();
+    const IVector3D* boxUpper = solution->getBlockMaxIJKList();
+    const IVector3D s0 = solution->getFirstIJK();
+    const IVector3D size = solution->getDimension();
+    const IVector3D g0 = grid->getMinIndex();
+    IVector3D g1 = grid->getMaxIndex();
+    if (cellCentred)
+        g1 = g1 - IVector3D(1, 1, 1);
+    if (!(g0.x < g1.x && g0.y < g1.y))
+        return;
+    const qint64 ni = size.x, nij = size.x * size.y;
+
+    DVector3D position[8];
+    double value[8];
+    IVector3D node[8];
+    for (long long b : boxes) {
+        const IVector3D m = boxLower[b];
+        const IVector3D M = boxUpper[b];
+        if (!(m.x < M.x && m.y < M.y && m.z < M.z))
+            continue;
+        for (qint64 i = m.x; i < M.x; ++i) {
+            for (qint64 j = m.y; j < M.y; ++j) {
+                for (qint64 k = m.z; k <= M.z; ++k) {
+                    for (int c = 0; c < 4; ++c) {
+                        position[c] = position[c + 4];
+                        value[c] = value[c + 4];
+                        node[c] = node[c + 4];
+                    }
+                    const qint64 L = (k - s0.z) * nij + (j - s0.y) * ni + (i - s0.x);
+                    const qint64 linear[4] = {L, L + 1, L + ni, L + ni + 1};
+                    for (int c = 0; c < 4; ++c) {
+                        const IVector3D ijk(i + (c & 1), j + ((c >> 1) & 1), k);
+                        node[c + 4] = ijk;
+                        value[c + 4] = solution->getScalar(linear[c]);
+                        if (cellCentred)
+                            position[c + 4] = grid->getCell(ijk, tolerance);
+                        else
+                            grid->getP(ijk, position[c + 4]);
+                    }
+                    if (k == m.z)
+                        continue;
+                    int below = 0;
+                    for (int c = 0; c < 8; ++c) {
+                        if (value[c] < isoValue)
+                            below |= 1 << c;
+                    }
+                    if (below == 0 || below == 0xff)
+                        continue;
+                    int loop[12];
+                    int loopLength[6];
+                    const int loops = cellLoops(~below & 0xff, loop, loopLength);
+                    int first = 0;
+                    for (int l = 0; l < loops; ++l) {
+                        const int* edges = loop + first;
+                        const int m = loopLength[l];
+                        first += m;
+                        DVector3D p[12];
+                        double t[12];
+                        bool finite = true;
+                        for (int v = 0; v < m; ++v) {
+                            const int a = kCubeEdges[edges[v]][0], bb = kCubeEdges[edges[v]][1];
+                            t[v] = (isoValue - value[a]) / (value[bb] - value[a]);
+                            finite = finite && std::isfinite(t[v]);
+                            p[v] = position[bb] * t[v] + position[a] * (1.0 - t[v]);
+                        }
+                        // A corner without a number gives no point.
+                        if (!finite)
+                            continue;
+                        const int start = fanStart(p, m);
+                        for (int q = 2; q < m; ++q) {
+                            for (int v : {start, (start + q - 1) % m, (start + q) % m}) {
+                                cloud.points.append(p[v]);
+                                cloud.nodeA.append(node[kCubeEdges[edges[v]][0]]);
+                                cloud.nodeB.append(node[kCubeEdges[edges[v]][1]]);
+                                cloud.weights.append(1.0 - t[v]);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+void CISOSurfaceCutter::cutUnstructured(CUnstructuredGrid* topology, IGrid* points, ISolution* solution,
+                                        double isoValue, SCloud& cloud)
+{
+    const qint64 nodeCount = topology->getNodeCount();
+    const qint64 cellCount = topology->getCellCount();
+    QVector<double> nodeValues(static_cast<int>(nodeCount));
+    for (qint64 q = 0; q < nodeCount; ++q)
+        nodeValues[int(q)] = solution->getScalar(q);
+
+    for (qint64 cell = 0; cell < cellCount; ++cell) {
+        qint64* list = nullptr;
+        qint64 count = 0;
+        topology->getCellPointList(cell, list, count);
+        std::unique_ptr<qint64[]> owned(list);
+        if (count <= 0 || count > 8 || !list)
+            continue;
+        const SShapeEdges* shape = shapeEdges(topology->getCellShapeType(cell));
+        // A node list shorter than the shape's corners, or naming a node the
+        // grid does not have, is not read.
+        if (!shape || count < shape->corners)
+            continue;
+        double value[8];
+        bool inside = true, above = false, below = false;
+        for (int c = 0; c < count; ++c) {
+            inside = inside && list[c] >= 0 && list[c] < nodeCount;
+            if (!inside)
+                break;
+            value[c] = nodeValues.at(int(list[c]));
+            above = above || value[c] >= isoValue;
+            below = below || value[c] < isoValue;
+        }
+        if (!inside || !above || !below)
+            continue;
+
+        DVector3D cut[12];
+        IVector3D ends[12][2];
+        double weight[12];
+        int kept = 0;
+        for (int e = 0; e < shape->count; ++e) {
+            const int q0 = shape->edges[e][0];
+            const int q1 = shape->edges[e][1];
+            if ((value[q0] < isoValue) == (value[q1] < isoValue))
+                continue;
+            const double t = (isoValue - value[q0]) / (value[q1] - value[q0]);
+            DVector3D p0, p1;
+            points->getP(list[q0], p0);
+            points->getP(list[q1], p1);
+            cut[kept] = p0 + (p1 - p0) * t;
+            ends[kept][0] = IVector3D(list[q0], 0, 0);
+            ends[kept][1] = IVector3D(list[q1], 0, 0);
+            weight[kept] = 1.0 - t;
+            ++kept;
+        }
+        if (kept < 3)
+            continue;
+        DVector3D centre(0, 0, 0);
+        for (int m = 0; m < kept; ++m)
+            centre = centre + cut[m];
+        centre = centre * (1.0 / kept);
+        DVector3D normal(0, 0, 0);
+        for (int m = 0; m < kept; ++m)
+            normal = normal + cross(cut[m] - centre, cut[(m + 1) % kept] - centre);
+        DVector3D e1 = cut[0] - centre;
+        if (e1.length() < 1e-30)
+            continue;
+        e1 = e1.normalized();
+        const DVector3D e2 = cross(normal.normalized(), e1);
+        double angle[12];
+        int order[12];
+        for (int m = 0; m < kept; ++m) {
+            const DVector3D d = cut[m] - centre;
+            angle[m] = std::atan2(dot(d, e2), dot(d, e1));
+            order[m] = m;
+        }
+        for (int p = 0; p + 1 < kept; ++p) {
+            for (int r = p + 1; r < kept; ++r) {
+                if (angle[p] > angle[r]) {
+                    std::swap(angle[p], angle[r]);
+                    std::swap(order[p], order[r]);
+                }
+            }
+        }
+        for (int m = 2; m < kept; ++m) {
+            for (int o : {order[0], order[m - 1], order[m]}) {
+                cloud.points.append(cut[o]);
+                cloud.nodeA.append(ends[o][0]);
+                cloud.nodeB.append(ends[o][1]);
+                cloud.weights.append(weight[o]);
+            }
+        }
+    }
+}

@@ -1,0 +1,47 @@
+// CISOSurfaceCutter computes the iso-surface of one grid item: the triangles
+// on which a scalar takes one value, found by marching cubes over the boxes
+// of a structured block whose value range holds the value, or by cutting the
+// edges of the tetrahedra, pyramids, prisms and hexahedra of an unstructured
+// grid and fanning each cut polygon. Every point keeps the two nodes of its
+// grid edge and the weight of the first, so that any field can be carried to
+// it. Stateless; runs on the thread that asks.
+#pragma once
+
+#include "core/dvector3d.h"
+#include "core/ivector3d.h"
+
+#include <QVector>
+
+class IGrid;
+class IStructredSolution;
+class ISolution;
+class CUnstructuredGrid;
+
+class CISOSurfaceCutter
+{
+public:
+    // One item's cloud: three points per triangle, with (I, J, K) edge ends
+    // in a block and (node number, 0, 0) in an unstructured grid.
+    struct SCloud
+    {
+        QVector<DVector3D> points;
+        QVector<IVector3D> nodeA;
+        QVector<IVector3D> nodeB;
+        QVector<double> weights;
+        void clear();
+        int size() const { return points.size(); }
+    };
+
+    // The iso-surface of the item's grid at the time code; empty without a
+    // known variable, a grid or a solution.
+    static void cutItem(qint64 simulationId, qint64 itemId, qint64 variableId, double isoValue, double timeCode,
+                        SCloud& cloud);
+    // Marching cubes over a block; cell-centred values take the cell centres
+    // (with the tolerance) as positions.
+    static void cutStructured(IGrid* grid, IStructredSolution* solution, double isoValue, bool cellCentred,
+                              double tolerance, SCloud& cloud);
+    // The cut of the cells of an unstructured grid; positions come from
+    // points (the grid as fetched, possibly transformed).
+    static void cutUnstructured(CUnstructuredGrid* topology, IGrid* points, ISolution* solution, double isoValue,
+                                SCloud& cloud);
+};

@@ -1,0 +1,226 @@
+// Drawing tests of the iso-surface drawable: a sphere iso-surface of a real
+// Plot3D block drawn as the view draws it, shaded in its default magenta,
+// coloured, thresholded, as contours and as vectors, on both drawing paths,
+// against reference images; both paths discard the same thresholded part,
+// and the view's second pass draws nothing.
+
+#include "core/preferences.h"
+#include "io/dataservices.h"
+#include "render/isosurface.h"
+#include "render/surfaceshaderprogram.h"
+#include "support/glfixture.h"
+#include "support/isoowner.h"
+#include "support/rendercheck.h"
+#include "support/standinregistry.h"
+#include "support/surfacescene.h"
+
+#include <QOpenGLFunctions_2_1>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace surfacescene;
+
+namespace
+{
+const qint64 kView = CSurfaceScene::kView;
+const qint64 kSide = 17;
+
+DVector3D blockPoint(qint64 i, qint64 j, qint64 k)
+{
+    const double h = 2.0 / double(kSide - 1);
+    return DVector3D(-1.0 + h * double(i - 1), -1.0 + h * double(j - 1), -1.0 + h * double(k - 1));
+}
+// An ellipsoid-like field, so that the surface is not a sphere seen head on.
+double field(const DVector3D& p) { return std::sqrt(p.x * p.x + 1.6 * p.y * p.y + 0.7 * p.z * p.z); }
+double linear(const DVector3D& p) { return p.x + 0.5 * p.y + 0.3 * p.z; }
+} // namespace
+
+class TestGlIsoSurface : public QObject
+{
+    Q_OBJECT
+
+    GlFixture m_gl;
+    QTemporaryDir m_dir;
+    std::unique_ptr<CSurfaceScene> m_scene;
+    CStandInRegistry* m_registry = nullptr;
+    qint64 m_block = -1, m_r = -1, m_linear = -1, m_vector = -1;
+    bool m_savedDisplayLists = true;
+
+    std::unique_ptr<SIsoScene> makeScene(const QString& scene)
+    {
+        auto s = std::make_unique<SIsoScene>(m_scene->simulationId(), kView, QVector<qint64>{m_block}, m_r, 0.75);
+        CISOSurface* d = s->drawable.get();
+        d->setWireframeColor(QColor(60, 230, 90));
+        d->setLineThickness(1.0);
+        d->setShowHoles(false);
+        if (scene == QLatin1String("shaded"))
+            return s;
+        d->setScalarVariable(m_linear);
+        d->setBindColormapToLocalRange(false);
+        d->setColormapRange(QPointF(-0.8, 0.8));
+        if (scene == QLatin1String("threshold")) {
+            d->setThresholdEnabled(true);
+            d->setThresholdVariable(m_linear);
+            d->setThresholdRange(QPointF(-0.4, 0.5));
+        } else if (scene == QLatin1String("contours")) {
+            d->setContourCount(8);
+            d->setDisplayType(DISPLAY_CONTOURS);
+        } else if (scene == QLatin1String("vectors")) {
+            d->setVectorVariable(m_vector);
+            d->setVectorBodyScale(120.0);
+            d->setVectorHeadScale(1.0);
+            d->setVectorSkip(2);
+        }
+        return s;
+    }
+
+    // The block [-1, 1]^3 scaled into the 64-pixel frame, tilted a little.
+    QImage render(IDrawable* drawable)
+    {
+        QMatrix4x4 view;
+        view.translate(32, 32, 0);
+        view.scale(27.0f);
+        view.rotate(25.0f, 1.0f, 0.4f, 0.0f);
+        for (CSurfaceShaderProgram* program : {m_gl.surfaceProgram(), m_gl.vectorProgram()}) {
+            program->bind();
+            m_gl.resetDrawableUniforms(program);
+            program->setViewMatrix(view);
+            program->release();
+        }
+        m_gl.beginFrame();
+        m_gl.drawDrawables({drawable});
+        return m_gl.grab();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString failure = m_gl.initialise();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        m_savedDisplayLists = Preferences()->m_bUseDisplayLists;
+        QVERIFY(m_dir.isValid());
+        installDataServices();
+        m_registry = new CStandInRegistry;
+        ISelectableRegistry::install(m_registry);
+        m_scene = std::make_unique<CSurfaceScene>(m_dir.path());
+        m_r = m_scene->addVariable(QStringLiteral("r"));
+        m_linear = m_scene->addVariable(QStringLiteral("lin"));
+        m_vector = m_scene->addVector(QStringLiteral("v"), m_linear, m_r, m_linear);
+        m_block = m_scene->addBlock(IVector3D(kSide, kSide, kSide), blockPoint);
+        QVERIFY(m_block != -1);
+        QVERIFY(m_scene->addField(m_block, m_r, [](qint64 i, qint64 j, qint64 k) { return field(blockPoint(i, j, k)); }));
+        QVERIFY(m_scene->addField(m_block, m_linear,
+                                  [](qint64 i, qint64 j, qint64 k) { return linear(blockPoint(i, j, k)); }));
+    }
+
+    void cleanupTestCase()
+    {
+        m_scene.reset();
+        ISelectableRegistry::install(nullptr);
+        delete m_registry;
+        CTestSimulation::removeAllViews();
+    }
+
+    void cleanup()
+    {
+        Preferences()->m_bUseDisplayLists = m_savedDisplayLists;
+        QCOMPARE(m_gl.takeErrors(), QStringList());
+    }
+
+    void scenes_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<bool>("displayLists");
+        for (const char* scene : {"shaded", "coloured", "threshold", "contours", "vectors"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, display lists").arg(scene))) << QString(scene) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, raw models").arg(scene))) << QString(scene) << false;
+        }
+    }
+    void scenes()
+    {
+        QFETCH(QString, scene);
+        QFETCH(bool, displayLists);
+        Preferences()->m_bUseDisplayLists = displayLists;
+        std::unique_ptr<SIsoScene> s = makeScene(scene);
+        const QImage image = render(s->drawable.get());
+        const RenderCheckResult result =
+            checkAgainstReference(image, QStringLiteral("isosurface_") + scene, 8, 12,
+                                  displayLists ? QStringLiteral("displaylists") : QStringLiteral("rawmodels"));
+        QVERIFY2(result.passed, qPrintable(result.message));
+        // Drawn once, the shown parts are prepared and a second frame needs nothing.
+        QVERIFY(!s->drawable->isPrepareArrays());
+        QCOMPARE(render(s->drawable.get()), image);
+    }
+
+    // Both paths discard the same thresholded part, and the threshold
+    // discards some of the coloured surface.
+    void thresholdPathsAgree()
+    {
+        QImage images[2];
+        for (bool displayLists : {true, false}) {
+            Preferences()->m_bUseDisplayLists = displayLists;
+            std::unique_ptr<SIsoScene> s = makeScene(QStringLiteral("threshold"));
+            images[displayLists ? 0 : 1] = render(s->drawable.get());
+        }
+        const RenderCheckResult result = compareImages(images[0], images[1], 8, 0, renderCheckOutputDirectory(),
+                                                       QStringLiteral("isosurface_threshold_paths"));
+        QVERIFY2(result.passed, qPrintable(result.message));
+        std::unique_ptr<SIsoScene> coloured = makeScene(QStringLiteral("coloured"));
+        QVERIFY(render(coloured->drawable.get()) != images[1]);
+    }
+
+    // An entry whose id is -1 with a stale cloud (here a shifted copy of the
+    // surface) changes nothing that is drawn, the threshold included.
+    void skippedEntryDrawsNothing_data()
+    {
+        QTest::addColumn<bool>("displayLists");
+        QTest::newRow("display lists") << true;
+        QTest::newRow("raw models") << false;
+    }
+    void skippedEntryDrawsNothing()
+    {
+        QFETCH(bool, displayLists);
+        Preferences()->m_bUseDisplayLists = displayLists;
+        std::unique_ptr<SIsoScene> s = makeScene(QStringLiteral("threshold"));
+        CIsoOwner& owner = *s->owner;
+        owner.refreshPointClouds();
+        owner.addItem(m_block);
+        owner.m_ids[1] = -1;
+        owner.m_refreshed[1] = true;
+        for (const DVector3D& p : owner.m_points.at(0))
+            owner.m_points[1].append(p + DVector3D(0.3, 0.2, 0.0));
+        owner.m_nodeA[1] = owner.m_nodeA.at(0);
+        owner.m_nodeB[1] = owner.m_nodeB.at(0);
+        owner.m_weights[1] = owner.m_weights.at(0);
+        const RenderCheckResult result =
+            checkAgainstReference(render(s->drawable.get()), QStringLiteral("isosurface_threshold"), 8, 12,
+                                  displayLists ? QStringLiteral("skipped_displaylists") : QStringLiteral("skipped_rawmodels"));
+        QVERIFY2(result.passed, qPrintable(result.message));
+    }
+
+    // The view's second pass draws nothing, on either path.
+    void secondPassDrawsNothing()
+    {
+        for (bool displayLists : {true, false}) {
+            Preferences()->m_bUseDisplayLists = displayLists;
+            std::unique_ptr<SIsoScene> s = makeScene(QStringLiteral("shaded"));
+            s->drawable->setDrawWireframe(true);
+            const QImage first = render(s->drawable.get());
+            QVERIFY(first != QImage());
+            m_gl.beginFrame();
+            m_gl.surfaceProgram()->bind();
+            s->drawable->Draw(true);
+            m_gl.surfaceProgram()->release();
+            const QImage second = m_gl.grab();
+            const QColor background(20, 20, 20);
+            for (int y = 0; y < second.height(); ++y)
+                for (int x = 0; x < second.width(); ++x)
+                    QCOMPARE(second.pixelColor(x, y), background);
+        }
+    }
+};
+
+QTEST_MAIN(TestGlIsoSurface)
+#include "tst_gl_isosurface.moc"
