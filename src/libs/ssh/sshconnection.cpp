@@ -4,6 +4,7 @@
 #include "sshchannelmanager.h"
 #include "sshconnectionprivate.h"
 #include "sshlogging.h"
+#include "sshremoteprocess.h"
 
 namespace Ssh {
 
@@ -72,6 +73,29 @@ const QByteArray &SshConnection::hostKeyFingerprint() const
 QByteArray SshConnection::hostKey() const
 {
     return d->hostKey();
+}
+
+namespace {
+const char SshConnectionFile[] = "src/libs/ssh/sshconnection";
+} // namespace
+
+QSharedPointer<SshRemoteProcess> SshConnection::createRemoteProcess(const QByteArray &command)
+{
+    SSH_SOFT_ASSERT(d->internalState() == Internal::ConnectionEstablished, SshConnectionFile,
+                    return QSharedPointer<SshRemoteProcess>());
+    return d->channelManager()->createRemoteProcess(command);
+}
+
+QSharedPointer<SshRemoteProcess> SshConnection::createRemoteShell()
+{
+    SSH_SOFT_ASSERT(d->internalState() == Internal::ConnectionEstablished, SshConnectionFile,
+                    return QSharedPointer<SshRemoteProcess>());
+    return d->channelManager()->createRemoteShell();
+}
+
+QString SshConnection::x11DisplayName() const
+{
+    return d->channelManager()->x11DisplayName();
 }
 
 int SshConnection::closeAllChannels()
