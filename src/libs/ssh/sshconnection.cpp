@@ -13,6 +13,7 @@ SshConnection::SshConnection(const SshConnectionParameters &serverInfo, QObject 
 {
     qRegisterMetaType<Ssh::SshError>("Ssh::SshError");
     d = new Internal::SshConnectionPrivate(this, serverInfo);
+    d->setParent(this); // moves with the connection between threads
     connect(d, &Internal::SshConnectionPrivate::connected, this, &SshConnection::connected,
             Qt::QueuedConnection);
     connect(d, &Internal::SshConnectionPrivate::disconnected, this, &SshConnection::disconnected,
