@@ -23,6 +23,9 @@ class SshRemoteProcessPrivate : public AbstractSshChannel
 public:
     enum ProcessState { NotStarted = 0, StartRequested = 1, StartFailed = 2, Running = 3, Exited = 4 };
 
+    // The channel behind a process (the manager registers it).
+    static SshRemoteProcessPrivate *channelOf(const SshRemoteProcess *process) { return process->d; }
+
     ProcessState processState() const { return m_procState; }
     void failStart(const QString &reason);
     void sendStartRequests(const X11DisplayInfo &x11Info);
