@@ -88,6 +88,9 @@ private slots:
     void reExchangesUnderLoad();
     void runsShareOnePooledConnection();
     void killedServerIsAConnectionError();
+    void runnerStatesAndBuffers();
+    void refusedChannelFailsToStart();
+    void cancelWhileConnecting();
 
 private:
     std::unique_ptr<SshdFixture> m_sshd;
@@ -329,6 +332,93 @@ void SshProcessTest::killedServerIsAConnectionError()
     QVERIFY(run.closed.isEmpty());
     QVERIFY(run.runner->lastConnectionError() != SshErrorNone);
     QVERIFY(!run.runner->lastConnectionErrorString().isEmpty());
+}
+
+void SshProcessTest::runnerStatesAndBuffers()
+{
+    const SshConnectionParameters p = SshdSession::parameters(*m_sshd);
+    SshConnection *held = connectedConnection(p); // keeps the pooled connection connected
+    QCOMPARE(int(held->state()), int(SshConnection::Connected));
+    {
+        Run run;
+        QSignalSpy out(run.runner, &SshRemoteProcessRunner::readyReadStandardOutput);
+        // Already connected: the channel exists and its open went out before run() returns.
+        run.runner->run("echo first; exit 4", p);
+        QCOMPARE(held->channelCount(), 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Soft assert at src/libs/ssh/sshremoteprocessrunner:\\d+"));
+        run.runner->run("echo second", p); // refused: one run at a time
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Soft assert at src/libs/ssh/sshremoteprocessrunner:\\d+"));
+        run.runner->runInTerminal("echo third", SshPseudoTerminal(), p);
+        QVERIFY(waitFor([&] { return !run.closed.isEmpty(); }, 60000));
+        QCOMPARE(run.runner->command(), QByteArray("echo first; exit 4"));
+        QCOMPARE(run.runner->processExitCode(), 4);
+        QCOMPARE(run.out, QByteArray("first\n"));
+        QCOMPARE(run.runner->readAllStandardOutput(), QByteArray()); // read once already
+
+        // A second run starts afresh but keeps what the caller never read.
+        disconnect(run.runner, SIGNAL(readyReadStandardOutput()), &run, nullptr);
+        run.closed.clear();
+        run.runner->run("echo unread; kill -TERM $$", p);
+        QVERIFY(waitFor([&] { return !run.closed.isEmpty(); }, 60000));
+        QCOMPARE(run.closed, QList<int>{SshRemoteProcess::CrashExit});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Soft assert at src/libs/ssh/sshremoteprocessrunner:\\d+"));
+        QCOMPARE(run.runner->processExitCode(), -1);
+        QCOMPARE(int(run.runner->processExitSignal()), int(SshRemoteProcess::TermSignal));
+        run.closed.clear();
+        run.runner->run("exit 0", p);
+        QCOMPARE(int(run.runner->processExitSignal()), int(SshRemoteProcess::NoSignal));
+        QVERIFY(waitFor([&] { return !run.closed.isEmpty(); }, 60000));
+        QCOMPARE(run.runner->readAllStandardOutput(), QByteArray("unread\n"));
+        QCOMPARE(run.runner->readAllStandardOutput(), QByteArray());
+    }
+    releaseConnection(held);
+}
+
+// One session per connection: the server refuses the second channel.
+void SshProcessTest::refusedChannelFailsToStart()
+{
+    forceNewConnection(SshdSession::parameters(*m_sshd));
+    QVERIFY2(m_sshd->start(SshdSession::serverOptions() << "MaxSessions=1", &m_error), qPrintable(m_error));
+    const SshConnectionParameters p = SshdSession::parameters(*m_sshd);
+    Run running;
+    running.runner->run("sleep 3", p);
+    QVERIFY(waitFor([&] { return running.started > 0 || running.finished(); }, 60000));
+    Run refused;
+    refused.runner->run("echo never", p);
+    QVERIFY(waitFor([&] { return refused.finished(); }, 60000));
+    QVERIFY2(refused.connectionErrors == 0, qPrintable(refused.runner->lastConnectionErrorString()));
+    QCOMPARE(refused.closed, QList<int>{SshRemoteProcess::FailedToStart});
+    QCOMPARE(refused.started, 0);
+    QVERIFY(!refused.runner->processErrorString().isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Soft assert at src/libs/ssh/sshremoteprocessrunner:\\d+"));
+    QCOMPARE(refused.runner->processExitCode(), -1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Soft assert at src/libs/ssh/sshremoteprocessrunner:\\d+"));
+    QCOMPARE(int(refused.runner->processExitSignal()), int(SshRemoteProcess::NoSignal));
+    QVERIFY(waitFor([&] { return running.finished(); }, 60000));
+    QCOMPARE(running.closed, QList<int>{SshRemoteProcess::NormalExit});
+    forceNewConnection(p);
+    QVERIFY2(m_sshd->start(SshdSession::serverOptions(), &m_error), qPrintable(m_error));
+}
+
+void SshProcessTest::cancelWhileConnecting()
+{
+    const SshConnectionParameters p = SshdSession::parameters(*m_sshd);
+    forceNewConnection(p);
+    SshConnection *observed = acquireConnection(p); // the same one the runner gets
+    QSignalSpy connected(observed, &SshConnection::connected);
+    {
+        Run run;
+        run.runner->run("echo never", p);
+        QCOMPARE(int(observed->state()), int(SshConnection::Connecting));
+        run.runner->cancel();
+        QVERIFY(connected.wait(60000));
+        QTest::qWait(300);
+        QCOMPARE(run.started, 0);
+        QVERIFY(run.closed.isEmpty());
+        QCOMPARE(run.connectionErrors, 0);
+        QCOMPARE(observed->channelCount(), 0);
+    }
+    releaseConnection(observed);
 }
 
 QTEST_GUILESS_MAIN(SshProcessTest)
