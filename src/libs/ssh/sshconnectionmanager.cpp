@@ -91,9 +91,14 @@ SshConnectionManager::HandOver SshConnectionManager::handOver(SshConnection *con
                                                               QThread *caller)
 {
     HandOver result = Broken;
+    // Qt's blocking call orders the two threads with locks of its own; this
+    // one makes the order visible to the thread sanitizer too. It is never
+    // held while either thread waits for the other.
+    { std::lock_guard<std::mutex> order(m_handOverMutex); }
     QMetaObject::invokeMethod(
         this,
         [&] {
+            std::lock_guard<std::mutex> order(m_handOverMutex);
             if (connection->state() != SshConnection::Connected) {
                 disconnect(connection, nullptr, this, nullptr);
                 connection->deleteLater();
@@ -106,6 +111,7 @@ SshConnectionManager::HandOver SshConnectionManager::handOver(SshConnection *con
             }
         },
         Qt::BlockingQueuedConnection);
+    std::lock_guard<std::mutex> order(m_handOverMutex);
     return result;
 }
 

@@ -63,6 +63,7 @@ private:
     QList<SshConnection *> m_acquiredConnections;
     QList<SshConnection *> m_deprecatedConnections;
     mutable std::mutex m_listMutex;
+    std::mutex m_handOverMutex;
     QTimer m_removalTimer;
 };
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace Ssh;
 using SshdSession::waitFor;
@@ -67,6 +68,19 @@ private:
     bool m_finished = false;
     std::thread m_thread;
 };
+
+// Runs f in a thread of its own while this thread's events are processed
+// (the pool's hand-over needs them), then joins it.
+void runInThread(const std::function<void()> &f)
+{
+    std::atomic<bool> finished{false};
+    std::thread t([&] {
+        f();
+        finished = true;
+    });
+    waitFor([&] { return finished.load(); }, 120000);
+    t.join();
+}
 
 } // namespace
 
@@ -123,13 +137,10 @@ void SshPoolTest::sharedInOneThreadIdleAfterLastRelease()
     releaseConnection(a);
     // Still held once: another thread must not be handed it.
     SshConnection *fromThread = nullptr;
-    QThread *t = QThread::create([&] {
+    runInThread([&] {
         fromThread = acquireConnection(params());
         releaseConnection(fromThread);
     });
-    t->start();
-    QVERIFY(waitFor([t] { return t->isFinished(); }, 30000));
-    delete t;
     QVERIFY(fromThread != a);
     releaseConnection(b);
     // Idle now, and connected: the next acquisition takes it again.
@@ -143,14 +154,13 @@ void SshPoolTest::otherThreadGetsItsOwn()
 {
     SshConnection *mine = acquireConnection(params());
     SshConnection *theirs = nullptr;
-    QThread *t = QThread::create([&] {
+    bool ownThread = false;
+    runInThread([&] {
         theirs = acquireConnection(params());
-        QVERIFY(theirs->thread() == QThread::currentThread());
+        ownThread = theirs->thread() == QThread::currentThread();
         releaseConnection(theirs); // unconnected: deleted
     });
-    t->start();
-    QVERIFY(waitFor([t] { return t->isFinished(); }, 30000));
-    delete t;
+    QVERIFY(ownThread);
     QVERIFY(theirs && theirs != mine);
     releaseConnection(mine);
 }
@@ -190,7 +200,7 @@ void SshPoolTest::duplicateIsDeletedAtRelease()
     QPointer<SshConnection> first = connected(params());
     // A second connected one with equal parameters, made and given back by another thread.
     QPointer<SshConnection> second;
-    QThread *t = QThread::create([&] {
+    runInThread([&] {
         SshConnection *c = acquireConnection(params());
         second = c;
         QEventLoop loop;
@@ -200,9 +210,6 @@ void SshPoolTest::duplicateIsDeletedAtRelease()
         loop.exec();
         releaseConnection(c); // goes idle, in the application thread
     });
-    t->start();
-    QVERIFY(waitFor([t] { return t->isFinished(); }, 60000));
-    delete t;
     QVERIFY(!second.isNull());
     QCOMPARE(int(second->state()), int(SshConnection::Connected));
     QVERIFY(second->thread() == QThread::currentThread());
@@ -233,7 +240,7 @@ void SshPoolTest::forceNewConnection()
 
     // One idle, one held: make the idle one first.
     QPointer<SshConnection> idle2;
-    QThread *t = QThread::create([&] {
+    runInThread([&] {
         SshConnection *c = acquireConnection(params());
         idle2 = c;
         QEventLoop loop;
@@ -243,9 +250,6 @@ void SshPoolTest::forceNewConnection()
         loop.exec();
         releaseConnection(c);
     });
-    t->start();
-    QVERIFY(waitFor([t] { return t->isFinished(); }, 60000));
-    delete t;
     QVERIFY(!idle2.isNull());
 
     Ssh::forceNewConnection(params());
@@ -281,9 +285,9 @@ void SshPoolTest::handOverToOtherThreads()
         std::atomic<int> done{0};
         std::atomic<int> holding{0};
         std::atomic<bool> wrongThread{false};
-        QList<QThread *> workers;
+        std::vector<std::thread> workers;
         for (int i = 0; i < threads; ++i) {
-            workers << QThread::create([&] {
+            workers.emplace_back([&] {
                 SshConnection *c = acquireConnection(params());
                 if (c->thread() != QThread::currentThread())
                     wrongThread = true;
@@ -297,8 +301,6 @@ void SshPoolTest::handOverToOtherThreads()
                 ++done;
             });
         }
-        for (QThread *w : qAsConst(workers))
-            w->start();
         // Meanwhile this thread takes the pool's locks as well (for other
         // parameters, so as not to take the idle connection itself).
         SshConnectionParameters others = params();
@@ -308,10 +310,8 @@ void SshPoolTest::handOverToOtherThreads()
             QTest::qWait(1);
             releaseConnection(mine);
         }
-        for (QThread *w : qAsConst(workers)) {
-            QVERIFY(w->wait(30000));
-            delete w;
-        }
+        for (std::thread &w : workers)
+            w.join();
         QCOMPARE(gotIdle.load(), 1);
         QVERIFY(!wrongThread);
         QTest::qWait(100);

@@ -228,6 +228,8 @@ void SshProcessTest::keepAliveDuringLongRun()
     QCOMPARE(run.connectionErrors, 0);
     QCOMPARE(run.closed, QList<int>{SshRemoteProcess::NormalExit});
     QCOMPARE(run.out, QByteArray("done\n"));
+    forceNewConnection(SshdSession::parameters(*m_sshd));
+    QVERIFY2(m_sshd->start(SshdSession::serverOptions(), &m_error), qPrintable(m_error));
 }
 
 void SshProcessTest::unreadOutputIsBounded()
@@ -242,7 +244,13 @@ void SshProcessTest::unreadOutputIsBounded()
         qint64 most = 0;
         QElapsedTimer pause;
         pause.start();
-        while (pause.elapsed() < 5000) {
+        // At least 5 s, and until the server has filled the window (slow
+        // builds take longer).
+        while (pause.elapsed() < 5000 || (most < (qint64(16) << 20) && pause.elapsed() < 120000)) {
+            QTest::qWait(50);
+            most = qMax(most, proc->bytesAvailable());
+        }
+        for (int i = 0; i < 20; ++i) { // and a little longer, for anything beyond
             QTest::qWait(50);
             most = qMax(most, proc->bytesAvailable());
         }

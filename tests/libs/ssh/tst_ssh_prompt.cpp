@@ -2,6 +2,7 @@
 // (driven by Python's pty module) it reads a whole line with the echo off and
 // restores the echo; in a widget application it is a password dialog, here
 // answered by a timer. Key loading reaches it when no prompt is installed.
+#include "support/imagecompare.h"
 #include "support/peers.h"
 
 #include <libs/ssh/sshpassphraseprompt.h>
@@ -91,6 +92,7 @@ void SshPromptTest::dialogAnsweredByTimer()
     QString title;
     QString label;
     int echoMode = -1;
+    QImage shown;
     QTimer answer;
     answer.setInterval(20);
     connect(&answer, &QTimer::timeout, [&] {
@@ -101,6 +103,8 @@ void SshPromptTest::dialogAnsweredByTimer()
         title = dialog->windowTitle();
         label = dialog->labelText();
         echoMode = int(dialog->textEchoMode());
+        dialog->setTextValue(QStringLiteral("secret"));
+        shown = dialog->grab().toImage(); // typed characters hidden
         dialog->setTextValue(QStringLiteral("a b c"));
         dialog->accept();
     });
@@ -109,6 +113,7 @@ void SshPromptTest::dialogAnsweredByTimer()
     QCOMPARE(title, QStringLiteral("Password Required"));
     QCOMPARE(label, QStringLiteral("Please enter the password for your private key."));
     QCOMPARE(echoMode, int(QLineEdit::Password));
+    ORVEL_COMPARE_IMAGE(shown, QStringLiteral("passphrase_dialog"), 16, 40);
 
     // Cancelled: an empty pass phrase.
     QTimer::singleShot(50, [] {
