@@ -69,6 +69,7 @@ SshConnectionManager::~SshConnectionManager()
         disconnect(c.connection, nullptr, this, nullptr);
         delete c.connection;
     }
+    qDeleteAll(m_toDelete);
     SSH_SOFT_ASSERT(m_acquiredConnections.isEmpty(), SshConnectionManagerFile, {});
     SSH_SOFT_ASSERT(m_deprecatedConnections.isEmpty(), SshConnectionManagerFile, {});
 }
@@ -85,34 +86,60 @@ void SshConnectionManager::switchToCallerThread(SshConnection *connection, QObje
     connection->moveToThread(qobject_cast<QThread *>(threadObj));
 }
 
-// Runs in the manager's thread, where idle connections live, so that their
-// state and channels are read by the thread that changes them.
+// The calling thread waits, holding none of the pool's locks, while the
+// manager's thread (where idle connections live, so that their state and
+// channels are read by the thread that changes them) checks the connection
+// and moves it. The request and its answer pass under a lock of their own
+// and a condition variable, which the thread sanitizer sees as well.
 SshConnectionManager::HandOver SshConnectionManager::handOver(SshConnection *connection,
                                                               QThread *caller)
 {
-    HandOver result = Broken;
-    // Qt's blocking call orders the two threads with locks of its own; this
-    // one makes the order visible to the thread sanitizer too. It is never
-    // held while either thread waits for the other.
-    { std::lock_guard<std::mutex> order(m_handOverMutex); }
-    QMetaObject::invokeMethod(
-        this,
-        [&] {
-            std::lock_guard<std::mutex> order(m_handOverMutex);
-            if (connection->state() != SshConnection::Connected) {
-                disconnect(connection, nullptr, this, nullptr);
-                connection->deleteLater();
-                result = Broken;
-            } else if (connection->channelCount() != 0) {
-                result = HasChannels;
-            } else {
-                switchToCallerThread(connection, caller);
-                result = HandedOver;
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    std::lock_guard<std::mutex> order(m_handOverMutex);
-    return result;
+    HandOverRequest request{connection, caller, Broken, false};
+    {
+        std::lock_guard<std::mutex> lock(m_handOverMutex);
+        m_handOverRequests.append(&request);
+    }
+    QMetaObject::invokeMethod(this, "serveHandOvers", Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(m_handOverMutex);
+    m_handOverDone.wait(lock, [&request] { return request.done; });
+    return request.result;
+}
+
+void SshConnectionManager::serveHandOvers()
+{
+    std::lock_guard<std::mutex> lock(m_handOverMutex);
+    for (HandOverRequest *request : qAsConst(m_handOverRequests)) {
+        SshConnection *connection = request->connection;
+        if (connection->state() != SshConnection::Connected) {
+            disconnect(connection, nullptr, this, nullptr);
+            connection->deleteLater();
+            request->result = Broken;
+        } else if (connection->channelCount() != 0) {
+            request->result = HasChannels;
+        } else {
+            switchToCallerThread(connection, request->caller);
+            request->result = HandedOver;
+        }
+        request->done = true;
+    }
+    m_handOverRequests.clear();
+    m_handOverDone.notify_all();
+}
+
+void SshConnectionManager::deleteLaterLocked(SshConnection *connection)
+{
+    m_toDelete.append(connection);
+    QMetaObject::invokeMethod(this, "deleteConnections", Qt::QueuedConnection);
+}
+
+void SshConnectionManager::deleteConnections()
+{
+    QList<SshConnection *> doomed;
+    {
+        std::lock_guard<std::mutex> listLock(m_listMutex);
+        doomed.swap(m_toDelete);
+    }
+    qDeleteAll(doomed);
 }
 
 SshConnection *SshConnectionManager::acquireConnection(const SshConnectionParameters &sshParams)
@@ -177,7 +204,7 @@ void SshConnectionManager::disposeOf(SshConnection *connection)
 {
     connection->moveToThread(thread());
     disconnect(connection, nullptr, this, nullptr);
-    connection->deleteLater();
+    deleteLaterLocked(connection);
 }
 
 bool SshConnectionManager::hasIdleEntry(SshConnection *connection) const
@@ -218,7 +245,7 @@ void SshConnectionManager::releaseConnection(SshConnection *connection)
 void SshConnectionManager::deleteIdle(SshConnection *connection)
 {
     disconnect(connection, nullptr, this, nullptr);
-    connection->deleteLater();
+    deleteLaterLocked(connection);
 }
 
 void SshConnectionManager::forceNewConnection(const SshConnectionParameters &sshParams)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <condition_variable>
 #include <mutex>
 
 namespace Ssh {
@@ -42,6 +43,12 @@ public:
 
     Q_INVOKABLE void switchToCallerThread(Ssh::SshConnection *connection, QObject *threadObj);
 
+private slots:
+    // Run in the manager's thread: the waiting hand-overs, and the
+    // connections given up for deletion.
+    void serveHandOvers();
+    void deleteConnections();
+
 private:
     struct UnacquiredConnection
     {
@@ -50,6 +57,13 @@ private:
         bool operator==(const UnacquiredConnection &o) const { return connection == o.connection; }
     };
     enum HandOver { HandedOver, HasChannels, Broken };
+    struct HandOverRequest
+    {
+        SshConnection *connection;
+        QThread *caller;
+        HandOver result;
+        bool done;
+    };
 
     SshConnectionManager();
     HandOver handOver(SshConnection *connection, QThread *caller);
@@ -57,13 +71,18 @@ private:
     void removeInactiveConnections();
     void disposeOf(SshConnection *connection);
     void deleteIdle(SshConnection *connection);
+    // Deferred deletion in the manager's thread; called with the list lock.
+    void deleteLaterLocked(SshConnection *connection);
     bool hasIdleEntry(SshConnection *connection) const;
 
     QList<UnacquiredConnection> m_unacquiredConnections;
     QList<SshConnection *> m_acquiredConnections;
     QList<SshConnection *> m_deprecatedConnections;
     mutable std::mutex m_listMutex;
+    QList<SshConnection *> m_toDelete; // under the list lock
     std::mutex m_handOverMutex;
+    std::condition_variable m_handOverDone;
+    QList<HandOverRequest *> m_handOverRequests; // under the hand-over lock
     QTimer m_removalTimer;
 };
 

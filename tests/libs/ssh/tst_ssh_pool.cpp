@@ -203,11 +203,13 @@ void SshPoolTest::duplicateIsDeletedAtRelease()
     runInThread([&] {
         SshConnection *c = acquireConnection(params());
         second = c;
-        QEventLoop loop;
-        QObject::connect(c, &SshConnection::connected, &loop, &QEventLoop::quit);
-        QObject::connect(c, &SshConnection::error, &loop, &QEventLoop::quit);
-        c->connectToHost();
-        loop.exec();
+        {
+            QEventLoop loop;
+            QObject::connect(c, &SshConnection::connected, &loop, &QEventLoop::quit);
+            QObject::connect(c, &SshConnection::error, &loop, &QEventLoop::quit);
+            c->connectToHost();
+            loop.exec();
+        }
         releaseConnection(c); // goes idle, in the application thread
     });
     QVERIFY(!second.isNull());
@@ -243,11 +245,13 @@ void SshPoolTest::forceNewConnection()
     runInThread([&] {
         SshConnection *c = acquireConnection(params());
         idle2 = c;
-        QEventLoop loop;
-        QObject::connect(c, &SshConnection::connected, &loop, &QEventLoop::quit);
-        QObject::connect(c, &SshConnection::error, &loop, &QEventLoop::quit);
-        c->connectToHost();
-        loop.exec();
+        {
+            QEventLoop loop;
+            QObject::connect(c, &SshConnection::connected, &loop, &QEventLoop::quit);
+            QObject::connect(c, &SshConnection::error, &loop, &QEventLoop::quit);
+            c->connectToHost();
+            loop.exec();
+        }
         releaseConnection(c);
     });
     QVERIFY(!idle2.isNull());

@@ -322,7 +322,7 @@ void SshProcessTest::runsShareOnePooledConnection()
     QVERIFY(waitFor([&] { return first.finished() && second.finished(); }, 60000));
     QCOMPARE(first.out, QByteArray("one\n"));
     QCOMPARE(second.out, QByteArray("two\n"));
-    QCOMPARE(m_sshd->log().count("Accepted password for " + SshdFixture::testUser().toLatin1()), 1);
+    QCOMPARE(m_sshd->log().count("Accepted publickey for " + SshdFixture::testUser().toLatin1()), 1);
 }
 
 void SshProcessTest::killedServerIsAConnectionError()

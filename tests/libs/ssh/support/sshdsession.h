@@ -1,7 +1,9 @@
 // The server the channel, runner and pool tests log in to: the loopback sshd
-// of sshdfixture.h with password logins, ORVEL_* variables accepted, a
-// keep-alive request every 2 s and a key re-exchange after every MiB, and
-// the parameters of a password login as the application makes them.
+// of sshdfixture.h with ORVEL_* variables accepted, a keep-alive request
+// every 2 s and a key re-exchange after every MiB, and the parameters of a
+// key-file login as the application makes them. The key is made for the
+// run and authorized in the fixture's own folder, so that the test user's
+// password, which other suites set, plays no part.
 #pragma once
 
 #include "support/sshdfixture.h"
@@ -21,13 +23,26 @@ namespace SshdSession {
 
 inline QStringList serverOptions()
 {
-    return {"PasswordAuthentication=yes", "KbdInteractiveAuthentication=no", "UsePAM=no",
+    return {"PasswordAuthentication=no", "KbdInteractiveAuthentication=no", "UsePAM=no",
             "AcceptEnv=ORVEL_*", "ClientAliveInterval=2", "RekeyLimit=1M"};
 }
 
+inline QString userKeyFile(const SshdFixture &sshd) { return sshd.path(QStringLiteral("user_ed25519")); }
+
 inline bool start(SshdFixture &sshd, QString *error)
 {
-    return sshd.prepare(error) && sshd.start(serverOptions(), error);
+    if (!sshd.generateHostKeys(QStringLiteral("host_"), error))
+        return false;
+    QDir().mkpath(QStringLiteral("/run/sshd"));
+    if (!SshdFixture::run(QStringLiteral("/usr/bin/ssh-keygen"),
+                          {"-q", "-t", "ed25519", "-N", "", "-C", "", "-f", userKeyFile(sshd)}, error))
+        return false;
+    QFile pub(userKeyFile(sshd) + QStringLiteral(".pub"));
+    if (!pub.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("no public key");
+        return false;
+    }
+    return sshd.setAuthorizedKeys(pub.readAll(), error) && sshd.start(serverOptions(), error);
 }
 
 inline Ssh::SshConnectionParameters parameters(const SshdFixture &sshd)
@@ -36,8 +51,8 @@ inline Ssh::SshConnectionParameters parameters(const SshdFixture &sshd)
     p.url.setHost(QStringLiteral("127.0.0.1"));
     p.url.setPort(sshd.port());
     p.url.setUserName(SshdFixture::testUser());
-    p.url.setPassword(sshd.password());
-    p.authenticationType = Ssh::AuthPasswordThenKeyboardInteractive;
+    p.privateKeyFile = userKeyFile(sshd);
+    p.authenticationType = Ssh::AuthKeyFile;
     p.timeout = 100;
     return p;
 }
