@@ -102,10 +102,11 @@ qint64 SshRemoteProcess::readData(char *data, qint64 maxlen)
 {
     QByteArray &buffer = d->data();
     const qint64 bytesRead = qMin(qint64(buffer.size()), maxlen);
+    if (bytesRead <= 0)
+        return 0;
     memcpy(data, buffer.constData(), size_t(bytesRead));
     buffer.remove(0, int(bytesRead));
-    if (bytesRead > 0)
-        d->updateLocalWindow(); // the reader made room: let the server send on
+    d->updateLocalWindow(); // the reader made room: let the server send on
     return bytesRead;
 }
 
