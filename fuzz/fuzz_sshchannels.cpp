@@ -140,7 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     break;
                 }
                 }
-                QCoreApplication::processEvents();
             }
         } catch (const SshServerException &) {
             // The connection would end here, with this error.
