@@ -269,8 +269,9 @@ void SshPoolTest::droppedIdleConnectionIsDeleted()
 {
     QPointer<SshConnection> c = connected(params());
     releaseConnection(c);
+    QCOMPARE(int(c->state()), int(SshConnection::Connected));
     QVERIFY(SshdSession::killSessionServers(*m_sshd) > 0);
-    QVERIFY(waitFor([&] { return c.isNull(); }, 15000));
+    QVERIFY(waitFor([&] { return c.isNull(); }, 60000));
 }
 
 // Threads ask for the idle connection at once while the application thread

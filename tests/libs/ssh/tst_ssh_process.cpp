@@ -22,6 +22,14 @@ using SshdSession::waitFor;
 
 namespace {
 
+// The thread sanitizer slows the client tenfold: its runs move less data,
+// still well beyond one window and many key re-exchanges.
+#if defined(__SANITIZE_THREAD__)
+const int DataScale = 4;
+#else
+const int DataScale = 1;
+#endif
+
 // One run through a runner, its five signals connected by their signatures
 // as the application connects them.
 class Run : public QObject
@@ -234,11 +242,11 @@ void SshProcessTest::keepAliveDuringLongRun()
 
 void SshProcessTest::unreadOutputIsBounded()
 {
-    const qint64 total = qint64(200) << 20;
+    const qint64 total = (qint64(200) << 20) / DataScale;
     SshConnection *c = connectedConnection(SshdSession::parameters(*m_sshd));
     QCOMPARE(int(c->state()), int(SshConnection::Connected));
     {
-        const auto proc = c->createRemoteProcess("head -c 209715200 /dev/zero");
+        const auto proc = c->createRemoteProcess("head -c " + QByteArray::number(total) + " /dev/zero");
         QSignalSpy closed(proc.data(), &SshRemoteProcess::closed);
         proc->start();
         qint64 most = 0;
@@ -263,7 +271,7 @@ void SshProcessTest::unreadOutputIsBounded()
             received += chunk.size();
             allZero = allZero && chunk.count('\0') == chunk.size();
             return !closed.isEmpty() && proc->bytesAvailable() == 0;
-        }, 120000);
+        }, 600000);
         received += proc->readAll().size();
         QCOMPARE(received, total);
         QVERIFY(allZero);
@@ -276,7 +284,7 @@ void SshProcessTest::unreadOutputIsBounded()
 // well over a hundred times while four processes echo their input.
 void SshProcessTest::reExchangesUnderLoad()
 {
-    const int size = 20 << 20;
+    const int size = (20 << 20) / DataScale;
     SshConnection *c = connectedConnection(SshdSession::parameters(*m_sshd));
     QCOMPARE(int(c->state()), int(SshConnection::Connected));
     {
@@ -301,7 +309,7 @@ void SshProcessTest::reExchangesUnderLoad()
                 all = all && outputs[i].size() == size;
             }
             return all || c->state() != SshConnection::Connected;
-        }, 240000));
+        }, 600000));
         QCOMPARE(int(c->state()), int(SshConnection::Connected));
         for (int i = 0; i < 4; ++i)
             QCOMPARE(sha256(outputs[i]), sha256(inputs[i]));
