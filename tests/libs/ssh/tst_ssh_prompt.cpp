@@ -2,7 +2,7 @@
 // (driven by Python's pty module) it reads a whole line with the echo off and
 // restores the echo; in a widget application it is a password dialog, here
 // answered by a timer. Key loading reaches it when no prompt is installed.
-#include "support/imagecompare.h"
+#include "support/widgetimage.h"
 #include "support/peers.h"
 
 #include <libs/ssh/sshpassphraseprompt.h>
@@ -113,7 +113,8 @@ void SshPromptTest::dialogAnsweredByTimer()
     QCOMPARE(title, QStringLiteral("Password Required"));
     QCOMPARE(label, QStringLiteral("Please enter the password for your private key."));
     QCOMPARE(echoMode, int(QLineEdit::Password));
-    ORVEL_COMPARE_IMAGE(shown, QStringLiteral("passphrase_dialog"), 16, 40);
+    const QString mismatch = checkWidgetImage(shown, QStringLiteral("libs/ssh"), QStringLiteral("passphrase_dialog"), 16, 40);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
     // Cancelled: an empty pass phrase.
     QTimer::singleShot(50, [] {
