@@ -104,6 +104,10 @@ void SshPromptTest::dialogAnsweredByTimer()
         label = dialog->labelText();
         echoMode = int(dialog->textEchoMode());
         dialog->setTextValue(QStringLiteral("secret"));
+        // Whether the window manager has activated the dialog yet (and the
+        // field shows its focus frame) depends on timing: grab it unfocused.
+        if (QWidget *focused = dialog->focusWidget())
+            focused->clearFocus();
         shown = dialog->grab().toImage(); // typed characters hidden
         dialog->setTextValue(QStringLiteral("a b c"));
         dialog->accept();
