@@ -78,6 +78,13 @@ private slots:
     // Runs first: the process's first chooser without a start folder.
     void firstChooserStartsInTheWorkingFolder()
     {
+#if defined(__SANITIZE_THREAD__)
+        // Qt's file dialog gathers file information in a thread of its own
+        // and hands it over through Qt's own locks, which the thread
+        // sanitizer cannot see (Debian's Qt is not instrumented): every
+        // report here lies inside Qt. The chooser itself runs on this thread.
+        QSKIP("Qt's file dialog thread is not visible to the thread sanitizer");
+#endif
         QString opened;
         CModalAnswer modal([&](QWidget* window) {
             auto* dialog = qobject_cast<QFileDialog*>(window);

@@ -462,6 +462,10 @@ void TestPointLocation::interpolationSearchWaitsForItsOwnTasksOnly()
     QVERIFY(busy);
     release.release();
     unrelated.waitForFinished();
+    // Qt's future orders the task's end for Qt only; reading the flag the
+    // task stored orders it for every tool (the thread sanitizer saw the
+    // task's store race with the next test's use of the same stack memory).
+    QVERIFY(!busy.load(std::memory_order_acquire));
 }
 
 void TestPointLocation::interpolationSearchFromAPoolTask()
