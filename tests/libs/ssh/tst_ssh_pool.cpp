@@ -10,6 +10,7 @@
 #include <libs/ssh/sshconnectionmanager.h>
 #include <libs/ssh/sshremoteprocess.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
@@ -271,7 +272,22 @@ void SshPoolTest::droppedIdleConnectionIsDeleted()
     releaseConnection(c);
     QCOMPARE(int(c->state()), int(SshConnection::Connected));
     QVERIFY(SshdSession::killSessionServers(*m_sshd) > 0);
-    QVERIFY(waitFor([&] { return c.isNull(); }, 60000));
+    // A session process that was just starting may be missed by one scan of
+    // /proc: the servers are killed again every two seconds until the
+    // connection has gone.
+    QElapsedTimer sinceKill;
+    sinceKill.start();
+    QVERIFY(waitFor(
+        [&] {
+            if (c.isNull())
+                return true;
+            if (sinceKill.elapsed() > 2000) {
+                SshdSession::killSessionServers(*m_sshd);
+                sinceKill.restart();
+            }
+            return false;
+        },
+        60000));
 }
 
 // Threads ask for the idle connection at once while the application thread
