@@ -10,11 +10,46 @@
 
 #include <set>
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
+
 namespace Ssh {
 namespace Internal {
 
 namespace {
 const char SshConnectionManagerFile[] = "src/libs/ssh/sshconnectionmanager";
+
+// Held around the pool's calls into Qt that post to the application thread's
+// event queue from another thread (a queued call, or an object moved there
+// with its pending events). Qt grows and compacts that queue, a vector, under
+// a lock of its own that the thread sanitizer cannot see (Qt's futex-based
+// mutex, in an uninstrumented library), while the application thread
+// delivers its events; the sanitizer sees only the vector's copying and
+// freeing, in Qt's code, and reports them as races with the application
+// thread's compaction. It is told to ignore this thread's memory accesses
+// for the length of these Qt calls alone: none of the pool's own code, nor of
+// the connection's, runs inside them, and the synchronisation they do is
+// still seen.
+class QtEventQueueAccess
+{
+public:
+    QtEventQueueAccess()
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_ignore_thread_begin();
+#endif
+    }
+    ~QtEventQueueAccess()
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_ignore_thread_end();
+#endif
+    }
+    QtEventQueueAccess(const QtEventQueueAccess &) = delete;
+    QtEventQueueAccess &operator=(const QtEventQueueAccess &) = delete;
+};
 
 // Taken before the list lock, by each of the three functions.
 std::mutex &instanceMutex()
@@ -52,14 +87,18 @@ SshConnectionManager &SshConnectionManager::instance()
 SshConnectionManager::SshConnectionManager()
 {
     m_removalTimer.setParent(this);
-    moveToThread(applicationThread());
+    {
+        QtEventQueueAccess queueAccess;
+        moveToThread(applicationThread());
+    }
     connect(&m_removalTimer, &QTimer::timeout, this,
             &SshConnectionManager::removeInactiveConnections);
     m_removalTimer.setTimerType(Qt::VeryCoarseTimer);
     m_removalTimer.setInterval(150000);
+    const bool inOwnThread = thread() == QThread::currentThread();
+    QtEventQueueAccess queueAccess;
     QMetaObject::invokeMethod(&m_removalTimer, QOverload<>::of(&QTimer::start),
-                              thread() == QThread::currentThread() ? Qt::DirectConnection
-                                                                   : Qt::QueuedConnection);
+                              inOwnThread ? Qt::DirectConnection : Qt::QueuedConnection);
 }
 
 SshConnectionManager::~SshConnectionManager()
@@ -99,7 +138,10 @@ SshConnectionManager::HandOver SshConnectionManager::handOver(SshConnection *con
         std::lock_guard<std::mutex> lock(m_handOverMutex);
         m_handOverRequests.append(&request);
     }
-    QMetaObject::invokeMethod(this, "serveHandOvers", Qt::QueuedConnection);
+    {
+        QtEventQueueAccess queueAccess;
+        QMetaObject::invokeMethod(this, "serveHandOvers", Qt::QueuedConnection);
+    }
     std::unique_lock<std::mutex> lock(m_handOverMutex);
     m_handOverDone.wait(lock, [&request] { return request.done; });
     return request.result;
@@ -129,6 +171,7 @@ void SshConnectionManager::serveHandOvers()
 void SshConnectionManager::deleteLaterLocked(SshConnection *connection)
 {
     m_toDelete.append(connection);
+    QtEventQueueAccess queueAccess;
     QMetaObject::invokeMethod(this, "deleteConnections", Qt::QueuedConnection);
 }
 
@@ -202,7 +245,10 @@ SshConnection *SshConnectionManager::acquireConnection(const SshConnectionParame
 
 void SshConnectionManager::disposeOf(SshConnection *connection)
 {
-    connection->moveToThread(thread());
+    {
+        QtEventQueueAccess queueAccess;
+        connection->moveToThread(thread());
+    }
     disconnect(connection, nullptr, this, nullptr);
     deleteLaterLocked(connection);
 }
@@ -238,7 +284,10 @@ void SshConnectionManager::releaseConnection(SshConnection *connection)
         return;
     }
     connection->closeAllChannels();
-    connection->moveToThread(thread());
+    {
+        QtEventQueueAccess queueAccess;
+        connection->moveToThread(thread());
+    }
     m_unacquiredConnections.append(UnacquiredConnection{connection, false});
 }
 

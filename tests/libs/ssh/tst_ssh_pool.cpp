@@ -272,9 +272,11 @@ void SshPoolTest::droppedIdleConnectionIsDeleted()
     releaseConnection(c);
     QCOMPARE(int(c->state()), int(SshConnection::Connected));
     QVERIFY(SshdSession::killSessionServers(*m_sshd) > 0);
-    // A session process that was just starting may be missed by one scan of
-    // /proc: the servers are killed again every two seconds until the
-    // connection has gone.
+    // The servers are killed with their process groups, so that a session
+    // process forked during the scan of /proc goes as well (killed alone, its
+    // parent would leave it serving the connection, out of reach of a later
+    // scan); they are killed again every two seconds until the connection
+    // has gone.
     QElapsedTimer sinceKill;
     sinceKill.start();
     QVERIFY(waitFor(

@@ -66,18 +66,27 @@ inline bool waitFor(const std::function<bool()> &done, int ms)
     return done();
 }
 
-inline int parentOf(int pid)
+// A field of /proc/<pid>/stat after the command name: 0 the state, 1 the
+// parent, 2 the process group; -1 when the process is gone.
+inline int statField(int pid, int index)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray text = stat.readAll();
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 1 ? fields.at(1).toInt() : -1;
+    return fields.size() > index ? fields.at(index).toInt() : -1;
 }
 
-// Kills, by their pids, the sshd processes serving connections (the
-// listener's children and theirs, not the user's programs).
+inline int parentOf(int pid) { return statField(pid, 1); }
+
+// Kills the sshd processes serving connections (the listener's children and
+// theirs, not the user's programs). Each child of the listener leads a process
+// group of its own, which holds the session process it forks after the login;
+// the user's programs get groups of their own. The whole group is killed at
+// once: a session process forked between the scan of /proc and the kill of
+// its parent alone would go on serving the connection, adopted by init and out
+// of reach of any later scan.
 inline int killSessionServers(const SshdFixture &sshd)
 {
     QFile pidFile(sshd.path(QStringLiteral("sshd.pid")));
@@ -98,8 +107,11 @@ inline int killSessionServers(const SshdFixture &sshd)
         if (parent == listener || (parent > 0 && parentOf(parent) == listener))
             victims << pid;
     }
-    for (const int pid : qAsConst(victims))
+    for (const int pid : qAsConst(victims)) {
+        if (parentOf(pid) == listener && statField(pid, 2) == pid)
+            ::kill(-pid, SIGKILL);
         ::kill(pid, SIGKILL);
+    }
     return victims.size();
 }
 
