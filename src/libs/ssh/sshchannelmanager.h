@@ -1,17 +1,23 @@
 // The connection layer of a connection's client side: numbers the channels,
-// routes the server's channel and global-request messages to them, refuses
-// channel opens the client never asked for and closes every channel when the
-// connection ends. It holds no channel kinds yet: every channel message then
-// names an unknown channel.
+// creates the channel objects behind the connection's factories, routes the
+// server's channel and global-request messages to them, refuses channel
+// opens the client never asked for and closes every channel when the
+// connection ends.
 #pragma once
+
+#include "sshx11displayinfo.h"
 
 #include <QHash>
 #include <QObject>
 #include <QSharedPointer>
 
 namespace Ssh {
+
+class SshRemoteProcess;
+
 namespace Internal {
 
+class AbstractSshChannel;
 class SshIncomingPacket;
 class SshSendFacility;
 
@@ -24,9 +30,13 @@ public:
     SshChannelManager(SshSendFacility &sendFacility, QObject *parent);
     ~SshChannelManager() override;
 
+    QSharedPointer<SshRemoteProcess> createRemoteProcess(const QByteArray &command);
+    QSharedPointer<SshRemoteProcess> createRemoteShell();
+
     int closeAllChannels(CloseAllMode mode);
     int channelCount() const { return m_channels.size(); }
     quint32 nextLocalChannelId() const { return m_nextLocalChannelId; }
+    QString x11DisplayName() const { return m_x11DisplayInfo.displayName; }
 
     void handleRequestSuccess(const SshIncomingPacket &packet);
     void handleRequestFailure(const SshIncomingPacket &packet);
@@ -47,12 +57,17 @@ signals:
     void timeout();
 
 private:
-    // Strict lookups fail for an unknown id; tolerant ones return false.
-    QObject *lookupChannel(quint32 channelId, bool allowNotFound);
+    // Strict lookups fail for an unknown id; tolerant ones return null.
+    AbstractSshChannel *lookupChannel(quint32 channelId, bool allowNotFound);
+    void insertChannel(AbstractSshChannel *priv, const QSharedPointer<QObject> &pub);
+    void removeChannel(AbstractSshChannel *priv);
+    void sendOpenFailure(quint32 remoteChannel, quint32 reason);
 
     SshSendFacility &m_sendFacility;
-    QHash<quint32, QObject *> m_channels;
+    QHash<quint32, AbstractSshChannel *> m_channels;
+    QHash<AbstractSshChannel *, QSharedPointer<QObject>> m_sessions;
     quint32 m_nextLocalChannelId = 0;
+    X11DisplayInfo m_x11DisplayInfo;
 };
 
 } // namespace Internal

@@ -4,6 +4,7 @@
 #include "sshchannelmanager.h"
 #include "sshconnectionprivate.h"
 #include "sshlogging.h"
+#include "sshremoteprocess.h"
 
 namespace Ssh {
 
@@ -12,6 +13,7 @@ SshConnection::SshConnection(const SshConnectionParameters &serverInfo, QObject 
 {
     qRegisterMetaType<Ssh::SshError>("Ssh::SshError");
     d = new Internal::SshConnectionPrivate(this, serverInfo);
+    d->setParent(this); // moves with the connection between threads
     connect(d, &Internal::SshConnectionPrivate::connected, this, &SshConnection::connected,
             Qt::QueuedConnection);
     connect(d, &Internal::SshConnectionPrivate::disconnected, this, &SshConnection::disconnected,
@@ -72,6 +74,29 @@ const QByteArray &SshConnection::hostKeyFingerprint() const
 QByteArray SshConnection::hostKey() const
 {
     return d->hostKey();
+}
+
+namespace {
+const char SshConnectionFile[] = "src/libs/ssh/sshconnection";
+} // namespace
+
+QSharedPointer<SshRemoteProcess> SshConnection::createRemoteProcess(const QByteArray &command)
+{
+    SSH_SOFT_ASSERT(d->internalState() == Internal::ConnectionEstablished, SshConnectionFile,
+                    return QSharedPointer<SshRemoteProcess>());
+    return d->channelManager()->createRemoteProcess(command);
+}
+
+QSharedPointer<SshRemoteProcess> SshConnection::createRemoteShell()
+{
+    SSH_SOFT_ASSERT(d->internalState() == Internal::ConnectionEstablished, SshConnectionFile,
+                    return QSharedPointer<SshRemoteProcess>());
+    return d->channelManager()->createRemoteShell();
+}
+
+QString SshConnection::x11DisplayName() const
+{
+    return d->channelManager()->x11DisplayName();
 }
 
 int SshConnection::closeAllChannels()

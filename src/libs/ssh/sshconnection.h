@@ -8,8 +8,11 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QSharedPointer>
 
 namespace Ssh {
+
+class SshRemoteProcess;
 
 namespace Internal {
 class SshConnectionPrivate;
@@ -46,8 +49,14 @@ public:
     // blob), so that an owner can insert a refused key the user accepted.
     QByteArray hostKey() const;
 
+    // Channels exist only while the connection is established; otherwise
+    // these give a null pointer. The channel is not opened yet.
+    QSharedPointer<SshRemoteProcess> createRemoteProcess(const QByteArray &command);
+    QSharedPointer<SshRemoteProcess> createRemoteShell();
+
     int closeAllChannels();
     int channelCount() const;
+    QString x11DisplayName() const;
 
 signals:
     void connected();

@@ -32,6 +32,10 @@ SshConnectionPrivate::SshConnectionPrivate(SshConnection *conn,
       m_conn(conn),
       m_serverIdReader(serverInfo.options & SshStrictConformance)
 {
+    // The timers go with the engine when the pool moves the connection to
+    // another thread.
+    m_timeoutTimer.setParent(this);
+    m_keepAliveTimer.setParent(this);
     setupPacketHandlers();
     if (m_connParams.options & SshLowDelay)
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);

@@ -463,6 +463,18 @@ QByteArray SshIncomingPacket::extractChannelRequestType() const
     return type;
 }
 
+bool SshIncomingPacket::extractChannelRequestWantReply() const
+{
+    bool wantReply = false;
+    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_CHANNEL_REQUEST packet.",
+              const QByteArray data = payloadView();
+              quint32 offset = TypeOffset + 1;
+              SshPacketParser::readUint32(data, &offset);
+              SshPacketParser::readString(data, &offset);
+              wantReply = SshPacketParser::readBool(data, &offset);)
+    return wantReply;
+}
+
 SshChannelExitStatus SshIncomingPacket::extractChannelExitStatus() const
 {
     SshChannelExitStatus msg;

@@ -200,6 +200,8 @@ public:
     SshChannelData extractChannelData() const;
     SshChannelExtendedData extractChannelExtendedData() const;
     QByteArray extractChannelRequestType() const;
+    // The want-reply flag that follows the request type.
+    bool extractChannelRequestWantReply() const;
     SshChannelExitStatus extractChannelExitStatus() const;
     SshChannelExitSignal extractChannelExitSignal() const;
     quint32 extractRecipientChannel() const;

@@ -390,6 +390,11 @@ void SshOutgoingPacket::generateChannelClosePacket(quint32 remoteChannel)
     init(SSH_MSG_CHANNEL_CLOSE).appendInt(remoteChannel).finalize();
 }
 
+void SshOutgoingPacket::generateChannelFailurePacket(quint32 remoteChannel)
+{
+    init(SSH_MSG_CHANNEL_FAILURE).appendInt(remoteChannel).finalize();
+}
+
 void SshOutgoingPacket::generateChannelOpenConfirmationPacket(quint32 remoteChannel,
                                                               quint32 localChannel,
                                                               quint32 localWindowSize,

@@ -62,6 +62,7 @@ public:
     void generateChannelSignalPacket(quint32 remoteChannel, const QByteArray &signalName);
     void generateChannelEofPacket(quint32 remoteChannel);
     void generateChannelClosePacket(quint32 remoteChannel);
+    void generateChannelFailurePacket(quint32 remoteChannel);
     void generateChannelOpenConfirmationPacket(quint32 remoteChannel, quint32 localChannel,
                                                quint32 localWindowSize, quint32 maxPacketSize);
     void generateChannelOpenFailurePacket(quint32 remoteChannel, quint32 reason,

@@ -1,7 +1,16 @@
 // The process-wide pass phrase prompt of key loading.
 #include "sshpassphraseprompt.h"
 
+#include <QApplication>
+#include <QInputDialog>
+#include <QThread>
+
+#include <cstdio>
 #include <mutex>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace Ssh {
 
@@ -24,6 +33,60 @@ void setPassphrasePrompt(const SshPassphrasePrompt &prompt)
     installedPrompt() = prompt;
 }
 
+namespace {
+QByteArray consolePassphrase()
+{
+    std::fputs(QCoreApplication::translate("Ssh::Ssh",
+                                           "Please enter the password for your private key: ")
+                   .toLocal8Bit()
+                   .constData(),
+               stdout);
+    std::fflush(stdout);
+    termios saved{};
+    const bool isTerminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (isTerminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    // The whole line: a pass phrase may hold blanks.
+    std::string line;
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
+        line.push_back(char(c));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (isTerminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputc('\n', stdout); // the user's Enter was not echoed
+        std::fflush(stdout);
+    }
+    const QByteArray phrase(line.data(), int(line.size()));
+    std::fill(line.begin(), line.end(), '\0');
+    return phrase;
+}
+} // namespace
+
+QByteArray standardPassphrasePrompt()
+{
+    if (QApplication *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QString text;
+        const auto ask = [&text] {
+            text = QInputDialog::getText(
+                nullptr, QCoreApplication::translate("Ssh::Ssh", "Password Required"),
+                QCoreApplication::translate("Ssh::Ssh",
+                                            "Please enter the password for your private key."),
+                QLineEdit::Password, QString());
+        };
+        // Widgets live in the application's thread only.
+        if (app->thread() == QThread::currentThread())
+            ask();
+        else
+            QMetaObject::invokeMethod(app, ask, Qt::BlockingQueuedConnection);
+        return text.toLocal8Bit();
+    }
+    return consolePassphrase();
+}
+
 namespace Internal {
 
 QByteArray askPassphrase()
@@ -33,7 +96,7 @@ QByteArray askPassphrase()
         std::lock_guard<std::mutex> lock(promptMutex());
         prompt = installedPrompt();
     }
-    return prompt ? prompt() : QByteArray();
+    return prompt ? prompt() : standardPassphrasePrompt();
 }
 
 } // namespace Internal

@@ -32,6 +32,9 @@ void SshSendFacility::sendPacket()
     if (m_socket && m_socket->isValid() && m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->write(m_outgoingPacket.rawData());
         ++m_clientSeqNr;
+    } else if (m_tap) {
+        m_tap(m_outgoingPacket.rawData());
+        ++m_clientSeqNr;
     }
 }
 
@@ -256,6 +259,12 @@ void SshSendFacility::sendChannelEofPacket(quint32 remoteChannel)
 void SshSendFacility::sendChannelClosePacket(quint32 remoteChannel)
 {
     m_outgoingPacket.generateChannelClosePacket(remoteChannel);
+    sendPacket();
+}
+
+void SshSendFacility::sendChannelFailurePacket(quint32 remoteChannel)
+{
+    m_outgoingPacket.generateChannelFailurePacket(remoteChannel);
     sendPacket();
 }
 

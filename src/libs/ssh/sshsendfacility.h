@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QTcpSocket;
 QT_END_NAMESPACE
@@ -68,10 +70,16 @@ public:
     void sendChannelDataPacket(quint32 remoteChannel, const QByteArray &data);
     void sendChannelEofPacket(quint32 remoteChannel);
     void sendChannelClosePacket(quint32 remoteChannel);
+    // The refusal of a channel request of the server that wants a reply.
+    void sendChannelFailurePacket(quint32 remoteChannel);
     void sendChannelOpenConfirmationPacket(quint32 remoteChannel, quint32 localChannel,
                                            quint32 localWindowSize, quint32 maxPackeSize);
     void sendChannelOpenFailurePacket(quint32 remoteChannel, quint32 reason,
                                       const QByteArray &reasonString);
+
+    // Tests without a socket: every finished packet also goes to the tap,
+    // which counts it as written.
+    void setPacketTap(const std::function<void(const QByteArray &)> &tap) { m_tap = tap; }
 
     // The last packet handed to the socket, as written (for tests).
     const QByteArray &lastPacket() const { return m_outgoingPacket.rawData(); }
@@ -83,6 +91,7 @@ private:
     SshEncryptionFacility m_encrypter;
     QTcpSocket *m_socket;
     SshOutgoingPacket m_outgoingPacket;
+    std::function<void(const QByteArray &)> m_tap;
 };
 
 } // namespace Internal

@@ -1,0 +1,152 @@
+// Drives the channel manager of a keyless connection with a sequence taken
+// from the input: the client creates, starts, reads, writes, closes and drops
+// remote processes and shells, and the server sends connection-layer
+// messages (numbers 80 to 100) with arbitrary fields. Every failure must be
+// a protocol error of the server; nothing may crash or leak.
+#include "libs/ssh/sshchannelmanager.h"
+#include "libs/ssh/sshexception.h"
+#include "libs/ssh/sshincomingpacket.h"
+#include "libs/ssh/sshremoteprocess.h"
+#include "libs/ssh/sshsendfacility.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QSharedPointer>
+
+#include <cstdint>
+
+using namespace Ssh;
+using namespace Ssh::Internal;
+
+namespace {
+
+QByteArray frame(const QByteArray &payload)
+{
+    int padding = 8 - (5 + payload.size()) % 8;
+    if (padding < 4)
+        padding += 8;
+    const quint32 length = quint32(1 + payload.size() + padding);
+    QByteArray f(4, 0);
+    f[0] = char(length >> 24);
+    f[1] = char(length >> 16);
+    f[2] = char(length >> 8);
+    f[3] = char(length);
+    return f + char(padding) + payload + QByteArray(padding, 0);
+}
+
+void route(SshChannelManager &m, quint8 type, const QByteArray &fields)
+{
+    QByteArray buffer = frame(char(type) + fields);
+    SshIncomingPacket p;
+    p.consumeData(buffer);
+    if (!p.isComplete())
+        return;
+    switch (type) {
+    case SSH_MSG_REQUEST_SUCCESS: m.handleRequestSuccess(p); break;
+    case SSH_MSG_REQUEST_FAILURE: m.handleRequestFailure(p); break;
+    case SSH_MSG_CHANNEL_OPEN: m.handleChannelOpen(p); break;
+    case SSH_MSG_CHANNEL_OPEN_CONFIRMATION: m.handleChannelOpenConfirmation(p); break;
+    case SSH_MSG_CHANNEL_OPEN_FAILURE: m.handleChannelOpenFailure(p); break;
+    case SSH_MSG_CHANNEL_WINDOW_ADJUST: m.handleChannelWindowAdjust(p); break;
+    case SSH_MSG_CHANNEL_DATA: m.handleChannelData(p); break;
+    case SSH_MSG_CHANNEL_EXTENDED_DATA: m.handleChannelExtendedData(p); break;
+    case SSH_MSG_CHANNEL_EOF: m.handleChannelEof(p); break;
+    case SSH_MSG_CHANNEL_CLOSE: m.handleChannelClose(p); break;
+    case SSH_MSG_CHANNEL_REQUEST: m.handleChannelRequest(p); break;
+    case SSH_MSG_CHANNEL_SUCCESS: m.handleChannelSuccess(p); break;
+    case SSH_MSG_CHANNEL_FAILURE: m.handleChannelFailure(p); break;
+    default: break;
+    }
+}
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    qInstallMessageHandler(quiet);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const char *in = reinterpret_cast<const char *>(data);
+    size_t pos = 0;
+    const auto next = [&]() -> quint8 { return pos < size ? quint8(in[pos++]) : 0; };
+
+    SshSendFacility facility(nullptr);
+    quint64 sentBytes = 0;
+    facility.setPacketTap([&sentBytes](const QByteArray &p) { sentBytes += quint64(p.size()); });
+    {
+        SshChannelManager manager(facility, nullptr);
+        QList<QSharedPointer<SshRemoteProcess>> procs;
+        try {
+            while (pos < size) {
+                const quint8 op = next();
+                const auto pick = [&]() -> SshRemoteProcess * {
+                    const quint8 k = next();
+                    return procs.isEmpty() ? nullptr : procs.at(k % procs.size()).data();
+                };
+                switch (op % 10) {
+                case 0:
+                    procs << manager.createRemoteProcess("cmd");
+                    break;
+                case 1:
+                    procs << manager.createRemoteShell();
+                    break;
+                case 2:
+                    if (SshRemoteProcess *p = pick()) {
+                        p->addToEnvironment("ORVEL_F", "1");
+                        p->start();
+                    }
+                    break;
+                case 3:
+                    if (SshRemoteProcess *p = pick())
+                        p->close();
+                    break;
+                case 4:
+                    if (SshRemoteProcess *p = pick()) {
+                        p->readAllStandardOutput();
+                        p->readAllStandardError();
+                        p->read(next());
+                    }
+                    break;
+                case 5:
+                    if (SshRemoteProcess *p = pick()) {
+                        p->write(QByteArray(next(), 'w'));
+                        p->sendSignal(SshRemoteProcess::Signal(next() % 14));
+                    }
+                    break;
+                case 6: {
+                    const quint8 k = next();
+                    if (!procs.isEmpty())
+                        procs.removeAt(k % procs.size());
+                    break;
+                }
+                case 7:
+                    manager.closeAllChannels(SshChannelManager::CloseOnly);
+                    break;
+                default: {
+                    // A server message: number, two length bytes, the fields.
+                    const quint8 type = quint8(80 + next() % 21);
+                    int length = next() << 8;
+                    length |= next();
+                    const int available = int(size - pos);
+                    const QByteArray fields(in + pos, qMin(length, available));
+                    pos += size_t(fields.size());
+                    route(manager, type, fields);
+                    break;
+                }
+                }
+            }
+        } catch (const SshServerException &) {
+            // The connection would end here, with this error.
+        }
+        manager.closeAllChannels(SshChannelManager::CloseAndReset);
+        procs.clear();
+    }
+    QCoreApplication::processEvents();
+    return 0;
+}

@@ -1,0 +1,256 @@
+// Handshakes, flow control and server requests common to all channel kinds.
+#include "sshchannel.h"
+
+#include "sshexception.h"
+#include "sshincomingpacket.h"
+#include "sshlogging.h"
+#include "sshsendfacility.h"
+
+#include <botan/exceptn.h>
+
+#include <algorithm>
+
+namespace Ssh {
+namespace Internal {
+
+namespace {
+const char SshChannelFile[] = "src/libs/ssh/sshchannel";
+const quint32 NoChannel = 0xFFFFFFFF;
+const QByteArray EndOfWriteType("eow@openssh.com");
+} // namespace
+
+AbstractSshChannel::AbstractSshChannel(quint32 channelId, SshSendFacility &sendFacility)
+    : m_sendFacility(sendFacility), m_localChannel(channelId), m_localWindow(initialWindowSize())
+{
+    m_timeoutTimer.setTimerType(Qt::VeryCoarseTimer);
+    m_timeoutTimer.setSingleShot(true);
+    connect(&m_timeoutTimer, &QTimer::timeout, this, &AbstractSshChannel::timeout);
+}
+
+AbstractSshChannel::~AbstractSshChannel() = default;
+
+void AbstractSshChannel::setChannelState(ChannelState state)
+{
+    m_state = state;
+    if (state == Closed) {
+        // Nothing more can answer: a timer left running would end the
+        // whole connection for a channel that is gone.
+        m_timeoutTimer.stop();
+        closedHook();
+    }
+}
+
+quint32 AbstractSshChannel::maxIncomingChunk() const
+{
+    return std::min(m_localWindow, initialWindowSize());
+}
+
+void AbstractSshChannel::openSessionChannel()
+{
+    try {
+        m_sendFacility.sendSessionOpenPacket(m_localChannel, initialWindowSize(), maxPacketSize());
+        setChannelState(OpenRequested);
+        startReplyTimer();
+    } catch (const Botan::Exception &e) {
+        qCWarningSsh("Botan error: %s", e.what());
+        closeChannel();
+    }
+}
+
+void AbstractSshChannel::sendData(const QByteArray &data)
+{
+    try {
+        m_sendBuffer += data;
+        sendPendingData();
+    } catch (const Botan::Exception &e) {
+        qCWarningSsh("Botan error: %s", e.what());
+        closeChannel();
+    }
+}
+
+void AbstractSshChannel::sendPendingData()
+{
+    for (;;) {
+        const quint32 n = std::min({quint32(m_sendBuffer.size()), m_remoteWindow,
+                                    m_remoteMaxPacketSize});
+        if (n == 0)
+            return;
+        m_sendFacility.sendChannelDataPacket(m_remoteChannel, m_sendBuffer.left(int(n)));
+        m_sendBuffer.remove(0, int(n));
+        m_remoteWindow -= n;
+    }
+}
+
+void AbstractSshChannel::ensureChannelActive() const
+{
+    if (m_state == Inactive || m_state == Closed)
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR, "Channel not open.");
+}
+
+void AbstractSshChannel::handleOpenSuccess(quint32 remoteChannelId, quint32 remoteWindowSize,
+                                           quint32 remoteMaxPacketSize)
+{
+    const ChannelState oldState = m_state;
+    if (oldState != OpenRequested && oldState != CloseRequested) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_MSG_CHANNEL_OPEN_CONFIRMATION packet.");
+    }
+    m_timeoutTimer.stop();
+    qCDebugSsh("Channel opened. remote channel id: %u, remote window size: %u, "
+               "remote max packet size: %u",
+               remoteChannelId, remoteWindowSize, remoteMaxPacketSize);
+    m_remoteChannel = remoteChannelId;
+    m_remoteWindow = remoteWindowSize;
+    m_remoteMaxPacketSize = remoteMaxPacketSize;
+    setChannelState(Open);
+    if (oldState == CloseRequested)
+        closeChannel();
+    else
+        openSuccessHook();
+}
+
+void AbstractSshChannel::handleOpenFailure(const QString &reason)
+{
+    switch (m_state) {
+    case OpenRequested:
+        m_timeoutTimer.stop();
+        qCDebugSsh("Channel open request failed for channel %u", m_localChannel);
+        openFailureHook(reason);
+        break;
+    case CloseRequested:
+        break; // a late answer to a channel already given up
+    default:
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_MSG_CHANNEL_OPEN_FAILURE packet.");
+    }
+}
+
+void AbstractSshChannel::handleWindowAdjust(quint32 bytesToAdd)
+{
+    ensureChannelActive();
+    const quint64 newValue = quint64(m_remoteWindow) + bytesToAdd;
+    if (newValue > 0xFFFFFFFFu) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Illegal window size requested.");
+    }
+    m_remoteWindow = quint32(newValue);
+    sendPendingData();
+}
+
+void AbstractSshChannel::handleChannelData(const QByteArray &data)
+{
+    const QByteArray accepted = acceptIncomingData(data);
+    const ChannelState state = m_state;
+    dataHook(accepted);
+    refillWindowAfterData(state);
+}
+
+void AbstractSshChannel::handleChannelExtendedData(quint32 type, const QByteArray &data)
+{
+    const QByteArray accepted = acceptIncomingData(data);
+    const ChannelState state = m_state;
+    handleChannelExtendedDataInternal(type, accepted);
+    refillWindowAfterData(state);
+}
+
+QByteArray AbstractSshChannel::acceptIncomingData(const QByteArray &data)
+{
+    ensureChannelActive();
+    const quint32 n = std::min(quint32(data.size()), maxIncomingChunk());
+    if (n < quint32(data.size()))
+        qCWarningSsh("Misbehaving server does not respect local window, clipping.");
+    m_localWindow -= n;
+    return n == quint32(data.size()) ? data : data.left(int(n));
+}
+
+// After the hook has taken the data, so that a kind which keeps it for a
+// reader counts it as unread. Not when the hook has closed the channel.
+void AbstractSshChannel::refillWindowAfterData(ChannelState stateBefore)
+{
+    if (m_state != stateBefore)
+        return;
+    if (quint64(m_localWindow) + unconsumedBytes() < initialWindowSize()) {
+        m_localWindow += initialWindowSize();
+        m_sendFacility.sendWindowAdjustPacket(m_remoteChannel, initialWindowSize());
+    }
+}
+
+void AbstractSshChannel::updateLocalWindow()
+{
+    if (m_state != Open)
+        return;
+    if (quint64(m_localWindow) + unconsumedBytes() >= initialWindowSize())
+        return;
+    try {
+        m_localWindow += initialWindowSize();
+        m_sendFacility.sendWindowAdjustPacket(m_remoteChannel, initialWindowSize());
+    } catch (const Botan::Exception &e) {
+        qCWarningSsh("Botan error: %s", e.what());
+        closeChannel();
+    }
+}
+
+void AbstractSshChannel::handleChannelRequest(const SshIncomingPacket &packet)
+{
+    ensureChannelActive();
+    const QByteArray requestType = packet.extractChannelRequestType();
+    if (requestType == SshIncomingPacket::ExitStatusType) {
+        handleExitStatus(packet.extractChannelExitStatus());
+    } else if (requestType == SshIncomingPacket::ExitSignalType) {
+        handleExitSignal(packet.extractChannelExitSignal());
+    } else if (requestType != EndOfWriteType) {
+        qCWarningSsh("Ignoring unknown request type '%s'", requestType.constData());
+        // RFC 4254 section 5.4: a request the client does not know is
+        // refused when the server waits for the answer (OpenSSH's
+        // keep-alive does, and gives up on a silent client).
+        if (packet.extractChannelRequestWantReply() && m_remoteChannel != NoChannel)
+            m_sendFacility.sendChannelFailurePacket(m_remoteChannel);
+    }
+}
+
+void AbstractSshChannel::handleChannelEof()
+{
+    if (m_state == Inactive || m_state == Closed) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_MSG_CHANNEL_EOF message.");
+    }
+    m_localWindow = 0;
+    emit eof();
+}
+
+void AbstractSshChannel::handleChannelClose()
+{
+    qCDebugSsh("Receiving CLOSE for channel %u", m_localChannel);
+    if (m_state == Inactive || m_state == Closed) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_MSG_CHANNEL_CLOSE message.");
+    }
+    closeChannel();
+    setChannelState(Closed);
+}
+
+void AbstractSshChannel::closeChannel()
+{
+    switch (m_state) {
+    case Inactive:
+        setChannelState(Closed);
+        break;
+    case OpenRequested:
+        setChannelState(CloseRequested);
+        break;
+    case Open:
+        SSH_SOFT_ASSERT(m_remoteChannel != NoChannel, SshChannelFile, return);
+        setChannelState(CloseRequested);
+        m_sendFacility.sendChannelEofPacket(m_remoteChannel);
+        m_sendFacility.sendChannelClosePacket(m_remoteChannel);
+        break;
+    case CloseRequested:
+        m_timeoutTimer.stop();
+        break;
+    case Closed:
+        break;
+    }
+}
+
+} // namespace Internal
+} // namespace Ssh

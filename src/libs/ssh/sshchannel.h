@@ -1,0 +1,99 @@
+// The base of every channel kind of the client: the pair of channel numbers,
+// both flow-control windows, the open and close handshakes, the outgoing
+// buffer, the reply timer and the channel requests the server sends.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+namespace Ssh {
+namespace Internal {
+
+struct SshChannelExitSignal;
+struct SshChannelExitStatus;
+class SshIncomingPacket;
+class SshSendFacility;
+
+class AbstractSshChannel : public QObject
+{
+    Q_OBJECT
+public:
+    enum ChannelState { Inactive = 0, OpenRequested = 1, Open = 2, CloseRequested = 3, Closed = 4 };
+
+    static quint32 initialWindowSize() { return 0x1000000; }
+    static quint32 maxPacketSize() { return 0x1000000; }
+    static const int ReplyTimeout = 10000;
+
+    ~AbstractSshChannel() override;
+
+    quint32 localChannelId() const { return m_localChannel; }
+    quint32 remoteChannelId() const { return m_remoteChannel; }
+    ChannelState channelState() const { return m_state; }
+    quint32 localWindowSize() const { return m_localWindow; }
+    quint32 remoteWindowSize() const { return m_remoteWindow; }
+    bool isReplyTimerActive() const { return m_timeoutTimer.isActive(); }
+
+    void setChannelState(ChannelState state);
+    void closeChannel();
+
+    // Called by the channel manager, one per server message.
+    void handleOpenSuccess(quint32 remoteChannelId, quint32 remoteWindowSize,
+                           quint32 remoteMaxPacketSize);
+    void handleOpenFailure(const QString &reason);
+    void handleWindowAdjust(quint32 bytesToAdd);
+    void handleChannelEof();
+    void handleChannelClose();
+    void handleChannelData(const QByteArray &data);
+    void handleChannelExtendedData(quint32 type, const QByteArray &data);
+    void handleChannelRequest(const SshIncomingPacket &packet);
+
+    virtual void handleChannelSuccess() = 0;
+    virtual void handleChannelFailure() = 0;
+
+signals:
+    void timeout();
+    void eof();
+
+protected:
+    AbstractSshChannel(quint32 channelId, SshSendFacility &sendFacility);
+
+    quint32 maxIncomingChunk() const;
+    void openSessionChannel();
+    void sendData(const QByteArray &data);
+    void ensureChannelActive() const;
+    void startReplyTimer() { m_timeoutTimer.start(ReplyTimeout); }
+    void stopReplyTimer() { m_timeoutTimer.stop(); }
+    // Output the reader has not taken yet counts against the window; a kind
+    // that buffers for a reader reports it here and calls
+    // updateLocalWindow() once the reader has taken some.
+    virtual quint64 unconsumedBytes() const { return 0; }
+    void updateLocalWindow();
+
+    SshSendFacility &m_sendFacility;
+
+private:
+    virtual void openSuccessHook() = 0;
+    virtual void openFailureHook(const QString &reason) = 0;
+    virtual void dataHook(const QByteArray &data) = 0;
+    virtual void handleChannelExtendedDataInternal(quint32 type, const QByteArray &data) = 0;
+    virtual void handleExitStatus(const SshChannelExitStatus &exitStatus) = 0;
+    virtual void handleExitSignal(const SshChannelExitSignal &signal) = 0;
+    virtual void closedHook() = 0;
+
+    QByteArray acceptIncomingData(const QByteArray &data);
+    void refillWindowAfterData(ChannelState stateBefore);
+    void sendPendingData();
+
+    QTimer m_timeoutTimer;
+    const quint32 m_localChannel;
+    quint32 m_remoteChannel = 0xFFFFFFFF;
+    quint32 m_localWindow;
+    quint32 m_remoteWindow = 0;
+    quint32 m_remoteMaxPacketSize = 0;
+    ChannelState m_state = Inactive;
+    QByteArray m_sendBuffer;
+};
+
+} // namespace Internal
+} // namespace Ssh
