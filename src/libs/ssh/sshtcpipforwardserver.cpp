@@ -17,6 +17,8 @@ SshTcpIpForwardServer::SshTcpIpForwardServer(const QString &bindAddress, quint16
                                              Internal::SshSendFacility &sendFacility)
     : m_sendFacility(sendFacility), m_bindAddress(bindAddress), m_bindPort(bindPort)
 {
+    // Users may connect to stateChanged across threads.
+    qRegisterMetaType<SshTcpIpForwardServer::State>();
     m_timeoutTimer.setTimerType(Qt::VeryCoarseTimer);
     m_timeoutTimer.setSingleShot(true);
     connect(&m_timeoutTimer, &QTimer::timeout, this, &SshTcpIpForwardServer::setClosed);
