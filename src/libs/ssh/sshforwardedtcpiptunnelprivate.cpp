@@ -2,9 +2,6 @@
 #include "sshforwardedtcpiptunnelprivate.h"
 
 #include "sshlogging.h"
-#include "sshsendfacility.h"
-
-#include <botan/exceptn.h>
 
 namespace Ssh {
 namespace Internal {
@@ -24,13 +21,7 @@ SshForwardedTcpIpTunnelPrivate::SshForwardedTcpIpTunnelPrivate(quint32 channelId
 void SshForwardedTcpIpTunnelPrivate::openSuccessHook()
 {
     SSH_SOFT_ASSERT(channelState() == Open, SshForwardedTcpIpTunnelFile, return);
-    try {
-        m_sendFacility.sendChannelOpenConfirmationPacket(remoteChannelId(), localChannelId(),
-                                                         initialWindowSize(), maxPacketSize());
-    } catch (const Botan::Exception &e) {
-        qCWarningSsh("Botan error: %s", e.what());
-        closeChannel();
-    }
+    sendOpenConfirmation();
 }
 
 } // namespace Internal

@@ -38,14 +38,7 @@ void SshTcpIpForwardServer::initialize()
         return;
     // The manager queues us for the answer before the request leaves.
     setState(ServerRequesting);
-    try {
-        m_sendFacility.sendTcpIpForwardPacket(m_bindAddress.toUtf8(), m_bindPort);
-        m_timeoutTimer.start(Internal::AbstractSshChannel::ReplyTimeout);
-    } catch (const Botan::Exception &e) {
-        qCWarningSsh("Botan error: %s", e.what());
-        m_timeoutTimer.stop();
-        setClosed();
-    }
+    sendRequest(&Internal::SshSendFacility::sendTcpIpForwardPacket);
 }
 
 void SshTcpIpForwardServer::close()
@@ -54,8 +47,14 @@ void SshTcpIpForwardServer::close()
     if (m_state != ServerRequesting && m_state != ServerListening)
         return;
     setState(ServerCancelling);
+    sendRequest(&Internal::SshSendFacility::sendCancelTcpIpForwardPacket);
+}
+
+void SshTcpIpForwardServer::sendRequest(void (Internal::SshSendFacility::*send)(const QByteArray &,
+                                                                               quint32))
+{
     try {
-        m_sendFacility.sendCancelTcpIpForwardPacket(m_bindAddress.toUtf8(), m_bindPort);
+        (m_sendFacility.*send)(m_bindAddress.toUtf8(), m_bindPort);
         m_timeoutTimer.start(Internal::AbstractSshChannel::ReplyTimeout);
     } catch (const Botan::Exception &e) {
         qCWarningSsh("Botan error: %s", e.what());

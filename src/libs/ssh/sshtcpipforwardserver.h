@@ -56,6 +56,8 @@ private:
     void setNewConnection(const SshForwardedTcpIpTunnel::Ptr &connection);
 
     void setState(State state);
+    // Sends a global request for our address and port and awaits the answer.
+    void sendRequest(void (Internal::SshSendFacility::*send)(const QByteArray &, quint32));
 
     Internal::SshSendFacility &m_sendFacility;
     QTimer m_timeoutTimer;

@@ -3,11 +3,8 @@
 
 #include "sshincomingpacket.h"
 #include "sshlogging.h"
-#include "sshsendfacility.h"
 #include "sshx11setupreader.h"
 #include "x11socket.h"
-
-#include <botan/exceptn.h>
 
 namespace Ssh {
 namespace Internal {
@@ -33,14 +30,8 @@ void SshX11Channel::handleChannelFailure()
 
 void SshX11Channel::openSuccessHook()
 {
-    try {
-        m_sendFacility.sendChannelOpenConfirmationPacket(remoteChannelId(), localChannelId(),
-                                                         initialWindowSize(), maxPacketSize());
-    } catch (const Botan::Exception &e) {
-        qCWarningSsh("Botan error: %s", e.what());
-        closeChannel();
+    if (!sendOpenConfirmation())
         return;
-    }
     connect(m_x11Socket, &X11Socket::connected, this, &SshX11Channel::handleSocketConnected);
     connect(m_x11Socket, &X11Socket::error, this, &SshX11Channel::handleSocketError);
     connect(m_x11Socket, &X11Socket::dataAvailable, this, &SshX11Channel::handleSocketData);

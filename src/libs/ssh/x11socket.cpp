@@ -21,37 +21,31 @@ QString X11Socket::localServerName(const X11DisplayInfo &info)
            + QString::number(info.display);
 }
 
+template<class Socket>
+Socket *X11Socket::createSocket()
+{
+    auto *socket = new Socket(this);
+    m_socket = socket;
+    connect(socket, &Socket::connected, this, [this] {
+        m_connected = true;
+        emit connected();
+    });
+    connect(socket, &Socket::errorOccurred, this, [this, socket] {
+        m_hasError = true;
+        emit error(socket->errorString());
+    });
+    connect(socket, &Socket::readyRead, this, [this, socket] { emit dataAvailable(socket->readAll()); });
+    return socket;
+}
+
 void X11Socket::connectToDisplay(const X11DisplayInfo &info)
 {
     const QString serverName = localServerName(info);
     if (!serverName.isEmpty()) {
-        auto *socket = new QLocalSocket(this);
-        m_socket = socket;
-        connect(socket, &QLocalSocket::connected, this, [this] {
-            m_connected = true;
-            emit connected();
-        });
-        connect(socket, &QLocalSocket::errorOccurred, this, [this, socket] {
-            m_hasError = true;
-            emit error(socket->errorString());
-        });
-        connect(socket, &QLocalSocket::readyRead, this,
-                [this, socket] { emit dataAvailable(socket->readAll()); });
-        socket->connectToServer(serverName, QIODevice::ReadWrite);
+        createSocket<QLocalSocket>()->connectToServer(serverName, QIODevice::ReadWrite);
     } else {
-        auto *socket = new QTcpSocket(this);
-        m_socket = socket;
-        connect(socket, &QTcpSocket::connected, this, [this] {
-            m_connected = true;
-            emit connected();
-        });
-        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
-            m_hasError = true;
-            emit error(socket->errorString());
-        });
-        connect(socket, &QTcpSocket::readyRead, this,
-                [this, socket] { emit dataAvailable(socket->readAll()); });
-        socket->connectToHost(info.hostName, quint16(6000 + info.display), QIODevice::ReadWrite);
+        createSocket<QTcpSocket>()->connectToHost(info.hostName, quint16(6000 + info.display),
+                                                  QIODevice::ReadWrite);
     }
 }
 

@@ -35,6 +35,10 @@ signals:
     void dataAvailable(const QByteArray &data);
 
 private:
+    // Made and wired to our signals.
+    template<class Socket>
+    Socket *createSocket();
+
     QIODevice *m_socket = nullptr;
     // Set by the socket's error signal (the kinds' error codes differ).
     bool m_hasError = false;

@@ -74,6 +74,17 @@ private:
     QByteArray m_source;
 };
 
+// A direct tunnel to the port, initialized; null when it did not open.
+SshDirectTcpIpTunnel::Ptr openTunnel(SshConnection *c, quint16 port)
+{
+    if (c->state() != SshConnection::Connected)
+        return {};
+    const auto tunnel = c->createDirectTunnel("127.0.0.1", 40000, "127.0.0.1", port);
+    QSignalSpy initialized(tunnel.data(), &SshDirectTcpIpTunnel::initialized);
+    tunnel->initialize();
+    return waitFor([&] { return !initialized.isEmpty(); }, 30000) ? tunnel : SshDirectTcpIpTunnel::Ptr();
+}
+
 QByteArray errorOf(const std::function<void()> &f)
 {
     try {
@@ -147,11 +158,8 @@ void SshForwardTest::directTunnelEchoesBothWays()
 {
     PeerServer echo;
     SshConnection *c = connectNew();
-    QCOMPARE(c->state(), SshConnection::Connected);
-    const auto tunnel = c->createDirectTunnel("127.0.0.1", 40000, "127.0.0.1", echo.serverPort());
-    QSignalSpy initialized(tunnel.data(), &SshDirectTcpIpTunnel::initialized);
-    tunnel->initialize();
-    QVERIFY(waitFor([&] { return !initialized.isEmpty(); }, 30000));
+    const auto tunnel = openTunnel(c, echo.serverPort());
+    QVERIFY(tunnel);
 
     const QByteArray sent = randomBytes(10 * MiB);
     QCOMPARE(tunnel->write(sent), qint64(sent.size()));
@@ -162,7 +170,6 @@ void SshForwardTest::directTunnelEchoesBothWays()
     }, 120000));
     QVERIFY(received == sent);
 
-    QSignalSpy closed(tunnel.data(), &QIODevice::aboutToClose);
     tunnel->close();
     QVERIFY(!tunnel->isOpen());
     QVERIFY(waitFor([c] { return c->channelCount() == 0; }, 30000));
@@ -174,12 +181,8 @@ void SshForwardTest::directTunnelFollowsPausedReader()
 {
     const QByteArray source = pattern(SourceSize);
     PeerServer peer(source);
-    SshConnection *c = connectNew();
-    QCOMPARE(c->state(), SshConnection::Connected);
-    const auto tunnel = c->createDirectTunnel("127.0.0.1", 40001, "127.0.0.1", peer.serverPort());
-    QSignalSpy initialized(tunnel.data(), &SshDirectTcpIpTunnel::initialized);
-    tunnel->initialize();
-    QVERIFY(waitFor([&] { return !initialized.isEmpty(); }, 30000));
+    const auto tunnel = openTunnel(connectNew(), peer.serverPort());
+    QVERIFY(tunnel);
 
     // Paused until the server stops sending.
     qint64 unread = -1;
