@@ -29,9 +29,14 @@ namespace {
 
 const int MiB = 1024 * 1024;
 
-// The thread sanitizer slows the client tenfold: its runs move less data,
-// still more than one window.
-#if defined(__SANITIZE_THREAD__)
+// The sanitizers slow the client tenfold: their runs move less data, still
+// more than one window.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ORVEL_SLOW_BUILD
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__) || defined(ORVEL_SLOW_BUILD)
 const int SourceSize = 24 * MiB;
 #else
 const int SourceSize = 48 * MiB;
@@ -188,10 +193,10 @@ void SshForwardTest::directTunnelFollowsPausedReader()
     qint64 unread = -1;
     QVERIFY(waitFor([&] {
         const qint64 before = tunnel->bytesAvailable();
-        QTest::qWait(1000);
+        QTest::qWait(2000);
         unread = tunnel->bytesAvailable();
         return unread > 0 && unread == before;
-    }, 60000));
+    }, 300000));
     QVERIFY2(unread <= 32 * MiB, qPrintable(QString::number(unread)));
     QVERIFY(unread < source.size());
 
