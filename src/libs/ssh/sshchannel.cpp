@@ -68,6 +68,19 @@ void AbstractSshChannel::sendData(const QByteArray &data)
     }
 }
 
+bool AbstractSshChannel::sendOpenConfirmation()
+{
+    try {
+        m_sendFacility.sendChannelOpenConfirmationPacket(m_remoteChannel, m_localChannel,
+                                                         initialWindowSize(), maxPacketSize());
+        return true;
+    } catch (const Botan::Exception &e) {
+        qCWarningSsh("Botan error: %s", e.what());
+        closeChannel();
+        return false;
+    }
+}
+
 void AbstractSshChannel::sendPendingData()
 {
     for (;;) {

@@ -61,6 +61,9 @@ protected:
     quint32 maxIncomingChunk() const;
     void openSessionChannel();
     void sendData(const QByteArray &data);
+    // For channels the server opened: confirms the open; on a send failure
+    // closes the channel and returns false.
+    bool sendOpenConfirmation();
     void ensureChannelActive() const;
     void startReplyTimer() { m_timeoutTimer.start(ReplyTimeout); }
     void stopReplyTimer() { m_timeoutTimer.stop(); }

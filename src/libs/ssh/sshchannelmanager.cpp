@@ -2,12 +2,19 @@
 // messages.
 #include "sshchannelmanager.h"
 
+#include "sshdirecttcpiptunnel.h"
+#include "sshdirecttcpiptunnelprivate.h"
 #include "sshexception.h"
+#include "sshforwardedtcpiptunnel.h"
+#include "sshforwardedtcpiptunnelprivate.h"
 #include "sshincomingpacket.h"
 #include "sshlogging.h"
 #include "sshremoteprocess.h"
 #include "sshremoteprocessprivate.h"
 #include "sshsendfacility.h"
+#include "sshtcpipforwardserver.h"
+#include "sshx11channel.h"
+#include "sshx11inforetriever.h"
 
 #include <botan/exceptn.h>
 
@@ -65,15 +72,94 @@ QSharedPointer<SshRemoteProcess> SshChannelManager::createRemoteProcess(const QB
     QSharedPointer<SshRemoteProcess> proc(
         new SshRemoteProcess(command, m_nextLocalChannelId++, m_sendFacility));
     SshRemoteProcessPrivate *priv = proc->d;
-    // X11 forwarding is not set up on this connection: such a process
-    // fails to start.
+    connect(priv, &QObject::destroyed, this,
+            [this, priv] { m_x11ForwardingRequests.removeOne(priv); });
     connect(priv, &SshRemoteProcessPrivate::x11ForwardingRequested, this,
-            [priv](const QString &display) {
-                priv->failStart(tr("Cannot forward to display %1: X11 forwarding is not "
-                                   "available on this connection.").arg(display));
-            });
+            [this, priv](const QString &display) { requestX11Forwarding(priv, display); });
     insertChannel(priv, proc);
     return proc;
+}
+
+// One connection forwards to one display; its information is fetched once and
+// shared by every process that asks for it.
+void SshChannelManager::requestX11Forwarding(SshRemoteProcessPrivate *process,
+                                             const QString &displayName)
+{
+    if (!m_x11DisplayInfo.displayName.isEmpty()) {
+        if (m_x11DisplayInfo.displayName != displayName) {
+            process->failStart(tr("Cannot forward to display %1 on SSH connection that is "
+                                  "already forwarding to display %2.")
+                                   .arg(displayName, m_x11DisplayInfo.displayName));
+            return;
+        }
+        if (!m_x11DisplayInfo.cookie.isEmpty())
+            process->sendStartRequests(m_x11DisplayInfo);
+        else
+            m_x11ForwardingRequests << process;
+        return;
+    }
+    m_x11DisplayInfo.displayName = displayName;
+    m_x11ForwardingRequests << process;
+    auto *retriever = new SshX11InfoRetriever(displayName, this);
+    connect(retriever, &SshX11InfoRetriever::failure, this, &SshChannelManager::failX11Requests);
+    connect(retriever, &SshX11InfoRetriever::success, this,
+            [this](const X11DisplayInfo &info) {
+                m_x11DisplayInfo = info;
+                const QList<SshRemoteProcessPrivate *> waiting = m_x11ForwardingRequests;
+                m_x11ForwardingRequests.clear();
+                for (SshRemoteProcessPrivate *p : waiting)
+                    p->sendStartRequests(m_x11DisplayInfo);
+            });
+    qCDebugSsh("starting x11 info retriever");
+    retriever->start();
+}
+
+void SshChannelManager::failX11Requests(const QString &message)
+{
+    // The next request for the display starts a new retrieval.
+    m_x11DisplayInfo = X11DisplayInfo();
+    const QList<SshRemoteProcessPrivate *> waiting = m_x11ForwardingRequests;
+    m_x11ForwardingRequests.clear();
+    for (SshRemoteProcessPrivate *p : waiting)
+        p->failStart(message);
+}
+
+QSharedPointer<SshDirectTcpIpTunnel>
+SshChannelManager::createDirectTunnel(const QString &originatingHost, quint16 originatingPort,
+                                      const QString &remoteHost, quint16 remotePort)
+{
+    QSharedPointer<SshDirectTcpIpTunnel> tunnel(
+        new SshDirectTcpIpTunnel(m_nextLocalChannelId++, originatingHost, originatingPort,
+                                 remoteHost, remotePort, m_sendFacility));
+    insertChannel(tunnel->d, tunnel);
+    return tunnel;
+}
+
+QSharedPointer<SshTcpIpForwardServer> SshChannelManager::createForwardServer(const QString &remoteHost,
+                                                                             quint16 remotePort)
+{
+    QSharedPointer<SshTcpIpForwardServer> server(
+        new SshTcpIpForwardServer(remoteHost, remotePort, m_sendFacility));
+    // A weak reference: the server's own connection must not keep it alive.
+    const QWeakPointer<SshTcpIpForwardServer> weak = server;
+    connect(server.data(), &SshTcpIpForwardServer::stateChanged, this,
+            [this, weak](SshTcpIpForwardServer::State state) {
+                handleForwardServerStateChanged(weak.toStrongRef(), state);
+            });
+    return server;
+}
+
+void SshChannelManager::handleForwardServerStateChanged(
+    const QSharedPointer<SshTcpIpForwardServer> &server, int state)
+{
+    if (!server)
+        return;
+    if (state == SshTcpIpForwardServer::ServerRequesting) {
+        m_waitingForwardServers << server;
+    } else if (state == SshTcpIpForwardServer::ServerCancelling) {
+        m_listeningForwardServers.removeOne(server);
+        m_waitingForwardServers << server;
+    }
 }
 
 QSharedPointer<SshRemoteProcess> SshChannelManager::createRemoteShell()
@@ -102,15 +188,36 @@ int SshChannelManager::closeAllChannels(CloseAllMode mode)
     return count;
 }
 
-void SshChannelManager::handleRequestSuccess(const SshIncomingPacket &)
+// Answers to global requests come in request order (RFC 4254 section 4):
+// each belongs to the oldest waiting forward server.
+void SshChannelManager::handleRequestSuccess(const SshIncomingPacket &packet)
 {
-    // No forward server ever asks, so no global request is waiting.
-    throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR, "Unexpected request success packet.");
+    if (m_waitingForwardServers.isEmpty())
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR, "Unexpected request success packet.");
+    const QSharedPointer<SshTcpIpForwardServer> server = m_waitingForwardServers.takeFirst();
+    switch (server->state()) {
+    case SshTcpIpForwardServer::ServerCancelling:
+        server->setClosed();
+        break;
+    case SshTcpIpForwardServer::ServerRequesting: {
+        quint16 port = server->port();
+        if (port == 0)
+            port = quint16(packet.extractRequestSuccess());
+        server->setListening(port);
+        m_listeningForwardServers << server;
+        break;
+    }
+    default:
+        SSH_SOFT_ASSERT(false, SshChannelManagerFile, {});
+        break;
+    }
 }
 
 void SshChannelManager::handleRequestFailure(const SshIncomingPacket &)
 {
-    throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR, "Unexpected request failure packet.");
+    if (m_waitingForwardServers.isEmpty())
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR, "Unexpected request failure packet.");
+    m_waitingForwardServers.takeFirst()->setClosed();
 }
 
 void SshChannelManager::sendOpenFailure(quint32 remoteChannel, quint32 reason)
@@ -125,24 +232,58 @@ void SshChannelManager::sendOpenFailure(quint32 remoteChannel, quint32 reason)
 void SshChannelManager::handleChannelOpen(const SshIncomingPacket &packet)
 {
     const SshChannelOpenGeneric channelOpen = packet.extractChannelOpen();
-    if (channelOpen.channelType == SshIncomingPacket::ForwardedTcpIpType) {
-        // Its own fields must be sound; no forward server listens.
-        SshIncomingPacket::extractChannelOpenForwardedTcpIp(channelOpen);
-        sendOpenFailure(channelOpen.commonData[0], SSH_OPEN_ADMINISTRATIVELY_PROHIBITED);
-    } else if (channelOpen.channelType == "x11") {
-        qCDebugSsh("incoming X11 channel open request");
-        SshIncomingPacket::extractChannelOpenX11(channelOpen);
-        if (m_x11DisplayInfo.cookie.isEmpty()) {
-            throw SshServerException(SSH_DISCONNECT_PROTOCOL_ERROR,
-                                     "Server attempted to open an unrequested X11 channel.",
-                                     QCoreApplication::translate(
-                                         "SshConnection",
-                                         "Server attempted to open an unrequested X11 channel."));
-        }
-        sendOpenFailure(channelOpen.commonData[0], SSH_OPEN_ADMINISTRATIVELY_PROHIBITED);
-    } else {
+    if (channelOpen.channelType == SshIncomingPacket::ForwardedTcpIpType)
+        handleForwardedTcpIpOpen(channelOpen);
+    else if (channelOpen.channelType == "x11")
+        handleX11Open(channelOpen);
+    else
         sendOpenFailure(channelOpen.commonData[0], SSH_OPEN_UNKNOWN_CHANNEL_TYPE);
+}
+
+void SshChannelManager::handleForwardedTcpIpOpen(const SshChannelOpenGeneric &channelOpen)
+{
+    const SshChannelOpenForwardedTcpIp fwd =
+        SshIncomingPacket::extractChannelOpenForwardedTcpIp(channelOpen);
+    QSharedPointer<SshTcpIpForwardServer> server;
+    for (const auto &s : qAsConst(m_listeningForwardServers)) {
+        if (s->port() == fwd.remotePort && s->bindAddress().toUtf8() == fwd.remoteAddress) {
+            server = s;
+            break;
+        }
     }
+    // The server may spell the address differently from us.
+    if (!server) {
+        for (const auto &s : qAsConst(m_listeningForwardServers)) {
+            if (s->port() == fwd.remotePort) {
+                server = s;
+                break;
+            }
+        }
+    }
+    if (!server) {
+        sendOpenFailure(fwd.remoteChannel, SSH_OPEN_ADMINISTRATIVELY_PROHIBITED);
+        return;
+    }
+    QSharedPointer<SshForwardedTcpIpTunnel> tunnel(
+        new SshForwardedTcpIpTunnel(m_nextLocalChannelId++, m_sendFacility));
+    tunnel->d->handleOpenSuccess(fwd.remoteChannel, fwd.remoteWindowSize, fwd.remoteMaxPacketSize);
+    tunnel->open(QIODevice::ReadWrite);
+    server->setNewConnection(tunnel);
+    insertChannel(tunnel->d, tunnel);
+}
+
+void SshChannelManager::handleX11Open(const SshChannelOpenGeneric &channelOpen)
+{
+    qCDebugSsh("incoming X11 channel open request");
+    const SshChannelOpenX11 x11 = SshIncomingPacket::extractChannelOpenX11(channelOpen);
+    if (m_x11DisplayInfo.cookie.isEmpty()) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Server attempted to open an unrequested X11 channel.");
+    }
+    auto *channel = new SshX11Channel(m_x11DisplayInfo, m_nextLocalChannelId++, m_sendFacility);
+    channel->setParent(this);
+    channel->handleOpenSuccess(x11.remoteChannel, x11.remoteWindowSize, x11.remoteMaxPacketSize);
+    insertChannel(channel, QSharedPointer<QObject>());
 }
 
 void SshChannelManager::handleChannelOpenConfirmation(const SshIncomingPacket &packet)

@@ -8,17 +8,22 @@
 #include "sshx11displayinfo.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSharedPointer>
 
 namespace Ssh {
 
+class SshDirectTcpIpTunnel;
 class SshRemoteProcess;
+class SshTcpIpForwardServer;
 
 namespace Internal {
 
 class AbstractSshChannel;
 class SshIncomingPacket;
+struct SshChannelOpenGeneric;
+class SshRemoteProcessPrivate;
 class SshSendFacility;
 
 class SshChannelManager : public QObject
@@ -32,6 +37,12 @@ public:
 
     QSharedPointer<SshRemoteProcess> createRemoteProcess(const QByteArray &command);
     QSharedPointer<SshRemoteProcess> createRemoteShell();
+    QSharedPointer<SshDirectTcpIpTunnel> createDirectTunnel(const QString &originatingHost,
+                                                            quint16 originatingPort,
+                                                            const QString &remoteHost,
+                                                            quint16 remotePort);
+    QSharedPointer<SshTcpIpForwardServer> createForwardServer(const QString &remoteHost,
+                                                              quint16 remotePort);
 
     int closeAllChannels(CloseAllMode mode);
     int channelCount() const { return m_channels.size(); }
@@ -62,11 +73,23 @@ private:
     void insertChannel(AbstractSshChannel *priv, const QSharedPointer<QObject> &pub);
     void removeChannel(AbstractSshChannel *priv);
     void sendOpenFailure(quint32 remoteChannel, quint32 reason);
+    void handleForwardedTcpIpOpen(const SshChannelOpenGeneric &channelOpen);
+    void handleX11Open(const SshChannelOpenGeneric &channelOpen);
+    void handleForwardServerStateChanged(const QSharedPointer<SshTcpIpForwardServer> &server,
+                                         int state);
+    void failX11Requests(const QString &message);
+    void requestX11Forwarding(SshRemoteProcessPrivate *process, const QString &displayName);
 
     SshSendFacility &m_sendFacility;
     QHash<quint32, AbstractSshChannel *> m_channels;
     QHash<AbstractSshChannel *, QSharedPointer<QObject>> m_sessions;
     quint32 m_nextLocalChannelId = 0;
+    // Forward servers awaiting the answer to a global request, oldest first,
+    // and those the server confirmed.
+    QList<QSharedPointer<SshTcpIpForwardServer>> m_waitingForwardServers;
+    QList<QSharedPointer<SshTcpIpForwardServer>> m_listeningForwardServers;
+    // Processes waiting for the X11 display information (not owned).
+    QList<SshRemoteProcessPrivate *> m_x11ForwardingRequests;
     X11DisplayInfo m_x11DisplayInfo;
 };
 

@@ -4,7 +4,9 @@
 #include "sshchannelmanager.h"
 #include "sshconnectionprivate.h"
 #include "sshlogging.h"
+#include "sshdirecttcpiptunnel.h"
 #include "sshremoteprocess.h"
+#include "sshtcpipforwardserver.h"
 
 namespace Ssh {
 
@@ -92,6 +94,25 @@ QSharedPointer<SshRemoteProcess> SshConnection::createRemoteShell()
     SSH_SOFT_ASSERT(d->internalState() == Internal::ConnectionEstablished, SshConnectionFile,
                     return QSharedPointer<SshRemoteProcess>());
     return d->channelManager()->createRemoteShell();
+}
+
+QSharedPointer<SshDirectTcpIpTunnel> SshConnection::createDirectTunnel(const QString &originatingHost,
+                                                                      quint16 originatingPort,
+                                                                      const QString &remoteHost,
+                                                                      quint16 remotePort)
+{
+    SSH_SOFT_ASSERT(d->internalState() == Internal::ConnectionEstablished, SshConnectionFile,
+                    return QSharedPointer<SshDirectTcpIpTunnel>());
+    return d->channelManager()->createDirectTunnel(originatingHost, originatingPort, remoteHost,
+                                                   remotePort);
+}
+
+QSharedPointer<SshTcpIpForwardServer> SshConnection::createForwardServer(const QString &remoteHost,
+                                                                        quint16 remotePort)
+{
+    SSH_SOFT_ASSERT(d->internalState() == Internal::ConnectionEstablished, SshConnectionFile,
+                    return QSharedPointer<SshTcpIpForwardServer>());
+    return d->channelManager()->createForwardServer(remoteHost, remotePort);
 }
 
 QString SshConnection::x11DisplayName() const

@@ -12,7 +12,9 @@
 
 namespace Ssh {
 
+class SshDirectTcpIpTunnel;
 class SshRemoteProcess;
+class SshTcpIpForwardServer;
 
 namespace Internal {
 class SshConnectionPrivate;
@@ -53,6 +55,14 @@ public:
     // these give a null pointer. The channel is not opened yet.
     QSharedPointer<SshRemoteProcess> createRemoteProcess(const QByteArray &command);
     QSharedPointer<SshRemoteProcess> createRemoteShell();
+    // A tunnel through which the server connects to the remote host and port.
+    QSharedPointer<SshDirectTcpIpTunnel> createDirectTunnel(const QString &originatingHost,
+                                                            quint16 originatingPort,
+                                                            const QString &remoteHost,
+                                                            quint16 remotePort);
+    // A server listening on the server's side (not asked for yet).
+    QSharedPointer<SshTcpIpForwardServer> createForwardServer(const QString &remoteHost,
+                                                              quint16 remotePort);
 
     int closeAllChannels();
     int channelCount() const;
