@@ -2,6 +2,8 @@
 // messages.
 #include "sshchannelmanager.h"
 
+#include "sftpchannel.h"
+#include "sftpchannelprivate.h"
 #include "sshexception.h"
 #include "sshincomingpacket.h"
 #include "sshlogging.h"
@@ -81,6 +83,13 @@ QSharedPointer<SshRemoteProcess> SshChannelManager::createRemoteShell()
     QSharedPointer<SshRemoteProcess> proc(new SshRemoteProcess(m_nextLocalChannelId++, m_sendFacility));
     insertChannel(proc->d, proc);
     return proc;
+}
+
+QSharedPointer<SftpChannel> SshChannelManager::createSftpChannel()
+{
+    QSharedPointer<SftpChannel> sftp(new SftpChannel(m_nextLocalChannelId++, m_sendFacility));
+    insertChannel(sftp->d, sftp);
+    return sftp;
 }
 
 int SshChannelManager::closeAllChannels(CloseAllMode mode)

@@ -13,6 +13,7 @@
 
 namespace Ssh {
 
+class SftpChannel;
 class SshRemoteProcess;
 
 namespace Internal {
@@ -32,6 +33,7 @@ public:
 
     QSharedPointer<SshRemoteProcess> createRemoteProcess(const QByteArray &command);
     QSharedPointer<SshRemoteProcess> createRemoteShell();
+    QSharedPointer<SftpChannel> createSftpChannel();
 
     int closeAllChannels(CloseAllMode mode);
     int channelCount() const { return m_channels.size(); }

@@ -1,6 +1,7 @@
 // The public connection object, relaying its engine's signals.
 #include "sshconnection.h"
 
+#include "sftpchannel.h"
 #include "sshchannelmanager.h"
 #include "sshconnectionprivate.h"
 #include "sshlogging.h"
@@ -12,6 +13,11 @@ SshConnection::SshConnection(const SshConnectionParameters &serverInfo, QObject 
     : QObject(parent)
 {
     qRegisterMetaType<Ssh::SshError>("Ssh::SshError");
+    qRegisterMetaType<Ssh::SftpJobId>("Ssh::SftpJobId");
+    qRegisterMetaType<Ssh::SftpFileInfo>("Ssh::SftpFileInfo");
+    qRegisterMetaType<Ssh::SftpError>("Ssh::SftpError");
+    qRegisterMetaType<Ssh::SftpError>("SftpError");
+    qRegisterMetaType<QList<Ssh::SftpFileInfo>>("QList<Ssh::SftpFileInfo>");
     d = new Internal::SshConnectionPrivate(this, serverInfo);
     d->setParent(this); // moves with the connection between threads
     connect(d, &Internal::SshConnectionPrivate::connected, this, &SshConnection::connected,
@@ -92,6 +98,13 @@ QSharedPointer<SshRemoteProcess> SshConnection::createRemoteShell()
     SSH_SOFT_ASSERT(d->internalState() == Internal::ConnectionEstablished, SshConnectionFile,
                     return QSharedPointer<SshRemoteProcess>());
     return d->channelManager()->createRemoteShell();
+}
+
+QSharedPointer<SftpChannel> SshConnection::createSftpChannel()
+{
+    SSH_SOFT_ASSERT(d->internalState() == Internal::ConnectionEstablished, SshConnectionFile,
+                    return QSharedPointer<SftpChannel>());
+    return d->channelManager()->createSftpChannel();
 }
 
 QString SshConnection::x11DisplayName() const

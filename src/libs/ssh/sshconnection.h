@@ -12,6 +12,7 @@
 
 namespace Ssh {
 
+class SftpChannel;
 class SshRemoteProcess;
 
 namespace Internal {
@@ -53,6 +54,7 @@ public:
     // these give a null pointer. The channel is not opened yet.
     QSharedPointer<SshRemoteProcess> createRemoteProcess(const QByteArray &command);
     QSharedPointer<SshRemoteProcess> createRemoteShell();
+    QSharedPointer<SftpChannel> createSftpChannel();
 
     int closeAllChannels();
     int channelCount() const;
