@@ -104,8 +104,11 @@ SftpNameReply SftpIncomingPacket::readNameReply() const
             // Every entry takes at least 12 bytes: a count beyond the data
             // fails here before anything is reserved for it.
             SftpNameEntry entry;
-            entry.fileName = QString::fromUtf8(SshPacketParser::readString(m_data, &offset));
-            entry.longName = QString::fromUtf8(SshPacketParser::readString(m_data, &offset));
+            // With their length: a NUL inside a name stays in it.
+            const QByteArray fileName = SshPacketParser::readString(m_data, &offset);
+            const QByteArray longName = SshPacketParser::readString(m_data, &offset);
+            entry.fileName = QString::fromUtf8(fileName.constData(), fileName.size());
+            entry.longName = QString::fromUtf8(longName.constData(), longName.size());
             entry.attributes = readAttributes(m_data, &offset);
             reply.entries << entry;
         }
