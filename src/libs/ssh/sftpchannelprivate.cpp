@@ -216,6 +216,14 @@ void SftpChannelPrivate::handleChannelFailure()
     closeChannel();
 }
 
+// Without a connection the server's close never comes: the jobs end now,
+// as on a close.
+void SftpChannelPrivate::handleConnectionLost()
+{
+    if (channelState() != Closed)
+        setChannelState(Closed);
+}
+
 void SftpChannelPrivate::handleChannelExtendedDataInternal(quint32 type, const QByteArray &data)
 {
     // The server's text is not passed on: type and length say enough.

@@ -39,6 +39,7 @@ public:
 
     void handleChannelSuccess() override;
     void handleChannelFailure() override;
+    void handleConnectionLost() override;
 
 signals:
     void initialized();

@@ -105,8 +105,12 @@ int SshChannelManager::closeAllChannels(CloseAllMode mode)
         }
     }
     if (mode == CloseAndReset) {
+        // The public objects stay alive until every channel has ended.
+        const QHash<AbstractSshChannel *, QSharedPointer<QObject>> sessions = m_sessions;
         m_channels.clear();
         m_sessions.clear();
+        for (AbstractSshChannel *channel : channels)
+            channel->handleConnectionLost();
     }
     return count;
 }
