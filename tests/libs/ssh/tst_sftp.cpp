@@ -26,6 +26,21 @@ using SshdSession::waitFor;
 
 namespace {
 
+// The sanitizer builds slow the client several times over: their round
+// trip moves 128 MiB, still thousands of requests and a hundred key
+// re-exchanges.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+const int RoundTripMiB = 128;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+const int RoundTripMiB = 128;
+#else
+const int RoundTripMiB = 1024;
+#endif
+#else
+const int RoundTripMiB = 1024;
+#endif
+
 struct Finished
 {
     SftpError error = NoError;
@@ -179,6 +194,8 @@ private slots:
     void threeTransfersThroughReExchanges();
     void serverKilledMidTransfer_data();
     void serverKilledMidTransfer();
+    void hostileServer_data();
+    void hostileServer();
 
 private:
     // OpenSSH's sftp in batch mode, as the test user.
@@ -186,6 +203,7 @@ private:
     QString remote(const QString &name) const { return m_remote + QLatin1Char('/') + name; }
 
     std::unique_ptr<SshdFixture> m_sshd;
+    std::unique_ptr<SshdFixture> m_hostile;
     QTemporaryDir m_local;
     QString m_remote;
     QString m_error;
@@ -203,6 +221,7 @@ void SftpTest::initTestCase()
 
 void SftpTest::cleanupTestCase()
 {
+    m_hostile.reset();
     m_sshd.reset();
 }
 
@@ -406,12 +425,12 @@ void SftpTest::existingTargets()
 
 void SftpTest::gibibyteRoundTrip()
 {
-    const qint64 size = qint64(1) << 30;
+    const qint64 size = qint64(RoundTripMiB) << 20;
     const QString source = m_local.filePath("gib");
     {
         QFile f(source);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 64; ++i)
+        for (int i = 0; i < RoundTripMiB / 16; ++i)
             QVERIFY(f.write(randomBytes(16 << 20, quint32(i) + 100)) == (16 << 20));
     }
     QByteArray sum;
@@ -429,7 +448,7 @@ void SftpTest::gibibyteRoundTrip()
     const QString back = m_local.filePath("gib.back");
     QCOMPARE(c.wait(c.channel->downloadFile(remote("gib"), back, SftpOverwriteExisting), 900000).error, NoError);
     const qint64 downMs = timer.elapsed();
-    qInfo("1 GiB: upload %lld ms, download %lld ms", upMs, downMs);
+    qInfo("%d MiB: upload %lld ms, download %lld ms", RoundTripMiB, upMs, downMs);
     QByteArray remoteSum, backSum;
     QCOMPARE(runProgram("/usr/bin/sha256sum", {remote("gib")}, &remoteSum), 0);
     QCOMPARE(runProgram("/usr/bin/sha256sum", {back}, &backSum), 0);
@@ -581,6 +600,96 @@ void SftpTest::serverKilledMidTransfer()
     QCOMPARE(readFile(target + "/keep.dat"), QByteArray("old contents"));
     c.reset();
     QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
+}
+
+void SftpTest::hostileServer_data()
+{
+    QTest::addColumn<QString>("play");
+    QTest::addColumn<QString>("channelError");
+    QTest::addColumn<QString>("connectionError");
+    QTest::addColumn<QString>("jobText");
+    QTest::newRow("version 4") << "version4" << "Protocol version mismatch: Expected 3, got 4" << QString() << QString();
+    QTest::newRow("length 4") << "length4" << QString() << "SSH Protocol error: Invalid length field in SFTP packet."
+                              << "SFTP channel closed unexpectedly.";
+    QTest::newRow("length 262145") << "length262145" << QString()
+                                   << "SSH Protocol error: Invalid length field in SFTP packet."
+                                   << "SFTP channel closed unexpectedly.";
+    QTest::newRow("unknown request id") << "unknownid" << QString()
+                                        << "SSH Protocol error: Invalid request id in SFTP packet."
+                                        << "SFTP channel closed unexpectedly.";
+    QTest::newRow("short reads arrive whole") << "shortread" << QString() << QString() << QString();
+    QTest::newRow("name \"..\" as a file") << "names_dotdot" << QString() << QString()
+                                           << "Invalid file name \"..\" in remote directory \"/tree\".";
+    QTest::newRow("name with a slash") << "names_slash" << QString() << QString()
+                                       << "Invalid file name \"a/b\" in remote directory \"/tree\".";
+    QTest::newRow("empty name") << "names_empty" << QString() << QString()
+                                << "Invalid file name \"\" in remote directory \"/tree\".";
+    QTest::newRow("name holding NUL") << "names_nul" << QString() << QString()
+                                      << "Invalid file name \"a\\0b\" in remote directory \"/tree\".";
+    QTest::newRow("server exits mid-download") << "exitmid" << "The SFTP server finished unexpectedly with exit code 3."
+                                               << QString() << "SFTP channel closed unexpectedly.";
+}
+
+void SftpTest::hostileServer()
+{
+    QFETCH(QString, play);
+    QFETCH(QString, channelError);
+    QFETCH(QString, connectionError);
+    QFETCH(QString, jobText);
+    if (!m_hostile) {
+        m_hostile.reset(new SshdFixture);
+        m_hostile->sftpSubsystem = QStringLiteral("/usr/bin/python3 " ORVEL_SOURCE_DIR "/tests/libs/ssh/hostile_sftp.py ")
+            + m_hostile->path(QStringLiteral("case"));
+        QVERIFY2(SshdSession::start(*m_hostile, &m_error), qPrintable(m_error));
+    }
+    QVERIFY(writeFile(m_hostile->path(QStringLiteral("case")), play.toUtf8()));
+    QFile::setPermissions(m_hostile->path(QStringLiteral("case")), QFileDevice::ReadOwner | QFileDevice::ReadOther);
+
+    const QString target = m_local.filePath("hostile-" + play);
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(writeFile(target + "/keep.dat", "old contents"));
+    Client c(SshdSession::parameters(*m_hostile));
+    if (play == "version4") {
+        QVERIFY(waitFor([&c] { return c.closed == 1; }, 10000));
+        QCOMPARE(c.channelErrors, QStringList() << channelError);
+        QVERIFY(!c.ready);
+        return;
+    }
+    QVERIFY(c.ok());
+    SftpJobId job = SftpInvalidJob;
+    if (play.startsWith("names_"))
+        job = c.channel->downloadDir(QStringLiteral("/tree"), target + "/tree", SftpOverwriteExisting);
+    else if (play == "shortread")
+        job = c.channel->downloadFile(QStringLiteral("/short"), target + "/short", SftpOverwriteExisting);
+    else if (play == "exitmid")
+        job = c.channel->downloadFile(QStringLiteral("/big"), target + "/keep.dat", SftpOverwriteExisting);
+    else
+        job = c.channel->statFile(QStringLiteral("/x"));
+    QVERIFY(waitFor([&] { return c.results.contains(job); }, 30000));
+    QTest::qWait(200);
+    QCOMPARE(c.finishedIds.count(job), 1);
+    const Finished f = c.results[job];
+    if (play == "shortread") {
+        QCOMPARE(f.error, NoError);
+        QByteArray expected(100000, 0);
+        for (int i = 0; i < expected.size(); ++i)
+            expected[i] = char((i * 7) % 251);
+        QCOMPARE(readFile(target + "/short"), expected);
+        return;
+    }
+    QCOMPARE(f.text, jobText);
+    QCOMPARE(f.error, play.startsWith("names_") ? Failure : EndOfFile);
+    if (!connectionError.isEmpty())
+        QCOMPARE(c.connection.errorString(), connectionError);
+    if (!channelError.isEmpty())
+        QCOMPARE(c.channelErrors, QStringList() << channelError);
+    QCOMPARE(readFile(target + "/keep.dat"), QByteArray("old contents"));
+    QStringList written;
+    QDirIterator it(target, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written << it.next().mid(target.size() + 1);
+    written.sort();
+    QCOMPARE(written, play.startsWith("names_") ? (QStringList() << "keep.dat" << "tree") : (QStringList() << "keep.dat"));
 }
 
 QTEST_GUILESS_MAIN(SftpTest)
