@@ -14,6 +14,7 @@
 #include <botan/exceptn.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace Ssh {
 namespace Internal {
@@ -39,6 +40,35 @@ bool isSafeEntryName(const QString &name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
+// The directory job a child job belongs to: its id, its failed flag and
+// the emptying of its collections; all null for a job of its own.
+struct ParentDir
+{
+    SftpJobId id = SftpInvalidJob;
+    const bool *failed = nullptr;
+    std::function<void()> empty;
+};
+
+ParentDir parentDirOf(const AbstractSftpOperation::Ptr &job)
+{
+    const auto of = [](const auto &dir) {
+        ParentDir parent;
+        if (dir) {
+            parent.id = dir->jobId;
+            parent.failed = &dir->failed;
+            parent.empty = [dir] { dir->setFailed(); };
+        }
+        return parent;
+    };
+    switch (job->kind()) {
+    case KindMakeDir: return of(as<SftpMakeDir>(job)->parentDirJob);
+    case KindUploadFile: return of(as<SftpUploadFile>(job)->parentDirJob);
+    case KindListDir: return of(as<SftpListDir>(job)->parentDirJob);
+    case KindDownload: return of(as<SftpDownload>(job)->parentDirJob);
+    default: return ParentDir();
+    }
+}
+
 } // namespace
 
 SftpChannelPrivate::SftpChannelPrivate(quint32 channelId, SshSendFacility &sendFacility,
@@ -57,26 +87,9 @@ SftpChannelPrivate::~SftpChannelPrivate()
 void SftpChannelPrivate::releaseDirectoryJobs()
 {
     for (const AbstractSftpOperation::Ptr &job : qAsConst(m_jobs)) {
-        switch (job->kind()) {
-        case KindMakeDir:
-            if (const auto dir = as<SftpMakeDir>(job)->parentDirJob)
-                dir->setFailed();
-            break;
-        case KindUploadFile:
-            if (const auto dir = as<SftpUploadFile>(job)->parentDirJob)
-                dir->setFailed();
-            break;
-        case KindListDir:
-            if (const auto dir = as<SftpListDir>(job)->parentDirJob)
-                dir->setFailed();
-            break;
-        case KindDownload:
-            if (const auto dir = as<SftpDownload>(job)->parentDirJob)
-                dir->setFailed();
-            break;
-        default:
-            break;
-        }
+        const ParentDir parent = parentDirOf(job);
+        if (parent.empty)
+            parent.empty();
     }
 }
 
@@ -253,42 +266,11 @@ void SftpChannelPrivate::closedHook()
     // job id and directory jobs, unless their end was reported already.
     QList<SftpJobId> ids;
     for (const AbstractSftpOperation::Ptr &job : qAsConst(m_jobs)) {
-        SftpJobId id = job->jobId;
-        bool reported = false;
-        switch (job->kind()) {
-        case KindMakeDir:
-            if (const auto dir = as<SftpMakeDir>(job)->parentDirJob) {
-                id = dir->jobId;
-                reported = dir->failed;
-            }
-            break;
-        case KindUploadFile:
-            reported = as<SftpUploadFile>(job)->failed;
-            if (const auto dir = as<SftpUploadFile>(job)->parentDirJob) {
-                id = dir->jobId;
-                reported = dir->failed;
-            }
-            break;
-        case KindListDir:
-            reported = as<SftpListDir>(job)->failed;
-            if (const auto dir = as<SftpListDir>(job)->parentDirJob) {
-                id = dir->jobId;
-                reported = dir->failed;
-            }
-            break;
-        case KindDownload:
-            reported = as<SftpDownload>(job)->failed;
-            if (const auto dir = as<SftpDownload>(job)->parentDirJob) {
-                id = dir->jobId;
-                reported = dir->failed;
-            }
-            break;
-        case KindCreateFile:
-            reported = as<SftpCreateFile>(job)->failed;
-            break;
-        default:
-            break;
-        }
+        const ParentDir parent = parentDirOf(job);
+        const SftpJobId id = parent.failed ? parent.id : job->jobId;
+        const bool reported = parent.failed
+            ? *parent.failed
+            : hasHandle(job->kind()) && as<AbstractSftpOperationWithHandle>(job)->failed;
         if (!reported && !ids.contains(id))
             ids << id;
     }

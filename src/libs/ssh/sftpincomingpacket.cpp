@@ -43,66 +43,74 @@ void SftpIncomingPacket::clear()
     m_length = 0;
 }
 
-quint32 SftpIncomingPacket::readServerVersion() const
+namespace {
+
+// Runs a reader; a field past the end of the packet is a protocol error
+// with the reader's text.
+template <class Read>
+auto readOrFail(const char *text, Read read) -> decltype(read())
 {
     try {
-        return SshPacketParser::asUint32(m_data, 5);
+        return read();
     } catch (const SshPacketParseException &) {
-        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_FXP_VERSION packet.");
+        throw SshServerException(SSH_DISCONNECT_PROTOCOL_ERROR, QByteArray(text),
+                                 QCoreApplication::translate("SshConnection", text));
     }
+}
+
+} // namespace
+
+quint32 SftpIncomingPacket::readServerVersion() const
+{
+    return readOrFail("Invalid SSH_FXP_VERSION packet.",
+                      [this] { return SshPacketParser::asUint32(m_data, 5); });
 }
 
 SftpHandleReply SftpIncomingPacket::readHandleReply() const
 {
-    SftpHandleReply reply;
-    try {
+    return readOrFail("Invalid SSH_FXP_HANDLE packet", [this] {
+        SftpHandleReply reply;
         quint32 offset = 5;
         reply.requestId = SshPacketParser::readUint32(m_data, &offset);
         reply.handle = SshPacketParser::readString(m_data, &offset);
-    } catch (const SshPacketParseException &) {
-        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_FXP_HANDLE packet");
-    }
-    return reply;
+        return reply;
+    });
 }
 
 SftpStatusReply SftpIncomingPacket::readStatusReply() const
 {
-    SftpStatusReply reply;
-    try {
+    return readOrFail("Invalid SSH_FXP_STATUS packet.", [this] {
+        SftpStatusReply reply;
         quint32 offset = 5;
         reply.requestId = SshPacketParser::readUint32(m_data, &offset);
         reply.status = SshPacketParser::readUint32(m_data, &offset);
         reply.message = SshPacketParser::readUserString(m_data, &offset);
         reply.languageTag = SshPacketParser::readString(m_data, &offset);
-    } catch (const SshPacketParseException &) {
-        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_FXP_STATUS packet.");
-    }
-    return reply;
+        return reply;
+    });
 }
 
 SftpDataReply SftpIncomingPacket::readDataReply() const
 {
-    SftpDataReply reply;
-    try {
+    return readOrFail("Invalid SSH_FXP_DATA packet.", [this] {
+        SftpDataReply reply;
         quint32 offset = 5;
         reply.requestId = SshPacketParser::readUint32(m_data, &offset);
         reply.data = SshPacketParser::readString(m_data, &offset);
-    } catch (const SshPacketParseException &) {
-        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_FXP_DATA packet.");
-    }
-    return reply;
+        return reply;
+    });
 }
 
 SftpNameReply SftpIncomingPacket::readNameReply() const
 {
-    SftpNameReply reply;
-    try {
+    return readOrFail("Invalid SSH_FXP_NAME packet.", [this] {
+        SftpNameReply reply;
         quint32 offset = 5;
         reply.requestId = SshPacketParser::readUint32(m_data, &offset);
         const quint32 count = SshPacketParser::readUint32(m_data, &offset);
         for (quint32 i = 0; i < count; ++i) {
             // Every entry takes at least 12 bytes: a count beyond the data
-            // fails here before anything is reserved for it.
+            // fails here before it costs anything.
             SftpNameEntry entry;
             // With their length: a NUL inside a name stays in it.
             const QByteArray fileName = SshPacketParser::readString(m_data, &offset);
@@ -112,23 +120,19 @@ SftpNameReply SftpIncomingPacket::readNameReply() const
             entry.attributes = readAttributes(m_data, &offset);
             reply.entries << entry;
         }
-    } catch (const SshPacketParseException &) {
-        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_FXP_NAME packet.");
-    }
-    return reply;
+        return reply;
+    });
 }
 
 SftpAttrsReply SftpIncomingPacket::readAttrsReply() const
 {
-    SftpAttrsReply reply;
-    try {
+    return readOrFail("Invalid SSH_FXP_ATTRS packet.", [this] {
+        SftpAttrsReply reply;
         quint32 offset = 5;
         reply.requestId = SshPacketParser::readUint32(m_data, &offset);
         reply.attributes = readAttributes(m_data, &offset);
-    } catch (const SshPacketParseException &) {
-        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_FXP_ATTRS packet.");
-    }
-    return reply;
+        return reply;
+    });
 }
 
 SftpAttributes SftpIncomingPacket::readAttributes(const QByteArray &data, quint32 *offset)

@@ -144,23 +144,6 @@ void chownToTestUser(const QString &path)
         QVERIFY(::chown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid) == 0);
 }
 
-// The pids of the sftp-server processes the fixture's sshd runs.
-QList<int> sftpServerPids()
-{
-    QList<int> pids;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &e : entries) {
-        bool ok = false;
-        const int pid = e.toInt(&ok);
-        if (!ok)
-            continue;
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "sftp-server")
-            pids << pid;
-    }
-    return pids;
-}
-
 // Temporary files of QSaveFile beside their target.
 QStringList leftovers(const QString &dir)
 {
@@ -564,7 +547,6 @@ void SftpTest::serverKilledMidTransfer()
     QVERIFY(writeFile(target + "/keep.dat", "old contents"));
     QVERIFY(writeFile(m_local.filePath("bigsrc"), big));
 
-    const QList<int> before = sftpServerPids();
     auto c = std::make_unique<Client>(SshdSession::parameters(*m_sshd));
     QVERIFY(c->ok());
     const SftpJobId job = download
@@ -574,9 +556,7 @@ void SftpTest::serverKilledMidTransfer()
     if (killSshd) {
         QVERIFY(SshdSession::killSessionServers(*m_sshd) > 0);
     } else {
-        QList<int> mine = sftpServerPids();
-        for (const int pid : before)
-            mine.removeAll(pid);
+        const QList<int> mine = SshdSession::serverProcessesNamed(*m_sshd, "sftp-server");
         QCOMPARE(mine.size(), 1);
         QCOMPARE(::kill(mine[0], SIGKILL), 0);
     }

@@ -24,16 +24,6 @@ using namespace WireBuilder;
 
 namespace {
 
-QByteArray errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const SshServerException &e) {
-        return e.message();
-    }
-    return "none";
-}
-
 // A channel of the recorded layer, started and initialized.
 struct Sftp
 {
