@@ -6,6 +6,8 @@
 // arbitrary SFTP packets split at arbitrary points. Every failure must be a
 // protocol error of the server; nothing may crash, leak or write outside the
 // scratch folder.
+#include "sshfuzzwire.h"
+
 #include "libs/ssh/sftpchannel.h"
 #include "libs/ssh/sftpincomingpacket.h"
 #include "libs/ssh/sshchannelmanager.h"
@@ -22,45 +24,10 @@
 
 using namespace Ssh;
 using namespace Ssh::Internal;
+using SshFuzzWire::route;
+using SshFuzzWire::u32;
 
 namespace {
-
-QByteArray u32(quint32 v)
-{
-    QByteArray b(4, 0);
-    b[0] = char(v >> 24);
-    b[1] = char(v >> 16);
-    b[2] = char(v >> 8);
-    b[3] = char(v);
-    return b;
-}
-
-QByteArray frame(const QByteArray &payload)
-{
-    int padding = 8 - (5 + payload.size()) % 8;
-    if (padding < 4)
-        padding += 8;
-    return u32(quint32(1 + payload.size() + padding)) + char(padding) + payload + QByteArray(padding, 0);
-}
-
-void route(SshChannelManager &m, quint8 type, const QByteArray &fields)
-{
-    QByteArray buffer = frame(char(type) + fields);
-    SshIncomingPacket p;
-    p.consumeData(buffer);
-    if (!p.isComplete())
-        return;
-    switch (type) {
-    case SSH_MSG_CHANNEL_OPEN_CONFIRMATION: m.handleChannelOpenConfirmation(p); break;
-    case SSH_MSG_CHANNEL_DATA: m.handleChannelData(p); break;
-    case SSH_MSG_CHANNEL_EXTENDED_DATA: m.handleChannelExtendedData(p); break;
-    case SSH_MSG_CHANNEL_CLOSE: m.handleChannelClose(p); break;
-    case SSH_MSG_CHANNEL_REQUEST: m.handleChannelRequest(p); break;
-    case SSH_MSG_CHANNEL_SUCCESS: m.handleChannelSuccess(p); break;
-    case SSH_MSG_CHANNEL_FAILURE: m.handleChannelFailure(p); break;
-    default: break;
-    }
-}
 
 void readAll(const QByteArray &input)
 {
