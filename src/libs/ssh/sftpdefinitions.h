@@ -13,7 +13,9 @@ namespace Ssh {
 typedef quint32 SftpJobId;
 const SftpJobId SftpInvalidJob = 0;
 
-enum SftpOverwriteMode { SftpOverwriteExisting = 0, SftpAppendToExisting = 1, SftpSkipExisting = 2 };
+// Fixed underlying type: values beyond the three named ones are valid (they
+// open with write and create alone).
+enum SftpOverwriteMode : int { SftpOverwriteExisting = 0, SftpAppendToExisting = 1, SftpSkipExisting = 2 };
 
 enum SftpEntryType { SftpRegularEntry = 0, SftpDirectoryEntry = 1, SftpOtherEntry = 2, SftpUnknownEntry = 3 };
 
