@@ -511,8 +511,8 @@ void SftpTest::linkLoopEnds()
 
 void SftpTest::unreadableLocalFileEndsTheUpload()
 {
-    // Root reads every file: the client's file checks run as the test user
-    // (the file-system id of this thread) while the job runs.
+    // Root reads every file: the client opens the tree's files as the test
+    // user (the file-system id of this thread) while the job runs.
     const passwd *pw = ::getpwnam(SshdFixture::testUser().toLatin1().constData());
     QVERIFY(pw);
     QVERIFY(QFile::setPermissions(m_local.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
@@ -528,8 +528,8 @@ void SftpTest::unreadableLocalFileEndsTheUpload()
     const QString up = remote("lockedup");
     QVERIFY(QDir().mkpath(up));
     chownToTestUser(up);
-    ::setfsuid(pw->pw_uid);
     const SftpJobId job = c.channel->uploadDir(tree, up);
+    ::setfsuid(pw->pw_uid); // the files are opened as the replies come
     const Finished f = c.wait(job, 30000);
     QTest::qWait(300); // the started uploads close without a further report
     ::setfsuid(0);
