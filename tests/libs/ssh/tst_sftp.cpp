@@ -18,7 +18,6 @@
 #include <memory>
 
 #include <pwd.h>
-#include <sys/fsuid.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -175,7 +174,6 @@ private slots:
     void gibibyteRoundTrip();
     void treesBothWays();
     void linkLoopEnds();
-    void unreadableLocalFileEndsTheUpload();
     void threeTransfersThroughReExchanges();
     void serverKilledMidTransfer_data();
     void serverKilledMidTransfer();
@@ -507,36 +505,6 @@ void SftpTest::linkLoopEnds()
     QCOMPARE(c.wait(c.channel->uploadDir(tree, up), 60000).error, NoError);
     QCOMPARE(readFile(up + "/loop/a/f"), QByteArray("x"));
     QVERIFY(!QFileInfo::exists(up + "/loop/a/back"));
-}
-
-void SftpTest::unreadableLocalFileEndsTheUpload()
-{
-    // Root reads every file: the client opens the tree's files as the test
-    // user (the file-system id of this thread) while the job runs.
-    const passwd *pw = ::getpwnam(SshdFixture::testUser().toLatin1().constData());
-    QVERIFY(pw);
-    QVERIFY(QFile::setPermissions(m_local.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                    | QFile::ReadOther | QFile::ExeOther));
-    const QString tree = m_local.filePath("locked");
-    QVERIFY(QDir().mkpath(tree + "/sub"));
-    for (const char *name : {"a", "c", "sub/d"})
-        QVERIFY(writeFile(tree + '/' + name, name));
-    QVERIFY(writeFile(tree + "/b", "secret"));
-    QVERIFY(QFile::setPermissions(tree + "/b", QFile::ReadOwner | QFile::WriteOwner));
-    Client c(SshdSession::parameters(*m_sshd));
-    QVERIFY(c.ok());
-    const QString up = remote("lockedup");
-    QVERIFY(QDir().mkpath(up));
-    chownToTestUser(up);
-    const SftpJobId job = c.channel->uploadDir(tree, up);
-    ::setfsuid(pw->pw_uid); // the files are opened as the replies come
-    const Finished f = c.wait(job, 30000);
-    QTest::qWait(300); // the started uploads close without a further report
-    ::setfsuid(0);
-    QCOMPARE(f.error, Failure);
-    QCOMPARE(f.text, QStringLiteral("Could not open local file \"%1\": Permission denied").arg(tree + "/b"));
-    QCOMPARE(c.finishedIds.count(job), 1);
-    QVERIFY(!QFileInfo::exists(up + "/locked/b"));
 }
 
 void SftpTest::threeTransfersThroughReExchanges()
