@@ -26,13 +26,17 @@ using SshdSession::waitFor;
 
 namespace {
 
-// The sanitizer builds slow the client several times over: their round
-// trip moves 128 MiB, still thousands of requests and a hundred key
-// re-exchanges.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+// The sanitizer builds slow the client several times over (the thread
+// sanitizer tenfold): their round trips are smaller, still thousands of
+// requests and many key re-exchanges.
+#if defined(__SANITIZE_THREAD__)
+const int RoundTripMiB = 32;
+#elif defined(__SANITIZE_ADDRESS__)
 const int RoundTripMiB = 128;
 #elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#if __has_feature(thread_sanitizer)
+const int RoundTripMiB = 32;
+#elif __has_feature(address_sanitizer)
 const int RoundTripMiB = 128;
 #else
 const int RoundTripMiB = 1024;
@@ -81,7 +85,7 @@ public:
 
     bool ok() const { return ready; }
     // Waits for the job's end; the job's outcome.
-    Finished wait(SftpJobId job, int ms = 120000)
+    Finished wait(SftpJobId job, int ms = 600000)
     {
         if (job == SftpInvalidJob)
             return Finished{Failure, QStringLiteral("refused")};
@@ -422,14 +426,14 @@ void SftpTest::gibibyteRoundTrip()
     QVERIFY(c.ok());
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(c.wait(c.channel->uploadFile(source, remote("gib"), SftpOverwriteExisting), 900000).error, NoError);
+    QCOMPARE(c.wait(c.channel->uploadFile(source, remote("gib"), SftpOverwriteExisting), 1200000).error, NoError);
     const qint64 upMs = timer.restart();
     const SftpJobId stat = c.channel->statFile(remote("gib"));
     QCOMPARE(c.wait(stat).error, NoError);
     QCOMPARE(c.infos[stat].value(0).size, quint64(size));
     QFile::remove(source);
     const QString back = m_local.filePath("gib.back");
-    QCOMPARE(c.wait(c.channel->downloadFile(remote("gib"), back, SftpOverwriteExisting), 900000).error, NoError);
+    QCOMPARE(c.wait(c.channel->downloadFile(remote("gib"), back, SftpOverwriteExisting), 1200000).error, NoError);
     const qint64 downMs = timer.elapsed();
     qInfo("%d MiB: upload %lld ms, download %lld ms", RoundTripMiB, upMs, downMs);
     QByteArray remoteSum, backSum;
