@@ -148,6 +148,28 @@ void chownToTestUser(const QString &path)
         QVERIFY(::chown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid) == 0);
 }
 
+// The sftp-server processes the fixture's sshd started, at any depth.
+QList<int> sftpServersOf(const SshdFixture &sshd)
+{
+    QFile pidFile(sshd.path(QStringLiteral("sshd.pid")));
+    const int listener = pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toInt() : 0;
+    QList<int> pids;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &e : entries) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(e));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "sftp-server")
+            continue;
+        for (int p = SshdSession::parentOf(e.toInt()), depth = 0; p > 1 && depth < 8;
+             p = SshdSession::parentOf(p), ++depth) {
+            if (p == listener) {
+                pids << e.toInt();
+                break;
+            }
+        }
+    }
+    return pids;
+}
+
 // Temporary files of QSaveFile beside their target.
 QStringList leftovers(const QString &dir)
 {
@@ -560,7 +582,7 @@ void SftpTest::serverKilledMidTransfer()
     if (killSshd) {
         QVERIFY(SshdSession::killSessionServers(*m_sshd) > 0);
     } else {
-        const QList<int> mine = SshdSession::serverProcessesNamed(*m_sshd, "sftp-server");
+        const QList<int> mine = sftpServersOf(*m_sshd);
         QCOMPARE(mine.size(), 1);
         QCOMPARE(::kill(mine[0], SIGKILL), 0);
     }

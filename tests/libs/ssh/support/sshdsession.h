@@ -76,10 +76,15 @@ inline int parentOf(int pid)
     return fields.size() > 1 ? fields.at(1).toInt() : -1;
 }
 
-// The pids of the processes whose command name starts with 'name'.
-inline QList<int> pidsNamed(const QByteArray &name)
+// Kills, by their pids, the sshd processes serving connections (the
+// listener's children and theirs, not the user's programs).
+inline int killSessionServers(const SshdFixture &sshd)
 {
-    QList<int> pids;
+    QFile pidFile(sshd.path(QStringLiteral("sshd.pid")));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    const int listener = pidFile.readAll().trimmed().toInt();
+    QList<int> victims;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString &e : entries) {
         bool ok = false;
@@ -87,44 +92,8 @@ inline QList<int> pidsNamed(const QByteArray &name)
         if (!ok)
             continue;
         QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith(name))
-            pids << pid;
-    }
-    return pids;
-}
-
-// The pid of the fixture's listening sshd, or 0.
-inline int listenerOf(const SshdFixture &sshd)
-{
-    QFile pidFile(sshd.path(QStringLiteral("sshd.pid")));
-    return pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toInt() : 0;
-}
-
-// The processes named 'name' that the fixture's sshd started, at any depth.
-inline QList<int> serverProcessesNamed(const SshdFixture &sshd, const QByteArray &name)
-{
-    const int listener = listenerOf(sshd);
-    QList<int> pids;
-    for (const int pid : pidsNamed(name)) {
-        for (int p = parentOf(pid), depth = 0; p > 1 && depth < 8; p = parentOf(p), ++depth) {
-            if (p == listener) {
-                pids << pid;
-                break;
-            }
-        }
-    }
-    return pids;
-}
-
-// Kills, by their pids, the sshd processes serving connections (the
-// listener's children and theirs, not the user's programs).
-inline int killSessionServers(const SshdFixture &sshd)
-{
-    const int listener = listenerOf(sshd);
-    if (listener == 0)
-        return 0;
-    QList<int> victims;
-    for (const int pid : pidsNamed("sshd")) {
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("sshd"))
+            continue;
         const int parent = parentOf(pid);
         if (parent == listener || (parent > 0 && parentOf(parent) == listener))
             victims << pid;
