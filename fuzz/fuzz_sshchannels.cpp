@@ -3,6 +3,8 @@
 // remote processes and shells, and the server sends connection-layer
 // messages (numbers 80 to 100) with arbitrary fields. Every failure must be
 // a protocol error of the server; nothing may crash or leak.
+#include "sshfuzzwire.h"
+
 #include "libs/ssh/sshchannelmanager.h"
 #include "libs/ssh/sshexception.h"
 #include "libs/ssh/sshincomingpacket.h"
@@ -18,46 +20,9 @@
 using namespace Ssh;
 using namespace Ssh::Internal;
 
+using SshFuzzWire::route;
+
 namespace {
-
-QByteArray frame(const QByteArray &payload)
-{
-    int padding = 8 - (5 + payload.size()) % 8;
-    if (padding < 4)
-        padding += 8;
-    const quint32 length = quint32(1 + payload.size() + padding);
-    QByteArray f(4, 0);
-    f[0] = char(length >> 24);
-    f[1] = char(length >> 16);
-    f[2] = char(length >> 8);
-    f[3] = char(length);
-    return f + char(padding) + payload + QByteArray(padding, 0);
-}
-
-void route(SshChannelManager &m, quint8 type, const QByteArray &fields)
-{
-    QByteArray buffer = frame(char(type) + fields);
-    SshIncomingPacket p;
-    p.consumeData(buffer);
-    if (!p.isComplete())
-        return;
-    switch (type) {
-    case SSH_MSG_REQUEST_SUCCESS: m.handleRequestSuccess(p); break;
-    case SSH_MSG_REQUEST_FAILURE: m.handleRequestFailure(p); break;
-    case SSH_MSG_CHANNEL_OPEN: m.handleChannelOpen(p); break;
-    case SSH_MSG_CHANNEL_OPEN_CONFIRMATION: m.handleChannelOpenConfirmation(p); break;
-    case SSH_MSG_CHANNEL_OPEN_FAILURE: m.handleChannelOpenFailure(p); break;
-    case SSH_MSG_CHANNEL_WINDOW_ADJUST: m.handleChannelWindowAdjust(p); break;
-    case SSH_MSG_CHANNEL_DATA: m.handleChannelData(p); break;
-    case SSH_MSG_CHANNEL_EXTENDED_DATA: m.handleChannelExtendedData(p); break;
-    case SSH_MSG_CHANNEL_EOF: m.handleChannelEof(p); break;
-    case SSH_MSG_CHANNEL_CLOSE: m.handleChannelClose(p); break;
-    case SSH_MSG_CHANNEL_REQUEST: m.handleChannelRequest(p); break;
-    case SSH_MSG_CHANNEL_SUCCESS: m.handleChannelSuccess(p); break;
-    case SSH_MSG_CHANNEL_FAILURE: m.handleChannelFailure(p); break;
-    default: break;
-    }
-}
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 

@@ -63,6 +63,10 @@ public:
     QString password() const { return m_password; }
     QString hostKeyFile(const QString &type) const { return path(QStringLiteral("host_") + type); }
 
+    // The program behind the "sftp" subsystem: OpenSSH's own server, a
+    // separate process tests can kill, unless a test puts its own in place.
+    QString sftpSubsystem = QStringLiteral("/usr/lib/openssh/sftp-server");
+
     // Host keys (a new set under 'prefix'), the user's password and the
     // folder. False with the reason in error on failure.
     bool prepare(QString *error)
@@ -155,7 +159,7 @@ public:
                 "AuthorizedKeysFile " + path(QStringLiteral("authorized_keys")).toUtf8() + "\n"
                 "LogLevel DEBUG1\nStrictModes no\nPermitRootLogin no\n"
                 "AllowUsers " + testUser().toLatin1() + "\n"
-                "Subsystem sftp internal-sftp\n";
+                "Subsystem sftp " + sftpSubsystem.toUtf8() + "\n";
         config.write(text);
         config.close();
         m_logFile = path(QStringLiteral("sshd.log"));

@@ -50,6 +50,9 @@ public:
 
     virtual void handleChannelSuccess() = 0;
     virtual void handleChannelFailure() = 0;
+    // The connection has ended and no answer will come; a kind whose
+    // callers wait for answers ends its work here.
+    virtual void handleConnectionLost() {}
 
 signals:
     void timeout();

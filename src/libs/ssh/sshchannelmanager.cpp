@@ -4,6 +4,8 @@
 
 #include "sshdirecttcpiptunnel.h"
 #include "sshdirecttcpiptunnelprivate.h"
+#include "sftpchannel.h"
+#include "sftpchannelprivate.h"
 #include "sshexception.h"
 #include "sshforwardedtcpiptunnel.h"
 #include "sshforwardedtcpiptunnelprivate.h"
@@ -169,6 +171,13 @@ QSharedPointer<SshRemoteProcess> SshChannelManager::createRemoteShell()
     return proc;
 }
 
+QSharedPointer<SftpChannel> SshChannelManager::createSftpChannel()
+{
+    QSharedPointer<SftpChannel> sftp(new SftpChannel(m_nextLocalChannelId++, m_sendFacility));
+    insertChannel(sftp->d, sftp);
+    return sftp;
+}
+
 int SshChannelManager::closeAllChannels(CloseAllMode mode)
 {
     int count = 0;
@@ -182,8 +191,12 @@ int SshChannelManager::closeAllChannels(CloseAllMode mode)
         }
     }
     if (mode == CloseAndReset) {
+        // The public objects stay alive until every channel has ended.
+        const QHash<AbstractSshChannel *, QSharedPointer<QObject>> sessions = m_sessions;
         m_channels.clear();
         m_sessions.clear();
+        for (AbstractSshChannel *channel : channels)
+            channel->handleConnectionLost();
     }
     return count;
 }

@@ -15,6 +15,7 @@
 namespace Ssh {
 
 class SshDirectTcpIpTunnel;
+class SftpChannel;
 class SshRemoteProcess;
 class SshTcpIpForwardServer;
 
@@ -43,6 +44,7 @@ public:
                                                             quint16 remotePort);
     QSharedPointer<SshTcpIpForwardServer> createForwardServer(const QString &remoteHost,
                                                               quint16 remotePort);
+    QSharedPointer<SftpChannel> createSftpChannel();
 
     int closeAllChannels(CloseAllMode mode);
     int channelCount() const { return m_channels.size(); }

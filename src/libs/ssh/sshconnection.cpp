@@ -1,6 +1,7 @@
 // The public connection object, relaying its engine's signals.
 #include "sshconnection.h"
 
+#include "sftpchannel.h"
 #include "sshchannelmanager.h"
 #include "sshconnectionprivate.h"
 #include "sshlogging.h"
@@ -14,6 +15,11 @@ SshConnection::SshConnection(const SshConnectionParameters &serverInfo, QObject 
     : QObject(parent)
 {
     qRegisterMetaType<Ssh::SshError>("Ssh::SshError");
+    qRegisterMetaType<Ssh::SftpJobId>("Ssh::SftpJobId");
+    qRegisterMetaType<Ssh::SftpFileInfo>("Ssh::SftpFileInfo");
+    qRegisterMetaType<Ssh::SftpError>("Ssh::SftpError");
+    qRegisterMetaType<Ssh::SftpError>("SftpError");
+    qRegisterMetaType<QList<Ssh::SftpFileInfo>>("QList<Ssh::SftpFileInfo>");
     d = new Internal::SshConnectionPrivate(this, serverInfo);
     d->setParent(this); // moves with the connection between threads
     connect(d, &Internal::SshConnectionPrivate::connected, this, &SshConnection::connected,
@@ -113,6 +119,13 @@ QSharedPointer<SshTcpIpForwardServer> SshConnection::createForwardServer(const Q
     SSH_SOFT_ASSERT(d->internalState() == Internal::ConnectionEstablished, SshConnectionFile,
                     return QSharedPointer<SshTcpIpForwardServer>());
     return d->channelManager()->createForwardServer(remoteHost, remotePort);
+}
+
+QSharedPointer<SftpChannel> SshConnection::createSftpChannel()
+{
+    SSH_SOFT_ASSERT(d->internalState() == Internal::ConnectionEstablished, SshConnectionFile,
+                    return QSharedPointer<SftpChannel>());
+    return d->channelManager()->createSftpChannel();
 }
 
 QString SshConnection::x11DisplayName() const

@@ -13,6 +13,7 @@
 namespace Ssh {
 
 class SshDirectTcpIpTunnel;
+class SftpChannel;
 class SshRemoteProcess;
 class SshTcpIpForwardServer;
 
@@ -63,6 +64,7 @@ public:
     // A server listening on the server's side (not asked for yet).
     QSharedPointer<SshTcpIpForwardServer> createForwardServer(const QString &remoteHost,
                                                               quint16 remotePort);
+    QSharedPointer<SftpChannel> createSftpChannel();
 
     int closeAllChannels();
     int channelCount() const;

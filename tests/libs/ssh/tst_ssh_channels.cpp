@@ -48,17 +48,6 @@ private:
     void closedHook() override {}
 };
 
-// The protocol error a call raises, or "none".
-QByteArray errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const SshServerException &e) {
-        return e.message();
-    }
-    return "none";
-}
-
 SshIncomingPacket *packetOf(const QByteArray &payload)
 {
     auto *p = new SshIncomingPacket;

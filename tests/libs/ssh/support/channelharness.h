@@ -10,7 +10,22 @@
 #include <libs/ssh/sshpacketparser.h>
 #include <libs/ssh/sshsendfacility.h>
 
+#include <libs/ssh/sshexception.h>
+
 #include <QList>
+
+#include <functional>
+
+// The protocol error a call raises, or "none".
+inline QByteArray errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Ssh::Internal::SshServerException &e) {
+        return e.message();
+    }
+    return "none";
+}
 
 class ChannelHarness
 {

@@ -1,0 +1,63 @@
+// One file transfer through Orvel's SFTP client, for the timing of whole
+// commands next to OpenSSH's sftp (bench/compare_sftp.py):
+//   orvel_sftp HOST PORT USER KEYFILE put|get LOCAL REMOTE
+// Exit code 0 when the transfer ended well.
+#include <libs/ssh/sftpchannel.h>
+#include <libs/ssh/sshconnection.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace Ssh;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 8 || (args[5] != "put" && args[5] != "get")) {
+        std::fprintf(stderr, "usage: orvel_sftp HOST PORT USER KEYFILE put|get LOCAL REMOTE\n");
+        return 2;
+    }
+    SshConnectionParameters p;
+    p.url.setHost(args[1]);
+    p.url.setPort(args[2].toInt());
+    p.url.setUserName(args[3]);
+    p.privateKeyFile = args[4];
+    p.authenticationType = AuthKeyFile;
+    p.timeout = 100;
+    SshConnection connection(p);
+    QSharedPointer<SftpChannel> channel;
+    SftpJobId job = SftpInvalidJob;
+    int result = 1;
+    QObject::connect(&connection, &SshConnection::error, &app, [&] {
+        std::fprintf(stderr, "connection: %s\n", qPrintable(connection.errorString()));
+        app.exit(1);
+    });
+    QObject::connect(&connection, &SshConnection::connected, &app, [&] {
+        channel = connection.createSftpChannel();
+        QObject::connect(channel.data(), &SftpChannel::channelError, &app, [&](const QString &e) {
+            std::fprintf(stderr, "channel: %s\n", qPrintable(e));
+            app.exit(1);
+        });
+        QObject::connect(channel.data(), &SftpChannel::initialized, &app, [&] {
+            job = args[5] == "put" ? channel->uploadFile(args[6], args[7], SftpOverwriteExisting)
+                                   : channel->downloadFile(args[7], args[6], SftpOverwriteExisting);
+            if (job == SftpInvalidJob)
+                app.exit(1);
+        });
+        QObject::connect(channel.data(), &SftpChannel::finished, &app,
+                         [&](SftpJobId id, SftpError error, const QString &text) {
+                             if (id != job)
+                                 return;
+                             if (error != NoError)
+                                 std::fprintf(stderr, "transfer: %s\n", qPrintable(text));
+                             result = error == NoError ? 0 : 1;
+                             app.exit(result);
+                         });
+        channel->initialize();
+    });
+    QTimer::singleShot(0, &connection, [&] { connection.connectToHost(); });
+    return app.exec();
+}

@@ -1,0 +1,73 @@
+// The SFTP version 3 client of a connection: runs the "sftp" subsystem in
+// one session channel and offers file operations as asynchronous jobs, each
+// returning a job id at once and reporting through signals carrying it.
+// Made only by the connection's factory.
+#pragma once
+
+#include "sftpdefinitions.h"
+
+#include <QIODevice>
+#include <QObject>
+#include <QSharedPointer>
+
+namespace Ssh {
+
+namespace Internal {
+class SftpChannelPrivate;
+class SshChannelManager;
+class SshSendFacility;
+} // namespace Internal
+
+class SftpChannel : public QObject
+{
+    Q_OBJECT
+    friend class Internal::SftpChannelPrivate;
+    friend class Internal::SshChannelManager;
+
+public:
+    typedef QSharedPointer<SftpChannel> Ptr;
+
+    enum State { Uninitialized = 0, Initializing = 1, Initialized = 2, Closing = 3, Closed = 4 };
+
+    ~SftpChannel() override;
+
+    State state() const;
+    void initialize();
+    void closeChannel();
+
+    SftpJobId statFile(const QString &path);
+    SftpJobId listDirectory(const QString &dirPath);
+    SftpJobId createDirectory(const QString &dirPath);
+    SftpJobId removeDirectory(const QString &dirPath);
+    SftpJobId removeFile(const QString &filePath);
+    SftpJobId renameFileOrDirectory(const QString &oldPath, const QString &newPath);
+    SftpJobId createLink(const QString &filePath, const QString &target);
+    SftpJobId createFile(const QString &filePath, SftpOverwriteMode mode);
+    SftpJobId uploadFile(const QString &localFilePath, const QString &remoteFilePath,
+                         SftpOverwriteMode mode);
+    SftpJobId uploadFile(const QSharedPointer<QIODevice> &device, const QString &remoteFilePath,
+                         SftpOverwriteMode mode);
+    SftpJobId downloadFile(const QString &remoteFilePath, const QString &localFilePath,
+                           SftpOverwriteMode mode);
+    SftpJobId downloadFile(const QString &remoteFilePath, const QSharedPointer<QIODevice> &device);
+    SftpJobId uploadDir(const QString &localDirPath, const QString &remoteParentDirPath);
+    SftpJobId downloadDir(const QString &remoteDirPath, const QString &localDirPath,
+                          SftpOverwriteMode mode);
+
+signals:
+    void initialized();
+    void channelError(const QString &reason);
+    void closed();
+    void finished(Ssh::SftpJobId job, Ssh::SftpError errorType = Ssh::NoError,
+                  const QString &error = QString());
+    void dataAvailable(Ssh::SftpJobId job, const QString &data);
+    void fileInfoAvailable(Ssh::SftpJobId job, const QList<Ssh::SftpFileInfo> &fileInfoList);
+    void transferProgress(Ssh::SftpJobId job, quint64 progress, quint64 total);
+
+private:
+    SftpChannel(quint32 channelId, Internal::SshSendFacility &sendFacility);
+
+    Internal::SftpChannelPrivate *d;
+};
+
+} // namespace Ssh

@@ -1,0 +1,1018 @@
+// Start-up, reply dispatch, jobs and transfers of the SFTP channel.
+#include "sftpchannelprivate.h"
+
+#include "sshexception.h"
+#include "sshincomingpacket.h"
+#include "sshlogging.h"
+#include "sshsendfacility.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <botan/exceptn.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace Ssh {
+namespace Internal {
+
+namespace {
+
+template <class T>
+QSharedPointer<T> as(const AbstractSftpOperation::Ptr &job)
+{
+    return job.staticCast<T>();
+}
+
+bool hasHandle(SftpOperationKind kind)
+{
+    return kind == KindListDir || kind == KindCreateFile || kind == KindDownload
+        || kind == KindUploadFile;
+}
+
+// A name a directory download may write under: one path component.
+bool isSafeEntryName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+// The directory job a child job belongs to: its id, its failed flag and
+// the emptying of its collections; all null for a job of its own.
+struct ParentDir
+{
+    SftpJobId id = SftpInvalidJob;
+    const bool *failed = nullptr;
+    std::function<void()> empty;
+};
+
+ParentDir parentDirOf(const AbstractSftpOperation::Ptr &job)
+{
+    const auto of = [](const auto &dir) {
+        ParentDir parent;
+        if (dir) {
+            parent.id = dir->jobId;
+            parent.failed = &dir->failed;
+            parent.empty = [dir] { dir->setFailed(); };
+        }
+        return parent;
+    };
+    switch (job->kind()) {
+    case KindMakeDir: return of(as<SftpMakeDir>(job)->parentDirJob);
+    case KindUploadFile: return of(as<SftpUploadFile>(job)->parentDirJob);
+    case KindListDir: return of(as<SftpListDir>(job)->parentDirJob);
+    case KindDownload: return of(as<SftpDownload>(job)->parentDirJob);
+    default: return ParentDir();
+    }
+}
+
+} // namespace
+
+SftpChannelPrivate::SftpChannelPrivate(quint32 channelId, SshSendFacility &sendFacility,
+                                       SftpChannel *sftp)
+    : AbstractSshChannel(channelId, sendFacility), m_sftp(sftp)
+{
+}
+
+SftpChannelPrivate::~SftpChannelPrivate()
+{
+    releaseDirectoryJobs();
+}
+
+// Directory jobs and their children point at each other: emptying the
+// directory jobs lets both go.
+void SftpChannelPrivate::releaseDirectoryJobs()
+{
+    for (const AbstractSftpOperation::Ptr &job : qAsConst(m_jobs)) {
+        const ParentDir parent = parentDirOf(job);
+        if (parent.empty)
+            parent.empty();
+    }
+}
+
+SftpError SftpChannelPrivate::errorKindOf(quint32 status)
+{
+    return status <= SSH_FX_OP_UNSUPPORTED ? SftpError(status) : Failure;
+}
+
+QString SftpChannelPrivate::replyText(const SftpStatusReply &reply, const QString &fallback)
+{
+    return reply.message.isEmpty() ? fallback : reply.message;
+}
+
+QString SftpChannelPrivate::closeText(const SftpStatusReply &reply, const QString &fallback)
+{
+    return reply.status == SSH_FX_OK ? QString() : replyText(reply, fallback);
+}
+
+// ---- Jobs -------------------------------------------------------------------
+
+SftpJobId SftpChannelPrivate::createJob(const AbstractSftpOperation::Ptr &job)
+{
+    if (m_sftp->state() != SftpChannel::Initialized)
+        return SftpInvalidJob;
+    m_jobs.insert(job->jobId, job);
+    sendRequest(job->buildFirstRequest(m_outgoingPacket));
+    return job->jobId;
+}
+
+SftpJobId SftpChannelPrivate::createUploadFileJob(const QString &localFilePath,
+                                                  const QString &remoteFilePath,
+                                                  SftpOverwriteMode mode)
+{
+    const QSharedPointer<QFile> file(new QFile(localFilePath));
+    if (!file->open(QIODevice::ReadOnly))
+        return SftpInvalidJob;
+    return createJob(AbstractSftpOperation::Ptr(
+        new SftpUploadFile(nextJobId(), remoteFilePath, file, mode, {})));
+}
+
+SftpJobId SftpChannelPrivate::createUploadFileJob(const QSharedPointer<QIODevice> &device,
+                                                  const QString &remoteFilePath,
+                                                  SftpOverwriteMode mode)
+{
+    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)))
+        return SftpInvalidJob;
+    return createJob(AbstractSftpOperation::Ptr(
+        new SftpUploadFile(nextJobId(), remoteFilePath, device, mode, {})));
+}
+
+// Overwriting and skipping downloads go to a temporary file in the target
+// folder that replaces the target only once the transfer has ended well;
+// appending ones write in place.
+static QSharedPointer<QIODevice> localTargetOf(const QString &path, SftpOverwriteMode mode)
+{
+    if (mode == SftpOverwriteExisting || mode == SftpSkipExisting)
+        return QSharedPointer<QIODevice>(new QSaveFile(path));
+    return QSharedPointer<QIODevice>(new QFile(path));
+}
+
+SftpJobId SftpChannelPrivate::createDownloadFileJob(const QString &remoteFilePath,
+                                                    const QString &localFilePath,
+                                                    SftpOverwriteMode mode)
+{
+    return createJob(AbstractSftpOperation::Ptr(new SftpDownload(
+        nextJobId(), remoteFilePath, localTargetOf(localFilePath, mode), mode, {})));
+}
+
+SftpJobId SftpChannelPrivate::createUploadDirJob(const QString &localDirPath,
+                                                 const QString &remoteParentDirPath)
+{
+    if (m_sftp->state() != SftpChannel::Initialized)
+        return SftpInvalidJob;
+    const QFileInfo dirInfo(localDirPath);
+    if (!dirInfo.exists() || !dirInfo.isDir() || !dirInfo.isReadable())
+        return SftpInvalidJob;
+    const QSharedPointer<SftpUploadDir> dir(new SftpUploadDir(nextJobId()));
+    dir->visitedDirs.insert(dirInfo.canonicalFilePath());
+    const QString remoteRoot = remoteParentDirPath + QLatin1Char('/') + dirInfo.fileName();
+    const QSharedPointer<SftpMakeDir> mkdir(new SftpMakeDir(nextJobId(), remoteRoot, dir));
+    dir->pendingMkdirs.insert(mkdir, SftpDirPair{localDirPath, remoteRoot});
+    createJob(mkdir);
+    return dir->jobId;
+}
+
+SftpJobId SftpChannelPrivate::createDownloadDirJob(const QString &remoteDirPath,
+                                                   const QString &localDirPath,
+                                                   SftpOverwriteMode mode)
+{
+    if (m_sftp->state() != SftpChannel::Initialized)
+        return SftpInvalidJob;
+    if (!QDir().mkpath(localDirPath))
+        return SftpInvalidJob;
+    const QSharedPointer<SftpDownloadDir> dir(new SftpDownloadDir(nextJobId(), mode));
+    const QSharedPointer<SftpListDir> list(new SftpListDir(nextJobId(), remoteDirPath, dir));
+    dir->pendingListings.insert(list, SftpDirPair{localDirPath, remoteDirPath});
+    createJob(list);
+    return dir->jobId;
+}
+
+// ---- Start-up and shutdown ---------------------------------------------------
+
+void SftpChannelPrivate::openSuccessHook()
+{
+    qCDebugSsh("SFTP session started");
+    m_sendFacility.sendSftpSubsystemPacket(remoteChannelId());
+    m_sftpState = SftpSubsystemRequested;
+}
+
+void SftpChannelPrivate::openFailureHook(const QString &reason)
+{
+    if (channelState() != OpenRequested) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_MSG_CHANNEL_OPEN_FAILURE packet.");
+    }
+    emit channelError(tr("Server could not start session: %1").arg(reason));
+}
+
+void SftpChannelPrivate::handleChannelSuccess()
+{
+    if (channelState() == CloseRequested)
+        return;
+    qCDebugSsh("sftp subsystem initialized");
+    sendRequest(m_outgoingPacket.generateInit(SftpProtocolVersion));
+    m_sftpState = SftpInitSent;
+}
+
+void SftpChannelPrivate::handleChannelFailure()
+{
+    if (channelState() == CloseRequested)
+        return;
+    if (m_sftpState != SftpSubsystemRequested) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_MSG_CHANNEL_FAILURE packet.");
+    }
+    emit channelError(tr("Server could not start SFTP subsystem."));
+    closeChannel();
+}
+
+// Without a connection the server's close never comes: the jobs end now,
+// as on a close.
+void SftpChannelPrivate::handleConnectionLost()
+{
+    if (channelState() != Closed)
+        setChannelState(Closed);
+}
+
+void SftpChannelPrivate::handleChannelExtendedDataInternal(quint32 type, const QByteArray &data)
+{
+    // The server's text is not passed on: type and length say enough.
+    qCWarningSsh("Unexpected extended data of type %u and length %d on SFTP channel.", type,
+                 int(data.size()));
+}
+
+void SftpChannelPrivate::handleExitStatus(const SshChannelExitStatus &exitStatus)
+{
+    qCDebugSsh("Remote SFTP service exited with exit code %d", int(exitStatus.exitStatus));
+    if (channelState() == CloseRequested || channelState() == Closed)
+        return;
+    emit channelError(tr("The SFTP server finished unexpectedly with exit code %1.")
+                          .arg(exitStatus.exitStatus));
+    closeChannel();
+}
+
+void SftpChannelPrivate::handleExitSignal(const SshChannelExitSignal &signal)
+{
+    emit channelError(tr("The SFTP server crashed: %1.").arg(signal.error));
+    closeChannel();
+}
+
+void SftpChannelPrivate::closedHook()
+{
+    // One report per id the caller holds: plain jobs, transfers under their
+    // job id and directory jobs, unless their end was reported already.
+    QList<SftpJobId> ids;
+    for (const AbstractSftpOperation::Ptr &job : qAsConst(m_jobs)) {
+        const ParentDir parent = parentDirOf(job);
+        const SftpJobId id = parent.failed ? parent.id : job->jobId;
+        const bool reported = parent.failed
+            ? *parent.failed
+            : hasHandle(job->kind()) && as<AbstractSftpOperationWithHandle>(job)->failed;
+        if (!reported && !ids.contains(id))
+            ids << id;
+    }
+    std::sort(ids.begin(), ids.end());
+    releaseDirectoryJobs();
+    const JobMap jobs = m_jobs; // the records live until the reports are out
+    m_jobs.clear();
+    m_incomingData.clear();
+    m_incomingPacket.clear();
+    for (const SftpJobId id : qAsConst(ids))
+        emit finished(id, EndOfFile, tr("SFTP channel closed unexpectedly."));
+    emit closed();
+}
+
+// ---- Dispatch ------------------------------------------------------------------
+
+void SftpChannelPrivate::dataHook(const QByteArray &data)
+{
+    if (channelState() == CloseRequested)
+        return;
+    m_incomingData += data;
+    m_incomingPacket.consumeData(m_incomingData);
+    while (m_incomingPacket.complete()) {
+        handleCurrentPacket();
+        m_incomingPacket.clear();
+        if (channelState() == CloseRequested || channelState() == Closed)
+            return;
+        m_incomingPacket.consumeData(m_incomingData);
+    }
+}
+
+void SftpChannelPrivate::handleCurrentPacket()
+{
+    qCDebugSsh("Handling SFTP packet of type %d", int(m_incomingPacket.packetType()));
+    switch (m_incomingPacket.packetType()) {
+    case SSH_FXP_VERSION: handleServerVersion(); break;
+    case SSH_FXP_HANDLE: handleHandle(); break;
+    case SSH_FXP_NAME: handleName(); break;
+    case SSH_FXP_STATUS: handleStatus(); break;
+    case SSH_FXP_DATA: handleReadData(); break;
+    case SSH_FXP_ATTRS: handleAttrs(); break;
+    default:
+        throw SshServerException(SSH_DISCONNECT_PROTOCOL_ERROR, "Unexpected packet.",
+                                 tr("Unexpected packet of type %1.")
+                                     .arg(int(m_incomingPacket.packetType())));
+    }
+}
+
+void SftpChannelPrivate::handleServerVersion()
+{
+    ensureChannelActive();
+    if (m_sftpState != SftpInitSent) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_VERSION packet.");
+    }
+    qCDebugSsh("sftp init received");
+    const quint32 serverVersion = m_incomingPacket.readServerVersion();
+    if (serverVersion != SftpProtocolVersion) {
+        emit channelError(tr("Protocol version mismatch: Expected %1, got %2")
+                              .arg(SftpProtocolVersion).arg(serverVersion));
+        closeChannel();
+    } else {
+        m_sftpState = SftpInitialized;
+        emit initialized();
+    }
+}
+
+AbstractSftpOperation::Ptr SftpChannelPrivate::lookupJob(quint32 id)
+{
+    const AbstractSftpOperation::Ptr job = m_jobs.value(id);
+    if (!job) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Invalid request id in SFTP packet.");
+    }
+    return job;
+}
+
+void SftpChannelPrivate::handleHandle()
+{
+    const SftpHandleReply reply = m_incomingPacket.readHandleReply();
+    const AbstractSftpOperation::Ptr job = lookupJob(reply.requestId);
+    if (!hasHandle(job->kind())
+        || as<AbstractSftpOperationWithHandle>(job)->handleState != SftpHandleOpenRequested) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_HANDLE packet.");
+    }
+    const auto op = as<AbstractSftpOperationWithHandle>(job);
+    op->handle = reply.handle;
+    op->handleState = SftpHandleOpen;
+    switch (job->kind()) {
+    case KindListDir:
+        sendRequest(m_outgoingPacket.generateReadDir(op->handle, op->jobId));
+        break;
+    case KindCreateFile:
+        sendRequest(m_outgoingPacket.generateClose(op->handle, op->jobId));
+        break;
+    case KindDownload:
+        handleGetHandle(as<SftpDownload>(job));
+        break;
+    case KindUploadFile:
+        handlePutHandle(as<SftpUploadFile>(job));
+        break;
+    default:
+        break;
+    }
+}
+
+void SftpChannelPrivate::handleName()
+{
+    const SftpNameReply reply = m_incomingPacket.readNameReply();
+    const AbstractSftpOperation::Ptr job = lookupJob(reply.requestId);
+    if (job->kind() != KindListDir || as<SftpListDir>(job)->handleState != SftpHandleOpen) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_NAME packet.");
+    }
+    const auto op = as<SftpListDir>(job);
+    QList<SftpFileInfo> infos;
+    infos.reserve(reply.entries.size());
+    for (const SftpNameEntry &entry : reply.entries)
+        infos << fileInfoFromAttributes(entry.fileName, entry.attributes);
+    if (op->parentDirJob)
+        handleDownloadDirListing(op, infos);
+    else
+        emit fileInfoAvailable(op->jobId, infos);
+    if (m_jobs.contains(reply.requestId) && channelState() == Open)
+        sendRequest(m_outgoingPacket.generateReadDir(op->handle, op->jobId));
+}
+
+void SftpChannelPrivate::handleAttrs()
+{
+    const SftpAttrsReply reply = m_incomingPacket.readAttrsReply();
+    const AbstractSftpOperation::Ptr job = lookupJob(reply.requestId);
+    if (job->kind() == KindStatFile) {
+        const QString name = QFileInfo(as<SftpStatFile>(job)->path).fileName();
+        m_jobs.remove(reply.requestId);
+        emit fileInfoAvailable(reply.requestId, {fileInfoFromAttributes(name, reply.attributes)});
+        emit finished(reply.requestId, NoError, QString());
+        return;
+    }
+    if ((job->kind() != KindDownload && job->kind() != KindUploadFile)
+        || as<AbstractSftpTransfer>(job)->handleState != SftpHandleOpen
+        || !as<AbstractSftpTransfer>(job)->statPending) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_ATTRS packet.");
+    }
+    if (job->kind() == KindDownload)
+        handleGetAttrs(as<SftpDownload>(job), reply.attributes);
+    else
+        handlePutAttrs(as<SftpUploadFile>(job), reply.attributes);
+}
+
+void SftpChannelPrivate::handleStatus()
+{
+    const SftpStatusReply reply = m_incomingPacket.readStatusReply();
+    qCDebugSsh("%s: status = %d", "void Ssh::Internal::SftpChannelPrivate::handleStatus()",
+               int(reply.status));
+    const AbstractSftpOperation::Ptr job = lookupJob(reply.requestId);
+    switch (job->kind()) {
+    case KindListDir:
+        handleLsStatus(reply.requestId, job, reply);
+        break;
+    case KindMakeDir:
+        if (as<SftpMakeDir>(job)->parentDirJob)
+            handleMkdirStatus(reply.requestId, job, reply);
+        else
+            handleStatusGeneric(reply.requestId, job, reply);
+        break;
+    case KindDownload:
+        handleGetStatus(reply.requestId, job, reply);
+        break;
+    case KindUploadFile:
+        handlePutStatus(reply.requestId, job, reply);
+        break;
+    default:
+        handleStatusGeneric(reply.requestId, job, reply);
+        break;
+    }
+}
+
+void SftpChannelPrivate::handleStatusGeneric(quint32 id, const AbstractSftpOperation::Ptr &job,
+                                             const SftpStatusReply &reply)
+{
+    if (job->kind() == KindCreateFile) {
+        const auto op = as<SftpCreateFile>(job);
+        if (op->handleState != SftpHandleOpenRequested && op->handleState != SftpHandleOpen) {
+            throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                       "Unexpected SSH_FXP_STATUS packet.");
+        }
+    }
+    m_jobs.remove(id);
+    emit finished(job->jobId, errorKindOf(reply.status), closeText(reply, tr("Unknown error.")));
+}
+
+void SftpChannelPrivate::reportRequestError(const QSharedPointer<AbstractSftpOperationWithHandle> &op,
+                                            SftpError kind, const QString &text)
+{
+    const bool wasFailed = op->failed;
+    op->failed = true;
+    QSharedPointer<SftpDownloadDir> downloadDir;
+    if (op->kind() == KindListDir)
+        downloadDir = op.staticCast<SftpListDir>()->parentDirJob;
+    else if (op->kind() == KindDownload)
+        downloadDir = op.staticCast<SftpDownload>()->parentDirJob;
+    if (downloadDir) {
+        if (!downloadDir->failed) {
+            downloadDir->setFailed();
+            emit finished(downloadDir->jobId, kind, text);
+        }
+        return;
+    }
+    if (op->kind() == KindUploadFile) {
+        if (const auto dir = op.staticCast<SftpUploadFile>()->parentDirJob) {
+            failUploadDir(dir, kind, text);
+            return;
+        }
+    }
+    if (!wasFailed)
+        emit finished(op->jobId, kind, text);
+}
+
+// ---- Listings ------------------------------------------------------------------
+
+void SftpChannelPrivate::handleLsStatus(quint32 id, const AbstractSftpOperation::Ptr &job,
+                                        const SftpStatusReply &reply)
+{
+    const auto op = as<SftpListDir>(job);
+    if (op->parentDirJob && op->parentDirJob->failed) {
+        m_jobs.remove(id);
+        return;
+    }
+    switch (op->handleState) {
+    case SftpHandleOpenRequested:
+        m_jobs.remove(id);
+        reportRequestError(op, errorKindOf(reply.status),
+                           replyText(reply, tr("Remote directory could not be opened for reading.")));
+        break;
+    case SftpHandleOpen:
+        if (reply.status != SSH_FX_EOF) {
+            reportRequestError(op, errorKindOf(reply.status),
+                               replyText(reply, tr("Failed to list remote directory contents.")));
+        }
+        op->handleState = SftpHandleCloseRequested;
+        sendRequest(m_outgoingPacket.generateClose(op->handle, op->jobId));
+        break;
+    case SftpHandleCloseRequested:
+        m_jobs.remove(id);
+        if (!op->failed && !(op->parentDirJob && op->parentDirJob->failed)) {
+            const QString text = closeText(reply, tr("Failed to close remote directory."));
+            if (op->parentDirJob)
+                handleDownloadDirListingClose(op, errorKindOf(reply.status), text);
+            else
+                emit finished(op->jobId, errorKindOf(reply.status), text);
+        }
+        break;
+    default:
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_STATUS packet.");
+    }
+}
+
+// ---- Transfers -----------------------------------------------------------------
+
+void SftpChannelPrivate::sendTransferCloseHandle(const QSharedPointer<AbstractSftpTransfer> &op,
+                                                 quint32 requestId)
+{
+    sendRequest(m_outgoingPacket.generateClose(op->handle, requestId));
+    op->handleState = SftpHandleCloseRequested;
+}
+
+void SftpChannelPrivate::finishTransferRequest(const QSharedPointer<AbstractSftpTransfer> &op,
+                                               quint32 requestId)
+{
+    if (op->parallelRequests == 1) {
+        sendTransferCloseHandle(op, requestId);
+        return;
+    }
+    --op->parallelRequests;
+    m_jobs.remove(requestId);
+    if (op->kind() == KindDownload) {
+        op.staticCast<SftpDownload>()->requestOffsets.remove(requestId);
+        op.staticCast<SftpDownload>()->requestLengths.remove(requestId);
+    }
+}
+
+void SftpChannelPrivate::handleGetHandle(const QSharedPointer<SftpDownload> &op)
+{
+    sendRequest(m_outgoingPacket.generateFstat(op->handle, op->jobId));
+    op->statPending = true;
+}
+
+void SftpChannelPrivate::handleGetAttrs(const QSharedPointer<SftpDownload> &op,
+                                        const SftpAttributes &attrs)
+{
+    if (attrs.hasSize) {
+        op->fileSize = attrs.size;
+    } else {
+        op->fileSize = 0;
+        op->lastRequestId = op->jobId;
+    }
+    op->statPending = false;
+    emit transferProgress(op->jobId, op->offset, op->fileSize);
+    spawnReadRequests(op);
+}
+
+void SftpChannelPrivate::spawnReadRequests(const QSharedPointer<SftpDownload> &op)
+{
+    op->computeParallelRequests(SftpMaxChunkSize);
+    sendReadRequest(op, op->jobId);
+    for (int i = 1; i < op->parallelRequests; ++i) {
+        const quint32 requestId = nextJobId();
+        m_jobs.insert(requestId, op);
+        sendReadRequest(op, requestId);
+    }
+}
+
+void SftpChannelPrivate::sendReadRequest(const QSharedPointer<SftpDownload> &op, quint32 requestId)
+{
+    sendReadRequest(op, requestId, op->offset, SftpMaxChunkSize);
+    op->offset += SftpMaxChunkSize;
+    if (op->offset >= op->fileSize)
+        op->lastRequestId = requestId;
+}
+
+void SftpChannelPrivate::sendReadRequest(const QSharedPointer<SftpDownload> &op, quint32 requestId,
+                                         quint64 offset, quint32 length)
+{
+    sendRequest(m_outgoingPacket.generateRead(op->handle, offset, length, requestId));
+    op->requestOffsets.insert(requestId, offset);
+    op->requestLengths.insert(requestId, length);
+}
+
+bool SftpChannelPrivate::openLocalFileOfDownload(const QSharedPointer<SftpDownload> &op)
+{
+    auto *file = qobject_cast<QFileDevice *>(op->localDevice.data());
+    if (!file) {
+        reportRequestError(op, Failure, tr("File to upload is not open"));
+        return false;
+    }
+    bool opened = false;
+    switch (int(op->mode)) {
+    case SftpOverwriteExisting:
+        opened = qobject_cast<QSaveFile *>(file) ? file->open(QIODevice::WriteOnly)
+                                                 : file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+        break;
+    case SftpAppendToExisting:
+        // Replies may arrive out of order: each goes to its own place behind
+        // the existing contents.
+        opened = file->open(QIODevice::ReadWrite);
+        if (opened)
+            op->localBase = quint64(file->size());
+        break;
+    case SftpSkipExisting:
+        opened = !QFile::exists(file->fileName()) && file->open(QIODevice::WriteOnly);
+        break;
+    default:
+        opened = file->open(QIODevice::WriteOnly);
+        break;
+    }
+    if (!opened)
+        reportRequestError(op, Failure, tr("Cannot open file ") + file->fileName());
+    return opened;
+}
+
+void SftpChannelPrivate::handleReadData()
+{
+    const SftpDataReply reply = m_incomingPacket.readDataReply();
+    const AbstractSftpOperation::Ptr job = lookupJob(reply.requestId);
+    if (job->kind() != KindDownload) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_DATA packet.");
+    }
+    const auto op = as<SftpDownload>(job);
+    const quint32 id = reply.requestId;
+    if (op->failed) {
+        finishTransferRequest(op, id);
+        return;
+    }
+    if (!op->localDevice->isOpen() && !openLocalFileOfDownload(op)) {
+        finishTransferRequest(op, id);
+        return;
+    }
+    const quint64 chunkOffset = op->requestOffsets.value(id, 0);
+    const quint32 asked = op->requestLengths.value(id, SftpMaxChunkSize);
+    if (!op->localDevice->seek(qint64(op->localBase + chunkOffset))) {
+        reportRequestError(op, Failure, op->localDevice->errorString());
+        finishTransferRequest(op, id);
+        return;
+    }
+    if (op->localDevice->write(reply.data) != reply.data.size()) {
+        reportRequestError(op, Failure, op->localDevice->errorString());
+        finishTransferRequest(op, id);
+        return;
+    }
+    emit transferProgress(op->jobId, quint64(op->localDevice->pos()) - op->localBase, op->fileSize);
+    const quint32 got = quint32(reply.data.size());
+    if (got > 0 && got < asked && (op->fileSize == 0 || chunkOffset + got < op->fileSize)) {
+        // A short reply: the rest of its chunk under the same request id.
+        sendReadRequest(op, id, chunkOffset + got, asked - got);
+        return;
+    }
+    if (op->fileSize != 0 && op->offset >= op->fileSize)
+        finishTransferRequest(op, id);
+    else
+        sendReadRequest(op, id);
+}
+
+bool SftpChannelPrivate::commitDownload(const QSharedPointer<SftpDownload> &op)
+{
+    auto *saveFile = qobject_cast<QSaveFile *>(op->localDevice.data());
+    if (!saveFile)
+        return true;
+    // An empty remote file sends no data: its local file is made here.
+    if (!saveFile->isOpen() && !openLocalFileOfDownload(op))
+        return false;
+    if (!saveFile->commit()) {
+        reportRequestError(op, Failure, saveFile->errorString());
+        return false;
+    }
+    return true;
+}
+
+void SftpChannelPrivate::handleGetStatus(quint32 id, const AbstractSftpOperation::Ptr &job,
+                                         const SftpStatusReply &reply)
+{
+    const auto op = as<SftpDownload>(job);
+    if (op->parentDirJob && op->parentDirJob->failed) {
+        m_jobs.remove(id);
+        return;
+    }
+    switch (op->handleState) {
+    case SftpHandleOpenRequested:
+        m_jobs.remove(id);
+        reportRequestError(op, errorKindOf(reply.status),
+                           replyText(reply, tr("Failed to open remote file for reading.")));
+        break;
+    case SftpHandleOpen:
+        if (op->statPending) {
+            reportRequestError(op, errorKindOf(reply.status),
+                               replyText(reply, tr("Failed to retrieve information on the remote "
+                                                   "file ('stat' failed).")));
+            sendTransferCloseHandle(op, id);
+        } else {
+            if ((reply.status != SSH_FX_EOF || id != op->lastRequestId) && !op->failed) {
+                reportRequestError(op, errorKindOf(reply.status),
+                                   replyText(reply, tr("Failed to read remote file.")));
+            }
+            finishTransferRequest(op, id);
+        }
+        break;
+    case SftpHandleCloseRequested:
+        --op->parallelRequests;
+        m_jobs.remove(id);
+        if (!op->failed) {
+            if (reply.status != SSH_FX_OK) {
+                reportRequestError(op, errorKindOf(reply.status),
+                                   replyText(reply, tr("Failed to close remote file.")));
+            } else if (commitDownload(op)) {
+                downloadCompleted(op);
+            }
+        }
+        break;
+    default:
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_STATUS packet.");
+    }
+}
+
+void SftpChannelPrivate::downloadCompleted(const QSharedPointer<SftpDownload> &op)
+{
+    const auto dir = op->parentDirJob;
+    if (!dir) {
+        emit finished(op->jobId, NoError, QString());
+        return;
+    }
+    dir->pendingDownloads.removeAll(op);
+    if (dir->pendingDownloads.isEmpty() && dir->pendingListings.isEmpty())
+        emit finished(dir->jobId, NoError, QString());
+}
+
+void SftpChannelPrivate::handlePutHandle(const QSharedPointer<SftpUploadFile> &op)
+{
+    if (op->parentDirJob && op->parentDirJob->failed) {
+        op->failed = true;
+        sendTransferCloseHandle(op, op->jobId);
+        return;
+    }
+    if (op->mode == SftpAppendToExisting) {
+        sendRequest(m_outgoingPacket.generateFstat(op->handle, op->jobId));
+        op->statPending = true;
+        return;
+    }
+    spawnWriteRequests(op);
+}
+
+void SftpChannelPrivate::handlePutAttrs(const QSharedPointer<SftpUploadFile> &op,
+                                        const SftpAttributes &attrs)
+{
+    op->statPending = false;
+    if (op->parentDirJob && op->parentDirJob->failed) {
+        op->failed = true;
+        sendTransferCloseHandle(op, op->jobId);
+        return;
+    }
+    if (attrs.hasSize) {
+        op->offset = attrs.size;
+        emit transferProgress(op->jobId, op->offset, op->fileSize);
+        spawnWriteRequests(op);
+    } else {
+        reportRequestError(op, OperationUnsupported,
+                           tr("Cannot append to remote file: Server does not support the file "
+                              "size attribute."));
+        sendTransferCloseHandle(op, op->jobId);
+    }
+}
+
+void SftpChannelPrivate::spawnWriteRequests(const QSharedPointer<SftpUploadFile> &op)
+{
+    op->computeParallelRequests(SftpMaxChunkSize);
+    sendWriteRequest(op, op->jobId);
+    for (int started = 1; !op->failed && started < op->parallelRequests; ++started) {
+        const quint32 requestId = nextJobId();
+        m_jobs.insert(requestId, op);
+        sendWriteRequest(op, requestId);
+    }
+}
+
+void SftpChannelPrivate::sendWriteRequest(const QSharedPointer<SftpUploadFile> &op,
+                                          quint32 requestId)
+{
+    QIODevice *device = op->localDevice.data();
+    emit transferProgress(op->jobId, quint64(device->pos()), quint64(device->size()));
+    const QByteArray data = device->read(SftpMaxChunkSize);
+    auto *file = qobject_cast<QFileDevice *>(device);
+    if (file && file->error() != QFileDevice::NoError) {
+        reportRequestError(op, Failure, tr("Error reading local file: %1").arg(file->errorString()));
+        finishTransferRequest(op, requestId);
+    } else if (!data.isEmpty()) {
+        sendRequest(m_outgoingPacket.generateWrite(op->handle, op->offset, data, requestId));
+        op->offset += quint64(data.size());
+    } else {
+        finishTransferRequest(op, requestId);
+    }
+}
+
+void SftpChannelPrivate::handlePutStatus(quint32 id, const AbstractSftpOperation::Ptr &job,
+                                         const SftpStatusReply &reply)
+{
+    const auto op = as<SftpUploadFile>(job);
+    const auto dir = op->parentDirJob;
+    switch (op->handleState) {
+    case SftpHandleOpenRequested: {
+        m_jobs.remove(id);
+        const SftpError kind = errorKindOf(reply.status);
+        const QString text = replyText(reply, tr("Failed to open remote file for writing."));
+        op->failed = true;
+        if (dir)
+            failUploadDir(dir, kind, text);
+        else
+            emit finished(op->jobId, kind, text);
+        break;
+    }
+    case SftpHandleOpen:
+        if (op->failed || (dir && dir->failed)) {
+            op->failed = true;
+            finishTransferRequest(op, id);
+        } else if (reply.status == SSH_FX_OK) {
+            sendWriteRequest(op, id);
+        } else {
+            reportRequestError(op, errorKindOf(reply.status),
+                               replyText(reply, tr("Failed to write remote file.")));
+            finishTransferRequest(op, id);
+        }
+        break;
+    case SftpHandleCloseRequested:
+        m_jobs.remove(id);
+        if (op->failed || (dir && dir->failed))
+            break;
+        if (reply.status == SSH_FX_OK) {
+            if (dir)
+                uploadDirChildDone(op);
+            else
+                emit finished(op->jobId, NoError, QString());
+        } else {
+            const QString text = replyText(reply, tr("Failed to close remote file."));
+            op->failed = true;
+            if (dir) {
+                dir->setFailed();
+                emit finished(dir->jobId, errorKindOf(reply.status), text);
+            } else {
+                emit finished(op->jobId, errorKindOf(reply.status), text);
+            }
+        }
+        break;
+    default:
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_STATUS packet.");
+    }
+}
+
+// ---- Directory transfers -------------------------------------------------------
+
+void SftpChannelPrivate::failUploadDir(const QSharedPointer<SftpUploadDir> &dir, SftpError kind,
+                                       const QString &text)
+{
+    if (dir->failed)
+        return;
+    dir->setFailed();
+    emit finished(dir->jobId, kind, text);
+}
+
+void SftpChannelPrivate::uploadDirChildDone(const QSharedPointer<SftpUploadFile> &op)
+{
+    const auto dir = op->parentDirJob;
+    dir->pendingUploads.removeAll(op);
+    if (dir->pendingUploads.isEmpty() && dir->pendingMkdirs.isEmpty())
+        emit finished(dir->jobId, NoError, QString());
+}
+
+void SftpChannelPrivate::handleMkdirStatus(quint32 id, const AbstractSftpOperation::Ptr &job,
+                                           const SftpStatusReply &reply)
+{
+    const auto op = as<SftpMakeDir>(job);
+    const auto dir = op->parentDirJob;
+    if (dir->failed) {
+        m_jobs.remove(id);
+        return;
+    }
+    const SftpDirPair pair = dir->pendingMkdirs.value(op);
+    if (reply.status == SSH_FX_OK) {
+        emit dataAvailable(dir->jobId, tr("Created remote directory \"%1\".").arg(pair.remoteDir));
+    } else if (reply.status == SSH_FX_FAILURE) {
+        emit dataAvailable(dir->jobId,
+                           tr("Remote directory \"%1\" already exists.").arg(pair.remoteDir));
+    } else {
+        m_jobs.remove(id);
+        dir->setFailed();
+        emit finished(dir->jobId, errorKindOf(reply.status),
+                      tr("Error creating directory \"%1\": %2").arg(pair.remoteDir, reply.message));
+        return;
+    }
+    if (dir->failed || !m_jobs.contains(id)) // a receiver closed the channel
+        return;
+
+    const QDir localDir(pair.localDir);
+    const QFileInfoList subDirs =
+        localDir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &subDir : subDirs) {
+        // A directory reached twice (a link loop, or a link to a directory
+        // copied already) is entered once.
+        const QString canonical = subDir.canonicalFilePath();
+        if (canonical.isEmpty() || dir->visitedDirs.contains(canonical))
+            continue;
+        dir->visitedDirs.insert(canonical);
+        const QString remotePath = pair.remoteDir + QLatin1Char('/') + subDir.fileName();
+        const QSharedPointer<SftpMakeDir> mkdir(new SftpMakeDir(nextJobId(), remotePath, dir));
+        dir->pendingMkdirs.insert(mkdir, SftpDirPair{subDir.absoluteFilePath(), remotePath});
+        createJob(mkdir);
+    }
+    const QFileInfoList files = localDir.entryInfoList(QDir::Files, QDir::Unsorted);
+    for (const QFileInfo &fileInfo : files) {
+        const QSharedPointer<QFile> file(new QFile(fileInfo.absoluteFilePath()));
+        if (!file->open(QIODevice::ReadOnly)) {
+            dir->setFailed();
+            m_jobs.remove(id);
+            emit finished(dir->jobId, Failure,
+                          tr("Could not open local file \"%1\": %2")
+                              .arg(fileInfo.absoluteFilePath(), file->errorString()));
+            return;
+        }
+        const QSharedPointer<SftpUploadFile> upload(
+            new SftpUploadFile(nextJobId(), pair.remoteDir + QLatin1Char('/') + fileInfo.fileName(),
+                               file, SftpOverwriteExisting, dir));
+        createJob(upload);
+        dir->pendingUploads << upload;
+    }
+    dir->pendingMkdirs.remove(op);
+    m_jobs.remove(id);
+    if (dir->pendingMkdirs.isEmpty() && dir->pendingUploads.isEmpty())
+        emit finished(dir->jobId, NoError, QString());
+}
+
+void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListDir> &op,
+                                                  const QList<SftpFileInfo> &fileInfoList)
+{
+    const auto dir = op->parentDirJob;
+    if (dir->failed)
+        return;
+    const SftpDirPair pair = dir->pendingListings.value(op);
+    // Names come from the server: each must stay one component below the
+    // target folder, or nothing of the listing is written.
+    for (const SftpFileInfo &info : fileInfoList) {
+        if (info.type == SftpDirectoryEntry
+            && (info.name == QLatin1String(".") || info.name == QLatin1String("..")))
+            continue;
+        if (!isSafeEntryName(info.name)) {
+            QString shown = info.name;
+            shown.replace(QChar(0), QLatin1String("\\0"));
+            reportRequestError(op, Failure,
+                               tr("Invalid file name \"%1\" in remote directory \"%2\".")
+                                   .arg(shown, pair.remoteDir));
+            return;
+        }
+    }
+    const QString remoteDir = QDir::fromNativeSeparators(QDir::cleanPath(pair.remoteDir));
+    const QString localDir = QDir::cleanPath(pair.localDir);
+    for (const SftpFileInfo &info : fileInfoList) {
+        const QString remotePath =
+            (remoteDir == QLatin1String("/") ? QString() : remoteDir) + QLatin1Char('/') + info.name;
+        const QString localPath =
+            (localDir == QLatin1String("/") ? QString() : localDir) + QLatin1Char('/') + info.name;
+        if (info.type == SftpDirectoryEntry) {
+            if (info.name == QLatin1String(".") || info.name == QLatin1String(".."))
+                continue;
+            if (!QDir().mkpath(localPath)) {
+                reportRequestError(op, Failure, tr("Cannot create directory ") + localPath);
+                return;
+            }
+            const QSharedPointer<SftpListDir> list(new SftpListDir(nextJobId(), remotePath, dir));
+            dir->pendingListings.insert(list, SftpDirPair{localPath, remotePath});
+            createJob(list);
+        } else if (info.type == SftpRegularEntry) {
+            const QSharedPointer<SftpDownload> download(new SftpDownload(
+                nextJobId(), remotePath, localTargetOf(localPath, dir->mode), dir->mode, dir));
+            dir->pendingDownloads << download;
+            createJob(download);
+        }
+    }
+}
+
+void SftpChannelPrivate::handleDownloadDirListingClose(const QSharedPointer<SftpListDir> &op,
+                                                       SftpError kind, const QString &text)
+{
+    const auto dir = op->parentDirJob;
+    if (!text.isEmpty()) {
+        dir->setFailed();
+        emit finished(dir->jobId, kind, text);
+        return;
+    }
+    dir->pendingListings.remove(op);
+    if (dir->pendingListings.isEmpty() && dir->pendingDownloads.isEmpty())
+        emit finished(dir->jobId, NoError, QString());
+}
+
+} // namespace Internal
+} // namespace Ssh

@@ -1,0 +1,124 @@
+// The work behind an SFTP channel: the subsystem start-up, the job table
+// keyed by request id, the dispatch of the server's replies, and the
+// pipelined file and directory transfers.
+#pragma once
+
+#include "sftpchannel.h"
+#include "sftpincomingpacket.h"
+#include "sftpoperation.h"
+#include "sshchannel.h"
+
+#include <QMap>
+
+namespace Ssh {
+namespace Internal {
+
+class SftpChannelPrivate : public AbstractSshChannel
+{
+    Q_OBJECT
+    friend class Ssh::SftpChannel;
+
+public:
+    enum SftpState { SftpInactive = 0, SftpSubsystemRequested = 1, SftpInitSent = 2, SftpInitialized = 3 };
+
+    ~SftpChannelPrivate() override;
+
+    SftpJobId createJob(const AbstractSftpOperation::Ptr &job);
+    SftpJobId createUploadFileJob(const QString &localFilePath, const QString &remoteFilePath,
+                                  SftpOverwriteMode mode);
+    SftpJobId createUploadFileJob(const QSharedPointer<QIODevice> &device,
+                                  const QString &remoteFilePath, SftpOverwriteMode mode);
+    SftpJobId createDownloadFileJob(const QString &remoteFilePath, const QString &localFilePath,
+                                    SftpOverwriteMode mode);
+    SftpJobId createUploadDirJob(const QString &localDirPath, const QString &remoteParentDirPath);
+    SftpJobId createDownloadDirJob(const QString &remoteDirPath, const QString &localDirPath,
+                                   SftpOverwriteMode mode);
+    SftpJobId nextJobId() { return ++m_nextJobId; }
+    SftpState sftpState() const { return m_sftpState; }
+    int jobTableSize() const { return m_jobs.size(); }
+
+    void handleChannelSuccess() override;
+    void handleChannelFailure() override;
+    void handleConnectionLost() override;
+
+signals:
+    void initialized();
+    void channelError(const QString &reason);
+    void dataAvailable(Ssh::SftpJobId job, const QString &data);
+    void fileInfoAvailable(Ssh::SftpJobId job, const QList<Ssh::SftpFileInfo> &fileInfoList);
+    void finished(Ssh::SftpJobId job, Ssh::SftpError errorType = Ssh::NoError,
+                  const QString &error = QString());
+    void closed();
+    void transferProgress(Ssh::SftpJobId job, quint64 progress, quint64 total);
+
+private:
+    typedef QMap<quint32, AbstractSftpOperation::Ptr> JobMap;
+
+    SftpChannelPrivate(quint32 channelId, SshSendFacility &sendFacility, SftpChannel *sftp);
+
+    void openSuccessHook() override;
+    void openFailureHook(const QString &reason) override;
+    void dataHook(const QByteArray &data) override;
+    void handleChannelExtendedDataInternal(quint32 type, const QByteArray &data) override;
+    void handleExitStatus(const SshChannelExitStatus &exitStatus) override;
+    void handleExitSignal(const SshChannelExitSignal &signal) override;
+    void closedHook() override;
+
+    void handleCurrentPacket();
+    void handleServerVersion();
+    void handleHandle();
+    void handleStatus();
+    void handleName();
+    void handleReadData();
+    void handleAttrs();
+    AbstractSftpOperation::Ptr lookupJob(quint32 id);
+
+    void handleStatusGeneric(quint32 id, const AbstractSftpOperation::Ptr &job, const SftpStatusReply &reply);
+    void handleMkdirStatus(quint32 id, const AbstractSftpOperation::Ptr &job, const SftpStatusReply &reply);
+    void handleLsStatus(quint32 id, const AbstractSftpOperation::Ptr &job, const SftpStatusReply &reply);
+    void handleGetStatus(quint32 id, const AbstractSftpOperation::Ptr &job, const SftpStatusReply &reply);
+    void handlePutStatus(quint32 id, const AbstractSftpOperation::Ptr &job, const SftpStatusReply &reply);
+
+    void handleGetHandle(const QSharedPointer<SftpDownload> &op);
+    void handlePutHandle(const QSharedPointer<SftpUploadFile> &op);
+    void handleGetAttrs(const QSharedPointer<SftpDownload> &op, const SftpAttributes &attrs);
+    void handlePutAttrs(const QSharedPointer<SftpUploadFile> &op, const SftpAttributes &attrs);
+    void spawnReadRequests(const QSharedPointer<SftpDownload> &op);
+    void spawnWriteRequests(const QSharedPointer<SftpUploadFile> &op);
+    void sendReadRequest(const QSharedPointer<SftpDownload> &op, quint32 requestId);
+    void sendReadRequest(const QSharedPointer<SftpDownload> &op, quint32 requestId,
+                         quint64 offset, quint32 length);
+    void sendWriteRequest(const QSharedPointer<SftpUploadFile> &op, quint32 requestId);
+    void finishTransferRequest(const QSharedPointer<AbstractSftpTransfer> &op, quint32 requestId);
+    void sendTransferCloseHandle(const QSharedPointer<AbstractSftpTransfer> &op, quint32 requestId);
+    bool openLocalFileOfDownload(const QSharedPointer<SftpDownload> &op);
+    bool commitDownload(const QSharedPointer<SftpDownload> &op);
+    void downloadCompleted(const QSharedPointer<SftpDownload> &op);
+
+    void handleDownloadDirListing(const QSharedPointer<SftpListDir> &op,
+                                  const QList<SftpFileInfo> &fileInfoList);
+    void handleDownloadDirListingClose(const QSharedPointer<SftpListDir> &op, SftpError kind,
+                                       const QString &text);
+    void uploadDirChildDone(const QSharedPointer<SftpUploadFile> &op);
+    void failUploadDir(const QSharedPointer<SftpUploadDir> &dir, SftpError kind,
+                       const QString &text);
+    void reportRequestError(const QSharedPointer<AbstractSftpOperationWithHandle> &op,
+                            SftpError kind, const QString &text);
+    void sendRequest(const SftpRequestPacket &packet) { sendData(packet.bytes()); }
+    void releaseDirectoryJobs();
+
+    static SftpError errorKindOf(quint32 status);
+    static QString replyText(const SftpStatusReply &reply, const QString &fallback);
+    static QString closeText(const SftpStatusReply &reply, const QString &fallback);
+
+    JobMap m_jobs;
+    SftpRequestPacket m_outgoingPacket;
+    SftpIncomingPacket m_incomingPacket;
+    QByteArray m_incomingData;
+    SftpJobId m_nextJobId = 0;
+    SftpState m_sftpState = SftpInactive;
+    SftpChannel *m_sftp;
+};
+
+} // namespace Internal
+} // namespace Ssh

@@ -1,0 +1,169 @@
+// Reassembly and readers of received SFTP packets.
+#include "sftpincomingpacket.h"
+
+#include "sshexception.h"
+#include "sshlogging.h"
+#include "sshpacketparser.h"
+
+#include <algorithm>
+
+namespace Ssh {
+namespace Internal {
+
+void SftpIncomingPacket::consumeData(QByteArray &newData)
+{
+    qCDebugSsh("%s: current data size = %d, new data size = %d",
+               "void Ssh::Internal::SftpIncomingPacket::consumeData(QByteArray &)",
+               int(m_data.size()), int(newData.size()));
+    if (complete() || m_data.size() + newData.size() < 4)
+        return;
+    if (m_data.size() < 4) {
+        const int missing = 4 - m_data.size();
+        m_data += newData.left(missing);
+        newData.remove(0, missing);
+        m_length = SshPacketParser::asUint32(m_data, 0);
+        if (m_length < SftpMinPacketLength || m_length > SftpMaxPacketLength) {
+            throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                       "Invalid length field in SFTP packet.");
+        }
+    }
+    const int take = int(std::min<qint64>(qint64(m_length) + 4 - m_data.size(), newData.size()));
+    m_data += newData.left(take);
+    newData.remove(0, take);
+}
+
+bool SftpIncomingPacket::complete() const
+{
+    return m_length > 0 && quint32(m_data.size()) == m_length + 4;
+}
+
+void SftpIncomingPacket::clear()
+{
+    m_data.clear();
+    m_length = 0;
+}
+
+namespace {
+
+// Runs a reader; a field past the end of the packet is a protocol error
+// with the reader's text.
+template <class Read>
+auto readOrFail(const char *text, Read read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const SshPacketParseException &) {
+        throw SshServerException(SSH_DISCONNECT_PROTOCOL_ERROR, QByteArray(text),
+                                 QCoreApplication::translate("SshConnection", text));
+    }
+}
+
+} // namespace
+
+quint32 SftpIncomingPacket::readServerVersion() const
+{
+    return readOrFail("Invalid SSH_FXP_VERSION packet.",
+                      [this] { return SshPacketParser::asUint32(m_data, 5); });
+}
+
+SftpHandleReply SftpIncomingPacket::readHandleReply() const
+{
+    return readOrFail("Invalid SSH_FXP_HANDLE packet", [this] {
+        SftpHandleReply reply;
+        quint32 offset = 5;
+        reply.requestId = SshPacketParser::readUint32(m_data, &offset);
+        reply.handle = SshPacketParser::readString(m_data, &offset);
+        return reply;
+    });
+}
+
+SftpStatusReply SftpIncomingPacket::readStatusReply() const
+{
+    return readOrFail("Invalid SSH_FXP_STATUS packet.", [this] {
+        SftpStatusReply reply;
+        quint32 offset = 5;
+        reply.requestId = SshPacketParser::readUint32(m_data, &offset);
+        reply.status = SshPacketParser::readUint32(m_data, &offset);
+        reply.message = SshPacketParser::readUserString(m_data, &offset);
+        reply.languageTag = SshPacketParser::readString(m_data, &offset);
+        return reply;
+    });
+}
+
+SftpDataReply SftpIncomingPacket::readDataReply() const
+{
+    return readOrFail("Invalid SSH_FXP_DATA packet.", [this] {
+        SftpDataReply reply;
+        quint32 offset = 5;
+        reply.requestId = SshPacketParser::readUint32(m_data, &offset);
+        reply.data = SshPacketParser::readString(m_data, &offset);
+        return reply;
+    });
+}
+
+SftpNameReply SftpIncomingPacket::readNameReply() const
+{
+    return readOrFail("Invalid SSH_FXP_NAME packet.", [this] {
+        SftpNameReply reply;
+        quint32 offset = 5;
+        reply.requestId = SshPacketParser::readUint32(m_data, &offset);
+        const quint32 count = SshPacketParser::readUint32(m_data, &offset);
+        for (quint32 i = 0; i < count; ++i) {
+            // Every entry takes at least 12 bytes: a count beyond the data
+            // fails here before it costs anything.
+            SftpNameEntry entry;
+            // With their length: a NUL inside a name stays in it.
+            const QByteArray fileName = SshPacketParser::readString(m_data, &offset);
+            const QByteArray longName = SshPacketParser::readString(m_data, &offset);
+            entry.fileName = QString::fromUtf8(fileName.constData(), fileName.size());
+            entry.longName = QString::fromUtf8(longName.constData(), longName.size());
+            entry.attributes = readAttributes(m_data, &offset);
+            reply.entries << entry;
+        }
+        return reply;
+    });
+}
+
+SftpAttrsReply SftpIncomingPacket::readAttrsReply() const
+{
+    return readOrFail("Invalid SSH_FXP_ATTRS packet.", [this] {
+        SftpAttrsReply reply;
+        quint32 offset = 5;
+        reply.requestId = SshPacketParser::readUint32(m_data, &offset);
+        reply.attributes = readAttributes(m_data, &offset);
+        return reply;
+    });
+}
+
+SftpAttributes SftpIncomingPacket::readAttributes(const QByteArray &data, quint32 *offset)
+{
+    SftpAttributes a;
+    const quint32 flags = SshPacketParser::readUint32(data, offset);
+    a.hasSize = flags & SSH_FILEXFER_ATTR_SIZE;
+    a.hasTimes = flags & SSH_FILEXFER_ATTR_ACMODTIME;
+    a.hasOwner = flags & SSH_FILEXFER_ATTR_UIDGID;
+    a.hasPermissions = flags & SSH_FILEXFER_ATTR_PERMISSIONS;
+    if (a.hasSize)
+        a.size = SshPacketParser::readUint64(data, offset);
+    if (a.hasOwner) {
+        a.uid = SshPacketParser::readUint32(data, offset);
+        a.gid = SshPacketParser::readUint32(data, offset);
+    }
+    if (a.hasPermissions)
+        a.permissions = SshPacketParser::readUint32(data, offset);
+    if (a.hasTimes) {
+        a.accessTime = SshPacketParser::readUint32(data, offset);
+        a.modificationTime = SshPacketParser::readUint32(data, offset);
+    }
+    if (flags & SSH_FILEXFER_ATTR_EXTENDED) {
+        const quint32 count = SshPacketParser::readUint32(data, offset);
+        for (quint32 i = 0; i < count; ++i) {
+            SshPacketParser::readString(data, offset);
+            SshPacketParser::readString(data, offset);
+        }
+    }
+    return a;
+}
+
+} // namespace Internal
+} // namespace Ssh

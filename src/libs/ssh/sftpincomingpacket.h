@@ -1,0 +1,35 @@
+// Reassembles one SFTP packet from the channel's data stream and reads the
+// replies the client understands. A length out of bounds or a reply that ends
+// before a field it needs is a protocol error of the server.
+#pragma once
+
+#include "sftppacket.h"
+
+namespace Ssh {
+namespace Internal {
+
+class SftpIncomingPacket : public AbstractSftpPacket
+{
+public:
+    // Moves bytes from the front of 'data' until this packet is complete or
+    // 'data' is empty.
+    void consumeData(QByteArray &data);
+    bool complete() const;
+    void clear();
+    SftpPacketType packetType() const { return SftpPacketType(quint8(m_data.at(4))); }
+
+    quint32 readServerVersion() const;
+    SftpHandleReply readHandleReply() const;
+    SftpStatusReply readStatusReply() const;
+    SftpDataReply readDataReply() const;
+    SftpNameReply readNameReply() const;
+    SftpAttrsReply readAttrsReply() const;
+
+private:
+    static SftpAttributes readAttributes(const QByteArray &data, quint32 *offset);
+
+    quint32 m_length = 0;
+};
+
+} // namespace Internal
+} // namespace Ssh

@@ -1,0 +1,49 @@
+// The builder of every SFTP request the client sends: each operation replaces
+// the content with one complete packet and returns the builder.
+#pragma once
+
+#include "sftppacket.h"
+
+namespace Ssh {
+namespace Internal {
+
+class SftpRequestPacket : public AbstractSftpPacket
+{
+public:
+    enum OpenType { Read = 0, Write = 1 };
+
+    SftpRequestPacket &generateInit(quint32 version);
+    SftpRequestPacket &generateOpenForRead(const QString &path, quint32 requestId);
+    // 'permissions' -1 sends no attributes.
+    SftpRequestPacket &generateOpenForWrite(const QString &path, SftpOverwriteMode mode,
+                                            int permissions, quint32 requestId);
+    SftpRequestPacket &generateClose(const QByteArray &handle, quint32 requestId);
+    SftpRequestPacket &generateRead(const QByteArray &handle, quint64 offset, quint32 length,
+                                    quint32 requestId);
+    SftpRequestPacket &generateWrite(const QByteArray &handle, quint64 offset,
+                                     const QByteArray &data, quint32 requestId);
+    SftpRequestPacket &generateLstat(const QString &path, quint32 requestId);
+    SftpRequestPacket &generateFstat(const QByteArray &handle, quint32 requestId);
+    SftpRequestPacket &generateOpenDir(const QString &path, quint32 requestId);
+    SftpRequestPacket &generateReadDir(const QByteArray &handle, quint32 requestId);
+    SftpRequestPacket &generateRemove(const QString &path, quint32 requestId);
+    SftpRequestPacket &generateMkdir(const QString &path, quint32 requestId);
+    SftpRequestPacket &generateRmdir(const QString &path, quint32 requestId);
+    SftpRequestPacket &generateRename(const QString &oldPath, const QString &newPath,
+                                      quint32 requestId);
+    SftpRequestPacket &generateSymlink(const QString &linkPath, const QString &targetPath,
+                                       quint32 requestId);
+
+private:
+    SftpRequestPacket &generateOpen(const QString &path, OpenType openType, SftpOverwriteMode mode,
+                                    const QList<quint32> &attributes, quint32 requestId);
+    SftpRequestPacket &init(SftpPacketType type, quint32 requestId);
+    SftpRequestPacket &appendInt(quint32 value);
+    SftpRequestPacket &appendInt64(quint64 value);
+    SftpRequestPacket &appendString(const QString &string);
+    SftpRequestPacket &appendString(const QByteArray &string);
+    SftpRequestPacket &finalize();
+};
+
+} // namespace Internal
+} // namespace Ssh

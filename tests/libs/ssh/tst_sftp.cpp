@@ -1,0 +1,702 @@
+// The SFTP client against Debian's real sshd and OpenSSH's sftp-server on
+// loopback: every job kind, files of awkward sizes and trees both ways
+// compared with the copies OpenSSH's own sftp client makes, key
+// re-exchanges under load, and the server process killed mid-transfer.
+#include "support/sshdfixture.h"
+#include "support/sshdsession.h"
+
+#include <libs/ssh/sftpchannel.h>
+#include <libs/ssh/sshconnection.h>
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+using namespace Ssh;
+using SshdSession::waitFor;
+
+namespace {
+
+// The sanitizer builds slow the client several times over (the thread
+// sanitizer tenfold): their round trips are smaller, still thousands of
+// requests and many key re-exchanges.
+#if defined(__SANITIZE_THREAD__)
+const int RoundTripMiB = 32;
+#elif defined(__SANITIZE_ADDRESS__)
+const int RoundTripMiB = 128;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+const int RoundTripMiB = 32;
+#elif __has_feature(address_sanitizer)
+const int RoundTripMiB = 128;
+#else
+const int RoundTripMiB = 1024;
+#endif
+#else
+const int RoundTripMiB = 1024;
+#endif
+
+struct Finished
+{
+    SftpError error = NoError;
+    QString text;
+};
+
+// One connection with one initialized SFTP channel, and the outcome of
+// every job by id.
+class Client : public QObject
+{
+public:
+    explicit Client(const SshConnectionParameters &p) : connection(p)
+    {
+        connection.connectToHost();
+        waitFor([this] { return connection.state() == SshConnection::Connected
+                                || connection.errorState() != SshErrorNone; }, 60000);
+        if (connection.state() != SshConnection::Connected)
+            return;
+        channel = connection.createSftpChannel();
+        connect(channel.data(), &SftpChannel::initialized, this, [this] { ready = true; });
+        connect(channel.data(), &SftpChannel::channelError, this,
+                [this](const QString &e) { channelErrors << e; });
+        connect(channel.data(), &SftpChannel::closed, this, [this] { ++closed; });
+        connect(channel.data(), &SftpChannel::finished, this,
+                [this](SftpJobId job, SftpError error, const QString &text) {
+                    finishedIds << job;
+                    results.insert(job, Finished{error, text});
+                });
+        connect(channel.data(), &SftpChannel::fileInfoAvailable, this,
+                [this](SftpJobId job, const QList<SftpFileInfo> &list) { infos[job] += list; });
+        connect(channel.data(), &SftpChannel::dataAvailable, this,
+                [this](SftpJobId job, const QString &text) { messages[job] << text; });
+        connect(channel.data(), &SftpChannel::transferProgress, this,
+                [this](SftpJobId job, quint64 done, quint64) { progress[job] = done; });
+        channel->initialize();
+        waitFor([this] { return ready || !channelErrors.isEmpty(); }, 30000);
+    }
+
+    bool ok() const { return ready; }
+    // Waits for the job's end; the job's outcome.
+    Finished wait(SftpJobId job, int ms = 600000)
+    {
+        if (job == SftpInvalidJob)
+            return Finished{Failure, QStringLiteral("refused")};
+        waitFor([this, job] { return results.contains(job); }, ms);
+        return results.value(job, Finished{ConnectionLost, QStringLiteral("no answer")});
+    }
+
+    SshConnection connection;
+    QSharedPointer<SftpChannel> channel;
+    bool ready = false;
+    int closed = 0;
+    QStringList channelErrors;
+    QList<SftpJobId> finishedIds;
+    QHash<SftpJobId, Finished> results;
+    QHash<SftpJobId, QList<SftpFileInfo>> infos;
+    QHash<SftpJobId, QStringList> messages;
+    QHash<SftpJobId, quint64> progress;
+};
+
+QByteArray randomBytes(qint64 n, quint32 seed)
+{
+    QByteArray b(int(n), Qt::Uninitialized);
+    QRandomGenerator g(seed);
+    g.fillRange(reinterpret_cast<quint32 *>(b.data()), int(n / 4));
+    for (qint64 i = n / 4 * 4; i < n; ++i)
+        b[int(i)] = char(g.generate());
+    return b;
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A process's output and exit code, or -1 when it did not end.
+int runProgram(const QString &program, const QStringList &args, QByteArray *out = nullptr,
+               int ms = 600000)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(ms))
+        return -1;
+    if (out)
+        *out = p.readAll();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+void chownToTestUser(const QString &path)
+{
+    const passwd *pw = ::getpwnam(SshdFixture::testUser().toLatin1().constData());
+    if (pw)
+        QVERIFY(::chown(QFile::encodeName(path).constData(), pw->pw_uid, pw->pw_gid) == 0);
+}
+
+// The sftp-server processes the fixture's sshd started, at any depth.
+QList<int> sftpServersOf(const SshdFixture &sshd)
+{
+    QFile pidFile(sshd.path(QStringLiteral("sshd.pid")));
+    const int listener = pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toInt() : 0;
+    QList<int> pids;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &e : entries) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(e));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "sftp-server")
+            continue;
+        for (int p = SshdSession::parentOf(e.toInt()), depth = 0; p > 1 && depth < 8;
+             p = SshdSession::parentOf(p), ++depth) {
+            if (p == listener) {
+                pids << e.toInt();
+                break;
+            }
+        }
+    }
+    return pids;
+}
+
+// Temporary files of QSaveFile beside their target.
+QStringList leftovers(const QString &dir)
+{
+    QStringList names;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().contains(QLatin1Char('.')) && it.fileName().split('.').last().size() == 6
+            && it.fileName() != QLatin1String("keep.dat"))
+            names << it.filePath();
+    }
+    return names;
+}
+
+} // namespace
+
+class SftpTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void jobsOnOneChannel();
+    void listingEqualsLs();
+    void filesBothWays_data();
+    void filesBothWays();
+    void existingTargets();
+    void gibibyteRoundTrip();
+    void treesBothWays();
+    void linkLoopEnds();
+    void threeTransfersThroughReExchanges();
+    void serverKilledMidTransfer_data();
+    void serverKilledMidTransfer();
+    void hostileServer_data();
+    void hostileServer();
+
+private:
+    // OpenSSH's sftp in batch mode, as the test user.
+    bool referenceSftp(const QByteArray &batch, QByteArray *out = nullptr);
+    QString remote(const QString &name) const { return m_remote + QLatin1Char('/') + name; }
+
+    std::unique_ptr<SshdFixture> m_sshd;
+    std::unique_ptr<SshdFixture> m_hostile;
+    QTemporaryDir m_local;
+    QString m_remote;
+    QString m_error;
+};
+
+void SftpTest::initTestCase()
+{
+    REQUIRE_SSHD();
+    m_sshd.reset(new SshdFixture);
+    QVERIFY2(SshdSession::start(*m_sshd, &m_error), qPrintable(m_error));
+    m_remote = m_sshd->path(QStringLiteral("remote"));
+    QVERIFY(QDir().mkpath(m_remote));
+    chownToTestUser(m_remote);
+}
+
+void SftpTest::cleanupTestCase()
+{
+    m_hostile.reset();
+    m_sshd.reset();
+}
+
+bool SftpTest::referenceSftp(const QByteArray &batch, QByteArray *out)
+{
+    const QString batchFile = m_local.filePath(QStringLiteral("batch"));
+    if (!writeFile(batchFile, batch))
+        return false;
+    QByteArray output;
+    const int code = runProgram(QStringLiteral("/usr/bin/sftp"),
+                                {"-q", "-b", batchFile, "-i", SshdSession::userKeyFile(*m_sshd),
+                                 "-o", "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null",
+                                 "-o", "BatchMode=yes", "-P", QString::number(m_sshd->port()),
+                                 SshdFixture::testUser() + "@127.0.0.1"},
+                                &output);
+    if (out)
+        *out = output;
+    if (code != 0)
+        qWarning("sftp -b failed: %s", output.constData());
+    return code == 0;
+}
+
+void SftpTest::jobsOnOneChannel()
+{
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    QVERIFY(writeFile(remote("stat.txt"), "12345"));
+
+    const SftpJobId stat = c.channel->statFile(remote("stat.txt"));
+    QCOMPARE(stat, 1u); // ids start at 1 on each channel
+    QCOMPARE(c.wait(stat).error, NoError);
+    QCOMPARE(c.infos[stat].size(), 1);
+    QCOMPARE(c.infos[stat][0].name, QStringLiteral("stat.txt"));
+    QCOMPARE(c.infos[stat][0].size, 5ull);
+    QCOMPARE(c.infos[stat][0].type, SftpRegularEntry);
+
+    const SftpJobId missing = c.channel->statFile(remote("nothing"));
+    const Finished m = c.wait(missing);
+    QCOMPARE(m.error, NoSuchFile);
+    QVERIFY(!m.text.isEmpty());
+    QVERIFY(!c.infos.contains(missing));
+
+    QCOMPARE(c.wait(c.channel->createDirectory(remote("d"))).error, NoError);
+    QVERIFY(QFileInfo(remote("d")).isDir());
+    QCOMPARE(c.wait(c.channel->createDirectory(remote("d"))).error, Failure);
+    QCOMPARE(c.wait(c.channel->renameFileOrDirectory(remote("d"), remote("e"))).error, NoError);
+    QVERIFY(QFileInfo(remote("e")).isDir());
+    QCOMPARE(c.wait(c.channel->removeDirectory(remote("e"))).error, NoError);
+    QVERIFY(!QFileInfo::exists(remote("e")));
+    // The two paths go in the order given; OpenSSH's server takes the first
+    // as the target (its long-standing reading of the draft).
+    QCOMPARE(c.wait(c.channel->createLink(remote("stat.txt"), remote("link"))).error, NoError);
+    QCOMPARE(QFileInfo(remote("link")).symLinkTarget(), remote("stat.txt"));
+    QCOMPARE(c.wait(c.channel->removeFile(remote("link"))).error, NoError);
+    QVERIFY(!QFileInfo(remote("link")).isSymLink());
+
+    // createFile in each mode on an existing file.
+    QVERIFY(writeFile(remote("c1"), "old"));
+    chownToTestUser(remote("c1"));
+    QCOMPARE(c.wait(c.channel->createFile(remote("c1"), SftpAppendToExisting)).error, NoError);
+    QCOMPARE(readFile(remote("c1")), QByteArray("old"));
+    const Finished skip = c.wait(c.channel->createFile(remote("c1"), SftpSkipExisting));
+    QCOMPARE(skip.error, Failure);
+    QCOMPARE(readFile(remote("c1")), QByteArray("old"));
+    QCOMPARE(c.wait(c.channel->createFile(remote("c1"), SftpOverwriteExisting)).error, NoError);
+    QCOMPARE(readFile(remote("c1")), QByteArray());
+    QCOMPARE(c.wait(c.channel->createFile(remote("c2"), SftpSkipExisting)).error, NoError);
+    QVERIFY(QFileInfo::exists(remote("c2")));
+
+    // Refused jobs take an id but report nothing.
+    const SftpJobId before = c.channel->statFile(remote("stat.txt"));
+    QCOMPARE(c.channel->uploadFile(m_local.filePath("no such file"), remote("x"), SftpOverwriteExisting),
+             SftpInvalidJob);
+    const SftpJobId after = c.channel->statFile(remote("stat.txt"));
+    QCOMPARE(after, before + 1); // a missing local file takes no id
+    c.wait(after);
+    c.channel->closeChannel();
+    QVERIFY(waitFor([&c] { return c.closed == 1; }, 10000));
+    const SftpJobId late = c.channel->statFile(remote("stat.txt"));
+    QCOMPARE(late, SftpInvalidJob);
+    QCOMPARE(c.channel->statFile(remote("stat.txt")), SftpInvalidJob);
+}
+
+void SftpTest::listingEqualsLs()
+{
+    const QString dir = remote("many");
+    QVERIFY(QDir().mkpath(dir));
+    for (int i = 0; i < 1000; ++i) {
+        const QString name = QStringLiteral("f%1").arg(i, 4, 10, QLatin1Char('0'));
+        if (i % 100 == 7)
+            QVERIFY(QDir().mkpath(dir + '/' + name));
+        else if (i % 100 == 9)
+            QVERIFY(QFile::link(dir + "/f0000", dir + '/' + name));
+        else
+            QVERIFY(writeFile(dir + '/' + name, QByteArray(i, 'x')));
+    }
+    QByteArray ls;
+    QCOMPARE(runProgram(QStringLiteral("/bin/ls"), {"-la", dir}, &ls), 0);
+    QMap<QString, QPair<int, quint64>> expected; // name -> type, size
+    for (const QByteArray &line : ls.split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 9)
+            continue;
+        const QString name = QString::fromUtf8(f[8]);
+        // The Part's single-bit rule: links count as regular entries.
+        const char t = f[0].at(0);
+        const int type = t == 'd' ? SftpDirectoryEntry : (t == '-' || t == 'l') ? SftpRegularEntry : SftpOtherEntry;
+        expected.insert(name, qMakePair(type, f[4].toULongLong()));
+    }
+    QCOMPARE(expected.size(), 1002);
+
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const SftpJobId job = c.channel->listDirectory(dir);
+    QCOMPARE(c.wait(job).error, NoError);
+    QMap<QString, QPair<int, quint64>> listed;
+    for (const SftpFileInfo &info : c.infos[job])
+        listed.insert(info.name, qMakePair(int(info.type), info.size));
+    QCOMPARE(listed.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QCOMPARE(listed[it.key()].first, it.value().first);
+        if (it.value().first != SftpDirectoryEntry)
+            QCOMPARE(listed[it.key()].second, it.value().second);
+    }
+}
+
+void SftpTest::filesBothWays_data()
+{
+    QTest::addColumn<qint64>("size");
+    for (const qint64 n : {0, 1, 32767, 32768, 32769, 70000, 100000, 10 << 20})
+        QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(n))) << n;
+}
+
+void SftpTest::filesBothWays()
+{
+    QFETCH(qint64, size);
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QString tag = QString::number(size);
+    const QByteArray data = randomBytes(size, quint32(size) + 11);
+    const QString source = m_local.filePath("src" + tag);
+    QVERIFY(writeFile(source, data));
+
+    // Up with ours, down with OpenSSH's; up with OpenSSH's, down with ours.
+    const SftpJobId up = c.channel->uploadFile(source, remote("up" + tag), SftpOverwriteExisting);
+    const Finished u = c.wait(up);
+    QCOMPARE(u.error, NoError);
+    QCOMPARE(c.progress.value(up), quint64(size));
+    const QString refDown = m_local.filePath("refdown" + tag);
+    QVERIFY(referenceSftp("get " + remote("up" + tag).toUtf8() + ' ' + refDown.toUtf8() + '\n'));
+    QCOMPARE(runProgram("/usr/bin/cmp", {source, refDown}), 0);
+
+    QVERIFY(referenceSftp("put " + source.toUtf8() + ' ' + remote("refup" + tag).toUtf8() + '\n'));
+    const QString down = m_local.filePath("down" + tag);
+    const Finished d = c.wait(c.channel->downloadFile(remote("refup" + tag), down, SftpOverwriteExisting));
+    QCOMPARE(d.error, NoError);
+    QCOMPARE(runProgram("/usr/bin/cmp", {source, down}), 0);
+}
+
+void SftpTest::existingTargets()
+{
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QByteArray a = randomBytes(50000, 1), b = randomBytes(70001, 2);
+    const QString la = m_local.filePath("a"), lb = m_local.filePath("b");
+    QVERIFY(writeFile(la, a));
+    QVERIFY(writeFile(lb, b));
+    QVERIFY(writeFile(remote("t"), a));
+    chownToTestUser(remote("t"));
+
+    // Uploads onto an existing remote file.
+    QCOMPARE(c.wait(c.channel->uploadFile(lb, remote("t"), SftpAppendToExisting)).error, NoError);
+    QCOMPARE(readFile(remote("t")), a + b);
+    QVERIFY(c.wait(c.channel->uploadFile(la, remote("t"), SftpSkipExisting)).error != NoError);
+    QCOMPARE(readFile(remote("t")), a + b);
+    QCOMPARE(c.wait(c.channel->uploadFile(la, remote("t"), SftpOverwriteExisting)).error, NoError);
+    QCOMPARE(readFile(remote("t")), a);
+
+    // Downloads onto an existing local file.
+    QVERIFY(writeFile(remote("r"), b));
+    const QString target = m_local.filePath("target");
+    QVERIFY(writeFile(target, a));
+    QCOMPARE(c.wait(c.channel->downloadFile(remote("r"), target, SftpAppendToExisting)).error, NoError);
+    QCOMPARE(readFile(target), a + b);
+    const Finished skip = c.wait(c.channel->downloadFile(remote("r"), target, SftpSkipExisting));
+    QCOMPARE(skip.error, Failure);
+    QCOMPARE(skip.text, "Cannot open file " + target);
+    QCOMPARE(readFile(target), a + b);
+    QCOMPARE(c.wait(c.channel->downloadFile(remote("r"), target, SftpOverwriteExisting)).error, NoError);
+    QCOMPARE(readFile(target), b);
+    // An empty remote file gives an empty local file, and a missing one
+    // leaves the old contents.
+    QVERIFY(writeFile(remote("empty"), QByteArray()));
+    QCOMPARE(c.wait(c.channel->downloadFile(remote("empty"), target, SftpOverwriteExisting)).error, NoError);
+    QCOMPARE(readFile(target), QByteArray());
+    QVERIFY(writeFile(target, a));
+    QCOMPARE(c.wait(c.channel->downloadFile(remote("missing"), target, SftpOverwriteExisting)).error, NoSuchFile);
+    QCOMPARE(readFile(target), a);
+    QVERIFY(leftovers(m_local.path()).isEmpty());
+}
+
+void SftpTest::gibibyteRoundTrip()
+{
+    const qint64 size = qint64(RoundTripMiB) << 20;
+    const QString source = m_local.filePath("gib");
+    {
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < RoundTripMiB / 16; ++i)
+            QVERIFY(f.write(randomBytes(16 << 20, quint32(i) + 100)) == (16 << 20));
+    }
+    QByteArray sum;
+    QCOMPARE(runProgram("/usr/bin/sha256sum", {source}, &sum), 0);
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(c.wait(c.channel->uploadFile(source, remote("gib"), SftpOverwriteExisting), 1200000).error, NoError);
+    const qint64 upMs = timer.restart();
+    const SftpJobId stat = c.channel->statFile(remote("gib"));
+    QCOMPARE(c.wait(stat).error, NoError);
+    QCOMPARE(c.infos[stat].value(0).size, quint64(size));
+    QFile::remove(source);
+    const QString back = m_local.filePath("gib.back");
+    QCOMPARE(c.wait(c.channel->downloadFile(remote("gib"), back, SftpOverwriteExisting), 1200000).error, NoError);
+    const qint64 downMs = timer.elapsed();
+    qInfo("%d MiB: upload %lld ms, download %lld ms", RoundTripMiB, upMs, downMs);
+    QByteArray remoteSum, backSum;
+    QCOMPARE(runProgram("/usr/bin/sha256sum", {remote("gib")}, &remoteSum), 0);
+    QCOMPARE(runProgram("/usr/bin/sha256sum", {back}, &backSum), 0);
+    QCOMPARE(remoteSum.left(64), sum.left(64));
+    QCOMPARE(backSum.left(64), sum.left(64));
+    QFile::remove(back);
+    QFile::remove(remote("gib"));
+}
+
+void SftpTest::treesBothWays()
+{
+    // A tree with blanks, UTF-8 names, hidden entries and an empty folder.
+    const QString tree = m_local.filePath("my tree");
+    const QStringList files{"a.dat", "with blank.txt", QString::fromUtf8("\xc3\xa9t\xc3\xa9.bin"),
+                            "sub/b.dat", QString::fromUtf8("sub/\xc3\xbc ber/c d"), ".hidden",
+                            ".hiddendir/x", "sub/.dot"};
+    for (int i = 0; i < files.size(); ++i) {
+        QVERIFY(QDir().mkpath(QFileInfo(tree + '/' + files[i]).path()));
+        QVERIFY(writeFile(tree + '/' + files[i], randomBytes(1000 * i * i + 7, quint32(i))));
+    }
+    QVERIFY(QDir().mkpath(tree + "/empty"));
+
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QString up = remote("up");
+    QVERIFY(QDir().mkpath(up));
+    chownToTestUser(up);
+    const SftpJobId job = c.channel->uploadDir(tree, up);
+    QCOMPARE(job, 1u);
+    const Finished u = c.wait(job);
+    QCOMPARE(u.error, NoError);
+    QVERIFY(c.messages[job].contains(QStringLiteral("Created remote directory \"%1\".").arg(up + "/my tree")));
+    // OpenSSH's copy of the same tree, its hidden entries taken out.
+    QVERIFY(referenceSftp("put -r '" + tree.toUtf8() + "' " + remote("ref").toUtf8() + '\n'));
+    QByteArray diff;
+    QCOMPARE(runProgram("/usr/bin/diff", {"-r", "-x", ".*", up + "/my tree", remote("ref")}, &diff), 0);
+    QVERIFY2(!QFileInfo::exists(up + "/my tree/.hidden") && !QFileInfo::exists(up + "/my tree/sub/.dot"),
+             "hidden entries were uploaded");
+    QVERIFY(QFileInfo(up + "/my tree/empty").isDir());
+
+    // Down: the remote folder's contents straight into the target, hidden
+    // entries included, as sftp -r gets them.
+    const QString down = m_local.filePath("down");
+    const Finished d = c.wait(c.channel->downloadDir(remote("ref"), down, SftpOverwriteExisting));
+    QCOMPARE(d.error, NoError);
+    const QString refDown = m_local.filePath("refdown");
+    QVERIFY(referenceSftp("get -r " + remote("ref").toUtf8() + " '" + refDown.toUtf8() + "'\n"));
+    QCOMPARE(runProgram("/usr/bin/diff", {"-r", down, refDown}, &diff), 0);
+    QVERIFY(QFileInfo(down + "/empty").isDir());
+
+    // A file the test user cannot read stops the remote side's listing of it.
+    QVERIFY(writeFile(remote("ref/locked"), "secret"));
+    QVERIFY(QFile::setPermissions(remote("ref/locked"), QFileDevice::ReadOwner));
+    const Finished locked = c.wait(c.channel->downloadDir(remote("ref"), m_local.filePath("down2"),
+                                                          SftpOverwriteExisting));
+    QCOMPARE(locked.error, PermissionDenied);
+    QVERIFY(leftovers(m_local.filePath("down2")).isEmpty());
+}
+
+void SftpTest::linkLoopEnds()
+{
+    const QString tree = m_local.filePath("loop");
+    QVERIFY(QDir().mkpath(tree + "/a"));
+    QVERIFY(writeFile(tree + "/a/f", "x"));
+    QVERIFY(QFile::link(tree, tree + "/a/back"));
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QString up = remote("loopup");
+    QVERIFY(QDir().mkpath(up));
+    chownToTestUser(up);
+    QCOMPARE(c.wait(c.channel->uploadDir(tree, up), 60000).error, NoError);
+    QCOMPARE(readFile(up + "/loop/a/f"), QByteArray("x"));
+    QVERIFY(!QFileInfo::exists(up + "/loop/a/back"));
+}
+
+void SftpTest::threeTransfersThroughReExchanges()
+{
+    // The server re-exchanges keys after every MiB (the session's options).
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QByteArray d1 = randomBytes(6 << 20, 31), d2 = randomBytes(5 << 20, 32), d3 = randomBytes(7 << 20, 33);
+    QVERIFY(writeFile(m_local.filePath("r1"), d1));
+    QVERIFY(writeFile(m_local.filePath("r2"), d2));
+    QVERIFY(writeFile(remote("r3"), d3));
+    const SftpJobId j1 = c.channel->uploadFile(m_local.filePath("r1"), remote("r1"), SftpOverwriteExisting);
+    const SftpJobId j2 = c.channel->uploadFile(m_local.filePath("r2"), remote("r2"), SftpOverwriteExisting);
+    const SftpJobId j3 = c.channel->downloadFile(remote("r3"), m_local.filePath("r3"), SftpOverwriteExisting);
+    QCOMPARE(c.wait(j1).error, NoError);
+    QCOMPARE(c.wait(j2).error, NoError);
+    QCOMPARE(c.wait(j3).error, NoError);
+    QCOMPARE(readFile(remote("r1")), d1);
+    QCOMPARE(readFile(remote("r2")), d2);
+    QCOMPARE(readFile(m_local.filePath("r3")), d3);
+}
+
+void SftpTest::serverKilledMidTransfer_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<bool>("killSshd");
+    QTest::newRow("sftp-server killed mid-download") << true << false;
+    QTest::newRow("sftp-server killed mid-upload") << false << false;
+    QTest::newRow("session's sshd killed mid-download") << true << true;
+}
+
+void SftpTest::serverKilledMidTransfer()
+{
+    QFETCH(bool, download);
+    QFETCH(bool, killSshd);
+    const QByteArray big = randomBytes(200 << 20, 5);
+    QVERIFY(writeFile(remote("big"), big));
+    const QString target = m_local.filePath("killed");
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(writeFile(target + "/keep.dat", "old contents"));
+    QVERIFY(writeFile(m_local.filePath("bigsrc"), big));
+
+    auto c = std::make_unique<Client>(SshdSession::parameters(*m_sshd));
+    QVERIFY(c->ok());
+    const SftpJobId job = download
+        ? c->channel->downloadFile(remote("big"), target + "/keep.dat", SftpOverwriteExisting)
+        : c->channel->uploadFile(m_local.filePath("bigsrc"), remote("bigup"), SftpOverwriteExisting);
+    QVERIFY(waitFor([&] { return c->progress.value(job) > (8 << 20); }, 60000));
+    if (killSshd) {
+        QVERIFY(SshdSession::killSessionServers(*m_sshd) > 0);
+    } else {
+        const QList<int> mine = sftpServersOf(*m_sshd);
+        QCOMPARE(mine.size(), 1);
+        QCOMPARE(::kill(mine[0], SIGKILL), 0);
+    }
+    QVERIFY(waitFor([&] { return c->results.contains(job); }, 30000));
+    QTest::qWait(300); // nothing more may follow
+    QCOMPARE(c->finishedIds.count(job), 1);
+    QVERIFY(c->results[job].error != NoError);
+    QCOMPARE(c->results[job].error, EndOfFile);
+    QCOMPARE(c->results[job].text, QStringLiteral("SFTP channel closed unexpectedly."));
+    QCOMPARE(c->closed, 1);
+    if (!killSshd) {
+        // sshd runs the server through the user's shell, which reports the
+        // signal as exit code 128 + 9.
+        QCOMPARE(c->channelErrors.size(), 1);
+        QVERIFY2(c->channelErrors[0].startsWith(QStringLiteral("The SFTP server crashed:"))
+                     || c->channelErrors[0] == QStringLiteral("The SFTP server finished unexpectedly with exit code 137."),
+                 qPrintable(c->channelErrors[0]));
+    } else {
+        QVERIFY(c->connection.errorState() != SshErrorNone);
+    }
+    QCOMPARE(readFile(target + "/keep.dat"), QByteArray("old contents"));
+    c.reset();
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
+}
+
+void SftpTest::hostileServer_data()
+{
+    QTest::addColumn<QString>("play");
+    QTest::addColumn<QString>("channelError");
+    QTest::addColumn<QString>("connectionError");
+    QTest::addColumn<QString>("jobText");
+    QTest::newRow("version 4") << "version4" << "Protocol version mismatch: Expected 3, got 4" << QString() << QString();
+    QTest::newRow("length 4") << "length4" << QString() << "SSH Protocol error: Invalid length field in SFTP packet."
+                              << "SFTP channel closed unexpectedly.";
+    QTest::newRow("length 262145") << "length262145" << QString()
+                                   << "SSH Protocol error: Invalid length field in SFTP packet."
+                                   << "SFTP channel closed unexpectedly.";
+    QTest::newRow("unknown request id") << "unknownid" << QString()
+                                        << "SSH Protocol error: Invalid request id in SFTP packet."
+                                        << "SFTP channel closed unexpectedly.";
+    QTest::newRow("short reads arrive whole") << "shortread" << QString() << QString() << QString();
+    QTest::newRow("name \"..\" as a file") << "names_dotdot" << QString() << QString()
+                                           << "Invalid file name \"..\" in remote directory \"/tree\".";
+    QTest::newRow("name with a slash") << "names_slash" << QString() << QString()
+                                       << "Invalid file name \"a/b\" in remote directory \"/tree\".";
+    QTest::newRow("empty name") << "names_empty" << QString() << QString()
+                                << "Invalid file name \"\" in remote directory \"/tree\".";
+    QTest::newRow("name holding NUL") << "names_nul" << QString() << QString()
+                                      << "Invalid file name \"a\\0b\" in remote directory \"/tree\".";
+    QTest::newRow("server exits mid-download") << "exitmid" << "The SFTP server finished unexpectedly with exit code 3."
+                                               << QString() << "SFTP channel closed unexpectedly.";
+}
+
+void SftpTest::hostileServer()
+{
+    QFETCH(QString, play);
+    QFETCH(QString, channelError);
+    QFETCH(QString, connectionError);
+    QFETCH(QString, jobText);
+    if (!m_hostile) {
+        m_hostile.reset(new SshdFixture);
+        m_hostile->sftpSubsystem = QStringLiteral("/usr/bin/python3 " ORVEL_SOURCE_DIR "/tests/libs/ssh/hostile_sftp.py ")
+            + m_hostile->path(QStringLiteral("case"));
+        QVERIFY2(SshdSession::start(*m_hostile, &m_error), qPrintable(m_error));
+    }
+    QVERIFY(writeFile(m_hostile->path(QStringLiteral("case")), play.toUtf8()));
+    QFile::setPermissions(m_hostile->path(QStringLiteral("case")), QFileDevice::ReadOwner | QFileDevice::ReadOther);
+
+    const QString target = m_local.filePath("hostile-" + play);
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(writeFile(target + "/keep.dat", "old contents"));
+    Client c(SshdSession::parameters(*m_hostile));
+    if (play == "version4") {
+        QVERIFY(waitFor([&c] { return c.closed == 1; }, 10000));
+        QCOMPARE(c.channelErrors, QStringList() << channelError);
+        QVERIFY(!c.ready);
+        return;
+    }
+    QVERIFY(c.ok());
+    SftpJobId job = SftpInvalidJob;
+    if (play.startsWith("names_"))
+        job = c.channel->downloadDir(QStringLiteral("/tree"), target + "/tree", SftpOverwriteExisting);
+    else if (play == "shortread")
+        job = c.channel->downloadFile(QStringLiteral("/short"), target + "/short", SftpOverwriteExisting);
+    else if (play == "exitmid")
+        job = c.channel->downloadFile(QStringLiteral("/big"), target + "/keep.dat", SftpOverwriteExisting);
+    else
+        job = c.channel->statFile(QStringLiteral("/x"));
+    QVERIFY(waitFor([&] { return c.results.contains(job); }, 30000));
+    QTest::qWait(200);
+    QCOMPARE(c.finishedIds.count(job), 1);
+    const Finished f = c.results[job];
+    if (play == "shortread") {
+        QCOMPARE(f.error, NoError);
+        QByteArray expected(100000, 0);
+        for (int i = 0; i < expected.size(); ++i)
+            expected[i] = char((i * 7) % 251);
+        QCOMPARE(readFile(target + "/short"), expected);
+        return;
+    }
+    QCOMPARE(f.text, jobText);
+    QCOMPARE(f.error, play.startsWith("names_") ? Failure : EndOfFile);
+    if (!connectionError.isEmpty())
+        QCOMPARE(c.connection.errorString(), connectionError);
+    if (!channelError.isEmpty())
+        QCOMPARE(c.channelErrors, QStringList() << channelError);
+    QCOMPARE(readFile(target + "/keep.dat"), QByteArray("old contents"));
+    QStringList written;
+    QDirIterator it(target, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written << it.next().mid(target.size() + 1);
+    written.sort();
+    QCOMPARE(written, play.startsWith("names_") ? (QStringList() << "keep.dat" << "tree") : (QStringList() << "keep.dat"));
+}
+
+QTEST_GUILESS_MAIN(SftpTest)
+#include "tst_sftp.moc"

@@ -1,0 +1,458 @@
+// The SFTP client without a server: request bytes, reassembly bounds, the
+// reply readers, attributes and mode bits, in-flight counts, and the channel
+// driven by SFTP replies written by hand into a recorded channel layer.
+#include "support/channelharness.h"
+#include "support/sftpwire.h"
+#include "support/wirebuilder.h"
+
+#include <libs/ssh/sftpchannel.h>
+#include <libs/ssh/sftpincomingpacket.h>
+#include <libs/ssh/sftpoperation.h>
+#include <libs/ssh/sftprequestpacket.h>
+#include <libs/ssh/sshexception.h>
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace Ssh;
+using namespace Ssh::Internal;
+using namespace WireBuilder;
+
+namespace {
+
+// A channel of the recorded layer, started and initialized.
+struct Sftp
+{
+    Sftp()
+    {
+        qRegisterMetaType<Ssh::SftpJobId>("Ssh::SftpJobId");
+        qRegisterMetaType<Ssh::SftpError>("Ssh::SftpError");
+        qRegisterMetaType<QList<Ssh::SftpFileInfo>>("QList<Ssh::SftpFileInfo>");
+        channel = h.manager.createSftpChannel();
+        channel->initialize();
+        h.confirm(0, 7);
+        h.feed(99, u32(0)); // the subsystem started
+        reply(SftpWire::version(3));
+        h.sent.clear();
+    }
+    void reply(const QByteArray &bytes) { h.data(0, bytes); }
+    QList<QByteArray> requests()
+    {
+        const QList<QByteArray> r = SftpWire::requests(h.sent);
+        h.sent.clear();
+        return r;
+    }
+    ChannelHarness h;
+    QSharedPointer<SftpChannel> channel;
+};
+
+} // namespace
+
+class SftpWireTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void requestBytes_data();
+    void requestBytes();
+    void lengthBounds_data();
+    void lengthBounds();
+    void reassembly();
+    void truncatedReplies_data();
+    void truncatedReplies();
+    void replyReaders();
+    void attributesToFileInfo_data();
+    void attributesToFileInfo();
+    void parallelRequests_data();
+    void parallelRequests();
+    void uploadPermissions();
+    void versionMismatch();
+    void unknownRequestId();
+    void shortDataReplyRereadsItsChunk();
+    void unsafeNamesFailTheDirectoryJob_data();
+    void unsafeNamesFailTheDirectoryJob();
+    void closingReportsEachHeldJobOnce();
+};
+
+void SftpWireTest::requestBytes_data()
+{
+    QTest::addColumn<QByteArray>("built");
+    QTest::addColumn<QByteArray>("expected");
+    SftpRequestPacket p;
+    QTest::newRow("init version 3") << p.generateInit(3).bytes()
+                                    << QByteArray::fromHex("000000050100000003");
+    QTest::newRow("lstat /tmp, id 1") << p.generateLstat("/tmp", 1).bytes()
+                                      << QByteArray::fromHex("0000000d0700000001000000042f746d70");
+    QTest::newRow("open for write, no permissions")
+        << p.generateOpenForWrite("/a", SftpOverwriteExisting, -1, 2).bytes()
+        << QByteArray::fromHex("0000001303000000020000000" "22f61" "0000001a" "00000000");
+    QTest::newRow("open for write, 0644")
+        << p.generateOpenForWrite("/a", SftpOverwriteExisting, 0644, 2).bytes()
+        << QByteArray::fromHex("00000017030000000200000002" "2f61" "0000001a" "00000004000001a4");
+    QTest::newRow("open, skip existing") << p.generateOpenForWrite("/a", SftpSkipExisting, -1, 2).bytes().mid(15, 4)
+                                         << QByteArray::fromHex("0000002a");
+    QTest::newRow("open, append") << p.generateOpenForWrite("/a", SftpAppendToExisting, -1, 2).bytes().mid(15, 4)
+                                  << QByteArray::fromHex("0000000e");
+    QTest::newRow("open, mode value 7") << p.generateOpenForWrite("/a", SftpOverwriteMode(7), -1, 2).bytes().mid(15, 4)
+                                        << QByteArray::fromHex("0000000a");
+    QTest::newRow("open for read") << p.generateOpenForRead("/a", 3).bytes()
+                                   << QByteArray::fromHex("00000013030000000300000002" "2f61" "00000001" "00000000");
+    QTest::newRow("read") << p.generateRead("h", 0x100000000ull, 32768, 4).bytes()
+                          << QByteArray::fromHex("0000001605000000040000000168" "0000000100000000" "00008000");
+    QTest::newRow("write") << p.generateWrite("h", 5, "xy", 4).bytes()
+                           << QByteArray::fromHex("0000001806000000040000000168" "0000000000000005" "000000027879");
+    QTest::newRow("mkdir, no attributes") << p.generateMkdir("/d", 9).bytes()
+                                          << QByteArray::fromHex("0000000f0e0000000900000002" "2f64" "00000000");
+    QTest::newRow("symlink, link then target") << p.generateSymlink("/l", "/t", 9).bytes()
+                                               << QByteArray::fromHex("00000011140000000900000002" "2f6c" "00000002" "2f74");
+    QTest::newRow("rename UTF-8") << p.generateRename("/\xc3\xa9", "/b", 1).bytes()
+                                  << QByteArray::fromHex("0000001212000000010000000" "32fc3a9" "00000002" "2f62");
+}
+
+void SftpWireTest::requestBytes()
+{
+    QFETCH(QByteArray, built);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(built.toHex(), expected.toHex());
+}
+
+void SftpWireTest::lengthBounds_data()
+{
+    QTest::addColumn<quint32>("length");
+    QTest::addColumn<QByteArray>("error");
+    QTest::newRow("4: below type and id") << 4u << QByteArray("Invalid length field in SFTP packet.");
+    QTest::newRow("5: smallest") << 5u << QByteArray("none");
+    QTest::newRow("262144: largest") << 262144u << QByteArray("none");
+    QTest::newRow("262145: too long") << 262145u << QByteArray("Invalid length field in SFTP packet.");
+}
+
+void SftpWireTest::lengthBounds()
+{
+    QFETCH(quint32, length);
+    QFETCH(QByteArray, error);
+    SftpIncomingPacket p;
+    // One byte per message, kept by the caller: nothing is taken or decided
+    // before the fourth.
+    const QByteArray field = u32(length);
+    QByteArray buffer;
+    for (int i = 0; i < 3; ++i) {
+        buffer += field.at(i);
+        QCOMPARE(errorOf([&] { p.consumeData(buffer); }), QByteArray("none"));
+        QCOMPARE(buffer.size(), i + 1);
+    }
+    buffer += field.at(3);
+    QCOMPARE(errorOf([&] { p.consumeData(buffer); }), error);
+}
+
+void SftpWireTest::reassembly()
+{
+    // A whole packet and the first half of the next in one message.
+    const QByteArray first = SftpWire::status(1, 0);
+    const QByteArray second = SftpWire::data(2, "abcdef");
+    QByteArray stream = first + second.left(7);
+    SftpIncomingPacket p;
+    p.consumeData(stream);
+    QVERIFY(p.complete());
+    QCOMPARE(stream, second.left(7));
+    QCOMPARE(p.readStatusReply().requestId, 1u);
+    p.consumeData(stream); // complete: takes nothing
+    QCOMPARE(stream.size(), 7);
+    p.clear();
+    p.consumeData(stream);
+    QVERIFY(!p.complete());
+    QByteArray rest = second.mid(7);
+    p.consumeData(rest);
+    QVERIFY(p.complete());
+    QCOMPARE(p.readDataReply().data, QByteArray("abcdef"));
+}
+
+void SftpWireTest::truncatedReplies_data()
+{
+    QTest::addColumn<QByteArray>("packet");
+    QTest::addColumn<QByteArray>("error");
+    const QByteArray body = u32(1) + u32(0); // id and a status code, no message
+    QTest::newRow("status without message") << SftpWire::packet(101, 1, u32(0))
+                                            << QByteArray("Invalid SSH_FXP_STATUS packet.");
+    QTest::newRow("handle string past the end") << SftpWire::packet(102, 1, u32(9) + "ab")
+                                                << QByteArray("Invalid SSH_FXP_HANDLE packet");
+    QTest::newRow("data string past the end") << SftpWire::packet(103, 1, u32(100))
+                                              << QByteArray("Invalid SSH_FXP_DATA packet.");
+    QTest::newRow("name count beyond entries") << SftpWire::packet(104, 1, u32(3) + SftpWire::nameEntry("a", u32(0)))
+                                               << QByteArray("Invalid SSH_FXP_NAME packet.");
+    QTest::newRow("attrs size flag without size") << SftpWire::packet(105, 1, u32(1) + u32(0))
+                                                  << QByteArray("Invalid SSH_FXP_ATTRS packet.");
+    Q_UNUSED(body)
+}
+
+void SftpWireTest::truncatedReplies()
+{
+    QFETCH(QByteArray, packet);
+    QFETCH(QByteArray, error);
+    SftpIncomingPacket p;
+    QByteArray stream = packet;
+    QCOMPARE(errorOf([&] { p.consumeData(stream); }), QByteArray("none"));
+    QVERIFY(p.complete());
+    QCOMPARE(errorOf([&] {
+                 switch (p.packetType()) {
+                 case SSH_FXP_VERSION: p.readServerVersion(); break;
+                 case SSH_FXP_STATUS: p.readStatusReply(); break;
+                 case SSH_FXP_HANDLE: p.readHandleReply(); break;
+                 case SSH_FXP_DATA: p.readDataReply(); break;
+                 case SSH_FXP_NAME: p.readNameReply(); break;
+                 case SSH_FXP_ATTRS: p.readAttrsReply(); break;
+                 default: break;
+                 }
+             }),
+             error);
+}
+
+void SftpWireTest::replyReaders()
+{
+    SftpIncomingPacket p;
+    auto load = [&p](QByteArray bytes) {
+        p.clear();
+        p.consumeData(bytes);
+        QVERIFY(p.complete());
+    };
+    load(SftpWire::version(3, str("ext@x") + str("1")));
+    QCOMPARE(p.readServerVersion(), 3u);
+    load(SftpWire::names(4, {}));
+    QVERIFY(p.readNameReply().entries.isEmpty());
+    // Two extension pairs are skipped; the name keeps its UTF-8 letter, the
+    // status message loses it to the user-text filter.
+    const QByteArray extended = u32(0x80000001u) + SftpWire::u64(7) + u32(2) + str("a") + str("b")
+        + str("c") + str("d");
+    load(SftpWire::names(4, {SftpWire::nameEntry("\xc3\xa9t\xc3\xa9", extended), SftpWire::nameEntry("z", u32(0))}));
+    const SftpNameReply names = p.readNameReply();
+    QCOMPARE(names.entries.size(), 2);
+    QCOMPARE(names.entries[0].fileName, QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
+    QCOMPARE(names.entries[0].attributes.size, 7ull);
+    QCOMPARE(names.entries[1].fileName, QStringLiteral("z"));
+    load(SftpWire::status(5, 2, "\xc3\xa9t\xc3\xa9"));
+    const SftpStatusReply status = p.readStatusReply();
+    QCOMPARE(status.status, 2u);
+    QCOMPARE(status.message, QStringLiteral("??t??"));
+}
+
+void SftpWireTest::attributesToFileInfo_data()
+{
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("hasTimes");
+    QTest::addColumn<int>("permissions");
+    const int rwxOwner = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                             | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    QTest::newRow("regular file 0100640")
+        << SftpWire::modeAttrs(0100640) << int(SftpRegularEntry) << false
+        << int(QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::WriteOwner | QFileDevice::WriteUser
+               | QFileDevice::ReadGroup);
+    QTest::newRow("symbolic link 0120777 counts as regular") << SftpWire::modeAttrs(0120777) << int(SftpRegularEntry)
+                                                             << false << (rwxOwner | 0x77);
+    QTest::newRow("block device 0060660 counts as directory")
+        << SftpWire::modeAttrs(0060660) << int(SftpDirectoryEntry) << false
+        << int(QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::WriteOwner | QFileDevice::WriteUser
+               | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    QTest::newRow("fifo 0010001 is other") << SftpWire::modeAttrs(0010001) << int(SftpOtherEntry) << false
+                                           << int(QFileDevice::ExeOther);
+    QTest::newRow("times without permissions are dropped") << (u32(8) + u32(1) + u32(2)) << int(SftpUnknownEntry)
+                                                           << false << 0;
+    QTest::newRow("times with permissions") << (u32(0xc) + u32(040700) + u32(1) + u32(2)) << int(SftpDirectoryEntry)
+                                            << true << rwxOwner;
+}
+
+void SftpWireTest::attributesToFileInfo()
+{
+    QFETCH(QByteArray, attributes);
+    QFETCH(int, type);
+    QFETCH(bool, hasTimes);
+    QFETCH(int, permissions);
+    SftpIncomingPacket p;
+    QByteArray bytes = SftpWire::attrs(1, attributes);
+    p.consumeData(bytes);
+    const SftpFileInfo info = fileInfoFromAttributes("n", p.readAttrsReply().attributes);
+    QCOMPARE(int(info.type), type);
+    QCOMPARE(info.hasTimes, hasTimes);
+    QCOMPARE(int(info.permissions), permissions);
+    if (hasTimes)
+        QCOMPARE(info.modificationTime, 2u);
+}
+
+void SftpWireTest::parallelRequests_data()
+{
+    QTest::addColumn<quint64>("size");
+    QTest::addColumn<int>("parallel");
+    QTest::newRow("empty") << 0ull << 1;
+    QTest::newRow("1 byte") << 1ull << 1;
+    QTest::newRow("one chunk") << 32768ull << 1;
+    QTest::newRow("one chunk and a byte") << 32769ull << 2;
+    QTest::newRow("70000") << 70000ull << 3;
+    QTest::newRow("100000") << 100000ull << 4;
+    QTest::newRow("nine chunks and a byte") << 9 * 32768ull + 1 << 10;
+    QTest::newRow("ten chunks") << 10 * 32768ull << 10;
+    QTest::newRow("10 GB") << 10000000000ull << 10;
+}
+
+void SftpWireTest::parallelRequests()
+{
+    QFETCH(quint64, size);
+    QFETCH(int, parallel);
+    SftpDownload d(1, "/f", QSharedPointer<QIODevice>(new QBuffer), SftpOverwriteExisting, {});
+    d.fileSize = size;
+    d.computeParallelRequests(SftpMaxChunkSize);
+    QCOMPARE(d.parallelRequests, parallel);
+}
+
+void SftpWireTest::uploadPermissions()
+{
+    QTemporaryDir dir;
+    QSharedPointer<QFile> file(new QFile(dir.filePath("x")));
+    QVERIFY(file->open(QIODevice::WriteOnly));
+    QVERIFY(file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                 | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                 | QFileDevice::ExeOther));
+    SftpRequestPacket p;
+    SftpUploadFile fromFile(1, "/r", file, SftpOverwriteExisting, {});
+    QCOMPARE(fromFile.buildFirstRequest(p).bytes().right(8).toHex(), QByteArray("00000004000001ed"));
+    QCOMPARE(fromFile.handleState, SftpHandleOpenRequested);
+    QSharedPointer<QBuffer> buffer(new QBuffer);
+    buffer->open(QIODevice::ReadOnly);
+    SftpUploadFile fromBuffer(1, "/r", buffer, SftpOverwriteExisting, {});
+    QCOMPARE(fromBuffer.buildFirstRequest(p).bytes().right(8).toHex(), QByteArray("0000000400000180"));
+    SftpCreateFile create(1, "/r", SftpOverwriteExisting);
+    QCOMPARE(create.buildFirstRequest(p).bytes().right(4).toHex(), QByteArray("00000000"));
+}
+
+void SftpWireTest::versionMismatch()
+{
+    qRegisterMetaType<Ssh::SftpJobId>("Ssh::SftpJobId");
+    ChannelHarness h;
+    const QSharedPointer<SftpChannel> c = h.manager.createSftpChannel();
+    QSignalSpy errors(c.data(), &SftpChannel::channelError);
+    QSignalSpy initialized(c.data(), &SftpChannel::initialized);
+    QCOMPARE(c->statFile("/x"), SftpInvalidJob);
+    c->initialize();
+    h.confirm(0, 7);
+    h.feed(99, u32(0));
+    h.data(0, SftpWire::version(4));
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors[0][0].toString(), QStringLiteral("Protocol version mismatch: Expected 3, got 4"));
+    QCOMPARE(c->state(), SftpChannel::Closing);
+    QSignalSpy closed(c.data(), &SftpChannel::closed);
+    h.feed(97, u32(0));
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(initialized.size(), 0);
+}
+
+void SftpWireTest::unknownRequestId()
+{
+    Sftp s;
+    const SftpJobId job = s.channel->statFile("/data/run/case.log");
+    QCOMPARE(job, 1u); // ids start at 1 on each channel
+    QCOMPARE(errorOf([&] { s.reply(SftpWire::status(77, 0)); }),
+             QByteArray("Invalid request id in SFTP packet."));
+}
+
+void SftpWireTest::shortDataReplyRereadsItsChunk()
+{
+    Sftp s;
+    QSharedPointer<QBuffer> buffer(new QBuffer);
+    buffer->open(QIODevice::ReadWrite);
+    QSignalSpy finished(s.channel.data(), &SftpChannel::finished);
+    const SftpJobId job = s.channel->downloadFile("/f", buffer);
+    s.reply(SftpWire::handle(job, "h"));
+    s.reply(SftpWire::attrs(job, SftpWire::sizeAttrs(40000)));
+    QList<QByteArray> reqs = s.requests();
+    QCOMPARE(reqs.size(), 4); // open, fstat, two reads
+    const quint32 second = SftpWire::idOf(reqs[3]);
+    const QByteArray content = QByteArray(40000, 'a') + "";
+    QByteArray bytes(40000, 0);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    s.reply(SftpWire::data(job, bytes.left(1000)));
+    reqs = s.requests();
+    QCOMPARE(reqs.size(), 1);
+    QCOMPARE(SftpWire::typeOf(reqs[0]), 5);
+    QCOMPARE(SftpWire::idOf(reqs[0]), job);
+    QCOMPARE(reqs[0].mid(14, 12).toHex(), (SftpWire::u64(1000) + u32(32768 - 1000)).toHex());
+    s.reply(SftpWire::data(second, bytes.mid(32768)));
+    s.reply(SftpWire::data(job, bytes.mid(1000, 32768 - 1000)));
+    reqs = s.requests();
+    QCOMPARE(reqs.size(), 1);
+    QCOMPARE(SftpWire::typeOf(reqs[0]), 4); // the close
+    s.reply(SftpWire::status(SftpWire::idOf(reqs[0]), 0));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][1].value<SftpError>(), NoError);
+    QCOMPARE(buffer->data(), bytes);
+    Q_UNUSED(content)
+}
+
+void SftpWireTest::unsafeNamesFailTheDirectoryJob_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("parent as a file") << QByteArray("..") << QStringLiteral("..");
+    QTest::newRow("slash") << QByteArray("a/b") << QStringLiteral("a/b");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("NUL") << QByteArray("a\0b", 3) << QStringLiteral("a\\0b");
+}
+
+void SftpWireTest::unsafeNamesFailTheDirectoryJob()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    Sftp s;
+    QTemporaryDir dir;
+    QSignalSpy finished(s.channel.data(), &SftpChannel::finished);
+    const SftpJobId job = s.channel->downloadDir("/srv/case", dir.filePath("t"), SftpOverwriteExisting);
+    QCOMPARE(job, 1u);
+    s.reply(SftpWire::handle(2, "h"));
+    // A safe file before the bad name: nothing of the listing is started.
+    s.reply(SftpWire::names(2, {SftpWire::nameEntry(".", SftpWire::modeAttrs(040755)),
+                                SftpWire::nameEntry("ok", SftpWire::modeAttrs(0100644)),
+                                SftpWire::nameEntry(name, SftpWire::modeAttrs(0100644))}));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][0].toUInt(), job);
+    QCOMPARE(finished[0][1].value<SftpError>(), Failure);
+    QCOMPARE(finished[0][2].toString(),
+             QStringLiteral("Invalid file name \"%1\" in remote directory \"/srv/case\".").arg(shown));
+    for (const QByteArray &r : s.requests())
+        QVERIFY2(SftpWire::typeOf(r) != 3, "an open was sent");
+    QVERIFY(QDir(dir.filePath("t")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+void SftpWireTest::closingReportsEachHeldJobOnce()
+{
+    Sftp s;
+    QSharedPointer<QBuffer> buffer(new QBuffer);
+    buffer->open(QIODevice::ReadWrite);
+    QTemporaryDir dir;
+    const SftpJobId stat = s.channel->statFile("/a");
+    const SftpJobId download = s.channel->downloadFile("/big", buffer);
+    s.reply(SftpWire::handle(download, "h"));
+    s.reply(SftpWire::attrs(download, SftpWire::sizeAttrs(1 << 20)));
+    int reads = 0;
+    for (const QByteArray &r : s.requests())
+        reads += SftpWire::typeOf(r) == 5;
+    QCOMPARE(reads, 10);
+    const SftpJobId tree = s.channel->downloadDir("/tree", dir.filePath("t"), SftpOverwriteExisting);
+    s.reply(SftpWire::handle(tree + 1, "d"));
+    s.reply(SftpWire::names(tree + 1, {SftpWire::nameEntry("f", SftpWire::modeAttrs(0100644))}));
+    QSignalSpy finished(s.channel.data(), &SftpChannel::finished);
+    QSignalSpy closed(s.channel.data(), &SftpChannel::closed);
+    s.h.feed(97, u32(0)); // the server closes the channel
+    QList<SftpJobId> ids;
+    for (const QList<QVariant> &f : qAsConst(finished)) {
+        ids << f[0].toUInt();
+        QCOMPARE(f[1].value<SftpError>(), EndOfFile);
+        QCOMPARE(f[2].toString(), QStringLiteral("SFTP channel closed unexpectedly."));
+    }
+    QCOMPARE(ids, (QList<SftpJobId>{stat, download, tree}));
+    QCOMPARE(closed.size(), 1);
+    QVERIFY(QDir(dir.filePath("t")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(SftpWireTest)
+#include "tst_sftp_wire.moc"
