@@ -90,16 +90,6 @@ SshDirectTcpIpTunnel::Ptr openTunnel(SshConnection *c, quint16 port)
     return waitFor([&] { return !initialized.isEmpty(); }, 30000) ? tunnel : SshDirectTcpIpTunnel::Ptr();
 }
 
-QByteArray errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Internal::SshServerException &e) {
-        return e.message();
-    }
-    return "none";
-}
-
 } // namespace
 
 class SshForwardTest : public QObject
