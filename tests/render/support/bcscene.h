@@ -1,0 +1,201 @@
+// Helpers of the boundary-condition drawable tests: an in-memory
+// unstructured grid (with or without direct double coordinate arrays, its
+// getP counting how many threads are inside at once), a drawable that can be
+// handed such a grid and made to throw in its concurrent part, and a driver
+// that prepares drawables as a view does: serial heads on the calling (GUI)
+// thread, concurrent parts as pool tasks while it waits, then the tails, or
+// abandonConcurrentPrepare for a part that threw.
+#pragma once
+
+#include "model/unstructuredgrid.h"
+#include "render/unsbcdrawable.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace bcscene
+{
+class CMemoryBCGrid : public CUnstructuredGrid
+{
+public:
+    // How the grid keeps its coordinates: double arrays handed out as they
+    // are, single-precision arrays whose double copies are built (unlocked)
+    // on the first request, or no arrays to hand out at all.
+    enum Storage_e
+    {
+        STORAGE_DOUBLE,
+        STORAGE_SINGLE,
+        STORAGE_NONE,
+    };
+
+    CMemoryBCGrid(const QVector<DVector3D>& nodes, bool directArrays)
+        : CMemoryBCGrid(nodes, directArrays ? STORAGE_DOUBLE : STORAGE_NONE)
+    {
+    }
+
+    CMemoryBCGrid(const QVector<DVector3D>& nodes, Storage_e storage) : m_eStorage(storage)
+    {
+        for (const DVector3D& p : nodes) {
+            m_x << p.x;
+            m_y << p.y;
+            m_z << p.z;
+        }
+        m_nodeCount = nodes.size();
+        setDimension(IVector3D(nodes.size(), 1, 1));
+        if (storage == STORAGE_SINGLE)
+            for (int a = 0; a < 3; ++a) {
+                const QVector<double>& from = a == 0 ? m_x : a == 1 ? m_y : m_z;
+                for (double v : from)
+                    m_single[a] << float(v);
+            }
+    }
+
+    void setBC(const QString& name, const QVector<QVector<qint64>>& polygons)
+    {
+        getBCNameList(false) = QStringList{name};
+        getBCPolygonList(false) = BCPolygonList{polygons};
+    }
+
+    bool allocateMemory(qint64) override { return true; }
+    void getP(const qint64& i, const qint64&, const qint64&, double* out) override { getP(i - 1, out); }
+    void getP(const IVector3D& ijk, double* out) override { getP(ijk.x - 1, out); }
+    void getP(const qint64& index, double* out) override
+    {
+        const DVector3D p = getP(index);
+        out[0] = p.x;
+        out[1] = p.y;
+        out[2] = p.z;
+    }
+    void getP(const qint64& i, const qint64&, const qint64&, DVector3D& out) override { out = getP(i - 1); }
+    void getP(const IVector3D& ijk, DVector3D& out) override { out = getP(ijk.x - 1); }
+    void getP(const qint64& index, DVector3D& out) override { out = getP(index); }
+    DVector3D getP(const qint64& i, const qint64&, const qint64&) override { return getP(i - 1); }
+    DVector3D getP(const IVector3D& ijk) override { return getP(ijk.x - 1); }
+    DVector3D getP(const qint64& index) override
+    {
+        const int inside = ++m_nInside;
+        int seen = m_nMostInside.load();
+        while (inside > seen && !m_nMostInside.compare_exchange_weak(seen, inside)) {
+        }
+        if (m_nReadDelay > 0 && index % 64 == 0)
+            QThread::usleep(m_nReadDelay);
+        const DVector3D p(m_x.value(int(index)), m_y.value(int(index)), m_z.value(int(index)));
+        --m_nInside;
+        return p;
+    }
+    void setP(qint64, const DVector3D&) override {}
+    float* getFloatVec(Axis_e axis) override
+    {
+        return m_eStorage == STORAGE_SINGLE ? m_single[int(axis)].data() : nullptr;
+    }
+    double* getDoubleVec(Axis_e axis) override
+    {
+        if (m_eStorage == STORAGE_NONE)
+            return nullptr;
+        if (m_eStorage == STORAGE_SINGLE) {
+            // Built on first use, without a lock, as single-precision grids do.
+            QVector<double>& copy = m_built[int(axis)];
+            if (copy.isEmpty()) {
+                for (float v : m_single[int(axis)])
+                    copy << double(v);
+                ++m_nBuilds;
+            }
+            return copy.data();
+        }
+        return axis == AXIS_X ? m_x.data() : axis == AXIS_Y ? m_y.data() : m_z.data();
+    }
+    void clearExtraVec() override {}
+
+    // The most threads that were inside getP at once.
+    int mostInside() const { return m_nMostInside.load(); }
+    unsigned long m_nReadDelay = 0;
+    // Double arrays built from single-precision ones.
+    int m_nBuilds = 0;
+
+private:
+    Storage_e m_eStorage;
+    QVector<double> m_x, m_y, m_z;
+    QVector<float> m_single[3];
+    QVector<double> m_built[3];
+    std::atomic<int> m_nInside{0};
+    std::atomic<int> m_nMostInside{0};
+};
+
+// A BC drawable that resolves its BC in a grid of the test's when given one
+// and whose concurrent part throws while asked to.
+class CTestBCDrawable : public CUnsBCDrawable
+{
+public:
+    using CUnsBCDrawable::CUnsBCDrawable;
+
+    SBCPolygons resolveBCPolygons(CDisposer& disposer, double timeCode) const override
+    {
+        if (!m_pGrid)
+            return CUnsBCDrawable::resolveBCPolygons(disposer, timeCode);
+        SBCPolygons result;
+        const int index = m_pGrid->getBCNameList(true).indexOf(m_bcName);
+        if (index < 0)
+            return result;
+        result.grid = m_pGrid;
+        result.polygons = &m_pGrid->getBCPolygonList(true)[index];
+        result.polygonCount = result.polygons->size();
+        for (const auto& polygon : *result.polygons)
+            if (polygon.size() >= 3) {
+                result.vertexCount += polygon.size();
+                result.triangleCount += polygon.size() - 2;
+            }
+        return result;
+    }
+
+    void prepareArraysConcurrent() override
+    {
+        if (m_bThrow)
+            throw std::runtime_error("geometry step failed");
+        CUnsBCDrawable::prepareArraysConcurrent();
+    }
+
+    IGrid* m_pGrid = nullptr;
+    bool m_bThrow = false;
+};
+
+// Prepares the drawables the way the view does; returns how many
+// concurrent parts threw.
+inline int prepareAsView(const QVector<IDrawable*>& drawables)
+{
+    QVector<IDrawable*> split;
+    for (IDrawable* d : drawables) {
+        if (!d->isPrepareArrays())
+            continue;
+        if (d->canPrepareArraysConcurrently()) {
+            d->prepareArraysSerialHead();
+            split << d;
+        } else {
+            d->prepareArrays();
+        }
+    }
+    QVector<QFuture<bool>> tasks;
+    for (IDrawable* d : split)
+        tasks << QtConcurrent::run(QThreadPool::globalInstance(), [d]() {
+            try {
+                d->prepareArraysConcurrent();
+                return true;
+            } catch (...) {
+                return false;
+            }
+        });
+    int failed = 0;
+    for (int t = 0; t < tasks.size(); ++t) {
+        if (tasks[t].result()) {
+            split[t]->prepareArraysSerialTail();
+        } else {
+            split[t]->abandonConcurrentPrepare();
+            ++failed;
+        }
+    }
+    return failed;
+}
+} // namespace bcscene
