@@ -105,33 +105,7 @@ private:
 
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
-    // The gmsh box with physical surfaces inlet, outlet and wall, written
-    // to CGNS; empty when gmsh failed.
-    QString gmshBox()
-    {
-        const QString cgns = file(QStringLiteral("box.cgns"));
-        if (QFile::exists(cgns))
-            return cgns;
-        const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
-        const QString geo = file(QStringLiteral("box.geo"));
-        QFile out(geo);
-        if (gmsh.isEmpty() || !out.open(QIODevice::WriteOnly))
-            return QString();
-        out.write("SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 2, 1};\nMesh.MeshSizeMax = 0.3;\n"
-                  "Physical Volume(\"fluid\") = {1};\nPhysical Surface(\"inlet\") = {1};\n"
-                  "Physical Surface(\"outlet\") = {2};\nPhysical Surface(\"wall\") = {3, 4, 5, 6};\n");
-        out.close();
-        const QString msh = file(QStringLiteral("box.msh"));
-        QProcess mesher;
-        mesher.start(gmsh, {QStringLiteral("-3"), QStringLiteral("-format"), QStringLiteral("msh2"),
-                            QStringLiteral("-o"), msh, geo});
-        if (!mesher.waitForFinished(120000) || mesher.exitCode() != 0)
-            return QString();
-        SMeshZone mesh;
-        if (!readGmshMesh(msh, mesh) || !writeMesh(cgns, {mesh}))
-            return QString();
-        return cgns;
-    }
+    QString gmshBox() { return writeGmshBox(m_dir.path()); }
 
 private slots:
     void initTestCase()

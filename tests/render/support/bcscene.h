@@ -7,9 +7,14 @@
 // abandonConcurrentPrepare for a part that threw.
 #pragma once
 
+#include "cgnsfixtures.h"
 #include "model/unstructuredgrid.h"
 #include "render/unsbcdrawable.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -162,10 +167,45 @@ public:
     bool m_bThrow = false;
 };
 
-// Prepares the drawables the way the view does; returns how many
-// concurrent parts threw.
-inline int prepareAsView(const QVector<IDrawable*>& drawables)
+// A box of 1 x 2 x 1 meshed by gmsh into tetrahedra, its physical surfaces
+// "inlet", "outlet" and "wall" the BCs, converted to CGNS in the folder
+// (once); empty when gmsh failed. The mesh goes to 'mesh' when given.
+inline QString writeGmshBox(const QString& folder, cgnsfixtures::SMeshZone* mesh = nullptr)
 {
+    const QString cgns = QDir(folder).filePath(QStringLiteral("box.cgns"));
+    const QString msh = QDir(folder).filePath(QStringLiteral("box.msh"));
+    if (!QFile::exists(cgns)) {
+        const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
+        const QString geo = QDir(folder).filePath(QStringLiteral("box.geo"));
+        QFile out(geo);
+        if (gmsh.isEmpty() || !out.open(QIODevice::WriteOnly))
+            return QString();
+        out.write("SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 2, 1};\nMesh.MeshSizeMax = 0.3;\n"
+                  "Physical Volume(\"fluid\") = {1};\nPhysical Surface(\"inlet\") = {1};\n"
+                  "Physical Surface(\"outlet\") = {2};\nPhysical Surface(\"wall\") = {3, 4, 5, 6};\n");
+        out.close();
+        QProcess mesher;
+        mesher.start(gmsh, {QStringLiteral("-3"), QStringLiteral("-format"), QStringLiteral("msh2"),
+                            QStringLiteral("-o"), msh, geo});
+        if (!mesher.waitForFinished(120000) || mesher.exitCode() != 0)
+            return QString();
+    }
+    cgnsfixtures::SMeshZone zone;
+    if (!cgnsfixtures::readGmshMesh(msh, zone))
+        return QString();
+    if (mesh)
+        *mesh = zone;
+    if (!QFile::exists(cgns) && !cgnsfixtures::writeMesh(cgns, {zone}))
+        return QString();
+    return cgns;
+}
+
+// Prepares the drawables the way the view does, the concurrent parts on the
+// pool (the global one when none is given); returns how many of them threw.
+inline int prepareAsView(const QVector<IDrawable*>& drawables, QThreadPool* pool = nullptr)
+{
+    if (!pool)
+        pool = QThreadPool::globalInstance();
     QVector<IDrawable*> split;
     for (IDrawable* d : drawables) {
         if (!d->isPrepareArrays())
@@ -179,7 +219,7 @@ inline int prepareAsView(const QVector<IDrawable*>& drawables)
     }
     QVector<QFuture<bool>> tasks;
     for (IDrawable* d : split)
-        tasks << QtConcurrent::run(QThreadPool::globalInstance(), [d]() {
+        tasks << QtConcurrent::run(pool, [d]() {
             try {
                 d->prepareArraysConcurrent();
                 return true;
