@@ -197,19 +197,12 @@ IStructredSolution* CSurface::fetchHoleSolution(CDisposer& disposer, VariablePos
 
 void CSurface::resetBox()
 {
-    m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
-    m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    resetBoundingBox(*this);
 }
 
 void CSurface::finishLimits(const CTransform& transform)
 {
-    double low[3] = {m_boxMinimum.x, m_boxMinimum.y, m_boxMinimum.z};
-    double high[3] = {m_boxMaximum.x, m_boxMaximum.y, m_boxMaximum.z};
-    updateLimit(transform, low, high);
-    m_boxMinimum = DVector3D(low[0], low[1], low[2]);
-    m_boxMaximum = DVector3D(high[0], high[1], high[2]);
-    m_glNode.clearData();
-    m_glNode.setBounds(low, high);
+    finishSurfaceLimits(*this, transform);
 }
 
 template <typename T>
@@ -828,22 +821,14 @@ void CSurface::updateContourDisplayList()
 
 void CSurface::updateSurfaceGeometry()
 {
-    CSurfaceRawModel& model = *m_surfaceModel;
-    if (uploadVertexArrays(model, m_positions, m_normals, m_outlineFlags)) {
-        uploadIndexList(model, m_wireframeIndices, SURFACE_INDICES_WIREFRAME);
-        uploadIndexList(model, m_triangleIndices, SURFACE_INDICES_SHADED);
-        uploadIndexList(model, m_outlineIndices, SURFACE_INDICES_OUTLINE);
-    }
+    uploadSurfaceGroup(*m_surfaceModel, m_positions, m_normals, m_outlineFlags, m_wireframeIndices,
+                       m_triangleIndices, m_outlineIndices);
     m_bGeometryPrepared = true;
 }
 
 void CSurface::updateVectorsGeometry()
 {
-    CSurfaceRawModel& model = *m_vectorModel;
-    if (uploadVertexArrays(model, m_positions, m_normals, m_outlineFlags)) {
-        uploadAttribute(model, ATTRIBUTE_IJ, m_vertexIJ);
-        uploadIndexList(model, m_wireframeIndices, SURFACE_INDICES_WIREFRAME);
-    }
+    uploadArrowGroup(*m_vectorModel, m_positions, m_normals, m_outlineFlags, m_vertexIJ, m_wireframeIndices);
     m_bGeometryPrepared = true;
 }
 
@@ -1002,29 +987,13 @@ void CSurface::Draw(bool secondPass)
     if (surface) {
         if (!isSurfaceUpToDate())
             ++m_nRevision;
-        m_surfaceModel->ReCreate();
-        if (!m_bGeometryPrepared)
-            updateSurfaceGeometry();
-        if (!m_bSolutionPrepared)
-            updateSurfaceSolution(*m_surfaceModel);
-        if (!m_bThresholdPrepared)
-            updateSurfaceThreshold(*m_surfaceModel);
-        if (!m_surfaceModel->m_bReady)
+        if (!uploadStaleGroups(*this, *m_surfaceModel, false))
             return;
     }
     if (vectors) {
         if (!isVectorsUpToDate())
             ++m_nRevision;
-        m_vectorModel->ReCreate();
-        if (!m_bGeometryPrepared)
-            updateVectorsGeometry();
-        if (!m_bSolutionPrepared)
-            updateSurfaceSolution(*m_vectorModel);
-        if (!m_bThresholdPrepared)
-            updateSurfaceThreshold(*m_vectorModel);
-        if (!m_bVectorsPrepared)
-            updateSurfaceVec(*m_vectorModel);
-        if (!m_vectorModel->m_bReady)
+        if (!uploadStaleGroups(*this, *m_vectorModel, true))
             return;
     }
     if (contours) {

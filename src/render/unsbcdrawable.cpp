@@ -310,23 +310,6 @@ void CUnsBCDrawable::resetGeometryArrays()
     m_nVectorVertexCount = 0;
 }
 
-void CUnsBCDrawable::resetBox()
-{
-    m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
-    m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
-}
-
-void CUnsBCDrawable::finishGeometry(const CTransform& transform)
-{
-    double low[3] = {m_boxMinimum.x, m_boxMinimum.y, m_boxMinimum.z};
-    double high[3] = {m_boxMaximum.x, m_boxMaximum.y, m_boxMaximum.z};
-    updateLimit(transform, low, high);
-    m_boxMinimum = DVector3D(low[0], low[1], low[2]);
-    m_boxMaximum = DVector3D(high[0], high[1], high[2]);
-    m_glNode.clearData();
-    m_glNode.setBounds(low, high);
-}
-
 void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
 {
     CTransform transform;
@@ -339,7 +322,7 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
     }
     m_modelMatrix = transform.m_shaderMatrix;
     m_bModelIdentity = transform.m_bIdentity;
-    resetBox();
+    resetBoundingBox(*this);
     if (!present || !bc.isValid()) {
         resetGeometryArrays();
         return;
@@ -426,7 +409,7 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
         m_outlineIndices[2 * e + 1] = border[e].second;
     }
 
-    finishGeometry(transform);
+    finishSurfaceLimits(*this, transform);
     auto feed = [&](unsigned int v, unsigned primitive) {
         const qint64 pickId[3] = {m_vertexNodes[int(v)], 0, 0};
         addGLItem(&m_positions[int(v)].x, pickId, primitive, transform, false);
@@ -555,7 +538,7 @@ void CUnsBCDrawable::prepareVectorsGeometry(const SBCPolygons& bc)
     const CTransform transform = getModelTransform();
     m_modelMatrix = transform.m_shaderMatrix;
     m_bModelIdentity = transform.m_bIdentity;
-    resetBox();
+    resetBoundingBox(*this);
     if (!bc.isValid()) {
         resetGeometryArrays();
         m_vectorNodes.clear();
@@ -620,7 +603,7 @@ void CUnsBCDrawable::prepareVectorsGeometry(const SBCPolygons& bc)
         for (qint64 c = 0; c < copies; ++c)
             m_normals[int(v * copies + c)] = normal;
     }
-    finishGeometry(transform);
+    finishSurfaceLimits(*this, transform);
     resetGLItem();
     for (qint64 v = 0; v < nodes; ++v) {
         const qint64 pickId[3] = {m_vectorNodes[int(v)], 0, 0};
@@ -845,22 +828,14 @@ void CUnsBCDrawable::updateVectorDisplayList()
 
 void CUnsBCDrawable::updateSurfaceGeometry()
 {
-    CSurfaceRawModel& model = *m_surfaceModel;
-    if (uploadVertexArrays(model, m_positions, m_normals, m_outlineFlags)) {
-        uploadIndexList(model, m_wireframeIndices, SURFACE_INDICES_WIREFRAME);
-        uploadIndexList(model, m_triangleIndices, SURFACE_INDICES_SHADED);
-        uploadIndexList(model, m_outlineIndices, SURFACE_INDICES_OUTLINE);
-    }
+    uploadSurfaceGroup(*m_surfaceModel, m_positions, m_normals, m_outlineFlags, m_wireframeIndices,
+                       m_triangleIndices, m_outlineIndices);
     m_bGeometryPrepared = true;
 }
 
 void CUnsBCDrawable::updateVectorsGeometry()
 {
-    CSurfaceRawModel& model = *m_vectorModel;
-    if (uploadVertexArrays(model, m_positions, m_normals, m_outlineFlags)) {
-        uploadAttribute(model, ATTRIBUTE_IJ, m_glyphCorners);
-        uploadIndexList(model, m_wireframeIndices, SURFACE_INDICES_WIREFRAME);
-    }
+    uploadArrowGroup(*m_vectorModel, m_positions, m_normals, m_outlineFlags, m_glyphCorners, m_wireframeIndices);
     m_bGeometryPrepared = true;
 }
 
@@ -975,14 +950,7 @@ void CUnsBCDrawable::Draw(bool secondPass)
         if (geometry) {
             if (!isSurfaceUpToDate())
                 ++m_nRevision;
-            m_surfaceModel->ReCreate();
-            if (!m_bGeometryPrepared)
-                updateSurfaceGeometry();
-            if (!m_bSolutionPrepared)
-                updateSurfaceSolution(*m_surfaceModel);
-            if (!m_bThresholdPrepared)
-                updateSurfaceThreshold(*m_surfaceModel);
-            if (!m_surfaceModel->m_bReady)
+            if (!uploadStaleGroups(*this, *m_surfaceModel, false))
                 return;
         }
         if (vectors) {
@@ -990,16 +958,7 @@ void CUnsBCDrawable::Draw(bool secondPass)
                 return;
             if (!(isSurfaceUpToDate() && m_bVectorsPrepared))
                 ++m_nRevision;
-            m_vectorModel->ReCreate();
-            if (!m_bGeometryPrepared)
-                updateVectorsGeometry();
-            if (!m_bSolutionPrepared)
-                updateSurfaceSolution(*m_vectorModel);
-            if (!m_bThresholdPrepared)
-                updateSurfaceThreshold(*m_vectorModel);
-            if (!m_bVectorsPrepared)
-                updateSurfaceVec(*m_vectorModel);
-            if (!m_vectorModel->m_bReady)
+            if (!uploadStaleGroups(*this, *m_vectorModel, true))
                 return;
         }
         if (contours) {

@@ -150,8 +150,6 @@ private:
     bool isReCreate() const;
     bool isSurfaceUpToDate() const;
     void resetGeometryArrays();
-    void resetBox();
-    void finishGeometry(const CTransform& transform);
     // The node limit for values: below the grid's node count and, for a
     // vertex solution whose value count is known, below that count.
     qint64 valueNodeLimit(const SBCPolygons& polygons, ISolution* solution) const;

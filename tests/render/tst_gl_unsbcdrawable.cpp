@@ -61,7 +61,7 @@ private:
             d.setLineThickness(1.0);
             if (type == DISPLAY_VECTORS) {
                 d.setVectorVariable(m_velocity);
-                d.setVectorBodyScale(60.0);
+                d.setVectorBodyScale(150.0);
             }
             d.setDisplayType(type);
             if (bc.first == QLatin1String("wall") && type != DISPLAY_VECTORS) {
@@ -134,11 +134,12 @@ private slots:
         // filling the frame.
         CTransform place;
         DMatrix4x4 matrix;
-        matrix.Translate(DVector3D(32, 30, 0));
-        matrix.Scale(17.0);
-        matrix.Rotate(-30.0, DVector3D(1, 0, 0));
-        matrix.Rotate(35.0, DVector3D(0, 1, 0));
+        // Each step applies after the ones before it.
         matrix.Translate(DVector3D(-0.5, -1.0, -0.5));
+        matrix.Rotate(35.0, DVector3D(0, 1, 0));
+        matrix.Rotate(-30.0, DVector3D(1, 0, 0));
+        matrix.Scale(21.0);
+        matrix.Translate(DVector3D(32, 30, 0));
         place.setMatrix(matrix);
         GridManager()->setGridTransform(simulationId(), m_item, place);
     }

@@ -197,4 +197,69 @@ inline void uploadAttribute(CSurfaceRawModel& model, int location, const QVector
     if (model.m_bReady && !values.isEmpty())
         model.setVertexData(location, 3, 24, values.size(), values.constData(), GL_DOUBLE, GL_STATIC_DRAW);
 }
+
+// The geometry group of a surface: vertices and its three index lists.
+inline void uploadSurfaceGroup(CSurfaceRawModel& model, const QVector<DVector3D>& positions,
+                               const QVector<DVector3D>& normals, const QVector<float>& outlineFlags,
+                               QVector<unsigned int>& wireframe, QVector<unsigned int>& triangles,
+                               QVector<unsigned int>& outline)
+{
+    if (!uploadVertexArrays(model, positions, normals, outlineFlags))
+        return;
+    uploadIndexList(model, wireframe, SURFACE_INDICES_WIREFRAME);
+    uploadIndexList(model, triangles, SURFACE_INDICES_SHADED);
+    uploadIndexList(model, outline, SURFACE_INDICES_OUTLINE);
+}
+
+// The geometry group of arrows: vertices, glyph corners and segments.
+inline void uploadArrowGroup(CSurfaceRawModel& model, const QVector<DVector3D>& positions,
+                             const QVector<DVector3D>& normals, const QVector<float>& outlineFlags,
+                             const QVector<DVector3D>& corners, QVector<unsigned int>& segments)
+{
+    if (!uploadVertexArrays(model, positions, normals, outlineFlags))
+        return;
+    uploadAttribute(model, ATTRIBUTE_IJ, corners);
+    uploadIndexList(model, segments, SURFACE_INDICES_WIREFRAME);
+}
+
+// Re-creates the model's GL objects when needed and uploads the groups
+// whose up-to-date flag is clear (the vector group only for arrows); true
+// when the model has data to draw.
+template <typename Drawable>
+bool uploadStaleGroups(Drawable& d, CSurfaceRawModel& model, bool arrows)
+{
+    model.ReCreate();
+    if (!d.m_bGeometryPrepared) {
+        if (arrows)
+            d.updateVectorsGeometry();
+        else
+            d.updateSurfaceGeometry();
+    }
+    if (!d.m_bSolutionPrepared)
+        d.updateSurfaceSolution(model);
+    if (!d.m_bThresholdPrepared)
+        d.updateSurfaceThreshold(model);
+    if (arrows && !d.m_bVectorsPrepared)
+        d.updateSurfaceVec(model);
+    return model.m_bReady;
+}
+
+inline void resetBoundingBox(CDrawable& d)
+{
+    d.m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
+    d.m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+}
+
+// Turns the bounding box into the drawable's limits under the transform
+// and seeds the picking tree's root box with them.
+inline void finishSurfaceLimits(CDrawable& d, const CTransform& transform)
+{
+    double low[3] = {d.m_boxMinimum.x, d.m_boxMinimum.y, d.m_boxMinimum.z};
+    double high[3] = {d.m_boxMaximum.x, d.m_boxMaximum.y, d.m_boxMaximum.z};
+    d.updateLimit(transform, low, high);
+    d.m_boxMinimum = DVector3D(low[0], low[1], low[2]);
+    d.m_boxMaximum = DVector3D(high[0], high[1], high[2]);
+    d.m_glNode.clearData();
+    d.m_glNode.setBounds(low, high);
+}
 } // namespace render_internal

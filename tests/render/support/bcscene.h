@@ -180,7 +180,7 @@ inline QString writeGmshBox(const QString& folder, cgnsfixtures::SMeshZone* mesh
         QFile out(geo);
         if (gmsh.isEmpty() || !out.open(QIODevice::WriteOnly))
             return QString();
-        out.write("SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 2, 1};\nMesh.MeshSizeMax = 0.3;\n"
+        out.write("SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 2, 1};\nMesh.MeshSizeMax = 0.5;\n"
                   "Physical Volume(\"fluid\") = {1};\nPhysical Surface(\"inlet\") = {1};\n"
                   "Physical Surface(\"outlet\") = {2};\nPhysical Surface(\"wall\") = {3, 4, 5, 6};\n");
         out.close();
