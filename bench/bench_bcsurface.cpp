@@ -13,7 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QThreadPool>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -42,8 +42,6 @@ DVector3D node(int b, int i, int j)
 void BM_BCGeometry(benchmark::State& state)
 {
     const int threads = int(state.range(0));
-    QThreadPool pool;
-    pool.setMaxThreadCount(threads);
     for (auto _ : state) {
         std::vector<std::unique_ptr<CTestBCDrawable>> drawables;
         QVector<IDrawable*> batch;
@@ -56,7 +54,7 @@ void BM_BCGeometry(benchmark::State& state)
         }
         QElapsedTimer timer;
         timer.start();
-        prepareAsView(batch, &pool);
+        prepareAsView(batch, threads);
         const double seconds = double(timer.nsecsElapsed()) * 1e-9;
         state.SetIterationTime(seconds);
         if (!g_best.contains(threads) || seconds < g_best[threads])

@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 using namespace render_internal;
 
@@ -92,26 +92,59 @@ void forEachPolygon(const SBCPolygons& bc, F f)
     }
 }
 
-// Key of an undirected edge: both 64-bit node ids, the smaller first.
-struct SEdgeKey
+// Counts the undirected edges of a polygon set, keyed by both 64-bit node
+// ids (the smaller first), remembering the vertex pair of each edge's first
+// occurrence: a flat open-addressing table, sized once for every edge.
+class CEdgeTable
 {
-    qint64 a, b;
-    bool operator==(const SEdgeKey& o) const { return a == o.a && b == o.b; }
-};
-
-struct SEdgeHash
-{
-    size_t operator()(const SEdgeKey& k) const
+public:
+    explicit CEdgeTable(qint64 edges)
     {
-        const quint64 h = quint64(k.a) * 0x9E3779B97F4A7C15ULL ^ (quint64(k.b) + 0x632BE59BD9B4E019ULL);
-        return size_t(h ^ (h >> 29));
+        size_t capacity = 16;
+        while (capacity < size_t(edges) * 2)
+            capacity <<= 1;
+        m_mask = capacity - 1;
+        m_slots.resize(capacity);
     }
-};
 
-struct SEdgeEntry
-{
-    unsigned int first, second;
-    qint64 count;
+    void add(qint64 a, qint64 b, unsigned int first, unsigned int second)
+    {
+        const qint64 low = qMin(a, b), high = qMax(a, b);
+        quint64 h = quint64(low) * 0x9E3779B97F4A7C15ULL ^ (quint64(high) + 0x632BE59BD9B4E019ULL);
+        h ^= h >> 29;
+        for (size_t slot = size_t(h) & m_mask;; slot = (slot + 1) & m_mask) {
+            SSlot& entry = m_slots[slot];
+            if (entry.count == 0) {
+                entry = SSlot{low, high, first, second, 1};
+                return;
+            }
+            if (entry.low == low && entry.high == high) {
+                ++entry.count;
+                return;
+            }
+        }
+    }
+
+    // The recorded pairs of the edges counted exactly once, ascending.
+    QVector<QPair<unsigned int, unsigned int>> singleEdges() const
+    {
+        QVector<QPair<unsigned int, unsigned int>> out;
+        for (const SSlot& entry : m_slots)
+            if (entry.count == 1)
+                out.append(qMakePair(entry.first, entry.second));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    struct SSlot
+    {
+        qint64 low = 0, high = 0;
+        unsigned int first = 0, second = 0;
+        qint64 count = 0;
+    };
+    std::vector<SSlot> m_slots;
+    size_t m_mask = 0;
 };
 } // namespace
 
@@ -370,9 +403,7 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
     m_wireframeIndices.resize(int(2 * n));
     unsigned int* triangles = m_triangleIndices.data();
     unsigned int* wireframe = m_wireframeIndices.data();
-    std::unordered_map<SEdgeKey, SEdgeEntry, SEdgeHash> edges;
-    edges.max_load_factor(1.0f);
-    edges.reserve(size_t(n));
+    CEdgeTable edges(n);
     qint64 t = 0;
     forEachPolygon(bc, [&](qint64 s, qint64 count, const QVector<qint64>& polygon) {
         const DVector3D normal = m_bDrawShaded
@@ -389,20 +420,10 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
             const qint64 j = (i + 1) % count;
             wireframe[2 * (s + i)] = unsigned(s + i);
             wireframe[2 * (s + i) + 1] = unsigned(s + j);
-            const qint64 a = polygon[int(i)], b = polygon[int(j)];
-            const SEdgeKey key{qMin(a, b), qMax(a, b)};
-            auto found = edges.find(key);
-            if (found == edges.end())
-                edges.emplace(key, SEdgeEntry{unsigned(s + i), unsigned(s + j), 1});
-            else
-                ++found->second.count;
+            edges.add(polygon[int(i)], polygon[int(j)], unsigned(s + i), unsigned(s + j));
         }
     });
-    QVector<QPair<unsigned int, unsigned int>> border;
-    for (const auto& edge : edges)
-        if (edge.second.count == 1)
-            border.append(qMakePair(edge.second.first, edge.second.second));
-    std::sort(border.begin(), border.end());
+    const QVector<QPair<unsigned int, unsigned int>> border = edges.singleEdges();
     m_outlineIndices.resize(2 * border.size());
     for (int e = 0; e < border.size(); ++e) {
         m_outlineIndices[2 * e] = border[e].first;

@@ -3,8 +3,8 @@
 // getP counting how many threads are inside at once), a drawable that can be
 // handed such a grid and made to throw in its concurrent part, and a driver
 // that prepares drawables as a view does: serial heads on the calling (GUI)
-// thread, concurrent parts as pool tasks while it waits, then the tails, or
-// abandonConcurrentPrepare for a part that threw.
+// thread, concurrent parts on a pool of worker threads while it waits, then
+// the tails, or abandonConcurrentPrepare for a part that threw.
 #pragma once
 
 #include "cgnsfixtures.h"
@@ -16,11 +16,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace bcscene
 {
@@ -200,12 +200,14 @@ inline QString writeGmshBox(const QString& folder, cgnsfixtures::SMeshZone* mesh
     return cgns;
 }
 
-// Prepares the drawables the way the view does, the concurrent parts on the
-// pool (the global one when none is given); returns how many of them threw.
-inline int prepareAsView(const QVector<IDrawable*>& drawables, QThreadPool* pool = nullptr)
+// Prepares the drawables the way the view does: serial heads on this
+// thread, the concurrent parts on a pool of worker threads (as many as the
+// machine has when 0) while this thread waits, then the tails, or
+// abandonConcurrentPrepare where a part threw. Returns how many threw.
+// The workers are std::threads so that the thread sanitizer sees every
+// hand-over (Qt's pool hands work over through locks it cannot see).
+inline int prepareAsView(const QVector<IDrawable*>& drawables, int threads = 0)
 {
-    if (!pool)
-        pool = QThreadPool::globalInstance();
     QVector<IDrawable*> split;
     for (IDrawable* d : drawables) {
         if (!d->isPrepareArrays())
@@ -217,19 +219,26 @@ inline int prepareAsView(const QVector<IDrawable*>& drawables, QThreadPool* pool
             d->prepareArrays();
         }
     }
-    QVector<QFuture<bool>> tasks;
-    for (IDrawable* d : split)
-        tasks << QtConcurrent::run(pool, [d]() {
+    std::vector<char> threw(size_t(split.size()), 0);
+    std::atomic<int> next{0};
+    auto work = [&]() {
+        for (int t = next++; t < split.size(); t = next++) {
             try {
-                d->prepareArraysConcurrent();
-                return true;
+                split[t]->prepareArraysConcurrent();
             } catch (...) {
-                return false;
+                threw[size_t(t)] = 1;
             }
-        });
+        }
+    };
+    const int count = qMax(1, qMin(threads > 0 ? threads : QThread::idealThreadCount(), int(split.size())));
+    std::vector<std::thread> pool;
+    for (int w = 0; w < count; ++w)
+        pool.emplace_back(work);
+    for (std::thread& worker : pool)
+        worker.join();
     int failed = 0;
-    for (int t = 0; t < tasks.size(); ++t) {
-        if (tasks[t].result()) {
+    for (int t = 0; t < split.size(); ++t) {
+        if (!threw[size_t(t)]) {
             split[t]->prepareArraysSerialTail();
         } else {
             split[t]->abandonConcurrentPrepare();
