@@ -9,6 +9,7 @@
 #include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "render/glpoint.h"
+#include "render/internal/surfacehelpers.h"
 #include "render/phantomdrawable.h"
 #include "render/shadermanager.h"
 #include "render/surfacerawmodel.h"
@@ -29,20 +30,11 @@
 
 namespace
 {
-QOpenGLFunctions_2_1* legacy()
-{
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    if (!context)
-        return nullptr;
-    QOpenGLFunctions_2_1* functions = context->versionFunctions<QOpenGLFunctions_2_1>();
-    if (functions)
-        functions->initializeOpenGLFunctions();
-    return functions;
-}
+using namespace render_internal;
 
-bool sameTime(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
+QOpenGLFunctions_2_1* legacy() { return legacyGL(); }
 
-bool useDisplayLists() { return Preferences()->m_bUseDisplayLists; }
+bool sameTime(double a, double b) { return sameTimeCode(a, b); }
 
 const IVector3D kWholeBlockMin(1, 1, 1);
 const IVector3D kWholeBlockMax(32000, 32000, 32000);
@@ -65,54 +57,9 @@ DVector3D cellNormal(const DVector3D& a, const DVector3D& b, const DVector3D& c,
     return sum.length() > 0.0 ? sum.normalized() : DVector3D();
 }
 
-CSurfaceShaderProgram* programOf(Shader_e kind)
-{
-    return dynamic_cast<CSurfaceShaderProgram*>(ShaderManager()->getShader(kind));
-}
+CSurfaceShaderProgram* programOf(Shader_e kind) { return surfaceProgramOf(kind); }
 
-// Starts a display list, deleting the one stored under the name first.
-void beginList(QOpenGLFunctions_2_1* gl, qint32& stored)
-{
-    if (stored != -1)
-        gl->glDeleteLists(GLuint(stored), 1);
-    stored = qint32(gl->glGenLists(1));
-    gl->glNewList(GLuint(stored), GL_COMPILE);
-}
-
-// Emits the entries of an index list in begin/end batches of at most
-// g_nMaxStrip + 1 vertices; each calls the vertex function with its entry.
-// Strips and points continue across batches through one shared entry.
-// Separate lines and triangles are cut at whole primitives instead: a batch
-// ending in an incomplete primitive is merged with the next one by Mesa's
-// display-list compiler, which then pairs the wrong vertices.
-template <typename Vertex>
-void emitBatches(QOpenGLFunctions_2_1* gl, GLenum mode, qint64 count, Vertex vertex)
-{
-    const qint64 per = mode == GL_LINES ? 2 : mode == GL_TRIANGLES ? 3 : 0;
-    if (per > 0) {
-        const qint64 size = qMax(per, ((qMin<qint64>(g_nMaxStrip, count) + 1) / per) * per);
-        for (qint64 first = 0; first < count; first += size) {
-            gl->glBegin(mode);
-            for (qint64 e = first; e < qMin(first + size, count); ++e)
-                vertex(e);
-            gl->glEnd();
-        }
-        return;
-    }
-    for (const auto& batch : CPhantomDrawable::stripBatches(count, g_nMaxStrip)) {
-        gl->glBegin(mode);
-        for (qint64 e = batch.first; e < batch.second; ++e)
-            vertex(e);
-        gl->glEnd();
-    }
-}
-
-void glPosition(QOpenGLFunctions_2_1* gl, const DVector3D& p) { gl->glVertex3f(float(p.x), float(p.y), float(p.z)); }
-
-void glAttribute3(QOpenGLFunctions_2_1* gl, int location, const DVector3D& v)
-{
-    gl->glVertexAttrib3f(GLuint(location), float(v.x), float(v.y), float(v.z));
-}
+void beginList(QOpenGLFunctions_2_1* gl, qint32& stored) { beginDisplayList(gl, stored); }
 } // namespace
 
 CSurface::CSurface(qint64 simulationId, qint64 viewId, qint64 itemId)
@@ -134,20 +81,8 @@ CSurface::~CSurface()
 
 // ---- Preparation control --------------------------------------------------
 
-bool CSurface::isSurfaceWanted() const { return m_bDrawWireframe || m_bDrawShaded || m_bDrawOutlines || m_bDrawNodes; }
+bool CSurface::isSurfaceWanted() const { return surfaceWanted(*this); }
 
-namespace
-{
-bool vectorsShown(const CDrawable& d)
-{
-    return d.m_nVectorVariable != -1 && (d.m_bDrawVectors || d.m_eDisplayType == DISPLAY_VECTORS);
-}
-
-bool contoursShown(const CDrawable& d)
-{
-    return d.m_nScalarVariable != -1 && (d.m_bDrawContours || d.m_eDisplayType == DISPLAY_CONTOURS);
-}
-} // namespace
 
 bool CSurface::isReCreate() const
 {
@@ -229,12 +164,7 @@ void CSurface::getPointGrid(qint64& nI, qint64& nJ) const
     nJ = qMax<qint64>(nJ, 0);
 }
 
-double CSurface::colormapUpperBound() const
-{
-    if (m_colormap.m_bBindToLocalRange && m_colormap.m_localRange.x() != DBL_MAX)
-        return m_colormap.m_localRange.y();
-    return m_colormap.m_range.y();
-}
+double CSurface::colormapUpperBound() const { return render_internal::colormapUpperBound(m_colormap); }
 
 double CSurface::cellPointTolerance() const
 {
@@ -267,19 +197,12 @@ IStructredSolution* CSurface::fetchHoleSolution(CDisposer& disposer, VariablePos
 
 void CSurface::resetBox()
 {
-    m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
-    m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    resetBoundingBox(*this);
 }
 
 void CSurface::finishLimits(const CTransform& transform)
 {
-    double low[3] = {m_boxMinimum.x, m_boxMinimum.y, m_boxMinimum.z};
-    double high[3] = {m_boxMaximum.x, m_boxMaximum.y, m_boxMaximum.z};
-    updateLimit(transform, low, high);
-    m_boxMinimum = DVector3D(low[0], low[1], low[2]);
-    m_boxMaximum = DVector3D(high[0], high[1], high[2]);
-    m_glNode.clearData();
-    m_glNode.setBounds(low, high);
+    finishSurfaceLimits(*this, transform);
 }
 
 template <typename T>
@@ -698,13 +621,9 @@ void CSurface::prepareContoursGeometry()
 
 // ---- Uniforms ----------------------------------------------------------------
 
-void CSurface::applyModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model, bool identity, bool store)
+void CSurface::applyModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model, bool identity, bool)
 {
-    program->setModelMatrix(model);
-    if (identity)
-        program->applyNormalMatrix();
-    else
-        program->setNormalMatrix((program->getViewMatrix() * model).normalMatrix(), store);
+    render_internal::applyModelMatrix(program, model, identity);
 }
 
 void CSurface::setUniformData()
@@ -712,26 +631,7 @@ void CSurface::setUniformData()
     CSurfaceShaderProgram* program = programOf(getShader());
     if (!program)
         return;
-    const bool selected = getIsSelected(true), highlighted = getIsHighlighted(true);
-    program->setSelected(selected ? 1.0f : 0.0f);
-    program->setHighlighted(highlighted ? 1.0f : 0.0f);
-    program->setAlphaValue((selected || highlighted) ? 1.0f : float(m_dAlpha));
-    program->setHighlightOutlineOnly(0.0f);
-    QOpenGLFunctions_2_1* gl = legacy();
-    if (gl) {
-        gl->glPointSize(float(double(Preferences()->m_nPointSize) * Preferences()->m_dImageScale));
-        gl->glLineWidth(float(m_dLineThickness));
-    }
-    program->setVecPlane(float(m_nVectorPlane));
-    program->setVecHeadScale(float(m_dVectorHeadScale * 0.25));
-    program->setVecBodyScale(float(m_dVectorBodyScale * 0.001));
-    program->setVecSkip(float(m_nVectorSkip));
-
-    const bool byValue = m_nScalarVariable != -1 && !m_bGeometricColor;
-    const QPointF range = getColormapRange();
-    program->setColorMap(byValue ? 1.0f : 0.0f, float(range.x()), float(range.y()));
-    if (byValue && gl)
-        gl->glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, 1024, 0, GL_RGB, GL_UNSIGNED_BYTE, m_colormap.getTexture());
+    setCommonSurfaceUniforms(program, *this);
 
     QMatrix3x3 channels;
     channels.fill(0.0f);
@@ -760,20 +660,9 @@ void CSurface::setUniformData()
     applyModelMatrix(program, m_modelMatrix, m_bModelIdentity, false);
 }
 
-void CSurface::setLineState(CSurfaceShaderProgram* program)
-{
-    program->setConstColor(m_wireframeColor);
-    program->setEnableLight(0.0f);
-}
+void CSurface::setLineState(CSurfaceShaderProgram* program) { render_internal::setLineState(program, *this); }
 
-void CSurface::setFaceState(CSurfaceShaderProgram* program)
-{
-    program->setSelected(0.0f);
-    program->setHighlighted(0.0f);
-    program->setAlphaValue(float(m_dAlpha));
-    program->setConstColor(m_shadeColor);
-    program->setEnableLight(1.0f);
-}
+void CSurface::setFaceState(CSurfaceShaderProgram* program) { render_internal::setFaceState(program, *this); }
 
 // ---- Display lists -----------------------------------------------------------
 
@@ -932,74 +821,25 @@ void CSurface::updateContourDisplayList()
 
 void CSurface::updateSurfaceGeometry()
 {
-    CSurfaceRawModel& model = *m_surfaceModel;
-    model.m_bReady = !m_positions.isEmpty();
-    if (model.m_bReady) {
-        const qint64 n = m_positions.size();
-        model.m_nVertexCount = n;
-        model.setVertexData(ATTRIBUTE_POSITION, 3, 24, n, m_positions.constData(), GL_DOUBLE, GL_STATIC_DRAW);
-        if (!m_normals.isEmpty())
-            model.setVertexData(ATTRIBUTE_NORMAL, 3, 24, m_normals.size(), m_normals.constData(), GL_DOUBLE,
-                                GL_STATIC_DRAW);
-        if (!m_outlineFlags.isEmpty())
-            model.setVertexData(ATTRIBUTE_OUTLINE, 1, 4, m_outlineFlags.size(), m_outlineFlags.constData(),
-                                GL_FLOAT, GL_STATIC_DRAW);
-        model.m_nWireframeCount = m_wireframeIndices.size();
-        model.m_nShadedCount = m_triangleIndices.size();
-        model.m_nOutlineCount = m_outlineIndices.size();
-        if (!m_wireframeIndices.isEmpty())
-            model.setIndices(m_wireframeIndices, SURFACE_INDICES_WIREFRAME);
-        if (!m_triangleIndices.isEmpty())
-            model.setIndices(m_triangleIndices, SURFACE_INDICES_SHADED);
-        if (!m_outlineIndices.isEmpty())
-            model.setIndices(m_outlineIndices, SURFACE_INDICES_OUTLINE);
-    }
+    uploadSurfaceGroup(*m_surfaceModel, m_positions, m_normals, m_outlineFlags, m_wireframeIndices,
+                       m_triangleIndices, m_outlineIndices);
     m_bGeometryPrepared = true;
 }
 
 void CSurface::updateVectorsGeometry()
 {
-    CSurfaceRawModel& model = *m_vectorModel;
-    model.m_bReady = !m_positions.isEmpty();
-    if (model.m_bReady) {
-        const qint64 n = m_positions.size();
-        model.m_nVertexCount = n;
-        model.setVertexData(ATTRIBUTE_POSITION, 3, 24, n, m_positions.constData(), GL_DOUBLE, GL_STATIC_DRAW);
-        if (!m_normals.isEmpty())
-            model.setVertexData(ATTRIBUTE_NORMAL, 3, 24, m_normals.size(), m_normals.constData(), GL_DOUBLE,
-                                GL_STATIC_DRAW);
-        if (!m_outlineFlags.isEmpty())
-            model.setVertexData(ATTRIBUTE_OUTLINE, 1, 4, m_outlineFlags.size(), m_outlineFlags.constData(),
-                                GL_FLOAT, GL_STATIC_DRAW);
-        if (!m_vertexIJ.isEmpty())
-            model.setVertexData(ATTRIBUTE_IJ, 3, 24, m_vertexIJ.size(), m_vertexIJ.constData(), GL_DOUBLE,
-                                GL_STATIC_DRAW);
-        model.m_nWireframeCount = m_wireframeIndices.size();
-        if (!m_wireframeIndices.isEmpty())
-            model.setIndices(m_wireframeIndices, SURFACE_INDICES_WIREFRAME);
-    }
+    uploadArrowGroup(*m_vectorModel, m_positions, m_normals, m_outlineFlags, m_vertexIJ, m_wireframeIndices);
     m_bGeometryPrepared = true;
 }
 
 void CSurface::updateContoursGeometry()
 {
     CSurfaceRawModel& model = *m_contourModel;
-    model.m_bReady = !m_positions.isEmpty();
-    if (model.m_bReady) {
-        const qint64 n = m_positions.size();
-        model.m_nVertexCount = n;
-        model.setVertexData(ATTRIBUTE_POSITION, 3, 24, n, m_positions.constData(), GL_DOUBLE, GL_STATIC_DRAW);
-        if (!m_normals.isEmpty())
-            model.setVertexData(ATTRIBUTE_NORMAL, 3, 24, m_normals.size(), m_normals.constData(), GL_DOUBLE,
-                                GL_STATIC_DRAW);
-        if (!m_outlineFlags.isEmpty())
-            model.setVertexData(ATTRIBUTE_OUTLINE, 1, 4, m_outlineFlags.size(), m_outlineFlags.constData(),
-                                GL_FLOAT, GL_STATIC_DRAW);
-        if (!m_values.isEmpty())
-            model.setVertexData(ATTRIBUTE_VALUE, 1, 4, m_values.size(), m_values.constData(), GL_FLOAT,
-                                GL_STATIC_DRAW);
+    if (uploadVertexArrays(model, m_positions, m_normals, m_outlineFlags)) {
+        uploadAttribute(model, ATTRIBUTE_VALUE, m_values);
         // The contour draw disables every threshold channel; one zero per
         // contour vertex keeps the attribute within its data.
+        const qint64 n = m_positions.size();
         const QVector<float> zeros(int(3 * n), 0.0f);
         model.setVertexData(ATTRIBUTE_THRESHOLD, 3, 12, n, zeros.constData(), GL_FLOAT, GL_STATIC_DRAW);
     }
@@ -1008,24 +848,19 @@ void CSurface::updateContoursGeometry()
 
 void CSurface::updateSurfaceSolution(CSurfaceRawModel& model)
 {
-    if (model.m_bReady && !m_values.isEmpty())
-        model.setVertexData(ATTRIBUTE_VALUE, 1, 4, m_values.size(), m_values.constData(), GL_FLOAT, GL_STATIC_DRAW);
+    uploadAttribute(model, ATTRIBUTE_VALUE, m_values);
     m_bSolutionPrepared = true;
 }
 
 void CSurface::updateSurfaceThreshold(CSurfaceRawModel& model)
 {
-    if (model.m_bReady && !m_thresholdValues.isEmpty())
-        model.setVertexData(ATTRIBUTE_THRESHOLD, 3, 24, m_thresholdValues.size(), m_thresholdValues.constData(),
-                            GL_DOUBLE, GL_STATIC_DRAW);
+    uploadAttribute(model, ATTRIBUTE_THRESHOLD, m_thresholdValues);
     m_bThresholdPrepared = true;
 }
 
 void CSurface::updateSurfaceVec(CSurfaceRawModel& model)
 {
-    if (model.m_bReady && !m_vectors.isEmpty())
-        model.setVertexData(ATTRIBUTE_VECTOR, 3, 24, m_vectors.size(), m_vectors.constData(), GL_DOUBLE,
-                            GL_STATIC_DRAW);
+    uploadAttribute(model, ATTRIBUTE_VECTOR, m_vectors);
     m_bVectorsPrepared = true;
 }
 
@@ -1152,29 +987,13 @@ void CSurface::Draw(bool secondPass)
     if (surface) {
         if (!isSurfaceUpToDate())
             ++m_nRevision;
-        m_surfaceModel->ReCreate();
-        if (!m_bGeometryPrepared)
-            updateSurfaceGeometry();
-        if (!m_bSolutionPrepared)
-            updateSurfaceSolution(*m_surfaceModel);
-        if (!m_bThresholdPrepared)
-            updateSurfaceThreshold(*m_surfaceModel);
-        if (!m_surfaceModel->m_bReady)
+        if (!uploadStaleGroups(*this, *m_surfaceModel, false))
             return;
     }
     if (vectors) {
         if (!isVectorsUpToDate())
             ++m_nRevision;
-        m_vectorModel->ReCreate();
-        if (!m_bGeometryPrepared)
-            updateVectorsGeometry();
-        if (!m_bSolutionPrepared)
-            updateSurfaceSolution(*m_vectorModel);
-        if (!m_bThresholdPrepared)
-            updateSurfaceThreshold(*m_vectorModel);
-        if (!m_bVectorsPrepared)
-            updateSurfaceVec(*m_vectorModel);
-        if (!m_vectorModel->m_bReady)
+        if (!uploadStaleGroups(*this, *m_vectorModel, true))
             return;
     }
     if (contours) {

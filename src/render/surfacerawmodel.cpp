@@ -6,12 +6,12 @@ bool CSurfaceRawModel::hasIndices(SurfaceIndices_e slot) const
     return slot >= 0 && slot < m_bufferCreatedList.size() && m_bufferCreatedList.at(slot);
 }
 
-void CSurfaceRawModel::drawOutlines()
+void CSurfaceRawModel::drawOutlines(GLenum mode)
 {
     if (!hasIndices(SURFACE_INDICES_OUTLINE))
         return;
     bindIndices(SURFACE_INDICES_OUTLINE);
-    DrawElements(GL_LINE_STRIP, GL_UNSIGNED_INT, m_nOutlineCount);
+    DrawElements(mode, GL_UNSIGNED_INT, m_nOutlineCount);
 }
 
 void CSurfaceRawModel::drawWireframe(GLenum mode)

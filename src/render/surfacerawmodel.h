@@ -10,8 +10,8 @@
 class CSurfaceRawModel : public CRawModel
 {
 public:
-    // Index list 2 as a line strip.
-    void drawOutlines();
+    // Index list 2, as a line strip unless another mode is given.
+    void drawOutlines(GLenum mode = GL_LINE_STRIP);
     // Index list 0 in the given mode.
     void drawWireframe(GLenum mode);
     // Index list 1 as triangles.

@@ -294,6 +294,9 @@ public:
     const QVector<QByteArray>& getUndoList() const;
     const QVector<QByteArray>& getRedoList() const;
 
+    // The variable the simulation keeps for each view (view id to variable id).
+    QMap<qint64, qint64> m_viewVariableMap;
+
 protected:
     bool m_bSaveOnClose = false;
     QString m_osGroup;

@@ -1,0 +1,1085 @@
+// The boundary-condition surface: BC lookup, the split preparation (serial
+// head, concurrent geometry step, serial tail), arrows, sample geometry,
+// display lists, raw models, drawing, limits and probing.
+#include "render/unsbcdrawable.h"
+
+#include "core/debugger.h"
+#include "core/disposer.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "model/solution.h"
+#include "model/solutionmanager.h"
+#include "model/unstructredsolution.h"
+#include "render/glpoint.h"
+#include "render/internal/surfacehelpers.h"
+#include "render/surface.h"
+#include "simulation/item.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+#include "variables/threshold.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
+
+#include <QGenericMatrix>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+using namespace render_internal;
+
+qint64 CUnsBCDrawable::s_nVertexLimit = CUnsBCDrawable::kMaxVertices;
+
+namespace
+{
+const IVector3D kWholeMin(1, 1, 1);
+const IVector3D kWholeMax(32000, 32000, 32000);
+
+// Polygon (a, b, c) normal: (b - a) x (c - a) normalised, zero when degenerate.
+DVector3D faceNormal(const DVector3D& a, const DVector3D& b, const DVector3D& c)
+{
+    const DVector3D u(b.x - a.x, b.y - a.y, b.z - a.z), v(c.x - a.x, c.y - a.y, c.z - a.z);
+    const DVector3D n(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+    const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    return length > 0.0 ? DVector3D(n.x / length, n.y / length, n.z / length) : DVector3D(0.0, 0.0, 0.0);
+}
+
+// Reads node positions from the grid's double arrays, or through getP.
+struct SNodeReader
+{
+    IGrid* grid = nullptr;
+    const double* x = nullptr;
+    const double* y = nullptr;
+    const double* z = nullptr;
+    qint64 nodeCount = 0;
+
+    bool direct() const { return x && y && z; }
+    DVector3D at(qint64 id) const
+    {
+        if (id < 0 || id >= nodeCount)
+            return DVector3D(0.0, 0.0, 0.0);
+        if (direct())
+            return DVector3D(x[id], y[id], z[id]);
+        DVector3D p;
+        grid->getP(id, p);
+        return p;
+    }
+};
+
+SNodeReader nodeReader(IGrid* grid)
+{
+    SNodeReader reader;
+    reader.grid = grid;
+    reader.x = grid->getDoubleVec(AXIS_X);
+    reader.y = grid->getDoubleVec(AXIS_Y);
+    reader.z = grid->getDoubleVec(AXIS_Z);
+    reader.nodeCount = grid->getNodeCount();
+    return reader;
+}
+
+// Calls f(first vertex, node count, polygon) for each polygon of at least
+// three nodes, in vertex order.
+template <typename F>
+void forEachPolygon(const SBCPolygons& bc, F f)
+{
+    qint64 s = 0;
+    for (const QVector<qint64>& polygon : *bc.polygons) {
+        if (polygon.size() < 3)
+            continue;
+        f(s, qint64(polygon.size()), polygon);
+        s += polygon.size();
+    }
+}
+
+// Counts the undirected edges of a polygon set, keyed by both 64-bit node
+// ids (the smaller first), remembering the vertex pair of each edge's first
+// occurrence: a flat open-addressing table, sized once for every edge.
+class CEdgeTable
+{
+public:
+    explicit CEdgeTable(qint64 edges)
+    {
+        size_t capacity = 16;
+        while (capacity < size_t(edges) * 2)
+            capacity <<= 1;
+        m_mask = capacity - 1;
+        m_slots.resize(capacity);
+    }
+
+    void add(qint64 a, qint64 b, unsigned int first, unsigned int second)
+    {
+        const qint64 low = qMin(a, b), high = qMax(a, b);
+        quint64 h = quint64(low) * 0x9E3779B97F4A7C15ULL ^ (quint64(high) + 0x632BE59BD9B4E019ULL);
+        h ^= h >> 29;
+        for (size_t slot = size_t(h) & m_mask;; slot = (slot + 1) & m_mask) {
+            SSlot& entry = m_slots[slot];
+            if (entry.count == 0) {
+                entry = SSlot{low, high, first, second, 1};
+                return;
+            }
+            if (entry.low == low && entry.high == high) {
+                ++entry.count;
+                return;
+            }
+        }
+    }
+
+    // The recorded pairs of the edges counted exactly once, ascending.
+    QVector<QPair<unsigned int, unsigned int>> singleEdges() const
+    {
+        QVector<QPair<unsigned int, unsigned int>> out;
+        for (const SSlot& entry : m_slots)
+            if (entry.count == 1)
+                out.append(qMakePair(entry.first, entry.second));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    struct SSlot
+    {
+        qint64 low = 0, high = 0;
+        unsigned int first = 0, second = 0;
+        qint64 count = 0;
+    };
+    std::vector<SSlot> m_slots;
+    size_t m_mask = 0;
+};
+} // namespace
+
+// ---- Node walker ---------------------------------------------------------------
+
+CPassNodeWalker::CPassNodeWalker(const SBCPolygons& polygons, const QVector<qint64>& nodes, bool useNodes)
+    : m_polygons(polygons), m_nodes(nodes), m_bUseNodes(useNodes),
+      m_nCount(useNodes ? nodes.size() : polygons.vertexCount)
+{
+}
+
+qint64 CPassNodeWalker::next()
+{
+    if (m_bUseNodes)
+        return m_nodes[int(m_nEntry++)];
+    const QVector<QVector<qint64>>& list = *m_polygons.polygons;
+    while (m_nPolygon < list.size() && (list[m_nPolygon].size() < 3 || m_nNode >= list[m_nPolygon].size())) {
+        ++m_nPolygon;
+        m_nNode = 0;
+    }
+    return list[m_nPolygon][m_nNode++];
+}
+
+// ---- Construction ----------------------------------------------------------------
+
+CUnsBCDrawable::CUnsBCDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, QString bcName)
+    : CDrawable(SHADER_SURFACE, simulationId, viewId, itemId),
+      m_disposer(std::make_unique<CDisposer>()),
+      m_surfaceModel(std::make_unique<CSurfaceRawModel>()),
+      m_contourModel(std::make_unique<CSurfaceRawModel>()),
+      m_vectorModel(std::make_unique<CSurfaceRawModel>()),
+      m_bcName(std::move(bcName))
+{
+    m_supportedDisplayTypes.clear();
+    m_supportedDisplayTypes << DISPLAY_OUTLINE << DISPLAY_SHADED << DISPLAY_WIREFRAME
+                            << DISPLAY_SHADED_WIREFRAME << DISPLAY_NODES << DISPLAY_CONTOURS << DISPLAY_VECTORS;
+}
+
+CUnsBCDrawable::~CUnsBCDrawable()
+{
+    runWithGLContext([this] {
+        m_vectorModel.reset();
+        m_contourModel.reset();
+        m_surfaceModel.reset();
+    });
+    m_disposer->disposeSelf();
+}
+
+std::mutex& CUnsBCDrawable::preparationMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+CTransform CUnsBCDrawable::getModelTransform() const
+{
+    return GridManager()->getTransform(m_nSimulationId, m_nItemId, m_dTimeCode);
+}
+
+// ---- Preparation control -----------------------------------------------------------
+
+bool CUnsBCDrawable::isReCreate() const
+{
+    if (useDisplayLists())
+        return false;
+    return (surfaceWanted(*this) && m_surfaceModel->IsReCreate())
+           || (vectorsShown(*this) && m_vectorModel->IsReCreate())
+           || (contoursShown(*this) && m_contourModel->IsReCreate());
+}
+
+bool CUnsBCDrawable::isSurfaceUpToDate() const
+{
+    return m_bGeometryPrepared && m_bSolutionPrepared && m_bThresholdPrepared;
+}
+
+bool CUnsBCDrawable::isPrepareArrays() const
+{
+    const double time = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
+    if (!sameTimeCode(time, m_dTimeCode) || isReCreate())
+        return true;
+    if (surfaceWanted(*this))
+        return !isSurfaceUpToDate();
+    if (vectorsShown(*this))
+        return !(isSurfaceUpToDate() && m_bVectorsPrepared);
+    if (contoursShown(*this))
+        return !m_bContoursPrepared;
+    return false;
+}
+
+void CUnsBCDrawable::prepareArrays()
+{
+    prepareArraysSerialHead();
+    prepareArraysConcurrent();
+    prepareArraysSerialTail();
+}
+
+void CUnsBCDrawable::prepareArraysSerialHead()
+{
+    m_bAbandoned = false;
+    const bool geometry = surfaceWanted(*this);
+    const double time = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
+    if (!sameTimeCode(time, m_dTimeCode) || isReCreate()) {
+        m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = false;
+        m_bVectorsPrepared = m_bContoursPrepared = false;
+        m_dTimeCode = time;
+    }
+    m_bGeometryWanted = geometry;
+    const bool surfaceNeeded = geometry && !isSurfaceUpToDate();
+    const bool arrowsNeeded = vectorsShown(*this) && !(isSurfaceUpToDate() && m_bVectorsPrepared);
+    m_disposer->disposeSelf();
+    m_bcPolygons = SBCPolygons();
+    if (!surfaceNeeded && !arrowsNeeded)
+        return;
+    m_bcPolygons = resolveBCPolygons(*m_disposer, m_dTimeCode);
+    if (m_bcPolygons.isValid()) {
+        // A single-precision grid builds its double arrays here, on the GUI
+        // thread, before the geometry steps read them.
+        m_bcPolygons.grid->getDoubleVec(AXIS_X);
+        m_bcPolygons.grid->getDoubleVec(AXIS_Y);
+        m_bcPolygons.grid->getDoubleVec(AXIS_Z);
+    }
+}
+
+void CUnsBCDrawable::prepareArraysConcurrent()
+{
+    if (m_bGeometryWanted && !m_bGeometryPrepared)
+        prepareSurfaceGeometry(m_bcPolygons);
+}
+
+void CUnsBCDrawable::prepareArraysSerialTail()
+{
+    if (m_bGeometryWanted) {
+        if (!m_bSolutionPrepared)
+            prepareSurfaceSolution(m_bcPolygons, 1, false);
+        if (!m_bThresholdPrepared)
+            prepareSurfaceThreshold(m_bcPolygons, 1, false);
+    }
+    if (vectorsShown(*this)) {
+        if (!m_bGeometryPrepared)
+            prepareVectorsGeometry(m_bcPolygons);
+        if (!m_bSolutionPrepared)
+            prepareSurfaceSolution(m_bcPolygons, 5, true);
+        if (!m_bThresholdPrepared)
+            prepareSurfaceThreshold(m_bcPolygons, 5, true);
+        if (!m_bVectorsPrepared)
+            prepareSurfaceVec(m_bcPolygons, 5, true);
+    }
+    m_bcPolygons = SBCPolygons();
+    m_disposer->disposeSelf();
+}
+
+void CUnsBCDrawable::abandonConcurrentPrepare()
+{
+    resetGeometryArrays();
+    m_bcPolygons = SBCPolygons();
+    m_disposer->disposeSelf();
+    m_bAbandoned = true;
+}
+
+// ---- BC lookup -------------------------------------------------------------------
+
+SBCPolygons CUnsBCDrawable::resolveBCPolygons(CDisposer& disposer, double timeCode) const
+{
+    SBCPolygons result;
+    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, timeCode);
+    disposer << grid;
+    if (m_nItemId == -1 || !grid)
+        return result;
+    const int index = grid->getBCNameList(true).indexOf(m_bcName);
+    if (index < 0)
+        return result;
+    const BCPolygonList& lists = grid->getBCPolygonList(true);
+    if (index >= lists.size())
+        return result;
+    result.grid = grid;
+    result.polygons = &lists[index];
+    result.polygonCount = lists[index].size();
+    for (const QVector<qint64>& polygon : lists[index]) {
+        if (polygon.size() < 3)
+            continue;
+        result.vertexCount += polygon.size();
+        result.triangleCount += polygon.size() - 2;
+    }
+    return result;
+}
+
+// ---- Surface geometry ---------------------------------------------------------------
+
+void CUnsBCDrawable::resetGeometryArrays()
+{
+    m_positions.clear();
+    m_wireframeIndices.clear();
+    m_triangleIndices.clear();
+    m_outlineIndices.clear();
+    m_vertexNodes.clear();
+    m_nVectorVertexCount = 0;
+}
+
+void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
+{
+    CTransform transform;
+    bool present = false;
+    {
+        std::lock_guard<std::mutex> lock(preparationMutex());
+        transform = getModelTransform();
+        ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+        present = simulation && simulation->getItem(m_nItemId, -1);
+    }
+    m_modelMatrix = transform.m_shaderMatrix;
+    m_bModelIdentity = transform.m_bIdentity;
+    resetBoundingBox(*this);
+    if (!present || !bc.isValid()) {
+        resetGeometryArrays();
+        return;
+    }
+    const qint64 n = bc.vertexCount;
+    if (!fitsVertexLimit(n)) {
+        Debugger()->Debug(QStringLiteral("CUnsBCDrawable: BC '%1' would need %2 vertices, past the %3 a Qt "
+                                         "container holds - not drawing it")
+                              .arg(m_bcName)
+                              .arg(n)
+                              .arg(vertexLimit()),
+                          DebugLevelLow, false, false);
+        resetGeometryArrays();
+        return;
+    }
+    m_nVectorVertexCount = 0;
+    m_positions.resize(int(n));
+    m_vertexNodes.resize(int(n));
+    m_normals.resize(int(n));
+    m_outlineFlags.fill(0.0f, int(n));
+
+    {
+        std::lock_guard<std::mutex> lock(preparationMutex());
+        nodeReader(bc.grid);
+    }
+    const SNodeReader reader = nodeReader(bc.grid);
+    {
+        std::unique_lock<std::mutex> lock(preparationMutex(), std::defer_lock);
+        if (!reader.direct())
+            lock.lock();
+        DVector3D* positions = m_positions.data();
+        qint64* nodes = m_vertexNodes.data();
+        qint64 v = 0;
+        forEachPolygon(bc, [&](qint64, qint64, const QVector<qint64>& polygon) {
+            for (qint64 id : polygon) {
+                positions[v] = reader.at(id);
+                addVertex(&positions[v].x);
+                nodes[v++] = id;
+            }
+        });
+    }
+
+    DVector3D* normals = m_normals.data();
+    m_triangleIndices.resize(int(3 * bc.triangleCount));
+    m_wireframeIndices.resize(int(2 * n));
+    unsigned int* triangles = m_triangleIndices.data();
+    unsigned int* wireframe = m_wireframeIndices.data();
+    CEdgeTable edges(n);
+    qint64 t = 0;
+    forEachPolygon(bc, [&](qint64 s, qint64 count, const QVector<qint64>& polygon) {
+        const DVector3D normal = m_bDrawShaded
+                                     ? faceNormal(m_positions[int(s)], m_positions[int(s + 1)], m_positions[int(s + 2)])
+                                     : DVector3D(0.0, 0.0, 1.0);
+        for (qint64 i = 0; i < count; ++i)
+            normals[s + i] = normal;
+        for (qint64 i = 1; i + 1 < count; ++i) {
+            triangles[t++] = unsigned(s);
+            triangles[t++] = unsigned(s + i);
+            triangles[t++] = unsigned(s + i + 1);
+        }
+        for (qint64 i = 0; i < count; ++i) {
+            const qint64 j = (i + 1) % count;
+            wireframe[2 * (s + i)] = unsigned(s + i);
+            wireframe[2 * (s + i) + 1] = unsigned(s + j);
+            edges.add(polygon[int(i)], polygon[int(j)], unsigned(s + i), unsigned(s + j));
+        }
+    });
+    const QVector<QPair<unsigned int, unsigned int>> border = edges.singleEdges();
+    m_outlineIndices.resize(2 * border.size());
+    for (int e = 0; e < border.size(); ++e) {
+        m_outlineIndices[2 * e] = border[e].first;
+        m_outlineIndices[2 * e + 1] = border[e].second;
+    }
+
+    finishSurfaceLimits(*this, transform);
+    auto feed = [&](unsigned int v, unsigned primitive) {
+        const qint64 pickId[3] = {m_vertexNodes[int(v)], 0, 0};
+        addGLItem(&m_positions[int(v)].x, pickId, primitive, transform, false);
+    };
+    resetGLItem();
+    for (qint64 v = 0; v < n; ++v)
+        feed(unsigned(v), 0);
+    if (m_bDrawWireframe) {
+        resetGLItem();
+        for (unsigned int v : m_wireframeIndices)
+            feed(v, 1);
+    }
+    if (m_bDrawOutlines) {
+        resetGLItem();
+        for (unsigned int v : m_outlineIndices)
+            feed(v, 1);
+    }
+    if (m_bDrawShaded) {
+        resetGLItem();
+        for (unsigned int v : m_triangleIndices)
+            feed(v, 4);
+    }
+}
+
+// ---- Values and thresholds -------------------------------------------------------------
+
+ISolution* CUnsBCDrawable::fetchSolution(CDisposer& disposer, qint64 variableId) const
+{
+    if (variableId == -1)
+        return nullptr;
+    ISolution* solution =
+        SolutionManager()->getSolution(variableId, m_nSimulationId, m_nItemId, m_dTimeCode, kWholeMin, kWholeMax);
+    disposer << solution;
+    return solution;
+}
+
+qint64 CUnsBCDrawable::valueNodeLimit(const SBCPolygons& bc, ISolution* solution) const
+{
+    qint64 limit = bc.grid->getNodeCount();
+    if (auto* vertexSolution = dynamic_cast<CUnstructredSolution*>(solution)) {
+        if (vertexSolution->getDataAmount() <= 0 && limit > 0)
+            vertexSolution->getScalar(0);  // loads it and learns its value count
+        if (vertexSolution->getDataAmount() > 0)
+            limit = qMin(limit, vertexSolution->getDataAmount());
+    }
+    return limit;
+}
+
+void CUnsBCDrawable::prepareSurfaceSolution(const SBCPolygons& bc, qint64 copies, bool vectorMode)
+{
+    if (useDisplayLists())
+        copies = 1;
+    m_dMinValue = DBL_MAX;
+    m_dMaxValue = -DBL_MAX;
+    if (!bc.isValid()) {
+        m_values.clear();
+        return;
+    }
+    CPassNodeWalker walker(bc, m_vectorNodes, vectorMode);
+    const qint64 count = walker.count();
+    m_values.resize(int(count * copies));
+    CDisposer disposer;
+    ISolution* solution = fetchSolution(disposer, m_nScalarVariable);
+    const qint64 limit = solution ? valueNodeLimit(bc, solution) : 0;
+    const double upper = colormapUpperBound(m_colormap);
+    float* values = m_values.data();
+    for (qint64 e = 0; e < count; ++e) {
+        const qint64 id = walker.next();
+        const bool inRange = solution && id >= 0 && id < limit;
+        const double value = inRange ? solution->getScalar(id) : upper;
+        for (qint64 c = 0; c < copies; ++c)
+            values[e * copies + c] = float(value);
+        if (!inRange)
+            continue;
+        if (value < m_dMinValue) {
+            m_dMinValue = value;
+            bc.grid->getP(id, m_minPoint);
+        }
+        if (value > m_dMaxValue) {
+            m_dMaxValue = value;
+            bc.grid->getP(id, m_maxPoint);
+        }
+    }
+    m_colormap.m_localRange = QPointF(m_dMinValue, m_dMaxValue);
+    if (m_colormap.m_bBindToLocalRange && m_dMinValue != DBL_MAX)
+        m_colormap.setRange(QPointF(m_dMinValue, m_dMaxValue));
+}
+
+void CUnsBCDrawable::prepareSurfaceThreshold(const SBCPolygons& bc, qint64 copies, bool vectorMode)
+{
+    if (!bc.isValid() || (vectorMode && m_vectorNodes.isEmpty())) {
+        m_thresholdValues.clear();
+        return;
+    }
+    if (useDisplayLists())
+        copies = 1;
+    CPassNodeWalker walker(bc, m_vectorNodes, vectorMode);
+    const qint64 count = walker.count();
+    m_thresholdValues.resize(int(count * copies));
+    const CThreshold threshold(m_bThresholdEnabled, m_nThresholdVariable, m_thresholdRange);
+    const qint64 used = threshold.enabled ? qMin<qint64>(threshold.constraints.size(), 2) : 0;
+    CDisposer disposer;
+    ISolution* channel[3] = {nullptr, nullptr, nullptr};
+    qint64 limit[3] = {0, 0, 0};
+    for (qint64 k = 0; k < used; ++k) {
+        channel[k] = fetchSolution(disposer, threshold.constraints[int(k)].variableId);
+        limit[k] = channel[k] ? valueNodeLimit(bc, channel[k]) : 0;
+    }
+    const double upper = colormapUpperBound(m_colormap);
+    DVector3D* out = m_thresholdValues.data();
+    for (qint64 e = 0; e < count; ++e) {
+        const qint64 id = walker.next();
+        double component[3];
+        for (int k = 0; k < 3; ++k)
+            component[k] = channel[k] && id >= 0 && id < limit[k] ? channel[k]->getScalar(id) : upper;
+        const DVector3D value(component[0], component[1], component[2]);
+        for (qint64 c = 0; c < copies; ++c)
+            out[e * copies + c] = value;
+    }
+}
+
+// ---- Arrows --------------------------------------------------------------------------
+
+void CUnsBCDrawable::prepareVectorsGeometry(const SBCPolygons& bc)
+{
+    const CTransform transform = getModelTransform();
+    m_modelMatrix = transform.m_shaderMatrix;
+    m_bModelIdentity = transform.m_bIdentity;
+    resetBoundingBox(*this);
+    if (!bc.isValid()) {
+        resetGeometryArrays();
+        m_vectorNodes.clear();
+        return;
+    }
+    const SNodeReader reader = nodeReader(bc.grid);
+    m_vectorNodes.clear();
+    m_vectorNodes.reserve(int(qMin<qint64>(bc.vertexCount, kMaxVertices)));
+    QVector<DVector3D> accumulated;
+    accumulated.reserve(m_vectorNodes.capacity());
+    QHash<qint64, int> numbers;
+    numbers.reserve(int(qMin<qint64>(bc.vertexCount, kMaxVertices)));
+    forEachPolygon(bc, [&](qint64, qint64, const QVector<qint64>& polygon) {
+        const DVector3D n = faceNormal(reader.at(polygon[0]), reader.at(polygon[1]), reader.at(polygon[2]));
+        for (qint64 id : polygon) {
+            auto found = numbers.constFind(id);
+            int number;
+            if (found == numbers.constEnd()) {
+                number = m_vectorNodes.size();
+                numbers.insert(id, number);
+                m_vectorNodes.append(id);
+                accumulated.append(DVector3D(0.0, 0.0, 0.0));
+            } else {
+                number = found.value();
+            }
+            DVector3D& sum = accumulated[number];
+            sum = DVector3D(sum.x + n.x, sum.y + n.y, sum.z + n.z);
+        }
+    });
+    const qint64 copies = getVectorGlyphDupCount();
+    const qint64 arrowVertices = qint64(m_vectorNodes.size()) * copies;
+    if (!fitsVertexLimit(arrowVertices)) {
+        Debugger()->Debug(QStringLiteral("CUnsBCDrawable: BC '%1' would need %2 arrow vertices, past the %3 a Qt "
+                                         "container holds - not drawing its vectors")
+                              .arg(m_bcName)
+                              .arg(arrowVertices)
+                              .arg(vertexLimit()),
+                          DebugLevelLow, false, false);
+        resetGeometryArrays();
+        m_vectorNodes.clear();
+        return;
+    }
+    m_nVectorVertexCount = copies;
+    const qint64 nodes = m_vectorNodes.size();
+    m_positions.resize(int(arrowVertices));
+    m_glyphCorners.resize(int(arrowVertices));
+    m_normals.resize(int(arrowVertices));
+    m_wireframeIndices.resize(int(14 * nodes));
+    m_outlineFlags.fill(0.0f, int(arrowVertices));
+    m_vertexNodes.clear();
+    m_triangleIndices.clear();
+    const SVectorGlyphWriter writer = makeVectorGlyphWriter(m_positions, m_glyphCorners, m_wireframeIndices);
+    for (qint64 v = 0; v < nodes; ++v) {
+        const DVector3D p = reader.at(m_vectorNodes[int(v)]);
+        addVectorGlyph(writer, v, &p.x, -1.0, double(v));
+        addVertex(&p.x);
+        const DVector3D& sum = accumulated[int(v)];
+        const double squared = sum.x * sum.x + sum.y * sum.y + sum.z * sum.z;
+        const double length = std::sqrt(squared);
+        const DVector3D normal =
+            squared == 0.0 ? DVector3D(0.0, 0.0, 1.0) : DVector3D(sum.x / length, sum.y / length, sum.z / length);
+        for (qint64 c = 0; c < copies; ++c)
+            m_normals[int(v * copies + c)] = normal;
+    }
+    finishSurfaceLimits(*this, transform);
+    resetGLItem();
+    for (qint64 v = 0; v < nodes; ++v) {
+        const qint64 pickId[3] = {m_vectorNodes[int(v)], 0, 0};
+        addGLItem(&m_positions[int(v * copies)].x, pickId, 0, transform, false);
+    }
+}
+
+void CUnsBCDrawable::prepareSurfaceVec(const SBCPolygons& bc, qint64 copies, bool vectorMode)
+{
+    if (!bc.isValid()) {
+        m_vectors.clear();
+        return;
+    }
+    if (useDisplayLists())
+        copies = 1;
+    CDisposer disposer;
+    ISolution* solution = fetchSolution(disposer, m_nVectorVariable);
+    CPassNodeWalker walker(bc, m_vectorNodes, vectorMode);
+    const qint64 count = walker.count();
+    if (!solution || count == 0) {
+        m_vectors.clear();
+        return;
+    }
+    const qint64 limit = valueNodeLimit(bc, solution);
+    m_vectors.resize(int(count * copies));
+    DVector3D* out = m_vectors.data();
+    for (qint64 e = 0; e < count; ++e) {
+        const qint64 id = walker.next();
+        const DVector3D v = id >= 0 && id < limit ? solution->getVec(id) : DVector3D(0.0, 0.0, 0.0);
+        for (qint64 c = 0; c < copies; ++c)
+            out[e * copies + c] = v;
+    }
+}
+
+bool CUnsBCDrawable::hasConsistentVectorArrays() const
+{
+    const int a = m_positions.size();
+    return m_normals.size() >= a && m_vectors.size() >= a && m_values.size() >= a && m_thresholdValues.size() >= a
+           && m_glyphCorners.size() >= a;
+}
+
+bool CUnsBCDrawable::checkVectorArraysBeforeDraw()
+{
+    if (hasConsistentVectorArrays()) {
+        m_bVectorArraysWarned = false;
+        return true;
+    }
+    if (!m_bVectorArraysWarned) {
+        m_bVectorArraysWarned = true;
+        Debugger()->Debug(QStringLiteral("CUnsBCDrawable: vector arrays are out of step with the %1 arrow vertices "
+                                         "of BC '%2' - re-preparing them")
+                              .arg(m_positions.size())
+                              .arg(m_bcName),
+                          DebugLevelLow, false, false);
+    }
+    m_bVectorsPrepared = false;
+    return false;
+}
+
+bool CUnsBCDrawable::buildSurfaceSampleGeometry(QVector<DVector3D>& points, QVector<qint64>& nodeIds,
+                                                QVector<unsigned int>& triangles, double timeCode) const
+{
+    points.clear();
+    nodeIds.clear();
+    triangles.clear();
+    if (timeCode == -DBL_MAX)
+        timeCode = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
+    CDisposer disposer;
+    const SBCPolygons bc = resolveBCPolygons(disposer, timeCode);
+    if (!bc.isValid() || !fitsVertexLimit(bc.vertexCount))
+        return false;
+    const SNodeReader reader = nodeReader(bc.grid);
+    points.resize(int(bc.vertexCount));
+    nodeIds.resize(int(bc.vertexCount));
+    triangles.resize(int(3 * bc.triangleCount));
+    qint64 t = 0;
+    forEachPolygon(bc, [&](qint64 s, qint64 count, const QVector<qint64>& polygon) {
+        for (qint64 i = 1; i + 1 < count; ++i) {
+            triangles[int(t++)] = unsigned(s);
+            triangles[int(t++)] = unsigned(s + i);
+            triangles[int(t++)] = unsigned(s + i + 1);
+        }
+        for (qint64 i = 0; i < count; ++i) {
+            points[int(s + i)] = reader.at(polygon[int(i)]);
+            nodeIds[int(s + i)] = polygon[int(i)];
+        }
+    });
+    return !points.isEmpty();
+}
+
+// ---- Uniforms and display lists -----------------------------------------------------------
+
+void CUnsBCDrawable::setUniformData()
+{
+    CSurfaceShaderProgram* program = surfaceProgramOf(getShader());
+    if (!program)
+        return;
+    setCommonSurfaceUniforms(program, *this);
+    QMatrix3x3 channels;
+    channels.fill(0.0f);
+    {
+        CDisposer disposer;
+        const CThreshold threshold(m_bThresholdEnabled, m_nThresholdVariable, m_thresholdRange);
+        const qint64 used = threshold.enabled ? qMin<qint64>(threshold.constraints.size(), 2) : 0;
+        for (qint64 k = 0; k < used; ++k) {
+            const SThresholdConstraint& constraint = threshold.constraints[int(k)];
+            if (fetchSolution(disposer, constraint.variableId)) {
+                channels(0, int(k)) = 1.0f;
+                channels(1, int(k)) = float(constraint.minimum);
+                channels(2, int(k)) = float(constraint.maximum);
+            }
+        }
+    }
+    program->setThresholdMatrix(channels);
+    applyModelMatrix(program, m_modelMatrix, m_bModelIdentity);
+}
+
+namespace
+{
+// Compiles one list over an index list: constant attributes first, then per
+// vertex the value (when it changed), the extra attributes, the threshold
+// triple and the position.
+template <typename Extra>
+void compileList(CUnsBCDrawable& d, qint32& stored, GLenum mode, const QVector<unsigned int>& indices,
+                 const std::function<void(QOpenGLFunctions_2_1*)>& constants, Extra extra)
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    CSurfaceShaderProgram* program = surfaceProgramOf(d.getShader());
+    if (!gl || !program || d.m_positions.isEmpty())
+        return;
+    beginDisplayList(gl, stored);
+    program->setValueAttribute(qQNaN());
+    constants(gl);
+    const int n = d.m_positions.size();
+    const bool values = d.m_values.size() >= n, thresholds = d.m_thresholdValues.size() >= n;
+    emitBatches(gl, mode, indices.size(), [&](qint64 e) {
+        const int v = int(indices[int(e)]);
+        if (values)
+            program->setValueAttribute(d.m_values[v]);
+        extra(gl, v);
+        if (thresholds)
+            glAttribute3(gl, ATTRIBUTE_THRESHOLD, d.m_thresholdValues[v]);
+        glPosition(gl, d.m_positions[v]);
+    });
+    gl->glEndList();
+}
+
+void flatNormal(QOpenGLFunctions_2_1* gl) { gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f); }
+} // namespace
+
+void CUnsBCDrawable::updatePointDisplayList()
+{
+    compileList(*this, m_nDisplayList[LIST_POINTS], GL_POINTS, m_wireframeIndices,
+                [](QOpenGLFunctions_2_1* gl) {
+                    gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
+                    flatNormal(gl);
+                },
+                [](QOpenGLFunctions_2_1*, int) {});
+}
+
+void CUnsBCDrawable::updateWireframeDisplayList()
+{
+    if (!(m_bDrawShaded || m_bDrawWireframe))
+        return;
+    compileList(*this, m_nDisplayList[LIST_WIREFRAME], GL_LINES, m_wireframeIndices, flatNormal,
+                [this](QOpenGLFunctions_2_1* gl, int v) { gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, m_outlineFlags[v]); });
+}
+
+void CUnsBCDrawable::updateShadedDisplayList()
+{
+    if (!m_bDrawShaded)
+        return;
+    compileList(*this, m_nDisplayList[LIST_SHADED], GL_TRIANGLES, m_triangleIndices,
+                [](QOpenGLFunctions_2_1* gl) { gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f); },
+                [this](QOpenGLFunctions_2_1* gl, int v) { glAttribute3(gl, ATTRIBUTE_NORMAL, m_normals[v]); });
+}
+
+void CUnsBCDrawable::updateOutlineDisplayList()
+{
+    if (!m_bDrawOutlines)
+        return;
+    compileList(*this, m_nDisplayList[LIST_OUTLINE], GL_LINES, m_outlineIndices, flatNormal,
+                [this](QOpenGLFunctions_2_1* gl, int v) { gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, m_outlineFlags[v]); });
+}
+
+void CUnsBCDrawable::updateVectorDisplayList()
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    CSurfaceShaderProgram* program = surfaceProgramOf(getShader());
+    if (!gl || !program || m_positions.isEmpty())
+        return;
+    if (!hasConsistentVectorArrays()) {
+        Debugger()->Debug(QStringLiteral("CUnsBCDrawable: vector arrays are out of step with the %1 arrow vertices "
+                                         "of BC '%2' - not drawing them")
+                              .arg(m_positions.size())
+                              .arg(m_bcName),
+                          DebugLevelLow, false, false);
+        return;
+    }
+    beginDisplayList(gl, m_nDisplayList[LIST_VECTORS]);
+    program->setValueAttribute(qQNaN());
+    gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
+    const qint64 copies = qMax<qint64>(m_nVectorVertexCount, 1);
+    const qint64 count = m_positions.size();
+    emitBatches(gl, GL_LINES, m_wireframeIndices.size(), [&](qint64 e) {
+        const unsigned int index = m_wireframeIndices[int(e)];
+        const qint64 g = index / 5, c = index - 5 * g, h = g * copies;
+        if (h >= count)
+            return;
+        program->setValueAttribute(m_values[int(h)]);
+        glAttribute3(gl, ATTRIBUTE_NORMAL, m_normals[int(h)]);
+        glAttribute3(gl, ATTRIBUTE_VECTOR, m_vectors[int(h)]);
+        const DVector3D& corner = m_glyphCorners[int(h)];
+        gl->glVertexAttrib3f(ATTRIBUTE_IJ, float(corner.x), float(corner.y), float(c));
+        glAttribute3(gl, ATTRIBUTE_THRESHOLD, m_thresholdValues[int(h)]);
+        glPosition(gl, m_positions[int(h)]);
+    });
+    gl->glEndList();
+}
+
+// ---- Uploads --------------------------------------------------------------------------------
+
+void CUnsBCDrawable::updateSurfaceGeometry()
+{
+    uploadSurfaceGroup(*m_surfaceModel, m_positions, m_normals, m_outlineFlags, m_wireframeIndices,
+                       m_triangleIndices, m_outlineIndices);
+    m_bGeometryPrepared = true;
+}
+
+void CUnsBCDrawable::updateVectorsGeometry()
+{
+    uploadArrowGroup(*m_vectorModel, m_positions, m_normals, m_outlineFlags, m_glyphCorners, m_wireframeIndices);
+    m_bGeometryPrepared = true;
+}
+
+void CUnsBCDrawable::updateContoursGeometry()
+{
+    CSurfaceRawModel& model = *m_contourModel;
+    if (uploadVertexArrays(model, m_positions, m_normals, m_outlineFlags))
+        uploadAttribute(model, ATTRIBUTE_VALUE, m_values);
+    m_bContoursPrepared = true;
+}
+
+void CUnsBCDrawable::updateSurfaceSolution(CSurfaceRawModel& model)
+{
+    uploadAttribute(model, ATTRIBUTE_VALUE, m_values);
+    m_bSolutionPrepared = true;
+}
+
+void CUnsBCDrawable::updateSurfaceThreshold(CSurfaceRawModel& model)
+{
+    uploadAttribute(model, ATTRIBUTE_THRESHOLD, m_thresholdValues);
+    m_bThresholdPrepared = true;
+}
+
+void CUnsBCDrawable::updateSurfaceVec(CSurfaceRawModel& model)
+{
+    uploadAttribute(model, ATTRIBUTE_VECTOR, m_vectors);
+    m_bVectorsPrepared = true;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+void CUnsBCDrawable::drawLists(bool secondPass, CSurfaceShaderProgram* program)
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    auto call = [gl](qint32 list) {
+        if (list != -1)
+            gl->glCallList(GLuint(list));
+    };
+    setLineState(program, *this);
+    if (m_bDrawNodes || m_bNodeVisible)
+        call(m_nDisplayList[LIST_POINTS]);
+    if (m_bDrawOutlines)
+        call(m_nDisplayList[LIST_OUTLINE]);
+    if (m_bDrawWireframe || (m_bDrawShaded && secondPass))
+        call(m_nDisplayList[LIST_WIREFRAME]);
+    if (m_bDrawShaded && !secondPass) {
+        setFaceState(program, *this);
+        call(m_nDisplayList[LIST_SHADED]);
+    }
+}
+
+void CUnsBCDrawable::drawRaw(bool secondPass, CSurfaceShaderProgram* program, bool preview)
+{
+    CSurfaceRawModel& model = *m_surfaceModel;
+    model.Prepare();
+    setLineState(program, *this);
+    if ((m_bDrawNodes || m_bNodeVisible) && !m_wireframeIndices.isEmpty())
+        model.drawPoints(m_bDrawOutlines && !preview ? SURFACE_INDICES_OUTLINE : SURFACE_INDICES_WIREFRAME);
+    if (m_bDrawOutlines && !m_outlineIndices.isEmpty())
+        model.drawOutlines(GL_LINES);
+    if ((m_bDrawWireframe || (m_bDrawShaded && secondPass)) && !m_wireframeIndices.isEmpty())
+        model.drawWireframe(GL_LINES);
+    if (m_bDrawShaded && !secondPass && !m_triangleIndices.isEmpty()) {
+        setFaceState(program, *this);
+        model.drawShaded();
+    }
+    model.Finish();
+}
+
+void CUnsBCDrawable::Draw(bool secondPass)
+{
+    CSurfaceShaderProgram* program = surfaceProgramOf(getShader());
+    if (!program || m_bAbandoned || !legacyGL())
+        return;
+    setUniformData();
+    const bool geometry = surfaceWanted(*this);
+    const bool vectors = vectorsShown(*this);
+    const bool contours = contoursShown(*this);
+
+    if (useDisplayLists()) {
+        if (geometry) {
+            if (!isSurfaceUpToDate()) {
+                ++m_nRevision;
+                clearDisplayLists();
+                updatePointDisplayList();
+                updateWireframeDisplayList();
+                updateShadedDisplayList();
+                updateOutlineDisplayList();
+                m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = true;
+            }
+            drawLists(secondPass, program);
+        }
+        if (vectors) {
+            if (!(isSurfaceUpToDate() && m_bVectorsPrepared)) {
+                if (!checkVectorArraysBeforeDraw())
+                    return;
+                ++m_nRevision;
+                clearDisplayLists();
+                updateVectorDisplayList();
+                m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = m_bVectorsPrepared = true;
+            }
+            setLineState(program, *this);
+            if (m_nDisplayList[LIST_VECTORS] != -1)
+                legacyGL()->glCallList(GLuint(m_nDisplayList[LIST_VECTORS]));
+        }
+        if (contours && !m_bContoursPrepared) {
+            ++m_nRevision;
+            clearDisplayLists();
+            m_bContoursPrepared = true;
+        }
+    } else {
+        if (geometry) {
+            if (!isSurfaceUpToDate())
+                ++m_nRevision;
+            if (!uploadStaleGroups(*this, *m_surfaceModel, false))
+                return;
+        }
+        if (vectors) {
+            if (!checkVectorArraysBeforeDraw())
+                return;
+            if (!(isSurfaceUpToDate() && m_bVectorsPrepared))
+                ++m_nRevision;
+            if (!uploadStaleGroups(*this, *m_vectorModel, true))
+                return;
+        }
+        if (contours) {
+            if (!m_bContoursPrepared)
+                ++m_nRevision;
+            m_contourModel->ReCreate();
+            if (!m_bContoursPrepared)
+                updateContoursGeometry();
+            if (!m_contourModel->m_bReady)
+                return;
+        }
+        if (!geometry && vectors) {
+            m_vectorModel->Prepare();
+            setLineState(program, *this);
+            if (!m_wireframeIndices.isEmpty())
+                m_vectorModel->drawWireframe(GL_LINES);
+            m_vectorModel->Finish();
+            return;
+        }
+        if (geometry)
+            drawRaw(secondPass, program, false);
+    }
+
+    if (geometry && m_bShowTransformPreview) {
+        CTransform preview;
+        preview.setShaderMatrix(m_modelMatrix);
+        CSurface::composePreviewTransform(preview, m_previewTransform);
+        applyModelMatrix(program, preview.m_shaderMatrix, preview.m_bIdentity);
+        program->setPreview(1.0f);
+        if (useDisplayLists())
+            drawLists(secondPass, program);
+        else
+            drawRaw(secondPass, program, true);
+        program->setPreview(0.0f);
+        applyModelMatrix(program, m_modelMatrix, m_bModelIdentity);
+    }
+}
+
+// ---- Limits and probing ----------------------------------------------------------------------------
+
+void CUnsBCDrawable::getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& view) const
+{
+    const QMatrix4x4 M = view * getModelTransform().m_shaderMatrix;
+    if (m_positions.isEmpty())
+        return;
+    const qint64 d = m_nVectorVertexCount;
+    for (unsigned int e : m_wireframeIndices) {
+        const qint64 v = d == 0 ? qint64(e) : d * qint64(e / 5);
+        if (v >= m_positions.size())
+            continue;
+        const DVector3D& p = m_positions[int(v)];
+        const QVector3D q = M.map(QVector3D(float(p.x), float(p.y), float(p.z)));
+        for (int k = 0; k < 3; ++k) {
+            minimum[k] = qMin(minimum[k], double(q[k]));
+            maximum[k] = qMax(maximum[k], double(q[k]));
+        }
+    }
+}
+
+void CUnsBCDrawable::getGLIdPoint(CGLPoint* point, DVector3D& position, IVector3D&, QString& variableName,
+                                  double& value, QString& text)
+{
+    variableName.clear();
+    text.clear();
+    value = DBL_MAX;
+    if (!point)
+        return;
+    position = DVector3D(point->m_dPosition[0], point->m_dPosition[1], point->m_dPosition[2]);
+    const qint64 node = point->m_iPickId[0];
+    ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    qint64 variableId = m_nScalarVariable;
+    if (variableId == -1 && simulation)
+        variableId = simulation->m_viewVariableMap.value(m_nViewId, -1);
+    const bool colormapUsed = m_nScalarVariable != -1 && !m_bGeometricColor;
+    const bool contours = contoursShown(*this);
+    if (!colormapUsed && !contours && variableId == -1)
+        return;
+    IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
+    if (variable)
+        variableName = variable->getName();
+    if (contours) {
+        value = point->m_dValue;
+    } else {
+        CDisposer disposer;
+        ISolution* solution = fetchSolution(disposer, variableId);
+        if (solution) {
+            // A node the solution does not hold reads nothing.
+            CDisposer gridDisposer;
+            IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, m_dTimeCode);
+            gridDisposer << grid;
+            SBCPolygons bc;
+            bc.grid = grid;
+            const qint64 limit = grid ? valueNodeLimit(bc, solution) : 0;
+            if (node >= 0 && node < limit)
+                value = solution->getScalar(node);
+        }
+    }
+    if (variable && variable->getIsItemId()) {
+        CItem* item = simulation ? simulation->getItem(qint64(std::floor(std::fabs(value))), -1) : nullptr;
+        text = item ? QStringLiteral(": %1 [%2]").arg(item->getFullName()).arg(value, 0, 'g', 6)
+                    : QStringLiteral(": None");
+    }
+}

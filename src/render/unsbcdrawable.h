@@ -1,0 +1,161 @@
+// CUnsBCDrawable draws the surface of one boundary condition of an
+// unstructured grid item (its polygons as nodes, wireframe, flat-shaded
+// faces or outline, coloured by a node scalar) or arrows of a vector
+// variable at the BC's nodes. Its geometry step may run on a pool thread
+// while other BC drawables run theirs; everything else runs on the GUI thread.
+#pragma once
+
+#include "render/drawable.h"
+
+#include <QString>
+#include <QVector>
+
+#include <memory>
+#include <mutex>
+
+class CDisposer;
+class CSurfaceRawModel;
+class CSurfaceShaderProgram;
+class ISolution;
+
+// The BC resolved for one preparation: the grid and its polygon list for
+// the BC, with the counts of the polygons of at least three nodes.
+struct SBCPolygons
+{
+    IGrid* grid = nullptr;
+    const QVector<QVector<qint64>>* polygons = nullptr;
+    qint64 polygonCount = 0;
+    qint64 vertexCount = 0;
+    qint64 triangleCount = 0;
+
+    bool isValid() const { return grid && polygons && vertexCount >= 1; }
+};
+
+// Yields the node of each vertex in vertex order (the polygons' nodes,
+// polygons of fewer than three nodes passed over), or the entries of a node
+// list when the flag selects it.
+class CPassNodeWalker
+{
+public:
+    CPassNodeWalker(const SBCPolygons& polygons, const QVector<qint64>& nodes, bool useNodes);
+    qint64 count() const { return m_nCount; }
+    qint64 next();
+
+private:
+    const SBCPolygons& m_polygons;
+    const QVector<qint64>& m_nodes;
+    bool m_bUseNodes;
+    qint64 m_nCount;
+    qint64 m_nEntry = 0;
+    int m_nPolygon = 0;
+    int m_nNode = 0;
+};
+
+class CUnsBCDrawable : public CDrawable
+{
+    Q_OBJECT
+
+public:
+    // The largest number of 24-byte entries a Qt container holds:
+    // floor((2^31 - 1) / 24).
+    static constexpr qint64 kMaxVertices = 89478485;
+
+    CUnsBCDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, QString bcName);
+    ~CUnsBCDrawable() override;
+
+    bool isPrepareArrays() const override;
+    void prepareArrays() override;
+    bool canPrepareArraysConcurrently() override { return true; }
+    void prepareArraysSerialHead() override;
+    void prepareArraysConcurrent() override;
+    void prepareArraysSerialTail() override;
+    void abandonConcurrentPrepare() override;
+    void Draw(bool secondPass) override;
+    void getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& view) const override;
+    void getGLIdPoint(CGLPoint* point, DVector3D& position, IVector3D& ijk, QString& variableName, double& value,
+                      QString& text) override;
+    CTransform getModelTransform() const override;
+
+    // The grid and polygon list of the BC at a time code; the grid goes to
+    // the disposer. Virtual so that tests can hand in grids of their own.
+    virtual SBCPolygons resolveBCPolygons(CDisposer& disposer, double timeCode) const;
+
+    void prepareSurfaceGeometry(const SBCPolygons& polygons);
+    void prepareSurfaceSolution(const SBCPolygons& polygons, qint64 copies, bool vectorMode);
+    void prepareSurfaceThreshold(const SBCPolygons& polygons, qint64 copies, bool vectorMode);
+    void prepareVectorsGeometry(const SBCPolygons& polygons);
+    void prepareSurfaceVec(const SBCPolygons& polygons, qint64 copies, bool vectorMode);
+    void prepareContoursGeometry() {}
+
+    // Whether the arrow arrays hold an entry for every arrow vertex.
+    bool hasConsistentVectorArrays() const;
+    // The same test; the first failure of a run warns, and every failure
+    // asks for the vector group again.
+    bool checkVectorArraysBeforeDraw();
+    // The BC surface as points, node ids and fan triangles at a time code
+    // (-DBL_MAX: the simulation's current one); false when it has no vertex.
+    bool buildSurfaceSampleGeometry(QVector<DVector3D>& points, QVector<qint64>& nodeIds,
+                                    QVector<unsigned int>& triangles, double timeCode) const;
+
+    // Whether a count of 24-byte entries fits a Qt container (the limit
+    // can be lowered by tests).
+    static bool fitsVertexLimit(qint64 vertices) { return vertices <= s_nVertexLimit; }
+    static qint64 vertexLimit() { return s_nVertexLimit; }
+    // Test seam: a lower limit; 0 or less restores kMaxVertices.
+    static void setVertexLimitForTesting(qint64 limit) { s_nVertexLimit = limit > 0 ? limit : kMaxVertices; }
+
+    // The class-wide lock around every read of shared model state in the
+    // geometry step.
+    static std::mutex& preparationMutex();
+
+    void setUniformData();
+    void updatePointDisplayList();
+    void updateWireframeDisplayList();
+    void updateShadedDisplayList();
+    void updateOutlineDisplayList();
+    void updateVectorDisplayList();
+    void updateContourDisplayList() {}
+    void updateSurfaceGeometry();
+    void updateVectorsGeometry();
+    void updateContoursGeometry();
+    void updateSurfaceSolution(CSurfaceRawModel& model);
+    void updateSurfaceThreshold(CSurfaceRawModel& model);
+    void updateSurfaceVec(CSurfaceRawModel& model);
+
+    // ---- Fields ------------------------------------------------------------
+    bool m_bGeometryWanted = false;
+    std::unique_ptr<CDisposer> m_disposer;
+    SBCPolygons m_bcPolygons;
+    std::unique_ptr<CSurfaceRawModel> m_surfaceModel;
+    std::unique_ptr<CSurfaceRawModel> m_contourModel;
+    std::unique_ptr<CSurfaceRawModel> m_vectorModel;
+    QString m_bcName;
+    QVector<DVector3D> m_positions;
+    QVector<float> m_outlineFlags;
+    QVector<unsigned int> m_outlineIndices;
+    QVector<DVector3D> m_normals;
+    QVector<DVector3D> m_glyphCorners;
+    QVector<float> m_values;
+    QVector<DVector3D> m_thresholdValues;
+    QVector<DVector3D> m_vectors;
+    QVector<unsigned int> m_wireframeIndices;
+    QVector<unsigned int> m_triangleIndices;
+    QVector<qint64> m_vertexNodes;
+    QVector<qint64> m_vectorNodes;
+    bool m_bVectorArraysWarned = false;
+    bool m_bAbandoned = false;
+    bool m_bModelIdentity = true;
+
+private:
+    bool isReCreate() const;
+    bool isSurfaceUpToDate() const;
+    void resetGeometryArrays();
+    // The node limit for values: below the grid's node count and, for a
+    // vertex solution whose value count is known, below that count.
+    qint64 valueNodeLimit(const SBCPolygons& polygons, ISolution* solution) const;
+    ISolution* fetchSolution(CDisposer& disposer, qint64 variableId) const;
+    void drawLists(bool secondPass, CSurfaceShaderProgram* program);
+    void drawRaw(bool secondPass, CSurfaceShaderProgram* program, bool preview);
+
+    static qint64 s_nVertexLimit;
+};
