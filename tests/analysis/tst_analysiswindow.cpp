@@ -3,6 +3,7 @@
 // window.
 #include "analysis/analysiswindow.h"
 #include "analysis/analyzeitempropertydock.h"
+#include "support/widgetimage.h"
 
 #include <QMdiArea>
 #include <QMenu>
@@ -17,6 +18,7 @@ private slots:
     void form();
     void propertyDock();
     void closesWithoutMainWindow();
+    void image();
 };
 
 void TestAnalysisWindow::form()
@@ -81,6 +83,18 @@ void TestAnalysisWindow::closesWithoutMainWindow()
     window.show();
     QVERIFY(window.close());
     QVERIFY(!window.isVisible());
+}
+
+// The window as a user first sees it with its property dock opened: menu bar,
+// empty document area, the dock on the right.
+void TestAnalysisWindow::image()
+{
+    CAnalysisWindow window;
+    window.show();
+    window.getPropertyDock()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString failure = checkWidgetImage(window.grab().toImage(), "analysis", "analysiswindow", 24, 60);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 QTEST_MAIN(TestAnalysisWindow)
