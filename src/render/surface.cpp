@@ -677,17 +677,26 @@ void CSurface::updatePointDisplayList()
     gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
     gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
     const QVector<unsigned int>& list = m_bDrawOutlines ? m_outlineIndices : m_wireframeIndices;
+    emitIndexedVertices(program, GL_POINTS, list, false);
+    gl->glEndList();
+}
+
+void CSurface::emitIndexedVertices(CSurfaceShaderProgram* program, unsigned int mode,
+                                   const QVector<unsigned int>& indices, bool outlineFlags)
+{
+    QOpenGLFunctions_2_1* gl = legacy();
     const bool thresholds = m_thresholdValues.size() >= m_positions.size();
     const bool values = m_values.size() >= m_positions.size();
-    emitBatches(gl, GL_POINTS, list.size(), [&](qint64 e) {
-        const int v = int(list[int(e)]);
+    emitBatches(gl, GLenum(mode), indices.size(), [&](qint64 e) {
+        const int v = int(indices[int(e)]);
         if (values)
             program->setValueAttribute(m_values[v]);
+        if (outlineFlags)
+            gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, m_outlineFlags[v]);
         if (thresholds)
             glAttribute3(gl, ATTRIBUTE_THRESHOLD, m_thresholdValues[v]);
         glPosition(gl, m_positions[v]);
     });
-    gl->glEndList();
 }
 
 void CSurface::updateOutlineDisplayList()
@@ -700,16 +709,7 @@ void CSurface::updateOutlineDisplayList()
     program->setValueAttribute(qQNaN());
     gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
     gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 1.0f);
-    const bool thresholds = m_thresholdValues.size() >= m_positions.size();
-    const bool values = m_values.size() >= m_positions.size();
-    emitBatches(gl, GL_LINE_STRIP, m_outlineIndices.size(), [&](qint64 e) {
-        const int v = int(m_outlineIndices[int(e)]);
-        if (values)
-            program->setValueAttribute(m_values[v]);
-        if (thresholds)
-            glAttribute3(gl, ATTRIBUTE_THRESHOLD, m_thresholdValues[v]);
-        glPosition(gl, m_positions[v]);
-    });
+    emitIndexedVertices(program, GL_LINE_STRIP, m_outlineIndices, false);
     gl->glEndList();
 }
 
@@ -722,17 +722,7 @@ void CSurface::updateWireframeDisplayList()
     beginList(gl, m_nDisplayList[LIST_WIREFRAME]);
     program->setValueAttribute(qQNaN());
     gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
-    const bool thresholds = m_thresholdValues.size() >= m_positions.size();
-    const bool values = m_values.size() >= m_positions.size();
-    emitBatches(gl, GL_LINE_STRIP, m_wireframeIndices.size(), [&](qint64 e) {
-        const int v = int(m_wireframeIndices[int(e)]);
-        if (values)
-            program->setValueAttribute(m_values[v]);
-        gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, m_outlineFlags[v]);
-        if (thresholds)
-            glAttribute3(gl, ATTRIBUTE_THRESHOLD, m_thresholdValues[v]);
-        glPosition(gl, m_positions[v]);
-    });
+    emitIndexedVertices(program, GL_LINE_STRIP, m_wireframeIndices, true);
     gl->glEndList();
 }
 

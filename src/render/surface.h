@@ -126,6 +126,10 @@ private:
     void setFaceState(CSurfaceShaderProgram* program);
     void drawSurfaceLists(bool secondPass, CSurfaceShaderProgram* program);
     void drawSurfaceRaw(bool secondPass, CSurfaceShaderProgram* program, bool testNodes);
+    // Emits the listed vertices with their values, thresholds and, when asked,
+    // outline flags into the display list being compiled.
+    void emitIndexedVertices(CSurfaceShaderProgram* program, unsigned int mode, const QVector<unsigned int>& indices,
+                             bool outlineFlags);
     void resetBox();
     void finishLimits(const CTransform& transform);
     // Copies point 0's entries into the interior of an outline display.
