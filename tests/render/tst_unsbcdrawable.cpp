@@ -7,6 +7,7 @@
 // under ThreadSanitizer as well).
 
 #include "support/bcscene.h"
+#include "support/debugcapture.h"
 #include "cgnsfixtures.h"
 #include "support/peers.h"
 
@@ -42,24 +43,6 @@ constexpr qint64 kView = 1;
 // Nodes 0 … 4 of a bent strip: 0, 1, 2 in z = 0, 3 lifted off it.
 const QVector<DVector3D> kNodes = {DVector3D(0, 0, 0), DVector3D(1, 0, 0), DVector3D(0, 1, 0), DVector3D(1, 1, 1),
                                    DVector3D(2, 0, 0)};
-
-// Reads what the debugger writes while the object lives.
-class CDebugCapture
-{
-public:
-    explicit CDebugCapture(const QString& path) : m_path(path) { Debugger()->setFileName(path); }
-    ~CDebugCapture() { Debugger()->setFileName(QString()); }
-    QStringList lines() const
-    {
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QString m_path;
-};
 
 double edgeLength(const QVector<DVector3D>& p, unsigned a, unsigned b)
 {

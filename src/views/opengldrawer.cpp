@@ -1,0 +1,1008 @@
+// COpenGLDrawer: camera, timer, paint cycle and shader passes of a 3D view.
+#include "views/opengldrawer.h"
+
+#include "core/preferences.h"
+#include "render/drawable.h"
+#include "render/linedrawable.h"
+#include "render/shadermanager.h"
+#include "render/silhouetteshaderprogram.h"
+#include "render/surfaceshaderprogram.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/drawablemanager.h"
+#include "simulation/selectable.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+
+#include <QCursor>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLTexture>
+#include <QPainter>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+QString g_sOpenGLVendor;
+
+namespace
+{
+constexpr double kUnset = 999999;
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+bool finite(const QMatrix4x4& matrix)
+{
+    const float* data = matrix.constData();
+    for (int k = 0; k < 16; ++k)
+        if (!std::isfinite(data[k]))
+            return false;
+    return true;
+}
+
+// The drawable's box, when it has one (a minimum above the maximum is none).
+bool drawableBox(IDrawable* drawable, DVector3D& minimum, DVector3D& maximum)
+{
+    minimum = drawable->getXYZMinimum();
+    maximum = drawable->getXYZMaximum();
+    return minimum.x <= maximum.x && minimum.y <= maximum.y && minimum.z <= maximum.z
+           && std::isfinite(minimum.x) && std::isfinite(minimum.y) && std::isfinite(minimum.z)
+           && std::isfinite(maximum.x) && std::isfinite(maximum.y) && std::isfinite(maximum.z);
+}
+} // namespace
+
+COpenGLDrawer::SDriverHooks& COpenGLDrawer::driverHooks()
+{
+    static SDriverHooks hooks{
+        [] { return ShaderManager()->linkShaders(); },
+        [](const QString& text) { QMessageBox::critical(nullptr, QStringLiteral("Error!"), text); },
+        [](int code) { std::exit(code); },
+    };
+    return hooks;
+}
+
+qint64 COpenGLDrawer::maxStripForVendor(const QString& vendor)
+{
+    return vendor.startsWith(QLatin1String("Intel ")) ? 24 : 2147483647;
+}
+
+COpenGLDrawer::COpenGLDrawer(QWidget* parent)
+    : QOpenGLWidget(parent), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }),
+      m_dValueUnderMouse(kLargest)
+{
+    updateProjection();
+    m_pTimer = new QTimer(this);
+    m_pMeasureLine = new CLineDrawable(-1, -1, -1);
+    m_pMeasureLine->setVisible(false);
+    m_pMeasureLine->setWireframeColor(Qt::black);
+    m_pMeasureLine->setLineThickness(double(float(Preferences()->m_dLineThickness)));
+    setAttribute(Qt::WA_MouseTracking);
+    connect(m_pTimer, &QTimer::timeout, this, &COpenGLDrawer::SlotTimerUpdate);
+    m_pTimer->start(100);
+    qRegisterMetaType<ISelectable*>("ISelectable*");
+    connect(SelectableManager(), &CSelectableManager::SignalSelectableCreated, this,
+            &COpenGLDrawer::SlotSelectableCreated);
+    connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
+            &COpenGLDrawer::SlotSelectableDeleted);
+}
+
+COpenGLDrawer::~COpenGLDrawer()
+{
+    m_pTimer->stop();
+    m_pTimer->setParent(nullptr);
+    m_pTimer->deleteLater();
+    delete m_pMeasureLine;
+    if (m_pOutlineFbo || m_pTexture) {
+        makeCurrent();
+        delete m_pOutlineFbo;
+        delete m_pTexture;
+        doneCurrent();
+    }
+}
+
+// ---- Camera record ------------------------------------------------------------
+
+void COpenGLDrawer::updateProjection()
+{
+    m_matProjection.setToIdentity();
+    m_matProjection.ortho(float(m_dLeft), float(m_dRight), float(m_dBottom), float(m_dTop), float(m_dNear),
+                          float(m_dFar));
+}
+
+void COpenGLDrawer::markCameraOnly()
+{
+    if (m_nRepaintKind != 2)
+        m_nRepaintKind = 1;
+    update();
+}
+
+bool COpenGLDrawer::setBox(double left, double right, double top, double bottom)
+{
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)
+        || !(right > left) || !(top > bottom) || !std::isfinite(right - left) || !std::isfinite(top - bottom))
+        return false;
+    m_dLeft = left;
+    m_dRight = right;
+    m_dTop = top;
+    m_dBottom = bottom;
+    updateProjection();
+    return true;
+}
+
+SCamera COpenGLDrawer::getCamera() const
+{
+    SCamera camera;
+    camera.projectionMatrix = m_matProjection;
+    camera.viewMatrix = m_matView;
+    camera.viewCenter = QPointF((m_dLeft + m_dRight) / 2, (m_dTop + m_dBottom) / 2);
+    camera.viewSize = QSizeF(m_dRight - m_dLeft, m_dTop - m_dBottom);
+    camera.rect = QRect(0, 0, width(), height());
+    return camera;
+}
+
+void COpenGLDrawer::setCamera(const SCamera& camera, qint64 fitMode)
+{
+    const double w0 = camera.viewSize.width(), h0 = camera.viewSize.height();
+    if (!(std::isfinite(w0) && std::isfinite(h0) && w0 > 0 && h0 > 0) || !std::isfinite(camera.viewCenter.x())
+        || !std::isfinite(camera.viewCenter.y()) || !finite(camera.viewMatrix) || !finite(camera.projectionMatrix))
+        return;
+    if (width() == 0 || height() == 0) {
+        m_sPendingCamera = camera;
+        m_nPendingFitMode = fitMode;
+        m_bCameraPending = true;
+        return;
+    }
+    const double aspect = double(width()) / double(height());
+    const double cameraAspect = camera.rect.height() > 0 ? double(camera.rect.width()) / camera.rect.height() : 0;
+    double w, h;
+    if (fitMode == 2 || (fitMode != 1 && !(aspect > cameraAspect))) {
+        h = h0;
+        w = aspect * h;
+    } else {
+        w = w0;
+        h = w / aspect;
+    }
+    const QPointF c = camera.viewCenter;
+    if (!setBox(c.x() - w / 2, c.x() + w / 2, c.y() + h / 2, c.y() - h / 2))
+        return;
+    m_matView = camera.viewMatrix;
+    markCameraOnly();
+}
+
+void COpenGLDrawer::Redraw(bool immediate)
+{
+    m_nRepaintKind = 2;
+    if (immediate)
+        repaint();
+    else
+        update();
+}
+
+QString COpenGLDrawer::getSystemInfo()
+{
+    makeCurrent();
+    auto text = [this](GLenum name) {
+        const GLubyte* s = context() ? context()->functions()->glGetString(name) : nullptr;
+        return s ? QString::fromLatin1(reinterpret_cast<const char*>(s)) : QString();
+    };
+    return QStringLiteral("System Info:\nOpenGL Vendor: %1\nOpenGL Renderer: %2\nOpenGL Version: %3\n"
+                          "OpenGL Shader Version: %4\nExtensions: %5")
+        .arg(text(GL_VENDOR), text(GL_RENDERER), text(GL_VERSION), text(GL_SHADING_LANGUAGE_VERSION),
+             text(GL_EXTENSIONS));
+}
+
+// ---- Bindings -------------------------------------------------------------------
+
+int COpenGLDrawer::dragDirection() const
+{
+    if (m_ptPanStep.y() > 0)
+        return 3;
+    if (m_ptPanStep.y() < 0)
+        return 2;
+    return 0;
+}
+
+bool COpenGLDrawer::isAcceleratorActive(Accelerator_e accelerator) const
+{
+    const CPreferences* preferences = Preferences();
+    const int index = int(accelerator) * SKeyAccelerator::KeyPresetCount + int(preferences->m_nKeyPreset);
+    if (index < 0 || index >= preferences->m_keyAcceleratorList.size())
+        return false;
+    return preferences->m_keyAcceleratorList[index].isActive(m_bLeftButton, m_bMiddleButton, m_bRightButton,
+                                                             dragDirection(), m_listPressedKeys);
+}
+
+// ---- Sizing -----------------------------------------------------------------------
+
+void COpenGLDrawer::resizeGL(int w, int h)
+{
+    if (w == 0 || h == 0)
+        return;
+    glViewport(0, 0, w, h);
+    if (m_bCameraPending) {
+        m_nWidth = w;
+        m_nHeight = h;
+        m_bCameraPending = false;
+        setCamera(m_sPendingCamera, m_nPendingFitMode);
+        return;
+    }
+    double fx, fy;
+    if (m_nWidth > 0 && m_nHeight > 0) {
+        fx = double(w) / double(m_nWidth);
+        fy = double(h) / double(m_nHeight);
+    } else {
+        fx = double(w) / double(qMax(w, h));
+        fy = double(h) / double(qMax(w, h));
+    }
+    const double cx = (m_dLeft + m_dRight) / 2, cy = (m_dTop + m_dBottom) / 2;
+    const double bw = (m_dRight - m_dLeft) * fx, bh = (m_dTop - m_dBottom) * fy;
+    setBox(cx - bw / 2, cx + bw / 2, cy + bh / 2, cy - bh / 2);
+    m_nWidth = w;
+    m_nHeight = h;
+    update();
+}
+
+// ---- Driver check -------------------------------------------------------------------
+
+void COpenGLDrawer::driverFailure(const QString& boxText, const QString& line)
+{
+    m_bDriverFailed = true;
+    driverHooks().report(boxText);
+    std::fputs(qPrintable(line), stdout);
+    std::fputs(qPrintable(getSystemInfo()), stdout);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+    driverHooks().exit(1);
+}
+
+void COpenGLDrawer::initializeGL()
+{
+    initializeOpenGLFunctions();
+    glClearColor(0, 0, 0, 0);
+    m_pTexture = new QOpenGLTexture(QOpenGLTexture::Target1D);
+    m_pTexture->setMinificationFilter(QOpenGLTexture::Nearest);
+    m_pTexture->setMagnificationFilter(QOpenGLTexture::Linear);
+    m_pTexture->setWrapMode(QOpenGLTexture::ClampToEdge);
+    makeCurrent();
+    const GLubyte* version = glGetString(GL_VERSION);
+    const GLubyte* glsl = glGetString(GL_SHADING_LANGUAGE_VERSION);
+    const QString versionText = version ? QString::fromLatin1(reinterpret_cast<const char*>(version)) : QString();
+    const QString glslText = glsl ? QString::fromLatin1(reinterpret_cast<const char*>(glsl)) : QString();
+    if (versionText.isEmpty()) {
+        driverFailure(QStringLiteral("Invalid OpenGL Version"),
+                      QStringLiteral("Invalid OpenGL Version %1\n").arg(versionText));
+        return;
+    }
+    if (glslText.isEmpty()) {
+        driverFailure(QStringLiteral("Invalid OpenGL Shader Version"),
+                      QStringLiteral("Invalid GLSL Version: %1\n").arg(glslText));
+        return;
+    }
+    if (!driverHooks().linkShaders()) {
+        driverFailure(QStringLiteral("Failed to link shaders"), QStringLiteral("Failed to link shaders\n"));
+        return;
+    }
+    ShaderManager()->initGlobalData();
+    const CPreferences* preferences = Preferences();
+    glEnable(GL_DEPTH_TEST);
+    if (auto* legacy = context()) {
+        // Fixed-function state of the compatibility profile.
+        using ShadeModel = void (*)(GLenum);
+        using Scalar = void (*)(GLfloat);
+        using Flag = void (*)(GLboolean);
+        if (auto shade = reinterpret_cast<ShadeModel>(legacy->getProcAddress("glShadeModel")))
+            shade(0x1D00 /* GL_FLAT */);
+        glEnable(0x0B10 /* GL_POINT_SMOOTH */);
+        if (auto pointSize = reinterpret_cast<Scalar>(legacy->getProcAddress("glPointSize")))
+            pointSize(float(preferences->m_nPointSize));
+        if (auto edge = reinterpret_cast<Flag>(legacy->getProcAddress("glEdgeFlag")))
+            edge(GL_FALSE);
+    }
+    glLineWidth(float(preferences->m_dLineThickness));
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(0x0DE0 /* GL_TEXTURE_1D */, name);
+    glTexParameteri(0x0DE0, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(0x0DE0, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(0x0DE0, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    const GLubyte* vendor = glGetString(GL_VENDOR);
+    g_sOpenGLVendor = vendor ? QString::fromLatin1(reinterpret_cast<const char*>(vendor)) : QString();
+    if (maxStripForVendor(g_sOpenGLVendor) != 2147483647)
+        g_nMaxStrip = maxStripForVendor(g_sOpenGLVendor);
+    if (!m_pTexture->isCreated())
+        m_pTexture->create();
+}
+
+// ---- Timer ------------------------------------------------------------------------------
+
+void COpenGLDrawer::SlotTimerUpdate()
+{
+    if (m_bMouseInside && !rect().contains(mapFromGlobal(QCursor::pos()))) {
+        m_bMouseInside = false;
+        for (ISelectable* selectable : SelectableManager()->getAllViewSelectableList(m_nViewId))
+            selectable->setIsHighlighted(false);
+        WidgetManager()->refreshView(m_nViewId, false, false);
+    }
+    const qint64 now = m_clock();
+    if (m_nLastWheelTime > 0 && now - m_nLastWheelTime >= 200 && now - m_nLastWheelTime <= 349)
+        update();
+    if (!m_bLeftButton && !m_bMiddleButton && !m_bRightButton && m_listPressedKeys.isEmpty()) {
+        if (m_pTimer->interval() != 100)
+            m_pTimer->setInterval(100);
+        return;
+    }
+    if (m_pTimer->interval() != 10)
+        m_pTimer->setInterval(10);
+    if (m_eMouseMode == OGL_MOUSE_ZOOM_BOX)
+        return;
+
+    if (isAcceleratorActive(AcceleratorPanning)) {
+        translateCamera(m_ptPanStep);
+        emit SignalCameraChange(CAMERA_TRANSLATE, m_sCameraOperator);
+        return;
+    }
+    const bool left = isAcceleratorActive(AcceleratorPanningLeft), right = isAcceleratorActive(AcceleratorPanningRight);
+    const bool up = isAcceleratorActive(AcceleratorPanningUp), down = isAcceleratorActive(AcceleratorPanningDown);
+    if (left || right || up || down) {
+        const double W = m_dRight - m_dLeft, H = m_dTop - m_dBottom;
+        const double k = Preferences()->m_dKeyboardSensitivity * 0.2 * 0.1;
+        const double sx = left ? k * W : right ? -k * W : 0;
+        const double sy = up ? k * H : down ? -k * H : 0;
+        if (setBox(m_dLeft - sx, m_dRight - sx, m_dTop + sy, m_dBottom + sy))
+            markCameraOnly();
+        // Linked views read the shift as fractions of their box, as a mouse pan sends it.
+        const double scale = Preferences()->m_dMouseSensitivity * 0.1;
+        SCameraOperator sent;
+        sent.deltaX = W * scale != 0 ? sx / (W * scale) : 0;
+        sent.deltaY = H * scale != 0 ? sy / (H * scale) : 0;
+        emit SignalCameraChange(CAMERA_TRANSLATE, sent);
+        return;
+    }
+    if (isAcceleratorActive(AcceleratorRotate)) {
+        rotateCamera(m_vRotationPivot, m_vRotationAxis, m_dRotationAngle);
+        emit SignalCameraChange(CAMERA_ROTATE, m_sCameraOperator);
+        return;
+    }
+    const bool rLeft = isAcceleratorActive(AcceleratorRotateLeft), rRight = isAcceleratorActive(AcceleratorRotateRight);
+    const bool rUp = isAcceleratorActive(AcceleratorRotateUp), rDown = isAcceleratorActive(AcceleratorRotateDown);
+    if (rLeft || rRight || rUp || rDown) {
+        const double ax = rLeft ? 0.2 : rRight ? -0.2 : 0;
+        const double ay = rUp ? 0.2 : rDown ? -0.2 : 0;
+        const DVector3D axis(ay * m_matView(0, 0) + ax * m_matView(1, 0), ay * m_matView(0, 1) + ax * m_matView(1, 1),
+                             ay * m_matView(0, 2) + ax * m_matView(1, 2));
+        const double angle = (ax * ax + ay * ay) * Preferences()->m_dKeyboardSensitivity * 100;
+        rotateCamera(m_vRotationPivot, axis, angle);
+        SCameraOperator sent;
+        sent.deltaX = ax;
+        sent.deltaY = ay;
+        sent.angle = angle;
+        sent.center = m_vRotationPivot;
+        emit SignalCameraChange(CAMERA_ROTATE, sent);
+    }
+    if (isAcceleratorActive(AcceleratorRotateAroundScreen)) {
+        rotateScreen(AXIS_Z, m_dScreenRotationAngle);
+        emit SignalCameraChange(CAMERA_ROTATE_SCREEN, m_sCameraOperator);
+        return;
+    }
+    for (const auto& zoom : {std::make_pair(AcceleratorZoomIn, 1), std::make_pair(AcceleratorZoomOut, -1)}) {
+        if (!isAcceleratorActive(zoom.first))
+            continue;
+        zoomInOut(zoom.second, QPointF(kUnset, kUnset));
+        m_sCameraOperator.zoomSteps = zoom.second;
+        m_sCameraOperator.zoomPoint = QPointF(kUnset, kUnset);
+        emit SignalCameraChange(CAMERA_ZOOM, m_sCameraOperator);
+    }
+}
+
+// ---- Camera operations ---------------------------------------------------------------------
+
+void COpenGLDrawer::translateCamera(const QPointF& shift)
+{
+    if (setBox(m_dLeft - shift.x(), m_dRight - shift.x(), m_dTop + shift.y(), m_dBottom + shift.y()))
+        markCameraOnly();
+}
+
+void COpenGLDrawer::rotateCamera(const DVector3D& centre, const DVector3D& axis, const double& angle)
+{
+    const QVector3D c(float(centre.x), float(centre.y), float(centre.z));
+    m_matView.translate(c);
+    m_matView.rotate(float(angle), QVector3D(float(axis.x), float(axis.y), float(axis.z)));
+    m_matView.translate(-c);
+    markCameraOnly();
+}
+
+void COpenGLDrawer::rotateAxisCamera(const double& angle, const DVector3D& centre, Axis_e axis)
+{
+    const int r = qBound(0, int(axis), 2);
+    rotateCamera(centre, DVector3D(m_matView(r, 0), m_matView(r, 1), m_matView(r, 2)), angle);
+}
+
+void COpenGLDrawer::zoomInOut(qint64 steps, QPointF point)
+{
+    const double g = double(steps) * double(Preferences()->m_nZoomSensitivity) * 0.001;
+    const double W = m_dRight - m_dLeft, H = m_dTop - m_dBottom;
+    const double fx = point.x() == kUnset ? 0.5 : (point.x() - m_dLeft) / W;
+    const double fy = point.y() == kUnset ? 0.5 : (point.y() - m_dBottom) / H;
+    if (setBox(m_dLeft + 2 * fx * g * W, m_dRight - 2 * (1 - fx) * g * W, m_dTop - 2 * (1 - fy) * g * H,
+               m_dBottom + 2 * fy * g * H))
+        markCameraOnly();
+}
+
+void COpenGLDrawer::zoomToFit(DVector3D minimum, DVector3D maximum)
+{
+    if (minimum.x == kLargest && minimum.y == kLargest && minimum.z == kLargest)
+        return;
+    const double W = m_dRight - m_dLeft, H = m_dTop - m_dBottom;
+    const double cx = (minimum.x + maximum.x) / 2, cy = (minimum.y + maximum.y) / 2;
+    const double rx = (maximum.x - minimum.x) / W, ry = (maximum.y - minimum.y) / H;
+    if (!(rx > 0) || !(ry > 0))
+        return;
+    const double k = qMax(rx, ry);
+    if (setBox(cx - W / 2 * k, cx + W / 2 * k, cy + H / 2 * k, cy - H / 2 * k))
+        markCameraOnly();
+}
+
+bool COpenGLDrawer::measureSelectables(const QVector<ISelectable*>& selectables, qint64 simulationId,
+                                       const QMatrix4x4& view, double* minimum, double* maximum) const
+{
+    const QVector<QMatrix4x4> transforms =
+        SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulationId);
+    bool found = false;
+    for (ISelectable* selectable : selectables) {
+        for (IDrawable* drawable : selectable->getDrawableList(false)) {
+            if (!drawable->getVisible())
+                continue;
+            for (const QMatrix4x4& transform : transforms) {
+                drawable->getDrawLimits(minimum, maximum, view * transform);
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+void COpenGLDrawer::zoomToDrawables()
+{
+    double minimum[3] = {kLargest, kLargest, kLargest}, maximum[3] = {-kLargest, -kLargest, -kLargest};
+    for (qint64 simulation : SimulationManager()->getSimulationsIdList(m_nViewId))
+        measureSelectables(SelectableManager()->getSelectableList(m_nViewId, simulation, -1, false), simulation,
+                           m_matView, minimum, maximum);
+    zoomToFit(DVector3D(minimum[0], minimum[1], minimum[2]), DVector3D(maximum[0], maximum[1], maximum[2]));
+}
+
+void COpenGLDrawer::zoomToDrawablesOf(const QVector<ISelectable*>& selectables)
+{
+    if (selectables.isEmpty())
+        return;
+    double minimum[3] = {kLargest, kLargest, kLargest}, maximum[3] = {-kLargest, -kLargest, -kLargest};
+    measureSelectables(selectables, selectables.first()->getSimulationId(), m_matView, minimum, maximum);
+    zoomToFit(DVector3D(minimum[0], minimum[1], minimum[2]), DVector3D(maximum[0], maximum[1], maximum[2]));
+}
+
+void COpenGLDrawer::zoomToSelection()
+{
+    const qint64 simulation = SimulationManager()->getActiveSimulationId(m_nViewId);
+    if (simulation < 0 || !SimulationManager()->getSimulation(simulation))
+        return;
+    zoomToDrawablesOf(SelectableManager()->getSelectedSelectableList(m_nViewId, simulation, -1));
+}
+
+void COpenGLDrawer::zoomToSimulationMask(qint64 simulationId, qint64 mask)
+{
+    if (!SimulationManager()->getSimulation(simulationId))
+        return;
+    const QVector<ISelectable*> list = SelectableManager()->getSelectableList(m_nViewId, simulationId, mask, false);
+    if (!list.isEmpty())
+        zoomToDrawablesOf(list);
+}
+
+void COpenGLDrawer::zoomRubberBand(const QRect& band)
+{
+    emit SignalMode(m_eMouseMode);
+    const double w = band.right() - band.left() + 1, h = band.bottom() - band.top() + 1;
+    if (std::abs(w) < 4 || std::abs(h) < 4 || m_nWidth <= 0 || m_nHeight <= 0)
+        return;
+    const double W = m_dRight - m_dLeft, H = m_dTop - m_dBottom;
+    const double vw = double(m_nWidth), vh = double(m_nHeight);
+    const double x1 = m_dLeft + W * band.left() / vw, y1 = m_dTop - H * band.top() / vh;
+    const double x2 = m_dLeft + W * (band.left() + w) / vw, y2 = m_dTop - H * (band.top() + h) / vh;
+    const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    const double bw = std::abs(x2 - x1), bh = std::abs(y2 - y1), aspect = vw / vh;
+    double nw, nh;
+    if (bw / bh > aspect) {
+        nw = bw;
+        nh = bw / aspect;
+    } else {
+        nh = bh;
+        nw = bh * aspect;
+    }
+    if (setBox(cx - nw / 2, cx + nw / 2, cy + nh / 2, cy - nh / 2))
+        update();
+}
+
+void COpenGLDrawer::positionCamera(const QMatrix4x4& view)
+{
+    m_matView = view;
+    markCameraOnly();
+}
+
+void COpenGLDrawer::rotateScreen(Axis_e axis, double angle)
+{
+    const int r = qBound(0, int(axis), 2);
+    const QVector3D row(m_matView(r, 0), m_matView(r, 1), m_matView(r, 2));
+    const QVector3D pivot(float(m_vRotationPivot.x), float(m_vRotationPivot.y), float(m_vRotationPivot.z));
+    m_matView.translate(pivot);
+    m_matView.rotate(float(angle), row);
+    m_matView.translate(-pivot);
+    markCameraOnly();
+}
+
+void COpenGLDrawer::setRotationPivot(const DVector3D& pivot)
+{
+    m_vRotationPivot = pivot;
+    m_sCameraOperator.center = pivot;
+    m_nPivotShownTime = m_clock();
+    update();
+}
+
+void COpenGLDrawer::updatePointUnderMouse() { m_bPointUnderMouse = false; }
+
+void COpenGLDrawer::pinPivotUnderCursor()
+{
+    updatePointUnderMouse();
+    if (m_bPointUnderMouse)
+        setRotationPivot(m_vPointUnderMouse);
+}
+
+void COpenGLDrawer::focusOnRotation()
+{
+    updatePointUnderMouse();
+    if (m_bPointUnderMouse) {
+        setRotationPivot(m_vPointUnderMouse);
+        return;
+    }
+    double minimum[3] = {kLargest, kLargest, kLargest}, maximum[3] = {-kLargest, -kLargest, -kLargest};
+    bool found = false;
+    const qint64 active = SimulationManager()->getActiveSimulationId(m_nViewId);
+    if (active >= 0 && SimulationManager()->getSimulation(active)) {
+        const QVector<ISelectable*> selected = SelectableManager()->getSelectedSelectableList(m_nViewId, active, -1);
+        if (!selected.isEmpty())
+            found = measureSelectables(selected, active, QMatrix4x4(), minimum, maximum);
+    }
+    if (!found)
+        for (qint64 simulation : SimulationManager()->getSimulationsIdList(m_nViewId))
+            found = measureSelectables(SelectableManager()->getSelectableList(m_nViewId, simulation, -1, false),
+                                       simulation, QMatrix4x4(), minimum, maximum)
+                    || found;
+    if (found)
+        setRotationPivot(DVector3D((minimum[0] + maximum[0]) / 2, (minimum[1] + maximum[1]) / 2,
+                                   (minimum[2] + maximum[2]) / 2));
+}
+
+void COpenGLDrawer::SlotCameraChange(CameraOperator_e operation, const SCameraOperator& op)
+{
+    switch (operation) {
+    case CAMERA_POSITION:
+        positionCamera(op.matrix);
+        break;
+    case CAMERA_TRANSLATE: {
+        const double s = Preferences()->m_dMouseSensitivity * 0.1;
+        const double sx = (m_dRight - m_dLeft) * op.deltaX * s, sy = (m_dTop - m_dBottom) * op.deltaY * s;
+        if (setBox(m_dLeft - sx, m_dRight - sx, m_dTop + sy, m_dBottom + sy))
+            markCameraOnly();
+        break;
+    }
+    case CAMERA_ROTATE: {
+        const float dx = float(op.deltaX), dy = float(op.deltaY);
+        const DVector3D axis(dx * m_matView(1, 0) + dy * m_matView(0, 0), dx * m_matView(1, 1) + dy * m_matView(0, 1),
+                             dx * m_matView(1, 2) + dy * m_matView(0, 2));
+        rotateCamera(op.center, axis, op.angle);
+        break;
+    }
+    case CAMERA_ROTATE_AXIS:
+        rotateAxisCamera(op.angle, op.center, Axis_e(qBound(0, op.axisIndex, 2)));
+        break;
+    case CAMERA_ZOOM:
+        zoomInOut(qint64(std::trunc(op.zoomSteps)), op.zoomPoint);
+        break;
+    case CAMERA_ZOOM_FIT:
+        zoomToDrawables();
+        break;
+    case CAMERA_ZOOM_SELECTION:
+        zoomToSelection();
+        break;
+    case CAMERA_ZOOM_BOX:
+        zoomRubberBand(op.rubberBand);
+        break;
+    case CAMERA_ROTATE_SCREEN:
+        rotateScreen(op.screenAxis, op.screenAngle);
+        break;
+    }
+}
+
+void COpenGLDrawer::SlotMode(OglMouseMode_e mode) { m_eMouseMode = mode; }
+
+void COpenGLDrawer::SlotSelectableDeleted(ISelectable* selectable)
+{
+    m_bSimulationListDirty = true;
+    const int index = m_listHoverSelectables.indexOf(selectable);
+    if (index >= 0) {
+        m_listHoverSelectables.remove(index);
+        if (index == m_nHoverIndex)
+            --m_nHoverIndex;
+    }
+    update();
+}
+
+void COpenGLDrawer::SlotSelectableCreated(ISelectable*)
+{
+    m_bSimulationListDirty = true;
+    update();
+}
+
+// ---- Paint ------------------------------------------------------------------------------------
+
+bool COpenGLDrawer::isMoving() const
+{
+    return isAcceleratorActive(AcceleratorPanning) || isAcceleratorActive(AcceleratorRotate)
+           || isAcceleratorActive(AcceleratorRotateAroundScreen)
+           || (m_nLastWheelTime > 0 && m_clock() - m_nLastWheelTime < 200);
+}
+
+QVector<IDrawable*> COpenGLDrawer::viewDrawables() const
+{
+    QVector<IDrawable*> drawables;
+    for (qint64 simulation : SimulationManager()->getSimulationsIdList(m_nViewId))
+        drawables += DrawableManager()->getDrawableItems(m_nViewId, simulation);
+    return drawables;
+}
+
+void COpenGLDrawer::demote(bool moving)
+{
+    if (m_nDemotionMode == 1 && moving && !m_bDemoted) {
+        m_hashDemotedDisplayType.clear();
+        for (IDrawable* drawable : viewDrawables()) {
+            if (!drawable->getVisible() || !drawable->canUseAlternativeDisplayType())
+                continue;
+            const DisplayType_e type = drawable->getDisplayType();
+            if (type == DISPLAY_CONTOURS || type == DISPLAY_NODES || type == DISPLAY_VECTORS)
+                continue;
+            m_hashDemotedDisplayType.insert(drawable, type);
+            if (type == DISPLAY_SHADED || type == DISPLAY_SHADED_WIREFRAME)
+                drawable->setDisplayTypeNoRefresh(DISPLAY_WIREFRAME);
+        }
+        m_bDemoted = true;
+    } else if (m_bDemoted && (m_nDemotionMode != 1 || !moving)) {
+        for (IDrawable* drawable : viewDrawables()) {
+            const auto saved = m_hashDemotedDisplayType.constFind(drawable);
+            if (saved != m_hashDemotedDisplayType.constEnd())
+                drawable->setDisplayTypeNoRefresh(saved.value());
+        }
+        m_hashDemotedDisplayType.clear();
+        m_bDemoted = false;
+    }
+}
+
+void COpenGLDrawer::paintGL() { paintEvent(nullptr); }
+
+void COpenGLDrawer::paintEvent(QPaintEvent* event)
+{
+    if (event) {
+        // The widget paints through its framebuffer, which calls paintGL.
+        QOpenGLWidget::paintEvent(event);
+        return;
+    }
+    if (m_bDriverFailed)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutexPaint);
+    {
+        QPainter painter(this);
+        painter.setPen(Qt::NoPen);
+        painter.fillRect(rect(), m_bImageMode ? m_brushImageBackground : Preferences()->m_backgroundBrush);
+    }
+    const bool moving = isMoving();
+    demote(moving);
+    drawScene(moving);
+    glDisable(GL_DEPTH_TEST);
+    if (m_bSimulationListDirty) {
+        m_bHasSimulation = false;
+        for (qint64 simulation : SimulationManager()->getSimulationsIdList(m_nViewId))
+            m_bHasSimulation = m_bHasSimulation || simulation >= 0;
+        m_bSimulationListDirty = false;
+    }
+}
+
+QSet<IDrawable*> COpenGLDrawer::prepareDrawableArrays(const QVector<IDrawable*>& drawables)
+{
+    return m_preparation.prepareDrawableArrays(drawables);
+}
+
+QSet<IDrawable*> COpenGLDrawer::prepareDrawableArraysSerially(const QVector<IDrawable*>& drawables)
+{
+    return m_preparation.prepareDrawableArraysSerially(drawables);
+}
+
+void COpenGLDrawer::drawScene(bool moving)
+{
+    makeCurrent();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    const int kind = m_nRepaintKind;
+    m_nRepaintKind = 0;
+    m_setUnprepared.clear();
+    if (kind != 1) {
+        QVector<IDrawable*> dirty;
+        for (IDrawable* drawable : viewDrawables())
+            if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
+                dirty.append(drawable);
+        m_setUnprepared = prepareDrawableArrays(dirty);
+    }
+    if (moving && m_nDemotionMode == 2) {
+        renderBoundingBoxes();
+        return;
+    }
+    renderShader(SHADER_SURFACE, true, false);
+    renderShader(SHADER_VECTOR, false, false);
+    renderSilhouetteOutline();
+}
+
+void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
+{
+    makeCurrent();
+    auto* program = dynamic_cast<CSurfaceShaderProgram*>(ShaderManager()->getShader(kind));
+    if (!program || !program->bind())
+        return;
+    const CPreferences* preferences = Preferences();
+    const bool outlineMode = preferences->m_bHighlightSelectOutline;
+    program->setProjectionMatrix(m_matProjection);
+    program->setOutlineSelectMode(outlineMode ? 1.0f : 0.0f);
+
+    const QVector<qint64> simulations = SimulationManager()->getSimulationsIdList(m_nViewId);
+    QVector<QVector<QMatrix4x4>> modelViews;
+    QVector<QVector<QMatrix3x3>> normals;
+    QVector<bool> highlighting;
+    for (qint64 simulation : simulations) {
+        QVector<QMatrix4x4> views;
+        QVector<QMatrix3x3> normal;
+        for (const QMatrix4x4& transform : SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulation)) {
+            views.append(m_matView * transform);
+            normal.append(views.last().normalMatrix());
+        }
+        modelViews.append(views);
+        normals.append(normal);
+        const ISimulation* s = SimulationManager()->getSimulation(simulation);
+        highlighting.append(s && s->allowHighlight());
+    }
+    glActiveTexture(GL_TEXTURE0);
+    if (m_pTexture)
+        m_pTexture->bind();
+    glEnable(GL_DEPTH_TEST);
+
+    const int passes = outlineMode ? 1 : 3;
+    for (int pass = 0; pass < passes; ++pass) {
+        if (pass == 1)
+            glDisable(GL_DEPTH_TEST);
+        const bool overlay = pass != 0;
+        const bool showAll = overlay || outlineMode;
+        for (int transparent = 0; transparent < (pass == 0 ? 2 : 1); ++transparent) {
+            const QVector<int> types = pass == 0 ? m_listDisplayTypeOrder : QVector<int>{-1};
+            for (int type : types) {
+                for (int s = 0; s < simulations.size(); ++s) {
+                    glLineWidth(float(preferences->m_dImageScale * (overlay && highlighting[s] ? 2.0 : 1.0)));
+                    QVector<IDrawable*> collected;
+                    for (IDrawable* drawable : DrawableManager()->getDrawableItems(m_nViewId, simulations[s])) {
+                        if (drawable->getShader() != kind || !drawable->getVisible() || m_setUnprepared.contains(drawable))
+                            continue;
+                        const bool opaque = overlay || drawable->getAlphaValue() == 1.0;
+                        if (opaque == bool(transparent))
+                            continue;
+                        const DisplayType_e displayType = drawable->getDisplayType();
+                        if (pass == 0 && int(displayType) != type)
+                            continue;
+                        const bool selected = drawable->getIsSelected(true);
+                        const bool highlighted = drawable->getIsHighlighted(true);
+                        if (displayType != drawable->getAlternativeDisplayType() || showAll) {
+                            if ((pass == 1 && !(selected && !highlighted)) || (pass == 2 && !highlighted))
+                                continue;
+                        } else if (selected || highlighted) {
+                            continue;
+                        }
+                        collected.append(drawable);
+                    }
+                    if (collected.isEmpty())
+                        continue;
+                    for (int t = 0; t < modelViews[s].size(); ++t) {
+                        const QMatrix4x4& modelView = modelViews[s][t];
+                        program->setViewMatrix(modelView);
+                        program->setNormalMatrix(normals[s][t], true);
+                        for (IDrawable* drawable : collected) {
+                            DVector3D low, high;
+                            if (drawableBox(drawable, low, high)) {
+                                double minX = kLargest, minY = kLargest, maxX = -kLargest, maxY = -kLargest;
+                                for (int c = 0; c < 8; ++c) {
+                                    const QVector3D p = modelView.map(QVector3D(float(c & 1 ? high.x : low.x),
+                                                                                float(c & 2 ? high.y : low.y),
+                                                                                float(c & 4 ? high.z : low.z)));
+                                    minX = qMin(minX, double(p.x()));
+                                    maxX = qMax(maxX, double(p.x()));
+                                    minY = qMin(minY, double(p.y()));
+                                    maxY = qMax(maxY, double(p.y()));
+                                }
+                                if (maxX < m_dLeft || minX > m_dRight || maxY < m_dBottom || minY > m_dTop)
+                                    continue;
+                            }
+                            drawable->Draw(overlay);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    if (drawMeasureLine && m_pMeasureLine && m_pMeasureLine->getVisible()) {
+        glDisable(GL_DEPTH_TEST);
+        glEnable(0x0852 /* GL_LINE_STIPPLE */);
+        using Stipple = void (*)(GLint, GLushort);
+        if (auto stipple = reinterpret_cast<Stipple>(context()->getProcAddress("glLineStipple")))
+            stipple(5, 0xAAAA);
+        if (m_pMeasureLine->isPrepareArrays())
+            m_pMeasureLine->prepareArrays();
+        program->setViewMatrix(m_matView);
+        program->setNormalMatrix(m_matView.normalMatrix(), true);
+        m_pMeasureLine->Draw(false);
+        glDisable(0x0852);
+    }
+    program->release();
+}
+
+void COpenGLDrawer::renderBoundingBoxes()
+{
+    makeCurrent();
+    auto* program = dynamic_cast<CSurfaceShaderProgram*>(ShaderManager()->getShader(SHADER_SURFACE));
+    if (!program || !program->bind())
+        return;
+    program->setProjectionMatrix(m_matProjection);
+    program->setEnableLight(0.0f);
+    glEnable(GL_DEPTH_TEST);
+    glLineWidth(1.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const QVector<float> normals(24 * 4, 1.0f), values(24 * 3, 0.0f);
+    for (qint64 simulation : SimulationManager()->getSimulationsIdList(m_nViewId)) {
+        for (const QMatrix4x4& transform : SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulation)) {
+            const QMatrix4x4 modelView = m_matView * transform;
+            program->setViewMatrix(modelView);
+            program->setNormalMatrix(modelView.normalMatrix(), true);
+            for (IDrawable* drawable : DrawableManager()->getDrawableItems(m_nViewId, simulation)) {
+                DVector3D a, b;
+                if (!drawable->getVisible() || !drawableBox(drawable, a, b))
+                    continue;
+                QVector<float> lines;
+                lines.reserve(72);
+                auto corner = [&](int c) {
+                    lines << float(c & 1 ? b.x : a.x) << float(c & 2 ? b.y : a.y) << float(c & 4 ? b.z : a.z);
+                };
+                for (int c = 0; c < 8; ++c)
+                    for (int bit : {1, 2, 4})
+                        if (!(c & bit)) {
+                            corner(c);
+                            corner(c | bit);
+                        }
+                program->setConstColor(drawable->getWireframeColor());
+                glEnableVertexAttribArray(0);
+                glEnableVertexAttribArray(1);
+                glEnableVertexAttribArray(2);
+                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, lines.constData());
+                glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 0, normals.constData());
+                glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 0, values.constData());
+                glDrawArrays(GL_LINES, 0, 24);
+                glDisableVertexAttribArray(0);
+                glDisableVertexAttribArray(1);
+                glDisableVertexAttribArray(2);
+            }
+        }
+    }
+    program->setEnableLight(1.0f);
+    program->release();
+}
+
+void COpenGLDrawer::renderSilhouetteOutline()
+{
+    const CPreferences* preferences = Preferences();
+    if (!preferences->m_bHighlightSelectOutline)
+        return;
+    makeCurrent();
+    auto* surface = dynamic_cast<CSurfaceShaderProgram*>(ShaderManager()->getShader(SHADER_SURFACE));
+    auto* silhouette = dynamic_cast<CSilhouetteShaderProgram*>(ShaderManager()->getShader(SHADER_SILHOUETTE));
+    if (!surface || !silhouette)
+        return;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int w = viewport[2], h = viewport[3];
+    if (w < 1 || h < 1)
+        return;
+    if (!m_pOutlineFbo || m_pOutlineFbo->size() != QSize(w, h)) {
+        delete m_pOutlineFbo;
+        m_pOutlineFbo = new QOpenGLFramebufferObject(w, h, QOpenGLFramebufferObject::NoAttachment);
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    auto restore = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, bound ? GLuint(bound) : defaultFramebufferObject());
+        glViewport(0, 0, w, h);
+    };
+    if (!m_pOutlineFbo->bind())
+        return restore();
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    if (!surface->bind()) {
+        m_pOutlineFbo->release();
+        return restore();
+    }
+    surface->setProjectionMatrix(m_matProjection);
+    surface->setOutlineSelectMode(0.0f);
+    surface->setMaskMode(1.0f);
+    glActiveTexture(GL_TEXTURE0);
+    if (m_pTexture)
+        m_pTexture->bind();
+    bool collectedAny = false;
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        surface->setColorUniform(UNIFORM_MASK_COLOR, sweep == 0 ? QColor(255, 0, 0, 255) : QColor(0, 255, 0, 255));
+        for (qint64 simulation : SimulationManager()->getSimulationsIdList(m_nViewId)) {
+            QVector<IDrawable*> collected;
+            for (IDrawable* drawable : DrawableManager()->getDrawableItems(m_nViewId, simulation)) {
+                if (drawable->getShader() != SHADER_SURFACE || !drawable->getVisible() || m_setUnprepared.contains(drawable))
+                    continue;
+                const bool selected = drawable->getIsSelected(true), highlighted = drawable->getIsHighlighted(true);
+                if (sweep == 0 ? (selected && !highlighted) : highlighted)
+                    collected.append(drawable);
+            }
+            if (collected.isEmpty())
+                continue;
+            collectedAny = true;
+            for (const QMatrix4x4& transform : SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulation)) {
+                const QMatrix4x4 modelView = m_matView * transform;
+                surface->setViewMatrix(modelView);
+                surface->setNormalMatrix(modelView.normalMatrix(), true);
+                for (IDrawable* drawable : collected)
+                    drawable->Draw(false);
+            }
+        }
+    }
+    surface->setMaskMode(0.0f);
+    surface->release();
+    m_pOutlineFbo->release();
+    restore();
+    if (!collectedAny)
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (!silhouette->bind())
+        return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_pOutlineFbo->texture());
+    silhouette->setMaskTexture(0);
+    silhouette->setTexelSize(1.0f / float(w), 1.0f / float(h));
+    silhouette->setThickness(float(3.0 * preferences->m_dImageScale));
+    silhouette->setHighlightColor(preferences->getHighlightColor());
+    silhouette->setSelectColor(preferences->getSelectColor());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    static const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    static const float texCoords[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    silhouette->release();
+}

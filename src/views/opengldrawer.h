@@ -1,0 +1,211 @@
+// COpenGLDrawer is the OpenGL drawing surface inside every 3D view: it holds
+// the view's orthographic camera, runs the timer that drives continuous
+// navigation, and paints the background, the prepared drawables through
+// the shader passes and, while the camera moves, their demoted forms.
+#pragma once
+
+#include "colormap/redrawable.h"
+#include "core/coreenums.h"
+#include "core/dvector3d.h"
+#include "core/ivector3d.h"
+#include "core/keyaccelerator.h"
+#include "render/drawablepreparation.h"
+#include "simulation/camera.h"
+#include "simulation/drawable.h"
+#include "views/cameraoperator.h"
+#include "views/oglmousemode.h"
+
+#include <QBrush>
+#include <QHash>
+#include <QMatrix4x4>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QPointF>
+#include <QRect>
+#include <QSet>
+#include <QVector>
+
+#include <functional>
+#include <mutex>
+
+class CAnnotation;
+class CLineDrawable;
+class ISelectable;
+class QOpenGLFramebufferObject;
+class QOpenGLTexture;
+class QTimer;
+
+// The vendor text of the GL driver, read when the first view initialises.
+extern QString g_sOpenGLVendor;
+
+class COpenGLDrawer : public QOpenGLWidget, protected QOpenGLFunctions, public IRedrawable
+{
+    Q_OBJECT
+
+public:
+    // What a paint that ends the program on a broken driver calls; tests
+    // replace them. 'linkShaders' links the programs, 'report' shows the
+    // message box, 'exit' ends the process with the code.
+    struct SDriverHooks
+    {
+        std::function<bool()> linkShaders;
+        std::function<void(const QString& text)> report;
+        std::function<void(int code)> exit;
+    };
+    static SDriverHooks& driverHooks();
+
+    explicit COpenGLDrawer(QWidget* parent = nullptr);
+    ~COpenGLDrawer() override;
+
+    // ---- Camera record ------------------------------------------------------
+    SCamera getCamera() const;
+    // Fit mode 1 keeps the camera's width, 2 its height, any other value
+    // decides by aspect. A camera without a positive finite size or with
+    // non-finite matrices is ignored.
+    void setCamera(const SCamera& camera, qint64 fitMode);
+    void Redraw(bool immediate) override;
+    QString getSystemInfo();
+
+    // The strip limit for a GL vendor text: 24 for "Intel " drivers.
+    static qint64 maxStripForVendor(const QString& vendor);
+
+    // ---- Bindings -----------------------------------------------------------
+    // The binding of the current key preset tested against the held input.
+    bool isAcceleratorActive(Accelerator_e accelerator) const;
+    // 3 dragging down, 2 dragging up, else 0.
+    int dragDirection() const;
+
+    // ---- Camera operations --------------------------------------------------
+    void translateCamera(const QPointF& shift);
+    void rotateCamera(const DVector3D& centre, const DVector3D& axis, const double& angle);
+    void rotateAxisCamera(const double& angle, const DVector3D& centre, Axis_e axis);
+    void zoomInOut(qint64 steps, QPointF point = QPointF(999999, 999999));
+    void zoomToDrawables();
+    void zoomToDrawablesOf(const QVector<ISelectable*>& selectables);
+    void zoomToSelection();
+    void zoomToSimulationMask(qint64 simulationId, qint64 mask);
+    // Fits a box in eye coordinates.
+    void zoomToFit(DVector3D minimum, DVector3D maximum);
+    void zoomRubberBand(const QRect& band);
+    void positionCamera(const QMatrix4x4& view);
+    void rotateScreen(Axis_e axis, double angle);
+    void setRotationPivot(const DVector3D& pivot);
+    void pinPivotUnderCursor();
+    void focusOnRotation();
+    // Finds the point under the pointer; picking comes with the mouse
+    // handling, until then nothing is found.
+    virtual void updatePointUnderMouse();
+
+    // ---- Paint --------------------------------------------------------------
+    // "Panning", "Rotate" or "Rotate Around Screen" active, or a wheel event
+    // less than 200 ms ago.
+    bool isMoving() const;
+    QSet<IDrawable*> prepareDrawableArrays(const QVector<IDrawable*>& drawables);
+    QSet<IDrawable*> prepareDrawableArraysSerially(const QVector<IDrawable*>& drawables);
+    void drawScene(bool moving);
+    void renderShader(Shader_e kind, bool drawMeasureLine, bool reserved);
+    void renderBoundingBoxes();
+    void renderSilhouetteOutline();
+
+    // Milliseconds since the epoch; tests replace it.
+    std::function<qint64()> m_clock;
+
+    // ---- State (the pane, the input handlers and the tests set it) ----------
+    bool m_bActive = false;
+    qint64 m_nViewId = -1;
+    OglMouseMode_e m_eMouseMode = OGL_MOUSE_SELECT;
+    QTimer* m_pTimer = nullptr;
+    CLineDrawable* m_pMeasureLine = nullptr;
+    // Order of display types in the first surface pass.
+    QVector<int> m_listDisplayTypeOrder{5, 6, 0, 1, 4, 3, 2};
+    // Display while moving: 0 unchanged, 1 wireframe, 2 bounding boxes.
+    int m_nDemotionMode = 0;
+    bool m_bDemoted = false;
+    QHash<IDrawable*, DisplayType_e> m_hashDemotedDisplayType;
+    qint64 m_nMeasurePointIndex = -1;
+    qint64 m_nWidth = -1;
+    qint64 m_nHeight = -1;
+    double m_dLeft = -2, m_dRight = 2, m_dTop = 2, m_dBottom = -2;
+    double m_dNear = -2000, m_dFar = 2000;
+    QMatrix4x4 m_matProjection;
+    QMatrix4x4 m_matView;
+    DVector3D m_vRotationPivot{0, 0, 0};
+    DVector3D m_vRotationAxis{0, 0, 0};
+    double m_dRotationAngle = 0;
+    double m_dScreenRotationAngle = 0;
+    QPoint m_ptMouse, m_ptMouseGlobal, m_ptMousePress;
+    QPointF m_ptPanStep;
+    bool m_bMouseInside = false;
+    QRect m_rectRubberBand;
+    bool m_bLeftButton = false, m_bMiddleButton = false, m_bRightButton = false;
+    QVector<int> m_listPressedKeys;
+    bool m_bCameraPending = false;
+    SCamera m_sPendingCamera;
+    qint64 m_nPendingFitMode = -1;
+    SCameraOperator m_sCameraOperator;
+    QVector<ISelectable*> m_listHoverSelectables;
+    qint64 m_nHoverIndex = -1;
+    DVector3D m_vPointUnderMouse{0, 0, 0};
+    QString m_sSelectableStatusUnder;
+    IVector3D m_vIJKUnderMouse{0, 0, 0};
+    double m_dValueUnderMouse;
+    QString m_sVariableUnderMouse, m_sValueTextUnderMouse;
+    bool m_bPointUnderMouse = false;
+    qint64 m_nAnnotationUnderMouse = -1;
+    CAnnotation* m_pDraggedAnnotation = nullptr;
+    QOpenGLTexture* m_pTexture = nullptr;
+    QOpenGLFramebufferObject* m_pOutlineFbo = nullptr;
+    bool m_bImageMode = false;
+    QBrush m_brushImageBackground;
+    bool m_bImageAxes = false, m_bImageAnnotations = false, m_bImageScaling = false;
+    // 0 ordinary, 1 camera change only, 2 data change.
+    int m_nRepaintKind = 0;
+    qint64 m_nLastWheelTime = 0;
+    qint64 m_nPivotShownTime = 0;
+    bool m_bHasSimulation = false;
+    bool m_bSimulationListDirty = true;
+    // Preparation of drawables: the flags of a running preparation and the pool.
+    CDrawablePreparation m_preparation;
+    // Drawables whose preparation threw in this paint: not drawn.
+    QSet<IDrawable*> m_setUnprepared;
+
+signals:
+    void SignalCameraChange(CameraOperator_e operation, const SCameraOperator& cameraOperator);
+    void SignalMode(OglMouseMode_e mode);
+    void SignalActivated();
+    void SignalPopupMenu();
+    void SignalPointSelected(DVector3D point, IVector3D ijk);
+
+public slots:
+    void SlotCameraChange(CameraOperator_e operation, const SCameraOperator& cameraOperator);
+    void SlotMode(OglMouseMode_e mode);
+    void SlotTimerUpdate();
+    void SlotSelectableDeleted(ISelectable* selectable);
+    void SlotSelectableCreated(ISelectable* selectable);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+
+private:
+    // Rebuilds the projection from the box.
+    void updateProjection();
+    // A camera operation: kind 1 unless a full redraw is pending, and an update.
+    void markCameraOnly();
+    // The box after a change, or false (and the box unchanged) when it
+    // would be empty, inverted or not finite.
+    bool setBox(double left, double right, double top, double bottom);
+    // Ends the program after a broken-driver report.
+    void driverFailure(const QString& boxText, const QString& line);
+    // Widens the corners with the visible drawables of the selectables under
+    // the simulation's transforms, each after 'view'; true when any was measured.
+    bool measureSelectables(const QVector<ISelectable*>& selectables, qint64 simulationId, const QMatrix4x4& view,
+                            double* minimum, double* maximum) const;
+    void demote(bool moving);
+    QVector<IDrawable*> viewDrawables() const;
+
+    std::mutex m_mutexPaint;
+    bool m_bDriverFailed = false;
+};
