@@ -7,6 +7,7 @@
 #include "core/dvector3d.h"
 
 #include <QMatrix4x4>
+#include <QMetaType>
 #include <QPointF>
 #include <QRect>
 
@@ -55,3 +56,6 @@ struct SCameraOperator
     // direction; the result goes to 'matrix' and to the argument.
     void RotateView(QMatrix4x4& view, int direction);
 };
+
+Q_DECLARE_METATYPE(CameraOperator_e)
+Q_DECLARE_METATYPE(SCameraOperator)

@@ -83,6 +83,9 @@ COpenGLDrawer::COpenGLDrawer(QWidget* parent)
     connect(m_pTimer, &QTimer::timeout, this, &COpenGLDrawer::SlotTimerUpdate);
     m_pTimer->start(100);
     qRegisterMetaType<ISelectable*>("ISelectable*");
+    qRegisterMetaType<CameraOperator_e>("CameraOperator_e");
+    qRegisterMetaType<SCameraOperator>("SCameraOperator");
+    qRegisterMetaType<OglMouseMode_e>("OglMouseMode_e");
     connect(SelectableManager(), &CSelectableManager::SignalSelectableCreated, this,
             &COpenGLDrawer::SlotSelectableCreated);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
@@ -924,12 +927,12 @@ void COpenGLDrawer::renderSilhouetteOutline()
     const int w = viewport[2], h = viewport[3];
     if (w < 1 || h < 1)
         return;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     if (!m_pOutlineFbo || m_pOutlineFbo->size() != QSize(w, h)) {
         delete m_pOutlineFbo;
         m_pOutlineFbo = new QOpenGLFramebufferObject(w, h, QOpenGLFramebufferObject::NoAttachment);
     }
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     auto restore = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, bound ? GLuint(bound) : defaultFramebufferObject());
         glViewport(0, 0, w, h);
@@ -991,8 +994,8 @@ void COpenGLDrawer::renderSilhouetteOutline()
     silhouette->setMaskTexture(0);
     silhouette->setTexelSize(1.0f / float(w), 1.0f / float(h));
     silhouette->setThickness(float(3.0 * preferences->m_dImageScale));
-    silhouette->setHighlightColor(preferences->getHighlightColor());
-    silhouette->setSelectColor(preferences->getSelectColor());
+    silhouette->setHighlightColor(preferences->m_highlightColor);
+    silhouette->setSelectColor(preferences->m_selectColor);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     static const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
     static const float texCoords[8] = {0, 0, 1, 0, 0, 1, 1, 1};

@@ -1,0 +1,814 @@
+// The 3D drawing surface in a real window under Xvfb: sizing and pending
+// cameras, the timer's navigation with held input, demotion while moving,
+// the camera operations and the two view-matrix builders, the order and
+// state of the shader passes recorded by test drawables, the outline pass
+// and the blunt-fin grid drawn shaded and as a wireframe against reference
+// images; a throwing drawable, a broken camera and a failed shader link.
+#include "core/preferences.h"
+#include "io/dataservices.h"
+#include "model/gridmanager.h"
+#include "render/multilinedrawable.h"
+#include "render/shadermanager.h"
+#include "render/surfacedrawable.h"
+#include "render/surfaceshaderprogram.h"
+#include "selectables/selectable.h"
+#include "simulation/drawablemanager.h"
+#include "simulation/simulationmanager.h"
+#include "support/debugcapture.h"
+#include "support/peers.h"
+#include "support/surfacescene.h"
+#include "support/testdrawable.h"
+#include "support/testsimulation.h"
+#include "support/widgetimage.h"
+#include "io/gridio.h"
+#include "views/opengldrawer.h"
+
+#include <QApplication>
+
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+Q_DECLARE_METATYPE(SCamera)
+
+namespace
+{
+// One Draw call as the passes made it.
+struct SDrawCall
+{
+    QString name;
+    bool overlay = false;
+    bool depthTest = false;
+    float lineWidth = 0;
+    QMatrix4x4 modelView;
+};
+
+// A square drawable (CTestDrawable) that records its Draw calls and can be
+// made to throw while it prepares; its limits widen through the matrix.
+class CRecordingDrawable : public CTestDrawable
+{
+public:
+    CRecordingDrawable(const QString& name, qint64 simulationId, qint64 viewId, QVector<SDrawCall>* calls)
+        : CTestDrawable(simulationId, viewId, -1), m_name(name), m_calls(calls)
+    {
+    }
+
+    void prepareArrays() override
+    {
+        if (m_bThrow)
+            throw std::runtime_error("no arrays");
+        CTestDrawable::prepareArrays();
+    }
+
+    void Draw(bool overlay) override
+    {
+        auto* gl = QOpenGLContext::currentContext()->functions();
+        SDrawCall call;
+        call.name = m_name;
+        call.overlay = overlay;
+        call.depthTest = gl->glIsEnabled(GL_DEPTH_TEST);
+        gl->glGetFloatv(GL_LINE_WIDTH, &call.lineWidth);
+        call.modelView = dynamic_cast<CSurfaceShaderProgram*>(ShaderManager()->getShader(SHADER_SURFACE))->getViewMatrix();
+        if (m_calls)
+            m_calls->append(call);
+        CTestDrawable::Draw(overlay);
+    }
+
+    void getDrawLimits(double* lower, double* upper, const QMatrix4x4& matrix) const override
+    {
+        for (const DVector3D& c : m_corners) {
+            const QVector3D p = matrix.map(QVector3D(float(c.x), float(c.y), float(c.z)));
+            for (int a = 0; a < 3; ++a) {
+                lower[a] = qMin(lower[a], double(p[a]));
+                upper[a] = qMax(upper[a], double(p[a]));
+            }
+        }
+    }
+
+    bool m_bThrow = false;
+
+private:
+    QString m_name;
+    QVector<SDrawCall>* m_calls;
+};
+
+// A selectable of the tests that shows the drawables it is given.
+class CShowingSelectable : public CSelectable
+{
+public:
+    CShowingSelectable(qint64 simulationId, qint64 viewId) : CSelectable(1, simulationId, viewId, -1, true) {}
+    ~CShowingSelectable() override
+    {
+        unregister();
+        m_drawables.clear();
+    }
+    ISelectable* createDuplicate(qint64, qint64) override { return nullptr; }
+    void show(IDrawable* drawable)
+    {
+        m_drawables.append(drawable);
+        drawable->setSelectable(this);
+    }
+};
+
+SCamera camera(QPointF centre, QSizeF size, QRect rect)
+{
+    SCamera c;
+    c.viewCenter = centre;
+    c.viewSize = size;
+    c.rect = rect;
+    return c;
+}
+
+QSizeF boxSize(const COpenGLDrawer& d) { return QSizeF(d.m_dRight - d.m_dLeft, d.m_dTop - d.m_dBottom); }
+
+bool near(double a, double b, double tolerance = 1e-9) { return std::fabs(a - b) <= tolerance; }
+
+QMatrix4x4 rows(QVector3D r0, QVector3D r1, QVector3D r2)
+{
+    return QMatrix4x4(r0.x(), r0.y(), r0.z(), 0, r1.x(), r1.y(), r1.z(), 0, r2.x(), r2.y(), r2.z(), 0, 0, 0, 0, 1);
+}
+
+bool fuzzyEqual(const QMatrix4x4& a, const QMatrix4x4& b, float tolerance = 1e-5f)
+{
+    for (int k = 0; k < 16; ++k)
+        if (std::fabs(a.constData()[k] - b.constData()[k]) > tolerance)
+            return false;
+    return true;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(QMatrix4x4)
+
+class TestGlOpenGLDrawer : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    qint64 m_nextView = 10;
+    qint64 m_now = 1000000;
+    QVector<SKeyAccelerator> m_savedBindings;
+
+    // A shown drawer of the size on a fresh view with one simulation; its
+    // box is (0, 0) … (64, 64) scaled to the widget's aspect.
+    std::unique_ptr<COpenGLDrawer> drawer(int w, int h, CTestSimulation** simulation = nullptr)
+    {
+        const qint64 view = m_nextView++;
+        CTestSimulation* s = CTestSimulation::createRegistered(view);
+        SimulationManager()->setActiveSimulationId(view, s->getId());
+        if (simulation)
+            *simulation = s;
+        auto d = std::make_unique<COpenGLDrawer>();
+        d->m_nViewId = view;
+        d->m_clock = [this] { return m_now; };
+        d->resize(w, h);
+        d->show();
+        if (!QTest::qWaitForWindowExposed(d.get()))
+            return nullptr;
+        d->setCamera(camera(QPointF(32, 32), QSizeF(64, 64), QRect(0, 0, 64, 64)), 2);
+        return d;
+    }
+
+    static void bind(Accelerator_e accelerator, const QVector<int>& keys, const QVector<int>& optional = {})
+    {
+        SKeyAccelerator binding(false, false, false, 0, keys);
+        binding.optionalKeyList = optional;
+        Preferences()->m_keyAcceleratorList[int(accelerator) * SKeyAccelerator::KeyPresetCount
+                                            + int(Preferences()->m_nKeyPreset)] = binding;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        installDataServices();
+        if (ShaderManager()->m_shaderList.isEmpty())
+            ShaderManager()->initShaders();
+        Preferences()->m_backgroundBrush = QBrush(QColor(20, 20, 20));
+        m_savedBindings = Preferences()->m_keyAcceleratorList;
+    }
+
+    void cleanup()
+    {
+        Preferences()->m_keyAcceleratorList = m_savedBindings;
+        Preferences()->m_bHighlightSelectOutline = false;
+        Preferences()->m_nZoomSensitivity = 50;
+        Preferences()->setParameter(QStringLiteral("Data.UseParallelSurfacePrep"), false, false);
+    }
+
+    void cleanupTestCase() { CTestSimulation::removeAllViews(); }
+
+    void stripLimitOfVendor_data()
+    {
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("Intel driver") << "Intel Open Source Technology Center" << qint64(24);
+        QTest::newRow("Intel without the blank") << "IntelCorp" << qint64(2147483647);
+        QTest::newRow("lower-case intel") << "intel inc" << qint64(2147483647);
+        QTest::newRow("Mesa") << "Mesa" << qint64(2147483647);
+    }
+
+    void stripLimitOfVendor()
+    {
+        QFETCH(QString, vendor);
+        QTEST(COpenGLDrawer::maxStripForVendor(vendor), "limit");
+    }
+
+    // The first resize spans 4 units across the longer side; later ones keep
+    // the world size of a pixel; a camera set before the widget has a size
+    // waits for the first resize.
+    void resizeAndPendingCamera()
+    {
+        COpenGLDrawer d;
+        d.resize(400, 200);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(boxSize(d), QSizeF(4, 2));
+        QCOMPARE(d.getCamera().viewCenter, QPointF(0, 0));
+        d.resize(800, 200);
+        QTRY_COMPARE(boxSize(d), QSizeF(8, 2));
+
+        COpenGLDrawer pending;
+        pending.resize(0, 0);
+        pending.setCamera(camera(QPointF(5, 6), QSizeF(10, 10), QRect(0, 0, 100, 100)), -1);
+        QVERIFY(pending.m_bCameraPending);
+        QCOMPARE(boxSize(pending), QSizeF(4, 4));
+        pending.resize(200, 100);
+        pending.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pending));
+        QVERIFY(!pending.m_bCameraPending);
+        QCOMPARE(boxSize(pending), QSizeF(10, 5));
+        QCOMPARE(pending.getCamera().viewCenter, QPointF(5, 6));
+    }
+
+    // setCamera fits by mode and aspect; a camera without a usable size or
+    // with broken matrices changes nothing.
+    void setCameraFits_data()
+    {
+        QTest::addColumn<SCamera>("camera");
+        QTest::addColumn<qint64>("fit");
+        QTest::addColumn<QSizeF>("box");
+        const SCamera square = camera(QPointF(1, 1), QSizeF(4, 4), QRect(0, 0, 400, 400));
+        QTest::newRow("aspect: wider widget keeps the width") << square << qint64(-1) << QSizeF(4, 2);
+        QTest::newRow("fit 2 keeps the height") << square << qint64(2) << QSizeF(8, 4);
+        QTest::newRow("fit 1 keeps the width") << square << qint64(1) << QSizeF(4, 2);
+        QTest::newRow("aspect: wider camera keeps the height")
+            << camera(QPointF(1, 1), QSizeF(12, 4), QRect(0, 0, 1200, 400)) << qint64(-1) << QSizeF(8, 4);
+        QTest::newRow("size (-1, -1) of a short display file")
+            << camera(QPointF(1, 1), QSizeF(-1, -1), QRect(0, 0, 400, 400)) << qint64(-1) << QSizeF(128, 64);
+        SCamera broken = square;
+        broken.viewMatrix(0, 3) = std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("view matrix not finite") << broken << qint64(-1) << QSizeF(128, 64);
+        QTest::newRow("infinite size")
+            << camera(QPointF(1, 1), QSizeF(HUGE_VAL, 4), QRect(0, 0, 400, 400)) << qint64(-1) << QSizeF(128, 64);
+    }
+
+    void setCameraFits()
+    {
+        QFETCH(SCamera, camera);
+        QFETCH(qint64, fit);
+        auto d = drawer(400, 200);
+        QVERIFY(d);
+        const QMatrix4x4 view = d->m_matView;
+        d->setCamera(camera, fit);
+        QTEST(boxSize(*d), "box");
+        QVERIFY(std::isfinite(d->m_matProjection(0, 0)));
+        if (boxSize(*d) == QSizeF(128, 64))
+            QCOMPARE(d->m_matView, view);
+    }
+
+    // The timer applies held bindings: left wins over right and up over
+    // down; zoom in and out both act in one tick; the operations sent are
+    // what a linked view needs to follow.
+    void tickNavigation_data()
+    {
+        QTest::addColumn<QVector<int>>("keys");
+        QTest::addColumn<QPointF>("centreShift");
+        QTest::addColumn<double>("widthFactor");
+        QTest::addColumn<QVector<int>>("operations");
+        // Keyboard sensitivity 0.1: one pan step is 0.002 of the box.
+        QTest::newRow("Left with Right acts as Left")
+            << QVector<int>{Qt::Key_Left, Qt::Key_Right} << QPointF(-0.002 * 128, 0) << 1.0
+            << QVector<int>{CAMERA_TRANSLATE};
+        QTest::newRow("Right alone") << QVector<int>{Qt::Key_Right} << QPointF(0.002 * 128, 0) << 1.0
+                                     << QVector<int>{CAMERA_TRANSLATE};
+        QTest::newRow("Up with Down acts as Up")
+            << QVector<int>{Qt::Key_Up, Qt::Key_Down} << QPointF(0, 0.002 * 64) << 1.0 << QVector<int>{CAMERA_TRANSLATE};
+        QTest::newRow("zoom in and out in one tick")
+            << QVector<int>{Qt::Key_Plus, Qt::Key_Minus} << QPointF(0, 0) << 0.9 * 1.1
+            << QVector<int>{CAMERA_ZOOM, CAMERA_ZOOM};
+    }
+
+    void tickNavigation()
+    {
+        QFETCH(QVector<int>, keys);
+        QFETCH(QPointF, centreShift);
+        QFETCH(double, widthFactor);
+        QFETCH(QVector<int>, operations);
+        Preferences()->m_dKeyboardSensitivity = 0.1;
+        Preferences()->m_dMouseSensitivity = 0.06;
+        const QVector<int> arrows{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+        bind(AcceleratorPanningLeft, {Qt::Key_Left}, arrows);
+        bind(AcceleratorPanningRight, {Qt::Key_Right}, arrows);
+        bind(AcceleratorPanningUp, {Qt::Key_Up}, arrows);
+        bind(AcceleratorPanningDown, {Qt::Key_Down}, arrows);
+        bind(AcceleratorZoomIn, {Qt::Key_Plus}, {Qt::Key_Minus});
+        bind(AcceleratorZoomOut, {Qt::Key_Minus}, {Qt::Key_Plus});
+        auto d = drawer(400, 200);
+        QVERIFY(d);
+        QSignalSpy sent(d.get(), &COpenGLDrawer::SignalCameraChange);
+        const SCamera before = d->getCamera();
+        d->m_listPressedKeys = keys;
+        d->SlotTimerUpdate();
+        QCOMPARE(d->m_pTimer->interval(), 10);
+        const SCamera after = d->getCamera();
+        QVERIFY(near(after.viewCenter.x() - before.viewCenter.x(), centreShift.x()));
+        QVERIFY(near(after.viewCenter.y() - before.viewCenter.y(), centreShift.y()));
+        QVERIFY(near(after.viewSize.width(), before.viewSize.width() * widthFactor));
+        QVector<int> seen;
+        for (const QList<QVariant>& signal : sent)
+            seen << int(signal[0].value<CameraOperator_e>());
+        QCOMPARE(seen, operations);
+        QCOMPARE(d->m_nRepaintKind, 1);
+
+        // A linked view replaying what was sent ends with the same box.
+        auto linked = drawer(400, 200);
+        QVERIFY(linked);
+        for (const QList<QVariant>& signal : sent)
+            linked->SlotCameraChange(signal[0].value<CameraOperator_e>(), signal[1].value<SCameraOperator>());
+        QVERIFY(near(linked->m_dLeft, d->m_dLeft, 1e-9) && near(linked->m_dTop, d->m_dTop, 1e-9));
+
+        d->m_listPressedKeys.clear();
+        d->SlotTimerUpdate();
+        QCOMPARE(d->m_pTimer->interval(), 100);
+    }
+
+    // Keyboard rotation turns about the pivot around the screen's up axis.
+    void tickRotation()
+    {
+        bind(AcceleratorRotateLeft, {Qt::Key_Left}, {Qt::Key_Right});
+        bind(AcceleratorRotateRight, {Qt::Key_Right}, {Qt::Key_Left});
+        Preferences()->m_dKeyboardSensitivity = 0.1;
+        auto d = drawer(200, 200);
+        QVERIFY(d);
+        d->m_listPressedKeys = {Qt::Key_Left, Qt::Key_Right};
+        d->SlotTimerUpdate();
+        QMatrix4x4 expected;
+        expected.rotate(0.04f * 0.1f * 100, QVector3D(0, 0.2f, 0));
+        QVERIFY(fuzzyEqual(d->m_matView, expected));
+    }
+
+    // Wireframe demotion while moving: shaded types become wireframes and
+    // come back; contour, node and vector drawables keep theirs; outline and
+    // wireframe drawables are restored unchanged; streamlines are left alone.
+    void demotion()
+    {
+        CTestSimulation* simulation = nullptr;
+        auto d = drawer(64, 64, &simulation);
+        QVERIFY(d);
+        const qint64 sim = simulation->getId(), view = d->m_nViewId;
+        const QVector<DisplayType_e> types{DISPLAY_SHADED,   DISPLAY_SHADED_WIREFRAME, DISPLAY_OUTLINE, DISPLAY_WIREFRAME,
+                                           DISPLAY_CONTOURS, DISPLAY_NODES,            DISPLAY_VECTORS};
+        const QVector<DisplayType_e> moving{DISPLAY_WIREFRAME, DISPLAY_WIREFRAME, DISPLAY_OUTLINE, DISPLAY_WIREFRAME,
+                                            DISPLAY_CONTOURS,  DISPLAY_NODES,     DISPLAY_VECTORS};
+        std::vector<std::unique_ptr<CTestDrawable>> drawables;
+        for (DisplayType_e type : types) {
+            drawables.push_back(std::make_unique<CTestDrawable>(sim, view, -1));
+            drawables.back()->setDisplayTypeNoRefresh(type);
+        }
+        CMultiLineDrawable streamlines(sim, view, -1);
+        streamlines.setDisplayTypeNoRefresh(DISPLAY_SHADED);
+        d->m_nDemotionMode = 1;
+        d->m_nLastWheelTime = m_now - 50;
+        d->grabFramebuffer();
+        for (size_t k = 0; k < drawables.size(); ++k)
+            QCOMPARE(drawables[k]->getDisplayType(), moving[int(k)]);
+        QCOMPARE(streamlines.getDisplayType(), DISPLAY_SHADED);
+        QVERIFY(d->m_bDemoted);
+        m_now += 400;
+        d->grabFramebuffer();
+        for (size_t k = 0; k < drawables.size(); ++k)
+            QCOMPARE(drawables[k]->getDisplayType(), types[int(k)]);
+        QVERIFY(!d->m_bDemoted);
+    }
+
+    // The camera operations on a 4 × 2 box about the origin.
+    void cameraOperations_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QVariant>("argument");
+        QTest::addColumn<QRectF>("box"); // left, bottom, width, height
+        QTest::newRow("zoom in one step") << 1 << QVariant(QPointF(999999, 999999)) << QRectF(-1.8, -0.9, 3.6, 1.8);
+        QTest::newRow("zoom out one step") << -1 << QVariant(QPointF(999999, 999999)) << QRectF(-2.2, -1.1, 4.4, 2.2);
+        QTest::newRow("zoom about the left edge") << 1 << QVariant(QPointF(-2, 999999)) << QRectF(-2, -0.9, 3.6, 1.8);
+        QTest::newRow("zoom about (unset, top)") << 1 << QVariant(QPointF(999999, 1)) << QRectF(-1.8, -0.8, 3.6, 1.8);
+        QTest::newRow("fit an extent twice as wide, half as high")
+            << 10 << QVariant(QRectF(1, 1, 8, 1)) << QRectF(1, -0.5, 8, 4);
+        QTest::newRow("fit a flat extent does nothing") << 10 << QVariant(QRectF(1, 1, 8, 0)) << QRectF(-2, -1, 4, 2);
+        QTest::newRow("fit without a measured extent does nothing")
+            << 10 << QVariant(QRectF(DBL_MAX, DBL_MAX, 0, 0)) << QRectF(-2, -1, 4, 2);
+        QTest::newRow("operation 5 with zoomSteps 1.7 zooms one step")
+            << 5 << QVariant(1.7) << QRectF(-1.8, -0.9, 3.6, 1.8);
+        QTest::newRow("pan fractions") << 2 << QVariant(QPointF(10, -10)) << QRectF(-2.24, -1.12, 4, 2);
+        QTest::newRow("unknown operation") << 12 << QVariant(0) << QRectF(-2, -1, 4, 2);
+    }
+
+    void cameraOperations()
+    {
+        QFETCH(int, operation);
+        QFETCH(QVariant, argument);
+        QFETCH(QRectF, box);
+        auto d = drawer(400, 200);
+        QVERIFY(d);
+        d->setCamera(camera(QPointF(0, 0), QSizeF(4, 2), QRect(0, 0, 400, 200)), 1);
+        d->Redraw(false);
+        if (operation == 1 || operation == -1) {
+            d->zoomInOut(operation, argument.toPointF());
+        } else if (operation == 10) {
+            const QRectF extent = argument.toRectF();
+            d->zoomToFit(DVector3D(extent.left(), extent.top(), 0), DVector3D(extent.right(), extent.bottom(), 0));
+        } else {
+            SCameraOperator op;
+            op.zoomSteps = argument.toDouble();
+            op.deltaX = argument.toPointF().x();
+            op.deltaY = argument.toPointF().y();
+            d->SlotCameraChange(CameraOperator_e(operation), op);
+        }
+        QVERIFY2(near(d->m_dLeft, box.left(), 1e-9) && near(d->m_dBottom, box.top(), 1e-9)
+                     && near(d->m_dRight, box.right(), 1e-9) && near(d->m_dTop, box.bottom(), 1e-9),
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(d->m_dLeft).arg(d->m_dBottom).arg(d->m_dRight).arg(d->m_dTop)));
+        // A pending full redraw is never downgraded by a camera operation.
+        QCOMPARE(d->m_nRepaintKind, 2);
+    }
+
+    // A zoom sensitivity that would collapse or invert the box is skipped.
+    void zoomThatCollapsesIsSkipped()
+    {
+        auto d = drawer(400, 200);
+        QVERIFY(d);
+        Preferences()->m_nZoomSensitivity = 500;
+        const SCamera before = d->getCamera();
+        d->zoomInOut(1, QPointF(999999, 999999));
+        QCOMPARE(d->getCamera().viewSize, before.viewSize);
+        d->zoomInOut(-1, QPointF(999999, 999999));
+        QCOMPARE(d->getCamera().viewSize, before.viewSize * 2);
+    }
+
+    void rubberBand_data()
+    {
+        QTest::addColumn<QRect>("band");
+        QTest::addColumn<QRectF>("box");
+        QTest::newRow("3 pixels wide does nothing") << QRect(10, 10, 3, 50) << QRectF(-2, -2, 4, 4);
+        QTest::newRow("3 pixels high does nothing") << QRect(10, 10, 50, 3) << QRectF(-2, -2, 4, 4);
+        // 100 × 10 pixels at (100, 100) of 400 × 400 over a 4 × 4 box: one unit wide.
+        QTest::newRow("100 x 10 pixels") << QRect(100, 100, 100, 10) << QRectF(-1, 0.45, 1, 1);
+    }
+
+    void rubberBand()
+    {
+        QFETCH(QRect, band);
+        QFETCH(QRectF, box);
+        auto d = drawer(400, 400);
+        QVERIFY(d);
+        d->setCamera(camera(QPointF(0, 0), QSizeF(4, 4), QRect(0, 0, 400, 400)), 1);
+        QSignalSpy mode(d.get(), &COpenGLDrawer::SignalMode);
+        d->zoomRubberBand(band);
+        QCOMPARE(mode.size(), 1);
+        QVERIFY2(near(d->m_dLeft, box.left(), 1e-9) && near(d->m_dBottom, box.top(), 1e-9)
+                     && near(d->m_dRight, box.right(), 1e-9) && near(d->m_dTop, box.bottom(), 1e-9),
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(d->m_dLeft).arg(d->m_dBottom).arg(d->m_dRight).arg(d->m_dTop)));
+    }
+
+    void alignAxis_data()
+    {
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QMatrix4x4>("matrix");
+        QTest::newRow("+Z") << 2 << 1 << QMatrix4x4();
+        QTest::newRow("-Z") << 2 << -1 << rows({1, 0, 0}, {0, -1, 0}, {0, 0, -1});
+        QTest::newRow("+X") << 0 << 1 << rows({0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+        QTest::newRow("-X") << 0 << -1 << rows({0, -1, 0}, {0, 0, 1}, {-1, 0, 0});
+        QTest::newRow("+Y") << 1 << 1 << rows({-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+        QTest::newRow("-Y") << 1 << -1 << rows({1, 0, 0}, {0, 0, 1}, {0, -1, 0});
+    }
+
+    void alignAxis()
+    {
+        QFETCH(int, axis);
+        QFETCH(int, sign);
+        QFETCH(QMatrix4x4, matrix);
+        SCameraOperator op;
+        op.matrix.translate(5, 5, 5);
+        op.AlignAxis(Axis_e(axis), AxisSign_e(sign));
+        QVERIFY(fuzzyEqual(op.matrix, matrix, 0));
+    }
+
+    void invalidArgumentsWarn()
+    {
+        SCameraOperator op;
+        op.matrix.translate(1, 2, 3);
+        const QMatrix4x4 before = op.matrix;
+        QTest::ignoreMessage(QtWarningMsg,
+                             "AlignAxis: invalid axis sign 0. Must be AXIS_SIGN_POSITIVE or AXIS_SIGN_NEGATIVE.");
+        op.AlignAxis(AXIS_Z, AxisSign_e(0));
+        QTest::ignoreMessage(QtWarningMsg, "AlignAxis: invalid axis 3. Must be AXIS_X, AXIS_Y or AXIS_Z.");
+        op.AlignAxis(Axis_e(3), AXIS_SIGN_POSITIVE);
+        QMatrix4x4 view;
+        view.rotate(30, 1, 2, 3);
+        const QMatrix4x4 viewBefore = view;
+        QTest::ignoreMessage(QtWarningMsg, "Invalid rotation direction. Must be +1 or -1.");
+        op.RotateView(view, 2);
+        QCOMPARE(op.matrix, before);
+        QCOMPARE(view, viewBefore);
+    }
+
+    // Four quarter turns give the start back; one turn keeps the viewing direction.
+    void rotateViewFourTimes()
+    {
+        SCameraOperator op;
+        QMatrix4x4 view;
+        view.rotate(30, 1, 2, 3);
+        const QMatrix4x4 start = view;
+        op.RotateView(view, 1);
+        QVERIFY(!fuzzyEqual(view, start, 1e-3f));
+        QVERIFY(fuzzyEqual(op.matrix, view, 0));
+        QVERIFY(near(view(2, 0), start(2, 0), 1e-5) && near(view(2, 2), start(2, 2), 1e-5));
+        for (int k = 0; k < 3; ++k)
+            op.RotateView(view, 1);
+        QVERIFY(fuzzyEqual(view, start));
+    }
+
+    // Without a point under the pointer the pivot goes to the centre of the
+    // selection, else of everything shown, else stays; fitting uses the same
+    // measure through the view matrix.
+    void focusOnRotationAndFit()
+    {
+        CTestSimulation* simulation = nullptr;
+        auto d = drawer(200, 200, &simulation);
+        QVERIFY(d);
+        const qint64 sim = simulation->getId(), view = d->m_nViewId;
+        CRecordingDrawable a(QStringLiteral("a"), sim, view, nullptr), b(QStringLiteral("b"), sim, view, nullptr);
+        b.m_corners = {DVector3D(100, 100, 10), DVector3D(120, 100, 10), DVector3D(120, 140, 10), DVector3D(100, 140, 10)};
+        CShowingSelectable first(sim, view), second(sim, view);
+        first.show(&a);
+        second.show(&b);
+
+        second.setIsSelected(true);
+        d->focusOnRotation();
+        QCOMPARE(d->m_vRotationPivot, DVector3D(110, 120, 10));
+        QCOMPARE(d->m_sCameraOperator.center, DVector3D(110, 120, 10));
+
+        b.setVisible(false);
+        d->focusOnRotation();
+        QCOMPARE(d->m_vRotationPivot, DVector3D(32, 32, 0));
+
+        a.setVisible(false);
+        d->m_vRotationPivot = DVector3D(7, 7, 7);
+        d->focusOnRotation();
+        QCOMPARE(d->m_vRotationPivot, DVector3D(7, 7, 7));
+
+        // Fit: all shown (a: 16 … 48 square) in a square box.
+        a.setVisible(true);
+        d->zoomToDrawables();
+        QVERIFY(near(d->m_dLeft, 16, 1e-6) && near(d->m_dRight, 48, 1e-6) && near(d->m_dTop, 48, 1e-6));
+        // Selection: b is hidden, so nothing to fit.
+        d->zoomToSelection();
+        QVERIFY(near(d->m_dLeft, 16, 1e-6));
+        b.setVisible(true);
+        d->zoomToSelection();
+        QVERIFY(near(d->m_dLeft, 90, 1e-5) && near(d->m_dRight, 130, 1e-5) && near(d->m_dBottom, 100, 1e-5));
+        second.setIsSelected(false);
+    }
+
+    // The order of the surface passes with outline mode off: every opaque
+    // drawable by display type before the transparent one, selected ones in
+    // pass 1 and highlighted ones in pass 2 without the depth test and with
+    // doubled lines; two transforms draw each drawable twice, culled per copy.
+    void passOrder()
+    {
+        CTestSimulation* simulation = nullptr;
+        auto d = drawer(64, 64, &simulation);
+        QVERIFY(d);
+        const qint64 sim = simulation->getId(), view = d->m_nViewId;
+        QVector<SDrawCall> calls;
+        CRecordingDrawable glass(QStringLiteral("glass"), sim, view, &calls);
+        CRecordingDrawable shaded(QStringLiteral("shaded"), sim, view, &calls);
+        CRecordingDrawable wire(QStringLiteral("wire"), sim, view, &calls);
+        CRecordingDrawable selected(QStringLiteral("selected"), sim, view, &calls);
+        CRecordingDrawable highlighted(QStringLiteral("highlighted"), sim, view, &calls);
+        glass.setDisplayTypeNoRefresh(DISPLAY_WIREFRAME);
+        glass.setAlphaValue(0.5);
+        shaded.setDisplayTypeNoRefresh(DISPLAY_SHADED);
+        wire.setDisplayTypeNoRefresh(DISPLAY_WIREFRAME);
+        selected.setDisplayTypeNoRefresh(DISPLAY_WIREFRAME);
+        highlighted.setDisplayTypeNoRefresh(DISPLAY_WIREFRAME);
+        CShowingSelectable selection(sim, view), hover(sim, view);
+        selection.show(&selected);
+        hover.show(&highlighted);
+        selection.setIsSelected(true);
+        hover.setIsHighlighted(true);
+        d->Redraw(false);
+        d->grabFramebuffer();
+        QStringList order;
+        for (const SDrawCall& call : calls)
+            order << call.name + (call.overlay ? "+" : "");
+        QCOMPARE(order, (QStringList{"wire", "shaded", "glass", "selected+", "highlighted+"}));
+        QVERIFY(calls[0].depthTest && calls[2].depthTest && !calls[3].depthTest && !calls[4].depthTest);
+        QCOMPARE(calls[0].lineWidth, 1.0f);
+        QCOMPARE(calls[3].lineWidth, 2.0f);
+        QCOMPARE(calls[4].lineWidth, 2.0f);
+
+        // A mirrored copy through x = 0 in a box over x -16 … 48: the copy of
+        // a square at x 24 … 40 lies outside and is culled; a square about
+        // the origin is drawn once per copy.
+        calls.clear();
+        d->m_nRepaintKind = 0;
+        SMirrorState mirror;
+        mirror.mirrorX = true;
+        SimulationManager()->setViewSimulationMirrorState(view, sim, mirror);
+        QCOMPARE(SimulationManager()->getViewSimulationTransformationList(view, sim).size(), 2);
+        d->setCamera(camera(QPointF(16, 32), QSizeF(64, 64), QRect(0, 0, 64, 64)), 2);
+        wire.m_corners = {DVector3D(-8, 16, 0), DVector3D(8, 16, 0), DVector3D(8, 32, 0), DVector3D(-8, 32, 0)};
+        wire.invalidateGeometry();
+        shaded.m_corners = {DVector3D(24, 16, 0), DVector3D(40, 16, 0), DVector3D(40, 32, 0), DVector3D(24, 32, 0)};
+        shaded.invalidateGeometry();
+        d->Redraw(false);
+        d->grabFramebuffer();
+        QVector<QMatrix4x4> wireViews;
+        int shadedDraws = 0;
+        for (const SDrawCall& call : calls) {
+            if (call.name == "wire")
+                wireViews << call.modelView;
+            shadedDraws += call.name == "shaded";
+        }
+        QCOMPARE(wireViews.size(), 2);
+        QVERIFY(wireViews[0] != wireViews[1]);
+        QCOMPARE(shadedDraws, 1);
+        SimulationManager()->setViewSimulationMirrorState(view, sim, SMirrorState());
+        hover.setIsHighlighted(false);
+        selection.setIsSelected(false);
+    }
+
+    // Outline mode: one pass draws everything, and the silhouette pass puts
+    // the select colour around the selected square.
+    void outlineModePixels()
+    {
+        CTestSimulation* simulation = nullptr;
+        auto d = drawer(64, 64, &simulation);
+        QVERIFY(d);
+        const qint64 sim = simulation->getId(), view = d->m_nViewId;
+        QVector<SDrawCall> calls;
+        CRecordingDrawable square(QStringLiteral("square"), sim, view, &calls);
+        square.setDisplayTypeNoRefresh(DISPLAY_SHADED);
+        square.setShadeColor(QColor(0, 0, 255));
+        CShowingSelectable selection(sim, view);
+        selection.show(&square);
+        selection.setIsSelected(true);
+        Preferences()->m_bHighlightSelectOutline = true;
+        Preferences()->m_selectColor = QColor(255, 255, 0);
+        ShaderManager()->initGlobalData();
+        d->Redraw(false);
+        const QImage image = d->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        image.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/drawer_outline.png"));
+        // Once in the only surface pass, once into the selection mask.
+        QCOMPARE(calls.size(), 2);
+        QVERIFY(!calls[0].overlay && !calls[1].overlay && calls[0].depthTest && !calls[1].depthTest);
+        // Just outside the square's left edge (x = 16, image row 32) lies the outline.
+        const QColor edge = image.pixelColor(14, 32), far = image.pixelColor(4, 32), inside = image.pixelColor(32, 32);
+        QVERIFY2(edge.red() > 150 && edge.green() > 150 && edge.blue() < 100, qPrintable(edge.name()));
+        QCOMPARE(far, QColor(20, 20, 20));
+        QVERIFY2(inside.blue() > 150 && inside.red() < 100, qPrintable(inside.name()));
+        selection.setIsSelected(false);
+    }
+
+    // The blunt-fin grid read by the project's readers and shown by its
+    // block-surface drawable, fitted into the view, shaded and as a wireframe.
+    void bluntFin_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("shaded") << int(DISPLAY_SHADED);
+        QTest::newRow("wireframe") << int(DISPLAY_WIREFRAME);
+    }
+
+    void bluntFin()
+    {
+        QFETCH(int, type);
+        REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
+        const QString grid = QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/bluntfinxyz.bin");
+        CTestSimulation* simulation = nullptr;
+        auto d = drawer(320, 240, &simulation);
+        QVERIFY(d);
+        const QVector<IVector3D> dims = CGridIO::getGridDimensionList(grid);
+        QCOMPARE(dims.size(), 1);
+        const qint64 item = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+        simulation->getItem(item, -1)->setDimension(dims[0]);
+        GridManager()->addGrid(simulation->getId(), item, 0, grid, 0, -1.0, dims[0], IVector3D(1, 1, 1));
+        // The fin's wall (J = 1) and the floor (K = 1), seen from above at an angle.
+        CSurfaceDrawable floor(simulation->getId(), d->m_nViewId, item, DIRECTION_K, IVector3D(1, 1, 1),
+                               IVector3D(1, 1, 1), dims[0]);
+        CSurfaceDrawable wall(simulation->getId(), d->m_nViewId, item, DIRECTION_J, IVector3D(1, 1, 1),
+                              IVector3D(1, 1, 1), dims[0]);
+        floor.setShadeColor(QColor(200, 120, 40));
+        wall.setShadeColor(QColor(90, 160, 220));
+        for (CSurfaceDrawable* s : {&floor, &wall}) {
+            s->setGeometricColor(true);
+            s->setWireframeColor(QColor(230, 230, 230));
+            s->setDisplayType(DisplayType_e(type));
+        }
+        QMatrix4x4 view;
+        view.rotate(-50, 1, 0, 0);
+        view.rotate(-30, 0, 0, 1);
+        d->positionCamera(view);
+        d->Redraw(false);
+        d->grabFramebuffer(); // prepares the surfaces
+        double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+        floor.getDrawLimits(low, high, view);
+        wall.getDrawLimits(low, high, view);
+        d->zoomToFit(DVector3D(low[0], low[1], low[2]), DVector3D(high[0], high[1], high[2]));
+        d->zoomInOut(-1, QPointF(999999, 999999));
+        const QImage image = d->grabFramebuffer();
+        const QString failure = checkWidgetImage(image, QStringLiteral("views"),
+                                                 type == DISPLAY_SHADED ? QStringLiteral("drawer_bluntfin_shaded")
+                                                                        : QStringLiteral("drawer_bluntfin_wireframe"),
+                                                 12, 150);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // A drawable that throws while preparing is left out of the paint and
+    // tried again at the next one; the others are drawn; the log says so once.
+    void throwingDrawableIsRetried()
+    {
+        CTestSimulation* simulation = nullptr;
+        auto d = drawer(64, 64, &simulation);
+        QVERIFY(d);
+        QVector<SDrawCall> calls;
+        CRecordingDrawable bad(QStringLiteral("bad"), simulation->getId(), d->m_nViewId, &calls);
+        CRecordingDrawable good(QStringLiteral("good"), simulation->getId(), d->m_nViewId, &calls);
+        bad.m_corners = {DVector3D(0, 0, 0), DVector3D(10, 0, 0), DVector3D(10, 10, 0), DVector3D(0, 10, 0)};
+        bad.setDisplayTypeNoRefresh(DISPLAY_SHADED);
+        good.setDisplayTypeNoRefresh(DISPLAY_SHADED);
+        good.setShadeColor(QColor(0, 200, 0));
+        bad.m_bThrow = true;
+        CDebugCapture capture(m_dir.filePath(QStringLiteral("paint.log")));
+        d->Redraw(false);
+        const QImage first = d->grabFramebuffer();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0].name, QStringLiteral("good"));
+        const QColor centre = first.pixelColor(32, 32);
+        QVERIFY2(centre.green() > 100 && centre.red() < 60 && centre.blue() < 60, qPrintable(centre.name()));
+        QVERIFY(bad.isPrepareArrays());
+        d->grabFramebuffer();
+        QCOMPARE(capture.lines().size(), 1);
+        QVERIFY(capture.lines().value(0).startsWith("prepareDrawableArrays: 1 drawable(s) failed to prepare"));
+        bad.m_bThrow = false;
+        calls.clear();
+        d->grabFramebuffer();
+        QCOMPARE(calls.size(), 2);
+        QVERIFY(!bad.isPrepareArrays());
+    }
+
+    // A failed shader link ends the program with code 1 after the report.
+    void linkFailureExitsWithOne()
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--link-failure-child")});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(out.startsWith("Failed to link shaders\nSystem Info:\nOpenGL Vendor: "), qPrintable(out));
+    }
+};
+
+// With --link-failure-child: a drawer whose shader link fails, with the
+// message box replaced; the process must end by itself.
+int main(int argc, char** argv)
+{
+    // As the program does: the 3D views share their GL objects.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (argc > 1 && qstrcmp(argv[1], "--link-failure-child") == 0) {
+        QApplication application(argc, argv);
+        COpenGLDrawer::driverHooks().linkShaders = [] { return false; };
+        COpenGLDrawer::driverHooks().report = [](const QString&) {};
+        COpenGLDrawer drawer;
+        drawer.resize(64, 64);
+        drawer.show();
+        QTimer::singleShot(20000, [] { std::exit(3); });
+        return application.exec();
+    }
+    QApplication application(argc, argv);
+    TestGlOpenGLDrawer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_gl_opengldrawer.moc"
