@@ -7,39 +7,62 @@
 #include "simulation/drawable.h"
 
 #include <QCoreApplication>
-#include <QFuture>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QRunnable>
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace
 {
-// What the workers of one parallel preparation share. The GUI thread
-// publishes the drawables' serial heads through 'started' before any task
-// runs, and each task publishes its work through 'finished' before it ends:
-// release and acquire pairs that the thread sanitizer sees (the pool hands
-// tasks over through locks of Qt's that it cannot see).
+// What the workers of one parallel preparation share, under its mutex: the
+// failure list and the count of finished parts.
 struct SSharedPreparation
 {
-    std::atomic<int> started{0};
-    std::atomic<int> finished{0};
-    std::mutex failureMutex;
+    std::mutex mutex;
+    std::condition_variable done;
+    int finished = 0;
     QSet<IDrawable*> failures;
 };
 
-void prepareConcurrently(IDrawable* drawable, SSharedPreparation* shared)
+// The hand-over of the serial heads and of the tasks themselves to the pool
+// threads: the GUI thread makes a release after it has built every task and
+// before it starts any, and each task acquires first. The pool hands tasks
+// over through locks of Qt's that the thread sanitizer cannot see; these
+// release and acquire pairs it sees.
+std::atomic<unsigned> g_nHandOver{0};
+
+// The concurrent part of one drawable, run on the view's pool. A throw is
+// caught here: the drawable goes to the failure list and the task ends normally.
+class CConcurrentPart : public QRunnable
 {
-    shared->started.load(std::memory_order_acquire);
-    try {
-        drawable->prepareArraysConcurrent();
-    } catch (...) {
-        std::lock_guard<std::mutex> lock(shared->failureMutex);
-        shared->failures.insert(drawable);
+public:
+    CConcurrentPart(IDrawable* drawable, SSharedPreparation* shared) : m_pDrawable(drawable), m_pShared(shared)
+    {
+        setAutoDelete(false);
     }
-    shared->finished.fetch_add(1, std::memory_order_release);
-}
+
+    void run() override
+    {
+        g_nHandOver.load(std::memory_order_acquire);
+        try {
+            m_pDrawable->prepareArraysConcurrent();
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(m_pShared->mutex);
+            m_pShared->failures.insert(m_pDrawable);
+        }
+        std::lock_guard<std::mutex> lock(m_pShared->mutex);
+        ++m_pShared->finished;
+        m_pShared->done.notify_all();
+    }
+
+private:
+    IDrawable* m_pDrawable;
+    SSharedPreparation* m_pShared;
+};
 
 // Runs one GUI-thread preparation step; false when it threw.
 template <typename Step> bool guarded(Step step)
@@ -140,21 +163,20 @@ QSet<IDrawable*> CDrawablePreparation::prepareDrawableArrays(const QVector<IDraw
 
     const int formerLimit = m_threadPool.maxThreadCount();
     m_threadPool.setMaxThreadCount(int(threads));
-    shared.started.store(1, std::memory_order_release);
-    QVector<QFuture<void>> futures;
-    futures.reserve(started.size());
+    std::vector<std::unique_ptr<CConcurrentPart>> tasks;
+    tasks.reserve(size_t(started.size()));
     for (IDrawable* drawable : started)
-        futures.append(QtConcurrent::run(&m_threadPool, prepareConcurrently, drawable, &shared));
-    for (QFuture<void>& future : futures)
-        future.waitForFinished();
-    shared.finished.load(std::memory_order_acquire);
-    m_threadPool.setMaxThreadCount(formerLimit);
-
+        tasks.push_back(std::make_unique<CConcurrentPart>(drawable, &shared));
+    g_nHandOver.fetch_add(1, std::memory_order_release);
+    for (const auto& task : tasks)
+        m_threadPool.start(task.get());
     QSet<IDrawable*> failures;
     {
-        std::lock_guard<std::mutex> lock(shared.failureMutex);
+        std::unique_lock<std::mutex> lock(shared.mutex);
+        shared.done.wait(lock, [&] { return shared.finished == int(tasks.size()); });
         failures = shared.failures;
     }
+    m_threadPool.setMaxThreadCount(formerLimit);
     for (IDrawable* drawable : concurrent) {
         if (failures.contains(drawable)) {
             if (started.contains(drawable))

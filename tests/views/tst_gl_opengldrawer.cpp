@@ -401,6 +401,32 @@ private slots:
         QVERIFY(!d->m_bDemoted);
     }
 
+    // Bounding-box demotion: while moving only the boxes' edges are drawn,
+    // in the wireframe colour; afterwards the surface again.
+    void boundingBoxesWhileMoving()
+    {
+        CTestSimulation* simulation = nullptr;
+        auto d = drawer(64, 64, &simulation);
+        QVERIFY(d);
+        CTestDrawable square(simulation->getId(), d->m_nViewId, -1);
+        square.setDisplayTypeNoRefresh(DISPLAY_SHADED);
+        square.setShadeColor(QColor(0, 200, 0));
+        square.setWireframeColor(QColor(255, 0, 255));
+        d->m_nDemotionMode = 2;
+        d->m_nLastWheelTime = m_now - 50;
+        d->Redraw(false);
+        QImage image = d->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        image.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/drawer_boxes.png"));
+        QCOMPARE(image.pixelColor(32, 32), QColor(20, 20, 20));
+        bool edge = false;
+        for (int x = 14; x <= 18; ++x)
+            edge = edge || image.pixelColor(x, 32) == QColor(255, 0, 255);
+        QVERIFY(edge);
+        m_now += 400;
+        image = d->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(image.pixelColor(32, 32).green() > 100);
+    }
+
     // The camera operations on a 4 × 2 box about the origin.
     void cameraOperations_data()
     {

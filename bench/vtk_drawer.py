@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+"""Times VTK 9 drawing the face of bench_opengldrawer offscreen (N x N nodes,
+x = 0.001 (i - 1), y = 0.001 (j - 1), z = 0.02 sin(0.01 i) cos(0.01 j)) in a
+SIZE x SIZE window, with one actor and with 512 actors placed as the 512
+copies of the benchmark (most outside the view): a camera-only render (the
+camera turns by one degree) and a data render (the geometry is rebuilt and
+drawn). Arguments: N SIZE. Prints four lines of seconds (best of five):
+camera 1, camera 512, data 1, data 512."""
+
+import sys
+import time
+
+import numpy as np
+import vtk
+from vtk.util import numpy_support
+
+
+def face(n):
+    i = np.arange(1, n + 1, dtype=np.float64)
+    I, J = np.meshgrid(i, i)
+    xyz = np.empty((n * n, 3))
+    xyz[:, 0] = (0.001 * (I - 1)).ravel()
+    xyz[:, 1] = (0.001 * (J - 1)).ravel()
+    xyz[:, 2] = (0.02 * np.sin(0.01 * I) * np.cos(0.01 * J)).ravel()
+    points = vtk.vtkPoints()
+    points.SetData(numpy_support.numpy_to_vtk(xyz, deep=True))
+    grid = vtk.vtkStructuredGrid()
+    grid.SetDimensions(n, n, 1)
+    grid.SetPoints(points)
+    return grid
+
+
+def times(grid, size, copies):
+    window = vtk.vtkRenderWindow()
+    window.SetOffScreenRendering(1)
+    window.SetSize(size, size)
+    renderer = vtk.vtkRenderer()
+    window.AddRenderer(renderer)
+    surface = vtk.vtkStructuredGridGeometryFilter()
+    surface.SetInputData(grid)
+    normals = vtk.vtkPolyDataNormals()
+    normals.SetInputConnection(surface.GetOutputPort())
+    mapper = vtk.vtkPolyDataMapper()
+    mapper.SetInputConnection(normals.GetOutputPort())
+    mapper.ScalarVisibilityOff()
+    for c in range(copies):
+        actor = vtk.vtkActor()
+        actor.SetMapper(mapper)
+        actor.SetPosition(1.5 * (c % 8), 1.5 * ((c // 8) % 8), 1.5 * (c // 64))
+        renderer.AddActor(actor)
+    camera = renderer.GetActiveCamera()
+    camera.ParallelProjectionOn()
+    camera.SetFocalPoint(0.5, 0.5, 0)
+    camera.SetPosition(0.5, 0.5, 10)
+    camera.SetParallelScale(0.55)
+    renderer.ResetCameraClippingRange()
+    window.Render()
+    camera_best = data_best = None
+    for step in range(5):
+        start = time.perf_counter()
+        camera.Azimuth(1 if step % 2 else -1)
+        window.Render()
+        seconds = time.perf_counter() - start
+        camera_best = seconds if camera_best is None else min(camera_best, seconds)
+    for _ in range(5):
+        start = time.perf_counter()
+        grid.Modified()
+        window.Render()
+        seconds = time.perf_counter() - start
+        data_best = seconds if data_best is None else min(data_best, seconds)
+    window.Finalize()
+    return camera_best, data_best
+
+
+def main():
+    n, size = int(sys.argv[1]), int(sys.argv[2])
+    grid = face(n)
+    one = times(grid, size, 1)
+    many = times(grid, size, 512)
+    for value in (one[0], many[0], one[1], many[1]):
+        print('%.6f' % value)
+
+
+if __name__ == '__main__':
+    main()
