@@ -10,24 +10,9 @@ camera 1, camera 512, data 1, data 512."""
 import sys
 import time
 
-import numpy as np
 import vtk
-from vtk.util import numpy_support
 
-
-def face(n):
-    i = np.arange(1, n + 1, dtype=np.float64)
-    I, J = np.meshgrid(i, i)
-    xyz = np.empty((n * n, 3))
-    xyz[:, 0] = (0.001 * (I - 1)).ravel()
-    xyz[:, 1] = (0.001 * (J - 1)).ravel()
-    xyz[:, 2] = (0.02 * np.sin(0.01 * I) * np.cos(0.01 * J)).ravel()
-    points = vtk.vtkPoints()
-    points.SetData(numpy_support.numpy_to_vtk(xyz, deep=True))
-    grid = vtk.vtkStructuredGrid()
-    grid.SetDimensions(n, n, 1)
-    grid.SetPoints(points)
-    return grid
+from vtk_surface import face
 
 
 def times(grid, size, copies):
@@ -74,7 +59,7 @@ def times(grid, size, copies):
 
 def main():
     n, size = int(sys.argv[1]), int(sys.argv[2])
-    grid = face(n)
+    grid, _ = face(n)
     one = times(grid, size, 1)
     many = times(grid, size, 512)
     for value in (one[0], many[0], one[1], many[1]):

@@ -14,8 +14,8 @@ import vtk
 from vtk.util import numpy_support
 
 
-def main():
-    n, size = int(sys.argv[1]), int(sys.argv[2])
+def face(n):
+    """The N x N face as a structured grid, and its field f (not attached)."""
     i = np.arange(1, n + 1, dtype=np.float64)
     I, J = np.meshgrid(i, i)  # J rows, I fastest
     xyz = np.empty((n * n, 3))
@@ -28,6 +28,12 @@ def main():
     grid = vtk.vtkStructuredGrid()
     grid.SetDimensions(n, n, 1)
     grid.SetPoints(points)
+    return grid, field
+
+
+def main():
+    n, size = int(sys.argv[1]), int(sys.argv[2])
+    grid, field = face(n)
     scalars = numpy_support.numpy_to_vtk(field, deep=True)
     scalars.SetName('f')
     grid.GetPointData().SetScalars(scalars)

@@ -158,15 +158,19 @@ private:
     qint64 m_now = 1000000;
     QVector<SKeyAccelerator> m_savedBindings;
 
+    // The simulation and view of the last drawer made.
+    CTestSimulation* m_pSimulation = nullptr;
+    qint64 m_sim = -1, m_view = -1;
+
     // A shown drawer of the size on a fresh view with one simulation; its
     // box is (0, 0) … (64, 64) scaled to the widget's aspect.
-    std::unique_ptr<COpenGLDrawer> drawer(int w, int h, CTestSimulation** simulation = nullptr)
+    std::unique_ptr<COpenGLDrawer> drawer(int w, int h)
     {
         const qint64 view = m_nextView++;
-        CTestSimulation* s = CTestSimulation::createRegistered(view);
-        SimulationManager()->setActiveSimulationId(view, s->getId());
-        if (simulation)
-            *simulation = s;
+        m_pSimulation = CTestSimulation::createRegistered(view);
+        m_sim = m_pSimulation->getId();
+        m_view = view;
+        SimulationManager()->setActiveSimulationId(view, m_sim);
         auto d = std::make_unique<COpenGLDrawer>();
         d->m_nViewId = view;
         d->m_clock = [this] { return m_now; };
@@ -372,20 +376,18 @@ private slots:
     // wireframe drawables are restored unchanged; streamlines are left alone.
     void demotion()
     {
-        CTestSimulation* simulation = nullptr;
-        auto d = drawer(64, 64, &simulation);
+        auto d = drawer(64, 64);
         QVERIFY(d);
-        const qint64 sim = simulation->getId(), view = d->m_nViewId;
         const QVector<DisplayType_e> types{DISPLAY_SHADED,   DISPLAY_SHADED_WIREFRAME, DISPLAY_OUTLINE, DISPLAY_WIREFRAME,
                                            DISPLAY_CONTOURS, DISPLAY_NODES,            DISPLAY_VECTORS};
         const QVector<DisplayType_e> moving{DISPLAY_WIREFRAME, DISPLAY_WIREFRAME, DISPLAY_OUTLINE, DISPLAY_WIREFRAME,
                                             DISPLAY_CONTOURS,  DISPLAY_NODES,     DISPLAY_VECTORS};
         std::vector<std::unique_ptr<CTestDrawable>> drawables;
         for (DisplayType_e type : types) {
-            drawables.push_back(std::make_unique<CTestDrawable>(sim, view, -1));
+            drawables.push_back(std::make_unique<CTestDrawable>(m_sim, m_view, -1));
             drawables.back()->setDisplayTypeNoRefresh(type);
         }
-        CMultiLineDrawable streamlines(sim, view, -1);
+        CMultiLineDrawable streamlines(m_sim, m_view, -1);
         streamlines.setDisplayTypeNoRefresh(DISPLAY_SHADED);
         d->m_nDemotionMode = 1;
         d->m_nLastWheelTime = m_now - 50;
@@ -405,10 +407,9 @@ private slots:
     // in the wireframe colour; afterwards the surface again.
     void boundingBoxesWhileMoving()
     {
-        CTestSimulation* simulation = nullptr;
-        auto d = drawer(64, 64, &simulation);
+        auto d = drawer(64, 64);
         QVERIFY(d);
-        CTestDrawable square(simulation->getId(), d->m_nViewId, -1);
+        CTestDrawable square(m_sim, m_view, -1);
         square.setDisplayTypeNoRefresh(DISPLAY_SHADED);
         square.setShadeColor(QColor(0, 200, 0));
         square.setWireframeColor(QColor(255, 0, 255));
@@ -578,13 +579,11 @@ private slots:
     // measure through the view matrix.
     void focusOnRotationAndFit()
     {
-        CTestSimulation* simulation = nullptr;
-        auto d = drawer(200, 200, &simulation);
+        auto d = drawer(200, 200);
         QVERIFY(d);
-        const qint64 sim = simulation->getId(), view = d->m_nViewId;
-        CRecordingDrawable a(QStringLiteral("a"), sim, view, nullptr), b(QStringLiteral("b"), sim, view, nullptr);
+        CRecordingDrawable a(QStringLiteral("a"), m_sim, m_view, nullptr), b(QStringLiteral("b"), m_sim, m_view, nullptr);
         b.m_corners = {DVector3D(100, 100, 10), DVector3D(120, 100, 10), DVector3D(120, 140, 10), DVector3D(100, 140, 10)};
-        CShowingSelectable first(sim, view), second(sim, view);
+        CShowingSelectable first(m_sim, m_view), second(m_sim, m_view);
         first.show(&a);
         second.show(&b);
 
@@ -621,23 +620,21 @@ private slots:
     // doubled lines; two transforms draw each drawable twice, culled per copy.
     void passOrder()
     {
-        CTestSimulation* simulation = nullptr;
-        auto d = drawer(64, 64, &simulation);
+        auto d = drawer(64, 64);
         QVERIFY(d);
-        const qint64 sim = simulation->getId(), view = d->m_nViewId;
         QVector<SDrawCall> calls;
-        CRecordingDrawable glass(QStringLiteral("glass"), sim, view, &calls);
-        CRecordingDrawable shaded(QStringLiteral("shaded"), sim, view, &calls);
-        CRecordingDrawable wire(QStringLiteral("wire"), sim, view, &calls);
-        CRecordingDrawable selected(QStringLiteral("selected"), sim, view, &calls);
-        CRecordingDrawable highlighted(QStringLiteral("highlighted"), sim, view, &calls);
+        CRecordingDrawable glass(QStringLiteral("glass"), m_sim, m_view, &calls);
+        CRecordingDrawable shaded(QStringLiteral("shaded"), m_sim, m_view, &calls);
+        CRecordingDrawable wire(QStringLiteral("wire"), m_sim, m_view, &calls);
+        CRecordingDrawable selected(QStringLiteral("selected"), m_sim, m_view, &calls);
+        CRecordingDrawable highlighted(QStringLiteral("highlighted"), m_sim, m_view, &calls);
         glass.setDisplayTypeNoRefresh(DISPLAY_WIREFRAME);
         glass.setAlphaValue(0.5);
         shaded.setDisplayTypeNoRefresh(DISPLAY_SHADED);
         wire.setDisplayTypeNoRefresh(DISPLAY_WIREFRAME);
         selected.setDisplayTypeNoRefresh(DISPLAY_WIREFRAME);
         highlighted.setDisplayTypeNoRefresh(DISPLAY_WIREFRAME);
-        CShowingSelectable selection(sim, view), hover(sim, view);
+        CShowingSelectable selection(m_sim, m_view), hover(m_sim, m_view);
         selection.show(&selected);
         hover.show(&highlighted);
         selection.setIsSelected(true);
@@ -660,8 +657,8 @@ private slots:
         d->m_nRepaintKind = 0;
         SMirrorState mirror;
         mirror.mirrorX = true;
-        SimulationManager()->setViewSimulationMirrorState(view, sim, mirror);
-        QCOMPARE(SimulationManager()->getViewSimulationTransformationList(view, sim).size(), 2);
+        SimulationManager()->setViewSimulationMirrorState(m_view, m_sim, mirror);
+        QCOMPARE(SimulationManager()->getViewSimulationTransformationList(m_view, m_sim).size(), 2);
         d->setCamera(camera(QPointF(16, 32), QSizeF(64, 64), QRect(0, 0, 64, 64)), 2);
         wire.m_corners = {DVector3D(-8, 16, 0), DVector3D(8, 16, 0), DVector3D(8, 32, 0), DVector3D(-8, 32, 0)};
         wire.invalidateGeometry();
@@ -679,7 +676,7 @@ private slots:
         QCOMPARE(wireViews.size(), 2);
         QVERIFY(wireViews[0] != wireViews[1]);
         QCOMPARE(shadedDraws, 1);
-        SimulationManager()->setViewSimulationMirrorState(view, sim, SMirrorState());
+        SimulationManager()->setViewSimulationMirrorState(m_view, m_sim, SMirrorState());
         hover.setIsHighlighted(false);
         selection.setIsSelected(false);
     }
@@ -688,15 +685,13 @@ private slots:
     // the select colour around the selected square.
     void outlineModePixels()
     {
-        CTestSimulation* simulation = nullptr;
-        auto d = drawer(64, 64, &simulation);
+        auto d = drawer(64, 64);
         QVERIFY(d);
-        const qint64 sim = simulation->getId(), view = d->m_nViewId;
         QVector<SDrawCall> calls;
-        CRecordingDrawable square(QStringLiteral("square"), sim, view, &calls);
+        CRecordingDrawable square(QStringLiteral("square"), m_sim, m_view, &calls);
         square.setDisplayTypeNoRefresh(DISPLAY_SHADED);
         square.setShadeColor(QColor(0, 0, 255));
-        CShowingSelectable selection(sim, view);
+        CShowingSelectable selection(m_sim, m_view);
         selection.show(&square);
         selection.setIsSelected(true);
         Preferences()->m_bHighlightSelectOutline = true;
@@ -730,18 +725,17 @@ private slots:
         QFETCH(int, type);
         REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
         const QString grid = QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/bluntfinxyz.bin");
-        CTestSimulation* simulation = nullptr;
-        auto d = drawer(320, 240, &simulation);
+        auto d = drawer(320, 240);
         QVERIFY(d);
         const QVector<IVector3D> dims = CGridIO::getGridDimensionList(grid);
         QCOMPARE(dims.size(), 1);
-        const qint64 item = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
-        simulation->getItem(item, -1)->setDimension(dims[0]);
-        GridManager()->addGrid(simulation->getId(), item, 0, grid, 0, -1.0, dims[0], IVector3D(1, 1, 1));
+        const qint64 item = m_pSimulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+        m_pSimulation->getItem(item, -1)->setDimension(dims[0]);
+        GridManager()->addGrid(m_sim, item, 0, grid, 0, -1.0, dims[0], IVector3D(1, 1, 1));
         // The fin's wall (J = 1) and the floor (K = 1), seen from above at an angle.
-        CSurfaceDrawable floor(simulation->getId(), d->m_nViewId, item, DIRECTION_K, IVector3D(1, 1, 1),
+        CSurfaceDrawable floor(m_sim, m_view, item, DIRECTION_K, IVector3D(1, 1, 1),
                                IVector3D(1, 1, 1), dims[0]);
-        CSurfaceDrawable wall(simulation->getId(), d->m_nViewId, item, DIRECTION_J, IVector3D(1, 1, 1),
+        CSurfaceDrawable wall(m_sim, m_view, item, DIRECTION_J, IVector3D(1, 1, 1),
                               IVector3D(1, 1, 1), dims[0]);
         floor.setShadeColor(QColor(200, 120, 40));
         wall.setShadeColor(QColor(90, 160, 220));
@@ -773,12 +767,11 @@ private slots:
     // tried again at the next one; the others are drawn; the log says so once.
     void throwingDrawableIsRetried()
     {
-        CTestSimulation* simulation = nullptr;
-        auto d = drawer(64, 64, &simulation);
+        auto d = drawer(64, 64);
         QVERIFY(d);
         QVector<SDrawCall> calls;
-        CRecordingDrawable bad(QStringLiteral("bad"), simulation->getId(), d->m_nViewId, &calls);
-        CRecordingDrawable good(QStringLiteral("good"), simulation->getId(), d->m_nViewId, &calls);
+        CRecordingDrawable bad(QStringLiteral("bad"), m_sim, m_view, &calls);
+        CRecordingDrawable good(QStringLiteral("good"), m_sim, m_view, &calls);
         bad.m_corners = {DVector3D(0, 0, 0), DVector3D(10, 0, 0), DVector3D(10, 10, 0), DVector3D(0, 10, 0)};
         bad.setDisplayTypeNoRefresh(DISPLAY_SHADED);
         good.setDisplayTypeNoRefresh(DISPLAY_SHADED);
