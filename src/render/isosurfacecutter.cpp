@@ -2,6 +2,7 @@
 // edge cuts of unstructured cells.
 #include "render/isosurfacecutter.h"
 
+#include "core/debugger.h"
 #include "core/disposer.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
@@ -274,11 +275,18 @@ void CISOSurfaceCutter::cutUnstructured(CUnstructuredGrid* topology, IGrid* poin
                                         double isoValue, SCloud& cloud)
 {
     const qint64 nodeCount = topology->getNodeCount();
-    const qint64 cellCount = topology->getCellCount();
     QVector<double> nodeValues(static_cast<int>(nodeCount));
     for (qint64 q = 0; q < nodeCount; ++q)
         nodeValues[int(q)] = solution->getScalar(q);
+    cutCells(topology, points, nodeValues, isoValue, cloud);
+}
 
+void CISOSurfaceCutter::cutCells(CUnstructuredGrid* topology, IGrid* points, const QVector<double>& nodeValues,
+                                 double isoValue, SCloud& cloud)
+{
+    const qint64 nodeCount = nodeValues.size();
+    const qint64 cellCount = topology->getCellCount();
+    bool shortListReported = false;
     for (qint64 cell = 0; cell < cellCount; ++cell) {
         qint64* list = nullptr;
         qint64 count = 0;
@@ -287,10 +295,21 @@ void CISOSurfaceCutter::cutUnstructured(CUnstructuredGrid* topology, IGrid* poin
         if (count <= 0 || count > 8 || !list)
             continue;
         const SShapeEdges* shape = shapeEdges(topology->getCellShapeType(cell));
-        // A node list shorter than the shape's corners, or naming a node the
-        // grid does not have, is not read.
-        if (!shape || count < shape->corners)
+        if (!shape)
             continue;
+        // A node list shorter than the shape's corners (a damaged file) is
+        // not read past its end: the cell is left out, and named once.
+        if (count < shape->corners) {
+            if (!shortListReported)
+                Debugger()->Debug(QStringLiteral("Iso-surface: cell %1 lists %2 nodes, fewer than the %3 corners "
+                                                 "of its shape; such cells are left out")
+                                      .arg(cell)
+                                      .arg(count)
+                                      .arg(shape->corners),
+                                  DebugLevelLow);
+            shortListReported = true;
+            continue;
+        }
         double value[8];
         bool inside = true, above = false, below = false;
         for (int c = 0; c < count; ++c) {
@@ -335,6 +354,26 @@ void CISOSurfaceCutter::cutUnstructured(CUnstructuredGrid* topology, IGrid* poin
         DVector3D e1 = cut[0] - centre;
         if (e1.length() < 1e-30)
             continue;
+        // The points come in edge order, not around the polygon: for a
+        // symmetric cut (a hexagon through a cube's centre, a square
+        // through a tetrahedron) the sum cancels to nothing and the angles
+        // would all be undefined. Any two spokes span the polygon's plane,
+        // so the widest pair gives its normal then.
+        const double reach = e1.length();
+        if (!(normal.length() > 1e-9 * reach * reach)) {
+            double widest = 0;
+            for (int m = 0; m < kept; ++m) {
+                for (int r = m + 1; r < kept; ++r) {
+                    const DVector3D spokes = cross(cut[m] - centre, cut[r] - centre);
+                    if (spokes.length() > widest) {
+                        widest = spokes.length();
+                        normal = spokes;
+                    }
+                }
+            }
+            if (!(widest > 0))
+                continue;
+        }
         e1 = e1.normalized();
         const DVector3D e2 = cross(normal.normalized(), e1);
         double angle[12];

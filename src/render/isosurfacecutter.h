@@ -44,4 +44,9 @@ public:
     // points (the grid as fetched, possibly transformed).
     static void cutUnstructured(CUnstructuredGrid* topology, IGrid* points, ISolution* solution, double isoValue,
                                 SCloud& cloud);
+    // The same cut with the node values given (one per node of the
+    // topology); a cell naming a node outside them, or listing fewer nodes
+    // than its shape has corners, is left out.
+    static void cutCells(CUnstructuredGrid* topology, IGrid* points, const QVector<double>& nodeValues,
+                         double isoValue, SCloud& cloud);
 };
