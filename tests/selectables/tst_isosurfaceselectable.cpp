@@ -27,6 +27,8 @@
 
 using namespace cutblock;
 
+Q_DECLARE_METATYPE(IVector3D)
+
 class TestIsoSurfaceSelectable : public QObject
 {
     Q_OBJECT
@@ -217,6 +219,51 @@ private slots:
         QVERIFY(!iso.getItemIdList().contains(m_lone));
         QCOMPARE(iso.getBaseItemIdList(), (QVector<qint64>{m_b1, m_b2, m_lone}));
         QCOMPARE(iso.m_pointsList.at(2), QVector<DVector3D>{DVector3D(4, 5, 6)});
+    }
+
+    // The sweep's edge cases on small blocks, field i + j + k unless noted.
+    void structuredSweep_data()
+    {
+        QTest::addColumn<IVector3D>("dimension");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<double>("isoValue");
+        QTest::addColumn<int>("points");
+        // field 0: i + j + k; 1: the constant 2; 2: i.
+        QTest::newRow("3 x 3 x 3, planes of i at 1.5") << IVector3D(3, 3, 3) << 2 << 1.5 << 24;
+        QTest::newRow("an iso value on a node plane: its corners count as not below")
+            << IVector3D(3, 3, 3) << 2 << 2.0 << 24;
+        QTest::newRow("an iso value equal everywhere") << IVector3D(3, 3, 3) << 1 << 2.0 << 0;
+        QTest::newRow("a single layer in I") << IVector3D(1, 4, 4) << 0 << 5.5 << 0;
+        QTest::newRow("a single layer in J") << IVector3D(4, 1, 4) << 0 << 5.5 << 0;
+        QTest::newRow("a single layer in K: boxes with equal lowest and highest K")
+            << IVector3D(4, 4, 1) << 0 << 5.5 << 0;
+    }
+    void structuredSweep()
+    {
+        QFETCH(IVector3D, dimension);
+        QFETCH(int, field);
+        QFETCH(double, isoValue);
+        QFETCH(int, points);
+        makeBlocks();
+        const qint64 item = m_blocks->addBlock(QStringLiteral("sweep %1").arg(QTest::currentDataTag()), dimension,
+                                               unitNode);
+        const qint64 variable = m_blocks->variable(QStringLiteral("field %1").arg(field));
+        QVERIFY(m_blocks->addField(item, variable, [field](const IVector3D& n) {
+            return field == 0 ? double(n.x + n.y + n.z) : field == 1 ? 2.0 : double(n.x);
+        }));
+        CISOSurfaceSelectable iso(5, m_blocks->m_nSimulationId, m_view + 10, -1, false);
+        iso.addBaseItemId(item);
+        iso.setISOVariable(variable);
+        iso.setISOValue(isoValue);
+        iso.refreshPointClouds();
+        QCOMPARE(iso.getNotRefreshedPointCloudCount(), qint64(0));
+        QCOMPARE(iso.m_pointsList.at(0).size(), points);
+        for (int j = 0; j < points; ++j) {
+            const double w = iso.m_weightsList.at(0).at(j);
+            const IVector3D a = iso.m_nodeAList.at(0).at(j), b = iso.m_nodeBList.at(0).at(j);
+            QVERIFY((unitNode(a) * w + unitNode(b) * (1.0 - w) - iso.m_pointsList.at(0).at(j)).length() < 1e-12);
+            QVERIFY(std::fabs(double(a.x) * w + double(b.x) * (1.0 - w) - isoValue) < 1e-12);
+        }
     }
 
     void texts_data()
