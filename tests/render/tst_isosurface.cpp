@@ -7,10 +7,13 @@
 // fans, cells left out).
 
 #include "cgnsfixtures.h"
+#include "core/disposer.h"
 #include "core/preferences.h"
 #include "io/dataservices.h"
 #include "io/solutionio.h"
 #include "model/gridmanager.h"
+#include "model/grid.h"
+#include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "render/glpoint.h"
 #include "render/isosurface.h"
@@ -606,6 +609,27 @@ private slots:
         QVERIFY(target.loadDispFromJson(partial, 1.7));
         QCOMPARE(target.getISOValue(), 7.5);
         QCOMPARE(target.getISOVariable(), qint64(-1));
+    }
+
+    // The sweep on threads gives the very triangles of one sweep, in order.
+    void threadedSweepMatchesOneSweep()
+    {
+        CDisposer disposer;
+        IGrid* grid = GridManager()->getGrid(m_scene->simulationId(), m_sphere, -1, -1.0);
+        ISolution* solution = SolutionManager()->getSolution(m_r, m_scene->simulationId(), m_sphere, -1.0,
+                                                             IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
+        disposer << grid;
+        disposer << solution;
+        auto* structured = dynamic_cast<IStructredSolution*>(solution);
+        QVERIFY(grid && structured);
+        CISOSurfaceCutter::SCloud one, many;
+        CISOSurfaceCutter::cutStructured(grid, structured, 0.55, false, 0.0, one, 1);
+        CISOSurfaceCutter::cutStructured(grid, structured, 0.55, false, 0.0, many, 5);
+        QVERIFY(one.size() > 3000);
+        QCOMPARE(many.points, one.points);
+        QCOMPARE(many.nodeA, one.nodeA);
+        QCOMPARE(many.nodeB, one.nodeB);
+        QCOMPARE(many.weights, one.weights);
     }
 
     // ---- The cut of single unstructured cells ---------------------------------------
