@@ -2,13 +2,8 @@
 #include "selectables/cellpackselectable.h"
 
 #include "render/cellpackdrawable.h"
-#include "selectables/itemselectable.h"
+#include "selectables/internal/packtexts.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/item.h"
-#include "simulation/moduleinterface.h"
-#include "simulation/modulemanager.h"
-#include "simulation/simulation.h"
-#include "simulation/simulationmanager.h"
 
 CCellPackSelectable::CCellPackSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId,
                                          const QVector<IVector3D>& cells, qint64 cellLimit, QString detail)
@@ -28,37 +23,22 @@ CCellPackSelectable::~CCellPackSelectable() { unregister(); }
 
 qint64 CCellPackSelectable::getCellCount() const { return m_pDrawable->getCellCount(); }
 
-void CCellPackSelectable::setStatusbarDetail(const QString& detail)
-{
-    setParameter(QStringLiteral("StatusbarDetail"), detail, QString());
-}
+void CCellPackSelectable::setStatusbarDetail(const QString& detail) { packtexts::setDetail(*this, detail); }
 
-QString CCellPackSelectable::getStatusbarDetail() const
-{
-    return getParameterString(QStringLiteral("StatusbarDetail"), QString());
-}
+QString CCellPackSelectable::getStatusbarDetail() const { return packtexts::detail(*this); }
 
 QString CCellPackSelectable::getStatusbarString() const
 {
-    ISimulation* simulation = SimulationManager()->getSimulation(getSimulationId());
-    CItem* item = simulation ? simulation->getItem(getItemId(), -1) : nullptr;
-    if (!item)
-        return QString();
-    const CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
-    if (!module)
-        return item->getFullName();
-    return QStringLiteral("%1: %2 %3 %4[%5]")
-        .arg(module->getCategoryName(getMask()), module->getItemTypeName(item->getItemType()), item->getFullName(),
-             getStatusbarDetail(), QString::number(getCellCount()));
+    return packtexts::statusbar(*this, [this](const CModuleInterface& module, CItem& item) {
+        return QStringLiteral("%1: %2 %3 %4[%5]")
+            .arg(module.getCategoryName(getMask()), module.getItemTypeName(item.getItemType()), item.getFullName(),
+                 getStatusbarDetail(), QString::number(getCellCount()));
+    });
 }
 
 QString CCellPackSelectable::getColumnText(qint64 column) const
 {
-    if (column == 0)
-        return CItemSelectable::getItemColumnText(getSimulationId(), getItemId(), 0, getColumnCount());
-    if (column == 1)
-        return QStringLiteral("%1 %2").arg(getCellCount()).arg(getStatusbarDetail());
-    return QStringLiteral(" ");
+    return packtexts::column(*this, column, QStringLiteral("%1 %2").arg(getCellCount()).arg(getStatusbarDetail()));
 }
 
 ISelectable* CCellPackSelectable::createDuplicate(qint64 viewId, qint64 itemId)

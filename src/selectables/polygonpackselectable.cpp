@@ -3,13 +3,8 @@
 
 #include "core/preferences.h"
 #include "render/polygonpackdrawable.h"
-#include "selectables/itemselectable.h"
+#include "selectables/internal/packtexts.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/item.h"
-#include "simulation/moduleinterface.h"
-#include "simulation/modulemanager.h"
-#include "simulation/simulation.h"
-#include "simulation/simulationmanager.h"
 
 CPolygonPackSelectable::CPolygonPackSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId,
                                                const QVector<QVector<DVector3D>>& polygons,
@@ -30,37 +25,23 @@ CPolygonPackSelectable::~CPolygonPackSelectable() { unregister(); }
 
 qint64 CPolygonPackSelectable::getPolygonCount() const { return m_pDrawable->getPolygonCount(); }
 
-void CPolygonPackSelectable::setStatusbarDetail(const QString& detail)
-{
-    setParameter(QStringLiteral("StatusbarDetail"), detail, QString());
-}
+void CPolygonPackSelectable::setStatusbarDetail(const QString& detail) { packtexts::setDetail(*this, detail); }
 
-QString CPolygonPackSelectable::getStatusbarDetail() const
-{
-    return getParameterString(QStringLiteral("StatusbarDetail"), QString());
-}
+QString CPolygonPackSelectable::getStatusbarDetail() const { return packtexts::detail(*this); }
 
 QString CPolygonPackSelectable::getStatusbarString() const
 {
-    ISimulation* simulation = SimulationManager()->getSimulation(getSimulationId());
-    CItem* item = simulation ? simulation->getItem(getItemId(), -1) : nullptr;
-    if (!item)
-        return QString();
-    const CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
-    if (!module)
-        return item->getFullName();
-    return QStringLiteral("Polygons: %1 %2 %3[%4]")
-        .arg(module->getItemTypeName(item->getItemType()), item->getFullName(), getStatusbarDetail(),
-             QString::number(getPolygonCount()));
+    return packtexts::statusbar(*this, [this](const CModuleInterface& module, CItem& item) {
+        return QStringLiteral("Polygons: %1 %2 %3[%4]")
+            .arg(module.getItemTypeName(item.getItemType()), item.getFullName(), getStatusbarDetail(),
+                 QString::number(getPolygonCount()));
+    });
 }
 
 QString CPolygonPackSelectable::getColumnText(qint64 column) const
 {
-    if (column == 0)
-        return CItemSelectable::getItemColumnText(getSimulationId(), getItemId(), 0, getColumnCount());
-    if (column == 1)
-        return QStringLiteral("%1 Polygons %2").arg(getPolygonCount()).arg(getStatusbarDetail());
-    return QStringLiteral(" ");
+    return packtexts::column(*this, column,
+                             QStringLiteral("%1 Polygons %2").arg(getPolygonCount()).arg(getStatusbarDetail()));
 }
 
 ISelectable* CPolygonPackSelectable::createDuplicate(qint64 viewId, qint64 itemId)

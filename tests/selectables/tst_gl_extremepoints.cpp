@@ -2,11 +2,8 @@
 // markers of density over the top face of the public blunt-fin case,
 // drawn over that face coloured by density, on both drawing paths, against
 // a reference image.
-#include "core/dmatrix4x4.h"
 #include "core/preferences.h"
 #include "io/dataservices.h"
-#include "io/gridio.h"
-#include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 #include "render/pointdrawable.h"
 #include "selectables/extremepointselectable.h"
@@ -54,22 +51,10 @@ private slots:
         const QString grid = kData + QStringLiteral("bluntfinxyz.bin"), q = kData + QStringLiteral("bluntfinq.bin");
         REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
         REQUIRE_TEST_DATA("plot3d/bluntfinq.bin");
-        const QVector<IVector3D> dims = CGridIO::getGridDimensionList(grid);
-        QCOMPARE(dims.size(), 1);
-        m_fin = m_scene->simulation()->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
-        m_scene->simulation()->getItem(m_fin, -1)->setDimension(dims[0]);
-        GridManager()->addGrid(m_scene->simulationId(), m_fin, 0, grid, 0, -1.0, dims[0], IVector3D(1, 1, 1));
-        m_density = m_scene->addVariable(QStringLiteral("density"));
-        SolutionManager()->addSolution(m_scene->simulationId(), m_fin, m_density, q, 0, 0, -1.0, dims[0],
-                                       IVector3D(1, 1, 1), false);
-        // The domain (x from -7.8 to 14.4, y from 0 to 8.3) fills the frame's width.
-        CTransform place;
-        DMatrix4x4 matrix;
-        matrix.Translate(DVector3D(7.9, 0, 0));
-        matrix.Scale(2.7);
-        matrix.Translate(DVector3D(2, 20, 0));
-        place.setMatrix(matrix);
-        GridManager()->setGridTransform(m_scene->simulationId(), m_fin, place);
+        QVector<qint64> ids;
+        m_fin = m_scene->addBluntFin(grid, q, {"density"}, ids);
+        QVERIFY(m_fin != -1);
+        m_density = ids[0];
     }
 
     void cleanup()
