@@ -458,7 +458,7 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
     const qint64 count = boxes.size();
     if (threads <= 0)
         threads = qMin(8, QThread::idealThreadCount());
-    if (!sweep.values.isDirect() || !(sweep.points.isDirect() || cellCentred) || threads < 2 || count < 64) {
+    if (!sweep.values.isDirect() || !sweep.points.isDirect() || threads < 2 || count < 64) {
         sweepBoxes(sweep, boxes.constData(), 0, count, cloud);
         return;
     }
