@@ -2,6 +2,7 @@
 // edge cuts of unstructured cells.
 #include "render/isosurfacecutter.h"
 
+#include "core/debugger.h"
 #include "core/disposer.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
@@ -14,8 +15,14 @@
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
+#include <QThread>
+
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -179,31 +186,175 @@ void CISOSurfaceCutter::cutItem(qint64 simulationId, qint64 itemId, qint64 varia
         cutStructured(grid, structured, isoValue, cellCentred, tolerance, cloud);
 }
 
-void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution, double isoValue, bool cellCentred,
-                                      double tolerance, SCloud& cloud)
+namespace
 {
-    solution->prepareLookupStructure(IVector3D(5, 5, 5));
-    const QVector<long long> boxes = solution->getBlockList(isoValue);
-    if (boxes.isEmpty())
-        return;
-    const IVector3D* boxLower = solution->getBlockMinIJKList();
-    const IVector3D* boxUpper = solution->getBlockMaxIJKList();
-    const IVector3D s0 = solution->getFirstIJK();
-    const IVector3D size = solution->getDimension();
-    const IVector3D g0 = grid->getMinIndex();
-    IVector3D g1 = grid->getMaxIndex();
-    if (cellCentred)
-        g1 = g1 - IVector3D(1, 1, 1);
-    if (!(g0.x < g1.x && g0.y < g1.y))
-        return;
-    const qint64 ni = size.x, nij = size.x * size.y;
+// The loops of every cube index (bit c for corner c below the value),
+// worked out once.
+struct SCellLoops
+{
+    int count = 0;
+    int lengths[6] = {};
+    int edges[12] = {};
+};
 
+const SCellLoops& loopsOf(int below)
+{
+    static const std::array<SCellLoops, 256> table = [] {
+        std::array<SCellLoops, 256> loops{};
+        for (int c = 0; c < 256; ++c)
+            loops[c].count = cellLoops(~c & 0xff, loops[c].edges, loops[c].lengths);
+        return loops;
+    }();
+    return table[below];
+}
+
+// Values of a block solution by linear index: straight from its array when
+// the array is what getScalar answers, else through getScalar.
+struct SValueReader
+{
+    IStructredSolution* solution = nullptr;
+    const double* doubles = nullptr;
+    const float* floats = nullptr;
+
+    double operator()(qint64 n) const
+    {
+        return doubles ? doubles[n] : floats ? double(floats[n]) : solution->getScalar(n);
+    }
+    bool isDirect() const { return doubles || floats; }
+};
+
+// Spread sample indices of an array of count entries.
+QVector<qint64> samples(qint64 count)
+{
+    QVector<qint64> picks;
+    const qint64 step = qMax<qint64>(1, count / 61);
+    for (qint64 n = 0; n < count; n += step)
+        picks.append(n);
+    if (count > 0)
+        picks.append(count - 1);
+    return picks;
+}
+
+SValueReader valueReader(IStructredSolution* solution, qint64 count)
+{
+    SValueReader reader;
+    reader.solution = solution;
+    if (solution->getPrecision() == PRECISION_DOUBLE)
+        reader.doubles = solution->getDoubleData();
+    else if (solution->getPrecision() == PRECISION_SINGLE)
+        reader.floats = solution->getFloatData();
+    // Some kinds store integer words or mask their values: those are read
+    // through getScalar.
+    for (qint64 n : samples(count)) {
+        if (!reader.isDirect())
+            break;
+        const double direct = reader(n), read = solution->getScalar(n);
+        if (!(direct == read || (std::isnan(direct) && std::isnan(read)))) {
+            reader.doubles = nullptr;
+            reader.floats = nullptr;
+        }
+    }
+    return reader;
+}
+
+// Node positions of a block by IJK: straight from its coordinate arrays when
+// they hold what getP answers, else through getP; cell centres always
+// through getCell.
+struct SPointReader
+{
+    IGrid* grid = nullptr;
+    bool cellCentred = false;
+    double tolerance = 0;
+    IVector3D first;
+    qint64 ni = 0, nij = 0;
+    const double* doubles[3] = {nullptr, nullptr, nullptr};
+    const float* floats[3] = {nullptr, nullptr, nullptr};
+
+    bool isDirect() const { return doubles[0] || floats[0]; }
+    DVector3D at(const IVector3D& ijk) const
+    {
+        if (cellCentred)
+            return grid->getCell(ijk, tolerance);
+        const qint64 n = (ijk.z - first.z) * nij + (ijk.y - first.y) * ni + (ijk.x - first.x);
+        if (doubles[0])
+            return DVector3D(doubles[0][n], doubles[1][n], doubles[2][n]);
+        if (floats[0])
+            return DVector3D(floats[0][n], floats[1][n], floats[2][n]);
+        DVector3D p;
+        grid->getP(ijk, p);
+        return p;
+    }
+};
+
+SPointReader pointReader(IGrid* grid, bool cellCentred, double tolerance)
+{
+    SPointReader reader;
+    reader.grid = grid;
+    reader.cellCentred = cellCentred;
+    reader.tolerance = tolerance;
+    if (cellCentred)
+        return reader;
+    const IVector3D dim = grid->getDimension();
+    reader.first = grid->getMinIndex();
+    reader.ni = dim.x;
+    reader.nij = dim.x * dim.y;
+    const qint64 count = reader.nij * dim.z;
+    if (count <= 0)
+        return reader;
+    bool complete = true;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (grid->getPrecision() == PRECISION_DOUBLE)
+            complete = (reader.doubles[axis] = grid->getDoubleVec(Axis_e(axis))) && complete;
+        else if (grid->getPrecision() == PRECISION_SINGLE)
+            complete = (reader.floats[axis] = grid->getFloatVec(Axis_e(axis))) && complete;
+        else
+            complete = false;
+    }
+    // A transformed or masked view answers getP differently from its arrays.
+    for (qint64 n : samples(count)) {
+        if (!complete)
+            break;
+        const IVector3D ijk(reader.first.x + n % dim.x, reader.first.y + (n / dim.x) % dim.y,
+                            reader.first.z + n / reader.nij);
+        DVector3D read;
+        grid->getP(ijk, read);
+        complete = reader.at(ijk) == read;
+    }
+    if (!complete) {
+        for (int axis = 0; axis < 3; ++axis) {
+            reader.doubles[axis] = nullptr;
+            reader.floats[axis] = nullptr;
+        }
+    }
+    return reader;
+}
+
+struct SSweep
+{
+    const IVector3D* boxLower = nullptr;
+    const IVector3D* boxUpper = nullptr;
+    IVector3D s0;
+    qint64 ni = 0, nij = 0;
+    double isoValue = 0;
+    SValueReader values;
+    SPointReader points;
+};
+
+// The cells of the listed boxes first..last - 1, in list order, each box
+// swept with a window of two K planes.
+void sweepBoxes(const SSweep& sweep, const long long* boxes, qint64 first, qint64 last,
+                CISOSurfaceCutter::SCloud& cloud)
+{
     DVector3D position[8];
     double value[8];
     IVector3D node[8];
-    for (long long b : boxes) {
-        const IVector3D m = boxLower[b];
-        const IVector3D M = boxUpper[b];
+    // Positions are read only for cut cells: a plane's are kept while the
+    // window slides and read when a cell first needs them.
+    bool lowerRead = false, upperRead = false;
+    const double isoValue = sweep.isoValue;
+    for (qint64 b = first; b < last; ++b) {
+        const IVector3D m = sweep.boxLower[boxes[b]];
+        const IVector3D M = sweep.boxUpper[boxes[b]];
         if (!(m.x < M.x && m.y < M.y && m.z < M.z))
             continue;
         for (qint64 i = m.x; i < M.x; ++i) {
@@ -214,16 +365,13 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
                         value[c] = value[c + 4];
                         node[c] = node[c + 4];
                     }
-                    const qint64 L = (k - s0.z) * nij + (j - s0.y) * ni + (i - s0.x);
-                    const qint64 linear[4] = {L, L + 1, L + ni, L + ni + 1};
+                    lowerRead = upperRead;
+                    upperRead = false;
+                    const qint64 L = (k - sweep.s0.z) * sweep.nij + (j - sweep.s0.y) * sweep.ni + (i - sweep.s0.x);
+                    const qint64 linear[4] = {L, L + 1, L + sweep.ni, L + sweep.ni + 1};
                     for (int c = 0; c < 4; ++c) {
-                        const IVector3D ijk(i + (c & 1), j + ((c >> 1) & 1), k);
-                        node[c + 4] = ijk;
-                        value[c + 4] = solution->getScalar(linear[c]);
-                        if (cellCentred)
-                            position[c + 4] = grid->getCell(ijk, tolerance);
-                        else
-                            grid->getP(ijk, position[c + 4]);
+                        value[c + 4] = sweep.values(linear[c]);
+                        node[c + 4] = IVector3D(i + (c & 1), j + ((c >> 1) & 1), k);
                     }
                     if (k == m.z)
                         continue;
@@ -234,18 +382,19 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
                     }
                     if (below == 0 || below == 0xff)
                         continue;
-                    int loop[12];
-                    int loopLength[6];
-                    const int loops = cellLoops(~below & 0xff, loop, loopLength);
-                    int first = 0;
-                    for (int l = 0; l < loops; ++l) {
-                        const int* edges = loop + first;
-                        const int m = loopLength[l];
-                        first += m;
+                    for (int c = lowerRead ? 4 : 0; c < 8; ++c)
+                        position[c] = sweep.points.at(node[c]);
+                    lowerRead = upperRead = true;
+                    const SCellLoops& loops = loopsOf(below);
+                    int firstEdge = 0;
+                    for (int l = 0; l < loops.count; ++l) {
+                        const int* edges = loops.edges + firstEdge;
+                        const int count = loops.lengths[l];
+                        firstEdge += count;
                         DVector3D p[12];
                         double t[12];
                         bool finite = true;
-                        for (int v = 0; v < m; ++v) {
+                        for (int v = 0; v < count; ++v) {
                             const int a = kCubeEdges[edges[v]][0], bb = kCubeEdges[edges[v]][1];
                             t[v] = (isoValue - value[a]) / (value[bb] - value[a]);
                             finite = finite && std::isfinite(t[v]);
@@ -254,9 +403,9 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
                         // A corner without a number gives no point.
                         if (!finite)
                             continue;
-                        const int start = fanStart(p, m);
-                        for (int q = 2; q < m; ++q) {
-                            for (int v : {start, (start + q - 1) % m, (start + q) % m}) {
+                        const int start = fanStart(p, count);
+                        for (int q = 2; q < count; ++q) {
+                            for (int v : {start, (start + q - 1) % count, (start + q) % count}) {
                                 cloud.points.append(p[v]);
                                 cloud.nodeA.append(node[kCubeEdges[edges[v]][0]]);
                                 cloud.nodeB.append(node[kCubeEdges[edges[v]][1]]);
@@ -270,15 +419,90 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
     }
 }
 
+void append(CISOSurfaceCutter::SCloud& to, const CISOSurfaceCutter::SCloud& from)
+{
+    to.points += from.points;
+    to.nodeA += from.nodeA;
+    to.nodeB += from.nodeB;
+    to.weights += from.weights;
+}
+} // namespace
+
+void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution, double isoValue, bool cellCentred,
+                                      double tolerance, SCloud& cloud, int threads)
+{
+    solution->prepareLookupStructure(IVector3D(5, 5, 5));
+    const QVector<long long> boxes = solution->getBlockList(isoValue);
+    if (boxes.isEmpty())
+        return;
+    SSweep sweep;
+    sweep.boxLower = solution->getBlockMinIJKList();
+    sweep.boxUpper = solution->getBlockMaxIJKList();
+    sweep.s0 = solution->getFirstIJK();
+    const IVector3D size = solution->getDimension();
+    const IVector3D g0 = grid->getMinIndex();
+    IVector3D g1 = grid->getMaxIndex();
+    if (cellCentred)
+        g1 = g1 - IVector3D(1, 1, 1);
+    if (!(g0.x < g1.x && g0.y < g1.y))
+        return;
+    sweep.ni = size.x;
+    sweep.nij = size.x * size.y;
+    sweep.isoValue = isoValue;
+    sweep.values = valueReader(solution, sweep.nij * size.z);
+    sweep.points = pointReader(grid, cellCentred, tolerance);
+
+    // Straight from the arrays the boxes are swept in pieces on threads of
+    // their own; the pieces are joined in list order, so the triangles are
+    // the same, in the same order, as from one sweep.
+    const qint64 count = boxes.size();
+    if (threads <= 0)
+        threads = qMin(8, QThread::idealThreadCount());
+    if (!sweep.values.isDirect() || !sweep.points.isDirect() || threads < 2 || count < 64) {
+        sweepBoxes(sweep, boxes.constData(), 0, count, cloud);
+        return;
+    }
+    const qint64 pieceCount = qMin<qint64>(count, 8 * threads);
+    std::vector<SCloud> pieces(static_cast<size_t>(pieceCount));
+    std::atomic<qint64> next(0);
+    auto work = [&] {
+        for (qint64 piece = next++; piece < pieceCount; piece = next++)
+            sweepBoxes(sweep, boxes.constData(), piece * count / pieceCount, (piece + 1) * count / pieceCount,
+                       pieces[size_t(piece)]);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+    qint64 total = 0;
+    for (const SCloud& piece : pieces)
+        total += piece.size();
+    cloud.points.reserve(int(cloud.size() + total));
+    cloud.nodeA.reserve(int(cloud.size() + total));
+    cloud.nodeB.reserve(int(cloud.size() + total));
+    cloud.weights.reserve(int(cloud.size() + total));
+    for (const SCloud& piece : pieces)
+        append(cloud, piece);
+}
+
 void CISOSurfaceCutter::cutUnstructured(CUnstructuredGrid* topology, IGrid* points, ISolution* solution,
                                         double isoValue, SCloud& cloud)
 {
     const qint64 nodeCount = topology->getNodeCount();
-    const qint64 cellCount = topology->getCellCount();
     QVector<double> nodeValues(static_cast<int>(nodeCount));
     for (qint64 q = 0; q < nodeCount; ++q)
         nodeValues[int(q)] = solution->getScalar(q);
+    cutCells(topology, points, nodeValues, isoValue, cloud);
+}
 
+void CISOSurfaceCutter::cutCells(CUnstructuredGrid* topology, IGrid* points, const QVector<double>& nodeValues,
+                                 double isoValue, SCloud& cloud)
+{
+    const qint64 nodeCount = nodeValues.size();
+    const qint64 cellCount = topology->getCellCount();
+    bool shortListReported = false;
     for (qint64 cell = 0; cell < cellCount; ++cell) {
         qint64* list = nullptr;
         qint64 count = 0;
@@ -287,10 +511,21 @@ void CISOSurfaceCutter::cutUnstructured(CUnstructuredGrid* topology, IGrid* poin
         if (count <= 0 || count > 8 || !list)
             continue;
         const SShapeEdges* shape = shapeEdges(topology->getCellShapeType(cell));
-        // A node list shorter than the shape's corners, or naming a node the
-        // grid does not have, is not read.
-        if (!shape || count < shape->corners)
+        if (!shape)
             continue;
+        // A node list shorter than the shape's corners (a damaged file) is
+        // not read past its end: the cell is left out, and named once.
+        if (count < shape->corners) {
+            if (!shortListReported)
+                Debugger()->Debug(QStringLiteral("Iso-surface: cell %1 lists %2 nodes, fewer than the %3 corners "
+                                                 "of its shape; such cells are left out")
+                                      .arg(cell)
+                                      .arg(count)
+                                      .arg(shape->corners),
+                                  DebugLevelLow);
+            shortListReported = true;
+            continue;
+        }
         double value[8];
         bool inside = true, above = false, below = false;
         for (int c = 0; c < count; ++c) {
@@ -335,6 +570,26 @@ void CISOSurfaceCutter::cutUnstructured(CUnstructuredGrid* topology, IGrid* poin
         DVector3D e1 = cut[0] - centre;
         if (e1.length() < 1e-30)
             continue;
+        // The points come in edge order, not around the polygon: for a
+        // symmetric cut (a hexagon through a cube's centre, a square
+        // through a tetrahedron) the sum cancels to nothing and the angles
+        // would all be undefined. Any two spokes span the polygon's plane,
+        // so the widest pair gives its normal then.
+        const double reach = e1.length();
+        if (!(normal.length() > 1e-9 * reach * reach)) {
+            double widest = 0;
+            for (int m = 0; m < kept; ++m) {
+                for (int r = m + 1; r < kept; ++r) {
+                    const DVector3D spokes = cross(cut[m] - centre, cut[r] - centre);
+                    if (spokes.length() > widest) {
+                        widest = spokes.length();
+                        normal = spokes;
+                    }
+                }
+            }
+            if (!(widest > 0))
+                continue;
+        }
         e1 = e1.normalized();
         const DVector3D e2 = cross(normal.normalized(), e1);
         double angle[12];

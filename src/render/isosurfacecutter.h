@@ -37,11 +37,18 @@ public:
     static void cutItem(qint64 simulationId, qint64 itemId, qint64 variableId, double isoValue, double timeCode,
                         SCloud& cloud);
     // Marching cubes over a block; cell-centred values take the cell centres
-    // (with the tolerance) as positions.
+    // (with the tolerance) as positions. Read straight from their arrays,
+    // the boxes are swept on up to threads threads (0: as many as the
+    // machine has), giving the same triangles in the same order.
     static void cutStructured(IGrid* grid, IStructredSolution* solution, double isoValue, bool cellCentred,
-                              double tolerance, SCloud& cloud);
+                              double tolerance, SCloud& cloud, int threads = 0);
     // The cut of the cells of an unstructured grid; positions come from
     // points (the grid as fetched, possibly transformed).
     static void cutUnstructured(CUnstructuredGrid* topology, IGrid* points, ISolution* solution, double isoValue,
                                 SCloud& cloud);
+    // The same cut with the node values given (one per node of the
+    // topology); a cell naming a node outside them, or listing fewer nodes
+    // than its shape has corners, is left out.
+    static void cutCells(CUnstructuredGrid* topology, IGrid* points, const QVector<double>& nodeValues,
+                         double isoValue, SCloud& cloud);
 };

@@ -4,8 +4,15 @@
 
 #include "render/isosurface.h"
 #include "render/isosurfacecutter.h"
+#include "core/disposer.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "selectables/internal/fieldreader.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/item.h"
+#include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "variables/variable.h"
 
 CISOSurfaceSelectable::CISOSurfaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId,
                                              bool addToManager)
@@ -72,6 +79,145 @@ void CISOSurfaceSelectable::removeBaseItemId(qint64 id)
     m_nodeAList.remove(i);
     m_nodeBList.remove(i);
     m_weightsList.remove(i);
+}
+
+QVector<qint64> CISOSurfaceSelectable::baseItemsOf(qint64 itemId) const
+{
+    QVector<qint64> found;
+    ISimulation* simulation = SimulationManager()->getSimulation(getSimulationId());
+    CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
+    if (!item)
+        return found;
+    QVector<qint64> candidates{itemId};
+    candidates += item->getChildIdList(-1, true);
+    for (qint64 id : qAsConst(candidates)) {
+        IGrid* grid = GridManager()->getGrid(getSimulationId(), id, -1, -1.0);
+        if (!grid)
+            continue;
+        grid->Dispose();
+        found.append(id);
+    }
+    return found;
+}
+
+void CISOSurfaceSelectable::addItemId(qint64 id)
+{
+    if (m_itemIdList.contains(id))
+        return;
+    m_itemIdList.append(id);
+    const int before = m_baseItemIdList.size();
+    for (qint64 base : baseItemsOf(id))
+        addBaseItemId(base);
+    if (m_baseItemIdList.size() != before)
+        m_pDrawable->refresh();
+}
+
+void CISOSurfaceSelectable::setItemIdList(const QVector<qint64>& ids)
+{
+    if (!SimulationManager()->getSimulation(getSimulationId()))
+        return;
+    QVector<qint64> collected;
+    for (qint64 id : ids) {
+        for (qint64 base : baseItemsOf(id)) {
+            if (!collected.contains(base))
+                collected.append(base);
+        }
+    }
+    const QVector<qint64> former = m_baseItemIdList;
+    for (qint64 base : former) {
+        if (!collected.contains(base))
+            removeBaseItemId(base);
+    }
+    for (qint64 base : qAsConst(collected))
+        addBaseItemId(base);
+    m_itemIdList = ids;
+    bool same = former.size() == m_baseItemIdList.size();
+    for (int i = 0; same && i < former.size(); ++i)
+        same = m_baseItemIdList.contains(former.at(i));
+    if (!same)
+        m_pDrawable->refresh();
+}
+
+void CISOSurfaceSelectable::removeItemId(qint64 id)
+{
+    const int index = m_itemIdList.indexOf(id);
+    if (index < 0)
+        return;
+    m_itemIdList.remove(index);
+    ISimulation* simulation = SimulationManager()->getSimulation(getSimulationId());
+    if (!simulation || !simulation->getItem(id, -1))
+        return;
+    QVector<qint64> kept;
+    for (qint64 item : qAsConst(m_itemIdList))
+        kept += baseItemsOf(item);
+    const QVector<qint64> former = m_baseItemIdList;
+    for (qint64 base : former) {
+        if (!kept.contains(base))
+            removeBaseItemId(base);
+    }
+    m_pDrawable->refresh();
+}
+
+QString CISOSurfaceSelectable::getColumnText(qint64 column) const
+{
+    if (column == 0) {
+        const qint64 id = getISOVariable();
+        const IVariable* variable = id == -1 ? nullptr : VariableManager()->getVariable(id);
+        return variable ? variable->getName() : QStringLiteral("Not Set");
+    }
+    if (column == 1)
+        return QString::number(getISOValue(), 'g', 6);
+    return QString();
+}
+
+QString CISOSurfaceSelectable::getStatusbarString() const
+{
+    return QStringLiteral("ISO Surface: %1 = %2").arg(getColumnText(0), getColumnText(1));
+}
+
+SScalarExtreme CISOSurfaceSelectable::getScalarExtreme(qint64 variableId) const
+{
+    SScalarExtreme result(getId());
+    const IVariable* variable = SFieldReader::variable(variableId);
+    if (!variable)
+        return result;
+    const IVariable* holeVariable = SFieldReader::holeVariable(getSimulationId(), variable->getPosition());
+    const double timeCode = SimulationManager()->getSimulationTimeCode(getViewId(), getSimulationId(), false);
+    CDisposer disposer;
+    for (int b = 0; b < m_baseItemIdList.size(); ++b) {
+        const QVector<DVector3D>& points = m_pointsList.at(b);
+        if (points.isEmpty())
+            continue;
+        const qint64 baseItemId = m_baseItemIdList.at(b);
+        IGrid* grid = GridManager()->getTransformGrid(getSimulationId(), baseItemId, timeCode);
+        disposer << grid;
+        const SFieldReader values = SFieldReader::fetch(variable, getSimulationId(), baseItemId, timeCode, disposer);
+        if (!grid || !values)
+            continue;
+        const SFieldReader holes = SFieldReader::fetch(holeVariable, getSimulationId(), baseItemId, timeCode, disposer);
+        const QVector<IVector3D>& nodeA = m_nodeAList.at(b);
+        const QVector<IVector3D>& nodeB = m_nodeBList.at(b);
+        const QVector<double>& weights = m_weightsList.at(b);
+        for (int j = 0; j < points.size(); ++j) {
+            if (holes.isHole(nodeA.at(j)) || holes.isHole(nodeB.at(j)))
+                continue;
+            const double w = weights.at(j);
+            const double v = w * values.at(nodeA.at(j)) + (1.0 - w) * values.at(nodeB.at(j));
+            if (v < result.minimumValue) {
+                result.minimumValue = v;
+                result.minimumPosition = points.at(j);
+                result.minimumIJK = nodeA.at(j);
+                result.minimumOwnerId = baseItemId;
+            }
+            if (v > result.maximumValue) {
+                result.maximumValue = v;
+                result.maximumPosition = points.at(j);
+                result.maximumIJK = nodeA.at(j);
+                result.maximumOwnerId = baseItemId;
+            }
+        }
+    }
+    return result;
 }
 
 void CISOSurfaceSelectable::markAllStale() { m_refreshedList.fill(false); }

@@ -22,9 +22,26 @@ public:
     // recomputed.
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
 
+    // "ISO Surface: variable = value".
+    QString getStatusbarString() const override;
+    // The iso variable's name (or "Not Set") and the iso value.
+    QString getColumnText(qint64 column) const override;
+    // The extremes of a variable over the clouds' vertices, each carried
+    // from its edge ends; a vertex on an edge with a hole end is left out.
+    SScalarExtreme getScalarExtreme(qint64 variableId) const override;
+
     // A known id changes nothing; a new one comes with a stale, empty cloud.
     void addBaseItemId(qint64 id);
     void removeBaseItemId(qint64 id);
+
+    // The items the user chose; each brings itself and its descendants
+    // that have a grid as base items (once each).
+    void addItemId(qint64 id);
+    void setItemIdList(const QVector<qint64>& ids);
+    // Base items no remaining item brings go; those of an item the
+    // simulation no longer knows stay.
+    void removeItemId(qint64 id);
+    const QVector<qint64>& getItemIdList() const { return m_itemIdList; }
 
     // A different variable or value marks every cloud stale and tells the
     // drawable and the selectable manager.
@@ -63,4 +80,6 @@ public slots:
 
 private:
     void markAllStale();
+    // The item and its descendants that have a grid, in that order.
+    QVector<qint64> baseItemsOf(qint64 itemId) const;
 };

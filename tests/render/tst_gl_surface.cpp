@@ -117,28 +117,11 @@ private slots:
         const QString grid = kData + QStringLiteral("bluntfinxyz.bin"), q = kData + QStringLiteral("bluntfinq.bin");
         REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
         REQUIRE_TEST_DATA("plot3d/bluntfinq.bin");
-        const QVector<IVector3D> dims = CGridIO::getGridDimensionList(grid);
-        QCOMPARE(dims.size(), 1);
-        m_fin = m_scene->simulation()->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
-        m_scene->simulation()->getItem(m_fin, -1)->setDimension(dims[0]);
-        GridManager()->addGrid(m_scene->simulationId(), m_fin, 0, grid, 0, -1.0, dims[0], IVector3D(1, 1, 1));
-        const QStringList names = {"density", "momentum x", "momentum y", "momentum z", "energy"};
         QVector<qint64> ids;
-        for (int s = 0; s < names.size(); ++s) {
-            ids.append(m_scene->addVariable(names[s]));
-            SolutionManager()->addSolution(m_scene->simulationId(), m_fin, ids.last(), q, 0, s, -1.0, dims[0],
-                                           IVector3D(1, 1, 1), false);
-        }
+        m_fin = m_scene->addBluntFin(grid, q, {"density", "momentum x", "momentum y", "momentum z", "energy"}, ids);
+        QVERIFY(m_fin != -1);
         m_density = ids[0];
         m_momentum = m_scene->addVector(QStringLiteral("momentum"), ids[1], ids[2], ids[3]);
-        // The domain (x from -7.8 to 14.4, y from 0 to 8.3) fills the frame's width.
-        CTransform place;
-        DMatrix4x4 matrix;
-        matrix.Translate(DVector3D(7.9, 0, 0));
-        matrix.Scale(2.7);
-        matrix.Translate(DVector3D(2, 20, 0));
-        place.setMatrix(matrix);
-        GridManager()->setGridTransform(m_scene->simulationId(), m_fin, place);
     }
 
     void cleanup()

@@ -3,16 +3,22 @@
 // bluntfin block against VTK's vtkContourFilter (count, area, colour range),
 // the vertices as weighted edge ends, structured and unstructured items in
 // one surface, stale entries, holes, the colormap range and the display
-// state in bytes and JSON.
+// state in bytes and JSON; the cut of single unstructured cells (shapes,
+// fans, cells left out).
 
 #include "cgnsfixtures.h"
+#include "core/disposer.h"
 #include "core/preferences.h"
 #include "io/dataservices.h"
 #include "io/solutionio.h"
 #include "model/gridmanager.h"
+#include "model/grid.h"
+#include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "render/glpoint.h"
 #include "render/isosurface.h"
+#include "render/isosurfacecutter.h"
+#include "meshfixtures.h"
 #include "simulation/item.h"
 #include "simulation/simulationmanager.h"
 #include "support/isoowner.h"
@@ -603,6 +609,121 @@ private slots:
         QVERIFY(target.loadDispFromJson(partial, 1.7));
         QCOMPARE(target.getISOValue(), 7.5);
         QCOMPARE(target.getISOVariable(), qint64(-1));
+    }
+
+    // The sweep on threads gives the very triangles of one sweep, in order.
+    void threadedSweepMatchesOneSweep()
+    {
+        CDisposer disposer;
+        IGrid* grid = GridManager()->getGrid(m_scene->simulationId(), m_sphere, -1, -1.0);
+        ISolution* solution = SolutionManager()->getSolution(m_r, m_scene->simulationId(), m_sphere, -1.0,
+                                                             IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
+        disposer << grid;
+        disposer << solution;
+        auto* structured = dynamic_cast<IStructredSolution*>(solution);
+        QVERIFY(grid && structured);
+        CISOSurfaceCutter::SCloud one, many;
+        CISOSurfaceCutter::cutStructured(grid, structured, 0.55, false, 0.0, one, 1);
+        CISOSurfaceCutter::cutStructured(grid, structured, 0.55, false, 0.0, many, 5);
+        QVERIFY(one.size() > 3000);
+        QCOMPARE(many.points, one.points);
+        QCOMPARE(many.nodeA, one.nodeA);
+        QCOMPARE(many.nodeB, one.nodeB);
+        QCOMPARE(many.weights, one.weights);
+    }
+
+    // ---- The cut of single unstructured cells ---------------------------------------
+
+    void unstructuredCells_data()
+    {
+        // Element types: 7 QUAD_4, 10 TETRA_4, 12 PYRA_5, 14 PENTA_6, 17 HEXA_8.
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVector<qint64>>("nodes");
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<double>("iso");
+        QTest::addColumn<int>("triangles");
+        const QVector<qint64> hex{0, 1, 2, 3, 4, 5, 6, 7};
+        // Node values x + y + z of the unit-cube corners below.
+        const QVector<double> sum{0, 1, 2, 1, 1, 2, 3, 2};
+        QTest::newRow("tetrahedron, one corner below: one triangle")
+            << 10 << QVector<qint64>{0, 1, 3, 4} << sum << 0.5 << 1;
+        QTest::newRow("tetrahedron, two corners below: a quadrilateral")
+            << 10 << QVector<qint64>{0, 1, 5, 6} << sum << 1.5 << 2;
+        // Its cut points come in the order (0,1) (1,2) (0,3) (2,3): not
+        // around the square they span.
+        QTest::newRow("tetrahedron cut into a square, points not in order around it")
+            << 10 << QVector<qint64>{0, 6, 1, 5} << sum << 1.5 << 2;
+        QTest::newRow("pyramid, apex above: a quadrilateral")
+            << 12 << QVector<qint64>{0, 1, 2, 3, 6} << sum << 2.5 << 2;
+        QTest::newRow("pyramid, a base corner and the apex below: a pentagon")
+            << 12 << QVector<qint64>{1, 2, 6, 5, 3} << sum << 1.5 << 3;
+        QTest::newRow("prism, one corner below") << 14 << QVector<qint64>{0, 1, 3, 4, 5, 7} << sum << 0.5 << 1;
+        QTest::newRow("hexahedron cut into a hexagon: four triangles") << 17 << hex << sum << 1.5 << 4;
+        QTest::newRow("hexahedron, a corner value equal to the iso value counts as not below")
+            << 17 << hex << sum << 1.0 << 1;
+        QTest::newRow("hexahedron with nine nodes: nothing")
+            << 17 << QVector<qint64>{0, 1, 2, 3, 4, 5, 6, 7, 0} << sum << 1.5 << 0;
+        QTest::newRow("a quadrilateral face: nothing") << 7 << QVector<qint64>{0, 1, 2, 3} << sum << 1.5 << 0;
+        QTest::newRow("hexahedron listing five nodes: left out, not read past its list")
+            << 17 << QVector<qint64>{0, 1, 2, 3, 4} << sum << 1.5 << 0;
+        QTest::newRow("tetrahedron naming a node the grid lacks: left out")
+            << 10 << QVector<qint64>{0, 1, 3, 99} << sum << 0.5 << 0;
+    }
+    void unstructuredCells()
+    {
+        QFETCH(int, type);
+        QFETCH(QVector<qint64>, nodes);
+        QFETCH(QVector<double>, values);
+        QFETCH(double, iso);
+        QFETCH(int, triangles);
+        // The unit cube's corners, numbered as a hexahedron's.
+        const QVector<double> x{0, 1, 1, 0, 0, 1, 1, 0}, y{0, 0, 1, 1, 0, 0, 1, 1}, z{0, 0, 0, 0, 1, 1, 1, 1};
+        QVector<double> nodeValues(8);
+        for (int n = 0; n < 8; ++n)
+            nodeValues[n] = x[n] + y[n] + z[n];
+        QCOMPARE(nodeValues, values);
+        // The cell after a tetrahedron that is never cut: the short list
+        // must not reach into it.
+        CTestMeshGrid grid(x, y, z, {nodes, {6, 6, 6, 6}}, {type, 10});
+        CISOSurfaceCutter::SCloud cloud;
+        CISOSurfaceCutter::cutCells(&grid, &grid, nodeValues, iso, cloud);
+        QCOMPARE(cloud.size(), 3 * triangles);
+        for (int j = 0; j < cloud.size(); ++j) {
+            const qint64 a = cloud.nodeA.at(j).x, b = cloud.nodeB.at(j).x;
+            QCOMPARE(cloud.nodeA.at(j).y + cloud.nodeA.at(j).z + cloud.nodeB.at(j).y + cloud.nodeB.at(j).z, qint64(0));
+            const double w = cloud.weights.at(j);
+            QVERIFY((grid.getP(a) * w + grid.getP(b) * (1.0 - w) - cloud.points.at(j)).length() < 1e-12);
+            QVERIFY(std::fabs(nodeValues[int(a)] * w + nodeValues[int(b)] * (1.0 - w) - iso) < 1e-12);
+        }
+        if (triangles < 2)
+            return;
+        // A fan: every triangle starts at the same point, each continues the
+        // previous one, and all face the same way; together they cover the
+        // polygon without overlap.
+        const auto cross = [](const DVector3D& a, const DVector3D& b) {
+            return DVector3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+        };
+        const auto dot = [](const DVector3D& a, const DVector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+        const DVector3D first = cross(cloud.points[1] - cloud.points[0], cloud.points[2] - cloud.points[0]);
+        double area = 0;
+        for (int t = 0; t < triangles; ++t) {
+            QCOMPARE(cloud.points.at(3 * t), cloud.points.at(0));
+            if (t > 0)
+                QCOMPARE(cloud.points.at(3 * t + 1), cloud.points.at(3 * t - 1));
+            const DVector3D n =
+                cross(cloud.points[3 * t + 1] - cloud.points[3 * t], cloud.points[3 * t + 2] - cloud.points[3 * t]);
+            QVERIFY(dot(n, first) > 0);
+            area += 0.5 * n.length();
+        }
+        if (type == 17) {
+            // The regular hexagon of side sqrt(2) / 2 in x + y + z = 1.5,
+            // fanned from the point of the smallest angle: angles are
+            // measured from the cut point of the first cut edge (1, 0.5, 0),
+            // so the others lie at ±60°, ±120° and 180°, and the fan starts
+            // at -120°, the vertex at sqrt(6) / 2 from it.
+            QVERIFY(std::fabs(area - 1.5 * std::sqrt(3.0) * 0.5) < 1e-12);
+            QVERIFY(std::fabs((cloud.points.at(0) - DVector3D(1, 0.5, 0)).length() - std::sqrt(6.0) / 2) < 1e-12);
+        }
     }
 };
 

@@ -5,8 +5,10 @@
 // three components. Header-only, so that the selectable tests can use it.
 #pragma once
 
+#include "core/dmatrix4x4.h"
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
+#include "io/gridio.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 #include "simulation/item.h"
@@ -110,6 +112,33 @@ public:
         variable->setPosition(position);
         variable->setIsHoleVariable(hole);
         return variable->getId();
+    }
+
+    // The public blunt-fin case from its Plot3D grid and Q file: one block
+    // item with the Q file's variables named in order (their ids appended to
+    // ids), placed so that its domain (x from -7.8 to 14.4, y from 0 to 8.3)
+    // fills a 64-pixel frame's width. -1 when the grid is not one block.
+    qint64 addBluntFin(const QString& grid, const QString& q, const QStringList& names, QVector<qint64>& ids)
+    {
+        const QVector<IVector3D> dims = CGridIO::getGridDimensionList(grid);
+        if (dims.size() != 1)
+            return -1;
+        const qint64 fin = m_simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+        m_simulation->getItem(fin, -1)->setDimension(dims[0]);
+        GridManager()->addGrid(simulationId(), fin, 0, grid, 0, -1.0, dims[0], IVector3D(1, 1, 1));
+        for (int s = 0; s < names.size(); ++s) {
+            ids.append(addVariable(names[s]));
+            SolutionManager()->addSolution(simulationId(), fin, ids.last(), q, 0, s, -1.0, dims[0],
+                                           IVector3D(1, 1, 1), false);
+        }
+        CTransform place;
+        DMatrix4x4 matrix;
+        matrix.Translate(DVector3D(7.9, 0, 0));
+        matrix.Scale(2.7);
+        matrix.Translate(DVector3D(2, 20, 0));
+        place.setMatrix(matrix);
+        GridManager()->setGridTransform(simulationId(), fin, place);
+        return fin;
     }
 
     qint64 addVector(const QString& name, qint64 u, qint64 v, qint64 w)
