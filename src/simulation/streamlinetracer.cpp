@@ -711,6 +711,21 @@ bool CStreamlineTracer::isUnstructuredSimulation(ISimulation* simulation, qint64
     return false;
 }
 
+bool CStreamlineTracer::hasUsableGrid(ISimulation* simulation, qint64 simulationId)
+{
+    const QVector<CItem*> items = simulation->getItemList(-1);
+    for (CItem* item : items) {
+        IGrid* grid = GridManager()->getGrid(simulationId, item->getItemId(), -1, -1.0);
+        if (!grid)
+            continue;
+        const bool usable = !isUnstructuredGrid(grid) || grid->getCellCount() > 0;
+        grid->Dispose();
+        if (usable)
+            return true;
+    }
+    return false;
+}
+
 bool CStreamlineTracer::findUnstructuredGrid(UnstructuredSearchTree* tree, ISimulation* simulation,
                                              qint64 simulationId)
 {

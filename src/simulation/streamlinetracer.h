@@ -10,6 +10,7 @@
 #include "core/ivector3d.h"
 #include "core/ivector4d.h"
 #include "model/streamlinepoint.h"
+#include "model/unstructuredsearchtree.h"
 
 #include <QFuture>
 #include <QHash>
@@ -23,7 +24,6 @@ class IGrid;
 class ISimulation;
 class ISolution;
 class IStructredSolution;
-class UnstructuredSearchTree;
 
 class CStreamlineTracer
 {
@@ -119,6 +119,8 @@ public:
     // "U", else "U[Q]", else "u@meanflow; velocity", and so on per component.
     // False when a component is missing.
     static bool resolveVelocity(qint64 simulationId, IVector4D& ids);
+    // Whether any item has a grid to trace in (an unstructured one with cells).
+    static bool hasUsableGrid(ISimulation* simulation, qint64 simulationId);
     // Whether the simulation's first grid of the unstructured kind exists.
     static bool isUnstructuredSimulation(ISimulation* simulation, qint64 simulationId);
 
