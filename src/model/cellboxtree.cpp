@@ -67,7 +67,7 @@ void CellBoxTree::build(const QVector<CellBox>& boxes)
         return;
     double lower[3] = {1e300, 1e300, 1e300};
     double upper[3] = {-1e300, -1e300, -1e300};
-    for (const CellBox& box : boxes)
+    for (const CellBox& box : qAsConst(boxes))
         for (int a = 0; a < 3; ++a) {
             lower[a] = std::min(lower[a], box.min[a]);
             upper[a] = std::max(upper[a], box.max[a]);
@@ -78,16 +78,19 @@ void CellBoxTree::build(const QVector<CellBox>& boxes)
         if (!(extent[a] >= kExtentFloor))
             extent[a] = kExtentFloor;
     }
+    const CellBox* input = boxes.constData();
     std::vector<std::pair<quint64, qint64>> codes(static_cast<size_t>(n));
     for (qint64 c = 0; c < n; ++c)
-        codes[size_t(c)] = {mortonCode(boxes[int(c)], lower, extent), c};
+        codes[size_t(c)] = {mortonCode(input[c], lower, extent), c};
     std::sort(codes.begin(), codes.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     sortedCells.resize(int(n));
     sortedBoxes.resize(int(n));
+    qint64* cellData = sortedCells.data();
+    CellBox* boxData = sortedBoxes.data();
     for (qint64 p = 0; p < n; ++p) {
-        sortedCells[int(p)] = codes[size_t(p)].second;
-        sortedBoxes[int(p)] = boxes[int(codes[size_t(p)].second)];
+        cellData[p] = codes[size_t(p)].second;
+        boxData[p] = input[codes[size_t(p)].second];
     }
     const qint64 leaves = (n + kFanOut - 1) / kFanOut;
     nodes.reserve(int((leaves * kFanOut + kFanOut - 2) / (kFanOut - 1)) + 1);
@@ -100,7 +103,7 @@ void CellBoxTree::build(const QVector<CellBox>& boxes)
         node.leaf = true;
         node.box = emptyBox();
         for (quint32 q = node.first; q < node.end; ++q)
-            unite(node.box, sortedBoxes[int(q)]);
+            unite(node.box, boxData[q]);
         level.append(quint32(nodes.size()));
         nodes.append(node);
     }

@@ -128,8 +128,9 @@ void UnstructuredSearchTree::build()
     const qint64 n = m_cellCount;
     cellBoxes.resize(int(n));
     const qint64 nodeCount = m_nodeCount;
+    CellBox* boxes = cellBoxes.data();
     for (qint64 c = 0; c < n; ++c) {
-        CellBox& box = cellBoxes[int(c)];
+        CellBox& box = boxes[c];
         for (int a = 0; a < 3; ++a) {
             box.min[a] = 1e30;
             box.max[a] = -1e30;
