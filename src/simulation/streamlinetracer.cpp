@@ -212,26 +212,18 @@ struct StructuredTracer
             cols[0] = ei;
             cols[1] = ej;
             cols[2] = ek;
-        } else if (n.z == 1) {
-            dims = 2;
-            cols[0] = ei;
-            cols[1] = ej;
-            comps[0] = 0;
-            comps[1] = 1;
-        } else if (n.y == 1) {
-            dims = 2;
-            cols[0] = ei;
-            cols[1] = ek;
-            comps[0] = 0;
-            comps[1] = 2;
-        } else if (n.x == 1) {
-            dims = 2;
-            cols[0] = ej;
-            cols[1] = ek;
-            comps[0] = 1;
-            comps[1] = 2;
         } else {
-            return false;
+            // A flat zone: the direction with one node drops out, z first.
+            const int drop = n.z == 1 ? 2 : (n.y == 1 ? 1 : (n.x == 1 ? 0 : -1));
+            if (drop < 0)
+                return false;
+            const DVector3D edges[3] = {ei, ej, ek};
+            dims = 2;
+            for (int a = 0, q = 0; a < 3; ++a)
+                if (a != drop) {
+                    cols[q] = edges[a];
+                    comps[q++] = a;
+                }
         }
         const double spc = double(spcSteps);
         double jm[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
