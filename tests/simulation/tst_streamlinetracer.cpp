@@ -13,14 +13,24 @@
 #include "simulation/streamlinetracer.h"
 #include "support/fieldblocks.h"
 #include "support/hittestsimulation.h"
+#include "support/peers.h"
 #include "support/testblockitem.h"
 #include "variables/variable.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(DVector3D)
@@ -84,19 +94,20 @@ class TestStreamlineTracer : public QObject
         qint64 a = -1, b = -1, hole = -1;
     };
 
-    // A cube of n³ cgnslib hexahedra over [0, 1]³ turning about the axis
-    // x = y = 0.5 with unit angular speed.
-    qint64 addRotatingCube(CFieldBlocks& blocks, int n)
+    // An unstructured item from a cgnslib mesh with the velocity of a
+    // function at its vertices.
+    qint64 addMesh(CFieldBlocks& blocks, cgnsfixtures::SMeshZone zone, const QString& name,
+                   const std::function<DVector3D(const DVector3D&)>& velocity)
     {
-        cgnsfixtures::SMeshZone zone = cgnsfixtures::cubeZone(n, 0.0, {});
         QVector<double> u, v, w;
         for (int q = 0; q < zone.x.size(); ++q) {
-            u << -(zone.y[q] - 0.5);
-            v << zone.x[q] - 0.5;
-            w << 0.0;
+            const DVector3D value = velocity(DVector3D(zone.x[q], zone.y[q], zone.z[q]));
+            u << value.x;
+            v << value.y;
+            w << value.z;
         }
         zone.fields = {{"U", u}, {"V", v}, {"W", w}};
-        const QString path = m_dir.filePath(QStringLiteral("cube%1.cgns").arg(n));
+        const QString path = m_dir.filePath(name + QStringLiteral(".cgns"));
         if (!cgnsfixtures::writeMesh(path, {zone}))
             return -1;
         ISimulation* simulation = blocks.m_pSimulation;
@@ -104,11 +115,19 @@ class TestStreamlineTracer : public QObject
         simulation->getItem(item, -1)->setGridType(2);
         const qint64 simulationId = blocks.m_nSimulationId;
         GridManager()->addUnsGrid(simulationId, item, 0, path, IVector3D(3, 1, 1), IVector3D(1, 1, 1), -1.0);
-        for (const char* name : {"U", "V", "W"})
-            SolutionManager()->addUnstructredSolution(simulationId, item, blocks.variable(QString::fromLatin1(name)),
-                                                      {path}, QStringLiteral("cube"), 1, 1, -1.0, IVector3D(3, 1, 1),
-                                                      IVector3D(1, 1, 1), false);
+        for (const char* component : {"U", "V", "W"})
+            SolutionManager()->addUnstructredSolution(simulationId, item,
+                                                      blocks.variable(QString::fromLatin1(component)), {path}, name,
+                                                      1, 1, -1.0, IVector3D(3, 1, 1), IVector3D(1, 1, 1), false);
         return item;
+    }
+
+    // A cube of n³ cgnslib hexahedra over [0, 1]³ turning about the axis
+    // x = y = 0.5 with unit angular speed.
+    qint64 addRotatingCube(CFieldBlocks& blocks, int n)
+    {
+        return addMesh(blocks, cgnsfixtures::cubeZone(n, 0.0, {}), QStringLiteral("cube%1_%2").arg(n).arg(++m_nMeshes),
+                       [](const DVector3D& p) { return DVector3D(-(p.y - 0.5), p.x - 0.5, 0.0); });
     }
 
 private slots:
@@ -445,6 +464,103 @@ private slots:
         QCOMPARE(tracer.searchTree()->itemId, second);
     }
 
+    // gmsh tetrahedra with a linear velocity (a helix): the lines follow
+    // VTK 9's vtkStreamTracer (RK4, small steps) within 1 % of the local
+    // edge length over their first 20 cells.
+    void tetrahedraFollowVtk()
+    {
+        const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
+        REQUIRE_PEER(!gmsh.isEmpty(), "gmsh on the PATH");
+        const QString geo = m_dir.filePath(QStringLiteral("box.geo"));
+        QFile geoFile(geo);
+        QVERIFY(geoFile.open(QIODevice::WriteOnly));
+        geoFile.write("SetFactory(\"OpenCASCADE\");\nBox(1) = {-0.5, -0.5, -0.5, 1, 1, 1};\n"
+                      "Mesh.MeshSizeMax = 0.1;\nPhysical Volume(\"fluid\") = {1};\n");
+        geoFile.close();
+        const QString msh = m_dir.filePath(QStringLiteral("box.msh"));
+        QProcess mesher;
+        mesher.start(gmsh, {QStringLiteral("-3"), QStringLiteral("-format"), QStringLiteral("msh2"),
+                            QStringLiteral("-o"), msh, geo});
+        QVERIFY(mesher.waitForFinished(300000));
+        QCOMPARE(mesher.exitCode(), 0);
+        cgnsfixtures::SMeshZone mesh;
+        QVERIFY(cgnsfixtures::readGmshMesh(msh, mesh));
+        const auto velocity = [](const DVector3D& p) { return DVector3D(-p.y + 0.05, p.x, 0.15 + 0.1 * p.x); };
+        CFieldBlocks blocks(folder(), kView);
+        QVERIFY(addMesh(blocks, mesh, QStringLiteral("tets"), velocity) != -1);
+
+        // The mesh and the seeds for VTK.
+        const QString input = m_dir.filePath(QStringLiteral("tets.txt"));
+        QFile text(input);
+        QVERIFY(text.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream out(&text);
+        out.setRealNumberPrecision(17);
+        out << mesh.x.size() << ' ' << mesh.sections[0].elements << '\n';
+        for (int q = 0; q < mesh.x.size(); ++q)
+            out << mesh.x[q] << ' ' << mesh.y[q] << ' ' << mesh.z[q] << '\n';
+        for (int q = 0; q < mesh.sections[0].connectivity.size(); ++q)
+            out << mesh.sections[0].connectivity[q] - 1 << ((q % 4 == 3) ? '\n' : ' ');
+        const QVector<DVector3D> seeds = {DVector3D(0.2, 0.0, -0.4), DVector3D(0.0, 0.3, -0.3),
+                                          DVector3D(-0.25, -0.1, -0.35)};
+        for (const DVector3D& seed : seeds)
+            out << seed.x << ' ' << seed.y << ' ' << seed.z << '\n';
+        text.close();
+        REQUIRE_PYTHON_MODULES("vtk,numpy");
+        QProcess vtk;
+        vtk.start(QStringLiteral("/usr/bin/python3"),
+                  {QFINDTESTDATA("vtk_stream_tracer.py"), input, QString::number(seeds.size())});
+        QVERIFY(vtk.waitForFinished(300000));
+        QVERIFY2(vtk.exitCode() == 0, vtk.readAllStandardError().constData());
+        const QJsonArray reference = QJsonDocument::fromJson(vtk.readAllStandardOutput()).array();
+        QCOMPARE(reference.size(), seeds.size());
+
+        CStreamlineTracer tracer;
+        const QVector<Line> lines = tracer.integrateSeedList(blocks.m_nSimulationId, kView, seeds, 1, {});
+        const UnstructuredSearchTree* tree = tracer.searchTree();
+        QVERIFY(tree);
+        for (int s = 0; s < seeds.size(); ++s) {
+            QVector<DVector3D> polyline;
+            for (const QJsonValue& v : reference[s].toArray()) {
+                const QJsonArray p = v.toArray();
+                polyline << DVector3D(p[0].toDouble(), p[1].toDouble(), p[2].toDouble());
+            }
+            QVERIFY(polyline.size() > 10);
+            QSet<qint64> cells;
+            int checked = 0;
+            for (const SStreamlinePoint& point : lines[s]) {
+                cells.insert(point.cellIndex);
+                if (cells.size() > 20)
+                    break;
+                // The shortest edge of the point's cell.
+                qint64 corners[8];
+                QVERIFY(tree->cellCorners(point.cellIndex, corners));
+                double edge = 1e30;
+                for (int a = 0; a < 4; ++a)
+                    for (int b = a + 1; b < 4; ++b) {
+                        const int ca[4] = {0, 1, 2, 4};
+                        double pa[3], pb[3];
+                        tree->nodePoint(corners[ca[a]], pa);
+                        tree->nodePoint(corners[ca[b]], pb);
+                        edge = std::min(edge, std::hypot(pa[0] - pb[0], pa[1] - pb[1], pa[2] - pb[2]));
+                    }
+                double nearest = 1e30;
+                for (int q = 0; q + 1 < polyline.size(); ++q) {
+                    const DVector3D a = polyline[q], d = polyline[q + 1] - a;
+                    const DVector3D r = point.position - a;
+                    const double len2 = d.x * d.x + d.y * d.y + d.z * d.z;
+                    double t = len2 > 0 ? (r.x * d.x + r.y * d.y + r.z * d.z) / len2 : 0.0;
+                    t = std::clamp(t, 0.0, 1.0);
+                    nearest = std::min(nearest, (a + d * t - point.position).length());
+                }
+                QVERIFY2(nearest <= 0.01 * edge, qPrintable(QStringLiteral("seed %1: %2 > 1 % of %3")
+                                                                 .arg(s).arg(nearest).arg(edge)));
+                ++checked;
+            }
+            QVERIFY(cells.size() > 20);
+            QVERIFY(checked > 40);
+        }
+    }
+
 private:
     // A new folder for each document's files: the registries know files by
     // their paths, and documents stay registered (their ids are never reused).
@@ -457,6 +573,7 @@ private:
 
     QTemporaryDir m_dir;
     int m_nFolders = 0;
+    int m_nMeshes = 0;
 };
 
 QTEST_MAIN(TestStreamlineTracer)
