@@ -203,5 +203,7 @@ int main(int argc, char** argv)
     std::printf("cell search tree, 100^3 hexahedra: Orvel %.3f s, vtkStaticCellLocator %.3f s, VTK/Orvel %.2f\n",
                 g_orvelTree, vtkTree, vtkTree / g_orvelTree);
     std::fflush(stdout);
+    // The document goes while the registries it uses are still there.
+    CTestSimulation::removeAllViews();
     return 0;
 }
