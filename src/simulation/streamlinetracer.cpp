@@ -16,12 +16,12 @@
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
+#include <QRunnable>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
+#include <atomic>
 
 namespace {
 
@@ -740,10 +740,70 @@ bool CStreamlineTracer::findUnstructuredGrid(UnstructuredSearchTree* tree, ISimu
 
 namespace {
 
-void buildTree(UnstructuredSearchTree* tree)
+// The background build of a search tree. The fields are published by the
+// constructor's last store and read after the first load of run(): the
+// pool hands the task over through Qt's own locks, which order nothing for
+// the thread sanitizer.
+class CTreeBuildTask : public QRunnable
 {
-    tree->build();
-}
+public:
+    CTreeBuildTask(UnstructuredSearchTree* tree, std::shared_ptr<CStreamlineTracer::SBuild> build)
+        : m_pTree(tree), m_build(std::move(build))
+    {
+        m_bPublished.store(true, std::memory_order_release);
+    }
+    void run() override
+    {
+        if (!m_bPublished.load(std::memory_order_acquire))
+            return;
+        m_pTree->build();
+        std::lock_guard<std::mutex> lock(m_build->mutex);
+        m_build->done = true;
+        m_build->finished.notify_all();
+    }
+
+private:
+    UnstructuredSearchTree* m_pTree;
+    std::shared_ptr<CStreamlineTracer::SBuild> m_build;
+    std::atomic<bool> m_bPublished{false};
+};
+
+// What the tasks of one run share: their results and the count of those
+// still running, under one std::mutex.
+struct SBatch
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    int pending = 0;
+    std::vector<CStreamlineTracer::Line> lines;
+};
+
+class CTraceTask : public QRunnable
+{
+public:
+    CTraceTask(const CStreamlineTracer::Run* run, DVector3D seed, int index, SBatch* batch)
+        : m_pRun(run), m_seed(seed), m_nIndex(index), m_pBatch(batch)
+    {
+        m_bPublished.store(true, std::memory_order_release);
+    }
+    void run() override
+    {
+        if (!m_bPublished.load(std::memory_order_acquire))
+            return;
+        CStreamlineTracer::Line line = CStreamlineTracer::traceTask(m_pRun, m_seed);
+        std::lock_guard<std::mutex> lock(m_pBatch->mutex);
+        m_pBatch->lines[size_t(m_nIndex)] = std::move(line);
+        if (--m_pBatch->pending == 0)
+            m_pBatch->finished.notify_all();
+    }
+
+private:
+    const CStreamlineTracer::Run* m_pRun;
+    DVector3D m_seed;
+    int m_nIndex;
+    SBatch* m_pBatch;
+    std::atomic<bool> m_bPublished{false};
+};
 
 } // namespace
 
@@ -757,24 +817,21 @@ void CStreamlineTracer::prebuildUnstructuredTree(qint64 simulationId)
     auto tree = std::make_unique<UnstructuredSearchTree>();
     if (findUnstructuredGrid(tree.get(), simulation, simulationId) && tree->cellCount() > 0) {
         m_tree = std::move(tree);
-        m_treeFuture = QtConcurrent::run(QThreadPool::globalInstance(), buildTree, m_tree.get());
+        m_build = std::make_shared<SBuild>();
+        m_build->done = false;
+        QThreadPool::globalInstance()->start(new CTreeBuildTask(m_tree.get(), m_build));
     }
 }
 
-bool CStreamlineTracer::waitForTree()
+void CStreamlineTracer::waitForTree()
 {
-    try {
-        m_treeFuture.waitForFinished();
-    } catch (...) {
-        return false;
-    }
-    return true;
+    std::unique_lock<std::mutex> lock(m_build->mutex);
+    m_build->finished.wait(lock, [this] { return m_build->done; });
 }
 
 bool CStreamlineTracer::ensureUnstructuredTree(qint64 simulationId)
 {
-    if (!waitForTree())
-        return false;
+    waitForTree();
     if (m_tree) {
         ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
         if (!simulation)
@@ -786,8 +843,7 @@ bool CStreamlineTracer::ensureUnstructuredTree(qint64 simulationId)
             m_tree.reset();
     }
     prebuildUnstructuredTree(simulationId);
-    if (!waitForTree())
-        return false;
+    waitForTree();
     if (m_tree) {
         if (!m_tree->cellBoxes.isEmpty())
             return m_tree->grid != nullptr;
@@ -892,14 +948,18 @@ QVector<CStreamlineTracer::Line> CStreamlineTracer::integrateSeedList(qint64 sim
     }
     if (failure)
         *failure = FAILURE_NONE;
-    QVector<QFuture<Line>> futures;
-    futures.reserve(seeds.size());
-    const Run* shared = &run;
-    for (const DVector3D& seed : seeds)
-        futures.append(QtConcurrent::run(QThreadPool::globalInstance(), &CStreamlineTracer::traceTask, shared, seed));
+    SBatch batch;
+    batch.lines.resize(size_t(seeds.size()));
+    batch.pending = seeds.size();
+    for (int s = 0; s < seeds.size(); ++s)
+        QThreadPool::globalInstance()->start(new CTraceTask(&run, seeds[s], s, &batch));
+    {
+        std::unique_lock<std::mutex> lock(batch.mutex);
+        batch.finished.wait(lock, [&batch] { return batch.pending == 0; });
+    }
     lines.reserve(seeds.size());
-    for (QFuture<Line>& future : futures)
-        lines.append(future.result());
+    for (Line& line : batch.lines)
+        lines.append(std::move(line));
     finish(run);
     return lines;
 }

@@ -12,11 +12,12 @@
 #include "model/streamlinepoint.h"
 #include "model/unstructuredsearchtree.h"
 
-#include <QFuture>
 #include <QHash>
 #include <QVector>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CItem;
@@ -139,20 +140,29 @@ public:
     // or replaces the background build, or builds on this thread.
     bool ensureUnstructuredTree(qint64 simulationId);
     UnstructuredSearchTree* searchTree() const { return m_tree.get(); }
-    // The running or last background build.
-    QFuture<void> treeBuildFuture() const { return m_treeFuture; }
 
     // Joins a backward and a forward half into one line with the seed once.
     static Line joinHalves(const Line& backward, const Line& forward);
 
-private:
+    // One run's contexts and settings, shared read-only by its tasks; and
+    // the work of one task: one seed in the run's direction.
     struct Run;
+    static Line traceTask(const Run* run, DVector3D seed);
+    // The end of a background build, counted under a std::mutex so that the
+    // tree it filled is visible to the waiting thread for every tool.
+    struct SBuild
+    {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = true;
+    };
+
+private:
     bool prepare(Run& run, qint64 simulationId, qint64 viewId, Failure_e& failure);
     void finish(Run& run);
-    static Line traceTask(const Run* run, DVector3D seed);
     static bool findUnstructuredGrid(UnstructuredSearchTree* tree, ISimulation* simulation, qint64 simulationId);
-    bool waitForTree();
+    void waitForTree();
 
     std::unique_ptr<UnstructuredSearchTree> m_tree;
-    QFuture<void> m_treeFuture;
+    std::shared_ptr<SBuild> m_build = std::make_shared<SBuild>();
 };
