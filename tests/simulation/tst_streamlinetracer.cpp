@@ -137,6 +137,9 @@ private slots:
         installDataServices();
     }
 
+    // The documents go while the registries they use are still there.
+    void cleanupTestCase() { CTestSimulation::removeAllViews(); }
+
     // Uniform flow gives straight lines through both zones; the zone id
     // changes where zone A's field ends.
     void uniformFlowCrossesOversetZones_data()
