@@ -8,6 +8,7 @@
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/interpsolution.h"
+#include "model/hittestlock.h"
 #include "model/interpunstructredsolution.h"
 #include "model/itemlookup.h"
 #include "model/memoryservice.h"
@@ -20,9 +21,13 @@
 
 namespace {
 
-// The registry's tables are used from the GUI thread only.
+// The registry's tables are used from the GUI thread only, and by the zone
+// hit tests of streamline tasks, which run one at a time under the hit-test
+// lock while the GUI thread waits for them.
 void assertGuiThread()
 {
+    if (CHitTestLock::isHeldByCurrentThread())
+        return;
     checkGuiThread("CSolutionManager");
 }
 

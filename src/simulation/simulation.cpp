@@ -1148,6 +1148,12 @@ QPair<double, double> ISimulation::getTimeCodeRange() const
     return qMakePair(TimeIndexToTimeCode(1.0), TimeIndexToTimeCode(static_cast<double>(getTimeCodeCount())));
 }
 
+CItem* ISimulation::zoneHitTest(qint64, double, double, double, CItem*, qint64& cell, double)
+{
+    cell = -1;
+    return nullptr;
+}
+
 qint64 ISimulation::createExtremePoint(qint64, bool) { return -1; }
 void ISimulation::initializeDataFilter(CDataFilter*) {}
 bool ISimulation::getIsGradientAvailable() const { return false; }

@@ -212,6 +212,15 @@ public:
     virtual bool getIsTransient() const;
     virtual QPair<double, double> getTimeCodeRange() const;
 
+    // The zone item (type 0) containing a point at a time code, or null; cell
+    // receives the 0-based offset i + j·ni + k·ni·nj of the containing cell's
+    // lowest node (-1 when none). With a hint zone (and a hinted cell) the
+    // search starts there, widening by radius cells, before every other zone.
+    // Streamline tasks call it from pool threads under CHitTestLock only.
+    // This base finds nothing.
+    virtual CItem* zoneHitTest(qint64 radius, double x, double y, double z, CItem* hintZone, qint64& cell,
+                               double timeCode);
+
     virtual qint64 createExtremePoint(qint64 viewId, bool create);
     virtual void initializeDataFilter(CDataFilter* filter);
     virtual bool getIsGradientAvailable() const;

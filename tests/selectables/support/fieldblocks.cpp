@@ -4,6 +4,7 @@
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 #include "simulation/item.h"
+#include "simulation/simulationmanager.h"
 #include "support/testblockitem.h"
 #include "support/testsimulation.h"
 #include "variables/variable.h"
@@ -13,9 +14,11 @@
 
 #include <cstdint>
 
-CFieldBlocks::CFieldBlocks(const QString& folder, qint64 viewId) : m_folder(folder)
+CFieldBlocks::CFieldBlocks(const QString& folder, qint64 viewId, CTestSimulation* simulation) : m_folder(folder)
 {
-    m_pSimulation = CTestSimulation::createRegistered(viewId);
+    if (simulation)
+        SimulationManager()->addSimulation(simulation, viewId);
+    m_pSimulation = simulation ? simulation : CTestSimulation::createRegistered(viewId);
     m_nSimulationId = m_pSimulation->getId();
 }
 

@@ -22,8 +22,10 @@ public:
     using NodeFunction = std::function<DVector3D(const IVector3D&)>;
     using FieldFunction = std::function<double(const IVector3D&)>;
 
-    // A document shown in the view; files go into the folder.
-    CFieldBlocks(const QString& folder, qint64 viewId);
+    // A document shown in the view; files go into the folder. A given
+    // document (of a kind derived from the test kind) is registered instead
+    // of a new one.
+    CFieldBlocks(const QString& folder, qint64 viewId, CTestSimulation* simulation = nullptr);
 
     // A block item (grid type 1) named name, parented to parentId when given.
     qint64 addBlock(const QString& name, const IVector3D& dimension, const NodeFunction& node,
