@@ -148,13 +148,60 @@ function(orvel_library name folder)
   endif()
 endfunction()
 
-# orvel_tests(<folder> [GUI] [LIBS targets...])
+# orvel_test_code_flags(<target>)
+# The compile options and definitions of all test code: the shared
+# precompiled header fits only code compiled with the ones it was built with.
+function(orvel_test_code_flags target)
+  # Test code runs once per build: unoptimised it compiles in about half the
+  # time of -O1 (the sanitizer builds included), and the libraries under
+  # test keep the build's optimisation.
+  target_compile_options(${target} PRIVATE -O0)
+  # Only the fuzz targets read the libFuzzer coverage counters; the tests of
+  # the fuzzing build leave them out of their own code.
+  if(ORVEL_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+  target_compile_definitions(${target} PRIVATE
+    ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ORVEL_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    ORVEL_TESTDATA_DIR="${ORVEL_TESTDATA_DIR}")
+endfunction()
+
+# orvel_test_pch()
+# One precompiled header (tests/support/testpch.h: QtTest with QtCore and
+# the widgets QtTest pulls in, a few common headers) built once and reused
+# by every test file, instead of each parsing the Qt headers anew. A
+# precompiled header fits only code compiled with the same macros, so all
+# test files link the same Qt modules (orvel_test_qt), whose QT_*_LIB
+# definitions come first on every test command line.
+function(orvel_test_pch)
+  add_library(orvel_test_qt INTERFACE)
+  set(qt Qt5::Test Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Concurrent Qt5::Network Qt5::OpenGL Qt5::Charts)
+  if(TARGET Qt5::DBus)
+    list(APPEND qt Qt5::DBus)
+  endif()
+  target_link_libraries(orvel_test_qt INTERFACE ${qt})
+  add_library(orvel_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/support/testpch.cpp)
+  set_target_properties(orvel_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_link_libraries(orvel_test_pch PRIVATE orvel_test_qt)
+  orvel_test_code_flags(orvel_test_pch)
+  target_precompile_headers(orvel_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/testpch.h)
+  # clang's header records the time of each file it read and refuses to be
+  # used once a fresh clone gave them new times: a ccache hit from an earlier
+  # clone at the same path would fail the build.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(orvel_test_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
+# orvel_tests(<folder> [GUI] [NO_PCH] [LIBS targets...])
 # Every tests/<folder>/tst_*.cpp becomes one QtTest executable registered
 # with CTest under the label <folder>. Test files whose name starts with
 # tst_gl_ need an X display (scripts/test provides Xvfb); the others run
-# on the offscreen platform.
+# on the offscreen platform. The test files use the shared precompiled
+# header (orvel_test_pch) unless NO_PCH keeps the folder to its own Qt modules.
 function(orvel_tests folder)
-  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;NO_PCH" "" "LIBS" ${ARGN})
   if(ARG_GUI AND ORVEL_NONGUI_ONLY)
     return()
   endif()
@@ -162,14 +209,9 @@ function(orvel_tests folder)
   file(GLOB helpers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.h)
   string(REPLACE "/" "_" flat ${folder})
-  # Test code runs once per build: unoptimised it compiles in about half the
-  # time of -O1 (the sanitizer builds included), and the libraries under
-  # test keep the build's optimisation.
-  set(test_opt -O0)
-  # Only the fuzz targets read the libFuzzer coverage counters; the tests of
-  # the fuzzing build leave them out of their own code.
-  if(ORVEL_FUZZ)
-    list(APPEND test_opt -fno-sanitize=fuzzer-no-link)
+  set(pch_qt "")
+  if(NOT ARG_NO_PCH AND TARGET orvel_test_pch)
+    set(pch_qt orvel_test_qt)
   endif()
   # The folder's shared helpers are compiled once and their objects linked
   # into each of its test executables.
@@ -205,13 +247,12 @@ function(orvel_tests folder)
     qt5_generate_moc(${t} ${mocdir}/${base}.moc TARGET ${exe})
     target_sources(${exe} PRIVATE ${mocdir}/${base}.moc)
     target_include_directories(${exe} PRIVATE ${mocdir})
-    target_compile_options(${exe} PRIVATE ${test_opt})
-    target_link_libraries(${exe} PRIVATE ${support} ${ARG_LIBS} Qt5::Test)
+    target_link_libraries(${exe} PRIVATE ${pch_qt} ${support} ${ARG_LIBS} Qt5::Test)
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
-    target_compile_definitions(${exe} PRIVATE
-      ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      ORVEL_BINARY_DIR="${PROJECT_BINARY_DIR}"
-      ORVEL_TESTDATA_DIR="${ORVEL_TESTDATA_DIR}")
+    orvel_test_code_flags(${exe})
+    if(pch_qt)
+      target_precompile_headers(${exe} REUSE_FROM orvel_test_pch)
+    endif()
     add_test(NAME ${exe} COMMAND ${exe})
     set(labels ${folder})
     if(ARG_GUI)
