@@ -23,6 +23,7 @@
 #include "support/testblockitem.h"
 #include "support/testsimulation.h"
 #include "variables/variable.h"
+#include "vtkpeer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,12 +69,7 @@ struct SSetup
 SSetup* g_setup = nullptr;
 std::map<std::string, double> g_best;
 
-void keepBest(const std::string& name, double seconds)
-{
-    auto it = g_best.find(name);
-    if (it == g_best.end() || seconds < it->second)
-        g_best[name] = seconds;
-}
+void keepBest(const std::string& name, double seconds) { vtkpeer::keepBest(g_best, name, seconds); }
 
 bool writeDoubles(QFile& file, const std::vector<double>& values) { return curvedblock::writeDoubles(file, values); }
 
@@ -275,14 +271,7 @@ BENCHMARK(BM_ContourStage100Levels)->UseManualTime()->Unit(benchmark::kMilliseco
 
 QJsonObject runVtk(const QStringList& arguments)
 {
-    QProcess vtk;
-    vtk.start(QStringLiteral("/usr/bin/python3"),
-              QStringList{QStringLiteral(ORVEL_BENCH_DIR "/vtk_coordinatesurface.py")} + arguments);
-    if (!vtk.waitForFinished(600000) || vtk.exitCode() != 0) {
-        std::fprintf(stderr, "VTK: %s\n", vtk.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(vtk.readAllStandardOutput()).object();
+    return vtkpeer::run(QStringLiteral(ORVEL_BENCH_DIR "/vtk_coordinatesurface.py"), arguments);
 }
 } // namespace
 

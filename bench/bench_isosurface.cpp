@@ -19,6 +19,7 @@
 #include "support/testblockitem.h"
 #include "support/testsimulation.h"
 #include "variables/variable.h"
+#include "vtkpeer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,12 +58,7 @@ SSetup* g_setup = nullptr;
 std::map<std::string, double> g_best;
 std::map<std::string, double> g_count;
 
-void keepBest(const std::string& name, double seconds)
-{
-    auto it = g_best.find(name);
-    if (it == g_best.end() || seconds < it->second)
-        g_best[name] = seconds;
-}
+void keepBest(const std::string& name, double seconds) { vtkpeer::keepBest(g_best, name, seconds); }
 
 // The process's peak resident memory so far, in MB.
 double peakMegabytes()
@@ -166,14 +162,7 @@ BENCHMARK(BM_StagesToFirstDraw192)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchm
 
 QJsonObject runVtk(const QStringList& arguments)
 {
-    QProcess vtk;
-    vtk.start(QStringLiteral("/usr/bin/python3"),
-              QStringList{QStringLiteral(ORVEL_BENCH_DIR "/vtk_isosurface.py")} + arguments);
-    if (!vtk.waitForFinished(600000) || vtk.exitCode() != 0) {
-        std::fprintf(stderr, "VTK: %s\n", vtk.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(vtk.readAllStandardOutput()).object();
+    return vtkpeer::run(QStringLiteral(ORVEL_BENCH_DIR "/vtk_isosurface.py"), arguments);
 }
 } // namespace
 

@@ -987,65 +987,48 @@ void CItemPanel::finishSelectionFromTree()
     emit SelectableManager()->SignalSelectionChanged(m_nViewId, m_nSimulationId);
 }
 
-void CItemPanel::on_m_pHierarchyTreeList_itemSelectionChanged()
-{
-    if (m_bUpdatingSelection)
-        return;
-    m_bUpdatingSelection = true;
-    m_pCategoryTreeList->clearSelection();
-    const bool control = controlHeld();
-    const QVector<ISelectable*> targets =
-        control ? m_selectableList
-                : SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId);
-    const QList<QTreeWidgetItem*> selectedList = m_pHierarchyTreeList->selectedItems();
-    const QSet<QTreeWidgetItem*> selected(selectedList.begin(), selectedList.end());
-    QVector<QTreeWidgetItem*> categoryRows;
-    QVector<QTreeWidgetItem*> hierarchyRows;
-    for (ISelectable* s : targets) {
-        QTreeWidgetItem* row = m_hierarchyRowOf.value(s);
-        const bool value = row && selected.contains(row) && (control || row->flags().testFlag(Qt::ItemIsEnabled));
-        s->setIsSelected(value);
-        if (row && value) {
-            hierarchyRows.append(row);
-            categoryRows.append(m_categoryRowOf.value(s));
-        }
-    }
-    applySelection(m_pCategoryTreeList, categoryRows);
-    applySelection(m_pHierarchyTreeList, hierarchyRows);
-    finishSelectionFromTree();
-}
+void CItemPanel::on_m_pHierarchyTreeList_itemSelectionChanged() { selectFromTree(false); }
 
-void CItemPanel::on_m_pCategoryTreeList_itemSelectionChanged()
+void CItemPanel::on_m_pCategoryTreeList_itemSelectionChanged() { selectFromTree(true); }
+
+void CItemPanel::selectFromTree(bool fromCategories)
 {
     if (m_bUpdatingSelection)
         return;
     m_bUpdatingSelection = true;
-    m_pHierarchyTreeList->clearSelection();
+    QTreeWidget* source = fromCategories ? m_pCategoryTreeList : m_pHierarchyTreeList;
+    (fromCategories ? m_pHierarchyTreeList : m_pCategoryTreeList)->clearSelection();
+    const auto& rowOf = fromCategories ? m_categoryRowOf : m_hierarchyRowOf;
+    const auto& otherRowOf = fromCategories ? m_hierarchyRowOf : m_categoryRowOf;
     const bool control = controlHeld();
     const QVector<ISelectable*> targets =
         control ? m_selectableList
                 : SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId);
-    const QList<QTreeWidgetItem*> selectedList = m_pCategoryTreeList->selectedItems();
+    const QList<QTreeWidgetItem*> selectedList = source->selectedItems();
     const QSet<QTreeWidgetItem*> selected(selectedList.begin(), selectedList.end());
-    QVector<QTreeWidgetItem*> categoryRows;
-    QVector<QTreeWidgetItem*> hierarchyRows;
+    QVector<QTreeWidgetItem*> sourceRows;
+    QVector<QTreeWidgetItem*> otherRows;
     for (ISelectable* s : targets) {
-        QTreeWidgetItem* row = m_categoryRowOf.value(s);
-        const bool chosen = row && (selected.contains(row) || selected.contains(row->parent()));
+        QTreeWidgetItem* row = rowOf.value(s);
+        // A category row is chosen also through its category.
+        const bool chosen =
+            row && (selected.contains(row) || (fromCategories && selected.contains(row->parent())));
         const bool value = chosen && (control || row->flags().testFlag(Qt::ItemIsEnabled));
         s->setIsSelected(value);
         if (row && value) {
-            categoryRows.append(row);
-            hierarchyRows.append(m_hierarchyRowOf.value(s));
+            sourceRows.append(row);
+            otherRows.append(otherRowOf.value(s));
         }
     }
-    // Category items never stay selected; group items do.
-    for (QTreeWidgetItem* item : selectedList) {
-        if (getIsGroupItem(item))
-            categoryRows.append(item);
+    if (fromCategories) {
+        // Category items never stay selected; group items do.
+        for (QTreeWidgetItem* item : selectedList) {
+            if (getIsGroupItem(item))
+                sourceRows.append(item);
+        }
     }
-    applySelection(m_pCategoryTreeList, categoryRows);
-    applySelection(m_pHierarchyTreeList, hierarchyRows);
+    applySelection(m_pCategoryTreeList, fromCategories ? sourceRows : otherRows);
+    applySelection(m_pHierarchyTreeList, fromCategories ? otherRows : sourceRows);
     finishSelectionFromTree();
 }
 

@@ -158,6 +158,9 @@ private:
     // Selects exactly the rows given in the tree, in as few ranges as possible.
     static void applySelection(QTreeWidget* tree, const QVector<QTreeWidgetItem*>& rows);
     void finishSelectionFromTree();
+    // Selects what the rows selected in one tree stand for and mirrors it
+    // in both trees.
+    void selectFromTree(bool fromCategories);
     void loadDisplayFile(const QString& path);
 
     qint64 m_nSimulationId = -1;

@@ -63,85 +63,59 @@ CTreeNode* CBinaryTree::insertData(void* key)
     return m_pRoot;
 }
 
+namespace
+{
+// A node's child on one side (left when the flag is set) and on the other.
+CTreeNode*& child(CTreeNode* node, bool left) { return left ? node->left : node->right; }
+} // namespace
+
 void CBinaryTree::fixInsertion(CTreeNode* node)
 {
     if (isNil(node))
         return;
     while (node->parent->color == CTreeNode::Red) {
         CTreeNode* grand = node->parent->parent;
-        if (node->parent == grand->left) {
-            CTreeNode* uncle = grand->right;
-            if (uncle->color == CTreeNode::Red) {
-                node->parent->color = CTreeNode::Black;
-                uncle->color = CTreeNode::Black;
-                grand->color = CTreeNode::Red;
-                node = grand;
-            } else {
-                if (node == node->parent->right) {
-                    node = node->parent;
-                    rotateLeft(node);
-                }
-                node->parent->color = CTreeNode::Black;
-                node->parent->parent->color = CTreeNode::Red;
-                rotateRight(node->parent->parent);
-            }
+        // The mirror cases differ only in the side the parent hangs on.
+        const bool left = node->parent == grand->left;
+        CTreeNode* uncle = child(grand, !left);
+        if (uncle->color == CTreeNode::Red) {
+            node->parent->color = CTreeNode::Black;
+            uncle->color = CTreeNode::Black;
+            grand->color = CTreeNode::Red;
+            node = grand;
         } else {
-            CTreeNode* uncle = grand->left;
-            if (uncle->color == CTreeNode::Red) {
-                node->parent->color = CTreeNode::Black;
-                uncle->color = CTreeNode::Black;
-                grand->color = CTreeNode::Red;
-                node = grand;
-            } else {
-                if (node == node->parent->left) {
-                    node = node->parent;
-                    rotateRight(node);
-                }
-                node->parent->color = CTreeNode::Black;
-                node->parent->parent->color = CTreeNode::Red;
-                rotateLeft(node->parent->parent);
+            if (node == child(node->parent, !left)) {
+                node = node->parent;
+                rotate(node, left);
             }
+            node->parent->color = CTreeNode::Black;
+            node->parent->parent->color = CTreeNode::Red;
+            rotate(node->parent->parent, !left);
         }
     }
     m_pRoot->color = CTreeNode::Black;
 }
 
-CTreeNode* CBinaryTree::rotateLeft(CTreeNode* node)
-{
-    if (isNil(node) || isNil(node->right))
-        return node;
-    CTreeNode* pivot = node->right;
-    node->right = pivot->left;
-    if (!isNil(pivot->left))
-        pivot->left->parent = node;
-    pivot->parent = node->parent;
-    if (isNil(node->parent))
-        m_pRoot = pivot;
-    else if (node == node->parent->left)
-        node->parent->left = pivot;
-    else
-        node->parent->right = pivot;
-    pivot->left = node;
-    node->parent = pivot;
-    return pivot;
-}
+CTreeNode* CBinaryTree::rotateLeft(CTreeNode* node) { return rotate(node, true); }
 
-CTreeNode* CBinaryTree::rotateRight(CTreeNode* node)
+CTreeNode* CBinaryTree::rotateRight(CTreeNode* node) { return rotate(node, false); }
+
+CTreeNode* CBinaryTree::rotate(CTreeNode* node, bool left)
 {
-    if (isNil(node) || isNil(node->left))
+    if (isNil(node) || isNil(child(node, !left)))
         return node;
-    CTreeNode* pivot = node->left;
-    node->left = pivot->right;
-    if (!isNil(pivot->right))
-        pivot->right->parent = node;
+    CTreeNode* pivot = child(node, !left);
+    child(node, !left) = child(pivot, left);
+    if (!isNil(child(pivot, left)))
+        child(pivot, left)->parent = node;
     pivot->parent = node->parent;
     if (isNil(node->parent))
         m_pRoot = pivot;
-    else if (node == node->parent->right)
-        node->parent->right = pivot;
+    else if (node == child(node->parent, left))
+        child(node->parent, left) = pivot;
     else
-        node->parent->left = pivot;
-    pivot->right = node;
+        child(node->parent, !left) = pivot;
+    child(pivot, left) = node;
     node->parent = pivot;
     return pivot;
 }
@@ -187,102 +161,62 @@ void CBinaryTree::fixDeletion(CTreeNode* x)
         return;
     while (x != m_pRoot && x->color == CTreeNode::Black) {
         CTreeNode* parent = x->parent;
-        if (x == parent->left) {
-            CTreeNode* sibling = parent->right;
-            if (sibling->color == CTreeNode::Red) {
-                sibling->color = CTreeNode::Black;
-                parent->color = CTreeNode::Red;
-                rotateLeft(parent);
-                sibling = parent->right;
-            }
-            if (sibling->left->color == CTreeNode::Black && sibling->right->color == CTreeNode::Black) {
-                sibling->color = CTreeNode::Red;
-                x = parent;
-            } else {
-                if (sibling->right->color == CTreeNode::Black) {
-                    sibling->left->color = CTreeNode::Black;
-                    sibling->color = CTreeNode::Red;
-                    rotateRight(sibling);
-                    sibling = parent->right;
-                }
-                sibling->color = parent->color;
-                parent->color = CTreeNode::Black;
-                sibling->right->color = CTreeNode::Black;
-                rotateLeft(parent);
-                x = m_pRoot;
-            }
+        // The mirror cases differ only in the side x hangs on.
+        const bool left = x == parent->left;
+        CTreeNode* sibling = child(parent, !left);
+        if (sibling->color == CTreeNode::Red) {
+            sibling->color = CTreeNode::Black;
+            parent->color = CTreeNode::Red;
+            rotate(parent, left);
+            sibling = child(parent, !left);
+        }
+        if (sibling->left->color == CTreeNode::Black && sibling->right->color == CTreeNode::Black) {
+            sibling->color = CTreeNode::Red;
+            x = parent;
         } else {
-            CTreeNode* sibling = parent->left;
-            if (sibling->color == CTreeNode::Red) {
-                sibling->color = CTreeNode::Black;
-                parent->color = CTreeNode::Red;
-                rotateRight(parent);
-                sibling = parent->left;
-            }
-            if (sibling->right->color == CTreeNode::Black && sibling->left->color == CTreeNode::Black) {
+            if (child(sibling, !left)->color == CTreeNode::Black) {
+                child(sibling, left)->color = CTreeNode::Black;
                 sibling->color = CTreeNode::Red;
-                x = parent;
-            } else {
-                if (sibling->left->color == CTreeNode::Black) {
-                    sibling->right->color = CTreeNode::Black;
-                    sibling->color = CTreeNode::Red;
-                    rotateLeft(sibling);
-                    sibling = parent->left;
-                }
-                sibling->color = parent->color;
-                parent->color = CTreeNode::Black;
-                sibling->left->color = CTreeNode::Black;
-                rotateRight(parent);
-                x = m_pRoot;
+                rotate(sibling, !left);
+                sibling = child(parent, !left);
             }
+            sibling->color = parent->color;
+            parent->color = CTreeNode::Black;
+            child(sibling, !left)->color = CTreeNode::Black;
+            rotate(parent, left);
+            x = m_pRoot;
         }
     }
     x->color = CTreeNode::Black;
     resetSentinel();
 }
 
-CTreeNode* CBinaryTree::getMinimum(CTreeNode* node) const
+CTreeNode* CBinaryTree::getMinimum(CTreeNode* node) const { return outermost(node, true); }
+
+CTreeNode* CBinaryTree::getMaximum(CTreeNode* node) const { return outermost(node, false); }
+
+CTreeNode* CBinaryTree::getSuccessor(CTreeNode* node) const { return neighbour(node, false); }
+
+CTreeNode* CBinaryTree::getPredecessor(CTreeNode* node) const { return neighbour(node, true); }
+
+CTreeNode* CBinaryTree::outermost(CTreeNode* node, bool left) const
 {
     if (!node)
         return nullptr;
-    while (!isNil(node->left))
-        node = node->left;
+    while (!isNil(child(node, left)))
+        node = child(node, left);
     return node;
 }
 
-CTreeNode* CBinaryTree::getMaximum(CTreeNode* node) const
-{
-    if (!node)
-        return nullptr;
-    while (!isNil(node->right))
-        node = node->right;
-    return node;
-}
-
-CTreeNode* CBinaryTree::getSuccessor(CTreeNode* node) const
+CTreeNode* CBinaryTree::neighbour(CTreeNode* node, bool before) const
 {
     auto* nil = const_cast<CTreeNode*>(&m_sentinel);
     if (isNil(node))
         return nil;
-    if (!isNil(node->right))
-        return getMinimum(node->right);
+    if (!isNil(child(node, before)))
+        return outermost(child(node, before), !before);
     CTreeNode* parent = node->parent;
-    while (!isNil(parent) && node == parent->right) {
-        node = parent;
-        parent = parent->parent;
-    }
-    return isNil(parent) ? nil : parent;
-}
-
-CTreeNode* CBinaryTree::getPredecessor(CTreeNode* node) const
-{
-    auto* nil = const_cast<CTreeNode*>(&m_sentinel);
-    if (isNil(node))
-        return nil;
-    if (!isNil(node->left))
-        return getMaximum(node->left);
-    CTreeNode* parent = node->parent;
-    while (!isNil(parent) && node == parent->left) {
+    while (!isNil(parent) && node == child(parent, before)) {
         node = parent;
         parent = parent->parent;
     }

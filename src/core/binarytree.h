@@ -55,6 +55,14 @@ public:
 
 private:
     bool isNil(const CTreeNode* node) const { return !node || node == &m_sentinel; }
+    // rotateLeft when the flag is set, else rotateRight.
+    CTreeNode* rotate(CTreeNode* node, bool left);
+    // The node reached going left (when the flag is set) or right as far as
+    // possible; null for null.
+    CTreeNode* outermost(CTreeNode* node, bool left) const;
+    // The previous (when the flag is set) or next node in order; the
+    // sentinel when there is none.
+    CTreeNode* neighbour(CTreeNode* node, bool before) const;
     void resetSentinel();
 
     bool m_bOwnsData = false;

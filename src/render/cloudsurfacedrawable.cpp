@@ -9,6 +9,7 @@
 #include "model/solutionmanager.h"
 #include "render/glpoint.h"
 #include "render/internal/markerhelpers.h"
+#include "render/internal/surfacehelpers.h"
 #include "simulation/simulationmanager.h"
 #include "variables/threshold.h"
 #include "variables/variable.h"
@@ -27,8 +28,6 @@ namespace
 {
 const IVector3D kWholeLower(1, 1, 1);
 const IVector3D kWholeUpper(32000, 32000, 32000);
-
-bool useDisplayLists() { return Preferences()->m_bUseDisplayLists; }
 
 using SCloud = CCloudSurfaceDrawable::SCloud;
 
@@ -840,21 +839,11 @@ void CCloudSurfaceDrawable::updateContourDisplayList()
 void CCloudSurfaceDrawable::updateSurfaceGeometry()
 {
     CSurfaceRawModel& model = *m_surfaceModel;
-    model.m_bReady = !m_vertexList.isEmpty();
     if (QOpenGLFunctions_2_1* gl = legacyGL())
         gl->glLineWidth(float(m_dLineThickness));
-    if (model.m_bReady) {
-        const int n = m_vertexList.size();
-        model.setVertexData(ATTRIBUTE_POSITION, 3, 24, n, m_vertexList.constData(), GL_DOUBLE, GL_STATIC_DRAW);
-        model.setVertexData(ATTRIBUTE_NORMAL, 3, 24, n, m_normalList.constData(), GL_DOUBLE, GL_STATIC_DRAW);
-        model.setVertexData(ATTRIBUTE_OUTLINE, 1, 4, n, m_outlineFlagList.constData(), GL_FLOAT, GL_STATIC_DRAW);
-        model.m_nVertexCount = n;
-        if (!m_lineIndexList.isEmpty())
-            model.setIndices(m_lineIndexList, SURFACE_INDICES_WIREFRAME);
-        model.m_nWireframeCount = m_lineIndexList.size();
-        if (!m_triangleIndexList.isEmpty())
-            model.setIndices(m_triangleIndexList, SURFACE_INDICES_SHADED);
-        model.m_nShadedCount = m_triangleIndexList.size();
+    if (uploadVertexArrays(model, m_vertexList, m_normalList, m_outlineFlagList)) {
+        uploadIndexList(model, m_lineIndexList, SURFACE_INDICES_WIREFRAME);
+        uploadIndexList(model, m_triangleIndexList, SURFACE_INDICES_SHADED);
     }
     m_bGeometryPrepared = true;
 }
@@ -862,17 +851,9 @@ void CCloudSurfaceDrawable::updateSurfaceGeometry()
 void CCloudSurfaceDrawable::updateVectorsGeometry()
 {
     CSurfaceRawModel& model = *m_vectorModel;
-    model.m_bReady = !m_vertexList.isEmpty();
-    if (model.m_bReady) {
-        const int n = m_vertexList.size();
-        model.setVertexData(ATTRIBUTE_POSITION, 3, 24, n, m_vertexList.constData(), GL_DOUBLE, GL_STATIC_DRAW);
-        model.setVertexData(ATTRIBUTE_IJ, 3, 24, n, m_glyphCornerList.constData(), GL_DOUBLE, GL_STATIC_DRAW);
-        model.setVertexData(ATTRIBUTE_NORMAL, 3, 24, n, m_normalList.constData(), GL_DOUBLE, GL_STATIC_DRAW);
-        model.setVertexData(ATTRIBUTE_OUTLINE, 1, 4, n, m_outlineFlagList.constData(), GL_FLOAT, GL_STATIC_DRAW);
-        model.m_nVertexCount = n;
-        if (!m_lineIndexList.isEmpty())
-            model.setIndices(m_lineIndexList, SURFACE_INDICES_WIREFRAME);
-        model.m_nWireframeCount = m_lineIndexList.size();
+    if (uploadVertexArrays(model, m_vertexList, m_normalList, m_outlineFlagList)) {
+        uploadAttribute(model, ATTRIBUTE_IJ, m_glyphCornerList);
+        uploadIndexList(model, m_lineIndexList, SURFACE_INDICES_WIREFRAME);
     }
     m_bGeometryPrepared = true;
 }
@@ -880,23 +861,15 @@ void CCloudSurfaceDrawable::updateVectorsGeometry()
 void CCloudSurfaceDrawable::updateContoursGeometry()
 {
     CSurfaceRawModel& model = *m_contourModel;
-    model.m_bReady = !m_vertexList.isEmpty();
-    if (model.m_bReady) {
-        const int n = m_vertexList.size();
-        model.setVertexData(ATTRIBUTE_POSITION, 3, 24, n, m_vertexList.constData(), GL_DOUBLE, GL_STATIC_DRAW);
-        model.setVertexData(ATTRIBUTE_NORMAL, 3, 24, n, m_normalList.constData(), GL_DOUBLE, GL_STATIC_DRAW);
-        model.setVertexData(ATTRIBUTE_OUTLINE, 1, 4, n, m_outlineFlagList.constData(), GL_FLOAT, GL_STATIC_DRAW);
-        model.setVertexData(ATTRIBUTE_VALUE, 1, 4, n, m_valueList.constData(), GL_FLOAT, GL_STATIC_DRAW);
-    }
+    if (uploadVertexArrays(model, m_vertexList, m_normalList, m_outlineFlagList))
+        uploadAttribute(model, ATTRIBUTE_VALUE, m_valueList);
     model.m_nVertexCount = m_vertexList.size();
     m_bContoursPrepared = true;
 }
 
 void CCloudSurfaceDrawable::updateSurfaceSolution(CSurfaceRawModel& model)
 {
-    if (model.m_bReady && !m_valueList.isEmpty())
-        model.setVertexData(ATTRIBUTE_VALUE, 1, 4, m_valueList.size(), m_valueList.constData(), GL_FLOAT,
-                            GL_STATIC_DRAW);
+    uploadAttribute(model, ATTRIBUTE_VALUE, m_valueList);
     m_bSolutionPrepared = true;
 }
 
@@ -904,17 +877,13 @@ void CCloudSurfaceDrawable::updateSurfaceThreshold(CSurfaceRawModel& model)
 {
     // Every vertex gets its threshold triple, also when the stage found none.
     m_thresholdList.resize(m_vertexList.size());
-    if (model.m_bReady && !m_thresholdList.isEmpty())
-        model.setVertexData(ATTRIBUTE_THRESHOLD, 3, 24, m_thresholdList.size(), m_thresholdList.constData(),
-                            GL_DOUBLE, GL_STATIC_DRAW);
+    uploadAttribute(model, ATTRIBUTE_THRESHOLD, m_thresholdList);
     m_bThresholdPrepared = true;
 }
 
 void CCloudSurfaceDrawable::updateSurfaceVec(CSurfaceRawModel& model)
 {
-    if (model.m_bReady && !m_vectorList.isEmpty())
-        model.setVertexData(ATTRIBUTE_VECTOR, 3, 24, m_vectorList.size(), m_vectorList.constData(), GL_DOUBLE,
-                            GL_STATIC_DRAW);
+    uploadAttribute(model, ATTRIBUTE_VECTOR, m_vectorList);
     m_bVectorsPrepared = true;
 }
 

@@ -45,15 +45,7 @@ void CCurveDrawable::setUniformData()
     CSurfaceShaderProgram* program = surfaceProgramOf(getShader());
     if (!program)
         return;
-    program->setModelMatrix(QMatrix4x4());
-    program->applyNormalMatrix();
-    program->setSelected(getIsSelected(false) ? 1.0f : 0.0f);
-    program->setHighlighted(getIsHighlighted(false) ? 1.0f : 0.0f);
-    program->setAlphaValue(float(m_dAlpha));
-    program->setColorMap(0.0f, 0.0f, 0.0f);
-    program->setAttributeValue(ATTRIBUTE_OUTLINE, 0.0f);
-    program->clearThresholdMatrix();
-    program->setEnableLight(0.0f);
+    setPlainMarkerUniforms(program, getIsSelected(false), getIsHighlighted(false), m_dAlpha);
 }
 
 void CCurveDrawable::Draw(bool)

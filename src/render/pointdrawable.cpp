@@ -41,15 +41,7 @@ void CPointDrawable::setUniformData()
     CSurfaceShaderProgram* program = surfaceProgramOf(getShader());
     if (!program)
         return;
-    program->setModelMatrix(QMatrix4x4());
-    program->applyNormalMatrix();
-    program->setSelected(0.0f);
-    program->setHighlighted(0.0f);
-    program->setAlphaValue(float(m_dAlpha));
-    program->setAttributeValue(ATTRIBUTE_OUTLINE, 0.0f);
-    program->setColorMap(0.0f, 0.0f, 0.0f);
-    program->clearThresholdMatrix();
-    program->setEnableLight(0.0f);
+    setPlainMarkerUniforms(program, false, false, m_dAlpha);
 }
 
 void CPointDrawable::Draw(bool)

@@ -92,58 +92,62 @@ void forEachPolygon(const SBCPolygons& bc, F f)
     }
 }
 
-// Counts the undirected edges of a polygon set, keyed by both 64-bit node
-// ids (the smaller first), remembering the vertex pair of each edge's first
-// occurrence: a flat open-addressing table, sized once for every edge.
-class CEdgeTable
+// Keeps the first vertex met for each key (a node, an edge's two nodes) in
+// a flat open-addressing table of vertex numbers, sized once for every
+// vertex: the caller hashes a key and tells whether a stored vertex stands
+// for the same key. A vertex number is below 2^31 (the vertex limit), so
+// the top bit of a slot marks a key met more than once.
+class CFirstVertexTable
 {
 public:
-    explicit CEdgeTable(qint64 edges)
+    explicit CFirstVertexTable(qint64 keys)
     {
         size_t capacity = 16;
-        while (capacity < size_t(edges) * 2)
+        while (capacity < size_t(keys) * 2)
             capacity <<= 1;
         m_mask = capacity - 1;
-        m_slots.resize(capacity);
+        m_slots.assign(capacity, kEmpty);
     }
 
-    void add(qint64 a, qint64 b, unsigned int first, unsigned int second)
+    static quint64 hash(qint64 low, qint64 high)
     {
-        const qint64 low = qMin(a, b), high = qMax(a, b);
         quint64 h = quint64(low) * 0x9E3779B97F4A7C15ULL ^ (quint64(high) + 0x632BE59BD9B4E019ULL);
-        h ^= h >> 29;
-        for (size_t slot = size_t(h) & m_mask;; slot = (slot + 1) & m_mask) {
-            SSlot& entry = m_slots[slot];
-            if (entry.count == 0) {
-                entry = SSlot{low, high, first, second, 1};
-                return;
+        return h ^ (h >> 29);
+    }
+
+    // Stores vertex v for the key unless a vertex for which same(vertex)
+    // holds is stored already; true when v was stored.
+    template <typename Same>
+    bool add(quint64 hash, unsigned int v, Same same)
+    {
+        for (size_t slot = size_t(hash) & m_mask;; slot = (slot + 1) & m_mask) {
+            quint32& entry = m_slots[slot];
+            if (entry == kEmpty) {
+                entry = v;
+                return true;
             }
-            if (entry.low == low && entry.high == high) {
-                ++entry.count;
-                return;
+            if (same(entry & ~kRepeated)) {
+                entry |= kRepeated;
+                return false;
             }
         }
     }
 
-    // The recorded pairs of the edges counted exactly once, ascending.
-    QVector<QPair<unsigned int, unsigned int>> singleEdges() const
+    // The stored vertices whose key was met exactly once, ascending.
+    std::vector<unsigned int> singles() const
     {
-        QVector<QPair<unsigned int, unsigned int>> out;
-        for (const SSlot& entry : m_slots)
-            if (entry.count == 1)
-                out.append(qMakePair(entry.first, entry.second));
+        std::vector<unsigned int> out;
+        for (quint32 entry : m_slots)
+            if (entry != kEmpty && !(entry & kRepeated))
+                out.push_back(entry);
         std::sort(out.begin(), out.end());
         return out;
     }
 
 private:
-    struct SSlot
-    {
-        qint64 low = 0, high = 0;
-        unsigned int first = 0, second = 0;
-        qint64 count = 0;
-    };
-    std::vector<SSlot> m_slots;
+    static constexpr quint32 kEmpty = 0xFFFFFFFFu;
+    static constexpr quint32 kRepeated = 0x80000000u;
+    std::vector<quint32> m_slots;
     size_t m_mask = 0;
 };
 } // namespace
@@ -403,7 +407,8 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
     m_wireframeIndices.resize(int(2 * n));
     unsigned int* triangles = m_triangleIndices.data();
     unsigned int* wireframe = m_wireframeIndices.data();
-    CEdgeTable edges(n);
+    const qint64* vertexNodes = m_vertexNodes.constData();
+    CFirstVertexTable edges(n);
     qint64 t = 0;
     forEachPolygon(bc, [&](qint64 s, qint64 count, const QVector<qint64>& polygon) {
         const DVector3D normal = m_bDrawShaded
@@ -420,14 +425,22 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
             const qint64 j = (i + 1) % count;
             wireframe[2 * (s + i)] = unsigned(s + i);
             wireframe[2 * (s + i) + 1] = unsigned(s + j);
-            edges.add(polygon[int(i)], polygon[int(j)], unsigned(s + i), unsigned(s + j));
+            // An edge is keyed by its two nodes, the smaller first; a stored
+            // edge is known by its first vertex, whose successor the
+            // wireframe already holds.
+            const qint64 low = qMin(polygon[int(i)], polygon[int(j)]), high = qMax(polygon[int(i)], polygon[int(j)]);
+            edges.add(CFirstVertexTable::hash(low, high), unsigned(s + i), [&](unsigned int u) {
+                const qint64 a = vertexNodes[u], b = vertexNodes[wireframe[2 * u + 1]];
+                return qMin(a, b) == low && qMax(a, b) == high;
+            });
         }
     });
-    const QVector<QPair<unsigned int, unsigned int>> border = edges.singleEdges();
-    m_outlineIndices.resize(2 * border.size());
-    for (int e = 0; e < border.size(); ++e) {
-        m_outlineIndices[2 * e] = border[e].first;
-        m_outlineIndices[2 * e + 1] = border[e].second;
+    // The edges met once, each from the vertex where it was first met.
+    const std::vector<unsigned int> border = edges.singles();
+    m_outlineIndices.resize(int(2 * border.size()));
+    for (size_t e = 0; e < border.size(); ++e) {
+        m_outlineIndices[int(2 * e)] = border[e];
+        m_outlineIndices[int(2 * e + 1)] = wireframe[2 * border[e] + 1];
     }
 
     finishSurfaceLimits(*this, transform);
@@ -435,9 +448,16 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
         const qint64 pickId[3] = {m_vertexNodes[int(v)], 0, 0};
         addGLItem(&m_positions[int(v)].x, pickId, primitive, transform, false);
     };
+    // One picking point a node: the vertices a node has in other polygons
+    // would add items equal in every field.
     resetGLItem();
-    for (qint64 v = 0; v < n; ++v)
-        feed(unsigned(v), 0);
+    CFirstVertexTable points(n);
+    for (qint64 v = 0; v < n; ++v) {
+        const qint64 node = vertexNodes[v];
+        if (points.add(CFirstVertexTable::hash(node, node), unsigned(v),
+                       [&](unsigned int u) { return vertexNodes[u] == node; }))
+            feed(unsigned(v), 0);
+    }
     if (m_bDrawWireframe) {
         resetGLItem();
         for (unsigned int v : m_wireframeIndices)

@@ -84,15 +84,7 @@ class TestGlCoordinateSurface : public QObject
         QMatrix4x4 view;
         view.translate(5, 8, 0);
         view.scale(13.5f);
-        for (CSurfaceShaderProgram* program : {m_gl.surfaceProgram(), m_gl.vectorProgram()}) {
-            program->bind();
-            m_gl.resetDrawableUniforms(program);
-            program->setViewMatrix(view);
-            program->release();
-        }
-        m_gl.beginFrame();
-        m_gl.drawDrawables({drawable});
-        return m_gl.grab();
+        return m_gl.renderDrawables({drawable}, view);
     }
 
 private slots:

@@ -83,15 +83,7 @@ class TestGlIsoSurface : public QObject
         view.translate(32, 32, 0);
         view.scale(27.0f);
         view.rotate(25.0f, 1.0f, 0.4f, 0.0f);
-        for (CSurfaceShaderProgram* program : {m_gl.surfaceProgram(), m_gl.vectorProgram()}) {
-            program->bind();
-            m_gl.resetDrawableUniforms(program);
-            program->setViewMatrix(view);
-            program->release();
-        }
-        m_gl.beginFrame();
-        m_gl.drawDrawables({drawable});
-        return m_gl.grab();
+        return m_gl.renderDrawables({drawable}, view);
     }
 
 private slots:

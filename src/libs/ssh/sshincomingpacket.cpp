@@ -25,15 +25,72 @@ const char SshIncomingPacketFile[] = "src/libs/ssh/sshincomingpacket";
     throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR, "Server sent invalid packet.");
 }
 
+// Runs a message parser; a read past the data becomes the protocol error
+// with the parser's own reason and text.
+template <typename Body>
+void failAs(int reason, const char *text, Body body)
+{
+    try {
+        body();
+    } catch (const SshPacketParseException &) {
+        throw SSH_SERVER_EXCEPTION(reason, text);
+    }
+}
+
 } // namespace
 
-// A parser body whose reader failures become the protocol error of the parser.
-#define SSH_PARSE(reason, text, ...)                                   \
-    try {                                                              \
-        __VA_ARGS__                                                    \
-    } catch (const SshPacketParseException &) {                        \
-        throw SSH_SERVER_EXCEPTION(reason, text);                      \
+// Reads the fields of a message one after another from an offset on; each
+// read past the data throws SshPacketParseException.
+class SshFieldReader
+{
+public:
+    SshFieldReader(const QByteArray &data, quint32 offset) : m_data(data), m_offset(offset) {}
+
+    quint32 uint32() { return SshPacketParser::readUint32(m_data, &m_offset); }
+    bool boolean() { return SshPacketParser::readBool(m_data, &m_offset); }
+    QByteArray string() { return SshPacketParser::readString(m_data, &m_offset); }
+    QString userString() { return SshPacketParser::readUserString(m_data, &m_offset); }
+    SshNameList nameList() { return SshPacketParser::readNameList(m_data, &m_offset); }
+    // The next count bytes as they stand.
+    QByteArray bytes(int count)
+    {
+        if (quint64(m_offset) + quint64(count) > quint64(m_data.size()))
+            throw SshPacketParseException();
+        const QByteArray out = m_data.mid(int(m_offset), count);
+        m_offset += quint32(count);
+        return out;
     }
+    // Everything after the fields read so far.
+    QByteArray rest() const { return m_data.mid(int(m_offset)); }
+
+private:
+    const QByteArray &m_data;
+    quint32 m_offset;
+};
+
+namespace {
+
+// The parser over fields of data from offset on, failing as failAs does.
+template <typename Read>
+void parseFields(const QByteArray &data, quint32 offset, int reason, const char *text, Read read)
+{
+    failAs(reason, text, [&] {
+        SshFieldReader in(data, offset);
+        read(in);
+    });
+}
+
+} // namespace
+
+template <typename Read>
+void SshIncomingPacket::parseMessage(int reason, const char *text, Read read) const
+{
+    failAs(reason, text, [&] {
+        const QByteArray payload = payloadView();
+        SshFieldReader in(payload, TypeOffset + 1);
+        read(in);
+    });
+}
 
 SshIncomingPacket::SshIncomingPacket() : m_decrypter(new SshDecryptionFacility) {}
 SshIncomingPacket::~SshIncomingPacket() = default;
@@ -162,24 +219,22 @@ QByteArray SshIncomingPacket::payloadView() const
 SshKeyExchangeInit SshIncomingPacket::extractKeyExchangeInitData() const
 {
     SshKeyExchangeInit exchangeData;
-    SSH_PARSE(SSH_DISCONNECT_KEY_EXCHANGE_FAILED,
-              "Key exchange failed: Server sent invalid SSH_MSG_KEXINIT packet.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              if (quint64(offset) + 16 > quint64(data.size())) throw SshPacketParseException();
-              std::memcpy(exchangeData.cookie, data.constData() + offset, 16);
-              offset += 16;
-              exchangeData.keyAlgorithms = SshPacketParser::readNameList(data, &offset);
-              exchangeData.serverHostKeyAlgorithms = SshPacketParser::readNameList(data, &offset);
-              exchangeData.encryptionAlgorithmsClientToServer = SshPacketParser::readNameList(data, &offset);
-              exchangeData.encryptionAlgorithmsServerToClient = SshPacketParser::readNameList(data, &offset);
-              exchangeData.macAlgorithmsClientToServer = SshPacketParser::readNameList(data, &offset);
-              exchangeData.macAlgorithmsServerToClient = SshPacketParser::readNameList(data, &offset);
-              exchangeData.compressionAlgorithmsClientToServer = SshPacketParser::readNameList(data, &offset);
-              exchangeData.compressionAlgorithmsServerToClient = SshPacketParser::readNameList(data, &offset);
-              exchangeData.languagesClientToServer = SshPacketParser::readNameList(data, &offset);
-              exchangeData.languagesServerToClient = SshPacketParser::readNameList(data, &offset);
-              exchangeData.firstKexPacketFollows = SshPacketParser::readBool(data, &offset);)
+    parseMessage(SSH_DISCONNECT_KEY_EXCHANGE_FAILED,
+                 "Key exchange failed: Server sent invalid SSH_MSG_KEXINIT packet.",
+                 [&](SshFieldReader &in) {
+        std::memcpy(exchangeData.cookie, in.bytes(16).constData(), 16);
+        exchangeData.keyAlgorithms = in.nameList();
+        exchangeData.serverHostKeyAlgorithms = in.nameList();
+        exchangeData.encryptionAlgorithmsClientToServer = in.nameList();
+        exchangeData.encryptionAlgorithmsServerToClient = in.nameList();
+        exchangeData.macAlgorithmsClientToServer = in.nameList();
+        exchangeData.macAlgorithmsServerToClient = in.nameList();
+        exchangeData.compressionAlgorithmsClientToServer = in.nameList();
+        exchangeData.compressionAlgorithmsServerToClient = in.nameList();
+        exchangeData.languagesClientToServer = in.nameList();
+        exchangeData.languagesServerToClient = in.nameList();
+        exchangeData.firstKexPacketFollows = in.boolean();
+    });
     return exchangeData;
 }
 
@@ -203,8 +258,8 @@ SshKeyExchangeReply SshIncomingPacket::extractKeyExchangeReply(const QByteArray 
                                                                const QByteArray &hostKeyAlgo) const
 {
     SshKeyExchangeReply replyData;
-    SSH_PARSE(SSH_DISCONNECT_KEY_EXCHANGE_FAILED,
-              "Key exchange failed: Server sent invalid key exchange reply packet.",
+    failAs(SSH_DISCONNECT_KEY_EXCHANGE_FAILED,
+           "Key exchange failed: Server sent invalid key exchange reply packet.", [&] {
         const QByteArray data = payloadView();
         quint32 topLevelOffset = TypeOffset + 1;
         replyData.k_s = SshPacketParser::readString(data, &topLevelOffset);
@@ -239,7 +294,10 @@ SshKeyExchangeReply SshIncomingPacket::extractKeyExchangeReply(const QByteArray 
             if (replyData.q_s.size() != 32)
                 throw SshPacketParseException();
         } else {
-            SSH_SOFT_ASSERT(false, SshIncomingPacketFile, return SshKeyExchangeReply());
+            SSH_SOFT_ASSERT(false, SshIncomingPacketFile, {
+                replyData = SshKeyExchangeReply();
+                return;
+            });
         }
 
         const QByteArray fullSignature = SshPacketParser::readString(data, &topLevelOffset);
@@ -257,102 +315,99 @@ SshKeyExchangeReply SshIncomingPacket::extractKeyExchangeReply(const QByteArray 
             if (replyData.signatureBlob.size() != 64)
                 throw SshPacketParseException();
         }
-        replyData.k_s.prepend(data.mid(TypeOffset + 1, 4));)
+        replyData.k_s.prepend(data.mid(TypeOffset + 1, 4));
+    });
     return replyData;
 }
 
 SshDisconnect SshIncomingPacket::extractDisconnect() const
 {
     SshDisconnect msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_DISCONNECT.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.reasonCode = SshPacketParser::readUint32(data, &offset);
-              msg.description = SshPacketParser::readUserString(data, &offset);
-              msg.language = SshPacketParser::readString(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_DISCONNECT.", [&](SshFieldReader &in) {
+        msg.reasonCode = in.uint32();
+        msg.description = in.userString();
+        msg.language = in.string();
+    });
     return msg;
 }
 
 quint32 SshIncomingPacket::extractUnimplementedSeqNr() const
 {
     quint32 seqNr = 0;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_UNIMPLEMENTED.",
-              quint32 offset = TypeOffset + 1;
-              seqNr = SshPacketParser::readUint32(payloadView(), &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_UNIMPLEMENTED.", [&](SshFieldReader &in) {
+        seqNr = in.uint32();
+    });
     return seqNr;
 }
 
 SshDebug SshIncomingPacket::extractDebug() const
 {
     SshDebug msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_DEBUG.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.display = SshPacketParser::readBool(data, &offset);
-              msg.message = SshPacketParser::readUserString(data, &offset);
-              msg.language = SshPacketParser::readString(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_DEBUG.", [&](SshFieldReader &in) {
+        msg.display = in.boolean();
+        msg.message = in.userString();
+        msg.language = in.string();
+    });
     return msg;
 }
 
 SshUserAuthBanner SshIncomingPacket::extractUserAuthBanner() const
 {
     SshUserAuthBanner msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_USERAUTH_BANNER.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.message = SshPacketParser::readUserString(data, &offset);
-              msg.language = SshPacketParser::readString(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_USERAUTH_BANNER.", [&](SshFieldReader &in) {
+        msg.message = in.userString();
+        msg.language = in.string();
+    });
     return msg;
 }
 
 SshUserAuthPkOkPacket SshIncomingPacket::extractUserAuthPkOk() const
 {
     SshUserAuthPkOkPacket msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_USERAUTH_PK_OK.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.algoName = SshPacketParser::readString(data, &offset);
-              msg.keyBlob = SshPacketParser::readString(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_USERAUTH_PK_OK.", [&](SshFieldReader &in) {
+        msg.algoName = in.string();
+        msg.keyBlob = in.string();
+    });
     return msg;
 }
 
 SshUserAuthInfoRequestPacket SshIncomingPacket::extractUserAuthInfoRequest() const
 {
     SshUserAuthInfoRequestPacket msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_USERAUTH_INFO_REQUEST.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.name = SshPacketParser::readUserString(data, &offset);
-              msg.instruction = SshPacketParser::readUserString(data, &offset);
-              msg.languageTag = SshPacketParser::readString(data, &offset);
-              const quint32 promptCount = SshPacketParser::readUint32(data, &offset);
-              for (quint32 i = 0; i < promptCount; ++i) {
-                  msg.prompts << SshPacketParser::readUserString(data, &offset);
-                  msg.echos << SshPacketParser::readBool(data, &offset);
-              })
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_USERAUTH_INFO_REQUEST.",
+                 [&](SshFieldReader &in) {
+        msg.name = in.userString();
+        msg.instruction = in.userString();
+        msg.languageTag = in.string();
+        const quint32 promptCount = in.uint32();
+        for (quint32 i = 0; i < promptCount; ++i) {
+            msg.prompts << in.userString();
+            msg.echos << in.boolean();
+        }
+    });
     return msg;
 }
 
 quint32 SshIncomingPacket::extractRequestSuccess() const
 {
     quint32 port = 0;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_REQUEST_SUCCESS.",
-              quint32 offset = TypeOffset + 1;
-              port = SshPacketParser::readUint32(payloadView(), &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_REQUEST_SUCCESS.", [&](SshFieldReader &in) {
+        port = in.uint32();
+    });
     return port;
 }
 
 SshChannelOpenGeneric SshIncomingPacket::extractChannelOpen() const
 {
     SshChannelOpenGeneric msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Server sent invalid SSH_MSG_CHANNEL_OPEN packet.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.channelType = SshPacketParser::readString(data, &offset);
-              msg.commonData[0] = SshPacketParser::readUint32(data, &offset);
-              msg.commonData[1] = SshPacketParser::readUint32(data, &offset);
-              msg.commonData[2] = SshPacketParser::readUint32(data, &offset);
-              msg.typeSpecificData = data.mid(int(offset));)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Server sent invalid SSH_MSG_CHANNEL_OPEN packet.",
+                 [&](SshFieldReader &in) {
+        msg.channelType = in.string();
+        msg.commonData[0] = in.uint32();
+        msg.commonData[1] = in.uint32();
+        msg.commonData[2] = in.uint32();
+        msg.typeSpecificData = in.rest();
+    });
     return msg;
 }
 
@@ -360,156 +415,152 @@ SshChannelOpenForwardedTcpIp
 SshIncomingPacket::extractChannelOpenForwardedTcpIp(const SshChannelOpenGeneric &genericData)
 {
     SshChannelOpenForwardedTcpIp msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Server sent invalid SSH_MSG_CHANNEL_OPEN packet.",
-              msg.remoteChannel = genericData.commonData[0];
-              msg.remoteWindowSize = genericData.commonData[1];
-              msg.remoteMaxPacketSize = genericData.commonData[2];
-              const QByteArray &data = genericData.typeSpecificData;
-              quint32 offset = 0;
-              msg.remoteAddress = SshPacketParser::readString(data, &offset);
-              msg.remotePort = SshPacketParser::readUint32(data, &offset);
-              msg.originatorAddress = SshPacketParser::readString(data, &offset);
-              msg.originatorPort = SshPacketParser::readUint32(data, &offset);)
+    parseFields(genericData.typeSpecificData, 0, SSH_DISCONNECT_PROTOCOL_ERROR,
+                "Server sent invalid SSH_MSG_CHANNEL_OPEN packet.", [&](SshFieldReader &in) {
+        msg.remoteChannel = genericData.commonData[0];
+        msg.remoteWindowSize = genericData.commonData[1];
+        msg.remoteMaxPacketSize = genericData.commonData[2];
+        msg.remoteAddress = in.string();
+        msg.remotePort = in.uint32();
+        msg.originatorAddress = in.string();
+        msg.originatorPort = in.uint32();
+    });
     return msg;
 }
 
 SshChannelOpenX11 SshIncomingPacket::extractChannelOpenX11(const SshChannelOpenGeneric &genericData)
 {
     SshChannelOpenX11 msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Server sent invalid SSH_MSG_CHANNEL_OPEN packet.",
-              msg.remoteChannel = genericData.commonData[0];
-              msg.remoteWindowSize = genericData.commonData[1];
-              msg.remoteMaxPacketSize = genericData.commonData[2];
-              const QByteArray &data = genericData.typeSpecificData;
-              quint32 offset = 0;
-              msg.originatorAddress = SshPacketParser::readString(data, &offset);
-              msg.originatorPort = SshPacketParser::readUint32(data, &offset);)
+    parseFields(genericData.typeSpecificData, 0, SSH_DISCONNECT_PROTOCOL_ERROR,
+                "Server sent invalid SSH_MSG_CHANNEL_OPEN packet.", [&](SshFieldReader &in) {
+        msg.remoteChannel = genericData.commonData[0];
+        msg.remoteWindowSize = genericData.commonData[1];
+        msg.remoteMaxPacketSize = genericData.commonData[2];
+        msg.originatorAddress = in.string();
+        msg.originatorPort = in.uint32();
+    });
     return msg;
 }
 
 SshChannelOpenFailure SshIncomingPacket::extractChannelOpenFailure() const
 {
     SshChannelOpenFailure msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR,
-              "Server sent invalid SSH_MSG_CHANNEL_OPEN_FAILURE packet.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.localChannel = SshPacketParser::readUint32(data, &offset);
-              msg.reasonCode = SshPacketParser::readUint32(data, &offset);
-              QByteArray reason = SshPacketParser::readString(data, &offset);
-              const int zero = reason.indexOf('\0');
-              if (zero >= 0) reason.truncate(zero);
-              msg.reasonString = QString::fromLocal8Bit(reason);
-              msg.language = SshPacketParser::readString(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Server sent invalid SSH_MSG_CHANNEL_OPEN_FAILURE packet.",
+                 [&](SshFieldReader &in) {
+        msg.localChannel = in.uint32();
+        msg.reasonCode = in.uint32();
+        QByteArray reason = in.string();
+        const int zero = reason.indexOf('\0');
+        if (zero >= 0) reason.truncate(zero);
+        msg.reasonString = QString::fromLocal8Bit(reason);
+        msg.language = in.string();
+    });
     return msg;
 }
 
 SshChannelOpenConfirmation SshIncomingPacket::extractChannelOpenConfirmation() const
 {
     SshChannelOpenConfirmation msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR,
-              "Server sent invalid SSH_MSG_CHANNEL_OPEN_CONFIRMATION packet.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.localChannel = SshPacketParser::readUint32(data, &offset);
-              msg.remoteChannel = SshPacketParser::readUint32(data, &offset);
-              msg.remoteWindowSize = SshPacketParser::readUint32(data, &offset);
-              msg.remoteMaxPacketSize = SshPacketParser::readUint32(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR,
+                 "Server sent invalid SSH_MSG_CHANNEL_OPEN_CONFIRMATION packet.", [&](SshFieldReader &in) {
+        msg.localChannel = in.uint32();
+        msg.remoteChannel = in.uint32();
+        msg.remoteWindowSize = in.uint32();
+        msg.remoteMaxPacketSize = in.uint32();
+    });
     return msg;
 }
 
 SshChannelWindowAdjust SshIncomingPacket::extractWindowAdjust() const
 {
     SshChannelWindowAdjust msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_CHANNEL_WINDOW_ADJUST packet.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.localChannel = SshPacketParser::readUint32(data, &offset);
-              msg.bytesToAdd = SshPacketParser::readUint32(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_CHANNEL_WINDOW_ADJUST packet.",
+                 [&](SshFieldReader &in) {
+        msg.localChannel = in.uint32();
+        msg.bytesToAdd = in.uint32();
+    });
     return msg;
 }
 
 SshChannelData SshIncomingPacket::extractChannelData() const
 {
     SshChannelData msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_CHANNEL_DATA packet.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.localChannel = SshPacketParser::readUint32(data, &offset);
-              msg.data = SshPacketParser::readString(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_CHANNEL_DATA packet.",
+                 [&](SshFieldReader &in) {
+        msg.localChannel = in.uint32();
+        msg.data = in.string();
+    });
     return msg;
 }
 
 SshChannelExtendedData SshIncomingPacket::extractChannelExtendedData() const
 {
     SshChannelExtendedData msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_CHANNEL_EXTENDED_DATA packet.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.localChannel = SshPacketParser::readUint32(data, &offset);
-              msg.type = SshPacketParser::readUint32(data, &offset);
-              msg.data = SshPacketParser::readString(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_CHANNEL_EXTENDED_DATA packet.",
+                 [&](SshFieldReader &in) {
+        msg.localChannel = in.uint32();
+        msg.type = in.uint32();
+        msg.data = in.string();
+    });
     return msg;
 }
 
 QByteArray SshIncomingPacket::extractChannelRequestType() const
 {
     QByteArray type;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_CHANNEL_REQUEST packet.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              SshPacketParser::readUint32(data, &offset);
-              type = SshPacketParser::readString(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_CHANNEL_REQUEST packet.",
+                 [&](SshFieldReader &in) {
+        in.uint32();
+        type = in.string();
+    });
     return type;
 }
 
 bool SshIncomingPacket::extractChannelRequestWantReply() const
 {
     bool wantReply = false;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_CHANNEL_REQUEST packet.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              SshPacketParser::readUint32(data, &offset);
-              SshPacketParser::readString(data, &offset);
-              wantReply = SshPacketParser::readBool(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_CHANNEL_REQUEST packet.",
+                 [&](SshFieldReader &in) {
+        in.uint32();
+        in.string();
+        wantReply = in.boolean();
+    });
     return wantReply;
 }
 
 SshChannelExitStatus SshIncomingPacket::extractChannelExitStatus() const
 {
     SshChannelExitStatus msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid exit-status packet.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.localChannel = SshPacketParser::readUint32(data, &offset);
-              SshPacketParser::readString(data, &offset);
-              if (SshPacketParser::readBool(data, &offset)) throw SshPacketParseException();
-              msg.exitStatus = SshPacketParser::readUint32(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid exit-status packet.", [&](SshFieldReader &in) {
+        msg.localChannel = in.uint32();
+        in.string();
+        if (in.boolean()) throw SshPacketParseException();
+        msg.exitStatus = in.uint32();
+    });
     return msg;
 }
 
 SshChannelExitSignal SshIncomingPacket::extractChannelExitSignal() const
 {
     SshChannelExitSignal msg;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid exit-signal packet.",
-              const QByteArray data = payloadView();
-              quint32 offset = TypeOffset + 1;
-              msg.localChannel = SshPacketParser::readUint32(data, &offset);
-              SshPacketParser::readString(data, &offset);
-              if (SshPacketParser::readBool(data, &offset)) throw SshPacketParseException();
-              msg.signal = SshPacketParser::readString(data, &offset);
-              msg.coreDumped = SshPacketParser::readBool(data, &offset);
-              msg.error = SshPacketParser::readUserString(data, &offset);
-              msg.language = SshPacketParser::readString(data, &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid exit-signal packet.", [&](SshFieldReader &in) {
+        msg.localChannel = in.uint32();
+        in.string();
+        if (in.boolean()) throw SshPacketParseException();
+        msg.signal = in.string();
+        msg.coreDumped = in.boolean();
+        msg.error = in.userString();
+        msg.language = in.string();
+    });
     return msg;
 }
 
 quint32 SshIncomingPacket::extractRecipientChannel() const
 {
     quint32 channel = 0;
-    SSH_PARSE(SSH_DISCONNECT_PROTOCOL_ERROR, "Server sent invalid packet.",
-              quint32 offset = TypeOffset + 1;
-              channel = SshPacketParser::readUint32(payloadView(), &offset);)
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Server sent invalid packet.", [&](SshFieldReader &in) {
+        channel = in.uint32();
+    });
     return channel;
 }
 

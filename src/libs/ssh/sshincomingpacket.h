@@ -218,6 +218,10 @@ private:
     // The held packet up to the end of its payload (the padding and the MAC
     // excluded): readers running past it fail.
     QByteArray payloadView() const;
+    // Runs read over the payload's fields after the message number; a read
+    // past the payload becomes the protocol error reason with the given text.
+    template <typename Read>
+    void parseMessage(int reason, const char *text, Read read) const;
 
     std::unique_ptr<SshDecryptionFacility> m_decrypter;
     quint32 m_serverSeqNr = 0;

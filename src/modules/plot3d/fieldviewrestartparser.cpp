@@ -303,6 +303,41 @@ void relocate(QStringList& files, const QString& directory)
     }
 }
 
+// Reads a file of counted records: the count on the line with the key,
+// then that many records, each closed by a record-end line, their other
+// lines read by apply. False when the file cannot be read; a file without
+// the key holds no records.
+template <typename Record>
+bool readCountedRecords(const QString& path, const char* countKey, QVector<Record>& out,
+                        void (*apply)(const QString&, Record&))
+{
+    QStringList lines;
+    if (!readLines(path, lines))
+        return false;
+    int n = 0;
+    while (n < lines.size() && !startsWith(lines[n], countKey))
+        ++n;
+    if (n == lines.size())
+        return true;
+    const int count = boundedCount(intValue(lines[n]), lines.size() - n - 1);
+    ++n;
+    for (int r = 0; r < count; ++r) {
+        Record record;
+        for (; n < lines.size(); ++n) {
+            const QString& line = lines[n];
+            if (line.isEmpty())
+                continue;
+            if (startsWith(line, kRecordEnd)) {
+                ++n;
+                break;
+            }
+            apply(line, record);
+        }
+        out.append(record);
+    }
+    return true;
+}
+
 // Interpolation corners of one direction: lower and upper index (0-based)
 // and the weight of the upper one.
 struct SCorner
@@ -471,31 +506,7 @@ bool CFieldViewRestartParser::parseVctFile(const QString& path)
 
 bool CFieldViewRestartParser::parseCrdFile(const QString& path)
 {
-    QStringList lines;
-    if (!readLines(path, lines))
-        return false;
-    int n = 0;
-    while (n < lines.size() && !startsWith(lines[n], "number_of_surfaces:"))
-        ++n;
-    if (n == lines.size())
-        return true;
-    const int count = boundedCount(intValue(lines[n]), lines.size() - n - 1);
-    ++n;
-    for (int s = 0; s < count; ++s) {
-        FVCoordinateSurface surface;
-        for (; n < lines.size(); ++n) {
-            const QString& line = lines[n];
-            if (line.isEmpty())
-                continue;
-            if (startsWith(line, kRecordEnd)) {
-                ++n;
-                break;
-            }
-            applyCoordinateLine(line, surface);
-        }
-        coordinateSurfaces.append(surface);
-    }
-    return true;
+    return readCountedRecords(path, "number_of_surfaces:", coordinateSurfaces, applyCoordinateLine);
 }
 
 bool CFieldViewRestartParser::parseCmpFile(const QString& path)
@@ -552,31 +563,7 @@ bool CFieldViewRestartParser::parseCmpFile(const QString& path)
 
 bool CFieldViewRestartParser::parseStlFile(const QString& path)
 {
-    QStringList lines;
-    if (!readLines(path, lines))
-        return false;
-    int n = 0;
-    while (n < lines.size() && !startsWith(lines[n], "num_rakes:"))
-        ++n;
-    if (n == lines.size())
-        return true;
-    const int count = boundedCount(intValue(lines[n]), lines.size() - n - 1);
-    ++n;
-    for (int r = 0; r < count; ++r) {
-        FVStreamlineRake rake;
-        for (; n < lines.size(); ++n) {
-            const QString& line = lines[n];
-            if (line.isEmpty())
-                continue;
-            if (startsWith(line, kRecordEnd)) {
-                ++n;
-                break;
-            }
-            applyStreamlineLine(line, rake);
-        }
-        streamlineRakes.append(rake);
-    }
-    return true;
+    return readCountedRecords(path, "num_rakes:", streamlineRakes, applyStreamlineLine);
 }
 
 QColor CFieldViewRestartParser::getColor(int index) const

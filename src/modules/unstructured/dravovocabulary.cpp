@@ -3,30 +3,9 @@
 #include "modules/unstructured/dravovocabulary.h"
 
 #include "modules/unstructured/internal/dravovocabularystore.h"
-#include "modules/unstructured/internal/unstructuredresources.h"
+#include "modules/unstructured/internal/vocabularyhelpers.h"
 
-namespace {
-
-QString nameAt(const QStringList& list, int index)
-{
-    return index >= 0 && index < list.size() ? list.at(index) : QString();
-}
-
-QIcon resourceIcon(const char* path)
-{
-    registerUnstructuredResources();
-    return QIcon(QString::fromLatin1(path));
-}
-
-// The list of a scope; an empty list for a value outside the scopes rather
-// than a read past the array.
-const QStringList& scopeList(const QStringList (&lists)[SDravoVocabularyStore::kScopeCount], qint64 scope)
-{
-    static const QStringList none;
-    return scope >= 0 && scope < SDravoVocabularyStore::kScopeCount ? lists[scope] : none;
-}
-
-} // namespace
+using namespace unstructured_internal;
 
 QStringList getDravoScopeHeaderList(DravoScope_e scope)
 {

@@ -63,6 +63,22 @@ inline void sendNormalMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& m
         program->setNormalMatrix((program->getViewMatrix() * model).normalMatrix(), false);
 }
 
+// The uniforms of a plain marker drawn where its points are: no model
+// transform, the given selection and highlight state and alpha, no
+// colormap, outline attribute, thresholds or lighting.
+inline void setPlainMarkerUniforms(CSurfaceShaderProgram* program, bool selected, bool highlighted, double alpha)
+{
+    program->setModelMatrix(QMatrix4x4());
+    program->applyNormalMatrix();
+    program->setSelected(selected ? 1.0f : 0.0f);
+    program->setHighlighted(highlighted ? 1.0f : 0.0f);
+    program->setAlphaValue(float(alpha));
+    program->setColorMap(0.0f, 0.0f, 0.0f);
+    program->setAttributeValue(ATTRIBUTE_OUTLINE, 0.0f);
+    program->clearThresholdMatrix();
+    program->setEnableLight(0.0f);
+}
+
 // Deletes a raw model with a GL context current when it holds GL objects;
 // without any context those objects went with their context and only the
 // bookkeeping is dropped.

@@ -242,6 +242,19 @@ void GlFixture::draw(DrawPath path, GLenum mode, const QVector<TestVertex>& vert
     model.Finish();
 }
 
+QImage GlFixture::renderDrawables(const QVector<IDrawable*>& drawables, const QMatrix4x4& view)
+{
+    for (CSurfaceShaderProgram* program : {surfaceProgram(), vectorProgram()}) {
+        program->bind();
+        resetDrawableUniforms(program);
+        program->setViewMatrix(view);
+        program->release();
+    }
+    beginFrame();
+    drawDrawables(drawables);
+    return grab();
+}
+
 void GlFixture::drawDrawables(const QVector<IDrawable*>& drawables)
 {
     for (IDrawable* drawable : drawables) {

@@ -93,6 +93,9 @@ public:
     // without it; lines are the image scale wide, twice that in the second
     // pass for a simulation that allows highlighting.
     void drawDrawables(const QVector<IDrawable*>& drawables);
+    // A fresh frame of drawables drawn as drawDrawables does, the surface and
+    // vector programs reset and looking through the view matrix, grabbed.
+    QImage renderDrawables(const QVector<IDrawable*>& drawables, const QMatrix4x4& view);
     // GL errors reported since the last call (debug log and glGetError).
     QStringList takeErrors();
 

@@ -1,0 +1,37 @@
+// What the benchmarks that race VTK share: running one of the VTK scripts
+// beside them and reading the JSON it prints, and keeping each timing's best.
+// Header-only.
+#pragma once
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace vtkpeer
+{
+// Runs /usr/bin/python3 with the script and arguments; the JSON object it
+// prints, or an empty one (the reason on stderr) when it fails.
+inline QJsonObject run(const QString& script, const QStringList& arguments)
+{
+    QProcess vtk;
+    vtk.start(QStringLiteral("/usr/bin/python3"), QStringList{script} + arguments);
+    if (!vtk.waitForFinished(600000) || vtk.exitCode() != 0) {
+        std::fprintf(stderr, "VTK: %s\n", vtk.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(vtk.readAllStandardOutput()).object();
+}
+
+// Keeps the shortest time seen under the name.
+inline void keepBest(std::map<std::string, double>& best, const std::string& name, double seconds)
+{
+    auto it = best.find(name);
+    if (it == best.end() || seconds < it->second)
+        best[name] = seconds;
+}
+} // namespace vtkpeer
