@@ -12,7 +12,6 @@ import argparse
 import base64
 import os
 import resource
-import shutil
 import struct
 import subprocess
 import sys
@@ -35,6 +34,18 @@ def timed(cmd, env=None):
     return wall, cpu, run.stdout
 
 
+def program_environment(work, program):
+    """XDG folders in 'work' whose known-hosts file holds the key of the
+    sshd of start_sshd, for the program named."""
+    data = os.path.join(work, "data")
+    app_data = os.path.join(data, program)
+    os.makedirs(app_data)
+    blob = base64.b64decode(open(os.path.join(work, "host.pub")).read().split()[1])
+    with open(os.path.join(app_data, "known_hosts"), "w") as f:
+        f.write("127.0.0.1 " + (struct.pack(">I", len(blob)) + blob).hex() + "\n")
+    return dict(os.environ, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(work, "config"))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--orvel", required=True, help="the orvel_remoterun executable")
@@ -46,13 +57,7 @@ def main():
         os.chmod(work, 0o755)
         proc, port = start_sshd(work)
         try:
-            data = os.path.join(work, "data")
-            app_data = os.path.join(data, "orvel_remoterun")
-            os.makedirs(app_data)
-            blob = base64.b64decode(open(os.path.join(work, "host.pub")).read().split()[1])
-            with open(os.path.join(app_data, "known_hosts"), "w") as f:
-                f.write("127.0.0.1 " + (struct.pack(">I", len(blob)) + blob).hex() + "\n")
-            env = dict(os.environ, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(work, "config"))
+            env = program_environment(work, "orvel_remoterun")
             key = os.path.join(work, "user")
             results = []
             for name, cmd in (
