@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_core_icons import Image, OUT, DARK, BLUE, GREEN, LIGHT  # noqa: E402
+from gen_core_icons import Image, DARK, BLUE, GREEN, LIGHT, save_drawings  # noqa: E402
 
 YELLOW = (245, 200, 40, 255)
 BROWN = (170, 120, 20, 255)
@@ -67,13 +67,5 @@ def draw_computer():
     return im
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, fn in sorted(globals().items()):
-        if name.startswith("draw_"):
-            with open(os.path.join(OUT, name[5:] + ".png"), "wb") as f:
-                f.write(fn().png())
-
-
 if __name__ == "__main__":
-    main()
+    save_drawings(globals())

@@ -541,57 +541,53 @@ bool CBotanConnection::renameFileOrDirectory(QString oldPath, QString newPath)
         && succeeded(m_result);
 }
 
-qint64 CBotanConnection::transfer(const QString& info,
-                                  Ssh::SftpJobId (*queue)(Ssh::SftpChannel&, const QString&, const QString&),
-                                  const QString& from, const QString& to, bool wait)
+Ssh::SftpJobId CBotanConnection::queueTransfer(Transfer kind, const QString& from, const QString& to)
+{
+    switch (kind) {
+    case Transfer::UploadDirectory:
+        return m_pSftpChannel->uploadDir(from, to);
+    case Transfer::DownloadDirectory:
+        return m_pSftpChannel->downloadDir(from, to, Ssh::SftpOverwriteExisting);
+    case Transfer::UploadFile:
+        return m_pSftpChannel->uploadFile(from, to, Ssh::SftpOverwriteExisting);
+    case Transfer::DownloadFile:
+        return m_pSftpChannel->downloadFile(from, to, Ssh::SftpOverwriteExisting);
+    }
+    return Ssh::SftpInvalidJob;
+}
+
+qint64 CBotanConnection::transfer(Transfer kind, const QString& info, const QString& from, const QString& to,
+                                  bool wait)
 {
     if (!isConnected())
         return -1;
     if (!wait)
-        return qint64(queue(*m_pSftpChannel, from, to));
+        return qint64(queueTransfer(kind, from, to));
     if (!jobAllowed())
         return 0;
-    if (!runJob(info, queue(*m_pSftpChannel, from, to)))
+    if (!runJob(info, queueTransfer(kind, from, to)))
         return 0;
     return succeeded(m_result) ? 1 : 0;
 }
 
 qint64 CBotanConnection::uploadDirectory(QString localPath, QString remoteParentPath, bool wait)
 {
-    return transfer(
-        QStringLiteral("uploadDirectory"),
-        [](Ssh::SftpChannel& c, const QString& from, const QString& to) { return c.uploadDir(from, to); },
-        localPath, remoteParentPath, wait);
+    return transfer(Transfer::UploadDirectory, QStringLiteral("uploadDirectory"), localPath, remoteParentPath, wait);
 }
 
 qint64 CBotanConnection::downloadDirectory(QString remotePath, QString localPath, bool wait)
 {
-    return transfer(
-        QStringLiteral("downloadDirectory"),
-        [](Ssh::SftpChannel& c, const QString& from, const QString& to) {
-            return c.downloadDir(from, to, Ssh::SftpOverwriteExisting);
-        },
-        remotePath, localPath, wait);
+    return transfer(Transfer::DownloadDirectory, QStringLiteral("downloadDirectory"), remotePath, localPath, wait);
 }
 
 qint64 CBotanConnection::uploadFile(QString localPath, QString remotePath, bool wait)
 {
-    return transfer(
-        QStringLiteral("uploadFile"),
-        [](Ssh::SftpChannel& c, const QString& from, const QString& to) {
-            return c.uploadFile(from, to, Ssh::SftpOverwriteExisting);
-        },
-        localPath, remotePath, wait);
+    return transfer(Transfer::UploadFile, QStringLiteral("uploadFile"), localPath, remotePath, wait);
 }
 
 qint64 CBotanConnection::downloadFile(QString remotePath, QString localPath, bool wait)
 {
-    return transfer(
-        QStringLiteral("downloadFile"),
-        [](Ssh::SftpChannel& c, const QString& from, const QString& to) {
-            return c.downloadFile(from, to, Ssh::SftpOverwriteExisting);
-        },
-        remotePath, localPath, wait);
+    return transfer(Transfer::DownloadFile, QStringLiteral("downloadFile"), remotePath, localPath, wait);
 }
 
 qint64 CBotanConnection::uploadData(QByteArray data, QString remotePath)
@@ -682,20 +678,18 @@ void CBotanConnection::releaseRunner(int index)
 
 void CBotanConnection::SlotRunnerReadyReadStandardOutput()
 {
-    const int i = runIndexOfSender();
-    if (i < 0)
-        return;
-    collectRunnerOutput(i, true, false);
-    emit SignalRunnerReadyReadStandardOutput(m_runIds[i]);
+    if (const int i = runIndexOfSender(); i >= 0) {
+        collectRunnerOutput(i, true, false);
+        emit SignalRunnerReadyReadStandardOutput(m_runIds[i]);
+    }
 }
 
 void CBotanConnection::SlotRunnerReadyReadStandardError()
 {
-    const int i = runIndexOfSender();
-    if (i < 0)
-        return;
-    collectRunnerOutput(i, false, true);
-    emit SignalRunnerReadyReadStandardError(m_runIds[i]);
+    if (const int i = runIndexOfSender(); i >= 0) {
+        collectRunnerOutput(i, false, true);
+        emit SignalRunnerReadyReadStandardError(m_runIds[i]);
+    }
 }
 
 void CBotanConnection::SlotRunnerProcessStarted()
@@ -704,24 +698,25 @@ void CBotanConnection::SlotRunnerProcessStarted()
     emit SignalRunnerProcessStarted(i < 0 ? -1 : m_runIds[i]);
 }
 
+void CBotanConnection::endRun(int index, int exitKind)
+{
+    collectRunnerOutput(index, true, true);
+    releaseRunner(index);
+    emit SignalRunnerProcessClosed(m_runIds[index], exitKind);
+}
+
 void CBotanConnection::SlotRunnerProcessClosed(int exitKind)
 {
     const int i = runIndexOfSender();
-    if (i < 0)
-        return;
-    collectRunnerOutput(i, true, true);
-    releaseRunner(i);
-    emit SignalRunnerProcessClosed(m_runIds[i], exitKind);
+    if (i >= 0)
+        endRun(i, exitKind);
 }
 
 void CBotanConnection::SlotRunnerConnectionError()
 {
     const int i = runIndexOfSender();
-    if (i < 0)
-        return;
-    collectRunnerOutput(i, true, true);
-    releaseRunner(i);
-    emit SignalRunnerProcessClosed(m_runIds[i], Ssh::SshRemoteProcess::CrashExit);
+    if (i >= 0)
+        endRun(i, Ssh::SshRemoteProcess::CrashExit);
 }
 
 void CBotanConnection::killRun(qint64 runId)
@@ -732,9 +727,7 @@ void CBotanConnection::killRun(qint64 runId)
     // Closing the channel alone leaves the command running: end it first.
     if (m_runners[i]->isProcessRunning())
         m_runners[i]->sendSignalToProcess(Ssh::SshRemoteProcess::TermSignal);
-    collectRunnerOutput(i, true, true);
-    releaseRunner(i);
-    emit SignalRunnerProcessClosed(runId, Ssh::SshRemoteProcess::FailedToStart);
+    endRun(i, Ssh::SshRemoteProcess::FailedToStart);
 }
 
 QByteArray CBotanConnection::readAllStandardOutput(qint64 runId)

@@ -96,13 +96,16 @@ private:
     // Queues a job (ids of 0 fail at once) and waits for its record.
     bool runJob(const QString& info, Ssh::SftpJobId job);
     void failPendingJob(const QString& errorText);
-    qint64 transfer(const QString& info, Ssh::SftpJobId (*queue)(Ssh::SftpChannel&, const QString&, const QString&),
-                    const QString& from, const QString& to, bool wait);
+    enum class Transfer { UploadDirectory, DownloadDirectory, UploadFile, DownloadFile };
+    Ssh::SftpJobId queueTransfer(Transfer kind, const QString& from, const QString& to);
+    qint64 transfer(Transfer kind, const QString& info, const QString& from, const QString& to, bool wait);
     int runIndexOfSender() const;
     int runIndex(qint64 runId) const;
     // Moves what the runner holds into the run's buffers.
     void collectRunnerOutput(int index, bool standardOutput, bool standardError);
     void releaseRunner(int index);
+    // Takes the run's rest, releases its runner and reports it closed.
+    void endRun(int index, int exitKind);
 
     Ssh::SshConnection* m_pSshConnection = nullptr;
     QSharedPointer<Ssh::SftpChannel> m_pSftpChannel;
