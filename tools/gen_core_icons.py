@@ -159,12 +159,17 @@ def draw_cellcenter():
     return im
 
 
-def main():
+def save_drawings(namespace):
+    """Writes the image of every draw_<name>() in a module's namespace to OUT/<name>.png."""
     os.makedirs(OUT, exist_ok=True)
-    for name, fn in sorted(globals().items()):
+    for name, fn in sorted(namespace.items()):
         if name.startswith("draw_"):
             with open(os.path.join(OUT, name[5:] + ".png"), "wb") as f:
                 f.write(fn().png())
+
+
+def main():
+    save_drawings(globals())
 
 
 if __name__ == "__main__":

@@ -1,8 +1,11 @@
 // CProcess runs one solver command for one simulation, locally or remotely.
 #include "remote/process.h"
 
+#include "remote/botanconnection.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <mutex>
 
 CProcess::CProcess()
@@ -13,12 +16,26 @@ CProcess::CProcess()
     connect(&m_process, &QProcess::readyReadStandardError, this, &CProcess::SlotReadyReadStandardError);
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &CProcess::SlotReadyReadStandardOutput);
     connect(&m_process, &QProcess::errorOccurred, this, &CProcess::SlotErrorOccurred);
-    // The remote connection is created and wired here once it exists; until
-    // then m_pConnection stays null and remote starts fail as unreachable.
+    m_pConnection = new CBotanConnection;
+    connect(m_pConnection, &IRemoteConnection::SignalRunnerConnectionError, this,
+            &CProcess::SlotRunnerConnectionError);
+    connect(m_pConnection, &IRemoteConnection::SignalRunnerProcessStarted, this,
+            &CProcess::SlotRunnerProcessStarted);
+    connect(m_pConnection, &IRemoteConnection::SignalRunnerReadyReadStandardOutput, this,
+            &CProcess::SlotRunnerReadyReadStandardOutput);
+    connect(m_pConnection, &IRemoteConnection::SignalRunnerReadyReadStandardError, this,
+            &CProcess::SlotRunnerReadyReadStandardError);
+    connect(m_pConnection, &IRemoteConnection::SignalRunnerProcessClosed, this,
+            &CProcess::SlotRunnerProcessClosed);
 }
 
 CProcess::~CProcess()
 {
+    // A start may be waiting for the connection further up the stack: ending
+    // the connection lets that wait return, and the object goes later.
+    m_pConnection->disconnect(this);
+    m_pConnection->endConnection();
+    m_pConnection->deleteLater();
     // Our own slots must not run while m_process (a member) ends a local run
     // that is still going during its destruction.
     m_process.disconnect(this);
@@ -69,22 +86,42 @@ void CProcess::start(const QString& program, const QStringList& arguments, bool)
     }
 }
 
-void CProcess::startRemote(const QString&, const QStringList&)
+QString CProcess::quoteForShell(const QString& argument)
+{
+    QString quoted = argument;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+void CProcess::startRemote(const QString& program, const QStringList& arguments)
 {
     m_bLocalRun = false;
-    // No remote connection is available in this build: the computer counts as
-    // unreachable.
+    QPointer<CProcess> self(this);
+    const bool connected = m_pConnection->startConnection(m_nServerId);
+    if (!self)
+        return; // destroyed while connecting
+    if (connected) {
+        // The program text goes unchanged; each argument arrives as one word.
+        QString line = program;
+        for (const QString& argument : arguments)
+            line += QLatin1Char(' ') + quoteForShell(argument);
+        m_nRunId = m_pConnection->runProcess(line.toUtf8(), false);
+        return;
+    }
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QMessageBox::critical(nullptr, "Connection", "Failed to connect to remote server");
-    setState(QProcess::NotRunning);
+    else
+        qWarning("Connection: Failed to connect to remote server");
+    if (self)
+        setState(QProcess::NotRunning);
 }
 
 void CProcess::kill()
 {
     if (m_bLocalRun)
         m_process.kill();
-    // A remote run is stopped through the connection's killRun, which reports
-    // the run closed (SlotRunnerProcessClosed).
+    else if (m_nRunId != -1)
+        m_pConnection->killRun(m_nRunId); // reports the run closed at once
 }
 
 QByteArray CProcess::readAllStandardOutput()
@@ -153,6 +190,43 @@ void CProcess::SlotRunnerProcessClosed(qint64 runId, int)
 {
     if (runId != m_nRunId)
         return;
+    // The connection now hands out the whole rest, the last line without its
+    // line break too: take it before the run id goes.
+    const bool output = takeRemoteOutput(true);
+    const bool error = takeRemoteOutput(false);
+    if (output)
+        emit SignalReadyReadStandardOutput(m_nId);
+    if (error)
+        emit SignalReadyReadStandardError(m_nId);
+    if (runId != m_nRunId)
+        return; // a new run began while the owner read
     m_nRunId = -1;
     setState(QProcess::NotRunning);
+}
+
+bool CProcess::takeRemoteOutput(bool standardOutput)
+{
+    if (m_bLocalRun || !m_pConnection || m_nRunId == -1)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const QByteArray bytes = standardOutput ? m_pConnection->readAllStandardOutput(m_nRunId)
+                                            : m_pConnection->readAllStandardError(m_nRunId);
+    (standardOutput ? m_standardOutput : m_standardError).append(bytes);
+    return !bytes.isEmpty();
+}
+
+void CProcess::SlotRunnerReadyReadStandardOutput(qint64 runId)
+{
+    if (runId != m_nRunId)
+        return;
+    takeRemoteOutput(true);
+    emit SignalReadyReadStandardOutput(m_nId);
+}
+
+void CProcess::SlotRunnerReadyReadStandardError(qint64 runId)
+{
+    if (runId != m_nRunId)
+        return;
+    takeRemoteOutput(false);
+    emit SignalReadyReadStandardError(m_nId);
 }

@@ -28,6 +28,10 @@ public:
     QByteArray readAllStandardOutput();
     QByteArray readAllStandardError();
 
+    // Quotes one argument for a POSIX shell: single quotes, each single
+    // quote inside written as '\''.
+    static QString quoteForShell(const QString& argument);
+
     // Fields are public: the owner sets the server id and working directory
     // and may set up m_process (its working directory) before a local start.
     qint64 m_nId = -1;
@@ -53,11 +57,16 @@ public slots:
     void SlotRunnerConnectionError(qint64 runId);
     void SlotRunnerProcessStarted(qint64 runId);
     void SlotRunnerProcessClosed(qint64 runId, int exitKind);
+    void SlotRunnerReadyReadStandardError(qint64 runId);
+    void SlotRunnerReadyReadStandardOutput(qint64 runId);
 
 private:
     void beginStart();
     void startRemote(const QString& program, const QStringList& arguments);
     void setState(QProcess::ProcessState state);
+    // Moves the connection's output of the current run into the buffers;
+    // true for each stream that got bytes.
+    bool takeRemoteOutput(bool standardOutput);
 
     std::mutex m_mutex;          // guards m_standardOutput and m_standardError
     bool m_bLocalRun = true; // where the current (or last) run went

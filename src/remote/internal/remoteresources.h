@@ -1,0 +1,4 @@
+// Registers the icons compiled into the remote library.
+#pragma once
+
+void registerRemoteResources();

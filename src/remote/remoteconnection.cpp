@@ -1,0 +1,17 @@
+// IRemoteConnection: the path queries shared by every remote connection.
+#include "remote/remoteconnection.h"
+
+bool IRemoteConnection::isDirectory(QString path)
+{
+    return pathInfo(path).getParameterBool(QStringLiteral("IsDirectory"), false);
+}
+
+bool IRemoteConnection::isFile(QString path)
+{
+    return pathInfo(path).getParameterBool(QStringLiteral("IsFile"), false);
+}
+
+bool IRemoteConnection::isExist(QString path)
+{
+    return pathInfo(path).getParameterBool(QStringLiteral("IsExist"), false);
+}
