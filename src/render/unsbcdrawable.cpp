@@ -448,16 +448,9 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
         const qint64 pickId[3] = {m_vertexNodes[int(v)], 0, 0};
         addGLItem(&m_positions[int(v)].x, pickId, primitive, transform, false);
     };
-    // One picking point a node: the vertices a node has in other polygons
-    // would add items equal in every field.
     resetGLItem();
-    CFirstVertexTable points(n);
-    for (qint64 v = 0; v < n; ++v) {
-        const qint64 node = vertexNodes[v];
-        if (points.add(CFirstVertexTable::hash(node, node), unsigned(v),
-                       [&](unsigned int u) { return vertexNodes[u] == node; }))
-            feed(unsigned(v), 0);
-    }
+    for (qint64 v = 0; v < n; ++v)
+        feed(unsigned(v), 0);
     if (m_bDrawWireframe) {
         resetGLItem();
         for (unsigned int v : m_wireframeIndices)

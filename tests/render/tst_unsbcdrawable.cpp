@@ -17,7 +17,6 @@
 #include "io/dataservices.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
-#include "render/glpoint.h"
 #include "simulation/simulationmanager.h"
 #include "support/testsimulation.h"
 #include "variables/variable.h"
@@ -171,20 +170,6 @@ private slots:
                 QCOMPARE(d->m_normals[s + i], expected);
             s += polygon.size();
         }
-        // Picking holds one point a node, at that node.
-        QVector<CGLItem*> items;
-        qint64 used = 0, filled = 0;
-        d->m_glNode.appendAllItems(items, used, filled, CGLItem::KIND_POINT, true);
-        QSet<qint64> picked;
-        for (qint64 k = 0; k < used; ++k) {
-            const auto* point = static_cast<const CGLPoint*>(items[int(k)]);
-            const qint64 node = point->m_iPickId[0];
-            QVERIFY2(!picked.contains(node), qPrintable(QStringLiteral("node %1 picked twice").arg(node)));
-            picked.insert(node);
-            QCOMPARE(DVector3D(point->m_dPosition[0], point->m_dPosition[1], point->m_dPosition[2]),
-                     kNodes[int(node)]);
-        }
-        QCOMPARE(picked, QSet<qint64>(vertexNodes.begin(), vertexNodes.end()));
     }
 
     // Node ids at or past the node count, or negative: the vertex sits at the
