@@ -252,9 +252,11 @@ private slots:
     // The block's own search reads the stored array row by row; it must
     // find the places the place-by-place search in (I, J, K) order finds:
     // the first of equal values in that order (across rows too), never a
-    // NaN or a hole. Five nodes along I leave a row tail past the lanes.
+    // NaN or a hole. Five nodes along I leave a row tail past the lanes; a
+    // large block is scanned in slabs of K layers on several threads.
     void blockExtremesFollowThePlaceOrder_data()
     {
+        QTest::addColumn<IVector3D>("dims");
         QTest::addColumn<CFieldBlocks::FieldFunction>("field");
         QTest::addColumn<CFieldBlocks::FieldFunction>("hole");
         QTest::addColumn<double>("minimum");
@@ -265,7 +267,7 @@ private slots:
         const auto serial = [](const IVector3D& n) { return double(n.x - 1 + 5 * (n.y - 1) + 15 * (n.z - 1)); };
         const CFieldBlocks::FieldFunction none;
         QTest::newRow("a later row with a smaller I or J wins a tie")
-            << CFieldBlocks::FieldFunction([](const IVector3D& n) {
+            << IVector3D(5, 3, 3) << CFieldBlocks::FieldFunction([](const IVector3D& n) {
                    if (n == IVector3D(4, 1, 1) || n == IVector3D(1, 3, 3))
                        return 0.0;
                    if (n == IVector3D(2, 3, 1) || n == IVector3D(2, 1, 2))
@@ -274,12 +276,12 @@ private slots:
                })
             << none << 0.0 << IVector3D(1, 3, 3) << 9.0 << IVector3D(2, 1, 2);
         QTest::newRow("a NaN at the first place is never taken")
-            << CFieldBlocks::FieldFunction([serial](const IVector3D& n) {
+            << IVector3D(5, 3, 3) << CFieldBlocks::FieldFunction([serial](const IVector3D& n) {
                    return n == IVector3D(1, 1, 1) ? std::nan("") : serial(n);
                })
             << none << 1.0 << IVector3D(2, 1, 1) << 44.0 << IVector3D(5, 3, 3);
         QTest::newRow("holes are skipped")
-            << CFieldBlocks::FieldFunction([serial](const IVector3D& n) {
+            << IVector3D(5, 3, 3) << CFieldBlocks::FieldFunction([serial](const IVector3D& n) {
                    return n == IVector3D(1, 1, 1) ? -5.0 : n == IVector3D(5, 3, 3) ? 99.0 : serial(n);
                })
             << CFieldBlocks::FieldFunction([](const IVector3D& n) {
@@ -287,12 +289,22 @@ private slots:
                })
             << 1.0 << IVector3D(2, 1, 1) << 43.0 << IVector3D(4, 3, 3);
         QTest::newRow("a constant field: the first place for both")
-            << CFieldBlocks::FieldFunction([](const IVector3D&) { return 2.0; }) << none << 2.0
+            << IVector3D(5, 3, 3) << CFieldBlocks::FieldFunction([](const IVector3D&) { return 2.0; }) << none << 2.0
             << IVector3D(1, 1, 1) << 2.0 << IVector3D(1, 1, 1);
+        QTest::newRow("ties between slabs: the earlier place wins")
+            << IVector3D(64, 64, 160) << CFieldBlocks::FieldFunction([](const IVector3D& n) {
+                   if (n == IVector3D(40, 1, 100) || n == IVector3D(3, 60, 10) || n == IVector3D(3, 2, 150))
+                       return -1.0;
+                   if (n == IVector3D(7, 5, 5) || n == IVector3D(7, 5, 140))
+                       return 9.0;
+                   return std::sin(0.01 * double(n.x + 64 * n.y + 4096 * n.z));
+               })
+            << none << -1.0 << IVector3D(3, 2, 150) << 9.0 << IVector3D(7, 5, 5);
     }
 
     void blockExtremesFollowThePlaceOrder()
     {
+        QFETCH(IVector3D, dims);
         QFETCH(CFieldBlocks::FieldFunction, field);
         QFETCH(CFieldBlocks::FieldFunction, hole);
         QFETCH(double, minimum);
@@ -300,7 +312,7 @@ private slots:
         QFETCH(double, maximum);
         QFETCH(IVector3D, maximumIJK);
         CFieldBlocks& d = document();
-        const qint64 item = d.addBlock("row", IVector3D(5, 3, 3), unitCube);
+        const qint64 item = d.addBlock("row", dims, unitCube);
         const qint64 q = d.variable("q");
         QVERIFY(d.addField(item, q, field));
         if (hole)

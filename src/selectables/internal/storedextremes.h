@@ -3,13 +3,18 @@
 // reduced to its extremes and searched for a place only when it holds a new
 // extreme or a tie. The places found are the ones the place-by-place search
 // in (I, J, K) order finds: the first of equal values in that order, holes
-// (hole value not 1) skipped.
+// (hole value not 1) skipped. Large blocks are scanned in slabs of K layers
+// on the cores.
 #pragma once
 
 #include "core/ivector3d.h"
 #include "model/solutiondoubleprecision.h"
 #include "model/solutionsingleprecision.h"
 #include "selectables/internal/fieldreader.h"
+#include "variables/internal/pointchunks.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace StoredExtremes
 {
@@ -155,18 +160,64 @@ SArray<T> arrayOf(ISolution* solution)
     return a;
 }
 
+// Folds the places of a later part of the block into out: the smaller
+// value, or the earlier place of equal ones.
+inline void merge(const SPlaces& part, SPlaces& out)
+{
+    if (part.hasMinimum
+        && (!out.hasMinimum || part.minimum < out.minimum
+            || (part.minimum == out.minimum && before(part.minimumIJK, out.minimumIJK)))) {
+        out.minimum = part.minimum;
+        out.minimumIJK = part.minimumIJK;
+        out.hasMinimum = true;
+    }
+    if (part.hasMaximum
+        && (!out.hasMaximum || part.maximum > out.maximum
+            || (part.maximum == out.maximum && before(part.maximumIJK, out.maximumIJK)))) {
+        out.maximum = part.maximum;
+        out.maximumIJK = part.maximumIJK;
+        out.hasMaximum = true;
+    }
+}
+
+// The scan split into slabs of K layers on the cores (the application's
+// thread only), the slabs' places merged.
+template <class T, class H>
+bool scanSlabs(const SArray<T>& values, const SArray<H>* holes, const IVector3D& first, const IVector3D& last,
+               SPlaces& out)
+{
+    const qint64 layers = last.z - first.z + 1;
+    const qint64 layerPoints = std::max<qint64>(1, (last.x - first.x + 1) * (last.y - first.y + 1));
+    const QVector<PointChunks::Chunk> slabs =
+        PointChunks::plan(layers, 0, std::max<qint64>(1, (qint64(1) << 18) / layerPoints));
+    std::vector<SPlaces> places(size_t(slabs.size()));
+    std::vector<char> covered(size_t(slabs.size()), 0);
+    PointChunks::runChunks(slabs, [&](int c, qint64 begin, qint64 end) {
+        IVector3D low = first, high = last;
+        low.z = first.z + begin;
+        high.z = first.z + end - 1;
+        covered[size_t(c)] = scan(values, holes, low, high, places[size_t(c)]) ? 1 : 0;
+    });
+    for (size_t c = 0; c < places.size(); ++c) {
+        if (!covered[c])
+            return false;
+        merge(places[c], out);
+    }
+    return true;
+}
+
 template <class T>
 bool scanWithHoles(const SArray<T>& values, ISolution* holeSolution, const IVector3D& first, const IVector3D& last,
                    SPlaces& out)
 {
     if (!holeSolution)
-        return scan<T, double>(values, nullptr, first, last, out);
+        return scanSlabs<T, double>(values, nullptr, first, last, out);
     const SArray<double> doubleHoles = arrayOf<double>(holeSolution);
     if (doubleHoles.values)
-        return scan(values, &doubleHoles, first, last, out);
+        return scanSlabs(values, &doubleHoles, first, last, out);
     const SArray<float> floatHoles = arrayOf<float>(holeSolution);
     if (floatHoles.values)
-        return scan(values, &floatHoles, first, last, out);
+        return scanSlabs(values, &floatHoles, first, last, out);
     return false;
 }
 
