@@ -191,8 +191,19 @@ def main():
             if o['triangles'] != v['triangles'] or not close(o['area'], v['area'], 1e-7):
                 failures.append('%s: %d triangles of area %.15g, VTK %d of area %.15g' % (
                     name, o['triangles'], o['area'], v['triangles'], v['area']))
-        if step == 'gradient' and not close(o['check'], v['check'], 1e-9):
-            failures.append('%s: Q-criterion sample %.17g, VTK %.17g' % (name, o['check'], v['check']))
+        if step == 'gradient':
+            # Nine derivatives, vorticity magnitude and Q-criterion of every
+            # 997th point, each to 1e-9 relative (absolute below magnitude 1).
+            ours, theirs = np.array(o['samples']), np.array(v['samples'])
+            if ours.shape != theirs.shape:
+                failures.append('%s: %d gradient samples, VTK %d' % (name, ours.size, theirs.size))
+            else:
+                off = np.abs(ours - theirs) > 1e-9 * np.maximum(1.0, np.abs(theirs))
+                if off.any():
+                    at = int(np.argmax(off))
+                    failures.append('%s: %d of %d gradient values differ beyond 1e-9, first at point %d entry %d: '
+                                    '%.17g, VTK %.17g' % (name, int(off.sum()), off.size, (at // 11) * 997, at % 11,
+                                                          ours[at], theirs[at]))
         if step == 'locate' and (o['found'] != v['found'] or o['cellsum'] != v['cellsum']):
             failures.append('%s: found %d (cell sum %d), VTK %d (%d)' % (
                 name, o['found'], o['cellsum'], v['found'], v['cellsum']))
@@ -244,7 +255,7 @@ def main():
     if failures:
         print('\nresults differ:\n  ' + '\n  '.join(failures))
         return 1
-    print('\nresults agree with VTK (reads, cut triangles and area, gradient values, located cells)')
+    print('\nresults agree with VTK (reads, cut triangles and area, gradient values to 1e-9, located cells)')
     return 0
 
 

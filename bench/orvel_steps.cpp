@@ -250,6 +250,17 @@ int gradient(int n)
     for (qint64 p = 0; p < points; p += 997)
         sum += qCriterion.get()[p];
     std::printf("\"threads\": %d, \"check\": %.17g", QThread::idealThreadCount(), sum);
+    // Every 997th point's nine derivatives, vorticity magnitude and
+    // Q-criterion, compared with VTK's by the caller.
+    std::printf(", \"samples\": [");
+    for (qint64 p = 0; p < points; p += 997) {
+        double t[9];
+        gather.gather(p, t);
+        for (int e = 0; e < 9; ++e)
+            std::printf("%s%.17g", p == 0 && e == 0 ? "" : ", ", t[e]);
+        std::printf(", %.17g, %.17g", vorticity.get()[p], qCriterion.get()[p]);
+    }
+    std::printf("]");
     return 0;
 }
 

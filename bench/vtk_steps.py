@@ -148,12 +148,19 @@ def gradient(n):
     filt = vtk.vtkGradientFilter()
     filt.SetInputData(grid)
     filt.SetInputArrayToProcess(0, 0, 0, vtk.vtkDataObject.FIELD_ASSOCIATION_POINTS, 'velocity')
+    filt.SetResultArrayName('Gradient')
     filt.ComputeVorticityOn()
     filt.ComputeQCriterionOn()
     filt.Update()
     result = {'gradient': meter.stop()}
-    q = numpy_support.vtk_to_numpy(filt.GetOutput().GetPointData().GetArray('Q-criterion'))
-    result.update({'threads': vtk.vtkSMPTools().GetEstimatedNumberOfThreads(), 'check': float(q[::997].sum())})
+    data = filt.GetOutput().GetPointData()
+    q = numpy_support.vtk_to_numpy(data.GetArray('Q-criterion'))
+    # Every 997th point's nine derivatives, vorticity magnitude and Q-criterion.
+    derivatives = numpy_support.vtk_to_numpy(data.GetArray('Gradient'))[::997]
+    vorticity = np.linalg.norm(numpy_support.vtk_to_numpy(data.GetArray('Vorticity'))[::997], axis=1)
+    samples = np.column_stack((derivatives, vorticity, q[::997]))
+    result.update({'threads': vtk.vtkSMPTools().GetEstimatedNumberOfThreads(), 'check': float(q[::997].sum()),
+                   'samples': samples.ravel().tolist()})
     return result
 
 

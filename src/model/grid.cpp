@@ -7,6 +7,7 @@
 #include "model/gridmanager.h"
 #include "model/gridnode.h"
 #include "model/interpolationdata.h"
+#include "model/memoryservice.h"
 #include "model/searchinterp.h"
 
 #include <QThreadPool>
@@ -1593,6 +1594,10 @@ void CGrid::CreateInterpolationSearchTree()
     auto* tree = new CGridNode(this, getMinIndex(), getMaxIndex());
     addCellBoxes(this, tree);
     m_pInterpolationSearchTree = tree;
+    // Kept with the grid until cleared: its bytes count against the limit.
+    m_searchTreeBytes = tree->getMemoryBytes();
+    if (IMemoryService* service = memoryService())
+        service->ReportMemoryUsageDelta(m_searchTreeBytes);
 }
 
 void CGrid::ClearInterpolationSearchTree()
@@ -1602,6 +1607,9 @@ void CGrid::ClearInterpolationSearchTree()
     m_pInterpolationSearchTree->ClearData();
     delete m_pInterpolationSearchTree;
     m_pInterpolationSearchTree = nullptr;
+    if (IMemoryService* service = memoryService())
+        service->ReportMemoryUsageDelta(-m_searchTreeBytes);
+    m_searchTreeBytes = 0;
 }
 
 namespace {

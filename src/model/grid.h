@@ -329,6 +329,8 @@ protected:
     DVector3D m_edgeMin[EDGE_COUNT];
     DVector3D m_edgeMax[EDGE_COUNT];
     CGridNode* m_pInterpolationSearchTree = nullptr;
+    // The tree's bytes, on the memory manager's account while it exists.
+    qint64 m_searchTreeBytes = 0;
     QStringList m_bcNameList;
     BCPolygonList m_bcPolygonList;
 };

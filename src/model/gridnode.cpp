@@ -98,3 +98,11 @@ qint64 CGridNode::getLeafCount() const
         return 1;
     return m_pFirst->getLeafCount() + m_pSecond->getLeafCount();
 }
+
+qint64 CGridNode::getMemoryBytes() const
+{
+    const qint64 own = qint64(sizeof(CGridNode)) + qint64(m_cellBoxes.capacity() * sizeof(float));
+    if (isLeaf())
+        return own;
+    return own + m_pFirst->getMemoryBytes() + m_pSecond->getMemoryBytes();
+}

@@ -35,6 +35,8 @@ public:
     // to each list; pairs stop at nodes of kind 2 or at leaves.
     void searchIntersect(CGridNode* other, QVector<CGridNode*>& outSelf, QVector<CGridNode*>& outOther);
     qint64 getLeafCount() const;
+    // Bytes the subtree holds: its nodes and their leaves' cell boxes.
+    qint64 getMemoryBytes() const;
 
     bool isLeaf() const { return m_pFirst == nullptr; }
     // 2 for an inner node whose longest index extent is at most 24, else 1.

@@ -4,6 +4,7 @@
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "selectables/internal/fieldreader.h"
+#include "selectables/internal/storedextremes.h"
 
 #include "selectables/selectablemanager.h"
 #include "simulation/drawablemanager.h"
@@ -905,6 +906,14 @@ SScalarExtreme CSelectable::getScalarExtreme(qint64 variableId) const
         }
     }
     const IVector3D first = grid->getMinIndex(), last = grid->getMaxIndex();
+    StoredExtremes::SPlaces places;
+    if (StoredExtremes::find(values, holes, first, last, places)) {
+        if (places.hasMinimum)
+            take(places.minimum, positions, places.minimumIJK, -1);
+        if (places.hasMaximum)
+            take(places.maximum, positions, places.maximumIJK, -1);
+        return result;
+    }
     for (qint64 i = first.x; i <= last.x; ++i)
         for (qint64 j = first.y; j <= last.y; ++j)
             for (qint64 k = first.z; k <= last.z; ++k) {

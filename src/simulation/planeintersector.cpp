@@ -179,7 +179,36 @@ CPlaneIntersector::CPlaneIntersector(qint64 simulationId, qint64 viewId, qint64 
 {
 }
 
-CPlaneIntersector::~CPlaneIntersector() = default;
+CPlaneIntersector::~CPlaneIntersector()
+{
+    if (IMemoryService* service = memoryService())
+        service->ReportMemoryUsageDelta(-m_cloudBytes);
+}
+
+namespace
+{
+template <class T>
+qint64 bytesOf(const QVector<QVector<T>>& lists)
+{
+    qint64 bytes = qint64(lists.capacity()) * qint64(sizeof(QVector<T>));
+    for (const QVector<T>& list : lists)
+        bytes += qint64(list.capacity()) * qint64(sizeof(T));
+    return bytes;
+}
+} // namespace
+
+void CPlaneIntersector::accountClouds()
+{
+    qint64 bytes = bytesOf(m_pointsList) + bytesOf(m_uniquePointsList) + bytesOf(m_nodeAList)
+                   + bytesOf(m_nodeBList) + bytesOf(m_factorsList) + bytesOf(m_trianglesList);
+    for (const QVector<QVector<qint64>>& polygons : m_polygonsList)
+        bytes += bytesOf(polygons);
+    if (bytes == m_cloudBytes)
+        return;
+    if (IMemoryService* service = memoryService())
+        service->ReportMemoryUsageDelta(bytes - m_cloudBytes);
+    m_cloudBytes = bytes;
+}
 
 void CPlaneIntersector::setTimeCode(double timeCode)
 {
@@ -260,6 +289,7 @@ void CPlaneIntersector::removeExaminedId(qint64 id)
     m_factorsList.remove(i);
     m_trianglesList.remove(i);
     m_polygonsList.remove(i);
+    accountClouds();
 }
 
 void CPlaneIntersector::refreshPointCloud(qint64 index)
@@ -274,11 +304,11 @@ void CPlaneIntersector::refreshPointCloud(qint64 index)
     m_trianglesList[i].clear();
     m_polygonsList[i].clear();
     const ISelectable* selectable = findSelectable(m_examinedIdList.at(i));
-    if (!selectable || !selectable->getCanCalculatePlaneIntersection())
-        return;
-    selectable->calculatePlaneIntersection(m_dTimeCode, getPlane(), m_pointsList[i], m_nodeAList[i],
-                                           m_nodeBList[i], m_factorsList[i], m_trianglesList[i],
-                                           m_polygonsList[i], m_uniquePointsList[i]);
+    if (selectable && selectable->getCanCalculatePlaneIntersection())
+        selectable->calculatePlaneIntersection(m_dTimeCode, getPlane(), m_pointsList[i], m_nodeAList[i],
+                                               m_nodeBList[i], m_factorsList[i], m_trianglesList[i],
+                                               m_polygonsList[i], m_uniquePointsList[i]);
+    accountClouds();
 }
 
 void CPlaneIntersector::refreshPointClouds()

@@ -96,6 +96,8 @@ public:
     qint64 getNotRefreshedPointCloudCount() const;
     // Total number of cut points over all clouds.
     qint64 getIntersectCount() const;
+    // Bytes the clouds hold; they count against the memory limit while kept.
+    qint64 getCloudBytes() const { return m_cloudBytes; }
     // The range of offsets along the normal that meet an examined selectable;
     // (1, 0) when none does.
     QPair<double, double> calculatePlaneRange(const DVector3D& normal) const;
@@ -155,4 +157,9 @@ public:
     QVector<QVector<double>> m_factorsList;
     QVector<QVector<IVector3D>> m_trianglesList;
     QVector<QVector<QVector<qint64>>> m_polygonsList;
+
+private:
+    // Puts the clouds' present bytes on the memory manager's account.
+    void accountClouds();
+    qint64 m_cloudBytes = 0;
 };

@@ -6,6 +6,7 @@
 #include "support/testgrids.h"
 
 #include "io/dataservices.h"
+#include "io/memorymanager.h"
 #include "model/griddoubleprecision.h"
 #include "model/gridnode.h"
 #include "model/interpolationdata.h"
@@ -116,6 +117,7 @@ private slots:
     void cellSearchEqualsTreeOrderScan_data();
     void cellSearchEqualsTreeOrderScan();
     void treeFollowsAViewsPoints();
+    void treeBytesAreOnTheMemoryAccount();
     void interpolationSearch();
     void interpolationSearchWaitsForItsOwnTasksOnly();
     void interpolationSearchFromAPoolTask();
@@ -395,6 +397,33 @@ void TestPointLocation::treeFollowsAViewsPoints()
     view.CreateInterpolationSearchTree();
     QCOMPARE(view.SearchCellContainingPoint(DVector3D(2.5, 2.5, 2.5)), IVector3D(1, 1, 1));
     QCOMPARE(view.SearchCellContainingPoint(DVector3D(11, 11, 11)), IVector3D(5, 5, 5));
+}
+
+// The tree kept with a grid counts against the memory limit while it
+// exists: its nodes and a box per cell go on the account when it is built
+// and come off when it is cleared (a view moved) or its grid is deleted.
+void TestPointLocation::treeBytesAreOnTheMemoryAccount()
+{
+    const long long base = MemoryManager()->getMemoryUsageTotal();
+    const IVector3D dims(9, 8, 7);
+    {
+        BlockGrid source(dims);
+        CTransformGrid view(&source, CTransform());
+        view.CreateInterpolationSearchTree();
+        const qint64 bytes = view.getInterpolationSearchTree()->getMemoryBytes();
+        QVERIFY(bytes >= qint64(view.getCellCount() * 6 * sizeof(float)));
+        QCOMPARE(MemoryManager()->getMemoryUsageTotal(), base + bytes);
+        view.CreateInterpolationSearchTree();  // kept: not built or counted again
+        QCOMPARE(MemoryManager()->getMemoryUsageTotal(), base + bytes);
+        CTransform doubled;
+        doubled.appendScale(2.0, DVector3D(0, 0, 0));
+        view.setTransform(doubled);
+        QCOMPARE(MemoryManager()->getMemoryUsageTotal(), base);
+        view.CreateInterpolationSearchTree();
+        source.CreateInterpolationSearchTree();
+        QVERIFY(MemoryManager()->getMemoryUsageTotal() > base + bytes);
+    }
+    QCOMPARE(MemoryManager()->getMemoryUsageTotal(), base);
 }
 
 void TestPointLocation::interpolationSearch()

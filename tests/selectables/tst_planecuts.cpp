@@ -9,6 +9,7 @@
 #include "cgnsfixtures.h"
 #include "core/transform.h"
 #include "io/dataservices.h"
+#include "io/memorymanager.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 #include "simulation/item.h"
@@ -89,6 +90,9 @@ double sumArea(const QVector<SForceSegment>& segments)
     return area;
 }
 } // namespace
+
+Q_DECLARE_METATYPE(CFieldBlocks::FieldFunction)
+Q_DECLARE_METATYPE(IVector3D)
 
 class TestPlaneCuts : public QObject
 {
@@ -243,6 +247,87 @@ private slots:
         parent.removeChild(child);
         SelectableManager()->removeSelectable(child, true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The block's own search reads the stored array row by row; it must
+    // find the places the place-by-place search in (I, J, K) order finds:
+    // the first of equal values in that order (across rows too), never a
+    // NaN or a hole. Five nodes along I leave a row tail past the lanes; a
+    // large block is scanned in slabs of K layers on several threads.
+    void blockExtremesFollowThePlaceOrder_data()
+    {
+        QTest::addColumn<IVector3D>("dims");
+        QTest::addColumn<CFieldBlocks::FieldFunction>("field");
+        QTest::addColumn<CFieldBlocks::FieldFunction>("hole");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<IVector3D>("minimumIJK");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<IVector3D>("maximumIJK");
+        // The place's position in the file: 0 at (1, 1, 1), 44 at (5, 3, 3).
+        const auto serial = [](const IVector3D& n) { return double(n.x - 1 + 5 * (n.y - 1) + 15 * (n.z - 1)); };
+        const CFieldBlocks::FieldFunction none;
+        QTest::newRow("a later row with a smaller I or J wins a tie")
+            << IVector3D(5, 3, 3) << CFieldBlocks::FieldFunction([](const IVector3D& n) {
+                   if (n == IVector3D(4, 1, 1) || n == IVector3D(1, 3, 3))
+                       return 0.0;
+                   if (n == IVector3D(2, 3, 1) || n == IVector3D(2, 1, 2))
+                       return 9.0;
+                   return 5.0;
+               })
+            << none << 0.0 << IVector3D(1, 3, 3) << 9.0 << IVector3D(2, 1, 2);
+        QTest::newRow("a NaN at the first place is never taken")
+            << IVector3D(5, 3, 3) << CFieldBlocks::FieldFunction([serial](const IVector3D& n) {
+                   return n == IVector3D(1, 1, 1) ? std::nan("") : serial(n);
+               })
+            << none << 1.0 << IVector3D(2, 1, 1) << 44.0 << IVector3D(5, 3, 3);
+        QTest::newRow("holes are skipped")
+            << IVector3D(5, 3, 3) << CFieldBlocks::FieldFunction([serial](const IVector3D& n) {
+                   return n == IVector3D(1, 1, 1) ? -5.0 : n == IVector3D(5, 3, 3) ? 99.0 : serial(n);
+               })
+            << CFieldBlocks::FieldFunction([](const IVector3D& n) {
+                   return n == IVector3D(1, 1, 1) || n == IVector3D(5, 3, 3) ? 0.0 : 1.0;
+               })
+            << 1.0 << IVector3D(2, 1, 1) << 43.0 << IVector3D(4, 3, 3);
+        QTest::newRow("a constant field: the first place for both")
+            << IVector3D(5, 3, 3) << CFieldBlocks::FieldFunction([](const IVector3D&) { return 2.0; }) << none << 2.0
+            << IVector3D(1, 1, 1) << 2.0 << IVector3D(1, 1, 1);
+        QTest::newRow("ties between slabs: the earlier place wins")
+            << IVector3D(64, 64, 160) << CFieldBlocks::FieldFunction([](const IVector3D& n) {
+                   if (n == IVector3D(40, 1, 100) || n == IVector3D(3, 60, 10) || n == IVector3D(3, 2, 150))
+                       return -1.0;
+                   if (n == IVector3D(7, 5, 5) || n == IVector3D(7, 5, 140))
+                       return 9.0;
+                   return std::sin(0.01 * double(n.x + 64 * n.y + 4096 * n.z));
+               })
+            << none << -1.0 << IVector3D(3, 2, 150) << 9.0 << IVector3D(7, 5, 5);
+    }
+
+    void blockExtremesFollowThePlaceOrder()
+    {
+        QFETCH(IVector3D, dims);
+        QFETCH(CFieldBlocks::FieldFunction, field);
+        QFETCH(CFieldBlocks::FieldFunction, hole);
+        QFETCH(double, minimum);
+        QFETCH(IVector3D, minimumIJK);
+        QFETCH(double, maximum);
+        QFETCH(IVector3D, maximumIJK);
+        CFieldBlocks& d = document();
+        const qint64 item = d.addBlock("row", dims, unitCube);
+        const qint64 q = d.variable("q");
+        QVERIFY(d.addField(item, q, field));
+        if (hole)
+            QVERIFY(d.addField(item, d.variable("blank", 1, true), hole));
+        CPlainSelectable block(1, d.m_nSimulationId, kView, item);
+        block.setCanCalculateScalarExtreme(true);
+        const SScalarExtreme e = block.getScalarExtreme(q);
+        QCOMPARE(e.minimumValue, minimum);
+        QCOMPARE(e.minimumIJK, minimumIJK);
+        QVERIFY(near(e.minimumPosition, unitCube(minimumIJK)));
+        QCOMPARE(e.maximumValue, maximum);
+        QCOMPARE(e.maximumIJK, maximumIJK);
+        QVERIFY(near(e.maximumPosition, unitCube(maximumIJK)));
+        QCOMPARE(e.minimumOwnerId, block.getId());
+        QCOMPARE(e.maximumNodeIndex, qint64(-1));
     }
 
     // ---- Block surfaces: integrals --------------------------------------------------
@@ -454,9 +539,26 @@ private slots:
         QCOMPARE(cut.m_examinedIdList, QVector<qint64>{b->getId()});
         QCOMPARE(cut.m_refreshedList, QVector<bool>{true});
         QCOMPARE(cut.m_pointsList.at(0), kept);
+        // The kept cloud counts against the memory limit until it goes.
+        const qint64 held = cut.getCloudBytes();
+        QVERIFY(held >= qint64(kept.size() * (sizeof(DVector3D) + 2 * sizeof(IVector3D) + sizeof(double))));
+        const long long withCloud = MemoryManager()->getMemoryUsageTotal();
         cut.removeSubjectId(b->getId());
         QVERIFY(cut.m_examinedIdList.isEmpty());
         QCOMPARE(cut.m_trianglesList.size(), 0);
+        // Only the emptied lists' own slots are left.
+        const qint64 left = cut.getCloudBytes();
+        QVERIFY(left < qint64(kept.size() * sizeof(DVector3D)));
+        QCOMPARE(MemoryManager()->getMemoryUsageTotal(), withCloud - held + left);
+        {
+            CPlaneIntersector other(d.m_nSimulationId, kView, -1);
+            other.addSubjectId(a->getId());
+            other.setPlane(DVector3D(0, 0, 1), 0.3);
+            other.refreshPointClouds();
+            QVERIFY(other.getCloudBytes() > 0);
+            QCOMPARE(MemoryManager()->getMemoryUsageTotal(), withCloud - held + left + other.getCloudBytes());
+        }
+        QCOMPARE(MemoryManager()->getMemoryUsageTotal(), withCloud - held + left);
     }
 
     // The plane: an equal plane keeps the clouds current, (2, 0, 0) differs

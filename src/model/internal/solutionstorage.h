@@ -281,6 +281,18 @@ public:
     // Number of values held; 0 when nothing is loaded.
     long long getDataAmount() const { return m_gate.published(); }
 
+    // The stored reals (I fastest) and their count, loading them first; null
+    // for integer words or when nothing could be loaded. The array stays
+    // valid while the caller holds a use of the solution.
+    const Real* getStoredValues(long long& amount)
+    {
+        amount = 0;
+        if (m_integerWords || !ensureLoaded())
+            return nullptr;
+        amount = m_gate.published();
+        return amount > 0 ? m_values : nullptr;
+    }
+
 protected:
     // The stored word at n (integer kinds).
     Word word(long long n) const
