@@ -4,8 +4,13 @@
 // over the boxes that hold the value), then every stage of a shaded surface
 // coloured by f = x + 2y + 3z to the first draw (glFinish) on both drawing
 // paths, with the process's peak memory; against vtkContourFilter on the
-// same block plus an offscreen render of its output. Needs an X display
-// (xvfb-run) and /usr/bin/python3 with VTK.
+// same block plus an offscreen render of its output. Then the clouds of the
+// sphere r = 0.3 about the middle of a gmsh tetrahedral mesh of the unit box
+// (about five million cells) written with cgnslib, against vtkContourGrid on
+// the same file: times, triangle counts and areas. The mesh is generated once
+// and kept in the build folder's bench_cache (gmsh needs several minutes).
+// Needs an X display (xvfb-run), gmsh and /usr/bin/python3 with VTK.
+#include "cgnsfixtures.h"
 #include "core/preferences.h"
 #include "curvedblock.h"
 #include "io/dataservices.h"
@@ -27,10 +32,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QOpenGLFunctions_2_1>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -55,6 +65,9 @@ struct SSetup
 };
 
 SSetup* g_setup = nullptr;
+// The tetrahedral item (-1 when its mesh could not be made) and its file.
+qint64 g_tets = -1;
+QString g_tetsPath;
 std::map<std::string, double> g_best;
 std::map<std::string, double> g_count;
 
@@ -116,6 +129,79 @@ bool setUp(SSetup& s)
     return true;
 }
 
+// The cached CGNS file of the tetrahedral mesh with the vertex fields r (the
+// distance from the box's middle) and f, made by gmsh and converted on first
+// use; empty when it cannot be made.
+QString tetrahedralMesh()
+{
+    const QDir cache(QStringLiteral(ORVEL_BENCH_CACHE_DIR));
+    if (!cache.mkpath(QStringLiteral(".")))
+        return QString();
+    const QString cgns = cache.filePath(QStringLiteral("tets.cgns"));
+    if (QFileInfo::exists(cgns))
+        return cgns;
+    const QString msh = cache.filePath(QStringLiteral("box.msh"));
+    if (!QFileInfo::exists(msh)) {
+        const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
+        if (gmsh.isEmpty()) {
+            std::fprintf(stderr, "gmsh is not on the PATH\n");
+            return QString();
+        }
+        const QString geo = cache.filePath(QStringLiteral("box.geo"));
+        QFile file(geo);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write("SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 1, 1};\nMesh.MeshSizeMax = 0.0097;\n"
+                   "Physical Volume(\"fluid\") = {1};\nPhysical Surface(\"inlet\") = {1};\n"
+                   "Physical Surface(\"outlet\") = {2};\nPhysical Surface(\"wall\") = {3, 4, 5, 6};\n");
+        file.close();
+        const QString partial = cache.filePath(QStringLiteral("box.tmp.msh"));
+        QProcess mesher;
+        mesher.start(gmsh, {QStringLiteral("-3"), QStringLiteral("-format"), QStringLiteral("msh2"),
+                            QStringLiteral("-o"), partial, geo});
+        if (!mesher.waitForFinished(-1) || mesher.exitCode() != 0 || !QFile::rename(partial, msh)) {
+            std::fprintf(stderr, "gmsh failed\n");
+            return QString();
+        }
+    }
+    cgnsfixtures::SMeshZone mesh;
+    if (!cgnsfixtures::readGmshMesh(msh, mesh))
+        return QString();
+    QVector<double> r(mesh.x.size()), f(mesh.x.size());
+    for (int v = 0; v < mesh.x.size(); ++v) {
+        const double x = mesh.x[v], y = mesh.y[v], z = mesh.z[v];
+        r[v] = std::sqrt((x - 0.5) * (x - 0.5) + (y - 0.5) * (y - 0.5) + (z - 0.5) * (z - 0.5));
+        f[v] = x + 2.0 * y + 3.0 * z;
+    }
+    mesh.fields = {{"r", r}, {"f", f}};
+    const QString partial = cache.filePath(QStringLiteral("tets.tmp.cgns"));
+    QFile::remove(partial);
+    if (!cgnsfixtures::writeMesh(partial, {mesh}) || !QFile::rename(partial, cgns))
+        return QString();
+    return cgns;
+}
+
+// The tetrahedral mesh as an unstructured item with r and f.
+qint64 addTetrahedralItem(SSetup& s, const QString& path)
+{
+    ISimulation* simulation = SimulationManager()->getSimulation(s.simulationId);
+    const qint64 item = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+    simulation->getItem(item, -1)->setGridType(2);
+    GridManager()->addUnsGrid(s.simulationId, item, 0, path, IVector3D(3, 1, 1), IVector3D(1, 1, 1), -1.0);
+    for (qint64 variable : {s.r, s.f})
+        SolutionManager()->addUnstructredSolution(s.simulationId, item, variable, {path}, QStringLiteral("tets"), 1, 1,
+                                                  -1.0, IVector3D(3, 1, 1), IVector3D(1, 1, 1), false);
+    return item;
+}
+
+double cloudArea(const QVector<DVector3D>& points)
+{
+    double area = 0;
+    for (int t = 0; t + 2 < points.size(); t += 3)
+        area += DVector3D::triangleArea(&points.at(t).x, &points.at(t + 1).x, &points.at(t + 2).x);
+    return area;
+}
+
 // The clouds alone: the sweep of one new iso value.
 void BM_Clouds192(benchmark::State& state)
 {
@@ -130,7 +216,30 @@ void BM_Clouds192(benchmark::State& state)
         keepBest("clouds", seconds);
     }
     g_count["triangles"] = double(scene.owner->m_points.at(0).size() / 3);
+    g_count["area"] = cloudArea(scene.owner->m_points.at(0));
     state.counters["triangles"] = g_count["triangles"];
+}
+
+// The clouds of the tetrahedral mesh: the cut of one new iso value.
+void BM_CloudsTetrahedra(benchmark::State& state)
+{
+    SSetup& s = *g_setup;
+    if (g_tets == -1) {
+        state.SkipWithError("the tetrahedral mesh could not be made");
+        return;
+    }
+    SIsoScene scene(s.simulationId, kView, {g_tets}, s.r, kIsoValue);
+    for (auto _ : state) {
+        scene.owner->markStale();
+        const auto start = std::chrono::steady_clock::now();
+        scene.owner->refreshPointClouds();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        keepBest("tetrahedra clouds", seconds);
+    }
+    g_count["tetrahedra triangles"] = double(scene.owner->m_points.at(0).size() / 3);
+    g_count["tetrahedra area"] = cloudArea(scene.owner->m_points.at(0));
+    state.counters["triangles"] = g_count["tetrahedra triangles"];
 }
 
 // Current clouds to the first draw of a shaded surface coloured by f.
@@ -159,6 +268,7 @@ void BM_StagesToFirstDraw192(benchmark::State& state)
 
 BENCHMARK(BM_Clouds192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StagesToFirstDraw192)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CloudsTetrahedra)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 QJsonObject runVtk(const QStringList& arguments)
 {
@@ -173,6 +283,9 @@ int main(int argc, char** argv)
     if (!setUp(setup))
         return 1;
     g_setup = &setup;
+    g_tetsPath = tetrahedralMesh();
+    if (!g_tetsPath.isEmpty())
+        g_tets = addTetrahedralItem(setup, g_tetsPath);
     const double before = peakMegabytes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -196,6 +309,22 @@ int main(int argc, char** argv)
                 (vtkContour + vtkRender) * 1e3, (vtkContour + vtkRender) / ours);
     std::printf("%-38s %10.0f %12.0f   (Orvel: growth during the benchmarks %.0f MB)\n", "peak memory, MB", after,
                 vtk.value(QStringLiteral("peak")).toDouble(), after - before);
+    if (g_tets != -1) {
+        const QJsonObject tets =
+            runVtk({QStringLiteral("cgns"), g_tetsPath, QString::number(kIsoValue, 'g', 17)});
+        const double ms = g_best["tetrahedra clouds"] * 1e3, vtkMs = tets.value(QStringLiteral("contour")).toDouble() * 1e3;
+        std::printf("\n%-38s %10.1f %12.1f %10.2f   (vtkContourGrid on %d tetrahedra)\n", "clouds of the tetrahedra", ms,
+                    vtkMs, vtkMs / ms, tets.value(QStringLiteral("cells")).toInt());
+        std::printf("%-38s %10.0f %12d   (%+.3f %%)\n", "  triangles", g_count["tetrahedra triangles"],
+                    tets.value(QStringLiteral("triangles")).toInt(),
+                    100.0 * (g_count["tetrahedra triangles"] / tets.value(QStringLiteral("triangles")).toDouble() - 1.0));
+        const double vtkArea = tets.value(QStringLiteral("area")).toDouble();
+        std::printf("%-38s %10.6f %12.6f   (difference %.2e)\n", "  area", g_count["tetrahedra area"], vtkArea,
+                    g_count["tetrahedra area"] - vtkArea);
+    }
+    std::printf("%-38s %10.6f %12.6f   (192^3 block; difference %.2e)\n", "area of the 192^3 clouds",
+                g_count["area"], vtk.value(QStringLiteral("area")).toDouble(),
+                g_count["area"] - vtk.value(QStringLiteral("area")).toDouble());
     ISelectableRegistry::install(nullptr);
     delete setup.registry;
     SolutionManager()->removeSolution(setup.simulationId, -1, -1);

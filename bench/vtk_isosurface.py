@@ -7,6 +7,10 @@ iso N VALUE
     The curved N^3 block of bench_geometry with r, the distance from the
     middle of its box, at the nodes: vtkContourFilter at r = VALUE, then its
     output coloured by f = x + 2y + 3z and rendered once offscreen (64 x 64).
+cgns FILE VALUE
+    The unstructured zone of FILE read by vtkCGNSReader (not timed), then
+    vtkContourGrid at r = VALUE over its vertex field r; prints the contour
+    seconds, the cell, triangle counts and the area of the contour.
 """
 
 import json
@@ -29,7 +33,48 @@ def curved_block(n):
     return x.ravel(), y.ravel(), z.ravel()
 
 
+def area(surface):
+    points = numpy_support.vtk_to_numpy(surface.GetPoints().GetData()).astype(numpy.float64)
+    cells = numpy_support.vtk_to_numpy(surface.GetPolys().GetData()).reshape(-1, 4)[:, 1:]
+    a, b, c = points[cells[:, 0]], points[cells[:, 1]], points[cells[:, 2]]
+    return float(0.5 * numpy.linalg.norm(numpy.cross(b - a, c - a), axis=1).sum())
+
+
+def first_dataset(data):
+    while isinstance(data, vtk.vtkMultiBlockDataSet):
+        data = data.GetBlock(0)
+    return data
+
+
+def tetrahedra(path, value):
+    reader = vtk.vtkCGNSReader()
+    reader.SetFileName(path)
+    reader.UpdateInformation()
+    reader.EnableAllPointArrays()
+    reader.Update()
+    grid = first_dataset(reader.GetOutput())
+    grid.GetPointData().SetActiveScalars('r')
+    contour = vtk.vtkContourGrid()
+    contour.SetInputData(grid)
+    contour.SetInputArrayToProcess(0, 0, 0, 0, 'r')
+    contour.SetValue(0, value)
+    contour.ComputeScalarsOff()
+    contour.ComputeNormalsOff()
+    start = time.perf_counter()
+    contour.Update()
+    seconds = time.perf_counter() - start
+    surface = contour.GetOutput()
+    if surface.GetNumberOfCells() != surface.GetNumberOfPolys() or surface.GetPolys().IsHomogeneous() != 3:
+        sys.exit('the contour is not made of triangles only')
+    print(json.dumps({'contour': seconds, 'cells': grid.GetNumberOfCells(),
+                      'triangles': surface.GetNumberOfCells(), 'area': area(surface),
+                      'peak': resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0}))
+
+
 def main():
+    if sys.argv[1] == 'cgns':
+        tetrahedra(sys.argv[2], float(sys.argv[3]))
+        return
     if sys.argv[1] != 'iso':
         sys.exit('unknown mode ' + sys.argv[1])
     n = int(sys.argv[2])
@@ -73,7 +118,7 @@ def main():
     window.Render()
     render_seconds = time.perf_counter() - start
     print(json.dumps({'contour': contour_seconds, 'render': render_seconds,
-                      'triangles': surface.GetNumberOfCells(),
+                      'triangles': surface.GetNumberOfCells(), 'area': area(surface),
                       'peak': resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0}))
 
 
