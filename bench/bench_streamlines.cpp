@@ -226,19 +226,57 @@ int allowedThreads()
     return CPU_COUNT(&set);
 }
 
+// The three-zone document (module type 1); its zone hit test tries the
+// hinted cell, then asks each zone's grid for its own point location, as
+// the structured documents do (the test kind's exhaustive scan is for
+// small test grids).
+class CZonesSimulation : public CHitTestSimulation
+{
+public:
+    CItem* zoneHitTest(qint64, double x, double y, double z, CItem* hint, qint64& cell, double) override
+    {
+        const DVector3D p(x, y, z);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int q = 0; q < m_zones.size(); ++q) {
+                const SZone& zone = m_zones[q];
+                if ((pass == 0) != (zone.item == hint))
+                    continue;
+                const IVector3D n = zone.item->getDimension();
+                if (pass == 0 && cell >= 0) {
+                    const qint64 i = cell % n.x, j = (cell / n.x) % n.y, k = cell / (qint64(n.x) * n.y);
+                    if (i < n.x - 1 && j < n.y - 1 && k < n.z - 1 && zone.grid->IsPointInsideCell(p, i + 1, j + 1, k + 1))
+                        return zone.item;
+                }
+                const IVector3D ijk = zone.grid->SearchCellContainingPoint(p);
+                if (ijk.x >= 1) {
+                    cell = (ijk.x - 1) + (ijk.y - 1) * qint64(n.x) + (ijk.z - 1) * qint64(n.x) * n.y;
+                    return zone.item;
+                }
+            }
+        cell = -1;
+        return nullptr;
+    }
+    struct SZone
+    {
+        CItem* item = nullptr;
+        IGrid* grid = nullptr;
+    };
+    QVector<SZone> m_zones;
+};
+
 // Three zones of 101 x 51 x 51 nodes over [0, 1]³, each shifted by 0.9 in x
 // from the one before (overlapping by a tenth), traced through the
 // document's own zone hit test.
 struct SZones
 {
     QTemporaryDir dir;
-    CHitTestSimulation* simulation = nullptr;
+    CZonesSimulation* simulation = nullptr;
     std::unique_ptr<CFieldBlocks> blocks;
 
     SZones()
     {
         installDataServices();
-        simulation = new CHitTestSimulation;
+        simulation = new CZonesSimulation;
         blocks = std::make_unique<CFieldBlocks>(dir.path(), kZonesView, simulation);
         const QStringList names = {QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("W")};
         for (int zone = 0; zone < 3; ++zone) {
@@ -251,6 +289,14 @@ struct SZones
                     const DVector3D p = node(n);
                     return velocity(axis, p.x, p.y, p.z);
                 });
+            CZonesSimulation::SZone entry;
+            entry.item = simulation->getItem(item, -1);
+            entry.grid = GridManager()->getGrid(blocks->m_nSimulationId, item, -1, -1.0);
+            if (!entry.grid)
+                continue;
+            entry.grid->getP(qint64(0));
+            entry.grid->CreateInterpolationSearchTree();
+            simulation->m_zones << entry;
         }
     }
 };
@@ -397,6 +443,10 @@ void traceMany(benchmark::State& state, int kind, qint64 simulationId, qint64 vi
 void BM_TraceThreeZones(benchmark::State& state)
 {
     SZones& z = zones();
+    if (z.simulation->m_zones.size() != 3) {
+        state.SkipWithError("zones not written");
+        return;
+    }
     CStreamlineTracer tracer;
     traceMany(state, 0, z.blocks->m_nSimulationId, kZonesView, tracer);
 }
