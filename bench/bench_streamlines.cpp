@@ -1,9 +1,14 @@
 // Streamline tracing next to VTK 9's vtkStreamTracer (RK4, both directions,
 // the same seeds) in the same run: 100 seeds on a line through a curved
-// 192³ block (7.1 M points) on every pool thread, and the unstructured cell
-// search tree over a million hexahedra next to vtkStaticCellLocator.
+// 192³ block (7.1 M points) on every pool thread; 1000 seeds through three
+// overlapping structured zones and through about 5 million gmsh tetrahedra
+// on one thread and on every thread; and the unstructured cell search tree
+// over a million and over ten million hexahedra next to vtkStaticCellLocator.
 
+#include "cgnsfixtures.h"
 #include "curvedblock.h"
+#include "fieldblocks.h"
+#include "support/hittestsimulation.h"
 #include "io/dataservices.h"
 #include "model/cellboxtree.h"
 #include "model/grid.h"
@@ -17,7 +22,15 @@
 #include "variables/variable.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QThreadPool>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -25,6 +38,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <vector>
+#include <sched.h>
 
 namespace
 {
@@ -114,7 +130,7 @@ SScene& scene()
     return *s;
 }
 
-double g_orvelTrace = 0, g_orvelTree = 0;
+double g_orvelTrace = 0;
 qint64 g_points = 0;
 
 void BM_TraceCurvedBlock(benchmark::State& state)
@@ -163,9 +179,13 @@ QVector<CellBox> hexBoxes(int n)
     return boxes;
 }
 
+// Best tree build time per side of the hexahedron block.
+QMap<int, double> g_orvelTrees;
+
 void BM_BuildCellTree(benchmark::State& state)
 {
-    const QVector<CellBox> boxes = hexBoxes(100);
+    const int side = int(state.range(0));
+    const QVector<CellBox> boxes = hexBoxes(side);
     double best = 1e30;
     for (auto _ : state) {
         CellBoxTree tree;
@@ -174,9 +194,288 @@ void BM_BuildCellTree(benchmark::State& state)
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(tree.nodes.size());
     }
-    g_orvelTree = best;
+    g_orvelTrees[side] = best;
 }
-BENCHMARK(BM_BuildCellTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 100³ and 216³ (10.08 million) hexahedra.
+BENCHMARK(BM_BuildCellTree)->Arg(100)->Arg(216)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- 1000 seeds through three zones and through ~5 million tetrahedra ----
+
+constexpr int kManySeeds = 1000;
+constexpr qint64 kZonesView = 2;
+constexpr qint64 kTetsView = 3;
+
+// The seeds: a 40 x 25 lattice in the plane x = 0.05 over y in [0.1, 0.9]
+// and z in [0.2, 0.8].
+QVector<DVector3D> planeSeeds()
+{
+    QVector<DVector3D> seeds;
+    for (int b = 0; b < 25; ++b)
+        for (int a = 0; a < 40; ++a)
+            seeds << DVector3D(0.05, 0.1 + 0.8 * a / 39.0, 0.2 + 0.6 * b / 24.0);
+    return seeds;
+}
+
+// The pool threads this process may run on.
+int allowedThreads()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0)
+        return QThreadPool::globalInstance()->maxThreadCount();
+    return CPU_COUNT(&set);
+}
+
+// The three-zone document (module type 1); its zone hit test tries the
+// hinted cell, then asks each zone's grid for its own point location, as
+// the structured documents do (the test kind's exhaustive scan is for
+// small test grids).
+class CZonesSimulation : public CHitTestSimulation
+{
+public:
+    CItem* zoneHitTest(qint64, double x, double y, double z, CItem* hint, qint64& cell, double) override
+    {
+        const DVector3D p(x, y, z);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int q = 0; q < m_zones.size(); ++q) {
+                const SZone& zone = m_zones[q];
+                if ((pass == 0) != (zone.item == hint))
+                    continue;
+                const IVector3D n = zone.item->getDimension();
+                if (pass == 0 && cell >= 0) {
+                    const qint64 i = cell % n.x, j = (cell / n.x) % n.y, k = cell / (qint64(n.x) * n.y);
+                    if (i < n.x - 1 && j < n.y - 1 && k < n.z - 1 && zone.grid->IsPointInsideCell(p, i + 1, j + 1, k + 1))
+                        return zone.item;
+                }
+                const IVector3D ijk = zone.grid->SearchCellContainingPoint(p);
+                if (ijk.x >= 1) {
+                    cell = (ijk.x - 1) + (ijk.y - 1) * qint64(n.x) + (ijk.z - 1) * qint64(n.x) * n.y;
+                    return zone.item;
+                }
+            }
+        cell = -1;
+        return nullptr;
+    }
+    struct SZone
+    {
+        CItem* item = nullptr;
+        IGrid* grid = nullptr;
+    };
+    QVector<SZone> m_zones;
+};
+
+// Three zones of 101 x 51 x 51 nodes over [0, 1]³, each shifted by 0.9 in x
+// from the one before (overlapping by a tenth), traced through the
+// document's own zone hit test.
+struct SZones
+{
+    QTemporaryDir dir;
+    CZonesSimulation* simulation = nullptr;
+    std::unique_ptr<CFieldBlocks> blocks;
+
+    SZones()
+    {
+        installDataServices();
+        simulation = new CZonesSimulation;
+        blocks = std::make_unique<CFieldBlocks>(dir.path(), kZonesView, simulation);
+        const QStringList names = {QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("W")};
+        for (int zone = 0; zone < 3; ++zone) {
+            const auto node = [zone](const IVector3D& n) {
+                return DVector3D(0.9 * zone + 0.01 * (n.x - 1), 0.02 * (n.y - 1), 0.02 * (n.z - 1));
+            };
+            const qint64 item = blocks->addBlock(QStringLiteral("Z%1").arg(zone), IVector3D(101, 51, 51), node);
+            for (int axis = 0; axis < 3; ++axis)
+                blocks->addField(item, blocks->variable(names[axis]), [=](const IVector3D& n) {
+                    const DVector3D p = node(n);
+                    return velocity(axis, p.x, p.y, p.z);
+                });
+            CZonesSimulation::SZone entry;
+            entry.item = simulation->getItem(item, -1);
+            entry.grid = GridManager()->getGrid(blocks->m_nSimulationId, item, -1, -1.0);
+            if (!entry.grid)
+                continue;
+            entry.grid->getP(qint64(0));
+            entry.grid->CreateInterpolationSearchTree();
+            simulation->m_zones << entry;
+        }
+    }
+};
+
+SZones& zones()
+{
+    static SZones* z = new SZones;
+    return *z;
+}
+
+QString cacheFolder()
+{
+    QDir().mkpath(QStringLiteral(ORVEL_BENCH_CACHE));
+    return QStringLiteral(ORVEL_BENCH_CACHE);
+}
+
+// gmsh tetrahedra of the unit cube (about 5.1 million), written once with
+// cgnslib with the velocity at the vertices, and once raw for VTK: point
+// and cell counts (int64), the points (x y z doubles), the corners (int64
+// from 0). Both are kept in the build folder between runs.
+bool writeTetrahedra(const QString& cgns, const QString& raw)
+{
+    if (QFileInfo::exists(cgns) && QFileInfo::exists(raw))
+        return true;
+    const QString folder = cacheFolder();
+    const QString msh = folder + QStringLiteral("/tets.msh");
+    if (!QFileInfo::exists(msh)) {
+        QFile geo(folder + QStringLiteral("/tets.geo"));
+        if (!geo.open(QIODevice::WriteOnly))
+            return false;
+        geo.write("SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 1, 1};\n"
+                  "Mesh.MeshSizeMax = 0.0092;\nMesh.MeshSizeMin = 0.0092;\nMesh.Algorithm3D = 10;\n"
+                  "Physical Volume(\"fluid\") = {1};\n");
+        geo.close();
+        QProcess mesher;
+        mesher.start(QStringLiteral("gmsh"), {QStringLiteral("-3"), QStringLiteral("-nt"), QStringLiteral("3"),
+                                               QStringLiteral("-format"), QStringLiteral("msh2"),
+                                               QStringLiteral("-o"), msh, geo.fileName()});
+        if (!mesher.waitForFinished(1800000) || mesher.exitCode() != 0)
+            return false;
+    }
+    cgnsfixtures::SMeshZone mesh;
+    if (!cgnsfixtures::readGmshMesh(msh, mesh) || mesh.sections.isEmpty())
+        return false;
+    mesh.boundaries.clear();
+    mesh.sections.resize(1);
+    QVector<double> u, v, w;
+    u.reserve(mesh.x.size());
+    v.reserve(mesh.x.size());
+    w.reserve(mesh.x.size());
+    for (int q = 0; q < mesh.x.size(); ++q) {
+        u << velocity(0, mesh.x[q], mesh.y[q], mesh.z[q]);
+        v << velocity(1, mesh.x[q], mesh.y[q], mesh.z[q]);
+        w << velocity(2, mesh.x[q], mesh.y[q], mesh.z[q]);
+    }
+    mesh.fields = {{"U", u}, {"V", v}, {"W", w}};
+    mesh.cells = mesh.sections[0].elements;
+    QFile out(raw + QStringLiteral(".part"));
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const qint64 counts[2] = {mesh.x.size(), mesh.sections[0].elements};
+    out.write(reinterpret_cast<const char*>(counts), sizeof(counts));
+    std::vector<double> xyz(size_t(mesh.x.size()) * 3);
+    for (int q = 0; q < mesh.x.size(); ++q) {
+        xyz[3 * size_t(q)] = mesh.x[q];
+        xyz[3 * size_t(q) + 1] = mesh.y[q];
+        xyz[3 * size_t(q) + 2] = mesh.z[q];
+    }
+    out.write(reinterpret_cast<const char*>(xyz.data()), qint64(xyz.size() * sizeof(double)));
+    const QVector<int>& corners = mesh.sections[0].connectivity;
+    std::vector<qint64> zeroBased(size_t(corners.size()));
+    for (int q = 0; q < corners.size(); ++q)
+        zeroBased[size_t(q)] = corners[q] - 1;
+    out.write(reinterpret_cast<const char*>(zeroBased.data()), qint64(zeroBased.size() * sizeof(qint64)));
+    out.close();
+    if (!cgnsfixtures::writeMesh(cgns + QStringLiteral(".part"), {mesh}))
+        return false;
+    QFile::remove(cgns);
+    QFile::remove(raw);
+    return QFile::rename(cgns + QStringLiteral(".part"), cgns) && QFile::rename(raw + QStringLiteral(".part"), raw);
+}
+
+struct STets
+{
+    QTemporaryDir dir;
+    std::unique_ptr<CFieldBlocks> blocks;
+    QString raw;
+    bool ready = false;
+
+    STets()
+    {
+        installDataServices();
+        const QString cgns = cacheFolder() + QStringLiteral("/tets.cgns");
+        raw = cacheFolder() + QStringLiteral("/tets.raw");
+        if (!writeTetrahedra(cgns, raw))
+            return;
+        blocks = std::make_unique<CFieldBlocks>(dir.path(), kTetsView);
+        ISimulation* simulation = blocks->m_pSimulation;
+        const qint64 item = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+        simulation->getItem(item, -1)->setGridType(2);
+        const qint64 id = blocks->m_nSimulationId;
+        GridManager()->addUnsGrid(id, item, 0, cgns, IVector3D(3, 1, 1), IVector3D(1, 1, 1), -1.0);
+        for (const char* component : {"U", "V", "W"})
+            SolutionManager()->addUnstructredSolution(id, item, blocks->variable(QString::fromLatin1(component)),
+                                                      {cgns}, QStringLiteral("tets"), 1, 1, -1.0,
+                                                      IVector3D(3, 1, 1), IVector3D(1, 1, 1), false);
+        ready = true;
+    }
+};
+
+STets& tets()
+{
+    static STets* t = new STets;
+    return *t;
+}
+
+// Best trace times: [zones | tetrahedra][one thread | all threads], the
+// first tetrahedra run (with the tree build), and the points traced.
+double g_orvelMany[2][2] = {{0, 0}, {0, 0}};
+double g_orvelFirstTets = 0;
+qint64 g_manyPoints[2] = {0, 0};
+
+void traceMany(benchmark::State& state, int kind, qint64 simulationId, qint64 view, CStreamlineTracer& tracer)
+{
+    const int threads = state.range(0) == 1 ? 1 : allowedThreads();
+    const int before = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    const QVector<DVector3D> seeds = planeSeeds();
+    double best = 1e30;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto lines = tracer.integrateSeedList(simulationId, view, seeds, 0, {});
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        g_manyPoints[kind] = 0;
+        for (const auto& line : lines)
+            g_manyPoints[kind] += line.size();
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(before);
+    g_orvelMany[kind][state.range(0) == 1 ? 0 : 1] = best;
+    state.counters["points"] = double(g_manyPoints[kind]);
+    state.counters["threads"] = threads;
+}
+
+void BM_TraceThreeZones(benchmark::State& state)
+{
+    SZones& z = zones();
+    if (z.simulation->m_zones.size() != 3) {
+        state.SkipWithError("zones not written");
+        return;
+    }
+    CStreamlineTracer tracer;
+    traceMany(state, 0, z.blocks->m_nSimulationId, kZonesView, tracer);
+}
+BENCHMARK(BM_TraceThreeZones)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One tracer for every run, so that the tree is built once (in the first,
+// timed apart, on every thread).
+CStreamlineTracer& tetsTracer()
+{
+    static CStreamlineTracer* t = nullptr;
+    if (!t) {
+        t = new CStreamlineTracer;
+        const auto start = std::chrono::steady_clock::now();
+        t->integrateSeedList(tets().blocks->m_nSimulationId, kTetsView, planeSeeds(), 0, {});
+        g_orvelFirstTets = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return *t;
+}
+
+void BM_TraceTetrahedra(benchmark::State& state)
+{
+    STets& t = tets();
+    if (!t.ready) {
+        state.SkipWithError("tetrahedra not written (gmsh on the PATH?)");
+        return;
+    }
+    traceMany(state, 1, t.blocks->m_nSimulationId, kTetsView, tetsTracer());
+}
+BENCHMARK(BM_TraceTetrahedra)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
@@ -186,24 +485,47 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     QProcess vtk;
+    vtk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     vtk.start(QStringLiteral("/usr/bin/python3"),
               {QStringLiteral(ORVEL_BENCH_DIR "/vtk_streamlines.py"), QString::number(kSide),
-               QString::number(kSeeds), QStringLiteral("100")});
-    if (!vtk.waitForFinished(1800000) || vtk.exitCode() != 0) {
-        std::printf("VTK: %s\n", vtk.readAllStandardError().constData());
+               QString::number(kSeeds), QStringLiteral("100,216"),
+               tets().ready ? tets().raw : QString(), QString::number(allowedThreads())});
+    if (!vtk.waitForFinished(3600000) || vtk.exitCode() != 0) {
+        std::printf("VTK failed\n");
         return 1;
     }
-    const QList<QByteArray> v = vtk.readAllStandardOutput().trimmed().split(' ');
-    if (v.size() < 3)
-        return 1;
-    const double vtkTrace = v[0].toDouble(), vtkTree = v[2].toDouble();
-    std::printf("trace 100 seeds, both directions, 192^3: Orvel %.3f s (%lld points), VTK %.3f s (%s points), "
+    const QJsonObject v = QJsonDocument::fromJson(vtk.readAllStandardOutput()).object();
+    const double vtkTrace = v.value(QStringLiteral("block")).toDouble();
+    std::printf("trace 100 seeds, both directions, 192^3: Orvel %.3f s (%lld points), VTK %.3f s (%d points), "
                 "VTK/Orvel %.2f (goal: Orvel <= 0.1 s)\n",
-                g_orvelTrace, g_points, vtkTrace, v[1].constData(), vtkTrace / g_orvelTrace);
-    std::printf("cell search tree, 100^3 hexahedra: Orvel %.3f s, vtkStaticCellLocator %.3f s, VTK/Orvel %.2f\n",
-                g_orvelTree, vtkTree, vtkTree / g_orvelTree);
+                g_orvelTrace, g_points, vtkTrace, v.value(QStringLiteral("blockPoints")).toInt(),
+                vtkTrace / g_orvelTrace);
+    const char* kinds[2] = {"zones", "tets"};
+    const char* titles[2] = {"three structured zones (3 x 101x51x51)", "gmsh tetrahedra"};
+    for (int kind = 0; kind < 2; ++kind) {
+        const QJsonObject k = v.value(QLatin1String(kinds[kind])).toObject();
+        for (int all = 0; all < 2; ++all) {
+            const double theirs = k.value(all ? QStringLiteral("all") : QStringLiteral("one")).toDouble();
+            std::printf("trace 1000 seeds, both directions, %s, %s: Orvel %.3f s (%lld points), VTK %.3f s "
+                        "(%d points), VTK/Orvel %.2f\n",
+                        titles[kind], all ? "all threads" : "one thread", g_orvelMany[kind][all],
+                        g_manyPoints[kind], theirs, k.value(QStringLiteral("points")).toInt(),
+                        theirs / g_orvelMany[kind][all]);
+        }
+    }
+    if (tets().ready)
+        std::printf("  tetrahedra: %d cells; Orvel's first run on all threads, with the tree build: %.3f s\n",
+                    v.value(QStringLiteral("tets")).toObject().value(QStringLiteral("cells")).toInt(),
+                    g_orvelFirstTets);
+    std::printf("  VTK SMP backend: %s\n", qPrintable(v.value(QStringLiteral("backend")).toString()));
+    const QJsonObject trees = v.value(QStringLiteral("locator")).toObject();
+    for (auto it = g_orvelTrees.cbegin(); it != g_orvelTrees.cend(); ++it) {
+        const double theirs = trees.value(QString::number(it.key())).toDouble();
+        std::printf("cell search tree, %d^3 hexahedra: Orvel %.3f s, vtkStaticCellLocator %.3f s, VTK/Orvel %.2f\n",
+                    it.key(), it.value(), theirs, theirs / it.value());
+    }
     std::fflush(stdout);
-    // The document goes while the registries it uses are still there.
+    // The documents go while the registries they use are still there.
     CTestSimulation::removeAllViews();
     return 0;
 }
