@@ -275,21 +275,12 @@ private slots:
     {
         const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
         REQUIRE_PEER(!gmsh.isEmpty(), "gmsh on the PATH");
-        const QString geo = m_dir.filePath(QStringLiteral("box.geo"));
-        QFile geoFile(geo);
-        QVERIFY(geoFile.open(QIODevice::WriteOnly));
-        geoFile.write("SetFactory(\"OpenCASCADE\");\nBox(1) = {-0.5, -0.5, -0.5, 1, 1, 1};\n"
-                      "Mesh.MeshSizeMax = 0.06;\nPhysical Volume(\"fluid\") = {1};\n"
-                      "Physical Surface(\"wall\") = {1, 2, 3, 4, 5, 6};\n");
-        geoFile.close();
-        const QString msh = m_dir.filePath(QStringLiteral("box.msh"));
-        QProcess mesher;
-        mesher.start(gmsh, {QStringLiteral("-3"), QStringLiteral("-format"), QStringLiteral("msh2"),
-                            QStringLiteral("-o"), msh, geo});
-        QVERIFY(mesher.waitForFinished(300000));
-        QCOMPARE(mesher.exitCode(), 0);
         cgnsfixtures::SMeshZone mesh;
-        QVERIFY(cgnsfixtures::readGmshMesh(msh, mesh));
+        const QString meshed = cgnsfixtures::meshWithGmsh(m_dir.path(),
+            "SetFactory(\"OpenCASCADE\");\nBox(1) = {-0.5, -0.5, -0.5, 1, 1, 1};\n"
+            "Mesh.MeshSizeMax = 0.06;\nPhysical Volume(\"fluid\") = {1};\n"
+            "Physical Surface(\"wall\") = {1, 2, 3, 4, 5, 6};\n", mesh);
+        QVERIFY2(meshed.isEmpty(), qPrintable(meshed));
         const qint64 item = addUnstructured(mesh, QStringLiteral("tets"));
         QVERIFY(item != -1);
 

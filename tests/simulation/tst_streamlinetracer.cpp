@@ -474,20 +474,11 @@ private slots:
     {
         const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
         REQUIRE_PEER(!gmsh.isEmpty(), "gmsh on the PATH");
-        const QString geo = m_dir.filePath(QStringLiteral("box.geo"));
-        QFile geoFile(geo);
-        QVERIFY(geoFile.open(QIODevice::WriteOnly));
-        geoFile.write("SetFactory(\"OpenCASCADE\");\nBox(1) = {-0.5, -0.5, -0.5, 1, 1, 1};\n"
-                      "Mesh.MeshSizeMax = 0.1;\nPhysical Volume(\"fluid\") = {1};\n");
-        geoFile.close();
-        const QString msh = m_dir.filePath(QStringLiteral("box.msh"));
-        QProcess mesher;
-        mesher.start(gmsh, {QStringLiteral("-3"), QStringLiteral("-format"), QStringLiteral("msh2"),
-                            QStringLiteral("-o"), msh, geo});
-        QVERIFY(mesher.waitForFinished(300000));
-        QCOMPARE(mesher.exitCode(), 0);
         cgnsfixtures::SMeshZone mesh;
-        QVERIFY(cgnsfixtures::readGmshMesh(msh, mesh));
+        const QString meshed = cgnsfixtures::meshWithGmsh(m_dir.path(),
+            "SetFactory(\"OpenCASCADE\");\nBox(1) = {-0.5, -0.5, -0.5, 1, 1, 1};\n"
+            "Mesh.MeshSizeMax = 0.1;\nPhysical Volume(\"fluid\") = {1};\n", mesh);
+        QVERIFY2(meshed.isEmpty(), qPrintable(meshed));
         const auto velocity = [](const DVector3D& p) { return DVector3D(-p.y + 0.05, p.x, 0.15 + 0.1 * p.x); };
         CFieldBlocks blocks(folder(), kView);
         QVERIFY(addMesh(blocks, mesh, QStringLiteral("tets"), velocity) != -1);

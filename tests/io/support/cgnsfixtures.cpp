@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QHash>
 #include <QMap>
+#include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QStringList>
 
@@ -591,6 +593,27 @@ QString cgnsCheck(const QString& path)
     const QString report = QString::fromLocal8Bit(check.readAllStandardOutput() + check.readAllStandardError());
     if (check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0 || report.contains(QLatin1String("ERROR")))
         return report.isEmpty() ? QStringLiteral("cgnscheck exit code %1").arg(check.exitCode()) : report;
+    return QString();
+}
+
+QString meshWithGmsh(const QString& folder, const QByteArray& geo, SMeshZone& zone)
+{
+    const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
+    if (gmsh.isEmpty())
+        return QStringLiteral("gmsh is not on the PATH");
+    const QString geoPath = QDir(folder).filePath(QStringLiteral("box.geo"));
+    const QString msh = QDir(folder).filePath(QStringLiteral("box.msh"));
+    QFile geoFile(geoPath);
+    if (!geoFile.open(QIODevice::WriteOnly) || geoFile.write(geo) != geo.size())
+        return QStringLiteral("cannot write ") + geoPath;
+    geoFile.close();
+    QProcess mesher;
+    mesher.start(gmsh, {QStringLiteral("-3"), QStringLiteral("-format"), QStringLiteral("msh2"),
+                        QStringLiteral("-o"), msh, geoPath});
+    if (!mesher.waitForFinished(300000) || mesher.exitCode() != 0)
+        return QStringLiteral("gmsh failed: ") + QString::fromLocal8Bit(mesher.readAllStandardError());
+    if (!readGmshMesh(msh, zone))
+        return QStringLiteral("cannot read ") + msh;
     return QString();
 }
 

@@ -138,6 +138,11 @@ SMeshZone planarZone(bool mixed);
 // surface names) of a mesh written by gmsh in the version 2 ASCII format.
 bool readGmshMesh(const QString& mshPath, SMeshZone& zone);
 
+// Meshes the geometry script 'geo' with gmsh (found on the PATH) into
+// tetrahedra, in 'folder' as box.geo and box.msh, and reads the mesh into
+// 'zone'. Empty when it worked, else what failed.
+QString meshWithGmsh(const QString& folder, const QByteArray& geo, SMeshZone& zone);
+
 // Overwrites entry 'position' of the stored connectivity of the section
 // named 'section' of zone 1 of base 1, as a corrupt file would hold it.
 bool patchConnectivity(const QString& path, const QByteArray& section, int position, int value);
