@@ -1009,3 +1009,77 @@ void COpenGLDrawer::renderSilhouetteOutline()
     glBindTexture(GL_TEXTURE_2D, 0);
     silhouette->release();
 }
+
+// ---- Off-screen image ---------------------------------------------------------------------------
+
+QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling)
+{
+    makeCurrent();
+    CPreferences* preferences = Preferences();
+    QColor fill = preferences->getBackgroundColor(0);
+    m_brushImageBackground = preferences->m_backgroundBrush;
+    if (background == 1) {
+        fill = preferences->getBackgroundColor(3);
+        m_brushImageBackground = QBrush(fill);
+    } else if (background == 2) {
+        fill = QColor(0, 0, 0, 0);
+        m_brushImageBackground = QBrush(fill);
+    }
+    m_bImageAxes = axes;
+    m_bImageAnnotations = annotations;
+    m_bImageScaling = scaling;
+
+    // Rounded to the nearest integer, halves up.
+    auto rounded = [](double v) { return std::floor(v + 0.5); };
+    const int ratio = devicePixelRatio();
+    const int w = width(), h = height();
+    const double sw = rounded(w * scale), sh = rounded(h * scale);
+    const double pw = rounded(sw * ratio), ph = rounded(sh * ratio);
+    GLint largestBuffer = 0, largestViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largestBuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
+    const double largest = double(qMin(largestBuffer, qMin(largestViewport[0], largestViewport[1])));
+    // Beyond the limits the widget's framebuffer is incomplete and the image
+    // would hold only its fill colour.
+    if (!(pw >= 1 && ph >= 1 && pw <= largest && ph <= largest))
+        return QImage();
+    const int W = int(sw), H = int(sh);
+    const SCamera camera = getCamera();
+
+    // Fixed-function point size of the compatibility profile.
+    using Scalar = void (*)(GLfloat);
+    const auto pointSize = context() ? reinterpret_cast<Scalar>(context()->getProcAddress("glPointSize")) : nullptr;
+    GLfloat savedLineWidth = 1, savedPointSize = 1;
+    glGetFloatv(GL_LINE_WIDTH, &savedLineWidth);
+    glGetFloatv(0x0B11 /* GL_POINT_SIZE */, &savedPointSize);
+    preferences->m_dImageScale = scale;
+    glLineWidth(float(0.1 * scale));
+    if (pointSize)
+        pointSize(float(double(preferences->m_nPointSize) * scale));
+
+    m_bImageMode = true;
+    resize(W, H);
+    setCamera(camera, -1);
+    const qint64 savedWidth = m_nWidth, savedHeight = m_nHeight;
+    m_nWidth = W;
+    m_nHeight = H;
+
+    QImage image(int(pw), int(ph), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(fill);
+    render(&image, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
+
+    m_nWidth = savedWidth;
+    m_nHeight = savedHeight;
+    m_bImageMode = false;
+    preferences->m_dImageScale = 1.0;
+    resize(w, h);
+    setCamera(camera, -1);
+    makeCurrent();
+    glViewport(0, 0, int(rounded(w * ratio)), int(rounded(h * ratio)));
+    glLineWidth(savedLineWidth);
+    if (pointSize)
+        pointSize(savedPointSize);
+    image.setDevicePixelRatio(1.0);
+    return image;
+}

@@ -17,6 +17,7 @@
 
 #include <QBrush>
 #include <QHash>
+#include <QImage>
 #include <QMatrix4x4>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
@@ -106,6 +107,16 @@ public:
     void renderShader(Shader_e kind, bool drawMeasureLine, bool reserved);
     void renderBoundingBoxes();
     void renderSilhouetteOutline();
+
+    // ---- Off-screen image ---------------------------------------------------
+    // The view rendered at 'scale' times the widget's size (times the device
+    // pixel ratio), ARGB32 premultiplied with device pixel ratio 1: lines,
+    // points and overlays scaled alike, background 1 solid "Color.BG.3", 2
+    // transparent, else the view's own; axes, annotations and scale bar as
+    // asked. Size, camera, viewport, line width and point size are restored.
+    // A null image when the size is empty or beyond what the GL context
+    // renders (its largest renderbuffer and viewport).
+    QImage createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling);
 
     // Milliseconds since the epoch; tests replace it.
     std::function<qint64()> m_clock;
