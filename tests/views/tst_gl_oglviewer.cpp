@@ -9,10 +9,12 @@
 #include "simulation/simulationmanager.h"
 #include "support/peers.h"
 #include "support/testsimulation.h"
+#include "support/widgetimage.h"
 #include "views/opengldrawer.h"
 #include "views/oglviewer.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDataStream>
 #include <QFile>
 #include <QJsonArray>
@@ -340,6 +342,30 @@ private slots:
         inactive.show();
         QVERIFY(!child<QLabel>(&inactive, "m_pActiveWindowMarker")->isVisible());
         QCOMPARE(child<QFrame>(&inactive, "m_pFrame")->lineWidth(), 0);
+    }
+
+    // The pane as drawn: the headline with its buttons and marker on the
+    // active or inactive gradient above the surface.
+    void paneImage_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("active") << true;
+        QTest::newRow("inactive") << false;
+    }
+
+    void paneImage()
+    {
+        QFETCH(bool, active);
+        // No button under the pointer, which the clicks before left there.
+        QCursor::setPos(1200, 1000);
+        auto p = pane(240, 120);
+        QVERIFY(p);
+        p->setActive(active, false);
+        QTest::qWait(50);
+        const QString failure = checkWidgetImage(p->grab().toImage(), QStringLiteral("views"),
+                                                 active ? QStringLiteral("pane_active") : QStringLiteral("pane_inactive"),
+                                                 8, 40);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // The other relays carry the pane's index where they add it, and
