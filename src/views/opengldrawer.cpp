@@ -20,6 +20,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLTexture>
 #include <QPainter>
+#include <QSurfaceFormat>
 #include <QTimer>
 
 #include <cmath>
@@ -80,6 +81,10 @@ COpenGLDrawer::COpenGLDrawer(QWidget* parent)
     m_pMeasureLine->setWireframeColor(Qt::black);
     m_pMeasureLine->setLineThickness(double(float(Preferences()->m_dLineThickness)));
     setAttribute(Qt::WA_MouseTracking);
+    // An alpha channel in the framebuffer, for images on a transparent background.
+    QSurfaceFormat surfaceFormat = format();
+    surfaceFormat.setAlphaBufferSize(8);
+    setFormat(surfaceFormat);
     connect(m_pTimer, &QTimer::timeout, this, &COpenGLDrawer::SlotTimerUpdate);
     m_pTimer->start(100);
     qRegisterMetaType<ISelectable*>("ISelectable*");
@@ -704,6 +709,10 @@ void COpenGLDrawer::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         painter.setPen(Qt::NoPen);
+        // An image's background replaces what the framebuffer held, so that
+        // a transparent one stays transparent.
+        if (m_bImageMode)
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(rect(), m_bImageMode ? m_brushImageBackground : Preferences()->m_backgroundBrush);
     }
     const bool moving = isMoving();
@@ -1067,8 +1076,18 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
     QImage image(int(pw), int(ph), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(fill);
-    render(&image, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
+    {
+        // The widget's framebuffer, painted by paintGL, over the fill.
+        const QImage frame = grabFramebuffer();
+        QPainter painter(&image);
+        painter.drawImage(QPoint(0, 0), frame);
+    }
 
+    // Back to the screen's values before the resize paints the view again.
+    makeCurrent();
+    glLineWidth(savedLineWidth);
+    if (pointSize)
+        pointSize(savedPointSize);
     m_nWidth = savedWidth;
     m_nHeight = savedHeight;
     m_bImageMode = false;
@@ -1077,9 +1096,6 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
     setCamera(camera, -1);
     makeCurrent();
     glViewport(0, 0, int(rounded(w * ratio)), int(rounded(h * ratio)));
-    glLineWidth(savedLineWidth);
-    if (pointSize)
-        pointSize(savedPointSize);
     image.setDevicePixelRatio(1.0);
     return image;
 }
