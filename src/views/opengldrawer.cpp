@@ -14,12 +14,14 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QMessageBox>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLTexture>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSurfaceFormat>
 #include <QTimer>
 
@@ -705,6 +707,7 @@ void COpenGLDrawer::paintEvent(QPaintEvent* event)
     }
     if (m_bDriverFailed)
         return;
+    ++m_nPaintCount;
     std::lock_guard<std::mutex> lock(m_mutexPaint);
     {
         QPainter painter(this);
@@ -1066,10 +1069,21 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
     if (pointSize)
         pointSize(float(double(preferences->m_nPointSize) * scale));
 
+    // With the noted size already W × H the resize keeps the camera box, so
+    // the paint that a shown widget makes on resizing is the image's frame.
     m_bImageMode = true;
-    resize(W, H);
-    setCamera(camera, -1);
     const qint64 savedWidth = m_nWidth, savedHeight = m_nHeight;
+    m_nWidth = W;
+    m_nHeight = H;
+    const qint64 paintsBefore = m_nPaintCount;
+    resize(W, H);
+    if (testAttribute(Qt::WA_PendingResizeEvent)) {
+        // A hidden widget resizes its framebuffer only on the event.
+        setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent event(size(), QSize(w, h));
+        QCoreApplication::sendEvent(this, &event);
+    }
+    setCamera(camera, -1);
     m_nWidth = W;
     m_nHeight = H;
 
@@ -1077,8 +1091,19 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
     image.setDevicePixelRatio(ratio);
     image.fill(fill);
     {
-        // The widget's framebuffer, painted by paintGL, over the fill.
-        const QImage frame = grabFramebuffer();
+        // The widget's framebuffer, painted by paintGL, over the fill: read
+        // as it is when the resize painted it, else painted and read.
+        QImage frame;
+        if (m_nPaintCount != paintsBefore && format().samples() <= 0 && !m_bCameraPending) {
+            makeCurrent();
+            frame = QImage(int(pw), int(ph), QImage::Format_ARGB32_Premultiplied);
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glReadPixels(0, 0, int(pw), int(ph), 0x80E1 /* GL_BGRA */, GL_UNSIGNED_BYTE, frame.bits());
+            frame = std::move(frame).mirrored();
+        } else {
+            frame = grabFramebuffer();
+        }
+        frame.setDevicePixelRatio(ratio);
         QPainter painter(&image);
         painter.drawImage(QPoint(0, 0), frame);
     }
@@ -1092,7 +1117,11 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
     m_nHeight = savedHeight;
     m_bImageMode = false;
     preferences->m_dImageScale = 1.0;
+    // The view paints its screen frame on the next update, not on the resize.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
     resize(w, h);
+    setUpdatesEnabled(updates);
     setCamera(camera, -1);
     makeCurrent();
     glViewport(0, 0, int(rounded(w * ratio)), int(rounded(h * ratio)));

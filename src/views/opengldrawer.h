@@ -117,6 +117,8 @@ public:
     // A null image when the size is empty or beyond what the GL context
     // renders (its largest renderbuffer and viewport).
     QImage createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling);
+    // Paints run so far (each paintGL).
+    qint64 m_nPaintCount = 0;
 
     // Milliseconds since the epoch; tests replace it.
     std::function<qint64()> m_clock;

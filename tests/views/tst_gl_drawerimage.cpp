@@ -231,6 +231,34 @@ private slots:
         QCOMPARE(s->m_seen.last().drawingScale, 1.0);
     }
 
+    // A hidden view and an image at scale 1 get no paint from the resize:
+    // the frame is painted for the image.
+    void unpaintedResize_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("hidden view at scale 2") << true << 2.0;
+        QTest::newRow("shown view at scale 1") << false << 1.0;
+    }
+
+    void unpaintedResize()
+    {
+        QFETCH(bool, hidden);
+        QFETCH(double, scale);
+        auto d = drawer();
+        QVERIFY(d);
+        auto s = square(m_sim, m_view, d.get());
+        d->Redraw(false);
+        d->grabFramebuffer();
+        if (hidden)
+            d->hide();
+        const QImage image = d->createImage(scale, 0, false, false, false);
+        QCOMPARE(image.size(), QSize(400, 300) * scale);
+        QCOMPARE(image.pixelColor(int(200 * scale), int(150 * scale)), QColor(0, 200, 0));
+        QCOMPARE(image.pixelColor(int(95 * scale), int(150 * scale)), QColor(20, 20, 20));
+        QCOMPARE(d->size(), QSize(400, 300));
+    }
+
     // Beyond the largest renderbuffer or viewport (16384 with llvmpipe) the
     // widget's framebuffer would be incomplete: a null image, nothing changed.
     void tooLargeIsNull_data()

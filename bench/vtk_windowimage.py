@@ -1,0 +1,71 @@
+#!/usr/bin/python3
+"""Times VTK 9 making video frames of the face of bench_drawerimage (N x N
+nodes, as vtk_surface.py builds it) offscreen: a W x H window turned by one
+degree per frame and captured by vtkWindowToImageFilter at scale 2 (a
+2W x 2H image, VTK's tiled high-resolution capture), and, for comparison, a
+2W x 2H window captured at scale 1. Arguments: N W H FRAMES. Prints JSON
+{"scale2": frames per second, "direct": frames per second}."""
+
+import json
+import sys
+import time
+
+import vtk
+
+from vtk_surface import face
+
+
+def frames_per_second(grid, width, height, scale, frames):
+    window = vtk.vtkRenderWindow()
+    window.SetOffScreenRendering(1)
+    window.SetSize(width, height)
+    renderer = vtk.vtkRenderer()
+    renderer.SetBackground(20 / 255.0, 20 / 255.0, 20 / 255.0)
+    window.AddRenderer(renderer)
+    surface = vtk.vtkStructuredGridGeometryFilter()
+    surface.SetInputData(grid)
+    normals = vtk.vtkPolyDataNormals()
+    normals.SetInputConnection(surface.GetOutputPort())
+    mapper = vtk.vtkPolyDataMapper()
+    mapper.SetInputConnection(normals.GetOutputPort())
+    mapper.ScalarVisibilityOff()
+    actor = vtk.vtkActor()
+    actor.SetMapper(mapper)
+    renderer.AddActor(actor)
+    camera = renderer.GetActiveCamera()
+    camera.ParallelProjectionOn()
+    camera.SetFocalPoint(0.5, 0.5, 0)
+    camera.SetPosition(0.5, 0.5, 10)
+    camera.SetParallelScale(0.55)
+    renderer.ResetCameraClippingRange()
+    window.Render()
+    capture = vtk.vtkWindowToImageFilter()
+    capture.SetInput(window)
+    capture.SetScale(scale)
+    capture.ReadFrontBufferOff()
+    capture.Update()
+    start = time.perf_counter()
+    for step in range(frames):
+        camera.Azimuth(1 if step % 2 else -1)
+        window.Render()
+        capture.Modified()
+        capture.Update()
+    seconds = time.perf_counter() - start
+    dims = capture.GetOutput().GetDimensions()
+    if dims[0] != width * scale or dims[1] != height * scale:
+        sys.exit("captured %s" % (dims,))
+    window.Finalize()
+    return frames / seconds
+
+
+def main():
+    n, width, height, frames = (int(a) for a in sys.argv[1:5])
+    grid, _ = face(n)
+    print(json.dumps({
+        "scale2": frames_per_second(grid, width, height, 2, frames),
+        "direct": frames_per_second(grid, 2 * width, 2 * height, 1, frames),
+    }))
+
+
+if __name__ == "__main__":
+    main()
