@@ -12,6 +12,8 @@
 #include "render/shadermanager.h"
 #include "render/surfacedrawable.h"
 #include "support/surfacescene.h"
+#include "faceview.h"
+#include "wavyface.h"
 #include "vtkpeer.h"
 #include "views/opengldrawer.h"
 
@@ -76,23 +78,12 @@ int main(int argc, char** argv)
     ShaderManager()->initShaders();
     QTemporaryDir dir;
     CSurfaceScene scene(dir.path());
-    const qint64 face = scene.addBlock(IVector3D(kFace, kFace, 1), [](qint64 i, qint64 j, qint64) {
-        return DVector3D(0.001 * double(i - 1), 0.001 * double(j - 1),
-                         0.02 * std::sin(0.01 * double(i)) * std::cos(0.01 * double(j)));
-    });
+    const qint64 face = addWavyFace(scene, kFace);
     COpenGLDrawer drawer;
-    drawer.m_nViewId = CSurfaceScene::kView;
-    drawer.resize(kWidth, kHeight);
-    drawer.show();
-    if (!QTest::qWaitForWindowExposed(&drawer)) {
-        std::fprintf(stderr, "no window (run under xvfb-run)\n");
+    if (!showFaceDrawer(drawer, kWidth, kHeight))
         return 1;
-    }
     g_drawer = &drawer;
-    CSurfaceDrawable surface(scene.simulationId(), CSurfaceScene::kView, face, DIRECTION_K, IVector3D(1, 1, 1),
-                             IVector3D(1, 1, 1), IVector3D(kFace, kFace, 1));
-    surface.setGeometricColor(true);
-    surface.setDisplayType(DISPLAY_SHADED);
+    const std::unique_ptr<CSurfaceDrawable> surface = shadedFace(scene, face, kFace);
     drawer.zoomToFit(DVector3D(-0.01, -0.01, 0), DVector3D(0.31, 0.31, 0));
     drawer.Redraw(false);
     drawer.grabFramebuffer();

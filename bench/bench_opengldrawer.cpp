@@ -14,6 +14,8 @@
 #include "simulation/simulationmanager.h"
 #include "support/bcscene.h"
 #include "support/surfacescene.h"
+#include "faceview.h"
+#include "wavyface.h"
 #include "views/opengldrawer.h"
 
 #include <QApplication>
@@ -160,24 +162,13 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     CSurfaceScene scene(dir.path());
     g_scene = &scene;
-    const qint64 face = scene.addBlock(IVector3D(kFace, kFace, 1), [](qint64 i, qint64 j, qint64) {
-        return DVector3D(0.001 * double(i - 1), 0.001 * double(j - 1),
-                         0.02 * std::sin(0.01 * double(i)) * std::cos(0.01 * double(j)));
-    });
+    const qint64 face = addWavyFace(scene, kFace);
     COpenGLDrawer drawer;
-    drawer.m_nViewId = CSurfaceScene::kView;
-    drawer.resize(kSize, kSize);
-    drawer.show();
-    if (!QTest::qWaitForWindowExposed(&drawer)) {
-        std::fprintf(stderr, "no window (run under xvfb-run)\n");
+    if (!showFaceDrawer(drawer, kSize, kSize))
         return 1;
-    }
     g_drawer = &drawer;
-    CSurfaceDrawable surface(scene.simulationId(), CSurfaceScene::kView, face, DIRECTION_K, IVector3D(1, 1, 1),
-                             IVector3D(1, 1, 1), IVector3D(kFace, kFace, 1));
-    surface.setGeometricColor(true);
-    surface.setDisplayType(DISPLAY_SHADED);
-    g_surface = &surface;
+    const std::unique_ptr<CSurfaceDrawable> surface = shadedFace(scene, face, kFace);
+    g_surface = surface.get();
     drawer.zoomToFit(DVector3D(-0.05, -0.05, 0), DVector3D(1.05, 1.05, 0));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

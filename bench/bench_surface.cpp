@@ -11,6 +11,7 @@
 #include "selectables/surfaceselectable.h"
 #include "support/glfixture.h"
 #include "support/surfacescene.h"
+#include "wavyface.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -122,10 +123,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     CSurfaceScene scene(dir.path());
     g_scene = &scene;
-    g_face = scene.addBlock(IVector3D(kFace, kFace, 1), [](qint64 i, qint64 j, qint64) {
-        return DVector3D(0.001 * double(i - 1), 0.001 * double(j - 1),
-                         0.02 * std::sin(0.01 * double(i)) * std::cos(0.01 * double(j)));
-    });
+    g_face = addWavyFace(scene, kFace);
     g_field = scene.addVariable(QStringLiteral("f"));
     scene.addField(g_face, g_field, [](qint64 i, qint64 j, qint64) {
         return std::sin(0.003 * double(i)) + std::cos(0.002 * double(j));

@@ -15,11 +15,16 @@ import vtk
 from vtk_surface import face
 
 
-def times(grid, size, copies):
+def face_window(grid, width, height, copies=1, background=None, extent=1.0):
+    """An offscreen WIDTH x HEIGHT window showing the face shaded (copies
+    placed as the benchmark's), seen from above through a parallel camera
+    fitted to a face of EXTENT x EXTENT. Returns the window and the camera."""
     window = vtk.vtkRenderWindow()
     window.SetOffScreenRendering(1)
-    window.SetSize(size, size)
+    window.SetSize(width, height)
     renderer = vtk.vtkRenderer()
+    if background is not None:
+        renderer.SetBackground(*background)
     window.AddRenderer(renderer)
     surface = vtk.vtkStructuredGridGeometryFilter()
     surface.SetInputData(grid)
@@ -35,10 +40,15 @@ def times(grid, size, copies):
         renderer.AddActor(actor)
     camera = renderer.GetActiveCamera()
     camera.ParallelProjectionOn()
-    camera.SetFocalPoint(0.5, 0.5, 0)
-    camera.SetPosition(0.5, 0.5, 10)
-    camera.SetParallelScale(0.55)
+    camera.SetFocalPoint(0.5 * extent, 0.5 * extent, 0)
+    camera.SetPosition(0.5 * extent, 0.5 * extent, 10)
+    camera.SetParallelScale(0.55 * extent)
     renderer.ResetCameraClippingRange()
+    return window, camera
+
+
+def times(grid, size, copies):
+    window, camera = face_window(grid, size, size, copies)
     window.Render()
     camera_best = data_best = None
     for step in range(5):

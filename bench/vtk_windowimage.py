@@ -12,32 +12,13 @@ import time
 
 import vtk
 
+from vtk_drawer import face_window
 from vtk_surface import face
 
 
-def frames_per_second(grid, width, height, scale, frames):
-    window = vtk.vtkRenderWindow()
-    window.SetOffScreenRendering(1)
-    window.SetSize(width, height)
-    renderer = vtk.vtkRenderer()
-    renderer.SetBackground(20 / 255.0, 20 / 255.0, 20 / 255.0)
-    window.AddRenderer(renderer)
-    surface = vtk.vtkStructuredGridGeometryFilter()
-    surface.SetInputData(grid)
-    normals = vtk.vtkPolyDataNormals()
-    normals.SetInputConnection(surface.GetOutputPort())
-    mapper = vtk.vtkPolyDataMapper()
-    mapper.SetInputConnection(normals.GetOutputPort())
-    mapper.ScalarVisibilityOff()
-    actor = vtk.vtkActor()
-    actor.SetMapper(mapper)
-    renderer.AddActor(actor)
-    camera = renderer.GetActiveCamera()
-    camera.ParallelProjectionOn()
-    camera.SetFocalPoint(0.5, 0.5, 0)
-    camera.SetPosition(0.5, 0.5, 10)
-    camera.SetParallelScale(0.55)
-    renderer.ResetCameraClippingRange()
+def frames_per_second(grid, n, width, height, scale, frames):
+    window, camera = face_window(grid, width, height, background=(20 / 255.0, 20 / 255.0, 20 / 255.0),
+                                 extent=0.001 * (n - 1))
     window.Render()
     capture = vtk.vtkWindowToImageFilter()
     capture.SetInput(window)
@@ -62,8 +43,8 @@ def main():
     n, width, height, frames = (int(a) for a in sys.argv[1:5])
     grid, _ = face(n)
     print(json.dumps({
-        "scale2": frames_per_second(grid, width, height, 2, frames),
-        "direct": frames_per_second(grid, 2 * width, 2 * height, 1, frames),
+        "scale2": frames_per_second(grid, n, width, height, 2, frames),
+        "direct": frames_per_second(grid, n, 2 * width, 2 * height, 1, frames),
     }))
 
 

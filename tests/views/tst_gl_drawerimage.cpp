@@ -10,6 +10,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/testdrawable.h"
 #include "support/testsimulation.h"
+#include "support/viewsetup.h"
 #include "support/widgetimage.h"
 #include "views/opengldrawer.h"
 
@@ -119,10 +120,7 @@ private:
 private slots:
     void initTestCase()
     {
-        installDataServices();
-        if (ShaderManager()->m_shaderList.isEmpty())
-            ShaderManager()->initShaders();
-        Preferences()->m_backgroundBrush = QBrush(QColor(20, 20, 20));
+        setUpViewTests();
         Preferences()->setBackgroundColor(3, QColor(200, 210, 220));
     }
 

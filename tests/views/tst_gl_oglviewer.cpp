@@ -9,6 +9,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/peers.h"
 #include "support/testsimulation.h"
+#include "support/viewsetup.h"
 #include "support/widgetimage.h"
 #include "views/opengldrawer.h"
 #include "views/oglviewer.h"
@@ -134,10 +135,7 @@ private:
 private slots:
     void initTestCase()
     {
-        installDataServices();
-        if (ShaderManager()->m_shaderList.isEmpty())
-            ShaderManager()->initShaders();
-        Preferences()->m_backgroundBrush = QBrush(QColor(20, 20, 20));
+        setUpViewTests();
     }
 
     void cleanupTestCase() { CTestSimulation::removeAllViews(); }

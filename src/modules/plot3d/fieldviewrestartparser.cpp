@@ -5,6 +5,7 @@
 #include "io/gridio.h"
 #include "model/griddoubleprecision.h"
 #include "simulation/displayoverrides.h"
+#include "simulation/jsonconversion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,16 +32,6 @@ enum DisplayType_e
     DISPLAY_NODES = 5,
     DISPLAY_VECTORS = 6
 };
-
-// The 16 entries of a matrix, row by row.
-QJsonArray matrixToJsonArray(const QMatrix4x4& matrix)
-{
-    QJsonArray array;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            array.append(double(matrix(r, c)));
-    return array;
-}
 
 bool readLines(const QString& path, QStringList& lines)
 {
