@@ -1,37 +1,17 @@
 // SCamera: JSON and byte forms of a view camera.
 #include "simulation/camera.h"
 
+#include "simulation/jsonconversion.h"
+
 #include <QDataStream>
 #include <QJsonArray>
 
-namespace
-{
-QJsonArray matrixToJson(const QMatrix4x4& m)
-{
-    QJsonArray a;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            a.append(double(m(r, c)));
-    return a;
-}
-
-QMatrix4x4 matrixFromJson(const QJsonValue& value)
-{
-    const QJsonArray a = value.toArray();
-    QMatrix4x4 m;
-    if (a.size() != 16)
-        return m;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            m(r, c) = float(a[4 * r + c].toDouble());
-    return m;
-}
-} // namespace
+#include <cmath>
 
 QJsonObject SCamera::toJson() const
 {
-    return QJsonObject{{"projectionMatrix", matrixToJson(projectionMatrix)},
-                       {"viewMatrix", matrixToJson(viewMatrix)},
+    return QJsonObject{{"projectionMatrix", matrixToJsonArray(projectionMatrix)},
+                       {"viewMatrix", matrixToJsonArray(viewMatrix)},
                        {"rect", QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()}},
                        {"viewCenter", QJsonArray{viewCenter.x(), viewCenter.y()}},
                        {"viewSize", QJsonArray{viewSize.width(), viewSize.height()}}};
@@ -40,17 +20,16 @@ QJsonObject SCamera::toJson() const
 SCamera SCamera::fromJson(const QJsonObject& object)
 {
     SCamera camera;
-    camera.projectionMatrix = matrixFromJson(object.value("projectionMatrix"));
-    camera.viewMatrix = matrixFromJson(object.value("viewMatrix"));
-    const QJsonArray rect = object.value("rect").toArray();
-    if (rect.size() == 4)
-        camera.rect = QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
-    const QJsonArray centre = object.value("viewCenter").toArray();
-    if (centre.size() == 2)
-        camera.viewCenter = QPointF(centre[0].toDouble(), centre[1].toDouble());
-    const QJsonArray size = object.value("viewSize").toArray();
-    if (size.size() == 2)
-        camera.viewSize = QSizeF(size[0].toDouble(), size[1].toDouble());
+    if (object.contains(QLatin1String("projectionMatrix")))
+        camera.projectionMatrix = jsonArrayToMatrix(object.value(QLatin1String("projectionMatrix")).toArray());
+    if (object.contains(QLatin1String("viewMatrix")))
+        camera.viewMatrix = jsonArrayToMatrix(object.value(QLatin1String("viewMatrix")).toArray());
+    if (object.contains(QLatin1String("rect")))
+        camera.rect = jsonArrayToRect(object.value(QLatin1String("rect")).toArray());
+    if (object.contains(QLatin1String("viewCenter")))
+        camera.viewCenter = pointFromJson(object.value(QLatin1String("viewCenter")).toArray());
+    if (object.contains(QLatin1String("viewSize")))
+        camera.viewSize = jsonArrayToSize(object.value(QLatin1String("viewSize")).toArray());
     return camera;
 }
 
@@ -71,4 +50,25 @@ bool SCamera::fromByteArray(const QByteArray& bytes)
         return false;
     *this = read;
     return true;
+}
+
+bool SCamera::isUsable() const
+{
+    for (const QMatrix4x4* m : {&projectionMatrix, &viewMatrix})
+        for (int k = 0; k < 16; ++k)
+            if (!std::isfinite(m->constData()[k]))
+                return false;
+    return std::isfinite(viewCenter.x()) && std::isfinite(viewCenter.y()) && std::isfinite(viewSize.width())
+           && std::isfinite(viewSize.height()) && viewSize.width() > 0 && viewSize.height() > 0;
+}
+
+QByteArray writeViewerStateToByteArray(const SCamera& camera) { return camera.toByteArray(); }
+
+bool readViewerStateFromByteArray(const QByteArray& bytes, SCamera& camera)
+{
+    // Two matrices of 16 float64, four int32, two pairs of float64.
+    constexpr int recordLength = 2 * 16 * 8 + 4 * 4 + 2 * 2 * 8;
+    if (bytes.size() != recordLength)
+        return false;
+    return camera.fromByteArray(bytes);
 }

@@ -21,9 +21,24 @@ struct SCamera {
     // {"projectionMatrix", "viewMatrix": 16 numbers row by row, "rect":
     // [x, y, width, height], "viewCenter": [x, y], "viewSize": [w, h]}.
     QJsonObject toJson() const;
+    // The default camera with each present key replaced; surplus entries are
+    // ignored, short arrays give the identity matrix, a null rectangle, the
+    // centre (0, 0) and the size (-1, -1) (which isUsable refuses).
     static SCamera fromJson(const QJsonObject& object);
     // Qt's stream forms in order: the two matrices, rectangle, centre, size.
     QByteArray toByteArray() const;
     // False (and the camera unchanged) for a short or damaged form.
     bool fromByteArray(const QByteArray& bytes);
+    // Finite matrices and centre and a positive finite size: a camera a view
+    // can take.
+    bool isUsable() const;
 };
+
+// The camera record of simulation files and view panes: the stream forms of
+// the two matrices (16 float64 each, row by row), the rectangle (four int32:
+// left, top, right, bottom), the centre and the size (two float64 each),
+// 304 bytes.
+QByteArray writeViewerStateToByteArray(const SCamera& camera);
+// False, with the camera unchanged, unless the bytes hold exactly one whole
+// record.
+bool readViewerStateFromByteArray(const QByteArray& bytes, SCamera& camera);

@@ -34,3 +34,37 @@ QPointF pointFromJson(const QJsonArray& array)
         return QPointF(0, 0);
     return QPointF(array.at(0).toDouble(), array.at(1).toDouble());
 }
+
+QJsonArray matrixToJsonArray(const QMatrix4x4& matrix)
+{
+    QJsonArray array;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            array.append(double(matrix(r, c)));
+    return array;
+}
+
+QMatrix4x4 jsonArrayToMatrix(const QJsonArray& array)
+{
+    QMatrix4x4 matrix;
+    if (array.size() < 16)
+        return matrix;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            matrix(r, c) = float(array.at(4 * r + c).toDouble());
+    return matrix;
+}
+
+QRect jsonArrayToRect(const QJsonArray& array)
+{
+    if (array.size() < 4)
+        return QRect();
+    return QRect(array.at(0).toInt(), array.at(1).toInt(), array.at(2).toInt(), array.at(3).toInt());
+}
+
+QSizeF jsonArrayToSize(const QJsonArray& array)
+{
+    if (array.size() < 2)
+        return QSizeF(-1, -1);
+    return QSizeF(array.at(0).toDouble(), array.at(1).toDouble());
+}

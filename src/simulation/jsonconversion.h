@@ -1,13 +1,17 @@
 // Conversions between the display-state values and their JSON forms in
 // display-state files: colours as [red, green, blue, alpha] in 0..1, vectors
-// as [x, y, z] and points as [first, second].
+// as [x, y, z], points as [first, second], matrices as 16 numbers row by
+// row, rectangles as [x, y, width, height] and sizes as [width, height].
 #pragma once
 
 #include "core/dvector3d.h"
 
 #include <QColor>
 #include <QJsonArray>
+#include <QMatrix4x4>
 #include <QPointF>
+#include <QRect>
+#include <QSizeF>
 
 QJsonArray colorToJsonArray(const QColor& color);
 // An invalid colour when the array has fewer than four elements.
@@ -17,3 +21,11 @@ QJsonArray vectorToJsonArray(const DVector3D& vector);
 DVector3D jsonArrayToVector(const QJsonArray& array);
 // (0, 0) when the array has fewer than two elements.
 QPointF pointFromJson(const QJsonArray& array);
+QJsonArray matrixToJsonArray(const QMatrix4x4& matrix);
+// The first 16 numbers row by row, narrowed to single precision; the
+// identity when the array has fewer.
+QMatrix4x4 jsonArrayToMatrix(const QJsonArray& array);
+// A null rectangle when the array has fewer than four elements.
+QRect jsonArrayToRect(const QJsonArray& array);
+// (-1, -1) when the array has fewer than two elements.
+QSizeF jsonArrayToSize(const QJsonArray& array);
