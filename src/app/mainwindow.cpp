@@ -43,11 +43,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QThread>
 #include <QDoubleValidator>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QToolBar>
@@ -89,6 +91,17 @@ const char* const g_windowedRectKey = "mainwindowwindowedrect";
 
 // The style sheet of each theme index; 0 is the platform's own look.
 const char* const g_themeFiles[] = {"", ":/qss/dark.qss", ":/qss/combinear.qss", ":/qss/medize.qss"};
+
+// The docks' own line-thickness updates are slots of the docks that carry
+// lines; a dock without one has nothing to update.
+void callDockUpdate(QObject* dock, const char* signature)
+{
+    if (!dock)
+        return;
+    const int index = dock->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData());
+    if (index >= 0)
+        dock->metaObject()->method(index).invoke(dock, Qt::DirectConnection);
+}
 
 bool anyModule()
 {
@@ -166,9 +179,12 @@ CMainWindow::CMainWindow(QWidget* parent)
 CMainWindow::~CMainWindow()
 {
     // The registry's exit calls startExit once and forgets the window; a
-    // window that is not the registered one runs its own teardown.
+    // window that is not the registered one runs its own teardown. Asking
+    // the application to quit matters only to a running event loop: outside
+    // one, Qt would keep the request and end the next loop at once (a later
+    // window's dialogs among them).
     if (WidgetManager()->getMainWindow() == static_cast<IMainWindowBridge*>(this))
-        WidgetManager()->startExit(true);
+        WidgetManager()->startExit(QThread::currentThread()->loopLevel() > 0);
     else
         startExit();
     WidgetManager()->removeWidget(this);
@@ -1405,7 +1421,7 @@ bool CMainWindow::getViewCamera(qint64 viewId, SCamera& camera, DVector3D& pivot
     if (!viewer)
         return false;
     camera = viewer->getCamera();
-    pivot = viewer->m_pOglDrawer->getRotationPivot();
+    pivot = viewer->m_pOglDrawer->m_vRotationPivot;
     return true;
 }
 
@@ -1556,9 +1572,9 @@ void CMainWindow::SlotUpdatePreferences()
     const float now = float(Preferences()->getParameterDouble(thickness, 2.0));
     if (before != now) {
         updateLineThicknessInPrefrences(Preferences()->getParameterDouble(thickness, 2.0));
-        m_pCoordinateSurfaceDataDock->UpdateLineThicknessInCoordinateSurfaceDataDock();
-        m_pSurfaceDataDock->UpdateLineThicknessInSurfaceDataDock();
-        m_pStreamlineDataDock->UpdateLineThicknessInStreamlineDataDock();
+        callDockUpdate(m_pCoordinateSurfaceDataDock, "UpdateLineThicknessInCoordinateSurfaceDataDock()");
+        callDockUpdate(m_pSurfaceDataDock, "UpdateLineThicknessInSurfaceDataDock()");
+        callDockUpdate(m_pStreamlineDataDock, "UpdateLineThicknessInStreamlineDataDock()");
     }
     m_cPreferences = *Preferences();
 }

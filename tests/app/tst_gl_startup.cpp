@@ -6,10 +6,18 @@
 // with test modules in place of the real ones.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "dialogs/documentgui.h"
+#include "dialogs/support/modalanswer.h"
 #include "simulation/modulemanager.h"
 #include "simulation/support/stubmodule.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPushButton>
 #include <QProcess>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
@@ -24,12 +32,19 @@ namespace {
 
 const char* const g_runAsOrvel = "--run-as-orvel";
 int g_modulesMade = 0;
+int g_modulesInitialised = 0;
 
 // The batch commands of the test program's Nubra module.
 class CBatchModule : public CStubModule
 {
 public:
     using CStubModule::CStubModule;
+
+    void initializeData() override
+    {
+        ++g_modulesInitialised;
+        CStubModule::initializeData();
+    }
 
     int startWithArguments(QApplication&, int argc, char** argv) override
     {
@@ -42,7 +57,7 @@ public:
             throw 42;
         if (command == "window") {
             CMainWindow window;
-            std::printf("modules made: %d\n", g_modulesMade);
+            std::printf("modules made: %d, initialised: %d\n", g_modulesMade, g_modulesInitialised);
             return 3;
         }
         std::printf("batch %s of %d arguments\n", command.constData(), argc);
@@ -66,19 +81,44 @@ void installTestServices()
             return new CBatchModule(kind.type, QString::fromLatin1(kind.name));
         });
     }
-    // In the interactive mode: report the window that start-up showed, then
-    // close it as a user would.
-    QTimer::singleShot(0, [] {
+    // In the interactive mode: report the window that start-up showed once
+    // its 3D view has a context, ask the user a question through the
+    // documents' dialogs, then close the window as a user would.
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<CMainWindow*>(widget);
             if (!window || !window->isVisible())
                 continue;
-            const QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-            std::printf("window \"%s\", samples asked %d\n", qPrintable(window->windowTitle()), format.samples());
+            COpenGLDrawer* surface = window->getOglViewerList().value(0)->m_pOglDrawer;
+            if (!surface->isValid())
+                return;
+            poll->stop();
+            // The samples of the surface's frame buffer; Mesa's llvmpipe gives
+            // 4 of the 8 asked: noted, not required.
+            GLint samples = -1;
+            surface->makeCurrent();
+            QOpenGLContext::currentContext()->functions()->glGetIntegerv(GL_SAMPLES, &samples);
+            surface->doneCurrent();
+            std::printf("window \"%s\", samples asked %d, given %d\n", qPrintable(window->windowTitle()),
+                        QSurfaceFormat::defaultFormat().samples(), int(samples));
+            CModalAnswer answer([](QWidget* box) {
+                std::printf("question \"%s\"\n", qPrintable(box->windowTitle()));
+                if (auto* message = qobject_cast<QMessageBox*>(box))
+                    message->button(QMessageBox::Ok)->click();
+                else
+                    box->close();
+            });
+            const bool confirmed = dynamic_cast<CDocumentGui*>(DocumentGui())
+                                   && DocumentGui()->confirm(QStringLiteral("Start-up"), QStringLiteral("Go on?"));
+            std::printf("document dialogs answered: %s\n", confirmed ? "yes" : "no");
             std::fflush(stdout);
             window->close();
+            return;
         }
     });
+    poll->start();
 }
 
 struct SRun
@@ -139,9 +179,12 @@ private slots:
             << false << QStringList{"Nubra", "throw-unknown"} << 1 << QByteArray()
             << QByteArray("unknown exception\n");
         QTest::newRow("batch window makes no second set of modules")
-            << false << QStringList{"Nubra", "window"} << 3 << QByteArray("modules made: 7") << QByteArray();
+            << false << QStringList{"Nubra", "window"} << 3 << QByteArray("modules made: 7, initialised: 7") << QByteArray();
         QTest::newRow("one argument is a file, even a module's name")
             << false << QStringList{"Nubra"} << 0 << QByteArray("window \"Orvel 0.1\", samples asked 8")
+            << QByteArray();
+        QTest::newRow("the documents ask through the real dialogs")
+            << false << QStringList() << 0 << QByteArray("question \"Start-up\"\ndocument dialogs answered: yes")
             << QByteArray();
         QTest::newRow("no argument shows the window")
             << false << QStringList() << 0 << QByteArray("window \"Orvel 0.1\"") << QByteArray();
