@@ -400,7 +400,7 @@ void TestMainWindowEvents::themes()
         QFile sheet(file);
         QVERIFY(sheet.open(QIODevice::ReadOnly));
         expected = QString::fromLatin1(sheet.readAll());
-        QVERIFY(expected.contains("QWidget"));
+        QVERIFY(expected.contains("QMainWindow"));
     }
     QCOMPARE(window->styleSheet(), expected);
     QVERIFY(!window->getDockWidgetList().isEmpty());
