@@ -57,6 +57,7 @@
 #include <QWidgetAction>
 
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -1366,18 +1367,50 @@ qint64 CMainWindow::getOglViewerInstanceCount(qint64 viewId) const
                          [viewId](const COglViewer* viewer) { return viewer->m_nViewId == viewId; });
 }
 
+qint64 CMainWindow::getPreviousOglViewIndex(qint64 viewIndex) const
+{
+    qint64 best = 1;
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    for (const COglViewer* viewer : m_lOglViewers) {
+        const qint64 index = viewer->m_nViewIndex;
+        const qint64 distance = index <= viewIndex ? viewIndex - index : index - viewIndex + m_nNextViewIndex;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = index;
+        }
+    }
+    return best;
+}
+
+qint64 CMainWindow::getExpendedViewType() const
+{
+    for (const COglViewer* viewer : m_lOglViewers) {
+        if (viewer->m_bExpanded)
+            return 0;
+    }
+    return 2;
+}
+
+QVector<SCamera> CMainWindow::getSplitterCameraList(QSplitter* splitter) const
+{
+    QVector<SCamera> cameras;
+    for (QWidget* widget : getSplitterWidgets(splitter)) {
+        if (const auto* viewer = qobject_cast<const COglViewer*>(widget))
+            cameras.append(viewer->getCamera());
+    }
+    return cameras;
+}
+
 void CMainWindow::connectOglViewer(COglViewer* viewer, bool connect)
 {
     if (!viewer)
         return;
-    using Connect = bool (*)(const QObject*, const char*, const QObject*, const char*);
     const auto link = [connect](const QObject* from, const char* signal, const QObject* to, const char* slot) {
         if (connect)
             QObject::connect(from, signal, to, slot);
         else
             QObject::disconnect(from, signal, to, slot);
     };
-    (void)sizeof(Connect);
     link(viewer, SIGNAL(SignalActivated(qint64)), this, SLOT(SlotViewerActivated(qint64)));
     link(viewer, SIGNAL(SignalSplit(qint64, Qt::Orientation, ViewSplit_e, qint64)), this,
          SLOT(SlotViewerSplit(qint64, Qt::Orientation, ViewSplit_e, qint64)));

@@ -102,6 +102,13 @@ public:
     qint64 getNextViewId() const;
     qint64 getNextNameId() const;
     qint64 getOglViewerInstanceCount(qint64 viewId) const;
+    // The largest 3D pane view index not above the argument, else the
+    // smallest above it; 1 without 3D panes.
+    qint64 getPreviousOglViewIndex(qint64 viewIndex) const;
+    // 0 when a 3D pane is expanded, else 2 (analysis panes are not built yet).
+    qint64 getExpendedViewType() const;
+    // The cameras of the subtree's 3D panes in depth-first order.
+    QVector<SCamera> getSplitterCameraList(QSplitter* splitter) const;
     const QVector<COglViewer*>& getOglViewerList() const { return m_lOglViewers; }
     // Connects (or disconnects) a 3D pane's signals to the window.
     void connectOglViewer(COglViewer* viewer, bool connect);

@@ -20,6 +20,7 @@
 #include "views/mouseclickreceiver.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "support/modulekinds.h"
 #include "support/widgetimage.h"
 
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -175,7 +177,9 @@ private slots:
     void pickedPoints();
     void receiverDeletedWhileWaiting();
     void viewCommands();
+    void paneLookups();
     void startExit();
+    void closedWindowLeavesLaterLoopsRunning();
     void bridge_data();
     void bridge();
     void displayFileCameraComesBack();
@@ -202,18 +206,9 @@ void TestMainWindowEvents::initTestCase()
 {
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-    const struct
-    {
-        ModuleType_e type;
-        const char* name;
-        bool canNew;
-    } kinds[] = {{MODULE_NUBRA, "Nubra", true}, {MODULE_PLOT3D, "PLOT3D", false}, {MODULE_SELKA, "Selka", true},
-                 {MODULE_DRAVO, "Dravo", true}, {MODULE_CGNS, "CGNS", false},
-                 {MODULE_CGNS_STRUCTURED, "CGNS Structured", false},
-                 {MODULE_CGNS_UNSTRUCTURED, "CGNS Unstructured", false}};
-    for (const auto& kind : kinds) {
+    for (const SModuleKind& kind : moduleKinds()) {
         ModuleManager()->setModuleFactory(kind.type, [this, kind]() -> CModuleInterface* {
-            auto* module = new CEventModule(kind.type, QString::fromLatin1(kind.name), kind.canNew);
+            auto* module = new CEventModule(kind.type, QString::fromLatin1(kind.name), kind.canStartNew);
             m_lModules.append(module);
             return module;
         });
@@ -585,6 +580,43 @@ void TestMainWindowEvents::viewCommands()
     QCOMPARE(surface->getCamera().toByteArray(), placed);
 }
 
+void TestMainWindowEvents::paneLookups()
+{
+    auto window = makeWindow();
+    COglViewer* first = pane(window.get());
+    // A tree by hand: root [a, inner [b, c]], and a splitter with three children.
+    QSplitter root;
+    auto* a = new QWidget;
+    auto* inner = new QSplitter;
+    auto* b = new QWidget;
+    auto* c = new QWidget;
+    root.addWidget(a);
+    root.addWidget(inner);
+    inner->addWidget(b);
+    inner->addWidget(c);
+    QCOMPARE(window->getSplitterWidgets(&root), (QVector<QWidget*>{a, b, c}));
+    QCOMPARE(window->getWidgetSplitter(&root, c), inner);
+    QCOMPARE(window->getWidgetSplitter(&root, a), &root);
+    QCOMPARE(window->getWidgetSplitter(&root, first), nullptr);
+    inner->addWidget(new QWidget);
+    QVERIFY(window->getSplitterWidgets(inner).isEmpty());
+
+    QCOMPARE(window->getViewId(1), first);
+    QCOMPARE(window->getViewId(2), nullptr);
+    QCOMPARE(window->getOglViewerInstanceCount(1), qint64(1));
+    QCOMPARE(window->getNextNameId(), qint64(2));
+    QCOMPARE(window->getLinkedViewList(nullptr), QVector<COglViewer*>());
+    QCOMPARE(window->getLinkedViewList(first), QVector<COglViewer*>{first});
+    QCOMPARE(window->getPreviousOglViewIndex(5), qint64(1));
+    QCOMPARE(window->getExpendedViewType(), qint64(2));
+    first->setCamera(oddCamera(), 0);
+    auto* viewSplitter = qobject_cast<QSplitter*>(first->parentWidget());
+    QVERIFY(viewSplitter);
+    const QVector<SCamera> cameras = window->getSplitterCameraList(viewSplitter);
+    QCOMPARE(cameras.size(), 1);
+    QCOMPARE(cameras[0].viewMatrix, oddCamera().viewMatrix);
+}
+
 void TestMainWindowEvents::startExit()
 {
     auto window = makeWindow();
@@ -604,6 +636,18 @@ void TestMainWindowEvents::startExit()
     QVERIFY(action);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!action);
+}
+
+void TestMainWindowEvents::closedWindowLeavesLaterLoopsRunning()
+{
+    // The registered window's exit asks the application to quit only from a
+    // running event loop: otherwise Qt keeps the request and the next loop
+    // (a dialog's, or the program's own) would end at once.
+    makeWindow().reset();
+    QCOMPARE(WidgetManager()->getMainWindow(), nullptr);
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, [&loop] { loop.exit(7); });
+    QCOMPARE(loop.exec(), 7);
 }
 
 void TestMainWindowEvents::bridge_data()

@@ -10,6 +10,7 @@
 #include "dialogs/support/modalanswer.h"
 #include "simulation/modulemanager.h"
 #include "simulation/support/stubmodule.h"
+#include "support/modulekinds.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
@@ -68,14 +69,7 @@ public:
 void installTestServices()
 {
     CStartup::installServices();
-    const struct
-    {
-        ModuleType_e type;
-        const char* name;
-    } kinds[] = {{MODULE_NUBRA, "Nubra"}, {MODULE_PLOT3D, "PLOT3D"}, {MODULE_SELKA, "Selka"},
-                 {MODULE_DRAVO, "Dravo"}, {MODULE_CGNS, "CGNS"}, {MODULE_CGNS_STRUCTURED, "CGNS Structured"},
-                 {MODULE_CGNS_UNSTRUCTURED, "CGNS Unstructured"}};
-    for (const auto& kind : kinds) {
+    for (const SModuleKind& kind : moduleKinds()) {
         ModuleManager()->setModuleFactory(kind.type, [kind]() -> CModuleInterface* {
             ++g_modulesMade;
             return new CBatchModule(kind.type, QString::fromLatin1(kind.name));
