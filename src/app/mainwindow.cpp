@@ -21,24 +21,43 @@
 #include "docks/terminaldockwidget.h"
 #include "docks/timedock.h"
 #include "docks/translatedatadock.h"
+#include "render/shadermanager.h"
+#include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
+#include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/viewidbytes.h"
+#include "simulation/widgetmanager.h"
+#include "views/mouseclickreceiver.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QThread>
 #include <QDoubleValidator>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -64,10 +83,48 @@ void restoreTips(QToolButton* button)
     button->setStatusTip(button->property(g_keptStatusTip).toString());
 }
 
-// Until the view layout is built the window shows only its first view.
-qint64 activeViewId()
+const char* const g_organisation = "Tamrix";
+const char* const g_application = "Orvel";
+const char* const g_version = "0.1";
+const char* const g_geometryKey = "mainwindowgeometry";
+const char* const g_stateKey = "mainwindowstate";
+const char* const g_windowedRectKey = "mainwindowwindowedrect";
+
+// The style sheet of each theme index; 0 is the platform's own look.
+const char* const g_themeFiles[] = {"", ":/qss/dark.qss", ":/qss/combinear.qss", ":/qss/medize.qss"};
+
+// The docks' own line-thickness updates are slots of the docks that carry
+// lines; a dock without one has nothing to update.
+void callDockUpdate(QObject* dock, const char* signature)
 {
-    return 1;
+    if (!dock)
+        return;
+    const int index = dock->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData());
+    if (index >= 0)
+        dock->metaObject()->method(index).invoke(dock, Qt::DirectConnection);
+}
+
+bool anyModule()
+{
+    for (ModuleType_e type : CModuleManager::getCreationOrder()) {
+        if (ModuleManager()->getModule(qint64(type)))
+            return true;
+    }
+    return false;
+}
+
+// A saved windowed rectangle is used only when it is valid and meets the
+// available area of a screen: a rectangle left from a screen that is gone
+// would put the window out of reach.
+bool isUsableWindowedRect(const QRect& rect)
+{
+    if (rect.right() < rect.left() || rect.bottom() < rect.top())
+        return false;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(rect))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -78,24 +135,142 @@ CMainWindow::CMainWindow(QWidget* parent)
 {
     registerAppResources();
     ui->setupUi(this);
+    ShaderManager()->initShaders();
+    initializeStyleSheets();
+    Preferences()->loadPreferences(QLatin1String(g_organisation), QLatin1String(g_application));
+    // A batch command that builds a window has made and initialised the
+    // modules already: neither happens twice.
+    if (!anyModule()) {
+        ModuleManager()->createModules();
+        ModuleManager()->initializeModules();
+    }
     initializeData();
+    Preferences()->updateFont(this, true);
+    WidgetManager()->addWidget(this, WIDGET_MAIN_WINDOW);
+    m_bTabChanging = false;
+    m_bExiting = false;
+    m_bThresholdUpdating = false;
+    m_aDefaultGeometry = saveGeometry();
+    m_aDefaultState = saveState(0);
+    setWindowTitle(QStringLiteral("%1 %2").arg(QStringLiteral("Orvel"), QLatin1String(g_version)));
+
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(g_organisation),
+                       QLatin1String(g_application));
+    restoreGeometry(settings.value(QLatin1String(g_geometryKey), m_aDefaultGeometry).toByteArray());
+    restoreState(settings.value(QLatin1String(g_stateKey), m_aDefaultState).toByteArray(), 0);
+    const QRect windowed = settings.value(QLatin1String(g_windowedRectKey)).toRect();
+    if (isUsableWindowedRect(windowed))
+        setGeometry(windowed);
+    m_bStartMaximized = isMaximized();
+
+    if (m_pTerminalDockWidget)
+        m_pTerminalDockWidget->hideDock();
+    connect(SimulationManager(), SIGNAL(SignalSimulationNameChanged(qint64)), this,
+            SLOT(SlotSimulationNameChanged(qint64)));
+    updateSimulationWidgets();
+    updatePossibleActions();
+    updateItemPanel();
+    updateDockPanels();
+    updateMirrorDisplayActions();
+    for (CDockWidget* dock : m_lDockWidgets)
+        dock->hideDock();
+    updateStyleSheet();
 }
 
 CMainWindow::~CMainWindow()
 {
+    // The registry's exit calls startExit once and forgets the window; a
+    // window that is not the registered one runs its own teardown. Asking
+    // the application to quit matters only to a running event loop: outside
+    // one, Qt would keep the request and end the next loop at once (a later
+    // window's dialogs among them).
+    if (WidgetManager()->getMainWindow() == static_cast<IMainWindowBridge*>(this))
+        WidgetManager()->startExit(QThread::currentThread()->loopLevel() > 0);
+    else
+        startExit();
+    WidgetManager()->removeWidget(this);
+    // What startExit scheduled for deletion and no event loop has deleted
+    // yet: docks and tool buttons first (they show the actions), then the
+    // widget actions and the actions themselves.
+    for (const QPointer<QObject>& object : qAsConst(m_lPendingDeletion))
+        delete object.data();
+    m_lPendingDeletion.clear();
+}
+
+void CMainWindow::startExit()
+{
+    if (!ui)
+        return;
     m_bTabChanging = true;
     m_bExiting = true;
     delete m_pAnalysisWindow;
     m_pAnalysisWindow = nullptr;
-    // Docks and tool buttons first (they show the actions), then the widget
-    // actions and the actions themselves.
-    qDeleteAll(m_lCreatedWidgets);
-    m_lCreatedWidgets.clear();
-    qDeleteAll(m_lWidgetActions);
-    m_lWidgetActions.clear();
-    qDeleteAll(m_lActions);
+    for (COglViewer* viewer : qAsConst(m_lOglViewers))
+        SimulationManager()->removeView(viewer->m_nViewId);
+    CTabWidget* tabs = ui->m_pSimulationTabList;
+    tabs->setSimulationIdList(QVector<qint64>());
+    for (int i = tabs->count() - 1; i >= 0; --i)
+        tabs->removeTab(i);
+    tabs->addTab(ui->m_pEmptyItemPanel, QString());
+    for (QWidget* widget : qAsConst(m_lCreatedWidgets))
+        m_lPendingDeletion.append(widget);
+    for (QWidgetAction* action : qAsConst(m_lWidgetActions))
+        m_lPendingDeletion.append(action);
+    for (QAction* action : qAsConst(m_lActions))
+        m_lPendingDeletion.append(action);
+    for (QAction* action : qAsConst(m_lActions))
+        action->deleteLater();
+    for (QWidget* widget : qAsConst(m_lCreatedWidgets))
+        widget->deleteLater();
+    for (QWidgetAction* action : qAsConst(m_lWidgetActions))
+        action->deleteLater();
     m_lActions.clear();
+    m_lCreatedWidgets.clear();
+    m_lWidgetActions.clear();
+    m_lDockWidgets.clear();
+    setMouseClickReceiver(nullptr, nullptr);
     delete ui;
+    ui = nullptr;
+}
+
+void CMainWindow::showInitial()
+{
+    if (m_bStartMaximized) {
+        showNormal();
+        show();
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        show();
+    }
+}
+
+void CMainWindow::initializeStyleSheets()
+{
+    m_lStyleSheets.clear();
+    const QString current = styleSheet();
+    for (int index = 0; index < 4; ++index) {
+        const QString path = index < int(std::size(g_themeFiles)) ? QLatin1String(g_themeFiles[index]) : QString();
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            m_lStyleSheets.append(current);
+            continue;
+        }
+        const QByteArray bytes = file.readAll();
+        const int end = bytes.indexOf('\0');
+        m_lStyleSheets.append(QString::fromLatin1(end < 0 ? bytes : bytes.left(end)));
+        file.close();
+    }
+}
+
+void CMainWindow::updateStyleSheet()
+{
+    const qint64 index = Preferences()->getParameterInt(QStringLiteral("GUI.Theme"), 0);
+    const QString sheet = index >= 0 && index < m_lStyleSheets.size() ? m_lStyleSheets.at(int(index)) : styleSheet();
+    setStyleSheet(sheet);
+    for (CDockWidget* dock : m_lDockWidgets)
+        dock->setStyleSheet(sheet);
+    if (m_pAnalysisWindow)
+        m_pAnalysisWindow->setStyleSheet(sheet);
 }
 
 void CMainWindow::initializeData()
@@ -104,8 +279,13 @@ void CMainWindow::initializeData()
     m_pViewSplitter->setOpaqueResize(false);
     m_pViewSplitter->setHandleWidth(int(Preferences()->getParameterInt(QStringLiteral("GUI.SplitterWidth"), 2)));
     ui->m_pGridLayout->addWidget(m_pViewSplitter, 0, 0);
-    m_nNextViewIndex = 2;
+    m_nNextViewIndex = 1;
     m_nActiveViewIndex = 1;
+    auto* viewer = new COglViewer(1, 1, 1, true, nullptr, nullptr);
+    m_nNextViewIndex = 2;
+    m_pViewSplitter->addWidget(viewer);
+    m_lOglViewers.append(viewer);
+    connectOglViewer(viewer, true);
 
     ui->m_pEmptyItemPanel->initializeData();
     ui->m_pEmptyItemPanel->setEnabled(false);
@@ -874,7 +1054,7 @@ void CMainWindow::updateRecentFiles()
 
 void CMainWindow::SlotTerminalRun()
 {
-    const qint64 simulationId = SimulationManager()->getActiveSimulationId(activeViewId());
+    const qint64 simulationId = getActiveSimulationId(-1);
     if (simulationId == -1 || !SimulationManager()->getSimulation(simulationId))
         return;
     m_pTerminalDockWidget->setSimulationId(simulationId);
@@ -912,20 +1092,11 @@ void CMainWindow::SlotToolButtonClicked(QAction* pAction)
 // The slots below are reached from the command surface built here; their
 // work is done by the window's file, edit, view and display commands.
 void CMainWindow::applyPeriodicMirror() {}
-void CMainWindow::SlotActiveSimulationChanged() {}
-void CMainWindow::SlotSimulationNameChanged(qint64) {}
+void CMainWindow::SlotViewerSplit(qint64, Qt::Orientation, ViewSplit_e, qint64) {}
 void CMainWindow::SlotViewerExpand(qint64, bool) {}
 void CMainWindow::SlotViewerActivated(qint64, bool) {}
 void CMainWindow::SlotViewerClose(qint64) {}
 void CMainWindow::SlotAnalyzeItemLoaded(qint64, qint64) {}
-void CMainWindow::SlotPointSelected(DVector3D, IVector3D) {}
-void CMainWindow::SlotMouseClickReceiver(IMouseClickReceiver* pMouseClickReceiver)
-{
-    m_pMouseClickReceiver = pMouseClickReceiver;
-}
-void CMainWindow::SlotPopupMenu() {}
-void CMainWindow::SlotUpdatePreferences() {}
-void CMainWindow::SlotNewSimulation() {}
 void CMainWindow::SlotSaveSimulation() {}
 void CMainWindow::SlotSaveAsSimulation() {}
 void CMainWindow::SlotOpenSimulation(QString) {}
@@ -1033,3 +1204,487 @@ void CMainWindow::SlotAbout() {}
 void CMainWindow::SlotDefaultView() {}
 void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int) {}
 void CMainWindow::on_m_pSimulationTabList_currentChanged(int) {}
+
+// ---------------------------------------------------------------------------
+// Refresh of the window after changes: filled in with the state updates.
+
+void CMainWindow::updatePossibleActions() const {}
+void CMainWindow::refreshUndoRedoActions() {}
+void CMainWindow::updateSimulationWidgets() {}
+void CMainWindow::updateMask() {}
+void CMainWindow::updateItemPanel() {}
+void CMainWindow::updateDockPanels() {}
+void CMainWindow::updateMirrorDisplayActions() {}
+
+void CMainWindow::SlotActiveSimulationChanged()
+{
+    updateSimulationWidgets();
+    updatePossibleActions();
+    updateItemPanel();
+    updateDockPanels();
+    updateMirrorDisplayActions();
+}
+
+// ---------------------------------------------------------------------------
+// Active view and simulation, view refresh
+
+qint64 CMainWindow::getActiveViewId() const
+{
+    const COglViewer* viewer = getOglViewer(m_nActiveViewIndex);
+    return viewer ? viewer->m_nViewId : -1;
+}
+
+ISimulation* CMainWindow::getActiveSimulation(qint64 viewId) const
+{
+    if (viewId == -1)
+        viewId = getActiveViewId();
+    return SimulationManager()->getSimulation(SimulationManager()->getActiveSimulationId(viewId));
+}
+
+qint64 CMainWindow::getActiveSimulationId(qint64 viewId) const
+{
+    const ISimulation* simulation = getActiveSimulation(viewId);
+    return simulation ? simulation->getId() : -1;
+}
+
+QVector<ISelectable*> CMainWindow::getSelectedSelectable(qint64 viewId, qint64 simulationId) const
+{
+    if (viewId == -1)
+        viewId = getActiveViewId();
+    if (simulationId == -1)
+        simulationId = getActiveSimulationId(viewId);
+    return SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1);
+}
+
+void CMainWindow::refreshView(qint64 viewId, bool redrawNow, bool updateActions) const
+{
+    if (m_bExiting)
+        return;
+    for (COglViewer* viewer : m_lOglViewers) {
+        if (viewId == -1 || viewer->m_nViewId == viewId)
+            viewer->m_pOglDrawer->Redraw(redrawNow);
+    }
+    if (updateActions && viewId == getActiveViewId() && !m_bThresholdUpdating)
+        updatePossibleActions();
+}
+
+void CMainWindow::setStatusbarText(QString text)
+{
+    if (ui)
+        ui->m_pStatusBar->showMessage(text);
+}
+
+void CMainWindow::refreshDockWidgets()
+{
+    emit SignalRefreshDockWidgets();
+}
+
+// ---------------------------------------------------------------------------
+// Panes
+
+COglViewer* CMainWindow::getOglViewer(qint64 viewIndex) const
+{
+    for (COglViewer* viewer : m_lOglViewers) {
+        if (viewer->m_nViewIndex == viewIndex)
+            return viewer;
+    }
+    return nullptr;
+}
+
+COglViewer* CMainWindow::getViewId(qint64 viewId) const
+{
+    for (COglViewer* viewer : m_lOglViewers) {
+        if (viewer->m_nViewId == viewId)
+            return viewer;
+    }
+    return nullptr;
+}
+
+QVector<COglViewer*> CMainWindow::getLinkedViewList(COglViewer* viewer) const
+{
+    if (!viewer)
+        return {};
+    if (!viewer->m_bLinked)
+        return {viewer};
+    QVector<COglViewer*> linked;
+    for (COglViewer* other : m_lOglViewers) {
+        if (other->m_bLinked)
+            linked.append(other);
+    }
+    return linked;
+}
+
+QSplitter* CMainWindow::getWidgetSplitter(QSplitter* splitter, QWidget* widget) const
+{
+    if (!splitter || !widget)
+        return nullptr;
+    if (splitter->indexOf(widget) >= 0)
+        return splitter;
+    if (splitter->count() < 2)
+        return nullptr;
+    for (int i = 0; i < splitter->count(); ++i) {
+        if (QSplitter* found = getWidgetSplitter(qobject_cast<QSplitter*>(splitter->widget(i)), widget))
+            return found;
+    }
+    return nullptr;
+}
+
+QVector<QWidget*> CMainWindow::getSplitterWidgets(QSplitter* splitter) const
+{
+    if (!splitter)
+        return {};
+    auto subtree = [this](QWidget* child) {
+        if (auto* inner = qobject_cast<QSplitter*>(child))
+            return getSplitterWidgets(inner);
+        return QVector<QWidget*>{child};
+    };
+    if (splitter->count() == 1)
+        return subtree(splitter->widget(0));
+    if (splitter->count() == 2)
+        return subtree(splitter->widget(0)) + subtree(splitter->widget(1));
+    return {};
+}
+
+qint64 CMainWindow::getNextViewId() const
+{
+    qint64 largest = 0;
+    for (const COglViewer* viewer : m_lOglViewers)
+        largest = qMax(largest, viewer->m_nViewId);
+    return largest + 1;
+}
+
+qint64 CMainWindow::getNextNameId() const
+{
+    qint64 largest = 0;
+    for (const COglViewer* viewer : m_lOglViewers)
+        largest = qMax(largest, viewer->m_nNameId);
+    return largest + 1;
+}
+
+qint64 CMainWindow::getOglViewerInstanceCount(qint64 viewId) const
+{
+    return std::count_if(m_lOglViewers.begin(), m_lOglViewers.end(),
+                         [viewId](const COglViewer* viewer) { return viewer->m_nViewId == viewId; });
+}
+
+qint64 CMainWindow::getPreviousOglViewIndex(qint64 viewIndex) const
+{
+    qint64 best = 1;
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    for (const COglViewer* viewer : m_lOglViewers) {
+        const qint64 index = viewer->m_nViewIndex;
+        const qint64 distance = index <= viewIndex ? viewIndex - index : index - viewIndex + m_nNextViewIndex;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = index;
+        }
+    }
+    return best;
+}
+
+qint64 CMainWindow::getExpendedViewType() const
+{
+    for (const COglViewer* viewer : m_lOglViewers) {
+        if (viewer->m_bExpanded)
+            return 0;
+    }
+    return 2;
+}
+
+QVector<SCamera> CMainWindow::getSplitterCameraList(QSplitter* splitter) const
+{
+    QVector<SCamera> cameras;
+    for (QWidget* widget : getSplitterWidgets(splitter)) {
+        if (const auto* viewer = qobject_cast<const COglViewer*>(widget))
+            cameras.append(viewer->getCamera());
+    }
+    return cameras;
+}
+
+void CMainWindow::connectOglViewer(COglViewer* viewer, bool connect)
+{
+    if (!viewer)
+        return;
+    const auto link = [connect](const QObject* from, const char* signal, const QObject* to, const char* slot) {
+        if (connect)
+            QObject::connect(from, signal, to, slot);
+        else
+            QObject::disconnect(from, signal, to, slot);
+    };
+    link(viewer, SIGNAL(SignalActivated(qint64)), this, SLOT(SlotViewerActivated(qint64)));
+    link(viewer, SIGNAL(SignalSplit(qint64, Qt::Orientation, ViewSplit_e, qint64)), this,
+         SLOT(SlotViewerSplit(qint64, Qt::Orientation, ViewSplit_e, qint64)));
+    link(viewer, SIGNAL(SignalClose(qint64)), this, SLOT(SlotViewerClose(qint64)));
+    link(viewer, SIGNAL(SignalExpand(qint64, bool)), this, SLOT(SlotViewerExpand(qint64, bool)));
+    link(viewer, SIGNAL(SignalCameraChangeOut(qint64, CameraOperator_e, SCameraOperator)), this,
+         SLOT(SlotCameraChange(qint64, CameraOperator_e, SCameraOperator)));
+    link(viewer, SIGNAL(SignalModeOut(OglMouseMode_e)), this, SLOT(SlotMouseModeChanged(OglMouseMode_e)));
+    link(viewer, SIGNAL(SignalPopupMenu()), this, SLOT(SlotPopupMenu()));
+    link(viewer, SIGNAL(SignalPointSelected(DVector3D, IVector3D)), this,
+         SLOT(SlotPointSelected(DVector3D, IVector3D)));
+}
+
+void CMainWindow::applyCameraOperator(CameraOperator_e eCameraOperator, SCameraOperator sOperator)
+{
+    for (COglViewer* viewer : getLinkedViewList(getOglViewer(m_nActiveViewIndex)))
+        emit viewer->SignalCameraChangeIn(eCameraOperator, sOperator);
+}
+
+void CMainWindow::SlotCameraChange(qint64 nViewIndex, CameraOperator_e eCameraOperator, SCameraOperator sOperator)
+{
+    COglViewer* source = getOglViewer(nViewIndex);
+    for (COglViewer* viewer : getLinkedViewList(source)) {
+        if (viewer != source)
+            emit viewer->SignalCameraChangeIn(eCameraOperator, sOperator);
+    }
+}
+
+void CMainWindow::setActivePaneMouseMode(OglMouseMode_e mode)
+{
+    if (COglViewer* viewer = getOglViewer(m_nActiveViewIndex))
+        emit viewer->SignalModeIn(mode);
+}
+
+// ---------------------------------------------------------------------------
+// Cameras of the views, for simulation and display files
+
+bool CMainWindow::getViewCamera(qint64 viewId, SCamera& camera, DVector3D& pivot) const
+{
+    const COglViewer* viewer = getViewId(viewId);
+    if (!viewer)
+        return false;
+    camera = viewer->getCamera();
+    pivot = viewer->m_pOglDrawer->m_vRotationPivot;
+    return true;
+}
+
+bool CMainWindow::setViewCamera(qint64 viewId, const SCamera& camera, const DVector3D& pivot)
+{
+    COglViewer* viewer = getViewId(viewId);
+    if (!viewer)
+        return false;
+    viewer->setCamera(camera, 0);
+    viewer->m_pOglDrawer->setRotationPivot(pivot);
+    viewer->m_pOglDrawer->Redraw(true);
+    return true;
+}
+
+bool CMainWindow::saveViewToJson(qint64 viewId, QJsonObject& viewer) const
+{
+    const COglViewer* pane = getViewId(viewId);
+    if (!pane)
+        return false;
+    viewer = pane->saveToJson();
+    return true;
+}
+
+bool CMainWindow::loadViewFromJson(qint64 viewId, const QJsonObject& viewer)
+{
+    COglViewer* pane = getViewId(viewId);
+    return pane && pane->loadFromJson(viewer);
+}
+
+bool CMainWindow::loadViewCameraBytes(qint64 viewId, const QByteArray& bytes)
+{
+    COglViewer* pane = getViewId(viewId);
+    return pane && pane->loadFromByteArray(bytes);
+}
+
+// ---------------------------------------------------------------------------
+// View commands of the registry
+
+void CMainWindow::setBlockViewDrawing(qint64 viewId, bool block) const
+{
+    for (COglViewer* viewer : m_lOglViewers) {
+        if (viewId == -1 || viewer->m_nViewId == viewId)
+            viewer->m_pOglDrawer->setUpdatesEnabled(!block);
+    }
+}
+
+void CMainWindow::zoomViewToFit(qint64 viewId)
+{
+    if (m_bExiting)
+        return;
+    for (COglViewer* viewer : m_lOglViewers) {
+        if (viewId == -1 || viewer->m_nViewId == viewId)
+            viewer->m_pOglDrawer->zoomToDrawables();
+    }
+}
+
+void CMainWindow::zoomViewToSimulationMask(qint64 viewId, qint64 simulationId, qint64 mask)
+{
+    if (m_bExiting)
+        return;
+    for (COglViewer* viewer : m_lOglViewers) {
+        if (viewId == -1 || viewer->m_nViewId == viewId)
+            viewer->m_pOglDrawer->zoomToSimulationMask(simulationId, mask);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// View-id bytes of complete restart files
+
+QByteArray CMainWindow::saveViewIdToByteArray(qint64 viewId) const
+{
+    return CViewIdBytes::save(viewId);
+}
+
+bool CMainWindow::loadViewIdFromByteArray(qint64 viewId, QByteArray bytes, double version)
+{
+    return CViewIdBytes::load(viewId, bytes, version);
+}
+
+// ---------------------------------------------------------------------------
+// Window events
+
+void CMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!SimulationManager()->startClosingSimulation(-1)) {
+        event->ignore();
+        return;
+    }
+    SimulationManager()->backupDisplay();
+    SimulationManager()->processPendingSaveAs();
+
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(g_organisation),
+                       QLatin1String(g_application));
+    const QRect windowed = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
+    if (windowed.right() >= windowed.left() && windowed.bottom() >= windowed.top())
+        settings.setValue(QLatin1String(g_windowedRectKey), windowed);
+    else
+        settings.remove(QLatin1String(g_windowedRectKey));
+    settings.setValue(QLatin1String(g_geometryKey), saveGeometry());
+    settings.setValue(QLatin1String(g_stateKey), saveState(0));
+    if (m_pAnalysisWindow)
+        m_pAnalysisWindow->hide();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainWindow::SlotNewSimulation()
+{
+    const int index = m_pNewSimulationB->actions().indexOf(qobject_cast<QAction*>(sender()));
+    if (index < 0)
+        return;
+    CModuleInterface* chosen = nullptr;
+    int position = 0;
+    for (qint64 type : g_toolButtonModuleTypes) {
+        CModuleInterface* module = ModuleManager()->getModule(type);
+        if (!module || !module->canStartNewSimulation())
+            continue;
+        if (position++ == index) {
+            chosen = module;
+            break;
+        }
+    }
+    if (!chosen)
+        return;
+    const qint64 simulationId = chosen->startNewSimulation();
+    if (simulationId == -1)
+        return;
+    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
+    SlotActiveSimulationChanged();
+    menuBar()->repaint();
+}
+
+void CMainWindow::SlotSimulationNameChanged(qint64 nSimulationId)
+{
+    const ISimulation* simulation = SimulationManager()->getSimulation(nSimulationId);
+    if (simulation && ui)
+        ui->m_pSimulationTabList->m_pTabBar->setSimulationName(nSimulationId, simulation->getName());
+}
+
+void CMainWindow::SlotUpdatePreferences()
+{
+    ShaderManager()->initGlobalData();
+    refreshView(-1, true, false);
+    const QString theme = QStringLiteral("GUI.Theme");
+    if (m_cPreferences.getParameterInt(theme, 0) != Preferences()->getParameterInt(theme, 0))
+        updateStyleSheet();
+    const QString thickness = QStringLiteral("Display.LineThickness");
+    const float before = float(m_cPreferences.getParameterDouble(thickness, 2.0));
+    const float now = float(Preferences()->getParameterDouble(thickness, 2.0));
+    if (before != now) {
+        updateLineThicknessInPrefrences(Preferences()->getParameterDouble(thickness, 2.0));
+        callDockUpdate(m_pCoordinateSurfaceDataDock, "UpdateLineThicknessInCoordinateSurfaceDataDock()");
+        callDockUpdate(m_pSurfaceDataDock, "UpdateLineThicknessInSurfaceDataDock()");
+        callDockUpdate(m_pStreamlineDataDock, "UpdateLineThicknessInStreamlineDataDock()");
+    }
+    m_cPreferences = *Preferences();
+}
+
+void CMainWindow::updateLineThicknessInPrefrences(double thickness) const
+{
+    const qint64 viewId = getActiveViewId();
+    const qint64 simulationId = getActiveSimulationId(viewId);
+    const QVector<ISelectable*> selectables = SelectableManager()->getAllSimulationSelectableList(viewId, simulationId);
+    if (selectables.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    ISimulation* simulation = getActiveSimulation(viewId);
+    if (simulation)
+        simulation->startAction();
+    const bool children = m_pApplyToChildrenA->isChecked();
+    for (ISelectable* selectable : selectables)
+        selectable->setLineThickness(thickness, children);
+    refreshView(viewId, true, true);
+    if (simulation)
+        simulation->endAction(false);
+    QApplication::restoreOverrideCursor();
+}
+
+QMenu* CMainWindow::buildPopupMenu()
+{
+    auto* menu = new QMenu(this);
+    const qint64 simulationId = getActiveSimulationId(-1);
+    if (const ISimulation* simulation = SimulationManager()->getSimulation(simulationId)) {
+        if (CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType()))
+            module->getPopupMenu(*menu, simulationId);
+    }
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    menu->addMenu(m_pDisplayMenu);
+    menu->addSeparator();
+    menu->addMenu(m_pAlignMenu);
+    menu->addSeparator();
+    menu->addMenu(m_pTransformMenu);
+    menu->addSeparator();
+    menu->addAction(m_pToggleLegendA);
+    return menu;
+}
+
+void CMainWindow::SlotPopupMenu()
+{
+    QMenu* menu = buildPopupMenu();
+    menu->exec(QCursor::pos());
+    delete menu;
+}
+
+void CMainWindow::SlotMouseClickReceiver(IMouseClickReceiver* pMouseClickReceiver)
+{
+    QObject* object = dynamic_cast<QObject*>(pMouseClickReceiver);
+    if (!object && pMouseClickReceiver)
+        object = sender();
+    setMouseClickReceiver(pMouseClickReceiver, object);
+    setActivePaneMouseMode(pMouseClickReceiver ? OGL_MOUSE_POINT : OGL_MOUSE_SELECT);
+}
+
+void CMainWindow::setMouseClickReceiver(IMouseClickReceiver* receiver, QObject* object)
+{
+    QObject::disconnect(m_cMouseClickReceiverWatch);
+    m_pMouseClickReceiver = receiver;
+    m_pMouseClickReceiverObject = object;
+    if (!object)
+        return;
+    // A receiver deleted while it waits is forgotten, and the pane stops picking.
+    m_cMouseClickReceiverWatch = connect(object, &QObject::destroyed, this, [this] {
+        setMouseClickReceiver(nullptr, nullptr);
+        setActivePaneMouseMode(OGL_MOUSE_SELECT);
+    });
+}
+
+void CMainWindow::SlotPointSelected(DVector3D dXYZ, IVector3D nIJK)
+{
+    if (m_pMouseClickReceiver)
+        m_pMouseClickReceiver->handleMouseClick(dXYZ, nIJK);
+}

@@ -8,16 +8,24 @@
 #include "core/ivector3d.h"
 #include "core/preferences.h"
 #include "simulation/camera.h"
+#include "simulation/mainwindowbridge.h"
+#include "views/cameraoperator.h"
+#include "views/viewsplit.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QMainWindow>
+#include <QMetaObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVector>
 
 class CAnalysisWindow;
 class CAnalyzeItemPropertyDock;
+class CAnalyzeItemViewer;
+class COglViewer;
+class ISimulation;
 class CColormapDialog;
 class CCoordinateSurfaceDataDock;
 class CDockWidget;
@@ -54,13 +62,99 @@ namespace Ui {
 class CMainWindow;
 }
 
-class CMainWindow : public QMainWindow
+class CMainWindow : public QMainWindow, public IMainWindowBridge
 {
     Q_OBJECT
 
 public:
+    // Brings the whole interactive application up: form, shaders, themes,
+    // preferences, modules, view layout and command surface, saved geometry.
     explicit CMainWindow(QWidget* parent = nullptr);
+    // The orderly exit through the widget registry (which calls startExit once).
     ~CMainWindow() override;
+
+    // Shows the window, maximised when the restored state was.
+    void showInitial();
+    // The style sheet text of each theme index 0 to 3.
+    void initializeStyleSheets();
+    // Applies the sheet of "GUI.Theme" to the window, every dock and the
+    // analysis window; an index without sheet keeps the current one.
+    void updateStyleSheet();
+    // Marks the window exiting, removes every pane's view from the
+    // simulation registry, empties the tabs and releases the command surface.
+    void startExit() override;
+
+    // The view's simulations and display state, as complete restart files
+    // keep them per view.
+    QByteArray saveViewIdToByteArray(qint64 viewId) const;
+    bool loadViewIdFromByteArray(qint64 viewId, QByteArray bytes, double version);
+
+    // Pane lookups; none changes anything.
+    COglViewer* getOglViewer(qint64 viewIndex) const;
+    // The first 3D pane showing the view, or null.
+    COglViewer* getViewId(qint64 viewId) const;
+    // Empty for null; the pane alone when not linked; else every linked pane.
+    QVector<COglViewer*> getLinkedViewList(COglViewer* viewer) const;
+    // The splitter directly holding the widget, searched depth-first.
+    QSplitter* getWidgetSplitter(QSplitter* splitter, QWidget* widget) const;
+    // The panes of the subtree in depth-first order.
+    QVector<QWidget*> getSplitterWidgets(QSplitter* splitter) const;
+    qint64 getNextViewId() const;
+    qint64 getNextNameId() const;
+    qint64 getOglViewerInstanceCount(qint64 viewId) const;
+    // The largest 3D pane view index not above the argument, else the
+    // smallest above it; 1 without 3D panes.
+    qint64 getPreviousOglViewIndex(qint64 viewIndex) const;
+    // 0 when a 3D pane is expanded, else 2 (analysis panes are not built yet).
+    qint64 getExpendedViewType() const;
+    // The cameras of the subtree's 3D panes in depth-first order.
+    QVector<SCamera> getSplitterCameraList(QSplitter* splitter) const;
+    const QVector<COglViewer*>& getOglViewerList() const { return m_lOglViewers; }
+    // Connects (or disconnects) a 3D pane's signals to the window.
+    void connectOglViewer(COglViewer* viewer, bool connect);
+    // Sends the camera operation to the active 3D pane and its linked panes.
+    void applyCameraOperator(CameraOperator_e eCameraOperator, SCameraOperator sOperator);
+
+    // The active view and simulation; -1 views mean the active one.
+    qint64 getActiveViewId() const override;
+    ISimulation* getActiveSimulation(qint64 viewId) const;
+    qint64 getActiveSimulationId(qint64 viewId) const override;
+    QVector<ISelectable*> getSelectedSelectable(qint64 viewId, qint64 simulationId) const;
+
+    // Redraws the panes of the view (all for -1) and, when asked and the view
+    // is the active one, brings the actions in line. Nothing while exiting.
+    void refreshView(qint64 viewId, bool redrawNow, bool updateActions) const override;
+    void setStatusbarText(QString text) override;
+    // Drawing of the view's panes (all for -1) off or on.
+    void setBlockViewDrawing(qint64 viewId, bool block) const override;
+    // Fits the view's panes (all for -1); nothing while exiting.
+    void zoomViewToFit(qint64 viewId) override;
+    void zoomViewToSimulationMask(qint64 viewId, qint64 simulationId, qint64 mask) override;
+    // Gives every selectable of the active simulation in the active view the thickness.
+    void updateLineThicknessInPrefrences(double thickness) const;
+
+    // The window's state refresh after changes.
+    void updatePossibleActions() const;
+    void refreshUndoRedoActions() override;
+    void updateSimulationWidgets();
+    void updateMask();
+    void updateItemPanel();
+    void updateDockPanels();
+    void updateMirrorDisplayActions();
+
+    // The rest of the registry's requests.
+    void refreshDockWidgets() override;
+    void setActivePaneMouseMode(OglMouseMode_e mode) override;
+    bool getViewCamera(qint64 viewId, SCamera& camera, DVector3D& pivot) const override;
+    bool setViewCamera(qint64 viewId, const SCamera& camera, const DVector3D& pivot) override;
+    bool saveViewToJson(qint64 viewId, QJsonObject& viewer) const override;
+    bool loadViewFromJson(qint64 viewId, const QJsonObject& viewer) override;
+    bool loadViewCameraBytes(qint64 viewId, const QByteArray& bytes) override;
+
+    // The receiver of picked points, null when none.
+    IMouseClickReceiver* getMouseClickReceiver() const { return m_pMouseClickReceiver; }
+    // The pop-up menu as SlotPopupMenu builds it, without running it.
+    QMenu* buildPopupMenu();
 
     // Builds the command surface: actions, tool buttons, menus, toolbars,
     // docks, the modules' commands, the Help menu and the recent files.
@@ -104,7 +198,9 @@ signals:
 public slots:
     void SlotActiveSimulationChanged();
     void SlotSimulationNameChanged(qint64 nSimulationId);
+    void SlotViewerSplit(qint64 nViewIndex, Qt::Orientation eOrientation, ViewSplit_e eSplit, qint64 nType);
     void SlotViewerExpand(qint64 nViewIndex, bool bExpand);
+    void SlotCameraChange(qint64 nViewIndex, CameraOperator_e eCameraOperator, SCameraOperator sOperator);
     void SlotViewerActivated(qint64 nViewIndex, bool bForceRefresh = false);
     void SlotViewerClose(qint64 nViewIndex);
     void SlotAnalyzeItemLoaded(qint64 nViewIndex, qint64 nAnalyzeItemId);
@@ -147,7 +243,7 @@ public slots:
     void SlotResetView();
     // Binds the terminal dock to the active simulation and shows it; nothing
     // without an active simulation.
-    void SlotTerminalRun();
+    void SlotTerminalRun() override;
     void SlotAlignXPositive();
     void SlotAlignXNegative();
     void SlotAlignYPositive();
@@ -229,6 +325,10 @@ public slots:
     void SlotInitializeToolButton(QToolButton* pToolButton, QAction* pAction);
     void SlotToolButtonClicked(QAction* pAction);
 
+protected:
+    // Asks every simulation, then saves the window's geometry and state.
+    void closeEvent(QCloseEvent* event) override;
+
 private slots:
     void on_m_pSimulationTabList_tabCloseRequested(int index);
     void on_m_pSimulationTabList_currentChanged(int index);
@@ -240,6 +340,8 @@ private:
     void initializeToolbars();
     void initializeDockWidgets();
     void initializeModules();
+    // Stores the receiver of picked points and watches its object.
+    void setMouseClickReceiver(IMouseClickReceiver* receiver, QObject* object);
     // A drop-down tool button holding the actions, kept in the created widgets.
     QToolButton* makeDropDownButton(const QVector<QAction*>& actions, QString icon, QString toolTip,
                                     QString statusTip, bool menuButton, QAction* defaultAction);
@@ -255,7 +357,12 @@ private:
     qint64 m_nNextViewIndex = 1;
     QSplitter* m_pViewSplitter = nullptr;
     QSplitter* m_pExpandedSplitter = nullptr;
+    QVector<COglViewer*> m_lOglViewers;
+    QVector<CAnalyzeItemViewer*> m_lAnalyzeItemViewers;
     IMouseClickReceiver* m_pMouseClickReceiver = nullptr;
+    // The object behind the receiver, watched so that a destroyed receiver is forgotten.
+    QPointer<QObject> m_pMouseClickReceiverObject;
+    QMetaObject::Connection m_cMouseClickReceiverWatch;
     QToolButton* m_pNewSimulationB = nullptr;
     QToolButton* m_pAnalyzeSimulationB = nullptr;
 
@@ -422,6 +529,8 @@ private:
     CISOSurfaceDataDock* m_pISOSurfaceDataDock = nullptr;
     CTerminalDockWidget* m_pTerminalDockWidget = nullptr;
     QVector<QAction*> m_lMaskActions;
+    // The command surface that startExit scheduled for deletion.
+    QVector<QPointer<QObject>> m_lPendingDeletion;
     QStringList m_lStyleSheets;
     CPreferences m_cPreferences;
 };

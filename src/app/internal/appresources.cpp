@@ -8,6 +8,7 @@ void registerAppResources()
 {
     static const bool registered = [] {
         Q_INIT_RESOURCE(appicons);
+        Q_INIT_RESOURCE(themes);
         return true;
     }();
     (void)registered;

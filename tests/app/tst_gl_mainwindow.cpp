@@ -1163,4 +1163,4 @@ void TestMainWindow::image()
 }
 
 QTEST_MAIN(TestMainWindow)
-#include "tst_mainwindow.moc"
+#include "tst_gl_mainwindow.moc"

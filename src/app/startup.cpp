@@ -1,0 +1,107 @@
+// CStartup: application attributes, surface format, the two run modes and the
+// exception guard around them.
+#include "app/startup.h"
+
+#include "app/itempanel.h"
+#include "app/mainwindow.h"
+#include "app/modulefactories.h"
+#include "dialogs/documentgui.h"
+#include "io/dataservices.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/moduleinterface.h"
+#include "simulation/modulemanager.h"
+
+#include <QApplication>
+#include <QGLContext>
+#include <QGLFormat>
+#include <QSurfaceFormat>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+void reportException(const char* text)
+{
+    std::fputs(text, stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+// Runs the part of start-up whose exceptions end the program with code 1.
+template <typename Work>
+int guarded(Work work)
+{
+    try {
+        return work();
+    } catch (const std::exception& error) {
+        reportException(error.what());
+    } catch (...) {
+        reportException("unknown exception");
+    }
+    return 1;
+}
+
+QSurfaceFormat viewSurfaceFormat()
+{
+    QSurfaceFormat format(QSurfaceFormat::DeprecatedFunctions);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setOption(QSurfaceFormat::DebugContext, true);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setSamples(8);
+    return format;
+}
+
+} // namespace
+
+void CStartup::installServices()
+{
+    installDataServices();
+    installModuleFactories();
+    static CDocumentGui documentGui;
+    IDocumentGui::install(&documentGui);
+    CItemPanel::installItemPanelCreator();
+    // The selectable manager installs itself as the selectable registry.
+    SelectableManager();
+}
+
+int CStartup::run(int argc, char** argv, const std::function<void()>& installServices)
+{
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    QApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
+    QSurfaceFormat::setDefaultFormat(viewSurfaceFormat());
+
+    QApplication application(argc, argv);
+    QFont font = QApplication::font();
+    font.setPointSize(font.pointSize());
+    QApplication::setFont(font);
+
+    // One legacy context that lives as long as the run; no view is given it.
+    QGLContext legacyContext(QGLFormat::defaultFormat());
+    legacyContext.create();
+
+    if (installServices)
+        installServices();
+
+    if (argc > 2) {
+        ModuleManager()->createModules();
+        ModuleManager()->initializeModules();
+        CModuleInterface* module = ModuleManager()->getModule(QString::fromUtf8(argv[1]));
+        if (!module) {
+            std::fputs("Failed to locate the given module\n", stderr);
+            std::fflush(stderr);
+            return 1;
+        }
+        return guarded([&] { return module->startWithArguments(application, argc, argv); });
+    }
+
+    CMainWindow window(nullptr);
+    window.showInitial();
+    if (argc == 2)
+        window.SlotOpenSimulation(QString::fromUtf8(argv[1]));
+    return guarded([] { return QApplication::exec(); });
+}

@@ -1,0 +1,22 @@
+// CStartup is the program's entry run: it prepares Qt for multisampled desktop
+// OpenGL shared between the 3D views, creates the application, and then shows
+// the main window (no argument or one file to open) or hands the command line
+// to the module it names (two or more arguments).
+#pragma once
+
+#include <functional>
+
+class CStartup
+{
+public:
+    // The whole run; the result is the process exit code. installServices
+    // runs once the application object exists, before the modules are made.
+    // An exception that leaves a batch module or the event loop is written to
+    // the standard error stream and ends the run with code 1.
+    static int run(int argc, char** argv, const std::function<void()>& installServices);
+
+    // What the program installs at start: the file layer's services, the
+    // module factories, the dialogs that answer the documents, the item
+    // panels of the simulation registry and the selectable manager.
+    static void installServices();
+};

@@ -1,0 +1,71 @@
+// CViewIdBytes: the view-id bytes of complete restart files.
+#include "simulation/viewidbytes.h"
+
+#include "simulation/moduleinterface.h"
+#include "simulation/modulemanager.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+
+#include <QDataStream>
+#include <QVector>
+
+namespace {
+
+// The least an entry takes: its module type and two empty byte arrays.
+constexpr qint64 kMinimumEntryBytes = 8 + 4 + 4;
+
+} // namespace
+
+QByteArray CViewIdBytes::save(qint64 viewId)
+{
+    QVector<ISimulation*> simulations;
+    for (qint64 id : SimulationManager()->getSimulationsIdList(viewId)) {
+        if (ISimulation* simulation = SimulationManager()->getSimulation(id))
+            simulations.append(simulation);
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint64(simulations.size());
+    for (ISimulation* simulation : simulations)
+        out << simulation->getModuleType() << simulation->saveIdentification()
+            << simulation->saveDispToByteArray(viewId);
+    return bytes;
+}
+
+bool CViewIdBytes::load(qint64 viewId, const QByteArray& bytes, double version)
+{
+    QDataStream in(bytes);
+    qint64 count = 0;
+    in >> count;
+    bool whole = in.status() == QDataStream::Ok && count >= 0;
+    if (!whole)
+        count = 0;
+    const qint64 fits = (bytes.size() - 8) / kMinimumEntryBytes;
+    if (count > fits) {
+        count = fits;
+        whole = false;
+    }
+    for (qint64 i = 0; i < count; ++i) {
+        qint64 moduleType = -1;
+        QByteArray identification;
+        QByteArray display;
+        in >> moduleType >> identification >> display;
+        if (in.status() != QDataStream::Ok) {
+            whole = false;
+            break;
+        }
+        const CModuleInterface* module = ModuleManager()->getModule(moduleType);
+        if (!module)
+            continue;
+        qint64 simulationId = SimulationManager()->searchSimulation(identification);
+        if (simulationId < 0 || !SimulationManager()->getSimulation(simulationId))
+            simulationId = module->startLoadSimulation(identification, viewId);
+        ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+        if (!simulation)
+            continue;
+        simulation->loadDispFromByteArray(display, viewId, version);
+    }
+    const QVector<qint64>& shown = SimulationManager()->getSimulationsIdList(viewId);
+    SimulationManager()->setActiveSimulationId(viewId, shown.isEmpty() ? -1 : shown.first());
+    return whole;
+}

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The built program on a private X server with the openbox window manager,
+# driven as a user would: a fresh start on an empty settings folder shows the
+# 1093 x 659 window (captured to a PNG to look at), a maximised window closed
+# with Alt+F4 comes back maximised and returns to its windowed place when
+# un-maximised, and each run ends with exit code 0.
+#   check_orvel_window.sh ORVEL OUTPUT_DIR
+set -euo pipefail
+ORVEL=$1
+OUT=$2
+mkdir -p "$OUT"
+for tool in xvfb-run openbox xdotool import identify; do
+  if ! command -v "$tool" >/dev/null; then
+    if [ "${ORVEL_ALLOW_SKIP:-}" = 1 ]; then echo "SKIP: $tool is missing"; exit 0; fi
+    echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1
+  fi
+done
+
+if [ "${1:-}" != --inside ] && [ -z "${ORVEL_WINDOW_INSIDE:-}" ]; then
+  export ORVEL_WINDOW_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+WORK=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$WORK"' EXIT
+export XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/runtime
+mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+# Openbox with two keys of its own: Alt+F4 closes, Super+Up toggles maximised.
+cat >"$WORK/rc.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard>
+    <keybind key="A-F4"><action name="Close"/></keybind>
+    <keybind key="W-Up"><action name="ToggleMaximize"/></keybind>
+  </keyboard>
+</openbox_config>
+XML
+openbox --sm-disable --config-file "$WORK/rc.xml" >"$WORK/openbox.log" 2>&1 &
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Client geometry of a window as "X Y W H".
+geometry() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
+}
+
+start() {
+  "$ORVEL" >"$WORK/orvel.out" 2>&1 &
+  PID=$!
+  WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orvel 0\.1$' | head -1) || fail "no window"
+  sleep 1.5
+}
+
+toggle_maximised() {
+  xdotool windowactivate --sync "$WID" key --clearmodifiers super+Up
+  sleep 1.5
+}
+
+close_and_wait() {
+  xdotool windowactivate --sync "$WID" key --clearmodifiers alt+F4
+  for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+  local rc=0
+  wait "$PID" || rc=$?
+  [ "$rc" = 0 ] || { cat "$WORK/orvel.out"; fail "exit code $rc"; }
+}
+
+# 1. A fresh start.
+start
+read -r x0 y0 w h <<<"$(geometry "$WID")"
+[ "$w $h" = "1093 659" ] || fail "first window is ${w}x$h, not 1093x659"
+import -window "$WID" "$OUT/orvel-window.png"
+size=$(identify -format '%wx%h' "$OUT/orvel-window.png")
+colours=$(identify -format '%k' "$OUT/orvel-window.png")
+[ "$size" = 1093x659 ] || fail "capture is $size"
+[ "$colours" -gt 200 ] || fail "capture has only $colours colours"
+echo "fresh start: ${w}x$h at $x0,$y0, capture $OUT/orvel-window.png ($colours colours)"
+
+# 2. Maximised, closed, started again: maximised, and back in place when restored.
+toggle_maximised
+read -r _ _ mw mh <<<"$(geometry "$WID")"
+[ "$mw" -gt 1200 ] || fail "not maximised (${mw}x$mh)"
+close_and_wait
+grep -q mainwindowwindowedrect "$XDG_CONFIG_HOME/Tamrix/Orvel.conf" || fail "no windowed rectangle stored"
+
+start
+read -r _ _ mw2 _ <<<"$(geometry "$WID")"
+[ "$mw2" -gt 1200 ] || fail "second start is not maximised (width $mw2)"
+toggle_maximised
+read -r x1 y1 w1 h1 <<<"$(geometry "$WID")"
+[ "$w1 $h1" = "1093 659" ] || fail "restored window is ${w1}x$h1"
+[ "$x1 $y1" = "$x0 $y0" ] || fail "restored window at $x1,$y1, first at $x0,$y0"
+close_and_wait
+echo "maximised window came back maximised and restored to ${w1}x$h1 at $x1,$y1"
+echo PASS
