@@ -20,6 +20,7 @@
 #include <mutex>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -559,6 +560,9 @@ public:
     // then several threads may read at once whatever the grid's kind.
     bool readsArrays() const { return m_double[0] || m_float[0]; }
 
+    // The three coordinate arrays when they are read from double arrays.
+    const double* const* doubleArrays() const { return m_double[0] ? m_double : nullptr; }
+
     // The coordinates along an axis when they are read from double arrays.
     const double* doubleArray(Axis_e axis) const { return m_double[0] ? m_double[axis] : nullptr; }
 
@@ -613,6 +617,37 @@ void growOutput(QVector<T>& values, qint64 size)
     values.resize(int(size));
 }
 
+// A vector's storage for size elements, none of them written. Storage of
+// 2 MB and more is laid out as CLargeArray lays out its arrays: the block,
+// header included, aligned to and advised for huge pages, so that the cut's
+// first writes take a few huge-page faults instead of thousands. The block
+// comes from aligned_alloc; the vector releases it with free, as it releases
+// its own.
+template <class T>
+QTypedArrayData<T>* unwrittenStorage(qint64 size)
+{
+    static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
+                  "the elements are plain values");
+    static_assert(alignof(T) <= alignof(QArrayData), "the elements follow the header unpadded");
+    if (size <= 0 || size > std::numeric_limits<int>::max())
+        throw std::bad_alloc();
+    const size_t bytes = sizeof(QArrayData) + size_t(size) * sizeof(T);
+    if (bytes < CLargeArray::kHugePage)
+        return QTypedArrayData<T>::allocate(size_t(size));
+    const size_t rounded = (bytes + CLargeArray::kHugePage - 1) / CLargeArray::kHugePage * CLargeArray::kHugePage;
+    void* block = std::aligned_alloc(CLargeArray::kHugePage, rounded);
+    if (!block)
+        throw std::bad_alloc();
+    CLargeArray::adviseHugePages(block, rounded);
+    auto* data = static_cast<QTypedArrayData<T>*>(block);
+    data->ref.atomic.storeRelaxed(1);
+    data->size = 0;
+    data->alloc = uint(size);
+    data->capacityReserved = 0;
+    data->offset = qptrdiff(sizeof(QArrayData));
+    return data;
+}
+
 // Replaces an output by one of size elements whose first keep elements are
 // the old ones and whose others are left unwritten: the threads of a cut
 // write them, so their pages are first touched there, spread over the
@@ -620,15 +655,10 @@ void growOutput(QVector<T>& values, qint64 size)
 template <class T>
 void growOutputUnwritten(QVector<T>& values, qint64 keep, qint64 size)
 {
-    static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
-                  "the elements are plain values");
-    if (size > std::numeric_limits<int>::max())
-        throw std::bad_alloc();
-    QTypedArrayData<T>* data = QTypedArrayData<T>::allocate(size_t(size));
+    QTypedArrayData<T>* data = unwrittenStorage<T>(size);
     if (!data)
         throw std::bad_alloc();
     data->size = int(size);
-    CLargeArray::adviseHugePages(data->begin(), size_t(size) * sizeof(T));
     if (keep > 0)
         std::memcpy(static_cast<void*>(data->begin()), values.constData(), size_t(keep) * sizeof(T));
     values = QVector<T>(QArrayDataPointerRef<T>{data});
@@ -688,34 +718,40 @@ void orderCutPolygon(const double* xyz, qint64 first, qint64 count, const double
 
 // The cut points of one cell before they are written out: the corners on
 // the plane (each place once), then one point per edge whose ends lie on
-// either side, in a fixed edge order.
+// either side, in a fixed edge order. Plain arrays, left unwritten until
+// used: every cell of a scanned box fills one.
 struct SCellCut
 {
     static constexpr int kMost = 20;
     int count = 0;
-    DVector3D points[kMost];
-    IVector3D first[kMost];
-    IVector3D second[kMost];
+    double points[kMost][3];
+    qint64 first[kMost][3];
+    qint64 second[kMost][3];
     double factors[kMost];
     bool enters[kMost];
 
     bool holds(const DVector3D& p) const
     {
         for (int m = 0; m < count; ++m) {
-            if (points[m].x == p.x && points[m].y == p.y && points[m].z == p.z)
+            if (points[m][0] == p.x && points[m][1] == p.y && points[m][2] == p.z)
                 return true;
         }
         return false;
     }
     void add(const DVector3D& p, const IVector3D& a, const IVector3D& b, double t, bool entersList)
     {
-        points[count] = p;
-        first[count] = a;
-        second[count] = b;
+        for (int c = 0; c < 3; ++c) {
+            points[count][c] = p[c];
+            first[count][c] = a[c];
+            second[count][c] = b[c];
+        }
         factors[count] = t;
         enters[count] = entersList;
         ++count;
     }
+    DVector3D point(int m) const { return DVector3D(points[m][0], points[m][1], points[m][2]); }
+    IVector3D firstEnd(int m) const { return IVector3D(first[m][0], first[m][1], first[m][2]); }
+    IVector3D secondEnd(int m) const { return IVector3D(second[m][0], second[m][1], second[m][2]); }
 };
 
 // A cell of a parallel cut that gives cut points, as the first pass met it;
@@ -958,6 +994,8 @@ public:
                 qint64 point = share.pointAt, list = share.listAt, triangle = share.triangleAt;
                 qint64 polygon = share.polygonAt;
                 for (size_t c = share.cells[0]; c < share.cells[1]; ++c) {
+                    if (c + kPrefetchAhead < share.cells[1])
+                        prefetchCell(cells[c + kPrefetchAhead], step);
                     SCellCut cell;
                     cutCellAgain(cells[c], step, cell);
                     writeCell(cell, point, list, triangle, polygon, triangleData, polygonData);
@@ -1239,7 +1277,7 @@ private:
         }
         const qint64 cellFirst = m_count;
         for (int m = 0; m < cell.count; ++m) {
-            const qint64 n = addPoint(cell.points[m], cell.first[m], cell.second[m], cell.factors[m]);
+            const qint64 n = addPoint(cell.point(m), cell.firstEnd(m), cell.secondEnd(m), cell.factors[m]);
             if (cell.enters[m])
                 addListEntry(n);
         }
@@ -1248,6 +1286,22 @@ private:
             m_polygons.append(QVector<qint64>{cellFirst, cellFirst + 1, cellFirst + 2});
         } else if (cell.count > 3) {
             m_block.triangulatePoints(m_pointData, cellFirst, cell.count, m_plane, m_triangles, m_polygons);
+        }
+    }
+
+    // The coordinates of a cell's corners are far apart in the arrays: the
+    // second pass asks for those of a cell a few ahead while it cuts one.
+    static constexpr size_t kPrefetchAhead = 4;
+    void prefetchCell(const SCutCell& at, const qint64* step) const
+    {
+        const double* const* arrays = m_reader.doubleArrays();
+        if (!arrays)
+            return;
+        for (int c = 0; c < 8; c += 2) {
+            const IVector3D index = cornerIndex(at.i, at.j, at.k, step, c);
+            const qint64 n = linearIndex(index.x, index.y, index.z);
+            for (int a = 0; a < 3; ++a)
+                __builtin_prefetch(arrays[a] + n);
         }
     }
 
@@ -1274,9 +1328,9 @@ private:
     {
         const qint64 first = point;
         for (int m = 0; m < cell.count; ++m, ++point) {
-            std::memcpy(m_pointData + 3 * point, &cell.points[m], sizeof(DVector3D));
-            std::memcpy(m_firstData + 3 * point, &cell.first[m], sizeof(IVector3D));
-            std::memcpy(m_secondData + 3 * point, &cell.second[m], sizeof(IVector3D));
+            std::memcpy(m_pointData + 3 * point, cell.points[m], sizeof(cell.points[m]));
+            std::memcpy(m_firstData + 3 * point, cell.first[m], sizeof(cell.first[m]));
+            std::memcpy(m_secondData + 3 * point, cell.second[m], sizeof(cell.second[m]));
             m_factorData[point] = cell.factors[m];
             if (cell.enters[m])
                 m_listData[list++] = point;
@@ -1293,7 +1347,7 @@ private:
             order[1] = first + 1;
             order[2] = first + 2;
         } else {
-            orderCutPolygon(&cell.points[0].x, 0, cell.count, m_plane, order);
+            orderCutPolygon(&cell.points[0][0], 0, cell.count, m_plane, order);
             for (int m = 0; m < cell.count; ++m)
                 order[m] += first;
         }

@@ -163,6 +163,8 @@ private slots:
     void edgePointListHoldsEachGridEdgeOnce();
     void planeBesideBlockLeavesOutputsAlone();
     void storageGridCutEqualsPointByPointCut();
+    void storageGridCutThroughNodesEqualsPointByPointCut_data();
+    void storageGridCutThroughNodesEqualsPointByPointCut();
     void twistedCellCutAcrossAllTwelveEdges();
     void triangulationOrdersPointsAroundThePolygon_data();
     void triangulationOrdersPointsAroundThePolygon();
@@ -379,6 +381,68 @@ void TestPlaneCut::storageGridCutEqualsPointByPointCut()
     QCOMPARE(parallel.edgePointList, serial.edgePointList);
     // The whole block cut at once gives the same cut.
     QCOMPARE(parallel.triangles.size(), runCut(&stored, plane, IVector3D(1, 1, 1), dims).triangles.size());
+}
+
+void TestPlaneCut::storageGridCutThroughNodesEqualsPointByPointCut_data()
+{
+    QTest::addColumn<QVector<double>>("plane");
+    QTest::addColumn<bool>("roomInOutputs");
+    const QVector<double> across{1, 0, 0, -2.5}, oblique{1, 1, 1, -10}, collapsed{0, 1, 0, 0};
+    QTest::newRow("plane along a node layer, fresh outputs") << across << false;
+    QTest::newRow("oblique plane through nodes, fresh outputs") << oblique << false;
+    QTest::newRow("oblique plane through nodes, outputs with room") << oblique << true;
+    QTest::newRow("plane along the collapsed face, fresh outputs") << collapsed << false;
+    QTest::newRow("plane along the collapsed face, outputs with room") << collapsed << true;
+}
+
+void TestPlaneCut::storageGridCutThroughNodesEqualsPointByPointCut()
+{
+    // Exact coordinates, so the planes pass through nodes: cells give
+    // corners on the plane (once per place), one or two points without a
+    // polygon, or polygons of many points. The face I = 1 is collapsed onto
+    // y = 0, so its cells are wedges with corners at one place. The storage
+    // grid is cut on several threads, the point-by-point grid on one.
+    QFETCH(QVector<double>, plane);
+    QFETCH(bool, roomInOutputs);
+    const IVector3D dims(40, 36, 34);
+    auto formula = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(0.25 * double(i - 1), i == 1 ? 0.0 : 0.25 * double(j - 1), 0.25 * double(k - 1));
+    };
+    BlockGrid pointwise(dims, formula);
+    CGridDoublePrecision stored;
+    stored.setData(QStringLiteral("stored"), 0, dims, IVector3D(1, 1, 1), true);
+    QVERIFY(stored.allocateMemory(dims.x * dims.y * dims.z));
+    qint64 n = 0;
+    for (qint64 k = 1; k <= dims.z; ++k)
+        for (qint64 j = 1; j <= dims.y; ++j)
+            for (qint64 i = 1; i <= dims.x; ++i)
+                stored.setP(n++, formula(i, j, k));
+    // Outputs with room are written in place; their earlier triangles and
+    // polygons stay in front.
+    SCut start;
+    if (roomInOutputs) {
+        start.points.resize(100000);
+        start.firstEnds.resize(100000);
+        start.secondEnds.resize(100000);
+        start.factors.resize(100000);
+        start.edgePointList.resize(100000);
+        start.triangles = {IVector3D(7, 8, 9)};
+        start.polygons = {{7, 8, 9}};
+    }
+    const SCut serial = runCut(&pointwise, plane.constData(), IVector3D(1, 1, 1), dims, CUT_CELLS, {}, nullptr, start);
+    const SCut parallel = runCut(&stored, plane.constData(), IVector3D(1, 1, 1), dims, CUT_CELLS, {}, nullptr, start);
+    QVERIFY(serial.points.size() > 1000);
+    QVERIFY(!serial.triangles.isEmpty());
+    QCOMPARE(parallel.returned, serial.returned);
+    QCOMPARE(parallel.points, serial.points);
+    QCOMPARE(parallel.firstEnds, serial.firstEnds);
+    QCOMPARE(parallel.secondEnds, serial.secondEnds);
+    QCOMPARE(parallel.factors, serial.factors);
+    QCOMPARE(parallel.triangles, serial.triangles);
+    QCOMPARE(parallel.polygons, serial.polygons);
+    QCOMPARE(parallel.edgePointList, serial.edgePointList);
+    if (roomInOutputs)
+        QCOMPARE(parallel.polygons.first(), QVector<qint64>({7, 8, 9}));
 }
 
 void TestPlaneCut::twistedCellCutAcrossAllTwelveEdges()
