@@ -766,6 +766,8 @@ struct SCutCell
 struct SCutScratch
 {
     std::vector<SCutCell> cells;
+    // The bytes of it on the memory manager's account.
+    qint64 accounted = 0;
 
     // Empty again, its memory kept.
     void reset() { cells.clear(); }
@@ -785,6 +787,8 @@ struct SBoxShare
 // Thread scratch kept between parallel cuts, so that a repeated cut (a
 // sweep, a new selectable) notes its cells in memory it already has. What is
 // kept is bounded: a few cell lists, each no larger than a large cut needs.
+// Scratch counts against the memory limit from when it grows until it is
+// freed.
 class CCutScratchPool
 {
 public:
@@ -808,19 +812,40 @@ public:
         return std::make_unique<SCutScratch>();
     }
 
-    // Keeps the output for the next cut while the kept memory stays within
-    // its bound; frees it otherwise (outside the lock).
+    // Puts what a scratch grew by since it was last accounted on the memory
+    // account. Called by the thread that holds the scratch, no lock held.
+    static void account(SCutScratch& scratch)
+    {
+        const qint64 delta = scratch.bytes() - scratch.accounted;
+        IMemoryService* service = memoryService();
+        if (delta == 0 || !service)
+            return;
+        service->ReportMemoryUsageDelta(delta);
+        scratch.accounted += delta;
+    }
+
+    // Keeps the scratch for the next cut while the kept memory stays within
+    // its bound; frees it otherwise, outside the lock, and takes it off the
+    // account.
     void give(std::unique_ptr<SCutScratch> scratch)
     {
         if (!scratch)
             return;
         scratch->reset();
         const qint64 bytes = scratch->bytes();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_free.size() < kMaxKept && m_keptBytes + bytes <= kMaxKeptBytes) {
-            m_keptBytes += bytes;
-            m_free.push_back(std::move(scratch));
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_free.size() < kMaxKept && m_keptBytes + bytes <= kMaxKeptBytes) {
+                m_keptBytes += bytes;
+                m_free.push_back(std::move(scratch));
+                return;
+            }
         }
+        const qint64 accounted = scratch->accounted;
+        scratch.reset();
+        IMemoryService* service = memoryService();
+        if (accounted != 0 && service)
+            service->ReportMemoryUsageDelta(-accounted);
     }
 
 private:
@@ -948,6 +973,8 @@ public:
                 share.cells[1] = scratch.cells.size();
             }
         });
+        for (const auto& scratch : lease.outputs)
+            CCutScratchPool::account(*scratch);
 
         qint64 pointTotal = 0, listTotal = 0, triangleTotal = 0, polygonTotal = 0;
         for (SBoxShare& share : shares) {

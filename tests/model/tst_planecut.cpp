@@ -9,6 +9,7 @@
 #include "support/testgrids.h"
 
 #include "io/dataservices.h"
+#include "io/memorymanager.h"
 #include "model/griddoubleprecision.h"
 #include "model/gridcgns.h"
 #include "model/gridsingleprecision.h"
@@ -165,6 +166,7 @@ private slots:
     void storageGridCutEqualsPointByPointCut();
     void storageGridCutThroughNodesEqualsPointByPointCut_data();
     void storageGridCutThroughNodesEqualsPointByPointCut();
+    void parallelCutScratchIsOnTheMemoryAccount();
     void twistedCellCutAcrossAllTwelveEdges();
     void triangulationOrdersPointsAroundThePolygon_data();
     void triangulationOrdersPointsAroundThePolygon();
@@ -443,6 +445,38 @@ void TestPlaneCut::storageGridCutThroughNodesEqualsPointByPointCut()
     QCOMPARE(parallel.edgePointList, serial.edgePointList);
     if (roomInOutputs)
         QCOMPARE(parallel.polygons.first(), QVector<qint64>({7, 8, 9}));
+}
+
+void TestPlaneCut::parallelCutScratchIsOnTheMemoryAccount()
+{
+    // The cell lists a cut on several threads keeps for the next cut count
+    // against the memory limit when they grow, and only then: a cut larger
+    // than any before adds to the account; many more of the same cut leave
+    // it within what at most eight kept lists of twice the cut's cells
+    // (twelve bytes each) hold, where counting each cut's lists anew would
+    // pass that.
+    const IVector3D dims(96, 96, 96);
+    CGridDoublePrecision stored;
+    stored.setData(QStringLiteral("stored"), 0, dims, IVector3D(1, 1, 1), true);
+    QVERIFY(stored.allocateMemory(dims.x * dims.y * dims.z));
+    qint64 n = 0;
+    for (qint64 k = 1; k <= dims.z; ++k)
+        for (qint64 j = 1; j <= dims.y; ++j)
+            for (qint64 i = 1; i <= dims.x; ++i)
+                stored.setP(n++, DVector3D(0.01 * double(i) + 0.002 * std::sin(0.2 * double(j)), 0.01 * double(j),
+                                           0.01 * double(k)));
+    const double plane[4] = {0.3, 0.5, 0.81, -0.9};
+    const long long base = MemoryManager()->getMemoryUsageTotal();
+    const SCut first = runCut(&stored, plane, IVector3D(1, 1, 1), dims);
+    // A generic plane: every cut cell gives a polygon.
+    const qint64 cells = first.polygons.size();
+    QVERIFY(cells > 10000);
+    QCOMPARE(first.points.size(), first.triangles.size() + 2 * first.polygons.size());
+    QVERIFY(MemoryManager()->getMemoryUsageTotal() > base);
+    for (int r = 0; r < 40; ++r)
+        QCOMPARE(runCut(&stored, plane, IVector3D(1, 1, 1), dims).triangles.size(), first.triangles.size());
+    const long long kept = MemoryManager()->getMemoryUsageTotal() - base;
+    QVERIFY2(kept > 0 && kept <= 8 * 2 * 12 * cells, qPrintable(QString::number(kept)));
 }
 
 void TestPlaneCut::twistedCellCutAcrossAllTwelveEdges()
