@@ -30,6 +30,50 @@ namespace {
 
 using BlockGrid = CFormulaGrid<CGrid>;
 
+// A storage grid (coordinates in arrays, so it is cut on several threads
+// when large) holding formula(i, j, k) at every node.
+template <class Formula>
+bool fillStoredGrid(CGridDoublePrecision& stored, const IVector3D& dims, const Formula& formula)
+{
+    stored.setData(QStringLiteral("stored"), 0, dims, IVector3D(1, 1, 1), true);
+    if (!stored.allocateMemory(dims.x * dims.y * dims.z))
+        return false;
+    qint64 n = 0;
+    for (qint64 k = 1; k <= dims.z; ++k)
+        for (qint64 j = 1; j <= dims.y; ++j)
+            for (qint64 i = 1; i <= dims.x; ++i)
+                stored.setP(n++, formula(i, j, k));
+    return true;
+}
+
+// The first output in which two cuts differ (values or order), or empty.
+QString cutDifference(const SCut& a, const SCut& b)
+{
+    if (a.returned != b.returned)
+        return QStringLiteral("returned %1 against %2").arg(a.returned).arg(b.returned);
+    if (a.points != b.points)
+        return QStringLiteral("points");
+    if (a.firstEnds != b.firstEnds)
+        return QStringLiteral("first edge ends");
+    if (a.secondEnds != b.secondEnds)
+        return QStringLiteral("second edge ends");
+    if (a.factors != b.factors)
+        return QStringLiteral("factors");
+    if (a.triangles != b.triangles)
+        return QStringLiteral("triangles");
+    if (a.polygons != b.polygons)
+        return QStringLiteral("polygons");
+    if (a.edgePointList != b.edgePointList)
+        return QStringLiteral("edge point list");
+    return QString();
+}
+
+#define QVERIFY_SAME_CUT(a, b)                                                                                        \
+    do {                                                                                                               \
+        const QString difference = cutDifference(a, b);                                                                \
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("the cuts differ in their ") + difference));         \
+    } while (false)
+
 double planeValue(const double* plane, const DVector3D& p)
 {
     return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3];
@@ -322,26 +366,13 @@ void TestPlaneCut::storageGridCutEqualsPointByPointCut()
     };
     BlockGrid pointwise(dims, formula);
     CGridDoublePrecision stored;
-    stored.setData(QStringLiteral("stored"), 0, dims, IVector3D(1, 1, 1), true);
-    QVERIFY(stored.allocateMemory(dims.x * dims.y * dims.z));
-    qint64 n = 0;
-    for (qint64 k = 1; k <= dims.z; ++k)
-        for (qint64 j = 1; j <= dims.y; ++j)
-            for (qint64 i = 1; i <= dims.x; ++i)
-                stored.setP(n++, formula(i, j, k));
+    QVERIFY(fillStoredGrid(stored, dims, formula));
     for (const auto& plane : {QVector<double>{0.3, 0.5, 0.81, -1.0}, QVector<double>{0, 0, 1, -0.41},
                               QVector<double>{1, -1, 0.2, 0.05}}) {
         const SCut serial = runCut(&pointwise, plane.constData(), IVector3D(1, 1, 1), dims);
         const SCut parallel = runCut(&stored, plane.constData(), IVector3D(1, 1, 1), dims);
         QVERIFY(serial.points.size() > 1000);
-        QCOMPARE(parallel.returned, serial.returned);
-        QCOMPARE(parallel.points, serial.points);
-        QCOMPARE(parallel.firstEnds, serial.firstEnds);
-        QCOMPARE(parallel.secondEnds, serial.secondEnds);
-        QCOMPARE(parallel.factors, serial.factors);
-        QCOMPARE(parallel.triangles, serial.triangles);
-        QCOMPARE(parallel.polygons, serial.polygons);
-        QCOMPARE(parallel.edgePointList, serial.edgePointList);
+        QVERIFY_SAME_CUT(parallel, serial);
     }
 
     // Two boxes cut one after the other into the same outputs: the second
@@ -373,14 +404,7 @@ void TestPlaneCut::storageGridCutEqualsPointByPointCut()
     const SCut serial = cutTwoBoxes(&pointwise, plane);
     const SCut parallel = cutTwoBoxes(&stored, plane);
     QVERIFY(serial.returned > 1000 && serial.returned == serial.points.size());
-    QCOMPARE(parallel.returned, serial.returned);
-    QCOMPARE(parallel.points, serial.points);
-    QCOMPARE(parallel.firstEnds, serial.firstEnds);
-    QCOMPARE(parallel.secondEnds, serial.secondEnds);
-    QCOMPARE(parallel.factors, serial.factors);
-    QCOMPARE(parallel.triangles, serial.triangles);
-    QCOMPARE(parallel.polygons, serial.polygons);
-    QCOMPARE(parallel.edgePointList, serial.edgePointList);
+    QVERIFY_SAME_CUT(parallel, serial);
     // The whole block cut at once gives the same cut.
     QCOMPARE(parallel.triangles.size(), runCut(&stored, plane, IVector3D(1, 1, 1), dims).triangles.size());
 }
@@ -412,13 +436,7 @@ void TestPlaneCut::storageGridCutThroughNodesEqualsPointByPointCut()
     };
     BlockGrid pointwise(dims, formula);
     CGridDoublePrecision stored;
-    stored.setData(QStringLiteral("stored"), 0, dims, IVector3D(1, 1, 1), true);
-    QVERIFY(stored.allocateMemory(dims.x * dims.y * dims.z));
-    qint64 n = 0;
-    for (qint64 k = 1; k <= dims.z; ++k)
-        for (qint64 j = 1; j <= dims.y; ++j)
-            for (qint64 i = 1; i <= dims.x; ++i)
-                stored.setP(n++, formula(i, j, k));
+    QVERIFY(fillStoredGrid(stored, dims, formula));
     // Outputs with room are written in place; their earlier triangles and
     // polygons stay in front.
     SCut start;
@@ -435,14 +453,7 @@ void TestPlaneCut::storageGridCutThroughNodesEqualsPointByPointCut()
     const SCut parallel = runCut(&stored, plane.constData(), IVector3D(1, 1, 1), dims, CUT_CELLS, {}, nullptr, start);
     QVERIFY(serial.points.size() > 1000);
     QVERIFY(!serial.triangles.isEmpty());
-    QCOMPARE(parallel.returned, serial.returned);
-    QCOMPARE(parallel.points, serial.points);
-    QCOMPARE(parallel.firstEnds, serial.firstEnds);
-    QCOMPARE(parallel.secondEnds, serial.secondEnds);
-    QCOMPARE(parallel.factors, serial.factors);
-    QCOMPARE(parallel.triangles, serial.triangles);
-    QCOMPARE(parallel.polygons, serial.polygons);
-    QCOMPARE(parallel.edgePointList, serial.edgePointList);
+    QVERIFY_SAME_CUT(parallel, serial);
     if (roomInOutputs)
         QCOMPARE(parallel.polygons.first(), QVector<qint64>({7, 8, 9}));
 }
@@ -457,14 +468,9 @@ void TestPlaneCut::parallelCutScratchIsOnTheMemoryAccount()
     // pass that.
     const IVector3D dims(96, 96, 96);
     CGridDoublePrecision stored;
-    stored.setData(QStringLiteral("stored"), 0, dims, IVector3D(1, 1, 1), true);
-    QVERIFY(stored.allocateMemory(dims.x * dims.y * dims.z));
-    qint64 n = 0;
-    for (qint64 k = 1; k <= dims.z; ++k)
-        for (qint64 j = 1; j <= dims.y; ++j)
-            for (qint64 i = 1; i <= dims.x; ++i)
-                stored.setP(n++, DVector3D(0.01 * double(i) + 0.002 * std::sin(0.2 * double(j)), 0.01 * double(j),
-                                           0.01 * double(k)));
+    QVERIFY(fillStoredGrid(stored, dims, [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(0.01 * double(i) + 0.002 * std::sin(0.2 * double(j)), 0.01 * double(j), 0.01 * double(k));
+    }));
     const double plane[4] = {0.3, 0.5, 0.81, -0.9};
     const long long base = MemoryManager()->getMemoryUsageTotal();
     const SCut first = runCut(&stored, plane, IVector3D(1, 1, 1), dims);
@@ -739,13 +745,7 @@ void TestPlaneCut::cutsAgreeWithVtk()
         IGrid* stored = grid.get();
         BlockGrid pointwise(dims, [stored](qint64 i, qint64 j, qint64 k) { return stored->getP(i, j, k); });
         const SCut serial = runCut(&pointwise, plane.constData(), IVector3D(1, 1, 1), dims);
-        QCOMPARE(cut.points, serial.points);
-        QCOMPARE(cut.firstEnds, serial.firstEnds);
-        QCOMPARE(cut.secondEnds, serial.secondEnds);
-        QCOMPARE(cut.factors, serial.factors);
-        QCOMPARE(cut.triangles, serial.triangles);
-        QCOMPARE(cut.polygons, serial.polygons);
-        QCOMPARE(cut.edgePointList, serial.edgePointList);
+        QVERIFY_SAME_CUT(cut, serial);
         verifyPointsOnEdges(serial, &pointwise, plane.constData(), false);
     } else {
         path = m_dir.filePath(kind + "-warped.cgns");
