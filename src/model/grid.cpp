@@ -20,12 +20,14 @@
 #include <mutex>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -558,6 +560,9 @@ public:
     // then several threads may read at once whatever the grid's kind.
     bool readsArrays() const { return m_double[0] || m_float[0]; }
 
+    // The three coordinate arrays when they are read from double arrays.
+    const double* const* doubleArrays() const { return m_double[0] ? m_double : nullptr; }
+
     // The coordinates along an axis when they are read from double arrays.
     const double* doubleArray(Axis_e axis) const { return m_double[0] ? m_double[axis] : nullptr; }
 
@@ -612,46 +617,178 @@ void growOutput(QVector<T>& values, qint64 size)
     values.resize(int(size));
 }
 
+// A vector's storage for size elements, none of them written. Storage of
+// 2 MB and more is laid out as CLargeArray lays out its arrays: the block,
+// header included, aligned to and advised for huge pages, so that the cut's
+// first writes take a few huge-page faults instead of thousands. The block
+// comes from aligned_alloc; the vector releases it with free, as it releases
+// its own.
+template <class T>
+QTypedArrayData<T>* unwrittenStorage(qint64 size)
+{
+    static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
+                  "the elements are plain values");
+    static_assert(alignof(T) <= alignof(QArrayData), "the elements follow the header unpadded");
+    if (size <= 0 || size > std::numeric_limits<int>::max())
+        throw std::bad_alloc();
+    const size_t bytes = sizeof(QArrayData) + size_t(size) * sizeof(T);
+    if (bytes < CLargeArray::kHugePage)
+        return QTypedArrayData<T>::allocate(size_t(size));
+    const size_t rounded = (bytes + CLargeArray::kHugePage - 1) / CLargeArray::kHugePage * CLargeArray::kHugePage;
+    void* block = std::aligned_alloc(CLargeArray::kHugePage, rounded);
+    if (!block)
+        throw std::bad_alloc();
+    CLargeArray::adviseHugePages(block, rounded);
+    auto* data = static_cast<QTypedArrayData<T>*>(block);
+    data->ref.atomic.storeRelaxed(1);
+    data->size = 0;
+    data->alloc = uint(size);
+    data->capacityReserved = 0;
+    data->offset = qptrdiff(sizeof(QArrayData));
+    return data;
+}
+
+// Replaces an output by one of size elements whose first keep elements are
+// the old ones and whose others are left unwritten: the threads of a cut
+// write them, so their pages are first touched there, spread over the
+// threads, and only once.
+template <class T>
+void growOutputUnwritten(QVector<T>& values, qint64 keep, qint64 size)
+{
+    QTypedArrayData<T>* data = unwrittenStorage<T>(size);
+    if (!data)
+        throw std::bad_alloc();
+    data->size = int(size);
+    if (keep > 0)
+        std::memcpy(static_cast<void*>(data->begin()), values.constData(), size_t(keep) * sizeof(T));
+    values = QVector<T>(QArrayDataPointerRef<T>{data});
+}
+
 // The raw write positions see the vectors' elements as flat arrays.
 static_assert(sizeof(DVector3D) == 3 * sizeof(double), "DVector3D is three doubles");
 static_assert(sizeof(IVector3D) == 3 * sizeof(qint64), "IVector3D is three 64-bit integers");
 
-// The outputs one thread of a parallel cut writes before they are appended
-// in order to the caller's. The point vectors are as long as their capacity;
-// count and listCount say how much of them holds values.
-struct SCutScratch
+// Orders the count points from number first (flat x, y, z array) of one cut
+// cell about the plane normal into polygon (count numbers): the points
+// sorted along the line from the centre to the first point, then split into
+// the chains on either side of the line joining the two ends.
+void orderCutPolygon(const double* xyz, qint64 first, qint64 count, const double* normal, qint64* polygon)
 {
-    QVector<DVector3D> points;
-    QVector<IVector3D> firstEnds, secondEnds, triangles;
-    QVector<double> factors;
-    QVector<QVector<qint64>> polygons;
-    QVector<qint64> edgePointList;
-    qint64 capacity = 0, count = 0, listCapacity = 0, listCount = 0;
-    double* pointData = nullptr;
-    qint64* firstData = nullptr;
-    qint64* secondData = nullptr;
-    double* factorData = nullptr;
-    qint64* listData = nullptr;
+    const DVector3D n(normal[0], normal[1], normal[2]);
+    auto pointAt = [xyz](qint64 number) {
+        return DVector3D(xyz[3 * number], xyz[3 * number + 1], xyz[3 * number + 2]);
+    };
+    DVector3D centre(0, 0, 0);
+    for (qint64 m = 0; m < count; ++m)
+        centre += pointAt(first + m);
+    centre = centre * (1.0 / double(count));
+    const DVector3D u = unitOrSelf(pointAt(first) - centre);
+    const DVector3D v = unitOrSelf(cross(n, u));
 
-    // Empty again, its memory kept.
-    void reset()
+    struct SKeyed
     {
-        count = 0;
-        listCount = 0;
-        triangles.clear();
-        polygons.clear();
+        qint64 number;
+        double s;
+        double r;
+    };
+    QVarLengthArray<SKeyed, 24> sorted;
+    for (qint64 m = 0; m < count; ++m) {
+        const DVector3D p = pointAt(first + m);
+        sorted.append({first + m, dot(p, u), dot(p, v)});
     }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const SKeyed& a, const SKeyed& b) {
+        return a.s < b.s || (a.s == b.s && a.r < b.r);
+    });
 
-    qint64 bytes() const
-    {
-        return capacity * qint64(2 * sizeof(DVector3D) + sizeof(IVector3D) + sizeof(double))
-             + listCapacity * qint64(sizeof(qint64)) + qint64(triangles.capacity()) * qint64(sizeof(IVector3D));
+    const DVector3D p0 = pointAt(sorted.front().number);
+    const DVector3D reach = pointAt(sorted.back().number) - p0;
+    QVarLengthArray<qint64, 24> upperChain;
+    QVarLengthArray<qint64, 24> lowerChain;
+    for (int m = 1; m < sorted.size(); ++m) {
+        const double w = dot(cross(pointAt(sorted[m].number) - p0, reach), n);
+        (w >= 0.0 ? upperChain : lowerChain).append(sorted[m].number);
     }
+    qint64 at = 0;
+    for (int m = upperChain.size() - 1; m >= 0; --m)
+        polygon[at++] = upperChain[m];
+    polygon[at++] = sorted.front().number;
+    for (qint64 number : lowerChain)
+        polygon[at++] = number;
+}
+
+// The cut points of one cell before they are written out: the corners on
+// the plane (each place once), then one point per edge whose ends lie on
+// either side, in a fixed edge order. Plain arrays, left unwritten until
+// used: every cell of a scanned box fills one.
+struct SCellCut
+{
+    static constexpr int kMost = 20;
+    int count = 0;
+    double points[kMost][3];
+    qint64 first[kMost][3];
+    qint64 second[kMost][3];
+    double factors[kMost];
+    bool enters[kMost];
+
+    bool holds(const DVector3D& p) const
+    {
+        for (int m = 0; m < count; ++m) {
+            if (points[m][0] == p.x && points[m][1] == p.y && points[m][2] == p.z)
+                return true;
+        }
+        return false;
+    }
+    void add(const DVector3D& p, const IVector3D& a, const IVector3D& b, double t, bool entersList)
+    {
+        for (int c = 0; c < 3; ++c) {
+            points[count][c] = p[c];
+            first[count][c] = a[c];
+            second[count][c] = b[c];
+        }
+        factors[count] = t;
+        enters[count] = entersList;
+        ++count;
+    }
+    DVector3D point(int m) const { return DVector3D(points[m][0], points[m][1], points[m][2]); }
+    IVector3D firstEnd(int m) const { return IVector3D(first[m][0], first[m][1], first[m][2]); }
+    IVector3D secondEnd(int m) const { return IVector3D(second[m][0], second[m][1], second[m][2]); }
 };
 
-// Thread outputs kept between parallel cuts, so that a repeated cut (a
-// sweep, a new selectable) writes into memory it already has. What is kept
-// is bounded: a few outputs, each no larger than a large cut needs.
+// A cell of a parallel cut that gives cut points, as the first pass met it;
+// the second pass cuts it again, straight into the outputs.
+struct SCutCell
+{
+    qint32 i, j, k;
+};
+
+// What one thread of a parallel cut keeps between its two passes: the cells
+// that give cut points, in the order it met them.
+struct SCutScratch
+{
+    std::vector<SCutCell> cells;
+    // The bytes of it on the memory manager's account.
+    qint64 accounted = 0;
+
+    // Empty again, its memory kept.
+    void reset() { cells.clear(); }
+    qint64 bytes() const { return qint64(cells.capacity() * sizeof(SCutCell)); }
+};
+
+// The share of one box of a parallel cut: the thread that met its cells,
+// their span in its scratch, what they give and where that goes.
+struct SBoxShare
+{
+    int worker = 0;
+    size_t cells[2] = {0, 0};
+    qint64 points = 0, list = 0, triangles = 0, polygons = 0;
+    qint64 pointAt = 0, listAt = 0, triangleAt = 0, polygonAt = 0;
+};
+
+// Thread scratch kept between parallel cuts, so that a repeated cut (a
+// sweep, a new selectable) notes its cells in memory it already has. What is
+// kept is bounded: a few cell lists, each no larger than a large cut needs.
+// Scratch counts against the memory limit from when it grows until it is
+// freed.
 class CCutScratchPool
 {
 public:
@@ -675,19 +812,40 @@ public:
         return std::make_unique<SCutScratch>();
     }
 
-    // Keeps the output for the next cut while the kept memory stays within
-    // its bound; frees it otherwise (outside the lock).
+    // Puts what a scratch grew by since it was last accounted on the memory
+    // account. Called by the thread that holds the scratch, no lock held.
+    static void account(SCutScratch& scratch)
+    {
+        const qint64 delta = scratch.bytes() - scratch.accounted;
+        IMemoryService* service = memoryService();
+        if (delta == 0 || !service)
+            return;
+        service->ReportMemoryUsageDelta(delta);
+        scratch.accounted += delta;
+    }
+
+    // Keeps the scratch for the next cut while the kept memory stays within
+    // its bound; frees it otherwise, outside the lock, and takes it off the
+    // account.
     void give(std::unique_ptr<SCutScratch> scratch)
     {
         if (!scratch)
             return;
         scratch->reset();
         const qint64 bytes = scratch->bytes();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_free.size() < kMaxKept && m_keptBytes + bytes <= kMaxKeptBytes) {
-            m_keptBytes += bytes;
-            m_free.push_back(std::move(scratch));
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_free.size() < kMaxKept && m_keptBytes + bytes <= kMaxKeptBytes) {
+                m_keptBytes += bytes;
+                m_free.push_back(std::move(scratch));
+                return;
+            }
         }
+        const qint64 accounted = scratch->accounted;
+        scratch.reset();
+        IMemoryService* service = memoryService();
+        if (accounted != 0 && service)
+            service->ReportMemoryUsageDelta(-accounted);
     }
 
 private:
@@ -698,7 +856,7 @@ private:
     qint64 m_keptBytes = 0;
 };
 
-// Thread outputs taken from the pool for one cut and given back after it.
+// Thread scratch taken from the pool for one cut and given back after it.
 struct SScratchLease
 {
     explicit SScratchLease(size_t count)
@@ -716,6 +874,7 @@ struct SScratchLease
 
     std::vector<std::unique_ptr<SCutScratch>> outputs;
 };
+
 
 // The state of one block cut: the caller's outputs and their raw write
 // positions, which are taken again whenever an array grows.
@@ -773,10 +932,14 @@ public:
     }
 
     // The same cut with the boxes of the lower recursion levels spread over
-    // threads. The top levels run here and leave the boxes still to cut in
-    // the order the recursion would visit them; each is cut into outputs of
-    // its own, and these are appended in that order, renumbered, so the
-    // result is exactly the recursive cut's.
+    // threads, in two passes. The top levels run here and leave the boxes
+    // still to cut in the order the recursion would visit them. The first
+    // pass cuts each box without writing anything: it notes the cells that
+    // give points and what they give. The outputs then grow once, to their
+    // final size, and each box's place in them follows from the counts of
+    // the boxes before it. The second pass cuts the noted cells again,
+    // straight into those places, so the result is exactly the recursive
+    // cut's and nothing is copied after it.
     qint64 cutInParallel(const IVector3D& lower, const IVector3D& upper)
     {
         const IVector3D extent = upper - lower;
@@ -786,99 +949,89 @@ public:
             return cut(lower, upper);
         QVector<QPair<IVector3D, IVector3D>> boxes;
         collectBoxes(lower, upper, 0, boxes);
-
-        // Each thread cuts its boxes into outputs of its own, one after the
-        // other; a box's span of them is noted for the ordered append.
-        struct SSpan
-        {
-            int worker = 0;
-            qint64 points[2] = {0, 0};
-            qint64 list[2] = {0, 0};
-            int triangles[2] = {0, 0};
-            int polygons[2] = {0, 0};
-        };
         const int workerCount = int(std::min<qint64>(threads, boxes.size()));
-        // Outputs of earlier cuts keep their memory: a cut reuses it instead
-        // of growing fresh arrays from nothing.
-        SScratchLease lease(size_t(std::max(workerCount, 1)));
-        std::vector<std::unique_ptr<SCutScratch>>& outputs = lease.outputs;
-        std::vector<SSpan> spans(size_t(boxes.size()));
-        std::atomic<int> next{0};
-        auto work = [&](int worker) {
-            SCutScratch& o = *outputs[size_t(worker)];
-            CBlockCut part(m_block, m_source, m_plane, o.points, o.firstEnds, o.secondEnds, o.factors, o.triangles,
-                           o.polygons, o.edgePointList, m_wholeLower, o.capacity, o.count, o.listCapacity,
-                           o.listCount, o.pointData, o.firstData, o.secondData, o.factorData, o.listData);
-            for (int b = next++; b < boxes.size(); b = next++) {
-                SSpan& span = spans[size_t(b)];
-                span.worker = worker;
-                span.points[0] = o.count;
-                span.list[0] = o.listCount;
-                span.triangles[0] = o.triangles.size();
-                span.polygons[0] = o.polygons.size();
-                part.cut(boxes[b].first, boxes[b].second);
-                span.points[1] = o.count;
-                span.list[1] = o.listCount;
-                span.triangles[1] = o.triangles.size();
-                span.polygons[1] = o.polygons.size();
-            }
-        };
-        std::vector<std::thread> helpers;
-        try {
-            for (int t = 1; t < workerCount; ++t)
-                helpers.emplace_back(work, t);
-        } catch (const std::system_error&) {
-            // Fewer threads: the boxes are shared among those that started.
-        }
-        work(0);
-        for (std::thread& helper : helpers)
-            helper.join();
+        if (workerCount == 0)
+            return 0;
+        // A box one cell thick along an axis has no step along it.
+        qint64 step[3];
+        for (int a = 0; a < 3; ++a)
+            step[a] = extent[a] >= 1 ? 1 : 0;
 
-        // The outputs grow once, to what the boxes produced, and take each
-        // box's values in one copy, renumbered.
-        qint64 pointTotal = 0, listTotal = 0;
-        int triangleTotal = 0, polygonTotal = 0;
-        for (const auto& scratch : outputs) {
-            const SCutScratch& o = *scratch;
-            pointTotal += o.count;
-            listTotal += o.listCount;
-            triangleTotal += o.triangles.size();
-            polygonTotal += o.polygons.size();
+        // The cell lists of earlier cuts keep their memory.
+        SScratchLease lease(static_cast<size_t>(workerCount));
+        std::vector<SBoxShare> shares(size_t(boxes.size()));
+        std::atomic<int> next{0};
+        runOnThreads(workerCount, [&](int worker) {
+            SCutScratch& scratch = *lease.outputs[size_t(worker)];
+            CBlockCut part(*this, scratch.cells);
+            for (int b = next++; b < boxes.size(); b = next++) {
+                SBoxShare& share = shares[size_t(b)];
+                share.worker = worker;
+                share.cells[0] = scratch.cells.size();
+                part.m_share = &share;
+                part.cut(boxes[b].first, boxes[b].second);
+                share.cells[1] = scratch.cells.size();
+            }
+        });
+        for (const auto& scratch : lease.outputs)
+            CCutScratchPool::account(*scratch);
+
+        qint64 pointTotal = 0, listTotal = 0, triangleTotal = 0, polygonTotal = 0;
+        for (SBoxShare& share : shares) {
+            share.pointAt = m_count + pointTotal;
+            share.listAt = m_listCount + listTotal;
+            share.triangleAt = m_triangles.size() + triangleTotal;
+            share.polygonAt = m_polygons.size() + polygonTotal;
+            pointTotal += share.points;
+            listTotal += share.list;
+            triangleTotal += share.triangles;
+            polygonTotal += share.polygons;
         }
-        reservePoints(m_count + pointTotal);
-        reserveList(m_listCount + listTotal);
-        m_triangles.reserve(m_triangles.size() + triangleTotal);
-        CLargeArray::adviseHugePages(m_triangles.data(), size_t(m_triangles.capacity()) * sizeof(IVector3D));
-        m_polygons.reserve(m_polygons.size() + polygonTotal);
-        const qint64 before = m_count;
-        for (const SSpan& span : spans) {
-            SCutScratch& o = *outputs[size_t(span.worker)];
-            const qint64 first = span.points[0];
-            const qint64 count = span.points[1] - first;
-            const qint64 shift = m_count - first;
-            if (count > 0) {
-                std::memcpy(m_pointData + 3 * m_count, o.points.constData() + first, size_t(count) * sizeof(DVector3D));
-                std::memcpy(m_firstData + 3 * m_count, o.firstEnds.constData() + first,
-                            size_t(count) * sizeof(IVector3D));
-                std::memcpy(m_secondData + 3 * m_count, o.secondEnds.constData() + first,
-                            size_t(count) * sizeof(IVector3D));
-                std::memcpy(m_factorData + m_count, o.factors.constData() + first, size_t(count) * sizeof(double));
-                m_count += count;
-            }
-            for (int t = span.triangles[0]; t < span.triangles[1]; ++t) {
-                const IVector3D& v = o.triangles[t];
-                m_triangles.append(IVector3D(v.x + shift, v.y + shift, v.z + shift));
-            }
-            for (int g = span.polygons[0]; g < span.polygons[1]; ++g) {
-                QVector<qint64>& polygon = o.polygons[g];
-                for (qint64& n : polygon)
-                    n += shift;
-                m_polygons.append(std::move(polygon));
-            }
-            for (qint64 n = span.list[0]; n < span.list[1]; ++n)
-                m_listData[m_listCount++] = o.edgePointList[int(n)] + shift;
+        if (pointTotal == 0)
+            return 0;
+        if (m_count + pointTotal > m_capacity) {
+            m_capacity = m_count + pointTotal;
+            growOutputUnwritten(m_points, m_count, m_capacity);
+            growOutputUnwritten(m_firstEnds, m_count, m_capacity);
+            growOutputUnwritten(m_secondEnds, m_count, m_capacity);
+            growOutputUnwritten(m_factors, m_count, m_capacity);
+            takePointPositions();
         }
-        return m_count - before;
+        if (m_listCount + listTotal > m_listCapacity) {
+            m_listCapacity = m_listCount + listTotal;
+            growOutputUnwritten(m_edgePointList, m_listCount, m_listCapacity);
+            takeListPositions();
+        }
+        const qint64 triangleSize = m_triangles.size() + triangleTotal;
+        if (triangleSize > m_triangles.capacity())
+            growOutputUnwritten(m_triangles, m_triangles.size(), triangleSize);
+        else
+            m_triangles.resize(int(triangleSize));
+        if (m_polygons.size() + polygonTotal > std::numeric_limits<int>::max())
+            throw std::bad_alloc();
+        m_polygons.resize(int(m_polygons.size() + polygonTotal));
+        IVector3D* triangleData = m_triangles.data();
+        QVector<qint64>* polygonData = m_polygons.data();
+
+        next = 0;
+        runOnThreads(workerCount, [&](int) {
+            for (int b = next++; b < boxes.size(); b = next++) {
+                const SBoxShare& share = shares[size_t(b)];
+                const std::vector<SCutCell>& cells = lease.outputs[size_t(share.worker)]->cells;
+                qint64 point = share.pointAt, list = share.listAt, triangle = share.triangleAt;
+                qint64 polygon = share.polygonAt;
+                for (size_t c = share.cells[0]; c < share.cells[1]; ++c) {
+                    if (c + kPrefetchAhead < share.cells[1])
+                        prefetchCell(cells[c + kPrefetchAhead], step);
+                    SCellCut cell;
+                    cutCellAgain(cells[c], step, cell);
+                    writeCell(cell, point, list, triangle, polygon, triangleData, polygonData);
+                }
+            }
+        });
+        m_count += pointTotal;
+        m_listCount += listTotal;
+        return pointTotal;
     }
 
 private:
@@ -886,6 +1039,40 @@ private:
     static constexpr qint64 kParallelPoints = 32 * 32 * 32;
     // Recursion levels run before the boxes are handed out: up to 2^5.
     static constexpr int kParallelDepth = 5;
+
+    // A first-pass cut of the same block and plane: it writes no outputs,
+    // it notes into cells the cells that give points and adds what they
+    // give to the share of the box being cut.
+    CBlockCut(const CBlockCut& whole, std::vector<SCutCell>& cells)
+        : m_block(whole.m_block), m_source(whole.m_source), m_reader(whole.m_reader), m_plane(whole.m_plane),
+          m_points(whole.m_points), m_firstEnds(whole.m_firstEnds), m_secondEnds(whole.m_secondEnds),
+          m_factors(whole.m_factors), m_triangles(whole.m_triangles), m_polygons(whole.m_polygons),
+          m_edgePointList(whole.m_edgePointList), m_capacity(whole.m_capacity), m_count(whole.m_count),
+          m_listCapacity(whole.m_listCapacity), m_listCount(whole.m_listCount), m_pointData(whole.m_pointData),
+          m_firstData(whole.m_firstData), m_secondData(whole.m_secondData), m_factorData(whole.m_factorData),
+          m_listData(whole.m_listData), m_dimension(whole.m_dimension), m_offset(whole.m_offset),
+          m_cells(&cells)
+    {
+        for (int a = 0; a < 3; ++a)
+            m_wholeLower[a] = whole.m_wholeLower[a];
+    }
+
+    // Runs work(0 .. count - 1), work(0) here and the others on threads of
+    // their own; when a thread cannot start, its share falls to the others
+    // (work takes its items from a common counter).
+    template <class Work>
+    static void runOnThreads(int count, const Work& work)
+    {
+        std::vector<std::thread> helpers;
+        try {
+            for (int t = 1; t < count; ++t)
+                helpers.emplace_back(work, t);
+        } catch (const std::system_error&) {
+        }
+        work(0);
+        for (std::thread& helper : helpers)
+            helper.join();
+    }
 
     // The top of cut(): the boxes it would cut below kParallelDepth levels.
     void collectBoxes(const IVector3D& lower, const IVector3D& upper, int depth,
@@ -972,28 +1159,6 @@ private:
         return false;
     }
 
-    // Grows the point outputs to hold at least total points.
-    void reservePoints(qint64 total)
-    {
-        if (total <= m_capacity)
-            return;
-        m_capacity = total;
-        growOutput(m_points, m_capacity);
-        growOutput(m_firstEnds, m_capacity);
-        growOutput(m_secondEnds, m_capacity);
-        growOutput(m_factors, m_capacity);
-        takePointPositions();
-    }
-
-    void reserveList(qint64 total)
-    {
-        if (total <= m_listCapacity)
-            return;
-        m_listCapacity = total;
-        growOutput(m_edgePointList, m_listCapacity);
-        takeListPositions();
-    }
-
     qint64 addPoint(const DVector3D& p, const IVector3D& first, const IVector3D& second, double factor)
     {
         if (m_count >= m_capacity) {
@@ -1023,15 +1188,6 @@ private:
             takeListPositions();
         }
         m_listData[m_listCount++] = pointNumber;
-    }
-
-    bool samePointInCell(qint64 cellFirst, const DVector3D& p) const
-    {
-        for (qint64 n = cellFirst; n < m_count; ++n) {
-            if (m_pointData[3 * n] == p.x && m_pointData[3 * n + 1] == p.y && m_pointData[3 * n + 2] == p.z)
-                return true;
-        }
-        return false;
     }
 
     // Cuts every cell of the box one by one. The box's points and their
@@ -1067,63 +1223,164 @@ private:
         return m_count - before;
     }
 
-    void cutCell(qint64 i, qint64 j, qint64 k, const qint64* step)
+    // The IJK of corner c = 4 di + 2 dj + dk of cell (i, j, k).
+    static IVector3D cornerIndex(qint64 i, qint64 j, qint64 k, const qint64* step, int c)
     {
-        // Corner c = 4 di + 2 dj + dk.
-        DVector3D corner[8];
-        IVector3D index[8];
-        double f[8];
+        return IVector3D(i + ((c >> 2) & 1) * step[0], j + ((c >> 1) & 1) * step[1], k + (c & 1) * step[2]);
+    }
+
+    // The cut points of cell (i, j, k) from its corners and their plane
+    // values.
+    void cutCorners(qint64 i, qint64 j, qint64 k, const DVector3D* corner, const IVector3D* index,
+                    const double* f, SCellCut& cell) const
+    {
         bool negative = false;
         bool positive = false;
         for (int c = 0; c < 8; ++c) {
-            index[c] = IVector3D(i + ((c >> 2) & 1) * step[0], j + ((c >> 1) & 1) * step[1], k + (c & 1) * step[2]);
+            negative = negative || f[c] <= 0.0;
+            positive = positive || f[c] >= 0.0;
+        }
+        cell.count = 0;
+        for (int c = 0; c < 8; ++c) {
+            if (f[c] == 0.0 && !cell.holds(corner[c]))
+                cell.add(corner[c], index[c], index[c], 1.0, false);
+        }
+        if (!(negative && positive))
+            return;
+        const qint64 cellAt[3] = {i, j, k};
+        for (int along = 0; along < 3; ++along) {
+            const int u = (along + 1) % 3;   // the two directions across the edge,
+            const int w = (along + 2) % 3;   // in I, J, K order below
+            const int first = std::min(u, w);
+            const int second = std::max(u, w);
+            for (int s = 0; s < 4; ++s) {
+                int offsets[3] = {0, 0, 0};
+                offsets[first] = (s >> 1) & 1;
+                offsets[second] = s & 1;
+                const int a = 4 * offsets[0] + 2 * offsets[1] + offsets[2];
+                offsets[along] = 1;
+                const int b = 4 * offsets[0] + 2 * offsets[1] + offsets[2];
+                const double fa = f[a];
+                const double fb = f[b];
+                if (fa == 0.0 || fb == 0.0 || (fa < 0.0) == (fb < 0.0))
+                    continue;
+                const double t = m_block.getFactorForLinearInterpolationIntersectZeroValue(fa, fb);
+                const DVector3D p = corner[a] * t + corner[b] * (1.0 - t);
+                const bool enters = (offsets[first] == 1 || cellAt[first] == m_wholeLower[first])
+                                 && (offsets[second] == 1 || cellAt[second] == m_wholeLower[second]);
+                cell.add(p, index[a], index[b], t, enters);
+            }
+        }
+    }
+
+    // Cuts one cell of the box being scanned: a first-pass cut notes it,
+    // any other appends its points, triangles and polygon to the outputs.
+    void cutCell(qint64 i, qint64 j, qint64 k, const qint64* step)
+    {
+        DVector3D corner[8];
+        IVector3D index[8];
+        double f[8];
+        for (int c = 0; c < 8; ++c) {
+            index[c] = cornerIndex(i, j, k, step, c);
             const qint64 at = (index[c].x - m_boxLower.x)
                             + m_boxSize.x * ((index[c].y - m_boxLower.y) + m_boxSize.y * (index[c].z - m_boxLower.z));
             corner[c] = m_boxPoints[int(at)];
             f[c] = m_boxValues[int(at)];
-            negative = negative || f[c] <= 0.0;
-            positive = positive || f[c] >= 0.0;
+        }
+        SCellCut cell;
+        cutCorners(i, j, k, corner, index, f, cell);
+        if (cell.count == 0)
+            return;
+        if (m_cells) {
+            m_cells->push_back(SCutCell{qint32(i), qint32(j), qint32(k)});
+            m_share->points += cell.count;
+            for (int m = 0; m < cell.count; ++m)
+                m_share->list += cell.enters[m] ? 1 : 0;
+            if (cell.count >= 3) {
+                m_share->triangles += cell.count - 2;
+                m_share->polygons += 1;
+            }
+            return;
         }
         const qint64 cellFirst = m_count;
-        for (int c = 0; c < 8; ++c) {
-            if (f[c] == 0.0 && !samePointInCell(cellFirst, corner[c]))
-                addPoint(corner[c], index[c], index[c], 1.0);
+        for (int m = 0; m < cell.count; ++m) {
+            const qint64 n = addPoint(cell.point(m), cell.firstEnd(m), cell.secondEnd(m), cell.factors[m]);
+            if (cell.enters[m])
+                addListEntry(n);
         }
-        if (negative && positive) {
-            const qint64 cellAt[3] = {i, j, k};
-            for (int along = 0; along < 3; ++along) {
-                const int u = (along + 1) % 3;   // the two directions across the edge,
-                const int w = (along + 2) % 3;   // in I, J, K order below
-                const int first = std::min(u, w);
-                const int second = std::max(u, w);
-                for (int s = 0; s < 4; ++s) {
-                    int offsets[3] = {0, 0, 0};
-                    offsets[first] = (s >> 1) & 1;
-                    offsets[second] = s & 1;
-                    const int a = 4 * offsets[0] + 2 * offsets[1] + offsets[2];
-                    offsets[along] = 1;
-                    const int b = 4 * offsets[0] + 2 * offsets[1] + offsets[2];
-                    const double fa = f[a];
-                    const double fb = f[b];
-                    if (fa == 0.0 || fb == 0.0 || (fa < 0.0) == (fb < 0.0))
-                        continue;
-                    const double t = m_block.getFactorForLinearInterpolationIntersectZeroValue(fa, fb);
-                    const DVector3D p = corner[a] * t + corner[b] * (1.0 - t);
-                    const qint64 n = addPoint(p, index[a], index[b], t);
-                    const bool enters = (offsets[first] == 1 || cellAt[first] == m_wholeLower[first])
-                                     && (offsets[second] == 1 || cellAt[second] == m_wholeLower[second]);
-                    if (enters)
-                        addListEntry(n);
-                }
-            }
-        }
-        const qint64 produced = m_count - cellFirst;
-        if (produced == 3) {
+        if (cell.count == 3) {
             m_triangles.append(IVector3D(cellFirst, cellFirst + 1, cellFirst + 2));
             m_polygons.append(QVector<qint64>{cellFirst, cellFirst + 1, cellFirst + 2});
-        } else if (produced > 3) {
-            m_block.triangulatePoints(m_pointData, cellFirst, produced, m_plane, m_triangles, m_polygons);
+        } else if (cell.count > 3) {
+            m_block.triangulatePoints(m_pointData, cellFirst, cell.count, m_plane, m_triangles, m_polygons);
         }
+    }
+
+    // The coordinates of a cell's corners are far apart in the arrays: the
+    // second pass asks for those of a cell a few ahead while it cuts one.
+    static constexpr size_t kPrefetchAhead = 4;
+    void prefetchCell(const SCutCell& at, const qint64* step) const
+    {
+        const double* const* arrays = m_reader.doubleArrays();
+        if (!arrays)
+            return;
+        for (int c = 0; c < 8; c += 2) {
+            const IVector3D index = cornerIndex(at.i, at.j, at.k, step, c);
+            const qint64 n = linearIndex(index.x, index.y, index.z);
+            for (int a = 0; a < 3; ++a)
+                __builtin_prefetch(arrays[a] + n);
+        }
+    }
+
+    // The second pass's cut of a cell the first pass noted: its corners read
+    // again, as the scan read them.
+    void cutCellAgain(const SCutCell& at, const qint64* step, SCellCut& cell) const
+    {
+        DVector3D corner[8];
+        IVector3D index[8];
+        double f[8];
+        for (int c = 0; c < 8; ++c) {
+            index[c] = cornerIndex(at.i, at.j, at.k, step, c);
+            m_reader.at(linearIndex(index[c].x, index[c].y, index[c].z), corner[c]);
+            f[c] = value(corner[c]);
+        }
+        cutCorners(at.i, at.j, at.k, corner, index, f, cell);
+    }
+
+    // Writes a cell's points from number point on, its edge point list
+    // entries, its fan of triangles and its polygon at the given places, and
+    // moves the places past them.
+    void writeCell(const SCellCut& cell, qint64& point, qint64& list, qint64& triangle, qint64& polygon,
+                   IVector3D* triangleData, QVector<qint64>* polygonData) const
+    {
+        const qint64 first = point;
+        for (int m = 0; m < cell.count; ++m, ++point) {
+            std::memcpy(m_pointData + 3 * point, cell.points[m], sizeof(cell.points[m]));
+            std::memcpy(m_firstData + 3 * point, cell.first[m], sizeof(cell.first[m]));
+            std::memcpy(m_secondData + 3 * point, cell.second[m], sizeof(cell.second[m]));
+            m_factorData[point] = cell.factors[m];
+            if (cell.enters[m])
+                m_listData[list++] = point;
+        }
+        if (cell.count < 3)
+            return;
+        QTypedArrayData<qint64>* data = QTypedArrayData<qint64>::allocate(size_t(cell.count));
+        if (!data)
+            throw std::bad_alloc();
+        data->size = cell.count;
+        qint64* order = data->begin();
+        if (cell.count == 3) {
+            order[0] = first;
+            order[1] = first + 1;
+            order[2] = first + 2;
+        } else {
+            orderCutPolygon(&cell.points[0][0], 0, cell.count, m_plane, order);
+            for (int m = 0; m < cell.count; ++m)
+                order[m] += first;
+        }
+        for (int m = 1; m + 1 < cell.count; ++m)
+            triangleData[triangle++] = IVector3D(order[0], order[m], order[m + 1]);
+        polygonData[polygon++] = QVector<qint64>(QArrayDataPointerRef<qint64>{data});
     }
 
     // The points of the box being scanned and their plane values, I fastest.
@@ -1155,6 +1412,10 @@ private:
     const IVector3D m_dimension;
     const IVector3D m_offset;
     qint64 m_wholeLower[3];
+    // Set in a first-pass cut: where it notes its cells, and the share of
+    // the box it is cutting.
+    std::vector<SCutCell>* m_cells = nullptr;
+    SBoxShare* m_share = nullptr;
 };
 
 } // namespace
@@ -1181,47 +1442,8 @@ void CGrid::triangulatePoints(const double* xyz, qint64 first, qint64 count, con
 {
     if (!xyz || !normal || count < 3)
         return;
-    const DVector3D n(normal[0], normal[1], normal[2]);
-    auto pointAt = [xyz](qint64 number) {
-        return DVector3D(xyz[3 * number], xyz[3 * number + 1], xyz[3 * number + 2]);
-    };
-    DVector3D centre(0, 0, 0);
-    for (qint64 m = 0; m < count; ++m)
-        centre += pointAt(first + m);
-    centre = centre * (1.0 / double(count));
-    const DVector3D u = unitOrSelf(pointAt(first) - centre);
-    const DVector3D v = unitOrSelf(cross(n, u));
-
-    struct SKeyed
-    {
-        qint64 number;
-        double s;
-        double r;
-    };
-    QVarLengthArray<SKeyed, 16> sorted;
-    for (qint64 m = 0; m < count; ++m) {
-        const DVector3D p = pointAt(first + m);
-        sorted.append({first + m, dot(p, u), dot(p, v)});
-    }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const SKeyed& a, const SKeyed& b) {
-        return a.s < b.s || (a.s == b.s && a.r < b.r);
-    });
-
-    const DVector3D p0 = pointAt(sorted.front().number);
-    const DVector3D reach = pointAt(sorted.back().number) - p0;
-    QVarLengthArray<qint64, 16> upperChain;
-    QVarLengthArray<qint64, 16> lowerChain;
-    for (int m = 1; m < sorted.size(); ++m) {
-        const double w = dot(cross(pointAt(sorted[m].number) - p0, reach), n);
-        (w >= 0.0 ? upperChain : lowerChain).append(sorted[m].number);
-    }
-    QVector<qint64> polygon;
-    polygon.reserve(int(count));
-    for (int m = upperChain.size() - 1; m >= 0; --m)
-        polygon.append(upperChain[m]);
-    polygon.append(sorted.front().number);
-    for (qint64 n : lowerChain)
-        polygon.append(n);
+    QVector<qint64> polygon(static_cast<int>(count));
+    orderCutPolygon(xyz, first, count, normal, polygon.data());
     for (int m = 1; m + 1 < polygon.size(); ++m)
         triangles.append(IVector3D(polygon[0], polygon[m], polygon[m + 1]));
     polygons.append(polygon);

@@ -9,6 +9,7 @@
 #include "support/testgrids.h"
 
 #include "io/dataservices.h"
+#include "io/memorymanager.h"
 #include "model/griddoubleprecision.h"
 #include "model/gridcgns.h"
 #include "model/gridsingleprecision.h"
@@ -28,6 +29,50 @@
 namespace {
 
 using BlockGrid = CFormulaGrid<CGrid>;
+
+// A storage grid (coordinates in arrays, so it is cut on several threads
+// when large) holding formula(i, j, k) at every node.
+template <class Formula>
+bool fillStoredGrid(CGridDoublePrecision& stored, const IVector3D& dims, const Formula& formula)
+{
+    stored.setData(QStringLiteral("stored"), 0, dims, IVector3D(1, 1, 1), true);
+    if (!stored.allocateMemory(dims.x * dims.y * dims.z))
+        return false;
+    qint64 n = 0;
+    for (qint64 k = 1; k <= dims.z; ++k)
+        for (qint64 j = 1; j <= dims.y; ++j)
+            for (qint64 i = 1; i <= dims.x; ++i)
+                stored.setP(n++, formula(i, j, k));
+    return true;
+}
+
+// The first output in which two cuts differ (values or order), or empty.
+QString cutDifference(const SCut& a, const SCut& b)
+{
+    if (a.returned != b.returned)
+        return QStringLiteral("returned %1 against %2").arg(a.returned).arg(b.returned);
+    if (a.points != b.points)
+        return QStringLiteral("points");
+    if (a.firstEnds != b.firstEnds)
+        return QStringLiteral("first edge ends");
+    if (a.secondEnds != b.secondEnds)
+        return QStringLiteral("second edge ends");
+    if (a.factors != b.factors)
+        return QStringLiteral("factors");
+    if (a.triangles != b.triangles)
+        return QStringLiteral("triangles");
+    if (a.polygons != b.polygons)
+        return QStringLiteral("polygons");
+    if (a.edgePointList != b.edgePointList)
+        return QStringLiteral("edge point list");
+    return QString();
+}
+
+#define QVERIFY_SAME_CUT(a, b)                                                                                        \
+    do {                                                                                                               \
+        const QString difference = cutDifference(a, b);                                                                \
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("the cuts differ in their ") + difference));         \
+    } while (false)
 
 double planeValue(const double* plane, const DVector3D& p)
 {
@@ -163,6 +208,9 @@ private slots:
     void edgePointListHoldsEachGridEdgeOnce();
     void planeBesideBlockLeavesOutputsAlone();
     void storageGridCutEqualsPointByPointCut();
+    void storageGridCutThroughNodesEqualsPointByPointCut_data();
+    void storageGridCutThroughNodesEqualsPointByPointCut();
+    void parallelCutScratchIsOnTheMemoryAccount();
     void twistedCellCutAcrossAllTwelveEdges();
     void triangulationOrdersPointsAroundThePolygon_data();
     void triangulationOrdersPointsAroundThePolygon();
@@ -318,26 +366,13 @@ void TestPlaneCut::storageGridCutEqualsPointByPointCut()
     };
     BlockGrid pointwise(dims, formula);
     CGridDoublePrecision stored;
-    stored.setData(QStringLiteral("stored"), 0, dims, IVector3D(1, 1, 1), true);
-    QVERIFY(stored.allocateMemory(dims.x * dims.y * dims.z));
-    qint64 n = 0;
-    for (qint64 k = 1; k <= dims.z; ++k)
-        for (qint64 j = 1; j <= dims.y; ++j)
-            for (qint64 i = 1; i <= dims.x; ++i)
-                stored.setP(n++, formula(i, j, k));
+    QVERIFY(fillStoredGrid(stored, dims, formula));
     for (const auto& plane : {QVector<double>{0.3, 0.5, 0.81, -1.0}, QVector<double>{0, 0, 1, -0.41},
                               QVector<double>{1, -1, 0.2, 0.05}}) {
         const SCut serial = runCut(&pointwise, plane.constData(), IVector3D(1, 1, 1), dims);
         const SCut parallel = runCut(&stored, plane.constData(), IVector3D(1, 1, 1), dims);
         QVERIFY(serial.points.size() > 1000);
-        QCOMPARE(parallel.returned, serial.returned);
-        QCOMPARE(parallel.points, serial.points);
-        QCOMPARE(parallel.firstEnds, serial.firstEnds);
-        QCOMPARE(parallel.secondEnds, serial.secondEnds);
-        QCOMPARE(parallel.factors, serial.factors);
-        QCOMPARE(parallel.triangles, serial.triangles);
-        QCOMPARE(parallel.polygons, serial.polygons);
-        QCOMPARE(parallel.edgePointList, serial.edgePointList);
+        QVERIFY_SAME_CUT(parallel, serial);
     }
 
     // Two boxes cut one after the other into the same outputs: the second
@@ -369,16 +404,85 @@ void TestPlaneCut::storageGridCutEqualsPointByPointCut()
     const SCut serial = cutTwoBoxes(&pointwise, plane);
     const SCut parallel = cutTwoBoxes(&stored, plane);
     QVERIFY(serial.returned > 1000 && serial.returned == serial.points.size());
-    QCOMPARE(parallel.returned, serial.returned);
-    QCOMPARE(parallel.points, serial.points);
-    QCOMPARE(parallel.firstEnds, serial.firstEnds);
-    QCOMPARE(parallel.secondEnds, serial.secondEnds);
-    QCOMPARE(parallel.factors, serial.factors);
-    QCOMPARE(parallel.triangles, serial.triangles);
-    QCOMPARE(parallel.polygons, serial.polygons);
-    QCOMPARE(parallel.edgePointList, serial.edgePointList);
+    QVERIFY_SAME_CUT(parallel, serial);
     // The whole block cut at once gives the same cut.
     QCOMPARE(parallel.triangles.size(), runCut(&stored, plane, IVector3D(1, 1, 1), dims).triangles.size());
+}
+
+void TestPlaneCut::storageGridCutThroughNodesEqualsPointByPointCut_data()
+{
+    QTest::addColumn<QVector<double>>("plane");
+    QTest::addColumn<bool>("roomInOutputs");
+    const QVector<double> across{1, 0, 0, -2.5}, oblique{1, 1, 1, -10}, collapsed{0, 1, 0, 0};
+    QTest::newRow("plane along a node layer, fresh outputs") << across << false;
+    QTest::newRow("oblique plane through nodes, fresh outputs") << oblique << false;
+    QTest::newRow("oblique plane through nodes, outputs with room") << oblique << true;
+    QTest::newRow("plane along the collapsed face, fresh outputs") << collapsed << false;
+    QTest::newRow("plane along the collapsed face, outputs with room") << collapsed << true;
+}
+
+void TestPlaneCut::storageGridCutThroughNodesEqualsPointByPointCut()
+{
+    // Exact coordinates, so the planes pass through nodes: cells give
+    // corners on the plane (once per place), one or two points without a
+    // polygon, or polygons of many points. The face I = 1 is collapsed onto
+    // y = 0, so its cells are wedges with corners at one place. The storage
+    // grid is cut on several threads, the point-by-point grid on one.
+    QFETCH(QVector<double>, plane);
+    QFETCH(bool, roomInOutputs);
+    const IVector3D dims(40, 36, 34);
+    auto formula = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(0.25 * double(i - 1), i == 1 ? 0.0 : 0.25 * double(j - 1), 0.25 * double(k - 1));
+    };
+    BlockGrid pointwise(dims, formula);
+    CGridDoublePrecision stored;
+    QVERIFY(fillStoredGrid(stored, dims, formula));
+    // Outputs with room are written in place; their earlier triangles and
+    // polygons stay in front.
+    SCut start;
+    if (roomInOutputs) {
+        start.points.resize(100000);
+        start.firstEnds.resize(100000);
+        start.secondEnds.resize(100000);
+        start.factors.resize(100000);
+        start.edgePointList.resize(100000);
+        start.triangles = {IVector3D(7, 8, 9)};
+        start.polygons = {{7, 8, 9}};
+    }
+    const SCut serial = runCut(&pointwise, plane.constData(), IVector3D(1, 1, 1), dims, CUT_CELLS, {}, nullptr, start);
+    const SCut parallel = runCut(&stored, plane.constData(), IVector3D(1, 1, 1), dims, CUT_CELLS, {}, nullptr, start);
+    QVERIFY(serial.points.size() > 1000);
+    QVERIFY(!serial.triangles.isEmpty());
+    QVERIFY_SAME_CUT(parallel, serial);
+    if (roomInOutputs)
+        QCOMPARE(parallel.polygons.first(), QVector<qint64>({7, 8, 9}));
+}
+
+void TestPlaneCut::parallelCutScratchIsOnTheMemoryAccount()
+{
+    // The cell lists a cut on several threads keeps for the next cut count
+    // against the memory limit when they grow, and only then: a cut larger
+    // than any before adds to the account; many more of the same cut leave
+    // it within what at most eight kept lists of twice the cut's cells
+    // (twelve bytes each) hold, where counting each cut's lists anew would
+    // pass that.
+    const IVector3D dims(96, 96, 96);
+    CGridDoublePrecision stored;
+    QVERIFY(fillStoredGrid(stored, dims, [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(0.01 * double(i) + 0.002 * std::sin(0.2 * double(j)), 0.01 * double(j), 0.01 * double(k));
+    }));
+    const double plane[4] = {0.3, 0.5, 0.81, -0.9};
+    const long long base = MemoryManager()->getMemoryUsageTotal();
+    const SCut first = runCut(&stored, plane, IVector3D(1, 1, 1), dims);
+    // A generic plane: every cut cell gives a polygon.
+    const qint64 cells = first.polygons.size();
+    QVERIFY(cells > 10000);
+    QCOMPARE(first.points.size(), first.triangles.size() + 2 * first.polygons.size());
+    QVERIFY(MemoryManager()->getMemoryUsageTotal() > base);
+    for (int r = 0; r < 40; ++r)
+        QCOMPARE(runCut(&stored, plane, IVector3D(1, 1, 1), dims).triangles.size(), first.triangles.size());
+    const long long kept = MemoryManager()->getMemoryUsageTotal() - base;
+    QVERIFY2(kept > 0 && kept <= 8 * 2 * 12 * cells, qPrintable(QString::number(kept)));
 }
 
 void TestPlaneCut::twistedCellCutAcrossAllTwelveEdges()
@@ -641,13 +745,7 @@ void TestPlaneCut::cutsAgreeWithVtk()
         IGrid* stored = grid.get();
         BlockGrid pointwise(dims, [stored](qint64 i, qint64 j, qint64 k) { return stored->getP(i, j, k); });
         const SCut serial = runCut(&pointwise, plane.constData(), IVector3D(1, 1, 1), dims);
-        QCOMPARE(cut.points, serial.points);
-        QCOMPARE(cut.firstEnds, serial.firstEnds);
-        QCOMPARE(cut.secondEnds, serial.secondEnds);
-        QCOMPARE(cut.factors, serial.factors);
-        QCOMPARE(cut.triangles, serial.triangles);
-        QCOMPARE(cut.polygons, serial.polygons);
-        QCOMPARE(cut.edgePointList, serial.edgePointList);
+        QVERIFY_SAME_CUT(cut, serial);
         verifyPointsOnEdges(serial, &pointwise, plane.constData(), false);
     } else {
         path = m_dir.filePath(kind + "-warped.cgns");
