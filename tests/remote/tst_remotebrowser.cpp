@@ -15,8 +15,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace
 {
@@ -374,8 +379,14 @@ void TestRemoteBrowser::newAndDelete()
 
 void TestRemoteBrowser::picture()
 {
-    // A folder at a fixed place, so that the path edit reads the same each run.
-    const QString folder = m_server.m_home + "/orvel-browser-picture";
+    // A folder at a fixed place, so that the path edit reads the same each run
+    // whichever test user this process logs in as; test runs of other
+    // checkouts take turns on it.
+    const QString folder = QStringLiteral("/tmp/orvel-browser-picture");
+    const int turn = ::open("/tmp/orvel-browser-picture.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    QVERIFY(turn >= 0);
+    const auto release = qScopeGuard([turn] { ::close(turn); });
+    QVERIFY(::flock(turn, LOCK_EX) == 0);
     QDir(folder).removeRecursively();
     for (const char* name : {"mesh.cgns", "case.inp", "run.log", "results/x"})
         QVERIFY(writeFile(folder + "/" + name, "x"));

@@ -70,15 +70,7 @@ public:
 
     static bool setUserPassword(const QString& password, QString* error)
     {
-        QProcess chpasswd;
-        chpasswd.start(QStringLiteral("/usr/sbin/chpasswd"), QStringList());
-        chpasswd.write(SshdFixture::testUser().toUtf8() + ':' + password.toUtf8() + '\n');
-        chpasswd.closeWriteChannel();
-        if (!chpasswd.waitForFinished(30000) || chpasswd.exitCode() != 0) {
-            *error = QStringLiteral("chpasswd failed");
-            return false;
-        }
-        return true;
+        return SshdFixture::setPassword(SshdFixture::testUser(), password.toUtf8(), error);
     }
 
     // Records the served key of one type for a host name, as the program does.

@@ -1,10 +1,11 @@
 // A real OpenSSH server on 127.0.0.1 for the SSH tests: its own folder with
 // host keys of every type, a configuration with LogLevel DEBUG1, options given
-// per start (-o), the test user of scripts/setup with a password made up for
+// per start (-o), a test user of scripts/setup with a password made up for
 // this run (kept in a 0600 file), and the server stopped by its own pid.
-// The test user is one account of the machine: a fixture holds a lock across
-// processes from setting its password until it ends, so test runs of several
-// checkouts at once take turns instead of changing each other's password.
+// scripts/setup makes several test users, accounts of the machine: each test
+// process takes one that no other process holds (a lock across processes,
+// kept until the process ends), so suites and checkouts run side by side
+// without changing each other's password or home folder.
 #pragma once
 
 #include "support/peers.h"
@@ -27,8 +28,19 @@
 class SshdFixture
 {
 public:
-    // The account scripts/setup creates for logins in tests.
-    static QString testUser() { return QStringLiteral("orveltest"); }
+    // The accounts scripts/setup creates for logins in tests.
+    static QStringList testUsers()
+    {
+        QStringList names{QStringLiteral("orveltest")};
+        for (int i = 1; i < 8; ++i)
+            names << QStringLiteral("orveltest%1").arg(i);
+        return names;
+    }
+    // The account this process logs in to: the first one of testUsers() that
+    // no other process holds, waiting while all are taken. Taken on the first
+    // call and held until the process ends; its password is set to a new
+    // random one then, so key logins do not meet a locked account.
+    static QString testUser() { return claimedUser(); }
     // The host key files, one per type the server serves.
     static QStringList hostKeyTypes()
     {
@@ -43,9 +55,11 @@ public:
             return QStringLiteral("OpenSSH's /usr/sbin/sshd (scripts/setup installs it)");
         if (::geteuid() != 0)
             return QStringLiteral("root rights to run sshd and set the test user's password");
-        if (!::getpwnam(testUser().toLatin1().constData()))
-            return QStringLiteral("the test user %1 (scripts/setup creates it)").arg(testUser());
-        return QString();
+        for (const QString &name : testUsers()) {
+            if (::getpwnam(name.toLatin1().constData()))
+                return QString();
+        }
+        return QStringLiteral("the test user %1 (scripts/setup creates it)").arg(testUsers().first());
     }
 
     SshdFixture()
@@ -74,12 +88,8 @@ public:
         if (!generateHostKeys(QStringLiteral("host_"), error))
             return false;
         QDir().mkpath(QStringLiteral("/run/sshd"));
-        QByteArray pw;
-        for (int i = 0; i < 20; ++i)
-            pw += "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789"[QRandomGenerator::system()->bounded(57)];
+        const QByteArray pw = randomPassword();
         m_password = QString::fromLatin1(pw);
-        if (!m_userLock.acquire(error))
-            return false;
         QFile pwFile(path(QStringLiteral("password")));
         if (!pwFile.open(QIODevice::WriteOnly) || !pwFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
             || pwFile.write(pw + '\n') != pw.size() + 1) {
@@ -87,14 +97,8 @@ public:
             return false;
         }
         pwFile.close();
-        QProcess chpasswd;
-        chpasswd.start(QStringLiteral("/usr/sbin/chpasswd"), QStringList());
-        chpasswd.write(testUser().toLatin1() + ':' + pw + '\n');
-        chpasswd.closeWriteChannel();
-        if (!chpasswd.waitForFinished(30000) || chpasswd.exitCode() != 0) {
-            *error = QStringLiteral("chpasswd failed: ") + QString::fromLocal8Bit(chpasswd.readAllStandardError());
+        if (!setPassword(testUser(), pw, error))
             return false;
-        }
         if (QFile::exists(path(QStringLiteral("authorized_keys"))))
             return true;
         return setAuthorizedKeys(QByteArray(), error);
@@ -134,8 +138,106 @@ public:
     }
 
     // Starts the server with these "Key=Value" options on a free port (or
-    // the port given); waits until it listens.
+    // the port given); waits until it listens. A free port found here can be
+    // taken by another process before sshd binds it: then another one is tried.
     bool start(const QStringList &options, QString *error, quint16 port = 0)
+    {
+        for (int attempt = 1;; ++attempt) {
+            if (startOn(options, error, port))
+                return true;
+            if (port != 0 || attempt == 5 || !log().contains("Address already in use"))
+                return false;
+        }
+    }
+
+    void stop()
+    {
+        if (!m_process)
+            return;
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->terminate(); // SIGTERM to its own pid
+            if (!m_process->waitForFinished(10000)) {
+                m_process->kill();
+                m_process->waitForFinished(5000);
+            }
+        }
+        m_process.reset();
+    }
+
+    QByteArray log() const
+    {
+        QFile f(m_logFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The key blob of a .pub file as the host key database stores it:
+    // 4-byte big-endian length, then the blob.
+    static QByteArray storedKeyOfPubFile(const QString &pubFile)
+    {
+        QFile f(pubFile);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray blob = QByteArray::fromBase64(f.readAll().split(' ').value(1));
+        QByteArray len(4, 0);
+        const quint32 n = quint32(blob.size());
+        len[0] = char(n >> 24);
+        len[1] = char(n >> 16);
+        len[2] = char(n >> 8);
+        len[3] = char(n);
+        return len + blob;
+    }
+
+    // Gives an account a new password through chpasswd. Test processes
+    // holding other accounts may change /etc/shadow at the same moment:
+    // chpasswd then finds it locked, and the change is tried again.
+    static bool setPassword(const QString &user, const QByteArray &password, QString *error)
+    {
+        for (int attempt = 1;; ++attempt) {
+            QProcess chpasswd;
+            chpasswd.start(QStringLiteral("/usr/sbin/chpasswd"), QStringList());
+            chpasswd.write(user.toLatin1() + ':' + password + '\n');
+            chpasswd.closeWriteChannel();
+            if (chpasswd.waitForFinished(30000) && chpasswd.exitStatus() == QProcess::NormalExit
+                && chpasswd.exitCode() == 0)
+                return true;
+            if (attempt == 10) {
+                *error = QStringLiteral("chpasswd failed: ")
+                         + QString::fromLocal8Bit(chpasswd.readAllStandardError());
+                return false;
+            }
+            QThread::msleep(300);
+        }
+    }
+
+    static bool run(const QString &program, const QStringList &args, QString *error)
+    {
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            *error = program + ' ' + args.join(' ') + ": " + QString::fromLocal8Bit(p.readAllStandardError());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    // The lock file of an account; the first keeps the name older checkouts
+    // use, so they and this one never share it.
+    static QByteArray lockFile(const QString &user)
+    {
+        return user == testUsers().first() ? QByteArray("/tmp/orvel-test-user.lock")
+                                           : "/tmp/orvel-test-user-" + user.toLatin1() + ".lock";
+    }
+
+    static QByteArray randomPassword()
+    {
+        QByteArray pw;
+        for (int i = 0; i < 20; ++i)
+            pw += "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789"[QRandomGenerator::system()->bounded(57)];
+        return pw;
+    }
+
+    bool startOn(const QStringList &options, QString *error, quint16 port)
     {
         stop();
         if (port == 0) {
@@ -189,105 +291,48 @@ public:
         return false;
     }
 
-    void stop()
+
+    static QString claimedUser()
     {
-        if (!m_process)
-            return;
-        if (m_process->state() != QProcess::NotRunning) {
-            m_process->terminate(); // SIGTERM to its own pid
-            if (!m_process->waitForFinished(10000)) {
-                m_process->kill();
-                m_process->waitForFinished(5000);
+        // flock locks belong to the open file: the descriptor stays open
+        // (and the account held) until the process ends.
+        static const QString user = [] {
+            QStringList existing;
+            for (const QString &name : testUsers()) {
+                if (::getpwnam(name.toLatin1().constData()))
+                    existing << name;
             }
-        }
-        m_process.reset();
+            if (existing.isEmpty())
+                return testUsers().first(); // missingPeer() names it
+            bool told = false;
+            for (;;) {
+                for (const QString &name : existing) {
+                    const int f = ::open(lockFile(name).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+                    if (f < 0)
+                        continue;
+                    if (::flock(f, LOCK_EX | LOCK_NB) == 0) {
+                        if (::geteuid() == 0) {
+                            QString error;
+                            if (!setPassword(name, randomPassword(), &error))
+                                qWarning("%s", qPrintable(error));
+                        }
+                        return name;
+                    }
+                    ::close(f);
+                }
+                if (!told) {
+                    qWarning("every test user is taken by other test processes; waiting for one");
+                    told = true;
+                }
+                QThread::msleep(200);
+            }
+        }();
+        return user;
     }
 
-    QByteArray log() const
-    {
-        QFile f(m_logFile);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // The key blob of a .pub file as the host key database stores it:
-    // 4-byte big-endian length, then the blob.
-    static QByteArray storedKeyOfPubFile(const QString &pubFile)
-    {
-        QFile f(pubFile);
-        if (!f.open(QIODevice::ReadOnly))
-            return QByteArray();
-        const QByteArray blob = QByteArray::fromBase64(f.readAll().split(' ').value(1));
-        QByteArray len(4, 0);
-        const quint32 n = quint32(blob.size());
-        len[0] = char(n >> 24);
-        len[1] = char(n >> 16);
-        len[2] = char(n >> 8);
-        len[3] = char(n);
-        return len + blob;
-    }
-
-    static bool run(const QString &program, const QStringList &args, QString *error)
-    {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            *error = program + ' ' + args.join(' ') + ": " + QString::fromLocal8Bit(p.readAllStandardError());
-            return false;
-        }
-        return true;
-    }
-
-private:
     QTemporaryDir m_dir;
     QScopedPointer<QProcess> m_process;
     QString m_logFile;
-    // The machine-wide turn on the test user's password, shared by the
-    // fixtures of one process (flock locks belong to the open file, so a
-    // second open in the same process would wait for itself).
-    class UserLock
-    {
-    public:
-        ~UserLock()
-        {
-            if (m_held && --count() == 0) {
-                ::close(fd());
-                fd() = -1;
-            }
-        }
-        bool acquire(QString *error)
-        {
-            if (m_held)
-                return true;
-            if (count() == 0) {
-                const int f = ::open("/tmp/orvel-test-user.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-                if (f < 0 || ::flock(f, LOCK_EX) != 0) {
-                    if (f >= 0)
-                        ::close(f);
-                    *error = QStringLiteral("cannot lock /tmp/orvel-test-user.lock");
-                    return false;
-                }
-                fd() = f;
-            }
-            ++count();
-            m_held = true;
-            return true;
-        }
-
-    private:
-        static int &fd()
-        {
-            static int f = -1;
-            return f;
-        }
-        static int &count()
-        {
-            static int n = 0;
-            return n;
-        }
-        bool m_held = false;
-    };
-
-    UserLock m_userLock;
     QString m_password;
     QString m_hostKeyPrefix = QStringLiteral("host_");
     quint16 m_port = 0;

@@ -493,16 +493,17 @@ void SshConnectTest::logins_data()
     const QStringList password{"PasswordAuthentication=yes", "KbdInteractiveAuthentication=no", "UsePAM=no"};
     const QStringList pam{"PasswordAuthentication=no", "KbdInteractiveAuthentication=yes", "UsePAM=yes"};
     const QStringList keyOnly{"PasswordAuthentication=no", "KbdInteractiveAuthentication=no", "UsePAM=no"};
-    QTest::newRow("password (type 0)") << password << 0 << QString() << QByteArray("Accepted password for orveltest");
+    const QByteArray user = SshdFixture::testUser().toLatin1();
+    QTest::newRow("password (type 0)") << password << 0 << QString() << QByteArray("Accepted password for " + user);
     QTest::newRow("password then keyboard-interactive (type 3), password taken")
-        << password << 3 << QString() << QByteArray("Accepted password for orveltest");
+        << password << 3 << QString() << QByteArray("Accepted password for " + user);
     QTest::newRow("password then keyboard-interactive (type 3), PAM after the fall-back")
-        << pam << 3 << QString() << QByteArray("Accepted keyboard-interactive/pam for orveltest");
+        << pam << 3 << QString() << QByteArray("Accepted keyboard-interactive/pam for " + user);
     QTest::newRow("keyboard-interactive (type 2), PAM's Password:")
-        << pam << 2 << QString() << QByteArray("Accepted keyboard-interactive/pam for orveltest");
+        << pam << 2 << QString() << QByteArray("Accepted keyboard-interactive/pam for " + user);
     for (const char *key : {"ed25519", "ecdsa256", "ecdsa384", "ecdsa521", "rsa", "rsa-pem", "rsa-pkcs8"}) {
         QTest::newRow(qPrintable(QString("key file %1").arg(key)))
-            << keyOnly << 1 << QString(key) << QByteArray("Accepted publickey for orveltest");
+            << keyOnly << 1 << QString(key) << QByteArray("Accepted publickey for " + user);
     }
 }
 
@@ -618,7 +619,7 @@ void SshConnectTest::agentLogins()
     const Outcome o = attempt(connection);
     if (error.isEmpty()) {
         QVERIFY2(o.connected == 1 && o.errors == 0, qPrintable(o.text + "\n" + m_sshd->log()));
-        QVERIFY(m_sshd->log().contains("Accepted publickey for orveltest"));
+        QVERIFY(m_sshd->log().contains("Accepted publickey for " + SshdFixture::testUser().toLatin1()));
     } else {
         QCOMPARE(o.connected, 0);
         QCOMPARE(o.errors, 1);
