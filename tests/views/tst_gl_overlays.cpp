@@ -64,15 +64,6 @@ struct SExtremes
     CExtremePointSelectable item;
 };
 
-SCamera camera(QPointF centre, QSizeF size, QRect rect)
-{
-    SCamera c;
-    c.viewCenter = centre;
-    c.viewSize = size;
-    c.rect = rect;
-    return c;
-}
-
 } // namespace
 
 class TestGlOverlays : public QObject

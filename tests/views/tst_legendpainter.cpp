@@ -335,7 +335,7 @@ private slots:
     {
         // A second visible item keeps the dialog on the items' own legends.
         SLegendScene scene(m_nextView++);
-        CShowingSelectable other(1, scene.sim, scene.view);
+        CShowingSelectable other(scene.sim, scene.view);
         CTestDrawable otherDrawable(scene.sim, scene.view, -1);
         other.show(&otherDrawable);
         otherDrawable.setVisible(true);
@@ -380,7 +380,7 @@ private slots:
     void modifyOfTheGlobalLegendSelectsEveryVisibleItem()
     {
         SLegendScene scene(m_nextView++);
-        CShowingSelectable other(1, scene.sim, scene.view);
+        CShowingSelectable other(scene.sim, scene.view);
         CTestDrawable otherDrawable(scene.sim, scene.view, -1);
         other.show(&otherDrawable);
         otherDrawable.setVisible(true);

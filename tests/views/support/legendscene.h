@@ -4,9 +4,9 @@
 // tests that include it link the render tests' drawable.
 #pragma once
 
-#include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
+#include "support/showingselectable.h"
 #include "support/testdrawable.h"
 #include "support/testsimulation.h"
 #include "variables/variable.h"
@@ -15,28 +15,6 @@
 #include <QPointF>
 
 #include <memory>
-
-// A selectable of the tests that shows the drawables it is given.
-class CShowingSelectable : public CSelectable
-{
-public:
-    CShowingSelectable(qint64 mask, qint64 simulationId, qint64 viewId)
-        : CSelectable(mask, simulationId, viewId, -1, true)
-    {
-        setIsSupportAnnotationColormap(true);
-    }
-    ~CShowingSelectable() override
-    {
-        unregister();
-        m_drawables.clear();
-    }
-    ISelectable* createDuplicate(qint64, qint64) override { return nullptr; }
-    void show(IDrawable* drawable)
-    {
-        m_drawables.append(drawable);
-        drawable->setSelectable(this);
-    }
-};
 
 struct SLegendScene
 {
@@ -50,7 +28,7 @@ struct SLegendScene
         auto* v = new IVariable(sim, true);
         v->setName(variableName);
         variable = v->getId();
-        selectable = std::make_unique<CShowingSelectable>(1, sim, view);
+        selectable = std::make_unique<CShowingSelectable>(sim, view);
         drawable = std::make_unique<CTestDrawable>(sim, view, -1);
         selectable->show(drawable.get());
         drawable->setScalarVariable(variable);
