@@ -1,6 +1,7 @@
 // CDocumentGui answers the case document's requests with this folder's dialogs.
 #include "dialogs/documentgui.h"
 
+#include "colormap/annotationcolormap.h"
 #include "dialogs/choosedialog.h"
 #include "dialogs/internal/dialogresources.h"
 #include "dialogs/listdialog.h"
@@ -17,10 +18,16 @@ CDocumentGui::~CDocumentGui() = default;
 
 CAnnotationColormap* CDocumentGui::createViewLegend()
 {
-    return nullptr;
+    auto* legend = new CAnnotationColormap;
+    legend->m_bVisible = false;
+    legend->setPosition(QPoint(200, 50));
+    return legend;
 }
 
-void CDocumentGui::deleteViewLegend(CAnnotationColormap*) {}
+void CDocumentGui::deleteViewLegend(CAnnotationColormap* legend)
+{
+    delete legend;
+}
 
 void CDocumentGui::showCriticalMessage(const QString& title, const QString& text)
 {

@@ -12,8 +12,8 @@ public:
     CDocumentGui();
     ~CDocumentGui() override;
 
-    // No colour-bar annotation class is built yet: no legend is made, and
-    // the document keeps none.
+    // A view's global legend: hidden, at (200, 50); the document owns it
+    // and hands it back to deleteViewLegend.
     CAnnotationColormap* createViewLegend() override;
     void deleteViewLegend(CAnnotationColormap* legend) override;
     void showCriticalMessage(const QString& title, const QString& text) override;

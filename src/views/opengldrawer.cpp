@@ -7,6 +7,7 @@
 #include "render/shadermanager.h"
 #include "render/silhouetteshaderprogram.h"
 #include "render/surfaceshaderprogram.h"
+#include "views/legendpainter.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/drawablemanager.h"
 #include "simulation/selectable.h"
@@ -97,6 +98,8 @@ COpenGLDrawer::COpenGLDrawer(QWidget* parent)
             &COpenGLDrawer::SlotSelectableCreated);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
             &COpenGLDrawer::SlotSelectableDeleted);
+    // The views lay out and paint the colour-bar legends.
+    CLegendPainter::install();
 }
 
 COpenGLDrawer::~COpenGLDrawer()
@@ -728,6 +731,7 @@ void COpenGLDrawer::paintEvent(QPaintEvent* event)
             m_bHasSimulation = m_bHasSimulation || simulation >= 0;
         m_bSimulationListDirty = false;
     }
+    drawOverlays(moving);
 }
 
 QSet<IDrawable*> COpenGLDrawer::prepareDrawableArrays(const QVector<IDrawable*>& drawables)

@@ -34,6 +34,7 @@ class CLineDrawable;
 class ISelectable;
 class QOpenGLFramebufferObject;
 class QOpenGLTexture;
+class QPainter;
 class QTimer;
 
 // The vendor text of the GL driver, read when the first view initialises.
@@ -119,6 +120,28 @@ public:
     QImage createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling);
     // Paints run so far (each paintGL).
     qint64 m_nPaintCount = 0;
+
+    // ---- Painter overlays (opengldraweroverlays.cpp) --------------------------
+    // Legends of the drawables and of the simulations of the view; ends a
+    // drag of a legend that is no longer drawn.
+    void drawAnnotations(QPainter& painter);
+    // The axis triad in the lower left corner.
+    void drawAxes(QPainter& painter);
+    // The pivot marker: a small triad with a dot at the world point.
+    void drawCoordinateAxisAt(QPainter& painter, const DVector3D& point);
+    // One triad of the view's axes at the origin with the painter's pen and
+    // brush; the axis labels in the painter's font scaled by 'scale'.
+    void renderAxisTriadAt(QPainter& painter, const QPoint& origin, qint64 length, double scale, bool dot);
+    // The scale bar; nothing when half the widget's width in world units is
+    // not positive and finite.
+    void drawScaling(QPainter& painter);
+    // Markers and "Min"/"Max" labels of the view's extreme points.
+    void drawExtremePointLabels(QPainter& painter);
+    bool isRubberBandShown() const;
+    void drawRubberBand(QPainter& painter);
+    // The widget pixel of a world point; false when the box has no width or
+    // no height.
+    bool screenPosition(const DVector3D& point, QPoint* position) const;
 
     // Milliseconds since the epoch; tests replace it.
     std::function<qint64()> m_clock;
@@ -217,6 +240,8 @@ private:
     bool measureSelectables(const QVector<ISelectable*>& selectables, qint64 simulationId, const QMatrix4x4& view,
                             double* minimum, double* maximum) const;
     void demote(bool moving);
+    // The overlays of a paint in their order, as image mode and movement allow.
+    void drawOverlays(bool moving);
     QVector<IDrawable*> viewDrawables() const;
 
     std::mutex m_mutexPaint;

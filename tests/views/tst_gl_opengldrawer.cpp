@@ -16,6 +16,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/debugcapture.h"
 #include "support/peers.h"
+#include "support/showingselectable.h"
 #include "support/surfacescene.h"
 #include "support/testdrawable.h"
 #include "support/testsimulation.h"
@@ -101,33 +102,6 @@ private:
     QVector<SDrawCall>* m_calls;
 };
 
-// A selectable of the tests that shows the drawables it is given.
-class CShowingSelectable : public CSelectable
-{
-public:
-    CShowingSelectable(qint64 simulationId, qint64 viewId) : CSelectable(1, simulationId, viewId, -1, true) {}
-    ~CShowingSelectable() override
-    {
-        unregister();
-        m_drawables.clear();
-    }
-    ISelectable* createDuplicate(qint64, qint64) override { return nullptr; }
-    void show(IDrawable* drawable)
-    {
-        m_drawables.append(drawable);
-        drawable->setSelectable(this);
-    }
-};
-
-SCamera camera(QPointF centre, QSizeF size, QRect rect)
-{
-    SCamera c;
-    c.viewCenter = centre;
-    c.viewSize = size;
-    c.rect = rect;
-    return c;
-}
-
 QSizeF boxSize(const COpenGLDrawer& d) { return QSizeF(d.m_dRight - d.m_dLeft, d.m_dTop - d.m_dBottom); }
 
 bool near(double a, double b, double tolerance = 1e-9) { return std::fabs(a - b) <= tolerance; }
@@ -198,6 +172,9 @@ private slots:
         if (ShaderManager()->m_shaderList.isEmpty())
             ShaderManager()->initShaders();
         Preferences()->m_backgroundBrush = QBrush(QColor(20, 20, 20));
+        // The pictures here are the scene's; the overlays have their own tests.
+        Preferences()->m_bShowAxes = false;
+        Preferences()->m_nRotationAxisVisibility = 0;
         m_savedBindings = Preferences()->m_keyAcceleratorList;
     }
 

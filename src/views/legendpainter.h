@@ -1,0 +1,33 @@
+// CLegendPainter lays out, paints and edits the colour-bar legends for the
+// 3D views: it finds a legend's drawable, its scalar variable, its colormap
+// range and the selectable that owns it, works out the automatic subtitle
+// and opens the colormap dialog on the legend page. One painter serves the
+// whole program; install() hands it to the legends.
+#pragma once
+
+#include "colormap/legendpainter.h"
+
+#include <QString>
+
+class IDrawable;
+
+class CLegendPainter : public ILegendPainter
+{
+public:
+    // Makes the program's painter the legends' hook (once; later calls
+    // change nothing). GUI thread only.
+    static void install();
+
+    void UpdateSize(CAnnotationColormap& legend) override;
+    void renderSelf(CAnnotationColormap& legend, QPainter* painter) override;
+    bool Modify(CAnnotationColormap& legend, IRedrawable* view) override;
+
+    // The subtitle a legend shows for the drawable when its own is empty:
+    // what the owning selectable is, empty without one.
+    static QString automaticSubtitle(IDrawable* drawable);
+    // The legend's title: its own, else the name of the drawable's scalar
+    // variable when the variable manager knows it, else its own (empty).
+    static QString titleText(const CAnnotationColormap& legend, IDrawable* drawable);
+    // The text of label i of n for the range, as the legend formats it.
+    static QString labelText(const CAnnotationColormap& legend, qint64 i, qint64 n, double minimum, double maximum);
+};
