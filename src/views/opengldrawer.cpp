@@ -1030,6 +1030,9 @@ void COpenGLDrawer::renderSilhouetteOutline()
 
 QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling)
 {
+    // A view never shown has no GL context to render with.
+    if (!isValid())
+        return QImage();
     makeCurrent();
     CPreferences* preferences = Preferences();
     QColor fill = preferences->getBackgroundColor(0);

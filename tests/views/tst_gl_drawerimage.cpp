@@ -282,6 +282,16 @@ private slots:
         QCOMPARE(Preferences()->m_dImageScale, 1.0);
     }
 
+    // A view that was never shown has no GL context: a null image, no crash.
+    void neverShownIsNull()
+    {
+        COpenGLDrawer d;
+        d.resize(400, 300);
+        QVERIFY(d.createImage(2.0, 0, false, false, false).isNull());
+        QCOMPARE(d.size(), QSize(400, 300));
+        QCOMPARE(Preferences()->m_dImageScale, 1.0);
+    }
+
     // Under QT_SCALE_FACTOR=2 the device pixel ratio doubles the pixels
     // again; the image still reports a ratio of 1.
     void deviceScaleFactor()

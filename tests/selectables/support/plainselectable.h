@@ -1,11 +1,11 @@
 // CPlainSelectable is the smallest concrete selectable: the base with its
-// drawables given by the test, registered at the end of its construction.
+// drawables given by the test (each registers itself with the drawable
+// manager when made), registered at the end of its construction.
 #pragma once
 
 #include "fakedrawable.h"
 #include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/drawablemanager.h"
 
 class CPlainSelectable : public CSelectable
 {
@@ -17,7 +17,6 @@ public:
         for (int i = 0; i < drawables; ++i) {
             auto* drawable = new CFakeDrawable(simulationId, viewId, itemId);
             drawable->setSelectable(this);
-            DrawableManager()->addDrawable(viewId, simulationId, drawable);
             m_drawables.append(drawable);
         }
         if (add) {
