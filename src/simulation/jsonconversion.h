@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/dvector3d.h"
+#include "core/ivector3d.h"
 
 #include <QColor>
 #include <QJsonArray>
@@ -17,3 +18,7 @@ QJsonArray vectorToJsonArray(const DVector3D& vector);
 DVector3D jsonArrayToVector(const QJsonArray& array);
 // (0, 0) when the array has fewer than two elements.
 QPointF pointFromJson(const QJsonArray& array);
+// Index triples as [i, j, k]; (0, 0, 0) when the array has fewer than three
+// elements. Numbers are truncated toward zero.
+QJsonArray IVector3DToJson(const IVector3D& vector);
+IVector3D IVector3DFromJson(const QJsonArray& array);
