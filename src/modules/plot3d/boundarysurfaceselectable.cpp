@@ -25,5 +25,9 @@ QString CBoundarySurfaceSelectable::getColumnText(qint64 column) const
 {
     if (column == 0 && !m_name.isEmpty())
         return m_name;
+    // A boundary condition's name and type, when set, fill the first two columns.
+    const QString condition = getParameterString(QStringLiteral("Column0"), QString());
+    if (!condition.isEmpty() && (column == 0 || column == 1))
+        return getParameterString(QStringLiteral("Column%1").arg(column), QString());
     return CSurfaceSelectable::getColumnText(column);
 }

@@ -286,6 +286,16 @@ bool CPlot3DSimulation::openDisplayFilesDialog(qint64 viewId)
     return true;
 }
 
+bool CPlot3DSimulation::checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId,
+                                           qint64& dataKey, qint64& itemType, qint64& itemKind) const
+{
+    QDataStream stream(bytes);
+    QByteArray inner;
+    QString path;
+    stream >> inner >> path;
+    return readOk(stream) && CItem::checkByteArray(inner, version, itemId, dataKey, itemType, itemKind);
+}
+
 qint64 CPlot3DSimulation::createItem(qint64 type, qint64, bool withSelectable, qint64 index, qint64 itemId,
                                      qint64 subItemId)
 {

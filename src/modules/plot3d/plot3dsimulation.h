@@ -62,6 +62,9 @@ public:
     bool getIsStateIncludingData() const override;
     QString startClosingSimulation() override;
     void releaseMemory() override;
+    // Block bytes hold the item bytes and the grid path.
+    bool checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& dataKey,
+                            qint64& itemType, qint64& itemKind) const override;
     qint64 createItem(qint64 type, qint64 parentKey, bool withSelectable, qint64 index, qint64 itemId,
                       qint64 subItemId) override;
 
