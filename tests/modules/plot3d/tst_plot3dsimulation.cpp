@@ -114,7 +114,9 @@ private slots:
 
     void cleanupTestCase()
     {
-        for (qint64 v : SimulationManager()->getViewIdList())
+        // A copy: removing a view changes the registry's list.
+        const QVector<qint64> views = SimulationManager()->getViewIdList();
+        for (qint64 v : views)
             SimulationManager()->removeView(v);
     }
 
