@@ -523,59 +523,17 @@ QByteArray CBlock::saveDispToByteArray(qint64 viewId) const
     return bytes;
 }
 
-bool CBlock::parseDispBytes(const QByteArray& bytes, SDisplayRecord& record)
-{
-    QDataStream stream(bytes);
-    auto left = [&]() { return qint64(bytes.size()) - stream.device()->pos(); };
-    auto readVector = [&](IVector3D& v) {
-        qint64 x = 0, y = 0, z = 0;
-        stream >> x >> y >> z;
-        v = IVector3D(x, y, z);
-        return stream.status() == QDataStream::Ok;
-    };
-    record = SDisplayRecord();
-    if (!readVector(record.dimension))
-        return false;
-    qint64 count = -1;
-    stream >> count;
-    // A face record is at least a face and an empty byte array.
-    if (stream.status() != QDataStream::Ok || count < 0 || count > left() / 12)
-        return false;
-    for (qint64 n = 0; n < count; ++n) {
-        SFaceRecord face;
-        stream >> face.face >> face.display;
-        if (stream.status() != QDataStream::Ok)
-            return false;
-        record.faces.append(face);
-    }
-    stream >> count;
-    if (stream.status() != QDataStream::Ok || count < 0 || count > left() / 84)
-        return false;
-    for (qint64 n = 0; n < count; ++n) {
-        SSurfaceRecord surface;
-        stream >> surface.direction;
-        if (stream.status() != QDataStream::Ok || !readVector(surface.value) || !readVector(surface.ijkMin) ||
-            !readVector(surface.ijkMax))
-            return false;
-        stream >> surface.display;
-        if (stream.status() != QDataStream::Ok || surface.direction < 0 || surface.direction > 2)
-            return false;
-        record.surfaces.append(surface);
-    }
-    return true;
-}
-
 bool CBlock::loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version)
 {
     if (viewId == -1)
         return false;
-    SDisplayRecord record;
-    if (!parseDispBytes(bytes, record))
+    CPlot3DDisplayRecord::SBlockDisplay record;
+    if (!CPlot3DDisplayRecord::parseBlock(bytes, record))
         return false;
     return applyDisplay(record, viewId, version, false, {}, {});
 }
 
-bool CBlock::applyDisplay(const SDisplayRecord& record, qint64 viewId, double version, bool json,
+bool CBlock::applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qint64 viewId, double version, bool json,
                           const QVector<QJsonArray>& faceDrawables, const QVector<QJsonArray>& surfaceDrawables)
 {
     const QVector<ISelectable*> faces = itemSelectables(viewId, m_nSimulationId, m_nItemId, 8);
@@ -597,7 +555,7 @@ bool CBlock::applyDisplay(const SDisplayRecord& record, qint64 viewId, double ve
     const QVector<ISelectable*> surfaces = itemSelectables(viewId, m_nSimulationId, m_nItemId, 1);
     const IVector3D current = m_dimension;
     for (int n = 0; n < record.surfaces.size(); ++n) {
-        const SSurfaceRecord& r = record.surfaces[n];
+        const CPlot3DDisplayRecord::SSurface& r = record.surfaces[n];
         const IVector3D v = remap(r.value, record.dimension, current);
         const IVector3D a = remap(r.ijkMin, record.dimension, current);
         const IVector3D b = remap(r.ijkMax, record.dimension, current);
@@ -658,12 +616,12 @@ bool CBlock::loadDispFromJson(const QJsonObject& object, qint64 viewId, double v
 {
     if (viewId == -1)
         return false;
-    SDisplayRecord record;
+    CPlot3DDisplayRecord::SBlockDisplay record;
     record.dimension = IVector3DFromJson(object.value(QStringLiteral("dimensions")).toArray());
     QVector<QJsonArray> faceDrawables, surfaceDrawables;
     for (const QJsonValue& value : object.value(QStringLiteral("faces")).toArray()) {
         const QJsonObject face = value.toObject();
-        SFaceRecord r;
+        CPlot3DDisplayRecord::SFace r;
         const double number = face.value(QStringLiteral("face")).toDouble();
         r.face = std::isfinite(number) ? qint64(number) : -1;
         record.faces.append(r);
@@ -671,7 +629,7 @@ bool CBlock::loadDispFromJson(const QJsonObject& object, qint64 viewId, double v
     }
     for (const QJsonValue& value : object.value(QStringLiteral("surfaces")).toArray()) {
         const QJsonObject surface = value.toObject();
-        SSurfaceRecord r;
+        CPlot3DDisplayRecord::SSurface r;
         const double direction = surface.value(QStringLiteral("constantDirection")).toDouble();
         // A direction outside I, J, K reads as I.
         r.direction = (direction >= 0 && direction < 3) ? qint64(direction) : 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "modules/plot3d/fvbndpatch.h"
+#include "modules/plot3d/plot3ddisplayrecord.h"
 #include "simulation/item.h"
 
 #include <QJsonObject>
@@ -49,33 +50,10 @@ public:
     static bool pointInTriangle(double px, double py, double ax, double ay, double bx, double by, double cx,
                                 double cy);
 
-    // A block's display bytes in a form checked whole: false for a truncated
-    // or damaged form, whose fields are then not to be used.
-    struct SFaceRecord
-    {
-        qint64 face = -1;
-        QByteArray display;
-    };
-    struct SSurfaceRecord
-    {
-        qint64 direction = 0;
-        IVector3D value;
-        IVector3D ijkMin;
-        IVector3D ijkMax;
-        QByteArray display;
-    };
-    struct SDisplayRecord
-    {
-        IVector3D dimension;
-        QVector<SFaceRecord> faces;
-        QVector<SSurfaceRecord> surfaces;
-    };
-    static bool parseDispBytes(const QByteArray& bytes, SDisplayRecord& record);
-
 private:
     // Applies parsed display state; stops at the first face or surface that
     // cannot be restored.
-    bool applyDisplay(const SDisplayRecord& record, qint64 viewId, double version, bool json,
+    bool applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qint64 viewId, double version, bool json,
                       const QVector<QJsonArray>& faceDrawables, const QVector<QJsonArray>& surfaceDrawables);
     // The grid path as stored with a simulation file.
     QString storedGridPath() const;

@@ -75,11 +75,6 @@ bool readOk(const QDataStream& stream)
     return stream.status() == QDataStream::Ok;
 }
 
-qint64 bytesLeft(const QDataStream& stream, const QByteArray& bytes)
-{
-    return qint64(bytes.size()) - stream.device()->pos();
-}
-
 // Items listed by name: the first item (list order) of each name.
 QHash<QString, CItem*> firstItemByName(const QVector<CItem*>& items)
 {
@@ -134,32 +129,6 @@ void loadCoordinatePlaneBytes(CPlaneIntersector* cut, const DVector3D& normal, d
 }
 
 } // namespace
-
-struct CPlot3DSimulation::SDisplayState
-{
-    struct SBlock
-    {
-        QByteArray identification;
-        QByteArray display;
-    };
-    struct SCoordinate
-    {
-        DVector3D normal;
-        double value = 0, rangeMin = 0, rangeMax = 0;
-        QByteArray display;
-    };
-    struct SIso
-    {
-        QVector<QByteArray> identifications;
-        QByteArray display;
-    };
-    QVector<SBlock> blocks;
-    QVector<SCoordinate> coordinates;
-    QVector<SIso> isos;
-    QVector<QByteArray> extremes;
-    bool hasStreamlines = false;
-    QVector<QByteArray> streamlines;
-};
 
 CPlot3DSimulation::CPlot3DSimulation() : CPlot3DSimulation(1) {}
 
@@ -514,95 +483,20 @@ QByteArray CPlot3DSimulation::saveDispToByteArray(qint64 viewId) const
     return bytes;
 }
 
-bool CPlot3DSimulation::parseDisplayBytes(const QByteArray& bytes, SDisplayState& state)
-{
-    QDataStream stream(bytes);
-    auto count = [&](qint64 minimumRecord, qint64& n) {
-        stream >> n;
-        return readOk(stream) && n >= 0 && n <= bytesLeft(stream, bytes) / minimumRecord;
-    };
-    qint64 n = 0;
-    // Two byte arrays per block.
-    if (!count(8, n))
-        return false;
-    for (qint64 b = 0; b < n; ++b) {
-        SDisplayState::SBlock block;
-        stream >> block.identification >> block.display;
-        CBlock::SDisplayRecord record;
-        if (!readOk(stream) || !CBlock::parseDispBytes(block.display, record))
-            return false;
-        state.blocks.append(block);
-    }
-    // Normal, value, range and a byte array.
-    if (!count(52, n))
-        return false;
-    for (qint64 c = 0; c < n; ++c) {
-        SDisplayState::SCoordinate coordinate;
-        stream >> coordinate.normal.x >> coordinate.normal.y >> coordinate.normal.z >> coordinate.value >>
-            coordinate.rangeMin >> coordinate.rangeMax >> coordinate.display;
-        if (!readOk(stream))
-            return false;
-        state.coordinates.append(coordinate);
-    }
-    if (!count(8, n))
-        return false;
-    for (qint64 c = 0; c < n; ++c) {
-        SDisplayState::SIso iso;
-        qint32 items = 0;
-        stream >> items;
-        if (!readOk(stream) || items < 0 || items > bytesLeft(stream, bytes) / 4)
-            return false;
-        for (qint32 i = 0; i < items; ++i) {
-            QByteArray identification;
-            stream >> identification;
-            if (!readOk(stream))
-                return false;
-            iso.identifications.append(identification);
-        }
-        stream >> iso.display;
-        if (!readOk(stream))
-            return false;
-        state.isos.append(iso);
-    }
-    if (!count(4, n))
-        return false;
-    for (qint64 c = 0; c < n; ++c) {
-        QByteArray display;
-        stream >> display;
-        if (!readOk(stream))
-            return false;
-        state.extremes.append(display);
-    }
-    // The older form ends after the extreme points.
-    if (stream.atEnd())
-        return true;
-    state.hasStreamlines = true;
-    if (!count(4, n))
-        return false;
-    for (qint64 c = 0; c < n; ++c) {
-        QByteArray display;
-        stream >> display;
-        if (!readOk(stream))
-            return false;
-        state.streamlines.append(display);
-    }
-    return true;
-}
-
 bool CPlot3DSimulation::loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version)
 {
     if (bytes.isEmpty())
         return true;
-    SDisplayState state;
-    if (!parseDisplayBytes(bytes, state))
+    CPlot3DDisplayRecord state;
+    if (!CPlot3DDisplayRecord::parse(bytes, state))
         return false;
     return applyDisplayState(state, viewId, version);
 }
 
-bool CPlot3DSimulation::applyDisplayState(const SDisplayState& state, qint64 viewId, double version)
+bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version)
 {
     const qint64 simulationId = getId();
-    for (const SDisplayState::SBlock& b : state.blocks) {
+    for (const CPlot3DDisplayRecord::SBlock& b : state.blocks) {
         CItem* item = getItem(searchItem(b.identification), -1);
         if (!item)
             continue;
@@ -619,7 +513,7 @@ bool CPlot3DSimulation::applyDisplayState(const SDisplayState& state, qint64 vie
         auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(coordinates.keep(s->getId()));
         if (!surface)
             return false;
-        const SDisplayState::SCoordinate& c = state.coordinates[n];
+        const CPlot3DDisplayRecord::SCoordinate& c = state.coordinates[n];
         loadCoordinatePlaneBytes(surface->getIntersector(), c.normal, c.value, c.rangeMin, c.rangeMax);
         surface->loadDispFromByteArray(c.display, version);
     }
@@ -627,7 +521,7 @@ bool CPlot3DSimulation::applyDisplayState(const SDisplayState& state, qint64 vie
 
     SReconcile isos(viewId, simulationId, 4);
     int position = 0;
-    for (const SDisplayState::SIso& entry : state.isos) {
+    for (const CPlot3DDisplayRecord::SIso& entry : state.isos) {
         QVector<qint64> ids;
         for (const QByteArray& identification : entry.identifications) {
             const qint64 id = searchItem(identification);

@@ -4,6 +4,7 @@
 // editing of the selection, and the search for the cell containing a point.
 #pragma once
 
+#include "modules/plot3d/plot3ddisplayrecord.h"
 #include "simulation/simulation.h"
 
 #include <QIcon>
@@ -137,9 +138,7 @@ protected:
     QString m_fieldViewRestartFile;
 
 private:
-    struct SDisplayState;
-    static bool parseDisplayBytes(const QByteArray& bytes, SDisplayState& state);
-    bool applyDisplayState(const SDisplayState& state, qint64 viewId, double version);
+    bool applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version);
     void writeIdentification(QDataStream& stream) const;
     // Ids of the items whose names (JSON) or identification bytes were stored.
     QVector<qint64> itemIdsFromNames(const QJsonArray& names) const;
