@@ -147,8 +147,11 @@ public:
             cz[n] = Z[corners[n]];
         }
         double xi = 0.0, eta = 0.0, zeta = 0.0;
+        double f[3] = {0.0, 0.0, 0.0};
         for (int iteration = 0; iteration < 15; ++iteration) {
-            double f[3] = {-px, -py, -pz};
+            f[0] = -px;
+            f[1] = -py;
+            f[2] = -pz;
             double jac[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
             for (int n = 0; n < 8; ++n) {
                 const double sx = (n & 1) ? 1.0 : -1.0;
@@ -190,7 +193,27 @@ public:
                 break;
         }
         const double limit = 1.000000000000222;
-        return std::fabs(xi) <= limit && std::fabs(eta) <= limit && std::fabs(zeta) <= limit;
+        if (!(std::fabs(xi) <= limit && std::fabs(eta) <= limit && std::fabs(zeta) <= limit))
+            return false;
+        // Newton's method may stop without converging at coordinates inside
+        // the cell by chance (a point far outside, a diverging walk): the map
+        // must reach the point there, to rounding of the cell's size.
+        double residual = 0.0, size = 0.0;
+        for (int r = 0; r < 3; ++r) {
+            const double* c = r == 0 ? cx : r == 1 ? cy : cz;
+            const double p = r == 0 ? px : r == 1 ? py : pz;
+            double value = 0.0, lo = c[0], hi = c[0];
+            for (int n = 0; n < 8; ++n) {
+                const double w = (1.0 + ((n & 1) ? xi : -xi)) * (1.0 + ((n & 2) ? eta : -eta)) *
+                                 (1.0 + ((n & 4) ? zeta : -zeta)) / 8.0;
+                value += c[n] * w;
+                lo = std::min(lo, c[n]);
+                hi = std::max(hi, c[n]);
+            }
+            residual = std::max(residual, std::fabs(value - p));
+            size = std::max(size, hi - lo);
+        }
+        return residual <= 1e-9 * size + 1e-300;
     }
 
 private:
