@@ -550,16 +550,23 @@ bool CBlock::loadDispFromByteArray(QByteArray bytes, qint64 viewId, double versi
 {
     if (viewId == -1)
         return false;
+    return loadDispFromByteArray(bytes, viewId, version, itemSelectables(viewId, m_nSimulationId, m_nItemId, 8),
+                                 itemSelectables(viewId, m_nSimulationId, m_nItemId, 1));
+}
+
+bool CBlock::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version,
+                                   const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces)
+{
     CPlot3DDisplayRecord::SBlockDisplay record;
-    if (!CPlot3DDisplayRecord::parseBlock(bytes, record))
+    if (viewId == -1 || !CPlot3DDisplayRecord::parseBlock(bytes, record))
         return false;
-    return applyDisplay(record, viewId, version, false, {}, {});
+    return applyDisplay(record, viewId, version, false, {}, {}, faces, surfaces);
 }
 
 bool CBlock::applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qint64 viewId, double version, bool json,
-                          const QVector<QJsonArray>& faceDrawables, const QVector<QJsonArray>& surfaceDrawables)
+                          const QVector<QJsonArray>& faceDrawables, const QVector<QJsonArray>& surfaceDrawables,
+                          const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces)
 {
-    const QVector<ISelectable*> faces = itemSelectables(viewId, m_nSimulationId, m_nItemId, 8);
     QVector<qint64> faceNumbers;
     for (ISelectable* selectable : faces) {
         auto* face = dynamic_cast<CSurfaceSelectable*>(selectable);
@@ -575,7 +582,6 @@ bool CBlock::applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qin
         if (!loaded)
             return false;
     }
-    const QVector<ISelectable*> surfaces = itemSelectables(viewId, m_nSimulationId, m_nItemId, 1);
     const IVector3D current = m_dimension;
     for (int n = 0; n < record.surfaces.size(); ++n) {
         const CPlot3DDisplayRecord::SSurface& r = record.surfaces[n];
@@ -639,6 +645,15 @@ bool CBlock::loadDispFromJson(const QJsonObject& object, qint64 viewId, double v
 {
     if (viewId == -1)
         return false;
+    return loadDispFromJson(object, viewId, version, itemSelectables(viewId, m_nSimulationId, m_nItemId, 8),
+                            itemSelectables(viewId, m_nSimulationId, m_nItemId, 1));
+}
+
+bool CBlock::loadDispFromJson(const QJsonObject& object, qint64 viewId, double version,
+                              const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces)
+{
+    if (viewId == -1)
+        return false;
     CPlot3DDisplayRecord::SBlockDisplay record;
     record.dimension = IVector3DFromJson(object.value(QStringLiteral("dimensions")).toArray());
     QVector<QJsonArray> faceDrawables, surfaceDrawables;
@@ -662,7 +677,7 @@ bool CBlock::loadDispFromJson(const QJsonObject& object, qint64 viewId, double v
         record.surfaces.append(r);
         surfaceDrawables.append(surface.value(QStringLiteral("drawables")).toArray());
     }
-    return applyDisplay(record, viewId, version, true, faceDrawables, surfaceDrawables);
+    return applyDisplay(record, viewId, version, true, faceDrawables, surfaceDrawables, faces, surfaces);
 }
 
 qint64 CBlock::blockHitTest(double x, double y, double z, qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax,

@@ -35,6 +35,14 @@ public:
     void flipDirection(qint64 direction) override;
     void createSelectable(qint64 viewId) const override;
 
+    // The same loads with the block's face and surface selectables of the
+    // view already looked up (in list order), for a document loading many
+    // blocks at once.
+    bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version,
+                               const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces);
+    bool loadDispFromJson(const QJsonObject& object, qint64 viewId, double version,
+                          const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces);
+
     void createBoundarySelectables(qint64 viewId) const;
     void addBoundaryPatch(const SFvbndPatch& patch);
     const QVector<SFvbndPatch>& getBoundaryPatchList() const { return m_boundaryPatches; }
@@ -54,7 +62,8 @@ private:
     // Applies parsed display state; stops at the first face or surface that
     // cannot be restored.
     bool applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qint64 viewId, double version, bool json,
-                      const QVector<QJsonArray>& faceDrawables, const QVector<QJsonArray>& surfaceDrawables);
+                      const QVector<QJsonArray>& faceDrawables, const QVector<QJsonArray>& surfaceDrawables,
+                      const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces);
     // The grid path as stored with a simulation file.
     QString storedGridPath() const;
 

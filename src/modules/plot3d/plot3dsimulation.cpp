@@ -90,6 +90,23 @@ QHash<QString, CItem*> firstItemByName(const QVector<CItem*>& items)
     return map;
 }
 
+// The view's selectables of one kind per item, in list order, from one pass.
+QHash<qint64, QVector<ISelectable*>> selectablesByItem(qint64 viewId, qint64 simulationId, qint64 type)
+{
+    QHash<qint64, QVector<ISelectable*>> map;
+    for (ISelectable* s : SelectableManager()->getSelectableList(viewId, simulationId, type, false))
+        map[s->getItemId()].append(s);
+    return map;
+}
+
+// Loads a block's display with its face and surface lists looked up in the
+// maps; other items load through their own operation.
+struct SBlockLists
+{
+    QHash<qint64, QVector<ISelectable*>> faces;
+    QHash<qint64, QVector<ISelectable*>> surfaces;
+};
+
 // Reconciles one kind of selectable: existing ones are reused by position,
 // those not kept are removed at the end.
 struct SReconcile
@@ -498,13 +515,18 @@ bool CPlot3DSimulation::loadDispFromByteArray(QByteArray bytes, qint64 viewId, d
 bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version)
 {
     const qint64 simulationId = getId();
+    SBlockLists lists{selectablesByItem(viewId, simulationId, 8), selectablesByItem(viewId, simulationId, 1)};
     for (const CPlot3DDisplayRecord::SBlock& b : state.blocks) {
         CItem* item = getItem(searchItem(b.identification), -1);
         if (!item)
             continue;
         if (b.display == item->saveDispToByteArray(viewId))
             continue;
-        item->loadDispFromByteArray(b.display, viewId, version);
+        if (auto* block = dynamic_cast<CBlock*>(item))
+            block->loadDispFromByteArray(b.display, viewId, version, lists.faces.value(block->getItemId()),
+                                         lists.surfaces.value(block->getItemId()));
+        else
+            item->loadDispFromByteArray(b.display, viewId, version);
     }
 
     SReconcile coordinates(viewId, simulationId, 2);
@@ -630,6 +652,7 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
     const qint64 simulationId = getId();
     // One pass over the items for every name lookup of the load.
     const QHash<QString, CItem*> byName = firstItemByName(getItemList(-1));
+    SBlockLists lists{selectablesByItem(viewId, simulationId, 8), selectablesByItem(viewId, simulationId, 1)};
     const QString blocksKey = disp.contains(QStringLiteral("meshBlocks")) ? QStringLiteral("meshBlocks")
                                                                           : QStringLiteral("blocks");
     for (const QJsonValue& value : disp.value(blocksKey).toArray()) {
@@ -645,11 +668,22 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
         if (!item)
             continue;
         const QJsonValue blockDisp = element.value(QStringLiteral("disp"));
+        auto* block = dynamic_cast<CBlock*>(item);
+        const QVector<ISelectable*> faces = block ? lists.faces.value(block->getItemId()) : QVector<ISelectable*>();
+        const QVector<ISelectable*> surfaces =
+            block ? lists.surfaces.value(block->getItemId()) : QVector<ISelectable*>();
         if (blockDisp.isObject()) {
-            item->loadDispFromJson(blockDisp.toObject(), viewId, version);
+            if (block)
+                block->loadDispFromJson(blockDisp.toObject(), viewId, version, faces, surfaces);
+            else
+                item->loadDispFromJson(blockDisp.toObject(), viewId, version);
         } else {
             const QByteArray bytes = QByteArray::fromBase64(blockDisp.toString().toLatin1());
-            if (bytes != item->saveDispToByteArray(viewId))
+            if (bytes == item->saveDispToByteArray(viewId))
+                continue;
+            if (block)
+                block->loadDispFromByteArray(bytes, viewId, version, faces, surfaces);
+            else
                 item->loadDispFromByteArray(bytes, viewId, version);
         }
     }
