@@ -5,6 +5,7 @@
 
 #include "core/preferences.h"
 #include "io/dataservices.h"
+#include "model/grid.h"
 #include "model/solutionmanager.h"
 #include "modules/plot3d/boundarysurfaceselectable.h"
 #include "selectables/coordinatesurfaceselectable.h"
@@ -355,8 +356,16 @@ private slots:
         qint64 ni = 0, nj = 0, nk = 0;
         stream >> ni >> nj >> nk;
         QCOMPARE(IVector3D(ni, nj, nk), IVector3D(2, 2, 2));
-        QVERIFY(block->getCompleteIdentification().startsWith(QByteArray::fromHex("00000000") + QByteArray()) ||
-                !block->getCompleteIdentification().isEmpty());
+        // The complete identification leads with the entity identification.
+        QDataStream complete(block->getCompleteIdentification());
+        QByteArray lead;
+        complete >> lead;
+        QCOMPARE(lead, entity);
+        // A block of another shape is another entity.
+        CBlock* other = s->addBlock(QStringLiteral("O"), IVector3D(2, 2, 2), [](qint64 i, qint64 j, qint64 k) {
+            return DVector3D(2.0 * i, double(j), double(k));
+        }, false);
+        QVERIFY(other->getEntityIdentification() != entity);
         QCOMPARE(block->getNodeCount(), 8LL);
         QCOMPARE(block->getCellCount(), 1LL);
     }
@@ -581,6 +590,13 @@ private slots:
         CBlock* a = s->addBlock(QStringLiteral("A"), IVector3D(2, 2, 2), unitCube);
         CBlock* b = s->addBlock(QStringLiteral("B"), IVector3D(2, 2, 2), unitCube);
         const qint64 aId = a->getItemId();
+        // A node field of A, registered as the import does.
+        auto* variable = new IVariable(sim->getId(), true);
+        variable->setName(QStringLiteral("p"));
+        variable->setPosition(1);
+        SolutionManager()->addSolution(sim->getId(), aId, variable->getId(), m_dir.filePath("p.fun"), 0, 0, -1.0,
+                                       IVector3D(2, 2, 2), IVector3D(1, 1, 1), false);
+        QVERIFY(SolutionManager()->hasSolution(variable->getId(), sim->getId()));
         SFvbndPatch patch;
         patch.name = QStringLiteral("p");
         patch.iMin = 1, patch.iMax = 2, patch.jMin = 1, patch.jMax = 2, patch.kMin = patch.kMax = 1;
@@ -607,6 +623,7 @@ private slots:
         QVERIFY(!sim->getItem(aId, -1));
         // The block's grid left the registry with it.
         QVERIFY(!GridManager()->getGrid(sim->getId(), aId, -1, -1));
+        QVERIFY(!SolutionManager()->hasSolution(variable->getId(), sim->getId()));
 
         // Two coordinate surfaces: no question.
         const qint64 c1 = sim->createCoordinateSurface(v, false);
@@ -646,6 +663,29 @@ private slots:
         QCOMPARE(dynamic_cast<CSurfaceSelectable*>(surfaces[1])->getFace(), qint64(FACE_JMAX));
         QVERIFY(surfaces[1]->getIsSelected());
         QVERIFY(!surface->getIsSelected());
+    }
+
+    // Composed transforms multiply onto the stored one; the grid follows.
+    void transformBlocks()
+    {
+        auto s = scene();
+        const qint64 v = view();
+        CPlot3DSimulation* sim = s->m_pSimulation;
+        CBlock* a = s->addBlock(QStringLiteral("A"), IVector3D(2, 2, 2), unitCube);
+        CTransform shift;
+        DMatrix4x4 m;
+        m(0, 3) = 1.0;   // x + 1
+        shift.setMatrix(m);
+        sim->transformSelected({a->getMainSelectable(v)}, shift, true);
+        sim->transformSelected({a->getMainSelectable(v), face(v, a, FACE_IMIN)}, shift, true);
+        QCOMPARE(a->getGridTransform()(0, 3), 2.0);
+        IGrid* grid = GridManager()->getTransformGrid(sim->getId(), a->getItemId(), -1);
+        QVERIFY(grid);
+        QCOMPARE(grid->getP(qint64(1), qint64(1), qint64(1)).x, 2.0);
+        grid->Dispose();
+        // Not composed: replaces.
+        sim->transformSelected({a->getMainSelectable(v)}, shift, false);
+        QCOMPARE(a->getGridTransform()(0, 3), 1.0);
     }
 
     void coordinateSurfaceSubjects()
