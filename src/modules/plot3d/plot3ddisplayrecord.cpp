@@ -28,6 +28,29 @@ bool readVector(QDataStream& stream, IVector3D& v)
     return ok(stream);
 }
 
+// A counted list of byte arrays.
+bool readArrays(QDataStream& stream, const QByteArray& bytes, QVector<QByteArray>& list)
+{
+    qint64 count = 0;
+    if (!readCount(stream, bytes, 4, count))
+        return false;
+    for (qint64 n = 0; n < count; ++n) {
+        QByteArray display;
+        stream >> display;
+        if (!ok(stream))
+            return false;
+        list.append(display);
+    }
+    return true;
+}
+
+void writeArrays(QDataStream& stream, const QVector<QByteArray>& list)
+{
+    stream << qint64(list.size());
+    for (const QByteArray& display : list)
+        stream << display;
+}
+
 void writeVector(QDataStream& stream, const IVector3D& v)
 {
     stream << qint64(v.x) << qint64(v.y) << qint64(v.z);
@@ -134,28 +157,12 @@ bool CPlot3DDisplayRecord::parse(const QByteArray& bytes, CPlot3DDisplayRecord& 
             return false;
         record.isos.append(iso);
     }
-    if (!readCount(stream, bytes, 4, count))
+    if (!readArrays(stream, bytes, record.extremes))
         return false;
-    for (qint64 n = 0; n < count; ++n) {
-        QByteArray display;
-        stream >> display;
-        if (!ok(stream))
-            return false;
-        record.extremes.append(display);
-    }
     if (stream.atEnd())
         return true;
     record.hasStreamlines = true;
-    if (!readCount(stream, bytes, 4, count))
-        return false;
-    for (qint64 n = 0; n < count; ++n) {
-        QByteArray display;
-        stream >> display;
-        if (!ok(stream))
-            return false;
-        record.streamlines.append(display);
-    }
-    return true;
+    return readArrays(stream, bytes, record.streamlines);
 }
 
 QByteArray CPlot3DDisplayRecord::toBytes() const
@@ -175,13 +182,8 @@ QByteArray CPlot3DDisplayRecord::toBytes() const
             stream << identification;
         stream << iso.display;
     }
-    stream << qint64(extremes.size());
-    for (const QByteArray& display : extremes)
-        stream << display;
-    if (hasStreamlines) {
-        stream << qint64(streamlines.size());
-        for (const QByteArray& display : streamlines)
-            stream << display;
-    }
+    writeArrays(stream, extremes);
+    if (hasStreamlines)
+        writeArrays(stream, streamlines);
     return bytes;
 }

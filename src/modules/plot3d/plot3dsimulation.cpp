@@ -130,6 +130,15 @@ struct SReconcile
             kept.append(found->getId());
         return found;
     }
+    // The selectable at the position, or a new one made by create; found
+    // again and kept, or null when it cannot be found again.
+    template <class Create>
+    ISelectable* reuseOrCreate(int position, Create create)
+    {
+        ISelectable* s = at(position);
+        const qint64 id = s ? s->getId() : create();
+        return keep(id);
+    }
     void removeRest()
     {
         for (ISelectable* s : SelectableManager()->getSelectableList(viewId, simulationId, type, false))
@@ -531,10 +540,9 @@ bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qin
 
     SReconcile coordinates(viewId, simulationId, 2);
     for (int n = 0; n < state.coordinates.size(); ++n) {
-        ISelectable* s = coordinates.at(n);
-        if (!s)
-            s = new CCoordinateSurfaceSelectable(2, simulationId, viewId, -1, true);
-        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(coordinates.keep(s->getId()));
+        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(coordinates.reuseOrCreate(n, [&]() {
+            return (new CCoordinateSurfaceSelectable(2, simulationId, viewId, -1, true))->getId();
+        }));
         if (!surface)
             return false;
         const CPlot3DDisplayRecord::SCoordinate& c = state.coordinates[n];
@@ -554,10 +562,9 @@ bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qin
         }
         if (ids.isEmpty())
             continue;
-        ISelectable* s = isos.at(position++);
-        if (!s)
-            s = new CISOSurfaceSelectable(4, simulationId, viewId, -1, true);
-        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(isos.keep(s->getId()));
+        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(isos.reuseOrCreate(position++, [&]() {
+            return (new CISOSurfaceSelectable(4, simulationId, viewId, -1, true))->getId();
+        }));
         if (!iso)
             return false;
         iso->setItemIdList(ids);
@@ -567,9 +574,8 @@ bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qin
 
     SReconcile extremes(viewId, simulationId, 32);
     for (int n = 0; n < state.extremes.size(); ++n) {
-        ISelectable* s = extremes.at(n);
-        const qint64 id = s ? s->getId() : createExtremePoint(viewId, false);
-        auto* extreme = dynamic_cast<CExtremePointSelectable*>(extremes.keep(id));
+        auto* extreme = dynamic_cast<CExtremePointSelectable*>(
+            extremes.reuseOrCreate(n, [&]() { return createExtremePoint(viewId, false); }));
         if (!extreme)
             continue;
         extreme->loadDispFromByteArray(state.extremes[n], version);
@@ -582,18 +588,20 @@ bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qin
         return true;
     SReconcile streamlines(viewId, simulationId, 64);
     for (int n = 0; n < state.streamlines.size(); ++n) {
-        ISelectable* s = streamlines.at(n);
-        if (!s) {
-            s = new CStreamlineSelectable(64, simulationId, viewId, -1, true);
-            refreshViews();
-        }
-        ISelectable* streamline = streamlines.keep(s->getId());
+        ISelectable* streamline = streamlines.reuseOrCreate(n, [&]() { return newStreamline(viewId); });
         if (!streamline)
             return false;
         streamline->loadDispFromByteArray(state.streamlines[n], version);
     }
     streamlines.removeRest();
     return true;
+}
+
+qint64 CPlot3DSimulation::newStreamline(qint64 viewId)
+{
+    const qint64 id = (new CStreamlineSelectable(64, getId(), viewId, -1, true))->getId();
+    refreshViews();
+    return id;
 }
 
 // ---- Display state in JSON -------------------------------------------------
@@ -692,10 +700,9 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
     const QJsonArray coordinateArray = disp.value(QStringLiteral("coordinateSurfaces")).toArray();
     for (int n = 0; n < coordinateArray.size(); ++n) {
         const QJsonObject element = coordinateArray.at(n).toObject();
-        ISelectable* s = coordinates.at(n);
-        if (!s)
-            s = new CCoordinateSurfaceSelectable(2, simulationId, viewId, -1, true);
-        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(coordinates.keep(s->getId()));
+        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(coordinates.reuseOrCreate(n, [&]() {
+            return (new CCoordinateSurfaceSelectable(2, simulationId, viewId, -1, true))->getId();
+        }));
         if (!surface)
             return false;
         CPlaneIntersector* cut = surface->getIntersector();
@@ -713,14 +720,7 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
         }
         surface->loadDispFromJson(element.value(QStringLiteral("selectable")).toObject(), version);
         if (cut->m_subjectIdList.isEmpty()) {
-            QVector<qint64> subjects;
-            for (qint64 itemId : getItemIdList(0)) {
-                const QVector<ISelectable*> mains =
-                    SelectableManager()->getItemSelectableList(viewId, simulationId, itemId, 16);
-                if (!mains.isEmpty())
-                    subjects.append(mains.first()->getId());
-            }
-            cut->setSubjectIdList(subjects);
+            cut->setSubjectIdList(blockMainSelectableIds(viewId));
         }
     }
     coordinates.removeRest();
@@ -728,12 +728,8 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
     SReconcile streamlines(viewId, simulationId, 64);
     const QJsonArray streamlineArray = disp.value(QStringLiteral("streamlines")).toArray();
     for (int n = 0; n < streamlineArray.size(); ++n) {
-        ISelectable* s = streamlines.at(n);
-        if (!s) {
-            s = new CStreamlineSelectable(64, simulationId, viewId, -1, true);
-            refreshViews();
-        }
-        auto* streamline = dynamic_cast<CStreamlineSelectable*>(streamlines.keep(s->getId()));
+        auto* streamline = dynamic_cast<CStreamlineSelectable*>(
+            streamlines.reuseOrCreate(n, [&]() { return newStreamline(viewId); }));
         if (!streamline)
             return false;
         const QJsonValue value = streamlineArray.at(n);
@@ -762,10 +758,9 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
         }
         if (ids.isEmpty())
             continue;
-        ISelectable* s = isos.at(position++);
-        if (!s)
-            s = new CISOSurfaceSelectable(4, simulationId, viewId, -1, true);
-        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(isos.keep(s->getId()));
+        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(isos.reuseOrCreate(position++, [&]() {
+            return (new CISOSurfaceSelectable(4, simulationId, viewId, -1, true))->getId();
+        }));
         if (!iso)
             return false;
         iso->setItemIdList(ids);
@@ -776,9 +771,8 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
     SReconcile extremes(viewId, simulationId, 32);
     const QJsonArray extremeArray = disp.value(QStringLiteral("extremePoints")).toArray();
     for (int n = 0; n < extremeArray.size(); ++n) {
-        ISelectable* s = extremes.at(n);
-        const qint64 id = s ? s->getId() : createExtremePoint(viewId, false);
-        auto* extreme = dynamic_cast<CExtremePointSelectable*>(extremes.keep(id));
+        auto* extreme = dynamic_cast<CExtremePointSelectable*>(
+            extremes.reuseOrCreate(n, [&]() { return createExtremePoint(viewId, false); }));
         if (!extreme)
             continue;
         extreme->loadDispFromJson(extremeArray.at(n).toObject(), version);
@@ -790,6 +784,19 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
 }
 
 // ---- Selectables a user adds -----------------------------------------------
+
+QVector<qint64> CPlot3DSimulation::blockMainSelectableIds(qint64 viewId) const
+{
+    // One pass over the view's block selectables, in block order.
+    const QHash<qint64, QVector<ISelectable*>> mains = selectablesByItem(viewId, getId(), 16);
+    QVector<qint64> ids;
+    for (qint64 itemId : getItemIdList(0)) {
+        const QVector<ISelectable*> list = mains.value(itemId);
+        if (!list.isEmpty())
+            ids.append(list.first()->getId());
+    }
+    return ids;
+}
 
 void CPlot3DSimulation::createSurface(qint64 viewId)
 {
@@ -834,14 +841,8 @@ qint64 CPlot3DSimulation::createCoordinateSurface(qint64 viewId, bool initialize
         for (ISelectable* s : selected(viewId, simulationId, -1))
             if (s->getCanAddToCoordinateSurface())
                 subjects.append(s->getId());
-        if (subjects.isEmpty()) {
-            for (qint64 itemId : getItemIdList(0)) {
-                const QVector<ISelectable*> mains =
-                    SelectableManager()->getItemSelectableList(viewId, simulationId, itemId, 16);
-                if (!mains.isEmpty())
-                    subjects.append(mains.first()->getId());
-            }
-        }
+        if (subjects.isEmpty())
+            subjects = blockMainSelectableIds(viewId);
         surface->getIntersector()->setSubjectIdList(subjects);
         surface->getIntersector()->initializeBySubjects();
         surface->doubleClicked();

@@ -143,5 +143,9 @@ private:
     // Ids of the items whose names (JSON) or identification bytes were stored.
     QVector<qint64> itemIdsFromNames(const QJsonArray& names) const;
     CItem* firstItemNamed(const QString& name) const;
+    // A registered streamline of the view, the views refreshed; its id.
+    qint64 newStreamline(qint64 viewId);
+    // The first block item selectable of each block in the view, in block order.
+    QVector<qint64> blockMainSelectableIds(qint64 viewId) const;
     void destroyItems();
 };
