@@ -147,6 +147,24 @@ struct SReconcile
     }
 };
 
+// One stored iso-surface: skipped without items; else the next selectable of
+// the kind (reused or new) gets the items and the stored display. False when
+// the selectable cannot be found again.
+template <class Load>
+bool loadIsoEntry(SReconcile& isos, int& position, const QVector<qint64>& ids, Load load)
+{
+    if (ids.isEmpty())
+        return true;
+    auto* iso = dynamic_cast<CISOSurfaceSelectable*>(isos.reuseOrCreate(position++, [&]() {
+        return (new CISOSurfaceSelectable(4, isos.simulationId, isos.viewId, -1, true))->getId();
+    }));
+    if (!iso)
+        return false;
+    iso->setItemIdList(ids);
+    load(iso);
+    return true;
+}
+
 void loadCoordinatePlaneBytes(CPlaneIntersector* cut, const DVector3D& normal, double value, double rangeMin,
                               double rangeMax)
 {
@@ -555,20 +573,12 @@ bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qin
     int position = 0;
     for (const CPlot3DDisplayRecord::SIso& entry : state.isos) {
         QVector<qint64> ids;
-        for (const QByteArray& identification : entry.identifications) {
-            const qint64 id = searchItem(identification);
-            if (id != -1)
-                ids.append(id);
-        }
-        if (ids.isEmpty())
-            continue;
-        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(isos.reuseOrCreate(position++, [&]() {
-            return (new CISOSurfaceSelectable(4, simulationId, viewId, -1, true))->getId();
-        }));
-        if (!iso)
+        for (const QByteArray& identification : entry.identifications)
+            ids << searchItem(identification);
+        ids.removeAll(-1);
+        if (!loadIsoEntry(isos, position, ids,
+                          [&](CISOSurfaceSelectable* iso) { iso->loadDispFromByteArray(entry.display, version); }))
             return false;
-        iso->setItemIdList(ids);
-        iso->loadDispFromByteArray(entry.display, version);
     }
     isos.removeRest();
 
@@ -750,21 +760,14 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
                 if (CItem* item = byName.value(name.toString(), nullptr))
                     ids.append(item->getItemId());
         } else {
-            for (const QJsonValue& text : element.value(QStringLiteral("itemIdentifications")).toArray()) {
-                const qint64 id = searchItem(QByteArray::fromBase64(text.toString().toLatin1()));
-                if (id != -1)
-                    ids.append(id);
-            }
+            for (const QJsonValue& text : element.value(QStringLiteral("itemIdentifications")).toArray())
+                ids << searchItem(QByteArray::fromBase64(text.toString().toLatin1()));
+            ids.removeAll(-1);
         }
-        if (ids.isEmpty())
-            continue;
-        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(isos.reuseOrCreate(position++, [&]() {
-            return (new CISOSurfaceSelectable(4, simulationId, viewId, -1, true))->getId();
-        }));
-        if (!iso)
+        const QJsonArray drawables = element.value(QStringLiteral("drawables")).toArray();
+        if (!loadIsoEntry(isos, position, ids,
+                          [&](CISOSurfaceSelectable* iso) { iso->loadDrawablesFromJson(drawables, version); }))
             return false;
-        iso->setItemIdList(ids);
-        iso->loadDrawablesFromJson(element.value(QStringLiteral("drawables")).toArray(), version);
     }
     isos.removeRest();
 
