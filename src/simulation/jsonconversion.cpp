@@ -68,3 +68,22 @@ QSizeF jsonArrayToSize(const QJsonArray& array)
         return QSizeF(-1, -1);
     return QSizeF(array.at(0).toDouble(), array.at(1).toDouble());
 }
+
+QJsonArray IVector3DToJson(const IVector3D& vector)
+{
+    return QJsonArray{double(vector.x), double(vector.y), double(vector.z)};
+}
+
+IVector3D IVector3DFromJson(const QJsonArray& array)
+{
+    if (array.size() < 3)
+        return IVector3D();
+    auto component = [&](int i) {
+        const double v = array.at(i).toDouble();
+        // Out-of-range numbers would be undefined as integers.
+        if (!(v > -9.0e18 && v < 9.0e18))
+            return 0LL;
+        return static_cast<long long>(v);
+    };
+    return IVector3D(component(0), component(1), component(2));
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/dvector3d.h"
+#include "core/ivector3d.h"
 
 #include <QColor>
 #include <QJsonArray>
@@ -29,3 +30,7 @@ QMatrix4x4 jsonArrayToMatrix(const QJsonArray& array);
 QRect jsonArrayToRect(const QJsonArray& array);
 // (-1, -1) when the array has fewer than two elements.
 QSizeF jsonArrayToSize(const QJsonArray& array);
+// Index triples as [i, j, k]; (0, 0, 0) when the array has fewer than three
+// elements. Numbers are truncated toward zero.
+QJsonArray IVector3DToJson(const IVector3D& vector);
+IVector3D IVector3DFromJson(const QJsonArray& array);

@@ -174,7 +174,7 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
         qint64 dataKey = 0;
         qint64 itemType = 0;
         qint64 itemKind = 0;
-        if (!CItem::checkByteArray(record.bytes, version, itemId, dataKey, itemType, itemKind) ||
+        if (!checkItemByteArray(record.bytes, version, itemId, dataKey, itemType, itemKind) ||
             itemId != record.id || dataKey != record.dataKey || itemType != record.type ||
             itemKind != record.kind) {
             return false;
@@ -307,6 +307,12 @@ void ISimulation::refreshViews()
     for (qint64 view : viewIds()) {
         WidgetManager()->refreshView(view, true, true);
     }
+}
+
+bool ISimulation::checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& dataKey,
+                                     qint64& itemType, qint64& itemKind) const
+{
+    return CItem::checkByteArray(bytes, version, itemId, dataKey, itemType, itemKind);
 }
 
 bool ISimulation::allowSelection() const { return true; }

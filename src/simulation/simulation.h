@@ -155,6 +155,10 @@ public:
     // (-1: generated); returns its id, -1 for a pair the kind does not make.
     virtual qint64 createItem(qint64 type, qint64 kind, bool createSelectable, qint64 index, qint64 id,
                               qint64 dataKey) = 0;
+    // Whether an item's saved bytes would load, with the keys, type and kind
+    // they hold; kinds whose items wrap the item bytes unwrap them first.
+    virtual bool checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& dataKey,
+                                    qint64& itemType, qint64& itemKind) const;
     // Copies an item with its subtree and display state; returns the copy's id or -1.
     virtual qint64 duplicateItem(qint64 id, bool keepParent);
 

@@ -1,0 +1,736 @@
+// CBlock: selectables, display state, identification and hit tests of one
+// Plot3D block.
+#include "modules/plot3d/block.h"
+
+#include "core/transform.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "model/solutionmanager.h"
+#include "modules/plot3d/boundarysurfaceselectable.h"
+#include "modules/plot3d/plot3dsimulation.h"
+#include "selectables/faceselectable.h"
+#include "selectables/selectablemanager.h"
+#include "selectables/surfaceselectable.h"
+#include "simulation/jsonconversion.h"
+#include "simulation/simulationmanager.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kRelativeFileName = "Grid.RelativeFileName";
+const char* const kAbsoluteFileName = "Grid.AbsoluteFileName";
+
+// One grid handed out by the registry with its coordinates, released at the end.
+struct SGridCoordinates
+{
+    IGrid* grid = nullptr;
+    const double* d[3] = {nullptr, nullptr, nullptr};
+    const float* f[3] = {nullptr, nullptr, nullptr};
+    qint64 ni = 0, nj = 0, nk = 0;
+
+    SGridCoordinates(qint64 simulationId, qint64 itemId, double timeCode)
+    {
+        grid = GridManager()->getGrid(simulationId, itemId, -1, timeCode);
+        if (!grid)
+            return;
+        const IVector3D n = grid->getDimension();
+        ni = n.x;
+        nj = n.y;
+        nk = n.z;
+        if (ni < 1 || nj < 1 || nk < 1) {
+            release();
+            return;
+        }
+        grid->getP(qint64(0));   // loads the coordinates
+        for (int a = 0; a < 3; ++a) {
+            d[a] = grid->getDoubleVec(Axis_e(a));
+            if (!d[a])
+                f[a] = grid->getFloatVec(Axis_e(a));
+            if (!d[a] && !f[a]) {
+                release();
+                return;
+            }
+        }
+    }
+    ~SGridCoordinates() { release(); }
+    SGridCoordinates(const SGridCoordinates&) = delete;
+    SGridCoordinates& operator=(const SGridCoordinates&) = delete;
+
+    void release()
+    {
+        if (grid)
+            grid->Dispose();
+        grid = nullptr;
+    }
+    bool valid() const { return grid != nullptr; }
+    bool isDouble() const { return d[0] && d[1] && d[2]; }
+};
+
+// The hit test over coordinate arrays of one precision.
+template <class T>
+class CHitTester
+{
+public:
+    CHitTester(const T* x, const T* y, const T* z, qint64 ni, qint64 nj, qint64 nk)
+        : X(x), Y(y), Z(z), ni(ni), nj(nj), nk(nk)
+    {
+    }
+
+    qint64 window(double px, double py, double pz, qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax,
+                  qint64 kMin, qint64 kMax) const
+    {
+        const qint64 c = iMin + ni * (jMin + nj * kMin);
+        const qint64 nij = ni * nj;
+        if (iMax == iMin + 1 && jMax == jMin + 1 && kMax == kMin + 1) {
+            const qint64 corners[8] = {c, c + 1, c + ni, c + ni + 1, c + nij, c + nij + 1, c + ni + nij,
+                                       c + ni + 1 + nij};
+            return hexahedron(px, py, pz, corners) ? c : -1;
+        }
+        if (nk == 1 && kMin == kMax && iMax == iMin + 1 && jMax == jMin + 1) {
+            const qint64 q[4] = {c, c + 1, c + 1 + ni, c + ni};
+            return quad(px, py, q, X, Y) ? c : -1;
+        }
+        if (nj == 1 && jMin == jMax && iMax == iMin + 1 && kMax == kMin + 1) {
+            const qint64 q[4] = {c, c + 1, c + 1 + nij, c + nij};
+            return quad(px, pz, q, X, Z) ? c : -1;
+        }
+        if (ni == 1 && iMin == iMax && jMax == jMin + 1 && kMax == kMin + 1) {
+            const qint64 q[4] = {c, c + ni, c + ni + nij, c + nij};
+            return quad(py, pz, q, Y, Z) ? c : -1;
+        }
+        if (!insideFaceBox(px, py, pz, iMin, iMax, jMin, jMax, kMin, kMax))
+            return -1;
+        const qint64 eI = iMax - iMin, eJ = jMax - jMin, eK = kMax - kMin;
+        int direction = eJ > eI ? 1 : 0;
+        if (eK > (direction == 1 ? eJ : eI))
+            direction = 2;
+        const qint64 lo = direction == 0 ? iMin : direction == 1 ? jMin : kMin;
+        const qint64 hi = direction == 0 ? iMax : direction == 1 ? jMax : kMax;
+        // A window no split can shrink (extent 1 along its longest direction
+        // and no cell shape above) has no cell to offer.
+        if (hi - lo <= 1)
+            return -1;
+        const qint64 mid = (lo + hi) / 2;
+        auto sub = [&](qint64 a, qint64 b) {
+            switch (direction) {
+            case 0:
+                return window(px, py, pz, a, b, jMin, jMax, kMin, kMax);
+            case 1:
+                return window(px, py, pz, iMin, iMax, a, b, kMin, kMax);
+            default:
+                return window(px, py, pz, iMin, iMax, jMin, jMax, a, b);
+            }
+        };
+        if (mid > lo) {
+            const qint64 found = sub(lo, mid);
+            if (found != -1)
+                return found;
+        }
+        if (mid < hi)
+            return sub(mid, hi);
+        return -1;
+    }
+
+    bool hexahedron(double px, double py, double pz, const qint64* corners) const
+    {
+        double cx[8], cy[8], cz[8];
+        for (int n = 0; n < 8; ++n) {
+            cx[n] = X[corners[n]];
+            cy[n] = Y[corners[n]];
+            cz[n] = Z[corners[n]];
+        }
+        double xi = 0.0, eta = 0.0, zeta = 0.0;
+        double f[3] = {0.0, 0.0, 0.0};
+        for (int iteration = 0; iteration < 15; ++iteration) {
+            f[0] = -px;
+            f[1] = -py;
+            f[2] = -pz;
+            double jac[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+            for (int n = 0; n < 8; ++n) {
+                const double sx = (n & 1) ? 1.0 : -1.0;
+                const double sy = (n & 2) ? 1.0 : -1.0;
+                const double sz = (n & 4) ? 1.0 : -1.0;
+                const double a = 1.0 + sx * xi, b = 1.0 + sy * eta, c = 1.0 + sz * zeta;
+                const double w = a * b * c / 8.0;
+                const double dxi = sx * b * c / 8.0, deta = a * sy * c / 8.0, dzeta = a * b * sz / 8.0;
+                const double p[3] = {cx[n], cy[n], cz[n]};
+                for (int r = 0; r < 3; ++r) {
+                    f[r] += p[r] * w;
+                    jac[r][0] += p[r] * dxi;
+                    jac[r][1] += p[r] * deta;
+                    jac[r][2] += p[r] * dzeta;
+                }
+            }
+            const double det = jac[0][0] * (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) -
+                               jac[0][1] * (jac[1][0] * jac[2][2] - jac[1][2] * jac[2][0]) +
+                               jac[0][2] * (jac[1][0] * jac[2][1] - jac[1][1] * jac[2][0]);
+            const double r0 = -f[0], r1 = -f[1], r2 = -f[2];
+            // Cramer's rule for J·Δ = −F.
+            const double d0 = (r0 * (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) -
+                               jac[0][1] * (r1 * jac[2][2] - jac[1][2] * r2) +
+                               jac[0][2] * (r1 * jac[2][1] - jac[1][1] * r2)) /
+                              det;
+            const double d1 = (jac[0][0] * (r1 * jac[2][2] - jac[1][2] * r2) -
+                               r0 * (jac[1][0] * jac[2][2] - jac[1][2] * jac[2][0]) +
+                               jac[0][2] * (jac[1][0] * r2 - r1 * jac[2][0])) /
+                              det;
+            const double d2 = (jac[0][0] * (jac[1][1] * r2 - r1 * jac[2][1]) -
+                               jac[0][1] * (jac[1][0] * r2 - r1 * jac[2][0]) +
+                               r0 * (jac[1][0] * jac[2][1] - jac[1][1] * jac[2][0])) /
+                              det;
+            xi += d0;
+            eta += d1;
+            zeta += d2;
+            const double eps = 2.220446049250313e-16;
+            if (std::fabs(d0) <= eps && std::fabs(d1) <= eps && std::fabs(d2) <= eps)
+                break;
+        }
+        const double limit = 1.000000000000222;
+        if (!(std::fabs(xi) <= limit && std::fabs(eta) <= limit && std::fabs(zeta) <= limit))
+            return false;
+        // Newton's method may stop without converging at coordinates inside
+        // the cell by chance (a point far outside, a diverging walk): the map
+        // must reach the point there, to rounding of the cell's size.
+        double residual = 0.0, size = 0.0;
+        for (int r = 0; r < 3; ++r) {
+            const double* c = r == 0 ? cx : r == 1 ? cy : cz;
+            const double p = r == 0 ? px : r == 1 ? py : pz;
+            double value = 0.0, lo = c[0], hi = c[0];
+            for (int n = 0; n < 8; ++n) {
+                const double w = (1.0 + ((n & 1) ? xi : -xi)) * (1.0 + ((n & 2) ? eta : -eta)) *
+                                 (1.0 + ((n & 4) ? zeta : -zeta)) / 8.0;
+                value += c[n] * w;
+                lo = std::min(lo, c[n]);
+                hi = std::max(hi, c[n]);
+            }
+            residual = std::max(residual, std::fabs(value - p));
+            size = std::max(size, hi - lo);
+        }
+        return residual <= 1e-9 * size + 1e-300;
+    }
+
+private:
+    static bool quad(double u, double v, const qint64* q, const T* U, const T* V)
+    {
+        return CBlock::pointInTriangle(u, v, U[q[0]], V[q[0]], U[q[1]], V[q[1]], U[q[2]], V[q[2]]) ||
+               CBlock::pointInTriangle(u, v, U[q[0]], V[q[0]], U[q[2]], V[q[2]], U[q[3]], V[q[3]]);
+    }
+
+    // The box of the nodes on the six faces of the window, bounds included.
+    bool insideFaceBox(double px, double py, double pz, qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax,
+                       qint64 kMin, qint64 kMax) const
+    {
+        double lo[3] = {INFINITY, INFINITY, INFINITY};
+        double hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        auto take = [&](qint64 index) {
+            const double v[3] = {double(X[index]), double(Y[index]), double(Z[index])};
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], v[a]);
+                hi[a] = std::max(hi[a], v[a]);
+            }
+        };
+        const qint64 nij = ni * nj;
+        for (qint64 k : {kMin, kMax})
+            for (qint64 j = jMin; j <= jMax; ++j)
+                for (qint64 i = iMin; i <= iMax; ++i)
+                    take(i + ni * j + nij * k);
+        for (qint64 j : {jMin, jMax})
+            for (qint64 k = kMin; k <= kMax; ++k)
+                for (qint64 i = iMin; i <= iMax; ++i)
+                    take(i + ni * j + nij * k);
+        for (qint64 i : {iMin, iMax})
+            for (qint64 k = kMin; k <= kMax; ++k)
+                for (qint64 j = jMin; j <= jMax; ++j)
+                    take(i + ni * j + nij * k);
+        const double p[3] = {px, py, pz};
+        for (int a = 0; a < 3; ++a)
+            if (!(p[a] >= lo[a] && p[a] <= hi[a]))
+                return false;
+        return true;
+    }
+
+    const T* X;
+    const T* Y;
+    const T* Z;
+    qint64 ni, nj, nk;
+};
+
+QVector<ISelectable*> itemSelectables(qint64 viewId, qint64 simulationId, qint64 itemId, qint64 mask)
+{
+    return SelectableManager()->getItemSelectableList(viewId, simulationId, itemId, mask);
+}
+
+// A component equal to the saved node count becomes the current one; every
+// component is then capped at the current count.
+IVector3D remap(const IVector3D& v, const IVector3D& saved, const IVector3D& current)
+{
+    auto one = [](qint64 value, qint64 s, qint64 c) { return std::min(value == s ? c : value, c); };
+    return IVector3D(one(v.x, saved.x, current.x), one(v.y, saved.y, current.y), one(v.z, saved.z, current.z));
+}
+
+qint64 component(const IVector3D& v, qint64 direction)
+{
+    return direction == 0 ? v.x : direction == 1 ? v.y : v.z;
+}
+
+} // namespace
+
+CBlock::CBlock()
+{
+    setParameter(QStringLiteral("#GridType"), qint64(1), qint64(0));
+    setItemType(0);
+    setItemMask(16);
+    setName(QStringLiteral("NONAME"), 0);
+}
+
+CBlock::~CBlock()
+{
+    GridManager()->removeGrid(m_nSimulationId, m_nItemId, m_nDataKey);
+    SolutionManager()->removeSolution(m_nSimulationId, m_nItemId, -1);
+}
+
+QString CBlock::storedGridPath() const
+{
+    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    const QString simulationFile = simulation ? simulation->getFilePath() : QString();
+    const QString absolute = getParameterString(kAbsoluteFileName, QString());
+    if (simulationFile.isEmpty())
+        return absolute;
+    if (!absolute.isEmpty())
+        return QFileInfo(simulationFile).absoluteDir().relativeFilePath(absolute);
+    return getParameterString(kRelativeFileName, QString());
+}
+
+QByteArray CBlock::saveToByteArray() const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << CItem::saveToByteArray() << storedGridPath();
+    return bytes;
+}
+
+bool CBlock::loadFromByteArray(QByteArray bytes, double version)
+{
+    QDataStream stream(bytes);
+    QByteArray inner;
+    stream >> inner;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    const bool loaded = CItem::loadFromByteArray(inner, version);
+    if (loaded) {
+        QString path;
+        stream >> path;
+        if (stream.status() == QDataStream::Ok)
+            setParameter(kRelativeFileName, path, QString());
+    }
+    return loaded;
+}
+
+bool CBlock::copyItemData(CItem* source)
+{
+    if (!source)
+        return false;
+    setDataPack(QStringLiteral("1D"), source->getDataPack(QStringLiteral("1D")));
+    setName(source->getName(0), 0);
+    if (auto* block = dynamic_cast<CBlock*>(source))
+        m_boundaryPatches = block->m_boundaryPatches;
+    return true;
+}
+
+QByteArray CBlock::getItemData() const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << getDataPack(QStringLiteral("1D")).saveToByteArray()
+           << (m_nameList.isEmpty() ? QString() : m_nameList.first());
+    return bytes;
+}
+
+qint64 CBlock::getNodeCount() const
+{
+    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1);
+    if (!grid)
+        return 0;
+    const qint64 count = grid->getNodeCount();
+    grid->Dispose();
+    return count;
+}
+
+qint64 CBlock::getCellCount() const
+{
+    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1);
+    if (!grid)
+        return 0;
+    const qint64 count = grid->getCellCount();
+    grid->Dispose();
+    return count;
+}
+
+QByteArray CBlock::getEntityIdentification()
+{
+    if (!m_entityIdentificationCache.isEmpty())
+        return m_entityIdentificationCache;
+    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1);
+    if (!grid)
+        return m_entityIdentificationCache;
+    const IVector3D n = grid->getDimension();
+    QDataStream stream(&m_entityIdentificationCache, QIODevice::WriteOnly);
+    stream << qint64(n.x) << qint64(n.y) << qint64(n.z);
+    const QVector<IVector3D> nodes = grid->getIdentifyDeltaIJKList();
+    QVector<double> values;
+    if (!nodes.isEmpty()) {
+        const DVector3D p0 = grid->getP(nodes.first());
+        for (const IVector3D& node : nodes) {
+            const DVector3D p = grid->getP(node.x, node.y, node.z);
+            const double dx = p.x - p0.x, dy = p.y - p0.y, dz = p.z - p0.z;
+            const double s = dx * dx + dy * dy + dz * dz;
+            values.append(s - std::floor(s / 1e-9) * 1e-9);
+        }
+    }
+    stream << qint32(values.size());
+    for (double v : qAsConst(values))
+        stream << v;
+    grid->Dispose();
+    return m_entityIdentificationCache;
+}
+
+QByteArray CBlock::getCompleteIdentification()
+{
+    if (!m_completeIdentificationCache.isEmpty())
+        return m_completeIdentificationCache;
+    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1);
+    if (!grid)
+        return m_completeIdentificationCache;
+    const QByteArray entity = getEntityIdentification();
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << entity;
+    for (const DVector3D& p : grid->getIdentifyPointList())
+        for (double v : {p.x, p.y, p.z})
+            stream << std::floor(v / 1e-9) * 1e-9;
+    grid->Dispose();
+    m_completeIdentificationCache = bytes;
+    return m_completeIdentificationCache;
+}
+
+void CBlock::transformItem(const CTransform& transform, bool compose)
+{
+    CTransform t = transform;
+    if (compose) {
+        const DMatrix4x4 current = getGridTransform();
+        t.m_matrix = transform.m_matrix * current;
+        t.updateGLMatrix();
+        t.m_bIdentity = t.m_matrix.isIdentity();
+    }
+    GridManager()->setGridTransform(m_nSimulationId, m_nItemId, t);
+    setGridTransform(t.m_matrix);
+    CItem::transformItem(transform, compose);
+}
+
+void CBlock::flipDirection(qint64 direction)
+{
+    GridManager()->flipGridDirection(m_nSimulationId, m_nItemId, direction);
+}
+
+void CBlock::createSelectable(qint64 viewId) const
+{
+    if (viewId == -1) {
+        for (qint64 view : SimulationManager()->getSimulationViewIdList(m_nSimulationId))
+            if (view != -1)
+                createSelectable(view);
+        return;
+    }
+    CItem::createSelectable(viewId);
+    ISelectable* main = getMainSelectable(viewId);
+    if (!main)
+        return;
+    main->setCanCalculatePlaneIntersection(true);
+    main->setCanCalculateScalarExtreme(true);
+    main->setCanCalculateISOSurface(true);
+    const QVector<ISelectable*> faces = itemSelectables(viewId, m_nSimulationId, m_nItemId, 8);
+    if (!faces.isEmpty()) {
+        for (ISelectable* selectable : faces) {
+            auto* face = dynamic_cast<CSurfaceSelectable*>(selectable);
+            if (!face)
+                continue;
+            face->setIJKMin(IVector3D(1, 1, 1));
+            face->setIJKMax(m_dimension);
+            face->setFace(face->getFace());
+            main->addChild(face, false);
+        }
+    } else {
+        for (int f = FACE_IMIN; f <= FACE_KMAX; ++f) {
+            auto* face = new CFaceSelectable(8, m_nSimulationId, viewId, m_nItemId, Face_e(f), true);
+            main->addChild(face, false);
+        }
+    }
+    createBoundarySelectables(viewId);
+}
+
+void CBlock::createBoundarySelectables(qint64 viewId) const
+{
+    if (viewId == -1) {
+        for (qint64 view : SimulationManager()->getSimulationViewIdList(m_nSimulationId))
+            if (view != -1)
+                createBoundarySelectables(view);
+        return;
+    }
+    if (m_boundaryPatches.isEmpty() || m_boundaryViews.contains(viewId))
+        return;
+    ISelectable* main = getMainSelectable(viewId);
+    if (!main)
+        return;
+    m_boundaryViews.insert(viewId);
+    auto* simulation = dynamic_cast<CPlot3DSimulation*>(SimulationManager()->getSimulation(m_nSimulationId));
+    if (!simulation)
+        return;
+    for (const SFvbndPatch& patch : m_boundaryPatches) {
+        if (!patch.resolved)
+            continue;
+        auto* surface = new CBoundarySurfaceSelectable(
+            128, m_nSimulationId, viewId, m_nItemId, patch.faceDirection(), patch.faceConstantValue(),
+            IVector3D(patch.iMin, patch.jMin, patch.kMin), IVector3D(patch.iMax, patch.jMax, patch.kMax), true);
+        surface->setName(patch.name);
+        surface->setFace(patch.face);
+        if (!patch.bcName.isEmpty()) {
+            surface->setColumnText(0, patch.bcName);
+            surface->setColumnText(1, patch.bcType);
+        }
+        surface->setParent(main, true);
+        SelectableManager()->updateSelectable(surface);
+        if (patch.isWall)
+            simulation->DrawinginitializeWall(surface);
+        else
+            surface->setVisible(false, false);
+    }
+}
+
+void CBlock::addBoundaryPatch(const SFvbndPatch& patch)
+{
+    m_boundaryPatches.append(patch);
+    m_boundaryViews.clear();
+}
+
+QByteArray CBlock::saveDispToByteArray(qint64 viewId) const
+{
+    if (viewId == -1)
+        return QByteArray();
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << qint64(m_dimension.x) << qint64(m_dimension.y) << qint64(m_dimension.z);
+    const QVector<ISelectable*> faces = itemSelectables(viewId, m_nSimulationId, m_nItemId, 8);
+    stream << qint64(faces.size());
+    for (ISelectable* selectable : faces) {
+        auto* face = dynamic_cast<CSurfaceSelectable*>(selectable);
+        stream << qint64(face ? face->getFace() : -1) << selectable->saveDispToByteArray();
+    }
+    const QVector<ISelectable*> surfaces = itemSelectables(viewId, m_nSimulationId, m_nItemId, 1);
+    stream << qint64(surfaces.size());
+    for (ISelectable* selectable : surfaces) {
+        auto* surface = dynamic_cast<CSurfaceSelectable*>(selectable);
+        const IVector3D v = surface ? surface->getConstantValue() : IVector3D();
+        const IVector3D a = surface ? surface->getIJKMin() : IVector3D();
+        const IVector3D b = surface ? surface->getIJKMax() : IVector3D();
+        stream << qint64(surface ? surface->getConstantDirection() : 0);
+        for (const IVector3D& w : {v, a, b})
+            stream << qint64(w.x) << qint64(w.y) << qint64(w.z);
+        stream << selectable->saveDispToByteArray();
+    }
+    return bytes;
+}
+
+bool CBlock::loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version)
+{
+    if (viewId == -1)
+        return false;
+    return loadDispFromByteArray(bytes, viewId, version, itemSelectables(viewId, m_nSimulationId, m_nItemId, 8),
+                                 itemSelectables(viewId, m_nSimulationId, m_nItemId, 1));
+}
+
+bool CBlock::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version,
+                                   const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces)
+{
+    CPlot3DDisplayRecord::SBlockDisplay record;
+    if (viewId == -1 || !CPlot3DDisplayRecord::parseBlock(bytes, record))
+        return false;
+    return applyDisplay(record, viewId, version, false, {}, {}, faces, surfaces);
+}
+
+bool CBlock::applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qint64 viewId, double version, bool json,
+                          const QVector<QJsonArray>& faceDrawables, const QVector<QJsonArray>& surfaceDrawables,
+                          const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces)
+{
+    QVector<qint64> faceNumbers;
+    for (ISelectable* selectable : faces) {
+        auto* face = dynamic_cast<CSurfaceSelectable*>(selectable);
+        faceNumbers.append(face ? face->getFace() : -1);
+    }
+    for (int n = 0; n < record.faces.size(); ++n) {
+        const int at = faceNumbers.indexOf(record.faces[n].face);
+        if (at < 0)
+            return false;
+        auto* face = dynamic_cast<CSelectable*>(faces[at]);
+        const bool loaded = json ? (face && face->loadDrawablesFromJson(faceDrawables.value(n), version))
+                                 : faces[at]->loadDispFromByteArray(record.faces[n].display, version);
+        if (!loaded)
+            return false;
+    }
+    const IVector3D current = m_dimension;
+    for (int n = 0; n < record.surfaces.size(); ++n) {
+        const CPlot3DDisplayRecord::SSurface& r = record.surfaces[n];
+        const IVector3D v = remap(r.value, record.dimension, current);
+        const IVector3D a = remap(r.ijkMin, record.dimension, current);
+        const IVector3D b = remap(r.ijkMax, record.dimension, current);
+        const Direction_e direction = Direction_e(r.direction);
+        CSurfaceSelectable* surface = n < surfaces.size() ? dynamic_cast<CSurfaceSelectable*>(surfaces[n]) : nullptr;
+        if (n < surfaces.size() && !surface)
+            return false;
+        if (surface) {
+            surface->setConstantDirection(direction);
+            surface->setIJKMin(a);
+            surface->setIJKMax(b);
+        } else {
+            surface = new CSurfaceSelectable(1, m_nSimulationId, viewId, m_nItemId, direction, component(v, r.direction),
+                                             a, b, true);
+        }
+        surface->setConstantValue(v);
+        const bool loaded = json ? surface->loadDrawablesFromJson(surfaceDrawables.value(n), version)
+                                 : surface->loadDispFromByteArray(r.display, version);
+        if (!loaded)
+            return false;
+    }
+    for (int n = surfaces.size() - 1; n >= record.surfaces.size(); --n)
+        SelectableManager()->removeSelectable(surfaces[n], true);
+    return true;
+}
+
+QJsonObject CBlock::saveDispToJson(qint64 viewId) const
+{
+    QJsonObject object;
+    if (viewId == -1)
+        return object;
+    object.insert(QStringLiteral("dimensions"), IVector3DToJson(m_dimension));
+    QJsonArray faces;
+    for (ISelectable* selectable : itemSelectables(viewId, m_nSimulationId, m_nItemId, 8)) {
+        auto* face = dynamic_cast<CSurfaceSelectable*>(selectable);
+        if (!face)
+            continue;
+        faces.append(QJsonObject{{QStringLiteral("face"), double(face->getFace())},
+                                 {QStringLiteral("drawables"), face->saveDrawablesToJson()}});
+    }
+    object.insert(QStringLiteral("faces"), faces);
+    QJsonArray surfaces;
+    for (ISelectable* selectable : itemSelectables(viewId, m_nSimulationId, m_nItemId, 1)) {
+        auto* surface = dynamic_cast<CSurfaceSelectable*>(selectable);
+        if (!surface)
+            continue;
+        surfaces.append(QJsonObject{{QStringLiteral("constantDirection"), double(surface->getConstantDirection())},
+                                    {QStringLiteral("constantValue"), IVector3DToJson(surface->getConstantValue())},
+                                    {QStringLiteral("ijkMin"), IVector3DToJson(surface->getIJKMin())},
+                                    {QStringLiteral("ijkMax"), IVector3DToJson(surface->getIJKMax())},
+                                    {QStringLiteral("drawables"), surface->saveDrawablesToJson()}});
+    }
+    object.insert(QStringLiteral("surfaces"), surfaces);
+    return object;
+}
+
+bool CBlock::loadDispFromJson(const QJsonObject& object, qint64 viewId, double version)
+{
+    if (viewId == -1)
+        return false;
+    return loadDispFromJson(object, viewId, version, itemSelectables(viewId, m_nSimulationId, m_nItemId, 8),
+                            itemSelectables(viewId, m_nSimulationId, m_nItemId, 1));
+}
+
+bool CBlock::loadDispFromJson(const QJsonObject& object, qint64 viewId, double version,
+                              const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces)
+{
+    if (viewId == -1)
+        return false;
+    CPlot3DDisplayRecord::SBlockDisplay record;
+    record.dimension = IVector3DFromJson(object.value(QStringLiteral("dimensions")).toArray());
+    QVector<QJsonArray> faceDrawables, surfaceDrawables;
+    for (const QJsonValue& value : object.value(QStringLiteral("faces")).toArray()) {
+        const QJsonObject face = value.toObject();
+        CPlot3DDisplayRecord::SFace r;
+        const double number = face.value(QStringLiteral("face")).toDouble();
+        r.face = std::isfinite(number) ? qint64(number) : -1;
+        record.faces.append(r);
+        faceDrawables.append(face.value(QStringLiteral("drawables")).toArray());
+    }
+    for (const QJsonValue& value : object.value(QStringLiteral("surfaces")).toArray()) {
+        const QJsonObject surface = value.toObject();
+        CPlot3DDisplayRecord::SSurface r;
+        const double direction = surface.value(QStringLiteral("constantDirection")).toDouble();
+        // A direction outside I, J, K reads as I.
+        r.direction = (direction >= 0 && direction < 3) ? qint64(direction) : 0;
+        r.value = IVector3DFromJson(surface.value(QStringLiteral("constantValue")).toArray());
+        r.ijkMin = IVector3DFromJson(surface.value(QStringLiteral("ijkMin")).toArray());
+        r.ijkMax = IVector3DFromJson(surface.value(QStringLiteral("ijkMax")).toArray());
+        record.surfaces.append(r);
+        surfaceDrawables.append(surface.value(QStringLiteral("drawables")).toArray());
+    }
+    return applyDisplay(record, viewId, version, true, faceDrawables, surfaceDrawables, faces, surfaces);
+}
+
+qint64 CBlock::blockHitTest(double x, double y, double z, qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax,
+                            qint64 kMin, qint64 kMax, double timeCode) const
+{
+    SGridCoordinates g(m_nSimulationId, m_nItemId, timeCode);
+    if (!g.valid())
+        return -1;
+    // Windows outside the block are clipped to it; an empty one has no cell.
+    iMin = std::max<qint64>(iMin, 0);
+    jMin = std::max<qint64>(jMin, 0);
+    kMin = std::max<qint64>(kMin, 0);
+    iMax = std::min(iMax, g.ni - 1);
+    jMax = std::min(jMax, g.nj - 1);
+    kMax = std::min(kMax, g.nk - 1);
+    if (iMin > iMax || jMin > jMax || kMin > kMax)
+        return -1;
+    if (g.isDouble())
+        return CHitTester<double>(g.d[0], g.d[1], g.d[2], g.ni, g.nj, g.nk)
+            .window(x, y, z, iMin, iMax, jMin, jMax, kMin, kMax);
+    return CHitTester<float>(g.f[0], g.f[1], g.f[2], g.ni, g.nj, g.nk)
+        .window(x, y, z, iMin, iMax, jMin, jMax, kMin, kMax);
+}
+
+bool CBlock::quadHitTest(double x, double y, double z, const qint64* corners) const
+{
+    SGridCoordinates g(m_nSimulationId, m_nItemId, -1);
+    if (!g.valid())
+        return false;
+    const qint64 count = g.ni * g.nj * g.nk;
+    for (int n = 0; n < 8; ++n)
+        if (corners[n] < 0 || corners[n] >= count)
+            return false;
+    if (g.isDouble())
+        return CHitTester<double>(g.d[0], g.d[1], g.d[2], g.ni, g.nj, g.nk).hexahedron(x, y, z, corners);
+    return CHitTester<float>(g.f[0], g.f[1], g.f[2], g.ni, g.nj, g.nk).hexahedron(x, y, z, corners);
+}
+
+bool CBlock::quadHitTest2D(double u, double v, const qint64* corners, const double* uValues, const double* vValues)
+{
+    const qint64* q = corners;
+    return pointInTriangle(u, v, uValues[q[0]], vValues[q[0]], uValues[q[1]], vValues[q[1]], uValues[q[2]],
+                           vValues[q[2]]) ||
+           pointInTriangle(u, v, uValues[q[0]], vValues[q[0]], uValues[q[2]], vValues[q[2]], uValues[q[3]],
+                           vValues[q[3]]);
+}
+
+bool CBlock::pointInTriangle(double px, double py, double ax, double ay, double bx, double by, double cx, double cy)
+{
+    const double d = (by - cy) * (ax - cx) + (ay - cy) * (cx - bx);
+    const double la = (by - cy) * (px - cx) + (cx - bx) * (py - cy);
+    const double lb = (cy - ay) * (px - cx) + (ax - cx) * (py - cy);
+    if (d < 0)
+        return la <= 0 && lb <= 0 && la + lb >= d;
+    return la >= 0 && lb >= 0 && la + lb <= d;
+}

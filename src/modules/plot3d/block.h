@@ -1,0 +1,72 @@
+// CBlock is the item of one structured grid block of a Plot3D simulation: its
+// selectables in the views (item, six faces, boundary surfaces), the display
+// state of its faces and surfaces, its identification bytes and the hit tests
+// that find the cell containing a point.
+#pragma once
+
+#include "modules/plot3d/fvbndpatch.h"
+#include "modules/plot3d/plot3ddisplayrecord.h"
+#include "simulation/item.h"
+
+#include <QJsonObject>
+#include <QSet>
+#include <QVector>
+
+class CBlock : public CItem
+{
+public:
+    CBlock();
+    ~CBlock() override;
+
+    QByteArray saveToByteArray() const override;
+    bool loadFromByteArray(QByteArray bytes, double version) override;
+    bool copyItemData(CItem* source) override;
+    QByteArray getItemData() const override;
+    QByteArray saveDispToByteArray(qint64 viewId) const override;
+    bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
+    QJsonObject saveDispToJson(qint64 viewId) const override;
+    bool loadDispFromJson(const QJsonObject& object, qint64 viewId, double version) override;
+    // Of the block's grid; 0 when the grid registry has none.
+    qint64 getNodeCount() const override;
+    qint64 getCellCount() const override;
+    QByteArray getCompleteIdentification() override;
+    QByteArray getEntityIdentification() override;
+    void transformItem(const CTransform& transform, bool compose) override;
+    void flipDirection(qint64 direction) override;
+    void createSelectable(qint64 viewId) const override;
+
+    // The same loads with the block's face and surface selectables of the
+    // view already looked up (in list order), for a document loading many
+    // blocks at once.
+    bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version,
+                               const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces);
+    bool loadDispFromJson(const QJsonObject& object, qint64 viewId, double version,
+                          const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces);
+
+    void createBoundarySelectables(qint64 viewId) const;
+    void addBoundaryPatch(const SFvbndPatch& patch);
+    const QVector<SFvbndPatch>& getBoundaryPatchList() const { return m_boundaryPatches; }
+
+    // The cell (numbered by its lowest node, zero-based) of the node window
+    // [iMin, iMax] x [jMin, jMax] x [kMin, kMax] that contains the point, or -1.
+    qint64 blockHitTest(double x, double y, double z, qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax,
+                        qint64 kMin, qint64 kMax, double timeCode) const;
+    // Whether the point lies in the hexahedral cell of the eight node indices.
+    bool quadHitTest(double x, double y, double z, const qint64* corners) const;
+    static bool quadHitTest2D(double u, double v, const qint64* corners, const double* uValues,
+                              const double* vValues);
+    static bool pointInTriangle(double px, double py, double ax, double ay, double bx, double by, double cx,
+                                double cy);
+
+private:
+    // Applies parsed display state; stops at the first face or surface that
+    // cannot be restored.
+    bool applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qint64 viewId, double version, bool json,
+                      const QVector<QJsonArray>& faceDrawables, const QVector<QJsonArray>& surfaceDrawables,
+                      const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces);
+    // The grid path as stored with a simulation file.
+    QString storedGridPath() const;
+
+    QVector<SFvbndPatch> m_boundaryPatches;
+    mutable QSet<qint64> m_boundaryViews;
+};

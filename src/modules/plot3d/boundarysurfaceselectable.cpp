@@ -1,0 +1,33 @@
+// CBoundarySurfaceSelectable: the patch name in front of the surface's texts.
+#include "modules/plot3d/boundarysurfaceselectable.h"
+
+CBoundarySurfaceSelectable::CBoundarySurfaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId,
+                                                       qint64 itemId, Direction_e direction, qint64 constantValue,
+                                                       IVector3D ijkMin, IVector3D ijkMax, bool addToManager)
+    : CSurfaceSelectable(mask, simulationId, viewId, itemId, direction, constantValue, ijkMin, ijkMax, addToManager)
+{
+}
+
+CBoundarySurfaceSelectable::~CBoundarySurfaceSelectable()
+{
+    unregister();
+}
+
+QString CBoundarySurfaceSelectable::getStatusbarString() const
+{
+    const QString own = CSurfaceSelectable::getStatusbarString();
+    if (m_name.isEmpty())
+        return own;
+    return QStringLiteral("Boundary '%1' \u2014 %2").arg(m_name, own);
+}
+
+QString CBoundarySurfaceSelectable::getColumnText(qint64 column) const
+{
+    if (column == 0 && !m_name.isEmpty())
+        return m_name;
+    // A boundary condition's name and type, when set, fill the first two columns.
+    const QString condition = getParameterString(QStringLiteral("Column0"), QString());
+    if (!condition.isEmpty() && (column == 0 || column == 1))
+        return getParameterString(QStringLiteral("Column%1").arg(column), QString());
+    return CSurfaceSelectable::getColumnText(column);
+}

@@ -1,0 +1,69 @@
+// CPlot3DDisplayRecord is the display state of a Plot3D document in one view
+// as read from its byte form, and that of one block: read whole and checked
+// (stream status after each field, counts bounded by the bytes left) before
+// anything is applied to a view. Plain data, no widgets.
+#pragma once
+
+#include "core/dvector3d.h"
+#include "core/ivector3d.h"
+
+#include <QByteArray>
+#include <QVector>
+
+class CPlot3DDisplayRecord
+{
+public:
+    // One block's display bytes: its node counts, faces and surfaces.
+    struct SFace
+    {
+        qint64 face = -1;
+        QByteArray display;
+    };
+    struct SSurface
+    {
+        qint64 direction = 0;   // 0 I, 1 J, 2 K
+        IVector3D value;
+        IVector3D ijkMin;
+        IVector3D ijkMax;
+        QByteArray display;
+    };
+    struct SBlockDisplay
+    {
+        IVector3D dimension;
+        QVector<SFace> faces;
+        QVector<SSurface> surfaces;
+    };
+    // False for a truncated or damaged form; the record is then not to be used.
+    static bool parseBlock(const QByteArray& bytes, SBlockDisplay& block);
+    static QByteArray blockBytes(const SBlockDisplay& block);
+
+    struct SBlock
+    {
+        QByteArray identification;
+        QByteArray display;
+    };
+    struct SCoordinate
+    {
+        DVector3D normal;
+        double value = 0.0;
+        double rangeMin = 0.0;
+        double rangeMax = 0.0;
+        QByteArray display;
+    };
+    struct SIso
+    {
+        QVector<QByteArray> identifications;
+        QByteArray display;
+    };
+
+    // The whole view; the older form ends after the extreme points.
+    static bool parse(const QByteArray& bytes, CPlot3DDisplayRecord& record);
+    QByteArray toBytes() const;
+
+    QVector<SBlock> blocks;
+    QVector<SCoordinate> coordinates;
+    QVector<SIso> isos;
+    QVector<QByteArray> extremes;
+    bool hasStreamlines = false;
+    QVector<QByteArray> streamlines;
+};

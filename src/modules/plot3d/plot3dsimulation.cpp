@@ -1,0 +1,1150 @@
+// CPlot3DSimulation: file settings, identification, save and display state,
+// selectables, selection editing and the point search of a Plot3D document.
+#include "modules/plot3d/plot3dsimulation.h"
+
+#include "core/preferences.h"
+#include "core/transform.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "modules/plot3d/block.h"
+#include "selectables/coordinatesurfaceselectable.h"
+#include "selectables/extremepointselectable.h"
+#include "selectables/isosurfaceselectable.h"
+#include "selectables/selectablemanager.h"
+#include "selectables/streamlineselectable.h"
+#include "selectables/surfaceselectable.h"
+#include "simulation/datafilter.h"
+#include "simulation/forcedistributiondatafilter.h"
+#include "simulation/forceintegrationdatafilter.h"
+#include "simulation/jsonconversion.h"
+#include "simulation/planeintersector.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+#include "variables/variablemanager.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDataStream>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <cmath>
+
+const QStringList g_sPlot3DItemNameList = {QStringLiteral("Blocks"), QStringLiteral("All")};
+const QStringList g_sPlot3DItemTypeSingleNameList = {QStringLiteral("Block"), QStringLiteral("All")};
+
+QString getPlot3DItemTypeName(qint64 type)
+{
+    return type >= 0 && type < g_sPlot3DItemNameList.size() ? g_sPlot3DItemNameList.at(int(type)) : QString();
+}
+
+QString getPlot3DItemTypeSingleName(qint64 type)
+{
+    return type >= 0 && type < g_sPlot3DItemTypeSingleNameList.size() ? g_sPlot3DItemTypeSingleNameList.at(int(type))
+                                                                      : QString();
+}
+
+QIcon getPlot3DItemTypeIcon(qint64 type)
+{
+    return type == 0 ? QIcon(QStringLiteral(":/Icons/zone.ico")) : QIcon();
+}
+
+namespace {
+
+const QString kDirectory = QStringLiteral("Directory");
+const QString kGridFile = QStringLiteral("GridFile");
+const QString kGridFileList = QStringLiteral("GridFileList");
+const QString kGridFileIndexList = QStringLiteral("GridFileIndexList");
+const QString kQFile = QStringLiteral("QFile");
+const QString kQFileList = QStringLiteral("QFileList");
+const QString kFunctionFileList = QStringLiteral("FunctionFileList");
+const QString kFunctionVariableCountList = QStringLiteral("FunctionVariableCountList");
+const QString kFunctionVariableNameList = QStringLiteral("FunctionVariableNameList");
+const QString kIsReadTransient = QStringLiteral("IsReadTransient");
+const QString kFreeStreamMach = QStringLiteral("FreeStreamMach");
+const QString kAngleOfAttack = QStringLiteral("AngleOfAttack");
+
+QVector<ISelectable*> selected(qint64 viewId, qint64 simulationId, qint64 mask)
+{
+    return SelectableManager()->getSelectedSelectableList(viewId, simulationId, mask);
+}
+
+bool readOk(const QDataStream& stream)
+{
+    return stream.status() == QDataStream::Ok;
+}
+
+// Items listed by name: the first item (list order) of each name.
+QHash<QString, CItem*> firstItemByName(const QVector<CItem*>& items)
+{
+    QHash<QString, CItem*> map;
+    map.reserve(items.size());
+    for (CItem* item : items) {
+        const QString name = item->getName(0);
+        if (!map.contains(name))
+            map.insert(name, item);
+    }
+    return map;
+}
+
+// The view's selectables of one kind per item, in list order, from one pass.
+QHash<qint64, QVector<ISelectable*>> selectablesByItem(qint64 viewId, qint64 simulationId, qint64 type)
+{
+    QHash<qint64, QVector<ISelectable*>> map;
+    for (ISelectable* s : SelectableManager()->getSelectableList(viewId, simulationId, type, false))
+        map[s->getItemId()].append(s);
+    return map;
+}
+
+// Loads a block's display with its face and surface lists looked up in the
+// maps; other items load through their own operation.
+struct SBlockLists
+{
+    QHash<qint64, QVector<ISelectable*>> faces;
+    QHash<qint64, QVector<ISelectable*>> surfaces;
+};
+
+// Reconciles one kind of selectable: existing ones are reused by position,
+// those not kept are removed at the end.
+struct SReconcile
+{
+    qint64 viewId;
+    qint64 simulationId;
+    qint64 type;
+    QVector<ISelectable*> existing;
+    QVector<qint64> kept;
+
+    SReconcile(qint64 view, qint64 simulation, qint64 kind) : viewId(view), simulationId(simulation), type(kind)
+    {
+        existing = SelectableManager()->getSelectableList(viewId, simulationId, type, false);
+    }
+    ISelectable* at(int position) const { return position < existing.size() ? existing[position] : nullptr; }
+    // The selectable of the id, found again, and marked kept.
+    ISelectable* keep(qint64 id)
+    {
+        ISelectable* found = SelectableManager()->getSelectable(viewId, -1, id);
+        if (found)
+            kept.append(found->getId());
+        return found;
+    }
+    // The selectable at the position, or a new one made by create; found
+    // again and kept, or null when it cannot be found again.
+    template <class Create>
+    ISelectable* reuseOrCreate(int position, Create create)
+    {
+        ISelectable* s = at(position);
+        const qint64 id = s ? s->getId() : create();
+        return keep(id);
+    }
+    void removeRest()
+    {
+        for (ISelectable* s : SelectableManager()->getSelectableList(viewId, simulationId, type, false))
+            if (!kept.contains(s->getId()))
+                SelectableManager()->removeSelectable(s, true);
+    }
+};
+
+// One stored iso-surface: skipped without items; else the next selectable of
+// the kind (reused or new) gets the items and the stored display. False when
+// the selectable cannot be found again.
+template <class Load>
+bool loadIsoEntry(SReconcile& isos, int& position, const QVector<qint64>& ids, Load load)
+{
+    if (ids.isEmpty())
+        return true;
+    auto* iso = dynamic_cast<CISOSurfaceSelectable*>(isos.reuseOrCreate(position++, [&]() {
+        return (new CISOSurfaceSelectable(4, isos.simulationId, isos.viewId, -1, true))->getId();
+    }));
+    if (!iso)
+        return false;
+    iso->setItemIdList(ids);
+    load(iso);
+    return true;
+}
+
+void loadCoordinatePlaneBytes(CPlaneIntersector* cut, const DVector3D& normal, double value, double rangeMin,
+                              double rangeMax)
+{
+    cut->setPlane(normal, cut->m_dPlaneOffset);
+    cut->setPlane(cut->m_planeNormal, value);
+    cut->m_planeRange = QPointF(rangeMin, rangeMax);
+    cut->setPlane(cut->m_planeNormal, std::max(rangeMin, std::min(rangeMax, value)));
+}
+
+} // namespace
+
+CPlot3DSimulation::CPlot3DSimulation() : CPlot3DSimulation(1) {}
+
+CPlot3DSimulation::CPlot3DSimulation(qint64 moduleType) : ISimulation(moduleType)
+{
+    m_bSkipDisplayRestore = false;
+    m_fieldViewRestartFile.clear();
+    setName(QStringLiteral("Plot3D"));
+}
+
+CPlot3DSimulation::~CPlot3DSimulation()
+{
+    destroyItems();
+}
+
+void CPlot3DSimulation::destroyItems()
+{
+    const QVector<CItem*> items = m_itemList;
+    m_itemList.clear();
+    qDeleteAll(items);
+}
+
+// ---- File settings ---------------------------------------------------------
+
+void CPlot3DSimulation::setGridFile(const QString& path) { setParameter(kGridFile, path, QString()); }
+QString CPlot3DSimulation::getGridFile() const { return getParameterString(kGridFile, QString()); }
+void CPlot3DSimulation::setGridFileList(const QStringList& paths) { setParameter(kGridFileList, paths, QStringList()); }
+QStringList CPlot3DSimulation::getGridFileList() const { return getParameterStringList(kGridFileList, QStringList()); }
+void CPlot3DSimulation::setGridFileIndexList(const QVector<qint64>& indices)
+{
+    setParameter(kGridFileIndexList, QVector<long long>(indices.begin(), indices.end()), QVector<long long>());
+}
+QVector<qint64> CPlot3DSimulation::getGridFileIndexList() const
+{
+    const QVector<long long> list = getParameterIntList(kGridFileIndexList, QVector<long long>());
+    return QVector<qint64>(list.begin(), list.end());
+}
+void CPlot3DSimulation::setQFile(const QString& path) { setParameter(kQFile, path, QString()); }
+QString CPlot3DSimulation::getQFile() const { return getParameterString(kQFile, QString()); }
+void CPlot3DSimulation::setQFileList(const QStringList& paths) { setParameter(kQFileList, paths, QStringList()); }
+QStringList CPlot3DSimulation::getQFileList() const { return getParameterStringList(kQFileList, QStringList()); }
+void CPlot3DSimulation::setFunctionFileList(const QStringList& paths)
+{
+    setParameter(kFunctionFileList, paths, QStringList());
+}
+QStringList CPlot3DSimulation::getFunctionFileList() const
+{
+    return getParameterStringList(kFunctionFileList, QStringList());
+}
+void CPlot3DSimulation::setIsReadTransient(bool transient) { setParameter(kIsReadTransient, transient, true); }
+bool CPlot3DSimulation::getIsReadTransient() const { return getParameterBool(kIsReadTransient, true); }
+
+QVector<QStringList> CPlot3DSimulation::getFunctionVariableNameList() const
+{
+    const QVector<long long> counts = getParameterIntList(kFunctionVariableCountList, QVector<long long>());
+    const QStringList names = getParameterStringList(kFunctionVariableNameList, QStringList());
+    QVector<QStringList> groups;
+    int next = 0;
+    for (long long count : counts) {
+        QStringList group;
+        // A count larger than the names gives empty names; it is bounded by
+        // what a list can hold.
+        for (long long n = 0; n < count && n < (1 << 24); ++n, ++next)
+            group.append(next < names.size() ? names.at(next) : QString());
+        groups.append(group);
+    }
+    return groups;
+}
+
+qint64 CPlot3DSimulation::getBlockId(qint64 fileIndex) const
+{
+    for (CItem* item : getItemList(0))
+        if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) == fileIndex)
+            return item->getItemId();
+    return -1;
+}
+
+QVector<CItem*> CPlot3DSimulation::getItemListSorted() const { return getItemList(0); }
+
+// ---- Small operations ------------------------------------------------------
+
+QIcon CPlot3DSimulation::getTabIcon() const { return QIcon(QStringLiteral(":/Icons/analyze.png")); }
+
+bool CPlot3DSimulation::allowSelection() const
+{
+    return Preferences()->m_bHighlightSelectInAnalyze || Preferences()->m_bHighlightSelectOutline;
+}
+
+bool CPlot3DSimulation::allowHighlight() const { return allowSelection(); }
+double CPlot3DSimulation::getDispVersion() const { return 1.0; }
+bool CPlot3DSimulation::getIsStateIncludingData() const { return false; }
+QString CPlot3DSimulation::startClosingSimulation() { return QString(); }
+bool CPlot3DSimulation::supportsGradientFunctions() const { return true; }
+
+double CPlot3DSimulation::getFreeStreamMach() const
+{
+    const double mach = getParameterDouble(kFreeStreamMach, 0.0);
+    return (mach > 0.0 && mach < 100.0) ? mach : 1.0;
+}
+
+bool CPlot3DSimulation::getIsFreeStreamAssumed() const
+{
+    const double mach = getParameterDouble(kFreeStreamMach, 0.0);
+    return !(mach > 0.0 && mach < 100.0);
+}
+
+void CPlot3DSimulation::releaseMemory() { destroyItems(); }
+
+bool CPlot3DSimulation::backupDisplayToFile(qint64) { return false; }
+
+bool CPlot3DSimulation::restoreDisplayFromFile(qint64)
+{
+    m_bSkipDisplayRestore = false;
+    return false;
+}
+
+bool CPlot3DSimulation::importDispFromFile(const QString&, qint64) { return false; }
+bool CPlot3DSimulation::refreshComputationalDomain() { return false; }
+bool CPlot3DSimulation::importPlot3D(qint64) { return false; }
+
+bool CPlot3DSimulation::openDisplayFilesDialog(qint64 viewId)
+{
+    importPlot3D(viewId);
+    return true;
+}
+
+bool CPlot3DSimulation::checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId,
+                                           qint64& dataKey, qint64& itemType, qint64& itemKind) const
+{
+    QDataStream stream(bytes);
+    QByteArray inner;
+    QString path;
+    stream >> inner >> path;
+    return readOk(stream) && CItem::checkByteArray(inner, version, itemId, dataKey, itemType, itemKind);
+}
+
+qint64 CPlot3DSimulation::createItem(qint64 type, qint64, bool withSelectable, qint64 index, qint64 itemId,
+                                     qint64 subItemId)
+{
+    if (type != 0)
+        return -1;
+    auto* block = new CBlock;
+    if (itemId == -1)
+        itemId = generateItemId();
+    block->setItemId(itemId);
+    block->setDataKey(subItemId);
+    block->setSimulationId(getId());
+    if (index < 0 || index > m_itemList.size())
+        index = m_itemList.size();
+    m_itemList.insert(int(index), block);
+    if (withSelectable)
+        block->createSelectable(-1);
+    return itemId;
+}
+
+// ---- Identification and save bytes ----------------------------------------
+
+void CPlot3DSimulation::writeIdentification(QDataStream& stream) const
+{
+    stream << qint64(getModuleType()) << getFilePath() << getParameterString(kDirectory, QString()) << getGridFile();
+    const QVector<qint64> indices = getGridFileIndexList();
+    stream << qint32(indices.size());
+    for (qint64 v : indices)
+        stream << qint64(v);
+    stream << getQFile();
+    const QStringList functions = getFunctionFileList();
+    stream << qint32(functions.size());
+    for (const QString& f : functions)
+        stream << f;
+    const QVector<QStringList> groups = getFunctionVariableNameList();
+    stream << qint32(groups.size());
+    for (const QStringList& group : groups) {
+        stream << qint32(group.size());
+        for (const QString& name : group)
+            stream << name;
+    }
+    stream << quint8(getIsReadTransient() ? 1 : 0);
+}
+
+QByteArray CPlot3DSimulation::saveIdentification() const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    writeIdentification(stream);
+    return bytes;
+}
+
+bool CPlot3DSimulation::isMatchIdentification(QByteArray bytes) const
+{
+    // Field by field: the first difference or unreadable field ends the match.
+    QDataStream stream(bytes);
+    auto sameString = [&](const QString& current) {
+        QString stored;
+        stream >> stored;
+        return readOk(stream) && stored == current;
+    };
+    qint64 moduleType = 0;
+    stream >> moduleType;
+    if (!readOk(stream) || moduleType != getModuleType())
+        return false;
+    if (!sameString(getFilePath()) || !sameString(getParameterString(kDirectory, QString())) ||
+        !sameString(getGridFile()))
+        return false;
+    const QVector<qint64> indices = getGridFileIndexList();
+    qint32 count = 0;
+    stream >> count;
+    if (!readOk(stream) || count != indices.size())
+        return false;
+    for (qint64 v : indices) {
+        qint64 stored = 0;
+        stream >> stored;
+        if (!readOk(stream) || stored != v)
+            return false;
+    }
+    if (!sameString(getQFile()))
+        return false;
+    const QStringList functions = getFunctionFileList();
+    stream >> count;
+    if (!readOk(stream) || count != functions.size())
+        return false;
+    for (const QString& f : functions)
+        if (!sameString(f))
+            return false;
+    const QVector<QStringList> groups = getFunctionVariableNameList();
+    stream >> count;
+    if (!readOk(stream) || count != groups.size())
+        return false;
+    for (const QStringList& group : groups) {
+        stream >> count;
+        if (!readOk(stream) || count != group.size())
+            return false;
+        for (const QString& name : group)
+            if (!sameString(name))
+                return false;
+    }
+    quint8 transient = 0;
+    stream >> transient;
+    return readOk(stream) && transient == (getIsReadTransient() ? 1 : 0);
+}
+
+QByteArray CPlot3DSimulation::saveToByteArray() const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << ISimulation::saveToByteArray();
+    return bytes;
+}
+
+bool CPlot3DSimulation::loadFromByteArray(QByteArray bytes, double version)
+{
+    QDataStream stream(bytes);
+    QByteArray inner;
+    stream >> inner;
+    if (!readOk(stream) || !ISimulation::loadFromByteArray(inner, version))
+        return false;
+    createSelectable(-1, -1);
+    if (getParameterString(kDirectory, QString()).isEmpty() && !getGridFile().isEmpty())
+        setParameter(kDirectory, QFileInfo(getGridFile()).absolutePath(), QString());
+    bool restored = false;
+    for (qint64 view : SimulationManager()->getSimulationViewIdList(getId())) {
+        if (restoreDisplayFromFile(view)) {
+            restored = true;
+            break;
+        }
+    }
+    if (!restored) {
+        setFunctionFileList(QStringList());
+        return refreshComputationalDomain();
+    }
+    return true;
+}
+
+// ---- Data filters ----------------------------------------------------------
+
+void CPlot3DSimulation::initializeDataFilter(CDataFilter* filter)
+{
+    if (!filter)
+        return;
+    const DataFilterType_e type = filter->getDataFilterType();
+    if (type != DATAFILTER_FORCE_DISTRIBUTION && type != DATAFILTER_FORCE_INTEGRATION)
+        return;
+    const QStringList candidates = {QStringLiteral("P,P[Q]"), QStringLiteral("U"), QStringLiteral("V"),
+                                    QStringLiteral("W"), QStringLiteral("T,T[Q]"), QStringLiteral("nf")};
+    QVector<qint64> ids;
+    for (const QString& entry : candidates) {
+        qint64 found = -1;
+        for (const QString& name : entry.split(QLatin1Char(','))) {
+            const qint64 cells = VariableManager()->searchVariable(getId(), name, POSITION_CELL_CENTERS);
+            const qint64 nodes = name == QLatin1String("nf")
+                                     ? -1
+                                     : VariableManager()->searchVariable(getId(), name, POSITION_NODES);
+            found = cells != -1 ? cells : nodes;
+            if (found != -1)
+                break;
+        }
+        ids.append(found);
+    }
+    if (auto* integration = dynamic_cast<CForceIntegrationDataFilter*>(filter)) {
+        integration->setForceDataIdList(ids);
+    } else if (auto* distribution = dynamic_cast<CForceDistributionDataFilter*>(filter)) {
+        distribution->setForceDataIdList(ids);
+        const double a = getParameterDouble(kAngleOfAttack, 0.0);
+        distribution->setPropertyPointValue(QStringLiteral("ProjectDirection"),
+                                            DVector3D(-std::sin(a), 0.0, std::cos(a)));
+    }
+}
+
+// ---- Display state in bytes ------------------------------------------------
+
+QByteArray CPlot3DSimulation::saveDispToByteArray(qint64 viewId) const
+{
+    if (viewId == -1)
+        return getSavedDisplayBytes();
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    const qint64 simulationId = getId();
+    const QVector<CItem*> blocks = getItemList(0);
+    stream << qint64(blocks.size());
+    for (CItem* block : blocks)
+        stream << block->saveIdentification() << block->saveDispToByteArray(viewId);
+    CSelectableManager* manager = SelectableManager();
+    const QVector<ISelectable*> coordinates = manager->getSelectableList(viewId, simulationId, 2, false);
+    stream << qint64(coordinates.size());
+    for (ISelectable* s : coordinates) {
+        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(s);
+        CPlaneIntersector* cut = surface ? surface->getIntersector() : nullptr;
+        const DVector3D n = cut ? cut->m_planeNormal : DVector3D(1, 0, 0);
+        stream << double(float(n.x)) << double(float(n.y)) << double(float(n.z));
+        stream << (cut ? cut->m_dPlaneOffset : 0.0);
+        stream << (cut ? cut->m_planeRange.x() : -1.0) << (cut ? cut->m_planeRange.y() : 1.0);
+        stream << s->saveDispToByteArray();
+    }
+    const QVector<ISelectable*> isos = manager->getSelectableList(viewId, simulationId, 4, false);
+    stream << qint64(isos.size());
+    for (ISelectable* s : isos) {
+        QVector<QByteArray> identifications;
+        if (auto* iso = dynamic_cast<CISOSurfaceSelectable*>(s))
+            for (qint64 id : iso->getItemIdList())
+                if (CItem* item = getItem(id, -1))
+                    identifications.append(item->saveIdentification());
+        stream << qint32(identifications.size());
+        for (const QByteArray& b : qAsConst(identifications))
+            stream << b;
+        stream << s->saveDispToByteArray();
+    }
+    for (qint64 type : {32, 64}) {
+        const QVector<ISelectable*> list = manager->getSelectableList(viewId, simulationId, type, false);
+        stream << qint64(list.size());
+        for (ISelectable* s : list)
+            stream << s->saveDispToByteArray();
+    }
+    return bytes;
+}
+
+bool CPlot3DSimulation::loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version)
+{
+    if (bytes.isEmpty())
+        return true;
+    CPlot3DDisplayRecord state;
+    if (!CPlot3DDisplayRecord::parse(bytes, state))
+        return false;
+    return applyDisplayState(state, viewId, version);
+}
+
+bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version)
+{
+    const qint64 simulationId = getId();
+    SBlockLists lists{selectablesByItem(viewId, simulationId, 8), selectablesByItem(viewId, simulationId, 1)};
+    for (const CPlot3DDisplayRecord::SBlock& b : state.blocks) {
+        CItem* item = getItem(searchItem(b.identification), -1);
+        if (!item)
+            continue;
+        if (b.display == item->saveDispToByteArray(viewId))
+            continue;
+        if (auto* block = dynamic_cast<CBlock*>(item))
+            block->loadDispFromByteArray(b.display, viewId, version, lists.faces.value(block->getItemId()),
+                                         lists.surfaces.value(block->getItemId()));
+        else
+            item->loadDispFromByteArray(b.display, viewId, version);
+    }
+
+    SReconcile coordinates(viewId, simulationId, 2);
+    for (int n = 0; n < state.coordinates.size(); ++n) {
+        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(coordinates.reuseOrCreate(n, [&]() {
+            return (new CCoordinateSurfaceSelectable(2, simulationId, viewId, -1, true))->getId();
+        }));
+        if (!surface)
+            return false;
+        const CPlot3DDisplayRecord::SCoordinate& c = state.coordinates[n];
+        loadCoordinatePlaneBytes(surface->getIntersector(), c.normal, c.value, c.rangeMin, c.rangeMax);
+        surface->loadDispFromByteArray(c.display, version);
+    }
+    coordinates.removeRest();
+
+    SReconcile isos(viewId, simulationId, 4);
+    int position = 0;
+    for (const CPlot3DDisplayRecord::SIso& entry : state.isos) {
+        QVector<qint64> ids;
+        for (const QByteArray& identification : entry.identifications)
+            ids << searchItem(identification);
+        ids.removeAll(-1);
+        if (!loadIsoEntry(isos, position, ids,
+                          [&](CISOSurfaceSelectable* iso) { iso->loadDispFromByteArray(entry.display, version); }))
+            return false;
+    }
+    isos.removeRest();
+
+    SReconcile extremes(viewId, simulationId, 32);
+    for (int n = 0; n < state.extremes.size(); ++n) {
+        auto* extreme = dynamic_cast<CExtremePointSelectable*>(
+            extremes.reuseOrCreate(n, [&]() { return createExtremePoint(viewId, false); }));
+        if (!extreme)
+            continue;
+        extreme->loadDispFromByteArray(state.extremes[n], version);
+        extreme->updateAllExtremeData();
+        extreme->updateCoordinate();
+    }
+    extremes.removeRest();
+
+    if (!state.hasStreamlines)
+        return true;
+    SReconcile streamlines(viewId, simulationId, 64);
+    for (int n = 0; n < state.streamlines.size(); ++n) {
+        ISelectable* streamline = streamlines.reuseOrCreate(n, [&]() { return newStreamline(viewId); });
+        if (!streamline)
+            return false;
+        streamline->loadDispFromByteArray(state.streamlines[n], version);
+    }
+    streamlines.removeRest();
+    return true;
+}
+
+qint64 CPlot3DSimulation::newStreamline(qint64 viewId)
+{
+    const qint64 id = (new CStreamlineSelectable(64, getId(), viewId, -1, true))->getId();
+    refreshViews();
+    return id;
+}
+
+// ---- Display state in JSON -------------------------------------------------
+
+QJsonObject CPlot3DSimulation::saveDispToJson(qint64 viewId)
+{
+    const qint64 simulationId = getId();
+    QJsonObject disp;
+    QJsonArray blocks;
+    for (CItem* block : getItemList(0))
+        blocks.append(QJsonObject{{QStringLiteral("blockName"), block->getName(0)},
+                                  {QStringLiteral("disp"), block->saveDispToJson(viewId)}});
+    disp.insert(QStringLiteral("meshBlocks"), blocks);
+    CSelectableManager* manager = SelectableManager();
+    QJsonArray coordinates;
+    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, 2, false))
+        if (auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(s))
+            coordinates.append(QJsonObject{{QStringLiteral("selectable"), surface->saveDispToJson()}});
+    disp.insert(QStringLiteral("coordinateSurfaces"), coordinates);
+    QJsonArray streamlines;
+    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, 64, false))
+        if (auto* streamline = dynamic_cast<CStreamlineSelectable*>(s))
+            streamlines.append(streamline->saveDispToJson());
+    disp.insert(QStringLiteral("streamlines"), streamlines);
+    QJsonArray isos;
+    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, 4, false)) {
+        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(s);
+        if (!iso)
+            continue;
+        QJsonArray names;
+        for (qint64 id : iso->getItemIdList())
+            if (CItem* item = getItem(id, -1))
+                names.append(item->getName(0));
+        isos.append(QJsonObject{{QStringLiteral("itemNames"), names},
+                                {QStringLiteral("drawables"), iso->saveDrawablesToJson()}});
+    }
+    disp.insert(QStringLiteral("isoSurfaces"), isos);
+    QJsonArray extremes;
+    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, 32, false))
+        if (auto* extreme = dynamic_cast<CExtremePointSelectable*>(s))
+            extremes.append(extreme->saveDispToJson());
+    disp.insert(QStringLiteral("extremePoints"), extremes);
+    return disp;
+}
+
+CItem* CPlot3DSimulation::firstItemNamed(const QString& name) const
+{
+    for (CItem* item : getItemList(-1))
+        if (item->getName(0) == name)
+            return item;
+    return nullptr;
+}
+
+bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId, double version)
+{
+    const qint64 simulationId = getId();
+    // One pass over the items for every name lookup of the load.
+    const QHash<QString, CItem*> byName = firstItemByName(getItemList(-1));
+    SBlockLists lists{selectablesByItem(viewId, simulationId, 8), selectablesByItem(viewId, simulationId, 1)};
+    const QString blocksKey = disp.contains(QStringLiteral("meshBlocks")) ? QStringLiteral("meshBlocks")
+                                                                          : QStringLiteral("blocks");
+    for (const QJsonValue& value : disp.value(blocksKey).toArray()) {
+        const QJsonObject element = value.toObject();
+        CItem* item = nullptr;
+        if (element.contains(QStringLiteral("blockName")))
+            item = byName.value(element.value(QStringLiteral("blockName")).toString(), nullptr);
+        if (!item && element.contains(QStringLiteral("identification"))) {
+            const QByteArray identification = QByteArray::fromBase64(
+                element.value(QStringLiteral("identification")).toString().toLatin1());
+            item = getItem(searchItem(identification), -1);
+        }
+        if (!item)
+            continue;
+        const QJsonValue blockDisp = element.value(QStringLiteral("disp"));
+        auto* block = dynamic_cast<CBlock*>(item);
+        const QVector<ISelectable*> faces = block ? lists.faces.value(block->getItemId()) : QVector<ISelectable*>();
+        const QVector<ISelectable*> surfaces =
+            block ? lists.surfaces.value(block->getItemId()) : QVector<ISelectable*>();
+        if (blockDisp.isObject()) {
+            if (block)
+                block->loadDispFromJson(blockDisp.toObject(), viewId, version, faces, surfaces);
+            else
+                item->loadDispFromJson(blockDisp.toObject(), viewId, version);
+        } else {
+            const QByteArray bytes = QByteArray::fromBase64(blockDisp.toString().toLatin1());
+            if (bytes == item->saveDispToByteArray(viewId))
+                continue;
+            if (block)
+                block->loadDispFromByteArray(bytes, viewId, version, faces, surfaces);
+            else
+                item->loadDispFromByteArray(bytes, viewId, version);
+        }
+    }
+
+    SReconcile coordinates(viewId, simulationId, 2);
+    const QJsonArray coordinateArray = disp.value(QStringLiteral("coordinateSurfaces")).toArray();
+    for (int n = 0; n < coordinateArray.size(); ++n) {
+        const QJsonObject element = coordinateArray.at(n).toObject();
+        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(coordinates.reuseOrCreate(n, [&]() {
+            return (new CCoordinateSurfaceSelectable(2, simulationId, viewId, -1, true))->getId();
+        }));
+        if (!surface)
+            return false;
+        CPlaneIntersector* cut = surface->getIntersector();
+        if (element.contains(QStringLiteral("planeNormal"))) {
+            cut->setPlane(jsonArrayToVector(element.value(QStringLiteral("planeNormal")).toArray()),
+                          cut->m_dPlaneOffset);
+            if (element.contains(QStringLiteral("planeRange"))) {
+                const QPointF range = pointFromJson(element.value(QStringLiteral("planeRange")).toArray());
+                cut->m_planeRange = range;
+                cut->setPlane(cut->m_planeNormal,
+                              std::max(range.x(), std::min(range.y(), cut->m_dPlaneOffset)));
+            }
+            if (element.contains(QStringLiteral("planeValue")))
+                cut->setPlane(cut->m_planeNormal, element.value(QStringLiteral("planeValue")).toDouble(0.0));
+        }
+        surface->loadDispFromJson(element.value(QStringLiteral("selectable")).toObject(), version);
+        if (cut->m_subjectIdList.isEmpty()) {
+            cut->setSubjectIdList(blockMainSelectableIds(viewId));
+        }
+    }
+    coordinates.removeRest();
+
+    SReconcile streamlines(viewId, simulationId, 64);
+    const QJsonArray streamlineArray = disp.value(QStringLiteral("streamlines")).toArray();
+    for (int n = 0; n < streamlineArray.size(); ++n) {
+        auto* streamline = dynamic_cast<CStreamlineSelectable*>(
+            streamlines.reuseOrCreate(n, [&]() { return newStreamline(viewId); }));
+        if (!streamline)
+            return false;
+        const QJsonValue value = streamlineArray.at(n);
+        if (value.isObject())
+            streamline->loadDispFromJson(value.toObject(), version);
+        else
+            streamline->loadDispFromByteArray(QByteArray::fromBase64(value.toString().toLatin1()), version);
+    }
+    streamlines.removeRest();
+
+    SReconcile isos(viewId, simulationId, 4);
+    int position = 0;
+    for (const QJsonValue& value : disp.value(QStringLiteral("isoSurfaces")).toArray()) {
+        const QJsonObject element = value.toObject();
+        QVector<qint64> ids;
+        if (element.contains(QStringLiteral("itemNames"))) {
+            for (const QJsonValue& name : element.value(QStringLiteral("itemNames")).toArray())
+                if (CItem* item = byName.value(name.toString(), nullptr))
+                    ids.append(item->getItemId());
+        } else {
+            for (const QJsonValue& text : element.value(QStringLiteral("itemIdentifications")).toArray())
+                ids << searchItem(QByteArray::fromBase64(text.toString().toLatin1()));
+            ids.removeAll(-1);
+        }
+        const QJsonArray drawables = element.value(QStringLiteral("drawables")).toArray();
+        if (!loadIsoEntry(isos, position, ids,
+                          [&](CISOSurfaceSelectable* iso) { iso->loadDrawablesFromJson(drawables, version); }))
+            return false;
+    }
+    isos.removeRest();
+
+    SReconcile extremes(viewId, simulationId, 32);
+    const QJsonArray extremeArray = disp.value(QStringLiteral("extremePoints")).toArray();
+    for (int n = 0; n < extremeArray.size(); ++n) {
+        auto* extreme = dynamic_cast<CExtremePointSelectable*>(
+            extremes.reuseOrCreate(n, [&]() { return createExtremePoint(viewId, false); }));
+        if (!extreme)
+            continue;
+        extreme->loadDispFromJson(extremeArray.at(n).toObject(), version);
+        extreme->updateAllExtremeData();
+        extreme->updateCoordinate();
+    }
+    extremes.removeRest();
+    return true;
+}
+
+// ---- Selectables a user adds -----------------------------------------------
+
+QVector<qint64> CPlot3DSimulation::blockMainSelectableIds(qint64 viewId) const
+{
+    // One pass over the view's block selectables, in block order.
+    const QHash<qint64, QVector<ISelectable*>> mains = selectablesByItem(viewId, getId(), 16);
+    QVector<qint64> ids;
+    for (qint64 itemId : getItemIdList(0)) {
+        const QVector<ISelectable*> list = mains.value(itemId);
+        if (!list.isEmpty())
+            ids.append(list.first()->getId());
+    }
+    return ids;
+}
+
+void CPlot3DSimulation::createSurface(qint64 viewId)
+{
+    const qint64 simulationId = getId();
+    const qint64 face0 = Preferences()->getParameterInt(QStringLiteral("Data.DefaultFace"), 4);
+    QVector<QPair<qint64, qint64>> pairs;
+    for (ISelectable* block : selected(viewId, simulationId, 16))
+        pairs.append(qMakePair(block->getItemId(), face0));
+    for (ISelectable* s : selected(viewId, simulationId, 8)) {
+        auto* face = dynamic_cast<CSurfaceSelectable*>(s);
+        if (!face)
+            continue;
+        const QPair<qint64, qint64> pair(face->getItemId(), face->getFace());
+        if (!pairs.contains(pair))
+            pairs.append(pair);
+    }
+    QVector<ISelectable*> created;
+    for (const auto& pair : qAsConst(pairs)) {
+        if (pair.second < FACE_IMIN || pair.second > FACE_KMAX)
+            continue;
+        auto* surface = new CSurfaceSelectable(1, simulationId, viewId, pair.first, Face_e(pair.second), true);
+        CItem* item = getItem(pair.first, -1);
+        ISelectable* main = item ? item->getMainSelectable(viewId) : nullptr;
+        if (main)
+            surface->setParent(main, true);
+        surface->setDisplayType(DisplayType_e(1), false);
+        created.append(surface);
+    }
+    if (!created.isEmpty()) {
+        SelectableManager()->selectOnly(viewId, simulationId, created);
+        created.last()->doubleClicked();
+    }
+    WidgetManager()->refreshView(viewId, false, true);
+}
+
+qint64 CPlot3DSimulation::createCoordinateSurface(qint64 viewId, bool initialize)
+{
+    const qint64 simulationId = getId();
+    auto* surface = new CCoordinateSurfaceSelectable(2, simulationId, viewId, -1, true);
+    if (initialize) {
+        QVector<qint64> subjects;
+        for (ISelectable* s : selected(viewId, simulationId, -1))
+            if (s->getCanAddToCoordinateSurface())
+                subjects.append(s->getId());
+        if (subjects.isEmpty())
+            subjects = blockMainSelectableIds(viewId);
+        surface->getIntersector()->setSubjectIdList(subjects);
+        surface->getIntersector()->initializeBySubjects();
+        surface->doubleClicked();
+        SelectableManager()->selectOnly(viewId, simulationId, static_cast<ISelectable*>(surface));
+        refreshViews();
+    }
+    return surface->getId();
+}
+
+qint64 CPlot3DSimulation::createISOSurface(qint64 viewId, bool initialize)
+{
+    auto* iso = new CISOSurfaceSelectable(4, getId(), viewId, -1, true);
+    if (initialize) {
+        iso->setItemIdList(getItemIdList(0));
+        iso->doubleClicked();
+        SelectableManager()->selectOnly(viewId, getId(), static_cast<ISelectable*>(iso));
+        refreshViews();
+    }
+    return iso->getId();
+}
+
+qint64 CPlot3DSimulation::createStreamline(qint64 viewId, bool initialize)
+{
+    auto* streamline = new CStreamlineSelectable(64, getId(), viewId, -1, true);
+    if (initialize) {
+        streamline->doubleClicked();
+        SelectableManager()->selectOnly(viewId, getId(), static_cast<ISelectable*>(streamline));
+    }
+    refreshViews();
+    return streamline->getId();
+}
+
+qint64 CPlot3DSimulation::createExtremePoint(qint64 viewId, bool initialize)
+{
+    const qint64 simulationId = getId();
+    CSelectableManager* manager = SelectableManager();
+    QVector<qint64> subjects = manager->convertSelectableToId(selected(viewId, simulationId, 16 + 1 + 2));
+    if (subjects.isEmpty() && initialize)
+        subjects = manager->convertSelectableToId(manager->getSelectableList(viewId, simulationId, 16, false));
+    auto* extreme = new CExtremePointSelectable(32, simulationId, viewId, -1, true);
+    extreme->setSubjectIdList(subjects);
+    if (initialize) {
+        extreme->doubleClicked();
+        manager->selectOnly(viewId, simulationId, static_cast<ISelectable*>(extreme));
+    }
+    refreshViews();
+    return extreme->getId();
+}
+
+// ---- Selection editing -----------------------------------------------------
+
+void CPlot3DSimulation::selectAdjacent(qint64 viewId)
+{
+    const qint64 simulationId = getId();
+    QVector<ISelectable*> chain = selected(viewId, simulationId, 8);
+    if (chain.isEmpty())
+        return;
+    const QVector<ISelectable*> all = SelectableManager()->getSelectableList(viewId, simulationId, 8, false);
+    QSet<ISelectable*> inChain(chain.begin(), chain.end());
+    // The boxes of the faces' nodes: faces whose boxes do not touch cannot
+    // share an edge, so only touching ones are asked (a face without a grid
+    // is always asked).
+    const double time = SimulationManager()->getSimulationTimeCode(viewId, simulationId, false);
+    QHash<ISelectable*, int> index;
+    QVector<CSurfaceSelectable*> surfaces;
+    QVector<bool> visible, boxed;
+    QVector<DVector3D> lower, upper;
+    for (ISelectable* t : all) {
+        index.insert(t, surfaces.size());
+        auto* surface = dynamic_cast<CSurfaceSelectable*>(t);
+        surfaces.append(surface);
+        visible.append(t->getVisible(false));
+        DVector3D lo(INFINITY, INFINITY, INFINITY), hi(-INFINITY, -INFINITY, -INFINITY);
+        bool has = false;
+        if (surface && surface->getFace() != -1) {
+            if (IGrid* grid = GridManager()->getTransformGrid(simulationId, surface->getItemId(), time)) {
+                const IVector3D a = surface->getIJKMin(), b = surface->getIJKMax(), n = grid->getDimension();
+                for (qint64 k = std::max<qint64>(a.z, 1); k <= std::min(b.z, n.z); ++k)
+                    for (qint64 j = std::max<qint64>(a.y, 1); j <= std::min(b.y, n.y); ++j)
+                        for (qint64 i = std::max<qint64>(a.x, 1); i <= std::min(b.x, n.x); ++i) {
+                            const DVector3D p = grid->getP(i, j, k);
+                            lo = DVector3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                            hi = DVector3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+                            has = true;
+                        }
+                grid->Dispose();
+            }
+        }
+        boxed.append(has);
+        lower.append(lo);
+        upper.append(hi);
+    }
+    auto touching = [&](int a, int b) {
+        if (!boxed[a] || !boxed[b])
+            return true;
+        const double margin = 1e-6;
+        return !(lower[a].x - margin > upper[b].x || lower[b].x - margin > upper[a].x ||
+                 lower[a].y - margin > upper[b].y || lower[b].y - margin > upper[a].y ||
+                 lower[a].z - margin > upper[b].z || lower[b].z - margin > upper[a].z);
+    };
+    for (int n = 0; n < chain.size(); ++n) {
+        auto* s = dynamic_cast<CSurfaceSelectable*>(chain[n]);
+        if (!s)
+            continue;
+        const int self = index.value(chain[n], -1);
+        for (int m = 0; m < all.size(); ++m) {
+            if (!visible[m] || !surfaces[m] || inChain.contains(all[m]))
+                continue;
+            if (self >= 0 && !touching(self, m))
+                continue;
+            if (s->isAdjacent(surfaces[m])) {
+                chain.append(all[m]);
+                inChain.insert(all[m]);
+            }
+        }
+    }
+    SelectableManager()->selectOnly(viewId, simulationId, chain);
+}
+
+bool CPlot3DSimulation::canEditSelected(qint64 viewId)
+{
+    const QVector<ISelectable*> list = selected(viewId, getId(), -1);
+    if (list.isEmpty())
+        return false;
+    const qint64 first = list.first()->getMask();
+    for (ISelectable* s : list) {
+        if (s->getMask() == 8)
+            return false;
+        if (list.size() > 1 && s->getMask() != 16)
+            return false;
+        if (s->getMask() != first)
+            return false;
+    }
+    return true;
+}
+
+void CPlot3DSimulation::editSelected(qint64 viewId)
+{
+    const QVector<ISelectable*> list = selected(viewId, getId(), -1);
+    if (list.isEmpty() || !canEditSelected(viewId))
+        return;
+    emit SelectableManager()->SignalSelectableDoubleClicked(list);
+}
+
+bool CPlot3DSimulation::canDeleteSelected(qint64 viewId)
+{
+    const QVector<ISelectable*> list = selected(viewId, getId(), -1);
+    if (list.isEmpty() || list.first()->getMask() == 8)
+        return false;
+    const qint64 first = list.first()->getMask();
+    return std::all_of(list.begin(), list.end(), [&](ISelectable* s) { return s->getMask() == first; });
+}
+
+bool CPlot3DSimulation::canDuplicateSelected(qint64 viewId)
+{
+    return !selected(viewId, getId(), 1 + 4 + 2 + 32).isEmpty();
+}
+
+bool CPlot3DSimulation::canTransformSelected(qint64 viewId) { return !selected(viewId, getId(), 16).isEmpty(); }
+
+QVector<ISelectable*> CPlot3DSimulation::getSelectedItemsSelectables(qint64 viewId)
+{
+    return selected(viewId, getId(), 16);
+}
+
+void CPlot3DSimulation::deleteSelected(qint64 viewId)
+{
+    if (viewId == -1) {
+        for (qint64 view : SimulationManager()->getSimulationViewIdList(getId()))
+            deleteSelected(view);
+        return;
+    }
+    const qint64 simulationId = getId();
+    const QVector<ISelectable*> blocks = getSelectedItemsSelectables(viewId);
+    if (!blocks.isEmpty()) {
+        const auto answer = QMessageBox::warning(
+            nullptr, QStringLiteral("Delete Items"),
+            QStringLiteral("Would you like to delete the selected items from the simulation? [%1 items selected]")
+                .arg(blocks.size()),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::No)
+            return;
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        QCoreApplication::processEvents();
+        QVector<qint64> ids;
+        for (ISelectable* s : blocks)
+            ids.append(s->getItemId());
+        for (qint64 id : qAsConst(ids))
+            removeItem(id, -1);
+        refreshViews();
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    const QVector<ISelectable*> boundaries = selected(viewId, simulationId, 128);
+    if (!boundaries.isEmpty()) {
+        const auto answer = QMessageBox::warning(
+            nullptr, QStringLiteral("Delete Boundary Surfaces"),
+            QStringLiteral("Would you like to delete the selected boundary surfaces? [%1 items selected]")
+                .arg(boundaries.size()),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::No)
+            return;
+    }
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QCoreApplication::processEvents();
+    WidgetManager()->blockViewDrawing(viewId, true);
+    const QVector<qint64> ids = SelectableManager()->convertSelectableToId(selected(viewId, simulationId, -1));
+    for (qint64 id : ids)
+        if (ISelectable* s = SelectableManager()->getSelectable(viewId, simulationId, id))
+            SelectableManager()->removeSelectable(s, true);
+    WidgetManager()->blockViewDrawing(viewId, false);
+    WidgetManager()->refreshView(viewId, false, true);
+    QApplication::restoreOverrideCursor();
+}
+
+void CPlot3DSimulation::duplicateSelected(qint64 viewId)
+{
+    const QVector<qint64> ids = getCompactItemIdList(getSelectedItemsSelectables(viewId));
+    if (ids.isEmpty()) {
+        duplicateSelectedSurfaces(viewId);
+        return;
+    }
+    for (qint64 id : ids)
+        duplicateItem(id, false);
+}
+
+void CPlot3DSimulation::duplicateSelectedSurfaces(qint64 viewId)
+{
+    const QVector<ISelectable*> list = selected(viewId, getId(), 1);
+    if (list.isEmpty())
+        return;
+    ISelectable* copy = nullptr;
+    for (ISelectable* s : list)
+        copy = s->createDuplicate(viewId, s->getItemId());
+    if (list.size() == 1 && copy) {
+        copy->doubleClicked();
+        SelectableManager()->selectOnly(viewId, getId(), copy);
+    }
+    WidgetManager()->refreshView(viewId, false, true);
+}
+
+void CPlot3DSimulation::transformSelected(QVector<ISelectable*> selectables, CTransform transform, bool compose)
+{
+    for (qint64 id : getCompactItemIdList(selectables))
+        if (CItem* item = getItem(id, -1))
+            item->transformItem(transform, compose);
+    refreshViews();
+}
+
+// ---- Point search ----------------------------------------------------------
+
+CBlock* CPlot3DSimulation::allHitTest(qint64 radius, double x, double y, double z, CBlock* hint, qint64* cell,
+                                      double timeCode)
+{
+    qint64 dummy = -1;
+    if (!cell)
+        cell = &dummy;
+    const QVector<CItem*> blocks = getItemList(0);
+    if (hint) {
+        const IVector3D n = hint->getDimension();
+        const qint64 ni = n.x, nj = n.y, nk = n.z;
+        if (*cell != -1 && ni > 0 && nj > 0 && nk > 0 && *cell >= 0 && *cell < ni * nj * nk) {
+            const qint64 c = *cell;
+            const qint64 d[3] = {c % ni, (c % (ni * nj)) / ni, c / (ni * nj)};
+            const qint64 count[3] = {ni, nj, nk};
+            qint64 lo[3], hi[3];
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = count[a] == 1 ? 0 : d[a];
+                hi[a] = count[a] == 1 ? 0 : d[a] + 1;
+            }
+            *cell = hint->blockHitTest(x, y, z, lo[0], hi[0], lo[1], hi[1], lo[2], hi[2], timeCode);
+            if (*cell != -1)
+                return hint;
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = count[a] == 1 ? 0 : std::max<qint64>(d[a] - radius, 0);
+                hi[a] = count[a] == 1 ? 0 : std::min<qint64>(d[a] + radius + 1, count[a] - 1);
+            }
+            *cell = hint->blockHitTest(x, y, z, lo[0], hi[0], lo[1], hi[1], lo[2], hi[2], timeCode);
+            if (*cell != -1)
+                return hint;
+        }
+        *cell = hint->blockHitTest(x, y, z, 0, ni - 1, 0, nj - 1, 0, nk - 1, timeCode);
+        if (*cell != -1)
+            return hint;
+    }
+    for (CItem* item : blocks) {
+        auto* block = dynamic_cast<CBlock*>(item);
+        if (!block || block == hint)
+            continue;
+        const IVector3D n = block->getDimension();
+        *cell = block->blockHitTest(x, y, z, 0, n.x - 1, 0, n.y - 1, 0, n.z - 1, timeCode);
+        if (*cell != -1)
+            return block;
+    }
+    return nullptr;
+}
+
+CItem* CPlot3DSimulation::zoneHitTest(qint64 radius, double x, double y, double z, CItem* hintZone, qint64& cell,
+                                      double timeCode)
+{
+    return allHitTest(radius, x, y, z, dynamic_cast<CBlock*>(hintZone), &cell, timeCode);
+}

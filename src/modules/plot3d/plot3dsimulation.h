@@ -1,0 +1,151 @@
+// CPlot3DSimulation is the document of one imported Plot3D set shown as blocks
+// (CBlock items): the files it was made of, its identification and save
+// bytes, its display state per view, the selectables a user adds and the
+// editing of the selection, and the search for the cell containing a point.
+#pragma once
+
+#include "modules/plot3d/plot3ddisplayrecord.h"
+#include "simulation/simulation.h"
+
+#include <QIcon>
+#include <QJsonObject>
+#include <QStringList>
+#include <QVector>
+
+class CBlock;
+
+// Item types of the Plot3D documents: 0 blocks, 1 all.
+enum PLOT3DItemType_e : qint64
+{
+    PLOT3D_ITEM_BLOCK = 0,
+    PLOT3D_ITEM_ALL = 1
+};
+
+extern const QStringList g_sPlot3DItemNameList;
+extern const QStringList g_sPlot3DItemTypeSingleNameList;
+// The entry of the list; empty for a negative or too large type.
+QString getPlot3DItemTypeName(qint64 type);
+QString getPlot3DItemTypeSingleName(qint64 type);
+// The block icon for type 0, an empty icon otherwise.
+QIcon getPlot3DItemTypeIcon(qint64 type);
+
+class CPlot3DSimulation : public ISimulation
+{
+public:
+    CPlot3DSimulation();
+    explicit CPlot3DSimulation(qint64 moduleType);
+    ~CPlot3DSimulation() override;
+
+    QByteArray saveToByteArray() const override;
+    bool loadFromByteArray(QByteArray bytes, double version) override;
+    QIcon getTabIcon() const override;
+    QByteArray saveIdentification() const override;
+    bool isMatchIdentification(QByteArray bytes) const override;
+
+    // Display state of one view. Bytes and JSON are checked whole before the
+    // view changes: a truncated or damaged form gives false and changes nothing.
+    QByteArray saveDispToByteArray(qint64 viewId) const override;
+    bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
+    QJsonObject saveDispToJson(qint64 viewId) override;
+    double getDispVersion() const override;
+    bool loadDispFromJson(const QJsonObject& disp, qint64 viewId, double version);
+
+    // Display files of the simulation's folder; built by the display-file
+    // support, these answer false (nothing written or restored).
+    bool backupDisplayToFile(qint64 viewId) override;
+    bool restoreDisplayFromFile(qint64 viewId) override;
+    bool importDispFromFile(const QString& path, qint64 viewId) override;
+    // Runs the Plot3D import; true whatever it did.
+    bool openDisplayFilesDialog(qint64 viewId) override;
+
+    bool allowSelection() const override;
+    bool allowHighlight() const override;
+    bool getIsStateIncludingData() const override;
+    QString startClosingSimulation() override;
+    void releaseMemory() override;
+    // Block bytes hold the item bytes and the grid path.
+    bool checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& dataKey,
+                            qint64& itemType, qint64& itemKind) const override;
+    qint64 createItem(qint64 type, qint64 parentKey, bool withSelectable, qint64 index, qint64 itemId,
+                      qint64 subItemId) override;
+
+    void selectAdjacent(qint64 viewId) override;
+    void editSelected(qint64 viewId) override;
+    void deleteSelected(qint64 viewId) override;
+    void duplicateSelected(qint64 viewId) override;
+    void transformSelected(QVector<ISelectable*> selectables, CTransform transform, bool compose) override;
+    bool canEditSelected(qint64 viewId) override;
+    bool canDeleteSelected(qint64 viewId) override;
+    bool canDuplicateSelected(qint64 viewId) override;
+    bool canTransformSelected(qint64 viewId) override;
+
+    qint64 createExtremePoint(qint64 viewId, bool initialize) override;
+    void initializeDataFilter(CDataFilter* filter) override;
+    bool supportsGradientFunctions() const override;
+    double getFreeStreamMach() const override;
+    bool getIsFreeStreamAssumed() const override;
+    CItem* zoneHitTest(qint64 radius, double x, double y, double z, CItem* hintZone, qint64& cell,
+                       double timeCode) override;
+
+    // Rebuilds the registered grids, solutions and variables from the stored
+    // file settings; false when that is not possible.
+    virtual bool refreshComputationalDomain();
+
+    // The Plot3D import of the files the user picks; false when nothing was imported.
+    bool importPlot3D(qint64 viewId);
+
+    // Selectables a user adds in a view.
+    void createSurface(qint64 viewId);
+    qint64 createCoordinateSurface(qint64 viewId, bool initialize);
+    qint64 createISOSurface(qint64 viewId, bool initialize);
+    qint64 createStreamline(qint64 viewId, bool initialize);
+    QVector<ISelectable*> getSelectedItemsSelectables(qint64 viewId);
+    void duplicateSelectedSurfaces(qint64 viewId);
+
+    // The block containing the point (null when none) and its cell, searched
+    // from the hinted cell and its neighbourhood of radius cells, then the
+    // hint block, then every other block.
+    CBlock* allHitTest(qint64 radius, double x, double y, double z, CBlock* hint, qint64* cell, double timeCode);
+
+    // File settings of the document.
+    void setGridFile(const QString& path);
+    QString getGridFile() const;
+    void setGridFileList(const QStringList& paths);
+    QStringList getGridFileList() const;
+    void setGridFileIndexList(const QVector<qint64>& indices);
+    QVector<qint64> getGridFileIndexList() const;
+    void setQFile(const QString& path);
+    QString getQFile() const;
+    void setQFileList(const QStringList& paths);
+    QStringList getQFileList() const;
+    void setFunctionFileList(const QStringList& paths);
+    QStringList getFunctionFileList() const;
+    void setIsReadTransient(bool transient);
+    bool getIsReadTransient() const;
+    // The function-file variable names grouped per file.
+    QVector<QStringList> getFunctionVariableNameList() const;
+    // The item id of the first block read from the grid file's block index; -1 when none.
+    qint64 getBlockId(qint64 fileIndex) const;
+    QVector<CItem*> getItemListSorted() const;
+
+    void setSkipDisplayRestore(bool skip) { m_bSkipDisplayRestore = skip; }
+    bool getSkipDisplayRestore() const { return m_bSkipDisplayRestore; }
+    void setFieldViewRestartFile(const QString& path) { m_fieldViewRestartFile = path; }
+    QString getFieldViewRestartFile() const { return m_fieldViewRestartFile; }
+
+protected:
+    bool m_bSkipDisplayRestore = false;
+    QString m_fieldViewRestartFile;
+
+private:
+    bool applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version);
+    void writeIdentification(QDataStream& stream) const;
+    // Ids of the items whose names (JSON) or identification bytes were stored.
+    QVector<qint64> itemIdsFromNames(const QJsonArray& names) const;
+    CItem* firstItemNamed(const QString& name) const;
+    // A registered streamline of the view, the views refreshed; its id.
+    qint64 newStreamline(qint64 viewId);
+    // The first block item selectable of each block in the view, in block order.
+    QVector<qint64> blockMainSelectableIds(qint64 viewId) const;
+    void destroyItems();
+};
