@@ -4,8 +4,11 @@
 
 #include "core/preferences.h"
 #include "core/transform.h"
+#include "io/gridio.h"
+#include "io/solutionio.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
+#include "model/solutionmanager.h"
 #include "modules/plot3d/block.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/extremepointselectable.h"
@@ -18,8 +21,10 @@
 #include "simulation/forceintegrationdatafilter.h"
 #include "simulation/jsonconversion.h"
 #include "simulation/planeintersector.h"
+#include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
+#include "variables/variable.h"
 #include "variables/variablemanager.h"
 
 #include <QApplication>
@@ -29,6 +34,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QMessageBox>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -1147,4 +1153,298 @@ CItem* CPlot3DSimulation::zoneHitTest(qint64 radius, double x, double y, double 
                                       double timeCode)
 {
     return allHitTest(radius, x, y, z, dynamic_cast<CBlock*>(hintZone), &cell, timeCode);
+}
+
+// ---- Registration of the computational data -------------------------------
+
+namespace {
+
+const QString kGridAbsoluteFileName = QStringLiteral("Grid.AbsoluteFileName");
+const QString kGridFileIndex = QStringLiteral("Grid.FileIndex");
+constexpr double kUnset = 999999.0;
+
+// The files of a grid or Q pack and their time codes: the numbered series
+// when it is read as one, else the pack's file list or its one file at -1.
+// A series with fewer time codes than files keeps the common length.
+void packFiles(const CDataPack& pack, bool transient, bool useFileNameList, QStringList& files,
+               QVector<long long>& codes)
+{
+    files.clear();
+    codes.clear();
+    if (transient && pack.getParameterBool(QStringLiteral("IsTransient"), true)) {
+        files = pack.getParameterStringList(QStringLiteral("TransientFileList"), QStringList());
+        codes = pack.getParameterIntList(QStringLiteral("TransientTimeCodeList"), QVector<long long>());
+        const int common = std::min(files.size(), codes.size());
+        files = files.mid(0, common);
+        codes.resize(common);
+        return;
+    }
+    if (useFileNameList)
+        files = pack.getParameterStringList(QStringLiteral("FileNameList"), QStringList());
+    if (files.isEmpty())
+        files << pack.getParameterString(QStringLiteral("FileName"), QString());
+    codes.fill(-1, files.size());
+}
+
+struct SFunctionFiles
+{
+    QStringList files;
+    QVector<long long> codes;
+    long long count = 0;
+    QStringList names;
+    QString fileName;
+};
+
+bool sameStructure(const QVector<IVector3D>& a, const QVector<IVector3D>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int n = 0; n < a.size(); ++n)
+        if (a[n].x != b[n].x || a[n].y != b[n].y || a[n].z != b[n].z)
+            return false;
+    return true;
+}
+
+} // namespace
+
+qint64 CPlot3DSimulation::nodeVariableId(const QString& name)
+{
+    const long long found = VariableManager()->searchVariable(getId(), name, POSITION_NODES);
+    if (found >= 0)
+        return found;
+    auto* variable = new IVariable(getId(), true);   // the variable registry owns it
+    variable->setName(name);
+    variable->setPosition(POSITION_NODES);
+    variable->setIsHoleVariable(name == QLatin1String("Hole"));
+    variable->setIsUserDefined(false);
+    variable->setIsNative(true);
+    return variable->getId();
+}
+
+void CPlot3DSimulation::setFunctionVariableNameList(const QVector<QStringList>& names)
+{
+    QVector<long long> counts;
+    QStringList all;
+    for (const QStringList& group : names) {
+        counts.append(group.size());
+        all += group;
+    }
+    setParameter(kFunctionVariableCountList, counts, QVector<long long>());
+    setParameter(kFunctionVariableNameList, all, QStringList());
+}
+
+qint64 CPlot3DSimulation::createBlock(QString path, long long fileIndex, IVector3D dimension)
+{
+    const qint64 id = createItem(PLOT3D_ITEM_BLOCK, -1, false, -1, -1, 0);
+    CItem* item = getItem(id, -1);
+    if (!item)
+        return -1;
+    item->setParameter(kGridAbsoluteFileName, path, QString());
+    item->setParameter(kGridFileIndex, fileIndex, -1LL);
+    item->setDimension(dimension);
+    item->setDescription(QStringLiteral("(%1 x %2 x %3)").arg(dimension.x).arg(dimension.y).arg(dimension.z));
+    if (!path.isEmpty())
+        GridManager()->addGrid(getId(), id, item->getSubItemId(), path, fileIndex, -1.0, dimension,
+                               IVector3D(1, 1, 1));
+    return id;
+}
+
+bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qPack,
+                                                QVector<CDataPack> functionPacks, bool isTransient,
+                                                bool isAppend)
+{
+    const qint64 simulationId = getId();
+    const IVector3D unitOffset(1, 1, 1);
+
+    // Blocks: indices into the grid file's dimension list; others are skipped.
+    const QVector<IVector3D> dims = gridPack.getParameterIVector3DList(QStringLiteral("GridDimList"), {});
+    QVector<long long> blockIndices;
+    for (long long b : gridPack.getParameterIntList(QStringLiteral("FileIndexList"), {})) {
+        if (b >= 0 && b < dims.size())
+            blockIndices.append(b);
+        else
+            qDebug("Plot3D registration: block %lld is not in the grid file's %d blocks; skipped", b,
+                   int(dims.size()));
+    }
+
+    const QString gridFileName = gridPack.getParameterString(QStringLiteral("FileName"), QString());
+    QStringList gridFiles;
+    QVector<long long> gridCodes;
+    packFiles(gridPack, isTransient, true, gridFiles, gridCodes);
+    CGridIO::getFileType(gridFileName, true, true);
+
+    const QString qFileName = qPack.getParameterString(QStringLiteral("FileName"), QString());
+    const bool qValid = qPack.getParameterBool(QStringLiteral("IsValid"), true) && !qFileName.isEmpty();
+    const bool q3D = qValid && CSolutionIO::is3DFile(CSolutionIO::getFileType(qFileName));
+    QStringList qFiles;
+    QVector<long long> qCodes;
+    if (qValid)
+        packFiles(qPack, isTransient, true, qFiles, qCodes);
+
+    if (!qFiles.isEmpty()) {
+        double values[4] = {0.0, 0.0, 0.0, 0.0};
+        if (CSolutionIO::getQParameters(qFiles.first(), 0, values)) {
+            // The header gives the angle of attack in degrees; the document keeps radians.
+            const double alpha = values[1];
+            if (std::isfinite(alpha))
+                setParameter(kAngleOfAttack, alpha == kUnset ? kUnset : alpha * M_PI / 180.0, kUnset);
+            if (std::isfinite(values[0]) && values[0] > 0.0)
+                setParameter(kFreeStreamMach, values[0], kUnset);
+        }
+    }
+
+    QStringList allFiles = qFiles + gridFiles;
+    QVector<long long> allCodes = qCodes + gridCodes;
+
+    QVector<SFunctionFiles> functions;
+    for (const CDataPack& pack : functionPacks) {
+        SFunctionFiles f;
+        f.fileName = pack.getParameterString(QStringLiteral("FileName"), QString());
+        packFiles(pack, isTransient, false, f.files, f.codes);
+        allFiles += f.files;
+        allCodes += f.codes;
+        f.count = CSolutionIO::getSolutionCount(f.fileName);
+        f.names = pack.getParameterStringList(QStringLiteral("VariableNameList"), QStringList());
+        functions.append(f);
+    }
+
+    QStringList gridNames = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    if (getModuleType() != 7)
+        gridNames << QStringLiteral("Hole");
+    const QStringList qNames = q3D ? QStringList{"R", "RU", "RV", "RW", "RE"} : QStringList{"R", "RU", "RV", "RE"};
+
+    const bool sameGrid = sameStructure(CGridIO::getGridDimensionList(getGridFile()), dims);
+
+    WidgetManager()->blockSimulationViewDrawing(simulationId, true);
+
+    if (!isAppend) {
+        m_timeCodeList.clear();
+        m_timeStepList.clear();
+        if (!sameGrid)
+            releaseMemory();
+        for (CItem* block : getItemList(PLOT3D_ITEM_BLOCK)) {
+            if (!blockIndices.contains(block->getParameterInt(kGridFileIndex, -1)))
+                removeItem(block->getItemId(), -1);
+        }
+        GridManager()->updateSimulationGrids(simulationId, gridFiles, gridCodes);
+        SolutionManager()->updateSimulationSolutions(simulationId, allFiles, allCodes);
+    }
+
+    // Files the first block has registered already.
+    QSet<QString> knownGrids;
+    QSet<QString> knownSolutions;
+    const QVector<qint64> blockIds = getItemIdList(PLOT3D_ITEM_BLOCK);
+    if (!blockIds.isEmpty()) {
+        for (const QString& name : GridManager()->getItemGridNameList(simulationId, blockIds.first()))
+            knownGrids.insert(name);
+        for (const QString& name : SolutionManager()->getItemSolutionNameList(simulationId, blockIds.first()))
+            knownSolutions.insert(name);
+    }
+
+    // New blocks of an append follow every block and every file index in use.
+    long long firstNew = 0;
+    if (isAppend) {
+        const QVector<CItem*> blocks = getItemList(PLOT3D_ITEM_BLOCK);
+        firstNew = blocks.size();
+        for (CItem* block : blocks)
+            firstNew = std::max(firstNew, block->getParameterInt(kGridFileIndex, -1) + 1);
+    }
+
+    QHash<QString, qint64> variables;
+    auto variableId = [&](const QString& name) {
+        auto it = variables.constFind(name);
+        if (it != variables.constEnd())
+            return it.value();
+        const qint64 id = nodeVariableId(name);
+        variables.insert(name, id);
+        return id;
+    };
+
+    for (long long b : blockIndices) {
+        const IVector3D dim = dims.at(int(b));
+        qint64 blockId = isAppend ? -1 : getBlockId(b);
+        const bool isNew = blockId < 0;
+        if (isNew) {
+            blockId = createBlock(QString(), b + firstNew, dim);
+            if (CItem* item = getItem(blockId, -1))
+                item->setName(QStringLiteral("Block %1").arg(b + firstNew + 1), 0);
+        }
+        for (int i = 0; i < gridFiles.size(); ++i) {
+            const double code = double(gridCodes[i]);
+            addTimeCode(code, gridCodes[i]);
+            if (!isNew && knownGrids.contains(gridFiles[i]))
+                continue;
+            GridManager()->addGrid(simulationId, blockId, 0, gridFiles[i], b, code, dim, unitOffset);
+            for (int j = 0; j < gridNames.size(); ++j)
+                SolutionManager()->addSolution(simulationId, blockId, variableId(gridNames[j]), gridFiles[i], b, j,
+                                               code, dim, unitOffset, false);
+        }
+        for (int i = 0; i < qFiles.size(); ++i) {
+            const double code = double(qCodes[i]);
+            addTimeCode(code, qCodes[i]);
+            if (!isNew && knownSolutions.contains(qFiles[i]))
+                continue;
+            for (int j = 0; j < qNames.size(); ++j)
+                SolutionManager()->addSolution(simulationId, blockId, variableId(qNames[j]), qFiles[i], b, j, code,
+                                               dim, unitOffset, false);
+        }
+        for (int k = 0; k < functions.size(); ++k) {
+            const SFunctionFiles& f = functions[k];
+            for (int i = 0; i < f.files.size(); ++i) {
+                const double code = double(f.codes[i]);
+                addTimeCode(code, f.codes[i]);
+                if (!isNew && knownSolutions.contains(f.files[i]))
+                    continue;
+                for (long long j = 1; j <= f.count; ++j) {
+                    const QString name = j <= f.names.size() ? f.names[int(j - 1)]
+                                                             : QStringLiteral("F%1.%2").arg(k + 1).arg(j);
+                    SolutionManager()->addSolution(simulationId, blockId, variableId(name), f.files[i], b, j - 1,
+                                                   code, dim, unitOffset, false);
+                }
+            }
+        }
+    }
+
+    if (isAppend) {
+        setGridFileList(getGridFileList() + gridFiles);
+        setQFileList(getQFileList() + qFiles);
+    } else {
+        setIsReadTransient(isTransient);
+        setGridFile(gridFileName);
+        setGridFileList(gridFiles);
+        if (getDirectory().isEmpty())
+            setParameter(kDirectory, QFileInfo(gridFileName).absolutePath(), QString());
+        setGridFileIndexList(QVector<qint64>(blockIndices.begin(), blockIndices.end()));
+        setQFile(qFileName);
+        setQFileList(qFiles);
+        QStringList functionFiles;
+        QVector<QStringList> functionNames;
+        for (const SFunctionFiles& f : functions) {
+            functionFiles << f.fileName;
+            functionNames << f.names;
+        }
+        setFunctionFileList(functionFiles);
+        setFunctionVariableNameList(functionNames);
+    }
+
+    initializeQBaseVariables(QString());
+
+    const double firstCode = getTimeCodeCount() > 0 ? TimeIndexToTimeCode(0) : -1.0;
+    for (qint64 view : SimulationManager()->getSimulationViewIdList(simulationId))
+        if (SimulationManager()->getSimulationTimeCode(view, simulationId, true) == -1.0)
+            SimulationManager()->setSimulationTimeCode(view, simulationId, firstCode);
+
+    for (CItem* block : getItemList(PLOT3D_ITEM_BLOCK))
+        block->createSelectable(-1);
+    const QVector<qint64> views = SimulationManager()->getViewIdList();
+    for (qint64 view : views) {
+        const QVector<ISelectable*> selectables = SelectableManager()->getAllSimulationSelectableList(view, simulationId);
+        for (ISelectable* s : selectables)
+            s->refresh();
+    }
+
+    WidgetManager()->blockSimulationViewDrawing(simulationId, false);
+    VariableManager()->clearUnusedVariables(simulationId);
+    SimulationManager()->SlotSimulationTransientChanged(simulationId);
+    return true;
 }

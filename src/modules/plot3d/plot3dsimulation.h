@@ -4,6 +4,8 @@
 // editing of the selection, and the search for the cell containing a point.
 #pragma once
 
+#include "core/datapack.h"
+#include "core/ivector3d.h"
 #include "modules/plot3d/plot3ddisplayrecord.h"
 #include "simulation/simulation.h"
 
@@ -91,6 +93,18 @@ public:
     // file settings; false when that is not possible.
     virtual bool refreshComputationalDomain();
 
+    // Makes the data model (blocks, registered grids and solutions, their
+    // variables) equal to the files of the packs (full mode), or adds the
+    // grid file's chosen blocks as new blocks (append mode). Files are only
+    // registered, read later on demand. True.
+    bool updateComputationalData(CDataPack gridPack, CDataPack qPack, QVector<CDataPack> functionPacks,
+                                 bool isTransient, bool isAppend);
+    // A block item for the grid file's block; its grid is registered when the
+    // path is not empty. Its id, or -1.
+    qint64 createBlock(QString path, long long fileIndex, IVector3D dimension);
+    // Stores one list of names per function file.
+    void setFunctionVariableNameList(const QVector<QStringList>& names);
+
     // The Plot3D import of the files the user picks; false when nothing was imported.
     bool importPlot3D(qint64 viewId);
 
@@ -148,4 +162,7 @@ private:
     // The first block item selectable of each block in the view, in block order.
     QVector<qint64> blockMainSelectableIds(qint64 viewId) const;
     void destroyItems();
+    // The id of the simulation's node variable of the name, created as a
+    // native variable when there is none.
+    qint64 nodeVariableId(const QString& name);
 };

@@ -1,0 +1,509 @@
+// Registering a Plot3D set as the document's data: blocks, grids, solutions
+// and variables made from real multi-block grid, Q and function files written
+// here (Fortran records, doubles). Values read back through the registered
+// solutions tell which file, block and solution index each variable got.
+
+#include "core/datapack.h"
+#include "io/dataservices.h"
+#include "io/gridio.h"
+#include "model/gridmanager.h"
+#include "model/solution.h"
+#include "model/solutionmanager.h"
+#include "modules/plot3d/plot3dsimulation.h"
+#include "simulation/item.h"
+#include "simulation/simulationmanager.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+Q_DECLARE_METATYPE(IVector3D)
+
+namespace {
+
+// Fortran unformatted records, little-endian, 4-byte markers.
+class CRecords
+{
+public:
+    void ints(const QVector<int32_t>& values) { record(values.constData(), values.size() * 4); }
+    void reals(const QVector<double>& values) { record(values.constData(), values.size() * 8); }
+    bool save(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(m_data) == m_data.size();
+    }
+
+private:
+    void record(const void* data, int size)
+    {
+        const int32_t marker = size;
+        m_data.append(reinterpret_cast<const char*>(&marker), 4);
+        m_data.append(reinterpret_cast<const char*>(data), size);
+        m_data.append(reinterpret_cast<const char*>(&marker), 4);
+    }
+    QByteArray m_data;
+};
+
+qint64 nodes(const IVector3D& d) { return d.x * d.y * d.z; }
+
+// The value every file holds: file tag, block, variable and node tell apart.
+double value(int tag, int block, int variable, qint64 node)
+{
+    return tag * 10000.0 + block * 1000.0 + variable * 100.0 + double(node);
+}
+
+QVector<int32_t> header(const QVector<IVector3D>& dims, bool is2D, int functions = 0)
+{
+    QVector<int32_t> v;
+    for (const IVector3D& d : dims) {
+        v << int32_t(d.x) << int32_t(d.y);
+        if (!is2D)
+            v << int32_t(d.z);
+        if (functions > 0)
+            v << functions;
+    }
+    return v;
+}
+
+// Grid (variables X, Y[, Z]), Q file (5 or 4 variables after the header of
+// Mach, angle of attack, Reynolds number, time) or function file.
+bool writeFile(const QString& path, const QVector<IVector3D>& dims, bool is2D, int tag, int variables,
+               bool q = false, double mach = 0.8, double alpha = 2.5)
+{
+    CRecords r;
+    r.ints({int32_t(dims.size())});
+    r.ints(header(dims, is2D, q ? 0 : variables));
+    for (int b = 0; b < dims.size(); ++b) {
+        if (q)
+            r.reals({mach, alpha, 1.0e6, 0.0});
+        QVector<double> values;
+        for (int v = 0; v < variables; ++v)
+            for (qint64 n = 0; n < nodes(dims[b]); ++n)
+                values << value(tag, b, v, n);
+        r.reals(values);
+    }
+    return r.save(path);
+}
+
+bool writeGrid(const QString& path, const QVector<IVector3D>& dims, int tag = 0, bool is2D = false)
+{
+    CRecords r;
+    r.ints({int32_t(dims.size())});
+    r.ints(header(dims, is2D));
+    for (int b = 0; b < dims.size(); ++b) {
+        QVector<double> values;
+        for (int v = 0; v < (is2D ? 2 : 3); ++v)
+            for (qint64 n = 0; n < nodes(dims[b]); ++n)
+                values << value(tag, b, v, n);
+        r.reals(values);
+    }
+    return r.save(path);
+}
+
+struct SDispose
+{
+    void operator()(ISolution* s) const
+    {
+        if (s)
+            s->Dispose();
+    }
+};
+using Solution = std::unique_ptr<ISolution, SDispose>;
+
+CDataPack gridPack(const QString& file, const QVector<IVector3D>& dims, const QVector<long long>& blocks)
+{
+    CDataPack pack;
+    pack.setParameter(QStringLiteral("FileName"), file, QString());
+    pack.setParameter(QStringLiteral("GridDimList"), dims, QVector<IVector3D>());
+    pack.setParameter(QStringLiteral("FileIndexList"), blocks, QVector<long long>());
+    pack.setParameter(QStringLiteral("IsTransient"), false, true);
+    return pack;
+}
+
+CDataPack filePack(const QString& file, const QStringList& names = QStringList())
+{
+    CDataPack pack;
+    pack.setParameter(QStringLiteral("FileName"), file, QString());
+    pack.setParameter(QStringLiteral("IsTransient"), false, true);
+    pack.setParameter(QStringLiteral("VariableNameList"), names, QStringList());
+    return pack;
+}
+
+void makeSeries(CDataPack& pack, const QStringList& files, const QVector<long long>& codes)
+{
+    pack.setParameter(QStringLiteral("IsTransient"), true, true);
+    pack.setParameter(QStringLiteral("TransientFileList"), files, QStringList());
+    pack.setParameter(QStringLiteral("TransientTimeCodeList"), codes, QVector<long long>());
+}
+
+const QVector<IVector3D> kDims3 = {IVector3D(3, 2, 2), IVector3D(2, 2, 2), IVector3D(4, 3, 2)};
+const QVector<IVector3D> kDims4 = {IVector3D(2, 2, 2), IVector3D(3, 2, 2), IVector3D(2, 3, 2), IVector3D(2, 2, 3)};
+
+} // namespace
+
+class TestPlot3DRegistration : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    qint64 m_nextView = 500;
+
+    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    // A new document shown in a new view; the registry owns it.
+    CPlot3DSimulation* document(qint64 moduleType = 1)
+    {
+        auto* simulation = new CPlot3DSimulation(moduleType);
+        SimulationManager()->addSimulation(simulation, ++m_nextView);
+        return simulation;
+    }
+
+    static qint64 variable(const CPlot3DSimulation* s, const QString& name)
+    {
+        return VariableManager()->searchVariable(s->getId(), name, POSITION_NODES);
+    }
+
+    // The value of a variable at a node of a block at a time; NaN when there is no solution.
+    static double read(const CPlot3DSimulation* s, const QString& name, qint64 block, qint64 node,
+                       double time = -1.0)
+    {
+        const Solution solution(SolutionManager()->getSolution(variable(s, name), s->getId(), block, time,
+                                                               IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000)));
+        return solution ? solution->getScalar(node) : std::nan("");
+    }
+
+    static QStringList blockNames(const CPlot3DSimulation* s)
+    {
+        QStringList names;
+        for (CItem* item : s->getItemList(0))
+            names << item->getName(0);
+        return names;
+    }
+
+    static QVector<long long> fileIndices(const CPlot3DSimulation* s)
+    {
+        QVector<long long> indices;
+        for (CItem* item : s->getItemList(0))
+            indices << item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1);
+        return indices;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        installDataServices();
+        QVERIFY(writeGrid(path("wing.x"), kDims3));
+        QVERIFY(writeFile(path("wing.q"), kDims3, false, 1, 5, true));
+        QVERIFY(writeFile(path("wing.f"), kDims3, false, 2, 2));
+        QVERIFY(writeFile(path("more.f"), kDims3, false, 3, 3));
+        QVERIFY(writeGrid(path("flat.x"), {IVector3D(3, 2, 1), IVector3D(2, 2, 1)}, 0, true));
+        QVERIFY(writeFile(path("flat.q"), {IVector3D(3, 2, 1), IVector3D(2, 2, 1)}, true, 1, 4, true));
+        QVERIFY(writeGrid(path("four.x"), kDims4, 5));
+        QVERIFY(writeFile(path("four.q"), kDims4, false, 6, 5, true));
+        for (int n = 1; n <= 3; ++n) {
+            QVERIFY(writeGrid(path(QStringLiteral("run%1.x").arg(n)), kDims3, 10 * n));
+            QVERIFY(writeFile(path(QStringLiteral("run%1.q").arg(n)), kDims3, false, 10 * n + 1, 5, true));
+        }
+        QVERIFY(writeFile(path("still.q"), kDims3, false, 1, 5, true, 0.0, 999999.0));
+    }
+
+    void cleanupTestCase()
+    {
+        const QVector<qint64> views = SimulationManager()->getViewIdList();
+        for (qint64 v : views)
+            SimulationManager()->removeView(v);
+    }
+
+    // Blocks, names and solution indices for 3D, 2D and missing Q files.
+    void blocksAndQVariables_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<bool>("qValid");
+        QTest::addColumn<QStringList>("qNames");
+        QTest::addColumn<QStringList>("absent");
+        const QStringList q3 = {"R", "RU", "RV", "RW", "RE"};
+        const QStringList q2 = {"R", "RU", "RV", "RE"};
+        QTest::newRow("3D Q file") << "wing.x" << "wing.q" << true << q3 << QStringList();
+        QTest::newRow("2D Q file") << "flat.x" << "flat.q" << true << q2 << QStringList{"RW"};
+        QTest::newRow("Q pack not valid") << "wing.x" << "wing.q" << false << QStringList() << q3;
+    }
+    void blocksAndQVariables()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, q);
+        QFETCH(bool, qValid);
+        QFETCH(QStringList, qNames);
+        QFETCH(QStringList, absent);
+        const QVector<IVector3D> dims = CGridIO::getGridDimensionList(path(grid));
+        QVERIFY(dims.size() >= 2);
+        CPlot3DSimulation* s = document();
+        CDataPack qPack = filePack(path(q));
+        qPack.setParameter(QStringLiteral("IsValid"), qValid, true);
+        QVERIFY(s->updateComputationalData(gridPack(path(grid), dims, {1, 0}), qPack, {}, true, false));
+
+        QCOMPARE(blockNames(s), (QStringList{"Block 2", "Block 1"}));
+        QCOMPARE(fileIndices(s), (QVector<long long>{1, 0}));
+        CItem* second = s->getItemList(0).first();
+        QCOMPARE(second->getDescription(), QStringLiteral("(%1 x %2 x %3)").arg(dims[1].x).arg(dims[1].y).arg(dims[1].z));
+        QCOMPARE(second->getDimension().x, dims[1].x);
+        for (CItem* block : s->getItemList(0)) {
+            const int b = int(block->getParameterInt(QStringLiteral("Grid.FileIndex"), -1));
+            const qint64 last = nodes(dims[b]) - 1;
+            QCOMPARE(GridManager()->getItemGridNameList(s->getId(), block->getItemId()), QStringList{path(grid)});
+            QCOMPARE(read(s, "X", block->getItemId(), last), value(0, b, 0, last));
+            QCOMPARE(read(s, "Y", block->getItemId(), 0), value(0, b, 1, 0));
+            for (int j = 0; j < qNames.size(); ++j)
+                QCOMPARE(read(s, qNames[j], block->getItemId(), last), value(1, b, j, last));
+        }
+        for (const QString& name : absent)
+            QCOMPARE(variable(s, name), -1LL);
+        QCOMPARE(s->getQFile(), path(q));
+        QCOMPARE(s->getQFileList(), qValid ? QStringList{path(q)} : QStringList());
+        QCOMPARE(s->getGridFile(), path(grid));
+        QCOMPARE(s->getGridFileIndexList(), (QVector<qint64>{1, 0}));
+        QCOMPARE(s->getDirectory(), m_dir.path());
+        QCOMPARE(s->getTimeCodeCount(), 0LL);
+    }
+
+    void holeVariableByModuleType_data()
+    {
+        QTest::addColumn<qint64>("moduleType");
+        QTest::addColumn<bool>("hole");
+        QTest::newRow("Plot3D document") << 1LL << true;
+        QTest::newRow("structured CGNS (type 7)") << 7LL << false;
+    }
+    void holeVariableByModuleType()
+    {
+        QFETCH(qint64, moduleType);
+        QFETCH(bool, hole);
+        CPlot3DSimulation* s = document(moduleType);
+        s->updateComputationalData(gridPack(path("wing.x"), kDims3, {0}), CDataPack(), {}, true, false);
+        const qint64 id = variable(s, "Hole");
+        QCOMPARE(id >= 0, hole);
+        if (hole) {
+            QVERIFY(VariableManager()->getVariable(id)->getIsHoleVariable());
+            QVERIFY(!VariableManager()->getVariable(variable(s, "X"))->getIsHoleVariable());
+        }
+        QVERIFY(variable(s, "Z") >= 0);
+    }
+
+    // Named and default-named functions of two function files, and the
+    // stored names that a refresh passes back.
+    void functionFiles()
+    {
+        CPlot3DSimulation* s = document();
+        const QVector<CDataPack> functions = {filePack(path("wing.f"), {"p", "T"}), filePack(path("more.f"), {"a"})};
+        s->updateComputationalData(gridPack(path("wing.x"), kDims3, {2}), filePack(path("wing.q")), functions, true,
+                                   false);
+        const qint64 block = s->getBlockId(2);
+        const qint64 last = nodes(kDims3[2]) - 1;
+        const QStringList names = {"p", "T", "a", "F2.2", "F2.3"};
+        const QVector<int> tags = {2, 2, 3, 3, 3};
+        const QVector<int> indices = {0, 1, 0, 1, 2};
+        for (int n = 0; n < names.size(); ++n)
+            QCOMPARE(read(s, names[n], block, last), value(tags[n], 2, indices[n], last));
+        QCOMPARE(s->getFunctionFileList(), (QStringList{path("wing.f"), path("more.f")}));
+        QCOMPARE(s->getFunctionVariableNameList(), (QVector<QStringList>{{"p", "T"}, {"a"}}));
+        QVERIFY(!VariableManager()->getVariable(variable(s, "F2.2"))->getIsUserDefined());
+    }
+
+    void freeStreamFromQHeader_data()
+    {
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<double>("mach");
+        QTest::addColumn<double>("alpha");
+        // Degrees in the file, radians in the document; 999999 means unset.
+        QTest::newRow("Mach 0.8, 2.5 degrees") << "wing.q" << 0.8 << 2.5 * M_PI / 180.0;
+        QTest::newRow("Mach 0 and unset angle") << "still.q" << 999999.0 << 999999.0;
+    }
+    void freeStreamFromQHeader()
+    {
+        QFETCH(QString, q);
+        QFETCH(double, mach);
+        QFETCH(double, alpha);
+        CPlot3DSimulation* s = document();
+        s->updateComputationalData(gridPack(path("wing.x"), kDims3, {0}), filePack(path(q)), {}, true, false);
+        QCOMPARE(s->getParameterDouble(QStringLiteral("FreeStreamMach"), 999999.0), mach);
+        QVERIFY(std::fabs(s->getParameterDouble(QStringLiteral("AngleOfAttack"), 999999.0) - alpha) < 1e-12);
+        if (alpha != 999999.0)
+            QVERIFY(std::fabs(alpha - 0.0436) < 1e-4);
+    }
+
+    // A numbered series of grid and Q files read as one, and the same packs
+    // read as single files.
+    void transientSeries_data()
+    {
+        QTest::addColumn<bool>("transient");
+        QTest::newRow("read as a series") << true;
+        QTest::newRow("transient flag off") << false;
+    }
+    void transientSeries()
+    {
+        QFETCH(bool, transient);
+        CPlot3DSimulation* s = document();
+        const qint64 view = m_nextView;
+        const QStringList grids = {path("run1.x"), path("run2.x"), path("run3.x")};
+        const QStringList qs = {path("run1.q"), path("run2.q"), path("run3.q")};
+        CDataPack grid = gridPack(grids[0], kDims3, {0, 1});
+        makeSeries(grid, grids, {100, 200, 300});
+        grid.setParameter(QStringLiteral("FileNameList"), QStringList{grids[0]}, QStringList());
+        CDataPack q = filePack(qs[0]);
+        makeSeries(q, qs, {100, 200, 300});
+        s->updateComputationalData(grid, q, {}, transient, false);
+
+        const qint64 block = s->getBlockId(1);
+        QCOMPARE(s->getIsReadTransient(), transient);
+        if (transient) {
+            QCOMPARE(s->getTimeCodeCount(), 3LL);
+            for (int n = 0; n < 3; ++n) {
+                QCOMPARE(s->TimeIndexToTimeCode(n + 1), 100.0 * (n + 1));   // time indices count from 1
+                QCOMPARE(s->TimeIndexToTimeStep(n + 1), 100.0 * (n + 1));
+                QCOMPARE(read(s, "RE", block, 5, 100.0 * (n + 1)), value(10 * (n + 1) + 1, 1, 4, 5));
+                QCOMPARE(read(s, "X", block, 5, 100.0 * (n + 1)), value(10 * (n + 1), 1, 0, 5));
+            }
+            QCOMPARE(GridManager()->getItemGridNameList(s->getId(), block).size(), 3);
+            QCOMPARE(SimulationManager()->getSimulationTimeCode(view, s->getId(), true), 100.0);
+            QCOMPARE(s->getGridFileList(), grids);
+            QCOMPARE(s->getQFileList(), qs);
+        } else {
+            QCOMPARE(s->getTimeCodeCount(), 0LL);
+            QCOMPARE(GridManager()->getItemGridNameList(s->getId(), block), QStringList{grids[0]});
+            QCOMPARE(read(s, "R", block, 5), value(11, 1, 0, 5));
+            QCOMPARE(s->getQFileList(), QStringList{qs[0]});
+        }
+    }
+
+    // A second run with the same files keeps the blocks and registers
+    // nothing; the derived Q variables stay with their ids.
+    void repeatedRunRegistersNothing()
+    {
+        CPlot3DSimulation* s = document();
+        const QVector<CDataPack> functions = {filePack(path("wing.f"), {"p", "T"})};
+        auto run = [&]() {
+            s->updateComputationalData(gridPack(path("wing.x"), kDims3, {0, 1, 2}), filePack(path("wing.q")),
+                                       functions, true, false);
+        };
+        run();
+        const QStringList derived = {"M[Q]", "P[Q]", "Cp[Q]"};
+        QVector<qint64> derivedIds;
+        for (const QString& name : derived)
+            derivedIds << variable(s, name);
+        QVERIFY2(!derivedIds.contains(-1), "derived Q variables missing");
+        const QVector<qint64> ids = s->getItemIdList(0);
+        const QVector<long long> solutions = SolutionManager()->getSolutionIdList();
+        const QStringList names = blockNames(s);
+
+        run();
+        QCOMPARE(s->getItemIdList(0), ids);
+        QCOMPARE(blockNames(s), names);
+        QCOMPARE(SolutionManager()->getSolutionIdList(), solutions);
+        for (int n = 0; n < derived.size(); ++n)
+            QCOMPARE(variable(s, derived[n]), derivedIds[n]);
+        QCOMPARE(read(s, "p", ids[2], 3), value(2, 2, 0, 3));
+    }
+
+    // Full runs keep the blocks still chosen; appends number their blocks
+    // after every block and file index in use.
+    void blockSelection_data()
+    {
+        QTest::addColumn<QVector<long long>>("first");
+        QTest::addColumn<bool>("append");
+        QTest::addColumn<QVector<long long>>("second");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QVector<long long>>("indices");
+        QTest::newRow("fewer blocks chosen")
+            << QVector<long long>{0, 1, 2} << false << QVector<long long>{1} << QStringList{"Block 2"}
+            << QVector<long long>{1};
+        QTest::newRow("index past the grid file skipped")
+            << QVector<long long>{0} << false << QVector<long long>{7, 2, -1} << QStringList{"Block 3"}
+            << QVector<long long>{2};
+        QTest::newRow("append after four blocks")
+            << QVector<long long>{0, 1, 2, 3} << true << QVector<long long>{0, 1}
+            << QStringList{"Block 1", "Block 2", "Block 3", "Block 4", "Block 5", "Block 6"}
+            << QVector<long long>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("append after a subset")
+            << QVector<long long>{2} << true << QVector<long long>{0, 1}
+            << QStringList{"Block 3", "Block 4", "Block 5"} << QVector<long long>{2, 3, 4};
+    }
+    void blockSelection()
+    {
+        QFETCH(QVector<long long>, first);
+        QFETCH(bool, append);
+        QFETCH(QVector<long long>, second);
+        QFETCH(QStringList, names);
+        QFETCH(QVector<long long>, indices);
+        CPlot3DSimulation* s = document();
+        s->updateComputationalData(gridPack(path("four.x"), kDims4, first), filePack(path("four.q")), {}, true,
+                                   false);
+        const QVector<qint64> before = s->getItemIdList(0);
+        const QString secondGrid = append ? path("wing.x") : path("four.x");
+        const QString secondQ = append ? path("wing.q") : path("four.q");
+        const QVector<IVector3D> dims = append ? kDims3 : kDims4;
+        s->updateComputationalData(gridPack(secondGrid, dims, second), filePack(secondQ), {}, true, append);
+
+        QCOMPARE(blockNames(s), names);
+        QCOMPARE(fileIndices(s), indices);
+        const QVector<qint64> after = s->getItemIdList(0);
+        for (qint64 id : after.mid(0, std::min(after.size(), before.size())))
+            QVERIFY2(before.contains(id), "a kept block changed its id");
+        if (append) {
+            // The new blocks read blocks 0 and 1 of the appended files.
+            for (int n = 0; n < 2; ++n) {
+                const qint64 id = after[before.size() + n];
+                QCOMPARE(read(s, "RU", id, 1), value(1, n, 1, 1));
+                QCOMPARE(s->getItem(id, -1)->getDimension().x, kDims3[n].x);
+            }
+            QCOMPARE(s->getGridFileList(), (QStringList{path("four.x"), path("wing.x")}));
+            QCOMPARE(s->getQFileList(), (QStringList{path("four.q"), path("wing.q")}));
+            QCOMPARE(s->getGridFile(), path("four.x"));
+        } else {
+            const qint64 id = after.first();
+            const int b = int(indices.first());
+            QCOMPARE(read(s, "RV", id, 2), value(6, b, 2, 2));
+        }
+    }
+
+    // A grid file with other blocks replaces the old one: the blocks follow
+    // the new file and the old file's registrations are gone.
+    void replacedGridStructure()
+    {
+        CPlot3DSimulation* s = document();
+        s->updateComputationalData(gridPack(path("four.x"), kDims4, {0, 1}), filePack(path("four.q")), {}, true,
+                                   false);
+        s->updateComputationalData(gridPack(path("wing.x"), kDims3, {0, 1}), filePack(path("wing.q")), {}, true,
+                                   false);
+        QCOMPARE(blockNames(s), (QStringList{"Block 1", "Block 2"}));
+        for (CItem* block : s->getItemList(0)) {
+            const int b = int(block->getParameterInt(QStringLiteral("Grid.FileIndex"), -1));
+            QCOMPARE(block->getDimension().y, kDims3[b].y);
+            QCOMPARE(GridManager()->getItemGridNameList(s->getId(), block->getItemId()), QStringList{path("wing.x")});
+            QCOMPARE(read(s, "R", block->getItemId(), 4), value(1, b, 0, 4));
+        }
+    }
+
+    void createBlockWithPath()
+    {
+        CPlot3DSimulation* s = document();
+        const qint64 id = s->createBlock(path("wing.x"), 2, kDims3[2]);
+        QVERIFY(id >= 0);
+        CItem* item = s->getItem(id, -1);
+        QCOMPARE(item->getParameterString(QStringLiteral("Grid.AbsoluteFileName"), QString()), path("wing.x"));
+        QCOMPARE(item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1), 2LL);
+        QCOMPARE(item->getDescription(), QStringLiteral("(4 x 3 x 2)"));
+        QCOMPARE(GridManager()->getItemGridNameList(s->getId(), id), QStringList{path("wing.x")});
+        QCOMPARE(s->createBlock(QString(), 0, kDims3[0]) >= 0, true);
+        QCOMPARE(GridManager()->getItemGridNameList(s->getId(), s->getItemIdList(0).last()), QStringList());
+    }
+};
+
+QTEST_MAIN(TestPlot3DRegistration)
+#include "tst_plot3dregistration.moc"
