@@ -382,6 +382,19 @@ private slots:
         }
     }
 
+    // A series whose time codes run short keeps the files that have one.
+    void seriesWithFewerTimeCodes()
+    {
+        CPlot3DSimulation* s = document();
+        const QStringList grids = {path("run1.x"), path("run2.x"), path("run3.x")};
+        CDataPack grid = gridPack(grids[0], kDims3, {0});
+        makeSeries(grid, grids, {100, 200});
+        s->updateComputationalData(grid, CDataPack(), {}, true, false);
+        QCOMPARE(s->getTimeCodeCount(), 2LL);
+        QCOMPARE(GridManager()->getItemGridNameList(s->getId(), s->getBlockId(0)).size(), 2);
+        QCOMPARE(s->getGridFileList(), grids.mid(0, 2));
+    }
+
     // A second run with the same files keeps the blocks and registers
     // nothing; the derived Q variables stay with their ids.
     void repeatedRunRegistersNothing()
