@@ -1366,8 +1366,10 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
         const bool isNew = blockId < 0;
         if (isNew) {
             blockId = createBlock(QString(), b + firstNew, dim);
-            if (CItem* item = getItem(blockId, -1))
-                item->setName(QStringLiteral("Block %1").arg(b + firstNew + 1), 0);
+            CItem* item = getItem(blockId, -1);
+            if (!item)
+                continue;   // nothing to register the files under
+            item->setName(QStringLiteral("Block %1").arg(b + firstNew + 1), 0);
         }
         for (int i = 0; i < gridFiles.size(); ++i) {
             const double code = double(gridCodes[i]);
