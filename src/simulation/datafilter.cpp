@@ -1,22 +1,645 @@
-// CDataFilter: kind, simulation and point-valued properties.
+// CDataFilter: identity, common properties, sample model and byte form.
 #include "simulation/datafilter.h"
+
+#include "core/namelists.h"
+#include "simulation/datafiltermanager.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+
+#include <QDataStream>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 const DVector3D kNoPoint(999999.0, 999999.0, 999999.0);
+const QColor kFilterColor(0, 170, 255);
+constexpr double kNoData = 999999.0;
+
+IMouseClickReceiver* (*s_receiverCast)(CDataFilter*) = nullptr;
+bool (*s_mainSelectableTest)(ISelectable*, qint64, qint64, qint64) = nullptr;
+CDataFilter::RangeDialogRunner s_rangeDialogRunner = nullptr;
+
+bool fuzzyEqual(double a, double b)
+{
+    if (a == 0.0 || b == 0.0)
+        return std::fabs(a - b) <= 1e-12;
+    return std::fabs(a - b) * 1e12 <= std::min(std::fabs(a), std::fabs(b));
 }
 
-CDataFilter::CDataFilter(DataFilterType_e type, qint64 simulationId) : m_eType(type), m_nSimulationId(simulationId)
+// Reads a qint32-counted list whose elements take elementSize bytes each,
+// refusing counts larger than what the stream still holds.
+template <typename T> bool readList(QDataStream& in, QVector<T>& list, qint64 elementSize)
 {
+    qint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count < 0)
+        return false;
+    const qint64 left = in.device()->size() - in.device()->pos();
+    if (qint64(count) * elementSize > left)
+        return false;
+    list.clear();
+    list.reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        T value;
+        in >> value;
+        list.append(value);
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+template <typename T> void writeList(QDataStream& out, const QVector<T>& list)
+{
+    out << qint32(list.size());
+    for (const T& v : list)
+        out << v;
+}
+} // namespace
+
+CDataFilter::CDataFilter(DataFilterType_e type, qint64 simulationId, bool addToManager)
+    : m_nSimulationId(simulationId), m_eDataFilterType(type)
+{
+    m_nIdentificationKey = drawKey();
+    CDataFilter::initializeProperties();
+    if (addToManager)
+        DataFilterManager()->addDataFilter(this);
 }
 
 CDataFilter::~CDataFilter() = default;
 
+qint64 CDataFilter::drawKey()
+{
+    // An unseeded generator would repeat the same keys in every run and make
+    // a reload relink data sources to the wrong filters.
+    for (;;) {
+        const quint64 r = QRandomGenerator::global()->generate();
+        const qint64 key = qint64((r * 2147483647ULL) >> 32);
+        bool taken = false;
+        for (CDataFilter* f : DataFilterManager()->getDataFilterList())
+            taken = taken || f->m_nIdentificationKey == key;
+        if (!taken)
+            return key;
+    }
+}
+
+void CDataFilter::initializeProperties()
+{
+    const QString info = QStringLiteral("General Information");
+    const QString filter = QStringLiteral("Filter");
+    const QString hidden = QStringLiteral("Hidden");
+    setPropertyIcon(info, QStringLiteral(":/Icons/Info.png"));
+    const QStringList names = getDataFilterNameList();
+    const QString typeText = m_eDataFilterType >= 0 && m_eDataFilterType < names.size()
+                                 ? names.at(int(m_eDataFilterType))
+                                 : QString();
+    setDataProperty(CDataProperty::TextProperty(info, QStringLiteral("TypeText"), QStringLiteral("Type"), true,
+                                                QString(), typeText, 0));
+    setDataProperty(CDataProperty::TextProperty(info, QStringLiteral("TotalSamples"),
+                                                QStringLiteral("Total Samples"), true, QString(), QString(), 0));
+    setDataProperty(CDataProperty::TextProperty(info, QStringLiteral("FilteredSamples"),
+                                                QStringLiteral("Filtered Samples"), true, QString(), QString(), 0));
+    setDataProperty(CDataProperty::TextProperty(info, QStringLiteral("RemainingSamples"),
+                                                QStringLiteral("Remaining Samples"), true, QString(), QString(), 0));
+    setDataProperty(CDataProperty::TextProperty(info, QStringLiteral("SelectedSamples"),
+                                                QStringLiteral("Selected Samples"), true, QString(), QString(), 0));
+    setDataProperty(CDataProperty::TextButtonProperty(filter, QStringLiteral("ExcludedSamples"),
+                                                      QStringLiteral("Excluded Samples"), QString(),
+                                                      QStringLiteral(":/Icons/Delete.png"), QStringLiteral("0"),
+                                                      true, 0));
+    setDataProperty(CDataProperty::TextButtonProperty(filter, QStringLiteral("RangeFiltering"),
+                                                      QStringLiteral("Range Filtering"), QString(),
+                                                      QStringLiteral(":/Icons/preferences.png"),
+                                                      QStringLiteral("0"), true, 0));
+    setDataProperty(CDataProperty(hidden, QStringLiteral("Name"), QStringLiteral("Name"), PROPERTY_TEXT, QString()));
+    setDataProperty(CDataProperty(hidden, QStringLiteral("Color"), QStringLiteral("Color"), PROPERTY_COLOR,
+                                  kFilterColor.name()));
+    setDataProperty(CDataProperty(hidden, QStringLiteral("IsVisible"), QStringLiteral("IsVisible"),
+                                  PROPERTY_CHECKBOX, QStringLiteral("0")));
+    setDataProperty(CDataProperty(hidden, QStringLiteral("SeriesCount"), QStringLiteral("SeriesCount"),
+                                  PROPERTY_TEXT, QStringLiteral("1")));
+    for (int n = 0; n < 100; ++n) {
+        const QString seriesName = QStringLiteral("SeriesName%1").arg(n);
+        const QString seriesColor = QStringLiteral("SeriesColor%1").arg(n);
+        setDataProperty(CDataProperty(hidden, seriesName, seriesName, PROPERTY_TEXT, QString()));
+        getDataProperty(seriesName).setParameter(QStringLiteral("IsHiddenData"), true, false);
+        setDataProperty(CDataProperty(hidden, seriesColor, seriesColor, PROPERTY_COLOR, kFilterColor.name()));
+        getDataProperty(seriesColor).setParameter(QStringLiteral("IsHiddenData"), true, false);
+    }
+    for (const char* name : {"Name", "Color", "IsVisible", "SeriesCount"})
+        getDataProperty(QString::fromLatin1(name)).setParameter(QStringLiteral("IsHiddenData"), true, false);
+}
+
+void CDataFilter::refreshDynamicProperties() {}
+
+QByteArray CDataFilter::saveToByteArray() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << CDataPropertyPack::saveToByteArray();
+    out << m_nSavedIndex << m_nIdentificationKey << m_nSampleCount;
+    writeList(out, m_sampleSelectedList);
+    writeList(out, m_sampleVisibleList);
+    writeList(out, m_storedIdList);
+    writeList(out, m_subSampleList);
+    writeList(out, m_rangeDataIdList);
+    writeList(out, m_rangeList);
+    return bytes;
+}
+
+bool CDataFilter::loadFromByteArray(QByteArray bytes, double version)
+{
+    // Everything is read and checked before anything changes.
+    QDataStream in(&bytes, QIODevice::ReadOnly);
+    QByteArray pack;
+    qint64 savedIndex = 0;
+    qint64 key = 0;
+    qint64 sampleCount = 0;
+    in >> pack >> savedIndex >> key >> sampleCount;
+    if (in.status() != QDataStream::Ok || sampleCount < 0)
+        return false;
+    QVector<bool> selected;
+    QVector<bool> visible;
+    QVector<qint64> stored;
+    QVector<qint64> subSamples;
+    QVector<qint64> rangeIds;
+    QVector<QPointF> ranges;
+    if (!readList(in, selected, 1) || !readList(in, visible, 1) || !readList(in, stored, 8) ||
+        !readList(in, subSamples, 8) || !readList(in, rangeIds, 8) || !readList(in, ranges, 16))
+        return false;
+    if (ranges.size() < rangeIds.size())
+        return false;
+    CDataPropertyPack check(*this);
+    if (!check.loadFromByteArray(pack, version))
+        return false;
+    CDataPropertyPack::loadFromByteArray(pack, version);
+    m_nDataSourceCount = 0;
+    m_nSavedIndex = savedIndex;
+    m_nIdentificationKey = key;
+    m_nSampleCount = sampleCount;
+    m_sampleSelectedList = selected;
+    m_sampleVisibleList = visible;
+    m_storedIdList = stored;
+    m_subSampleList = subSamples;
+    m_rangeDataIdList = rangeIds;
+    m_rangeList = ranges;
+    return true;
+}
+
+QByteArray CDataFilter::saveIdentification() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint64(m_eDataFilterType) << m_nIdentificationKey;
+    return bytes;
+}
+
+bool CDataFilter::isMatchIdentification(QByteArray bytes) const
+{
+    QDataStream in(&bytes, QIODevice::ReadOnly);
+    qint64 type = -1;
+    in >> type;
+    if (in.status() != QDataStream::Ok || type != qint64(m_eDataFilterType))
+        return false;
+    qint64 key = -1;
+    in >> key;
+    return in.status() == QDataStream::Ok && key == m_nIdentificationKey;
+}
+
+bool CDataFilter::has3DDisplay() const
+{
+    return false;
+}
+
+qint64 CDataFilter::getDataGroupCount() const
+{
+    return 1;
+}
+
+qint64 CDataFilter::getStoredId(qint64 index) const
+{
+    return index >= 0 && index < m_storedIdList.size() ? m_storedIdList.at(int(index)) : 0;
+}
+
+bool CDataFilter::isDataAvailable() const
+{
+    return true;
+}
+
+QVector<qint64> CDataFilter::getNumberDataIdList() const
+{
+    QVector<qint64> ids;
+    for (qint64 id : getDataIdList())
+        if (isDataIdNumber(id))
+            ids.append(id);
+    return ids;
+}
+
+QVector<qint64> CDataFilter::getStringDataIdList() const
+{
+    QVector<qint64> ids;
+    for (qint64 id : getDataIdList())
+        if (!isDataIdNumber(id))
+            ids.append(id);
+    return ids;
+}
+
+bool CDataFilter::isDataIdNumber(qint64 dataId) const
+{
+    return dataId != DataId::Subject && dataId != DataId::FilterType;
+}
+
+QStringList CDataFilter::getDataIdNameList() const
+{
+    QStringList names;
+    for (qint64 id : getDataIdList())
+        names.append(getDataIdName(id));
+    return names;
+}
+
+QVector<QIcon> CDataFilter::getDataIdIconList() const
+{
+    QVector<QIcon> icons;
+    for (qint64 id : getDataIdList())
+        icons.append(getDataIdIcon(id));
+    return icons;
+}
+
+QVector<double> CDataFilter::getSampleData(qint64 dataId, bool visibleOnly) const
+{
+    return getAllSampleData(dataId, visibleOnly);
+}
+
+QVector<double> CDataFilter::getAllSampleData(qint64 dataId, bool visibleOnly) const
+{
+    return getSampleData(dataId, QPoint(0, int(m_nSampleCount - 1)), visibleOnly);
+}
+
+QPointF CDataFilter::getSampleDataRange(qint64 dataId, bool visibleOnly) const
+{
+    const double largest = std::numeric_limits<double>::max();
+    double minimum = largest;
+    double maximum = -largest;
+    for (double v : getAllSampleData(dataId, visibleOnly)) {
+        if (v == kNoData || v == largest)
+            continue;
+        minimum = std::min(minimum, v);
+        maximum = std::max(maximum, v);
+    }
+    return minimum <= maximum ? QPointF(minimum, maximum) : QPointF(0.0, 1.0);
+}
+
+namespace {
+QString valueText(const CDataFilter* filter, qint64 dataId, double v)
+{
+    if (dataId == DataId::Subject) {
+        Q_UNUSED(filter);
+        return QStringLiteral("-");
+    }
+    return v == kNoData ? QStringLiteral("-") : QString::number(v, 'g', 6);
+}
+} // namespace
+
+QString CDataFilter::getSampleStringData(qint64 sampleIndex, qint64 dataId) const
+{
+    if (dataId == DataId::FilterType) {
+        const QStringList names = getDataFilterNameList();
+        const qint64 kind = m_eDataFilterType;
+        return kind < 0 || kind >= names.size() ? QStringLiteral("-") : names.at(int(kind));
+    }
+    return valueText(this, dataId, getSampleData(sampleIndex, dataId));
+}
+
+QStringList CDataFilter::getSampleStringData(qint64 dataId, QPoint range, bool visibleOnly) const
+{
+    QStringList texts;
+    for (double v : getSampleData(dataId, range, visibleOnly))
+        texts.append(valueText(this, dataId, v));
+    return texts;
+}
+
+QStringList CDataFilter::getSampleStringData(qint64 dataId, bool visibleOnly) const
+{
+    return getAllSampleStringData(dataId, visibleOnly);
+}
+
+QStringList CDataFilter::getAllSampleStringData(qint64 dataId, bool visibleOnly) const
+{
+    return getSampleStringData(dataId, QPoint(0, int(m_nSampleCount - 1)), visibleOnly);
+}
+
+void CDataFilter::modifyProperty(QString name)
+{
+    if (name == QLatin1String("ExcludedSamples")) {
+        if (!m_subSampleList.isEmpty()) {
+            m_subSampleList.clear();
+            applyFilter(-1, true);
+        }
+    } else if (name == QLatin1String("RangeFiltering")) {
+        if (!s_rangeDialogRunner)
+            return;
+        QVector<qint64> ids;
+        QVector<QPointF> ranges;
+        if (!s_rangeDialogRunner(m_nId, ids, ranges))
+            return;
+        bool differs = ids.size() != m_rangeDataIdList.size() || ranges.size() < ids.size();
+        for (int i = m_rangeDataIdList.size() - 1; i >= 0 && !differs; --i) {
+            const int at = ids.indexOf(m_rangeDataIdList.at(i));
+            const QPointF dialogRange = at >= 0 ? ranges.at(at) : QPointF(1.0, 0.0);
+            differs = !isSameRange(dialogRange, m_rangeList.at(i));
+        }
+        if (differs && ranges.size() >= ids.size())
+            setRangeFilter(ids, ranges);
+    }
+}
+
+void CDataFilter::propertyParameterChanged(QString name, QString parameter)
+{
+    emit SignalPropertyParameterChanged(m_nId, name, parameter);
+}
+
+void CDataFilter::handleMouseClick(DVector3D point, IVector3D)
+{
+    if (!m_sPendingPickProperty.isEmpty()) {
+        const QString property = m_sPendingPickProperty;
+        if (m_nPendingPickComponent < 0) {
+            setPropertyParameter(property, QStringLiteral("Value"), point);
+        } else if (m_nPendingPickComponent < 3) {
+            const double c[3] = {point.x, point.y, point.z};
+            setPropertyValue(property, c[m_nPendingPickComponent]);
+        }
+    }
+    emit SignalMouseClickReceiver(nullptr);
+    m_sPendingPickProperty.clear();
+}
+
+void CDataFilter::requestMouseClick(const QString& property, qint64 component)
+{
+    m_sPendingPickProperty = property;
+    m_nPendingPickComponent = component;
+    emit SignalMouseClickReceiver(s_receiverCast ? s_receiverCast(this) : nullptr);
+}
+
+QString CDataFilter::getName() const
+{
+    const QString name = getPropertyValueString(QStringLiteral("Name"), QString());
+    if (!name.isEmpty())
+        return name;
+    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    if (!simulation)
+        return QString();
+    const QStringList names = getDataFilterNameList();
+    const QString kind = m_eDataFilterType >= 0 && m_eDataFilterType < names.size()
+                             ? names.at(int(m_eDataFilterType))
+                             : QString();
+    // One pass, so a simulation name holding "%2" stays as it is.
+    return QStringLiteral("%1: %2").arg(simulation->getName(), kind);
+}
+
+void CDataFilter::setName(const QString& name)
+{
+    setPropertyValue(QStringLiteral("Name"), name);
+}
+
+void CDataFilter::removeDataSource()
+{
+    --m_nDataSourceCount;
+    if (m_nDataSourceCount == 0)
+        DataFilterManager()->removeDataFilter(m_nId);
+}
+
+void CDataFilter::writeSelectedCount()
+{
+    qint64 count = 0;
+    for (qint64 i = 0; i < m_nSampleCount; ++i)
+        if (getSampleIsVisible(i) && getSampleIsSelected(i))
+            ++count;
+    setPropertyValue(QStringLiteral("SelectedSamples"), QString::number(count));
+}
+
+void CDataFilter::setSampleIsSelected(qint64 nSampleIndex, bool selected, qint64 nSourceItemId)
+{
+    if (nSampleIndex == -1) {
+        if (m_sampleSelectedList.isEmpty())
+            return;
+        if (std::all_of(m_sampleSelectedList.cbegin(), m_sampleSelectedList.cend(),
+                        [selected](bool b) { return b == selected; }))
+            return;
+        m_sampleSelectedList.fill(selected);
+        qint64 count = 0;
+        if (selected && m_nSampleCount > 0)
+            for (qint64 i = 0; i < m_nSampleCount; ++i)
+                count += getSampleIsVisible(i) ? 1 : 0;
+        setPropertyValue(QStringLiteral("SelectedSamples"), QString::number(count));
+        emit SignalSampleSelectionChanged(m_nId, -1, nSourceItemId);
+        return;
+    }
+    if (nSampleIndex < 0 || nSampleIndex >= m_nSampleCount)
+        return;
+    if (getSampleIsSelected(nSampleIndex) == selected)
+        return;
+    // A sample beyond the flag list is unselected and hidden.
+    if (nSampleIndex >= m_sampleSelectedList.size())
+        m_sampleSelectedList.resize(int(nSampleIndex + 1));
+    m_sampleSelectedList[int(nSampleIndex)] = selected;
+    if (getSampleIsVisible(nSampleIndex)) {
+        const qint64 count = getPropertyValueString(QStringLiteral("SelectedSamples"), QString()).toLongLong();
+        setPropertyValue(QStringLiteral("SelectedSamples"), QString::number(count + (selected ? 1 : -1)));
+    }
+    emit SignalSampleSelectionChanged(m_nId, nSampleIndex, nSourceItemId);
+}
+
+void CDataFilter::setSampleIsSelected(const QVector<qint64>& sampleIndexList, qint64 nSourceItemId)
+{
+    if (m_nSampleCount <= 0)
+        return;
+    const int count = int(std::min<qint64>(m_nSampleCount, m_sampleSelectedList.size()));
+    // The wanted state of every sample, built once: the list may be long.
+    std::vector<bool> wanted(size_t(m_nSampleCount), false);
+    for (qint64 index : sampleIndexList)
+        if (index >= 0 && index < m_nSampleCount)
+            wanted[size_t(index)] = true;
+    bool same = true;
+    for (qint64 i = 0; i < m_nSampleCount && same; ++i)
+        same = wanted[size_t(i)] == (i < count && m_sampleSelectedList.at(int(i)));
+    if (same)
+        return;
+    if (m_sampleSelectedList.size() < m_nSampleCount)
+        m_sampleSelectedList.resize(int(m_nSampleCount));
+    for (qint64 i = 0; i < m_nSampleCount; ++i)
+        m_sampleSelectedList[int(i)] = wanted[size_t(i)];
+    writeSelectedCount();
+    emit SignalSampleSelected(m_nId, sampleIndexList, nSourceItemId);
+}
+
+bool CDataFilter::getSampleIsSelected(qint64 sampleIndex) const
+{
+    return sampleIndex >= 0 && sampleIndex < m_sampleSelectedList.size() &&
+           m_sampleSelectedList.at(int(sampleIndex));
+}
+
+bool CDataFilter::getSampleIsVisible(qint64 sampleIndex) const
+{
+    return sampleIndex >= 0 && sampleIndex < m_sampleVisibleList.size() && m_sampleVisibleList.at(int(sampleIndex));
+}
+
+QVector<qint64> CDataFilter::getSelectedVisibleSampleList() const
+{
+    QVector<qint64> list;
+    for (qint64 i = 0; i < m_nSampleCount; ++i)
+        if (getSampleIsSelected(i) && getSampleIsVisible(i))
+            list.append(i);
+    return list;
+}
+
+QVector<qint64> CDataFilter::getVisibleSampleList() const
+{
+    QVector<qint64> list;
+    for (qint64 i = 0; i < m_nSampleCount; ++i)
+        if (getSampleIsVisible(i))
+            list.append(i);
+    return list;
+}
+
+void CDataFilter::setSubSampleFilter(const QVector<qint64>& sampleIndexList, bool append)
+{
+    if (append && !m_subSampleList.isEmpty())
+        m_subSampleList += sampleIndexList;
+    else
+        m_subSampleList = sampleIndexList;
+    applyFilter(-1, true);
+}
+
+bool CDataFilter::isSameRange(QPointF a, QPointF b)
+{
+    return fuzzyEqual(a.x(), b.x()) && fuzzyEqual(a.y(), b.y());
+}
+
+void CDataFilter::setRangeFilter(qint64 dataId, QPointF range)
+{
+    const int at = m_rangeDataIdList.indexOf(dataId);
+    const QPointF current = at >= 0 ? m_rangeList.at(at) : QPointF(1.0, 0.0);
+    if (isSameRange(range, current))
+        return;
+    if (at >= 0) {
+        if (range.x() > range.y()) {
+            m_rangeDataIdList.remove(at);
+            m_rangeList.remove(at);
+        } else {
+            m_rangeList[at] = range;
+        }
+    } else if (range.x() <= range.y()) {
+        m_rangeDataIdList.append(dataId);
+        m_rangeList.append(range);
+    }
+    applyFilter(-1, true);
+}
+
+void CDataFilter::setRangeFilter(const QVector<qint64>& dataIdList, const QVector<QPointF>& rangeList)
+{
+    m_rangeDataIdList.clear();
+    m_rangeList.clear();
+    for (int i = 0; i < dataIdList.size() && i < rangeList.size(); ++i) {
+        if (rangeList.at(i).x() <= rangeList.at(i).y()) {
+            m_rangeDataIdList.append(dataIdList.at(i));
+            m_rangeList.append(rangeList.at(i));
+        }
+    }
+    applyFilter(-1, true);
+}
+
+void CDataFilter::setSampleCount(qint64 count)
+{
+    m_nSampleCount = std::max<qint64>(0, count);
+    m_sampleSelectedList.resize(int(m_nSampleCount));
+    m_sampleVisibleList.resize(int(m_nSampleCount));
+    setPropertyValue(QStringLiteral("TotalSamples"), QString::number(m_nSampleCount));
+}
+
+void CDataFilter::applyStandardFilter(qint64 sampleLimit, bool notify)
+{
+    const int count = int(m_nSampleCount);
+    if (m_sampleSelectedList.size() != count)
+        m_sampleSelectedList.resize(count);
+    if (m_sampleVisibleList.size() != count)
+        m_sampleVisibleList.resize(count);
+    // Which samples the sub-sample list lets stay.
+    std::vector<char> mayStay(size_t(count), m_subSampleList.isEmpty() ? 1 : 0);
+    if (!m_subSampleList.contains(-1))
+        for (qint64 index : m_subSampleList)
+            if (index >= 0 && index < count)
+                mayStay[size_t(index)] = 1;
+    qint64 allowed = 0;
+    for (char c : mayStay)
+        allowed += c;
+    for (int r = 0; r < m_rangeDataIdList.size(); ++r) {
+        const QVector<double> values = getSampleData(m_rangeDataIdList.at(r), false);
+        const QPointF range = m_rangeList.at(r);
+        for (int i = 0; i < count; ++i) {
+            if (!mayStay[size_t(i)])
+                continue;
+            const double v = i < values.size() ? values.at(i) : kNoData;
+            if (v == kNoData || v < range.x() || v > range.y())
+                mayStay[size_t(i)] = 0;
+        }
+    }
+    QVector<qint64> changed;
+    qint64 remaining = 0;
+    for (int i = 0; i < count; ++i) {
+        const bool stays = mayStay[size_t(i)] != 0;
+        remaining += stays ? 1 : 0;
+        if (m_sampleVisibleList.at(i) != stays) {
+            m_sampleVisibleList[i] = stays;
+            if (sampleLimit < 0 || i < sampleLimit)
+                changed.append(i);
+        }
+        if (!stays)
+            m_sampleSelectedList[i] = false;
+    }
+    setPropertyValue(QStringLiteral("ExcludedSamples"), QString::number(count - allowed));
+    setPropertyValue(QStringLiteral("RemainingSamples"), QString::number(remaining));
+    setPropertyValue(QStringLiteral("FilteredSamples"), QString::number(count - remaining));
+    writeSelectedCount();
+    setPropertyValue(QStringLiteral("RangeFiltering"), QString::number(m_rangeDataIdList.size()));
+    if (notify && !changed.isEmpty())
+        emit SignalSampleVisibleChanged(m_nId, changed);
+}
+
+QString CDataFilter::getCommonDataIdName(qint64 dataId) const
+{
+    return dataId == DataId::FilterType ? QStringLiteral("Filter Type") : QString();
+}
+
+void CDataFilter::SlotSelectableDeleted(ISelectable* pSelectable)
+{
+    if (m_nItemId == -1 || !pSelectable || !s_mainSelectableTest)
+        return;
+    if (s_mainSelectableTest(pSelectable, m_nSimulationId, m_nViewId, m_nItemId))
+        DataFilterManager()->removeDataFilter(m_nId);
+}
+
 void CDataFilter::setPropertyPointValue(const QString& property, const DVector3D& value)
 {
-    setParameter(property + QStringLiteral(".Value"), value, kNoPoint);
+    setPropertyParameter(property, QStringLiteral("Value"), value);
 }
 
 DVector3D CDataFilter::getPropertyPointValue(const QString& property) const
 {
-    return getParameterDVector3D(property + QStringLiteral(".Value"), kNoPoint);
+    return getPropertyValueDVector3D(property, kNoPoint);
+}
+
+void CDataFilter::setMouseClickReceiverCast(IMouseClickReceiver* (*cast)(CDataFilter*))
+{
+    s_receiverCast = cast;
+}
+
+void CDataFilter::setMainSelectableTest(bool (*test)(ISelectable*, qint64, qint64, qint64))
+{
+    s_mainSelectableTest = test;
+}
+
+void CDataFilter::setRangeDialogRunner(RangeDialogRunner runner)
+{
+    s_rangeDialogRunner = runner;
 }

@@ -12,6 +12,7 @@
 #include "selectables/faceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/surfaceselectable.h"
+#include "simulation/fluxdatafilter.h"
 #include "simulation/forcedistributiondatafilter.h"
 #include "simulation/forceintegrationdatafilter.h"
 #include "simulation/planeintersector.h"
@@ -309,7 +310,7 @@ private slots:
         else if (filterType == 5)
             filter = std::make_unique<CForceIntegrationDataFilter>(simulation->getId());
         else
-            filter = std::make_unique<CDataFilter>(DataFilterType_e(filterType), simulation->getId());
+            filter = std::make_unique<CFluxDataFilter>(simulation->getId(), -1, false);
         simulation->initializeDataFilter(filter.get());
         simulation->initializeDataFilter(nullptr);
         QVector<qint64> expectedIds;

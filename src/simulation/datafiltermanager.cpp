@@ -1,0 +1,248 @@
+// CDataFilterManager: registration, relays, deletion and the filter block.
+#include "simulation/datafiltermanager.h"
+
+#include "simulation/coordinatelinedatafilter.h"
+#include "simulation/fluxdatafilter.h"
+#include "simulation/forcedistributiondatafilter.h"
+#include "simulation/forceintegrationdatafilter.h"
+#include "simulation/item.h"
+#include "simulation/planeintersectdatafilter.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/solutiondatafilter.h"
+#include "simulation/timehistorydatafilter.h"
+
+#include <QDataStream>
+#include <QSet>
+
+namespace {
+// Kind, view id and four byte arrays: the least bytes one entry can take.
+constexpr qint64 kLeastEntryBytes = 8 + 8 + 4 * 4;
+
+struct SEntry
+{
+    qint64 kind = -1;
+    qint64 viewId = -1;
+    QByteArray simulationIdentification;
+    QByteArray itemIdentification;
+    QByteArray filterIdentification;
+    QByteArray filterBytes;
+};
+
+// Reads every entry of a block; false when the block is corrupt.
+bool readBlock(const QByteArray& bytes, QVector<SEntry>* entries)
+{
+    QDataStream in(bytes);
+    qint64 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count < 0)
+        return false;
+    if (count > (bytes.size() - in.device()->pos()) / kLeastEntryBytes)
+        return false;
+    for (qint64 i = 0; i < count; ++i) {
+        SEntry e;
+        in >> e.kind >> e.viewId >> e.simulationIdentification >> e.itemIdentification >>
+            e.filterIdentification >> e.filterBytes;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        if (entries)
+            entries->append(e);
+    }
+    return true;
+}
+} // namespace
+
+CDataFilterManager* DataFilterManager()
+{
+    static CDataFilterManager manager;
+    return &manager;
+}
+
+CDataFilterManager::CDataFilterManager() = default;
+
+CDataFilterManager::~CDataFilterManager()
+{
+    clearDataFilters();
+}
+
+void CDataFilterManager::addDataFilter(CDataFilter* filter)
+{
+    if (!filter || m_dataFilterList.contains(filter))
+        return;
+    filter->setId(m_dataFilterList.isEmpty() ? 1 : m_dataFilterList.last()->getId() + 1);
+    m_dataFilterList.append(filter);
+    connectDataFilter(filter, true);
+}
+
+void CDataFilterManager::removeDataFilter(qint64 id)
+{
+    for (int i = m_dataFilterList.size() - 1; i >= 0; --i) {
+        CDataFilter* filter = m_dataFilterList.at(i);
+        if (filter->getId() != id)
+            continue;
+        m_dataFilterList.remove(i);
+        connectDataFilter(filter, false);
+        delete filter;
+    }
+    emit SignalDataFilterDeleted(id);
+}
+
+void CDataFilterManager::clearDataFilters()
+{
+    const QVector<CDataFilter*> copy = m_dataFilterList;
+    for (CDataFilter* filter : copy)
+        removeDataFilter(filter->getId());
+}
+
+CDataFilter* CDataFilterManager::getDataFilter(qint64 id) const
+{
+    for (CDataFilter* filter : m_dataFilterList)
+        if (filter->getId() == id)
+            return filter;
+    return nullptr;
+}
+
+qint64 CDataFilterManager::getSavedDataFilter(qint64 savedIndex) const
+{
+    for (CDataFilter* filter : m_dataFilterList)
+        if (filter->getSavedIndex() == savedIndex)
+            return filter->getId();
+    return -1;
+}
+
+CDataFilter* CDataFilterManager::searchDataFilter(QByteArray identification) const
+{
+    for (CDataFilter* filter : m_dataFilterList)
+        if (filter->isMatchIdentification(identification))
+            return filter;
+    return nullptr;
+}
+
+void CDataFilterManager::connectDataFilter(CDataFilter* filter, bool connect)
+{
+    if (!filter)
+        return;
+    using F = CDataFilter;
+    using M = CDataFilterManager;
+    if (connect) {
+        QObject::connect(filter, &F::SignalSampleCountChanged, this, &M::SignalSampleCountChanged,
+                         Qt::UniqueConnection);
+        QObject::connect(filter, &F::SignalSampleDataChanged, this, &M::SignalSampleDataChanged,
+                         Qt::UniqueConnection);
+        QObject::connect(filter, &F::SignalSampleSelectionChanged, this, &M::SignalSampleSelectionChanged,
+                         Qt::UniqueConnection);
+        QObject::connect(filter, &F::SignalSampleSelected, this, &M::SignalSampleSelected, Qt::UniqueConnection);
+        QObject::connect(filter, qOverload<qint64, qint64>(&F::SignalSampleVisibleChanged), this,
+                         qOverload<qint64, qint64>(&M::SignalSampleVisibleChanged), Qt::UniqueConnection);
+        QObject::connect(filter, qOverload<qint64, QVector<qint64>>(&F::SignalSampleVisibleChanged), this,
+                         qOverload<qint64, QVector<qint64>>(&M::SignalSampleVisibleChanged), Qt::UniqueConnection);
+        QObject::connect(filter, &F::SignalPropertyParameterChanged, this, &M::SignalPropertyParameterChanged,
+                         Qt::UniqueConnection);
+    } else {
+        QObject::disconnect(filter, &F::SignalSampleCountChanged, this, &M::SignalSampleCountChanged);
+        QObject::disconnect(filter, &F::SignalSampleDataChanged, this, &M::SignalSampleDataChanged);
+        QObject::disconnect(filter, &F::SignalSampleSelectionChanged, this, &M::SignalSampleSelectionChanged);
+        QObject::disconnect(filter, &F::SignalSampleSelected, this, &M::SignalSampleSelected);
+        QObject::disconnect(filter, qOverload<qint64, qint64>(&F::SignalSampleVisibleChanged), this,
+                            qOverload<qint64, qint64>(&M::SignalSampleVisibleChanged));
+        QObject::disconnect(filter, qOverload<qint64, QVector<qint64>>(&F::SignalSampleVisibleChanged), this,
+                            qOverload<qint64, QVector<qint64>>(&M::SignalSampleVisibleChanged));
+        QObject::disconnect(filter, &F::SignalPropertyParameterChanged, this, &M::SignalPropertyParameterChanged);
+    }
+}
+
+QByteArray CDataFilterManager::saveToByteArray() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint64(m_dataFilterList.size());
+    for (int i = 0; i < m_dataFilterList.size(); ++i) {
+        CDataFilter* filter = m_dataFilterList.at(i);
+        QByteArray simulationIdentification;
+        QByteArray itemIdentification;
+        if (const ISimulation* simulation = SimulationManager()->getSimulation(filter->getSimulationId())) {
+            simulationIdentification = simulation->saveIdentification();
+            if (const CItem* item = simulation->getItem(filter->getItemId(), -1))
+                itemIdentification = item->saveIdentification();
+        }
+        filter->setSavedIndex(i);
+        out << qint64(filter->getDataFilterType()) << filter->getViewId() << simulationIdentification
+            << itemIdentification << filter->saveIdentification() << filter->saveToByteArray();
+    }
+    return bytes;
+}
+
+bool CDataFilterManager::checkByteArray(const QByteArray& bytes)
+{
+    return readBlock(bytes, nullptr);
+}
+
+bool CDataFilterManager::loadFromByteArray(QByteArray& bytes, QVector<qint64> oldViewIdList,
+                                           QVector<qint64> newViewIdList, double version)
+{
+    QVector<SEntry> entries;
+    if (!readBlock(bytes, &entries)) {
+        qWarning("The analysis filter block is corrupt (%d bytes); the filters are left as they are",
+                 int(bytes.size()));
+        return false;
+    }
+    QSet<CDataFilter*> loaded;
+    for (const SEntry& e : entries) {
+        const int at = oldViewIdList.indexOf(e.viewId);
+        const qint64 viewId = at >= 0 && at < newViewIdList.size() ? newViewIdList.at(at) : -1;
+        const qint64 simulationId =
+            viewId == -1 ? -1 : SimulationManager()->searchSimulation(e.simulationIdentification);
+        ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+        const qint64 itemId = simulation && !e.itemIdentification.isEmpty()
+                                  ? simulation->searchItem(e.itemIdentification)
+                                  : -1;
+        CDataFilter* filter = searchDataFilter(e.filterIdentification);
+        if (!filter) {
+            const bool placed = viewId != -1 && simulationId != -1;
+            switch (e.kind) {
+            case DATAFILTER_COORDINATE_LINE:
+                if (itemId != -1)
+                    filter = new CCoordinateLineDataFilter(viewId, simulationId, itemId, true);
+                break;
+            case DATAFILTER_PLANE_INTERSECT:
+                if (placed)
+                    filter = new CPlaneIntersectDataFilter(simulationId, viewId, QVector<qint64>(), true);
+                break;
+            case DATAFILTER_FLUX:
+                if (placed)
+                    filter = new CFluxDataFilter(simulationId, viewId, true);
+                break;
+            case DATAFILTER_FORCE_DISTRIBUTION:
+                if (placed)
+                    filter = new CForceDistributionDataFilter(simulationId, viewId, true);
+                break;
+            case DATAFILTER_FORCE_INTEGRATION:
+                if (placed)
+                    filter = new CForceIntegrationDataFilter(simulationId, viewId, true);
+                break;
+            case DATAFILTER_SOLUTION:
+                if (placed)
+                    filter = new CSolutionDataFilter(simulationId, viewId, itemId, true);
+                break;
+            case DATAFILTER_TIME_HISTORY:
+                if (placed)
+                    filter = new CTimeHistoryDataFilter(simulationId, viewId);
+                break;
+            default:
+                break;
+            }
+        }
+        if (!filter)
+            continue;
+        if (!filter->loadFromByteArray(e.filterBytes, version)) {
+            removeDataFilter(filter->getId());
+            continue;
+        }
+        loaded.insert(filter);
+    }
+    const QVector<CDataFilter*> copy = m_dataFilterList;
+    for (CDataFilter* filter : copy)
+        if (!loaded.contains(filter))
+            removeDataFilter(filter->getId());
+    return true;
+}
