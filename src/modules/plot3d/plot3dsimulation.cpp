@@ -2,6 +2,7 @@
 // selectables, selection editing and the point search of a Plot3D document.
 #include "modules/plot3d/plot3dsimulation.h"
 
+#include "analysis/analyzeitemmanager.h"
 #include "core/preferences.h"
 #include "core/transform.h"
 #include "io/gridio.h"
@@ -10,6 +11,7 @@
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 #include "modules/plot3d/block.h"
+#include "modules/plot3d/plot3ddialog.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/extremepointselectable.h"
 #include "selectables/isosurfaceselectable.h"
@@ -17,6 +19,7 @@
 #include "selectables/streamlineselectable.h"
 #include "selectables/surfaceselectable.h"
 #include "simulation/datafilter.h"
+#include "simulation/datafiltermanager.h"
 #include "simulation/forcedistributiondatafilter.h"
 #include "simulation/forceintegrationdatafilter.h"
 #include "simulation/jsonconversion.h"
@@ -298,7 +301,16 @@ bool CPlot3DSimulation::restoreDisplayFromFile(qint64)
 }
 
 bool CPlot3DSimulation::importDispFromFile(const QString&, qint64) { return false; }
-bool CPlot3DSimulation::refreshComputationalDomain() { return false; }
+bool CPlot3DSimulation::refreshComputationalDomain()
+{
+    // The dialog, never shown, probes the stored files as an import would.
+    CPlot3DDialog dialog(nullptr);
+    dialog.setData(getGridFile(), getGridFileIndexList(), getQFile(), getFunctionFileList(),
+                   getFunctionVariableNameList(), getIsReadTransient());
+    updateComputationalData(dialog.getPlot3DInfo(), dialog.getQInfo(), dialog.getFunctionInfoList(),
+                            dialog.getIsTransient(), false);
+    return true;
+}
 bool CPlot3DSimulation::importPlot3D(qint64) { return false; }
 
 bool CPlot3DSimulation::openDisplayFilesDialog(qint64 viewId)
@@ -1315,6 +1327,14 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
 
     const bool sameGrid = sameStructure(CGridIO::getGridDimensionList(getGridFile()), dims);
 
+    // The analysis state is put aside and re-bound once the data is rebuilt.
+    QByteArray filterBytes;
+    QByteArray analyzeItemBytes;
+    if (!isAppend) {
+        filterBytes = DataFilterManager()->saveToByteArray();
+        analyzeItemBytes = AnalyzeItemManager()->saveToByteArray();
+    }
+
     WidgetManager()->blockSimulationViewDrawing(simulationId, true);
 
     if (!isAppend) {
@@ -1447,6 +1467,11 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
 
     WidgetManager()->blockSimulationViewDrawing(simulationId, false);
     VariableManager()->clearUnusedVariables(simulationId);
+    if (!isAppend) {
+        const QVector<qint64> viewIds = SimulationManager()->getViewIdList();
+        DataFilterManager()->loadFromByteArray(filterBytes, viewIds, viewIds, 1.7);
+        AnalyzeItemManager()->loadFromByteArray(analyzeItemBytes, 1.7);
+    }
     SimulationManager()->SlotSimulationTransientChanged(simulationId);
     return true;
 }

@@ -427,6 +427,34 @@ private slots:
         }
     }
 
+    // A refresh rebuilds the first pair from the stored settings: appended
+    // blocks go, the others keep their ids, the series stays unread when it
+    // was not read, and the stored function names spare the naming dialog.
+    void refreshRebuildsFirstPair()
+    {
+        CPlot3DSimulation* s = document();
+        CDataPack grid = gridPack(path("run1.x"), kDims3, {0, 2});
+        makeSeries(grid, {path("run1.x"), path("run2.x"), path("run3.x")}, {1, 2, 3});
+        CDataPack q = filePack(path("run1.q"));
+        s->updateComputationalData(grid, q, {filePack(path("wing.f"), {"p", "T"})}, false, false);
+        s->updateComputationalData(gridPack(path("four.x"), kDims4, {1}), filePack(path("four.q")), {}, false, true);
+        QCOMPARE(blockNames(s), (QStringList{"Block 1", "Block 3", "Block 5"}));
+        const QVector<qint64> ids = s->getItemIdList(0);
+        const qint64 mach = variable(s, "M[Q]");
+        QVERIFY(mach >= 0);
+
+        QVERIFY(s->refreshComputationalDomain());
+        QCOMPARE(s->getItemIdList(0), ids.mid(0, 2));
+        QCOMPARE(fileIndices(s), (QVector<long long>{0, 2}));
+        QCOMPARE(s->getTimeCodeCount(), 0);
+        QVERIFY(!s->getIsReadTransient());
+        QCOMPARE(s->getGridFileList(), QStringList{path("run1.x")});
+        QCOMPARE(s->getFunctionVariableNameList(), (QVector<QStringList>{{"p", "T"}}));
+        QCOMPARE(variable(s, "M[Q]"), mach);
+        QCOMPARE(read(s, "T", ids[1], 5), value(2, 2, 1, 5));
+        QCOMPARE(read(s, "RE", ids[0], 0), value(11, 0, 4, 0));
+    }
+
     void createBlockWithPath()
     {
         CPlot3DSimulation* s = document();
