@@ -2,6 +2,7 @@
 #include "model/innergrid.h"
 
 #include "model/flippedgrid.h"
+#include "model/filepositions.h"
 #include "model/gridmanager.h"
 
 #include <algorithm>
@@ -173,12 +174,13 @@ void CInnerGrid::updateGrids(QStringList fileNames, QVector<qint64> timeCodes)
     };
     QVector<Kept> kept;
     CGridManager* manager = GridManager();
+    const QHash<QString, int> positions = firstPositions(fileNames, m_gridIdList.isEmpty());
     for (int k = m_gridIdList.size() - 1; k >= 0; --k) {
         const qint64 id = m_gridIdList[k];
         if (!manager->getFlippedGridView(id))
             continue;
         const QString name = manager->getGridFileName(id);
-        const int j = fileNames.indexOf(name);
+        const int j = positions.value(name, -1);
         if (j >= 0)
             kept.append({id, m_subItemIdList.value(k, -1), j < timeCodes.size() ? double(timeCodes[j]) : -1.0});
         else

@@ -1,6 +1,7 @@
 // CInnerSolution: insertion, bracketing and renewal of one block's series.
 #include "model/innersolution.h"
 
+#include "model/filepositions.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
 
@@ -163,6 +164,7 @@ void CInnerSolution::updateSolutions(QStringList fileNames, QVector<long long> t
 {
     QVector<long long> keptIds;
     QVector<double> keptTimes;
+    const QHash<QString, int> positions = firstPositions(fileNames, m_solutionIdList.isEmpty());
     for (int n = m_solutionIdList.size() - 1; n >= 0; --n) {
         const long long id = m_solutionIdList[n];
         ISolution* solution = SolutionManager()->getSolution(id);
@@ -170,7 +172,7 @@ void CInnerSolution::updateSolutions(QStringList fileNames, QVector<long long> t
             continue;
         const QString name = solution->getFileName();
         solution->Dispose();
-        const int position = fileNames.indexOf(name);
+        const int position = positions.value(name, -1);
         if (position >= 0) {
             // A file list longer than its time codes keeps the old time.
             keptIds.append(id);
