@@ -9,15 +9,21 @@
 #include "model/gridmanager.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
+#include "modules/plot3d/plot3ddialog.h"
 #include "modules/plot3d/plot3dsimulation.h"
-#include "support/plot3dfiles.h"
 #include "simulation/item.h"
 #include "simulation/simulationmanager.h"
+#include "support/peers.h"
+#include "support/plot3dfiles.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -453,6 +459,75 @@ private slots:
         QCOMPARE(variable(s, "M[Q]"), mach);
         QCOMPARE(read(s, "T", ids[1], 5), value(2, 2, 1, 5));
         QCOMPARE(read(s, "RE", ids[0], 0), value(11, 0, 4, 0));
+    }
+
+    // Public files written by other programs, registered through the import
+    // dialog's probes with every block chosen: the values read through the
+    // registered solutions equal those VTK 9 reads.
+    void publicFilesMatchVtk_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<int>("stride");
+        QTest::newRow("multi-bin: two blocks, Fortran records") << "multi-bin.xyz" << "multi-bin.q" << 7;
+        QTest::newRow("bluntfin: big-endian C binary") << "bluntfinxyz.bin" << "bluntfinq.bin" << 61;
+    }
+    void publicFilesMatchVtk()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, q);
+        QFETCH(int, stride);
+        REQUIRE_TEST_DATA("plot3d/" + grid);
+        REQUIRE_TEST_DATA("plot3d/" + q);
+        REQUIRE_PYTHON_MODULES("vtk");
+        const QString gridPath = peers::testDataDir() + "/plot3d/" + grid;
+        const QString qPath = peers::testDataDir() + "/plot3d/" + q;
+
+        QProcess python;
+        python.start("/usr/bin/python3", {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/plot3d/vtk_plot3d_values.py"),
+                                          gridPath, qPath, QString::number(stride)});
+        QVERIFY(python.waitForFinished(120000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        const QJsonObject reference = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+        const QJsonArray blocks = reference.value("blocks").toArray();
+        QVERIFY(!blocks.isEmpty());
+
+        CPlot3DDialog dialog(nullptr);
+        QVector<qint64> all;
+        for (int b = 0; b < blocks.size(); ++b)
+            all << b;
+        dialog.setData(gridPath, all, qPath, {}, {}, false);
+        CPlot3DSimulation* s = document();
+        s->updateComputationalData(dialog.getPlot3DInfo(), dialog.getQInfo(), dialog.getFunctionInfoList(),
+                                   dialog.getIsTransient(), false);
+        const QVector<qint64> ids = s->getItemIdList(0);
+        QCOMPARE(ids.size(), blocks.size());
+        QCOMPARE(s->getFreeStreamMach(), reference.value("properties").toArray().at(0).toDouble());
+
+        const QStringList names = {"X", "Y", "Z", "R", "RU", "RV", "RW", "RE"};
+        for (int b = 0; b < blocks.size(); ++b) {
+            const QJsonObject block = blocks.at(b).toObject();
+            const QJsonArray dims = block.value("dims").toArray();
+            const IVector3D dim = s->getItem(ids[b], -1)->getDimension();
+            QCOMPARE(QVector<long long>({dim.x, dim.y, dim.z}),
+                     QVector<long long>({dims.at(0).toInt(), dims.at(1).toInt(), dims.at(2).toInt()}));
+            const QJsonArray nodes = block.value("nodes").toArray();
+            const QJsonObject values = block.value("values").toObject();
+            for (const QString& name : names) {
+                const Solution solution(SolutionManager()->getSolution(variable(s, name), s->getId(), ids[b], -1.0,
+                                                                       IVector3D(1, 1, 1),
+                                                                       IVector3D(32000, 32000, 32000)));
+                QVERIFY2(solution, qPrintable(name));
+                const QJsonArray expected = values.value(name).toArray();
+                for (int n = 0; n < nodes.size(); ++n) {
+                    const double got = solution->getScalar(nodes.at(n).toInt());
+                    const double want = expected.at(n).toDouble();
+                    QVERIFY2(std::fabs(got - want) <= 1e-6 * (1.0 + std::fabs(want)),
+                             qPrintable(QStringLiteral("%1 block %2 node %3: %4, VTK %5")
+                                            .arg(name).arg(b).arg(nodes.at(n).toInt()).arg(got).arg(want)));
+                }
+            }
+        }
     }
 
     void createBlockWithPath()
