@@ -177,8 +177,6 @@ void CPlot3DDialog::initializeTree()
     QTreeWidget* tree = m_pUi->m_pTreeWidget;
     m_pNoDataReadCB = nullptr;
     tree->clear();
-    m_gridPairIdList.clear();
-    m_functionRowIdList.clear();
 
     CCustomDataWidget* pairs = newRow(QPoint(RowGrid, -1), QStringLiteral("Grid, Solution, and Function Files"), true);
     pairs->addPushButton(QString(), QIcon(kAddIcon));

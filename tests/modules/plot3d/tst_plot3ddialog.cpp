@@ -407,6 +407,9 @@ private slots:
         QCOMPARE(m_chooser.captions, QStringList{"Select Grid File"});
         QCOMPARE(m_chooser.filters, QStringList{"Grid Files (*.x *.xyz *.xyzb);; All Files (*)"});
         QCOMPARE(Preferences()->getRecentDirectory(), m_dir.path());
+        CPreferences stored;
+        stored.loadPreferences("Tamrix", "Orvel");
+        QCOMPARE(stored.getRecentDirectory(), m_dir.path());
         QCOMPARE(dialog.getGridInfoList().size(), 1);
 
         // A cancelled file dialog and a cancelled grid selection add nothing.
