@@ -2,6 +2,7 @@
 // text checks and the forwarding of every edit with the row's address.
 #include "analysis/customdatawidget.h"
 
+#include "analysis/internal/analysisresources.h"
 #include "colormap/rangeslider.h"
 #include "colormap/singleslider.h"
 #include "core/textvalidator.h"
@@ -46,6 +47,7 @@ int toInt(double v)
 
 CCustomDataWidget::CCustomDataWidget(QWidget* parent) : QWidget(parent)
 {
+    registerAnalysisResources();
     setObjectName(QStringLiteral("CCustomDataWidget"));
     resize(400, 300);
     setWindowTitle(QStringLiteral("Form"));

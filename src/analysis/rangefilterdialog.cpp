@@ -1,6 +1,7 @@
 // CRangeFilterDialog: the table of range filters of one data filter.
 #include "analysis/rangefilterdialog.h"
 
+#include "analysis/internal/analysisresources.h"
 #include "simulation/datafiltermanager.h"
 
 #include <QGridLayout>
@@ -30,6 +31,7 @@ bool runRangeDialog(qint64 filterId, QVector<qint64>& ids, QVector<QPointF>& ran
 
 CRangeFilterDialog::CRangeFilterDialog(QWidget* parent) : QDialog(parent)
 {
+    registerAnalysisResources();
     setObjectName(QStringLiteral("CRangeFilterDialog"));
     resize(546, 388);
     setWindowTitle(QStringLiteral("Set Range Filter"));
