@@ -22,7 +22,10 @@ public:
     QString getDataIdName(qint64 id) const override { return getCommonDataIdName(id); }
     QIcon getDataIdIcon(qint64) const override { return QIcon(); }
     double getSampleData(qint64, qint64) const override { return 999999.0; }
-    QVector<double> getSampleData(qint64, QPoint, bool) const override { return {}; }
+    QVector<double> getSampleData(qint64 id, QPoint range, bool visible) const override
+    {
+        return collectSampleData(id, range, visible);
+    }
     using CDataFilter::getSampleData;
     QByteArray convertDataIdToByteArray(qint64) const override { return {}; }
     qint64 convertByteArrayToDataId(QByteArray) const override { return -1; }

@@ -185,10 +185,9 @@ bool CDataFilter::loadFromByteArray(QByteArray bytes, double version)
         return false;
     if (ranges.size() < rangeIds.size())
         return false;
-    CDataPropertyPack check(*this);
-    if (!check.loadFromByteArray(pack, version))
+    // The pack changes nothing when its bytes are corrupt.
+    if (!CDataPropertyPack::loadFromByteArray(pack, version))
         return false;
-    CDataPropertyPack::loadFromByteArray(pack, version);
     m_nDataSourceCount = 0;
     m_nSavedIndex = savedIndex;
     m_nIdentificationKey = key;
@@ -628,7 +627,63 @@ void CDataFilter::applyStandardFilter(qint64 sampleLimit, bool notify)
 
 QString CDataFilter::getCommonDataIdName(qint64 dataId) const
 {
-    return dataId == DataId::FilterType ? QStringLiteral("Filter Type") : QString();
+    switch (dataId) {
+    case DataId::FilterType:
+        return QStringLiteral("Filter Type");
+    case DataId::I:
+        return m_eDataFilterType == DATAFILTER_SOLUTION ? QStringLiteral("Index") : QStringLiteral("I");
+    case DataId::J:
+        return QStringLiteral("J");
+    case DataId::K:
+        return QStringLiteral("K");
+    case DataId::X:
+        return QStringLiteral("X");
+    case DataId::Y:
+        return QStringLiteral("Y");
+    case DataId::Z:
+        return QStringLiteral("Z");
+    case DataId::TimeIndex:
+        return QStringLiteral("Time Index");
+    case DataId::TimeStep:
+        return QStringLiteral("Time Step");
+    case DataId::PhysicalTime:
+        return QStringLiteral("Physical Time");
+    case DataId::Flux:
+        return QStringLiteral("Flux");
+    case DataId::Area:
+        return QStringLiteral("Area");
+    case DataId::IntSNx:
+        return QStringLiteral("Int(S * Nx)");
+    case DataId::IntSNy:
+        return QStringLiteral("Int(S * Ny)");
+    case DataId::IntSNz:
+        return QStringLiteral("Int(S * Nz)");
+    case DataId::Subject:
+        return QStringLiteral("Subject");
+    case DataId::LineNumber:
+        return QStringLiteral("Line #");
+    case DataId::ArcLength:
+        return QStringLiteral("R (arc length)");
+    case DataId::Time:
+        return QStringLiteral("Time");
+    case DataId::PointIndex:
+        return QStringLiteral("Point Index");
+    case DataId::SeriesIndex:
+        return QStringLiteral("Series Index");
+    case DataId::SegmentIndex:
+        return m_eDataFilterType == DATAFILTER_FORCE_DISTRIBUTION ? QStringLiteral("Segment Index") : QString();
+    default:
+        return QString();
+    }
+}
+
+QVector<double> CDataFilter::collectSampleData(qint64 dataId, QPoint range, bool visibleOnly) const
+{
+    QVector<double> values;
+    for (qint64 i = std::max(0, range.x()); i <= range.y() && i < m_nSampleCount; ++i)
+        if (!visibleOnly || getSampleIsVisible(i))
+            values.append(getSampleData(i, dataId));
+    return values;
 }
 
 void CDataFilter::SlotSelectableDeleted(ISelectable* pSelectable)

@@ -175,8 +175,13 @@ protected:
     void applyStandardFilter(qint64 sampleLimit, bool notify);
     // Resizes both flag lists to the sample count and writes "TotalSamples".
     void setSampleCount(qint64 count);
-    // Name of a data id every kind shares ("Filter Type", ""), empty otherwise.
+    // The name of a data id of the shared vocabulary ("Filter Type", "X",
+    // "Time Step", ...; -2 is "Index" for the solution-point kind, else "I");
+    // empty for ids the kind names itself (variables, force components).
     QString getCommonDataIdName(qint64 dataId) const;
+    // The values of the samples range.x() to range.y() through the one-sample
+    // getSampleData, skipping hidden samples when asked.
+    QVector<double> collectSampleData(qint64 dataId, QPoint range, bool visibleOnly) const;
     // Waits for a pick for the property (component -1: whole point).
     void requestMouseClick(const QString& property, qint64 component);
 

@@ -50,11 +50,7 @@ double CProgrammableDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId)
 
 QVector<double> CProgrammableDataFilter::getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const
 {
-    QVector<double> values;
-    for (qint64 i = qMax(0, range.x()); i <= range.y() && i < getSampleCount(); ++i)
-        if (!visibleOnly || getSampleIsVisible(i))
-            values.append(getSampleData(i, dataId));
-    return values;
+    return collectSampleData(dataId, range, visibleOnly);
 }
 
 QByteArray CProgrammableDataFilter::convertDataIdToByteArray(qint64 dataId) const
