@@ -1,7 +1,7 @@
 // Selecting a list of samples of a data filter: 5 * 10^4 of 10^5 samples
 // selected anew, then the same list again (nothing changes, nothing is
 // signalled), next to filling a std::vector<bool> from the same list.
-#include "simulation/datafilter.h"
+#include "simulation/internal/plaindatafilter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,22 +13,15 @@ namespace
 {
 constexpr qint64 kSamples = 100000;
 
-class CBenchFilter : public CDataFilter
+class CBenchFilter : public CPlainDataFilter
 {
 public:
-    CBenchFilter() : CDataFilter(DATAFILTER_SOLUTION, -1, false) { setSampleCount(kSamples); applyFilter(-1, false); }
-    void applyFilter(qint64 limit, bool notify) override { applyStandardFilter(limit, notify); }
-    QVector<qint64> getDataIdList() const override { return {DataId::FilterType}; }
-    QString getDataIdName(qint64 id) const override { return getCommonDataIdName(id); }
-    QIcon getDataIdIcon(qint64) const override { return QIcon(); }
-    double getSampleData(qint64, qint64) const override { return 999999.0; }
-    QVector<double> getSampleData(qint64 id, QPoint range, bool visible) const override
+    CBenchFilter() : CPlainDataFilter(DATAFILTER_SOLUTION, -1, -1, -1)
     {
-        return collectSampleData(id, range, visible);
+        setSampleCount(kSamples);
+        applyFilter(-1, false);
     }
-    using CDataFilter::getSampleData;
-    QByteArray convertDataIdToByteArray(qint64) const override { return {}; }
-    qint64 convertByteArrayToDataId(QByteArray) const override { return -1; }
+    QVector<qint64> getDataIdList() const override { return {DataId::FilterType}; }
 };
 
 // Every other sample.

@@ -151,17 +151,19 @@ private slots:
     {
         auto f = fiveSamples();
         f->setSampleIsSelected(Ids{1, 2}, -1);
-        const QByteArray bytes = f->saveToByteArray();
+        const QByteArray bytes = f->CDataFilter::saveToByteArray();
         CProgrammableDataFilter g;
         g.setName("untouched");
         const QByteArray before = g.saveToByteArray();
         for (int n = 0; n < bytes.size(); ++n)
-            QVERIFY2(!g.loadFromByteArray(QByteArray::fromRawData(bytes.constData(), n), 1.7), qPrintable(QString::number(n)));
+            QVERIFY2(!g.CDataFilter::loadFromByteArray(QByteArray::fromRawData(bytes.constData(), n), 1.7),
+                     qPrintable(QString::number(n)));
         // A flag count far beyond the bytes: no allocation, no change.
         QByteArray huge = bytes;
         const int flagsAt = 4 + int(f->CDataPropertyPack::saveToByteArray().size()) + 24;
         huge.replace(flagsAt, 4, QByteArray::fromHex("7fffffff"));
-        QVERIFY(!g.loadFromByteArray(huge, 1.7));
+        QVERIFY(!g.CDataFilter::loadFromByteArray(huge, 1.7));
+        QVERIFY(!g.loadFromByteArray(QByteArray("\0\0", 2), 1.7));
         QCOMPARE(g.saveToByteArray(), before);
     }
 

@@ -221,9 +221,7 @@ private slots:
         // The filter state written by a filter of the kind, with a chosen key.
         CProgrammableDataFilter source(-1, false, DataFilterType_e(kind));
         source.setName("restored");
-        QByteArray state;
-        QDataStream stateOut(&state, QIODevice::WriteOnly);
-        stateOut << source.saveToByteArray();
+        const QByteArray state = source.saveToByteArray(); // the kinds' form: base state first
         QByteArray bytes = block({entry(kind, savedView, "Wing", itemBytes, identification(kind, 4242), state)});
         new CProgrammableDataFilter(-1, true); // an unrelated filter, removed by the load
 

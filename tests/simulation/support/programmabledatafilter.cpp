@@ -1,11 +1,10 @@
 // CProgrammableDataFilter: samples set from outside.
 #include "support/programmabledatafilter.h"
 
-#include <QDataStream>
-
 CProgrammableDataFilter::CProgrammableDataFilter(qint64 simulationId, bool registerFilter, DataFilterType_e type)
-    : CDataFilter(type, simulationId, registerFilter)
+    : CPlainDataFilter(type, simulationId, -1, -1)
 {
+    finishConstruction(registerFilter);
 }
 
 void CProgrammableDataFilter::setSamples(qint64 count, const QMap<qint64, QVector<double>>& values)
@@ -35,36 +34,10 @@ QString CProgrammableDataFilter::getDataIdName(qint64 dataId) const
     return dataId == DataId::FilterType ? getCommonDataIdName(dataId) : QStringLiteral("Column %1").arg(dataId);
 }
 
-QIcon CProgrammableDataFilter::getDataIdIcon(qint64) const
-{
-    return QIcon();
-}
-
 double CProgrammableDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId) const
 {
     if (dataId == DataId::FilterType)
         return double(getDataFilterType());
     const QVector<double> column = m_values.value(dataId);
     return sampleIndex >= 0 && sampleIndex < column.size() ? column.at(int(sampleIndex)) : 999999.0;
-}
-
-QVector<double> CProgrammableDataFilter::getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const
-{
-    return collectSampleData(dataId, range, visibleOnly);
-}
-
-QByteArray CProgrammableDataFilter::convertDataIdToByteArray(qint64 dataId) const
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << dataId;
-    return bytes;
-}
-
-qint64 CProgrammableDataFilter::convertByteArrayToDataId(QByteArray bytes) const
-{
-    qint64 id = -1;
-    QDataStream in(&bytes, QIODevice::ReadOnly);
-    in >> id;
-    return id;
 }

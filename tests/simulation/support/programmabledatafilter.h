@@ -1,13 +1,13 @@
 // CProgrammableDataFilter is a data filter kind for the tests: its samples and
 // their values per data id are set from outside, and it counts how often the
-// filter is applied.
+// filter is applied. Its byte form is that of the kinds: the base state first.
 #pragma once
 
-#include "simulation/datafilter.h"
+#include "simulation/internal/plaindatafilter.h"
 
 #include <QMap>
 
-class CProgrammableDataFilter : public CDataFilter
+class CProgrammableDataFilter : public CPlainDataFilter
 {
     Q_OBJECT
 
@@ -31,12 +31,8 @@ public:
     void applyFilter(qint64 sampleLimit, bool notify) override;
     QVector<qint64> getDataIdList() const override;
     QString getDataIdName(qint64 dataId) const override;
-    QIcon getDataIdIcon(qint64 dataId) const override;
     double getSampleData(qint64 sampleIndex, qint64 dataId) const override;
-    QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override;
-    using CDataFilter::getSampleData;
-    QByteArray convertDataIdToByteArray(qint64 dataId) const override;
-    qint64 convertByteArrayToDataId(QByteArray bytes) const override;
+    using CPlainDataFilter::getSampleData;
 
     int m_applyCount = 0;
     QMap<qint64, QVector<double>> m_values;
