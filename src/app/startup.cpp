@@ -2,6 +2,7 @@
 // exception guard around them.
 #include "app/startup.h"
 
+#include "analysis/rangefilterdialog.h"
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
@@ -65,6 +66,7 @@ void CStartup::installServices()
     static CDocumentGui documentGui;
     IDocumentGui::install(&documentGui);
     CItemPanel::installItemPanelCreator();
+    CRangeFilterDialog::install();
     // The selectable manager installs itself as the selectable registry.
     SelectableManager();
 }

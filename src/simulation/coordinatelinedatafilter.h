@@ -2,9 +2,11 @@
 // This form carries the kind's identity, its "LineDirection" and its byte form.
 #pragma once
 
-#include "simulation/datafilter.h"
+#include "simulation/internal/plaindatafilter.h"
 
-class CCoordinateLineDataFilter : public CDataFilter
+#include <QVector>
+
+class CCoordinateLineDataFilter : public CPlainDataFilter
 {
     Q_OBJECT
 
@@ -15,18 +17,7 @@ public:
     void initializeProperties() override;
     // The index direction of the line: 0 I, 1 J, 2 K.
     qint64 getLineDirection() const;
-
-    QByteArray saveToByteArray() const override;
-    bool loadFromByteArray(QByteArray bytes, double version) override;
     bool has3DDisplay() const override;
-    void applyFilter(qint64 sampleLimit, bool notify) override;
     QVector<qint64> getDataIdList() const override;
     bool isDataIdNumber(qint64 dataId) const override;
-    QString getDataIdName(qint64 dataId) const override;
-    QIcon getDataIdIcon(qint64 dataId) const override;
-    double getSampleData(qint64 sampleIndex, qint64 dataId) const override;
-    QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override;
-    using CDataFilter::getSampleData;
-    QByteArray convertDataIdToByteArray(qint64 dataId) const override;
-    qint64 convertByteArrayToDataId(QByteArray bytes) const override;
 };

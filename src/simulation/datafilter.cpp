@@ -3,8 +3,13 @@
 
 #include "core/namelists.h"
 #include "simulation/datafiltermanager.h"
+#include "simulation/selectable.h"
+#include "simulation/selectableregistry.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+
+#include <QWidget>
 
 #include <QDataStream>
 #include <QRandomGenerator>
@@ -18,8 +23,6 @@ const DVector3D kNoPoint(999999.0, 999999.0, 999999.0);
 const QColor kFilterColor(0, 170, 255);
 constexpr double kNoData = 999999.0;
 
-IMouseClickReceiver* (*s_receiverCast)(CDataFilter*) = nullptr;
-bool (*s_mainSelectableTest)(ISelectable*, qint64, qint64, qint64) = nullptr;
 CDataFilter::RangeDialogRunner s_rangeDialogRunner = nullptr;
 
 bool fuzzyEqual(double a, double b)
@@ -63,6 +66,18 @@ CDataFilter::CDataFilter(DataFilterType_e type, qint64 simulationId, bool addToM
 {
     m_nIdentificationKey = drawKey();
     CDataFilter::initializeProperties();
+    // The main window and the selectable registry live in higher layers:
+    // connect by signature, and only when they offer the other end.
+    if (QObject* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)) {
+        if (window->metaObject()->indexOfSlot("SlotMouseClickReceiver(IMouseClickReceiver*)") >= 0)
+            connect(this, SIGNAL(SignalMouseClickReceiver(IMouseClickReceiver*)), window,
+                    SLOT(SlotMouseClickReceiver(IMouseClickReceiver*)));
+    }
+    if (auto* registry = dynamic_cast<QObject*>(SelectableRegistry())) {
+        if (registry->metaObject()->indexOfSignal("SignalSelectableDeleted(ISelectable*)") >= 0)
+            connect(registry, SIGNAL(SignalSelectableDeleted(ISelectable*)), this,
+                    SLOT(SlotSelectableDeleted(ISelectable*)));
+    }
     if (addToManager)
         DataFilterManager()->addDataFilter(this);
 }
@@ -170,10 +185,9 @@ bool CDataFilter::loadFromByteArray(QByteArray bytes, double version)
         return false;
     if (ranges.size() < rangeIds.size())
         return false;
-    CDataPropertyPack check(*this);
-    if (!check.loadFromByteArray(pack, version))
+    // The pack changes nothing when its bytes are corrupt.
+    if (!CDataPropertyPack::loadFromByteArray(pack, version))
         return false;
-    CDataPropertyPack::loadFromByteArray(pack, version);
     m_nDataSourceCount = 0;
     m_nSavedIndex = savedIndex;
     m_nIdentificationKey = key;
@@ -294,8 +308,13 @@ namespace {
 QString valueText(const CDataFilter* filter, qint64 dataId, double v)
 {
     if (dataId == DataId::Subject) {
-        Q_UNUSED(filter);
-        return QStringLiteral("-");
+        ISelectableRegistry* registry = SelectableRegistry();
+        const ISelectable* selectable =
+            registry && v != kNoData
+                ? registry->getSelectable(filter->getViewId(), filter->getSimulationId(), qint64(v))
+                : nullptr;
+        return selectable ? QStringLiteral("%1 %2").arg(selectable->getColumnText(0), selectable->getColumnText(1))
+                          : QStringLiteral("-");
     }
     return v == kNoData ? QStringLiteral("-") : QString::number(v, 'g', 6);
 }
@@ -378,7 +397,7 @@ void CDataFilter::requestMouseClick(const QString& property, qint64 component)
 {
     m_sPendingPickProperty = property;
     m_nPendingPickComponent = component;
-    emit SignalMouseClickReceiver(s_receiverCast ? s_receiverCast(this) : nullptr);
+    emit SignalMouseClickReceiver(this);
 }
 
 QString CDataFilter::getName() const
@@ -608,15 +627,72 @@ void CDataFilter::applyStandardFilter(qint64 sampleLimit, bool notify)
 
 QString CDataFilter::getCommonDataIdName(qint64 dataId) const
 {
-    return dataId == DataId::FilterType ? QStringLiteral("Filter Type") : QString();
+    switch (dataId) {
+    case DataId::FilterType:
+        return QStringLiteral("Filter Type");
+    case DataId::I:
+        return m_eDataFilterType == DATAFILTER_SOLUTION ? QStringLiteral("Index") : QStringLiteral("I");
+    case DataId::J:
+        return QStringLiteral("J");
+    case DataId::K:
+        return QStringLiteral("K");
+    case DataId::X:
+        return QStringLiteral("X");
+    case DataId::Y:
+        return QStringLiteral("Y");
+    case DataId::Z:
+        return QStringLiteral("Z");
+    case DataId::TimeIndex:
+        return QStringLiteral("Time Index");
+    case DataId::TimeStep:
+        return QStringLiteral("Time Step");
+    case DataId::PhysicalTime:
+        return QStringLiteral("Physical Time");
+    case DataId::Flux:
+        return QStringLiteral("Flux");
+    case DataId::Area:
+        return QStringLiteral("Area");
+    case DataId::IntSNx:
+        return QStringLiteral("Int(S * Nx)");
+    case DataId::IntSNy:
+        return QStringLiteral("Int(S * Ny)");
+    case DataId::IntSNz:
+        return QStringLiteral("Int(S * Nz)");
+    case DataId::Subject:
+        return QStringLiteral("Subject");
+    case DataId::LineNumber:
+        return QStringLiteral("Line #");
+    case DataId::ArcLength:
+        return QStringLiteral("R (arc length)");
+    case DataId::Time:
+        return QStringLiteral("Time");
+    case DataId::PointIndex:
+        return QStringLiteral("Point Index");
+    case DataId::SeriesIndex:
+        return QStringLiteral("Series Index");
+    case DataId::SegmentIndex:
+        return m_eDataFilterType == DATAFILTER_FORCE_DISTRIBUTION ? QStringLiteral("Segment Index") : QString();
+    default:
+        return QString();
+    }
+}
+
+QVector<double> CDataFilter::collectSampleData(qint64 dataId, QPoint range, bool visibleOnly) const
+{
+    QVector<double> values;
+    for (qint64 i = std::max(0, range.x()); i <= range.y() && i < m_nSampleCount; ++i)
+        if (!visibleOnly || getSampleIsVisible(i))
+            values.append(getSampleData(i, dataId));
+    return values;
 }
 
 void CDataFilter::SlotSelectableDeleted(ISelectable* pSelectable)
 {
-    if (m_nItemId == -1 || !pSelectable || !s_mainSelectableTest)
+    if (m_nItemId == -1 || !pSelectable)
         return;
-    if (s_mainSelectableTest(pSelectable, m_nSimulationId, m_nViewId, m_nItemId))
-        DataFilterManager()->removeDataFilter(m_nId);
+    if (pSelectable->getSimulationId() == m_nSimulationId && pSelectable->getViewId() == m_nViewId &&
+        pSelectable->getItemId() == m_nItemId && pSelectable->getIsMainSelectable())
+        DataFilterManager()->removeDataFilter(m_nId); // deletes this filter: nothing may follow
 }
 
 void CDataFilter::setPropertyPointValue(const QString& property, const DVector3D& value)
@@ -627,16 +703,6 @@ void CDataFilter::setPropertyPointValue(const QString& property, const DVector3D
 DVector3D CDataFilter::getPropertyPointValue(const QString& property) const
 {
     return getPropertyValueDVector3D(property, kNoPoint);
-}
-
-void CDataFilter::setMouseClickReceiverCast(IMouseClickReceiver* (*cast)(CDataFilter*))
-{
-    s_receiverCast = cast;
-}
-
-void CDataFilter::setMainSelectableTest(bool (*test)(ISelectable*, qint64, qint64, qint64))
-{
-    s_mainSelectableTest = test;
 }
 
 void CDataFilter::setRangeDialogRunner(RangeDialogRunner runner)

@@ -6,6 +6,7 @@
 
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
+#include "core/mouseclickreceiver.h"
 #include "simulation/datapropertypack.h"
 
 #include <QIcon>
@@ -14,7 +15,6 @@
 #include <QPointF>
 #include <QVector>
 
-class IMouseClickReceiver;
 class ISelectable;
 
 // The kinds of data filters, by their stored numbers.
@@ -61,7 +61,7 @@ constexpr qint64 SegmentIndex = 1;
 constexpr qint64 timeHistorySeries(qint64 point, qint64 scalar) { return -(10000 + 1000 * point + scalar); }
 } // namespace DataId
 
-class CDataFilter : public QObject, public CDataPropertyPack
+class CDataFilter : public QObject, public CDataPropertyPack, public IMouseClickReceiver
 {
     Q_OBJECT
 
@@ -108,7 +108,7 @@ public:
     virtual qint64 convertByteArrayToDataId(QByteArray bytes) const = 0;
     void modifyProperty(QString name) override;
     void propertyParameterChanged(QString name, QString parameter) override;
-    virtual void handleMouseClick(DVector3D point, IVector3D index);
+    void handleMouseClick(DVector3D point, IVector3D index) override;
 
     // The "Name" property, or "<simulation>: <kind>", or empty.
     QString getName() const;
@@ -149,12 +149,6 @@ public:
     // Qt's fuzzy comparison of two ranges, per coordinate.
     static bool isSameRange(QPointF a, QPointF b);
 
-    // Filled in by the layers above at start-up: the receiver the filter
-    // announces for picks (the filter itself), and the lookup that decides
-    // whether a deleted selectable is the main selectable of the filter's item.
-    static void setMouseClickReceiverCast(IMouseClickReceiver* (*cast)(CDataFilter*));
-    static void setMainSelectableTest(bool (*test)(ISelectable*, qint64 simulationId, qint64 viewId,
-                                                   qint64 itemId));
     // The hook through which a range filter dialog edits the ranges: it gets
     // the filter id and answers whether the user accepted, filling both lists.
     using RangeDialogRunner = bool (*)(qint64 filterId, QVector<qint64>& dataIds, QVector<QPointF>& ranges);
@@ -181,8 +175,13 @@ protected:
     void applyStandardFilter(qint64 sampleLimit, bool notify);
     // Resizes both flag lists to the sample count and writes "TotalSamples".
     void setSampleCount(qint64 count);
-    // Name of a data id every kind shares ("Filter Type", ""), empty otherwise.
+    // The name of a data id of the shared vocabulary ("Filter Type", "X",
+    // "Time Step", ...; -2 is "Index" for the solution-point kind, else "I");
+    // empty for ids the kind names itself (variables, force components).
     QString getCommonDataIdName(qint64 dataId) const;
+    // The values of the samples range.x() to range.y() through the one-sample
+    // getSampleData, skipping hidden samples when asked.
+    QVector<double> collectSampleData(qint64 dataId, QPoint range, bool visibleOnly) const;
     // Waits for a pick for the property (component -1: whole point).
     void requestMouseClick(const QString& property, qint64 component);
 

@@ -15,6 +15,8 @@
 #include <QDataStream>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 // Kind, view id and four byte arrays: the least bytes one entry can take.
 constexpr qint64 kLeastEntryBytes = 8 + 8 + 4 * 4;
@@ -29,8 +31,22 @@ struct SEntry
     QByteArray filterBytes;
 };
 
-// Reads every entry of a block; false when the block is corrupt.
-bool readBlock(const QByteArray& bytes, QVector<SEntry>* entries)
+// Skips one QByteArray of the stream: a qint32 length (-1 for a null
+// array) and that many bytes, which must all be there.
+bool skipBytes(QDataStream& in)
+{
+    quint32 length = 0;
+    in >> length;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (length == 0xffffffffu || length == 0)
+        return true;
+    return in.skipRawData(int(std::min<quint32>(length, 0x7fffffff))) == int(length);
+}
+
+// Walks the block without copying anything; false when it is corrupt: a
+// negative count, more entries than the bytes can hold, or a short entry.
+bool checkBlock(const QByteArray& bytes)
 {
     QDataStream in(bytes);
     qint64 count = 0;
@@ -40,15 +56,32 @@ bool readBlock(const QByteArray& bytes, QVector<SEntry>* entries)
     if (count > (bytes.size() - in.device()->pos()) / kLeastEntryBytes)
         return false;
     for (qint64 i = 0; i < count; ++i) {
+        qint64 kind = 0;
+        qint64 viewId = 0;
+        in >> kind >> viewId;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        for (int field = 0; field < 4; ++field)
+            if (!skipBytes(in))
+                return false;
+    }
+    return true;
+}
+
+// Reads every entry of a block that checkBlock accepted.
+QVector<SEntry> readBlock(const QByteArray& bytes)
+{
+    QDataStream in(bytes);
+    qint64 count = 0;
+    in >> count;
+    QVector<SEntry> entries;
+    for (qint64 i = 0; i < count; ++i) {
         SEntry e;
         in >> e.kind >> e.viewId >> e.simulationIdentification >> e.itemIdentification >>
             e.filterIdentification >> e.filterBytes;
-        if (in.status() != QDataStream::Ok)
-            return false;
-        if (entries)
-            entries->append(e);
+        entries.append(e);
     }
-    return true;
+    return entries;
 }
 } // namespace
 
@@ -174,20 +207,19 @@ QByteArray CDataFilterManager::saveToByteArray() const
 
 bool CDataFilterManager::checkByteArray(const QByteArray& bytes)
 {
-    return readBlock(bytes, nullptr);
+    return checkBlock(bytes);
 }
 
 bool CDataFilterManager::loadFromByteArray(QByteArray& bytes, QVector<qint64> oldViewIdList,
                                            QVector<qint64> newViewIdList, double version)
 {
-    QVector<SEntry> entries;
-    if (!readBlock(bytes, &entries)) {
+    if (!checkBlock(bytes)) {
         qWarning("The analysis filter block is corrupt (%d bytes); the filters are left as they are",
                  int(bytes.size()));
         return false;
     }
     QSet<CDataFilter*> loaded;
-    for (const SEntry& e : entries) {
+    for (const SEntry& e : readBlock(bytes)) {
         const int at = oldViewIdList.indexOf(e.viewId);
         const qint64 viewId = at >= 0 && at < newViewIdList.size() ? newViewIdList.at(at) : -1;
         const qint64 simulationId =

@@ -2,9 +2,11 @@
 // This form carries the kind's identity, the cut selectables and its byte form.
 #pragma once
 
-#include "simulation/datafilter.h"
+#include "simulation/internal/plaindatafilter.h"
 
-class CPlaneIntersectDataFilter : public CDataFilter
+#include <QVector>
+
+class CPlaneIntersectDataFilter : public CPlainDataFilter
 {
     Q_OBJECT
 
@@ -13,19 +15,8 @@ public:
     ~CPlaneIntersectDataFilter() override;
 
     const QVector<qint64>& getSelectableIdList() const { return m_selectableIdList; }
-
-    QByteArray saveToByteArray() const override;
-    bool loadFromByteArray(QByteArray bytes, double version) override;
     bool has3DDisplay() const override;
-    void applyFilter(qint64 sampleLimit, bool notify) override;
     QVector<qint64> getDataIdList() const override;
-    QString getDataIdName(qint64 dataId) const override;
-    QIcon getDataIdIcon(qint64 dataId) const override;
-    double getSampleData(qint64 sampleIndex, qint64 dataId) const override;
-    QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override;
-    using CDataFilter::getSampleData;
-    QByteArray convertDataIdToByteArray(qint64 dataId) const override;
-    qint64 convertByteArrayToDataId(QByteArray bytes) const override;
 
 private:
     QVector<qint64> m_selectableIdList;

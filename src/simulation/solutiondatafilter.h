@@ -2,9 +2,11 @@
 // This form carries the kind's identity and its byte form.
 #pragma once
 
-#include "simulation/datafilter.h"
+#include "simulation/internal/plaindatafilter.h"
 
-class CSolutionDataFilter : public CDataFilter
+#include <QVector>
+
+class CSolutionDataFilter : public CPlainDataFilter
 {
     Q_OBJECT
 
@@ -12,17 +14,7 @@ public:
     CSolutionDataFilter(qint64 simulationId, qint64 viewId, qint64 itemId, bool registerFilter);
     ~CSolutionDataFilter() override;
 
-    QByteArray saveToByteArray() const override;
-    bool loadFromByteArray(QByteArray bytes, double version) override;
     bool has3DDisplay() const override;
-    void applyFilter(qint64 sampleLimit, bool notify) override;
     QVector<qint64> getDataIdList() const override;
     bool isDataIdNumber(qint64 dataId) const override;
-    QString getDataIdName(qint64 dataId) const override;
-    QIcon getDataIdIcon(qint64 dataId) const override;
-    double getSampleData(qint64 sampleIndex, qint64 dataId) const override;
-    QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override;
-    using CDataFilter::getSampleData;
-    QByteArray convertDataIdToByteArray(qint64 dataId) const override;
-    qint64 convertByteArrayToDataId(QByteArray bytes) const override;
 };

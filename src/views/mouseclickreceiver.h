@@ -1,14 +1,5 @@
-// IMouseClickReceiver is what a dock or data filter implements to be handed
-// the points that the user picks in a 3D view while it waits for one.
+// The pick receiver interface lives in core, so that data filters below the
+// views can implement it; this header keeps the views' include working.
 #pragma once
 
-#include "core/dvector3d.h"
-#include "core/ivector3d.h"
-
-class IMouseClickReceiver
-{
-public:
-    virtual ~IMouseClickReceiver() = default;
-    // A point picked in a 3D view and the grid index of the node under it.
-    virtual void handleMouseClick(DVector3D point, IVector3D index) = 0;
-};
+#include "core/mouseclickreceiver.h"

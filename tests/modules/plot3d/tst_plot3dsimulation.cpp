@@ -319,9 +319,10 @@ private slots:
         if (auto* d = dynamic_cast<CForceDistributionDataFilter*>(filter.get())) {
             QCOMPARE(d->getForceDataIdList(), expectedIds);
             const DVector3D p = d->getPropertyPointValue(QStringLiteral("ProjectDirection"));
-            QCOMPARE(p.x, -std::sin(angle));
+            // Property values are kept as text with 10 significant digits.
+            QVERIFY(std::abs(p.x + std::sin(angle)) < 1e-9);
             QCOMPARE(p.y, 0.0);
-            QCOMPARE(p.z, std::cos(angle));
+            QVERIFY(std::abs(p.z - std::cos(angle)) < 1e-9);
         } else if (auto* i = dynamic_cast<CForceIntegrationDataFilter*>(filter.get())) {
             QCOMPARE(i->getForceDataIdList(), expectedIds);
             QCOMPARE(i->getPropertyPointValue(QStringLiteral("ProjectDirection")).x, 999999.0);
