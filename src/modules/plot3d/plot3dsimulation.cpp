@@ -289,17 +289,7 @@ bool CPlot3DSimulation::getIsFreeStreamAssumed() const
 
 void CPlot3DSimulation::releaseMemory() { destroyItems(); }
 
-bool CPlot3DSimulation::backupDisplayToFile(qint64) { return false; }
-
-bool CPlot3DSimulation::restoreDisplayFromFile(qint64)
-{
-    m_bSkipDisplayRestore = false;
-    return false;
-}
-
-bool CPlot3DSimulation::importDispFromFile(const QString&, qint64) { return false; }
 bool CPlot3DSimulation::refreshComputationalDomain() { return false; }
-bool CPlot3DSimulation::importPlot3D(qint64) { return false; }
 
 bool CPlot3DSimulation::openDisplayFilesDialog(qint64 viewId)
 {
