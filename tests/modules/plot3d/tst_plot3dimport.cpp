@@ -236,6 +236,8 @@ private slots:
 
         QCOMPARE(s->importPlot3D(1), result);
         QCOMPARE(m_dialogRuns, 1);
+        // One grid and one Q file fill the dialog's single-file form.
+        QCOMPARE(m_dialogGrids.first(), withData ? QStringList{"wing.x"} : QStringList());
         QCOMPARE(m_gui.m_messages.join('|'), messages.contains("%1") ? messages.arg(chosen) : messages);
         QCOMPARE(QFileInfo(s->getGridFile()).fileName(), gridFile);
         QCOMPARE(QFileInfo(s->getDisplayFilePath()).fileName(), current);
