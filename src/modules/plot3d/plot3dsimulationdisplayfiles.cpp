@@ -64,6 +64,16 @@ QString resolveDataFile(const QString& path, const QString& displayFolder, const
     return path;
 }
 
+// 0, 1, ... for every block of a probed grid file.
+QVector<long long> allBlocks(const CDataPack& grid)
+{
+    QVector<long long> indices;
+    const int count = grid.getParameterIVector3DList(QStringLiteral("GridDimList"), {}).size();
+    for (int n = 0; n < count; ++n)
+        indices << n;
+    return indices;
+}
+
 } // namespace
 
 QJsonObject CPlot3DSimulation::dataFileOverrides(bool withEmptyFunctionFiles) const
@@ -152,12 +162,9 @@ void CPlot3DSimulation::loadDataFilesFromDispRoot(const QJsonObject& root, const
     QVector<qint64> indices;
     for (const QJsonValue& v : keys.value(QStringLiteral("dataFiles.gridFileIndexList")).toArray())
         indices << jsonIndexValue(v);
-    if (indices.isEmpty()) {
-        const int blocks =
-            CMisc::getFileInfo(grids.first()).getParameterIVector3DList(QStringLiteral("GridDimList"), {}).size();
-        for (int n = 0; n < blocks; ++n)
+    if (indices.isEmpty())
+        for (long long n : allBlocks(CMisc::getFileInfo(grids.first())))
             indices << n;
-    }
 
     CPlot3DDialog dialog(nullptr);
     dialog.setData(grids, indices, qs, functions, QVector<QStringList>(), false);
@@ -169,8 +176,13 @@ void CPlot3DSimulation::loadDataFilesFromDispRoot(const QJsonObject& root, const
     updateComputationalData(gridPacks.first(), qPacks.isEmpty() ? CDataPack() : qPacks.first(),
                             dialog.getFunctionInfoList(), transient, false);
     for (int n = 1; n < gridPacks.size(); ++n) {
-        if (gridPacks[n].getParameterString(QStringLiteral("FileName"), QString()).isEmpty())
+        CDataPack grid = gridPacks[n];
+        if (grid.getParameterString(QStringLiteral("FileName"), QString()).isEmpty())
             continue;
-        updateComputationalData(gridPacks[n], n < qPacks.size() ? qPacks[n] : CDataPack(), {}, transient, true);
+        // The stored indices belong to the first grid file; a further file
+        // brings all its blocks, as it did when it was appended.
+        if (grid.getParameterIntList(QStringLiteral("FileIndexList"), {}).isEmpty())
+            grid.setParameter(QStringLiteral("FileIndexList"), allBlocks(grid), QVector<long long>());
+        updateComputationalData(grid, n < qPacks.size() ? qPacks[n] : CDataPack(), {}, transient, true);
     }
 }
