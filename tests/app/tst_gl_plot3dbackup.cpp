@@ -4,8 +4,8 @@
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "io/dataservices.h"
-#include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
+#include "modules/plot3d/support/importfixtures.h"
 #include "modules/plot3d/support/plot3dfiles.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
@@ -15,40 +15,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
+using namespace plot3dimport;
+
 namespace {
-
-CDataPack gridPack(const QString& path)
-{
-    CDataPack pack = CMisc::getFileInfo(path);
-    QVector<long long> blocks;
-    for (int n = 0; n < pack.getParameterIVector3DList(QStringLiteral("GridDimList"), {}).size(); ++n)
-        blocks << n;
-    pack.setParameter(QStringLiteral("FileIndexList"), blocks, QVector<long long>());
-    pack.setParameter(QStringLiteral("IsValid"), true, true);
-    return pack;
-}
-
-QString jq(const QString& filter, const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("jq"), {QStringLiteral("-cS"), filter, path});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("jq failed");
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-bool jqPresent()
-{
-    QProcess process;
-    process.start(QStringLiteral("jq"), {QStringLiteral("--version")});
-    return process.waitForFinished(30000) && process.exitCode() == 0;
-}
 
 SCamera turnedCamera()
 {

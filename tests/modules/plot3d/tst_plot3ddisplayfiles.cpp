@@ -4,69 +4,28 @@
 // files a display file names, found again after the file was moved.
 
 #include "io/dataservices.h"
-#include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/documentgui.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/widgetmanager.h"
 #include "support/fixtures.h"
+#include "support/importfixtures.h"
 #include "support/peers.h"
-#include "support/recordingdocumentgui.h"
-#include "support/viewmainwindow.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace plot3dimport;
+
 namespace {
-
-CDataPack gridPack(const QString& path, const QVector<long long>& blocks)
-{
-    CDataPack pack = CMisc::getFileInfo(path);
-    pack.setParameter(QStringLiteral("IsValid"), true, true);
-    pack.setParameter(QStringLiteral("FileIndexList"), blocks, QVector<long long>());
-    return pack;
-}
-
-CDataPack qPack(const QString& path)
-{
-    CDataPack pack = CMisc::getFileInfo(path);
-    pack.setParameter(QStringLiteral("IsValid"), true, true);
-    return pack;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 bool copyInto(const QString& source, const QString& folder)
 {
     QDir().mkpath(folder);
     return QFile::copy(source, QDir(folder).filePath(QFileInfo(source).fileName()));
-}
-
-QString jq(const QString& filter, const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("jq"), {QStringLiteral("-cS"), filter, path});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("jq failed");
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-bool jqPresent()
-{
-    QProcess process;
-    process.start(QStringLiteral("jq"), {QStringLiteral("--version")});
-    return process.waitForFinished(30000) && process.exitCode() == 0;
 }
 
 // A display with one coordinate surface: what "applied" looks like in a view.
@@ -79,18 +38,13 @@ class TestPlot3DDisplayFiles : public QObject
     Q_OBJECT
 
     QString m_fixtures;
-    CRecordingDocumentGui m_gui;
-    CViewMainWindow m_mainWindow;
+    SShownViews m_shown;
+    CRecordingDocumentGui& m_gui = m_shown.gui;
+    CViewMainWindow& m_mainWindow = m_shown.mainWindow;
 
     QString fixture(const QString& relative) const { return QDir(m_fixtures).filePath(relative); }
 
-    CPlot3DSimulation* document()
-    {
-        auto* simulation = new CPlot3DSimulation;
-        SimulationManager()->addSimulation(simulation, 1);
-        SimulationManager()->addSimulation(simulation->getId(), 2, -1);
-        return simulation;
-    }
+    static CPlot3DSimulation* document() { return SShownViews::document(); }
 
     static int cuts(const CPlot3DSimulation* s, qint64 view)
     {
@@ -108,22 +62,10 @@ private slots:
 
     void init()
     {
-        m_gui = CRecordingDocumentGui();
-        IDocumentGui::install(&m_gui);
-        m_mainWindow.m_views.clear();
-        m_mainWindow.m_views.insert(1, CViewMainWindow::SView());
-        m_mainWindow.m_views.insert(2, CViewMainWindow::SView());
-        WidgetManager()->addWidget(&m_mainWindow, WIDGET_MAIN_WINDOW);
+        m_shown.install();
     }
 
-    void cleanup()
-    {
-        WidgetManager()->removeWidget(&m_mainWindow);
-        const QVector<qint64> views = SimulationManager()->getViewIdList();
-        for (qint64 v : views)
-            SimulationManager()->removeView(v);
-        IDocumentGui::install(nullptr);
-    }
+    void cleanup() { m_shown.remove(); }
 
     // The backup of a view: its name in the document's folder and the data
     // files it names; the list keys only for two files or more.
@@ -152,7 +94,7 @@ private slots:
         CPlot3DSimulation* s = document();
         for (int n = 0; n < grids.size(); ++n) {
             const QString stem = folder.filePath(QFileInfo(grids[n]).fileName());
-            QVERIFY(s->updateComputationalData(gridPack(stem + ".x", {0}), qPack(stem + ".q"), {}, false, n > 0));
+            QVERIFY(s->updateComputationalData(gridPack(stem + ".x", {0}), probed(stem + ".q"), {}, false, n > 0));
         }
         m_mainWindow.m_views[2].pivot = DVector3D(1.0, 2.0, 3.0);
         QVERIFY(s->backupDisplayToFile(2));

@@ -5,67 +5,22 @@
 
 #include "io/dataservices.h"
 #include "modules/plot3d/block.h"
-#include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3ddialog.h"
 #include "modules/plot3d/plot3dimportchoice.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/documentgui.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/widgetmanager.h"
 #include "support/fixtures.h"
+#include "support/importfixtures.h"
 #include "support/peers.h"
-#include "support/recordingdocumentgui.h"
-#include "support/viewmainwindow.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-CDataPack probed(const QString& path)
-{
-    CDataPack pack = CMisc::getFileInfo(path);
-    pack.setParameter(QStringLiteral("IsValid"), true, true);
-    return pack;
-}
-
-CDataPack gridPack(const QString& path, const QVector<long long>& blocks)
-{
-    CDataPack pack = probed(path);
-    pack.setParameter(QStringLiteral("FileIndexList"), blocks, QVector<long long>());
-    return pack;
-}
-
-bool writeText(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
-// jq's answer to a filter on a file, compact with sorted keys; "jq failed"
-// when it could not run.
-QString jq(const QString& filter, const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("jq"), {QStringLiteral("-cS"), filter, path});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("jq failed");
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-bool jqPresent()
-{
-    QProcess process;
-    process.start(QStringLiteral("jq"), {QStringLiteral("--version")});
-    return process.waitForFinished(30000) && process.exitCode() == 0;
-}
-
-} // namespace
+using namespace plot3dimport;
 
 class TestPlot3DImport : public QObject
 {
@@ -73,22 +28,15 @@ class TestPlot3DImport : public QObject
 
     QString m_fixtures;
     QTemporaryDir m_dir;
-    CRecordingDocumentGui m_gui;
-    CViewMainWindow m_mainWindow;
+    SShownViews m_shown;
+    CRecordingDocumentGui& m_gui = m_shown.gui;
     SPlot3DImportChoice m_choice;
     int m_dialogRuns = 0;
     QVector<QStringList> m_dialogGrids;   // the grid files the dialog was filled with, per run
 
     QString fixture(const QString& relative) const { return QDir(m_fixtures).filePath(relative); }
 
-    // A new document shown in views 1 and 2.
-    CPlot3DSimulation* document()
-    {
-        auto* simulation = new CPlot3DSimulation;
-        SimulationManager()->addSimulation(simulation, 1);
-        SimulationManager()->addSimulation(simulation->getId(), 2, -1);
-        return simulation;
-    }
+    static CPlot3DSimulation* document() { return SShownViews::document(); }
 
     // The two pairs of one folder, with their Q files.
     SPlot3DImportChoice pairsChoice() const
@@ -135,25 +83,13 @@ private slots:
 
     void init()
     {
-        m_gui = CRecordingDocumentGui();
-        IDocumentGui::install(&m_gui);
-        m_mainWindow.m_views.clear();
-        m_mainWindow.m_views.insert(1, CViewMainWindow::SView());
-        m_mainWindow.m_views.insert(2, CViewMainWindow::SView());
-        WidgetManager()->addWidget(&m_mainWindow, WIDGET_MAIN_WINDOW);
+        m_shown.install();
         m_choice = SPlot3DImportChoice();
         m_dialogRuns = 0;
         m_dialogGrids.clear();
     }
 
-    void cleanup()
-    {
-        WidgetManager()->removeWidget(&m_mainWindow);
-        const QVector<qint64> views = SimulationManager()->getViewIdList();
-        for (qint64 v : views)
-            SimulationManager()->removeView(v);
-        IDocumentGui::install(nullptr);
-    }
+    void cleanup() { m_shown.remove(); }
 
     // The choices of the dialog and what the document does with them.
     void choices_data()
@@ -218,7 +154,7 @@ private slots:
             QVERIFY(s->updateComputationalData(gridPack(folder.filePath("wing.x"), {0, 1}),
                                                probed(folder.filePath("wing.q")), {}, false, false));
         const QString chosen = m_dir.filePath("chosen.disp");
-        QVERIFY(writeText(chosen, display == "broken"
+        QVERIFY(writeBytes(chosen, display == "broken"
                                       ? QByteArray("{\"viewportDisp\": ")
                                       : QByteArray(R"({"viewportDisp": {"coordinateSurfaces": [
                                             {"planeNormal": [0, 0, 1], "planeValue": 0.5}]}})")));
@@ -301,7 +237,7 @@ private slots:
         CPlot3DSimulation* s = document();
         QVERIFY(s->updateComputationalData(gridPack(fixture("wing/wing.x"), {0, 1}), CDataPack(), {}, false, false));
         const QString path = m_dir.filePath("table.fvbnd");
-        QVERIFY(writeText(path, text.toUtf8()));
+        QVERIFY(writeBytes(path, text.toUtf8()));
         QCOMPARE(s->loadBoundaryFiles({path, m_dir.filePath("absent.fvbnd")}), attached);
         QCOMPARE(patchCounts(s), patches);
         QCOMPARE(s->hasBoundaryPatches(), attached > 0);

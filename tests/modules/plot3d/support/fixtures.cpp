@@ -21,18 +21,13 @@ QString fixtureFolder(QString& error)
     if (dir)
         return failure.isEmpty() ? dir->path() : (error = failure, QString());
     dir.reset(new QTemporaryDir);
-    for (const QString script : {QStringLiteral("make_fieldview.py"), QStringLiteral("make_import_set.py")}) {
-        QProcess python;
-        python.setProcessChannelMode(QProcess::MergedChannels);
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/plot3d/") + script, dir->path()});
-        if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit
-            || python.exitCode() != 0) {
-            failure = QStringLiteral("%1 failed: %2 %3")
-                          .arg(script, python.errorString(), QString::fromLocal8Bit(python.readAll()));
-            break;
-        }
-    }
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/plot3d/make_fieldview.py"), dir->path()});
+    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        failure = QStringLiteral("make_fieldview.py failed: %1 %2")
+                      .arg(python.errorString(), QString::fromLocal8Bit(python.readAll()));
     if (!failure.isEmpty()) {
         error = failure;
         return QString();

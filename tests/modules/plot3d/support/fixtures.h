@@ -1,6 +1,5 @@
-// Fixtures of the Plot3D module tests: make_fieldview.py and
-// make_import_set.py run with Debian's Python into a temporary folder, once
-// per test executable.
+// Fixtures of the Plot3D module tests: make_fieldview.py run with Debian's
+// Python into a temporary folder, once per test executable.
 #pragma once
 
 #include <QJsonValue>
