@@ -12,16 +12,15 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
+#include "support/drawerfit.h"
 #include "support/fixtures.h"
 #include "support/widgetimage.h"
-#include "views/opengldrawer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cfloat>
 
 class TestGlFieldViewImport : public QObject
 {
@@ -80,21 +79,7 @@ private slots:
         QMatrix4x4 camera;
         camera.rotate(-55, 1, 0, 0);
         camera.rotate(-20, 0, 0, 1);
-        drawer.positionCamera(camera);
-        drawer.Redraw(false);
-        drawer.grabFramebuffer();   // prepares the drawables
-        double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
-        for (double x : {-0.5, 27.0})
-            for (double y : {-7.0, 4.0})
-                for (double z : {0.0, 3.0}) {
-                    const QVector3D p = camera.map(QVector3D(float(x), float(y), float(z)));
-                    for (int c = 0; c < 3; ++c) {
-                        low[c] = std::min(low[c], double(p[c]));
-                        high[c] = std::max(high[c], double(p[c]));
-                    }
-                }
-        drawer.zoomToFit(DVector3D(low[0], low[1], low[2]), DVector3D(high[0], high[1], high[2]));
-        drawer.grabFramebuffer();
+        drawerfit::fitToBox(drawer, camera, DVector3D(-0.5, -7.0, 0.0), DVector3D(27.0, 4.0, 3.0));
         const QString failure = checkWidgetImage(drawer.grabFramebuffer(), QStringLiteral("modules/plot3d"),
                                                  QStringLiteral("plot3d_fieldview_import"), 12, 200);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
