@@ -276,7 +276,7 @@ bool CDisplayStateFile::importIntoSimulation(ISimulation* simulation, const QStr
     if (!contents.overrideErrors.isEmpty())
         warn(QStringLiteral("Display Override Errors"), contents.overrideErrors.join(QLatin1Char('\n')));
     if (readOverrides)
-        readOverrides(contents.overrides);
+        readOverrides(contents.overrides, path);
     if (!loadJson || !loadJson(contents.display, viewId, contents.version)) {
         warn(title, rejected);
         return false;

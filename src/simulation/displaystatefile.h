@@ -67,8 +67,9 @@ public:
     // What every document kind's writers and readers share.
     // Loads a display JSON into the document for a view with the file's version.
     using JsonLoader = std::function<bool(const QJsonObject& display, qint64 viewId, double version)>;
-    // Takes what the document needs of the raw overrides before its display loads.
-    using OverridesReader = std::function<void(const QJsonObject& overrides)>;
+    // Takes what the document needs of the raw overrides before its display
+    // loads; path is the file being read.
+    using OverridesReader = std::function<void(const QJsonObject& overrides, const QString& path)>;
 
     // The text of the document's display in the view, with the viewer of the
     // main window's 3D view (an empty object without one) and the view's

@@ -491,8 +491,23 @@ void CBlock::createBoundarySelectables(qint64 viewId) const
     auto* simulation = dynamic_cast<CPlot3DSimulation*>(SimulationManager()->getSimulation(m_nSimulationId));
     if (!simulation)
         return;
+    // Surfaces the view has already stand for the patches they cover, each for one.
+    QVector<ISelectable*> existing = itemSelectables(viewId, m_nSimulationId, m_nItemId, 128);
+    const auto takeExisting = [&existing](const SFvbndPatch& patch) {
+        const IVector3D low(patch.iMin, patch.jMin, patch.kMin);
+        const IVector3D high(patch.iMax, patch.jMax, patch.kMax);
+        for (int n = 0; n < existing.size(); ++n) {
+            auto* surface = dynamic_cast<CSurfaceSelectable*>(existing[n]);
+            if (surface && surface->getFace() == patch.face && surface->getIJKMin() == low
+                && surface->getIJKMax() == high) {
+                existing.removeAt(n);
+                return true;
+            }
+        }
+        return false;
+    };
     for (const SFvbndPatch& patch : m_boundaryPatches) {
-        if (!patch.resolved)
+        if (!patch.resolved || takeExisting(patch))
             continue;
         auto* surface = new CBoundarySurfaceSelectable(
             128, m_nSimulationId, viewId, m_nItemId, patch.faceDirection(), patch.faceConstantValue(),
@@ -512,10 +527,13 @@ void CBlock::createBoundarySelectables(qint64 viewId) const
     }
 }
 
-void CBlock::addBoundaryPatch(const SFvbndPatch& patch)
+bool CBlock::addBoundaryPatch(const SFvbndPatch& patch)
 {
+    if (m_boundaryPatches.contains(patch))
+        return false;
     m_boundaryPatches.append(patch);
     m_boundaryViews.clear();
+    return true;
 }
 
 QByteArray CBlock::saveDispToByteArray(qint64 viewId) const

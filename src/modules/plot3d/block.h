@@ -43,8 +43,11 @@ public:
     bool loadDispFromJson(const QJsonObject& object, qint64 viewId, double version,
                           const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces);
 
+    // Creates a boundary surface in the view (every view for -1) for each
+    // resolved patch that has none there yet.
     void createBoundarySelectables(qint64 viewId) const;
-    void addBoundaryPatch(const SFvbndPatch& patch);
+    // Appends the patch unless the block has it already; whether it was added.
+    bool addBoundaryPatch(const SFvbndPatch& patch);
     const QVector<SFvbndPatch>& getBoundaryPatchList() const { return m_boundaryPatches; }
 
     // The cell (numbered by its lowest node, zero-based) of the node window

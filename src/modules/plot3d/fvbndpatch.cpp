@@ -34,3 +34,12 @@ long long SFvbndPatch::faceConstantValue() const
         return 1;
     }
 }
+
+bool SFvbndPatch::operator==(const SFvbndPatch& o) const
+{
+    return typeIndex == o.typeIndex && grid == o.grid && name == o.name && iMin == o.iMin && iMax == o.iMax
+           && jMin == o.jMin && jMax == o.jMax && kMin == o.kMin && kMax == o.kMax && iMaxIsLast == o.iMaxIsLast
+           && jMaxIsLast == o.jMaxIsLast && kMaxIsLast == o.kMaxIsLast && flip == o.flip
+           && orientation == o.orientation && face == o.face && resolved == o.resolved && bcName == o.bcName
+           && isWall == o.isWall && bcType == o.bcType;
+}

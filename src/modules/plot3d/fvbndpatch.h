@@ -33,4 +33,7 @@ struct SFvbndPatch
     Direction_e faceDirection() const;
     // Index of the face plane in the face's direction.
     long long faceConstantValue() const;
+
+    // Every field equal.
+    bool operator==(const SFvbndPatch& other) const;
 };

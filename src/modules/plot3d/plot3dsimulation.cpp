@@ -292,15 +292,6 @@ bool CPlot3DSimulation::getIsFreeStreamAssumed() const
 
 void CPlot3DSimulation::releaseMemory() { destroyItems(); }
 
-bool CPlot3DSimulation::backupDisplayToFile(qint64) { return false; }
-
-bool CPlot3DSimulation::restoreDisplayFromFile(qint64)
-{
-    m_bSkipDisplayRestore = false;
-    return false;
-}
-
-bool CPlot3DSimulation::importDispFromFile(const QString&, qint64) { return false; }
 bool CPlot3DSimulation::refreshComputationalDomain()
 {
     // The dialog, never shown, probes the stored files as an import would.
@@ -311,7 +302,6 @@ bool CPlot3DSimulation::refreshComputationalDomain()
                             dialog.getIsTransient(), false);
     return true;
 }
-bool CPlot3DSimulation::importPlot3D(qint64) { return false; }
 
 bool CPlot3DSimulation::openDisplayFilesDialog(qint64 viewId)
 {

@@ -7,6 +7,7 @@
 #include "core/datapack.h"
 #include "core/ivector3d.h"
 #include "modules/plot3d/plot3ddisplayrecord.h"
+#include "simulation/displaystatefile.h"
 #include "simulation/simulation.h"
 
 #include <QIcon>
@@ -14,7 +15,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class CBlock;
+class CPlot3DDialog;
+struct SPlot3DImportChoice;
 
 // Item types of the Plot3D documents: 0 blocks, 1 all.
 enum PLOT3DItemType_e : qint64
@@ -52,8 +57,9 @@ public:
     double getDispVersion() const override;
     bool loadDispFromJson(const QJsonObject& disp, qint64 viewId, double version);
 
-    // Display files of the simulation's folder; built by the display-file
-    // support, these answer false (nothing written or restored).
+    // Display files of the document's folder: the backup when the main
+    // window closes, the restore offered after an open (nothing when the
+    // import has just applied display state) and the import of a file.
     bool backupDisplayToFile(qint64 viewId) override;
     bool restoreDisplayFromFile(qint64 viewId) override;
     bool importDispFromFile(const QString& path, qint64 viewId) override;
@@ -107,6 +113,25 @@ public:
 
     // The Plot3D import of the files the user picks; false when nothing was imported.
     bool importPlot3D(qint64 viewId);
+
+    // ---- Import driver, boundary files and display files ----
+    // Shows the import dialog filled by the import and answers what the user
+    // chose. Tests put a runner of their own in its place; an empty runner
+    // restores the modal dialog.
+    using ImportDialogRunner = std::function<SPlot3DImportChoice(CPlot3DDialog& dialog)>;
+    static void setImportDialogRunner(ImportDialogRunner runner);
+    // Reads the boundary files, attaches their patches to the blocks they
+    // name (patches a block has already are not added twice) and creates the
+    // blocks' boundary surfaces; the number of patches attached.
+    qint64 loadBoundaryFiles(const QStringList& files);
+    bool hasBoundaryPatches() const;
+    // Registers the data files a display file's root names, found again by
+    // file name beside the display file (path) or in the "Directory" when
+    // moved; only into a document without grid files.
+    void loadDataFilesFromDispRoot(const QJsonObject& root, const QString& path);
+    // The "dataFiles." override keys naming the document's files; the
+    // function files also when there are none when asked.
+    QJsonObject dataFileOverrides(bool withEmptyFunctionFiles) const;
 
     // Selectables a user adds in a view.
     void createSurface(qint64 viewId);
@@ -162,6 +187,15 @@ private:
     // The first block item selectable of each block in the view, in block order.
     QVector<qint64> blockMainSelectableIds(qint64 viewId) const;
     void destroyItems();
+    // The FieldView display file: written into the folder and offered to
+    // every view; false when it could not be written.
+    bool applyFieldViewDisplayFile(const SPlot3DImportChoice& choice, bool noData);
+    // Offers a display file to every view until one refuses it.
+    void applyDisplayFileToViews(const QString& path);
+    // The display-file readers' hooks: the view's display JSON, and the data
+    // files a display file names.
+    CDisplayStateFile::JsonLoader displayLoader();
+    CDisplayStateFile::OverridesReader dataFilesReader();
     // The id of the simulation's node variable of the name, created as a
     // native variable when there is none.
     qint64 nodeVariableId(const QString& name);

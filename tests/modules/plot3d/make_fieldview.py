@@ -9,7 +9,11 @@ fv/       curved multi-block grids in many layouts (both byte orders, single
           one FieldView restart set (.dat .map .gvc .vct .crd .cmp .stl), and
           seeds.json: for every grid the X, Y, Z of each seed of the restart
           set's first rake, interpolated here on their own from the values as
-          stored (null where the seed cannot be placed)."""
+          stored (null where the seed cannot be placed).
+pairs/    two grid/Q pairs of one block each (left.x/left.q 4x3x2,
+          right.x/right.q 3x3x2) and one boundary file both.fvbnd whose
+          patches name grids 1, 2 and the missing grid 3.
+wing/     wing.x (two blocks) and wing.q."""
 
 import json
 import math
@@ -100,6 +104,28 @@ write(os.path.join(probes, 'func', 'three.f'), f_file([(3, 2, 2), (2, 2, 2)], 3)
 write(os.path.join(probes, 'func', 'many.f'), f_file([(2, 2, 2)], 2))
 write(os.path.join(probes, 'func', 'many.nam'), 'first\n\nthird\nfourth\n')
 write(os.path.join(probes, 'func', 'text.f'), 'not a function file\n')
+
+# ---- Import sets ------------------------------------------------------------
+
+pairs = os.path.join(out, 'pairs')
+write(os.path.join(pairs, 'left.x'), grid_file([(4, 3, 2)]))
+write(os.path.join(pairs, 'left.q'), q_file([(4, 3, 2)]))
+write(os.path.join(pairs, 'right.x'), grid_file([(3, 3, 2)]))
+write(os.path.join(pairs, 'right.q'), q_file([(3, 3, 2)]))
+write(os.path.join(pairs, 'both.fvbnd'), '\n'.join([
+    'FVBND 1 4',
+    'Wall',
+    'Inlet',
+    'BOUNDARIES',
+    '1 1 1 1 1 $ 1 $ F 1',      # grid 1, I min
+    '1 1 1 $ 1 $ 2 2 F 1',      # grid 1, K max
+    '2 2 1 $ 1 1 1 $ F 1',      # grid 2, J min
+    '1 3 1 1 1 $ 1 $ F 1',      # grid 3 does not exist
+    '2 3 1 $ 1 1 1 $ F 1',
+    '']))
+wing = os.path.join(out, 'wing')
+write(os.path.join(wing, 'wing.x'), grid_file([(4, 3, 2), (3, 3, 3)]))
+write(os.path.join(wing, 'wing.q'), q_file([(4, 3, 2), (3, 3, 3)]))
 
 # ---- Curved grids and the restart set -------------------------------------
 

@@ -11,6 +11,7 @@
 #include "selectables/selectablemanager.h"
 #include "selectables/surfaceselectable.h"
 #include "simulation/planeintersector.h"
+#include "support/drawerfit.h"
 #include "support/plot3dblocks.h"
 #include "support/widgetimage.h"
 #include "views/opengldrawer.h"
@@ -18,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cfloat>
 #include <cmath>
 #include <memory>
 
@@ -109,21 +109,7 @@ private slots:
         QMatrix4x4 camera;
         camera.rotate(-60, 1, 0, 0);
         camera.rotate(-35, 0, 0, 1);
-        drawer.positionCamera(camera);
-        drawer.Redraw(false);
-        drawer.grabFramebuffer();   // prepares the drawables
-        double low3[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, high3[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
-        for (double x : {0.0, 6.5})
-            for (double y : {0.0, 3.1})
-                for (double z : {0.0, 2.0}) {
-                    const QVector3D p = camera.map(QVector3D(float(x), float(y), float(z)));
-                    for (int c = 0; c < 3; ++c) {
-                        low3[c] = std::min(low3[c], double(p[c]));
-                        high3[c] = std::max(high3[c], double(p[c]));
-                    }
-                }
-        drawer.zoomToFit(DVector3D(low3[0], low3[1], low3[2]), DVector3D(high3[0], high3[1], high3[2]));
-        drawer.grabFramebuffer();
+        drawerfit::fitToBox(drawer, camera, DVector3D(0.0, 0.0, 0.0), DVector3D(6.5, 3.1, 2.0));
         const QImage image = drawer.grabFramebuffer();
         const QString failure = checkWidgetImage(image, QStringLiteral("modules/plot3d"),
                                                  QStringLiteral("plot3d_blocks_surfaces_boundaries"), 12, 200);

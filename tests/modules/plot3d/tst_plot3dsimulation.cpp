@@ -571,12 +571,20 @@ private slots:
                  QStringLiteral("Boundary 'wing' \u2014 ") + plain.getStatusbarString());
         w->setName(QString());
         QCOMPARE(w->getStatusbarString(), plain.getStatusbarString());
-        // Once per view, again after a patch was added.
+        // Once per view; a patch the block has already is not added again,
+        // and a new patch adds only its own surface.
         a->createBoundarySelectables(v);
         QCOMPARE(boundaries().size(), 2);
-        a->addBoundaryPatch(wall);
+        QVERIFY(!a->addBoundaryPatch(wall));
         a->createBoundarySelectables(v);
-        QCOMPARE(boundaries().size(), 5);
+        QCOMPARE(boundaries().size(), 2);
+        SFvbndPatch side = wall;
+        side.name = QStringLiteral("side");
+        side.iMax = 1, side.kMax = 5;
+        side.face = FACE_IMIN;
+        QVERIFY(a->addBoundaryPatch(side));
+        a->createBoundarySelectables(v);
+        QCOMPARE(boundaries().size(), 3);
         // Copies of the item data carry the patches.
         CBlock copy;
         QVERIFY(copy.copyItemData(a));

@@ -1,0 +1,218 @@
+// CPlot3DSimulation: the interactive Plot3D import (the import dialog, the
+// registration of its grid/Q pairs, the boundary files beside the grid files,
+// a FieldView restart set turned into a display file, a chosen display file).
+#include "modules/plot3d/plot3dsimulation.h"
+
+#include "modules/plot3d/block.h"
+#include "modules/plot3d/fvbndparser.h"
+#include "modules/plot3d/plot3ddialog.h"
+#include "modules/plot3d/plot3dimportchoice.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/documentgui.h"
+#include "simulation/selectable.h"
+#include "simulation/simulationmanager.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+namespace {
+
+const QString kFieldViewDisplayName = QStringLiteral("fieldview-import~analyze.disp");
+
+CPlot3DSimulation::ImportDialogRunner& dialogRunner()
+{
+    static CPlot3DSimulation::ImportDialogRunner runner;
+    return runner;
+}
+
+void importWarning(const QString& title, const QString& text)
+{
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showWarningMessage(title, text);
+    else
+        qWarning("%s: %s", qPrintable(title), qPrintable(text));
+}
+
+QString packFileName(const CDataPack& pack)
+{
+    return pack.getParameterString(QStringLiteral("FileName"), QString());
+}
+
+} // namespace
+
+void CPlot3DSimulation::setImportDialogRunner(ImportDialogRunner runner)
+{
+    dialogRunner() = std::move(runner);
+}
+
+bool CPlot3DSimulation::importPlot3D(qint64)
+{
+    SPlot3DImportChoice choice;
+    {
+        CPlot3DDialog dialog(nullptr);
+        const QStringList grids = getGridFileList();
+        const QStringList qs = getQFileList();
+        if (grids.size() <= 1 && qs.size() < 2)
+            dialog.setData(getGridFile(), getGridFileIndexList(), getQFile(), getFunctionFileList(),
+                           getFunctionVariableNameList(), getIsReadTransient());
+        else
+            dialog.setData(grids, getGridFileIndexList(), qs, getFunctionFileList(), getFunctionVariableNameList(),
+                           getIsReadTransient());
+        dialog.setLoadedFiles(getDisplayFilePath(), m_fieldViewRestartFile);
+        choice = dialogRunner() ? dialogRunner()(dialog) : SPlot3DImportChoice::fromDialog(dialog);
+    }
+    if (!choice.accepted)
+        return false;
+    if (choice.isFieldViewLoaded)
+        m_fieldViewRestartFile = choice.fieldViewFile;
+
+    const bool hasData = !getGridFile().isEmpty() || !getGridFileList().isEmpty();
+    if (choice.isNoDataRead && !hasData && (choice.isFieldViewLoaded || !choice.displayFile.isEmpty())) {
+        importWarning(QStringLiteral("No Data Read"),
+             QStringLiteral("The simulation has no data loaded.\n\n'No Data Read' applies a display on top of "
+                            "existing data \u2014 load data first, or uncheck 'No Data Read'."));
+        return false;
+    }
+    if (choice.isNoDataRead && choice.isFieldViewLoaded)
+        return applyFieldViewDisplayFile(choice, true);
+    if (choice.isNoDataRead && !choice.displayFile.isEmpty()) {
+        applyDisplayFileToViews(choice.displayFile);
+        m_bSkipDisplayRestore = true;
+        return true;
+    }
+
+    if (choice.gridInfoList.isEmpty() || packFileName(choice.gridInfoList.first()).isEmpty())
+        return false;
+    const QFileInfo firstGrid(packFileName(choice.gridInfoList.first()));
+    const QString folder = firstGrid.absolutePath();
+    setName(QFileInfo(folder).fileName() + QStringLiteral("-Plot3D"));
+    setToolTip(folder);
+
+    const auto qPack = [&choice](int n) { return n < choice.qInfoList.size() ? choice.qInfoList[n] : CDataPack(); };
+    updateComputationalData(choice.gridInfoList.first(), qPack(0), choice.functionInfoList, choice.isTransient,
+                            false);
+    for (int n = 1; n < choice.gridInfoList.size(); ++n)
+        if (!packFileName(choice.gridInfoList[n]).isEmpty())
+            updateComputationalData(choice.gridInfoList[n], qPack(n), {}, choice.isTransient, true);
+
+    QStringList boundaryFiles;
+    for (const CDataPack& grid : choice.gridInfoList) {
+        if (packFileName(grid).isEmpty())
+            continue;
+        const QString found = CFvbndParser::findLatestCompanionFile(packFileName(grid));
+        if (!found.isEmpty() && !boundaryFiles.contains(found, Qt::CaseSensitive))
+            boundaryFiles << found;
+    }
+    if (!boundaryFiles.isEmpty())
+        loadBoundaryFiles(boundaryFiles);
+
+    if (choice.isFieldViewLoaded)
+        applyFieldViewDisplayFile(choice, false);
+    if (!choice.displayFile.isEmpty() && QFileInfo::exists(choice.displayFile)) {
+        applyDisplayFileToViews(choice.displayFile);
+        m_bSkipDisplayRestore = true;
+    }
+    return true;
+}
+
+bool CPlot3DSimulation::applyFieldViewDisplayFile(const SPlot3DImportChoice& choice, bool noData)
+{
+    CFieldViewRestartParser parser = choice.fieldViewParser;
+    parser.setGridFile(getGridFile());
+    parser.convertSeedIJKtoXYZ();
+
+    QStringList names;
+    for (CItem* item : getItemList(PLOT3D_ITEM_BLOCK))
+        names << item->getName(0);
+    QJsonObject document = parser.buildDispJson(1.0, names);
+    QJsonObject overrides = document.value(QStringLiteral("userCustomSettings")).toObject();
+    const QJsonObject keys = dataFileOverrides(!noData);
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        overrides.insert(it.key(), it.value());
+    document.insert(QStringLiteral("userCustomSettings"), overrides);
+
+    QString folder = getDirectory();
+    if (noData && folder.isEmpty())
+        folder = QFileInfo(getGridFile()).absolutePath();
+    const QString path = QStringLiteral("%1%2%3").arg(folder, QDir::separator(), kFieldViewDisplayName);
+    if (!CDisplayStateFile::writeFile(path, QJsonDocument(document).toJson(QJsonDocument::Indented))) {
+        importWarning(QStringLiteral("FieldView Restart"), QStringLiteral("Failed to save display file:\n%1").arg(path));
+        return false;
+    }
+
+    for (qint64 view : SimulationManager()->getSimulationViewIdList(getId())) {
+        startAction();
+        const bool loaded = importDispFromFile(path, view);
+        if (loaded && !noData)
+            for (ISelectable* block : SelectableManager()->getSelectableList(view, getId(), 16, false))
+                block->setVisible(false, true);
+        endAction(false);
+        if (!loaded)
+            break;
+    }
+    m_bSkipDisplayRestore = true;
+    return true;
+}
+
+void CPlot3DSimulation::applyDisplayFileToViews(const QString& path)
+{
+    for (qint64 view : SimulationManager()->getSimulationViewIdList(getId())) {
+        startAction();
+        const bool loaded = importDispFromFile(path, view);
+        endAction(false);
+        if (!loaded)
+            break;
+    }
+}
+
+qint64 CPlot3DSimulation::loadBoundaryFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return 0;
+    QHash<long long, qint64> blockIds;
+    QHash<long long, IVector3D> sizes;
+    for (CItem* item : getItemList(PLOT3D_ITEM_BLOCK)) {
+        const long long index = item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1);
+        if (index < 0)
+            continue;
+        blockIds.insert(index, item->getItemId());
+        sizes.insert(index, item->getDimension());
+    }
+    if (blockIds.isEmpty())
+        return 0;
+
+    qint64 count = 0;
+    QVector<qint64> touched;
+    for (const QString& file : files) {
+        CFvbndParser parser;
+        if (!parser.parse(file))
+            continue;
+        parser.resolveDimensions(sizes);
+        for (const SFvbndPatch& patch : parser.patches) {
+            if (!patch.resolved || patch.grid < 1)
+                continue;
+            const auto found = blockIds.constFind(patch.grid - 1);
+            if (found == blockIds.constEnd())
+                continue;
+            auto* block = dynamic_cast<CBlock*>(getItem(found.value(), -1));
+            if (!block || !block->addBoundaryPatch(patch))
+                continue;
+            if (!touched.contains(block->getItemId()))
+                touched << block->getItemId();
+            ++count;
+        }
+    }
+    for (qint64 id : touched)
+        if (auto* block = dynamic_cast<CBlock*>(getItem(id, -1)))
+            block->createBoundarySelectables(-1);
+    return count;
+}
+
+bool CPlot3DSimulation::hasBoundaryPatches() const
+{
+    for (CItem* item : getItemList(PLOT3D_ITEM_BLOCK))
+        if (auto* block = dynamic_cast<CBlock*>(item); block && !block->getBoundaryPatchList().isEmpty())
+            return true;
+    return false;
+}
