@@ -1092,11 +1092,6 @@ void CMainWindow::SlotToolButtonClicked(QAction* pAction)
 // The slots below are reached from the command surface built here; their
 // work is done by the window's file, edit, view and display commands.
 void CMainWindow::applyPeriodicMirror() {}
-void CMainWindow::SlotViewerSplit(qint64, Qt::Orientation, ViewSplit_e, qint64) {}
-void CMainWindow::SlotViewerExpand(qint64, bool) {}
-void CMainWindow::SlotViewerActivated(qint64, bool) {}
-void CMainWindow::SlotViewerClose(qint64) {}
-void CMainWindow::SlotAnalyzeItemLoaded(qint64, qint64) {}
 void CMainWindow::SlotSaveSimulation() {}
 void CMainWindow::SlotSaveAsSimulation() {}
 void CMainWindow::SlotOpenSimulation(QString) {}
@@ -1127,7 +1122,6 @@ void CMainWindow::SlotZoomOut() {}
 void CMainWindow::SlotZoomToFit() {}
 void CMainWindow::SlotZoomToSelection() {}
 void CMainWindow::SlotZoomBox(bool) {}
-void CMainWindow::SlotMouseModeChanged(OglMouseMode_e) {}
 void CMainWindow::SlotResetView() {}
 void CMainWindow::SlotAlignXPositive() {}
 void CMainWindow::SlotAlignXNegative() {}
@@ -1260,9 +1254,15 @@ void CMainWindow::refreshView(qint64 viewId, bool redrawNow, bool updateActions)
 {
     if (m_bExiting)
         return;
+    // A surface painted at once composes every surface of the window; one
+    // that has not been shown yet has no context for that, so then every
+    // redraw waits for the next paint.
+    const bool now = redrawNow && std::all_of(m_lOglViewers.begin(), m_lOglViewers.end(), [](const COglViewer* viewer) {
+                         return viewer->m_pOglDrawer->isValid();
+                     });
     for (COglViewer* viewer : m_lOglViewers) {
         if (viewId == -1 || viewer->m_nViewId == viewId)
-            viewer->m_pOglDrawer->Redraw(redrawNow);
+            viewer->m_pOglDrawer->Redraw(now);
     }
     if (updateActions && viewId == getActiveViewId() && !m_bThresholdUpdating)
         updatePossibleActions();
@@ -1338,10 +1338,12 @@ QVector<QWidget*> CMainWindow::getSplitterWidgets(QSplitter* splitter) const
             return getSplitterWidgets(inner);
         return QVector<QWidget*>{child};
     };
-    if (splitter->count() == 1)
-        return subtree(splitter->widget(0));
-    if (splitter->count() == 2)
-        return subtree(splitter->widget(0)) + subtree(splitter->widget(1));
+    // The expanded pane counts in the splitter it came from.
+    const QVector<QWidget*> children = getLeafPanes(splitter);
+    if (children.size() == 1)
+        return subtree(children.at(0));
+    if (children.size() == 2)
+        return subtree(children.at(0)) + subtree(children.at(1));
     return {};
 }
 
@@ -1380,15 +1382,6 @@ qint64 CMainWindow::getPreviousOglViewIndex(qint64 viewIndex) const
         }
     }
     return best;
-}
-
-qint64 CMainWindow::getExpendedViewType() const
-{
-    for (const COglViewer* viewer : m_lOglViewers) {
-        if (viewer->m_bExpanded)
-            return 0;
-    }
-    return 2;
 }
 
 QVector<SCamera> CMainWindow::getSplitterCameraList(QSplitter* splitter) const

@@ -54,6 +54,7 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 class QWidgetAction;
+struct SLayoutNode;
 
 // Values are defined with the 3D views; the window only passes them on.
 enum OglMouseMode_e : qint32;
@@ -105,11 +106,33 @@ public:
     // The largest 3D pane view index not above the argument, else the
     // smallest above it; 1 without 3D panes.
     qint64 getPreviousOglViewIndex(qint64 viewIndex) const;
-    // 0 when a 3D pane is expanded, else 2 (analysis panes are not built yet).
+    // 0 when a 3D pane is expanded, else 1 for an analysis pane, else 2.
     qint64 getExpendedViewType() const;
     // The cameras of the subtree's 3D panes in depth-first order.
     QVector<SCamera> getSplitterCameraList(QSplitter* splitter) const;
     const QVector<COglViewer*>& getOglViewerList() const { return m_lOglViewers; }
+    CAnalyzeItemViewer* getAnalyzeItemViewer(qint64 viewIndex) const;
+    const QVector<CAnalyzeItemViewer*>& getAnalyzeItemViewerList() const { return m_lAnalyzeItemViewers; }
+    QSplitter* getViewSplitter() const { return m_pViewSplitter; }
+    qint64 getActiveViewIndex() const { return m_nActiveViewIndex; }
+    qint64 getNextViewIndex() const { return m_nNextViewIndex; }
+    // Gives the subtree's 3D panes the cameras from position index on, in
+    // depth-first order, fitted by the orientation; index ends past the last.
+    void setSplitterCameraList(QSplitter* splitter, const QVector<SCamera>& cameras, Qt::Orientation fit,
+                               qint64& index);
+    // The layout bytes of the subtree; an expanded pane counts in the
+    // splitter it came from, so the bytes equal those of the collapsed layout.
+    QByteArray saveSplitterList(QSplitter* splitter) const;
+    // Whether layout bytes are whole and sound, before anything is torn down.
+    static bool checkSplitterList(const QByteArray& bytes);
+    // Builds the subtree of the bytes into target, reusing the first 3D pane
+    // for the first 3D record while firstPaneUsed is false. False, with
+    // nothing changed, for bytes that fail checkSplitterList.
+    bool loadSplitterList(QByteArray bytes, QSplitter* target, bool& firstPaneUsed);
+    // Empties a two-child splitter tree (deferred deletion of its content).
+    void clearSplitterList(QSplitter* splitter);
+    // Connects (or disconnects) an analysis pane's five signals to the window.
+    void connectAnalyzeItemViewer(CAnalyzeItemViewer* viewer, bool connect);
     // Connects (or disconnects) a 3D pane's signals to the window.
     void connectOglViewer(COglViewer* viewer, bool connect);
     // Sends the camera operation to the active 3D pane and its linked panes.
@@ -346,6 +369,16 @@ private:
     QToolButton* makeDropDownButton(const QVector<QAction*>& actions, QString icon, QString toolTip,
                                     QString statusTip, bool menuButton, QAction* defaultAction);
 
+    // The pane shown alone in the central layout, or null.
+    QWidget* getExpandedPane() const;
+    // The panes or child splitters of a splitter, the expanded pane included.
+    QVector<QWidget*> getLeafPanes(QSplitter* splitter) const;
+    SLayoutNode getSplitterLayout(QSplitter* splitter) const;
+    // Takes a pane or splitter out of the tree, hidden, until it is deleted.
+    void parkWidget(QWidget* widget);
+    // Checks "Zoom Box" exactly when the active 3D pane is in zoom-box mode.
+    void updateZoomBoxAction();
+
     Ui::CMainWindow* ui = nullptr;
     bool m_bExiting = false;
     bool m_bThresholdUpdating = false;
@@ -357,6 +390,8 @@ private:
     qint64 m_nNextViewIndex = 1;
     QSplitter* m_pViewSplitter = nullptr;
     QSplitter* m_pExpandedSplitter = nullptr;
+    // The sizes of the expanded pane's splitter when it was expanded.
+    QList<int> m_lExpandedSizes;
     QVector<COglViewer*> m_lOglViewers;
     QVector<CAnalyzeItemViewer*> m_lAnalyzeItemViewers;
     IMouseClickReceiver* m_pMouseClickReceiver = nullptr;
