@@ -2,6 +2,7 @@
 // cameras and simulations of the new pane, expanding, closing with the
 // renumbering, activation and cameras that follow, and the layout bytes of
 // complete restart files, damaged ones refused with nothing changed.
+#include "analysis/analyzeitempropertydock.h"
 #include "analysis/analyzeitemviewer.h"
 #include "app/mainwindow.h"
 #include "simulation/documentgui.h"
@@ -106,6 +107,7 @@ private slots:
     void closeOfInstances();
     void refusedCloseChangesNothing();
     void camerasComeBackAfterClose();
+    void analysisPanes();
     void layoutBytesRoundTrip();
     void damagedLayoutBytesChangeNothing_data();
     void damagedLayoutBytesChangeNothing();
@@ -356,6 +358,36 @@ void TestViewLayout::camerasComeBackAfterClose()
     QVERIFY(sameView(viewer(*window, 1)->getCamera(), second));
     QVERIFY(sameView(viewer(*window, 3)->getCamera(), fourth));
     QCOMPARE(window->getActiveViewIndex(), 3); // the former 4, split last
+}
+
+void TestViewLayout::analysisPanes()
+{
+    auto window = makeWindow();
+    window->SlotViewerSplit(1, Qt::Horizontal, VIEW_SPLIT_PLOTTER, 0);
+    window->SlotViewerSplit(2, Qt::Vertical, VIEW_SPLIT_PLOTTER, 0);
+    CAnalyzeItemViewer* second = window->getAnalyzeItemViewer(2);
+    CAnalyzeItemViewer* third = window->getAnalyzeItemViewer(3);
+    QVERIFY(second && third);
+    QCOMPARE(second->getViewerType(), 1);
+    second->setAnalyzeItemId(7, true, true);
+
+    // Activating an analysis pane shows its item's properties; the active 3D view stays.
+    auto* dock = window->findChild<CAnalyzeItemPropertyDock*>();
+    QVERIFY(dock);
+    second->Activate();
+    QCOMPARE(dock->getAnalyzeItemId(), 7);
+    QCOMPARE(window->getActiveViewIndex(), 1);
+
+    // An item is shown by one pane at most: the one that loaded it last.
+    third->setAnalyzeItemId(7, true, true);
+    emit third->SignalAnalyzeItemLoaded(3, 7);
+    QCOMPARE(second->getAnalyzeItemId(), -1);
+    QCOMPARE(third->getAnalyzeItemId(), 7);
+
+    // Closing a pane disconnects it and renumbers the one after it.
+    emit second->SignalClose(2);
+    QCOMPARE(describe(panes(*window)), QString("3D:1/1/1 A:2/2/-1"));
+    QCOMPARE(third->m_nViewIndex, 2);
 }
 
 void TestViewLayout::layoutBytesRoundTrip()
