@@ -14,6 +14,9 @@
 #include "simulation/support/testsimulation.h"
 #include "support/modulekinds.h"
 #include "views/oglviewer.h"
+#include "views/opengldrawer.h"
+
+#include <QAction>
 
 #include <QDataStream>
 #include <QSplitter>
@@ -108,6 +111,7 @@ private slots:
     void refusedCloseChangesNothing();
     void camerasComeBackAfterClose();
     void analysisPanes();
+    void zoomBoxFollowsTheActivePane();
     void layoutBytesRoundTrip();
     void damagedLayoutBytesChangeNothing_data();
     void damagedLayoutBytesChangeNothing();
@@ -388,6 +392,25 @@ void TestViewLayout::analysisPanes()
     emit second->SignalClose(2);
     QCOMPARE(describe(panes(*window)), QString("3D:1/1/1 A:2/2/-1"));
     QCOMPARE(third->m_nViewIndex, 2);
+}
+
+void TestViewLayout::zoomBoxFollowsTheActivePane()
+{
+    auto window = makeWindow();
+    QAction* zoomBox = nullptr;
+    for (QAction* action : window->getActionList()) {
+        if (action->text() == QLatin1String("Zoom Box"))
+            zoomBox = action;
+    }
+    QVERIFY(zoomBox);
+    emit viewer(*window, 1)->SignalModeIn(OGL_MOUSE_ZOOM_BOX);
+    window->SlotMouseModeChanged(OGL_MOUSE_SELECT); // the argument is not what counts
+    QVERIFY(zoomBox->isChecked());
+
+    window->SlotViewerSplit(1, Qt::Horizontal, VIEW_SPLIT_EMPTY, 0); // the new pane selects
+    QVERIFY(!zoomBox->isChecked());
+    window->SlotViewerActivated(1, false);
+    QVERIFY(zoomBox->isChecked());
 }
 
 void TestViewLayout::layoutBytesRoundTrip()
