@@ -177,13 +177,17 @@ private slots:
     void parallelPathOrder()
     {
         QFETCH(int, threads);
-        if (threads == 0 && QThread::idealThreadCount() < 2)
-            QSKIP("a single-core machine prepares serially with thread count 0");
         setParallel(true, threads);
         SBatch batch({true, false, true, true, false});
         CDrawablePreparation preparation;
         preparation.threadPool().setMaxThreadCount(7);
         QVERIFY(preparation.prepareDrawableArrays(batch.list).isEmpty());
+        if (threads == 0 && QThread::idealThreadCount() < 2) {
+            // On one core the ideal count is one thread: the serial path.
+            QCOMPARE(batch.log.calls,
+                     (QStringList{"a:prepare", "b:prepare", "c:prepare", "d:prepare", "e:prepare"}));
+            return;
+        }
         QCOMPARE(batch.log.only({"head"}), (QStringList{"a:head", "c:head", "d:head"}));
         QCOMPARE(batch.log.only({"concurrent"}).size(), 3);
         QCOMPARE(batch.log.only({"tail", "prepare"}),
