@@ -31,6 +31,9 @@ public:
     // Flips the expanded flag and announces it.
     void toggleExpand();
     void Activate();
+    // The widget of the item shown; null while no item exists (the pane has
+    // no analysis items to show yet).
+    QWidget* getItemWidget() const { return nullptr; }
 
     // ---- Fields (the main window reads and renumbers them directly) --------
     qint64 m_nViewId = -1;

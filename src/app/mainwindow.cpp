@@ -1091,7 +1091,6 @@ void CMainWindow::SlotToolButtonClicked(QAction* pAction)
 
 // The slots below are reached from the command surface built here; their
 // work is done by the window's file, edit, view and display commands.
-void CMainWindow::applyPeriodicMirror() {}
 void CMainWindow::SlotSaveSimulation() {}
 void CMainWindow::SlotSaveAsSimulation() {}
 void CMainWindow::SlotOpenSimulation(QString) {}
@@ -1138,49 +1137,21 @@ void CMainWindow::SlotDeselectAll() {}
 void CMainWindow::SlotToggleSelection() {}
 void CMainWindow::SlotSelectAdjacent() {}
 void CMainWindow::SlotAngleLimit() {}
-void CMainWindow::SlotShow() {}
-void CMainWindow::SlotHide() {}
 void CMainWindow::SlotRotationAxisHide() {}
 void CMainWindow::SlotRotationAxisAlways() {}
 void CMainWindow::SlotRotationAxisOnRotation() {}
-void CMainWindow::SlotOutlineDisplay() {}
-void CMainWindow::SlotWireframeDisplay() {}
-void CMainWindow::SlotShadedDisplay() {}
-void CMainWindow::SlotShadedWireframeDisplay() {}
-void CMainWindow::SlotContourDisplay() {}
-void CMainWindow::SlotNodeDisplay() {}
-void CMainWindow::SlotVectorDisplay() {}
-void CMainWindow::SlotGridOnNode() {}
-void CMainWindow::SlotGridOnCellCenter() {}
-void CMainWindow::SlotShowNodes() {}
-void CMainWindow::SlotHideNodes() {}
 void CMainWindow::SlotWireframeColor() {}
 void CMainWindow::SlotLineThickness() {}
 void CMainWindow::SlotShadedColor() {}
 void CMainWindow::SlotRainbowColor() {}
-void CMainWindow::SlotShowHoles() {}
-void CMainWindow::SlotHideHoles() {}
-void CMainWindow::SlotGeometryColor() {}
-void CMainWindow::SlotScalarColor() {}
-void CMainWindow::SlotTransparency() {}
-void CMainWindow::SlotAlphaChanged() {}
 void CMainWindow::SlotDisplayExtension() {}
-void CMainWindow::SlotMirrorDisplayX() {}
-void CMainWindow::SlotMirrorDisplayY() {}
-void CMainWindow::SlotMirrorDisplayZ() {}
-void CMainWindow::SlotMirrorOffsetChanged() {}
-void CMainWindow::SlotDemotionNone() {}
-void CMainWindow::SlotDemotionWireframe() {}
-void CMainWindow::SlotDemotionBoundingBox() {}
 void CMainWindow::SlotOnScalarFunctionEntered() {}
 void CMainWindow::SlotBrowseScalar() {}
 void CMainWindow::SlotOnVectorFunctionEntered() {}
 void CMainWindow::SlotBrowseVector() {}
 void CMainWindow::SlotBrowseThreshold() {}
-void CMainWindow::SlotBindLocalRange(bool) {}
 void CMainWindow::SlotToggleMask() {}
 void CMainWindow::SlotToggleColormapLegend() {}
-void CMainWindow::SlotUpdateToggleMask() {}
 void CMainWindow::SlotThresholdEnable(bool) {}
 void CMainWindow::SlotMinThresholdEditingFinished() {}
 void CMainWindow::SlotMaxThresholdEditingFinished() {}
@@ -1191,8 +1162,6 @@ void CMainWindow::SlotLocalRange() {}
 void CMainWindow::SlotGlobalRange() {}
 void CMainWindow::SlotColormapDialog() {}
 void CMainWindow::SlotVectorDialog() {}
-void CMainWindow::SlotUnify() {}
-void CMainWindow::SlotSelectionChangedForUnify(qint64, qint64) {}
 void CMainWindow::SlotGlobalTransparency() {}
 void CMainWindow::SlotAbout() {}
 void CMainWindow::SlotDefaultView() {}
@@ -1200,15 +1169,7 @@ void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int) {}
 void CMainWindow::on_m_pSimulationTabList_currentChanged(int) {}
 
 // ---------------------------------------------------------------------------
-// Refresh of the window after changes: filled in with the state updates.
-
-void CMainWindow::updatePossibleActions() const {}
-void CMainWindow::refreshUndoRedoActions() {}
-void CMainWindow::updateSimulationWidgets() {}
-void CMainWindow::updateMask() {}
-void CMainWindow::updateItemPanel() {}
-void CMainWindow::updateDockPanels() {}
-void CMainWindow::updateMirrorDisplayActions() {}
+// Refresh of the window after changes (the updates live in mainwindowstate.cpp).
 
 void CMainWindow::SlotActiveSimulationChanged()
 {
@@ -1266,12 +1227,6 @@ void CMainWindow::refreshView(qint64 viewId, bool redrawNow, bool updateActions)
     }
     if (updateActions && viewId == getActiveViewId() && !m_bThresholdUpdating)
         updatePossibleActions();
-}
-
-void CMainWindow::setStatusbarText(QString text)
-{
-    if (ui)
-        ui->m_pStatusBar->showMessage(text);
 }
 
 void CMainWindow::refreshDockWidgets()

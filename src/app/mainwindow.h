@@ -4,22 +4,30 @@
 #pragma once
 
 #include "colormap/colormap.h"
+#include "core/coreenums.h"
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
 #include "core/preferences.h"
 #include "simulation/camera.h"
+#include "simulation/drawable.h"
 #include "simulation/mainwindowbridge.h"
+#include "simulation/mirrorstate.h"
+#include "simulation/periodicmirrorstate.h"
 #include "views/cameraoperator.h"
 #include "views/viewsplit.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
+#include <QPointF>
 #include <QList>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 class CAnalysisWindow;
 class CAnalyzeItemPropertyDock;
@@ -62,6 +70,14 @@ enum OglMouseMode_e : qint32;
 namespace Ui {
 class CMainWindow;
 }
+
+// What a variable choice sets on the selection.
+enum VariableType_e : qint32
+{
+    VARIABLE_SCALAR = 0,
+    VARIABLE_VECTOR = 1,
+    VARIABLE_THRESHOLD = 2
+};
 
 class CMainWindow : public QMainWindow, public IMainWindowBridge
 {
@@ -155,6 +171,39 @@ public:
     void zoomViewToSimulationMask(qint64 viewId, qint64 simulationId, qint64 mask) override;
     // Gives every selectable of the active simulation in the active view the thickness.
     void updateLineThicknessInPrefrences(double thickness) const;
+
+    // Display commands on the selection of the active view. Each runs as one
+    // undo step of the active simulation and redraws the view once; with
+    // nothing selected nothing happens. "Apply to children" is passed on.
+    void setSelectableVisible(bool visible);
+    void setSelectableNodeVisible(bool visible);
+    void setSelectableOnNodes(bool onNodes);
+    void setSelectableShowHoles(bool show);
+    void setSelectableDisplay(DisplayType_e type);
+    void setSelectableGeometricColor(bool geometric);
+    // The window's wireframe colour (true) or shade colour (false).
+    void setSelectableColor(bool wireframe);
+    void setSelectableThickness(double thickness);
+    void setSelectableColormap(CColormap colormap);
+    void setSelectableColormapRange(QPointF range);
+    void setSelectableThresholdEnable(bool enabled);
+    void setSelectableThresholdRange(QPointF range);
+    // Opacity in percent; without a selection every selectable of the active
+    // simulation in the active view. No undo step.
+    void setSelectableAlpha(qint64 alpha);
+    // -1 clears the choice. A scalar unbinds the local range and fits the
+    // colormap to the selection; a threshold gets the variable's full range.
+    void setSelectableVariableId(VariableType_e type, qint64 variableId);
+    // Flips the mirror about the axis for the active view and simulation.
+    void toggleMirrorAxis(Axis_e axis);
+    // The copies the mirror and periodic states ask for together.
+    static qint64 countPeriodicTransforms(const SMirrorState& mirror, const SPeriodicMirrorState& periodic);
+
+    // The picture of the expanded pane, the active view or the whole window
+    // at the requested width (the height counts for the whole window only);
+    // a null image when nothing could be rendered.
+    QImage saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes, bool annotations,
+                                 bool scaling, bool activeViewOnly) const;
 
     // The window's state refresh after changes.
     void updatePossibleActions() const;
@@ -378,6 +427,10 @@ private:
     void parkWidget(QWidget* widget);
     // Checks "Zoom Box" exactly when the active 3D pane is in zoom-box mode.
     void updateZoomBoxAction();
+    bool getApplyToChildren() const;
+    // The shared steps of the display setters around one operation.
+    void applyToSelection(const std::function<void(ISelectable*, bool)>& operation);
+    void setDemotionMode(int mode);
 
     Ui::CMainWindow* ui = nullptr;
     bool m_bExiting = false;
