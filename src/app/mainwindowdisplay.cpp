@@ -67,11 +67,14 @@ private:
 
 bool CMainWindow::getApplyToChildren() const
 {
-    return m_pApplyToChildrenA && m_pApplyToChildrenA->isChecked();
+    return !m_bExiting && m_pApplyToChildrenA && m_pApplyToChildrenA->isChecked();
 }
 
 void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>& operation)
 {
+    // While exiting, the command surface is on its way to deletion.
+    if (m_bExiting)
+        return;
     const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
     if (selection.isEmpty())
         return;
@@ -153,6 +156,8 @@ void CMainWindow::setSelectableThresholdRange(QPointF range)
 
 void CMainWindow::setSelectableAlpha(qint64 alpha)
 {
+    if (m_bExiting)
+        return;
     QVector<ISelectable*> list = getSelectedSelectable(-1, -1);
     if (list.isEmpty()) {
         const qint64 viewId = getActiveViewId();
@@ -172,6 +177,8 @@ void CMainWindow::setSelectableAlpha(qint64 alpha)
 
 void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId)
 {
+    if (m_bExiting)
+        return;
     if (!getOglViewer(m_nActiveViewIndex))
         return;
     ISimulation* simulation = getActiveSimulation(-1);
@@ -230,6 +237,8 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
 
 void CMainWindow::SlotBindLocalRange(bool bBind)
 {
+    if (m_bExiting)
+        return;
     const qint64 viewId = getActiveViewId();
     const qint64 simulationId = getActiveSimulationId(viewId);
     if (viewId == -1 || simulationId == -1)
@@ -265,6 +274,8 @@ void CMainWindow::SlotScalarColor() { setSelectableGeometricColor(false); }
 
 void CMainWindow::SlotTransparency()
 {
+    if (m_bExiting)
+        return;
     setSelectableAlpha(100 - (m_pTransparencySlider ? m_pTransparencySlider->value() : 0));
 }
 
@@ -282,6 +293,8 @@ void CMainWindow::SlotMirrorDisplayZ() { toggleMirrorAxis(AXIS_Z); }
 
 void CMainWindow::toggleMirrorAxis(Axis_e axis)
 {
+    if (m_bExiting)
+        return;
     const qint64 viewId = getActiveViewId();
     const qint64 simulationId = getActiveSimulationId(viewId);
     if (viewId == -1 || simulationId == -1) {
@@ -297,6 +310,8 @@ void CMainWindow::toggleMirrorAxis(Axis_e axis)
 
 void CMainWindow::SlotMirrorOffsetChanged()
 {
+    if (m_bExiting)
+        return;
     const qint64 viewId = getActiveViewId();
     const qint64 simulationId = getActiveSimulationId(viewId);
     if (viewId == -1 || simulationId == -1)
@@ -331,6 +346,8 @@ qint64 CMainWindow::countPeriodicTransforms(const SMirrorState& mirror, const SP
 
 void CMainWindow::applyPeriodicMirror()
 {
+    if (m_bExiting)
+        return;
     const qint64 viewId = getActiveViewId();
     const qint64 simulationId = getActiveSimulationId(viewId);
     if (viewId == -1 || simulationId == -1 || !m_pPeriodicXA || !m_pSectorXS) {
@@ -396,6 +413,8 @@ void CMainWindow::SlotDemotionBoundingBox() { setDemotionMode(2); }
 
 void CMainWindow::SlotUnify()
 {
+    if (m_bExiting)
+        return;
     if (!m_pUnifyA || !m_pUnifyA->isChecked()) {
         m_pUnifySource = nullptr;
         m_bUnifyPickSource = false;
@@ -415,6 +434,8 @@ void CMainWindow::SlotUnify()
 
 void CMainWindow::SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulationId)
 {
+    if (m_bExiting)
+        return;
     if (!m_pUnifyA || !m_pUnifyA->isChecked())
         return;
     const QVector<ISelectable*> selection =

@@ -73,7 +73,8 @@ void enableObject(QObject* object, bool enabled)
 
 void CMainWindow::updatePossibleActions() const
 {
-    if (!m_pUndoA)
+    // While exiting, the command surface is on its way to deletion.
+    if (m_bExiting || !m_pUndoA)
         return;
     ISimulation* simulation = getActiveSimulation(-1);
     const qint64 viewId = getActiveViewId();
@@ -147,7 +148,7 @@ void CMainWindow::updatePossibleActions() const
 
 void CMainWindow::refreshUndoRedoActions()
 {
-    if (!m_pUndoA)
+    if (m_bExiting || !m_pUndoA)
         return;
     const ISimulation* simulation = getActiveSimulation(-1);
     m_pUndoA->setEnabled(simulation && !simulation->getUndoList().isEmpty());
@@ -156,6 +157,8 @@ void CMainWindow::refreshUndoRedoActions()
 
 void CMainWindow::updateSimulationWidgets()
 {
+    if (m_bExiting)
+        return;
     const ISimulation* simulation = getActiveSimulation(-1);
     for (qint64 type = 0; type <= 8; ++type) {
         CModuleInterface* module = ModuleManager()->getModule(type);
@@ -171,6 +174,8 @@ void CMainWindow::updateSimulationWidgets()
 
 void CMainWindow::SlotUpdateToggleMask()
 {
+    if (m_bExiting)
+        return;
     if (m_pToggleMasksA) {
         bool all = true;
         for (const QAction* action : m_lMaskActions) {
@@ -205,7 +210,7 @@ void CMainWindow::updateMask()
 
 void CMainWindow::updateItemPanel()
 {
-    if (!ui || !ui->m_pSimulationTabList)
+    if (m_bExiting || !ui || !ui->m_pSimulationTabList)
         return;
     CTabWidget* tabs = ui->m_pSimulationTabList;
     const qint64 viewId = getActiveViewId();
@@ -266,7 +271,7 @@ void CMainWindow::updateDockPanels()
 
 void CMainWindow::updateMirrorDisplayActions()
 {
-    if (!m_pMirrorXA || !m_pOffsetXE)
+    if (m_bExiting || !m_pMirrorXA || !m_pOffsetXE)
         return;
     const qint64 viewId = getActiveViewId();
     const qint64 simulationId = getActiveSimulationId(viewId);
