@@ -19,6 +19,7 @@
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 #include "faceview.h"
+#include "ffmpegpipe.h"
 #include "wavyface.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -98,22 +98,11 @@ void BM_FFmpegX264(benchmark::State& state)
                                    .toLocal8Bit();
     double total = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        FILE* pipe = popen(command.constData(), "w");
-        if (!pipe) {
-            state.SkipWithError("ffmpeg could not be started");
-            return;
-        }
-        bool written = true;
-        for (int n = 0; n < kFrames && written; ++n) {
-            const QByteArray& frame = g_frames[n % g_frames.size()];
-            written = std::fwrite(frame.constData(), 1, size_t(frame.size()), pipe) == size_t(frame.size());
-        }
-        if (pclose(pipe) != 0 || !written) {
+        const double seconds = pipeFramesToFFmpeg(command, g_frames, kFrames);
+        if (seconds < 0) {
             state.SkipWithError("ffmpeg failed (is the Debian package ffmpeg installed?)");
             return;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         total += seconds;
     }

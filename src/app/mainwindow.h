@@ -430,6 +430,12 @@ private:
     bool getApplyToChildren() const;
     // The shared steps of the display setters around one operation.
     void applyToSelection(const std::function<void(ISelectable*, bool)>& operation);
+    // One property setter of the selectables with the value.
+    template <typename Arg, typename Value>
+    void applyProperty(void (ISelectable::*setter)(Arg, bool), const Value& value)
+    {
+        applyToSelection([setter, &value](ISelectable* s, bool children) { (s->*setter)(value, children); });
+    }
     void setDemotionMode(int mode);
 
     Ui::CMainWindow* ui = nullptr;

@@ -75,11 +75,13 @@ void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>
     // While exiting, the command surface is on its way to deletion.
     if (m_bExiting)
         return;
+    if (getSelectedSelectable(-1, -1).isEmpty())
+        return;
+    CWaitCursor wait;
+    // Taken again: the event loop may have changed or deleted what was selected.
     const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
     if (selection.isEmpty())
         return;
-    CWaitCursor wait;
-    // The pane may have gone while the event loop ran.
     ISimulation* simulation = getActiveSimulation(-1);
     CActionBracket bracket(simulation);
     const bool children = getApplyToChildren();
@@ -90,85 +92,88 @@ void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>
 
 void CMainWindow::setSelectableVisible(bool visible)
 {
-    applyToSelection([visible](ISelectable* s, bool children) { s->setVisible(visible, children); });
+    applyProperty(&ISelectable::setVisible, visible);
 }
 
 void CMainWindow::setSelectableNodeVisible(bool visible)
 {
-    applyToSelection([visible](ISelectable* s, bool children) { s->setNodeVisible(visible, children); });
+    applyProperty(&ISelectable::setNodeVisible, visible);
 }
 
 void CMainWindow::setSelectableOnNodes(bool onNodes)
 {
-    applyToSelection([onNodes](ISelectable* s, bool children) { s->setDisplayOnNodes(onNodes, children); });
+    applyProperty(&ISelectable::setDisplayOnNodes, onNodes);
 }
 
 void CMainWindow::setSelectableShowHoles(bool show)
 {
-    applyToSelection([show](ISelectable* s, bool children) { s->setShowHoles(show, children); });
+    applyProperty(&ISelectable::setShowHoles, show);
 }
 
 void CMainWindow::setSelectableDisplay(DisplayType_e type)
 {
-    applyToSelection([type](ISelectable* s, bool children) { s->setDisplayType(type, children); });
+    applyProperty(&ISelectable::setDisplayType, type);
 }
 
 void CMainWindow::setSelectableGeometricColor(bool geometric)
 {
-    applyToSelection([geometric](ISelectable* s, bool children) { s->setGeometricColor(geometric, children); });
+    applyProperty(&ISelectable::setGeometricColor, geometric);
 }
 
 void CMainWindow::setSelectableColor(bool wireframe)
 {
-    const QColor color = wireframe ? m_cWireframeColor : m_cShadeColor;
-    applyToSelection([wireframe, color](ISelectable* s, bool children) {
-        if (wireframe)
-            s->setWireframeColor(color, children);
-        else
-            s->setShadeColor(color, children);
-    });
+    if (wireframe)
+        applyProperty(&ISelectable::setWireframeColor, m_cWireframeColor);
+    else
+        applyProperty(&ISelectable::setShadeColor, m_cShadeColor);
 }
 
 void CMainWindow::setSelectableThickness(double thickness)
 {
-    applyToSelection([thickness](ISelectable* s, bool children) { s->setLineThickness(thickness, children); });
+    applyProperty(&ISelectable::setLineThickness, thickness);
 }
 
 void CMainWindow::setSelectableColormap(CColormap colormap)
 {
-    applyToSelection([&colormap](ISelectable* s, bool children) { s->setColormap(colormap, children); });
+    applyProperty(&ISelectable::setColormap, colormap);
 }
 
 void CMainWindow::setSelectableColormapRange(QPointF range)
 {
-    applyToSelection([range](ISelectable* s, bool children) { s->setColormapRange(range, children); });
+    applyProperty(&ISelectable::setColormapRange, range);
 }
 
 void CMainWindow::setSelectableThresholdEnable(bool enabled)
 {
-    applyToSelection([enabled](ISelectable* s, bool children) { s->setThresholdEnabled(enabled, children); });
+    applyProperty(&ISelectable::setThresholdEnabled, enabled);
 }
 
 void CMainWindow::setSelectableThresholdRange(QPointF range)
 {
-    applyToSelection([range](ISelectable* s, bool children) { s->setThresholdRange(range, children); });
+    applyProperty(&ISelectable::setThresholdRange, range);
 }
 
 void CMainWindow::setSelectableAlpha(qint64 alpha)
 {
     if (m_bExiting)
         return;
-    QVector<ISelectable*> list = getSelectedSelectable(-1, -1);
-    if (list.isEmpty()) {
+    // The selection, else every selectable of the active simulation in the
+    // active view.
+    auto targets = [this]() {
+        QVector<ISelectable*> list = getSelectedSelectable(-1, -1);
+        if (!list.isEmpty())
+            return list;
         const qint64 viewId = getActiveViewId();
         const qint64 simulationId = getActiveSimulationId(viewId);
         if (viewId == -1 || simulationId == -1)
-            return;
-        list = SelectableManager()->getAllSimulationSelectableList(viewId, simulationId);
-        if (list.isEmpty())
-            return;
-    }
+            return list;
+        return SelectableManager()->getAllSimulationSelectableList(viewId, simulationId);
+    };
+    if (targets().isEmpty())
+        return;
     CWaitCursor wait;
+    // Taken again: the event loop may have changed or deleted them.
+    const QVector<ISelectable*> list = targets();
     const bool children = getApplyToChildren();
     for (ISelectable* selectable : list)
         selectable->setAlphaValue(alpha, children);
@@ -186,8 +191,7 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
     const qint64 simulationId = simulation ? simulation->getId() : -1;
     if (viewId == -1 || simulationId == -1)
         return;
-    const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
-    if (selection.isEmpty())
+    if (getSelectedSelectable(-1, -1).isEmpty())
         return;
     IVariable* variable = nullptr;
     if (variableId != -1) {
@@ -199,6 +203,10 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
     }
 
     CWaitCursor wait;
+    // Taken after the event loop ran, which may have changed the selection.
+    const QVector<ISelectable*> selection = getSelectedSelectable(viewId, simulationId);
+    if (selection.isEmpty() || SimulationManager()->getSimulation(simulationId) != simulation)
+        return;
     CActionBracket bracket(simulation);
     QPointF range(0.0, 100.0);
     if (variable && type != VARIABLE_VECTOR)
@@ -454,6 +462,8 @@ void CMainWindow::SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulatio
         ISelectable* source = selection.first();
         {
             CWaitCursor wait;
+            if (!SelectableManager()->isFound(source))
+                return;
             CActionBracket bracket(simulation);
             source->unifyToSelectable();
         }
@@ -467,8 +477,13 @@ void CMainWindow::SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulatio
         return;
     {
         CWaitCursor wait;
+        // Taken again: the event loop may have changed the selection.
+        const QVector<ISelectable*> targets =
+            SelectableManager()->getSelectedSelectableList(nViewId, nSimulationId, -1);
+        if (!SelectableManager()->isFound(m_pUnifySource) || !SimulationManager()->getSimulation(nSimulationId))
+            return;
         CActionBracket bracket(simulation);
-        for (ISelectable* selectable : selection) {
+        for (ISelectable* selectable : targets) {
             if (selectable != m_pUnifySource)
                 m_pUnifySource->copyPropertiesTo(selectable);
         }

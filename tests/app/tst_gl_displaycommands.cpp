@@ -15,7 +15,7 @@
 #include "simulation/support/recordingdocumentgui.h"
 #include "simulation/support/stubmodule.h"
 #include "simulation/support/testsimulation.h"
-#include "support/modulekinds.h"
+#include "support/windowfixture.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
@@ -243,11 +243,7 @@ private:
     SScene makeScene()
     {
         SScene scene;
-        scene.window = std::make_unique<CMainWindow>();
-        scene.window->resize(1000, 700);
-        scene.window->show();
-        if (!QTest::qWaitForWindowExposed(scene.window.get()))
-            qWarning("the window was not exposed");
+        scene.window = showMainWindow(QSize(1000, 700));
         scene.simulation = new CLoggedSimulation;
         scene.simulation->setModuleType(MODULE_PLOT3D);
         SimulationManager()->addSimulation(scene.simulation, 1);
@@ -264,13 +260,9 @@ private:
 
 void TestDisplayCommands::initTestCase()
 {
-    for (const SModuleKind& kind : moduleKinds()) {
-        ModuleManager()->setModuleFactory(kind.type, [kind]() -> CModuleInterface* {
-            if (kind.type == MODULE_PLOT3D)
-                return new CMaskModule;
-            return new CStubModule(kind.type, QString::fromLatin1(kind.name));
-        });
-    }
+    installStubModules([](ModuleType_e type) -> CModuleInterface* {
+        return type == MODULE_PLOT3D ? new CMaskModule : nullptr;
+    });
     IDocumentGui::install(&m_gui);
     CItemPanel::installItemPanelCreator();
     QApplication::setQuitOnLastWindowClosed(false);
@@ -593,9 +585,7 @@ void TestDisplayCommands::refreshViewReachesThePanes()
 
 void TestDisplayCommands::stateWithoutSimulation()
 {
-    auto window = std::make_unique<CMainWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto window = showMainWindow(QSize(1000, 700));
     maskModule()->m_shown.clear();
     const int hiddenBefore = maskModule()->m_hidden;
     window->SlotActiveSimulationChanged();

@@ -4,12 +4,10 @@
 #include "analysis/analyzeitemviewer.h"
 #include "app/mainwindow.h"
 #include "simulation/documentgui.h"
-#include "simulation/modulemanager.h"
 #include "simulation/support/recordingdocumentgui.h"
-#include "simulation/support/stubmodule.h"
 #include "simulation/support/testsimulation.h"
-#include "support/modulekinds.h"
 #include "support/widgetimage.h"
+#include "support/windowfixture.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
@@ -63,11 +61,7 @@ private slots:
 private:
     std::unique_ptr<CMainWindow> makeWindow(QSize size)
     {
-        auto window = std::make_unique<CMainWindow>();
-        window->resize(size);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qWarning("the window was not exposed");
+        auto window = showMainWindow(size);
         settle();
         return window;
     }
@@ -76,10 +70,7 @@ private:
 
 void TestScreenshot::initTestCase()
 {
-    for (const SModuleKind& kind : moduleKinds()) {
-        ModuleManager()->setModuleFactory(
-            kind.type, [kind]() -> CModuleInterface* { return new CStubModule(kind.type, QString::fromLatin1(kind.name)); });
-    }
+    installStubModules();
     IDocumentGui::install(&m_gui);
     QApplication::setQuitOnLastWindowClosed(false);
 }

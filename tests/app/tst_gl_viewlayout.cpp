@@ -12,7 +12,7 @@
 #include "simulation/support/recordingdocumentgui.h"
 #include "simulation/support/stubmodule.h"
 #include "simulation/support/testsimulation.h"
-#include "support/modulekinds.h"
+#include "support/windowfixture.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
@@ -117,24 +117,13 @@ private slots:
     void damagedLayoutBytesChangeNothing();
 
 private:
-    std::unique_ptr<CMainWindow> makeWindow()
-    {
-        auto window = std::make_unique<CMainWindow>();
-        window->resize(1000, 700);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qWarning("the window was not exposed");
-        return window;
-    }
+    std::unique_ptr<CMainWindow> makeWindow() { return showMainWindow(QSize(1000, 700)); }
     CRecordingDocumentGui m_gui;
 };
 
 void TestViewLayout::initTestCase()
 {
-    for (const SModuleKind& kind : moduleKinds()) {
-        ModuleManager()->setModuleFactory(
-            kind.type, [kind]() -> CModuleInterface* { return new CStubModule(kind.type, QString::fromLatin1(kind.name)); });
-    }
+    installStubModules();
     IDocumentGui::install(&m_gui);
     QApplication::setQuitOnLastWindowClosed(false);
 }
