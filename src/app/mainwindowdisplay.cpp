@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 
 #include "app/internal/mainwindowui.h"
+#include "colormap/sliderwithvalue.h"
 #include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulation.h"
@@ -22,8 +23,6 @@
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QStatusBar>
-
-#include "colormap/sliderwithvalue.h"
 
 namespace {
 
