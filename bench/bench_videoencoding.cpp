@@ -7,6 +7,7 @@
 #include "media/screenshotgeometry.h"
 #include "media/videoencoding.h"
 #include "support/filmframes.h"
+#include "ffmpegpipe.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -137,23 +138,11 @@ void BM_FFmpegCommand(benchmark::State& state, Codec codec)
                                    .arg(QLatin1String(codec.options), path)
                                    .toLocal8Bit();
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        FILE* pipe = popen(command.constData(), "w");
-        if (!pipe) {
-            state.SkipWithError("ffmpeg could not be started");
-            return;
-        }
-        bool written = true;
-        for (int n = 0; n < kFrames && written; ++n) {
-            const QByteArray& frame = frames[n % kDistinct];
-            written = std::fwrite(frame.constData(), 1, size_t(frame.size()), pipe) == size_t(frame.size());
-        }
-        const int status = pclose(pipe);
-        if (!written || status != 0) {
+        const double seconds = pipeFramesToFFmpeg(command, frames, kFrames);
+        if (seconds < 0) {
             state.SkipWithError("ffmpeg failed (is the Debian package ffmpeg installed?)");
             return;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         g_ffmpeg[codec.index] = seconds;
     }

@@ -1091,12 +1091,6 @@ void CMainWindow::SlotToolButtonClicked(QAction* pAction)
 
 // The slots below are reached from the command surface built here; their
 // work is done by the window's file, edit, view and display commands.
-void CMainWindow::applyPeriodicMirror() {}
-void CMainWindow::SlotViewerSplit(qint64, Qt::Orientation, ViewSplit_e, qint64) {}
-void CMainWindow::SlotViewerExpand(qint64, bool) {}
-void CMainWindow::SlotViewerActivated(qint64, bool) {}
-void CMainWindow::SlotViewerClose(qint64) {}
-void CMainWindow::SlotAnalyzeItemLoaded(qint64, qint64) {}
 void CMainWindow::SlotSaveSimulation() {}
 void CMainWindow::SlotSaveAsSimulation() {}
 void CMainWindow::SlotOpenSimulation(QString) {}
@@ -1127,7 +1121,6 @@ void CMainWindow::SlotZoomOut() {}
 void CMainWindow::SlotZoomToFit() {}
 void CMainWindow::SlotZoomToSelection() {}
 void CMainWindow::SlotZoomBox(bool) {}
-void CMainWindow::SlotMouseModeChanged(OglMouseMode_e) {}
 void CMainWindow::SlotResetView() {}
 void CMainWindow::SlotAlignXPositive() {}
 void CMainWindow::SlotAlignXNegative() {}
@@ -1144,49 +1137,21 @@ void CMainWindow::SlotDeselectAll() {}
 void CMainWindow::SlotToggleSelection() {}
 void CMainWindow::SlotSelectAdjacent() {}
 void CMainWindow::SlotAngleLimit() {}
-void CMainWindow::SlotShow() {}
-void CMainWindow::SlotHide() {}
 void CMainWindow::SlotRotationAxisHide() {}
 void CMainWindow::SlotRotationAxisAlways() {}
 void CMainWindow::SlotRotationAxisOnRotation() {}
-void CMainWindow::SlotOutlineDisplay() {}
-void CMainWindow::SlotWireframeDisplay() {}
-void CMainWindow::SlotShadedDisplay() {}
-void CMainWindow::SlotShadedWireframeDisplay() {}
-void CMainWindow::SlotContourDisplay() {}
-void CMainWindow::SlotNodeDisplay() {}
-void CMainWindow::SlotVectorDisplay() {}
-void CMainWindow::SlotGridOnNode() {}
-void CMainWindow::SlotGridOnCellCenter() {}
-void CMainWindow::SlotShowNodes() {}
-void CMainWindow::SlotHideNodes() {}
 void CMainWindow::SlotWireframeColor() {}
 void CMainWindow::SlotLineThickness() {}
 void CMainWindow::SlotShadedColor() {}
 void CMainWindow::SlotRainbowColor() {}
-void CMainWindow::SlotShowHoles() {}
-void CMainWindow::SlotHideHoles() {}
-void CMainWindow::SlotGeometryColor() {}
-void CMainWindow::SlotScalarColor() {}
-void CMainWindow::SlotTransparency() {}
-void CMainWindow::SlotAlphaChanged() {}
 void CMainWindow::SlotDisplayExtension() {}
-void CMainWindow::SlotMirrorDisplayX() {}
-void CMainWindow::SlotMirrorDisplayY() {}
-void CMainWindow::SlotMirrorDisplayZ() {}
-void CMainWindow::SlotMirrorOffsetChanged() {}
-void CMainWindow::SlotDemotionNone() {}
-void CMainWindow::SlotDemotionWireframe() {}
-void CMainWindow::SlotDemotionBoundingBox() {}
 void CMainWindow::SlotOnScalarFunctionEntered() {}
 void CMainWindow::SlotBrowseScalar() {}
 void CMainWindow::SlotOnVectorFunctionEntered() {}
 void CMainWindow::SlotBrowseVector() {}
 void CMainWindow::SlotBrowseThreshold() {}
-void CMainWindow::SlotBindLocalRange(bool) {}
 void CMainWindow::SlotToggleMask() {}
 void CMainWindow::SlotToggleColormapLegend() {}
-void CMainWindow::SlotUpdateToggleMask() {}
 void CMainWindow::SlotThresholdEnable(bool) {}
 void CMainWindow::SlotMinThresholdEditingFinished() {}
 void CMainWindow::SlotMaxThresholdEditingFinished() {}
@@ -1197,8 +1162,6 @@ void CMainWindow::SlotLocalRange() {}
 void CMainWindow::SlotGlobalRange() {}
 void CMainWindow::SlotColormapDialog() {}
 void CMainWindow::SlotVectorDialog() {}
-void CMainWindow::SlotUnify() {}
-void CMainWindow::SlotSelectionChangedForUnify(qint64, qint64) {}
 void CMainWindow::SlotGlobalTransparency() {}
 void CMainWindow::SlotAbout() {}
 void CMainWindow::SlotDefaultView() {}
@@ -1206,15 +1169,7 @@ void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int) {}
 void CMainWindow::on_m_pSimulationTabList_currentChanged(int) {}
 
 // ---------------------------------------------------------------------------
-// Refresh of the window after changes: filled in with the state updates.
-
-void CMainWindow::updatePossibleActions() const {}
-void CMainWindow::refreshUndoRedoActions() {}
-void CMainWindow::updateSimulationWidgets() {}
-void CMainWindow::updateMask() {}
-void CMainWindow::updateItemPanel() {}
-void CMainWindow::updateDockPanels() {}
-void CMainWindow::updateMirrorDisplayActions() {}
+// Refresh of the window after changes (the updates live in mainwindowstate.cpp).
 
 void CMainWindow::SlotActiveSimulationChanged()
 {
@@ -1260,18 +1215,18 @@ void CMainWindow::refreshView(qint64 viewId, bool redrawNow, bool updateActions)
 {
     if (m_bExiting)
         return;
+    // A surface painted at once composes every surface of the window; one
+    // that has not been shown yet has no context for that, so then every
+    // redraw waits for the next paint.
+    const bool now = redrawNow && std::all_of(m_lOglViewers.begin(), m_lOglViewers.end(), [](const COglViewer* viewer) {
+                         return viewer->m_pOglDrawer->isValid();
+                     });
     for (COglViewer* viewer : m_lOglViewers) {
         if (viewId == -1 || viewer->m_nViewId == viewId)
-            viewer->m_pOglDrawer->Redraw(redrawNow);
+            viewer->m_pOglDrawer->Redraw(now);
     }
     if (updateActions && viewId == getActiveViewId() && !m_bThresholdUpdating)
         updatePossibleActions();
-}
-
-void CMainWindow::setStatusbarText(QString text)
-{
-    if (ui)
-        ui->m_pStatusBar->showMessage(text);
 }
 
 void CMainWindow::refreshDockWidgets()
@@ -1338,10 +1293,12 @@ QVector<QWidget*> CMainWindow::getSplitterWidgets(QSplitter* splitter) const
             return getSplitterWidgets(inner);
         return QVector<QWidget*>{child};
     };
-    if (splitter->count() == 1)
-        return subtree(splitter->widget(0));
-    if (splitter->count() == 2)
-        return subtree(splitter->widget(0)) + subtree(splitter->widget(1));
+    // The expanded pane counts in the splitter it came from.
+    const QVector<QWidget*> children = getLeafPanes(splitter);
+    if (children.size() == 1)
+        return subtree(children.at(0));
+    if (children.size() == 2)
+        return subtree(children.at(0)) + subtree(children.at(1));
     return {};
 }
 
@@ -1380,15 +1337,6 @@ qint64 CMainWindow::getPreviousOglViewIndex(qint64 viewIndex) const
         }
     }
     return best;
-}
-
-qint64 CMainWindow::getExpendedViewType() const
-{
-    for (const COglViewer* viewer : m_lOglViewers) {
-        if (viewer->m_bExpanded)
-            return 0;
-    }
-    return 2;
 }
 
 QVector<SCamera> CMainWindow::getSplitterCameraList(QSplitter* splitter) const

@@ -4,22 +4,30 @@
 #pragma once
 
 #include "colormap/colormap.h"
+#include "core/coreenums.h"
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
 #include "core/preferences.h"
 #include "simulation/camera.h"
+#include "simulation/drawable.h"
 #include "simulation/mainwindowbridge.h"
+#include "simulation/mirrorstate.h"
+#include "simulation/periodicmirrorstate.h"
 #include "views/cameraoperator.h"
 #include "views/viewsplit.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
+#include <QPointF>
 #include <QList>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 class CAnalysisWindow;
 class CAnalyzeItemPropertyDock;
@@ -54,6 +62,7 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 class QWidgetAction;
+struct SLayoutNode;
 
 // Values are defined with the 3D views; the window only passes them on.
 enum OglMouseMode_e : qint32;
@@ -61,6 +70,14 @@ enum OglMouseMode_e : qint32;
 namespace Ui {
 class CMainWindow;
 }
+
+// What a variable choice sets on the selection.
+enum VariableType_e : qint32
+{
+    VARIABLE_SCALAR = 0,
+    VARIABLE_VECTOR = 1,
+    VARIABLE_THRESHOLD = 2
+};
 
 class CMainWindow : public QMainWindow, public IMainWindowBridge
 {
@@ -105,11 +122,33 @@ public:
     // The largest 3D pane view index not above the argument, else the
     // smallest above it; 1 without 3D panes.
     qint64 getPreviousOglViewIndex(qint64 viewIndex) const;
-    // 0 when a 3D pane is expanded, else 2 (analysis panes are not built yet).
+    // 0 when a 3D pane is expanded, else 1 for an analysis pane, else 2.
     qint64 getExpendedViewType() const;
     // The cameras of the subtree's 3D panes in depth-first order.
     QVector<SCamera> getSplitterCameraList(QSplitter* splitter) const;
     const QVector<COglViewer*>& getOglViewerList() const { return m_lOglViewers; }
+    CAnalyzeItemViewer* getAnalyzeItemViewer(qint64 viewIndex) const;
+    const QVector<CAnalyzeItemViewer*>& getAnalyzeItemViewerList() const { return m_lAnalyzeItemViewers; }
+    QSplitter* getViewSplitter() const { return m_pViewSplitter; }
+    qint64 getActiveViewIndex() const { return m_nActiveViewIndex; }
+    qint64 getNextViewIndex() const { return m_nNextViewIndex; }
+    // Gives the subtree's 3D panes the cameras from position index on, in
+    // depth-first order, fitted by the orientation; index ends past the last.
+    void setSplitterCameraList(QSplitter* splitter, const QVector<SCamera>& cameras, Qt::Orientation fit,
+                               qint64& index);
+    // The layout bytes of the subtree; an expanded pane counts in the
+    // splitter it came from, so the bytes equal those of the collapsed layout.
+    QByteArray saveSplitterList(QSplitter* splitter) const;
+    // Whether layout bytes are whole and sound, before anything is torn down.
+    static bool checkSplitterList(const QByteArray& bytes);
+    // Builds the subtree of the bytes into target, reusing the first 3D pane
+    // for the first 3D record while firstPaneUsed is false. False, with
+    // nothing changed, for bytes that fail checkSplitterList.
+    bool loadSplitterList(QByteArray bytes, QSplitter* target, bool& firstPaneUsed);
+    // Empties a two-child splitter tree (deferred deletion of its content).
+    void clearSplitterList(QSplitter* splitter);
+    // Connects (or disconnects) an analysis pane's five signals to the window.
+    void connectAnalyzeItemViewer(CAnalyzeItemViewer* viewer, bool connect);
     // Connects (or disconnects) a 3D pane's signals to the window.
     void connectOglViewer(COglViewer* viewer, bool connect);
     // Sends the camera operation to the active 3D pane and its linked panes.
@@ -132,6 +171,39 @@ public:
     void zoomViewToSimulationMask(qint64 viewId, qint64 simulationId, qint64 mask) override;
     // Gives every selectable of the active simulation in the active view the thickness.
     void updateLineThicknessInPrefrences(double thickness) const;
+
+    // Display commands on the selection of the active view. Each runs as one
+    // undo step of the active simulation and redraws the view once; with
+    // nothing selected nothing happens. "Apply to children" is passed on.
+    void setSelectableVisible(bool visible);
+    void setSelectableNodeVisible(bool visible);
+    void setSelectableOnNodes(bool onNodes);
+    void setSelectableShowHoles(bool show);
+    void setSelectableDisplay(DisplayType_e type);
+    void setSelectableGeometricColor(bool geometric);
+    // The window's wireframe colour (true) or shade colour (false).
+    void setSelectableColor(bool wireframe);
+    void setSelectableThickness(double thickness);
+    void setSelectableColormap(CColormap colormap);
+    void setSelectableColormapRange(QPointF range);
+    void setSelectableThresholdEnable(bool enabled);
+    void setSelectableThresholdRange(QPointF range);
+    // Opacity in percent; without a selection every selectable of the active
+    // simulation in the active view. No undo step.
+    void setSelectableAlpha(qint64 alpha);
+    // -1 clears the choice. A scalar unbinds the local range and fits the
+    // colormap to the selection; a threshold gets the variable's full range.
+    void setSelectableVariableId(VariableType_e type, qint64 variableId);
+    // Flips the mirror about the axis for the active view and simulation.
+    void toggleMirrorAxis(Axis_e axis);
+    // The copies the mirror and periodic states ask for together.
+    static qint64 countPeriodicTransforms(const SMirrorState& mirror, const SPeriodicMirrorState& periodic);
+
+    // The picture of the expanded pane, the active view or the whole window
+    // at the requested width (the height counts for the whole window only);
+    // a null image when nothing could be rendered.
+    QImage saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes, bool annotations,
+                                 bool scaling, bool activeViewOnly) const;
 
     // The window's state refresh after changes.
     void updatePossibleActions() const;
@@ -346,6 +418,26 @@ private:
     QToolButton* makeDropDownButton(const QVector<QAction*>& actions, QString icon, QString toolTip,
                                     QString statusTip, bool menuButton, QAction* defaultAction);
 
+    // The pane shown alone in the central layout, or null.
+    QWidget* getExpandedPane() const;
+    // The panes or child splitters of a splitter, the expanded pane included.
+    QVector<QWidget*> getLeafPanes(QSplitter* splitter) const;
+    SLayoutNode getSplitterLayout(QSplitter* splitter) const;
+    // Takes a pane or splitter out of the tree, hidden, until it is deleted.
+    void parkWidget(QWidget* widget);
+    // Checks "Zoom Box" exactly when the active 3D pane is in zoom-box mode.
+    void updateZoomBoxAction();
+    bool getApplyToChildren() const;
+    // The shared steps of the display setters around one operation.
+    void applyToSelection(const std::function<void(ISelectable*, bool)>& operation);
+    // One property setter of the selectables with the value.
+    template <typename Arg, typename Value>
+    void applyProperty(void (ISelectable::*setter)(Arg, bool), const Value& value)
+    {
+        applyToSelection([setter, &value](ISelectable* s, bool children) { (s->*setter)(value, children); });
+    }
+    void setDemotionMode(int mode);
+
     Ui::CMainWindow* ui = nullptr;
     bool m_bExiting = false;
     bool m_bThresholdUpdating = false;
@@ -357,6 +449,8 @@ private:
     qint64 m_nNextViewIndex = 1;
     QSplitter* m_pViewSplitter = nullptr;
     QSplitter* m_pExpandedSplitter = nullptr;
+    // The sizes of the expanded pane's splitter when it was expanded.
+    QList<int> m_lExpandedSizes;
     QVector<COglViewer*> m_lOglViewers;
     QVector<CAnalyzeItemViewer*> m_lAnalyzeItemViewers;
     IMouseClickReceiver* m_pMouseClickReceiver = nullptr;

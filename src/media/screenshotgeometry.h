@@ -18,4 +18,12 @@ public:
     // [dMinBitRateMbit, dMaxBitRateMbit]; the minimum when there are no
     // pixels or the factor (the frame rate) is not a positive finite number.
     static double recommendedBitRateMbit(qint64 pixels, double factor);
+
+    // target / widgetSize when both are positive, else 0.
+    static double computeCaptureRatio(qint64 target, int widgetSize);
+    // A positive finite ratio (subnormals included).
+    static bool isUsableRatio(double ratio);
+    // Whether a 32-bit-per-pixel image of the size has at most 2^31 - 1
+    // bytes: width 1 to 2^29 - 1, height 1 to (2^31 - 1) / (4 width).
+    static bool isSafeImageSize(qint64 width, qint64 height);
 };

@@ -308,8 +308,8 @@ void TestMainWindow::actions_data()
                     const QString& flags, const QString& slot, const QString& tip = QString()) {
         QTest::newRow(name) << i++ << text << icon << keys << flags << tip << slot;
     };
-    row("Save", "Save", "save.png", "Ctrl+S", "", "SlotSaveSimulation()");
-    row("Save As", "Save As...", "", "", "", "SlotSaveAsSimulation()");
+    row("Save", "Save", "save.png", "Ctrl+S", "disabled", "SlotSaveSimulation()");
+    row("Save As", "Save As...", "", "", "disabled", "SlotSaveAsSimulation()");
     row("Open", "Open...", "Browse.png", "Ctrl+O", "", "SlotOpenSimulation()");
     for (int r = 1; r <= 10; ++r)
         row(qPrintable(QString("recent file %1").arg(r)), "None", "", "", "hidden", "SlotOpenRecentFiles()");
@@ -322,19 +322,19 @@ void TestMainWindow::actions_data()
     row("import simulation display", "Simulation (Display only)", "", "", "", "SlotImportSimulationRestart()");
     row("import complete data", "Complete (Data and Display)", "", "", "", "SlotImportCompleteRestart()");
     row("import complete display", "Complete (Display only)", "", "", "", "SlotImportCompleteRestart()");
-    row("export simulation", "Simulation", "", "", "", "SlotExportSimulationRestart()");
+    row("export simulation", "Simulation", "", "", "disabled", "SlotExportSimulationRestart()");
     row("export complete", "Complete", "", "", "", "SlotExportCompleteRestart()");
     row("Screenshot", "Screenshot", "camera.png", "Ctrl+P", "", "SlotExportScreenshot()");
     row("Display State", "Display State", "", "", "", "SlotExportDisplayState()");
-    row("Undo", "Undo", "undo.png", "Ctrl+Z", "", "SlotUndo()");
-    row("Redo: Ctrl+Y first, then Ctrl+Shift+Z", "Redo", "redo.png", "Ctrl+Y; Ctrl+Shift+Z", "", "SlotRedo()");
-    row("Duplicate", "Duplicate", "copy.png", "", "", "SlotDuplicate()");
-    row("Delete", "Delete", "Delete.png", "", "", "SlotDelete()");
-    row("Translate", "Translate...", "translate.png", "", "", "SlotTranslate()");
-    row("Rotate", "Rotate...", "rotate.png", "", "", "SlotRotate()");
-    row("Scale", "Scale...", "scale.png", "", "", "SlotScale()");
+    row("Undo", "Undo", "undo.png", "Ctrl+Z", "disabled", "SlotUndo()");
+    row("Redo: Ctrl+Y first, then Ctrl+Shift+Z", "Redo", "redo.png", "Ctrl+Y; Ctrl+Shift+Z", "disabled", "SlotRedo()");
+    row("Duplicate", "Duplicate", "copy.png", "", "disabled", "SlotDuplicate()");
+    row("Delete", "Delete", "Delete.png", "", "disabled", "SlotDelete()");
+    row("Translate", "Translate...", "translate.png", "", "disabled", "SlotTranslate()");
+    row("Rotate", "Rotate...", "rotate.png", "", "disabled", "SlotRotate()");
+    row("Scale", "Scale...", "scale.png", "", "disabled", "SlotScale()");
     row("Mirror dialog, hidden", "Mirror...", "mirror.png", "", "hidden", "SlotMirror()");
-    row("Reset Transform", "Reset Transform", "home.png", "", "", "SlotResetTransform()");
+    row("Reset Transform", "Reset Transform", "home.png", "", "disabled", "SlotResetTransform()");
     row("Zoom In", "Zoom In", "zoom_in.png", "Ctrl++", "", "SlotZoomIn()");
     row("Zoom Out", "Zoom Out", "zoom_out.png", "Ctrl+-", "", "SlotZoomOut()");
     row("Zoom To Fit", "Zoom To Fit", "zoom_extent.png", "Alt+Z", "", "SlotZoomToFit()");
@@ -357,10 +357,10 @@ void TestMainWindow::actions_data()
         row(qPrintable(QString("camera %1 load, disabled").arg(c)), "Load", "", QString("Alt+%1").arg(c), "disabled",
             "SlotLoadCamera()");
     }
-    row("Select All", "Select All", "", "Ctrl+A", "", "SlotSelectAll()");
-    row("Deselect All", "Deselect All", "", "", "", "SlotDeselectAll()");
-    row("Toggle Selection", "Toggle Selection", "", "Ctrl+T", "", "SlotToggleSelection()");
-    row("Select Adjacent", "Select Adjacent", "expand.ico", "", "", "SlotSelectAdjacent()");
+    row("Select All", "Select All", "", "Ctrl+A", "disabled", "SlotSelectAll()");
+    row("Deselect All", "Deselect All", "", "", "disabled", "SlotDeselectAll()");
+    row("Toggle Selection", "Toggle Selection", "", "Ctrl+T", "disabled", "SlotToggleSelection()");
+    row("Select Adjacent", "Select Adjacent", "expand.ico", "", "disabled", "SlotSelectAdjacent()");
     row("Angle Limit", "Angle Limit...", "angle.png", "", "", "SlotAngleLimit()");
     row("Apply to children, no slot", "Apply to children", "compare.png", "", "checkable", "");
     row("Show", "Show", "visible.png", "", "", "SlotShow()");
@@ -399,16 +399,16 @@ void TestMainWindow::actions_data()
     row("demotion None", "None", "display-shade.ico", "", "checkable checked", "&SlotDemotionNone");
     row("demotion Wireframe", "Wireframe", "display-wire.ico", "", "checkable", "&SlotDemotionWireframe");
     row("demotion Bounding Box", "Bounding Box", "", "", "checkable", "&SlotDemotionBoundingBox");
-    row("Browse scalar", "Browse", "change.png", "", "", "SlotBrowseScalar()");
-    row("Browse vector", "Browse", "change.png", "", "", "SlotBrowseVector()");
-    row("Browse threshold", "Browse", "change.png", "", "", "SlotBrowseThreshold()");
-    row("Toggle Masks", "Toggle Masks", "mask.png", "", "checkable", "SlotToggleMask()");
+    row("Browse scalar", "Browse", "change.png", "", "disabled", "SlotBrowseScalar()");
+    row("Browse vector", "Browse", "change.png", "", "disabled", "SlotBrowseVector()");
+    row("Browse threshold", "Browse", "change.png", "", "disabled", "SlotBrowseThreshold()");
+    row("Toggle Masks", "Toggle Masks", "mask.png", "", "checkable checked", "SlotToggleMask()");
     row("Show / Hide Legend", "Show / Hide Legend", "colormap.ico", "", "", "SlotToggleColormapLegend()");
     row("Colormap", "Colormap", "colormap.ico", "", "", "SlotColormap()");
-    row("Set Selected Item(s) Range", "Set Selected Item(s) Range", "", "", "", "SlotLocalRange()");
-    row("Set Global Range", "Set Global Range", "", "", "", "SlotGlobalRange()");
-    row("Colormap Dialog", "Colormap Dialog", "colormap.ico", "", "", "SlotColormapDialog()");
-    row("Vector Dialog", "Vector Dialog", "vector.png", "", "", "SlotVectorDialog()");
+    row("Set Selected Item(s) Range", "Set Selected Item(s) Range", "", "", "disabled", "SlotLocalRange()");
+    row("Set Global Range", "Set Global Range", "", "", "disabled", "SlotGlobalRange()");
+    row("Colormap Dialog", "Colormap Dialog", "colormap.ico", "", "disabled", "SlotColormapDialog()");
+    row("Vector Dialog", "Vector Dialog", "vector.png", "", "disabled", "SlotVectorDialog()");
     row("Unify", "Unify", "unify.png", "", "checkable", "SlotUnify()");
     row("global Transparency", "Transparency", "transparent.png", "", "", "SlotGlobalTransparency()");
     row("Analyze Window", "Analyze Window", "analyzewindow.png", "", "checkable", "SlotShowAnalyzeWindow(bool)",

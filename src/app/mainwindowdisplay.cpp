@@ -1,0 +1,503 @@
+// CMainWindow: the display commands on the selection of the active view
+// (visibility, display type, colours, variables, threshold, transparency),
+// the mirror and periodic copies, the demotion mode, unify and the status bar.
+#include "app/mainwindow.h"
+
+#include "app/internal/mainwindowui.h"
+#include "colormap/sliderwithvalue.h"
+#include "selectables/selectable.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QStatusBar>
+
+namespace {
+
+// The wait cursor for the length of a command; the event loop runs once so
+// that it shows before the work starts.
+class CWaitCursor
+{
+public:
+    CWaitCursor()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents();
+    }
+    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+// An undo bracket on a simulation that may be absent.
+class CActionBracket
+{
+public:
+    explicit CActionBracket(ISimulation* simulation) : m_simulation(simulation)
+    {
+        if (m_simulation)
+            m_simulation->startAction();
+    }
+    ~CActionBracket()
+    {
+        if (m_simulation)
+            m_simulation->endAction(false);
+    }
+    CActionBracket(const CActionBracket&) = delete;
+    CActionBracket& operator=(const CActionBracket&) = delete;
+
+private:
+    ISimulation* m_simulation;
+};
+
+} // namespace
+
+bool CMainWindow::getApplyToChildren() const
+{
+    return !m_bExiting && m_pApplyToChildrenA && m_pApplyToChildrenA->isChecked();
+}
+
+void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>& operation)
+{
+    // While exiting, the command surface is on its way to deletion.
+    if (m_bExiting)
+        return;
+    if (getSelectedSelectable(-1, -1).isEmpty())
+        return;
+    CWaitCursor wait;
+    // Taken again: the event loop may have changed or deleted what was selected.
+    const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
+    if (selection.isEmpty())
+        return;
+    ISimulation* simulation = getActiveSimulation(-1);
+    CActionBracket bracket(simulation);
+    const bool children = getApplyToChildren();
+    for (ISelectable* selectable : selection)
+        operation(selectable, children);
+    refreshView(getActiveViewId(), true, true);
+}
+
+void CMainWindow::setSelectableVisible(bool visible)
+{
+    applyProperty(&ISelectable::setVisible, visible);
+}
+
+void CMainWindow::setSelectableNodeVisible(bool visible)
+{
+    applyProperty(&ISelectable::setNodeVisible, visible);
+}
+
+void CMainWindow::setSelectableOnNodes(bool onNodes)
+{
+    applyProperty(&ISelectable::setDisplayOnNodes, onNodes);
+}
+
+void CMainWindow::setSelectableShowHoles(bool show)
+{
+    applyProperty(&ISelectable::setShowHoles, show);
+}
+
+void CMainWindow::setSelectableDisplay(DisplayType_e type)
+{
+    applyProperty(&ISelectable::setDisplayType, type);
+}
+
+void CMainWindow::setSelectableGeometricColor(bool geometric)
+{
+    applyProperty(&ISelectable::setGeometricColor, geometric);
+}
+
+void CMainWindow::setSelectableColor(bool wireframe)
+{
+    if (wireframe)
+        applyProperty(&ISelectable::setWireframeColor, m_cWireframeColor);
+    else
+        applyProperty(&ISelectable::setShadeColor, m_cShadeColor);
+}
+
+void CMainWindow::setSelectableThickness(double thickness)
+{
+    applyProperty(&ISelectable::setLineThickness, thickness);
+}
+
+void CMainWindow::setSelectableColormap(CColormap colormap)
+{
+    applyProperty(&ISelectable::setColormap, colormap);
+}
+
+void CMainWindow::setSelectableColormapRange(QPointF range)
+{
+    applyProperty(&ISelectable::setColormapRange, range);
+}
+
+void CMainWindow::setSelectableThresholdEnable(bool enabled)
+{
+    applyProperty(&ISelectable::setThresholdEnabled, enabled);
+}
+
+void CMainWindow::setSelectableThresholdRange(QPointF range)
+{
+    applyProperty(&ISelectable::setThresholdRange, range);
+}
+
+void CMainWindow::setSelectableAlpha(qint64 alpha)
+{
+    if (m_bExiting)
+        return;
+    // The selection, else every selectable of the active simulation in the
+    // active view.
+    auto targets = [this]() {
+        QVector<ISelectable*> list = getSelectedSelectable(-1, -1);
+        if (!list.isEmpty())
+            return list;
+        const qint64 viewId = getActiveViewId();
+        const qint64 simulationId = getActiveSimulationId(viewId);
+        if (viewId == -1 || simulationId == -1)
+            return list;
+        return SelectableManager()->getAllSimulationSelectableList(viewId, simulationId);
+    };
+    if (targets().isEmpty())
+        return;
+    CWaitCursor wait;
+    // Taken again: the event loop may have changed or deleted them.
+    const QVector<ISelectable*> list = targets();
+    const bool children = getApplyToChildren();
+    for (ISelectable* selectable : list)
+        selectable->setAlphaValue(alpha, children);
+    refreshView(getActiveViewId(), true, true);
+}
+
+void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId)
+{
+    if (m_bExiting)
+        return;
+    if (!getOglViewer(m_nActiveViewIndex))
+        return;
+    ISimulation* simulation = getActiveSimulation(-1);
+    const qint64 viewId = getActiveViewId();
+    const qint64 simulationId = simulation ? simulation->getId() : -1;
+    if (viewId == -1 || simulationId == -1)
+        return;
+    if (getSelectedSelectable(-1, -1).isEmpty())
+        return;
+    IVariable* variable = nullptr;
+    if (variableId != -1) {
+        if (VariableManager()->getIndex(variableId) < 0)
+            return;
+        variable = VariableManager()->getVariable(variableId);
+        if (!variable)
+            return;
+    }
+
+    CWaitCursor wait;
+    // Taken after the event loop ran, which may have changed the selection.
+    const QVector<ISelectable*> selection = getSelectedSelectable(viewId, simulationId);
+    if (selection.isEmpty() || SimulationManager()->getSimulation(simulationId) != simulation)
+        return;
+    CActionBracket bracket(simulation);
+    QPointF range(0.0, 100.0);
+    if (variable && type != VARIABLE_VECTOR)
+        range = variable->getRange(viewId, simulationId, -1);
+    if (type == VARIABLE_SCALAR)
+        simulation->m_viewVariableMap[viewId] = variableId;
+    const bool children = getApplyToChildren();
+    for (ISelectable* selectable : selection) {
+        switch (type) {
+        case VARIABLE_SCALAR:
+            selectable->setScalarVariable(variableId, children);
+            break;
+        case VARIABLE_VECTOR:
+            selectable->setVectorVariable(variableId, children);
+            break;
+        case VARIABLE_THRESHOLD:
+            selectable->setThresholdVariable(variableId, children);
+            selectable->setThresholdRange(range, children);
+            break;
+        }
+    }
+    refreshView(viewId, true, true);
+    if (type == VARIABLE_SCALAR) {
+        SlotBindLocalRange(false);
+        CColormap colormap = m_cColormap;
+        const QPointF fit = SelectableManager()->getSelectableRange(
+            SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1), true);
+        // No selected item with a local range gives an empty union: the
+        // colormap keeps the range it has.
+        if (fit.x() <= fit.y())
+            colormap.setRange(fit);
+        setSelectableColormap(colormap);
+        refreshView(viewId, true, true);
+    }
+}
+
+void CMainWindow::SlotBindLocalRange(bool bBind)
+{
+    if (m_bExiting)
+        return;
+    const qint64 viewId = getActiveViewId();
+    const qint64 simulationId = getActiveSimulationId(viewId);
+    if (viewId == -1 || simulationId == -1)
+        return;
+    const bool children = getApplyToChildren();
+    for (ISelectable* selectable : SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1))
+        selectable->setBindColormapToLocalRange(bBind, children);
+    if (m_pBindLocalC)
+        m_pBindLocalC->setCheckState(bBind ? Qt::Checked : Qt::Unchecked);
+    refreshView(viewId, true, true);
+}
+
+// ---------------------------------------------------------------------------
+// Property slots of the display menu and toolbars
+
+void CMainWindow::SlotShow() { setSelectableVisible(true); }
+void CMainWindow::SlotHide() { setSelectableVisible(false); }
+void CMainWindow::SlotOutlineDisplay() { setSelectableDisplay(DISPLAY_OUTLINE); }
+void CMainWindow::SlotWireframeDisplay() { setSelectableDisplay(DisplayType_e(1)); }
+void CMainWindow::SlotShadedDisplay() { setSelectableDisplay(DisplayType_e(2)); }
+void CMainWindow::SlotShadedWireframeDisplay() { setSelectableDisplay(DisplayType_e(3)); }
+void CMainWindow::SlotContourDisplay() { setSelectableDisplay(DisplayType_e(4)); }
+void CMainWindow::SlotNodeDisplay() { setSelectableDisplay(DisplayType_e(5)); }
+void CMainWindow::SlotVectorDisplay() { setSelectableDisplay(DisplayType_e(6)); }
+void CMainWindow::SlotGridOnNode() { setSelectableOnNodes(true); }
+void CMainWindow::SlotGridOnCellCenter() { setSelectableOnNodes(false); }
+void CMainWindow::SlotShowNodes() { setSelectableNodeVisible(true); }
+void CMainWindow::SlotHideNodes() { setSelectableNodeVisible(false); }
+void CMainWindow::SlotShowHoles() { setSelectableShowHoles(true); }
+void CMainWindow::SlotHideHoles() { setSelectableShowHoles(false); }
+void CMainWindow::SlotGeometryColor() { setSelectableGeometricColor(true); }
+void CMainWindow::SlotScalarColor() { setSelectableGeometricColor(false); }
+
+void CMainWindow::SlotTransparency()
+{
+    if (m_bExiting)
+        return;
+    setSelectableAlpha(100 - (m_pTransparencySlider ? m_pTransparencySlider->value() : 0));
+}
+
+void CMainWindow::SlotAlphaChanged()
+{
+    SlotTransparency();
+}
+
+// ---------------------------------------------------------------------------
+// Mirror and periodic copies
+
+void CMainWindow::SlotMirrorDisplayX() { toggleMirrorAxis(AXIS_X); }
+void CMainWindow::SlotMirrorDisplayY() { toggleMirrorAxis(AXIS_Y); }
+void CMainWindow::SlotMirrorDisplayZ() { toggleMirrorAxis(AXIS_Z); }
+
+void CMainWindow::toggleMirrorAxis(Axis_e axis)
+{
+    if (m_bExiting)
+        return;
+    const qint64 viewId = getActiveViewId();
+    const qint64 simulationId = getActiveSimulationId(viewId);
+    if (viewId == -1 || simulationId == -1) {
+        updateMirrorDisplayActions();
+        return;
+    }
+    SMirrorState state = SimulationManager()->getViewSimulationMirrorState(viewId, simulationId);
+    bool& flag = axis == AXIS_X ? state.mirrorX : axis == AXIS_Y ? state.mirrorY : state.mirrorZ;
+    flag = !flag;
+    SimulationManager()->setViewSimulationMirrorState(viewId, simulationId, state);
+    applyPeriodicMirror();
+}
+
+void CMainWindow::SlotMirrorOffsetChanged()
+{
+    if (m_bExiting)
+        return;
+    const qint64 viewId = getActiveViewId();
+    const qint64 simulationId = getActiveSimulationId(viewId);
+    if (viewId == -1 || simulationId == -1)
+        return;
+    SMirrorState state = SimulationManager()->getViewSimulationMirrorState(viewId, simulationId);
+    const std::pair<QLineEdit*, double*> edits[] = {
+        {m_pOffsetXE, &state.offsetX}, {m_pOffsetYE, &state.offsetY}, {m_pOffsetZE, &state.offsetZ}};
+    for (const auto& edit : edits) {
+        bool ok = false;
+        const double value = edit.first ? edit.first->text().toDouble(&ok) : 0.0;
+        if (ok)
+            *edit.second = value;
+    }
+    SimulationManager()->setViewSimulationMirrorState(viewId, simulationId, state);
+    applyPeriodicMirror();
+}
+
+qint64 CMainWindow::countPeriodicTransforms(const SMirrorState& mirror, const SPeriodicMirrorState& periodic)
+{
+    // Sector counts come from spin boxes bounded to 1000, so the product of
+    // the three factors and the mirror doublings stays far inside 64 bits.
+    auto factor = [](bool on, qint64 sectors) { return on && sectors > 1 ? sectors : qint64(1); };
+    qint64 count = factor(periodic.periodicX, periodic.sectorX);
+    for (bool mirrored : {mirror.mirrorX, mirror.mirrorY, mirror.mirrorZ}) {
+        if (mirrored)
+            count *= 2;
+    }
+    count *= factor(periodic.periodicY, periodic.sectorY);
+    count *= factor(periodic.periodicZ, periodic.sectorZ);
+    return count;
+}
+
+void CMainWindow::applyPeriodicMirror()
+{
+    if (m_bExiting)
+        return;
+    const qint64 viewId = getActiveViewId();
+    const qint64 simulationId = getActiveSimulationId(viewId);
+    if (viewId == -1 || simulationId == -1 || !m_pPeriodicXA || !m_pSectorXS) {
+        updateMirrorDisplayActions();
+        return;
+    }
+    SPeriodicMirrorState state;
+    state.periodicX = m_pPeriodicXA->isChecked();
+    state.periodicY = m_pPeriodicYA->isChecked();
+    state.periodicZ = m_pPeriodicZA->isChecked();
+    state.sectorX = m_pSectorXS->value();
+    state.sectorY = m_pSectorYS->value();
+    state.sectorZ = m_pSectorZS->value();
+    const SMirrorState mirror = SimulationManager()->getViewSimulationMirrorState(viewId, simulationId);
+    const qint64 count = countPeriodicTransforms(mirror, state);
+    const qint64 limit = CSimulationManager::MaxTransformCount;
+    const QString title = tr("Periodic Mirror");
+    bool store = true;
+    if (count > limit) {
+        QMessageBox box(QMessageBox::Warning, title,
+                        tr("The requested sector configuration would generate %1 transforms, which exceeds the "
+                           "safety limit of %2. Reduce the sector count or disable one of the periodic axes.")
+                            .arg(count)
+                            .arg(limit),
+                        QMessageBox::Ok, this);
+        box.exec();
+        store = false;
+    } else if (count > 512) {
+        QMessageBox box(QMessageBox::Question, title,
+                        tr("This configuration will generate %1 transforms, which may slow down rendering. "
+                           "Proceed anyway?")
+                            .arg(count),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        store = box.exec() == QMessageBox::Yes;
+    }
+    if (!store) {
+        updateMirrorDisplayActions();
+        return;
+    }
+    SimulationManager()->setViewSimulationPeriodicMirrorState(viewId, simulationId, state);
+    updateMirrorDisplayActions();
+    refreshView(viewId, true, true);
+}
+
+// ---------------------------------------------------------------------------
+// Demotion while the camera moves
+
+void CMainWindow::setDemotionMode(int mode)
+{
+    for (COglViewer* viewer : m_lOglViewers) {
+        if (viewer->m_pOglDrawer)
+            viewer->m_pOglDrawer->m_nDemotionMode = mode;
+    }
+}
+
+void CMainWindow::SlotDemotionNone() { setDemotionMode(0); }
+void CMainWindow::SlotDemotionWireframe() { setDemotionMode(1); }
+void CMainWindow::SlotDemotionBoundingBox() { setDemotionMode(2); }
+
+// ---------------------------------------------------------------------------
+// Unify
+
+void CMainWindow::SlotUnify()
+{
+    if (m_bExiting)
+        return;
+    if (!m_pUnifyA || !m_pUnifyA->isChecked()) {
+        m_pUnifySource = nullptr;
+        m_bUnifyPickSource = false;
+        return;
+    }
+    const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
+    if (selection.size() == 1) {
+        m_pUnifySource = selection.first();
+        m_bUnifyPickSource = false;
+    } else {
+        m_pUnifySource = nullptr;
+        m_bUnifyPickSource = true;
+    }
+    if (COglViewer* viewer = getOglViewer(m_nActiveViewIndex))
+        viewer->setFocus();
+}
+
+void CMainWindow::SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulationId)
+{
+    if (m_bExiting)
+        return;
+    if (!m_pUnifyA || !m_pUnifyA->isChecked())
+        return;
+    const QVector<ISelectable*> selection =
+        SelectableManager()->getSelectedSelectableList(nViewId, nSimulationId, -1);
+    ISimulation* simulation = SimulationManager()->getSimulation(nSimulationId);
+    if (selection.isEmpty() || !simulation)
+        return;
+    // A source deleted since it was chosen is no source.
+    if (m_pUnifySource && !SelectableManager()->isFound(m_pUnifySource)) {
+        m_pUnifySource = nullptr;
+        m_bUnifyPickSource = true;
+    }
+    if (m_bUnifyPickSource && !m_pUnifySource) {
+        if (selection.size() != 1)
+            return;
+        ISelectable* source = selection.first();
+        {
+            CWaitCursor wait;
+            if (!SelectableManager()->isFound(source))
+                return;
+            CActionBracket bracket(simulation);
+            source->unifyToSelectable();
+        }
+        m_pUnifySource = nullptr;
+        m_bUnifyPickSource = false;
+        m_pUnifyA->setChecked(false);
+        WidgetManager()->refreshView(nViewId, false, true);
+        return;
+    }
+    if (!m_pUnifySource)
+        return;
+    {
+        CWaitCursor wait;
+        // Taken again: the event loop may have changed the selection.
+        const QVector<ISelectable*> targets =
+            SelectableManager()->getSelectedSelectableList(nViewId, nSimulationId, -1);
+        if (!SelectableManager()->isFound(m_pUnifySource) || !SimulationManager()->getSimulation(nSimulationId))
+            return;
+        CActionBracket bracket(simulation);
+        for (ISelectable* selectable : targets) {
+            if (selectable != m_pUnifySource)
+                m_pUnifySource->copyPropertiesTo(selectable);
+        }
+    }
+    WidgetManager()->refreshView(nViewId, false, true);
+}
+
+// ---------------------------------------------------------------------------
+// Status bar
+
+void CMainWindow::setStatusbarText(QString text)
+{
+    if (!ui)
+        return;
+    ui->m_pStatusBar->showMessage(text);
+    if (!text.isEmpty() && (QGuiApplication::keyboardModifiers() & Qt::AltModifier))
+        QGuiApplication::clipboard()->setText(text);
+}

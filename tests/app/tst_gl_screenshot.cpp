@@ -1,0 +1,201 @@
+// Screenshots of the main window at a requested width: the active view, an
+// expanded pane, and the whole window with every 3D pane rendered afresh at
+// the target scale; sizes that cannot be held or rendered give null images.
+#include "analysis/analyzeitemviewer.h"
+#include "app/mainwindow.h"
+#include "simulation/documentgui.h"
+#include "simulation/support/recordingdocumentgui.h"
+#include "simulation/support/testsimulation.h"
+#include "support/widgetimage.h"
+#include "support/windowfixture.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The number of pixels in which the two images differ by more than the
+// tolerance in a channel; the sizes must agree.
+int differingPixels(const QImage& a, const QImage& b, int tolerance)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            if (qAbs(qRed(p) - qRed(q)) > tolerance || qAbs(qGreen(p) - qGreen(q)) > tolerance ||
+                qAbs(qBlue(p) - qBlue(q)) > tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+void settle()
+{
+    QTest::qWait(50);
+}
+
+} // namespace
+
+class TestScreenshot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void activeViewAtTheRatioOfTheWidth();
+    void widthZeroGivesNothing();
+    void expandedPaneCapturedAlone();
+    void expandedAnalysisPaneWithoutItemFallsBack();
+    void wholeWindowAtTwiceTheSize();
+    void wholeWindowTallerThanTheWindow();
+    void sizesThatCannotBeMade();
+
+private:
+    std::unique_ptr<CMainWindow> makeWindow(QSize size)
+    {
+        auto window = showMainWindow(size);
+        settle();
+        return window;
+    }
+    CRecordingDocumentGui m_gui;
+};
+
+void TestScreenshot::initTestCase()
+{
+    installStubModules();
+    IDocumentGui::install(&m_gui);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestScreenshot::cleanup()
+{
+    CTestSimulation::removeAllViews();
+}
+
+void TestScreenshot::activeViewAtTheRatioOfTheWidth()
+{
+    auto window = makeWindow(QSize(900, 600));
+    COglViewer* pane = window->getOglViewer(1);
+    COpenGLDrawer* surface = pane->m_pOglDrawer;
+    const int width = pane->width();
+
+    // The height argument plays no part for the active view.
+    const QImage image = window->saveScreenshotToImage(2 * width, 7, 0, true, false, false, true);
+    QVERIFY(!image.isNull());
+    const double dpr = window->devicePixelRatioF();
+    QCOMPARE(image.width(), qRound(surface->width() * 2.0 * dpr));
+    QCOMPARE(image.height(), qRound(surface->height() * 2.0 * dpr));
+    const QImage direct = surface->createImage(2.0, 0, true, false, false);
+    QCOMPARE(image.size(), direct.size());
+    QCOMPARE(differingPixels(image, direct, 2), 0);
+}
+
+void TestScreenshot::widthZeroGivesNothing()
+{
+    auto window = makeWindow(QSize(900, 600));
+    QVERIFY(window->saveScreenshotToImage(0, 600, 0, false, false, false, true).isNull());
+    QVERIFY(window->saveScreenshotToImage(0, 600, 0, false, false, false, false).isNull());
+    QVERIFY(window->saveScreenshotToImage(-100, 600, 0, false, false, false, false).isNull());
+    window->getOglViewer(1)->toggleExpand();
+    settle();
+    QVERIFY(window->saveScreenshotToImage(0, 600, 0, false, false, false, false).isNull());
+}
+
+void TestScreenshot::expandedPaneCapturedAlone()
+{
+    auto window = makeWindow(QSize(900, 600));
+    window->SlotViewerSplit(1, Qt::Horizontal, VIEW_SPLIT_EMPTY, 0);
+    window->getOglViewer(2)->toggleExpand(); // the pane's own button
+    settle();
+    COglViewer* pane = window->getOglViewer(2);
+    QVERIFY(pane->m_bExpanded);
+    const double ratio = 1.5;
+    const QImage image =
+        window->saveScreenshotToImage(qRound(pane->width() * ratio), 10, 0, false, false, false, false);
+    QVERIFY(!image.isNull());
+    const double dpr = window->devicePixelRatioF();
+    QCOMPARE(image.width(), qRound(pane->m_pOglDrawer->width() * ratio * dpr));
+    QCOMPARE(image.height(), qRound(pane->m_pOglDrawer->height() * ratio * dpr));
+}
+
+void TestScreenshot::expandedAnalysisPaneWithoutItemFallsBack()
+{
+    auto window = makeWindow(QSize(900, 600));
+    window->SlotViewerSplit(1, Qt::Horizontal, VIEW_SPLIT_PLOTTER, 0);
+    CAnalyzeItemViewer* analysis = window->getAnalyzeItemViewer(2);
+    QVERIFY(analysis);
+    analysis->setAnalyzeItemId(12345, false, false); // an item that does not exist
+    analysis->toggleExpand();
+    settle();
+    QVERIFY(analysis->m_bExpanded);
+
+    const COglViewer* active = window->getOglViewer(window->getActiveViewIndex());
+    const QImage view = window->saveScreenshotToImage(active->width(), 10, 0, false, false, false, true);
+    QVERIFY(!view.isNull());
+    QCOMPARE(view.width(), qRound(active->m_pOglDrawer->width() * window->devicePixelRatioF()));
+
+    const QImage whole = window->saveScreenshotToImage(window->width(), window->height(), 0, false, false, false,
+                                                       false);
+    QVERIFY(!whole.isNull());
+    QCOMPARE(whole.size(), window->size() * window->devicePixelRatioF());
+}
+
+void TestScreenshot::wholeWindowAtTwiceTheSize()
+{
+    auto window = makeWindow(QSize(640, 420));
+    window->SlotViewerSplit(1, Qt::Horizontal, VIEW_SPLIT_COPY, 0);
+    settle();
+    const QImage image =
+        window->saveScreenshotToImage(2 * window->width(), 2 * window->height(), 0, true, true, true, false);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), window->size() * 2 * window->devicePixelRatioF());
+
+    // Each pane is rendered afresh at the target scale where it lies.
+    for (COglViewer* pane : window->getOglViewerList()) {
+        COpenGLDrawer* surface = pane->m_pOglDrawer;
+        const QImage own = surface->createImage(2.0, 0, true, true, true);
+        const QPoint at = surface->mapTo(window.get(), QPoint(0, 0)) * 2;
+        QCOMPARE(differingPixels(image.copy(QRect(at, own.size())), own, 2), 0);
+    }
+    const QString failure = checkWidgetImage(image, "app", "screenshot-window-2x", 24, 400);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestScreenshot::wholeWindowTallerThanTheWindow()
+{
+    auto window = makeWindow(QSize(600, 400));
+    const QImage image = window->saveScreenshotToImage(600, 800, 0, false, false, false, false);
+    QCOMPARE(image.size(), QSize(600, 800) * window->devicePixelRatioF());
+    // The horizontal scale comes from the width: below the window the
+    // canvas keeps the window colour.
+    const QColor windowColor = window->palette().color(QPalette::Window);
+    const QImage below = image.copy(0, image.height() - 300, image.width(), 300);
+    QImage filled(below.size(), below.format());
+    filled.fill(windowColor);
+    QCOMPARE(differingPixels(below, filled, 0), 0);
+}
+
+void TestScreenshot::sizesThatCannotBeMade()
+{
+    auto window = makeWindow(QSize(600, 400));
+    // A canvas over 2^31 - 1 bytes.
+    QVERIFY(window->saveScreenshotToImage(1200, 500000, 0, false, false, false, false).isNull());
+    // A pane far beyond what the GL context renders makes the whole capture
+    // fail rather than leave the view out.
+    const QImage beyond = window->saveScreenshotToImage(600 * 200, 10, 0, false, false, false, false);
+    QVERIFY(beyond.isNull());
+    QVERIFY(window->saveScreenshotToImage(600 * 200, 10, 0, false, false, false, true).isNull());
+    // The window is still captured whole afterwards.
+    QVERIFY(!window->saveScreenshotToImage(600, 400, 0, false, false, false, false).isNull());
+}
+
+QTEST_MAIN(TestScreenshot)
+#include "tst_gl_screenshot.moc"
