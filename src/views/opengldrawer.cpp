@@ -561,7 +561,7 @@ void COpenGLDrawer::setRotationPivot(const DVector3D& pivot)
     update();
 }
 
-void COpenGLDrawer::updatePointUnderMouse() { m_bPointUnderMouse = false; }
+
 
 void COpenGLDrawer::pinPivotUnderCursor()
 {
@@ -636,7 +636,11 @@ void COpenGLDrawer::SlotCameraChange(CameraOperator_e operation, const SCameraOp
     }
 }
 
-void COpenGLDrawer::SlotMode(OglMouseMode_e mode) { m_eMouseMode = mode; }
+void COpenGLDrawer::SlotMode(OglMouseMode_e mode)
+{
+    m_eMouseMode = mode;
+    updateCursor();
+}
 
 void COpenGLDrawer::SlotSelectableDeleted(ISelectable* selectable)
 {
