@@ -16,6 +16,7 @@
 #include "views/oglmousemode.h"
 
 #include <QBrush>
+#include <QCursor>
 #include <QHash>
 #include <QImage>
 #include <QMatrix4x4>
@@ -98,6 +99,9 @@ public:
     // ---- Keyboard, cursor and hover cycling (opengldrawerinput.cpp) ---------
     // Sets the cursor from the mouse mode and the active bindings.
     void updateCursor();
+    // A 32 × 32 cursor image with its hot spot, or the arrow when the image
+    // cannot be loaded.
+    static QCursor cursorFromImage(const QString& path, int hotX, int hotY);
     // Highlights the next selectable under the pointer.
     void toggleHoverSelectable();
     // Moves the rotation pivot to the point under the pointer.

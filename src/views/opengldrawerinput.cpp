@@ -35,8 +35,12 @@ QPoint rounded(const QPointF& point)
     return QPoint(int(std::lround(point.x())), int(std::lround(point.y())));
 }
 
-// A 32 × 32 cursor image from the resources, or the arrow when it cannot be loaded.
-QCursor imageCursor(const QString& path, int hotX, int hotY)
+QString number(double value) { return QString::number(value, 'g', 6); }
+} // namespace
+
+// ---- Keyboard, cursor and hover cycling --------------------------------------------
+
+QCursor COpenGLDrawer::cursorFromImage(const QString& path, int hotX, int hotY)
 {
     registerViewsResources();
     const QPixmap pixmap(path);
@@ -44,11 +48,6 @@ QCursor imageCursor(const QString& path, int hotX, int hotY)
         return QCursor(Qt::ArrowCursor);
     return QCursor(pixmap, hotX, hotY);
 }
-
-QString number(double value) { return QString::number(value, 'g', 6); }
-} // namespace
-
-// ---- Keyboard, cursor and hover cycling --------------------------------------------
 
 ISelectable* COpenGLDrawer::inputCandidate() const
 {
@@ -168,21 +167,21 @@ void COpenGLDrawer::updateCursor()
         || isAcceleratorActive(AcceleratorZoomBox2))
         setCursor(Qt::CrossCursor);
     else if (isAcceleratorActive(AcceleratorSelectInBox) && m_bActive)
-        setCursor(imageCursor(QStringLiteral(":/Icons/inbox.png"), 0, 0));
+        setCursor(cursorFromImage(QStringLiteral(":/Icons/inbox.png"), 0, 0));
     else if (isAcceleratorActive(AcceleratorSelectOnBox) && m_bActive)
-        setCursor(imageCursor(QStringLiteral(":/Icons/onbox.png"), 0, 0));
+        setCursor(cursorFromImage(QStringLiteral(":/Icons/onbox.png"), 0, 0));
     else if (isAcceleratorActive(AcceleratorPanning))
         setCursor(Qt::ClosedHandCursor);
     else if (isAcceleratorActive(AcceleratorRotate))
-        setCursor(imageCursor(QStringLiteral(":/Icons/rotatecursor.png"), 0, 0));
+        setCursor(cursorFromImage(QStringLiteral(":/Icons/rotatecursor.png"), 0, 0));
     else if (isAcceleratorActive(AcceleratorRotateAroundScreen))
-        setCursor(imageCursor(QStringLiteral(":/Icons/rotatescreencursor.png"), 0, 0));
+        setCursor(cursorFromImage(QStringLiteral(":/Icons/rotatescreencursor.png"), 0, 0));
     else if (isUpdatePointBelow() && m_bPointUnderMouse)
-        setCursor(imageCursor(QStringLiteral(":/Icons/pointhover.png"), 9, 9));
+        setCursor(cursorFromImage(QStringLiteral(":/Icons/pointhover.png"), 9, 9));
     else if (isUpdatePointBelow())
-        setCursor(imageCursor(QStringLiteral(":/Icons/pointsearch.png"), 8, 7));
+        setCursor(cursorFromImage(QStringLiteral(":/Icons/pointsearch.png"), 8, 7));
     else if (isUpdateObjectBelow() && m_listHoverSelectables.size() >= 2)
-        setCursor(imageCursor(QStringLiteral(":/Icons/multiple.png"), 0, 0));
+        setCursor(cursorFromImage(QStringLiteral(":/Icons/multiple.png"), 0, 0));
     else
         unsetCursor();
 }
