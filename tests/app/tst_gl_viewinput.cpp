@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "core/preferences.h"
 #include "io/dataservices.h"
+#include "render/drawable.h"
 #include "render/linedrawable.h"
 #include "render/shadermanager.h"
 #include "render/support/surfacescene.h"
@@ -63,13 +64,56 @@ public:
     qint64 getMask(qint64) const override { return 1; }
 };
 
-// A plain selectable that owns no drawables, as the parent of a surface.
+// A plain selectable: the parent of a surface, or the owner of a probe.
 class CParentSelectable : public CSelectable
 {
 public:
     CParentSelectable(qint64 simulationId, qint64 viewId) : CSelectable(1, simulationId, viewId, -1, true) {}
-    ~CParentSelectable() override { unregister(); }
+    ~CParentSelectable() override
+    {
+        unregister();
+        m_drawables.clear();
+    }
     ISelectable* createDuplicate(qint64, qint64) override { return nullptr; }
+    void show(IDrawable* drawable)
+    {
+        m_drawables.append(drawable);
+        drawable->setSelectable(this);
+    }
+};
+
+// A drawable of one pickable point that describes it as it is told: cell
+// indices, variable, value and value text, as the drawables of other kinds
+// do (markers without indices, item-id variables with a text).
+class CProbeDrawable : public CDrawable
+{
+public:
+    CProbeDrawable(qint64 simulationId, qint64 viewId, const DVector3D& point)
+        : CDrawable(SHADER_SURFACE, simulationId, viewId, -1), m_point(point)
+    {
+        const double xyz[3] = {point.x, point.y, point.z};
+        const qint64 pick[3] = {0, 0, 0};
+        m_glNode.setBounds(xyz, xyz);
+        addGLPoint(xyz, pick, CTransform(), 999999.0, false);
+        setVisible(true);
+    }
+    void Draw(bool) override {}
+    void getDrawLimits(double*, double*, const QMatrix4x4&) const override {}
+    void getGLIdPoint(CGLPoint*, DVector3D& position, IVector3D& index, QString& label, double& value,
+                      QString& valueLabel) override
+    {
+        position = m_point;
+        index = m_index;
+        label = m_label;
+        value = m_value;
+        valueLabel = m_valueLabel;
+    }
+
+    DVector3D m_point;
+    IVector3D m_index{0, 0, 0};
+    QString m_label;
+    double m_value = DBL_MAX;
+    QString m_valueLabel;
 };
 } // namespace
 
@@ -104,6 +148,8 @@ private slots:
     void pickDistance();
     void selectedDrawablesFirst();
     void statusTexts();
+    void describedPointTexts_data();
+    void describedPointTexts();
     void missClearsThePoint();
     void hoverCandidateStays();
     void clickSelection();
@@ -661,6 +707,42 @@ void TestViewInput::statusTexts()
     m_drawer->updatePointUnderMouse();
     QCOMPARE(status(),
              owner + QStringLiteral(" IJK: (2, 2, 1), XYZ: (10, 10, 0)     Pressure: 2.666666667"));
+}
+
+void TestViewInput::describedPointTexts_data()
+{
+    QTest::addColumn<IVector3D>("index");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("valueText");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("IJK (0, 0, 0) is never shown")
+        << IVector3D(0, 0, 0) << 1.5 << QString() << QStringLiteral("Probe XYZ: (10, 20, 0)     T: 1.5");
+    QTest::newRow("other indices are")
+        << IVector3D(0, 0, 7) << 1.5 << QString() << QStringLiteral("Probe IJK: (0, 0, 7), XYZ: (10, 20, 0)     T: 1.5");
+    QTest::newRow("the largest double is no value")
+        << IVector3D(0, 0, 0) << DBL_MAX << QStringLiteral(": ignored") << QStringLiteral("Probe XYZ: (10, 20, 0)     T");
+    QTest::newRow("a value text replaces the number")
+        << IVector3D(0, 0, 0) << 3.0 << QStringLiteral(": Wing [3]") << QStringLiteral("Probe XYZ: (10, 20, 0)     T: Wing [3]");
+}
+
+void TestViewInput::describedPointTexts()
+{
+    QFETCH(IVector3D, index);
+    QFETCH(double, value);
+    QFETCH(QString, valueText);
+    QFETCH(QString, expected);
+    auto* owner = new CParentSelectable(m_scene->simulationId(), CSurfaceScene::kView);
+    m_selectables.emplace_back(owner);
+    owner->setStatusbarString(QStringLiteral("Probe"));
+    auto probe = std::make_unique<CProbeDrawable>(m_scene->simulationId(), CSurfaceScene::kView, DVector3D(10, 20, 0));
+    owner->show(probe.get());
+    probe->m_index = index;
+    probe->m_label = QStringLiteral("T");
+    probe->m_value = value;
+    probe->m_valueLabel = valueText;
+    moveTo(pixel(10, 20));
+    m_drawer->updatePointUnderMouse();
+    QCOMPARE(status(), expected);
 }
 
 void TestViewInput::missClearsThePoint()
