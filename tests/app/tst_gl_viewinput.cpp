@@ -17,6 +17,7 @@
 #include "simulation/modulemanager.h"
 #include "simulation/support/stubmodule.h"
 #include "support/modulekinds.h"
+#include "support/peers.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "views/oglviewer.h"
@@ -24,6 +25,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QDockWidget>
 #include <QInputDialog>
 #include <QSignalSpy>
@@ -171,6 +176,9 @@ private slots:
     void dragPanStep();
     void doubleClickInInactivePane();
 
+    // End to end: the X server's own input, as xdotool makes it.
+    void endToEndWithXdotool();
+
 private:
     // Widget pixel of a world point of the plane z = 0 (exact in x; in y up
     // to the last bit of the division by the height).
@@ -195,6 +203,14 @@ private:
         return SelectableManager()->getSelectedSelectableList(CSurfaceScene::kView, m_scene->simulationId(), -1);
     }
     void releaseEverything();
+    // Runs one xdotool command chain while the event loop keeps running.
+    bool xdotool(const QStringList& arguments);
+    QStringList at(QPoint p) const
+    {
+        const QPoint g = m_drawer->mapToGlobal(p);
+        return {QStringLiteral("mousemove"), QString::number(g.x()), QString::number(g.y())};
+    }
+    void saveView(const QString& name);
     // Closes any pop-up menu the window opens while it runs.
     void closeMenus(QTimer& closer)
     {
@@ -1096,6 +1112,71 @@ void TestViewInput::doubleClickInInactivePane()
     QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, inWindow(pixel(20, 20)));
     QCOMPARE(activated.size(), 1);
     QCOMPARE(selected(), QVector<ISelectable*>{a});
+}
+
+bool TestViewInput::xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForStarted())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < 20000)
+        QTest::qWait(10);
+    // The last events reach the window.
+    QTest::qWait(200);
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+void TestViewInput::saveView(const QString& name)
+{
+    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR "/viewinput");
+    QDir().mkpath(folder);
+    QVERIFY(m_drawer->grabFramebuffer().save(folder + QLatin1Char('/') + name));
+}
+
+void TestViewInput::endToEndWithXdotool()
+{
+    REQUIRE_PEER(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool");
+    CSurfaceSelectable* a = addSurface(0, 0);
+    CSurfaceSelectable* b = addSurface(60, 0);
+    m_drawer->Redraw(true);
+    saveView(QStringLiteral("before.png"));
+
+    // A left drag over A selects what the band touches.
+    QStringList box = at(pixel(-10, 50)) << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (int step = 1; step <= 4; ++step)
+        box << at(pixel(-10 + 15 * step, 50 - 15 * step)) << QStringLiteral("sleep") << QStringLiteral("0.05");
+    box << QStringLiteral("mouseup") << QStringLiteral("1");
+    QVERIFY(xdotool(box));
+    QCOMPARE(selected(), QVector<ISelectable*>{a});
+    QVERIFY(!b->getIsSelected());
+    m_drawer->Redraw(true);
+    saveView(QStringLiteral("selected.png"));
+
+    // A right drag with Control held rotates while the button is down.
+    const QMatrix4x4 before = m_drawer->m_matView;
+    QStringList rotate = at(pixel(50, 20)) << QStringLiteral("keydown") << QStringLiteral("ctrl")
+                                           << QStringLiteral("mousedown") << QStringLiteral("3");
+    for (int step = 1; step <= 3; ++step)
+        rotate << at(pixel(50 + 20 * step, 20)) << QStringLiteral("sleep") << QStringLiteral("0.05");
+    rotate << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("3")
+           << QStringLiteral("keyup") << QStringLiteral("ctrl");
+    QVERIFY(xdotool(rotate));
+    QVERIFY(!qFuzzyCompare(m_drawer->m_matView, before));
+    // Turned about the screen's y axis: x and z mix, y stays.
+    QCOMPARE(m_drawer->m_matView(1, 1), 1.0f);
+    QVERIFY(m_drawer->m_matView(0, 0) < 0.999f);
+    m_drawer->Redraw(true);
+    saveView(QStringLiteral("rotated.png"));
+
+    // The wheel turned up zooms in about the pointer.
+    const double width = m_drawer->m_dRight - m_drawer->m_dLeft;
+    QVERIFY(xdotool(at(pixel(20, 20)) << QStringLiteral("click") << QStringLiteral("4")));
+    QVERIFY(m_drawer->m_dRight - m_drawer->m_dLeft < width);
+    m_drawer->Redraw(true);
+    saveView(QStringLiteral("zoomed.png"));
 }
 
 QTEST_MAIN(TestViewInput)
