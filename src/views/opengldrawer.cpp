@@ -400,6 +400,11 @@ void COpenGLDrawer::SlotTimerUpdate()
         emit SignalCameraChange(CAMERA_ROTATE_SCREEN, m_sCameraOperator);
         return;
     }
+    zoomByBindings();
+}
+
+void COpenGLDrawer::zoomByBindings()
+{
     for (const auto& zoom : {std::make_pair(AcceleratorZoomIn, 1), std::make_pair(AcceleratorZoomOut, -1)}) {
         if (!isAcceleratorActive(zoom.first))
             continue;

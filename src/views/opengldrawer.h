@@ -295,6 +295,11 @@ private:
     // The overlays of a paint in their order, as image mode and movement allow.
     void drawOverlays(bool moving);
     QVector<IDrawable*> viewDrawables() const;
+    // One step of "Zoom In" or "Zoom Out" about the centre when the binding is
+    // active, sent to the linked views.
+    void zoomByBindings();
+    // The button flags from the buttons an event says are held.
+    void takeButtons(Qt::MouseButtons buttons);
     // The hover candidate, when the index lies inside the list and the entry is set.
     ISelectable* hoverCandidate() const;
     // The candidate when it takes the view's input itself.

@@ -89,14 +89,7 @@ void COpenGLDrawer::keyPressEvent(QKeyEvent* event)
         zoomToDrawables();
     if (isAcceleratorActive(AcceleratorZoomToSelection))
         zoomToSelection();
-    for (const auto& zoom : {std::make_pair(AcceleratorZoomIn, 1), std::make_pair(AcceleratorZoomOut, -1)}) {
-        if (!isAcceleratorActive(zoom.first))
-            continue;
-        zoomInOut(zoom.second, QPointF(kUnset, kUnset));
-        m_sCameraOperator.zoomSteps = zoom.second;
-        m_sCameraOperator.zoomPoint = QPointF(kUnset, kUnset);
-        emit SignalCameraChange(CAMERA_ZOOM, m_sCameraOperator);
-    }
+    zoomByBindings();
     int axis = -1;
     if (isAcceleratorActive(AcceleratorRotateScreenX))
         axis = AXIS_X;
@@ -214,6 +207,13 @@ void COpenGLDrawer::changeAxis()
 
 // ---- Mouse ------------------------------------------------------------------------------
 
+void COpenGLDrawer::takeButtons(Qt::MouseButtons buttons)
+{
+    m_bLeftButton = buttons & Qt::LeftButton;
+    m_bRightButton = buttons & Qt::RightButton;
+    m_bMiddleButton = buttons & Qt::MiddleButton;
+}
+
 qint64 COpenGLDrawer::getAnnotationUnderMouse(QPoint point)
 {
     m_pDraggedAnnotation = nullptr;
@@ -258,10 +258,7 @@ void COpenGLDrawer::mousePressEvent(QMouseEvent* event)
     m_ptMouse = m_ptMousePress = rounded(event->localPos());
     m_ptMouseGlobal = rounded(event->screenPos());
     m_ptPanStep = QPointF(0, 0);
-    const Qt::MouseButtons buttons = event->buttons();
-    m_bLeftButton = buttons & Qt::LeftButton;
-    m_bRightButton = buttons & Qt::RightButton;
-    m_bMiddleButton = buttons & Qt::MiddleButton;
+    takeButtons(event->buttons());
     m_nAnnotationUnderMouse = getAnnotationUnderMouse(m_ptMousePress);
     m_rectRubberBand = QRect(m_ptMousePress, QPoint(m_ptMousePress.x() - 1, m_ptMousePress.y() - 1));
     if (!isAcceleratorActive(AcceleratorMeasureDistance))
@@ -302,10 +299,7 @@ void COpenGLDrawer::mouseMoveEvent(QMouseEvent* event)
     if (ISelectable* candidate = inputCandidate())
         if (candidate->handleMouseMove(event))
             return;
-    const Qt::MouseButtons buttons = event->buttons();
-    m_bLeftButton = buttons & Qt::LeftButton;
-    m_bRightButton = buttons & Qt::RightButton;
-    m_bMiddleButton = buttons & Qt::MiddleButton;
+    takeButtons(event->buttons());
     const QPoint position = rounded(event->localPos());
     if (position.x() < 0 || position.y() < 0 || position.x() > m_nWidth - 1 || position.y() > m_nHeight - 1)
         return;
@@ -395,12 +389,6 @@ void COpenGLDrawer::mouseReleaseEvent(QMouseEvent* event)
     if (ISelectable* candidate = inputCandidate())
         if (candidate->handleMouseRelease(event))
             return;
-    auto takeButtons = [this, event] {
-        const Qt::MouseButtons buttons = event->buttons();
-        m_bLeftButton = buttons & Qt::LeftButton;
-        m_bRightButton = buttons & Qt::RightButton;
-        m_bMiddleButton = buttons & Qt::MiddleButton;
-    };
     if (m_eMouseMode == OGL_MOUSE_SELECT && isAcceleratorActive(AcceleratorSelect))
         selectObjectBelow();
     if (m_eMouseMode == OGL_MOUSE_ZOOM_BOX && m_bLeftButton) {
@@ -413,7 +401,7 @@ void COpenGLDrawer::mouseReleaseEvent(QMouseEvent* event)
             emit SignalCameraChange(CAMERA_ZOOM_BOX, m_sCameraOperator);
         }
         m_ptPanStep = QPointF(0, 0);
-        takeButtons();
+        takeButtons(event->buttons());
         updateCursor();
         update();
         return;
@@ -444,7 +432,7 @@ void COpenGLDrawer::mouseReleaseEvent(QMouseEvent* event)
         || isAcceleratorActive(AcceleratorPanning) || isAcceleratorActive(AcceleratorRotate)
         || isAcceleratorActive(AcceleratorZoomIn) || isAcceleratorActive(AcceleratorZoomOut))
         m_ptPanStep = QPointF(0, 0);
-    takeButtons();
+    takeButtons(event->buttons());
     const bool measure = isAcceleratorActive(AcceleratorMeasureDistance);
     if (m_pMeasureLine->getVisible() != measure) {
         m_pMeasureLine->setVisible(measure);
@@ -462,10 +450,7 @@ void COpenGLDrawer::mouseDoubleClickEvent(QMouseEvent* event)
             return;
     if (!m_bActive)
         emit SignalActivated();
-    const Qt::MouseButtons buttons = event->buttons();
-    m_bLeftButton = buttons & Qt::LeftButton;
-    m_bRightButton = buttons & Qt::RightButton;
-    m_bMiddleButton = buttons & Qt::MiddleButton;
+    takeButtons(event->buttons());
     m_nAnnotationUnderMouse = getAnnotationUnderMouse(rounded(event->localPos()));
     if (m_pDraggedAnnotation) {
         if (m_pDraggedAnnotation->Modify(this)) {

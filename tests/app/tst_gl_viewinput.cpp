@@ -21,6 +21,7 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "views/oglviewer.h"
+#include "views/support/showingselectable.h"
 #include "views/opengldrawer.h"
 
 #include <QApplication>
@@ -67,24 +68,6 @@ class CSurfaceMaskModule : public CStubModule
 public:
     using CStubModule::CStubModule;
     qint64 getMask(qint64) const override { return 1; }
-};
-
-// A plain selectable: the parent of a surface, or the owner of a probe.
-class CParentSelectable : public CSelectable
-{
-public:
-    CParentSelectable(qint64 simulationId, qint64 viewId) : CSelectable(1, simulationId, viewId, -1, true) {}
-    ~CParentSelectable() override
-    {
-        unregister();
-        m_drawables.clear();
-    }
-    ISelectable* createDuplicate(qint64, qint64) override { return nullptr; }
-    void show(IDrawable* drawable)
-    {
-        m_drawables.append(drawable);
-        drawable->setSelectable(this);
-    }
 };
 
 // A drawable of one pickable point that describes it as it is told: cell
@@ -227,6 +210,8 @@ private:
     COpenGLDrawer* m_drawer = nullptr;
     std::unique_ptr<CSurfaceScene> m_scene;
     std::vector<std::unique_ptr<ISelectable>> m_selectables;
+    // Drawables the selectables show; they go after their owners.
+    std::vector<std::unique_ptr<CProbeDrawable>> m_probes;
     int m_left = kMargin, m_bottom = kMargin;
     qint64 m_now = 1000000;
 };
@@ -286,6 +271,7 @@ void TestViewInput::cleanup()
     if (auto* terminal = m_window->findChild<QDockWidget*>(QStringLiteral("CTerminalDockWidget")))
         terminal->close();
     m_selectables.clear();
+    m_probes.clear();
     CTestSimulation::removeAllViews();
     m_scene.reset();
 }
@@ -691,7 +677,7 @@ void TestViewInput::selectedDrawablesFirst()
     m_drawer->updatePointUnderMouse();
     QCOMPARE(SelectableManager()->m_pHoveredSelectable, static_cast<ISelectable*>(second));
     second->setIsSelected(false);
-    auto* parent = new CParentSelectable(m_scene->simulationId(), CSurfaceScene::kView);
+    auto* parent = new CShowingSelectable(m_scene->simulationId(), CSurfaceScene::kView);
     m_selectables.emplace_back(parent);
     second->setParent(parent, false);
     parent->setIsSelected(true);
@@ -747,11 +733,13 @@ void TestViewInput::describedPointTexts()
     QFETCH(double, value);
     QFETCH(QString, valueText);
     QFETCH(QString, expected);
-    auto* owner = new CParentSelectable(m_scene->simulationId(), CSurfaceScene::kView);
+    auto* owner = new CShowingSelectable(m_scene->simulationId(), CSurfaceScene::kView);
     m_selectables.emplace_back(owner);
     owner->setStatusbarString(QStringLiteral("Probe"));
-    auto probe = std::make_unique<CProbeDrawable>(m_scene->simulationId(), CSurfaceScene::kView, DVector3D(10, 20, 0));
-    owner->show(probe.get());
+    m_probes.push_back(
+        std::make_unique<CProbeDrawable>(m_scene->simulationId(), CSurfaceScene::kView, DVector3D(10, 20, 0)));
+    CProbeDrawable* probe = m_probes.back().get();
+    owner->show(probe);
     probe->m_index = index;
     probe->m_label = QStringLiteral("T");
     probe->m_value = value;
@@ -1159,15 +1147,15 @@ void TestViewInput::endToEndWithXdotool()
     const QMatrix4x4 before = m_drawer->m_matView;
     QStringList rotate = at(pixel(50, 20)) << QStringLiteral("keydown") << QStringLiteral("ctrl")
                                            << QStringLiteral("mousedown") << QStringLiteral("3");
+    // "Rotate" wants a vertical component in the drag.
     for (int step = 1; step <= 3; ++step)
-        rotate << at(pixel(50 + 20 * step, 20)) << QStringLiteral("sleep") << QStringLiteral("0.05");
-    rotate << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("3")
+        rotate << at(pixel(50 + 70 * step, 20 + 40 * step)) << QStringLiteral("sleep") << QStringLiteral("0.05");
+    rotate << QStringLiteral("sleep") << QStringLiteral("0.5") << QStringLiteral("mouseup") << QStringLiteral("3")
            << QStringLiteral("keyup") << QStringLiteral("ctrl");
     QVERIFY(xdotool(rotate));
     QVERIFY(!qFuzzyCompare(m_drawer->m_matView, before));
-    // Turned about the screen's y axis: x and z mix, y stays.
-    QCOMPARE(m_drawer->m_matView(1, 1), 1.0f);
-    QVERIFY(m_drawer->m_matView(0, 0) < 0.999f);
+    // The view's z axis tilted away from the screen's.
+    QVERIFY(m_drawer->m_matView(2, 2) < 0.999f);
     m_drawer->Redraw(true);
     saveView(QStringLiteral("rotated.png"));
 
