@@ -73,9 +73,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    installDataServices();
-    ShaderManager()->initShaders();
+    startViewBenchmark(argc, argv);
     QTemporaryDir dir;
     CSurfaceScene scene(dir.path());
     const qint64 face = addWavyFace(scene, kFace);

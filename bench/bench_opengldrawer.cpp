@@ -156,9 +156,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    installDataServices();
-    ShaderManager()->initShaders();
+    startViewBenchmark(argc, argv);
     QTemporaryDir dir;
     CSurfaceScene scene(dir.path());
     g_scene = &scene;

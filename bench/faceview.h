@@ -3,14 +3,27 @@
 // drawn shaded in its geometric colour. Header-only.
 #pragma once
 
+#include "io/dataservices.h"
+#include "render/shadermanager.h"
 #include "render/surfacedrawable.h"
 #include "support/surfacescene.h"
 #include "views/opengldrawer.h"
 
 #include <QtTest>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <memory>
+
+// What every view benchmark sets up after its application: the benchmark
+// library with the command line, the data services and the shader programs.
+inline void startViewBenchmark(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    installDataServices();
+    ShaderManager()->initShaders();
+}
 
 // Shows the drawer at w × h on the scene's view; false, said on stderr,
 // without a display.

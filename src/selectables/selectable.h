@@ -45,6 +45,8 @@ public:
     bool getIsHighlighted() const override;
     void setIsHighlighted(bool highlighted) override;
     void doubleClicked() override;
+    bool getHandlesMouse() const override { return m_bHandlesMouse; }
+    void setHandlesMouse(bool handles) override { m_bHandlesMouse = handles; }
     qint64 getItemOrder() const override;
     void setItemOrder(qint64 order) override;
     QString getStatusbarString() const override;
@@ -197,6 +199,7 @@ private:
     bool m_bMarked = false;
     bool m_bSelected = false;
     bool m_bHighlighted = false;
+    bool m_bHandlesMouse = false;
     qint64 m_nMask;
     bool m_bAttachedToParent = false;
 };

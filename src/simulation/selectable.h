@@ -24,6 +24,9 @@
 #include <QVector>
 
 class CAnnotationColormap;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
 
 class ISelectable : public QObject, public CDataPack
 {
@@ -232,4 +235,18 @@ public:
     virtual void setCanIntegrateScalar(bool can) = 0;
     virtual bool getCanIntegrateForce() const = 0;
     virtual void setCanIntegrateForce(bool can) = 0;
+
+    // Input of a 3D view offered to the selectable highlighted under the
+    // pointer before the view acts on it. A selectable that takes input
+    // answers true to getHandlesMouse and true from a hook that consumed its
+    // event; the selectables here take none.
+    virtual bool getHandlesMouse() const { return false; }
+    virtual void setHandlesMouse(bool /*handles*/) {}
+    virtual bool handleKeyPress(QKeyEvent* /*event*/) { return false; }
+    virtual bool handleKeyRelease(QKeyEvent* /*event*/) { return false; }
+    virtual bool handleMousePress(QMouseEvent* /*event*/) { return false; }
+    virtual bool handleMouseMove(QMouseEvent* /*event*/) { return false; }
+    virtual bool handleMouseRelease(QMouseEvent* /*event*/) { return false; }
+    virtual bool handleMouseDoubleClick(QMouseEvent* /*event*/) { return false; }
+    virtual bool handleWheel(QWheelEvent* /*event*/) { return false; }
 };

@@ -568,6 +568,20 @@ void CSimulationManager::clearProcessData(qint64 simulationId)
     emit SignalSimulationProcessDataChanged(simulationId);
 }
 
+void CSimulationManager::addIdGroupEntry(qint64 simulationId, const QString& line)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_processMutex);
+        const int i = simulationRow(simulationId);
+        if (i < 0)
+            return;
+        m_processByteArrayList[i].append(line.toUtf8()).append('\n');
+        m_processOutputList[i].append(line);
+        ++m_processLineCountList[i];
+    }
+    emit SignalSimulationProcessDataChanged(simulationId);
+}
+
 int CSimulationManager::senderProcessRow() const
 {
     const QObject* object = sender();

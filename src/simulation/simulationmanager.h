@@ -119,6 +119,8 @@ public:
     QByteArray getSimulationProcessByteArray(qint64 simulationId) const;
     qint64 getSimulationProcessLineCount(qint64 simulationId) const;
     void clearProcessData(qint64 simulationId);
+    // Appends one line of the program's own to the simulation's output.
+    void addIdGroupEntry(qint64 simulationId, const QString& line);
 
 signals:
     void SignalSimulationTimeChanged(qint64 viewId, qint64 simulationId);

@@ -400,6 +400,11 @@ void COpenGLDrawer::SlotTimerUpdate()
         emit SignalCameraChange(CAMERA_ROTATE_SCREEN, m_sCameraOperator);
         return;
     }
+    zoomByBindings();
+}
+
+void COpenGLDrawer::zoomByBindings()
+{
     for (const auto& zoom : {std::make_pair(AcceleratorZoomIn, 1), std::make_pair(AcceleratorZoomOut, -1)}) {
         if (!isAcceleratorActive(zoom.first))
             continue;
@@ -561,7 +566,7 @@ void COpenGLDrawer::setRotationPivot(const DVector3D& pivot)
     update();
 }
 
-void COpenGLDrawer::updatePointUnderMouse() { m_bPointUnderMouse = false; }
+
 
 void COpenGLDrawer::pinPivotUnderCursor()
 {
@@ -636,7 +641,11 @@ void COpenGLDrawer::SlotCameraChange(CameraOperator_e operation, const SCameraOp
     }
 }
 
-void COpenGLDrawer::SlotMode(OglMouseMode_e mode) { m_eMouseMode = mode; }
+void COpenGLDrawer::SlotMode(OglMouseMode_e mode)
+{
+    m_eMouseMode = mode;
+    updateCursor();
+}
 
 void COpenGLDrawer::SlotSelectableDeleted(ISelectable* selectable)
 {

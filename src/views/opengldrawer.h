@@ -16,6 +16,7 @@
 #include "views/oglmousemode.h"
 
 #include <QBrush>
+#include <QCursor>
 #include <QHash>
 #include <QImage>
 #include <QMatrix4x4>
@@ -94,9 +95,53 @@ public:
     void setRotationPivot(const DVector3D& pivot);
     void pinPivotUnderCursor();
     void focusOnRotation();
-    // Finds the point under the pointer; picking comes with the mouse
-    // handling, until then nothing is found.
+
+    // ---- Keyboard, cursor and hover cycling (opengldrawerinput.cpp) ---------
+    // Sets the cursor from the mouse mode and the active bindings.
+    void updateCursor();
+    // A 32 × 32 cursor image with its hot spot, or the arrow when the image
+    // cannot be loaded.
+    static QCursor cursorFromImage(const QString& path, int hotX, int hotY);
+    // Highlights the next selectable under the pointer.
+    void toggleHoverSelectable();
+    // Moves the rotation pivot to the point under the pointer.
+    void changeAxis();
+    // Whether "Measure Distance" is active.
+    bool isMeasureAxis() const;
+
+    // ---- Mouse (opengldrawerinput.cpp) ---------------------------------------
+    // The id of the drawable whose colour-bar legend contains the point, or
+    // -1; m_pDraggedAnnotation becomes that legend or none.
+    qint64 getAnnotationUnderMouse(QPoint point);
+
+    // ---- Picking and selection (opengldrawerpicking.cpp) ---------------------
+    // Item kinds of the picking trees that a drawable's display type offers
+    // to the box tests: 1 points, 2 lines, 4 triangles.
+    static qint64 itemMaskForDisplayType(DisplayType_e type);
+    // The rectangle of widget pixels in eye coordinates (lower and upper corner).
+    void rectangleToEye(const QRect& rect, double* lower, double* upper) const;
+    // Picks the first point item inside the rectangle and fills the point fields.
+    void pointInsideAreaTree(const QRect& rect);
+    // Picks around the pointer, updates the cursor when the pick state
+    // changed, and shows the point text in the status bar.
     virtual void updatePointUnderMouse();
+    // The point text of the last pick; the variable name after 'variableIndent'.
+    QString pointText(const QString& variableIndent) const;
+    // Selectables of the active simulation whose visible geometry meets the
+    // rectangle, in order of first appearance.
+    QVector<ISelectable*> getSelectableInsideArea(QRect rect);
+    bool isUpdateObjectBelow() const;
+    bool isUpdatePointBelow() const;
+    // Refreshes the hover list, its highlight and the status text.
+    void updateObjectUnderMouse();
+    // Selects the hover candidate (alone, or toggled with Control).
+    void selectObjectBelow();
+    // Selects what lies wholly inside the rubber band.
+    void selectInBox();
+    // Selects what the rubber band touches.
+    void selectOnBox();
+    // Drops deleted selectables from the hover list; the index stays.
+    void removeDeletedSelectable();
 
     // ---- Paint --------------------------------------------------------------
     // "Panning", "Rotate" or "Rotate Around Screen" active, or a wheel event
@@ -221,6 +266,13 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
@@ -243,6 +295,21 @@ private:
     // The overlays of a paint in their order, as image mode and movement allow.
     void drawOverlays(bool moving);
     QVector<IDrawable*> viewDrawables() const;
+    // One step of "Zoom In" or "Zoom Out" about the centre when the binding is
+    // active, sent to the linked views.
+    void zoomByBindings();
+    // The button flags from the buttons an event says are held.
+    void takeButtons(Qt::MouseButtons buttons);
+    // The hover candidate, when the index lies inside the list and the entry is set.
+    ISelectable* hoverCandidate() const;
+    // The candidate when it takes the view's input itself.
+    ISelectable* inputCandidate() const;
+    // The pick square around the pointer.
+    QRect pickSquare() const;
+    // Shows the measurement distance in the status bar; returns the four numbers' text.
+    QString measureDistanceText(const char* format) const;
+    // The end of the two box selections.
+    void finishBoxSelection(qint64 simulationId);
 
     std::mutex m_mutexPaint;
     bool m_bDriverFailed = false;

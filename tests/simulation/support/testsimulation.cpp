@@ -121,8 +121,8 @@ bool CTestSimulation::importDispFromFile(const QString& path, qint64 viewId)
         [this](const QJsonObject& d, qint64 v, double version) { return loadDispFromJson(d, v, version); });
 }
 void CTestSimulation::selectAdjacent(qint64) {}
-void CTestSimulation::editSelected(qint64) {}
-void CTestSimulation::deleteSelected(qint64) {}
+void CTestSimulation::editSelected(qint64 viewId) { m_editedViews.append(viewId); }
+void CTestSimulation::deleteSelected(qint64 viewId) { m_deletedViews.append(viewId); }
 void CTestSimulation::duplicateSelected(qint64) {}
 void CTestSimulation::transformSelected(QVector<ISelectable*>, CTransform, bool) {}
 bool CTestSimulation::canEditSelected(qint64) { return false; }

@@ -52,4 +52,6 @@ public:
     // False makes the display readers refuse every display.
     bool m_bAcceptDisplay = true;
     double m_lastJsonVersion = 0.0;
+    // The views of the edit and delete requests, in order.
+    QVector<qint64> m_editedViews, m_deletedViews;
 };
