@@ -39,6 +39,9 @@ public:
     void loadState();
     long long getStateKey() const { return m_nStateKey; }
 
+    QPushButton* m_pCancelB = nullptr;
+    QPushButton* m_pApplyB = nullptr;
+
     // Closes the dock: preview off, list emptied, picking withdrawn, inputs
     // stored, hidden. Nothing while the dock is hidden.
     void hideDock() override;
@@ -82,8 +85,6 @@ protected:
 
     QVector<ISelectable*> m_selectableList;
     bool m_bUpdating = false;   // set while the dock writes its own editors
-    QPushButton* m_pCancelB = nullptr;
-    QPushButton* m_pApplyB = nullptr;
     // Whether OK without a target simulation leaves the dock open.
     bool m_bStayOpenWithoutTarget = false;
 
