@@ -80,10 +80,11 @@ void CTerminalDockWidget::appendLines(const QStringList& lines)
 {
     if (m_nShownLines >= lines.size())
         return;
+    // One append of the new lines joined: each still becomes a paragraph of
+    // its own, at a fraction of the cost of one append per line.
     m_pTextBox->setUpdatesEnabled(false);
-    for (int i = int(m_nShownLines); i < lines.size(); ++i) {
-        m_pTextBox->appendPlainText(lines[i]);
-        ++m_nShownLines;
-    }
+    const QStringList added = lines.mid(int(m_nShownLines));
+    m_pTextBox->appendPlainText(added.join(QLatin1Char('\n')));
+    m_nShownLines += added.size();
     m_pTextBox->setUpdatesEnabled(true);
 }
