@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 QString coordinateText(double value)
@@ -25,16 +27,6 @@ DVector3D unitAlong(int direction)
     DVector3D unit(0.0, 0.0, 0.0);
     unit[qBound(0, direction, 2)] = 1.0;
     return unit;
-}
-
-QPushButton* pickButton(QWidget* parent, const QString& name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setIcon(QIcon(QStringLiteral(":/Icons/pick.png")));
-    button->setFlat(true);
-    button->setFixedSize(20, 20);
-    return button;
 }
 
 } // namespace
@@ -84,18 +76,12 @@ CRotateDataDock::CRotateDataDock(QWidget* parent)
     grid->addLayout(createButtonRow(contents, QStringLiteral("gridLayout_8")), 3, 0);
 
     setWindowTitle(QStringLiteral("Rotate Items"));
-    QWidget::setTabOrder(m_pRotateAngleE, m_pRotationAxisCB);
-    QWidget::setTabOrder(m_pRotationAxisCB, m_pRotationAxisE);
-    QWidget::setTabOrder(m_pRotationAxisE, m_pPointRotationCB);
-    QWidget::setTabOrder(m_pPointRotationCB, m_pStartPointB);
-    QWidget::setTabOrder(m_pStartPointB, m_pXStartE);
-    QWidget::setTabOrder(m_pXStartE, m_pYStartE);
-    QWidget::setTabOrder(m_pYStartE, m_pZStartE);
-    QWidget::setTabOrder(m_pZStartE, m_pEndPointB);
-    QWidget::setTabOrder(m_pEndPointB, m_pXEndE);
-    QWidget::setTabOrder(m_pXEndE, m_pYEndE);
-    QWidget::setTabOrder(m_pYEndE, m_pZEndE);
-    QWidget::setTabOrder(m_pZEndE, m_pCancelB);
+    QWidget* const tabOrder[] = {m_pRotateAngleE, m_pRotationAxisCB, m_pRotationAxisE, m_pPointRotationCB,
+                                 m_pStartPointB,  m_pXStartE,        m_pYStartE,       m_pZStartE,
+                                 m_pEndPointB,    m_pXEndE,          m_pYEndE,         m_pZEndE,
+                                 m_pCancelB};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     setEndPointWidgetsEnabled(false);
     finishForm();
 }
@@ -109,7 +95,7 @@ QWidget* CRotateDataDock::createPointGroup(QWidget* parent, bool start)
     const QString prefix = start ? QStringLiteral("Start") : QStringLiteral("End");
     auto* label = new QLabel(start ? QStringLiteral("Start Point") : QStringLiteral("End Point"), group);
     label->setObjectName(QStringLiteral("m_p%1PointT").arg(prefix));
-    QPushButton* button = pickButton(group, QStringLiteral("m_p%1PointB").arg(prefix));
+    QPushButton* button = createPickButton(group, QStringLiteral("m_p%1PointB").arg(prefix));
     title->addWidget(label);
     title->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     title->addWidget(button);
@@ -275,27 +261,27 @@ void CRotateDataDock::on_m_pEndPointB_clicked()
     emit SignalMouseClickReceiver(this);
 }
 
-void CRotateDataDock::on_m_pRotateAngleE_textChanged(const QString& text)
+bool CRotateDataDock::takeTypedNumber(const QString& text, double& value) const
 {
     if (m_bUpdating)
-        return;
+        return false;
     bool ok = false;
-    const double angle = text.toDouble(&ok);
-    if (!ok)
-        return;
-    m_dAngle = angle;
-    showTransform(true);
+    const double typed = text.toDouble(&ok);
+    if (ok)
+        value = typed;
+    return ok;
+}
+
+void CRotateDataDock::on_m_pRotateAngleE_textChanged(const QString& text)
+{
+    if (takeTypedNumber(text, m_dAngle))
+        showTransform(true);
 }
 
 void CRotateDataDock::startCoordinateChanged(int axis, const QString& text)
 {
-    if (m_bUpdating)
+    if (!takeTypedNumber(text, m_dStartPoint[axis]))
         return;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok)
-        return;
-    m_dStartPoint[axis] = value;
     if (m_pRotationAxisCB->isChecked())
         followAxisDirection(m_pRotationAxisE->currentIndex());
     showTransform(true);
@@ -303,14 +289,8 @@ void CRotateDataDock::startCoordinateChanged(int axis, const QString& text)
 
 void CRotateDataDock::endCoordinateChanged(int axis, const QString& text)
 {
-    if (m_bUpdating)
-        return;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok)
-        return;
-    m_dEndPoint[axis] = value;
-    showTransform(true);
+    if (takeTypedNumber(text, m_dEndPoint[axis]))
+        showTransform(true);
 }
 
 void CRotateDataDock::on_m_pXStartE_textChanged(const QString& text) { startCoordinateChanged(0, text); }

@@ -81,6 +81,9 @@ private:
     void followAxisDirection(int direction);
     void fillStartEditors();
     void fillEndEditors();
+    // Takes a typed number into the value unless the dock fills its own
+    // editors or the text does not convert; true when it was taken.
+    bool takeTypedNumber(const QString& text, double& value) const;
     void startCoordinateChanged(int axis, const QString& text);
     void endCoordinateChanged(int axis, const QString& text);
 

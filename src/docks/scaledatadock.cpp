@@ -27,11 +27,7 @@ CScaleDataDock::CScaleDataDock(QWidget* parent)
     m_pAnchorPointE = new CDVectorLineEdit(contents);
     m_pAnchorPointE->setObjectName(QStringLiteral("m_pAnchorPointE"));
     m_pAnchorPointE->setPlaceholderText(QStringLiteral("0 0 0"));
-    m_pAnchorPointB = new QPushButton(contents);
-    m_pAnchorPointB->setObjectName(QStringLiteral("m_pAnchorPointB"));
-    m_pAnchorPointB->setIcon(QIcon(QStringLiteral(":/Icons/pick.png")));
-    m_pAnchorPointB->setFlat(true);
-    m_pAnchorPointB->setFixedSize(20, 20);
+    m_pAnchorPointB = createPickButton(contents, QStringLiteral("m_pAnchorPointB"));
     grid->addWidget(m_pScaleFactorT, 0, 0);
     grid->addWidget(m_pScaleFactorE, 0, 1);
     grid->addWidget(m_pAnchorPointT, 1, 0);
@@ -79,9 +75,7 @@ void CScaleDataDock::handleMouseClick(DVector3D point, IVector3D)
         return;
     m_bUpdating = true;
     m_dAnchorPoint = point;
-    m_pAnchorPointE->setText(QStringLiteral("%1 %2 %3")
-                                 .arg(QString::number(point.x, 'g', 8), QString::number(point.y, 'g', 8),
-                                      QString::number(point.z, 'g', 8)));
+    m_pAnchorPointE->setText(vectorText(point));
     withdrawMouseClickReceiver();
     m_nPickTarget = -1;
     showTransform(true);

@@ -208,3 +208,19 @@ bool CTransformDataDock::parseTypedVector(const QString& text, DVector3D& vector
     vector = parsed;
     return true;
 }
+
+QString CTransformDataDock::vectorText(const DVector3D& vector)
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(QString::number(vector.x, 'g', 8), QString::number(vector.y, 'g', 8), QString::number(vector.z, 'g', 8));
+}
+
+QPushButton* CTransformDataDock::createPickButton(QWidget* parent, const QString& name)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setIcon(QIcon(QStringLiteral(":/Icons/pick.png")));
+    button->setFlat(true);
+    button->setFixedSize(20, 20);
+    return button;
+}

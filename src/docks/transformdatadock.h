@@ -75,6 +75,10 @@ protected:
     // parts count); at most three parts, each a number, missing ones 0.
     // False, with the vector untouched, when the text is not such a vector.
     static bool parseTypedVector(const QString& text, DVector3D& vector);
+    // "x y z", each with up to 8 significant digits.
+    static QString vectorText(const DVector3D& vector);
+    // A flat 20 x 20 button with the pick icon.
+    static QPushButton* createPickButton(QWidget* parent, const QString& name);
     // The Cancel and OK row under the editors, with its spacers.
     QGridLayout* createButtonRow(QWidget* parent, const QString& name);
     // Builds the dock's contents widget from a layout filled by the caller:

@@ -164,7 +164,7 @@ void CTranslateDataDock::handleMouseClick(DVector3D point, IVector3D)
     m_pDistanceE->setText(number8(offset.length()));
     showTransform(true);
     m_bUpdating = true;
-    m_pOffsetE->setText(QStringLiteral("%1 %2 %3").arg(number8(offset.x), number8(offset.y), number8(offset.z)));
+    m_pOffsetE->setText(vectorText(offset));
     m_bUpdating = false;
 }
 
