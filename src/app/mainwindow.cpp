@@ -1061,6 +1061,36 @@ void CMainWindow::SlotTerminalRun()
     m_pTerminalDockWidget->showTerminal();
 }
 
+void CMainWindow::openTransformDock(CTransformDataDock* dock)
+{
+    if (!dock)
+        return;
+    const qint64 viewId = getActiveViewId();
+    const qint64 simulationId = viewId == -1 ? -1 : getActiveSimulationId(viewId);
+    dock->setSelectableList(SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1));
+    dock->show();
+}
+
+void CMainWindow::SlotTranslate()
+{
+    openTransformDock(m_pTranslateDataDock);
+}
+
+void CMainWindow::SlotRotate()
+{
+    openTransformDock(m_pRotateDataDock);
+}
+
+void CMainWindow::SlotScale()
+{
+    openTransformDock(m_pScaleDataDock);
+}
+
+void CMainWindow::SlotMirror()
+{
+    openTransformDock(m_pMirrorDataDock);
+}
+
 void CMainWindow::SlotShowAnalyzeWindow(bool bShow)
 {
     if (m_pAnalyzeWindowA->isChecked() != bShow)
@@ -1111,10 +1141,6 @@ void CMainWindow::SlotUndo() {}
 void CMainWindow::SlotRedo() {}
 void CMainWindow::SlotDuplicate() {}
 void CMainWindow::SlotDelete() {}
-void CMainWindow::SlotTranslate() {}
-void CMainWindow::SlotRotate() {}
-void CMainWindow::SlotScale() {}
-void CMainWindow::SlotMirror() {}
 void CMainWindow::SlotResetTransform() {}
 void CMainWindow::SlotZoomIn() {}
 void CMainWindow::SlotZoomOut() {}

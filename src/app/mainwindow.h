@@ -48,6 +48,7 @@ class CStreamlineDataDock;
 class CSurfaceDataDock;
 class CTerminalDockWidget;
 class CTimeDock;
+class CTransformDataDock;
 class CTranslateDataDock;
 class IMouseClickReceiver;
 class ISelectable;
@@ -224,7 +225,7 @@ public:
     bool loadViewCameraBytes(qint64 viewId, const QByteArray& bytes) override;
 
     // The receiver of picked points, null when none.
-    IMouseClickReceiver* getMouseClickReceiver() const { return m_pMouseClickReceiver; }
+    IMouseClickReceiver* getMouseClickReceiver() const override { return m_pMouseClickReceiver; }
     // The pop-up menu as SlotPopupMenu builds it, without running it.
     QMenu* buildPopupMenu();
 
@@ -411,6 +412,8 @@ private:
     void initializeMenus();
     void initializeToolbars();
     void initializeDockWidgets();
+    // Hands the selection of the active view and simulation to a transform dock and shows it.
+    void openTransformDock(CTransformDataDock* dock);
     void initializeModules();
     // Stores the receiver of picked points and watches its object.
     void setMouseClickReceiver(IMouseClickReceiver* receiver, QObject* object);

@@ -45,13 +45,13 @@ bool CTextValidator::isValid(const QString& text, Validator_e kind, double min, 
     if (text.isEmpty())
         return true;
     switch (kind) {
-    case ValidatorInteger:
+    case Validator_Integer:
         return isNumberInRange(text, true, min, max);
-    case ValidatorDouble:
+    case Validator_Double:
         return isNumberInRange(text, false, min, max);
-    case ValidatorDoubleTriple:
+    case Validator_DVector:
         return isTriple(text, false, min, max);
-    case ValidatorIntegerTriple:
+    case Validator_IVector:
         return isTriple(text, true, min, max);
     default:
         return true;

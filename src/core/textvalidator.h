@@ -7,11 +7,17 @@
 
 enum Validator_e
 {
-    ValidatorNone = 0,
-    ValidatorInteger = 1,
-    ValidatorDouble = 2,
-    ValidatorDoubleTriple = 3,
-    ValidatorIntegerTriple = 4
+    Validator_None = 0,
+    Validator_Integer = 1,
+    Validator_Double = 2,
+    Validator_DVector = 3,
+    Validator_IVector = 4,
+    // The former spellings, for code that has not moved to the names above.
+    ValidatorNone = Validator_None,
+    ValidatorInteger = Validator_Integer,
+    ValidatorDouble = Validator_Double,
+    ValidatorDoubleTriple = Validator_DVector,
+    ValidatorIntegerTriple = Validator_IVector
 };
 
 class CTextValidator

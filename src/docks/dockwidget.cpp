@@ -2,6 +2,8 @@
 #include "docks/dockwidget.h"
 
 #include "colormap/colormap.h"
+#include "simulation/mainwindowbridge.h"
+#include "simulation/widgetmanager.h"
 
 #include <QAbstractButton>
 
@@ -28,6 +30,14 @@ void CDockWidget::setViewSimulationId(qint64 viewId, qint64 simulationId)
 void CDockWidget::setIsUsable(bool usable) { m_bUsable = usable; }
 bool CDockWidget::getIsUsable() const { return m_bUsable; }
 void CDockWidget::handleMouseClick(DVector3D, IVector3D) {}
+
+void CDockWidget::withdrawMouseClickReceiver()
+{
+    const IMainWindowBridge* window = WidgetManager()->getMainWindow();
+    if (window && window->getMouseClickReceiver() != static_cast<IMouseClickReceiver*>(this))
+        return;
+    emit SignalMouseClickReceiver(nullptr);
+}
 
 void CDockWidget::SlotCloseExcept(QWidget* pRequestingWidget)
 {

@@ -34,6 +34,10 @@ public:
     virtual void setIsUsable(bool usable);
     virtual bool getIsUsable() const;
     void handleMouseClick(DVector3D point, IVector3D index) override;
+    // Emits SignalMouseClickReceiver(nullptr), but only while the main window's
+    // current receiver is this dock: a dock that another receiver has replaced
+    // must not take picking away from it. Without a main window it always emits.
+    void withdrawMouseClickReceiver();
 
 signals:
     void SignalCloseExcept(QWidget* pRequestingWidget);

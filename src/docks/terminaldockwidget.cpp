@@ -1,13 +1,37 @@
-// CTerminalDockWidget: the terminal output dock's place and binding.
+// CTerminalDockWidget: the solver output dock's form, binding and appending.
 #include "docks/terminaldockwidget.h"
+
+#include "core/preferences.h"
+#include "simulation/simulationmanager.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QPlainTextEdit>
 
 CTerminalDockWidget::CTerminalDockWidget(QWidget* parent)
     : CDockWidget(parent)
 {
     setObjectName(QStringLiteral("CTerminalDockWidget"));
-    setWindowTitle(QStringLiteral("Terminal Output"));
     resize(400, 300);
+    auto* contents = new QWidget(this);
+    contents->setObjectName(QStringLiteral("dockWidgetContents"));
+    auto* layout = new QGridLayout(contents);
+    layout->setObjectName(QStringLiteral("gridLayout"));
+    m_pTextBox = new QPlainTextEdit(contents);
+    m_pTextBox->setObjectName(QStringLiteral("m_pTextBox"));
+    m_pTextBox->setReadOnly(true);
+    m_pTextBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pTextBox->setBackgroundVisible(false);
+    layout->addWidget(m_pTextBox, 0, 0);
+    setWidget(contents);
+    setWindowTitle(QStringLiteral("Terminal Output"));
+
+    Preferences()->updateFont(this, true);
+    m_pTextBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setDockArea(Qt::BottomDockWidgetArea);
+    clearData();
+    connect(SimulationManager(), SIGNAL(SignalSimulationProcessDataChanged(qint64)), this,
+            SLOT(SlotSimulationProcessDataChanged(qint64)));
 }
 
 void CTerminalDockWidget::hideDock() {}
@@ -19,10 +43,48 @@ void CTerminalDockWidget::setViewSimulationId(qint64, qint64 simulationId)
 
 void CTerminalDockWidget::setSimulationId(qint64 simulationId)
 {
+    if (simulationId == m_nSimulationId)
+        return;
     m_nSimulationId = simulationId;
+    updateData();
+}
+
+void CTerminalDockWidget::updateData()
+{
+    clearData();
+    appendLines(SimulationManager()->getSimulationProcessOutput(m_nSimulationId));
+}
+
+void CTerminalDockWidget::clearData()
+{
+    m_pTextBox->clear();
+    m_nShownLines = 0;
 }
 
 void CTerminalDockWidget::showTerminal()
 {
     show();
+}
+
+void CTerminalDockWidget::SlotSimulationProcessDataChanged(qint64 nSimulationId)
+{
+    if (nSimulationId != m_nSimulationId)
+        return;
+    const QStringList lines = SimulationManager()->getSimulationProcessOutput(nSimulationId);
+    if (lines.size() < m_nShownLines)
+        clearData();
+    appendLines(lines);
+}
+
+void CTerminalDockWidget::appendLines(const QStringList& lines)
+{
+    if (m_nShownLines >= lines.size())
+        return;
+    // One append of the new lines joined: each still becomes a paragraph of
+    // its own, at a fraction of the cost of one append per line.
+    m_pTextBox->setUpdatesEnabled(false);
+    const QStringList added = lines.mid(int(m_nShownLines));
+    m_pTextBox->appendPlainText(added.join(QLatin1Char('\n')));
+    m_nShownLines += added.size();
+    m_pTextBox->setUpdatesEnabled(true);
 }

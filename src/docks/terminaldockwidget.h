@@ -1,9 +1,12 @@
 // CTerminalDockWidget shows what the solver process of one simulation writes
-// to its standard output. This is its least form: the place at the bottom,
-// the binding to a simulation and the window's requests it ignores.
+// to its standard output, line by line as the simulation manager buffers it.
+// It sits at the bottom of the main window, follows the active simulation
+// while open and never hides on the window's requests.
 #pragma once
 
 #include "docks/dockwidget.h"
+
+class QPlainTextEdit;
 
 class CTerminalDockWidget : public CDockWidget
 {
@@ -15,10 +18,23 @@ public:
     void hideDock() override;
     // Follows the active simulation while open.
     void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
+    // Binds to the simulation and reloads its output when the id changes.
     void setSimulationId(qint64 simulationId);
     qint64 getSimulationId() const { return m_nSimulationId; }
+    // Rebuilds the text from the simulation's whole output list.
+    void updateData();
+    void clearData();
     void showTerminal();
 
+    QPlainTextEdit* m_pTextBox = nullptr;
+
+public slots:
+    // Appends the lines buffered since the last call; rebuilds when the list shrank.
+    void SlotSimulationProcessDataChanged(qint64 nSimulationId);
+
 private:
+    void appendLines(const QStringList& lines);
+
     qint64 m_nSimulationId = -1;
+    qint64 m_nShownLines = 0;   // lines of the output list the text box holds
 };

@@ -15,6 +15,7 @@
 // The mouse mode of a 3D view; its values are defined with the views. The
 // registry only passes them on.
 enum OglMouseMode_e : qint32;
+class IMouseClickReceiver;
 
 class IMainWindowBridge
 {
@@ -48,6 +49,9 @@ public:
     // Makes the active view pane emit SignalModeIn with the mode; nothing
     // when there is no active pane.
     virtual void setActivePaneMouseMode(OglMouseMode_e mode) = 0;
+    // The receiver that picked points currently go to; null for none. A
+    // receiver withdraws only while it is the current one.
+    virtual IMouseClickReceiver* getMouseClickReceiver() const { return nullptr; }
 
     // The cameras of the window's 3D views. Each answers false and changes
     // nothing when the window has no 3D view of that id.

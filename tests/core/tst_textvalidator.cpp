@@ -26,28 +26,28 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("empty text, kind %1, min above max").arg(kind)))
                 << QString() << Validator_e(kind) << 10.0 << 0.0 << true;
         }
-        QTest::newRow("integer in range") << "12" << ValidatorInteger << 0.0 << 100.0 << true;
-        QTest::newRow("integer at both bounds") << "100" << ValidatorInteger << 100.0 << 100.0 << true;
-        QTest::newRow("integer with fraction") << "12.5" << ValidatorInteger << 0.0 << 100.0 << false;
-        QTest::newRow("integer in exponent form") << "1e3" << ValidatorInteger << 0.0 << 10000.0 << false;
-        QTest::newRow("integer out of range") << "150" << ValidatorInteger << 0.0 << 100.0 << false;
-        QTest::newRow("integer beyond 32 bits") << "3000000000" << ValidatorInteger << -big << big << false;
-        QTest::newRow("double in exponent form") << "1e3" << ValidatorDouble << 0.0 << 1000.0 << true;
-        QTest::newRow("double below range") << "-0.5" << ValidatorDouble << 0.0 << 1.0 << false;
-        QTest::newRow("double letters") << "abc" << ValidatorDouble << -big << big << false;
-        QTest::newRow("NaN bound accepts nothing") << "1" << ValidatorDouble << nan << big << false;
-        QTest::newRow("double triple by commas") << "1,2,3" << ValidatorDoubleTriple << -big << big << true;
-        QTest::newRow("double triple by blanks") << "1 2 3" << ValidatorDoubleTriple << -big << big << true;
-        QTest::newRow("double triple by repeated blanks") << "1  2   3" << ValidatorDoubleTriple << -big << big << true;
-        QTest::newRow("two numbers") << "1,2" << ValidatorDoubleTriple << -big << big << false;
-        QTest::newRow("four numbers") << "1 2 3 4" << ValidatorDoubleTriple << -big << big << false;
-        QTest::newRow("mixed separators") << "1 2,3" << ValidatorDoubleTriple << -big << big << false;
-        QTest::newRow("fraction in a double triple") << "1.5,2,3" << ValidatorDoubleTriple << -big << big << true;
-        QTest::newRow("fraction in an integer triple") << "1.5,2,3" << ValidatorIntegerTriple << -big << big << false;
-        QTest::newRow("integer triple") << "1 -2 3" << ValidatorIntegerTriple << -big << big << true;
-        QTest::newRow("double triple out of range") << "1,20,3" << ValidatorDoubleTriple << 0.0 << 10.0 << false;
-        QTest::newRow("integer triple out of range") << "1,20,3" << ValidatorIntegerTriple << 0.0 << 10.0 << false;
-        QTest::newRow("kind none takes letters") << "abc" << ValidatorNone << 0.0 << 1.0 << true;
+        QTest::newRow("integer in range") << "12" << Validator_Integer << 0.0 << 100.0 << true;
+        QTest::newRow("integer at both bounds") << "100" << Validator_Integer << 100.0 << 100.0 << true;
+        QTest::newRow("integer with fraction") << "12.5" << Validator_Integer << 0.0 << 100.0 << false;
+        QTest::newRow("integer in exponent form") << "1e3" << Validator_Integer << 0.0 << 10000.0 << false;
+        QTest::newRow("integer out of range") << "150" << Validator_Integer << 0.0 << 100.0 << false;
+        QTest::newRow("integer beyond 32 bits") << "3000000000" << Validator_Integer << -big << big << false;
+        QTest::newRow("double in exponent form") << "1e3" << Validator_Double << 0.0 << 1000.0 << true;
+        QTest::newRow("double below range") << "-0.5" << Validator_Double << 0.0 << 1.0 << false;
+        QTest::newRow("double letters") << "abc" << Validator_Double << -big << big << false;
+        QTest::newRow("NaN bound accepts nothing") << "1" << Validator_Double << nan << big << false;
+        QTest::newRow("double triple by commas") << "1,2,3" << Validator_DVector << -big << big << true;
+        QTest::newRow("double triple by blanks") << "1 2 3" << Validator_DVector << -big << big << true;
+        QTest::newRow("double triple by repeated blanks") << "1  2   3" << Validator_DVector << -big << big << true;
+        QTest::newRow("two numbers") << "1,2" << Validator_DVector << -big << big << false;
+        QTest::newRow("four numbers") << "1 2 3 4" << Validator_DVector << -big << big << false;
+        QTest::newRow("mixed separators") << "1 2,3" << Validator_DVector << -big << big << false;
+        QTest::newRow("fraction in a double triple") << "1.5,2,3" << Validator_DVector << -big << big << true;
+        QTest::newRow("fraction in an integer triple") << "1.5,2,3" << Validator_IVector << -big << big << false;
+        QTest::newRow("integer triple") << "1 -2 3" << Validator_IVector << -big << big << true;
+        QTest::newRow("double triple out of range") << "1,20,3" << Validator_DVector << 0.0 << 10.0 << false;
+        QTest::newRow("integer triple out of range") << "1,20,3" << Validator_IVector << 0.0 << 10.0 << false;
+        QTest::newRow("kind none takes letters") << "abc" << Validator_None << 0.0 << 1.0 << true;
         QTest::newRow("unknown kind takes letters") << "abc" << Validator_e(7) << 0.0 << 1.0 << true;
     }
 

@@ -1,6 +1,7 @@
 // The dock base and the least docks: defaults, which requests hide a dock
 // (close-except, unbinding), the docks that never hide on request, the
-// selectable-listener answers and the terminal dock's place and binding.
+// selectable-listener answers, the terminal dock's place and binding, the
+// withdrawal as click receiver and the colormap button icon.
 #include "docks/coordinatesurfacedatadock.h"
 #include "docks/dockwidget.h"
 #include "docks/extremedatadock.h"
@@ -13,6 +14,11 @@
 #include "docks/terminaldockwidget.h"
 #include "docks/timedock.h"
 #include "docks/translatedatadock.h"
+#include "colormap/colormap.h"
+#include "simulation/widgetmanager.h"
+#include "support/stubmainwindow.h"
+
+#include <QPushButton>
 
 #include <QMainWindow>
 #include <QtTest>
@@ -36,7 +42,21 @@ private slots:
     void docks_data();
     void docks();
     void terminalFollowsTheActiveSimulation();
+    void withdrawsOnlyAsCurrentReceiver();
+    void colormapButtonIcon();
 };
+
+namespace {
+
+// A main window whose current click receiver the test sets.
+class CReceiverWindow : public CStubMainWindow
+{
+public:
+    IMouseClickReceiver* getMouseClickReceiver() const override { return m_pReceiver; }
+    IMouseClickReceiver* m_pReceiver = nullptr;
+};
+
+} // namespace
 
 void TestDockWidget::freshBase()
 {
@@ -162,6 +182,41 @@ void TestDockWidget::terminalFollowsTheActiveSimulation()
     QCOMPARE(terminal.getSimulationId(), qint64(-1));
     terminal.showTerminal();
     QVERIFY(terminal.isVisible());
+}
+
+void TestDockWidget::withdrawsOnlyAsCurrentReceiver()
+{
+    CDockWidget dock, other;
+    QVector<IMouseClickReceiver*> spy;
+    connect(&dock, &CDockWidget::SignalMouseClickReceiver, [&spy](IMouseClickReceiver* r) { spy << r; });
+    // Without a main window the dock cannot tell: it withdraws.
+    QVERIFY(!WidgetManager()->getMainWindow());
+    dock.withdrawMouseClickReceiver();
+    QCOMPARE(spy, QVector<IMouseClickReceiver*>({nullptr}));
+
+    CReceiverWindow window;
+    WidgetManager()->addWidget(&window, WIDGET_MAIN_WINDOW);
+    IMouseClickReceiver* const receivers[] = {nullptr, &other, &dock};
+    for (IMouseClickReceiver* receiver : receivers) {
+        window.m_pReceiver = receiver;
+        spy.clear();
+        dock.withdrawMouseClickReceiver();
+        QCOMPARE(spy.count(), receiver == &dock ? 1 : 0);
+    }
+    WidgetManager()->removeWidget(&window);
+}
+
+void TestDockWidget::colormapButtonIcon()
+{
+    QPushButton button;
+    CColormap colormap;
+    setColormapButtonIcon(&button, colormap);
+    QCOMPARE(button.iconSize(), QSize(18, 18));
+    QVERIFY(!button.icon().isNull());
+    const QImage icon = button.icon().pixmap(QSize(18, 18)).toImage();
+    QCOMPARE(icon.size(), QSize(18, 18));
+    // The bar runs along the icon: its two ends differ in colour.
+    QVERIFY(icon.pixelColor(1, 9) != icon.pixelColor(16, 9) || icon.pixelColor(9, 1) != icon.pixelColor(9, 16));
 }
 
 QTEST_MAIN(TestDockWidget)
