@@ -53,9 +53,18 @@ qint64 samplePosition(qint64 n, qint64 factor)
     return std::min(factor * (n / 4) + 1, n);
 }
 
+// The last points revision handed out to any grid.
+std::atomic<quint64> g_pointsRevision{0};
+
+quint64 nextPointsRevision()
+{
+    return g_pointsRevision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 } // namespace
 
 CGrid::CGrid()
+    : m_pointsRevision(nextPointsRevision())
 {
     for (int a = 0; a < 3; ++a) {
         m_range[2 * a] = kUnsetMin;
@@ -70,6 +79,20 @@ CGrid::~CGrid()
 {
     ClearRevolveVec();
     ClearInterpolationSearchTree();
+}
+
+quint64 CGrid::getPointsRevision()
+{
+    quint64 revision = m_pointsRevision.load(std::memory_order_acquire);
+    for (IGrid* used : getUsedGrids())
+        if (used && used != this)
+            revision = std::max(revision, used->getPointsRevision());
+    return revision;
+}
+
+void CGrid::touchPoints()
+{
+    m_pointsRevision.store(nextPointsRevision(), std::memory_order_release);
 }
 
 void CGrid::Dispose()
