@@ -14,6 +14,8 @@
 #include <QVarLengthArray>
 #include <QVector3D>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -34,6 +36,21 @@ namespace {
 
 constexpr double kUnsetMin = DBL_MAX;
 constexpr double kUnsetMax = -DBL_MAX;
+// Point-location trees over fewer points are built on the calling thread.
+constexpr qint64 kParallelTreePoints = 32 * 32 * 32;
+
+// Threads worth starting for one piece of work: the CPUs this process may
+// run on (its affinity, which a shared machine narrows), at most eight.
+unsigned usableThreads()
+{
+    unsigned count = 0;
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        count = unsigned(CPU_COUNT(&set));
+    if (count == 0)
+        count = std::thread::hardware_concurrency();
+    return std::min(8u, std::max(1u, count));
+}
 
 bool fuzzyEqual(double a, double b)
 {
@@ -966,7 +983,7 @@ public:
     qint64 cutInParallel(const IVector3D& lower, const IVector3D& upper)
     {
         const IVector3D extent = upper - lower;
-        const unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+        const unsigned threads = usableThreads();
         if (threads < 2 || !m_reader.readsArrays() || extent.x < 0 || extent.y < 0 || extent.z < 0
             || (extent.x + 1) * (extent.y + 1) * (extent.z + 1) < kParallelPoints)
             return cut(lower, upper);
@@ -1779,22 +1796,12 @@ float floatAbove(double v)
 // leaves out cells the full test would leave out too; a cell the search
 // skips (a corner outside the grid) gets an empty box, one with a corner
 // that is not a number a box that leaves out nothing.
-void addCellBoxes(CGrid* grid, CGridNode* root)
+void addLeafCellBoxes(CGrid* grid, const CPointReader& reader, CGridNode* node)
 {
-    const CPointReader reader(grid);
     const IVector3D d = grid->getDimension();
     const IVector3D o = grid->getOffset();
     const float inf = std::numeric_limits<float>::infinity();
-    QVarLengthArray<CGridNode*, 64> pending;
-    pending.append(root);
-    while (!pending.isEmpty()) {
-        CGridNode* node = pending.last();
-        pending.removeLast();
-        if (!node->isLeaf()) {
-            pending.append(node->getSecondChild());
-            pending.append(node->getFirstChild());
-            continue;
-        }
+    {
         const IVector3D first = node->getLower();
         const IVector3D last = node->getUpper();
         const double* box = node->getBox();
@@ -1830,14 +1837,152 @@ void addCellBoxes(CGrid* grid, CGridNode* root)
     }
 }
 
+void addCellBoxes(CGrid* grid, CGridNode* root)
+{
+    const CPointReader reader(grid);
+    QVarLengthArray<CGridNode*, 64> pending;
+    pending.append(root);
+    while (!pending.isEmpty()) {
+        CGridNode* node = pending.last();
+        pending.removeLast();
+        if (node->isLeaf()) {
+            addLeafCellBoxes(grid, reader, node);
+        } else {
+            pending.append(node->getSecondChild());
+            pending.append(node->getFirstChild());
+        }
+    }
+}
+
+// Builds the point-location tree of a grid whose points are read from
+// arrays, the same tree as CGridNode's own construction with addCellBoxes,
+// node for node: a node's box is that of the valid points on its six faces,
+// and a face of a node is one face of a half (the ends along the split) or
+// the union of the halves' same faces, so only the leaves scan points. The
+// halves of the top levels are built on threads of their own.
+class CSearchTreeBuilder
+{
+public:
+    // Per face (I low, I high, J low, ...): lower x, y, z, upper x, y, z.
+    using Faces = double[6][6];
+
+    CSearchTreeBuilder(CGrid* grid, const CPointReader& reader, int threads)
+        : m_grid(grid), m_reader(reader), m_dimension(grid->getDimension()), m_offset(grid->getOffset())
+    {
+        while ((1 << m_parallelDepth) < threads)
+            ++m_parallelDepth;
+    }
+
+    CGridNode* build(const IVector3D& lower, const IVector3D& upper, Faces& faces, int depth) const
+    {
+        const int direction = CGridNode::splitDirection(lower, upper);
+        double box[6];
+        if (direction < 0) {
+            scanFaces(lower, upper, faces);
+            unite(faces, box);
+            auto* leaf = new CGridNode(lower, upper, box, nullptr, nullptr);
+            addLeafCellBoxes(m_grid, m_reader, leaf);
+            return leaf;
+        }
+        const qint64 middle = (lower[direction] + upper[direction]) / 2;
+        IVector3D firstUpper = upper;
+        firstUpper[direction] = middle;
+        IVector3D secondLower = lower;
+        secondLower[direction] = middle;
+        CGridNode* halves[2] = {nullptr, nullptr};
+        Faces halfFaces[2];
+        std::thread helper;
+        if (depth < m_parallelDepth) {
+            try {
+                helper = std::thread([&] { halves[0] = build(lower, firstUpper, halfFaces[0], depth + 1); });
+            } catch (const std::system_error&) {
+            }
+        }
+        if (!helper.joinable())
+            halves[0] = build(lower, firstUpper, halfFaces[0], depth + 1);
+        halves[1] = build(secondLower, upper, halfFaces[1], depth + 1);
+        if (helper.joinable())
+            helper.join();
+        for (int f = 0; f < 6; ++f)
+            for (int a = 0; a < 3; ++a) {
+                if (f / 2 == direction) {
+                    faces[f][a] = halfFaces[f % 2][f][a];
+                    faces[f][3 + a] = halfFaces[f % 2][f][3 + a];
+                } else {
+                    faces[f][a] = std::min(halfFaces[0][f][a], halfFaces[1][f][a]);
+                    faces[f][3 + a] = std::max(halfFaces[0][f][3 + a], halfFaces[1][f][3 + a]);
+                }
+            }
+        unite(faces, box);
+        return new CGridNode(lower, upper, box, halves[0], halves[1]);
+    }
+
+private:
+    // The boxes of the valid points of each face, as CalculateMinMax takes them.
+    void scanFaces(const IVector3D& lower, const IVector3D& upper, Faces& faces) const
+    {
+        for (int f = 0; f < 6; ++f) {
+            const int h = f / 2, n = (h + 1) % 3, p = (h + 2) % 3;
+            double* face = faces[f];
+            for (int a = 0; a < 3; ++a) {
+                face[a] = kUnsetMin;
+                face[3 + a] = kUnsetMax;
+            }
+            IVector3D ijk;
+            ijk[h] = f % 2 ? upper[h] : lower[h];
+            for (ijk[n] = lower[n]; ijk[n] <= upper[n]; ++ijk[n])
+                for (ijk[p] = lower[p]; ijk[p] <= upper[p]; ++ijk[p]) {
+                    if (!m_grid->isValid(ijk.x, ijk.y, ijk.z))
+                        continue;
+                    DVector3D point;
+                    m_reader.at((ijk.x - m_offset.x)
+                                    + m_dimension.x * ((ijk.y - m_offset.y) + m_dimension.y * (ijk.z - m_offset.z)),
+                                point);
+                    for (int a = 0; a < 3; ++a) {
+                        face[a] = std::min(face[a], point[a]);
+                        face[3 + a] = std::max(face[3 + a], point[a]);
+                    }
+                }
+        }
+    }
+
+    static void unite(const Faces& faces, double* box)
+    {
+        for (int a = 0; a < 3; ++a) {
+            box[a] = kUnsetMin;
+            box[3 + a] = kUnsetMax;
+            for (int f = 0; f < 6; ++f) {
+                box[a] = std::min(box[a], faces[f][a]);
+                box[3 + a] = std::max(box[3 + a], faces[f][3 + a]);
+            }
+        }
+    }
+
+    CGrid* m_grid;
+    const CPointReader& m_reader;
+    IVector3D m_dimension;
+    IVector3D m_offset;
+    int m_parallelDepth = 0;
+};
+
 } // namespace
 
 void CGrid::CreateInterpolationSearchTree()
 {
     if (m_pInterpolationSearchTree)
         return;
-    auto* tree = new CGridNode(this, getMinIndex(), getMaxIndex());
-    addCellBoxes(this, tree);
+    const CPointReader reader(this);
+    CGridNode* tree = nullptr;
+    const IVector3D lower = getMinIndex(), upper = getMaxIndex();
+    if (reader.readsArrays() && lower.x <= upper.x && lower.y <= upper.y && lower.z <= upper.z) {
+        const qint64 points = (upper.x - lower.x + 1) * (upper.y - lower.y + 1) * (upper.z - lower.z + 1);
+        CSearchTreeBuilder::Faces faces;
+        tree = CSearchTreeBuilder(this, reader, points >= kParallelTreePoints ? usableThreads() : 1)
+                   .build(lower, upper, faces, 0);
+    } else {
+        tree = new CGridNode(this, lower, upper);
+        addCellBoxes(this, tree);
+    }
     m_pInterpolationSearchTree = tree;
     // Kept with the grid until cleared: its bytes count against the limit.
     m_searchTreeBytes = tree->getMemoryBytes();
