@@ -39,9 +39,9 @@ constexpr double kUnsetMax = -DBL_MAX;
 // Point-location trees over fewer points are built on the calling thread.
 constexpr qint64 kParallelTreePoints = 32 * 32 * 32;
 
-// Threads worth starting for one piece of work: the CPUs this process may
-// run on (its affinity, which a shared machine narrows), at most eight.
-unsigned usableThreads()
+} // namespace
+
+unsigned CGrid::usableThreads()
 {
     unsigned count = 0;
     cpu_set_t set;
@@ -51,6 +51,8 @@ unsigned usableThreads()
         count = std::thread::hardware_concurrency();
     return std::min(8u, std::max(1u, count));
 }
+
+namespace {
 
 bool fuzzyEqual(double a, double b)
 {
@@ -983,7 +985,7 @@ public:
     qint64 cutInParallel(const IVector3D& lower, const IVector3D& upper)
     {
         const IVector3D extent = upper - lower;
-        const unsigned threads = usableThreads();
+        const unsigned threads = CGrid::usableThreads();
         if (threads < 2 || !m_reader.readsArrays() || extent.x < 0 || extent.y < 0 || extent.z < 0
             || (extent.x + 1) * (extent.y + 1) * (extent.z + 1) < kParallelPoints)
             return cut(lower, upper);
@@ -1977,7 +1979,7 @@ void CGrid::CreateInterpolationSearchTree()
     if (reader.readsArrays() && lower.x <= upper.x && lower.y <= upper.y && lower.z <= upper.z) {
         const qint64 points = (upper.x - lower.x + 1) * (upper.y - lower.y + 1) * (upper.z - lower.z + 1);
         CSearchTreeBuilder::Faces faces;
-        tree = CSearchTreeBuilder(this, reader, points >= kParallelTreePoints ? usableThreads() : 1)
+        tree = CSearchTreeBuilder(this, reader, points >= kParallelTreePoints ? usableThreads() : 1u)
                    .build(lower, upper, faces, 0);
     } else {
         tree = new CGridNode(this, lower, upper);

@@ -309,6 +309,11 @@ public:
     // Gives the grid's own points a fresh revision: called after they changed.
     void touchPoints();
 
+    // Threads worth starting for one piece of grid work: the CPUs this
+    // process may run on (its affinity, which a shared machine narrows), at
+    // most eight.
+    static unsigned usableThreads();
+
     // The point index p as IJK, the way extractIJK converts it.
     static IVector3D pointIndexToIJK(qint64 p, const IVector3D& dimension, const IVector3D& offset);
     // True when a range end still holds its unset sentinel.

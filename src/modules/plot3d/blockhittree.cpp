@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 struct CBlockHitTree::SBoxes
@@ -31,6 +33,9 @@ struct CBlockHitTree::SBoxes
 namespace {
 
 using SNode = CBlockHitTree::SBoxes::SNode;
+
+// Boxes of blocks of fewer cells are built on the calling thread.
+const qint64 kParallelCells = 32 * 32 * 32;
 
 // An inclusive node window.
 struct SWindow
@@ -141,25 +146,52 @@ public:
         return -1;
     }
 
-    // Appends the boxes of window w and of its larger halves (first half
-    // first) when it has more than kLeafCells cells, and gives the boxes of
-    // its six faces (I low, I high, J low, ...); the node's index, or -1.
-    qint32 build(std::vector<SNode>& nodes, const SWindow& w, SFaces& faces) const
+    // Nodes of window w and of its larger halves.
+    static qint32 count(const SWindow& w)
+    {
+        if (w.cells() <= CBlockHitTree::kLeafCells)
+            return 0;
+        const int direction = w.longest();
+        return 1 + count(w.half(direction, 0)) + count(w.half(direction, 1));
+    }
+
+    // Writes the boxes of window w and of its larger halves (first half
+    // first, from nodes[index] on) when it has more than kLeafCells cells,
+    // and gives the boxes of its six faces (I low, I high, J low, ...);
+    // returns the index after its nodes. Above depth 'parallel' the first
+    // half is built on a thread of its own.
+    qint32 build(SNode* nodes, qint32 index, const SWindow& w, SFaces& faces, int parallel) const
     {
         if (w.cells() <= CBlockHitTree::kLeafCells) {
             scanFaces(w, faces);
-            return -1;
+            return index;
         }
-        const qint32 index = qint32(nodes.size());
-        nodes.emplace_back();
         const int direction = w.longest();
         SFaces halves[2];
-        qint32 child[2];
-        for (int half = 0; half < 2; ++half)
-            child[half] = build(nodes, w.half(direction, half), halves[half]);
+        qint32 child[2] = {-1, -1};
+        const SWindow first = w.half(direction, 0), second = w.half(direction, 1);
+        std::thread helper;
+        qint32 end = index + 1;
+        if (parallel > 0) {
+            const qint32 firstNodes = count(first);
+            try {
+                helper = std::thread([&] { build(nodes, index + 1, first, halves[0], parallel - 1); });
+                end = index + 1 + firstNodes;
+            } catch (const std::system_error&) {
+            }
+        }
+        if (!helper.joinable())
+            end = build(nodes, index + 1, first, halves[0], parallel - 1);
+        if (end > index + 1)
+            child[0] = index + 1;
+        const qint32 after = build(nodes, end, second, halves[1], parallel - 1);
+        if (after > end)
+            child[1] = end;
+        if (helper.joinable())
+            helper.join();
         // A face across the split is the union of the halves' faces; the
         // faces at the window's ends along it are the outer half's.
-        SNode& n = nodes[size_t(index)];
+        SNode& n = nodes[index];
         for (int a = 0; a < 3; ++a) {
             n.lo[a] = INFINITY;
             n.hi[a] = -INFINITY;
@@ -179,7 +211,7 @@ public:
         }
         n.child[0] = child[0];
         n.child[1] = child[1];
-        return index;
+        return after;
     }
 
     bool hexahedron(double px, double py, double pz, const qint64* corners) const
@@ -383,12 +415,19 @@ std::shared_ptr<CBlockHitTree::SBoxes> CBlockHitTree::buildBoxes(const SCoordina
     boxes->nj = c.nj;
     boxes->nk = c.nk;
     boxes->isDouble = c.isDouble();
+    boxes->nodes.resize(size_t(CHitTester<double>::count(whole)));
+    // Halves of the top levels are built on threads of their own.
+    int parallel = 0;
+    if (whole.cells() >= kParallelCells)
+        while ((1u << parallel) < CGrid::usableThreads())
+            ++parallel;
     SFaces faces;
     if (boxes->isDouble)
-        CHitTester<double>(c.d[0], c.d[1], c.d[2], c.ni, c.nj, c.nk).build(boxes->nodes, whole, faces);
+        CHitTester<double>(c.d[0], c.d[1], c.d[2], c.ni, c.nj, c.nk).build(boxes->nodes.data(), 0, whole, faces,
+                                                                          parallel);
     else
-        CHitTester<float>(c.f[0], c.f[1], c.f[2], c.ni, c.nj, c.nk).build(boxes->nodes, whole, faces);
-    boxes->nodes.shrink_to_fit();
+        CHitTester<float>(c.f[0], c.f[1], c.f[2], c.ni, c.nj, c.nk).build(boxes->nodes.data(), 0, whole, faces,
+                                                                         parallel);
     return boxes;
 }
 
@@ -412,33 +451,21 @@ qint64 CBlockHitTree::search(IGrid* grid, const SCoordinates& c, double x, doubl
         return searchWindow(c, nullptr, x, y, z, iMin, iMax, jMin, jMax, kMin, kMax);
     const quint64 revision = grid->getPointsRevision();
     std::shared_ptr<SBoxes> boxes;
-    bool build = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_boxes && builtFor(*m_boxes, grid, revision, c)) {
+        if (m_boxes && builtFor(*m_boxes, grid, revision, c))
             boxes = m_boxes;
-        } else {
-            // Boxes of other points are of no more use. A single search
-            // costs less than the build: build on the second in a row.
-            build = m_lastGrid == grid && m_lastRevision == revision;
-            m_lastGrid = grid;
-            m_lastRevision = revision;
-        }
     }
-    if (!boxes && build) {
-        boxes = buildBoxes(c);
-        if (boxes) {
-            boxes->grid = grid;
-            boxes->revision = revision;
-        }
-    }
+    // A search without the boxes scans the faces of the block's larger
+    // windows, which costs about as much as building them.
     if (!boxes) {
-        if (!build)
-            keep(nullptr);
-        return searchWindow(c, nullptr, x, y, z, iMin, iMax, jMin, jMax, kMin, kMax);
-    }
-    if (build)
+        boxes = buildBoxes(c);
+        if (!boxes)
+            return searchWindow(c, nullptr, x, y, z, iMin, iMax, jMin, jMax, kMin, kMax);
+        boxes->grid = grid;
+        boxes->revision = revision;
         keep(boxes);
+    }
     return searchWindow(c, boxes.get(), x, y, z, iMin, iMax, jMin, jMax, kMin, kMax);
 }
 

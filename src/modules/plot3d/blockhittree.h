@@ -37,9 +37,9 @@ public:
 
     // The first cell (numbered by its lowest node, zero-based) in search
     // order of the node window that contains the point, or -1; the window
-    // lies inside the block. A search over the whole block for the same grid
-    // points (grid and its points revision) as the one before it builds the
-    // boxes and keeps them for the searches that follow.
+    // lies inside the block. A search over the whole block builds the boxes
+    // for the grid's points (the grid and its points revision) unless they
+    // are kept already, and keeps them for the searches that follow.
     qint64 search(IGrid* grid, const SCoordinates& c, double x, double y, double z, qint64 iMin, qint64 iMax,
                   qint64 jMin, qint64 jMax, qint64 kMin, qint64 kMax);
     // Bytes of the boxes kept now (0: none).
@@ -65,7 +65,4 @@ private:
 
     mutable std::mutex m_mutex;
     std::shared_ptr<SBoxes> m_boxes;
-    // The grid points of the last whole-block search that found no boxes.
-    const IGrid* m_lastGrid = nullptr;
-    quint64 m_lastRevision = 0;
 };

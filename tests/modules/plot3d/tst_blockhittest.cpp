@@ -333,6 +333,8 @@ private slots:
         auto f = [](DVector3D (*node)(qint64, qint64, qint64)) { return reinterpret_cast<void*>(node); };
         QTest::newRow("twisted 31 x 26 x 21, doubles") << IVector3D(31, 26, 21) << f(twisted) << false << false;
         QTest::newRow("twisted 31 x 26 x 21, floats") << IVector3D(31, 26, 21) << f(twisted) << true << false;
+        QTest::newRow("twisted 45 x 37 x 29, boxes built on threads")
+            << IVector3D(45, 37, 29) << f(twisted) << false << false;
         QTest::newRow("O-grid ring 41 x 7 x 6") << IVector3D(41, 7, 6) << f(ring) << false << false;
         QTest::newRow("2D block 40 x 30 x 1") << IVector3D(40, 30, 1) << f(plane) << false << false;
         QTest::newRow("1 x 30 x 20 block") << IVector3D(1, 30, 20) << f(twisted) << false << false;
@@ -356,7 +358,9 @@ private slots:
         QVector<DVector3D> points;
         std::mt19937 random(7);
         DVector3D lo = arrays.node(0), hi = lo;
-        for (qint64 p = 0; p < n.x * n.y * n.z; ++p) {
+        // Every node of the smaller blocks, about 20,000 of larger ones.
+        const qint64 step = std::max<qint64>(1, n.x * n.y * n.z / 20000);
+        for (qint64 p = 0; p < n.x * n.y * n.z; p += step) {
             const DVector3D q = arrays.node(p);
             points << q;
             if (p + 1 < n.x * n.y * n.z)
@@ -392,7 +396,7 @@ private slots:
         QVERIFY(!CBlockHitTree::buildBoxes(small.c));
     }
 
-    // A block keeps its boxes from the second whole-block search on, on the
+    // A block keeps its boxes from the first whole-block search on, on the
     // memory account, and builds them again when its grid's points change:
     // after a flip the cells follow the flipped numbering.
     void keptBoxesFollowTheGrid()
@@ -411,8 +415,11 @@ private slots:
         };
         const DVector3D p = centre(3, 5, 7);
         const qint64 before = 3 + n.x * (5 + n.y * 7);
-        QCOMPARE(find(p), before);
-        QCOMPARE(block->getHitTreeBytes(), 0LL);   // one search builds nothing
+        // The grid read first (a single cell's test keeps no boxes).
+        const qint64 corners[8] = {before, before + 1, before + n.x, before + n.x + 1, before + n.x * n.y,
+                                   before + n.x * n.y + 1, before + n.x * n.y + n.x, before + n.x * n.y + n.x + 1};
+        QVERIFY(block->quadHitTest(p.x, p.y, p.z, corners));
+        QCOMPARE(block->getHitTreeBytes(), 0LL);
         const long long account = MemoryManager()->getMemoryUsageTotal();
         QCOMPARE(find(p), before);
         const qint64 bytes = block->getHitTreeBytes();
