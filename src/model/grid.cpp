@@ -2036,8 +2036,12 @@ bool cellContains(const DVector3D* corner, const DVector3D& point)
         const double sb = ((n >> 1) & 1) ? 1.0 : -1.0;
         const double sc = ((n >> 2) & 1) ? 1.0 : -1.0;
         const double sign[8] = {1.0, sa, sb, sc, sa * sb, sa * sc, sb * sc, sa * sb * sc};
-        for (int m = 0; m < 8; ++m)
-            c[m] += corner[n] * (sign[m] * 0.125);
+        for (int m = 0; m < 8; ++m) {
+            const double w = sign[m] * 0.125;
+            c[m].x += corner[n].x * w;
+            c[m].y += corner[n].y * w;
+            c[m].z += corner[n].z * w;
+        }
     }
     auto determinant = [](const DVector3D& a, const DVector3D& b, const DVector3D& d) { return dot(a, cross(b, d)); };
     constexpr double kStep = 2.220446049250313e-16;

@@ -62,15 +62,6 @@ void CGridNode::ClearData()
     m_pSecond = nullptr;
 }
 
-bool CGridNode::isIntersect(const DVector3D& point) const
-{
-    for (int a = 0; a < 3; ++a) {
-        if (point[a] < m_box[a] || point[a] > m_box[3 + a])
-            return false;
-    }
-    return true;
-}
-
 void CGridNode::searchIntersect(const DVector3D& point, QVector<CGridNode*>& out)
 {
     if (!isIntersect(point))

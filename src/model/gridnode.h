@@ -36,7 +36,11 @@ public:
     void ClearData();
 
     // Whether the point lies in the box, bounds included.
-    bool isIntersect(const DVector3D& point) const;
+    bool isIntersect(const DVector3D& point) const
+    {
+        return !(point.x < m_box[0] || point.x > m_box[3] || point.y < m_box[1] || point.y > m_box[4]
+                 || point.z < m_box[2] || point.z > m_box[5]);
+    }
     // Appends every leaf whose box contains the point, first child first.
     void searchIntersect(const DVector3D& point, QVector<CGridNode*>& out);
     // Appends the pairs of overlapping nodes of this tree and another, one
