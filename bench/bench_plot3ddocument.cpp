@@ -1,13 +1,17 @@
 // The Plot3D document's searches and display state at size:
 // - allHitTest on 10^4 random points and on 10^4 points along a path (each
 //   hinted with the block and cell found before) in a 200^3 warped block,
-//   next to VTK 9's vtkCellLocator on the same points in the same run;
+//   next to VTK 9's vtkCellLocator on the same points in the same run; the
+//   grid is read before the timing, the block's kept boxes are built within
+//   the first random pass and timed alone too (VTK's build_s counter);
 // - loading the display JSON of 5,000 blocks (the blocks are found by name);
 // - selectAdjacent over the 6,000 faces of 1,000 blocks in a 10 x 10 x 10
 //   lattice of touching boxes.
 #include "io/dataservices.h"
+#include "model/grid.h"
 #include "model/gridmanager.h"
 #include "modules/plot3d/block.h"
+#include "modules/plot3d/blockhittree.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/surfaceselectable.h"
@@ -96,6 +100,11 @@ SBigBlock& bigBlock()
         const double t = (m + 0.5) / kPoints;
         big.path << DVector3D(0.05 + 0.9 * t, 0.5 + 0.3 * std::sin(6.0 * t), 0.2 + 0.6 * t * t);
     }
+    // Read now: the searches are timed, not the read.
+    if (IGrid* grid = GridManager()->getGrid(big.simulation->getId(), id, -1, -1)) {
+        grid->getP(qint64(0));
+        grid->Dispose();
+    }
     return big;
 }
 
@@ -112,6 +121,22 @@ void allHitTestRandom(benchmark::State& state)
     }
     state.counters["found"] = found;
     state.counters["points"] = kPoints;
+}
+
+// The kept boxes' build alone, from the grid's arrays.
+void buildBoxes(benchmark::State& state)
+{
+    SBigBlock& big = bigBlock();
+    IGrid* grid = GridManager()->getGrid(big.simulation->getId(), big.block->getItemId(), -1, -1);
+    CBlockHitTree::SCoordinates c;
+    for (int a = 0; a < 3; ++a)
+        c.d[a] = grid->getDoubleVec(Axis_e(a));
+    c.ni = c.nj = c.nk = kSide;
+    qint64 bytes = 0;
+    for (auto _ : state)
+        bytes = CBlockHitTree::boxesBytes(*CBlockHitTree::buildBoxes(c));
+    grid->Dispose();
+    state.counters["MB"] = double(bytes) / 1e6;
 }
 
 void allHitTestHintedPath(benchmark::State& state)
@@ -231,7 +256,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installDataServices();
-    benchmark::RegisterBenchmark("allHitTest/random_200^3", allHitTestRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
+    // The first pass builds the block's boxes (at its second point); the
+    // next ones search with them.
+    benchmark::RegisterBenchmark("allHitTest/random_200^3_first_pass", allHitTestRandom)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("allHitTest/random_200^3", allHitTestRandom)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("CBlockHitTree::buildBoxes/200^3", buildBoxes)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("vtkCellLocator/random_200^3",
                                  [](benchmark::State& s) { vtkCellLocator(s, "points0", "found0"); })
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -14,6 +14,8 @@
 #include <QVarLengthArray>
 #include <QVector3D>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -34,6 +36,23 @@ namespace {
 
 constexpr double kUnsetMin = DBL_MAX;
 constexpr double kUnsetMax = -DBL_MAX;
+// Point-location trees over fewer points are built on the calling thread.
+constexpr qint64 kParallelTreePoints = 32 * 32 * 32;
+
+} // namespace
+
+unsigned CGrid::usableThreads()
+{
+    unsigned count = 0;
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        count = unsigned(CPU_COUNT(&set));
+    if (count == 0)
+        count = std::thread::hardware_concurrency();
+    return std::min(8u, std::max(1u, count));
+}
+
+namespace {
 
 bool fuzzyEqual(double a, double b)
 {
@@ -53,9 +72,18 @@ qint64 samplePosition(qint64 n, qint64 factor)
     return std::min(factor * (n / 4) + 1, n);
 }
 
+// The last points revision handed out to any grid.
+std::atomic<quint64> g_pointsRevision{0};
+
+quint64 nextPointsRevision()
+{
+    return g_pointsRevision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 } // namespace
 
 CGrid::CGrid()
+    : m_pointsRevision(nextPointsRevision())
 {
     for (int a = 0; a < 3; ++a) {
         m_range[2 * a] = kUnsetMin;
@@ -70,6 +98,20 @@ CGrid::~CGrid()
 {
     ClearRevolveVec();
     ClearInterpolationSearchTree();
+}
+
+quint64 CGrid::getPointsRevision()
+{
+    quint64 revision = m_pointsRevision.load(std::memory_order_acquire);
+    for (IGrid* used : getUsedGrids())
+        if (used && used != this)
+            revision = std::max(revision, used->getPointsRevision());
+    return revision;
+}
+
+void CGrid::touchPoints()
+{
+    m_pointsRevision.store(nextPointsRevision(), std::memory_order_release);
 }
 
 void CGrid::Dispose()
@@ -943,7 +985,7 @@ public:
     qint64 cutInParallel(const IVector3D& lower, const IVector3D& upper)
     {
         const IVector3D extent = upper - lower;
-        const unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+        const unsigned threads = CGrid::usableThreads();
         if (threads < 2 || !m_reader.readsArrays() || extent.x < 0 || extent.y < 0 || extent.z < 0
             || (extent.x + 1) * (extent.y + 1) * (extent.z + 1) < kParallelPoints)
             return cut(lower, upper);
@@ -1756,22 +1798,12 @@ float floatAbove(double v)
 // leaves out cells the full test would leave out too; a cell the search
 // skips (a corner outside the grid) gets an empty box, one with a corner
 // that is not a number a box that leaves out nothing.
-void addCellBoxes(CGrid* grid, CGridNode* root)
+void addLeafCellBoxes(CGrid* grid, const CPointReader& reader, CGridNode* node)
 {
-    const CPointReader reader(grid);
     const IVector3D d = grid->getDimension();
     const IVector3D o = grid->getOffset();
     const float inf = std::numeric_limits<float>::infinity();
-    QVarLengthArray<CGridNode*, 64> pending;
-    pending.append(root);
-    while (!pending.isEmpty()) {
-        CGridNode* node = pending.last();
-        pending.removeLast();
-        if (!node->isLeaf()) {
-            pending.append(node->getSecondChild());
-            pending.append(node->getFirstChild());
-            continue;
-        }
+    {
         const IVector3D first = node->getLower();
         const IVector3D last = node->getUpper();
         const double* box = node->getBox();
@@ -1807,14 +1839,152 @@ void addCellBoxes(CGrid* grid, CGridNode* root)
     }
 }
 
+void addCellBoxes(CGrid* grid, CGridNode* root)
+{
+    const CPointReader reader(grid);
+    QVarLengthArray<CGridNode*, 64> pending;
+    pending.append(root);
+    while (!pending.isEmpty()) {
+        CGridNode* node = pending.last();
+        pending.removeLast();
+        if (node->isLeaf()) {
+            addLeafCellBoxes(grid, reader, node);
+        } else {
+            pending.append(node->getSecondChild());
+            pending.append(node->getFirstChild());
+        }
+    }
+}
+
+// Builds the point-location tree of a grid whose points are read from
+// arrays, the same tree as CGridNode's own construction with addCellBoxes,
+// node for node: a node's box is that of the valid points on its six faces,
+// and a face of a node is one face of a half (the ends along the split) or
+// the union of the halves' same faces, so only the leaves scan points. The
+// halves of the top levels are built on threads of their own.
+class CSearchTreeBuilder
+{
+public:
+    // Per face (I low, I high, J low, ...): lower x, y, z, upper x, y, z.
+    using Faces = double[6][6];
+
+    CSearchTreeBuilder(CGrid* grid, const CPointReader& reader, int threads)
+        : m_grid(grid), m_reader(reader), m_dimension(grid->getDimension()), m_offset(grid->getOffset())
+    {
+        while ((1 << m_parallelDepth) < threads)
+            ++m_parallelDepth;
+    }
+
+    CGridNode* build(const IVector3D& lower, const IVector3D& upper, Faces& faces, int depth) const
+    {
+        const int direction = CGridNode::splitDirection(lower, upper);
+        double box[6];
+        if (direction < 0) {
+            scanFaces(lower, upper, faces);
+            unite(faces, box);
+            auto* leaf = new CGridNode(lower, upper, box, nullptr, nullptr);
+            addLeafCellBoxes(m_grid, m_reader, leaf);
+            return leaf;
+        }
+        const qint64 middle = (lower[direction] + upper[direction]) / 2;
+        IVector3D firstUpper = upper;
+        firstUpper[direction] = middle;
+        IVector3D secondLower = lower;
+        secondLower[direction] = middle;
+        CGridNode* halves[2] = {nullptr, nullptr};
+        Faces halfFaces[2];
+        std::thread helper;
+        if (depth < m_parallelDepth) {
+            try {
+                helper = std::thread([&] { halves[0] = build(lower, firstUpper, halfFaces[0], depth + 1); });
+            } catch (const std::system_error&) {
+            }
+        }
+        if (!helper.joinable())
+            halves[0] = build(lower, firstUpper, halfFaces[0], depth + 1);
+        halves[1] = build(secondLower, upper, halfFaces[1], depth + 1);
+        if (helper.joinable())
+            helper.join();
+        for (int f = 0; f < 6; ++f)
+            for (int a = 0; a < 3; ++a) {
+                if (f / 2 == direction) {
+                    faces[f][a] = halfFaces[f % 2][f][a];
+                    faces[f][3 + a] = halfFaces[f % 2][f][3 + a];
+                } else {
+                    faces[f][a] = std::min(halfFaces[0][f][a], halfFaces[1][f][a]);
+                    faces[f][3 + a] = std::max(halfFaces[0][f][3 + a], halfFaces[1][f][3 + a]);
+                }
+            }
+        unite(faces, box);
+        return new CGridNode(lower, upper, box, halves[0], halves[1]);
+    }
+
+private:
+    // The boxes of the valid points of each face, as CalculateMinMax takes them.
+    void scanFaces(const IVector3D& lower, const IVector3D& upper, Faces& faces) const
+    {
+        for (int f = 0; f < 6; ++f) {
+            const int h = f / 2, n = (h + 1) % 3, p = (h + 2) % 3;
+            double* face = faces[f];
+            for (int a = 0; a < 3; ++a) {
+                face[a] = kUnsetMin;
+                face[3 + a] = kUnsetMax;
+            }
+            IVector3D ijk;
+            ijk[h] = f % 2 ? upper[h] : lower[h];
+            for (ijk[n] = lower[n]; ijk[n] <= upper[n]; ++ijk[n])
+                for (ijk[p] = lower[p]; ijk[p] <= upper[p]; ++ijk[p]) {
+                    if (!m_grid->isValid(ijk.x, ijk.y, ijk.z))
+                        continue;
+                    DVector3D point;
+                    m_reader.at((ijk.x - m_offset.x)
+                                    + m_dimension.x * ((ijk.y - m_offset.y) + m_dimension.y * (ijk.z - m_offset.z)),
+                                point);
+                    for (int a = 0; a < 3; ++a) {
+                        face[a] = std::min(face[a], point[a]);
+                        face[3 + a] = std::max(face[3 + a], point[a]);
+                    }
+                }
+        }
+    }
+
+    static void unite(const Faces& faces, double* box)
+    {
+        for (int a = 0; a < 3; ++a) {
+            box[a] = kUnsetMin;
+            box[3 + a] = kUnsetMax;
+            for (int f = 0; f < 6; ++f) {
+                box[a] = std::min(box[a], faces[f][a]);
+                box[3 + a] = std::max(box[3 + a], faces[f][3 + a]);
+            }
+        }
+    }
+
+    CGrid* m_grid;
+    const CPointReader& m_reader;
+    IVector3D m_dimension;
+    IVector3D m_offset;
+    int m_parallelDepth = 0;
+};
+
 } // namespace
 
 void CGrid::CreateInterpolationSearchTree()
 {
     if (m_pInterpolationSearchTree)
         return;
-    auto* tree = new CGridNode(this, getMinIndex(), getMaxIndex());
-    addCellBoxes(this, tree);
+    const CPointReader reader(this);
+    CGridNode* tree = nullptr;
+    const IVector3D lower = getMinIndex(), upper = getMaxIndex();
+    if (reader.readsArrays() && lower.x <= upper.x && lower.y <= upper.y && lower.z <= upper.z) {
+        const qint64 points = (upper.x - lower.x + 1) * (upper.y - lower.y + 1) * (upper.z - lower.z + 1);
+        CSearchTreeBuilder::Faces faces;
+        tree = CSearchTreeBuilder(this, reader, points >= kParallelTreePoints ? usableThreads() : 1u)
+                   .build(lower, upper, faces, 0);
+    } else {
+        tree = new CGridNode(this, lower, upper);
+        addCellBoxes(this, tree);
+    }
     m_pInterpolationSearchTree = tree;
     // Kept with the grid until cleared: its bytes count against the limit.
     m_searchTreeBytes = tree->getMemoryBytes();
@@ -1866,8 +2036,12 @@ bool cellContains(const DVector3D* corner, const DVector3D& point)
         const double sb = ((n >> 1) & 1) ? 1.0 : -1.0;
         const double sc = ((n >> 2) & 1) ? 1.0 : -1.0;
         const double sign[8] = {1.0, sa, sb, sc, sa * sb, sa * sc, sb * sc, sa * sb * sc};
-        for (int m = 0; m < 8; ++m)
-            c[m] += corner[n] * (sign[m] * 0.125);
+        for (int m = 0; m < 8; ++m) {
+            const double w = sign[m] * 0.125;
+            c[m].x += corner[n].x * w;
+            c[m].y += corner[n].y * w;
+            c[m].z += corner[n].z * w;
+        }
     }
     auto determinant = [](const DVector3D& a, const DVector3D& b, const DVector3D& d) { return dot(a, cross(b, d)); };
     constexpr double kStep = 2.220446049250313e-16;

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
+
 class CGridNode;
 struct SInterpolationData;
 
@@ -153,6 +155,11 @@ public:
     virtual void CreateInterpolationSearchTree() = 0;
     virtual IVector3D SearchCellContainingPoint(const DVector3D& point) const = 0;
     virtual bool IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const = 0;
+
+    // A number that changes whenever the grid's points may have changed
+    // (loaded, freed, rewritten, flipped, transformed): structures built from
+    // the points stay valid while one grid answers the same number.
+    virtual quint64 getPointsRevision() = 0;
 };
 
 class CGrid : public IGrid
@@ -296,6 +303,17 @@ public:
     // Frees the revolve arrays of the three axes.
     void ClearRevolveVec();
 
+    // The newest of this grid's own revision and those of the grids it
+    // shows; never the same number after a change as before it.
+    quint64 getPointsRevision() override;
+    // Gives the grid's own points a fresh revision: called after they changed.
+    void touchPoints();
+
+    // Threads worth starting for one piece of grid work: the CPUs this
+    // process may run on (its affinity, which a shared machine narrows), at
+    // most eight.
+    static unsigned usableThreads();
+
     // The point index p as IJK, the way extractIJK converts it.
     static IVector3D pointIndexToIJK(qint64 p, const IVector3D& dimension, const IVector3D& offset);
     // True when a range end still holds its unset sentinel.
@@ -333,6 +351,11 @@ protected:
     qint64 m_searchTreeBytes = 0;
     QStringList m_bcNameList;
     BCPolygonList m_bcPolygonList;
+
+private:
+    // Drawn from one counter for every grid, so a fresh number is above
+    // every number any grid answered before.
+    std::atomic<quint64> m_pointsRevision;
 };
 
 template <class Visit>

@@ -9,14 +9,11 @@ CGridNode::CGridNode(IGrid* grid, const IVector3D& lower, const IVector3D& upper
         m_range[a] = lower[a];
         m_range[3 + a] = upper[a];
     }
-    const long long extent[3] = {upper.x - lower.x, upper.y - lower.y, upper.z - lower.z};
     grid->CalculateMinMax(m_range, m_range + 3, m_box, m_box + 3, 0.0);
 
-    int longest = extent[1] > extent[0] ? 1 : 0;
-    if (extent[2] > extent[longest])
-        longest = 2;
-    if (extent[longest] >= 5) {
-        if (extent[longest] <= 24)
+    const int longest = splitDirection(lower, upper);
+    if (longest >= 0) {
+        if (upper[longest] - lower[longest] <= 24)
             m_iKind = 2;
         const long long mid = (lower[longest] + upper[longest]) / 2;
         IVector3D firstUpper = upper;
@@ -26,6 +23,30 @@ CGridNode::CGridNode(IGrid* grid, const IVector3D& lower, const IVector3D& upper
         m_pFirst = new CGridNode(grid, lower, firstUpper);
         m_pSecond = new CGridNode(grid, secondLower, upper);
     }
+}
+
+CGridNode::CGridNode(const IVector3D& lower, const IVector3D& upper, const double* box, CGridNode* first,
+                     CGridNode* second)
+    : m_pFirst(first), m_pSecond(second)
+{
+    for (int a = 0; a < 3; ++a) {
+        m_range[a] = lower[a];
+        m_range[3 + a] = upper[a];
+    }
+    for (int b = 0; b < 6; ++b)
+        m_box[b] = box[b];
+    const int longest = splitDirection(lower, upper);
+    if (longest >= 0 && upper[longest] - lower[longest] <= 24)
+        m_iKind = 2;
+}
+
+int CGridNode::splitDirection(const IVector3D& lower, const IVector3D& upper)
+{
+    const long long extent[3] = {upper.x - lower.x, upper.y - lower.y, upper.z - lower.z};
+    int longest = extent[1] > extent[0] ? 1 : 0;
+    if (extent[2] > extent[longest])
+        longest = 2;
+    return extent[longest] >= 5 ? longest : -1;
 }
 
 CGridNode::~CGridNode()
@@ -39,15 +60,6 @@ void CGridNode::ClearData()
     delete m_pSecond;
     m_pFirst = nullptr;
     m_pSecond = nullptr;
-}
-
-bool CGridNode::isIntersect(const DVector3D& point) const
-{
-    for (int a = 0; a < 3; ++a) {
-        if (point[a] < m_box[a] || point[a] > m_box[3 + a])
-            return false;
-    }
-    return true;
 }
 
 void CGridNode::searchIntersect(const DVector3D& point, QVector<CGridNode*>& out)

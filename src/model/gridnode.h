@@ -20,6 +20,14 @@ class CGridNode
 public:
     // Builds the subtree over the inclusive index range lower..upper.
     CGridNode(IGrid* grid, const IVector3D& lower, const IVector3D& upper);
+    // A node whose box (lower x, y, z, upper x, y, z) and halves are made
+    // already: null halves for a leaf, as splitDirection decides. It takes
+    // the halves.
+    CGridNode(const IVector3D& lower, const IVector3D& upper, const double* box, CGridNode* first,
+              CGridNode* second);
+    // The direction the node over lower..upper is halved along (at the middle
+    // index), or -1 for a leaf.
+    static int splitDirection(const IVector3D& lower, const IVector3D& upper);
     CGridNode(const CGridNode&) = delete;
     CGridNode& operator=(const CGridNode&) = delete;
     ~CGridNode();
@@ -28,7 +36,11 @@ public:
     void ClearData();
 
     // Whether the point lies in the box, bounds included.
-    bool isIntersect(const DVector3D& point) const;
+    bool isIntersect(const DVector3D& point) const
+    {
+        return !(point.x < m_box[0] || point.x > m_box[3] || point.y < m_box[1] || point.y > m_box[4]
+                 || point.z < m_box[2] || point.z > m_box[5]);
+    }
     // Appends every leaf whose box contains the point, first child first.
     void searchIntersect(const DVector3D& point, QVector<CGridNode*>& out);
     // Appends the pairs of overlapping nodes of this tree and another, one

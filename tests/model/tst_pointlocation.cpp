@@ -116,6 +116,8 @@ private slots:
     void cellSearchAgreesWithVtk();
     void cellSearchEqualsTreeOrderScan_data();
     void cellSearchEqualsTreeOrderScan();
+    void treeFromArraysEqualsNodeByNode_data();
+    void treeFromArraysEqualsNodeByNode();
     void treeFollowsAViewsPoints();
     void treeBytesAreOnTheMemoryAccount();
     void interpolationSearch();
@@ -382,6 +384,60 @@ void TestPointLocation::cellSearchEqualsTreeOrderScan()
                                  .arg(expected.z)));
     }
     QVERIFY(found > points.size() / 2);
+}
+
+void TestPointLocation::treeFromArraysEqualsNodeByNode_data()
+{
+    QTest::addColumn<IVector3D>("dims");
+    QTest::addColumn<bool>("nan");
+    QTest::newRow("13 x 9 x 11, built on one thread") << IVector3D(13, 9, 11) << false;
+    QTest::newRow("41 x 37 x 29, built on threads") << IVector3D(41, 37, 29) << false;
+    QTest::newRow("41 x 37 x 29, a face point not a number") << IVector3D(41, 37, 29) << true;
+    QTest::newRow("70 x 3 x 1, flat") << IVector3D(70, 3, 1) << false;
+}
+
+void TestPointLocation::treeFromArraysEqualsNodeByNode()
+{
+    // The tree a storage grid builds from its arrays (faces' boxes united
+    // upward, top halves on threads) is the one CGridNode builds through
+    // the grid's own range queries: ranges, kinds and boxes node by node.
+    QFETCH(IVector3D, dims);
+    QFETCH(bool, nan);
+    auto grid = storedGrid(dims, curved);
+    if (nan)
+        grid->setP(0 + dims.x * (4 + dims.y * 6), DVector3D(std::nan(""), 0.5, 0.5));   // (1, 5, 7), on face I low
+    grid->CreateInterpolationSearchTree();
+    const CGridNode reference(grid.get(), grid->getMinIndex(), grid->getMaxIndex());
+    QVector<QPair<const CGridNode*, const CGridNode*>> pending{qMakePair(grid->getInterpolationSearchTree(), &reference)};
+    qint64 nodes = 0;
+    while (!pending.isEmpty()) {
+        const auto pair = pending.takeLast();
+        const CGridNode* built = pair.first;
+        const CGridNode* own = pair.second;
+        QVERIFY(built && own);
+        QCOMPARE(built->getLower(), own->getLower());
+        QCOMPARE(built->getUpper(), own->getUpper());
+        QCOMPARE(built->getKind(), own->getKind());
+        QCOMPARE(built->isLeaf(), own->isLeaf());
+        for (int b = 0; b < 6; ++b)
+            QVERIFY2(built->getBox()[b] == own->getBox()[b],
+                     qPrintable(QStringLiteral("box %1: %2 instead of %3").arg(b).arg(built->getBox()[b]).arg(own->getBox()[b])));
+        if (built->isLeaf()) {
+            const IVector3D extent = built->getUpper() - built->getLower();
+            const qint64 cells = std::max<qint64>(extent.x, 1) * std::max<qint64>(extent.y, 1) * std::max<qint64>(extent.z, 1);
+            QCOMPARE(qint64(built->getCellBoxes().size()), 6 * cells);
+        } else {
+            pending << qMakePair<const CGridNode*, const CGridNode*>(built->getFirstChild(), own->getFirstChild())
+                    << qMakePair<const CGridNode*, const CGridNode*>(built->getSecondChild(), own->getSecondChild());
+        }
+        ++nodes;
+    }
+    QVERIFY(nodes > 1);
+    // And it finds the cells: the middle of one, and nothing far away.
+    const DVector3D middle = (grid->getP(20 % dims.x, 2, 1) + grid->getP(20 % dims.x + 1, 3, std::min<qint64>(2, dims.z))) * 0.5;
+    if (dims.z > 1)
+        QCOMPARE(grid->SearchCellContainingPoint(middle), IVector3D(20 % dims.x, 2, 1));
+    QCOMPARE(grid->SearchCellContainingPoint(DVector3D(1e6, 0, 0)), IVector3D(-1, -1, -1));
 }
 
 void TestPointLocation::treeFollowsAViewsPoints()

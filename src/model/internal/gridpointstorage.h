@@ -79,6 +79,7 @@ public:
                 for (qint64 p = 0; p < count; ++p)
                     m_converted[a][p] = Other(sources[a][p]);
         }
+        this->touchPoints();
         return true;
     }
 
@@ -132,6 +133,7 @@ public:
         m_stored[0][index] = Real(point.x);
         m_stored[1][index] = Real(point.y);
         m_stored[2][index] = Real(point.z);
+        this->touchPoints();
     }
 
     double* getDoubleVec(Axis_e axis) override { return array<double>(axis); }
@@ -216,6 +218,7 @@ public:
         m_gate.endLoad();
         // Published only now that the reader has filled the arrays.
         if (result == TASK_SUCCESS && m_capacity > 0) {
+            this->touchPoints();
             m_gate.grantPin();
             m_gate.publish(m_capacity);
         } else if (result != TASK_SUCCESS) {
@@ -365,6 +368,7 @@ private:
             values = nullptr;
         }
         m_capacity = 0;
+        this->touchPoints();
     }
 
     Real* m_stored[3] = {nullptr, nullptr, nullptr};

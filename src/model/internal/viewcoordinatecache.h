@@ -45,6 +45,7 @@ public:
         view->ClearRevolveVec();
         for (int a = 0; a < 3; ++a)
             view->setRange(Axis_e(a), DBL_MAX, -DBL_MAX);
+        view->touchPoints();
     }
 
 private:

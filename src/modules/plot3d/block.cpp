@@ -70,196 +70,18 @@ struct SGridCoordinates
         grid = nullptr;
     }
     bool valid() const { return grid != nullptr; }
-    bool isDouble() const { return d[0] && d[1] && d[2]; }
-};
-
-// The hit test over coordinate arrays of one precision.
-template <class T>
-class CHitTester
-{
-public:
-    CHitTester(const T* x, const T* y, const T* z, qint64 ni, qint64 nj, qint64 nk)
-        : X(x), Y(y), Z(z), ni(ni), nj(nj), nk(nk)
+    CBlockHitTree::SCoordinates coordinates() const
     {
+        CBlockHitTree::SCoordinates c;
+        for (int a = 0; a < 3; ++a) {
+            c.d[a] = d[a];
+            c.f[a] = f[a];
+        }
+        c.ni = ni;
+        c.nj = nj;
+        c.nk = nk;
+        return c;
     }
-
-    qint64 window(double px, double py, double pz, qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax,
-                  qint64 kMin, qint64 kMax) const
-    {
-        const qint64 c = iMin + ni * (jMin + nj * kMin);
-        const qint64 nij = ni * nj;
-        if (iMax == iMin + 1 && jMax == jMin + 1 && kMax == kMin + 1) {
-            const qint64 corners[8] = {c, c + 1, c + ni, c + ni + 1, c + nij, c + nij + 1, c + ni + nij,
-                                       c + ni + 1 + nij};
-            return hexahedron(px, py, pz, corners) ? c : -1;
-        }
-        if (nk == 1 && kMin == kMax && iMax == iMin + 1 && jMax == jMin + 1) {
-            const qint64 q[4] = {c, c + 1, c + 1 + ni, c + ni};
-            return quad(px, py, q, X, Y) ? c : -1;
-        }
-        if (nj == 1 && jMin == jMax && iMax == iMin + 1 && kMax == kMin + 1) {
-            const qint64 q[4] = {c, c + 1, c + 1 + nij, c + nij};
-            return quad(px, pz, q, X, Z) ? c : -1;
-        }
-        if (ni == 1 && iMin == iMax && jMax == jMin + 1 && kMax == kMin + 1) {
-            const qint64 q[4] = {c, c + ni, c + ni + nij, c + nij};
-            return quad(py, pz, q, Y, Z) ? c : -1;
-        }
-        if (!insideFaceBox(px, py, pz, iMin, iMax, jMin, jMax, kMin, kMax))
-            return -1;
-        const qint64 eI = iMax - iMin, eJ = jMax - jMin, eK = kMax - kMin;
-        int direction = eJ > eI ? 1 : 0;
-        if (eK > (direction == 1 ? eJ : eI))
-            direction = 2;
-        const qint64 lo = direction == 0 ? iMin : direction == 1 ? jMin : kMin;
-        const qint64 hi = direction == 0 ? iMax : direction == 1 ? jMax : kMax;
-        // A window no split can shrink (extent 1 along its longest direction
-        // and no cell shape above) has no cell to offer.
-        if (hi - lo <= 1)
-            return -1;
-        const qint64 mid = (lo + hi) / 2;
-        auto sub = [&](qint64 a, qint64 b) {
-            switch (direction) {
-            case 0:
-                return window(px, py, pz, a, b, jMin, jMax, kMin, kMax);
-            case 1:
-                return window(px, py, pz, iMin, iMax, a, b, kMin, kMax);
-            default:
-                return window(px, py, pz, iMin, iMax, jMin, jMax, a, b);
-            }
-        };
-        if (mid > lo) {
-            const qint64 found = sub(lo, mid);
-            if (found != -1)
-                return found;
-        }
-        if (mid < hi)
-            return sub(mid, hi);
-        return -1;
-    }
-
-    bool hexahedron(double px, double py, double pz, const qint64* corners) const
-    {
-        double cx[8], cy[8], cz[8];
-        for (int n = 0; n < 8; ++n) {
-            cx[n] = X[corners[n]];
-            cy[n] = Y[corners[n]];
-            cz[n] = Z[corners[n]];
-        }
-        double xi = 0.0, eta = 0.0, zeta = 0.0;
-        double f[3] = {0.0, 0.0, 0.0};
-        for (int iteration = 0; iteration < 15; ++iteration) {
-            f[0] = -px;
-            f[1] = -py;
-            f[2] = -pz;
-            double jac[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-            for (int n = 0; n < 8; ++n) {
-                const double sx = (n & 1) ? 1.0 : -1.0;
-                const double sy = (n & 2) ? 1.0 : -1.0;
-                const double sz = (n & 4) ? 1.0 : -1.0;
-                const double a = 1.0 + sx * xi, b = 1.0 + sy * eta, c = 1.0 + sz * zeta;
-                const double w = a * b * c / 8.0;
-                const double dxi = sx * b * c / 8.0, deta = a * sy * c / 8.0, dzeta = a * b * sz / 8.0;
-                const double p[3] = {cx[n], cy[n], cz[n]};
-                for (int r = 0; r < 3; ++r) {
-                    f[r] += p[r] * w;
-                    jac[r][0] += p[r] * dxi;
-                    jac[r][1] += p[r] * deta;
-                    jac[r][2] += p[r] * dzeta;
-                }
-            }
-            const double det = jac[0][0] * (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) -
-                               jac[0][1] * (jac[1][0] * jac[2][2] - jac[1][2] * jac[2][0]) +
-                               jac[0][2] * (jac[1][0] * jac[2][1] - jac[1][1] * jac[2][0]);
-            const double r0 = -f[0], r1 = -f[1], r2 = -f[2];
-            // Cramer's rule for J·Δ = −F.
-            const double d0 = (r0 * (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) -
-                               jac[0][1] * (r1 * jac[2][2] - jac[1][2] * r2) +
-                               jac[0][2] * (r1 * jac[2][1] - jac[1][1] * r2)) /
-                              det;
-            const double d1 = (jac[0][0] * (r1 * jac[2][2] - jac[1][2] * r2) -
-                               r0 * (jac[1][0] * jac[2][2] - jac[1][2] * jac[2][0]) +
-                               jac[0][2] * (jac[1][0] * r2 - r1 * jac[2][0])) /
-                              det;
-            const double d2 = (jac[0][0] * (jac[1][1] * r2 - r1 * jac[2][1]) -
-                               jac[0][1] * (jac[1][0] * r2 - r1 * jac[2][0]) +
-                               r0 * (jac[1][0] * jac[2][1] - jac[1][1] * jac[2][0])) /
-                              det;
-            xi += d0;
-            eta += d1;
-            zeta += d2;
-            const double eps = 2.220446049250313e-16;
-            if (std::fabs(d0) <= eps && std::fabs(d1) <= eps && std::fabs(d2) <= eps)
-                break;
-        }
-        const double limit = 1.000000000000222;
-        if (!(std::fabs(xi) <= limit && std::fabs(eta) <= limit && std::fabs(zeta) <= limit))
-            return false;
-        // Newton's method may stop without converging at coordinates inside
-        // the cell by chance (a point far outside, a diverging walk): the map
-        // must reach the point there, to rounding of the cell's size.
-        double residual = 0.0, size = 0.0;
-        for (int r = 0; r < 3; ++r) {
-            const double* c = r == 0 ? cx : r == 1 ? cy : cz;
-            const double p = r == 0 ? px : r == 1 ? py : pz;
-            double value = 0.0, lo = c[0], hi = c[0];
-            for (int n = 0; n < 8; ++n) {
-                const double w = (1.0 + ((n & 1) ? xi : -xi)) * (1.0 + ((n & 2) ? eta : -eta)) *
-                                 (1.0 + ((n & 4) ? zeta : -zeta)) / 8.0;
-                value += c[n] * w;
-                lo = std::min(lo, c[n]);
-                hi = std::max(hi, c[n]);
-            }
-            residual = std::max(residual, std::fabs(value - p));
-            size = std::max(size, hi - lo);
-        }
-        return residual <= 1e-9 * size + 1e-300;
-    }
-
-private:
-    static bool quad(double u, double v, const qint64* q, const T* U, const T* V)
-    {
-        return CBlock::pointInTriangle(u, v, U[q[0]], V[q[0]], U[q[1]], V[q[1]], U[q[2]], V[q[2]]) ||
-               CBlock::pointInTriangle(u, v, U[q[0]], V[q[0]], U[q[2]], V[q[2]], U[q[3]], V[q[3]]);
-    }
-
-    // The box of the nodes on the six faces of the window, bounds included.
-    bool insideFaceBox(double px, double py, double pz, qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax,
-                       qint64 kMin, qint64 kMax) const
-    {
-        double lo[3] = {INFINITY, INFINITY, INFINITY};
-        double hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-        auto take = [&](qint64 index) {
-            const double v[3] = {double(X[index]), double(Y[index]), double(Z[index])};
-            for (int a = 0; a < 3; ++a) {
-                lo[a] = std::min(lo[a], v[a]);
-                hi[a] = std::max(hi[a], v[a]);
-            }
-        };
-        const qint64 nij = ni * nj;
-        for (qint64 k : {kMin, kMax})
-            for (qint64 j = jMin; j <= jMax; ++j)
-                for (qint64 i = iMin; i <= iMax; ++i)
-                    take(i + ni * j + nij * k);
-        for (qint64 j : {jMin, jMax})
-            for (qint64 k = kMin; k <= kMax; ++k)
-                for (qint64 i = iMin; i <= iMax; ++i)
-                    take(i + ni * j + nij * k);
-        for (qint64 i : {iMin, iMax})
-            for (qint64 k = kMin; k <= kMax; ++k)
-                for (qint64 j = jMin; j <= jMax; ++j)
-                    take(i + ni * j + nij * k);
-        const double p[3] = {px, py, pz};
-        for (int a = 0; a < 3; ++a)
-            if (!(p[a] >= lo[a] && p[a] <= hi[a]))
-                return false;
-        return true;
-    }
-
-    const T* X;
-    const T* Y;
-    const T* Z;
-    qint64 ni, nj, nk;
 };
 
 QVector<ISelectable*> itemSelectables(qint64 viewId, qint64 simulationId, qint64 itemId, qint64 mask)
@@ -713,11 +535,7 @@ qint64 CBlock::blockHitTest(double x, double y, double z, qint64 iMin, qint64 iM
     kMax = std::min(kMax, g.nk - 1);
     if (iMin > iMax || jMin > jMax || kMin > kMax)
         return -1;
-    if (g.isDouble())
-        return CHitTester<double>(g.d[0], g.d[1], g.d[2], g.ni, g.nj, g.nk)
-            .window(x, y, z, iMin, iMax, jMin, jMax, kMin, kMax);
-    return CHitTester<float>(g.f[0], g.f[1], g.f[2], g.ni, g.nj, g.nk)
-        .window(x, y, z, iMin, iMax, jMin, jMax, kMin, kMax);
+    return m_hitTree.search(g.grid, g.coordinates(), x, y, z, iMin, iMax, jMin, jMax, kMin, kMax);
 }
 
 bool CBlock::quadHitTest(double x, double y, double z, const qint64* corners) const
@@ -729,9 +547,7 @@ bool CBlock::quadHitTest(double x, double y, double z, const qint64* corners) co
     for (int n = 0; n < 8; ++n)
         if (corners[n] < 0 || corners[n] >= count)
             return false;
-    if (g.isDouble())
-        return CHitTester<double>(g.d[0], g.d[1], g.d[2], g.ni, g.nj, g.nk).hexahedron(x, y, z, corners);
-    return CHitTester<float>(g.f[0], g.f[1], g.f[2], g.ni, g.nj, g.nk).hexahedron(x, y, z, corners);
+    return CBlockHitTree::hexahedron(g.coordinates(), x, y, z, corners);
 }
 
 bool CBlock::quadHitTest2D(double u, double v, const qint64* corners, const double* uValues, const double* vValues)

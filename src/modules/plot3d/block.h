@@ -4,6 +4,7 @@
 // that find the cell containing a point.
 #pragma once
 
+#include "modules/plot3d/blockhittree.h"
 #include "modules/plot3d/fvbndpatch.h"
 #include "modules/plot3d/plot3ddisplayrecord.h"
 #include "simulation/item.h"
@@ -60,6 +61,8 @@ public:
                               const double* vValues);
     static bool pointInTriangle(double px, double py, double ax, double ay, double bx, double by, double cx,
                                 double cy);
+    // Bytes of the boxes kept for whole-block searches (0: none kept).
+    qint64 getHitTreeBytes() const { return m_hitTree.getMemoryBytes(); }
 
 private:
     // Applies parsed display state; stops at the first face or surface that
@@ -72,4 +75,5 @@ private:
 
     QVector<SFvbndPatch> m_boundaryPatches;
     mutable QSet<qint64> m_boundaryViews;
+    mutable CBlockHitTree m_hitTree;
 };

@@ -1,10 +1,13 @@
 // The cell search of Plot3D blocks: blockHitTest and the document's
 // allHitTest against a scan of every cell on random points in a warped
 // block, an O-grid annulus (overlapping cell boxes), a 2D block and a
-// 1 x 1 x N block; against VTK's vtkCellLocator away from cell faces; and the
-// triangle test as a table.
+// 1 x 1 x N block; against VTK's vtkCellLocator away from cell faces; the
+// kept boxes of the whole-block search against the search without them, and
+// after the grid's points changed; and the triangle test as a table.
 
 #include "io/dataservices.h"
+#include "io/memorymanager.h"
+#include "modules/plot3d/blockhittree.h"
 #include "support/peers.h"
 #include "support/plot3dblocks.h"
 
@@ -16,6 +19,8 @@
 #include <cmath>
 #include <memory>
 #include <random>
+
+Q_DECLARE_METATYPE(IVector3D)
 
 using namespace plot3dblocks;
 
@@ -45,6 +50,60 @@ DVector3D plane(qint64 i, qint64 j, qint64)
 DVector3D column(qint64, qint64, qint64 k)
 {
     return DVector3D(0.0, 0.0, double(k));
+}
+
+// A block's coordinates as plain arrays, in either precision.
+struct SArrays
+{
+    std::vector<double> d[3];
+    std::vector<float> f[3];
+    CBlockHitTree::SCoordinates c;
+
+    SArrays(const IVector3D& n, DVector3D (*node)(qint64, qint64, qint64), bool single)
+    {
+        for (qint64 k = 0; k < n.z; ++k)
+            for (qint64 j = 0; j < n.y; ++j)
+                for (qint64 i = 0; i < n.x; ++i) {
+                    const DVector3D p = node(i, j, k);
+                    for (int a = 0; a < 3; ++a) {
+                        d[a].push_back(p[a]);
+                        f[a].push_back(float(p[a]));
+                    }
+                }
+        for (int a = 0; a < 3; ++a) {
+            if (single)
+                c.f[a] = f[a].data();
+            else
+                c.d[a] = d[a].data();
+        }
+        c.ni = n.x;
+        c.nj = n.y;
+        c.nk = n.z;
+    }
+    DVector3D node(qint64 index) const
+    {
+        if (c.isDouble())
+            return DVector3D(d[0][size_t(index)], d[1][size_t(index)], d[2][size_t(index)]);
+        return DVector3D(f[0][size_t(index)], f[1][size_t(index)], f[2][size_t(index)]);
+    }
+};
+
+DVector3D twisted(qint64 i, qint64 j, qint64 k)
+{
+    return DVector3D(i + 0.4 * std::sin(0.3 * j + 0.2 * k), j + 0.35 * std::sin(0.25 * k + 0.3 * i),
+                     0.8 * k + 0.3 * std::sin(0.2 * i + 0.35 * j));
+}
+
+DVector3D ring(qint64 i, qint64 j, qint64 k)
+{
+    const double t = 2.0 * kPi * double(i % 40) / 40.0;
+    const double r = 2.0 + 0.3 * j;
+    return DVector3D(r * std::cos(t), r * std::sin(t), 0.5 * k);
+}
+
+DVector3D far(qint64 i, qint64 j, qint64 k)
+{
+    return warped(i, j, k) + DVector3D(100.0, 0.0, 0.0);
 }
 
 struct SShape
@@ -263,6 +322,140 @@ private slots:
             ++compared;
         }
         QVERIFY2(compared > 1000, qPrintable(QString::number(compared)));
+    }
+
+    void keptBoxesGiveTheSameCells_data()
+    {
+        QTest::addColumn<IVector3D>("n");
+        QTest::addColumn<void*>("node");
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<bool>("nan");
+        auto f = [](DVector3D (*node)(qint64, qint64, qint64)) { return reinterpret_cast<void*>(node); };
+        QTest::newRow("twisted 31 x 26 x 21, doubles") << IVector3D(31, 26, 21) << f(twisted) << false << false;
+        QTest::newRow("twisted 31 x 26 x 21, floats") << IVector3D(31, 26, 21) << f(twisted) << true << false;
+        QTest::newRow("twisted 45 x 37 x 29, boxes built on threads")
+            << IVector3D(45, 37, 29) << f(twisted) << false << false;
+        QTest::newRow("O-grid ring 41 x 7 x 6") << IVector3D(41, 7, 6) << f(ring) << false << false;
+        QTest::newRow("2D block 40 x 30 x 1") << IVector3D(40, 30, 1) << f(plane) << false << false;
+        QTest::newRow("1 x 30 x 20 block") << IVector3D(1, 30, 20) << f(twisted) << false << false;
+        QTest::newRow("face node not a number") << IVector3D(17, 16, 15) << f(twisted) << false << true;
+    }
+    // With the boxes the whole-block search finds exactly the cell it finds
+    // without them: at random points, at every node and at the middles of
+    // cell faces, where neighbouring cells tie and the search order decides.
+    void keptBoxesGiveTheSameCells()
+    {
+        QFETCH(IVector3D, n);
+        QFETCH(void*, node);
+        QFETCH(bool, single);
+        QFETCH(bool, nan);
+        SArrays arrays(n, reinterpret_cast<DVector3D (*)(qint64, qint64, qint64)>(node), single);
+        if (nan)
+            arrays.d[1][size_t(3 + n.x * (0 + n.y * 4))] = std::nan("");
+        const std::shared_ptr<CBlockHitTree::SBoxes> boxes = CBlockHitTree::buildBoxes(arrays.c);
+        QVERIFY(boxes);
+        QVERIFY(CBlockHitTree::boxesBytes(*boxes) > 0);
+        QVector<DVector3D> points;
+        std::mt19937 random(7);
+        DVector3D lo = arrays.node(0), hi = lo;
+        // Every node of the smaller blocks, about 20,000 of larger ones.
+        const qint64 step = std::max<qint64>(1, n.x * n.y * n.z / 20000);
+        for (qint64 p = 0; p < n.x * n.y * n.z; p += step) {
+            const DVector3D q = arrays.node(p);
+            points << q;
+            if (p + 1 < n.x * n.y * n.z)
+                points << (q + arrays.node(p + 1)) * 0.5;
+            if (p + n.x < n.x * n.y * n.z)
+                points << (q + arrays.node(p + n.x)) * 0.5;
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], q[a]);
+                hi[a] = std::max(hi[a], q[a]);
+            }
+        }
+        std::uniform_real_distribution<double> unit(-0.05, 1.05);
+        for (int m = 0; m < 5000; ++m)
+            points << DVector3D(lo.x + unit(random) * (hi.x - lo.x), lo.y + unit(random) * (hi.y - lo.y),
+                                n.z == 1 ? 0.0 : lo.z + unit(random) * (hi.z - lo.z));
+        int hits = 0;
+        for (const DVector3D& p : points) {
+            const qint64 plain = CBlockHitTree::searchWindow(arrays.c, nullptr, p.x, p.y, p.z, 0, n.x - 1, 0,
+                                                             n.y - 1, 0, n.z - 1);
+            const qint64 kept = CBlockHitTree::searchWindow(arrays.c, boxes.get(), p.x, p.y, p.z, 0, n.x - 1, 0,
+                                                            n.y - 1, 0, n.z - 1);
+            QVERIFY2(plain == kept, qPrintable(QStringLiteral("(%1, %2, %3): %4 without the boxes, %5 with")
+                                                   .arg(p.x, 0, 'g', 17)
+                                                   .arg(p.y, 0, 'g', 17)
+                                                   .arg(p.z, 0, 'g', 17)
+                                                   .arg(plain)
+                                                   .arg(kept)));
+            hits += plain != -1;
+        }
+        QVERIFY2(hits > points.size() / 4, qPrintable(QString::number(hits)));
+        // Too small a block keeps no boxes.
+        SArrays small(IVector3D(5, 5, 5), twisted, single);
+        QVERIFY(!CBlockHitTree::buildBoxes(small.c));
+    }
+
+    // A block keeps its boxes from the first whole-block search on, on the
+    // memory account, and builds them again when its grid's points change:
+    // after a flip the cells follow the flipped numbering.
+    void keptBoxesFollowTheGrid()
+    {
+        const IVector3D n(16, 14, 12);
+        CBlock* block = m_scene->addBlock(QStringLiteral("far block"), n, far, false);
+        QVERIFY(block);
+        auto centre = [](qint64 i, qint64 j, qint64 k) {
+            DVector3D sum;
+            for (int c = 0; c < 8; ++c)
+                sum += far(i + (c & 1), j + ((c >> 1) & 1), k + ((c >> 2) & 1));
+            return sum * 0.125;
+        };
+        auto find = [&](const DVector3D& p) {
+            return block->blockHitTest(p.x, p.y, p.z, 0, n.x - 1, 0, n.y - 1, 0, n.z - 1, -1);
+        };
+        const DVector3D p = centre(3, 5, 7);
+        const qint64 before = 3 + n.x * (5 + n.y * 7);
+        // The grid read first (a single cell's test keeps no boxes).
+        const qint64 corners[8] = {before, before + 1, before + n.x, before + n.x + 1, before + n.x * n.y,
+                                   before + n.x * n.y + 1, before + n.x * n.y + n.x, before + n.x * n.y + n.x + 1};
+        QVERIFY(block->quadHitTest(p.x, p.y, p.z, corners));
+        QCOMPARE(block->getHitTreeBytes(), 0LL);
+        const long long account = MemoryManager()->getMemoryUsageTotal();
+        QCOMPARE(find(p), before);
+        const qint64 bytes = block->getHitTreeBytes();
+        QVERIFY(bytes > 0);
+        QCOMPARE(MemoryManager()->getMemoryUsageTotal() - account, bytes);
+
+        block->flipDirection(0);
+        const qint64 after = (n.x - 2 - 3) + n.x * (5 + n.y * 7);
+        for (int repeat = 0; repeat < 3; ++repeat)
+            QCOMPARE(find(p), after);
+        QVERIFY(block->getHitTreeBytes() > 0);
+        // And everywhere as a scan of the flipped cells finds.
+        QVector<DVector3D> nodes;
+        for (qint64 k = 0; k < n.z; ++k)
+            for (qint64 j = 0; j < n.y; ++j)
+                for (qint64 i = 0; i < n.x; ++i)
+                    nodes << far(n.x - 1 - i, j, k);
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        for (int m = 0; m < 300; ++m) {
+            const DVector3D q(100.0 + unit(random) * 15.0, unit(random) * 13.0, unit(random) * 8.0);
+            const QVector<qint64> cells = scan(block, n, q, nodes);
+            const qint64 cell = find(q);
+            QVERIFY(cells.isEmpty() ? cell == -1 : cells.contains(cell));
+        }
+        // The same flipped view of the grid, its points flipped once more.
+        block->flipDirection(1);
+        const qint64 again = (n.x - 2 - 3) + n.x * ((n.y - 2 - 5) + n.y * 7);
+        for (int repeat = 0; repeat < 3; ++repeat)
+            QCOMPARE(find(p), again);
+        block->flipDirection(1);
+        block->flipDirection(0);
+        QCOMPARE(find(p), before);
+        // Gone with the block, as its grid is.
+        m_scene->m_pSimulation->removeItem(block->getItemId(), -1);
+        QCOMPARE(MemoryManager()->getMemoryUsageTotal() - account, -24LL * n.x * n.y * n.z);
     }
 
     void windows()
