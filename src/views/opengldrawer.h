@@ -308,8 +308,10 @@ private:
     QRect pickSquare() const;
     // Shows the measurement distance in the status bar; returns the four numbers' text.
     QString measureDistanceText(const char* format) const;
-    // The end of the two box selections.
-    void finishBoxSelection(qint64 simulationId);
+    // The end of the two box selections: the chosen of all the simulation's
+    // selectables become selected (added to the selection with Control).
+    void finishBoxSelection(qint64 simulationId, const QVector<ISelectable*>& all,
+                            const QVector<ISelectable*>& chosen);
 
     std::mutex m_mutexPaint;
     bool m_bDriverFailed = false;

@@ -247,8 +247,17 @@ void COpenGLDrawer::selectObjectBelow()
     emit SelectableManager()->SignalSelectionChanged(m_nViewId, simulation);
 }
 
-void COpenGLDrawer::finishBoxSelection(qint64 simulationId)
+void COpenGLDrawer::finishBoxSelection(qint64 simulationId, const QVector<ISelectable*>& all,
+                                       const QVector<ISelectable*>& chosen)
 {
+    // With Control the chosen join the selection; otherwise they replace it.
+    if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) {
+        for (ISelectable* selectable : chosen)
+            selectable->setIsSelected(true);
+    } else {
+        for (ISelectable* selectable : all)
+            selectable->setIsSelected(chosen.contains(selectable));
+    }
     if (IItemPanel* panel = SimulationManager()->getItemPanel(m_nViewId, simulationId))
         panel->updateSelection();
     m_eMouseMode = OGL_MOUSE_SELECT;
@@ -264,15 +273,7 @@ void COpenGLDrawer::selectOnBox()
     const QVector<ISelectable*> all = SelectableManager()->getAllSimulationSelectableList(m_nViewId, simulation);
     if (all.isEmpty())
         return;
-    const QVector<ISelectable*> touched = getSelectableInsideArea(m_rectRubberBand);
-    if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) {
-        for (ISelectable* selectable : touched)
-            selectable->setIsSelected(true);
-    } else {
-        for (ISelectable* selectable : all)
-            selectable->setIsSelected(touched.contains(selectable));
-    }
-    finishBoxSelection(simulation);
+    finishBoxSelection(simulation, all, getSelectableInsideArea(m_rectRubberBand));
 }
 
 void COpenGLDrawer::selectInBox()
@@ -305,12 +306,5 @@ void COpenGLDrawer::selectInBox()
         for (ISelectable* elsewhere : getSelectableInsideArea(strip))
             inside.removeAll(elsewhere);
     }
-    if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) {
-        for (ISelectable* selectable : inside)
-            selectable->setIsSelected(true);
-    } else {
-        for (ISelectable* selectable : all)
-            selectable->setIsSelected(inside.contains(selectable));
-    }
-    finishBoxSelection(simulation);
+    finishBoxSelection(simulation, all, inside);
 }

@@ -305,7 +305,11 @@ void TestViewInput::placeCamera(int left, int bottom)
 
 void TestViewInput::moveTo(QPoint p, Qt::MouseButtons)
 {
+    // The X pointer goes there first (the hover compares with it), and the
+    // motion the server reports for that is taken before the test's own
+    // events, so that it cannot arrive in the middle of a drag.
     QCursor::setPos(m_drawer->mapToGlobal(p));
+    QTest::qWait(20);
     QTest::mouseMove(window(), inWindow(p));
     QCOMPARE(m_drawer->m_ptMouse, p);
 }
@@ -325,20 +329,18 @@ void TestViewInput::release(QPoint p, Qt::MouseButton button, Qt::KeyboardModifi
 void TestViewInput::click(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     moveTo(p);
-    press(p, button, modifiers);
-    release(p, button, modifiers);
+    QTest::mousePress(window(), button, modifiers, inWindow(p));
+    QTest::mouseRelease(window(), button, modifiers, inWindow(p));
 }
 
 void TestViewInput::drag(QPoint from, QPoint to, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     moveTo(from);
-    press(from, button, modifiers);
+    QTest::mousePress(window(), button, modifiers, inWindow(from));
     // The band follows from the second move on, once the drag has a direction.
-    for (const QPoint& p : {(from + to) / 2, to}) {
-        QCursor::setPos(m_drawer->mapToGlobal(p));
+    for (const QPoint& p : {(from + to) / 2, to})
         QTest::mouseMove(window(), inWindow(p));
-    }
-    release(to, button, modifiers);
+    QTest::mouseRelease(window(), button, modifiers, inWindow(to));
 }
 
 void TestViewInput::key(int k, Qt::KeyboardModifiers modifiers)
