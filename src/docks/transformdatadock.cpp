@@ -103,7 +103,9 @@ void CTransformDataDock::on_m_pCancelB_clicked()
 
 void CTransformDataDock::hideDock()
 {
-    if (!isVisible())
+    // Open means not hidden by the dock itself: a dock of a minimised or not
+    // yet shown window is open too.
+    if (isHidden())
         return;
     showTransform(false);
     m_selectableList.clear();

@@ -1007,6 +1007,9 @@ void TestMainWindow::dockConnections()
     const QVector<CDockWidget*> docks = w->getDockWidgetList();
 
     // A close request from one dock hides every other one that hides on request.
+    // Every dock shown at once stretches the window to their minimum sizes;
+    // it gets its size back afterwards.
+    const QSize size = w->size();
     for (CDockWidget* dock : docks)
         dock->show();
     CDockWidget* surface = docks[6];
@@ -1018,6 +1021,9 @@ void TestMainWindow::dockConnections()
     }
     for (CDockWidget* dock : docks)
         dock->hide();
+    QApplication::processEvents();   // the layout grows the window on its next request
+    w->resize(size);
+    QTRY_COMPARE(w->size(), size);
 
     // A listener gets the selectable manager's three notifications, a
     // non-listener none; both get the refresh and close requests.

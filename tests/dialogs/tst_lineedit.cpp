@@ -56,7 +56,7 @@ void TestLineEdit::texts_data()
     QTest::addColumn<double>("value");
 
     const double unset = 999999.0;
-    for (int kind : {0, 1, 2, 3, 4, 9})
+    for (int kind : {0, 1, 2, 3, 4, 7})
         QTest::newRow(qPrintable(QStringLiteral("empty text, kind %1").arg(kind)))
             << Validator_e(kind) << QString() << true << unset;
     QTest::newRow("real in exponent form") << Validator_Double << "1e3" << true << 1000.0;
@@ -81,7 +81,7 @@ void TestLineEdit::texts_data()
     QTest::newRow("three integers") << Validator_IVector << "1 -2 3" << true << 0.0;
     QTest::newRow("integer triple with a fraction") << Validator_IVector << "1 2.5 3" << false << unset;
     QTest::newRow("no check takes letters") << Validator_None << "abc" << true << 0.0;
-    QTest::newRow("unknown kind takes letters") << Validator_e(9) << "abc" << true << 0.0;
+    QTest::newRow("unknown kind takes letters") << Validator_e(7) << "abc" << true << 0.0;
 }
 
 void TestLineEdit::texts()
