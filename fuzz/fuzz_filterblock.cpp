@@ -10,7 +10,7 @@
 #include "simulation/simulationmanager.h"
 #include "testsimulation.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QDataStream>
 
@@ -45,8 +45,7 @@ void ignoreMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
+    static QCoreApplication application(*argc, *argv);
     qInstallMessageHandler(ignoreMessages);
     s_simulationId = SimulationManager()->addSimulation(new CAnsweringSimulation, 1);
     return 0;

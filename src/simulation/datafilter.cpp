@@ -185,6 +185,10 @@ bool CDataFilter::loadFromByteArray(QByteArray bytes, double version)
         return false;
     if (ranges.size() < rangeIds.size())
         return false;
+    // The kinds keep one flag of each list per sample; a larger count is corrupt
+    // (and would make every later pass over the samples run that long).
+    if (sampleCount > std::max(selected.size(), visible.size()))
+        return false;
     // The pack changes nothing when its bytes are corrupt.
     if (!CDataPropertyPack::loadFromByteArray(pack, version))
         return false;

@@ -163,6 +163,10 @@ private slots:
         const int flagsAt = 4 + int(f->CDataPropertyPack::saveToByteArray().size()) + 24;
         huge.replace(flagsAt, 4, QByteArray::fromHex("7fffffff"));
         QVERIFY(!g.CDataFilter::loadFromByteArray(huge, 1.7));
+        // A sample count beyond both flag lists.
+        QByteArray counted = bytes;
+        counted.replace(flagsAt - 8, 8, QByteArray::fromHex("4000000000000000"));
+        QVERIFY(!g.CDataFilter::loadFromByteArray(counted, 1.7));
         QVERIFY(!g.loadFromByteArray(QByteArray("\0\0", 2), 1.7));
         QCOMPARE(g.saveToByteArray(), before);
     }
