@@ -198,7 +198,8 @@ endfunction()
 # Every tests/<folder>/tst_*.cpp becomes one QtTest executable registered
 # with CTest under the label <folder>. Test files whose name starts with
 # tst_gl_ need an X display (scripts/test provides Xvfb); the others run
-# on the offscreen platform. The test files use the shared precompiled
+# on the offscreen platform; those listed in ORVEL_PRIVATE_DISPLAY_TESTS get
+# an X server of their own. The test files use the shared precompiled
 # header (orvel_test_pch) unless NO_PCH keeps the folder to its own Qt modules.
 function(orvel_tests folder)
   cmake_parse_arguments(ARG "GUI;NO_PCH" "" "LIBS" ${ARGN})
@@ -253,7 +254,14 @@ function(orvel_tests folder)
     if(pch_qt)
       target_precompile_headers(${exe} REUSE_FROM orvel_test_pch)
     endif()
-    add_test(NAME ${exe} COMMAND ${exe})
+    if(exe IN_LIST ORVEL_PRIVATE_DISPLAY_TESTS)
+      # Drives the real X pointer and keyboard: on the shared display another
+      # test's window or pointer move would take its events.
+      add_test(NAME ${exe} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${exe}>)
+      set_tests_properties(${exe} PROPERTIES RESOURCE_LOCK orvel_private_display)
+    else()
+      add_test(NAME ${exe} COMMAND ${exe})
+    endif()
     set(labels ${folder})
     if(ARG_GUI)
       list(APPEND labels gui)

@@ -49,7 +49,15 @@ geometry() {
 start() {
   "$ORVEL" >"$WORK/orvel.out" 2>&1 &
   PID=$!
-  WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orvel 0\.1$' | head -1) || fail "no window"
+  # Polled rather than --sync: a window the program makes and drops while
+  # starting can vanish under a running search, which then ends in BadWindow.
+  WID=""
+  for _ in $(seq 120); do
+    WID=$(xdotool search --onlyvisible --name '^Orvel 0\.1$' 2>/dev/null | head -1) || true
+    [ -n "$WID" ] && break
+    sleep 0.5
+  done
+  [ -n "$WID" ] || fail "no window"
   sleep 1.5
 }
 
