@@ -194,6 +194,36 @@ function(orvel_test_pch)
   endif()
 endfunction()
 
+# orvel_test_moc(<target> <source> <output>)
+# The moc output of a test file, made by cmake/testmoc.sh: moc reads the
+# project's headers but not Qt's, unless its output shows that the Qt
+# headers would change it; then it runs with the target's include folders
+# and definitions, as qt5_generate_moc would.
+function(orvel_test_moc target source output)
+  set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+  set(defines "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  set(includes "$<$<BOOL:${includes}>:-I$<JOIN:${includes},\n-I>\n>")
+  set(defines "$<$<BOOL:${defines}>:-D$<JOIN:${defines},\n-D>\n>")
+  get_filename_component(folder ${source} DIRECTORY)
+  set(project "-I${ORVEL_SRC_DIR}\n-I${PROJECT_SOURCE_DIR}/tests\n-I${folder}\n${source}\n")
+  set(full "${defines}${includes}${source}\n")
+  # A file that tests a Qt macro in a condition needs the Qt headers that
+  # define it.
+  file(STRINGS ${source} qt_conditions REGEX "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif)[^A-Za-z_].*Q[A-Z_]*_")
+  if(qt_conditions)
+    set(project "${full}")
+  endif()
+  file(GENERATE OUTPUT ${output}.project CONTENT "${project}")
+  file(GENERATE OUTPUT ${output}.full CONTENT "${full}")
+  add_custom_command(OUTPUT ${output}
+    COMMAND /bin/sh ${PROJECT_SOURCE_DIR}/cmake/testmoc.sh $<TARGET_FILE:Qt5::moc> ${output}
+            ${output}.project ${output}.full
+    DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/testmoc.sh Qt5::moc
+    COMMENT "Generating ${output}" VERBATIM)
+  set_source_files_properties(${source} ${output} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
+  target_sources(${target} PRIVATE ${output})
+endfunction()
+
 # orvel_tests(<folder> [GUI] [NO_PCH] [LIBS targets...])
 # Every tests/<folder>/tst_*.cpp becomes one QtTest executable registered
 # with CTest under the label <folder>. Test files whose name starts with
@@ -245,8 +275,7 @@ function(orvel_tests folder)
     # through every file), which costs more than the moc itself.
     set_target_properties(${exe} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     set(mocdir ${CMAKE_CURRENT_BINARY_DIR}/${exe}_moc)
-    qt5_generate_moc(${t} ${mocdir}/${base}.moc TARGET ${exe})
-    target_sources(${exe} PRIVATE ${mocdir}/${base}.moc)
+    orvel_test_moc(${exe} ${t} ${mocdir}/${base}.moc)
     target_include_directories(${exe} PRIVATE ${mocdir})
     target_link_libraries(${exe} PRIVATE ${pch_qt} ${support} ${ARG_LIBS} Qt5::Test)
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
@@ -289,5 +318,35 @@ function(orvel_tests folder)
         # instrumented and its allocator's thread caches read as races.
         "QT_NO_GLIB=1")
     endif()
+  endforeach()
+endfunction()
+
+# orvel_test_shared_source(<name> <source> [INCLUDE dirs...] [LIBS targets...] TESTS tests...)
+# A helper file of one test folder that tests of other folders use as well:
+# compiled once, as the object library <name>, and linked into those of the
+# named test executables this configuration builds.
+function(orvel_test_shared_source name source)
+  cmake_parse_arguments(ARG "" "" "INCLUDE;LIBS;TESTS" ${ARGN})
+  set(users "")
+  foreach(t IN LISTS ARG_TESTS)
+    if(TARGET ${t})
+      list(APPEND users ${t})
+    endif()
+  endforeach()
+  if(NOT users)
+    return()
+  endif()
+  add_library(${name} OBJECT ${source})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  orvel_test_code_flags(${name})
+  if(TARGET orvel_test_pch)
+    target_link_libraries(${name} PRIVATE orvel_test_qt)
+    target_precompile_headers(${name} REUSE_FROM orvel_test_pch)
+  endif()
+  foreach(t IN LISTS users)
+    target_link_libraries(${t} PRIVATE ${name})
   endforeach()
 endfunction()
