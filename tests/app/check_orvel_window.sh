@@ -78,9 +78,15 @@ close_and_wait() {
 start
 read -r x0 y0 w h <<<"$(geometry "$WID")"
 [ "$w $h" = "1093 659" ] || fail "first window is ${w}x$h, not 1093x659"
-import -window "$WID" "$OUT/orvel-window.png"
+# On a busy machine the first frames can come late: capture until the window
+# shows more than one colour, for up to 30 s.
+for _ in $(seq 60); do
+  import -window "$WID" "$OUT/orvel-window.png"
+  colours=$(identify -format '%k' "$OUT/orvel-window.png")
+  [ "$colours" -gt 200 ] && break
+  sleep 0.5
+done
 size=$(identify -format '%wx%h' "$OUT/orvel-window.png")
-colours=$(identify -format '%k' "$OUT/orvel-window.png")
 [ "$size" = 1093x659 ] || fail "capture is $size"
 [ "$colours" -gt 200 ] || fail "capture has only $colours colours"
 echo "fresh start: ${w}x$h at $x0,$y0, capture $OUT/orvel-window.png ($colours colours)"
