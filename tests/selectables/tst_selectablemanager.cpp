@@ -199,7 +199,7 @@ private slots:
         a.setMask(4);
         QCOMPARE(manager()->getSelectableFromIdentification(bytes, {8, 9}, {18, 19}), QVector<qint64>{b.getId()});
         // A view that is not mapped finds nothing.
-        QVERIFY(manager()->getSelectableFromIdentification(bytes, {8}, {18}).isEmpty());
+        QVERIFY(manager()->getSelectableFromIdentification(bytes, QVector<qint64>{8}, QVector<qint64>{18}).isEmpty());
     }
 
     // A damaged count stops at the end of the bytes.
@@ -225,7 +225,8 @@ private slots:
             }
         });
         const QVector<qint64> found = manager()->getSelectableFromIdentification(bytes, 1, 1);
-        const QVector<qint64> mapped = manager()->getSelectableFromIdentification(bytes, {1}, {1});
+        const QVector<qint64> mapped =
+            manager()->getSelectableFromIdentification(bytes, QVector<qint64>{1}, QVector<qint64>{1});
         done = true;
         watchdog.join();
         QVERIFY(found.isEmpty() && mapped.isEmpty());
