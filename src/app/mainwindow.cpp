@@ -1379,23 +1379,13 @@ void CMainWindow::connectOglViewer(COglViewer* viewer, bool connect)
 {
     if (!viewer)
         return;
-    const auto link = [connect](const QObject* from, const char* signal, const QObject* to, const char* slot) {
-        if (connect)
-            QObject::connect(from, signal, to, slot);
-        else
-            QObject::disconnect(from, signal, to, slot);
-    };
-    link(viewer, SIGNAL(SignalActivated(qint64)), this, SLOT(SlotViewerActivated(qint64)));
-    link(viewer, SIGNAL(SignalSplit(qint64, Qt::Orientation, ViewSplit_e, qint64)), this,
-         SLOT(SlotViewerSplit(qint64, Qt::Orientation, ViewSplit_e, qint64)));
-    link(viewer, SIGNAL(SignalClose(qint64)), this, SLOT(SlotViewerClose(qint64)));
-    link(viewer, SIGNAL(SignalExpand(qint64, bool)), this, SLOT(SlotViewerExpand(qint64, bool)));
-    link(viewer, SIGNAL(SignalCameraChangeOut(qint64, CameraOperator_e, SCameraOperator)), this,
-         SLOT(SlotCameraChange(qint64, CameraOperator_e, SCameraOperator)));
-    link(viewer, SIGNAL(SignalModeOut(OglMouseMode_e)), this, SLOT(SlotMouseModeChanged(OglMouseMode_e)));
-    link(viewer, SIGNAL(SignalPopupMenu()), this, SLOT(SlotPopupMenu()));
-    link(viewer, SIGNAL(SignalPointSelected(DVector3D, IVector3D)), this,
-         SLOT(SlotPointSelected(DVector3D, IVector3D)));
+    connectPaneSignals(viewer, connect);
+    linkPaneSignal(viewer, SIGNAL(SignalCameraChangeOut(qint64, CameraOperator_e, SCameraOperator)),
+                   SLOT(SlotCameraChange(qint64, CameraOperator_e, SCameraOperator)), connect);
+    linkPaneSignal(viewer, SIGNAL(SignalModeOut(OglMouseMode_e)), SLOT(SlotMouseModeChanged(OglMouseMode_e)), connect);
+    linkPaneSignal(viewer, SIGNAL(SignalPopupMenu()), SLOT(SlotPopupMenu()), connect);
+    linkPaneSignal(viewer, SIGNAL(SignalPointSelected(DVector3D, IVector3D)),
+                   SLOT(SlotPointSelected(DVector3D, IVector3D)), connect);
 }
 
 void CMainWindow::applyCameraOperator(CameraOperator_e eCameraOperator, SCameraOperator sOperator)

@@ -152,6 +152,10 @@ public:
     void connectAnalyzeItemViewer(CAnalyzeItemViewer* viewer, bool connect);
     // Connects (or disconnects) a 3D pane's signals to the window.
     void connectOglViewer(COglViewer* viewer, bool connect);
+    // The signals every pane (3D or analysis) sends the window: activate,
+    // split, close, expand; connected or disconnected together.
+    void connectPaneSignals(QObject* pane, bool connect);
+    void linkPaneSignal(QObject* pane, const char* signal, const char* slot, bool connect);
     // Sends the camera operation to the active 3D pane and its linked panes.
     void applyCameraOperator(CameraOperator_e eCameraOperator, SCameraOperator sOperator);
 

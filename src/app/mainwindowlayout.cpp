@@ -109,22 +109,30 @@ void CMainWindow::setSplitterCameraList(QSplitter* splitter, const QVector<SCame
     }
 }
 
+void CMainWindow::linkPaneSignal(QObject* pane, const char* signal, const char* slot, bool connect)
+{
+    if (connect)
+        QObject::connect(pane, signal, this, slot);
+    else
+        QObject::disconnect(pane, signal, this, slot);
+}
+
+void CMainWindow::connectPaneSignals(QObject* pane, bool connect)
+{
+    linkPaneSignal(pane, SIGNAL(SignalActivated(qint64)), SLOT(SlotViewerActivated(qint64)), connect);
+    linkPaneSignal(pane, SIGNAL(SignalSplit(qint64, Qt::Orientation, ViewSplit_e, qint64)),
+                   SLOT(SlotViewerSplit(qint64, Qt::Orientation, ViewSplit_e, qint64)), connect);
+    linkPaneSignal(pane, SIGNAL(SignalClose(qint64)), SLOT(SlotViewerClose(qint64)), connect);
+    linkPaneSignal(pane, SIGNAL(SignalExpand(qint64, bool)), SLOT(SlotViewerExpand(qint64, bool)), connect);
+}
+
 void CMainWindow::connectAnalyzeItemViewer(CAnalyzeItemViewer* viewer, bool connect)
 {
     if (!viewer)
         return;
-    const auto link = [connect](const QObject* from, const char* signal, const QObject* to, const char* slot) {
-        if (connect)
-            QObject::connect(from, signal, to, slot);
-        else
-            QObject::disconnect(from, signal, to, slot);
-    };
-    link(viewer, SIGNAL(SignalActivated(qint64)), this, SLOT(SlotViewerActivated(qint64)));
-    link(viewer, SIGNAL(SignalSplit(qint64, Qt::Orientation, ViewSplit_e, qint64)), this,
-         SLOT(SlotViewerSplit(qint64, Qt::Orientation, ViewSplit_e, qint64)));
-    link(viewer, SIGNAL(SignalClose(qint64)), this, SLOT(SlotViewerClose(qint64)));
-    link(viewer, SIGNAL(SignalExpand(qint64, bool)), this, SLOT(SlotViewerExpand(qint64, bool)));
-    link(viewer, SIGNAL(SignalAnalyzeItemLoaded(qint64, qint64)), this, SLOT(SlotAnalyzeItemLoaded(qint64, qint64)));
+    connectPaneSignals(viewer, connect);
+    linkPaneSignal(viewer, SIGNAL(SignalAnalyzeItemLoaded(qint64, qint64)),
+                   SLOT(SlotAnalyzeItemLoaded(qint64, qint64)), connect);
 }
 
 // ---------------------------------------------------------------------------
