@@ -3,7 +3,11 @@
 
 #include <QDataStream>
 #include <QFont>
+#include <QGradient>
 #include <QIODevice>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -74,7 +78,30 @@ bool CAnnotation::readBrush(QDataStream& stream, QBrush& brush)
     if (!brushFits(stream))
         return false;
     stream >> brush;
-    return stream.status() == QDataStream::Ok;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    // Qt keeps a stop at a position that is not a number but sorts the
+    // others around it, so such a brush would come back with its stops in
+    // another order each time it is saved and read. Such a stop has no
+    // place on the gradient: it is dropped.
+    if (const QGradient* gradient = brush.gradient()) {
+        const QGradientStops stops = gradient->stops();
+        const auto notNumber = [](const QGradientStop& stop) { return std::isnan(stop.first); };
+        if (std::any_of(stops.cbegin(), stops.cend(), notNumber)) {
+            // Stops are handed to Qt one by one: their colours, as read,
+            // may carry any spec byte and are not copied here.
+            QGradient kept(*gradient);
+            kept.setStops(QGradientStops());
+            for (const QGradientStop& stop : stops)
+                if (!notNumber(stop))
+                    kept.setColorAt(stop.first, stop.second);
+            QBrush rebuilt(kept);
+            rebuilt.setTransform(brush.transform());
+            rebuilt.setColor(brush.color());
+            brush = rebuilt;
+        }
+    }
+    return true;
 }
 
 bool CAnnotation::fontFits(const QDataStream& stream)

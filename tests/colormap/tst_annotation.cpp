@@ -196,6 +196,7 @@ private slots:
     void legendPainterHook();
     void legendBytesRoundTrip();
     void legendByteLayout();
+    void legendGradientStopNotNumber();
     void legendBytesCutAnywhere();
     void legendHostileCounts_data();
     void legendHostileCounts();
@@ -457,6 +458,36 @@ void TestAnnotation::legendBytesRoundTrip()
     CAnnotationColormap fresh;
     QVERIFY(fresh.loadFromByteArray(CAnnotationColormap().saveToByteArray(), 1.0));
     compareLegends(fresh, CAnnotationColormap());
+}
+
+// A background gradient whose first stop is not a number: Qt would keep it
+// and sort the other stops around it, a different order on every save. It is
+// dropped, so what is read saves and reads back to the same bytes.
+void TestAnnotation::legendGradientStopNotNumber()
+{
+    CAnnotationColormap source;
+    QLinearGradient gradient(0, 0, 1, 1);
+    gradient.setColorAt(0.25, Qt::red);
+    gradient.setColorAt(0.75, Qt::blue);
+    source.m_brushBackground = QBrush(gradient);
+    QByteArray bytes = source.saveToByteArray();
+    QByteArray quarter;
+    {
+        QDataStream stream(&quarter, QIODevice::WriteOnly);
+        stream << 0.25;
+    }
+    const int at = bytes.indexOf(quarter);
+    QVERIFY(at > 0);
+    putBigEndian(bytes, at, quint64(0x7FF8000000000000ULL));
+
+    CAnnotationColormap target;
+    QVERIFY(target.loadFromByteArray(bytes, 1.0));
+    QVERIFY(target.m_brushBackground.gradient());
+    QCOMPARE(target.m_brushBackground.gradient()->stops(), QGradientStops({{0.75, QColor(Qt::blue)}}));
+    QCOMPARE(target.m_brushBackground.style(), Qt::LinearGradientPattern);
+    CAnnotationColormap again;
+    QVERIFY(again.loadFromByteArray(target.saveToByteArray(), 1.0));
+    QCOMPARE(again.saveToByteArray(), target.saveToByteArray());
 }
 
 // Offsets read straight from the documented layout: big-endian, the base
