@@ -377,7 +377,7 @@ void SftpTest::filesBothWays()
     // Up with ours, down with OpenSSH's; up with OpenSSH's, down with ours.
     const SftpJobId up = c.channel->uploadFile(source, remote("up" + tag), SftpOverwriteExisting);
     const Finished u = c.wait(up);
-    QCOMPARE(u.error, NoError);
+    QVERIFY2(u.error == NoError, qPrintable(u.text));
     QCOMPARE(c.progress.value(up), quint64(size));
     const QString refDown = m_local.filePath("refdown" + tag);
     QVERIFY(referenceSftp("get " + remote("up" + tag).toUtf8() + ' ' + refDown.toUtf8() + '\n'));
@@ -386,7 +386,7 @@ void SftpTest::filesBothWays()
     QVERIFY(referenceSftp("put " + source.toUtf8() + ' ' + remote("refup" + tag).toUtf8() + '\n'));
     const QString down = m_local.filePath("down" + tag);
     const Finished d = c.wait(c.channel->downloadFile(remote("refup" + tag), down, SftpOverwriteExisting));
-    QCOMPARE(d.error, NoError);
+    QVERIFY2(d.error == NoError, qPrintable(d.text));
     QCOMPARE(runProgram("/usr/bin/cmp", {source, down}), 0);
 }
 
@@ -488,7 +488,7 @@ void SftpTest::treesBothWays()
     const SftpJobId job = c.channel->uploadDir(tree, up);
     QCOMPARE(job, 1u);
     const Finished u = c.wait(job);
-    QCOMPARE(u.error, NoError);
+    QVERIFY2(u.error == NoError, qPrintable(u.text));
     QVERIFY(c.messages[job].contains(QStringLiteral("Created remote directory \"%1\".").arg(up + "/my tree")));
     // OpenSSH's copy of the same tree, its hidden entries taken out.
     QVERIFY(referenceSftp("put -r '" + tree.toUtf8() + "' " + remote("ref").toUtf8() + '\n'));
@@ -502,7 +502,7 @@ void SftpTest::treesBothWays()
     // entries included, as sftp -r gets them.
     const QString down = m_local.filePath("down");
     const Finished d = c.wait(c.channel->downloadDir(remote("ref"), down, SftpOverwriteExisting));
-    QCOMPARE(d.error, NoError);
+    QVERIFY2(d.error == NoError, qPrintable(d.text));
     const QString refDown = m_local.filePath("refdown");
     QVERIFY(referenceSftp("get -r " + remote("ref").toUtf8() + " '" + refDown.toUtf8() + "'\n"));
     QCOMPARE(runProgram("/usr/bin/diff", {"-r", down, refDown}, &diff), 0);
