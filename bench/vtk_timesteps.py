@@ -13,20 +13,13 @@ import time
 
 import vtk
 
+from vtk_steps import plot3d_reader
+
 
 def main():
     grid, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     series = sys.argv[4:]
-    reader = vtk.vtkMultiBlockPLOT3DReader()
-    reader.SetXYZFileName(grid)
-    reader.SetBinaryFile(1)
-    reader.SetMultiGrid(0)
-    reader.SetHasByteCount(0)
-    reader.SetIBlanking(0)
-    reader.SetTwoDimensionalGeometry(0)
-    reader.SetDoublePrecision(1)
-    reader.SetByteOrderToLittleEndian()
-    reader.SetQFileName(series[0])
+    reader = plot3d_reader(grid, series[0])
     block = vtk.vtkCompositeDataGeometryFilter()
     block.SetInputConnection(reader.GetOutputPort())
     surface = vtk.vtkDataSetSurfaceFilter()

@@ -213,6 +213,18 @@ double CTimeDock::indexInScale(double index, qint64 kind) const
     return index;
 }
 
+double CTimeDock::timeCodeInScale(double code, qint64 kind) const
+{
+    const ISimulation* simulation = boundSimulation();
+    if (!simulation)
+        return 0.0;
+    if (kind == 0)
+        return simulation->TimeCodeToTimeIndex(code);
+    if (kind == 1)
+        return simulation->TimeCodeToTimeStep(code);
+    return code;
+}
+
 double CTimeDock::currentTimeCode() const
 {
     return SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, true);
@@ -273,11 +285,10 @@ void CTimeDock::setViewSimulationId(qint64 viewId, qint64 simulationId)
     writeEdits(m_pIndexMaxE, m_pStepMaxE, m_pTimeMaxE,
                DVector3D(end, simulation->TimeIndexToTimeStep(end), simulation->TimeIndexToTimeCode(end)));
 
-    const double currentInScale[3] = {currentIndex, currentStep, code};
     m_pTimeSlider->setRange(QPointF(indexInScale(1.0, m_nSkipKind), indexInScale(double(count), m_nSkipKind)));
     m_pTimeSlider->setHandleValue(0, indexInScale(start, m_nSkipKind));
     m_pTimeSlider->setHandleValue(2, indexInScale(end, m_nSkipKind));
-    m_pTimeSlider->setHandleValue(1, currentInScale[m_nSkipKind]);
+    m_pTimeSlider->setHandleValue(1, timeCodeInScale(code, m_nSkipKind));
 
     m_pSkipE->setText(shown(m_dSkipAmount));
     m_pSkipCB->setCurrentIndex(int(m_nSkipKind));
@@ -494,6 +505,10 @@ void CTimeDock::SlotHandleReleased(qint64)
         return;
     const double code = m_dPendingTimeCode;
     m_dPendingTimeCode = -1.0;
+    // The handle settles on the level the editors show.
+    m_bUpdating = true;
+    m_pTimeSlider->setHandleValue(1, timeCodeInScale(code, m_nSkipKind));
+    m_bUpdating = false;
     SimulationManager()->setSimulationTimeCode(m_nViewId, m_nSimulationId, code);
 }
 
@@ -575,12 +590,10 @@ void CTimeDock::on_m_pSkipCB_currentIndexChanged(int index)
     m_nSkipKind = index;
     m_skipKindList[entryRow(m_nViewId, m_nSimulationId)] = index;
     const qint64 count = simulation->getTimeCodeCount();
-    const double code = currentTimeCode();
-    const double current[3] = {simulation->TimeCodeToTimeIndex(code), simulation->TimeCodeToTimeStep(code), code};
     m_pTimeSlider->setRange(QPointF(indexInScale(1.0, index), indexInScale(double(count), index)));
     m_pTimeSlider->setHandleValue(0, indexInScale(effectiveStart(), index));
     m_pTimeSlider->setHandleValue(2, indexInScale(effectiveEnd(count), index));
-    m_pTimeSlider->setHandleValue(1, current[index]);
+    m_pTimeSlider->setHandleValue(1, timeCodeInScale(currentTimeCode(), index));
     m_bUpdating = false;
 }
 

@@ -130,6 +130,8 @@ private:
     int entryRow(qint64 viewId, qint64 simulationId);
     // A time index in the given scale, without rounding.
     double indexInScale(double index, qint64 kind) const;
+    // A time code in the given scale, without rounding.
+    double timeCodeInScale(double code, qint64 kind) const;
     // The bound pair's displayed time code, also with transient display off.
     double currentTimeCode() const;
     double effectiveStart() const;

@@ -17,6 +17,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/recordingdocumentgui.h"
 #include "support/widgetimage.h"
+#include "support/windowfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,10 +120,8 @@ void TestTimeDock::initTestCase()
     installDataServices();
     QVERIFY(writeSeries(m_dir.filePath(QStringLiteral("tens")), QStringLiteral("flow"), numbers(10, 10, 10)));
     QVERIFY(writeSeries(m_dir.filePath(QStringLiteral("steps")), QStringLiteral("run"), numbers(1234567, 1, 10)));
-    m_pWindow = std::make_unique<CMainWindow>();
-    m_pWindow->resize(1100, 760);
-    m_pWindow->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pWindow.get()));
+    m_pWindow = showMainWindow(QSize(1100, 760));
+    QVERIFY(m_pWindow->isVisible());
     m_nViewId = m_pWindow->getActiveViewId();
     QVERIFY(m_nViewId != -1);
     m_pDock = m_pWindow->findChild<CTimeDock*>();
@@ -410,9 +409,11 @@ void TestTimeDock::draggedHandleAppliesOnRelease()
     dragHandle(1, 6.5);
     QCOMPARE(currentTexts(), QStringLiteral("6 60 60"));
     QCOMPARE(timeCode(), 10.0);
+    QVERIFY(m_pDock->m_pTimeSlider->getHandleValue(1) > 6.0);
     releaseHandle();
     QCOMPARE(timeCode(), 60.0);
     QCOMPARE(m_pDock->getPendingTimeCode(), -1.0);
+    QCOMPARE(m_pDock->m_pTimeSlider->getHandleValue(1), 6.0);   // settled on the level shown
     // A release without a drag changes nothing.
     SimulationManager()->setSimulationTimeCode(m_nViewId, m_pSimulation->getId(), 30.0);
     releaseHandle();
