@@ -3,8 +3,9 @@
 // on the grid registry's transformed points, one undo step per OK and none
 // for a preview or Cancel, the inputs restored and previewed on reopening, a
 // deleted selectable leaving the list, one transform dock closing another,
-// picking kept by a dock opened over another, the stored bytes of the four
-// docks, and the rotate and translate docks against reference images.
+// picking kept by a dock opened over another, the translate dock's points
+// picked by real clicks on projected grid nodes, the stored bytes of the
+// four docks, and the rotate and translate docks against reference images.
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "core/statesaver.h"
@@ -16,6 +17,7 @@
 #include "docks/translatedatadock.h"
 #include "io/dataservices.h"
 #include "model/grid.h"
+#include "modules/plot3d/support/drawerfit.h"
 #include "modules/plot3d/support/plot3dblocks.h"
 #include "render/drawable.h"
 #include "selectables/selectablemanager.h"
@@ -23,8 +25,11 @@
 #include "simulation/simulationmanager.h"
 #include "support/recordingdocumentgui.h"
 #include "support/widgetimage.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDataStream>
 #include <QLabel>
 #include <QPushButton>
@@ -91,6 +96,7 @@ private slots:
     void deletedSelectableLeavesTheList();
     void secondDockClosesTheFirst();
     void translateOverRotateKeepsItsFirstPick();
+    void translatePickedByClicks();
     void closeButtonClosesAsCancel();
     void storedBytes();
     void dockImages();
@@ -104,6 +110,9 @@ private:
     DMatrix4x4 previewMatrix(ISelectable* selectable) const;
     qsizetype undoSteps() const { return m_pScene->m_pSimulation->getUndoList().size(); }
     void pick(const DVector3D& point) { m_pWindow->SlotPointSelected(point, IVector3D(0, 0, 0)); }
+    // Clicks the active view where the point is drawn, as the window system
+    // delivers a click: pointer motion first, then press and release.
+    void clickAt(COpenGLDrawer* drawer, const DVector3D& point);
 
     QTemporaryDir m_config;
     QTemporaryDir m_dir;
@@ -518,6 +527,56 @@ void TestTransformDocks::translateOverRotateKeepsItsFirstPick()
     QCOMPARE(m_pTranslate->getStartPoint(), DVector3D(1, 1, 1));
     m_pTranslate->on_m_pCancelB_clicked();
     QVERIFY(!m_pWindow->getMouseClickReceiver());
+}
+
+void TestTransformDocks::clickAt(COpenGLDrawer* drawer, const DVector3D& point)
+{
+    // The drawer's eye rectangle spans its pixels, y upwards.
+    const QVector3D eye = drawer->m_matView.map(QVector3D(float(point.x), float(point.y), float(point.z)));
+    const double x = (eye.x() - drawer->m_dLeft) / (drawer->m_dRight - drawer->m_dLeft) * drawer->width();
+    const double y = (1.0 - (eye.y() - drawer->m_dBottom) / (drawer->m_dTop - drawer->m_dBottom)) * drawer->height();
+    const QPoint pixel(int(std::lround(x)), int(std::lround(y)));
+    QWindow* window = m_pWindow->windowHandle();
+    const QPoint inWindow = drawer->mapTo(m_pWindow.get(), pixel);
+    QCursor::setPos(drawer->mapToGlobal(pixel));
+    QTest::qWait(20);
+    QTest::mouseMove(window, inWindow);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+}
+
+void TestTransformDocks::translatePickedByClicks()
+{
+    COglViewer* pane = m_pWindow->getOglViewerList().value(0);
+    QVERIFY(pane && pane->m_pOglDrawer);
+    COpenGLDrawer* drawer = pane->m_pOglDrawer;
+    QCOMPARE(drawer->m_nViewId, m_nViewId);
+    const qsizetype before = undoSteps();
+    m_pWindow->SlotTranslate();
+    m_pTranslate->m_pClearB->click();
+    QApplication::processEvents();   // the view makes room for the dock
+    // An oblique camera, so that no two nodes of the block share a pixel.
+    QMatrix4x4 camera;
+    camera.rotate(30.0f, 1.0f, 0.0f, 0.0f);
+    camera.rotate(-25.0f, 0.0f, 1.0f, 0.0f);
+    // A margin round the block keeps its corners off the view's edges.
+    drawerfit::fitToBox(*drawer, camera, DVector3D(-0.5, -0.5, -0.5), DVector3D(2.5, 2.5, 2.5));
+    QCOMPARE(m_pWindow->getMouseClickReceiver(), static_cast<IMouseClickReceiver*>(m_pTranslate));
+    QCOMPARE(drawer->m_eMouseMode, OGL_MOUSE_POINT);
+    clickAt(drawer, DVector3D(2, 0, 0));
+    QCOMPARE(m_pTranslate->getPickCount(), qint64(1));
+    QVERIFY2(m_pTranslate->getStartPoint() == DVector3D(2, 0, 0), describe(m_pTranslate->getStartPoint()));
+    clickAt(drawer, DVector3D(2, 2, 2));
+    QCOMPARE(m_pTranslate->getPickCount(), qint64(2));
+    QVERIFY2(m_pTranslate->getEndPoint() == DVector3D(2, 2, 2), describe(m_pTranslate->getEndPoint()));
+    QCOMPARE(m_pTranslate->m_pOffsetE->text(), QStringLiteral("0 2 2"));
+    QCOMPARE(m_pTranslate->m_pDistanceE->text(), QStringLiteral("2.8284271"));
+    // The dock has its two points: the view leaves picking.
+    QVERIFY(!m_pWindow->getMouseClickReceiver());
+    QCOMPARE(drawer->m_eMouseMode, OGL_MOUSE_SELECT);
+    m_pTranslate->on_m_pApplyB_clicked();
+    QVERIFY2(near(node(1, 1, 1), DVector3D(1, 3, 3)), describe(node(1, 1, 1)));
+    QCOMPARE(undoSteps(), before + 1);
 }
 
 void TestTransformDocks::closeButtonClosesAsCancel()

@@ -1,0 +1,243 @@
+// Playback through a transient Plot3D series: the time dock's Forward button
+// in the real main window stepping through ten Q files of a 192³ block
+// imported as a series, each step loading its level and drawing the block's
+// six faces coloured by density (until the frame is finished), against the
+// dock's 200 ms playback tick; VTK 9 stepping the same files (read, outer
+// faces, coloured by density, rendered offscreen at the view's size) in the
+// same run through bench/vtk_timesteps.py, and the ratio of the means.
+// The files (about 3 GB) are written once into the bench cache folder.
+// Needs an X display with GL (xvfb-run -a -s "-screen 0 1280x1024x24" bench_timedock)
+// and python3-vtk9 for /usr/bin/python3.
+
+#include "app/mainwindow.h"
+#include "app/modulefactories.h"
+#include "core/preferences.h"
+#include "docks/timedock.h"
+#include "io/dataservices.h"
+#include "modules/plot3d/misc.h"
+#include "modules/plot3d/plot3dsimulation.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/documentgui.h"
+#include "simulation/selectable.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/support/recordingdocumentgui.h"
+#include "variables/variablemanager.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
+#include "vtkpeer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QtTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+constexpr int kN = 192;
+constexpr int kLevels = 10;
+constexpr int kTickMs = 200;
+
+CMainWindow* g_window = nullptr;
+CTimeDock* g_dock = nullptr;
+QString g_folder;
+std::vector<double> g_orvel;
+std::vector<double> g_vtk;
+
+QString qPath(int level)
+{
+    return QDir(g_folder).filePath(QStringLiteral("flow%1.q").arg(level * 10));
+}
+
+// A single-block C binary of doubles: the header, then each variable over
+// all nodes (i fastest).
+bool writeBlock(const QString& path, int variables, bool q, int level)
+{
+    if (QFileInfo(path).size() == qint64(12 + (q ? 32 : 0)) + qint64(variables) * kN * kN * kN * 8)
+        return true;   // kept from an earlier run
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int32_t dims[3] = {kN, kN, kN};
+    file.write(reinterpret_cast<const char*>(dims), sizeof(dims));
+    if (q) {
+        const double header[4] = {0.8, 2.0, 1.0e6, double(level * 10)};
+        file.write(reinterpret_cast<const char*>(header), sizeof(header));
+    }
+    std::vector<double> plane(size_t(kN) * kN);
+    const double h = 1.0 / (kN - 1);
+    for (int v = 0; v < variables; ++v) {
+        for (int k = 0; k < kN; ++k) {
+            for (int j = 0; j < kN; ++j) {
+                for (int i = 0; i < kN; ++i) {
+                    const double x = i * h, y = j * h, z = k * h;
+                    double value;
+                    if (!q)
+                        value = v == 0 ? x + 0.05 * std::sin(3 * y) : v == 1 ? y + 0.05 * std::sin(3 * z) : z;
+                    else if (v == 0)   // density, a wave that travels with the level
+                        value = 1.0 + 0.15 * std::sin(6.0 * x + 0.6 * level) * std::cos(4.0 * y + z);
+                    else
+                        value = 0.1 * v + x * y;
+                    plane[size_t(j) * kN + i] = value;
+                }
+            }
+            if (file.write(reinterpret_cast<const char*>(plane.data()), qint64(plane.size() * 8))
+                != qint64(plane.size() * 8))
+                return false;
+        }
+    }
+    return true;
+}
+
+void finishFrame(COpenGLDrawer* drawer)
+{
+    drawer->makeCurrent();
+    drawer->context()->functions()->glFinish();
+    drawer->doneCurrent();
+}
+
+// One press of Forward: the dock sets the time code, the view loads the
+// level and draws at once; timed until the frame is finished.
+void BM_OrvelForward(benchmark::State& state)
+{
+    COpenGLDrawer* drawer = g_window->getOglViewerList().value(0)->m_pOglDrawer;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        g_dock->on_m_pForwardB_clicked();
+        QApplication::processEvents();
+        finishFrame(drawer);
+        const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(seconds);
+        g_orvel.push_back(seconds);
+    }
+}
+
+BENCHMARK(BM_OrvelForward)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kLevels);
+
+void BM_VTKSteps(benchmark::State& state)
+{
+    COpenGLDrawer* drawer = g_window->getOglViewerList().value(0)->m_pOglDrawer;
+    QStringList arguments{QDir(g_folder).filePath(QStringLiteral("grid.x")), QString::number(drawer->width()),
+                          QString::number(drawer->height())};
+    // The order the Orvel side went: from the last level round to the ninth.
+    arguments << qPath(kLevels);
+    for (int level = 1; level < kLevels; ++level)
+        arguments << qPath(level);
+    for (auto _ : state) {
+        const QJsonObject result = vtkpeer::run(QStringLiteral(ORVEL_BENCH_DIR "/vtk_timesteps.py"), arguments);
+        const QJsonArray steps = result.value(QStringLiteral("steps")).toArray();
+        if (steps.size() != kLevels) {
+            state.SkipWithError("VTK failed (is python3-vtk9 installed?)");
+            return;
+        }
+        double total = 0;
+        for (const QJsonValue& step : steps) {
+            g_vtk.push_back(step.toDouble());
+            total += step.toDouble();
+        }
+        state.SetIterationTime(total / kLevels);
+        state.counters["cells"] = result.value(QStringLiteral("cells")).toDouble();
+    }
+}
+
+BENCHMARK(BM_VTKSteps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double mean(const std::vector<double>& v)
+{
+    double s = 0;
+    for (double x : v)
+        s += x;
+    return v.empty() ? 0 : s / double(v.size());
+}
+
+double largest(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    installModuleFactories();
+    installDataServices();
+    CRecordingDocumentGui gui;
+    IDocumentGui::install(&gui);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    g_folder = QStringLiteral(ORVEL_BENCH_CACHE_DIR "/timedock%1").arg(kN);
+    QDir().mkpath(g_folder);
+    std::printf("Writing the series into %s (once)...\n", qPrintable(g_folder));
+    std::fflush(stdout);
+    if (!writeBlock(QDir(g_folder).filePath(QStringLiteral("grid.x")), 3, false, 0))
+        return 1;
+    for (int level = 1; level <= kLevels; ++level)
+        if (!writeBlock(qPath(level), 5, true, level))
+            return 1;
+
+    CMainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "no window (run under xvfb-run)\n");
+        return 1;
+    }
+    g_window = &window;
+    g_dock = window.findChild<CTimeDock*>();
+    const qint64 view = window.getActiveViewId();
+    auto* simulation = new CPlot3DSimulation;
+    const qint64 id = SimulationManager()->addSimulation(simulation, view);
+    SimulationManager()->setActiveSimulationId(view, id);
+    CDataPack grid = CMisc::getFileInfo(QDir(g_folder).filePath(QStringLiteral("grid.x")));
+    grid.setParameter(QStringLiteral("FileIndexList"), QVector<long long>{0}, QVector<long long>());
+    if (!simulation->updateComputationalData(grid, CMisc::getFileInfo(qPath(1)), {}, true, false)
+        || simulation->getTimeCodeCount() != kLevels || !g_dock || g_dock->getSimulationId() != id) {
+        std::fprintf(stderr, "the series was not imported as %d levels\n", kLevels);
+        return 1;
+    }
+    // The six faces of the block, shaded and coloured by density.
+    const qint64 density = VariableManager()->searchVariable(id, QStringLiteral("R"), POSITION_NODES);
+    const QVector<ISelectable*> faces = SelectableManager()->getSelectableList(view, id, 8, false);
+    for (ISelectable* face : faces) {
+        face->setVisible(true, false);
+        face->setDisplayType(DISPLAY_SHADED, false);
+        face->setScalarVariable(density, false);
+    }
+    // The first draw shows the last level; Forward then wraps to the first.
+    SimulationManager()->setSimulationTimeCode(view, id, simulation->TimeIndexToTimeCode(kLevels));
+    COpenGLDrawer* drawer = window.getOglViewerList().value(0)->m_pOglDrawer;
+    drawer->zoomToFit(DVector3D(0, 0, 0), DVector3D(1, 1, 1));
+    drawer->repaint();
+    finishFrame(drawer);
+    std::printf("%d faces, density variable %lld\n", int(faces.size()), density);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const double orvel = mean(g_orvel), vtk = mean(g_vtk);
+    std::printf("Forward through %d levels of a %d^3 Q series (load and first draw of each):\n"
+                "  Orvel time dock: mean %.1f ms, slowest %.1f ms (%s the %d ms playback tick)\n"
+                "  VTK 9:           mean %.1f ms, slowest %.1f ms\n"
+                "  ratio Orvel / VTK (means): %.2f\n",
+                kLevels, kN, orvel * 1e3, largest(g_orvel) * 1e3,
+                largest(g_orvel) * 1e3 <= kTickMs ? "every step within" : "not every step within", kTickMs,
+                vtk * 1e3, largest(g_vtk) * 1e3, vtk > 0 ? orvel / vtk : 0.0);
+    SimulationManager()->removeSimulation(id, view);
+    IDocumentGui::install(nullptr);
+    return 0;
+}
