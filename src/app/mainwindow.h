@@ -457,9 +457,11 @@ private:
     // The id of the active simulation's variable of the type (0 scalar, 1
     // vector) whose name is typed, found by the variable dialog; -1 for none.
     qint64 findVariable(qint64 type, const QString& name);
-    // Runs the variable dialog in pick mode: the chosen id (-1 for "None"),
-    // -2 when cancelled.
-    qint64 pickVariable(qint64 type, bool allowNone);
+    // Runs the variable dialog in pick mode and gives the selection the
+    // variable chosen; a cancelled dialog changes nothing.
+    void browseVariable(VariableType_e type);
+    // One step back (or forward) through the active simulation's undo list.
+    void stepUndoList(bool redo);
     // A typed threshold bound, and a moved threshold handle, written back
     // and applied as one range update under the re-entry guard.
     void thresholdEditingFinished(bool minimum);

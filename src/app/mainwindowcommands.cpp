@@ -24,27 +24,22 @@
 // ---------------------------------------------------------------------------
 // Undo and redo
 
-void CMainWindow::SlotUndo()
+void CMainWindow::stepUndoList(bool redo)
 {
     ISimulation* simulation = getActiveSimulation(-1);
-    if (m_bExiting || !simulation || simulation->getUndoList().isEmpty())
+    if (m_bExiting || !simulation || (redo ? simulation->getRedoList() : simulation->getUndoList()).isEmpty())
         return;
-    simulation->undoAction();
+    if (redo)
+        simulation->redoAction();
+    else
+        simulation->undoAction();
     simulation->refreshViews();
     refreshUndoRedoActions();
     emit SignalRefreshDockWidgets();
 }
 
-void CMainWindow::SlotRedo()
-{
-    ISimulation* simulation = getActiveSimulation(-1);
-    if (m_bExiting || !simulation || simulation->getRedoList().isEmpty())
-        return;
-    simulation->redoAction();
-    simulation->refreshViews();
-    refreshUndoRedoActions();
-    emit SignalRefreshDockWidgets();
-}
+void CMainWindow::SlotUndo() { stepUndoList(false); }
+void CMainWindow::SlotRedo() { stepUndoList(true); }
 
 // ---------------------------------------------------------------------------
 // Editing the selection

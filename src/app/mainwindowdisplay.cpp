@@ -350,16 +350,18 @@ qint64 CMainWindow::findVariable(qint64 type, const QString& name)
     return dialog.m_nVariableId;
 }
 
-qint64 CMainWindow::pickVariable(qint64 type, bool allowNone)
+void CMainWindow::browseVariable(VariableType_e type)
 {
+    if (m_bExiting || getActiveSimulationId(-1) == -1)
+        return;
+    // Thresholds are scalars; only the scalar may be cleared with "None".
     CVariableDialog dialog(nullptr);
-    dialog.m_nVariableType = type;
+    dialog.m_nVariableType = type == VARIABLE_VECTOR ? 1 : 0;
     dialog.setSimulationId(getActiveSimulationId(-1));
     dialog.setEditMode(false);
-    dialog.setAllowNone(allowNone);
-    if (dialog.exec() != QDialog::Accepted)
-        return -2;
-    return dialog.m_nVariableId;
+    dialog.setAllowNone(type == VARIABLE_SCALAR);
+    if (dialog.exec() == QDialog::Accepted)
+        setSelectableVariableId(type, dialog.m_nVariableId);
 }
 
 namespace {
@@ -407,32 +409,9 @@ void CMainWindow::SlotOnVectorFunctionEntered()
         [this](qint64 id) { setSelectableVariableId(VARIABLE_VECTOR, id); });
 }
 
-void CMainWindow::SlotBrowseScalar()
-{
-    if (m_bExiting || getActiveSimulationId(-1) == -1)
-        return;
-    const qint64 id = pickVariable(0, true);
-    if (id != -2)
-        setSelectableVariableId(VARIABLE_SCALAR, id);
-}
-
-void CMainWindow::SlotBrowseVector()
-{
-    if (m_bExiting || getActiveSimulationId(-1) == -1)
-        return;
-    const qint64 id = pickVariable(1, false);
-    if (id != -2)
-        setSelectableVariableId(VARIABLE_VECTOR, id);
-}
-
-void CMainWindow::SlotBrowseThreshold()
-{
-    if (m_bExiting || getActiveSimulationId(-1) == -1)
-        return;
-    const qint64 id = pickVariable(0, false);
-    if (id != -2)
-        setSelectableVariableId(VARIABLE_THRESHOLD, id);
-}
+void CMainWindow::SlotBrowseScalar() { browseVariable(VARIABLE_SCALAR); }
+void CMainWindow::SlotBrowseVector() { browseVariable(VARIABLE_VECTOR); }
+void CMainWindow::SlotBrowseThreshold() { browseVariable(VARIABLE_THRESHOLD); }
 
 // ---------------------------------------------------------------------------
 // Masks and legends

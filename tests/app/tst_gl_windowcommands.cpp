@@ -12,6 +12,7 @@
 #include "colormap/rangeslider.h"
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
+#include "dialogs/variabledialog.h"
 #include "docks/dockwidget.h"
 #include "io/dataservices.h"
 #include "modules/plot3d/block.h"
@@ -40,6 +41,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QToolBar>
 #include <QtTest>
 
@@ -157,6 +159,7 @@ private slots:
     void rainbowColours();
     void typedScalarName();
     void typedThresholdMovesItsHandle();
+    void browseOpensTheVariableDialog();
     void transparencyFallsBackToEverySelectable();
     void lineThicknessProposesThePreference();
     void colormapReusesItsDialog();
@@ -560,6 +563,55 @@ void TestWindowCommands::typedThresholdMovesItsHandle()
     QCOMPARE(maximum->text(), QStringLiteral("high"));
     QCOMPARE(undoSteps(), before + 3);
     m_pWindow->SlotThresholdEnable(false);
+}
+
+void TestWindowCommands::browseOpensTheVariableDialog()
+{
+    const qint64 pressure = variable(QStringLiteral("P[Q]"));
+    select(faces().mid(0, 2));
+    // Picks the row of the name, or "None" for an empty name.
+    auto pick = [](const QString& name, QStringList* offered, bool* none) {
+        handleNextDialog<CVariableDialog>([name, offered, none](CVariableDialog* dialog) {
+            auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("m_pVariableTree"));
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                *offered << (*it)->text(0);
+            auto* noneButton = dialog->findChild<QPushButton*>(QStringLiteral("m_pNoneB"));
+            *none = noneButton && noneButton->isVisible();
+            if (name.isEmpty()) {
+                noneButton->click();
+                return;
+            }
+            const QList<QTreeWidgetItem*> rows = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            tree->setCurrentItem(rows.value(0));
+            dialog->findChild<QPushButton*>(QStringLiteral("m_pOKB"))->click();
+        });
+    };
+    QStringList offered;
+    bool none = false;
+    pick(QStringLiteral("P[Q]"), &offered, &none);
+    m_pWindow->SlotBrowseThreshold();
+    QVERIFY(!none);
+    QVERIFY(offered.contains(QStringLiteral("P[Q]")));
+    for (ISelectable* selected : selection())
+        QCOMPARE(selected->getThresholdVariable(), pressure);
+
+    // The scalar command alone offers "None", which clears the choice.
+    offered.clear();
+    m_pWindow->setSelectableVariableId(VARIABLE_SCALAR, pressure);
+    pick(QString(), &offered, &none);
+    m_pWindow->SlotBrowseScalar();
+    QVERIFY(none);
+    for (ISelectable* selected : selection())
+        QCOMPARE(selected->getScalarVariable(), -1LL);
+
+    // The vector command lists vectors only.
+    offered.clear();
+    pick(QStringLiteral("Velocity"), &offered, &none);
+    m_pWindow->SlotBrowseVector();
+    QVERIFY(!offered.contains(QStringLiteral("P[Q]")));
+    QVERIFY(offered.contains(QStringLiteral("Velocity")));
+    for (ISelectable* selected : selection())
+        QCOMPARE(selected->getVectorVariable(), variable(QStringLiteral("Velocity")));
 }
 
 void TestWindowCommands::transparencyFallsBackToEverySelectable()
