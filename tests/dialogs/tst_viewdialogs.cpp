@@ -11,6 +11,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/standinregistry.h"
 #include "support/testsimulation.h"
+#include "support/widgetimage.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -21,6 +22,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -44,6 +47,8 @@ public:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::function<QDialog*()>)
 
 class TestViewDialogs : public QObject
 {
@@ -198,7 +203,36 @@ private slots:
         dialog.m_pCloseB->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
+
+    // Each dialog as the user first sees it.
+    void images_data()
+    {
+        using Make = std::function<QDialog*()>;
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("angle limit") << Make([] { return new CAngleLimitDialog(nullptr); }) << "anglelimitdialog";
+        QTest::newRow("about") << Make([] { return new CAboutDialog(nullptr); }) << "aboutdialog";
+        QTest::newRow("vector") << Make([] { return new CVectorDialog(nullptr); }) << "vectordialog";
+        QTest::newRow("display extension, mirror") << Make([] {
+            auto* dialog = new CDisplayExtensionDialog(nullptr);
+            dialog->m_pExtensionCB->setCurrentIndex(1);
+            return dialog;
+        }) << "displayextensiondialog";
+    }
+
+    void images()
+    {
+        using Make = std::function<QDialog*()>;
+        QFETCH(Make, make);
+        QFETCH(QString, name);
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QString failure = checkWidgetImage(dialog->grab().toImage(), QStringLiteral("dialogs"), name, 24, 60);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
 };
+
 
 QTEST_MAIN(TestViewDialogs)
 #include "tst_viewdialogs.moc"
