@@ -210,7 +210,8 @@ void CMainWindow::setRotationAxisVisibility(int visibility)
 {
     // The default (1) is stored as an absent key; the settings store is
     // written with the other preferences, not here.
-    Preferences()->setParameter(QStringLiteral("Display.RotationAxisVisibility"), static_cast<long long>(visibility), 1LL);
+    Preferences()->setParameter(QStringLiteral("Display.RotationAxisVisibility"), static_cast<long long>(visibility),
+                                1LL);
     Preferences()->m_nRotationAxisVisibility = visibility;
     for (COglViewer* viewer : m_lOglViewers) {
         if (viewer->m_pOglDrawer)

@@ -121,10 +121,11 @@ void CVectorDialog::setViewSimulationId(qint64 viewId, qint64 simulationId)
             m_selectableList.append(selectable);
     }
     m_bUpdating = true;
-    const double head = firstSet(m_selectableList, [](const ISelectable* s) { return s->getVectorHeadScale(); }, 1.0);
-    const double body = firstSet(m_selectableList, [](const ISelectable* s) { return s->getVectorBodyScale(); }, 1.0);
-    const qint64 plane = firstSet(m_selectableList, [](const ISelectable* s) { return s->getVectorPlane(); }, qint64(0));
-    const qint64 skip = firstSet(m_selectableList, [](const ISelectable* s) { return s->getVectorSkip(); }, qint64(0));
+    const auto& list = m_selectableList;
+    const double head = firstSet(list, [](const ISelectable* s) { return s->getVectorHeadScale(); }, 1.0);
+    const double body = firstSet(list, [](const ISelectable* s) { return s->getVectorBodyScale(); }, 1.0);
+    const qint64 plane = firstSet(list, [](const ISelectable* s) { return s->getVectorPlane(); }, qint64(0));
+    const qint64 skip = firstSet(list, [](const ISelectable* s) { return s->getVectorSkip(); }, qint64(0));
     m_pHeadScaleE->setValue(head);
     m_pBodyScaleE->setValue(body);
     m_pProjectPlaneCB->setCurrentIndex(int(plane));
