@@ -1119,8 +1119,8 @@ void CMainWindow::SlotToolButtonClicked(QAction* pAction)
     SlotInitializeToolButton(qobject_cast<QToolButton*>(sender()), pAction);
 }
 
-// The slots below are reached from the command surface built here; their
-// work is done by the window's file, edit, view and display commands.
+// The file and restart commands, reached from the command surface built
+// here; their work is done by the window's file commands.
 void CMainWindow::SlotSaveSimulation() {}
 void CMainWindow::SlotSaveAsSimulation() {}
 void CMainWindow::SlotOpenSimulation(QString) {}
@@ -1137,60 +1137,6 @@ void CMainWindow::SlotExportCompleteRestart() {}
 void CMainWindow::SlotImportCompleteRestart() {}
 void CMainWindow::SlotExportScreenshot() {}
 void CMainWindow::SlotExportDisplayState() {}
-void CMainWindow::SlotUndo() {}
-void CMainWindow::SlotRedo() {}
-void CMainWindow::SlotDuplicate() {}
-void CMainWindow::SlotDelete() {}
-void CMainWindow::SlotResetTransform() {}
-void CMainWindow::SlotZoomIn() {}
-void CMainWindow::SlotZoomOut() {}
-void CMainWindow::SlotZoomToFit() {}
-void CMainWindow::SlotZoomToSelection() {}
-void CMainWindow::SlotZoomBox(bool) {}
-void CMainWindow::SlotResetView() {}
-void CMainWindow::SlotAlignXPositive() {}
-void CMainWindow::SlotAlignXNegative() {}
-void CMainWindow::SlotAlignYPositive() {}
-void CMainWindow::SlotAlignYNegative() {}
-void CMainWindow::SlotAlignZPositive() {}
-void CMainWindow::SlotAlignZNegative() {}
-void CMainWindow::SlotRotatePlus90Deg() {}
-void CMainWindow::SlotRotateMinus90Deg() {}
-void CMainWindow::SlotSaveCamera() {}
-void CMainWindow::SlotLoadCamera() {}
-void CMainWindow::SlotSelectAll() {}
-void CMainWindow::SlotDeselectAll() {}
-void CMainWindow::SlotToggleSelection() {}
-void CMainWindow::SlotSelectAdjacent() {}
-void CMainWindow::SlotAngleLimit() {}
-void CMainWindow::SlotRotationAxisHide() {}
-void CMainWindow::SlotRotationAxisAlways() {}
-void CMainWindow::SlotRotationAxisOnRotation() {}
-void CMainWindow::SlotWireframeColor() {}
-void CMainWindow::SlotLineThickness() {}
-void CMainWindow::SlotShadedColor() {}
-void CMainWindow::SlotRainbowColor() {}
-void CMainWindow::SlotDisplayExtension() {}
-void CMainWindow::SlotOnScalarFunctionEntered() {}
-void CMainWindow::SlotBrowseScalar() {}
-void CMainWindow::SlotOnVectorFunctionEntered() {}
-void CMainWindow::SlotBrowseVector() {}
-void CMainWindow::SlotBrowseThreshold() {}
-void CMainWindow::SlotToggleMask() {}
-void CMainWindow::SlotToggleColormapLegend() {}
-void CMainWindow::SlotThresholdEnable(bool) {}
-void CMainWindow::SlotMinThresholdEditingFinished() {}
-void CMainWindow::SlotMaxThresholdEditingFinished() {}
-void CMainWindow::SlotMinThresholdChanged(double) {}
-void CMainWindow::SlotMaxThresholdChanged(double) {}
-void CMainWindow::SlotColormap() {}
-void CMainWindow::SlotLocalRange() {}
-void CMainWindow::SlotGlobalRange() {}
-void CMainWindow::SlotColormapDialog() {}
-void CMainWindow::SlotVectorDialog() {}
-void CMainWindow::SlotGlobalTransparency() {}
-void CMainWindow::SlotAbout() {}
-void CMainWindow::SlotDefaultView() {}
 void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int) {}
 void CMainWindow::on_m_pSimulationTabList_currentChanged(int) {}
 

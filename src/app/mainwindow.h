@@ -158,6 +158,8 @@ public:
     void linkPaneSignal(QObject* pane, const char* signal, const char* slot, bool connect);
     // Sends the camera operation to the active 3D pane and its linked panes.
     void applyCameraOperator(CameraOperator_e eCameraOperator, SCameraOperator sOperator);
+    // Sends the view rotation that looks along the signed axis.
+    void alignViewToAxis(Axis_e axis, AxisSign_e sign);
 
     // The active view and simulation; -1 views mean the active one.
     qint64 getActiveViewId() const override;
@@ -230,6 +232,8 @@ public:
 
     // The receiver of picked points, null when none.
     IMouseClickReceiver* getMouseClickReceiver() const override { return m_pMouseClickReceiver; }
+    // The OpenGL system information of the active 3D pane's drawing surface.
+    QString getActiveViewSystemInfo() const override;
     // The pop-up menu as SlotPopupMenu builds it, without running it.
     QMenu* buildPopupMenu();
 
@@ -444,6 +448,29 @@ private:
         applyToSelection([setter, &value](ISelectable* s, bool children) { (s->*setter)(value, children); });
     }
     void setDemotionMode(int mode);
+    // Rolls the active pane's view by 90 degrees (direction 1 or -1) through
+    // the window's own camera record.
+    void rollView(int direction);
+    // Stores "Display.RotationAxisVisibility" (0 hide, 1 always, 2 while
+    // rotating) and its cached copy, and repaints every 3D pane.
+    void setRotationAxisVisibility(int visibility);
+    // The id of the active simulation's variable of the type (0 scalar, 1
+    // vector) whose name is typed, found by the variable dialog; -1 for none.
+    qint64 findVariable(qint64 type, const QString& name);
+    // Runs the variable dialog in pick mode and gives the selection the
+    // variable chosen; a cancelled dialog changes nothing.
+    void browseVariable(VariableType_e type);
+    // One step back (or forward) through the active simulation's undo list.
+    void stepUndoList(bool redo);
+    // A typed threshold bound, and a moved threshold handle, written back
+    // and applied as one range update under the re-entry guard.
+    void thresholdEditingFinished(bool minimum);
+    void thresholdHandleMoved(bool minimum, double value);
+    // The selection, else every selectable of the active simulation in the view.
+    QVector<ISelectable*> getTransparencyTargets() const;
+    // Gives the selection the union of its own colormap ranges, or of its
+    // scalar variables' ranges over the simulation, in one undo step.
+    void applyColormapRange(bool global);
 
     Ui::CMainWindow* ui = nullptr;
     bool m_bExiting = false;
@@ -514,6 +541,8 @@ private:
     QVector<QAction*> m_lSaveCameraActions;
     QVector<QAction*> m_lLoadCameraActions;
     QVector<SCamera> m_lSavedCameras;
+    // The record the 90-degree rolls write before sending it.
+    SCameraOperator m_sCameraOperator;
     // Selection commands.
     QAction* m_pSelectAllA = nullptr;
     QAction* m_pDeselectAllA = nullptr;
@@ -612,7 +641,7 @@ private:
     CColormap m_cColormap;
     QColor m_cShadeColor;
     QColor m_cWireframeColor;
-    CColormapDialog* m_pColormapDialog = nullptr;
+    QPointer<CColormapDialog> m_pColormapDialog;
     QVector<QAction*> m_lActions;
     QVector<QWidget*> m_lCreatedWidgets;
     QVector<QWidgetAction*> m_lWidgetActions;

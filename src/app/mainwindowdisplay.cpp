@@ -3,8 +3,18 @@
 // the mirror and periodic copies, the demotion mode, unify and the status bar.
 #include "app/mainwindow.h"
 
+#include "app/internal/actionbracket.h"
 #include "app/internal/mainwindowui.h"
+#include "app/internal/waitcursor.h"
+#include "colormap/annotationcolormap.h"
+#include "colormap/rangeslider.h"
 #include "colormap/sliderwithvalue.h"
+#include "core/preferences.h"
+#include "dialogs/colormapdialog.h"
+#include "dialogs/displayextensiondialog.h"
+#include "dialogs/variabledialog.h"
+#include "dialogs/vectordialog.h"
+#include "simulation/drawable.h"
 #include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulation.h"
@@ -19,50 +29,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTreeWidgetItem>
 
-namespace {
-
-// The wait cursor for the length of a command; the event loop runs once so
-// that it shows before the work starts.
-class CWaitCursor
-{
-public:
-    CWaitCursor()
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QCoreApplication::processEvents();
-    }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
-
-// An undo bracket on a simulation that may be absent.
-class CActionBracket
-{
-public:
-    explicit CActionBracket(ISimulation* simulation) : m_simulation(simulation)
-    {
-        if (m_simulation)
-            m_simulation->startAction();
-    }
-    ~CActionBracket()
-    {
-        if (m_simulation)
-            m_simulation->endAction(false);
-    }
-    CActionBracket(const CActionBracket&) = delete;
-    CActionBracket& operator=(const CActionBracket&) = delete;
-
-private:
-    ISimulation* m_simulation;
-};
-
-} // namespace
+#include <algorithm>
+#include <cmath>
 
 bool CMainWindow::getApplyToChildren() const
 {
@@ -154,25 +135,11 @@ void CMainWindow::setSelectableThresholdRange(QPointF range)
 
 void CMainWindow::setSelectableAlpha(qint64 alpha)
 {
-    if (m_bExiting)
-        return;
-    // The selection, else every selectable of the active simulation in the
-    // active view.
-    auto targets = [this]() {
-        QVector<ISelectable*> list = getSelectedSelectable(-1, -1);
-        if (!list.isEmpty())
-            return list;
-        const qint64 viewId = getActiveViewId();
-        const qint64 simulationId = getActiveSimulationId(viewId);
-        if (viewId == -1 || simulationId == -1)
-            return list;
-        return SelectableManager()->getAllSimulationSelectableList(viewId, simulationId);
-    };
-    if (targets().isEmpty())
+    if (m_bExiting || getTransparencyTargets().isEmpty())
         return;
     CWaitCursor wait;
     // Taken again: the event loop may have changed or deleted them.
-    const QVector<ISelectable*> list = targets();
+    const QVector<ISelectable*> list = getTransparencyTargets();
     const bool children = getApplyToChildren();
     for (ISelectable* selectable : list)
         selectable->setAlphaValue(alpha, children);
@@ -289,6 +256,363 @@ void CMainWindow::SlotTransparency()
 void CMainWindow::SlotAlphaChanged()
 {
     SlotTransparency();
+}
+
+// ---------------------------------------------------------------------------
+// Colours, line thickness, display extension
+
+void CMainWindow::SlotWireframeColor()
+{
+    const QColor chosen = QColorDialog::getColor(m_cWireframeColor, nullptr, QString(),
+                                                 QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid() || m_bExiting)
+        return;
+    m_cWireframeColor = chosen;
+    setSelectableColor(true);
+}
+
+void CMainWindow::SlotShadedColor()
+{
+    const QColor chosen = QColorDialog::getColor(m_cShadeColor, nullptr, QString(),
+                                                 QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid() || m_bExiting)
+        return;
+    m_cShadeColor = chosen;
+    setSelectableColor(false);
+}
+
+void CMainWindow::SlotLineThickness()
+{
+    const QVector<ISelectable*> targets = getSelectedSelectable(-1, -1);
+    if (m_bExiting || targets.isEmpty())
+        return;
+    double proposed = targets.first()->getLineThickness();
+    if (proposed == -1.0)
+        proposed = double(float(Preferences()->getParameterDouble(QStringLiteral("Display.LineThickness"), 2.0)));
+    bool ok = false;
+    const double thickness = QInputDialog::getDouble(this, QStringLiteral("Line Thickness"),
+                                                     QStringLiteral("Enter line thickness:"), proposed, 0.1, 10.0, 1,
+                                                     &ok);
+    if (ok)
+        setSelectableThickness(thickness);
+}
+
+void CMainWindow::SlotRainbowColor()
+{
+    const qint64 viewId = getActiveViewId();
+    if (m_bExiting || !getOglViewer(m_nActiveViewIndex) || viewId == -1 || getSelectedSelectable(-1, -1).isEmpty())
+        return;
+    CWaitCursor wait;
+    // Taken again: the event loop may have changed the selection.
+    const QVector<ISelectable*> targets = getSelectedSelectable(-1, -1);
+    if (targets.isEmpty())
+        return;
+    CActionBracket bracket(getActiveSimulation(-1));
+    CColormap colormap;
+    colormap.m_eName =
+        ColormapName_e(Preferences()->getParameterInt(QStringLiteral("Display.DefaultColormap"), 17));
+    colormap.setRange(QPointF(0.0, 1.0));
+    const int count = targets.size();
+    for (int i = 0; i < count; ++i) {
+        const QColor color = colormap.getColor(double(i) / double(count));
+        targets[i]->setWireframeColor(color, false);
+        targets[i]->setShadeColor(color, false);
+    }
+    refreshView(viewId, true, true);
+}
+
+void CMainWindow::SlotDisplayExtension()
+{
+    const qint64 viewId = getActiveViewId();
+    const qint64 simulationId = getActiveSimulationId(viewId);
+    if (m_bExiting || viewId == -1 || simulationId == -1)
+        return;
+    {
+        CDisplayExtensionDialog dialog(nullptr);
+        dialog.setViewSimulationId(viewId, simulationId);
+        dialog.exec();
+    }
+    updateMirrorDisplayActions();
+}
+
+// ---------------------------------------------------------------------------
+// Scalar, vector and threshold variables
+
+qint64 CMainWindow::findVariable(qint64 type, const QString& name)
+{
+    CVariableDialog dialog(nullptr);
+    dialog.m_nVariableType = type;
+    dialog.setSimulationId(getActiveSimulationId(-1));
+    dialog.setEditMode(false);
+    QTreeWidgetItem typed;
+    typed.setText(0, name);
+    dialog.setVariableId(&typed);
+    return dialog.m_nVariableId;
+}
+
+void CMainWindow::browseVariable(VariableType_e type)
+{
+    if (m_bExiting || getActiveSimulationId(-1) == -1)
+        return;
+    // Thresholds are scalars; only the scalar may be cleared with "None".
+    CVariableDialog dialog(nullptr);
+    dialog.m_nVariableType = type == VARIABLE_VECTOR ? 1 : 0;
+    dialog.setSimulationId(getActiveSimulationId(-1));
+    dialog.setEditMode(false);
+    dialog.setAllowNone(type == VARIABLE_SCALAR);
+    if (dialog.exec() == QDialog::Accepted)
+        setSelectableVariableId(type, dialog.m_nVariableId);
+}
+
+namespace {
+
+// Runs the typed name of the edit through the variable lookup and sets the
+// variable found, or reports the name; the edit's signals stay blocked
+// meanwhile, so that the message box does not end its editing a second time.
+template <typename Lookup, typename Apply>
+void enterTypedVariable(QLineEdit* edit, bool simulationActive, const QString& what, Lookup lookup, Apply apply)
+{
+    if (!edit)
+        return;
+    const QSignalBlocker blocker(edit);
+    const QString name = edit->text();
+    if (name.isEmpty() || !simulationActive)
+        return;
+    const qint64 id = lookup(name);
+    if (id == -1) {
+        QMessageBox::critical(nullptr, QStringLiteral("Invalid Value"),
+                              QStringLiteral("This is not a valid value for the %1.").arg(what));
+        return;
+    }
+    apply(id);
+}
+
+} // namespace
+
+void CMainWindow::SlotOnScalarFunctionEntered()
+{
+    if (m_bExiting)
+        return;
+    enterTypedVariable(
+        m_pScalarE, getActiveSimulationId(-1) != -1, QStringLiteral("scalar"),
+        [this](const QString& name) { return findVariable(0, name); },
+        [this](qint64 id) { setSelectableVariableId(VARIABLE_SCALAR, id); });
+}
+
+void CMainWindow::SlotOnVectorFunctionEntered()
+{
+    if (m_bExiting)
+        return;
+    enterTypedVariable(
+        m_pVectorE, getActiveSimulationId(-1) != -1, QStringLiteral("vector"),
+        [this](const QString& name) { return findVariable(1, name); },
+        [this](qint64 id) { setSelectableVariableId(VARIABLE_VECTOR, id); });
+}
+
+void CMainWindow::SlotBrowseScalar() { browseVariable(VARIABLE_SCALAR); }
+void CMainWindow::SlotBrowseVector() { browseVariable(VARIABLE_VECTOR); }
+void CMainWindow::SlotBrowseThreshold() { browseVariable(VARIABLE_THRESHOLD); }
+
+// ---------------------------------------------------------------------------
+// Masks and legends
+
+void CMainWindow::SlotToggleMask()
+{
+    if (m_bExiting || !m_pToggleMasksA)
+        return;
+    const bool checked = m_pToggleMasksA->isChecked();
+    for (QAction* mask : m_lMaskActions) {
+        if (mask->isVisible())
+            mask->setChecked(checked);
+    }
+    updateMask();
+}
+
+void CMainWindow::SlotToggleColormapLegend()
+{
+    if (m_bExiting)
+        return;
+    for (ISelectable* selectable : getSelectedSelectable(-1, -1)) {
+        if (CAnnotationColormap* legend = selectable->getAnnotationColormap())
+            legend->m_bVisible = !legend->m_bVisible;
+    }
+    refreshView(getActiveViewId(), true, true);
+}
+
+// ---------------------------------------------------------------------------
+// Threshold
+
+void CMainWindow::SlotThresholdEnable(bool bEnable)
+{
+    if (m_bExiting)
+        return;
+    if (m_pThresholdEnableC)
+        m_pThresholdEnableC->setCheckState(bEnable ? Qt::Checked : Qt::Unchecked);
+    setSelectableThresholdEnable(bEnable);
+}
+
+void CMainWindow::thresholdEditingFinished(bool minimum)
+{
+    QLineEdit* edit = minimum ? m_pMinThresholdE : m_pMaxThresholdE;
+    if (m_bExiting || m_bThresholdUpdating || !edit || !m_pThresholdSlider)
+        return;
+    bool ok = false;
+    const double typed = edit->text().toDouble(&ok);
+    if (!ok)
+        return;
+    // A handle never passes the other one.
+    const qint64 handle = minimum ? 0 : 1;
+    const double value = minimum ? std::min(typed, m_pThresholdSlider->getHandleValue(1))
+                                 : std::max(typed, m_pThresholdSlider->getHandleValue(0));
+    m_bThresholdUpdating = true;
+    m_pThresholdSlider->setHandleValue(handle, value);
+    edit->setText(QString::number(m_pThresholdSlider->getHandleValue(handle), 'g', 5));
+    setSelectableThresholdRange(QPointF(m_pThresholdSlider->getHandleValue(0), m_pThresholdSlider->getHandleValue(1)));
+    m_bThresholdUpdating = false;
+}
+
+void CMainWindow::thresholdHandleMoved(bool minimum, double value)
+{
+    QLineEdit* edit = minimum ? m_pMinThresholdE : m_pMaxThresholdE;
+    if (m_bExiting || m_bThresholdUpdating || !edit || !m_pThresholdSlider)
+        return;
+    m_bThresholdUpdating = true;
+    edit->setText(QString::number(value, 'g', 5));
+    setSelectableThresholdRange(QPointF(m_pThresholdSlider->getHandleValue(0), m_pThresholdSlider->getHandleValue(1)));
+    m_bThresholdUpdating = false;
+}
+
+void CMainWindow::SlotMinThresholdEditingFinished() { thresholdEditingFinished(true); }
+void CMainWindow::SlotMaxThresholdEditingFinished() { thresholdEditingFinished(false); }
+void CMainWindow::SlotMinThresholdChanged(double dValue) { thresholdHandleMoved(true, dValue); }
+void CMainWindow::SlotMaxThresholdChanged(double dValue) { thresholdHandleMoved(false, dValue); }
+
+// ---------------------------------------------------------------------------
+// Colormap, transparency and ranges
+
+void CMainWindow::SlotColormap()
+{
+    const qint64 viewId = getActiveViewId();
+    const qint64 simulationId = getActiveSimulationId(viewId);
+    if (m_bExiting || simulationId == -1)
+        return;
+    if (m_pColormapDialog) {
+        m_pColormapDialog->setViewSimulationId(viewId, simulationId, false);
+        m_pColormapDialog->raise();
+        m_pColormapDialog->activateWindow();
+        return;
+    }
+    auto* dialog = new CColormapDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setColormap(m_cColormap);
+    dialog->setViewSimulationId(viewId, simulationId, false);
+    m_pColormapDialog = dialog;
+    connect(SelectableManager(), &CSelectableManager::SignalSelectionChanged, dialog,
+            [dialog](qint64 nViewId, qint64 nSimulationId) {
+                dialog->setViewSimulationId(nViewId, nSimulationId, false);
+            });
+    connect(dialog, &QDialog::finished, this, [this]() { m_pColormapDialog = nullptr; });
+    dialog->show();
+}
+
+QVector<ISelectable*> CMainWindow::getTransparencyTargets() const
+{
+    QVector<ISelectable*> targets = getSelectedSelectable(-1, -1);
+    if (!targets.isEmpty())
+        return targets;
+    const qint64 viewId = getActiveViewId();
+    const qint64 simulationId = getActiveSimulationId(viewId);
+    if (viewId == -1 || simulationId == -1)
+        return targets;
+    return SelectableManager()->getAllSimulationSelectableList(viewId, simulationId);
+}
+
+void CMainWindow::SlotGlobalTransparency()
+{
+    if (m_bExiting || getActiveSimulationId(-1) == -1)
+        return;
+    const QVector<ISelectable*> targets = getTransparencyTargets();
+    if (targets.isEmpty())
+        return;
+    const QVector<IDrawable*> drawables = targets.first()->getDrawableList(false);
+    const int start =
+        drawables.isEmpty() ? 0 : int(std::floor((1.0 - drawables.first()->getAlphaValue()) * 100.0 + 0.5));
+    const qint64 viewId = getActiveViewId();
+
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Transparency"));
+    auto* row = new QHBoxLayout(&dialog);
+    row->addWidget(new QLabel(QStringLiteral("Transparency"), &dialog));
+    auto* slider = new QSlider(Qt::Horizontal, &dialog);
+    slider->setRange(0, 100);
+    slider->setMinimumWidth(150);
+    slider->setValue(start);
+    row->addWidget(slider);
+    auto* spin = new QSpinBox(&dialog);
+    spin->setRange(0, 100);
+    spin->setSuffix(QStringLiteral("%"));
+    spin->setValue(start);
+    row->addWidget(spin);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    row->addWidget(ok);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), slider, &QSlider::setValue);
+    connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
+    connect(slider, &QSlider::valueChanged, &dialog, [targets, viewId](int value) {
+        // The targets are taken when the dialog opens; the modal run keeps
+        // the selection as it is, so they stay registered meanwhile.
+        for (ISelectable* selectable : targets) {
+            if (SelectableManager()->isFound(selectable))
+                selectable->setAlphaValue(100 - value, false);
+        }
+        WidgetManager()->refreshView(viewId, false, true);
+    });
+    dialog.exec();
+}
+
+void CMainWindow::applyColormapRange(bool global)
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (m_bExiting || !simulation)
+        return;
+    const qint64 viewId = getActiveViewId();
+    const QVector<ISelectable*> targets = getSelectedSelectable(-1, -1);
+    const QPointF range = global
+                              ? SelectableManager()->getSelectableVariableRange(viewId, simulation->getId(), targets)
+                              : SelectableManager()->getSelectableRange(targets, true);
+    if (range.y() < range.x())
+        return;
+    CActionBracket bracket(simulation);
+    const bool children = getApplyToChildren();
+    for (ISelectable* selectable : targets)
+        selectable->setColormapRange(range, children);
+    refreshView(viewId, true, false);
+}
+
+void CMainWindow::SlotLocalRange() { applyColormapRange(false); }
+void CMainWindow::SlotGlobalRange() { applyColormapRange(true); }
+
+void CMainWindow::SlotColormapDialog()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (m_bExiting || !simulation)
+        return;
+    CColormapDialog dialog(nullptr);
+    dialog.setColormap(m_cColormap);
+    dialog.setViewSimulationId(getActiveViewId(), simulation->getId(), true);
+    CActionBracket bracket(simulation);
+    dialog.exec();
+}
+
+void CMainWindow::SlotVectorDialog()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (m_bExiting || !simulation)
+        return;
+    CActionBracket bracket(simulation);
+    CVectorDialog dialog(nullptr);
+    dialog.setViewSimulationId(getActiveViewId(), simulation->getId());
+    dialog.exec();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "colormap/annotationcolormap.h"
+#include "colormap/colormap.h"
 
 #include <QDialog>
 #include <QVector>
@@ -33,6 +34,9 @@ public:
     // unknown simulation leaves the earlier binding. With deselect the bound
     // items are deselected.
     void setViewSimulationId(qint64 viewId, qint64 simulationId, bool deselect);
+    // Loads the colormap the bound items are coloured with; owners call it
+    // before binding.
+    void setColormap(const CColormap& colormap) { m_colormap = colormap; }
     // Makes the "Legend" page current.
     void openInLegend();
     // Fills the "Legend" page from the first legend.
@@ -57,6 +61,7 @@ public:
 
     qint64 m_nViewId = -1;
     bool m_bUpdating = false;
+    CColormap m_colormap;
     QVector<ISelectable*> m_selectableList;
     CAnnotationColormap* m_pLegend = nullptr;
     QVector<CAnnotationColormap*> m_legendList;

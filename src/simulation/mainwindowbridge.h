@@ -52,6 +52,8 @@ public:
     // The receiver that picked points currently go to; null for none. A
     // receiver withdraws only while it is the current one.
     virtual IMouseClickReceiver* getMouseClickReceiver() const { return nullptr; }
+    // The OpenGL system information of the active 3D view; empty without one.
+    virtual QString getActiveViewSystemInfo() const { return QString(); }
 
     // The cameras of the window's 3D views. Each answers false and changes
     // nothing when the window has no 3D view of that id.

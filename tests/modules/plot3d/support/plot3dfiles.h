@@ -3,6 +3,7 @@
 // the file, block, variable and node apart. Header-only.
 #pragma once
 
+#include "core/dvector3d.h"
 #include "core/ivector3d.h"
 
 #include <QByteArray>
@@ -10,7 +11,9 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 
 namespace plot3dfiles {
 
@@ -88,6 +91,55 @@ inline bool writeGrid(const QString& path, const QVector<IVector3D>& dims, int t
         for (int v = 0; v < (is2D ? 2 : 3); ++v)
             for (qint64 n = 0; n < nodes(dims[b]); ++n)
                 values << value(tag, b, v, n);
+        r.reals(values);
+    }
+    return r.save(path);
+}
+
+// A node of block b at the zero-based indices (i, j, k), and the Q values
+// (R, RU, RV, RW, RE) at a point.
+using NodeFunction = std::function<DVector3D(int b, qint64 i, qint64 j, qint64 k)>;
+using QFunction = std::function<std::array<double, 5>(const DVector3D& point)>;
+
+// The nodes of every block in file order (i fastest), one variable at a time.
+inline QVector<double> nodeValues(const IVector3D& d, int b, const NodeFunction& node,
+                                  const std::function<double(const DVector3D&)>& value)
+{
+    QVector<double> values;
+    for (qint64 k = 0; k < d.z; ++k)
+        for (qint64 j = 0; j < d.y; ++j)
+            for (qint64 i = 0; i < d.x; ++i)
+                values << value(node(b, i, j, k));
+    return values;
+}
+
+// A 3D multi-block grid whose nodes the function places.
+inline bool writeGrid(const QString& path, const QVector<IVector3D>& dims, const NodeFunction& node)
+{
+    CRecords r;
+    r.ints({int32_t(dims.size())});
+    r.ints(header(dims, false));
+    for (int b = 0; b < dims.size(); ++b) {
+        QVector<double> values;
+        for (int axis = 0; axis < 3; ++axis)
+            values += nodeValues(dims[b], b, node, [axis](const DVector3D& p) { return p[axis]; });
+        r.reals(values);
+    }
+    return r.save(path);
+}
+
+// The Q file of such a grid with the flow the function gives at each node.
+inline bool writeQ(const QString& path, const QVector<IVector3D>& dims, const NodeFunction& node,
+                   const QFunction& flow, double mach = 0.8, double alpha = 2.5)
+{
+    CRecords r;
+    r.ints({int32_t(dims.size())});
+    r.ints(header(dims, false));
+    for (int b = 0; b < dims.size(); ++b) {
+        r.reals({mach, alpha, 1.0e6, 0.0});
+        QVector<double> values;
+        for (int v = 0; v < 5; ++v)
+            values += nodeValues(dims[b], b, node, [&flow, v](const DVector3D& p) { return flow(p)[size_t(v)]; });
         r.reals(values);
     }
     return r.save(path);

@@ -1,0 +1,246 @@
+// CMainWindow: the Edit menu's commands (undo and redo, duplicate, delete,
+// the transform docks, reset transform, selection, angle limit, show and
+// hide) and the View menu's camera commands (zoom, align, roll, stored
+// camera positions, the rotation-axis triad, the default layout, about).
+// The window never moves a camera itself: it sends a camera operation to the
+// active 3D pane and the panes linked to it.
+#include "app/mainwindow.h"
+
+#include "app/internal/actionbracket.h"
+#include "app/internal/waitcursor.h"
+#include "core/transform.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/anglelimitdialog.h"
+#include "docks/dockwidget.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/simulation.h"
+#include "simulation/widgetmanager.h"
+#include "views/oglmousemode.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
+
+#include <QAction>
+
+// ---------------------------------------------------------------------------
+// Undo and redo
+
+void CMainWindow::stepUndoList(bool redo)
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (m_bExiting || !simulation || (redo ? simulation->getRedoList() : simulation->getUndoList()).isEmpty())
+        return;
+    if (redo)
+        simulation->redoAction();
+    else
+        simulation->undoAction();
+    simulation->refreshViews();
+    refreshUndoRedoActions();
+    emit SignalRefreshDockWidgets();
+}
+
+void CMainWindow::SlotUndo() { stepUndoList(false); }
+void CMainWindow::SlotRedo() { stepUndoList(true); }
+
+// ---------------------------------------------------------------------------
+// Editing the selection
+
+void CMainWindow::SlotDuplicate()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (m_bExiting || !simulation)
+        return;
+    CActionBracket bracket(simulation);
+    simulation->duplicateSelected(getActiveViewId());
+}
+
+void CMainWindow::SlotDelete()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (m_bExiting || !simulation)
+        return;
+    CActionBracket bracket(simulation);
+    simulation->deleteSelected(getActiveViewId());
+}
+
+void CMainWindow::SlotResetTransform()
+{
+    if (m_bExiting || !getActiveSimulation(-1))
+        return;
+    CWaitCursor wait;
+    // Taken after the event loop ran, which may have closed the simulation.
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (!simulation)
+        return;
+    CTransform identity;
+    identity.setMatrix(DMatrix4x4());
+    {
+        CActionBracket bracket(simulation);
+        simulation->transformSelected(getSelectedSelectable(-1, -1), identity, false);
+    }
+    simulation->refreshViews();
+}
+
+void CMainWindow::SlotSelectAll()
+{
+    const qint64 viewId = getActiveViewId();
+    SelectableManager()->selectAll(viewId, getActiveSimulationId(viewId));
+    refreshView(viewId, true, true);
+}
+
+void CMainWindow::SlotDeselectAll()
+{
+    const qint64 viewId = getActiveViewId();
+    SelectableManager()->deselectAll(viewId, getActiveSimulationId(viewId));
+    refreshView(viewId, true, true);
+}
+
+void CMainWindow::SlotToggleSelection()
+{
+    const qint64 viewId = getActiveViewId();
+    SelectableManager()->toggleAll(viewId, getActiveSimulationId(viewId));
+    refreshView(viewId, true, true);
+}
+
+void CMainWindow::SlotSelectAdjacent()
+{
+    if (m_bExiting || !getActiveSimulation(-1))
+        return;
+    CWaitCursor wait;
+    if (ISimulation* simulation = getActiveSimulation(-1))
+        simulation->selectAdjacent(getActiveViewId());
+}
+
+void CMainWindow::SlotAngleLimit()
+{
+    CAngleLimitDialog dialog(nullptr);
+    dialog.exec();
+}
+
+// ---------------------------------------------------------------------------
+// Camera operations
+
+void CMainWindow::SlotZoomIn()
+{
+    SCameraOperator zoom;
+    zoom.zoomSteps = 1.0;
+    zoom.zoomPoint = QPointF(999999, 999999);
+    applyCameraOperator(CAMERA_ZOOM, zoom);
+}
+
+void CMainWindow::SlotZoomOut()
+{
+    SCameraOperator zoom;
+    zoom.zoomSteps = -1.0;
+    zoom.zoomPoint = QPointF(999999, 999999);
+    applyCameraOperator(CAMERA_ZOOM, zoom);
+}
+
+void CMainWindow::SlotZoomToFit()
+{
+    applyCameraOperator(CAMERA_ZOOM_FIT, SCameraOperator());
+}
+
+void CMainWindow::SlotZoomToSelection()
+{
+    applyCameraOperator(CAMERA_ZOOM_SELECTION, SCameraOperator());
+}
+
+void CMainWindow::SlotZoomBox(bool bChecked)
+{
+    WidgetManager()->setOGLMouseMode(bChecked ? OGL_MOUSE_ZOOM_BOX : OGL_MOUSE_SELECT);
+}
+
+void CMainWindow::alignViewToAxis(Axis_e axis, AxisSign_e sign)
+{
+    SCameraOperator align;
+    align.AlignAxis(axis, sign);
+    applyCameraOperator(CAMERA_POSITION, align);
+}
+
+void CMainWindow::SlotResetView()
+{
+    alignViewToAxis(AXIS_Z, AXIS_SIGN_POSITIVE);
+    applyCameraOperator(CAMERA_ZOOM_FIT, SCameraOperator());
+}
+
+void CMainWindow::SlotAlignXPositive() { alignViewToAxis(AXIS_X, AXIS_SIGN_POSITIVE); }
+void CMainWindow::SlotAlignXNegative() { alignViewToAxis(AXIS_X, AXIS_SIGN_NEGATIVE); }
+void CMainWindow::SlotAlignYPositive() { alignViewToAxis(AXIS_Y, AXIS_SIGN_POSITIVE); }
+void CMainWindow::SlotAlignYNegative() { alignViewToAxis(AXIS_Y, AXIS_SIGN_NEGATIVE); }
+void CMainWindow::SlotAlignZPositive() { alignViewToAxis(AXIS_Z, AXIS_SIGN_POSITIVE); }
+void CMainWindow::SlotAlignZNegative() { alignViewToAxis(AXIS_Z, AXIS_SIGN_NEGATIVE); }
+
+void CMainWindow::rollView(int direction)
+{
+    COglViewer* viewer = getOglViewer(m_nActiveViewIndex);
+    if (!viewer || !viewer->m_pOglDrawer)
+        return;
+    QMatrix4x4 view = viewer->m_pOglDrawer->getCamera().viewMatrix;
+    m_sCameraOperator.RotateView(view, direction);
+    applyCameraOperator(CAMERA_POSITION, m_sCameraOperator);
+}
+
+void CMainWindow::SlotRotatePlus90Deg() { rollView(1); }
+void CMainWindow::SlotRotateMinus90Deg() { rollView(-1); }
+
+void CMainWindow::SlotSaveCamera()
+{
+    const int slot = m_lSaveCameraActions.indexOf(qobject_cast<QAction*>(sender()));
+    COglViewer* viewer = getOglViewer(m_nActiveViewIndex);
+    if (slot < 0 || !viewer)
+        return;
+    m_lSavedCameras[slot] = viewer->getCamera();
+    m_lLoadCameraActions[slot]->setEnabled(true);
+}
+
+void CMainWindow::SlotLoadCamera()
+{
+    const int slot = m_lLoadCameraActions.indexOf(qobject_cast<QAction*>(sender()));
+    COglViewer* viewer = getOglViewer(m_nActiveViewIndex);
+    if (slot < 0 || !viewer)
+        return;
+    for (COglViewer* linked : getLinkedViewList(viewer))
+        linked->setCamera(m_lSavedCameras[slot], -1);
+}
+
+// ---------------------------------------------------------------------------
+// Rotation-axis triad, layout, about
+
+void CMainWindow::setRotationAxisVisibility(int visibility)
+{
+    // The default (1) is stored as an absent key; the settings store is
+    // written with the other preferences, not here.
+    Preferences()->setParameter(QStringLiteral("Display.RotationAxisVisibility"), static_cast<long long>(visibility),
+                                1LL);
+    Preferences()->m_nRotationAxisVisibility = visibility;
+    for (COglViewer* viewer : m_lOglViewers) {
+        if (viewer->m_pOglDrawer)
+            viewer->m_pOglDrawer->update();
+    }
+}
+
+void CMainWindow::SlotRotationAxisHide() { setRotationAxisVisibility(0); }
+void CMainWindow::SlotRotationAxisAlways() { setRotationAxisVisibility(1); }
+void CMainWindow::SlotRotationAxisOnRotation() { setRotationAxisVisibility(2); }
+
+void CMainWindow::SlotDefaultView()
+{
+    QVector<bool> visible;
+    for (CDockWidget* dock : m_lDockWidgets)
+        visible.append(dock->isVisible());
+    restoreState(m_aDefaultState, 0);
+    for (int i = 0; i < m_lDockWidgets.size(); ++i)
+        m_lDockWidgets[i]->setVisible(visible[i]);
+}
+
+void CMainWindow::SlotAbout()
+{
+    CAboutDialog dialog(this);
+    dialog.exec();
+}
+
+QString CMainWindow::getActiveViewSystemInfo() const
+{
+    COglViewer* viewer = getOglViewer(m_nActiveViewIndex);
+    return viewer && viewer->m_pOglDrawer ? viewer->m_pOglDrawer->getSystemInfo() : QString();
+}
