@@ -5,9 +5,11 @@
 #include <QFont>
 #include <QGradient>
 #include <QIODevice>
+#include <QLineF>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -29,6 +31,78 @@ quint32 bigEndian32(const QByteArray& bytes, qint64 at)
     for (int i = 0; i < 4; ++i)
         value = (value << 8) | quint8(bytes.at(int(at) + i));
     return value;
+}
+
+
+// Whether two points hold the same bits: QPointF's own comparison is fuzzy.
+bool samePoint(const QPointF& a, const QPointF& b)
+{
+    const double values[4] = {a.x(), a.y(), b.x(), b.y()};
+    return std::memcmp(values, values + 2, 2 * sizeof(double)) == 0;
+}
+
+bool isNotNumberStop(const QGradientStop& stop)
+{
+    return std::isnan(stop.first);
+}
+
+// Where Qt's radial gradient puts a focal point: within the circle, short of
+// its rim by a thousandth of the radius. Recomputed from the rounded values
+// each time a brush is read, a point on that border can move by a bit per
+// read.
+QPointF radialFocalAsRead(const QPointF& center, double radius, const QPointF& focal)
+{
+    return QRadialGradient(center, radius, focal).focalPoint();
+}
+
+// A gradient brush as read, changed where Qt would read its own bytes back
+// differently, so that what is loaded saves and reads back to the same
+// bytes:
+// - a stop at a position that is not a number is dropped: Qt keeps it but
+//   sorts the other stops around it, another order each time;
+// - a radial focal point that Qt would move again is moved a millionth of
+//   the radius inside its border, or onto the centre when the circle has no
+//   usable radius.
+// Stops are handed to Qt one by one: their colours, as read, may carry any
+// spec byte and are not copied here.
+QBrush settledGradientBrush(const QBrush& brush, const QGradient& gradient)
+{
+    const QGradientStops stops = gradient.stops();
+    const bool stopsMove = std::any_of(stops.cbegin(), stops.cend(), isNotNumberStop);
+    bool focalMoves = false;
+    QPointF center, focal;
+    double radius = 0;
+    if (gradient.type() == QGradient::RadialGradient) {
+        const auto& radial = static_cast<const QRadialGradient&>(gradient);
+        center = radial.center();
+        focal = radial.focalPoint();
+        radius = radial.radius();
+        if (!samePoint(radialFocalAsRead(center, radius, focal), focal)) {
+            focalMoves = true;
+            QLineF line(center, focal);
+            line.setLength((radius - radius * 0.001) * (1 - 1e-6));
+            focal = radius > 0 ? line.p2() : center;
+            if (!samePoint(radialFocalAsRead(center, radius, focal), focal))
+                focal = center;
+        }
+    }
+    if (!stopsMove && !focalMoves)
+        return brush;
+
+    // A copy keeps the spread, coordinate and interpolation modes as read.
+    QGradient kept(gradient);
+    if (focalMoves)
+        static_cast<QRadialGradient&>(kept).setFocalPoint(focal);
+    if (stopsMove) {
+        kept.setStops(QGradientStops());
+        for (const QGradientStop& stop : stops)
+            if (!isNotNumberStop(stop))
+                kept.setColorAt(stop.first, stop.second);
+    }
+    QBrush rebuilt(kept);
+    rebuilt.setTransform(brush.transform());
+    rebuilt.setColor(brush.color());
+    return rebuilt;
 }
 
 } // namespace
@@ -80,27 +154,8 @@ bool CAnnotation::readBrush(QDataStream& stream, QBrush& brush)
     stream >> brush;
     if (stream.status() != QDataStream::Ok)
         return false;
-    // Qt keeps a stop at a position that is not a number but sorts the
-    // others around it, so such a brush would come back with its stops in
-    // another order each time it is saved and read. Such a stop has no
-    // place on the gradient: it is dropped.
-    if (const QGradient* gradient = brush.gradient()) {
-        const QGradientStops stops = gradient->stops();
-        const auto notNumber = [](const QGradientStop& stop) { return std::isnan(stop.first); };
-        if (std::any_of(stops.cbegin(), stops.cend(), notNumber)) {
-            // Stops are handed to Qt one by one: their colours, as read,
-            // may carry any spec byte and are not copied here.
-            QGradient kept(*gradient);
-            kept.setStops(QGradientStops());
-            for (const QGradientStop& stop : stops)
-                if (!notNumber(stop))
-                    kept.setColorAt(stop.first, stop.second);
-            QBrush rebuilt(kept);
-            rebuilt.setTransform(brush.transform());
-            rebuilt.setColor(brush.color());
-            brush = rebuilt;
-        }
-    }
+    if (const QGradient* gradient = brush.gradient())
+        brush = settledGradientBrush(brush, *gradient);
     return true;
 }
 

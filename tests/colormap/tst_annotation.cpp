@@ -196,7 +196,8 @@ private slots:
     void legendPainterHook();
     void legendBytesRoundTrip();
     void legendByteLayout();
-    void legendGradientStopNotNumber();
+    void legendGradientSettles_data();
+    void legendGradientSettles();
     void legendBytesCutAnywhere();
     void legendHostileCounts_data();
     void legendHostileCounts();
@@ -460,34 +461,65 @@ void TestAnnotation::legendBytesRoundTrip()
     compareLegends(fresh, CAnnotationColormap());
 }
 
-// A background gradient whose first stop is not a number: Qt would keep it
-// and sort the other stops around it, a different order on every save. It is
-// dropped, so what is read saves and reads back to the same bytes.
-void TestAnnotation::legendGradientStopNotNumber()
+// Background gradients that Qt would read back differently from its own
+// bytes: a stop at a position that is not a number (Qt keeps it and sorts
+// the other stops around it, another order on every save), and a radial
+// focal point on the border Qt keeps it inside (recomputed on every read, it
+// moves by a bit). What is read saves and reads back to the same bytes.
+void TestAnnotation::legendGradientSettles_data()
 {
+    QTest::addColumn<QBrush>("brush");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QGradientStops>("stopsRead");
+
+    const auto doubles = [](std::initializer_list<double> values) {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        for (double value : values)
+            stream << value;
+        return bytes;
+    };
+
+    QLinearGradient linear(0, 0, 1, 1);
+    linear.setColorAt(0.25, Qt::red);
+    linear.setColorAt(0.75, Qt::blue);
+    QTest::newRow("stop not a number") << QBrush(linear) << doubles({0.25}) << doubles({qQNaN()})
+                                       << QGradientStops({{0.75, QColor(Qt::blue)}});
+
+    // The focal point as written lies outside the circle.
+    QRadialGradient radial(QPointF(19.5, -10.5), 5.55, QPointF(20, -10));
+    radial.setColorAt(0.25, Qt::red);
+    radial.setColorAt(0.75, Qt::blue);
+    QTest::newRow("radial focal beyond its border")
+        << QBrush(radial) << doubles({20, -10}) << doubles({36.15, 0.6}) << radial.stops();
+}
+
+void TestAnnotation::legendGradientSettles()
+{
+    QFETCH(QBrush, brush);
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QGradientStops, stopsRead);
+
     CAnnotationColormap source;
-    QLinearGradient gradient(0, 0, 1, 1);
-    gradient.setColorAt(0.25, Qt::red);
-    gradient.setColorAt(0.75, Qt::blue);
-    source.m_brushBackground = QBrush(gradient);
+    source.m_brushBackground = brush;
     QByteArray bytes = source.saveToByteArray();
-    QByteArray quarter;
-    {
-        QDataStream stream(&quarter, QIODevice::WriteOnly);
-        stream << 0.25;
-    }
-    const int at = bytes.indexOf(quarter);
+    const int at = bytes.indexOf(written);
     QVERIFY(at > 0);
-    putBigEndian(bytes, at, quint64(0x7FF8000000000000ULL));
+    bytes.replace(at, written.size(), replacement);
 
     CAnnotationColormap target;
     QVERIFY(target.loadFromByteArray(bytes, 1.0));
     QVERIFY(target.m_brushBackground.gradient());
-    QCOMPARE(target.m_brushBackground.gradient()->stops(), QGradientStops({{0.75, QColor(Qt::blue)}}));
-    QCOMPARE(target.m_brushBackground.style(), Qt::LinearGradientPattern);
-    CAnnotationColormap again;
-    QVERIFY(again.loadFromByteArray(target.saveToByteArray(), 1.0));
-    QCOMPARE(again.saveToByteArray(), target.saveToByteArray());
+    QCOMPARE(target.m_brushBackground.style(), brush.style());
+    QCOMPARE(target.m_brushBackground.gradient()->stops(), stopsRead);
+    for (int round = 0; round < 3; ++round) {
+        CAnnotationColormap again;
+        QVERIFY(again.loadFromByteArray(target.saveToByteArray(), 1.0));
+        QCOMPARE(again.saveToByteArray(), target.saveToByteArray());
+        target = again;
+    }
 }
 
 // Offsets read straight from the documented layout: big-endian, the base
