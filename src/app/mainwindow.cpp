@@ -1121,16 +1121,6 @@ void CMainWindow::SlotToolButtonClicked(QAction* pAction)
 
 // The slots below are reached from the command surface built here; their
 // work is done by the window's file, edit, view and display commands.
-void CMainWindow::SlotSaveSimulation() {}
-void CMainWindow::SlotSaveAsSimulation() {}
-void CMainWindow::SlotOpenSimulation(QString) {}
-void CMainWindow::SlotOpenRecentFiles() {}
-void CMainWindow::SlotClearRecentFiles() {}
-void CMainWindow::SlotAnalyzeSimulation() {}
-void CMainWindow::SlotImport() {}
-void CMainWindow::SlotExport() {}
-void CMainWindow::SlotPreferences() {}
-void CMainWindow::SlotExit() {}
 void CMainWindow::SlotExportSimulationRestart() {}
 void CMainWindow::SlotImportSimulationRestart() {}
 void CMainWindow::SlotExportCompleteRestart() {}
