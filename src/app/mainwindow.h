@@ -30,6 +30,7 @@
 #include <functional>
 
 class CAnalysisWindow;
+class CModuleInterface;
 class CAnalyzeItemPropertyDock;
 class CAnalyzeItemViewer;
 class COglViewer;
@@ -422,6 +423,11 @@ private:
     // Hands the selection of the active view and simulation to a transform dock and shows it.
     void openTransformDock(CTransformDataDock* dock);
     void initializeModules();
+    // The module behind an action of the New or Analyze button: the n-th of
+    // the button's module kinds that exists and answers the question; null
+    // for an action that is not the button's.
+    CModuleInterface* getToolButtonModule(QToolButton* button, QObject* action,
+                                          bool (CModuleInterface::*can)() const) const;
     // Save and Save As: a plain save reuses the simulation's own file.
     void saveActiveSimulation(bool alwaysAsk);
     // Stores the receiver of picked points and watches its object.

@@ -28,8 +28,6 @@ const int kRecentFileCount = 10;
 
 // The module kinds in the order opening tries them.
 const qint64 g_openModuleTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-// The module kinds of the "Analyze..." button, in the order its menu was filled.
-const qint64 g_analyzeModuleTypes[] = {1, 6, 0, 2, 3, 4, 5};
 
 // The suffix test is case-sensitive: "case.ORVEL" becomes "case.ORVEL.orvel".
 QString withSuffix(const QString& path)
@@ -164,20 +162,8 @@ void CMainWindow::addRecentFile(const QString& path)
 
 void CMainWindow::SlotAnalyzeSimulation()
 {
-    const int index = m_pAnalyzeSimulationB->actions().indexOf(qobject_cast<QAction*>(sender()));
-    if (index < 0)
-        return;
-    CModuleInterface* chosen = nullptr;
-    int position = 0;
-    for (qint64 type : g_analyzeModuleTypes) {
-        CModuleInterface* module = ModuleManager()->getModule(type);
-        if (!module || !module->canAnalyzeSimulation())
-            continue;
-        if (position++ == index) {
-            chosen = module;
-            break;
-        }
-    }
+    CModuleInterface* chosen =
+        getToolButtonModule(m_pAnalyzeSimulationB, sender(), &CModuleInterface::canAnalyzeSimulation);
     if (!chosen)
         return;
     const qint64 simulationId = chosen->startAnalyzeSimulation(QString(), -1);
