@@ -6,6 +6,7 @@
 
 #include "core/datapack.h"
 #include "core/ivector3d.h"
+#include "model/gridenums.h"
 #include "modules/plot3d/plot3ddisplayrecord.h"
 #include "simulation/displaystatefile.h"
 #include "simulation/simulation.h"
@@ -127,6 +128,26 @@ public:
     // The Plot3D import of the files the user picks; false when nothing was imported.
     bool importPlot3D(qint64 viewId);
 
+    // ---- Plot3D export ----
+    // Writes the blocks selected in the view (all blocks when none is
+    // selected or selectedOnly is false) to a Fortran unformatted, double
+    // precision 3D grid file, transformed; asks for the file when the path is
+    // empty, and a path without extension gets ".x". False when nothing was
+    // written.
+    bool exportPlot3D(long long viewId, QString path, bool selectedOnly);
+    // Writes the grids of the block items at the time code, with their
+    // transforms when asked. Refuses a target that is one of the document's
+    // own data files (they are read lazily and would change under the
+    // blocks) and writes nothing when no item has a grid.
+    bool exportPlot3D(QString path, QVector<long long> itemIds, FileType_e fileType, double timeCode,
+                      bool transformed);
+    // Why the last export wrote nothing; empty after a written file, a
+    // cancelled file dialog or an export without blocks, so that a command
+    // reports a failure and stays quiet on a cancel.
+    QString getExportFailure() const { return m_exportFailure; }
+    // Whether the path names one of the files the document's data is read from.
+    bool isOwnDataFile(const QString& path) const;
+
     // ---- Import driver, boundary files and display files ----
     // Shows the import dialog filled by the import and answers what the user
     // chose. Tests put a runner of their own in its place; an empty runner
@@ -191,6 +212,7 @@ public:
 
 protected:
     bool m_bSkipDisplayRestore = false;
+    QString m_exportFailure;
     QString m_fieldViewRestartFile;
 
 private:
