@@ -709,6 +709,38 @@ private slots:
         return true;
     }
 
+    // A new analysis: the import dialog's choice registered in a new case;
+    // a cancelled import leaves the new case empty, its id returned all the same.
+    void analyze_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("import accepted") << true;
+        QTest::newRow("import cancelled") << false;
+    }
+    void analyze()
+    {
+        QFETCH(bool, accept);
+        QTemporaryDir folder;
+        const QString grid = folder.filePath(QStringLiteral("wing.x"));
+        QVERIFY(plot3dfiles::writeGrid(grid, {IVector3D(3, 3, 2), IVector3D(2, 3, 2)}, 1));
+        int dialogs = 0;
+        CPlot3DSimulation::setImportDialogRunner([&](CPlot3DDialog&) {
+            ++dialogs;
+            SPlot3DImportChoice choice;
+            choice.accepted = accept;
+            choice.gridInfoList = {plot3dimport::gridPack(grid)};
+            choice.qInfoList = {CDataPack()};
+            return choice;
+        });
+        const qint64 id = m_module->startAnalyzeSimulation(QString(), -1);
+        QCOMPARE(dialogs, 1);
+        auto* simulation = dynamic_cast<CPlot3DSimulation*>(SimulationManager()->getSimulation(id));
+        QVERIFY(simulation);
+        QCOMPARE(SimulationManager()->getSimulationViewIdList(id), QVector<qint64>{m_view});
+        QCOMPARE(simulation->getItemCount(), accept ? 2LL : 0LL);
+        QCOMPARE(simulation->getName(), accept ? QFileInfo(folder.path()).fileName() + "-Plot3D" : QString("Plot3D"));
+    }
+
     // Save, open, save in separate runs: identical files (cmp) and the same
     // registrations; a file without the appended pairs' record (as older
     // files are) rebuilds the first pair only.
