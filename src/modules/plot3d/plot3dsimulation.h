@@ -112,6 +112,19 @@ public:
     // Stores one list of names per function file.
     void setFunctionVariableNameList(const QVector<QStringList>& names);
 
+    // A grid/Q pair added in append mode, kept so that a rebuild registers
+    // its blocks' files again: the files, the blocks chosen in the grid file
+    // and the "Grid.FileIndex" of its block 0.
+    struct SAppendedPair
+    {
+        QString gridFile;
+        QString qFile;
+        QVector<long long> blockIndices;
+        long long firstFileIndex = 0;
+    };
+    QVector<SAppendedPair> getAppendedPairList() const;
+    void setAppendedPairList(const QVector<SAppendedPair>& pairs);
+
     // The Plot3D import of the files the user picks; false when nothing was imported.
     bool importPlot3D(qint64 viewId);
 
@@ -188,6 +201,10 @@ public:
     qint64 getBlockId(qint64 fileIndex) const;
     QVector<CItem*> getItemListSorted() const;
 
+    // Whether the last load of bytes restored a display file the user chose,
+    // which the simulation file's own display must then not replace.
+    bool getIsDisplayRestoredOnLoad() const { return m_bDisplayRestoredOnLoad; }
+
     void setSkipDisplayRestore(bool skip) { m_bSkipDisplayRestore = skip; }
     bool getSkipDisplayRestore() const { return m_bSkipDisplayRestore; }
     void setFieldViewRestartFile(const QString& path) { m_fieldViewRestartFile = path; }
@@ -221,4 +238,13 @@ private:
     // The id of the simulation's node variable of the name, created as a
     // native variable when there is none.
     qint64 nodeVariableId(const QString& name);
+    // Reads the newest boundary file beside each grid file of the document
+    // (the first pair's and the appended pairs'), each file once.
+    void loadCompanionBoundaryFiles();
+
+    bool m_bDisplayRestoredOnLoad = false;
+    // While a rebuild runs: the appended pairs whose blocks full mode keeps,
+    // then, per pair, the "Grid.FileIndex" of its block 0 (-1 otherwise).
+    const QVector<SAppendedPair>* m_pRebuildPairs = nullptr;
+    long long m_nRebuildFirstFileIndex = -1;
 };
