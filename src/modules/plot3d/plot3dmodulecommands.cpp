@@ -164,4 +164,12 @@ void CPlot3DModule::SlotImportFieldViewRestart()
 
 void CPlot3DModule::SlotExportPlot3D()
 {
+    CPlot3DSimulation* simulation = plot3d(getActiveSimulation());
+    if (!simulation)
+        return;
+    // A cancelled file dialog or a document without blocks ends quietly; a
+    // refused target or a failed write is told.
+    if (!simulation->exportPlot3D(getActiveViewId(), QString(), true) && !simulation->getExportFailure().isEmpty())
+        QMessageBox::critical(nullptr, QStringLiteral("Export Plot3D"), simulation->getExportFailure(),
+                              QMessageBox::Ok);
 }
