@@ -25,7 +25,9 @@ def time_to_first_frame(command, env):
     process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
     line = process.stdout.readline()
     elapsed = time.perf_counter() - start
-    process.wait(timeout=300)
+    # What comes after the first frame (closing, tearing down) is not timed.
+    process.kill()
+    process.wait(timeout=60)
     if line.strip() != b"first frame":
         raise RuntimeError(f"{command[0]} ended without a frame (exit {process.returncode})")
     return elapsed

@@ -47,7 +47,10 @@ protected:
         if (!surface || event->type() != QEvent::Paint || m_bArmed || !caseDrawn())
             return false;
         m_bArmed = true;
-        connect(surface, &QOpenGLWidget::frameSwapped, [] {
+        connect(surface, &QOpenGLWidget::frameSwapped, [this] {
+            if (m_bReported)
+                return;
+            m_bReported = true;
             std::puts("first frame");
             std::fflush(stdout);
             QCoreApplication::exit(0);
@@ -57,6 +60,7 @@ protected:
 
 private:
     bool m_bArmed = false;
+    bool m_bReported = false;
 };
 
 CDataPack probedPack(const QString& path, bool grid)
