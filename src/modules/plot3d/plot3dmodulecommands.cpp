@@ -8,7 +8,6 @@
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/displaystatefile.h"
-#include "simulation/documentgui.h"
 #include "simulation/item.h"
 #include "simulation/mainwindowbridge.h"
 #include "simulation/selectable.h"
@@ -166,14 +165,11 @@ void CPlot3DModule::SlotImportFieldViewRestart()
 void CPlot3DModule::SlotExportPlot3D()
 {
     CPlot3DSimulation* simulation = plot3d(getActiveSimulation());
-    if (!simulation || simulation->exportPlot3D(getActiveViewId(), QString(), true))
+    if (!simulation)
         return;
-    // A cancelled file dialog leaves no reason and says nothing.
-    const QString failure = simulation->getExportFailure();
-    if (failure.isEmpty())
-        return;
-    if (IDocumentGui* gui = DocumentGui())
-        gui->showWarningMessage(QStringLiteral("Export Plot3D"), failure);
-    else
-        qWarning("Export Plot3D: %s", qPrintable(failure));
+    // A cancelled file dialog or a document without blocks ends quietly; a
+    // refused target or a failed write is told.
+    if (!simulation->exportPlot3D(getActiveViewId(), QString(), true) && !simulation->getExportFailure().isEmpty())
+        QMessageBox::critical(nullptr, QStringLiteral("Export Plot3D"), simulation->getExportFailure(),
+                              QMessageBox::Ok);
 }

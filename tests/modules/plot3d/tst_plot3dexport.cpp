@@ -9,19 +9,25 @@
 #include "io/gridio.h"
 #include "model/gridmanager.h"
 #include "modules/plot3d/block.h"
+#include "modules/plot3d/plot3dmodule.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/item.h"
 #include "support/importfixtures.h"
 #include "support/peers.h"
 #include "support/plot3dfiles.h"
+#include "simulation/widgetmanager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
+#include <QFileDialog>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -107,6 +113,17 @@ void checkWithVtk(const QString& path, const QVector<SExpectedBlock>& expected)
         }
     }
 }
+
+// The stand-in main window with the registry's active simulation of a view,
+// as the module's commands ask for it.
+class CActiveMainWindow : public CViewMainWindow
+{
+public:
+    qint64 getActiveSimulationId(qint64 viewId) const override
+    {
+        return SimulationManager()->getActiveSimulationId(viewId);
+    }
+};
 
 } // namespace
 
@@ -263,6 +280,72 @@ private slots:
         QVERIFY(none->getExportFailure().isEmpty());
         SimulationManager()->removeSimulation(empty->getId(), -1);
         SimulationManager()->removeSimulation(none->getId(), -1);
+    }
+
+    // The module's export command: a refused target is told in a box; a
+    // cancelled file dialog ends quietly.
+    void exportCommandReportsFailure_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("onto the grid file: told") << false;
+        QTest::newRow("cancelled: quiet") << true;
+    }
+
+    void exportCommandReportsFailure()
+    {
+        QFETCH(bool, cancel);
+        CActiveMainWindow window;
+        window.m_views = m_views.mainWindow.m_views;
+        window.m_activeViewId = 1;
+        WidgetManager()->removeWidget(&m_views.mainWindow);
+        WidgetManager()->addWidget(&window, WIDGET_MAIN_WINDOW);
+        SimulationManager()->setActiveSimulationId(1, m_pSimulation->getId());
+        const QByteArray before = fileBytes(m_grid);
+
+        QStringList seen;
+        QString boxText;
+        QTimer timer;
+        timer.setInterval(20);
+        QPointer<QWidget> last;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == last || !modal->isVisible())
+                return;
+            last = modal;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box && qobject_cast<QFileDialog*>(box->parentWidget())) {
+                // The file dialog's own question about replacing the file: yes.
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+            seen << modal->windowTitle();
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                if (cancel) {
+                    dialog->reject();
+                } else {
+                    dialog->selectFile(m_grid);
+                    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                }
+            } else {
+                if (box)
+                    boxText = box->text();
+                modal->close();
+            }
+        });
+        timer.start();
+        CPlot3DModule module;
+        module.SlotExportPlot3D();
+        timer.stop();
+
+        WidgetManager()->removeWidget(&window);
+        WidgetManager()->addWidget(&m_views.mainWindow, WIDGET_MAIN_WINDOW);
+        QCOMPARE(fileBytes(m_grid), before);
+        if (cancel) {
+            QCOMPARE(seen, QStringList{QStringLiteral("Select grid file")});
+        } else {
+            QCOMPARE(seen, (QStringList{QStringLiteral("Select grid file"), QStringLiteral("Export Plot3D")}));
+            QVERIFY(boxText.contains(QStringLiteral("five.x")));
+        }
     }
 
     // A cancelled file dialog writes nothing, returns false and has nothing

@@ -34,7 +34,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -583,53 +582,6 @@ private slots:
         QCOMPARE(dialogs, 2);
         QCOMPARE(SimulationManager()->getActiveSimulationId(m_view), active);
         QCOMPARE(SimulationManager()->getSimulationsIdList(m_view).size(), 1);
-    }
-
-    // The export command: a file of the case's own data is refused and
-    // reported, and stays as it was; a cancelled file dialog says nothing.
-    void exportCommand_data()
-    {
-        QTest::addColumn<QString>("target"); // "own" the case's grid file, "" cancelled, else a new name
-        QTest::addColumn<bool>("reported");
-        QTest::newRow("onto the case's own grid file") << QStringLiteral("own") << true;
-        QTest::newRow("file dialog cancelled") << QString() << false;
-        QTest::newRow("a new file") << QStringLiteral("out") << false;
-    }
-    void exportCommand()
-    {
-        QFETCH(QString, target);
-        QFETCH(bool, reported);
-        QTemporaryDir folder;
-        CPlot3DSimulation* simulation = appendedCase(folder);
-        QVERIFY(simulation);
-        const QString own = folder.filePath(QStringLiteral("wing.x"));
-        const QByteArray before = fileBytes(own);
-        const QString chosen = target == QLatin1String("own") ? own
-                               : target.isEmpty()             ? QString()
-                                                              : folder.filePath(target);
-        std::shared_ptr<bool> confirming;
-        auto watching = answerNextDialog<QFileDialog>([&](QFileDialog* dialog) {
-            if (chosen.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            // The dialog asks before it names an existing file.
-            if (QFileInfo::exists(chosen))
-                confirming = answerNextDialog<QMessageBox>(
-                    [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
-            dialog->selectFile(chosen);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        });
-        m_module->SlotExportPlot3D();
-        *watching = false;
-        if (confirming)
-            *confirming = false;
-        QCOMPARE(fileBytes(own), before);
-        QCOMPARE(m_gui.m_messages.size(), reported ? 1 : 0);
-        if (reported)
-            QVERIFY(m_gui.m_messages.first().startsWith(QStringLiteral("Export Plot3D: ")));
-        if (target == QLatin1String("out"))
-            QVERIFY(QFileInfo(folder.filePath(QStringLiteral("out.x"))).size() > 0);
     }
 
     // ---- Simulation files ----
