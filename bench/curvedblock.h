@@ -77,4 +77,34 @@ bool writeField(int n, const QString& path, Field field)
     function.write(reinterpret_cast<const char*>(header), sizeof(header));
     return writeDoubles(function, f);
 }
+// A Q file of the block (multi-block C binary, one block, doubles): the
+// header values Mach 0.8, angle of attack 2, Reynolds number 1e6, time 0, then
+// density, the three momentum components and the energy of a smooth flow.
+inline bool writeQ(int n, const QString& path)
+{
+    const size_t count = size_t(n) * n * n;
+    std::vector<double> q(5 * count);
+    size_t p = 0;
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i, ++p) {
+                double c[3];
+                point(n, i, j, k, c);
+                const double rho = 1.0 + 0.1 * std::sin(3.0 * c[0]) * std::cos(2.0 * c[1]);
+                const double u = 0.8 + 0.05 * c[2], v = 0.02 * std::sin(4.0 * c[0]), w = 0.01 * c[1];
+                q[p] = rho;
+                q[count + p] = rho * u;
+                q[2 * count + p] = rho * v;
+                q[3 * count + p] = rho * w;
+                q[4 * count + p] = 1.0 / (1.4 * 0.4) + 0.5 * rho * (u * u + v * v + w * w);
+            }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int32_t header[4] = {1, n, n, n};
+    const double conditions[4] = {0.8, 2.0, 1.0e6, 0.0};
+    file.write(reinterpret_cast<const char*>(header), sizeof(header));
+    file.write(reinterpret_cast<const char*>(conditions), sizeof(conditions));
+    return writeDoubles(file, q);
+}
 } // namespace curvedblock

@@ -1119,18 +1119,8 @@ void CMainWindow::SlotToolButtonClicked(QAction* pAction)
     SlotInitializeToolButton(qobject_cast<QToolButton*>(sender()), pAction);
 }
 
-// The file and restart commands, reached from the command surface built
-// here; their work is done by the window's file commands.
-void CMainWindow::SlotSaveSimulation() {}
-void CMainWindow::SlotSaveAsSimulation() {}
-void CMainWindow::SlotOpenSimulation(QString) {}
-void CMainWindow::SlotOpenRecentFiles() {}
-void CMainWindow::SlotClearRecentFiles() {}
-void CMainWindow::SlotAnalyzeSimulation() {}
-void CMainWindow::SlotImport() {}
-void CMainWindow::SlotExport() {}
-void CMainWindow::SlotPreferences() {}
-void CMainWindow::SlotExit() {}
+// The slots below are reached from the command surface built here; their
+// work is done by the window's file, edit, view and display commands.
 void CMainWindow::SlotExportSimulationRestart() {}
 void CMainWindow::SlotImportSimulationRestart() {}
 void CMainWindow::SlotExportCompleteRestart() {}
@@ -1470,22 +1460,27 @@ void CMainWindow::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void CMainWindow::SlotNewSimulation()
+CModuleInterface* CMainWindow::getToolButtonModule(QToolButton* button, QObject* action,
+                                                  bool (CModuleInterface::*can)() const) const
 {
-    const int index = m_pNewSimulationB->actions().indexOf(qobject_cast<QAction*>(sender()));
+    const int index = button ? button->actions().indexOf(qobject_cast<QAction*>(action)) : -1;
     if (index < 0)
-        return;
-    CModuleInterface* chosen = nullptr;
+        return nullptr;
     int position = 0;
     for (qint64 type : g_toolButtonModuleTypes) {
         CModuleInterface* module = ModuleManager()->getModule(type);
-        if (!module || !module->canStartNewSimulation())
+        if (!module || !(module->*can)())
             continue;
-        if (position++ == index) {
-            chosen = module;
-            break;
-        }
+        if (position++ == index)
+            return module;
     }
+    return nullptr;
+}
+
+void CMainWindow::SlotNewSimulation()
+{
+    CModuleInterface* chosen =
+        getToolButtonModule(m_pNewSimulationB, sender(), &CModuleInterface::canStartNewSimulation);
     if (!chosen)
         return;
     const qint64 simulationId = chosen->startNewSimulation();

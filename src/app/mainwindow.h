@@ -30,6 +30,7 @@
 #include <functional>
 
 class CAnalysisWindow;
+class CModuleInterface;
 class CAnalyzeItemPropertyDock;
 class CAnalyzeItemViewer;
 class COglViewer;
@@ -257,6 +258,9 @@ public:
     void connectDockWidget(CDockWidget* dock, bool connect);
     // Texts and visibility of the ten recent-file actions from "IO.RecentFiles".
     void updateRecentFiles();
+    // Puts the path in front of the recent files (at most ten, none twice),
+    // stores them at once and updates the actions.
+    void addRecentFile(const QString& path);
 
     // The recomputation of the mirror and periodic copies; the periodic
     // actions and sector spin boxes reach it.
@@ -423,6 +427,13 @@ private:
     // Hands the selection of the active view and simulation to a transform dock and shows it.
     void openTransformDock(CTransformDataDock* dock);
     void initializeModules();
+    // The module behind an action of the New or Analyze button: the n-th of
+    // the button's module kinds that exists and answers the question; null
+    // for an action that is not the button's.
+    CModuleInterface* getToolButtonModule(QToolButton* button, QObject* action,
+                                          bool (CModuleInterface::*can)() const) const;
+    // Save and Save As: a plain save reuses the simulation's own file.
+    void saveActiveSimulation(bool alwaysAsk);
     // Stores the receiver of picked points and watches its object.
     void setMouseClickReceiver(IMouseClickReceiver* receiver, QObject* object);
     // A drop-down tool button holding the actions, kept in the created widgets.

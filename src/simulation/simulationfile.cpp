@@ -214,7 +214,8 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
 }
 
 qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleInterface& module,
-                             const std::function<ISimulation*()>& createDocument)
+                             const std::function<ISimulation*()>& createDocument,
+                             const std::function<bool(ISimulation*)>& keepsLoadedDisplay)
 {
     const QString title = QStringLiteral("Open Simulation");
     QFile file(path);
@@ -239,7 +240,7 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
         return -1;
     simulation->setFilePath(path);
 
-    const bool loadDisplay = viewId == -1;
+    bool loadDisplay = viewId == -1;
     const qint64 view = loadDisplay ? module.getActiveViewId() : viewId;
     const qint64 id = SimulationManager()->addSimulation(simulation, view);
     CWaitCursor waitCursor;
@@ -247,6 +248,8 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
     WidgetManager()->blockSimulationViewDrawing(id, true);
 
     bool loaded = simulation->loadFromByteArray(c.simulationBytes, c.dataVersion);
+    if (loaded && loadDisplay && keepsLoadedDisplay && keepsLoadedDisplay(simulation))
+        loadDisplay = false;
     if (loaded && loadDisplay)
         loaded = simulation->loadDispFromByteArray(c.displayBytes, view, c.displayVersion);
     if (!loaded) {

@@ -57,7 +57,10 @@ public:
     // was given, while drawing of its views is blocked; then restores the
     // camera of the active 3D view when no view was given and keeps the
     // camera block. Returns the simulation id; -1 after an "Open Simulation"
-    // message, and then no document stays registered.
+    // message, and then no document stays registered. When keepsLoadedDisplay
+    // answers true after the document's bytes loaded (the user chose a
+    // display file then), the file's display and camera are not laid over it.
     static qint64 open(const QString& path, qint64 viewId, const IModuleInterface& module,
-                       const std::function<ISimulation*()>& createDocument);
+                       const std::function<ISimulation*()>& createDocument,
+                       const std::function<bool(ISimulation*)>& keepsLoadedDisplay = {});
 };

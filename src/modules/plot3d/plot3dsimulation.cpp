@@ -75,6 +75,13 @@ const QString kFunctionVariableNameList = QStringLiteral("FunctionVariableNameLi
 const QString kIsReadTransient = QStringLiteral("IsReadTransient");
 const QString kFreeStreamMach = QStringLiteral("FreeStreamMach");
 const QString kAngleOfAttack = QStringLiteral("AngleOfAttack");
+// The appended grid/Q pairs, one entry per pair in each list; the block
+// indices of all pairs follow each other, cut by the counts.
+const QString kAppendedGridFileList = QStringLiteral("AppendedGridFileList");
+const QString kAppendedQFileList = QStringLiteral("AppendedQFileList");
+const QString kAppendedFirstFileIndexList = QStringLiteral("AppendedFirstFileIndexList");
+const QString kAppendedBlockCountList = QStringLiteral("AppendedBlockCountList");
+const QString kAppendedBlockIndexList = QStringLiteral("AppendedBlockIndexList");
 
 QVector<ISelectable*> selected(qint64 viewId, qint64 simulationId, qint64 mask)
 {
@@ -253,6 +260,51 @@ QVector<QStringList> CPlot3DSimulation::getFunctionVariableNameList() const
     return groups;
 }
 
+QVector<CPlot3DSimulation::SAppendedPair> CPlot3DSimulation::getAppendedPairList() const
+{
+    const QStringList grids = getParameterStringList(kAppendedGridFileList, QStringList());
+    const QStringList qs = getParameterStringList(kAppendedQFileList, QStringList());
+    const QVector<long long> firsts = getParameterIntList(kAppendedFirstFileIndexList, QVector<long long>());
+    const QVector<long long> counts = getParameterIntList(kAppendedBlockCountList, QVector<long long>());
+    const QVector<long long> indices = getParameterIntList(kAppendedBlockIndexList, QVector<long long>());
+    QVector<SAppendedPair> pairs;
+    int next = 0;
+    for (int n = 0; n < grids.size(); ++n) {
+        SAppendedPair pair;
+        pair.gridFile = grids.at(n);
+        pair.qFile = qs.value(n);
+        pair.firstFileIndex = firsts.value(n, -1);
+        const long long count = counts.value(n, 0);
+        for (long long k = 0; k < count && next < indices.size(); ++k)
+            pair.blockIndices.append(indices.at(next++));
+        // A pair whose record is cut short cannot be placed again.
+        if (pair.firstFileIndex >= 0)
+            pairs.append(pair);
+    }
+    return pairs;
+}
+
+void CPlot3DSimulation::setAppendedPairList(const QVector<SAppendedPair>& pairs)
+{
+    QStringList grids;
+    QStringList qs;
+    QVector<long long> firsts;
+    QVector<long long> counts;
+    QVector<long long> indices;
+    for (const SAppendedPair& pair : pairs) {
+        grids << pair.gridFile;
+        qs << pair.qFile;
+        firsts << pair.firstFileIndex;
+        counts << pair.blockIndices.size();
+        indices += pair.blockIndices;
+    }
+    setParameter(kAppendedGridFileList, grids, QStringList());
+    setParameter(kAppendedQFileList, qs, QStringList());
+    setParameter(kAppendedFirstFileIndexList, firsts, QVector<long long>());
+    setParameter(kAppendedBlockCountList, counts, QVector<long long>());
+    setParameter(kAppendedBlockIndexList, indices, QVector<long long>());
+}
+
 qint64 CPlot3DSimulation::getBlockId(qint64 fileIndex) const
 {
     for (CItem* item : getItemList(0))
@@ -294,12 +346,43 @@ void CPlot3DSimulation::releaseMemory() { destroyItems(); }
 
 bool CPlot3DSimulation::refreshComputationalDomain()
 {
-    // The dialog, never shown, probes the stored files as an import would.
+    // The dialog, never shown, probes the stored files as an import would:
+    // the first pair with the function files, then every appended pair.
+    const QVector<SAppendedPair> pairs = getAppendedPairList();
+    QStringList grids = {getGridFile()};
+    QStringList qs = {getQFile()};
+    for (const SAppendedPair& pair : pairs) {
+        grids << pair.gridFile;
+        qs << pair.qFile;
+    }
     CPlot3DDialog dialog(nullptr);
-    dialog.setData(getGridFile(), getGridFileIndexList(), getQFile(), getFunctionFileList(),
-                   getFunctionVariableNameList(), getIsReadTransient());
-    updateComputationalData(dialog.getPlot3DInfo(), dialog.getQInfo(), dialog.getFunctionInfoList(),
-                            dialog.getIsTransient(), false);
+    if (pairs.isEmpty())
+        dialog.setData(getGridFile(), getGridFileIndexList(), getQFile(), getFunctionFileList(),
+                       getFunctionVariableNameList(), getIsReadTransient());
+    else
+        dialog.setData(grids, getGridFileIndexList(), qs, getFunctionFileList(), getFunctionVariableNameList(),
+                       getIsReadTransient());
+    const bool transient = dialog.getIsTransient();
+    const QVector<CDataPack> gridPacks = dialog.getGridInfoList();
+    const QVector<CDataPack> qPacks = dialog.getQInfoList();
+    // With pairs the first pair's own packs: the dialog's combined pack
+    // would list every grid file for the first pair's blocks.
+    m_pRebuildPairs = &pairs;
+    updateComputationalData(pairs.isEmpty() ? dialog.getPlot3DInfo() : gridPacks.value(0),
+                            pairs.isEmpty() ? dialog.getQInfo() : qPacks.value(0), dialog.getFunctionInfoList(),
+                            transient, false);
+    m_pRebuildPairs = nullptr;
+    for (int n = 0; n < pairs.size(); ++n) {
+        CDataPack grid = gridPacks.value(n + 1);
+        if (grid.getParameterString(QStringLiteral("FileName"), QString()).isEmpty())
+            continue;
+        grid.setParameter(QStringLiteral("FileIndexList"), pairs[n].blockIndices, QVector<long long>());
+        m_nRebuildFirstFileIndex = pairs[n].firstFileIndex;
+        updateComputationalData(grid, qPacks.value(n + 1), {}, transient, true);
+        m_nRebuildFirstFileIndex = -1;
+    }
+    // Pairs whose grid file is gone are not registered, and stay recorded.
+    setAppendedPairList(pairs);
     return true;
 }
 
@@ -441,16 +524,17 @@ bool CPlot3DSimulation::loadFromByteArray(QByteArray bytes, double version)
     createSelectable(-1, -1);
     if (getParameterString(kDirectory, QString()).isEmpty() && !getGridFile().isEmpty())
         setParameter(kDirectory, QFileInfo(getGridFile()).absolutePath(), QString());
-    bool restored = false;
+    // The data first, so that a display chosen below finds every block with
+    // its grid; the function files keep their stored names.
+    m_bDisplayRestoredOnLoad = false;
+    if (!refreshComputationalDomain())
+        return false;
+    loadCompanionBoundaryFiles();
     for (qint64 view : SimulationManager()->getSimulationViewIdList(getId())) {
         if (restoreDisplayFromFile(view)) {
-            restored = true;
+            m_bDisplayRestoredOnLoad = true;
             break;
         }
-    }
-    if (!restored) {
-        setFunctionFileList(QStringList());
-        return refreshComputationalDomain();
     }
     return true;
 }
@@ -1332,28 +1416,45 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
         m_timeStepList.clear();
         if (!sameGrid)
             releaseMemory();
+        QSet<long long> kept(blockIndices.begin(), blockIndices.end());
+        if (m_pRebuildPairs)
+            for (const SAppendedPair& pair : *m_pRebuildPairs)
+                for (long long b : pair.blockIndices)
+                    kept.insert(pair.firstFileIndex + b);
         for (CItem* block : getItemList(PLOT3D_ITEM_BLOCK)) {
-            if (!blockIndices.contains(block->getParameterInt(kGridFileIndex, -1)))
+            if (!kept.contains(block->getParameterInt(kGridFileIndex, -1)))
                 removeItem(block->getItemId(), -1);
         }
         GridManager()->updateSimulationGrids(simulationId, gridFiles, gridCodes);
         SolutionManager()->updateSimulationSolutions(simulationId, allFiles, allCodes);
     }
 
-    // Files the first block has registered already.
+    // An appended pair that a rebuild registers again reuses its blocks.
+    const bool rebuildingPair = isAppend && m_nRebuildFirstFileIndex >= 0;
+
+    // Files the first block (of the pair, in a rebuild) has registered already.
     QSet<QString> knownGrids;
     QSet<QString> knownSolutions;
-    const QVector<qint64> blockIds = getItemIdList(PLOT3D_ITEM_BLOCK);
-    if (!blockIds.isEmpty()) {
-        for (const QString& name : GridManager()->getItemGridNameList(simulationId, blockIds.first()))
+    qint64 knownBlock = -1;
+    if (rebuildingPair) {
+        for (long long b : blockIndices)
+            if ((knownBlock = getBlockId(m_nRebuildFirstFileIndex + b)) >= 0)
+                break;
+    } else if (!getItemIdList(PLOT3D_ITEM_BLOCK).isEmpty()) {
+        knownBlock = getItemIdList(PLOT3D_ITEM_BLOCK).first();
+    }
+    if (knownBlock >= 0) {
+        for (const QString& name : GridManager()->getItemGridNameList(simulationId, knownBlock))
             knownGrids.insert(name);
-        for (const QString& name : SolutionManager()->getItemSolutionNameList(simulationId, blockIds.first()))
+        for (const QString& name : SolutionManager()->getItemSolutionNameList(simulationId, knownBlock))
             knownSolutions.insert(name);
     }
 
     // New blocks of an append follow every block and every file index in use.
     long long firstNew = 0;
-    if (isAppend) {
+    if (rebuildingPair) {
+        firstNew = m_nRebuildFirstFileIndex;
+    } else if (isAppend) {
         const QVector<CItem*> blocks = getItemList(PLOT3D_ITEM_BLOCK);
         firstNew = blocks.size();
         for (CItem* block : blocks)
@@ -1372,7 +1473,7 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
 
     for (long long b : blockIndices) {
         const IVector3D dim = dims.at(int(b));
-        qint64 blockId = isAppend ? -1 : getBlockId(b);
+        qint64 blockId = rebuildingPair ? getBlockId(firstNew + b) : isAppend ? -1 : getBlockId(b);
         const bool isNew = blockId < 0;
         if (isNew) {
             blockId = createBlock(QString(), b + firstNew, dim);
@@ -1420,7 +1521,18 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
     if (isAppend) {
         setGridFileList(getGridFileList() + gridFiles);
         setQFileList(getQFileList() + qFiles);
+        if (!rebuildingPair) {
+            SAppendedPair pair;
+            pair.gridFile = gridFileName;
+            pair.qFile = qValid ? qFileName : QString();
+            pair.blockIndices = blockIndices;
+            pair.firstFileIndex = firstNew;
+            setAppendedPairList(getAppendedPairList() << pair);
+        }
     } else {
+        // A new set replaces the appended pairs; a rebuild keeps them.
+        if (!m_pRebuildPairs)
+            setAppendedPairList({});
         setIsReadTransient(isTransient);
         setGridFile(gridFileName);
         setGridFileList(gridFiles);

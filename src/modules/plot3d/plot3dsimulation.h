@@ -6,6 +6,7 @@
 
 #include "core/datapack.h"
 #include "core/ivector3d.h"
+#include "model/gridenums.h"
 #include "modules/plot3d/plot3ddisplayrecord.h"
 #include "simulation/displaystatefile.h"
 #include "simulation/simulation.h"
@@ -111,8 +112,41 @@ public:
     // Stores one list of names per function file.
     void setFunctionVariableNameList(const QVector<QStringList>& names);
 
+    // A grid/Q pair added in append mode, kept so that a rebuild registers
+    // its blocks' files again: the files, the blocks chosen in the grid file
+    // and the "Grid.FileIndex" of its block 0.
+    struct SAppendedPair
+    {
+        QString gridFile;
+        QString qFile;
+        QVector<long long> blockIndices;
+        long long firstFileIndex = 0;
+    };
+    QVector<SAppendedPair> getAppendedPairList() const;
+    void setAppendedPairList(const QVector<SAppendedPair>& pairs);
+
     // The Plot3D import of the files the user picks; false when nothing was imported.
     bool importPlot3D(qint64 viewId);
+
+    // ---- Plot3D export ----
+    // Writes the blocks selected in the view (all blocks when none is
+    // selected or selectedOnly is false) to a Fortran unformatted, double
+    // precision 3D grid file, transformed; asks for the file when the path is
+    // empty, and a path without extension gets ".x". False when nothing was
+    // written.
+    bool exportPlot3D(long long viewId, QString path, bool selectedOnly);
+    // Writes the grids of the block items at the time code, with their
+    // transforms when asked. Refuses a target that is one of the document's
+    // own data files (they are read lazily and would change under the
+    // blocks) and writes nothing when no item has a grid.
+    bool exportPlot3D(QString path, QVector<long long> itemIds, FileType_e fileType, double timeCode,
+                      bool transformed);
+    // Why the last export wrote nothing; empty after a written file, a
+    // cancelled file dialog or an export without blocks, so that a command
+    // reports a failure and stays quiet on a cancel.
+    QString getExportFailure() const { return m_exportFailure; }
+    // Whether the path names one of the files the document's data is read from.
+    bool isOwnDataFile(const QString& path) const;
 
     // ---- Import driver, boundary files and display files ----
     // Shows the import dialog filled by the import and answers what the user
@@ -167,6 +201,10 @@ public:
     qint64 getBlockId(qint64 fileIndex) const;
     QVector<CItem*> getItemListSorted() const;
 
+    // Whether the last load of bytes restored a display file the user chose,
+    // which the simulation file's own display must then not replace.
+    bool getIsDisplayRestoredOnLoad() const { return m_bDisplayRestoredOnLoad; }
+
     void setSkipDisplayRestore(bool skip) { m_bSkipDisplayRestore = skip; }
     bool getSkipDisplayRestore() const { return m_bSkipDisplayRestore; }
     void setFieldViewRestartFile(const QString& path) { m_fieldViewRestartFile = path; }
@@ -174,6 +212,7 @@ public:
 
 protected:
     bool m_bSkipDisplayRestore = false;
+    QString m_exportFailure;
     QString m_fieldViewRestartFile;
 
 private:
@@ -199,4 +238,13 @@ private:
     // The id of the simulation's node variable of the name, created as a
     // native variable when there is none.
     qint64 nodeVariableId(const QString& name);
+    // Reads the newest boundary file beside each grid file of the document
+    // (the first pair's and the appended pairs'), each file once.
+    void loadCompanionBoundaryFiles();
+
+    bool m_bDisplayRestoredOnLoad = false;
+    // While a rebuild runs: the appended pairs whose blocks full mode keeps,
+    // then, per pair, the "Grid.FileIndex" of its block 0 (-1 otherwise).
+    const QVector<SAppendedPair>* m_pRebuildPairs = nullptr;
+    long long m_nRebuildFirstFileIndex = -1;
 };

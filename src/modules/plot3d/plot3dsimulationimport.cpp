@@ -96,16 +96,7 @@ bool CPlot3DSimulation::importPlot3D(qint64)
         if (!packFileName(choice.gridInfoList[n]).isEmpty())
             updateComputationalData(choice.gridInfoList[n], qPack(n), {}, choice.isTransient, true);
 
-    QStringList boundaryFiles;
-    for (const CDataPack& grid : choice.gridInfoList) {
-        if (packFileName(grid).isEmpty())
-            continue;
-        const QString found = CFvbndParser::findLatestCompanionFile(packFileName(grid));
-        if (!found.isEmpty() && !boundaryFiles.contains(found, Qt::CaseSensitive))
-            boundaryFiles << found;
-    }
-    if (!boundaryFiles.isEmpty())
-        loadBoundaryFiles(boundaryFiles);
+    loadCompanionBoundaryFiles();
 
     if (choice.isFieldViewLoaded)
         applyFieldViewDisplayFile(choice, false);
@@ -207,6 +198,22 @@ qint64 CPlot3DSimulation::loadBoundaryFiles(const QStringList& files)
         if (auto* block = dynamic_cast<CBlock*>(getItem(id, -1)))
             block->createBoundarySelectables(-1);
     return count;
+}
+
+void CPlot3DSimulation::loadCompanionBoundaryFiles()
+{
+    QStringList grids = {getGridFile()};
+    for (const SAppendedPair& pair : getAppendedPairList())
+        grids << pair.gridFile;
+    QStringList boundaryFiles;
+    for (const QString& grid : qAsConst(grids)) {
+        if (grid.isEmpty())
+            continue;
+        const QString found = CFvbndParser::findLatestCompanionFile(grid);
+        if (!found.isEmpty() && !boundaryFiles.contains(found, Qt::CaseSensitive))
+            boundaryFiles << found;
+    }
+    loadBoundaryFiles(boundaryFiles);
 }
 
 bool CPlot3DSimulation::hasBoundaryPatches() const

@@ -1,6 +1,7 @@
 // CCgnsStructModule is the module of structured CGNS cases, the Plot3D module
-// under its own type and name.
-// So far it answers with its type and name and the module base's defaults.
+// under its own type and name. It keeps the Plot3D module's actions, menus,
+// toolbar and masks, but saves, opens and analyses no simulation through the
+// Plot3D module's file operations.
 #pragma once
 
 #include "modules/plot3d/plot3dmodule.h"
@@ -11,4 +12,9 @@ class CCgnsStructModule : public CPlot3DModule
 
 public:
     CCgnsStructModule();
+
+    bool enableSaveSimulation(qint64 simulationId) const override;
+    bool enableSaveAsSimulation(qint64 simulationId) const override;
+    bool canOpenSimulation() const override;
+    bool canAnalyzeSimulation() const override;
 };

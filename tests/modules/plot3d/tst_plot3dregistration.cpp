@@ -433,11 +433,20 @@ private slots:
         }
     }
 
-    // A refresh rebuilds the first pair from the stored settings: appended
-    // blocks go, the others keep their ids, the series stays unread when it
-    // was not read, and the stored function names spare the naming dialog.
+    // A refresh rebuilds the first pair from the stored settings and the
+    // recorded appended pairs: every block keeps its id, the appended block
+    // its own file's registrations, the series stays unread when it was not
+    // read, and the stored function names spare the naming dialog. Without
+    // the record (a case from an older file) the appended blocks go.
+    void refreshRebuildsFirstPair_data()
+    {
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("appended pair recorded") << true;
+        QTest::newRow("no record of the appended pair") << false;
+    }
     void refreshRebuildsFirstPair()
     {
+        QFETCH(bool, recorded);
         CPlot3DSimulation* s = document();
         CDataPack grid = gridPack(path("run1.x"), kDims3, {0, 2});
         makeSeries(grid, {path("run1.x"), path("run2.x"), path("run3.x")}, {1, 2, 3});
@@ -449,12 +458,32 @@ private slots:
         const qint64 mach = variable(s, "M[Q]");
         QVERIFY(mach >= 0);
 
+        const QVector<CPlot3DSimulation::SAppendedPair> pairs = s->getAppendedPairList();
+        QCOMPARE(pairs.size(), 1);
+        QCOMPARE(pairs[0].gridFile, path("four.x"));
+        QCOMPARE(pairs[0].qFile, path("four.q"));
+        QCOMPARE(pairs[0].blockIndices, QVector<long long>{1});
+        QCOMPARE(pairs[0].firstFileIndex, 3LL);
+        if (!recorded)
+            s->setAppendedPairList({});
+
         QVERIFY(s->refreshComputationalDomain());
-        QCOMPARE(s->getItemIdList(0), ids.mid(0, 2));
-        QCOMPARE(fileIndices(s), (QVector<long long>{0, 2}));
+        QCOMPARE(s->getItemIdList(0), recorded ? ids : ids.mid(0, 2));
+        QCOMPARE(fileIndices(s), recorded ? (QVector<long long>{0, 2, 4}) : (QVector<long long>{0, 2}));
         QCOMPARE(s->getTimeCodeCount(), 0);
         QVERIFY(!s->getIsReadTransient());
-        QCOMPARE(s->getGridFileList(), QStringList{path("run1.x")});
+        QCOMPARE(s->getGridFileList(), recorded ? (QStringList{path("run1.x"), path("four.x")})
+                                                : QStringList{path("run1.x")});
+        QCOMPARE(s->getAppendedPairList().size(), recorded ? 1 : 0);
+        if (recorded) {
+            QCOMPARE(blockNames(s), (QStringList{"Block 1", "Block 3", "Block 5"}));
+            QCOMPARE(GridManager()->getItemGridNameList(s->getId(), ids[2]), QStringList{path("four.x")});
+            QCOMPARE(read(s, "RE", ids[2], 3), value(6, 1, 4, 3));
+            // A second refresh registers nothing twice.
+            QVERIFY(s->refreshComputationalDomain());
+            QCOMPARE(GridManager()->getItemGridNameList(s->getId(), ids[2]), QStringList{path("four.x")});
+            QCOMPARE(s->getItemIdList(0), ids);
+        }
         QCOMPARE(s->getFunctionVariableNameList(), (QVector<QStringList>{{"p", "T"}}));
         QCOMPARE(variable(s, "M[Q]"), mach);
         QCOMPARE(read(s, "T", ids[1], 5), value(2, 2, 1, 5));

@@ -64,16 +64,20 @@ public:
     bool restoreDisplayFromFile(qint64 viewId) override
     {
         restoreCalls << viewId;
+        calls << QStringLiteral("restore");
         return restoreAnswer;
     }
     bool refreshComputationalDomain() override
     {
         ++refreshCalls;
-        return true;
+        calls << QStringLiteral("rebuild");
+        return refreshAnswer;
     }
     bool restoreAnswer = false;
+    bool refreshAnswer = true;
     QVector<qint64> restoreCalls;
     int refreshCalls = 0;
+    QStringList calls;
 };
 
 QVector<qint64> ids(const QVector<ISelectable*>& list)
@@ -372,13 +376,16 @@ private slots:
         QCOMPARE(block->getCellCount(), 1LL);
     }
 
-    void loadFromBytesRestoresOrRebuilds_data()
+    // The data is rebuilt from the stored settings before any display is
+    // offered, whether a view then restores one or not, and the function
+    // files stay.
+    void loadFromBytesRebuildsThenRestores_data()
     {
         QTest::addColumn<bool>("restores");
         QTest::newRow("a view restores its display") << true;
         QTest::newRow("no view restores") << false;
     }
-    void loadFromBytesRestoresOrRebuilds()
+    void loadFromBytesRebuildsThenRestores()
     {
         QFETCH(bool, restores);
         CPlot3DSimulation source;
@@ -390,11 +397,18 @@ private slots:
         target->restoreAnswer = restores;
         QVERIFY(target->loadFromByteArray(source.saveToByteArray(), 1.0));
         QCOMPARE(target->getItemCount(), 1LL);
+        QCOMPARE(target->calls, (QStringList{"rebuild", "restore"}));
         QCOMPARE(target->restoreCalls, QVector<qint64>{view()});
         QCOMPARE(target->getParameterString(QStringLiteral("Directory"), QString()), m_dir.filePath("x"));
-        QCOMPARE(target->getFunctionFileList().isEmpty(), !restores);
-        QCOMPARE(target->refreshCalls, restores ? 0 : 1);
+        QCOMPARE(target->getFunctionFileList(), QStringList{"f.fun"});
+        QCOMPARE(target->getIsDisplayRestoredOnLoad(), restores);
         QVERIFY(!target->loadFromByteArray(QByteArray("\x00\x00", 2), 1.0));
+
+        // A failed rebuild fails the load and offers no display.
+        target->calls.clear();
+        target->refreshAnswer = false;
+        QVERIFY(!target->loadFromByteArray(source.saveToByteArray(), 1.0));
+        QCOMPARE(target->calls, QStringList{"rebuild"});
     }
 
     void displayRemapToNewSize()

@@ -1,0 +1,197 @@
+// CMainWindow: the File menu's commands. The window never reads or writes a
+// simulation's contents itself: it picks the module that owns or can read
+// the simulation, asks for files, keeps the ".orvel" suffix rule and the
+// recent-files list, and brings its widgets up to date afterwards.
+#include "app/mainwindow.h"
+
+#include "core/preferences.h"
+#include "dialogs/filebrowser.h"
+#include "dialogs/preferencesdialog.h"
+#include "simulation/moduleinterface.h"
+#include "simulation/modulemanager.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDataStream>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QToolButton>
+
+namespace {
+
+const QString kSuffix = QStringLiteral(".orvel");
+const int kRecentFileCount = 10;
+
+// The module kinds in the order opening tries them.
+const qint64 g_openModuleTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+
+// The suffix test is case-sensitive: "case.ORVEL" becomes "case.ORVEL.orvel".
+QString withSuffix(const QString& path)
+{
+    return path.endsWith(kSuffix) ? path : QStringLiteral("%1.orvel").arg(path);
+}
+
+void savePreferencesNow()
+{
+    Preferences()->savePreferences(QStringLiteral("Tamrix"), QStringLiteral("Orvel"));
+}
+
+void showOpenFailure(const QString& text)
+{
+    QMessageBox::critical(nullptr, QStringLiteral("Open Simulation"), text, QMessageBox::Ok);
+}
+
+// The module that wrote a simulation file: the lowest module kind that opens
+// files and carries exactly the name at the file's head.
+CModuleInterface* moduleNamed(const QString& name)
+{
+    for (qint64 type : g_openModuleTypes) {
+        CModuleInterface* module = ModuleManager()->getModule(type);
+        if (module && module->canOpenSimulation() && module->getModuleName() == name)
+            return module;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CMainWindow::saveActiveSimulation(bool alwaysAsk)
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (!simulation)
+        return;
+    CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
+    if (!module)
+        return;
+    QString path = alwaysAsk ? QString() : simulation->getFilePath();
+    if (path.isEmpty()) {
+        path = CFileBrowser::getSaveFileName(nullptr, QStringLiteral("Save Simulation"), QString(),
+                                             QStringLiteral("Simulation File (*.orvel)"), nullptr,
+                                             QFileDialog::Options());
+        if (path.isEmpty())
+            return;
+    }
+    path = withSuffix(path);
+    if (!module->startSaveSimulation(path, simulation->getId()))
+        return;
+    addRecentFile(path);
+}
+
+void CMainWindow::SlotSaveSimulation()
+{
+    saveActiveSimulation(false);
+}
+
+void CMainWindow::SlotSaveAsSimulation()
+{
+    saveActiveSimulation(true);
+}
+
+void CMainWindow::SlotOpenSimulation(QString sFileName)
+{
+    QString path = sFileName;
+    if (path.isEmpty()) {
+        path = CFileBrowser::getOpenFileName(nullptr, QStringLiteral("Open Simulation"), QString(),
+                                             QStringLiteral("Simulation File (*.orvel);; All Files (*)"), nullptr,
+                                             QFileDialog::Options());
+        if (path.isEmpty())
+            return;
+    }
+
+    QString moduleName;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            showOpenFailure(QStringLiteral("Failed to open the selected file"));
+            return;
+        }
+        QDataStream stream(&file);
+        stream >> moduleName;
+    }
+
+    CModuleInterface* module = moduleNamed(moduleName);
+    if (!module) {
+        // Said rather than ignored: a user who picked a file would otherwise
+        // see nothing happen.
+        showOpenFailure(QStringLiteral("The selected file is not a simulation file that any module of this "
+                                       "program opens"));
+        return;
+    }
+    const qint64 simulationId = module->startOpenSimulation(path, -1);
+    if (simulationId == -1)
+        return;
+    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
+    SlotActiveSimulationChanged();
+    addRecentFile(path);
+    menuBar()->repaint();
+}
+
+void CMainWindow::SlotOpenRecentFiles()
+{
+    const int index = m_lRecentFileActions.indexOf(qobject_cast<QAction*>(sender()));
+    const int position = index < 0 ? kRecentFileCount : index;
+    const QStringList files = Preferences()->getRecentFiles();
+    if (position < files.size() && !files.at(position).isEmpty())
+        SlotOpenSimulation(files.at(position));
+}
+
+void CMainWindow::SlotClearRecentFiles()
+{
+    Preferences()->setRecentFiles(QStringList());
+    savePreferencesNow();
+    updateRecentFiles();
+}
+
+void CMainWindow::addRecentFile(const QString& path)
+{
+    QStringList files = Preferences()->getRecentFiles();
+    files.prepend(path);
+    const int repeated = files.indexOf(path, 1);
+    if (repeated > 0)
+        files.removeAt(repeated);
+    if (files.size() > kRecentFileCount)
+        files.removeLast();
+    Preferences()->setRecentFiles(files);
+    savePreferencesNow();
+    updateRecentFiles();
+}
+
+void CMainWindow::SlotAnalyzeSimulation()
+{
+    CModuleInterface* chosen =
+        getToolButtonModule(m_pAnalyzeSimulationB, sender(), &CModuleInterface::canAnalyzeSimulation);
+    if (!chosen)
+        return;
+    const qint64 simulationId = chosen->startAnalyzeSimulation(QString(), -1);
+    if (simulationId == -1)
+        return;
+    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
+    SlotActiveSimulationChanged();
+}
+
+void CMainWindow::SlotImport()
+{
+    m_pImportMenu->exec(QCursor::pos());
+}
+
+void CMainWindow::SlotExport()
+{
+    m_pExportMenu->exec(QCursor::pos());
+}
+
+void CMainWindow::SlotPreferences()
+{
+    m_cPreferences = *Preferences();
+    CPreferencesDialog dialog(nullptr);
+    if (dialog.exec())
+        SlotUpdatePreferences();
+}
+
+void CMainWindow::SlotExit()
+{
+    close();
+}

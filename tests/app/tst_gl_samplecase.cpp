@@ -1,0 +1,141 @@
+// The bundled sample case in the real main window under Xvfb, written afresh
+// by make_sample_case.py and orvel_samplecase into a temporary folder and
+// opened as the program opens its argument: the blocks and the wall are drawn
+// (reference image). Opened again with a display file chosen at the restore
+// question, the chosen display shows over the data read from the files: the
+// wall coloured by the function file's "Cp", the block faces hidden
+// (reference image).
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "modules/plot3d/plot3dsimulation.h"
+#include "selectables/selectablemanager.h"
+#include "selectables/surfaceselectable.h"
+#include "simulation/displaystatefile.h"
+#include "simulation/selectable.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/support/recordingdocumentgui.h"
+#include "support/widgetimage.h"
+#include "variables/variablemanager.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class TestGlSampleCase : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_case;
+    CRecordingDocumentGui m_gui;
+    std::unique_ptr<CMainWindow> m_window;
+
+    // A folder named as the build's own, so that the case's name is too.
+    QString folder() const { return m_case.filePath(QStringLiteral("sample")); }
+    QString samplePath() const { return folder() + QStringLiteral("/sample.orvel"); }
+
+    CPlot3DSimulation* openSample()
+    {
+        m_window->SlotOpenSimulation(samplePath());
+        const qint64 view = m_window->getActiveViewId();
+        auto* simulation = dynamic_cast<CPlot3DSimulation*>(
+            SimulationManager()->getSimulation(SimulationManager()->getActiveSimulationId(view)));
+        QTest::qWait(600);
+        return simulation;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_case.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        QProcess script;
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        script.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(ORVEL_SOURCE_DIR "/tools/samplecase/make_sample_case.py"), folder()});
+        QVERIFY2(script.waitForFinished(60000) && script.exitCode() == 0, script.readAll().constData());
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(QStringLiteral(ORVEL_BINARY_DIR "/src/orvel_samplecase"), {folder()});
+        QVERIFY2(tool.waitForFinished(120000) && tool.exitCode() == 0, tool.readAll().constData());
+        QVERIFY(QFileInfo::exists(samplePath()));
+
+        CStartup::installServices();
+        IDocumentGui::install(&m_gui);
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_window = std::make_unique<CMainWindow>();
+        m_window->showInitial();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_window->startExit();
+        m_window.reset();
+        IDocumentGui::install(nullptr);
+    }
+
+    void sampleCaseOpens()
+    {
+        CPlot3DSimulation* simulation = openSample();
+        QVERIFY(simulation);
+        QCOMPARE(simulation->getItemCount(), 4LL);
+        QVERIFY(simulation->hasBoundaryPatches());
+        QCOMPARE(simulation->getFunctionVariableNameList(), (QVector<QStringList>{{"Cp", "Speed"}}));
+        QCOMPARE(m_gui.m_messages, QStringList());
+        const QString failure =
+            checkWidgetImage(m_window->grab().toImage(), QStringLiteral("app"), QStringLiteral("sample_case"), 24, 400);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        SimulationManager()->removeSimulation(simulation->getId(), m_window->getActiveViewId());
+    }
+
+    void displayChosenAtOpen()
+    {
+        CPlot3DSimulation* simulation = openSample();
+        QVERIFY(simulation);
+        const qint64 view = m_window->getActiveViewId();
+        const qint64 cp = VariableManager()->searchVariable(simulation->getId(), QStringLiteral("Cp"), POSITION_NODES);
+        QVERIFY(cp >= 0);
+        // The floor faces (K minimum) shaded by "Cp", every other face hidden.
+        for (ISelectable* face : SelectableManager()->getSelectableList(view, simulation->getId(), 8, false)) {
+            if (dynamic_cast<CSurfaceSelectable*>(face)->getFace() != FACE_KMIN) {
+                face->setVisible(false, false);
+                continue;
+            }
+            face->setDisplayType(DISPLAY_SHADED, false);
+            face->setScalarVariable(cp, false);
+        }
+        const QString chosen = folder() + QStringLiteral("/walls~analyze.disp");
+        QVERIFY(CDisplayStateFile::writeFile(chosen, CDisplayStateFile::buildForSimulation(simulation, view, false)));
+        SimulationManager()->removeSimulation(simulation->getId(), view);
+
+        m_gui.m_chosenFile = chosen;
+        CPlot3DSimulation* reopened = openSample();
+        QVERIFY(reopened);
+        // Closing the first one wrote its backup beside the chosen file.
+        QVERIFY(m_gui.m_offeredFiles.contains(chosen));
+        QCOMPARE(reopened->getDisplayFilePath(), chosen);
+        QCOMPARE(SelectableManager()->getSelectableList(view, reopened->getId(), 128, false).size(), 4);
+        const qint64 reopenedCp =
+            VariableManager()->searchVariable(reopened->getId(), QStringLiteral("Cp"), POSITION_NODES);
+        int floors = 0;
+        for (ISelectable* face : SelectableManager()->getSelectableList(view, reopened->getId(), 8, false)) {
+            const bool floor = dynamic_cast<CSurfaceSelectable*>(face)->getFace() == FACE_KMIN;
+            QCOMPARE(face->getVisible(false), floor);
+            if (floor) {
+                QCOMPARE(face->getScalarVariable(), reopenedCp);
+                ++floors;
+            }
+        }
+        QCOMPARE(floors, 4);
+        QCOMPARE(m_gui.m_messages, QStringList());
+        const QString failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("app"),
+                                                 QStringLiteral("sample_case_chosen_display"), 24, 400);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+};
+
+QTEST_MAIN(TestGlSampleCase)
+#include "tst_gl_samplecase.moc"
