@@ -92,12 +92,15 @@ std::unique_ptr<CModalAnswer> answerFileDialog(const QString& path)
     });
 }
 
-// A file headed by a module name as simulation files are.
+// A file headed by a module name as simulation files are; "<huge>" gives a
+// file of another kind whose first bytes read as a string of 2 GB.
 bool writeHead(const QString& path, const QString& name)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    if (name == "<huge>")
+        return file.write(QByteArray("\x7f\xff\xff\xf0PLOT3D", 10)) == 10;
     QDataStream stream(&file);
     stream << name << 1.0 << 1.0;
     return stream.status() == QDataStream::Ok;
@@ -305,6 +308,7 @@ void TestFileCommands::openChoosesModule_data()
         << "Twin" << NameMap{{7, "Twin"}, {2, "Twin"}} << QList<int>{2} << 7;
     QTest::newRow("names compare exactly") << "plot3d" << NameMap() << QList<int>() << -1;
     QTest::newRow("no module opens it") << "Dravo" << NameMap() << QList<int>{3} << -1;
+    QTest::newRow("a file of another kind") << "<huge>" << NameMap() << QList<int>() << -1;
 }
 
 void TestFileCommands::openChoosesModule()
