@@ -147,6 +147,7 @@ private slots:
     void analyzeOrder_data();
     void analyzeOrder();
     void preferencesDialog();
+    void importExportPopups();
 
 private:
     CFileModule* module(ModuleType_e type) const { return m_modules.value(type); }
@@ -489,6 +490,29 @@ void TestFileCommands::preferencesDialog()
     }
     Preferences()->setParameter(QStringLiteral("GUI.Theme"), 0LL, 0LL);
     Preferences()->savePreferences(QStringLiteral("Tamrix"), QStringLiteral("Orvel"));
+}
+
+// Import... and Export... pop the File menu's submenus up at the pointer.
+void TestFileCommands::importExportPopups()
+{
+    auto window = makeWindow();
+    for (const char* name : {"Import", "Export"}) {
+        QString shown;
+        CModalAnswer popup(
+            [&shown](QWidget* menu) {
+                shown = qobject_cast<QMenu*>(menu) ? qobject_cast<QMenu*>(menu)->title() : QString();
+                menu->close();
+            },
+            true);
+        QAction* action = nullptr;
+        for (QAction* a : window->getActionList())
+            if (a->text() == QString::fromLatin1(name) + "...")
+                action = a;
+        QVERIFY(action);
+        action->trigger();
+        QVERIFY(popup.m_answered);
+        QCOMPARE(shown, QString::fromLatin1(name));
+    }
 }
 
 QTEST_MAIN(TestFileCommands)
