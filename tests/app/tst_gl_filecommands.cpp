@@ -78,20 +78,6 @@ public:
     mutable QStringList m_calls;
 };
 
-// Answers the next file dialog with a path, or cancels it for an empty one.
-std::unique_ptr<CModalAnswer> answerFileDialog(const QString& path)
-{
-    return std::make_unique<CModalAnswer>([path](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        if (!dialog || path.isEmpty()) {
-            window->close();
-            return;
-        }
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-}
-
 // A file headed by a module name as simulation files are; "<huge>" gives a
 // file of another kind whose first bytes read as a string of 2 GB.
 bool writeHead(const QString& path, const QString& name)
