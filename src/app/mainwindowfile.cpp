@@ -10,11 +10,11 @@
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulation.h"
+#include "simulation/simulationfile.h"
 #include "simulation/simulationmanager.h"
 
 #include <QAction>
 #include <QCursor>
-#include <QDataStream>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -102,18 +102,16 @@ void CMainWindow::SlotOpenSimulation(QString sFileName)
             return;
     }
 
-    QString moduleName;
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             showOpenFailure(QStringLiteral("Failed to open the selected file"));
             return;
         }
-        QDataStream stream(&file);
-        stream >> moduleName;
     }
-
-    CModuleInterface* module = moduleNamed(moduleName);
+    // The name is read with its length checked against the file, so that a
+    // file of another kind cannot ask for a huge string.
+    CModuleInterface* module = moduleNamed(CSimulationFile::readModuleName(path));
     if (!module) {
         // Said rather than ignored: a user who picked a file would otherwise
         // see nothing happen.

@@ -78,26 +78,15 @@ public:
     mutable QStringList m_calls;
 };
 
-// Answers the next file dialog with a path, or cancels it for an empty one.
-std::unique_ptr<CModalAnswer> answerFileDialog(const QString& path)
-{
-    return std::make_unique<CModalAnswer>([path](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        if (!dialog || path.isEmpty()) {
-            window->close();
-            return;
-        }
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-}
-
-// A file headed by a module name as simulation files are.
+// A file headed by a module name as simulation files are; "<huge>" gives a
+// file of another kind whose first bytes read as a string of 2 GB.
 bool writeHead(const QString& path, const QString& name)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    if (name == "<huge>")
+        return file.write(QByteArray("\x7f\xff\xff\xf0PLOT3D", 10)) == 10;
     QDataStream stream(&file);
     stream << name << 1.0 << 1.0;
     return stream.status() == QDataStream::Ok;
@@ -144,6 +133,7 @@ private slots:
     void analyzeOrder_data();
     void analyzeOrder();
     void preferencesDialog();
+    void importExportPopups();
 
 private:
     CFileModule* module(ModuleType_e type) const { return m_modules.value(type); }
@@ -305,6 +295,7 @@ void TestFileCommands::openChoosesModule_data()
         << "Twin" << NameMap{{7, "Twin"}, {2, "Twin"}} << QList<int>{2} << 7;
     QTest::newRow("names compare exactly") << "plot3d" << NameMap() << QList<int>() << -1;
     QTest::newRow("no module opens it") << "Dravo" << NameMap() << QList<int>{3} << -1;
+    QTest::newRow("a file of another kind") << "<huge>" << NameMap() << QList<int>() << -1;
 }
 
 void TestFileCommands::openChoosesModule()
@@ -485,6 +476,29 @@ void TestFileCommands::preferencesDialog()
     }
     Preferences()->setParameter(QStringLiteral("GUI.Theme"), 0LL, 0LL);
     Preferences()->savePreferences(QStringLiteral("Tamrix"), QStringLiteral("Orvel"));
+}
+
+// Import... and Export... pop the File menu's submenus up at the pointer.
+void TestFileCommands::importExportPopups()
+{
+    auto window = makeWindow();
+    for (const char* name : {"Import", "Export"}) {
+        QString shown;
+        CModalAnswer popup(
+            [&shown](QWidget* menu) {
+                shown = qobject_cast<QMenu*>(menu) ? qobject_cast<QMenu*>(menu)->title() : QString();
+                menu->close();
+            },
+            true);
+        QAction* action = nullptr;
+        for (QAction* a : window->getActionList())
+            if (a->text() == QString::fromLatin1(name) + "...")
+                action = a;
+        QVERIFY(action);
+        action->trigger();
+        QVERIFY(popup.m_answered);
+        QCOMPARE(shown, QString::fromLatin1(name));
+    }
 }
 
 QTEST_MAIN(TestFileCommands)

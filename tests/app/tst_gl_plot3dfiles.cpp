@@ -103,20 +103,6 @@ QString checkCaseImage(const QImage& image, const QString& name)
     return checkWidgetImage(image, "app", "plot3d-bluntfin", kTolerance, kAllowedPixels);
 }
 
-// Answers the next file dialog with a path.
-std::unique_ptr<CModalAnswer> answerFileDialog(const QString& path)
-{
-    return std::make_unique<CModalAnswer>([path](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        if (!dialog) {
-            window->close();
-            return;
-        }
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    });
-}
-
 QAction* actionNamed(CMainWindow* window, const QString& text)
 {
     for (QAction* action : window->getActionList())

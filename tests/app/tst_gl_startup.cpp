@@ -81,6 +81,13 @@ void installTestServices()
     auto* poll = new QTimer(qApp);
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, [poll] {
+        // A message while start-up opens the file given (one that cannot be
+        // read) is answered first.
+        if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::printf("question \"%s\"\n", qPrintable(message->windowTitle()));
+            message->button(QMessageBox::Ok)->click();
+            return;
+        }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<CMainWindow*>(widget);
             if (!window || !window->isVisible())
@@ -175,8 +182,8 @@ private slots:
         QTest::newRow("batch window makes no second set of modules")
             << false << QStringList{"Nubra", "window"} << 3 << QByteArray("modules made: 7, initialised: 7") << QByteArray();
         QTest::newRow("one argument is a file, even a module's name")
-            << false << QStringList{"Nubra"} << 0 << QByteArray("window \"Orvel 0.1\", samples asked 8")
-            << QByteArray();
+            << false << QStringList{"Nubra"} << 0
+            << QByteArray("question \"Open Simulation\"\nwindow \"Orvel 0.1\", samples asked 8") << QByteArray();
         QTest::newRow("the documents ask through the real dialogs")
             << false << QStringList() << 0 << QByteArray("question \"Start-up\"\ndocument dialogs answered: yes")
             << QByteArray();

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 // Waits for the next modal window (or popup, when asked) and hands it to the
 // answer, which must close it. Without a window in time the wait gives up
@@ -64,3 +66,18 @@ public:
     QString m_title;
     QString m_text;
 };
+
+// Answers the next file dialog with the path (accepted as a user would after
+// typing it), or cancels it for an empty path.
+inline std::unique_ptr<CModalAnswer> answerFileDialog(const QString& path)
+{
+    return std::make_unique<CModalAnswer>([path](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (!dialog || path.isEmpty()) {
+            window->close();
+            return;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+}
