@@ -4,6 +4,7 @@
 #include "core/largearray.h"
 #include "core/preferences.h"
 #include "core/transform.h"
+#include "model/flatgridtree.h"
 #include "model/gridmanager.h"
 #include "model/gridnode.h"
 #include "model/interpolationdata.h"
@@ -1835,7 +1836,7 @@ void addLeafCellBoxes(CGrid* grid, const CPointReader& reader, CGridNode* node)
                     }
                     boxes.insert(boxes.end(), cell, cell + 6);
                 }
-        node->setCellBoxes(std::move(boxes));
+        node->setCellBoxes(CFlatGridTree::groupedBoxes(boxes));
     }
 }
 
@@ -1986,8 +1987,9 @@ void CGrid::CreateInterpolationSearchTree()
         addCellBoxes(this, tree);
     }
     m_pInterpolationSearchTree = tree;
+    m_pFlatSearchTree = new CFlatGridTree(*tree);
     // Kept with the grid until cleared: its bytes count against the limit.
-    m_searchTreeBytes = tree->getMemoryBytes();
+    m_searchTreeBytes = tree->getMemoryBytes() + m_pFlatSearchTree->getMemoryBytes();
     if (IMemoryService* service = memoryService())
         service->ReportMemoryUsageDelta(m_searchTreeBytes);
 }
@@ -1996,6 +1998,8 @@ void CGrid::ClearInterpolationSearchTree()
 {
     if (!m_pInterpolationSearchTree)
         return;
+    delete m_pFlatSearchTree;
+    m_pFlatSearchTree = nullptr;
     m_pInterpolationSearchTree->ClearData();
     delete m_pInterpolationSearchTree;
     m_pInterpolationSearchTree = nullptr;
@@ -2073,9 +2077,7 @@ bool cellContains(const DVector3D* corner, const DVector3D& point)
 IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
 {
     const IVector3D none(-1, -1, -1);
-    if (!m_pInterpolationSearchTree)
-        return none;
-    if (!m_pInterpolationSearchTree->isIntersect(point))
+    if (!m_pFlatSearchTree)
         return none;
     CGrid* self = const_cast<CGrid*>(this);
     const CPointReader reader(self);
@@ -2083,77 +2085,32 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
     const IVector3D o = getOffset();
     const double* xyz[3] = {reader.doubleArray(AXIS_X), reader.doubleArray(AXIS_Y), reader.doubleArray(AXIS_Z)};
     const qint64 plane = d.x * d.y;
-    // The leaves whose box holds the point, first child first, each searched
-    // as it is reached: the first cell found is the first in tree order.
-    QVarLengthArray<const CGridNode*, 64> pending;
-    pending.append(m_pInterpolationSearchTree);
-    while (!pending.isEmpty()) {
-        const CGridNode* leaf = pending.last();
-        pending.removeLast();
-        if (!leaf->isLeaf()) {
-            for (const CGridNode* child : {leaf->getSecondChild(), leaf->getFirstChild()}) {
-                if (child->isIntersect(point))
-                    pending.append(child);
+    // The cells whose boxes hold the point, in tree order (leaves first
+    // child first; I, then J, then K in a leaf): the first whose full test
+    // holds is the answer.
+    return m_pFlatSearchTree->find(point, [&](qint64 i, qint64 j, qint64 k) {
+        DVector3D corner[8];
+        if (xyz[0] && i >= o.x && j >= o.y && k >= o.z && i + 1 < o.x + d.x && j + 1 < o.y + d.y
+            && k + 1 < o.z + d.z) {
+            const qint64 base = (i - o.x) + d.x * ((j - o.y) + d.y * (k - o.z));
+            const qint64 up = base + plane;
+            const qint64 at[8] = {base, base + 1, base + d.x, base + d.x + 1, up, up + 1, up + d.x, up + d.x + 1};
+            for (int n = 0; n < 8; ++n)
+                corner[n] = DVector3D(xyz[0][at[n]], xyz[1][at[n]], xyz[2][at[n]]);
+            if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
+                return false;
+        } else {
+            if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
+                return false;
+            for (int n = 0; n < 8; ++n) {
+                const qint64 ci = i + (n & 1) - o.x;
+                const qint64 cj = j + ((n >> 1) & 1) - o.y;
+                const qint64 ck = k + ((n >> 2) & 1) - o.z;
+                reader.at(ci + d.x * (cj + d.y * ck), corner[n]);
             }
-            continue;
         }
-        const IVector3D first = leaf->getLower();
-        const IVector3D last = leaf->getUpper();
-        // Cells whose corners lie beside the point along X, then along Y,
-        // are passed over before the other coordinates are read. The leaf's
-        // widest extent bounds every cell's, so its margin is at least
-        // cellContains's.
-        const double* box = leaf->getBox();
-        const double margin = 1e-9 * std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
-        // The cells' boxes, one step ahead of the first cell.
-        const std::vector<float>& cellBoxes = leaf->getCellBoxes();
-        const float* cellBox = cellBoxes.empty() ? nullptr : cellBoxes.data() - 6;
-        for (qint64 i = first.x; i == first.x || i < last.x; ++i)
-            for (qint64 j = first.y; j == first.y || j < last.y; ++j)
-                for (qint64 k = first.z; k == first.z || k < last.z; ++k) {
-                    if (cellBox) {
-                        cellBox += 6;
-                        if (point.x < cellBox[0] || point.x > cellBox[3] || point.y < cellBox[1]
-                            || point.y > cellBox[4] || point.z < cellBox[2] || point.z > cellBox[5])
-                            continue;
-                    }
-                    DVector3D corner[8];
-                    if (xyz[0] && i >= o.x && j >= o.y && k >= o.z && i + 1 < o.x + d.x && j + 1 < o.y + d.y
-                        && k + 1 < o.z + d.z) {
-                        const qint64 base = (i - o.x) + d.x * ((j - o.y) + d.y * (k - o.z));
-                        const qint64 up = base + plane;
-                        const qint64 at[8] = {base, base + 1, base + d.x, base + d.x + 1,
-                                              up,   up + 1,   up + d.x,   up + d.x + 1};
-                        bool beside = false;
-                        for (int a = 0; a < 3 && !beside; ++a) {
-                            const double* values = xyz[a];
-                            double lo = values[at[0]];
-                            double hi = lo;
-                            for (int n = 0; n < 8; ++n) {
-                                const double v = values[at[n]];
-                                corner[n][a] = v;
-                                lo = std::min(lo, v);
-                                hi = std::max(hi, v);
-                            }
-                            beside = a < 2 && (point[a] < lo - margin || point[a] > hi + margin);
-                        }
-                        if (beside || !isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
-                            continue;
-                    } else {
-                        if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
-                            continue;
-                        for (int n = 0; n < 8; ++n) {
-                            const qint64 ci = i + (n & 1) - o.x;
-                            const qint64 cj = j + ((n >> 1) & 1) - o.y;
-                            const qint64 ck = k + ((n >> 2) & 1) - o.z;
-                            reader.at(ci + d.x * (cj + d.y * ck), corner[n]);
-                        }
-                    }
-                    if (cellContains(corner, point))
-                        return IVector3D(i, j, k);
-                }
-    }
-    return none;
+        return cellContains(corner, point);
+    });
 }
 
 bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const

@@ -20,6 +20,7 @@
 
 #include <atomic>
 
+class CFlatGridTree;
 class CGridNode;
 struct SInterpolationData;
 
@@ -296,6 +297,8 @@ public:
     // Runs on the global thread pool and waits for its own tasks only.
     static qint64 SearchInterpolation(IGrid* donor, IGrid* target, SInterpolationData* table, qint64 donorId);
 
+    // Bytes the search tree and its flat layout hold (0: no tree).
+    qint64 getSearchTreeBytes() const { return m_searchTreeBytes; }
     // Deletes the search tree; the next CreateInterpolationSearchTree builds
     // it again from the current points.
     void ClearInterpolationSearchTree();
@@ -347,6 +350,8 @@ protected:
     DVector3D m_edgeMin[EDGE_COUNT];
     DVector3D m_edgeMax[EDGE_COUNT];
     CGridNode* m_pInterpolationSearchTree = nullptr;
+    // The same tree laid out for point searches.
+    CFlatGridTree* m_pFlatSearchTree = nullptr;
     // The tree's bytes, on the memory manager's account while it exists.
     qint64 m_searchTreeBytes = 0;
     QStringList m_bcNameList;
