@@ -19,8 +19,11 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 class CFlatGridTree;
+class CPointBricks;
 class CGridNode;
 struct SInterpolationData;
 
@@ -358,6 +361,19 @@ protected:
     BCPolygonList m_bcPolygonList;
 
 private:
+    // The point bricks of a plane cut whose coordinates come from source
+    // (this grid or a view of it of the same dimension), built for its
+    // current points and kept until they change; null when the source's
+    // points are not read from arrays.
+    std::shared_ptr<const CPointBricks> cutBricks(IGrid* source);
+
+    std::mutex m_cutBricksMutex;
+    std::shared_ptr<const CPointBricks> m_cutBricks;
+    IGrid* m_cutBricksSource = nullptr;
+    quint64 m_cutBricksRevision = 0;
+    // On the memory manager's account while kept.
+    qint64 m_cutBricksBytes = 0;
+
     // Drawn from one counter for every grid, so a fresh number is above
     // every number any grid answered before.
     std::atomic<quint64> m_pointsRevision;
