@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -280,17 +281,21 @@ int locate(int n, const char* pointFile)
     grid->CreateInterpolationSearchTree();
     meter.stop("build");
     meter.start();
-    std::vector<IVector3D> cells(static_cast<size_t>(count));
+    // The cells found, in an array from the large-array allocator as the
+    // program's own arrays of millions of values are.
+    std::unique_ptr<IVector3D, void (*)(void*)> cells(CLargeArray::allocate<IVector3D>(count), CLargeArray::release);
+    if (!cells)
+        return 1;
     PointChunks::run(count, 0, 4096, [&](qint64 first, qint64 end) {
         for (qint64 p = first; p < end; ++p)
-            cells[size_t(p)] = grid->SearchCellContainingPoint(points[p]);
+            new (cells.get() + p) IVector3D(grid->SearchCellContainingPoint(points[p]));
     });
     meter.stop("search");
     // Points found, and the sum of the zero-based cell numbers of the first
     // 2000 (what VTK's side compares).
     long long found = 0, sum = 0;
-    for (size_t p = 0; p < cells.size(); ++p) {
-        const IVector3D& c = cells[p];
+    for (qint64 p = 0; p < count; ++p) {
+        const IVector3D& c = cells.get()[p];
         if (c.x <= 0)
             continue;
         ++found;

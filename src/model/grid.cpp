@@ -4,10 +4,12 @@
 #include "core/largearray.h"
 #include "core/preferences.h"
 #include "core/transform.h"
+#include "model/flatgridtree.h"
 #include "model/gridmanager.h"
 #include "model/gridnode.h"
 #include "model/interpolationdata.h"
 #include "model/memoryservice.h"
+#include "model/pointbricks.h"
 #include "model/searchinterp.h"
 
 #include <QThreadPool>
@@ -98,6 +100,9 @@ CGrid::~CGrid()
 {
     ClearRevolveVec();
     ClearInterpolationSearchTree();
+    if (m_cutBricksBytes != 0)
+        if (IMemoryService* service = memoryService())
+            service->ReportMemoryUsageDelta(-m_cutBricksBytes);
 }
 
 quint64 CGrid::getPointsRevision()
@@ -604,6 +609,8 @@ public:
 
     // The three coordinate arrays when they are read from double arrays.
     const double* const* doubleArrays() const { return m_double[0] ? m_double : nullptr; }
+    // The three coordinate arrays when they are read from float arrays.
+    const float* const* floatArrays() const { return m_float[0] ? m_float : nullptr; }
 
     // The coordinates along an axis when they are read from double arrays.
     const double* doubleArray(Axis_e axis) const { return m_double[0] ? m_double[axis] : nullptr; }
@@ -706,6 +713,9 @@ void growOutputUnwritten(QVector<T>& values, qint64 keep, qint64 size)
     values = QVector<T>(QArrayDataPointerRef<T>{data});
 }
 
+// Boxes of at least this many points are cut brick by brick.
+constexpr qint64 kBrickCutPoints = 32 * 32 * 32;
+
 // The raw write positions see the vectors' elements as flat arrays.
 static_assert(sizeof(DVector3D) == 3 * sizeof(double), "DVector3D is three doubles");
 static_assert(sizeof(IVector3D) == 3 * sizeof(qint64), "IVector3D is three 64-bit integers");
@@ -738,9 +748,15 @@ void orderCutPolygon(const double* xyz, qint64 first, qint64 count, const double
         const DVector3D p = pointAt(first + m);
         sorted.append({first + m, dot(p, u), dot(p, v)});
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const SKeyed& a, const SKeyed& b) {
-        return a.s < b.s || (a.s == b.s && a.r < b.r);
-    });
+    // A stable exchange sort: a cell has a handful of points, and a library
+    // stable sort would take a buffer from the heap for each.
+    for (int m = 1; m < sorted.size(); ++m) {
+        const SKeyed key = sorted[m];
+        int at = m;
+        for (; at > 0 && (key.s < sorted[at - 1].s || (key.s == sorted[at - 1].s && key.r < sorted[at - 1].r)); --at)
+            sorted[at] = sorted[at - 1];
+        sorted[at] = key;
+    }
 
     const DVector3D p0 = pointAt(sorted.front().number);
     const DVector3D reach = pointAt(sorted.back().number) - p0;
@@ -955,6 +971,8 @@ public:
         if (upper == lower)
             return 0;
         const IVector3D extent = upper - lower;
+        if (!bricksReach(lower, upper))
+            return 0;
         if (extent.x == 1 || extent.y == 1 || extent.z == 1)
             return scan(lower, upper);
         if (!reaches(lower, upper))
@@ -1097,6 +1115,25 @@ private:
     {
         for (int a = 0; a < 3; ++a)
             m_wholeLower[a] = whole.m_wholeLower[a];
+        m_bricks = whole.m_bricks;
+        m_sides = whole.m_sides;
+    }
+
+public:
+    // Passes over boxes by the bricks' sides of the plane from now on.
+    void useBricks(const CPointBricks* bricks, const std::vector<qint8>* sides)
+    {
+        m_bricks = bricks;
+        m_sides = sides;
+    }
+
+private:
+    // False when the bricks show that no point of the box lies on the plane
+    // or on its other side than the rest: then no cell of it is cut, and the
+    // boundary test (which then fails too) need not read its points.
+    bool bricksReach(const IVector3D& lower, const IVector3D& upper) const
+    {
+        return !m_bricks || m_bricks->reaches(*m_sides, lower - m_offset, upper - m_offset);
     }
 
     // Runs work(0 .. count - 1), work(0) here and the others on threads of
@@ -1123,6 +1160,8 @@ private:
         if (upper == lower)
             return;
         const IVector3D extent = upper - lower;
+        if (!bricksReach(lower, upper))
+            return;
         if (depth == kParallelDepth || extent.x == 1 || extent.y == 1 || extent.z == 1) {
             boxes.append(qMakePair(lower, upper));
             return;
@@ -1454,6 +1493,10 @@ private:
     const IVector3D m_dimension;
     const IVector3D m_offset;
     qint64 m_wholeLower[3];
+    // The source's point bricks and the plane's side of each, when the cut
+    // passes over boxes by them instead of by their boundary points.
+    const CPointBricks* m_bricks = nullptr;
+    const std::vector<qint8>* m_sides = nullptr;
     // Set in a first-pass cut: where it notes its cells, and the share of
     // the box it is cutting.
     std::vector<SCutCell>* m_cells = nullptr;
@@ -1461,6 +1504,56 @@ private:
 };
 
 } // namespace
+
+std::shared_ptr<const CPointBricks> CGrid::cutBricks(IGrid* source)
+{
+    const quint64 revision = source->getPointsRevision();
+    {
+        // The first cut of these points goes without: building the bricks
+        // reads every point, which pays once the plane moves and cuts again.
+        // Bricks of other points are dropped then.
+        std::unique_lock<std::mutex> lock(m_cutBricksMutex);
+        if (m_cutBricksSource == source && m_cutBricksRevision == revision) {
+            if (m_cutBricks)
+                return m_cutBricks;
+        } else {
+            m_cutBricksSource = source;
+            m_cutBricksRevision = revision;
+            std::shared_ptr<const CPointBricks> old = std::move(m_cutBricks);
+            const qint64 bytes = m_cutBricksBytes;
+            m_cutBricksBytes = 0;
+            lock.unlock();
+            old.reset();
+            if (bytes != 0)
+                if (IMemoryService* service = memoryService())
+                    service->ReportMemoryUsageDelta(-bytes);
+            return nullptr;
+        }
+    }
+    const CPointReader reader(source);
+    if (!reader.readsArrays())
+        return nullptr;
+    // Built outside the lock: two cuts that meet no bricks both build them,
+    // and the later keeps its own.
+    auto bricks = std::make_shared<CPointBricks>(
+        reader.doubleArrays() ? CPointBricks::build(source->getDimension(), reader.doubleArrays(), usableThreads())
+                              : CPointBricks::build(source->getDimension(), reader.floatArrays(), usableThreads()));
+    if (bricks->isEmpty())
+        return nullptr;
+    qint64 delta = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_cutBricksMutex);
+        delta = bricks->getMemoryBytes() - m_cutBricksBytes;
+        m_cutBricks = bricks;
+        m_cutBricksSource = source;
+        m_cutBricksRevision = revision;
+        m_cutBricksBytes = bricks->getMemoryBytes();
+    }
+    if (delta != 0)
+        if (IMemoryService* service = memoryService())
+            service->ReportMemoryUsageDelta(delta);
+    return bricks;
+}
 
 qint64 CGrid::calculatePlaneIntersection(const double* plane, QVector<DVector3D>& points,
                                          QVector<IVector3D>& firstEnds, QVector<IVector3D>& secondEnds,
@@ -1473,10 +1566,25 @@ qint64 CGrid::calculatePlaneIntersection(const double* plane, QVector<DVector3D>
 {
     if (!plane || !lower || !upper)
         return 0;
-    CBlockCut cut(*this, coordinates ? coordinates : this, plane, points, firstEnds, secondEnds, factors, triangles,
-                  polygons, edgePointList, wholeLower, capacity, count, listCapacity, listCount, pointData,
-                  firstData, secondData, factorData, listData);
-    return cut.cutInParallel(IVector3D(lower), IVector3D(upper));
+    IGrid* source = coordinates ? coordinates : this;
+    CBlockCut cut(*this, source, plane, points, firstEnds, secondEnds, factors, triangles, polygons, edgePointList,
+                  wholeLower, capacity, count, listCapacity, listCount, pointData, firstData, secondData, factorData,
+                  listData);
+    // A large box is passed over brick by brick: the bricks' boxes are built
+    // once for the source's points, and tell boxes the plane cannot reach
+    // without reading their points.
+    std::shared_ptr<const CPointBricks> bricks;
+    std::vector<qint8> sides;
+    const IVector3D from(lower), to(upper);
+    if ((to.x - from.x + 1) * (to.y - from.y + 1) * (to.z - from.z + 1) >= kBrickCutPoints
+        && source->getDimension() == getDimension()) {
+        bricks = cutBricks(source);
+        if (bricks) {
+            bricks->sides(plane, sides);
+            cut.useBricks(bricks.get(), &sides);
+        }
+    }
+    return cut.cutInParallel(from, to);
 }
 
 void CGrid::triangulatePoints(const double* xyz, qint64 first, qint64 count, const double* normal,
@@ -1835,7 +1943,7 @@ void addLeafCellBoxes(CGrid* grid, const CPointReader& reader, CGridNode* node)
                     }
                     boxes.insert(boxes.end(), cell, cell + 6);
                 }
-        node->setCellBoxes(std::move(boxes));
+        node->setCellBoxes(CFlatGridTree::groupedBoxes(boxes));
     }
 }
 
@@ -1986,8 +2094,9 @@ void CGrid::CreateInterpolationSearchTree()
         addCellBoxes(this, tree);
     }
     m_pInterpolationSearchTree = tree;
+    m_pFlatSearchTree = new CFlatGridTree(*tree);
     // Kept with the grid until cleared: its bytes count against the limit.
-    m_searchTreeBytes = tree->getMemoryBytes();
+    m_searchTreeBytes = tree->getMemoryBytes() + m_pFlatSearchTree->getMemoryBytes();
     if (IMemoryService* service = memoryService())
         service->ReportMemoryUsageDelta(m_searchTreeBytes);
 }
@@ -1996,6 +2105,8 @@ void CGrid::ClearInterpolationSearchTree()
 {
     if (!m_pInterpolationSearchTree)
         return;
+    delete m_pFlatSearchTree;
+    m_pFlatSearchTree = nullptr;
     m_pInterpolationSearchTree->ClearData();
     delete m_pInterpolationSearchTree;
     m_pInterpolationSearchTree = nullptr;
@@ -2073,9 +2184,7 @@ bool cellContains(const DVector3D* corner, const DVector3D& point)
 IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
 {
     const IVector3D none(-1, -1, -1);
-    if (!m_pInterpolationSearchTree)
-        return none;
-    if (!m_pInterpolationSearchTree->isIntersect(point))
+    if (!m_pFlatSearchTree)
         return none;
     CGrid* self = const_cast<CGrid*>(this);
     const CPointReader reader(self);
@@ -2083,77 +2192,32 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
     const IVector3D o = getOffset();
     const double* xyz[3] = {reader.doubleArray(AXIS_X), reader.doubleArray(AXIS_Y), reader.doubleArray(AXIS_Z)};
     const qint64 plane = d.x * d.y;
-    // The leaves whose box holds the point, first child first, each searched
-    // as it is reached: the first cell found is the first in tree order.
-    QVarLengthArray<const CGridNode*, 64> pending;
-    pending.append(m_pInterpolationSearchTree);
-    while (!pending.isEmpty()) {
-        const CGridNode* leaf = pending.last();
-        pending.removeLast();
-        if (!leaf->isLeaf()) {
-            for (const CGridNode* child : {leaf->getSecondChild(), leaf->getFirstChild()}) {
-                if (child->isIntersect(point))
-                    pending.append(child);
+    // The cells whose boxes hold the point, in tree order (leaves first
+    // child first; I, then J, then K in a leaf): the first whose full test
+    // holds is the answer.
+    return m_pFlatSearchTree->find(point, [&](qint64 i, qint64 j, qint64 k) {
+        DVector3D corner[8];
+        if (xyz[0] && i >= o.x && j >= o.y && k >= o.z && i + 1 < o.x + d.x && j + 1 < o.y + d.y
+            && k + 1 < o.z + d.z) {
+            const qint64 base = (i - o.x) + d.x * ((j - o.y) + d.y * (k - o.z));
+            const qint64 up = base + plane;
+            const qint64 at[8] = {base, base + 1, base + d.x, base + d.x + 1, up, up + 1, up + d.x, up + d.x + 1};
+            for (int n = 0; n < 8; ++n)
+                corner[n] = DVector3D(xyz[0][at[n]], xyz[1][at[n]], xyz[2][at[n]]);
+            if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
+                return false;
+        } else {
+            if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
+                return false;
+            for (int n = 0; n < 8; ++n) {
+                const qint64 ci = i + (n & 1) - o.x;
+                const qint64 cj = j + ((n >> 1) & 1) - o.y;
+                const qint64 ck = k + ((n >> 2) & 1) - o.z;
+                reader.at(ci + d.x * (cj + d.y * ck), corner[n]);
             }
-            continue;
         }
-        const IVector3D first = leaf->getLower();
-        const IVector3D last = leaf->getUpper();
-        // Cells whose corners lie beside the point along X, then along Y,
-        // are passed over before the other coordinates are read. The leaf's
-        // widest extent bounds every cell's, so its margin is at least
-        // cellContains's.
-        const double* box = leaf->getBox();
-        const double margin = 1e-9 * std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
-        // The cells' boxes, one step ahead of the first cell.
-        const std::vector<float>& cellBoxes = leaf->getCellBoxes();
-        const float* cellBox = cellBoxes.empty() ? nullptr : cellBoxes.data() - 6;
-        for (qint64 i = first.x; i == first.x || i < last.x; ++i)
-            for (qint64 j = first.y; j == first.y || j < last.y; ++j)
-                for (qint64 k = first.z; k == first.z || k < last.z; ++k) {
-                    if (cellBox) {
-                        cellBox += 6;
-                        if (point.x < cellBox[0] || point.x > cellBox[3] || point.y < cellBox[1]
-                            || point.y > cellBox[4] || point.z < cellBox[2] || point.z > cellBox[5])
-                            continue;
-                    }
-                    DVector3D corner[8];
-                    if (xyz[0] && i >= o.x && j >= o.y && k >= o.z && i + 1 < o.x + d.x && j + 1 < o.y + d.y
-                        && k + 1 < o.z + d.z) {
-                        const qint64 base = (i - o.x) + d.x * ((j - o.y) + d.y * (k - o.z));
-                        const qint64 up = base + plane;
-                        const qint64 at[8] = {base, base + 1, base + d.x, base + d.x + 1,
-                                              up,   up + 1,   up + d.x,   up + d.x + 1};
-                        bool beside = false;
-                        for (int a = 0; a < 3 && !beside; ++a) {
-                            const double* values = xyz[a];
-                            double lo = values[at[0]];
-                            double hi = lo;
-                            for (int n = 0; n < 8; ++n) {
-                                const double v = values[at[n]];
-                                corner[n][a] = v;
-                                lo = std::min(lo, v);
-                                hi = std::max(hi, v);
-                            }
-                            beside = a < 2 && (point[a] < lo - margin || point[a] > hi + margin);
-                        }
-                        if (beside || !isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
-                            continue;
-                    } else {
-                        if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
-                            continue;
-                        for (int n = 0; n < 8; ++n) {
-                            const qint64 ci = i + (n & 1) - o.x;
-                            const qint64 cj = j + ((n >> 1) & 1) - o.y;
-                            const qint64 ck = k + ((n >> 2) & 1) - o.z;
-                            reader.at(ci + d.x * (cj + d.y * ck), corner[n]);
-                        }
-                    }
-                    if (cellContains(corner, point))
-                        return IVector3D(i, j, k);
-                }
-    }
-    return none;
+        return cellContains(corner, point);
+    });
 }
 
 bool CGrid::IsPointInsideCell(const DVector3D& point, qint64 i, qint64 j, qint64 k) const

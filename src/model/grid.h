@@ -19,7 +19,11 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 
+class CFlatGridTree;
+class CPointBricks;
 class CGridNode;
 struct SInterpolationData;
 
@@ -296,6 +300,8 @@ public:
     // Runs on the global thread pool and waits for its own tasks only.
     static qint64 SearchInterpolation(IGrid* donor, IGrid* target, SInterpolationData* table, qint64 donorId);
 
+    // Bytes the search tree and its flat layout hold (0: no tree).
+    qint64 getSearchTreeBytes() const { return m_searchTreeBytes; }
     // Deletes the search tree; the next CreateInterpolationSearchTree builds
     // it again from the current points.
     void ClearInterpolationSearchTree();
@@ -347,12 +353,27 @@ protected:
     DVector3D m_edgeMin[EDGE_COUNT];
     DVector3D m_edgeMax[EDGE_COUNT];
     CGridNode* m_pInterpolationSearchTree = nullptr;
+    // The same tree laid out for point searches.
+    CFlatGridTree* m_pFlatSearchTree = nullptr;
     // The tree's bytes, on the memory manager's account while it exists.
     qint64 m_searchTreeBytes = 0;
     QStringList m_bcNameList;
     BCPolygonList m_bcPolygonList;
 
 private:
+    // The point bricks of a plane cut whose coordinates come from source
+    // (this grid or a view of it of the same dimension), built for its
+    // current points and kept until they change; null when the source's
+    // points are not read from arrays.
+    std::shared_ptr<const CPointBricks> cutBricks(IGrid* source);
+
+    std::mutex m_cutBricksMutex;
+    std::shared_ptr<const CPointBricks> m_cutBricks;
+    IGrid* m_cutBricksSource = nullptr;
+    quint64 m_cutBricksRevision = 0;
+    // On the memory manager's account while kept.
+    qint64 m_cutBricksBytes = 0;
+
     // Drawn from one counter for every grid, so a fresh number is above
     // every number any grid answered before.
     std::atomic<quint64> m_pointsRevision;

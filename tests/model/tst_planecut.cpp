@@ -374,6 +374,26 @@ void TestPlaneCut::storageGridCutEqualsPointByPointCut()
         QVERIFY(serial.points.size() > 1000);
         QVERIFY_SAME_CUT(parallel, serial);
     }
+    // Repeated cuts pass over bricks of points wholly on one side of the
+    // plane; when points move, the next cut sees where they went: a point
+    // on the block's face pulled across the plane, far from where it cut.
+    const double bulgePlane[4] = {0, 0, 1, -0.5};
+    SCut before;
+    for (int n = 0; n < 2; ++n) {
+        before = runCut(&stored, bulgePlane, IVector3D(1, 1, 1), dims);
+        QVERIFY_SAME_CUT(before, runCut(&pointwise, bulgePlane, IVector3D(1, 1, 1), dims));
+    }
+    auto bulged = [&formula](qint64 i, qint64 j, qint64 k) {
+        DVector3D p = formula(i, j, k);
+        if (i == 1 && j == 24 && k == 15)
+            p.z = 0.6;
+        return p;
+    };
+    stored.setP(dims.x * ((24 - 1) + dims.y * (15 - 1)), bulged(1, 24, 15));
+    BlockGrid bulgedPointwise(dims, bulged);
+    const SCut after = runCut(&stored, bulgePlane, IVector3D(1, 1, 1), dims);
+    QVERIFY_SAME_CUT(after, runCut(&bulgedPointwise, bulgePlane, IVector3D(1, 1, 1), dims));
+    QVERIFY(!cutDifference(after, before).isEmpty());
 
     // Two boxes cut one after the other into the same outputs: the second
     // cut's points follow the first's and its indices are renumbered after
@@ -481,8 +501,11 @@ void TestPlaneCut::parallelCutScratchIsOnTheMemoryAccount()
     QVERIFY(MemoryManager()->getMemoryUsageTotal() > base);
     for (int r = 0; r < 40; ++r)
         QCOMPARE(runCut(&stored, plane, IVector3D(1, 1, 1), dims).triangles.size(), first.triangles.size());
+    // The boxes of the repeated cuts' point bricks (six floats per brick of
+    // 4 x 4 x 4 cells) are kept with the grid as well.
+    const long long bricks = 24 * 24 * 24 * 6 * 4;
     const long long kept = MemoryManager()->getMemoryUsageTotal() - base;
-    QVERIFY2(kept > 0 && kept <= 8 * 2 * 12 * cells, qPrintable(QString::number(kept)));
+    QVERIFY2(kept > bricks && kept <= bricks + 8 * 2 * 12 * cells, qPrintable(QString::number(kept)));
 }
 
 void TestPlaneCut::twistedCellCutAcrossAllTwelveEdges()

@@ -7,6 +7,7 @@
 
 #include "io/dataservices.h"
 #include "io/memorymanager.h"
+#include "model/flatgridtree.h"
 #include "model/griddoubleprecision.h"
 #include "model/gridnode.h"
 #include "model/interpolationdata.h"
@@ -425,7 +426,7 @@ void TestPointLocation::treeFromArraysEqualsNodeByNode()
         if (built->isLeaf()) {
             const IVector3D extent = built->getUpper() - built->getLower();
             const qint64 cells = std::max<qint64>(extent.x, 1) * std::max<qint64>(extent.y, 1) * std::max<qint64>(extent.z, 1);
-            QCOMPARE(qint64(built->getCellBoxes().size()), 6 * cells);
+            QCOMPARE(qint64(built->getCellBoxes().size()), CFlatGridTree::groupedSize(cells));
         } else {
             pending << qMakePair<const CGridNode*, const CGridNode*>(built->getFirstChild(), own->getFirstChild())
                     << qMakePair<const CGridNode*, const CGridNode*>(built->getSecondChild(), own->getSecondChild());
@@ -466,7 +467,8 @@ void TestPointLocation::treeBytesAreOnTheMemoryAccount()
         BlockGrid source(dims);
         CTransformGrid view(&source, CTransform());
         view.CreateInterpolationSearchTree();
-        const qint64 bytes = view.getInterpolationSearchTree()->getMemoryBytes();
+        const qint64 bytes = view.getSearchTreeBytes();
+        QVERIFY(bytes >= view.getInterpolationSearchTree()->getMemoryBytes());
         QVERIFY(bytes >= qint64(view.getCellCount() * 6 * sizeof(float)));
         QCOMPARE(MemoryManager()->getMemoryUsageTotal(), base + bytes);
         view.CreateInterpolationSearchTree();  // kept: not built or counted again

@@ -1,0 +1,124 @@
+// CFlatGridTree is a block's point-location tree (CGridNode) laid out flat
+// for searching: its nodes in one array in the order a search visits them,
+// each with the place where its subtree ends, so a search walks the array
+// instead of chasing pointers. The leaves' cell boxes stay with the leaves,
+// in groups of eight cells coordinate by coordinate, and are tested a group
+// at a time without branching. A point visits the same leaves and the same
+// cells, in the same order, as a search down the CGridNode tree.
+#pragma once
+
+#include "core/dvector3d.h"
+#include "core/ivector3d.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+#include <vector>
+
+class CGridNode;
+
+class CFlatGridTree
+{
+public:
+    // Cells per group of a leaf's boxes.
+    static constexpr int kGroup = 8;
+
+    // Lays out the tree. Its leaves' cell boxes are read where they stand
+    // (groupedBoxes' layout, cells in the order a leaf's cells are searched:
+    // I outer, then J, then K), so the tree must outlive this one.
+    explicit CFlatGridTree(const CGridNode& root);
+
+    // The floats of cells' boxes (lower x, y, z, upper x, y, z each) laid
+    // out as a leaf keeps them: groups of kGroup cells, per group kGroup
+    // lower x, then lower y, lower z, upper x, y, z; the last group filled
+    // up with empty boxes.
+    static std::vector<float> groupedBoxes(const std::vector<float>& boxes);
+    // The floats a leaf of this many cells keeps.
+    static qint64 groupedSize(qint64 cells) { return (cells + kGroup - 1) / kGroup * 6 * kGroup; }
+
+    // The first cell, in search order, whose box holds the point and for
+    // which inside(i, j, k) holds; (-1, -1, -1) when there is none.
+    template <class Inside>
+    IVector3D find(const DVector3D& point, Inside inside) const;
+
+    qint64 getMemoryBytes() const;
+
+private:
+    struct SNode
+    {
+        double box[6];       // lower x, y, z, upper x, y, z
+        qint32 next = 0;     // the node after this one's subtree
+        qint32 leaf = -1;    // its leaf, or -1
+    };
+    struct SLeaf
+    {
+        const float* boxes;  // its cells' boxes, grouped
+        qint64 lower[3];     // the first cell
+        qint32 count[3];     // cells along I, J, K
+    };
+
+    void layOut(const CGridNode& node);
+    bool inBox(const SNode& node, const DVector3D& p) const
+    {
+        return !(p.x < node.box[0] || p.x > node.box[3] || p.y < node.box[1] || p.y > node.box[4]
+                 || p.z < node.box[2] || p.z > node.box[5]);
+    }
+    // The cells of a group whose boxes hold the point, one bit each: the
+    // point as the float intervals around it (below and above per axis).
+    static unsigned groupHits(const float* group, const float* below, const float* above);
+
+    std::vector<SNode> m_nodes;
+    std::vector<SLeaf> m_leaves;
+};
+
+inline unsigned CFlatGridTree::groupHits(const float* group, const float* below, const float* above)
+{
+    unsigned bits = 0;
+    for (int c = 0; c < kGroup; ++c) {
+        const bool in = (group[c] <= below[0]) & (group[kGroup + c] <= below[1]) & (group[2 * kGroup + c] <= below[2])
+                      & (above[0] <= group[3 * kGroup + c]) & (above[1] <= group[4 * kGroup + c])
+                      & (above[2] <= group[5 * kGroup + c]);
+        bits |= unsigned(in) << c;
+    }
+    return bits;
+}
+
+template <class Inside>
+IVector3D CFlatGridTree::find(const DVector3D& point, Inside inside) const
+{
+    // A double p lies in [lo, hi] of floats exactly when the float at or
+    // below it is at least lo and the float at or above it at most hi.
+    float below[3], above[3];
+    for (int a = 0; a < 3; ++a) {
+        float f = float(point[a]);
+        below[a] = double(f) > point[a] ? std::nextafter(f, -HUGE_VALF) : f;
+        above[a] = double(f) < point[a] ? std::nextafter(f, HUGE_VALF) : f;
+    }
+    const qint32 size = qint32(m_nodes.size());
+    for (qint32 n = 0; n < size;) {
+        const SNode& node = m_nodes[size_t(n)];
+        if (!inBox(node, point)) {
+            n = node.next;
+            continue;
+        }
+        ++n;
+        if (node.leaf < 0)
+            continue;
+        const SLeaf& leaf = m_leaves[size_t(node.leaf)];
+        const qint32 cells = leaf.count[0] * leaf.count[1] * leaf.count[2];
+        const float* group = leaf.boxes;
+        for (qint32 first = 0; first < cells; first += kGroup, group += 6 * kGroup) {
+            for (unsigned bits = groupHits(group, below, above); bits; bits &= bits - 1) {
+                const qint32 c = first + __builtin_ctz(bits);
+                const qint32 k = c % leaf.count[2];
+                const qint32 ij = c / leaf.count[2];
+                const qint32 j = ij % leaf.count[1];
+                const qint32 i = ij / leaf.count[1];
+                const qint64 at[3] = {leaf.lower[0] + i, leaf.lower[1] + j, leaf.lower[2] + k};
+                if (inside(at[0], at[1], at[2]))
+                    return IVector3D(at[0], at[1], at[2]);
+            }
+        }
+    }
+    return IVector3D(-1, -1, -1);
+}
