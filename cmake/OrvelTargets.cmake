@@ -320,15 +320,6 @@ function(orvel_tests folder)
     if(NOT base MATCHES "^tst_gl_")
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
-    if(ORVEL_SANITIZE AND folder STREQUAL "io")
-      # The io tests open damaged CGNS files, and libcgns leaks inside its
-      # tree reading when cg_open fails. Debian builds it without frame
-      # pointers: only the slow unwinder sees the library's frames that
-      # lsan.supp names, and a stack deeper than the default 30 frames
-      # reaches cgi_read from inside HDF5 when a zone's BCs are read.
-      set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT
-        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0:malloc_context_size=64")
-    endif()
     if(ORVEL_TSAN)
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT
         "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp halt_on_error=0 exitcode=66 second_deadlock_stack=1"
