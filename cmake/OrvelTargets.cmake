@@ -17,6 +17,22 @@ if(GIT_FOUND)
 endif()
 set(ORVEL_TESTDATA_DIR ${orvel_checkout}/../shared/testdata CACHE PATH
     "Public test files (Plot3D, CGNS, StarCD) that the tests compare against")
+# The moc of the automatic moc step (cmake/automoc.sh): moc with the
+# project's include folders first, with every folder only when that could
+# change its output.
+set(ORVEL_AUTOMOC ${PROJECT_BINARY_DIR}/orvel-automoc)
+file(GENERATE OUTPUT ${ORVEL_AUTOMOC}
+  CONTENT "#!/bin/sh\nexec /bin/bash '${PROJECT_SOURCE_DIR}/cmake/automoc.sh' '$<TARGET_FILE:Qt5::moc>' '${PROJECT_SOURCE_DIR}' '${PROJECT_BINARY_DIR}' \"$@\"\n"
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# orvel_automoc(<targets...>)
+# The automatic moc step of these targets runs cmake/automoc.sh.
+function(orvel_automoc)
+  foreach(t IN LISTS ARGN)
+    set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE ${ORVEL_AUTOMOC})
+  endforeach()
+endfunction()
+
 set(ORVEL_ALL_LIBS "" CACHE INTERNAL "")
 set(ORVEL_NONGUI_LIBS "" CACHE INTERNAL "")
 set(ORVEL_UNITY_ITEMS "" CACHE INTERNAL "")
@@ -133,6 +149,7 @@ function(orvel_library name folder)
     endif()
     target_include_directories(${target} PUBLIC ${ORVEL_SRC_DIR})
     target_link_libraries(${target} PUBLIC ${deps})
+    orvel_automoc(${target})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
     if(ORVEL_UNITY)
       orvel_unity_sources(${target} ${srcs})
@@ -250,6 +267,7 @@ function(orvel_tests folder)
   if(helpers)
     set(support ${flat}_support)
     add_library(${support} OBJECT ${helpers})
+    orvel_automoc(${support})
     target_link_libraries(${support} PUBLIC ${ARG_LIBS} Qt5::Test)
     target_include_directories(${support} PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
     if(ORVEL_FUZZ)
@@ -301,15 +319,6 @@ function(orvel_tests folder)
     set_tests_properties(${exe} PROPERTIES LABELS "${labels}" TIMEOUT 600)
     if(NOT base MATCHES "^tst_gl_")
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-    endif()
-    if(ORVEL_SANITIZE AND folder STREQUAL "io")
-      # The io tests open damaged CGNS files, and libcgns leaks inside its
-      # tree reading when cg_open fails. Debian builds it without frame
-      # pointers: only the slow unwinder sees the library's frames that
-      # lsan.supp names, and a stack deeper than the default 30 frames
-      # reaches cgi_read from inside HDF5 when a zone's BCs are read.
-      set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT
-        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0:malloc_context_size=64")
     endif()
     if(ORVEL_TSAN)
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT
