@@ -638,6 +638,18 @@ bool CAnalyzeItem::askDataIds(qint64 filterId, QVector<qint64>& dataIds) const
     return true;
 }
 
+int CAnalyzeItem::middleExtentAxis(const DVector3D& extents)
+{
+    const double extent[3] = {extents.x, extents.y, extents.z};
+    int m = 0;
+    for (int a = 1; a < 3; ++a)
+        if (extent[a] > extent[m])
+            m = a;
+    const int next = (m + 1) % 3;
+    const int after = (m + 2) % 3;
+    return extent[after] > extent[next] ? after : next;
+}
+
 void CAnalyzeItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e kind)
 {
     if (selectableIds.isEmpty())
@@ -661,14 +673,7 @@ void CAnalyzeItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilter
         auto* filter = new CPlaneIntersectDataFilter(first->getSimulationId(), first->getViewId(), planeGroup, true);
         const DVector3D lo = selectables->getSelectableMinXYZ(planeGroup);
         const DVector3D hi = selectables->getSelectableMaxXYZ(planeGroup);
-        const double extent[3] = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
-        int m = 0;
-        for (int a = 1; a < 3; ++a)
-            if (extent[a] > extent[m])
-                m = a;
-        const int next = (m + 1) % 3;
-        const int after = (m + 2) % 3;
-        const int axis = extent[after] > extent[next] ? after : next;
+        const int axis = middleExtentAxis(DVector3D(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z));
         QVector<qint64> dataIds = {DataId::X - axis};
         for (qint64 id : qAsConst(planeGroup)) {
             const ISelectable* s = selectables->getSelectable(-1, -1, id);

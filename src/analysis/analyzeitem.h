@@ -89,6 +89,10 @@ public:
     // Positions of the sources that name the filter, last first.
     QVector<qint64> getDataSourceList(qint64 filterId) const;
     void notifyDataSourceDataIdChanged(qint64 index);
+    // The axis (0 X, 1 Y, 2 Z) along which a plane cut of a group samples: of
+    // the two axes after the one with the largest extent, the larger one, the
+    // first of them on a tie.
+    static int middleExtentAxis(const DVector3D& extents);
 
 signals:
     void SignalItemActivated(qint64 nItemId);

@@ -353,6 +353,24 @@ private slots:
         QVERIFY(!item->dragEnterEvent(nullptr));
     }
 
+    void planeCutsSampleAlongTheMiddleExtent_data()
+    {
+        QTest::addColumn<QVector<double>>("extents");
+        QTest::addColumn<int>("axis");
+        QTest::newRow("(10, 2, 5): Z") << QVector<double>{10, 2, 5} << 2;
+        QTest::newRow("(1, 1, 0): Y") << QVector<double>{1, 1, 0} << 1;
+        QTest::newRow("(1, 0, 1): Z") << QVector<double>{1, 0, 1} << 2;
+        QTest::newRow("(0, 1, 1): Z") << QVector<double>{0, 1, 1} << 2;
+        QTest::newRow("(2, 0, 0): Y") << QVector<double>{2, 0, 0} << 1;
+        QTest::newRow("equal: Y") << QVector<double>{3, 3, 3} << 1;
+    }
+    void planeCutsSampleAlongTheMiddleExtent()
+    {
+        QFETCH(QVector<double>, extents);
+        QFETCH(int, axis);
+        QCOMPARE(CAnalyzeItem::middleExtentAxis(DVector3D(extents[0], extents[1], extents[2])), axis);
+    }
+
     void exports_data()
     {
         QTest::addColumn<QString>("golden");
