@@ -7,6 +7,7 @@
 #include "colormap/colormap.h"
 #include "core/namelists.h"
 #include "core/preferences.h"
+#include "dialogs/iddragpayload.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/analyzeitemblock.h"
 #include "simulation/coordinatelinedatafilter.h"
@@ -25,7 +26,6 @@
 #include <QRandomGenerator>
 
 namespace {
-const char* const kDragFormat = "application/x-qabstractitemmodeldatalist";
 // Positions in the colour table of the first nine data sources.
 const double kColorPositions[9] = {0, 1, 0.5, 0.25, 0.75, 0.125, 0.875, 0.375, 0.625};
 
@@ -115,12 +115,7 @@ bool CAnalyzeItem::loadFromByteArray(QByteArray bytes, double version)
         CDataSource source(-1, -1);
         if (!initializeDataSourceProperties(source) || !source.loadFromByteArray(sourceBytes, version))
             continue;
-        source.m_nAnalyzeItemId = m_nId;
-        m_dataSourceList.append(source);
-        if (CDataFilter* filter = DataFilterManager()->getDataFilter(source.m_nDataFilterId))
-            ++filter->m_nDataSourceCount;
-        const qint64 index = m_dataSourceList.size() - 1;
-        forEachWidget([index](CAnalyzeItemWidget* w) { w->addDataSourceDisplay(index); });
+        appendDataSource(source);
     }
     emit AnalyzeItemManager()->SignalAnalyzeItemNameChanged(m_nId);
     return true;
@@ -291,15 +286,20 @@ void CAnalyzeItem::addDataSource(CDataSource source)
     colormap.m_eName = ColormapName_e(Preferences()->m_nDefaultColormap);
     source.setPropertyValue(QStringLiteral("Color"),
                             colormap.getColor(kColorPositions[m_dataSourceList.size() % 9]));
+    appendDataSource(source);
+    dataSourceCountChanged();
+    emit SignalItemDataSourceCountChanged(m_nId);
+    notifyNameChange(before);
+}
+
+void CAnalyzeItem::appendDataSource(CDataSource& source)
+{
     source.m_nAnalyzeItemId = m_nId;
     m_dataSourceList.append(source);
     if (CDataFilter* filter = DataFilterManager()->getDataFilter(source.m_nDataFilterId))
         ++filter->m_nDataSourceCount;
     const qint64 index = m_dataSourceList.size() - 1;
     forEachWidget([index](CAnalyzeItemWidget* w) { w->addDataSourceDisplay(index); });
-    dataSourceCountChanged();
-    emit SignalItemDataSourceCountChanged(m_nId);
-    notifyNameChange(before);
 }
 
 void CAnalyzeItem::removeDataSource(qint64 index)
@@ -476,22 +476,14 @@ void CAnalyzeItem::dropEvent(const QMimeData* data)
 QVector<qint64> CAnalyzeItem::getDragSelectableIdList(const QMimeData* data) const
 {
     QVector<qint64> accepted;
-    const QByteArray bytes = data ? data->data(QLatin1String(kDragFormat)) : QByteArray();
-    if (bytes.isEmpty())
-        return accepted;
-    QDataStream in(bytes);
-    qint64 marker = 0;
-    qint64 viewId = -1;
-    qint64 simulationId = -1;
-    QVector<qint64> itemIds;
-    QVector<qint64> masks;
-    QVector<qint64> selectableIds;
-    in >> marker >> viewId >> simulationId >> itemIds >> masks >> selectableIds;
-    if (in.status() != QDataStream::Ok || itemIds.isEmpty())
+    CIdDragPayload payload;
+    if (!data || !CIdDragPayload::fromMimeData(data, payload) ||
+        payload.m_nSourceTag != CIdDragPayload::kTagItemPanel || payload.m_itemIdList.isEmpty())
         return accepted;
     const QVector<qint64> supported = getSupportedDataFilterTypeList();
-    for (qint64 id : qAsConst(selectableIds)) {
-        const ISelectable* selectable = SelectableManager()->getSelectable(viewId, simulationId, id);
+    for (qint64 id : qAsConst(payload.m_selectableIdList)) {
+        const ISelectable* selectable =
+            SelectableManager()->getSelectable(payload.m_nViewId, payload.m_nSimulationId, id);
         if (!selectable || accepted.contains(id))
             continue;
         const QVector<qint64> kinds = selectable->getAnalyzeDataFilterList();

@@ -122,6 +122,9 @@ protected:
     }
     // Asks the user for data ids of the filter; false when cancelled.
     bool askDataIds(qint64 filterId, QVector<qint64>& dataIds) const;
+    // Stamps the source with this item, appends it, counts it with its
+    // filter and shows it in the widgets.
+    void appendDataSource(CDataSource& source);
     // Emits the manager's name signal when the display name differs from before.
     void notifyNameChange(const QString& before);
 

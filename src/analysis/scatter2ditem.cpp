@@ -6,7 +6,8 @@
 CScatter2DItem::CScatter2DItem(bool registerItem)
 {
     m_eAnalyzeItemType = ANALYZEITEM_SCATTER_2D;
-    setSupportedDataFilterTypeList({DATAFILTER_COORDINATE_LINE, DATAFILTER_PLANE_INTERSECT, DATAFILTER_FORCE_DISTRIBUTION, DATAFILTER_TABULAR, DATAFILTER_SOLUTION});
+    setSupportedDataFilterTypeList({DATAFILTER_COORDINATE_LINE, DATAFILTER_PLANE_INTERSECT,
+                                    DATAFILTER_FORCE_DISTRIBUTION, DATAFILTER_TABULAR, DATAFILTER_SOLUTION});
     initializeProperties();
     if (registerItem)
         AnalyzeItemManager()->addItem(this, -1);

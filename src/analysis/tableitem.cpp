@@ -6,7 +6,8 @@
 CTableItem::CTableItem(bool registerItem)
 {
     m_eAnalyzeItemType = ANALYZEITEM_CUSTOM_TABLE;
-    setSupportedDataFilterTypeList({DATAFILTER_COORDINATE_LINE, DATAFILTER_PLANE_INTERSECT, DATAFILTER_FORCE_DISTRIBUTION, DATAFILTER_TABULAR});
+    setSupportedDataFilterTypeList({DATAFILTER_COORDINATE_LINE, DATAFILTER_PLANE_INTERSECT,
+                                    DATAFILTER_FORCE_DISTRIBUTION, DATAFILTER_TABULAR});
     initializeProperties();
     if (registerItem)
         AnalyzeItemManager()->addItem(this, -1);

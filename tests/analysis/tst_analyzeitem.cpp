@@ -7,6 +7,7 @@
 #include "analysis/timehistoryitem.h"
 #include "colormap/colormap.h"
 #include "core/preferences.h"
+#include "dialogs/iddragpayload.h"
 #include "selectables/support/plainselectable.h"
 #include "simulation/simulationmanager.h"
 #include "support/analysisfixtures.h"
@@ -33,17 +34,18 @@ CDataSource source(const CDataFilter* filter, const QVector<qint64>& ids)
     return s;
 }
 
-// The item panel's drag stream: marker, view, simulation, then item ids,
-// masks and selectable ids.
+// A drag of the item panel, written by the panel's payload writer.
 QMimeData* panelDrag(qint64 viewId, qint64 simulationId, const QVector<qint64>& items,
-                     const QVector<qint64>& selectables)
+                     const QVector<qint64>& selectables, qint64 tag = CIdDragPayload::kTagItemPanel)
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << qint64(-1) << viewId << simulationId << items << QVector<qint64>(items.size(), 1) << selectables;
-    auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("application/x-qabstractitemmodeldatalist"), bytes);
-    return mime;
+    CIdDragPayload payload;
+    payload.m_nSourceTag = tag;
+    payload.m_nViewId = viewId;
+    payload.m_nSimulationId = simulationId;
+    payload.m_itemIdList = items;
+    payload.m_categoryList = QVector<qint64>(items.size(), 1);
+    payload.m_selectableIdList = selectables;
+    return payload.toMimeData();
 }
 
 // Answers the next check list: accepts it, or rejects it.
@@ -335,6 +337,10 @@ private slots:
         // A drag whose first list is empty is refused, whatever it carries.
         std::unique_ptr<QMimeData> empty(panelDrag(6, 5, {}, selectableIds));
         QVERIFY(!item->dragEnterEvent(empty.get()));
+        // Analysis items dragged out of the data dock are no selectables.
+        std::unique_ptr<QMimeData> items(
+            panelDrag(6, 5, selectableIds, selectableIds, CIdDragPayload::kTagAnalysisData));
+        QVERIFY(!item->dragEnterEvent(items.get()));
     }
 
     void foreignDragsAreRefused()

@@ -73,7 +73,9 @@ QStringList describe()
         for (qint64 i = 0; i < item->getDataSourceCount(); ++i) {
             const CDataSource s = item->getDataSource(i);
             const CDataFilter* f = DataFilterManager()->getDataFilter(s.m_nDataFilterId);
-            line += QStringLiteral(" [%1 #%2").arg(f ? f->getIdentificationKey() : -1).arg(f ? f->m_nDataSourceCount : -1);
+            line += QStringLiteral(" [%1 #%2")
+                        .arg(f ? f->getIdentificationKey() : -1)
+                        .arg(f ? f->m_nDataSourceCount : -1);
             for (qint64 id : s.getDataIdList(0))
                 line += QStringLiteral(" %1").arg(id);
             line += QLatin1Char(']');
