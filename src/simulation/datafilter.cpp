@@ -3,6 +3,7 @@
 
 #include "core/namelists.h"
 #include "simulation/datafiltermanager.h"
+#include "simulation/datasource.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
 #include "simulation/simulation.h"
@@ -379,6 +380,16 @@ void CDataFilter::modifyProperty(QString name)
 
 void CDataFilter::propertyParameterChanged(QString name, QString parameter)
 {
+    // The filter's colour and name are shown by every data source that uses it.
+    if (name == QLatin1String("Color")) {
+        const QColor color = getPropertyValueColor(name, kFilterColor);
+        for (CDataSource* source : getLinkedDataSourceList())
+            source->setPropertyValue(name, color);
+    } else if (name == QLatin1String("Name")) {
+        const QString displayName = getName();
+        for (CDataSource* source : getLinkedDataSourceList())
+            source->setPropertyValue(name, displayName);
+    }
     emit SignalPropertyParameterChanged(m_nId, name, parameter);
 }
 
@@ -430,6 +441,34 @@ void CDataFilter::removeDataSource()
     --m_nDataSourceCount;
     if (m_nDataSourceCount == 0)
         DataFilterManager()->removeDataFilter(m_nId);
+}
+
+QVector<CDataSource*> CDataFilter::getLinkedDataSourceList() const
+{
+    QVector<CDataSource*> sources;
+    IAnalyzeItemRegistry* registry = AnalyzeItemRegistry();
+    if (!registry)
+        return sources;
+    for (qint64 itemId : registry->getAnalyzeItemIdList(ANALYZEITEM_NONE))
+        for (CDataSource* source : registry->getAnalyzeItemDataSourceList(itemId))
+            if (source->m_nDataFilterId == m_nId)
+                sources.append(source);
+    return sources;
+}
+
+QVector<qint64> CDataFilter::getLinkedItemIdList(AnalyzeItem_e kind) const
+{
+    QVector<qint64> ids;
+    IAnalyzeItemRegistry* registry = AnalyzeItemRegistry();
+    if (!registry)
+        return ids;
+    for (qint64 itemId : registry->getAnalyzeItemIdList(kind)) {
+        const QVector<CDataSource*> sources = registry->getAnalyzeItemDataSourceList(itemId);
+        if (std::any_of(sources.begin(), sources.end(),
+                        [this](const CDataSource* s) { return s->m_nDataFilterId == m_nId; }))
+            ids.append(itemId);
+    }
+    return ids;
 }
 
 void CDataFilter::writeSelectedCount()

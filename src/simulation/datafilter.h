@@ -7,6 +7,7 @@
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
 #include "core/mouseclickreceiver.h"
+#include "simulation/analyzeitemregistry.h"
 #include "simulation/datapropertypack.h"
 
 #include <QIcon>
@@ -15,6 +16,7 @@
 #include <QPointF>
 #include <QVector>
 
+class CDataSource;
 class ISelectable;
 
 // The kinds of data filters, by their stored numbers.
@@ -131,6 +133,11 @@ public:
     // Called by an analysis item that drops a data source of this filter;
     // the last one removes (and deletes) the filter.
     void removeDataSource();
+    // The data sources of every analysis item that name this filter, in the
+    // item manager's order; valid until the items change.
+    QVector<CDataSource*> getLinkedDataSourceList() const;
+    // The ids of the items of the kind (8: every kind) linked to this filter.
+    QVector<qint64> getLinkedItemIdList(AnalyzeItem_e kind) const;
 
     void setSampleIsSelected(qint64 nSampleIndex, bool selected, qint64 nSourceItemId);
     void setSampleIsSelected(const QVector<qint64>& sampleIndexList, qint64 nSourceItemId);
