@@ -36,3 +36,16 @@ bool CAnalyzeItemManager::loadFromByteArray(QByteArray bytes, double version)
     }
     return true;
 }
+
+QByteArray CAnalyzeItemManager::getAnalyzeItemIdentification(qint64 id) const
+{
+    // No item is held in this form.
+    Q_UNUSED(id)
+    return QByteArray();
+}
+
+qint64 CAnalyzeItemManager::searchAnalyzeItemId(const QByteArray& identification) const
+{
+    Q_UNUSED(identification)
+    return -1;
+}

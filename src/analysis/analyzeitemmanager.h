@@ -22,6 +22,12 @@ public:
     // Makes the held items equal to those of the block; the version is that
     // of the enclosing file and goes to every item's load. True.
     bool loadFromByteArray(QByteArray bytes, double version);
+
+    // The lookups of the complete restart file. The identification bytes of
+    // the item with the id, a null array when no item has it; and the id of
+    // the first item whose identification matches, -1 for none.
+    QByteArray getAnalyzeItemIdentification(qint64 id) const;
+    qint64 searchAnalyzeItemId(const QByteArray& identification) const;
 };
 
 // The single manager.
