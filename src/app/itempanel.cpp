@@ -94,6 +94,13 @@ CItemPanel::CItemPanel(QWidget* parent)
 {
     registerAppResources();
     buildForm();
+    // The keys and the right button of both trees reach the panel whatever
+    // simulation it comes to show.
+    for (CTreeWidget* tree : {m_pCategoryTreeList, m_pHierarchyTreeList}) {
+        connect(tree, &CTreeWidget::SignalDeleteItem, this, &CItemPanel::SlotDeleteItem, Qt::UniqueConnection);
+        connect(tree, &CTreeWidget::SignalMouseRelease, this, &CItemPanel::SlotMouseRelease, Qt::UniqueConnection);
+        connect(tree, &CTreeWidget::SignalEnterPressed, this, &CItemPanel::SlotEnterPressed, Qt::UniqueConnection);
+    }
     Preferences()->updateFont(this, true);
     if (QWidget* mainWindow = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)) {
         if (mainWindow->metaObject()->indexOfSlot("SlotPopupMenu()") >= 0)
@@ -283,9 +290,6 @@ void CItemPanel::initializeCategoryTree()
         m_categoryItemList.append(item);
     }
     tree->m_pSupplier = this;
-    connect(tree, &CTreeWidget::SignalDeleteItem, this, &CItemPanel::SlotDeleteItem, Qt::UniqueConnection);
-    connect(tree, &CTreeWidget::SignalMouseRelease, this, &CItemPanel::SlotMouseRelease, Qt::UniqueConnection);
-    connect(tree, &CTreeWidget::SignalEnterPressed, this, &CItemPanel::SlotEnterPressed, Qt::UniqueConnection);
 }
 
 void CItemPanel::initializeHierarchyTree()
@@ -300,9 +304,6 @@ void CItemPanel::initializeHierarchyTree()
         return;
     tree->setDragDropMode(QAbstractItemView::NoDragDrop);
     tree->m_pSupplier = this;
-    connect(tree, &CTreeWidget::SignalDeleteItem, this, &CItemPanel::SlotDeleteItem, Qt::UniqueConnection);
-    connect(tree, &CTreeWidget::SignalMouseRelease, this, &CItemPanel::SlotMouseRelease, Qt::UniqueConnection);
-    connect(tree, &CTreeWidget::SignalEnterPressed, this, &CItemPanel::SlotEnterPressed, Qt::UniqueConnection);
 }
 
 QTreeWidgetItem* CItemPanel::createCategoryItem(qint64 category) const

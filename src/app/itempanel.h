@@ -91,23 +91,23 @@ signals:
     void SignalPopupMenu();
 
 public slots:
-    void SlotSelectableCreated(ISelectable* pSelectable);
-    void SlotSelectableDeleted(ISelectable* pSelectable) override;
     void SlotMouseRelease(Qt::MouseButton eMouseButton, qint64 nId);
     void SlotDeleteItem(QList<QTreeWidgetItem*> items, qint64 nId);
+    void SlotSelectableCreated(ISelectable* pSelectable);
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
     void SlotEnterPressed();
 
 private slots:
+    void on_m_pHierarchyTreeList_itemSelectionChanged();
+    void on_m_pCategoryTreeList_itemSelectionChanged();
     void on_actionCategory_View_triggered();
     void on_actionHierarchy_View_triggered();
     void on_m_pFilterE_textChanged(const QString& text);
-    void on_m_pCategoryViewCB_clicked();
-    void on_m_pHierarchyViewCB_clicked();
-    void on_m_pHierarchyTreeList_itemSelectionChanged();
-    void on_m_pCategoryTreeList_itemSelectionChanged();
     void on_m_pCategoryTreeList_itemDoubleClicked(QTreeWidgetItem* item, int column);
     void on_m_pHierarchyTreeList_itemDoubleClicked(QTreeWidgetItem* item, int column);
     void on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int column);
+    void on_m_pCategoryViewCB_clicked();
+    void on_m_pHierarchyViewCB_clicked();
     void on_m_pRefreshSimulationB_clicked();
     void on_m_pDispFilesB_clicked();
 

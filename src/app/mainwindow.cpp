@@ -7,6 +7,7 @@
 #include "analysis/analyzeitempropertydock.h"
 #include "app/internal/appresources.h"
 #include "app/internal/mainwindowui.h"
+#include "app/itempanel.h"
 #include "app/whatsnew.h"
 #include "colormap/rangeslider.h"
 #include "colormap/sliderwithvalue.h"
@@ -134,6 +135,11 @@ CMainWindow::CMainWindow(QWidget* parent)
     , ui(new Ui::CMainWindow)
 {
     registerAppResources();
+    // The pointer arguments of the window's own signals and slots, for
+    // queued connections.
+    qRegisterMetaType<QWidget*>("QWidget*");
+    qRegisterMetaType<QToolButton*>("QToolButton*");
+    qRegisterMetaType<QAction*>("QAction*");
     ui->setupUi(this);
     ShaderManager()->initShaders();
     initializeStyleSheets();
@@ -1119,16 +1125,58 @@ void CMainWindow::SlotToolButtonClicked(QAction* pAction)
     SlotInitializeToolButton(qobject_cast<QToolButton*>(sender()), pAction);
 }
 
-// The slots below are reached from the command surface built here; their
-// work is done by the window's file, edit, view and display commands.
-void CMainWindow::SlotExportSimulationRestart() {}
-void CMainWindow::SlotImportSimulationRestart() {}
-void CMainWindow::SlotExportCompleteRestart() {}
-void CMainWindow::SlotImportCompleteRestart() {}
-void CMainWindow::SlotExportScreenshot() {}
-void CMainWindow::SlotExportDisplayState() {}
-void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int) {}
-void CMainWindow::on_m_pSimulationTabList_currentChanged(int) {}
+// ---------------------------------------------------------------------------
+// Simulation tabs
+
+void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
+{
+    if (m_bTabChanging || !ui)
+        return;
+    CTabWidget* tabs = ui->m_pSimulationTabList;
+    auto* panel = qobject_cast<CItemPanel*>(tabs->widget(index));
+    if (!panel || panel == ui->m_pEmptyItemPanel)
+        return;
+    const qint64 viewId = panel->getViewId();
+    const qint64 simulationId = tabs->m_pTabBar->m_listSimulationId.value(index, -1);
+    if (!SimulationManager()->getSimulation(simulationId))
+        return;
+    // The question and, for "Save As...", the file the display goes to.
+    if (!SimulationManager()->startClosingSimulation(simulationId))
+        return;
+    m_bTabChanging = true;
+    SimulationManager()->removeSimulation(simulationId, viewId);
+    // Copies the backup this close has just written onto the chosen file.
+    SimulationManager()->processPendingSaveAs();
+    QVector<qint64>& ids = tabs->m_pTabBar->m_listSimulationId;
+    if (index >= 0 && index < ids.size())
+        ids.removeAt(index);
+    const qint64 next = ids.isEmpty() ? -1 : ids.value(qMax(index - 1, 0), -1);
+    SimulationManager()->setActiveSimulationId(viewId, next);
+    updateSimulationWidgets();
+    updatePossibleActions();
+    updateItemPanel();
+    updateDockPanels();
+    updateMirrorDisplayActions();
+    m_bTabChanging = false;
+}
+
+void CMainWindow::on_m_pSimulationTabList_currentChanged(int index)
+{
+    if (index == -1 || m_bTabChanging || !ui)
+        return;
+    CTabWidget* tabs = ui->m_pSimulationTabList;
+    auto* panel = qobject_cast<CItemPanel*>(tabs->widget(index));
+    if (!panel || panel == ui->m_pEmptyItemPanel)
+        return;
+    m_bTabChanging = true;
+    SimulationManager()->setActiveSimulationId(panel->getViewId(), tabs->m_pTabBar->m_listSimulationId.value(index, -1));
+    updateSimulationWidgets();
+    updatePossibleActions();
+    updateItemPanel();
+    updateDockPanels();
+    updateMirrorDisplayActions();
+    m_bTabChanging = false;
+}
 
 // ---------------------------------------------------------------------------
 // Refresh of the window after changes (the updates live in mainwindowstate.cpp).

@@ -125,7 +125,7 @@ public:
     // smallest above it; 1 without 3D panes.
     qint64 getPreviousOglViewIndex(qint64 viewIndex) const;
     // 0 when a 3D pane is expanded, else 1 for an analysis pane, else 2.
-    qint64 getExpendedViewType() const;
+    qint64 getExpendedViewType() const override;
     // The cameras of the subtree's 3D panes in depth-first order.
     QVector<SCamera> getSplitterCameraList(QSplitter* splitter) const;
     const QVector<COglViewer*>& getOglViewerList() const { return m_lOglViewers; }
@@ -211,7 +211,7 @@ public:
     // at the requested width (the height counts for the whole window only);
     // a null image when nothing could be rendered.
     QImage saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes, bool annotations,
-                                 bool scaling, bool activeViewOnly) const;
+                                 bool scaling, bool activeViewOnly) const override;
 
     // The window's state refresh after changes.
     void updatePossibleActions() const;
@@ -285,10 +285,10 @@ public slots:
     void SlotSimulationNameChanged(qint64 nSimulationId);
     void SlotViewerSplit(qint64 nViewIndex, Qt::Orientation eOrientation, ViewSplit_e eSplit, qint64 nType);
     void SlotViewerExpand(qint64 nViewIndex, bool bExpand);
-    void SlotCameraChange(qint64 nViewIndex, CameraOperator_e eCameraOperator, SCameraOperator sOperator);
     void SlotViewerActivated(qint64 nViewIndex, bool bForceRefresh = false);
     void SlotViewerClose(qint64 nViewIndex);
     void SlotAnalyzeItemLoaded(qint64 nViewIndex, qint64 nAnalyzeItemId);
+    void SlotCameraChange(qint64 nViewIndex, CameraOperator_e eCameraOperator, SCameraOperator sOperator);
     void SlotPointSelected(DVector3D dXYZ, IVector3D nIJK);
     void SlotMouseClickReceiver(IMouseClickReceiver* pMouseClickReceiver);
     void SlotPopupMenu();

@@ -420,6 +420,8 @@ bool CMainWindow::loadSplitterList(QByteArray bytes, QSplitter* target, bool& fi
                     first->m_nViewIndex = leaf.viewIndex;
                     first->setNameId(leaf.lastValue);
                     splitter->addWidget(first);
+                    // A pane parked while the old layout came down is hidden.
+                    first->show();
                     firstPaneUsed = true;
                 } else {
                     auto* viewer = new COglViewer(leaf.viewId, leaf.viewIndex, leaf.lastValue, false, nullptr, nullptr);

@@ -2,6 +2,7 @@
 // exception guard around them.
 #include "app/startup.h"
 
+#include "analysis/analyzeitemmanager.h"
 #include "analysis/rangefilterdialog.h"
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
@@ -11,6 +12,7 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
+#include "simulation/restartfile.h"
 
 #include <QApplication>
 #include <QGLContext>
@@ -67,6 +69,9 @@ void CStartup::installServices()
     IDocumentGui::install(&documentGui);
     CItemPanel::installItemPanelCreator();
     CRangeFilterDialog::install();
+    // A complete restart file is checked whole, its analysis items included,
+    // before anything is torn down.
+    CRestartFile::setAnalyzeItemBlockCheck(&CAnalyzeItemManager::checkByteArray);
     // The selectable manager installs itself as the selectable registry.
     SelectableManager();
 }

@@ -72,3 +72,26 @@ bool readViewerStateFromByteArray(const QByteArray& bytes, SCamera& camera)
         return false;
     return camera.fromByteArray(bytes);
 }
+
+QByteArray writeViewerPaneBytes(const SCamera& camera, const DVector3D& pivot)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << writeViewerStateToByteArray(camera) << pivot;
+    return bytes;
+}
+
+bool readViewerPaneBytes(const QByteArray& bytes, SCamera& camera, DVector3D& pivot)
+{
+    QDataStream stream(bytes);
+    QByteArray record;
+    DVector3D point;
+    stream >> record >> point;
+    SCamera read;
+    if (stream.status() != QDataStream::Ok || !stream.atEnd() || !readViewerStateFromByteArray(record, read)
+        || !read.isUsable() || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+        return false;
+    camera = read;
+    pivot = point;
+    return true;
+}

@@ -3,6 +3,8 @@
 // views fill it in and apply it; here it has its JSON and byte forms.
 #pragma once
 
+#include "core/dvector3d.h"
+
 #include <QJsonObject>
 #include <QMatrix4x4>
 #include <QPointF>
@@ -42,3 +44,10 @@ QByteArray writeViewerStateToByteArray(const SCamera& camera);
 // False, with the camera unchanged, unless the bytes hold exactly one whole
 // record.
 bool readViewerStateFromByteArray(const QByteArray& bytes, SCamera& camera);
+
+// The bytes of a 3D view pane: the camera record above as a byte array, then
+// the rotation centre (three float64).
+QByteArray writeViewerPaneBytes(const SCamera& camera, const DVector3D& pivot);
+// False, with both outputs unchanged, unless the bytes hold exactly one pane
+// record whose camera a view can take and whose centre is finite.
+bool readViewerPaneBytes(const QByteArray& bytes, SCamera& camera, DVector3D& pivot);

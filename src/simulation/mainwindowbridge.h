@@ -8,6 +8,7 @@
 #include "simulation/camera.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QJsonObject>
 #include <QString>
 #include <QtGlobal>
@@ -54,6 +55,19 @@ public:
     virtual IMouseClickReceiver* getMouseClickReceiver() const { return nullptr; }
     // The OpenGL system information of the active 3D view; empty without one.
     virtual QString getActiveViewSystemInfo() const { return QString(); }
+    // 0 when a 3D pane is expanded to fill the view area, 1 for an analysis
+    // pane, 2 when none is.
+    virtual qint64 getExpendedViewType() const { return 2; }
+    // The picture of the expanded pane, the active view or the whole window
+    // (background 0 displayed, 1 custom, 2 transparent); null when nothing
+    // could be rendered.
+    virtual QImage saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes,
+                                         bool annotations, bool scaling, bool activeViewOnly) const
+    {
+        Q_UNUSED(width) Q_UNUSED(height) Q_UNUSED(background) Q_UNUSED(axes) Q_UNUSED(annotations)
+        Q_UNUSED(scaling) Q_UNUSED(activeViewOnly)
+        return QImage();
+    }
 
     // The cameras of the window's 3D views. Each answers false and changes
     // nothing when the window has no 3D view of that id.

@@ -32,7 +32,7 @@ QByteArray CViewIdBytes::save(qint64 viewId)
     return bytes;
 }
 
-bool CViewIdBytes::load(qint64 viewId, const QByteArray& bytes, double version)
+bool CViewIdBytes::load(qint64 viewId, const QByteArray& bytes, double version, bool loadMissing)
 {
     QDataStream in(bytes);
     qint64 count = 0;
@@ -59,7 +59,9 @@ bool CViewIdBytes::load(qint64 viewId, const QByteArray& bytes, double version)
             continue;
         qint64 simulationId = SimulationManager()->searchSimulation(identification);
         if (simulationId < 0 || !SimulationManager()->getSimulation(simulationId))
-            simulationId = module->startLoadSimulation(identification, viewId);
+            simulationId = loadMissing ? module->startLoadSimulation(identification, viewId) : -1;
+        else if (!SimulationManager()->getIsSimulationInsideView(viewId, simulationId))
+            SimulationManager()->addSimulation(simulationId, viewId, -1);
         ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
         if (!simulation)
             continue;

@@ -17,6 +17,7 @@ public:
     // active (-1 when it shows none). Entries of unknown modules or of
     // simulations that cannot be loaded are skipped. The count is bounded by
     // the bytes left, and reading stops at the first entry not read whole:
-    // false then, the entries before it applied.
-    static bool load(qint64 viewId, const QByteArray& bytes, double version);
+    // false then, the entries before it applied. Without loadMissing only
+    // simulations already open are shown and given their display state.
+    static bool load(qint64 viewId, const QByteArray& bytes, double version, bool loadMissing = true);
 };

@@ -310,7 +310,7 @@ bool CCheckList::isPassFilter(QString text, QString filter) const
     return filter.isEmpty() || text.contains(filter, Qt::CaseInsensitive);
 }
 
-void CCheckList::on_m_pFilterE_textChanged(QString text)
+void CCheckList::on_m_pFilterE_textChanged(const QString& text)
 {
     for (QTreeWidgetItem* row : qAsConst(m_itemList))
         row->setHidden(!isPassFilter(row->text(0), text));

@@ -57,12 +57,12 @@ public:
     QPushButton* m_pOKB = nullptr;
 
 private slots:
-    void on_m_pFilterE_textChanged(QString text);
+    void on_m_pFilterE_textChanged(const QString& text);
+    void on_m_pOKB_clicked();
+    void on_m_pCancelB_clicked();
     void on_m_pTreeWidget_itemChanged(QTreeWidgetItem* item, int column);
     void on_m_pCheckB_clicked();
     void on_m_pUncheckB_clicked();
-    void on_m_pOKB_clicked();
-    void on_m_pCancelB_clicked();
 
 private:
     void buildForm();

@@ -244,21 +244,14 @@ void COglViewer::setCamera(const SCamera& camera, qint64 fitMode) { m_pOglDrawer
 
 QByteArray COglViewer::saveToByteArray() const
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << writeViewerStateToByteArray(getCamera()) << m_pOglDrawer->m_vRotationPivot;
-    return bytes;
+    return writeViewerPaneBytes(getCamera(), m_pOglDrawer->m_vRotationPivot);
 }
 
 bool COglViewer::loadFromByteArray(QByteArray bytes)
 {
-    QDataStream stream(bytes);
-    QByteArray record;
-    DVector3D pivot;
-    stream >> record >> pivot;
     SCamera camera;
-    if (stream.status() != QDataStream::Ok || !readViewerStateFromByteArray(record, camera) || !camera.isUsable()
-        || !finitePoint(pivot))
+    DVector3D pivot;
+    if (!readViewerPaneBytes(bytes, camera, pivot))
         return false;
     m_pOglDrawer->setCamera(camera, -1);
     m_pOglDrawer->m_vRotationPivot = pivot;

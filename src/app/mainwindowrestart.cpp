@@ -1,0 +1,289 @@
+// CMainWindow's restart files (one simulation, or the whole workspace with
+// its pane layout), the display-state export and the screenshot command.
+#include "app/mainwindow.h"
+
+#include "analysis/analyzeitemmanager.h"
+#include "analysis/analyzeitemviewer.h"
+#include "dialogs/filebrowser.h"
+#include "dialogs/screenshotdialog.h"
+#include "simulation/datafiltermanager.h"
+#include "simulation/displaystatefile.h"
+#include "simulation/moduleinterface.h"
+#include "simulation/modulemanager.h"
+#include "simulation/restartfile.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/viewidbytes.h"
+#include "views/oglviewer.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QSplitter>
+
+#include <limits>
+
+namespace
+{
+
+const QString g_simulationTitle = QStringLiteral("Simulation Restart File");
+const QString g_completeTitle = QStringLiteral("Complete Restart File");
+
+// The path with the suffix appended unless it ends with it exactly.
+QString withSuffix(const QString& path, const QString& suffix)
+{
+    return path.endsWith(suffix) ? path : QStringLiteral("%1%2").arg(path, suffix);
+}
+
+void warnDamaged(const QString& title, const QString& path)
+{
+    QMessageBox::warning(nullptr, title,
+                         QStringLiteral("The selected file is damaged or incomplete and was not read:\n%1").arg(path));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Simulation restart
+
+void CMainWindow::SlotExportSimulationRestart()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    COglViewer* pane = getOglViewer(m_nActiveViewIndex);
+    if (!simulation || !pane)
+        return;
+    const QString chosen = CFileBrowser::getSaveFileName(this, g_simulationTitle, QString(),
+                                                         QStringLiteral("Simulation Restart Files (*.srst)"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = withSuffix(chosen, QStringLiteral(".srst"));
+    SSimulationRestart contents;
+    contents.moduleType = simulation->getModuleType();
+    contents.identification = simulation->saveIdentification();
+    contents.display = simulation->saveDispToByteArray(pane->m_nViewId);
+    contents.pane = pane->saveToByteArray();
+    if (!CRestartFile::writeFile(path, CRestartFile::writeSimulation(contents)))
+        QMessageBox::critical(nullptr, g_simulationTitle,
+                              QStringLiteral("Failed to write simulation restart file %1").arg(path));
+}
+
+void CMainWindow::SlotImportSimulationRestart()
+{
+    const bool displayOnly = sender() && sender() == m_pImportSimulationDisplayA;
+    if (displayOnly && !getActiveSimulation(-1))
+        return;
+    const QString path =
+        CFileBrowser::getOpenFileName(this, g_simulationTitle, QString(),
+                                      QStringLiteral("Simulation Restart Files (*.srst);; All Files (*)"));
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    if (!CRestartFile::readFile(path, bytes))
+        return;
+    SSimulationRestart contents;
+    switch (CRestartFile::readSimulation(bytes, contents)) {
+    case CRestartFile::READ_NEWER:
+        return;
+    case CRestartFile::READ_DAMAGED:
+        warnDamaged(g_simulationTitle, path);
+        return;
+    case CRestartFile::READ_OK:
+        break;
+    }
+    const CModuleInterface* module = ModuleManager()->getModule(contents.moduleType);
+    if (!module)
+        return;
+
+    ISimulation* target = nullptr;
+    if (displayOnly) {
+        // The dialog may have run long enough for the simulation to close.
+        target = getActiveSimulation(-1);
+        if (!target)
+            return;
+        if (target->getModuleType() != contents.moduleType) {
+            QMessageBox::warning(nullptr, QStringLiteral("Invalid Simulation"),
+                                 QStringLiteral("The selected file contains a simulation of a different module than "
+                                                "the current active simulation"));
+            return;
+        }
+    } else {
+        const qint64 id = module->startLoadSimulation(contents.identification, -1);
+        target = SimulationManager()->getSimulation(id);
+        if (!target) {
+            QMessageBox::warning(nullptr, QStringLiteral("Invalid Simulation"),
+                                 QStringLiteral("Failed to load the data of the selected restart file"));
+            return;
+        }
+    }
+    const qint64 viewId = getActiveViewId();
+    target->loadDispFromByteArray(contents.display, viewId, contents.version);
+    if (COglViewer* pane = getOglViewer(m_nActiveViewIndex))
+        pane->loadFromByteArray(contents.pane);
+    SimulationManager()->setActiveSimulationId(viewId, target->getId());
+    SlotActiveSimulationChanged();
+    refreshView(viewId, true, true);
+}
+
+// ---------------------------------------------------------------------------
+// Complete restart
+
+void CMainWindow::SlotExportCompleteRestart()
+{
+    const QString chosen = CFileBrowser::getSaveFileName(this, g_completeTitle, QString(),
+                                                         QStringLiteral("Complete Restart Files (*.crst)"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = withSuffix(chosen, QStringLiteral(".crst"));
+
+    SCompleteRestart contents;
+    contents.filters = DataFilterManager()->saveToByteArray();
+    contents.items = AnalyzeItemManager()->saveToByteArray();
+    contents.nextPaneIndex = m_nNextViewIndex;
+    contents.layout = saveSplitterList(m_pViewSplitter);
+    QVector<COglViewer*> viewers;
+    QVector<CAnalyzeItemViewer*> analyses;
+    for (QWidget* widget : getSplitterWidgets(m_pViewSplitter)) {
+        if (auto* viewer = qobject_cast<COglViewer*>(widget); viewer && m_lOglViewers.contains(viewer))
+            viewers.append(viewer);
+        else if (auto* analysis = qobject_cast<CAnalyzeItemViewer*>(widget);
+                 analysis && m_lAnalyzeItemViewers.contains(analysis))
+            analyses.append(analysis);
+    }
+    for (const COglViewer* viewer : viewers) {
+        if (!contents.viewIds.contains(viewer->m_nViewId)) {
+            contents.viewIds.append(viewer->m_nViewId);
+            contents.viewBytes.append(saveViewIdToByteArray(viewer->m_nViewId));
+        }
+        contents.paneBytes.append(viewer->saveToByteArray());
+    }
+    for (const CAnalyzeItemViewer* analysis : analyses)
+        contents.analysisItems.append(AnalyzeItemManager()->saveAnalyzeItemIdentification(analysis->getAnalyzeItemId()));
+
+    if (!CRestartFile::writeFile(path, CRestartFile::writeComplete(contents)))
+        QMessageBox::critical(nullptr, g_completeTitle,
+                              QStringLiteral("Failed to write complete restart file %1").arg(path));
+}
+
+void CMainWindow::SlotImportCompleteRestart()
+{
+    const bool displayOnly = sender() && sender() == m_pImportCompleteDisplayA;
+    const QString path =
+        CFileBrowser::getOpenFileName(this, g_completeTitle, QString(),
+                                      QStringLiteral("Complete Restart Files (*.crst);; All Files (*)"));
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    if (!CRestartFile::readFile(path, bytes))
+        return;
+    SCompleteRestart contents;
+    switch (CRestartFile::readComplete(bytes, contents)) {
+    case CRestartFile::READ_NEWER:
+        return;
+    case CRestartFile::READ_DAMAGED:
+        warnDamaged(g_completeTitle, path);
+        return;
+    case CRestartFile::READ_OK:
+        break;
+    }
+
+    // An expanded pane goes back into its splitter before the tree comes down.
+    if (QWidget* expanded = getExpandedPane()) {
+        qint64 index = -1;
+        if (auto* viewer = qobject_cast<COglViewer*>(expanded)) {
+            index = viewer->m_nViewIndex;
+            viewer->m_bExpanded = false;
+        } else if (auto* analysis = qobject_cast<CAnalyzeItemViewer*>(expanded)) {
+            index = analysis->m_nViewIndex;
+            analysis->m_bExpanded = false;
+        }
+        SlotViewerExpand(index, false);
+    }
+    m_nNextViewIndex = contents.nextPaneIndex;
+
+    // Take the old layout down; only the first 3D pane survives.
+    QVector<qint64> oldViews;
+    for (int i = 0; i < m_lOglViewers.size(); ++i) {
+        COglViewer* viewer = m_lOglViewers.at(i);
+        if (!oldViews.contains(viewer->m_nViewId))
+            oldViews.append(viewer->m_nViewId);
+        parkWidget(viewer);
+        if (i > 0) {
+            connectOglViewer(viewer, false);
+            viewer->deleteLater();
+        }
+    }
+    for (CAnalyzeItemViewer* analysis : qAsConst(m_lAnalyzeItemViewers)) {
+        connectAnalyzeItemViewer(analysis, false);
+        parkWidget(analysis);
+        analysis->deleteLater();
+    }
+    m_lOglViewers.resize(qMin(1, m_lOglViewers.size()));
+    m_lAnalyzeItemViewers.clear();
+    clearSplitterList(m_pViewSplitter);
+
+    // Display only: the open simulations wait in a view of their own while
+    // the old views go, and only they are shown again.
+    const qint64 holdingView = std::numeric_limits<qint64>::max();
+    if (displayOnly) {
+        for (qint64 viewId : oldViews) {
+            for (qint64 simulationId : SimulationManager()->getSimulationsIdList(viewId))
+                SimulationManager()->addSimulation(simulationId, holdingView, -1);
+        }
+    }
+    for (qint64 viewId : oldViews)
+        SimulationManager()->removeView(viewId);
+
+    bool firstPaneUsed = false;
+    loadSplitterList(contents.layout, m_pViewSplitter, firstPaneUsed);
+    for (int i = 0; i < contents.viewIds.size(); ++i) {
+        const qint64 viewId = contents.viewIds.at(i);
+        SimulationManager()->addViewId(viewId);
+        CViewIdBytes::load(viewId, contents.viewBytes.at(i), contents.version, !displayOnly);
+    }
+    if (displayOnly)
+        SimulationManager()->removeView(holdingView);
+    for (int i = 0; i < contents.paneBytes.size() && i < m_lOglViewers.size(); ++i)
+        m_lOglViewers.at(i)->loadFromByteArray(contents.paneBytes.at(i));
+
+    DataFilterManager()->loadFromByteArray(contents.filters, contents.viewIds, contents.viewIds, contents.version);
+    AnalyzeItemManager()->loadFromByteArray(contents.items, contents.version);
+    for (int i = 0; i < contents.analysisItems.size() && i < m_lAnalyzeItemViewers.size(); ++i) {
+        const qint64 itemId = AnalyzeItemManager()->searchAnalyzeItemId(contents.analysisItems.at(i));
+        m_lAnalyzeItemViewers.at(i)->setAnalyzeItemId(itemId, true, true);
+    }
+    if (!m_lOglViewers.isEmpty())
+        SlotViewerActivated(m_lOglViewers.first()->m_nViewIndex, true);
+    refreshView(-1, true, false);
+}
+
+// ---------------------------------------------------------------------------
+// Display state and screenshot
+
+void CMainWindow::SlotExportDisplayState()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (!simulation)
+        return;
+    const qint64 viewId = getActiveViewId();
+    const QString proposed = CDisplayStateFile::exportFileName(simulation->getDirectory(), QDateTime::currentDateTime());
+    const QString title = QStringLiteral("Export Display State");
+    const QString chosen =
+        CFileBrowser::getSaveFileName(this, title, proposed, QStringLiteral("Display Files (*.disp);; All Files (*)"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = CDisplayStateFile::exportPathWithSuffix(chosen);
+    const QByteArray text = CDisplayStateFile::buildForSimulation(simulation, viewId, false);
+    if (!CDisplayStateFile::writeFile(path, text)) {
+        QMessageBox::critical(this, title, QStringLiteral("Failed to open file %1 for writing").arg(path));
+        return;
+    }
+    QMessageBox::information(this, title, QStringLiteral("Display state exported successfully to %1").arg(path));
+}
+
+void CMainWindow::SlotExportScreenshot()
+{
+    CScreenshotDialog dialog(nullptr);
+    const COglViewer* pane = getOglViewer(m_nActiveViewIndex);
+    dialog.SetSizes(size(), pane ? pane->size() : QSize(-1, -1));
+    dialog.exec();
+}
