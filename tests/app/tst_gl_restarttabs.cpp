@@ -23,6 +23,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/recordingdocumentgui.h"
 #include "support/widgetimage.h"
+#include "support/windowfixture.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
@@ -209,15 +210,9 @@ private:
 void TestRestartTabs::initTestCase()
 {
     QVERIFY(m_config.isValid() && m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-    QApplication::setQuitOnLastWindowClosed(false);
-    IDocumentGui::install(&m_gui);
-    installModuleFactories();
-    installDataServices();
+    installProgramModules(m_config.path(), &m_gui);
     CItemPanel::installItemPanelCreator();
-    m_pWindow = std::make_unique<CMainWindow>();
-    m_pWindow->resize(1100, 800);
-    m_pWindow->show();
+    m_pWindow = showMainWindow(QSize(1100, 800));
     QVERIFY(QTest::qWaitForWindowExposed(m_pWindow.get()));
     m_nViewId = m_pWindow->getActiveViewId();
     m_pCase = openCase(QStringLiteral("duct"), m_nViewId);

@@ -113,11 +113,7 @@ private:
 void TestTimeDock::initTestCase()
 {
     QVERIFY(m_config.isValid() && m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-    QApplication::setQuitOnLastWindowClosed(false);
-    IDocumentGui::install(&m_gui);
-    installModuleFactories();
-    installDataServices();
+    installProgramModules(m_config.path(), &m_gui);
     QVERIFY(writeSeries(m_dir.filePath(QStringLiteral("tens")), QStringLiteral("flow"), numbers(10, 10, 10)));
     QVERIFY(writeSeries(m_dir.filePath(QStringLiteral("steps")), QStringLiteral("run"), numbers(1234567, 1, 10)));
     m_pWindow = showMainWindow(QSize(1100, 760));

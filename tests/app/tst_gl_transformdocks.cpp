@@ -25,6 +25,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/recordingdocumentgui.h"
 #include "support/widgetimage.h"
+#include "support/windowfixture.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
@@ -131,14 +132,8 @@ private:
 void TestTransformDocks::initTestCase()
 {
     QVERIFY(m_config.isValid() && m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-    QApplication::setQuitOnLastWindowClosed(false);
-    IDocumentGui::install(&m_gui);
-    installModuleFactories();
-    installDataServices();
-    m_pWindow = std::make_unique<CMainWindow>();
-    m_pWindow->resize(1100, 760);
-    m_pWindow->show();
+    installProgramModules(m_config.path(), &m_gui);
+    m_pWindow = showMainWindow(QSize(1100, 760));
     QVERIFY(QTest::qWaitForWindowExposed(m_pWindow.get()));
     m_nViewId = m_pWindow->getActiveViewId();
     QVERIFY(m_nViewId != -1);

@@ -25,6 +25,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/recordingdocumentgui.h"
 #include "support/widgetimage.h"
+#include "support/windowfixture.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
@@ -186,14 +187,8 @@ private:
 void TestWindowCommands::initTestCase()
 {
     QVERIFY(m_config.isValid() && m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-    QApplication::setQuitOnLastWindowClosed(false);
-    IDocumentGui::install(&m_gui);
-    installModuleFactories();
-    installDataServices();
-    m_pWindow = std::make_unique<CMainWindow>();
-    m_pWindow->resize(1100, 800);
-    m_pWindow->show();
+    installProgramModules(m_config.path(), &m_gui);
+    m_pWindow = showMainWindow(QSize(1100, 800));
     QVERIFY(QTest::qWaitForWindowExposed(m_pWindow.get()));
     m_nViewId = m_pWindow->getActiveViewId();
     QVERIFY(m_nViewId != -1);

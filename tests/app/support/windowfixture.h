@@ -1,12 +1,17 @@
 // The main windows of the GL tests: stand-in modules for the seven module
-// kinds, and a window shown at a size with its first pane laid out.
+// kinds or the program's own, and a window shown at a size with its first
+// pane laid out.
 #pragma once
 
 #include "app/mainwindow.h"
+#include "app/modulefactories.h"
+#include "io/dataservices.h"
 #include "modulekinds.h"
+#include "simulation/documentgui.h"
 #include "simulation/modulemanager.h"
 #include "simulation/support/stubmodule.h"
 
+#include <QApplication>
 #include <QtTest>
 
 #include <memory>
@@ -21,6 +26,18 @@ inline void installStubModules(std::function<CModuleInterface*(ModuleType_e)> ma
             return new CStubModule(kind.type, QString::fromLatin1(kind.name));
         });
     }
+}
+
+// The program's own modules and data services, with the settings kept in
+// `configDir` and the documents' questions answered by `gui`; the
+// application stays up when its last window closes.
+inline void installProgramModules(const QString& configDir, IDocumentGui* gui)
+{
+    qputenv("XDG_CONFIG_HOME", configDir.toLocal8Bit());
+    QApplication::setQuitOnLastWindowClosed(false);
+    IDocumentGui::install(gui);
+    installModuleFactories();
+    installDataServices();
 }
 
 inline std::unique_ptr<CMainWindow> showMainWindow(QSize size)
