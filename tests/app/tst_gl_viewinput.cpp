@@ -1140,7 +1140,8 @@ void TestViewInput::endToEndWithXdotool()
         box << at(pixel(-10 + 15 * step, 50 - 15 * step)) << QStringLiteral("sleep") << QStringLiteral("0.05");
     box << QStringLiteral("mouseup") << QStringLiteral("1");
     QVERIFY(xdotool(box));
-    QCOMPARE(selected(), QVector<ISelectable*>{a});
+    // A loaded machine may hand the window the last events later.
+    QTRY_COMPARE(selected(), QVector<ISelectable*>{a});
     QVERIFY(!b->getIsSelected());
     m_drawer->Redraw(true);
     saveView(QStringLiteral("selected.png"));
@@ -1155,16 +1156,16 @@ void TestViewInput::endToEndWithXdotool()
     rotate << QStringLiteral("sleep") << QStringLiteral("0.5") << QStringLiteral("mouseup") << QStringLiteral("3")
            << QStringLiteral("keyup") << QStringLiteral("ctrl");
     QVERIFY(xdotool(rotate));
-    QVERIFY(!qFuzzyCompare(m_drawer->m_matView, before));
     // The view's z axis tilted away from the screen's.
-    QVERIFY(m_drawer->m_matView(2, 2) < 0.999f);
+    QTRY_VERIFY(m_drawer->m_matView(2, 2) < 0.999f);
+    QVERIFY(!qFuzzyCompare(m_drawer->m_matView, before));
     m_drawer->Redraw(true);
     saveView(QStringLiteral("rotated.png"));
 
     // The wheel turned up zooms in about the pointer.
     const double width = m_drawer->m_dRight - m_drawer->m_dLeft;
     QVERIFY(xdotool(at(pixel(20, 20)) << QStringLiteral("click") << QStringLiteral("4")));
-    QVERIFY(m_drawer->m_dRight - m_drawer->m_dLeft < width);
+    QTRY_VERIFY(m_drawer->m_dRight - m_drawer->m_dLeft < width);
     m_drawer->Redraw(true);
     saveView(QStringLiteral("zoomed.png"));
 }
