@@ -23,6 +23,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/recordingdocumentgui.h"
 #include "support/widgetimage.h"
+#include "support/ductcase.h"
 #include "support/windowfixture.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
@@ -41,19 +42,11 @@
 #include <cmath>
 #include <memory>
 
+using namespace ductcase;
 using namespace plot3dimport;
 
 namespace
 {
-
-const QVector<IVector3D> kDims = {IVector3D(21, 7, 6), IVector3D(21, 7, 6)};
-
-DVector3D ductNode(int block, qint64 i, qint64 j, qint64 k)
-{
-    const double theta = (block * 75.0 + 75.0 * double(i) / 20.0) * M_PI / 180.0;
-    const double r = 1.0 + double(j) / 6.0;
-    return DVector3D(r * std::cos(theta), r * std::sin(theta), double(k) / 5.0);
-}
 
 std::array<double, 5> swirl(const DVector3D& p)
 {

@@ -25,6 +25,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/recordingdocumentgui.h"
 #include "support/widgetimage.h"
+#include "support/ductcase.h"
 #include "support/windowfixture.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
@@ -50,20 +51,10 @@
 #include <functional>
 #include <memory>
 
+using namespace ductcase;
 using namespace plot3dimport;
 
 namespace {
-
-// Two blocks of an annular duct, r from 1 to 2 and z from 0 to 1, turning
-// 75 degrees each: i runs around, j outwards, k upwards.
-const QVector<IVector3D> kDims = {IVector3D(21, 7, 6), IVector3D(21, 7, 6)};
-
-DVector3D ductNode(int block, qint64 i, qint64 j, qint64 k)
-{
-    const double theta = (block * 75.0 + 75.0 * double(i) / 20.0) * M_PI / 180.0;
-    const double r = 1.0 + double(j) / 6.0;
-    return DVector3D(r * std::cos(theta), r * std::sin(theta), double(k) / 5.0);
-}
 
 // A swirl in SI units whose speed grows outwards, with a little upwash, its
 // pressure rising outwards and upwards.
