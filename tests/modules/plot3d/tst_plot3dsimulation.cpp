@@ -705,7 +705,14 @@ private slots:
         QCOMPARE(a->getGridTransform()(0, 3), 2.0);
         IGrid* grid = GridManager()->getTransformGrid(sim->getId(), a->getItemId(), -1);
         QVERIFY(grid);
-        QCOMPARE(grid->getP(qint64(1), qint64(1), qint64(1)).x, 2.0);
+        // Nodes count from 1: the first corner (0, 0, 0) and the last (1, 1, 1),
+        // both moved by x + 2.
+        const DVector3D first = grid->getP(qint64(1), qint64(1), qint64(1));
+        const DVector3D last = grid->getP(qint64(2), qint64(2), qint64(2));
+        QCOMPARE(first.x, 2.0);
+        QCOMPARE(first.y, 0.0);
+        QCOMPARE(last.x, 3.0);
+        QCOMPARE(last.z, 1.0);
         grid->Dispose();
         // Not composed: replaces.
         sim->transformSelected({a->getMainSelectable(v)}, shift, false);
