@@ -293,8 +293,9 @@ double CSolution::getInterpolatedScalar(DVector3D point, IVector3D ijk, IGrid* g
             for (long long i = lo[0]; i <= hi[0]; ++i) {
                 const DVector3D p = grid->getP(IVector3D(i, j, k));
                 const double distance = (point - p).length();
+                // On a node: that node's value (which need not be ijk's).
                 if (distance <= 0.0)
-                    return getScalar(ijk);
+                    return getScalar(i, j, k);
                 const double w = 1.0 / distance;
                 weightSum += w;
                 valueSum += w * getScalar(i, j, k);

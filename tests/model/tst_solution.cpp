@@ -6,6 +6,7 @@
 #include "model/solutiondoubleprecision.h"
 #include "model/solutionmask.h"
 #include "model/solutionsingleprecision.h"
+#include "model/grid.h"
 
 #include <QtTest>
 
@@ -213,6 +214,25 @@ private slots:
         auto* inner = static_cast<CSolution*>(mask.getActualSolution());
         QCOMPARE(inner->getLoadState(), int(TASK_FAILED));
         QVERIFY(isSolutionRangeUnset(inner->getRange(AXIS_X, true)));
+    }
+
+    // Inverse-distance interpolation over the nodes around a cell corner, on
+    // a grid whose node (i, j, k) lies at (i, j, k).
+    void interpolatedScalar()
+    {
+        CFormulaGrid<CGrid> grid(IVector3D(3, 3, 3));
+        CSolutionDoublePrecision s;
+        fill(s, IVector3D(3, 3, 3), IVector3D(1, 1, 1));
+        // A point on a neighbouring node takes that node's value, not the
+        // corner's it was looked up from.
+        QCOMPARE(s.getInterpolatedScalar(DVector3D(3, 2, 2), IVector3D(2, 2, 2), &grid), at(3, 2, 2));
+        QCOMPARE(s.getInterpolatedScalar(DVector3D(2, 2, 2), IVector3D(2, 2, 2), &grid), at(2, 2, 2));
+        // Between nodes: a weighted mean of the 27 nodes around (2, 2, 2),
+        // pulled towards the nearer of the two.
+        const double mid = s.getInterpolatedScalar(DVector3D(2.4, 2, 2), IVector3D(2, 2, 2), &grid);
+        QVERIFY(mid > at(1, 1, 1) && mid < at(3, 3, 3));
+        QVERIFY(mid < s.getInterpolatedScalar(DVector3D(2.6, 2, 2), IVector3D(2, 2, 2), &grid));
+        QVERIFY(std::isnan(s.getInterpolatedScalar(DVector3D(2, 2, 2), IVector3D(2, 2, 2), nullptr)));
     }
 };
 
