@@ -10,6 +10,7 @@
 // against reference images.
 #include "app/itempanel.h"
 #include "colormap/singleslider.h"
+#include "dialogs/colormapdialog.h"
 #include "dialogs/iddragpayload.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
@@ -137,6 +138,7 @@ private slots:
     void equalMinimumAndMaximumKeepTheSlider();
     void transparency();
     void variablesFromTheDialog();
+    void colormapDialogOnTheISOSurfaceAlone();
     void clearedEditors();
     void dropsAddItemsOnce();
     void twoRowsRemovedInOneStep_data();
@@ -292,8 +294,14 @@ CExtremePointSelectable* TestIsoExtremeDocks::boundExtremePoint(const QString& v
     auto* extreme = dynamic_cast<CExtremePointSelectable*>(SelectableManager()->getSelectable(m_nViewId, m_pCase->getId(), id));
     if (!extreme || m_pExtremeDock->getExtremePointId() != id)
         return nullptr;
-    extreme->setExtremeVariable(variable(variableName));
-    return extreme;
+    // The variable picked in the dock's variable dialog.
+    const qint64 picked = variable(variableName);
+    handleNextDialog<CVariableDialog>([picked](CVariableDialog* dialog) {
+        dialog->m_nVariableId = picked;
+        dialog->accept();
+    });
+    m_pExtremeDock->m_pVariableB->click();
+    return extreme->getExtremeVariable() == picked ? extreme : nullptr;
 }
 
 QMimeData* TestIsoExtremeDocks::panelDrag(const QVector<ISelectable*>& selectables) const
@@ -460,6 +468,28 @@ void TestIsoExtremeDocks::variablesFromTheDialog()
     });
     m_pISODock->m_pVariableB->click();
     QCOMPARE(iso->getISOVariable(), spanm26);
+}
+
+void TestIsoExtremeDocks::colormapDialogOnTheISOSurfaceAlone()
+{
+    CISOSurfaceSelectable* iso = boundISOSurface(QStringLiteral("span26"), 4.0);
+    QVERIFY(iso);
+    SelectableManager()->selectOnly(m_nViewId, m_pCase->getId(), blocks());
+    // The dialog binds to the selection, which is the iso-surface alone
+    // (and takes it out of the selection while it edits it).
+    bool shown = false;
+    QVector<ISelectable*> selectedInDialog{nullptr};
+    handleNextDialog<CColormapDialog>([&](CColormapDialog* dialog) {
+        shown = true;
+        selectedInDialog = SelectableManager()->getSelectedSelectableList(m_nViewId, m_pCase->getId(), -1);
+        dialog->reject();
+    });
+    m_pISODock->m_pColormapB->click();
+    QVERIFY(shown);
+    for (ISelectable* block : blocks())
+        QVERIFY(!selectedInDialog.contains(block));
+    QCOMPARE(m_pISODock->getISOSurfaceId(), iso->getId());
+    QVERIFY(!m_pISODock->m_pColormapB->icon().isNull());
 }
 
 void TestIsoExtremeDocks::clearedEditors()
