@@ -1,9 +1,580 @@
-// CISOSurfaceDataDock: its place, title and answers to the main window.
+// CISOSurfaceDataDock: its form, the binding per view and simulation, the
+// iso value's range and slider, variables, colormap, transparency and the
+// subject items.
 #include "docks/isosurfacedatadock.h"
+
+#include "colormap/singleslider.h"
+#include "core/preferences.h"
+#include "dialogs/colormapdialog.h"
+#include "dialogs/iddragpayload.h"
+#include "dialogs/lineedit.h"
+#include "dialogs/tablewidget.h"
+#include "docks/internal/docksresources.h"
+#include "selectables/isosurfaceselectable.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/drawable.h"
+#include "simulation/item.h"
+#include "simulation/moduleinterface.h"
+#include "simulation/modulemanager.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpacerItem>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr qint64 kISODockMask = 3;
+
+QString shown(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// A number typed into an edit; false for empty or unreadable text.
+bool readNumber(const QString& text, double& value)
+{
+    bool ok = false;
+    value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+} // namespace
 
 CISOSurfaceDataDock::CISOSurfaceDataDock(QWidget* parent)
     : CDockWidget(parent)
 {
+    registerDocksResources();
+    createForm();
+    Preferences()->updateFont(this, false);
+    initializeData();
+}
+
+CISOSurfaceDataDock::~CISOSurfaceDataDock() = default;
+
+void CISOSurfaceDataDock::createForm()
+{
     setObjectName(QStringLiteral("CISOSurfaceDataDock"));
+    resize(301, 528);
+    setWindowTitle(QStringLiteral("DockWidget"));
+    auto* contents = new QWidget(this);
+    contents->setObjectName(QStringLiteral("dockWidgetContents"));
+    auto* grid = new QGridLayout(contents);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+
+    // Row 0: the iso variable, the colour variable and the colormap.
+    auto* variables = new QGridLayout();
+    variables->setObjectName(QStringLiteral("gridLayout_variables"));
+    const auto label = [contents](QLabel*& target, const char* name, const char* text) {
+        target = new QLabel(QString::fromLatin1(text), contents);
+        target->setObjectName(QString::fromLatin1(name));
+    };
+    const auto nameEdit = [contents](QLineEdit*& target, const char* name) {
+        target = new QLineEdit(contents);
+        target->setObjectName(QString::fromLatin1(name));
+        target->setReadOnly(true);
+    };
+    const auto changeButton = [contents](QPushButton*& target, const char* name) {
+        target = new QPushButton(contents);
+        target->setObjectName(QString::fromLatin1(name));
+        target->setFlat(true);
+        target->setMaximumSize(22, 22);
+        target->setIcon(QIcon(QStringLiteral(":/Icons/change.png")));
+    };
+    label(m_pVariableT, "m_pVariableT", "ISO Variable");
+    nameEdit(m_pVariableE, "m_pVariableE");
+    changeButton(m_pVariableB, "m_pVariableB");
+    label(m_pColorVariableT, "m_pColorVariableT", "Color Variable");
+    nameEdit(m_pColorVariableE, "m_pColorVariableE");
+    changeButton(m_pColorVariableB, "m_pColorVariableB");
+    m_pColormapB = new QPushButton(contents);
+    m_pColormapB->setObjectName(QStringLiteral("m_pColormapB"));
+    m_pColormapB->setFlat(true);
+    m_pColormapB->setFixedSize(22, 22);
+    m_pColormapB->setToolTip(QStringLiteral("Colormap"));
+    variables->addWidget(m_pVariableT, 0, 0);
+    variables->addWidget(m_pVariableE, 0, 1);
+    variables->addWidget(m_pVariableB, 0, 2);
+    variables->addWidget(m_pColorVariableT, 1, 0);
+    variables->addWidget(m_pColorVariableE, 1, 1);
+    variables->addWidget(m_pColorVariableB, 1, 2);
+    variables->addWidget(m_pColormapB, 1, 3);
+    grid->addLayout(variables, 0, 0);
+
+    // Rows 1 and 2: the value slider and its three edits.
+    m_pValueSlider = new CSingleSlider(contents);
+    m_pValueSlider->setObjectName(QStringLiteral("m_pValueSlider"));
+    m_pValueSlider->setOrientation(Qt::Horizontal);
+    m_pValueSlider->setMinimumHeight(24);
+    grid->addWidget(m_pValueSlider, 1, 0);
+    auto* values = new QGridLayout();
+    values->setObjectName(QStringLiteral("gridLayout_values"));
+    const auto valueEdit = [contents](CLineEdit*& target, const char* name, bool readOnly) {
+        target = new CLineEdit(contents, Validator_Double);
+        target->setObjectName(QString::fromLatin1(name));
+        target->setReadOnly(readOnly);
+        target->setAlignment(Qt::AlignCenter);
+    };
+    label(m_pValueMinT, "m_pValueMinT", "Minimum");
+    label(m_pValueCurT, "m_pValueCurT", "Current");
+    label(m_pValueMaxT, "m_pValueMaxT", "Maximum");
+    for (QLabel* title : {m_pValueMinT, m_pValueCurT, m_pValueMaxT})
+        title->setAlignment(Qt::AlignCenter);
+    valueEdit(m_pValueMinE, "m_pValueMinE", true);
+    valueEdit(m_pValueCurE, "m_pValueCurE", false);
+    valueEdit(m_pValueMaxE, "m_pValueMaxE", true);
+    values->addWidget(m_pValueMinT, 0, 0);
+    values->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 1);
+    values->addWidget(m_pValueCurT, 0, 2);
+    values->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 3);
+    values->addWidget(m_pValueMaxT, 0, 4);
+    values->addWidget(m_pValueMinE, 1, 0);
+    values->addWidget(m_pValueCurE, 1, 2);
+    values->addWidget(m_pValueMaxE, 1, 4);
+    grid->addLayout(values, 2, 0);
+
+    // Row 3: the transparency.
+    auto* transparency = new QHBoxLayout();
+    transparency->setObjectName(QStringLiteral("horizontalLayout_transparency"));
+    label(m_pTransparencyT, "m_pTransparencyT", "Transparency");
+    m_pTransparencySlider = new QSlider(Qt::Horizontal, contents);
+    m_pTransparencySlider->setObjectName(QStringLiteral("m_pTransparencySlider"));
+    m_pTransparencySlider->setRange(0, 100);
+    m_pTransparencySlider->setValue(0);
+    m_pTransparencySpinBox = new QSpinBox(contents);
+    m_pTransparencySpinBox->setObjectName(QStringLiteral("m_pTransparencySpinBox"));
+    m_pTransparencySpinBox->setRange(0, 100);
+    m_pTransparencySpinBox->setValue(0);
+    m_pTransparencySpinBox->setSuffix(QStringLiteral("%"));
+    transparency->addWidget(m_pTransparencyT);
+    transparency->addWidget(m_pTransparencySlider);
+    transparency->addWidget(m_pTransparencySpinBox);
+    grid->addLayout(transparency, 3, 0);
+
+    // Row 4: the subjects and the close button under them.
+    auto* subjects = new QGridLayout();
+    subjects->setObjectName(QStringLiteral("gridLayout_items"));
+    m_pItemList = new CTableWidget(contents);
+    m_pItemList->setObjectName(QStringLiteral("m_pItemList"));
+    m_pItemList->setColumnCount(1);
+    m_pItemList->setHorizontalHeaderLabels({QStringLiteral("Items")});
+    m_pItemList->setDragDropMode(QAbstractItemView::DropOnly);
+    m_pItemList->setAcceptDrops(true);
+    m_pItemList->horizontalHeader()->setStretchLastSection(true);
+    subjects->addWidget(m_pItemList, 0, 0, 1, 3);
+    subjects->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0);
+    m_pCloseB = new QPushButton(QStringLiteral("Close"), contents);
+    m_pCloseB->setObjectName(QStringLiteral("m_pCloseB"));
+    subjects->addWidget(m_pCloseB, 1, 1);
+    subjects->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
+    grid->addLayout(subjects, 4, 0);
+
+    actionModify_Items = new QAction(QStringLiteral("Modify Items"), this);
+    actionModify_Items->setObjectName(QStringLiteral("actionModify_Items"));
+    setWidget(contents);
+    QMetaObject::connectSlotsByName(this);
+}
+
+void CISOSurfaceDataDock::initializeData()
+{
+    m_binding.clear();
+    m_pValueSlider->m_bFixedRange = false;
+    m_pValueSlider->setIsFlip(false);
+    connect(m_pValueSlider, SIGNAL(Changed(double)), this, SLOT(SlotValueChanged(double)), Qt::UniqueConnection);
+    connect(m_pTransparencySlider, SIGNAL(valueChanged(int)), this, SLOT(SlotTransparencyChanged(int)),
+            Qt::UniqueConnection);
+    connect(m_pTransparencySlider, SIGNAL(sliderReleased()), this, SLOT(SlotTransparencySliderReleased()),
+            Qt::UniqueConnection);
+    connect(m_pTransparencySpinBox, SIGNAL(valueChanged(int)), m_pTransparencySlider, SLOT(setValue(int)),
+            Qt::UniqueConnection);
+    connect(m_pItemList, SIGNAL(SignalDeleteItem(QList<QTableWidgetItem*>,qint64)), this,
+            SLOT(SlotDeleteItem(QList<QTableWidgetItem*>,qint64)), Qt::UniqueConnection);
+    connect(m_pItemList, SIGNAL(SignalMouseRelease(Qt::MouseButton,qint64)), this,
+            SLOT(SlotMouseRelease(Qt::MouseButton,qint64)), Qt::UniqueConnection);
+    m_pItemList->m_pHandler = this;
+    m_nPendingTransparency = 0;
+    m_bPendingTransparency = false;
+    m_bUpdating = true;
+    clearData();
+    m_bUpdating = false;
+}
+
+CISOSurfaceSelectable* CISOSurfaceDataDock::boundISOSurface() const
+{
+    return dynamic_cast<CISOSurfaceSelectable*>(m_binding.selectable());
+}
+
+// ---- Binding -------------------------------------------------------------------
+
+void CISOSurfaceDataDock::SlotSelectableDoubleClicked(ISelectable* pSelectable)
+{
+    if (!pSelectable || pSelectable->getBaseDataDockMask() != kISODockMask)
+        return;
+    emit SignalCloseExcept(this);
+    if (m_binding.bind(pSelectable->getViewId(), pSelectable->getSimulationId(), pSelectable->getId()))
+        updateData();
+    show();
+}
+
+void CISOSurfaceDataDock::setViewSimulationId(qint64 viewId, qint64 simulationId)
+{
+    m_binding.bindPair(viewId, simulationId);
+    updateData();
+    setIsUsable(simulationId != -1 && SimulationManager()->getSimulation(simulationId));
+    if (!getIsUsable())
+        hideDock();
+}
+
+void CISOSurfaceDataDock::hideDock()
+{
+    m_binding.forgetBound();
+    hide();
+}
+
+void CISOSurfaceDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
+{
+    if (!pSelectable || pSelectable->getBaseDataDockMask() != kISODockMask)
+        return;
+    if (m_binding.forgetDeleted(pSelectable->getViewId(), pSelectable->getSimulationId(), pSelectable->getId()))
+        updateData();
+}
+
+void CISOSurfaceDataDock::SlotSelectableChanged(ISelectable*)
+{
+    updateData();
+}
+
+void CISOSurfaceDataDock::SlotRefreshRelativeLists()
+{
+    refreshItemList();
+}
+
+void CISOSurfaceDataDock::SlotMouseRelease(Qt::MouseButton, qint64) {}
+
+void CISOSurfaceDataDock::on_m_pCloseB_clicked()
+{
+    hideDock();
+}
+
+void CISOSurfaceDataDock::on_actionModify_Items_triggered() {}
+
+// ---- Editors -------------------------------------------------------------------
+
+void CISOSurfaceDataDock::refreshTitle()
+{
+    setWindowTitle(boundISOSurface() ? QStringLiteral("Modify ISO Surface") : QStringLiteral("ISO Surface: Not Selected"));
+}
+
+void CISOSurfaceDataDock::clearData()
+{
+    const bool updating = m_bUpdating;
+    m_bUpdating = true;
+    m_pVariableE->clear();
+    m_pColorVariableE->clear();
+    m_pValueSlider->setRange(QPointF(0.0, 0.0));
+    m_pValueMinE->setText(QStringLiteral("0"));
+    m_pValueCurE->clear();
+    m_pValueMaxE->setText(QStringLiteral("0"));
+    m_pItemList->setRowCount(0);
+    m_tableItemList.clear();
+    m_itemIdList.clear();
     setWindowTitle(QStringLiteral("ISO Surface: Not Selected"));
+    m_bUpdating = updating;
+    update();
+}
+
+void CISOSurfaceDataDock::updateData()
+{
+    CISOSurfaceSelectable* iso = boundISOSurface();
+    refreshTitle();
+    if (!iso) {
+        clearData();
+        setEnabled(false);
+        return;
+    }
+    setEnabled(true);
+    const bool updating = m_bUpdating;
+    m_bUpdating = true;
+    m_pVariableE->setText(CSelectableBinding::variableName(iso->getISOVariable()));
+    m_pColorVariableE->setText(CSelectableBinding::variableName(iso->getScalarVariable()));
+    const QVector<IDrawable*> drawables = iso->getDrawableList(false);
+    if (!drawables.isEmpty())
+        setColormapButtonIcon(m_pColormapB, drawables.first()->getColormap());
+    const double alpha = drawables.isEmpty() ? 1.0 : drawables.first()->getAlphaValue();
+    const int transparency = qRound((1.0 - alpha) * 100.0);
+    m_pTransparencySlider->setValue(transparency);
+    {
+        const QSignalBlocker blocker(m_pTransparencySpinBox);
+        m_pTransparencySpinBox->setValue(transparency);
+    }
+    refreshRange();
+    refreshItemList();
+    m_bUpdating = updating;
+    update();
+}
+
+void CISOSurfaceDataDock::refreshRange()
+{
+    CISOSurfaceSelectable* iso = boundISOSurface();
+    if (!iso)
+        return;
+    const bool updating = m_bUpdating;
+    m_bUpdating = true;
+    const double current = iso->getISOValue();
+    const qint64 variableId = iso->getISOVariable();
+    double low = 0.0, high = 1.0;
+    if (IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId)) {
+        const QPointF range = variable->getRange(m_binding.viewId(), m_binding.simulationId(), -1);
+        low = range.x();
+        high = range.y();
+    }
+    double value = std::max(std::min(high, current), low);
+    // An iso value of 0 is the unset one only where 0 cannot be a level of
+    // the variable: a chosen 0 inside the range stays.
+    if (current == 0.0 && (low > 0.0 || high < 0.0))
+        value = (low + high) * 0.5;
+    iso->setISOValue(value);
+    m_pValueSlider->setRange(QPointF(low, high));
+    m_pValueSlider->setHandleValue(0, value);
+    m_pValueMinE->setText(shown(low));
+    m_pValueMaxE->setText(shown(high));
+    m_pValueCurE->setText(shown(value));
+    m_bUpdating = updating;
+}
+
+void CISOSurfaceDataDock::refreshItemList()
+{
+    ISimulation* simulation = m_binding.simulation();
+    CModuleInterface* module = simulation ? ModuleManager()->getModule(simulation->getModuleType()) : nullptr;
+    if (!module)
+        return;
+    CISOSurfaceSelectable* iso = boundISOSurface();
+    m_tableItemList.clear();
+    m_itemIdList.clear();
+    if (!iso) {
+        m_pItemList->setRowCount(0);
+        return;
+    }
+    const QVector<qint64> ids = iso->getItemIdList();
+    m_pItemList->setRowCount(ids.size());
+    m_pItemList->setSortingEnabled(false);
+    int row = 0;
+    for (qint64 id : ids) {
+        CItem* item = simulation->getItem(id, -1);
+        if (!item)
+            continue;
+        auto* cell = new QTableWidgetItem(item->getFullName());
+        Preferences()->updateFont(cell, false);
+        cell->setIcon(module->getCategoryIcon(item->getItemMask()));
+        m_pItemList->setItem(row++, 0, cell);
+        m_tableItemList.append(cell);
+        m_itemIdList.append(id);
+    }
+    m_pItemList->setSortingEnabled(true);
+    m_pItemList->setRowCount(row);
+}
+
+// ---- Iso value -------------------------------------------------------------------
+
+void CISOSurfaceDataDock::SlotValueChanged(double dValue)
+{
+    if (m_bUpdating)
+        return;
+    m_pValueCurE->setText(shown(dValue));
+    if (CISOSurfaceSelectable* iso = boundISOSurface())
+        iso->setISOValue(dValue);
+    m_binding.refreshView();
+}
+
+void CISOSurfaceDataDock::on_m_pValueCurE_editingFinished()
+{
+    double value = 0.0;
+    if (m_bUpdating || !readNumber(m_pValueCurE->text(), value))
+        return;
+    CISOSurfaceSelectable* iso = boundISOSurface();
+    if (!iso)
+        return;
+    // The selectable manager's notice refreshes the dock at once, which
+    // keeps the iso value inside the variable's range.
+    iso->setISOValue(value);
+    m_bUpdating = true;
+    m_pValueSlider->setHandleValue(0, value);
+    m_pValueMinE->setText(shown(m_pValueSlider->getHandleValue(-1)));
+    m_pValueMaxE->setText(shown(m_pValueSlider->getHandleValue(1)));
+    m_bUpdating = false;
+    m_binding.refreshView();
+}
+
+void CISOSurfaceDataDock::on_m_pValueMinE_editingFinished()
+{
+    double value = 0.0;
+    if (m_bUpdating || !readNumber(m_pValueMinE->text(), value))
+        return;
+    const double high = m_pValueSlider->getHandleValue(1);
+    const double low = std::min(value, high);
+    if (low == m_pValueSlider->getHandleValue(-1))
+        return;
+    m_bUpdating = true;
+    m_pValueSlider->setRange(QPointF(low, high));
+    if (low > m_pValueSlider->getHandleValue(0)) {
+        m_pValueSlider->setHandleValue(0, low);
+        m_pValueCurE->setText(m_pValueMinE->text());
+        m_bUpdating = false;
+        on_m_pValueCurE_editingFinished();
+        return;
+    }
+    m_bUpdating = false;
+}
+
+void CISOSurfaceDataDock::on_m_pValueMaxE_editingFinished()
+{
+    double value = 0.0;
+    if (m_bUpdating || !readNumber(m_pValueMaxE->text(), value))
+        return;
+    const double low = m_pValueSlider->getHandleValue(-1);
+    const double high = std::max(value, low);
+    if (high == m_pValueSlider->getHandleValue(1))
+        return;
+    m_bUpdating = true;
+    m_pValueSlider->setRange(QPointF(low, high));
+    if (m_pValueSlider->getHandleValue(0) > high) {
+        m_pValueSlider->setHandleValue(0, high);
+        m_pValueCurE->setText(m_pValueMaxE->text());
+        m_bUpdating = false;
+        on_m_pValueCurE_editingFinished();
+        return;
+    }
+    m_bUpdating = false;
+}
+
+// ---- Variables and colormap ---------------------------------------------------------
+
+void CISOSurfaceDataDock::on_m_pVariableB_clicked()
+{
+    if (!boundISOSurface())
+        return;
+    const qint64 id = m_binding.pickScalarVariable();
+    CISOSurfaceSelectable* iso = boundISOSurface();   // the dialog ran the event loop
+    if (id == -2 || !iso)
+        return;
+    iso->setISOVariable(id);
+    refreshRange();
+    m_pVariableE->setText(CSelectableBinding::variableName(id));
+    m_binding.refreshView();
+}
+
+void CISOSurfaceDataDock::on_m_pColorVariableB_clicked()
+{
+    if (!boundISOSurface())
+        return;
+    const qint64 id = m_binding.pickScalarVariable();
+    CISOSurfaceSelectable* iso = boundISOSurface();
+    if (id == -2 || !iso)
+        return;
+    iso->setScalarVariable(id, false);
+    m_pColorVariableE->setText(CSelectableBinding::variableName(id));
+    m_binding.refreshView();
+}
+
+void CISOSurfaceDataDock::on_m_pColormapB_clicked()
+{
+    CISOSurfaceSelectable* iso = boundISOSurface();
+    if (!iso)
+        return;
+    SelectableManager()->selectOnly(m_binding.viewId(), m_binding.simulationId(), static_cast<ISelectable*>(iso));
+    CColormapDialog dialog(this);
+    const QVector<IDrawable*> drawables = iso->getDrawableList(false);
+    if (!drawables.isEmpty())
+        dialog.setColormap(drawables.first()->getColormap());
+    dialog.setViewSimulationId(m_binding.viewId(), m_binding.simulationId(), true);
+    dialog.exec();
+    updateData();
+    m_binding.refreshView();
+}
+
+// ---- Transparency ----------------------------------------------------------------------
+
+void CISOSurfaceDataDock::SlotTransparencyChanged(int nValue)
+{
+    {
+        const QSignalBlocker blocker(m_pTransparencySpinBox);
+        m_pTransparencySpinBox->setValue(nValue);
+    }
+    if (m_bUpdating)
+        return;
+    if (m_pTransparencySlider->isSliderDown()) {
+        m_nPendingTransparency = nValue;
+        m_bPendingTransparency = true;
+        return;
+    }
+    if (CISOSurfaceSelectable* iso = boundISOSurface())
+        iso->setAlphaValue(100 - nValue, false);
+    m_binding.refreshView();
+}
+
+void CISOSurfaceDataDock::SlotTransparencySliderReleased()
+{
+    if (m_bUpdating || !m_bPendingTransparency)
+        return;
+    m_bPendingTransparency = false;
+    if (CISOSurfaceSelectable* iso = boundISOSurface())
+        iso->setAlphaValue(100 - m_nPendingTransparency, false);
+    m_binding.refreshView();
+}
+
+// ---- Subjects ---------------------------------------------------------------------------
+
+void CISOSurfaceDataDock::handleMimeData(qint64, const QMimeData* pMimeData)
+{
+    CISOSurfaceSelectable* iso = boundISOSurface();
+    CIdDragPayload payload;
+    if (!iso || !m_binding.readDrop(pMimeData, payload))
+        return;
+    for (qint64 id : qAsConst(payload.m_selectableIdList)) {
+        ISelectable* selectable = SelectableManager()->getSelectable(payload.m_nViewId, payload.m_nSimulationId, id);
+        if (selectable && selectable->getCanAddToISOSurface())
+            iso->addItemId(selectable->getItemId());
+    }
+    refreshRange();
+    refreshItemList();
+    m_binding.refreshView();
+}
+
+void CISOSurfaceDataDock::SlotDeleteItem(QList<QTableWidgetItem*> pItemList, qint64)
+{
+    m_pItemList->clearSelection();
+    CISOSurfaceSelectable* iso = boundISOSurface();
+    if (!iso)
+        return;
+    // The rows are read before anything is removed: every removal refreshes
+    // the dock, which builds the table anew.
+    QVector<qint64> removed;
+    for (QTableWidgetItem* cell : qAsConst(pItemList)) {
+        const int position = m_tableItemList.indexOf(cell);
+        if (position >= 0 && !removed.contains(m_itemIdList.at(position)))
+            removed.append(m_itemIdList.at(position));
+    }
+    ISimulation* simulation = SimulationManager()->getSimulation(iso->getSimulationId());
+    if (simulation)
+        simulation->startAction();
+    for (qint64 id : qAsConst(removed))
+        iso->removeItemId(id);
+    if (simulation)
+        simulation->endAction(false);
+    refreshRange();
+    refreshItemList();
+    m_binding.refreshView();
 }

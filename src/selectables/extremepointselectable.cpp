@@ -266,6 +266,14 @@ IVector3D CExtremePointSelectable::getExtremeIJK(qint64 op) const
     return op == 0 ? record.minimumIJK : record.maximumIJK;
 }
 
+qint64 CExtremePointSelectable::getExtremeSubjectId(qint64 op) const
+{
+    if (getExtremeIndexForOp(op) < 0)
+        return -1;
+    const SScalarExtreme& record = recordForOp(op);
+    return op == 0 ? record.minimumOwnerId : record.maximumOwnerId;
+}
+
 void CExtremePointSelectable::updateCoordinate()
 {
     if (!m_pMinDrawable || !m_pMaxDrawable)

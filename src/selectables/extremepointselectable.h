@@ -77,6 +77,9 @@ public:
     double getExtremeValue(qint64 op) const;
     DVector3D getExtremeXYZ(qint64 op) const;
     IVector3D getExtremeIJK(qint64 op) const;
+    // The selectable that holds the minimum (0) or maximum (1) in the
+    // deciding subject's record; -1 when no subject has data.
+    qint64 getExtremeSubjectId(qint64 op) const;
 
     // Drawables, subjects (by mask and item name or index), variable name,
     // operator, size, colours and switches.

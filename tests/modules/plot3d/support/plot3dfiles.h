@@ -145,4 +145,24 @@ inline bool writeQ(const QString& path, const QVector<IVector3D>& dims, const No
     return r.save(path);
 }
 
+// A function file of such a grid with one variable per field of the node
+// indices (block b, zero-based i, j, k).
+using IndexField = std::function<double(int b, qint64 i, qint64 j, qint64 k)>;
+inline bool writeFunctions(const QString& path, const QVector<IVector3D>& dims, const QVector<IndexField>& fields)
+{
+    CRecords r;
+    r.ints({int32_t(dims.size())});
+    r.ints(header(dims, false, fields.size()));
+    for (int b = 0; b < dims.size(); ++b) {
+        QVector<double> values;
+        for (const IndexField& field : fields)
+            for (qint64 k = 0; k < dims[b].z; ++k)
+                for (qint64 j = 0; j < dims[b].y; ++j)
+                    for (qint64 i = 0; i < dims[b].x; ++i)
+                        values << field(b, i, j, k);
+        r.reals(values);
+    }
+    return r.save(path);
+}
+
 } // namespace plot3dfiles
