@@ -2,7 +2,7 @@
 #include "simulation/fluxdatafilter.h"
 
 CFluxDataFilter::CFluxDataFilter(qint64 simulationId, qint64 viewId, bool registerFilter)
-    : CPlainDataFilter(DATAFILTER_FLUX, simulationId, viewId, -1)
+    : CSubjectDataFilter(DATAFILTER_FLUX, simulationId, viewId, -1)
 {
     finishConstruction(registerFilter);
 }

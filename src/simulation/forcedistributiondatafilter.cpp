@@ -2,7 +2,7 @@
 #include "simulation/forcedistributiondatafilter.h"
 
 CForceDistributionDataFilter::CForceDistributionDataFilter(qint64 simulationId, qint64 viewId, bool registerFilter)
-    : CPlainDataFilter(DATAFILTER_FORCE_DISTRIBUTION, simulationId, viewId, -1)
+    : CSubjectDataFilter(DATAFILTER_FORCE_DISTRIBUTION, simulationId, viewId, -1)
 {
     CForceDistributionDataFilter::initializeProperties();
     finishConstruction(registerFilter);

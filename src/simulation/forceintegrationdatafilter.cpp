@@ -2,7 +2,7 @@
 #include "simulation/forceintegrationdatafilter.h"
 
 CForceIntegrationDataFilter::CForceIntegrationDataFilter(qint64 simulationId, qint64 viewId, bool registerFilter)
-    : CPlainDataFilter(DATAFILTER_FORCE_INTEGRATION, simulationId, viewId, -1)
+    : CSubjectDataFilter(DATAFILTER_FORCE_INTEGRATION, simulationId, viewId, -1)
 {
     CForceIntegrationDataFilter::initializeProperties();
     finishConstruction(registerFilter);
