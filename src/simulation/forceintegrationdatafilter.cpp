@@ -24,5 +24,8 @@ bool CForceIntegrationDataFilter::has3DDisplay() const
 
 QVector<qint64> CForceIntegrationDataFilter::getDataIdList() const
 {
-    return {DataId::FilterType, DataId::Subject, DataId::TimeIndex, DataId::TimeStep, DataId::PhysicalTime, DataId::Area};
+    QVector<qint64> ids{DataId::Subject, DataId::Area, 3, 4, 5, 7, 8, 9, 11, 12, 13, 23, 24, 25, 27, 28, 29, 31, 32, 33};
+    if (hasTimeLevels())
+        ids << DataId::TimeIndex << DataId::TimeStep << DataId::PhysicalTime;
+    return ids;
 }

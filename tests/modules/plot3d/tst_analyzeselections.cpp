@@ -14,7 +14,9 @@
 #include "selectables/surfaceselectable.h"
 #include "dialogs/iddragpayload.h"
 #include "simulation/datafiltermanager.h"
+#include "simulation/fluxdatafilter.h"
 #include "simulation/forcedistributiondatafilter.h"
+#include "simulation/forceintegrationdatafilter.h"
 #include "simulation/internal/subjectdatafilter.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
@@ -289,6 +291,11 @@ private slots:
         QCOMPARE(filter->getSubjectIdList(), m_surfaces);
         QCOMPARE(item->getDataSourceCount(), 1);
         QCOMPARE(item->getDataSource(0).getDataIdList(0), filter->getDataIdList());
+        // One sample per subject, naming it; no values until the kind integrates.
+        QCOMPARE(filter->getSampleCount(), 2);
+        QCOMPARE(filter->getSampleData(DataId::Subject, false),
+                 (QVector<double>{double(m_surfaces.at(0)), double(m_surfaces.at(1))}));
+        QCOMPARE(filter->getSampleData(filter->getDataIdList().last(), false), (QVector<double>{999999, 999999}));
 
         // A further drop of a known surface adds no filter or source but
         // recomputes once; another kind argument changes nothing.
@@ -351,6 +358,35 @@ private slots:
         QCOMPARE(chart->getDataSource(0).getDataIdList(0), (QVector<qint64>{DataId::X, DataId::Z}));
     }
 
+    // The load kinds offer their ids in a fixed order; the time ids only
+    // while the simulation has more than one time level (the last test
+    // below adds levels).
+    void loadFilterIdsFollowTheTimeLevels()
+    {
+        const qint64 sim = m_pSimulation->getId();
+        const QVector<qint64> time{DataId::TimeIndex, DataId::TimeStep, DataId::PhysicalTime};
+        const bool transient = m_pSimulation->getTimeCodeCount() > 1;
+        QVector<qint64> flux{DataId::Subject, DataId::Flux, DataId::Area, DataId::IntSNx, DataId::IntSNy,
+                             DataId::IntSNz};
+        QVector<qint64> integration{DataId::Subject, DataId::Area, 3,  4,  5,  7,  8,  9,  11, 12,
+                                    13,              23,           24, 25, 27, 28, 29, 31, 32, 33};
+        QVector<qint64> distribution{DataId::SegmentIndex, DataId::X, DataId::Y, DataId::Z, 3, 7, 11, 23, 27, 31,
+                                     DataId::Area};
+        if (transient) {
+            flux += time;
+            integration += time;
+            distribution = time + distribution;
+        }
+        QCOMPARE(CFluxDataFilter(sim, 1, false).getDataIdList(), flux);
+        const CForceIntegrationDataFilter forces(sim, 1, false);
+        QCOMPARE(forces.getDataIdList(), integration);
+        QCOMPARE(CForceDistributionDataFilter(sim, 1, false).getDataIdList(), distribution);
+        QCOMPARE(forces.getDataIdName(3), QStringLiteral("Drag Force [Total]"));
+        QCOMPARE(forces.getDataIdName(13), QStringLiteral("Lift Force [Viscous]"));
+        QCOMPARE(forces.getDataIdName(28), QStringLiteral("Pitch Moment [Pressure]"));
+        QCOMPARE(forces.getDataIdName(DataId::Subject), QStringLiteral("Subject"));
+    }
+
     // The case has one time level until the transient test below adds one.
     void timeHistoryOfASteadyCaseWarnsAndKeepsItsData()
     {
@@ -407,6 +443,7 @@ private slots:
         QCOMPARE(filtersOfKind(DATAFILTER_TIME_HISTORY).size(), 1);
         QVERIFY(firstFilter.isNull());
         QCOMPARE(history->getName(), nameOf(m_surfaces.at(1)));
+        loadFilterIdsFollowTheTimeLevels();
     }
 };
 
