@@ -184,6 +184,8 @@ void CDataSourceDialog::setTitle(const QString& title)
 void CDataSourceDialog::setOrderedSelection(bool ordered)
 {
     m_bOrdered = ordered;
+    // Rows that were labelled with their positions lose the labels now.
+    updateDataTreeSelection();
 }
 
 void CDataSourceDialog::updateDataTree()

@@ -45,6 +45,8 @@ public:
     QVector<qint64> getSelectedDataIdList(qint64 group) const;
     // Sets the base title and the window title.
     void setTitle(const QString& title);
+    // Ordered: positions are labelled and named in the title, Undo drops
+    // the last id. The rows are redrawn at once.
     void setOrderedSelection(bool ordered);
 
     // The title the position and group labels are added to.

@@ -212,6 +212,7 @@ private slots:
         unordered.initializeTree({1, 2}, {QStringLiteral("A"), QStringLiteral("B")}, {}, {}, QPoint(0, -1), {2});
         unordered.setOrderedSelection(false);
         unordered.setTitle(QStringLiteral("Add"));
+        QCOMPARE(::rows(unordered), (QStringList{"-A", "+B"}));
         unordered.findChild<QPushButton*>(QStringLiteral("m_pUndoB"))->click();
         QCOMPARE(unordered.getSelectedDataIdList(0), QVector<qint64>{2});
         click(unordered, 0);
