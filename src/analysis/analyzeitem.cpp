@@ -14,10 +14,10 @@
 #include "simulation/datafiltermanager.h"
 #include "simulation/planeintersectdatafilter.h"
 #include "simulation/selectable.h"
-#include "simulation/internal/subjectdatafilter.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/solutiondatafilter.h"
+#include "simulation/subjectdatafilter.h"
 #include "views/checklist.h"
 
 #include <QCoreApplication>

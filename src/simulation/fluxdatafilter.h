@@ -2,7 +2,7 @@
 // This form carries the kind's identity and its byte form.
 #pragma once
 
-#include "simulation/internal/subjectdatafilter.h"
+#include "simulation/subjectdatafilter.h"
 
 #include <QVector>
 

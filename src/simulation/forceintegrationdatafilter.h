@@ -4,7 +4,7 @@
 // and the kind's byte form.
 #pragma once
 
-#include "simulation/internal/subjectdatafilter.h"
+#include "simulation/subjectdatafilter.h"
 
 #include <QVector>
 

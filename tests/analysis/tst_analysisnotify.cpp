@@ -8,6 +8,7 @@
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/analyzeitemwidget.h"
 #include "dialogs/iddragpayload.h"
+#include "selectables/support/plainselectable.h"
 #include "simulation/coordinatelinedatafilter.h"
 #include "simulation/datafiltermanager.h"
 #include "simulation/fluxdatafilter.h"
@@ -17,7 +18,6 @@
 #include "simulation/solutiondatafilter.h"
 #include "simulation/timehistorydatafilter.h"
 #include "support/analysisfixtures.h"
-#include "selectables/support/plainselectable.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,5 +1,5 @@
 // CSubjectDataFilter: the subjects of a load filter.
-#include "simulation/internal/subjectdatafilter.h"
+#include "simulation/subjectdatafilter.h"
 
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
