@@ -14,7 +14,10 @@
 #include "simulation/datafiltermanager.h"
 #include "simulation/planeintersectdatafilter.h"
 #include "simulation/selectable.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
 #include "simulation/solutiondatafilter.h"
+#include "simulation/subjectdatafilter.h"
 #include "views/checklist.h"
 
 #include <QCoreApplication>
@@ -475,19 +478,25 @@ void CAnalyzeItem::dropEvent(const QMimeData* data)
 
 QVector<qint64> CAnalyzeItem::getDragSelectableIdList(const QMimeData* data) const
 {
+    const QVector<qint64> supported = getSupportedDataFilterTypeList();
+    return dragSelectables(data, [&](const ISelectable* selectable) {
+        const QVector<qint64> kinds = selectable->getAnalyzeDataFilterList();
+        return std::any_of(kinds.begin(), kinds.end(), [&](qint64 k) { return supported.contains(k); });
+    });
+}
+
+QVector<qint64> CAnalyzeItem::dragSelectables(const QMimeData* data,
+                                              const std::function<bool(const ISelectable*)>& accept)
+{
     QVector<qint64> accepted;
     CIdDragPayload payload;
     if (!data || !CIdDragPayload::fromMimeData(data, payload) ||
         payload.m_nSourceTag != CIdDragPayload::kTagItemPanel || payload.m_itemIdList.isEmpty())
         return accepted;
-    const QVector<qint64> supported = getSupportedDataFilterTypeList();
     for (qint64 id : qAsConst(payload.m_selectableIdList)) {
         const ISelectable* selectable =
             SelectableManager()->getSelectable(payload.m_nViewId, payload.m_nSimulationId, id);
-        if (!selectable || accepted.contains(id))
-            continue;
-        const QVector<qint64> kinds = selectable->getAnalyzeDataFilterList();
-        if (std::any_of(kinds.begin(), kinds.end(), [&](qint64 k) { return supported.contains(k); }))
+        if (selectable && !accepted.contains(id) && accept(selectable))
             accepted.append(id);
     }
     return accepted;
@@ -617,16 +626,56 @@ void CAnalyzeItem::SlotSampleVisibleChanged(qint64 nFilterId, QVector<qint64> nS
         forEachWidget([&](CAnalyzeItemWidget* w) { w->updateDataSourceVisibility(p, nSampleIndexList); });
 }
 
+void CAnalyzeItem::addLoadSubjects(
+    const QVector<qint64>& selectableIds, const std::function<bool(const ISelectable*)>& accept,
+    const std::function<CSubjectDataFilter*(qint64 simulationId, qint64 viewId)>& create)
+{
+    if (selectableIds.isEmpty())
+        return;
+    QVector<CSubjectDataFilter*> known;
+    for (const CDataSource& source : qAsConst(m_dataSourceList)) {
+        auto* filter = dynamic_cast<CSubjectDataFilter*>(DataFilterManager()->getDataFilter(source.m_nDataFilterId));
+        if (filter && !known.contains(filter))
+            known.append(filter);
+    }
+    QVector<CSubjectDataFilter*> recompute;
+    for (qint64 id : selectableIds) {
+        const ISelectable* selectable = SelectableManager()->getSelectable(-1, -1, id);
+        if (!selectable || !accept(selectable))
+            continue;
+        const qint64 simulationId = selectable->getSimulationId();
+        const qint64 viewId = selectable->getViewId();
+        const auto found = std::find_if(known.begin(), known.end(), [&](const CSubjectDataFilter* f) {
+            return f->getViewId() == viewId && f->getSimulationId() == simulationId;
+        });
+        CSubjectDataFilter* filter = found != known.end() ? *found : nullptr;
+        if (!filter) {
+            filter = create(simulationId, viewId);
+            CDataSource source(m_nId, filter->getId());
+            source.setDataIdList(filter->getDataIdList(), 0);
+            addDataSource(source);
+            known.append(filter);
+            if (ISimulation* simulation = SimulationManager()->getSimulation(simulationId))
+                simulation->initializeDataFilter(filter);
+        }
+        filter->addSubjectId(id);
+        if (!recompute.contains(filter))
+            recompute.append(filter);
+    }
+    for (CSubjectDataFilter* filter : qAsConst(recompute))
+        filter->updateBaseSamples();
+}
+
 bool CAnalyzeItem::askDataIds(qint64 filterId, QVector<qint64>& dataIds) const
 {
     CDataSourceDialog dialog(nullptr);
     dialog.initializeDataFilterTree(filterId, isNumberDataOnly());
-    dialog.setBaseTitle(tr("Select data coordinates"));
+    dialog.setTitle(tr("Select data coordinates"));
     dialog.selectAnalyzeItemData(m_nId, dataIds);
     dataIds.clear();
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    dataIds = dialog.m_selectedDataIdList.value(0);
+    dataIds = dialog.getSelectedDataIdList(0);
     return true;
 }
 
@@ -712,10 +761,10 @@ void CAnalyzeItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilter
         CDataFilter* filter = nullptr;
         switch (filterKind) {
         case DATAFILTER_COORDINATE_LINE:
-            filter = new CCoordinateLineDataFilter(s->getViewId(), s->getSimulationId(), s->getItemId(), true);
+            filter = new CCoordinateLineDataFilter(id, true);
             break;
         case DATAFILTER_SOLUTION:
-            filter = new CSolutionDataFilter(s->getSimulationId(), s->getViewId(), s->getItemId(), true);
+            filter = new CSolutionDataFilter(id, true);
             break;
         default:
             break;

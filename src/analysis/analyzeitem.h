@@ -15,7 +15,11 @@
 #include <QPointer>
 #include <QVector>
 
+#include <functional>
+
 class CAnalyzeItemWidget;
+class CSubjectDataFilter;
+class ISelectable;
 class QMimeData;
 class QWidget;
 
@@ -120,6 +124,17 @@ protected:
             if (w)
                 f(w);
     }
+    // The distinct selectables of an item-panel drag that pass the test, in
+    // drag order; empty for a foreign or empty drag.
+    static QVector<qint64> dragSelectables(const QMimeData* data,
+                                           const std::function<bool(const ISelectable*)>& accept);
+    // The drop handling of the load items: each accepted selectable becomes
+    // a subject of the item's filter for its view and simulation, made by
+    // create (with a data source of the filter's whole id list) when the
+    // item has none yet; every filter touched is recomputed once at the end.
+    void addLoadSubjects(const QVector<qint64>& selectableIds,
+                         const std::function<bool(const ISelectable*)>& accept,
+                         const std::function<CSubjectDataFilter*(qint64 simulationId, qint64 viewId)>& create);
     // Asks the user for data ids of the filter; false when cancelled.
     bool askDataIds(qint64 filterId, QVector<qint64>& dataIds) const;
     // Stamps the source with this item, appends it, counts it with its

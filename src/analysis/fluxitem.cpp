@@ -2,6 +2,8 @@
 #include "analysis/fluxitem.h"
 
 #include "analysis/analyzeitemmanager.h"
+#include "simulation/fluxdatafilter.h"
+#include "simulation/selectable.h"
 
 CFluxItem::CFluxItem()
 {
@@ -28,6 +30,16 @@ bool CFluxItem::isNumberDataOnly() const
     return false;
 }
 
-void CFluxItem::addSelectableIdList(QVector<qint64>, DataFilterType_e) {}
+void CFluxItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e)
+{
+    addLoadSubjects(
+        selectableIds, [](const ISelectable* s) { return s->getCanIntegrateScalar(); },
+        [](qint64 simulationId, qint64 viewId) { return new CFluxDataFilter(simulationId, viewId, true); });
+}
+
+QVector<qint64> CFluxItem::getDragSelectableIdList(const QMimeData* data) const
+{
+    return dragSelectables(data, [](const ISelectable* s) { return s->getCanIntegrateScalar(); });
+}
 
 void CFluxItem::dataSourceCountChanged() {}

@@ -17,7 +17,10 @@ public:
     QPoint getDataCountRange() const override;
     bool isChartItem() const override;
     bool isNumberDataOnly() const override;
-    // The kind builds its own filters; dropped selections add nothing here.
+    // Each accepted surface becomes a subject of the item's filter for its
+    // view and simulation (made on first need); the kind plays no part.
     void addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e kind) override;
+    // The dragged selectables that can be integrated over.
+    QVector<qint64> getDragSelectableIdList(const QMimeData* data) const override;
     void dataSourceCountChanged() override;
 };

@@ -2,6 +2,14 @@
 #include "analysis/forcedistributionchartitem.h"
 
 #include "analysis/analyzeitemmanager.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/datafiltermanager.h"
+#include "simulation/forcedistributiondatafilter.h"
+#include "simulation/selectable.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+
+#include <QPointer>
 
 CForceDistributionChartItem::CForceDistributionChartItem()
 {
@@ -18,6 +26,73 @@ QPoint CForceDistributionChartItem::getDataCountRange() const
     return QPoint(2, 2);
 }
 
-void CForceDistributionChartItem::addSelectableIdList(QVector<qint64>, DataFilterType_e) {}
+QStringList CForceDistributionChartItem::getDataNameList() const
+{
+    return {QStringLiteral("X"), QStringLiteral("Y")};
+}
+
+void CForceDistributionChartItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e)
+{
+    if (selectableIds.isEmpty())
+        return;
+    struct SSeries
+    {
+        QPointer<CForceDistributionDataFilter> filter;
+        QVector<qint64> dataIds;
+        QVector<qint64> forceIds;
+    };
+    QVector<SSeries> known;
+    for (const CDataSource& source : qAsConst(m_dataSourceList)) {
+        auto* filter = dynamic_cast<CForceDistributionDataFilter*>(
+            DataFilterManager()->getDataFilter(source.m_nDataFilterId));
+        if (filter && std::none_of(known.begin(), known.end(), [&](const SSeries& k) { return k.filter == filter; }))
+            known.append({filter, source.getDataIdList(0), filter->getForceDataIdList()});
+    }
+    // The dialog's event loop may see filters go; the lists hold guarded pointers.
+    QVector<QPointer<CForceDistributionDataFilter>> recompute;
+    for (qint64 id : qAsConst(selectableIds)) {
+        const ISelectable* selectable = SelectableManager()->getSelectable(-1, -1, id);
+        if (!selectable || !selectable->getCanIntegrateForce())
+            continue;
+        const qint64 simulationId = selectable->getSimulationId();
+        const qint64 viewId = selectable->getViewId();
+        const QString name = QStringLiteral("%1 %2").arg(selectable->getColumnText(0), selectable->getColumnText(1));
+        QVector<qint64> dataIds, forceIds;
+        for (int k = known.size() - 1; k >= 0; --k)
+            if (known.at(k).filter && known.at(k).filter->getViewId() == viewId && known.at(k).filter->getSimulationId() == simulationId) {
+                dataIds = known.at(k).dataIds;
+                forceIds = known.at(k).forceIds;
+                break;
+            }
+        QPointer<CForceDistributionDataFilter> filter = new CForceDistributionDataFilter(simulationId, viewId, true);
+        const qint64 filterId = filter->getId();
+        if (dataIds.isEmpty()) {
+            askDataIds(filterId, dataIds);
+            if (dataIds.isEmpty() || !filter) {
+                DataFilterManager()->removeDataFilter(filterId);
+                continue;
+            }
+            known.append({filter, dataIds, forceIds});
+        }
+        if (ISimulation* simulation = SimulationManager()->getSimulation(simulationId))
+            simulation->initializeDataFilter(filter);
+        if (!forceIds.isEmpty())
+            filter->setForceDataIdList(forceIds);
+        CDataSource source(m_nId, filterId);
+        source.setDataIdList(dataIds, 0);
+        addDataSource(source);
+        filter->addSubjectId(id);
+        filter->setName(name);
+        recompute.append(filter);
+    }
+    for (const QPointer<CForceDistributionDataFilter>& filter : qAsConst(recompute))
+        if (filter)
+            filter->updateBaseSamples();
+}
+
+QVector<qint64> CForceDistributionChartItem::getDragSelectableIdList(const QMimeData* data) const
+{
+    return dragSelectables(data, [](const ISelectable* s) { return s->getCanIntegrateForce(); });
+}
 
 void CForceDistributionChartItem::dataSourceCountChanged() {}

@@ -2,6 +2,8 @@
 #include "analysis/forcedistributiontableitem.h"
 
 #include "analysis/analyzeitemmanager.h"
+#include "simulation/forcedistributiondatafilter.h"
+#include "simulation/selectable.h"
 
 CForceDistributionTableItem::CForceDistributionTableItem()
 {
@@ -28,6 +30,16 @@ bool CForceDistributionTableItem::isNumberDataOnly() const
     return false;
 }
 
-void CForceDistributionTableItem::addSelectableIdList(QVector<qint64>, DataFilterType_e) {}
+void CForceDistributionTableItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e)
+{
+    addLoadSubjects(
+        selectableIds, [](const ISelectable* s) { return s->getCanIntegrateForce(); },
+        [](qint64 simulationId, qint64 viewId) { return new CForceDistributionDataFilter(simulationId, viewId, true); });
+}
+
+QVector<qint64> CForceDistributionTableItem::getDragSelectableIdList(const QMimeData* data) const
+{
+    return dragSelectables(data, [](const ISelectable* s) { return s->getCanIntegrateForce(); });
+}
 
 void CForceDistributionTableItem::dataSourceCountChanged() {}

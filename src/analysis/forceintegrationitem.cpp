@@ -2,6 +2,8 @@
 #include "analysis/forceintegrationitem.h"
 
 #include "analysis/analyzeitemmanager.h"
+#include "simulation/forceintegrationdatafilter.h"
+#include "simulation/selectable.h"
 
 CForceIntegrationItem::CForceIntegrationItem()
 {
@@ -28,6 +30,16 @@ bool CForceIntegrationItem::isNumberDataOnly() const
     return false;
 }
 
-void CForceIntegrationItem::addSelectableIdList(QVector<qint64>, DataFilterType_e) {}
+void CForceIntegrationItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e)
+{
+    addLoadSubjects(
+        selectableIds, [](const ISelectable* s) { return s->getCanIntegrateForce(); },
+        [](qint64 simulationId, qint64 viewId) { return new CForceIntegrationDataFilter(simulationId, viewId, true); });
+}
+
+QVector<qint64> CForceIntegrationItem::getDragSelectableIdList(const QMimeData* data) const
+{
+    return dragSelectables(data, [](const ISelectable* s) { return s->getCanIntegrateForce(); });
+}
 
 void CForceIntegrationItem::dataSourceCountChanged() {}

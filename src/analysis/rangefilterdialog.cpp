@@ -1,6 +1,7 @@
 // CRangeFilterDialog: the table of range filters of one data filter.
 #include "analysis/rangefilterdialog.h"
 
+#include "analysis/datasourcedialog.h"
 #include "analysis/internal/analysisresources.h"
 #include "simulation/datafiltermanager.h"
 
@@ -9,12 +10,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QTableWidget>
 
 #include <algorithm>
 
 namespace {
+// Marks a Min or Max cell whose text the user changed since the table was built.
+constexpr int kEditedRole = Qt::UserRole + 1;
+
 bool runRangeDialog(qint64 filterId, QVector<qint64>& ids, QVector<QPointF>& ranges)
 {
     if (!DataFilterManager()->getDataFilter(filterId))
@@ -80,6 +85,10 @@ CRangeFilterDialog::CRangeFilterDialog(QWidget* parent) : QDialog(parent)
     buttons->addWidget(m_pOKB, 0, 2);
 
     QMetaObject::connectSlotsByName(this);
+    connect(m_pRangeTable, &QTableWidget::itemChanged, this, [](QTableWidgetItem* item) {
+        if (item->column() > 0 && !item->data(kEditedRole).toBool())
+            item->setData(kEditedRole, true);
+    });
 }
 
 CRangeFilterDialog::~CRangeFilterDialog() = default;
@@ -110,6 +119,7 @@ void CRangeFilterDialog::setDataFilterId(int dataFilterId)
 
 void CRangeFilterDialog::updateRangeTable()
 {
+    const QSignalBlocker rebuilding(m_pRangeTable);
     const CDataFilter* filter = DataFilterManager()->getDataFilter(m_nDataFilterId);
     m_pRangeTable->setRowCount(m_parameterIdList.size());
     for (int row = 0; row < m_parameterIdList.size(); ++row) {
@@ -129,8 +139,34 @@ void CRangeFilterDialog::updateRangeTable()
 
 void CRangeFilterDialog::on_m_pAddB_clicked()
 {
-    // Choosing parameters needs the data-source dialog; until it exists the
-    // table is edited and trimmed only.
+    const CDataFilter* filter = DataFilterManager()->getDataFilter(m_nDataFilterId);
+    if (!filter)
+        return;
+    CDataSourceDialog dialog(nullptr);
+    dialog.setWindowIcon(QIcon(QStringLiteral(":/images/preferences.png")));
+    const QVector<qint64> ids = filter->getNumberDataIdList();
+    QStringList names;
+    QVector<QIcon> icons;
+    for (qint64 id : ids) {
+        names.append(filter->getDataIdName(id));
+        icons.append(filter->getDataIdIcon(id));
+    }
+    dialog.initializeTree(ids, names, icons, QStringList(), QPoint(0, -1), m_parameterIdList);
+    dialog.setOrderedSelection(false);
+    dialog.setTitle(tr("Add Range-Filter Parameter(s)"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The filter may have gone while the dialog ran.
+    filter = DataFilterManager()->getDataFilter(m_nDataFilterId);
+    if (!filter)
+        return;
+    for (qint64 id : dialog.getSelectedDataIdList(0)) {
+        if (m_parameterIdList.contains(id))
+            continue;
+        m_parameterIdList.append(id);
+        m_rangeList.append(filter->getSampleDataRange(id, true));
+    }
+    updateRangeTable();
 }
 
 void CRangeFilterDialog::on_m_pRemoveB_clicked()
@@ -155,12 +191,22 @@ void CRangeFilterDialog::on_m_pRemoveB_clicked()
 void CRangeFilterDialog::on_m_pOKB_clicked()
 {
     for (int row = 0; row < m_parameterIdList.size(); ++row) {
-        const QTableWidgetItem* minItem = m_pRangeTable->item(row, 1);
-        const QTableWidgetItem* maxItem = m_pRangeTable->item(row, 2);
+        const QPointF stored = m_rangeList.value(row, QPointF(1.0, 0.0));
+        // A cell the user left as shown keeps the exact stored bound: its
+        // text holds only six digits.
+        const auto readCell = [this, row](int column, double storedValue, bool& ok) {
+            const QTableWidgetItem* item = m_pRangeTable->item(row, column);
+            const QString text = item ? item->text() : QString();
+            if (item && !item->data(kEditedRole).toBool()) {
+                ok = true;
+                return storedValue;
+            }
+            return text.toDouble(&ok);
+        };
         bool minOk = false;
         bool maxOk = false;
-        const double minimum = (minItem ? minItem->text() : QString()).toDouble(&minOk);
-        const double maximum = (maxItem ? maxItem->text() : QString()).toDouble(&maxOk);
+        const double minimum = readCell(1, stored.x(), minOk);
+        const double maximum = readCell(2, stored.y(), maxOk);
         if (!minOk || !maxOk || minimum > maximum) {
             const QTableWidgetItem* name = m_pRangeTable->item(row, 0);
             QMessageBox::critical(this, QStringLiteral("Invalid Range"),

@@ -1,7 +1,9 @@
 // CRangeFilterDialog is the modal dialog that edits the range filters of one
 // data filter: a table of parameters with their minimum and maximum, checked
-// on OK and left in two lists for the opener to apply. This form edits and
-// removes parameters; adding them waits for the data-source dialog.
+// on OK and left in two lists for the opener to apply. Parameters are added
+// through the data-source dialog, starting at the range of their visible
+// samples. Limits show with six digits; OK reads back only the cells the
+// user changed, so untouched bounds stay exact.
 #pragma once
 
 #include <QDialog>

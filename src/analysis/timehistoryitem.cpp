@@ -2,6 +2,18 @@
 #include "analysis/timehistoryitem.h"
 
 #include "analysis/analyzeitemmanager.h"
+#include "selectables/coordinatesurfaceselectable.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/datafiltermanager.h"
+#include "simulation/moduleinterface.h"
+#include "simulation/modulemanager.h"
+#include "simulation/planeintersector.h"
+#include "simulation/selectable.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/timehistorydatafilter.h"
+
+#include <QMessageBox>
 
 CTimeHistoryItem::CTimeHistoryItem(bool registerItem)
 {
@@ -29,6 +41,74 @@ bool CTimeHistoryItem::hidesDataSourceTable() const
     return true;
 }
 
-void CTimeHistoryItem::addSelectableIdList(QVector<qint64>, DataFilterType_e) {}
+void CTimeHistoryItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e)
+{
+    if (selectableIds.isEmpty())
+        return;
+    const qint64 selectableId = selectableIds.first();
+    const ISelectable* selectable = SelectableManager()->getSelectable(-1, -1, selectableId);
+    ISimulation* simulation = selectable ? SimulationManager()->getSimulation(selectable->getSimulationId()) : nullptr;
+    if (!simulation)
+        return;
+    if (simulation->getTimeCodeCount() < 2) {
+        QMessageBox::warning(nullptr, tr("Time History Plot"),
+                             tr("This simulation does not have transient data.\nTime History Plot requires multiple "
+                                "time steps."),
+                             QMessageBox::Ok);
+        return;
+    }
+    const QString surfaceName = selectable->getColumnText(0);
+    const qint64 mask = selectable->getMask();
+    CDataFilterManager* filters = DataFilterManager();
+    // Our own old filter goes with its source; that must not remove the item.
+    const bool connected =
+        disconnect(filters, &CDataFilterManager::SignalDataFilterDeleted, this, &CAnalyzeItem::SlotDataFilterDeleted);
+    while (getDataSourceCount() > 0)
+        removeDataSource(0);
+    if (connected)
+        connect(filters, &CDataFilterManager::SignalDataFilterDeleted, this, &CAnalyzeItem::SlotDataFilterDeleted,
+            Qt::UniqueConnection);
+
+    auto* filter = new CTimeHistoryDataFilter(selectableId, true);
+    CDataSource source(-1, -1);
+    source.m_nDataFilterId = filter->getId();
+    QVector<qint64> dataIds = filter->getDataIdList();
+    if (!dataIds.isEmpty() && dataIds.last() == DataId::FilterType)
+        dataIds.removeLast();
+    source.setDataIdList(dataIds, 0);
+    addDataSource(source);
+
+    const CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
+    const QString category = module ? module->getCategoryName(mask) : QString();
+    setName(category.isEmpty() ? QStringLiteral("Time History - %1").arg(surfaceName)
+                               : QStringLiteral("Time History - %1 - %2").arg(surfaceName, category));
+    simulation->refreshViews();
+}
+
+bool CTimeHistoryItem::dragEnterEvent(const QMimeData* data)
+{
+    return !getDragSelectableIdList(data).isEmpty();
+}
+
+void CTimeHistoryItem::dropEvent(const QMimeData* data)
+{
+    const QVector<qint64> ids = getDragSelectableIdList(data);
+    if (!ids.isEmpty())
+        addSelectableIdList(ids, DATAFILTER_TIME_HISTORY);
+}
+
+QVector<qint64> CTimeHistoryItem::getDragSelectableIdList(const QMimeData* data) const
+{
+    return dragSelectables(data, [](const ISelectable* s) {
+        const ISimulation* simulation = SimulationManager()->getSimulation(s->getSimulationId());
+        if (!simulation || simulation->getTimeCodeCount() < 2)
+            return false;
+        if (simulation->getModuleType() == 0 && (s->getMask() & 0x80))
+            return false;
+        if (const auto* cut = dynamic_cast<const CCoordinateSurfaceSelectable*>(s))
+            return cut->getIntersector() && !cut->getIntersector()->getExaminedIdList().isEmpty();
+        return !s->getDrawableList(false).isEmpty();
+    });
+}
 
 void CTimeHistoryItem::dataSourceCountChanged() {}

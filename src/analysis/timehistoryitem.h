@@ -17,7 +17,16 @@ public:
     QPoint getDataCountRange() const override;
     QStringList getDataNameList() const override;
     bool hidesDataSourceTable() const override;
-    // The kind builds its own filters; dropped selections add nothing here.
+    // Replaces the item's data by a new time history of the first
+    // selectable; a steady simulation gets a warning and changes nothing.
+    // The kind plays no part.
     void addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e kind) override;
+    // Any number of accepted selectables may be dragged; the first counts.
+    bool dragEnterEvent(const QMimeData* data) override;
+    void dropEvent(const QMimeData* data) override;
+    // The dragged selectables of transient simulations that show something
+    // (a coordinate surface: a cut that examined a block); Nubra zones are
+    // refused.
+    QVector<qint64> getDragSelectableIdList(const QMimeData* data) const override;
     void dataSourceCountChanged() override;
 };

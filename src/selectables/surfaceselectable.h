@@ -7,12 +7,13 @@
 #include "core/coreenums.h"
 #include "core/ivector3d.h"
 #include "selectables/selectable.h"
+#include "simulation/indexsurface.h"
 
 #include <QVector>
 
 class CSurfaceDrawable;
 
-class CSurfaceSelectable : public CSelectable
+class CSurfaceSelectable : public CSelectable, public IIndexSurface
 {
     Q_OBJECT
 
@@ -50,17 +51,17 @@ public:
                                           qint64 temperatureId, qint64 factorId, double timeCode) override;
 
     virtual void setConstantDirection(Direction_e direction);
-    virtual Direction_e getConstantDirection() const;
+    Direction_e getConstantDirection() const override;
     virtual void setConstantValue(Direction_e direction, qint64 value);
     virtual void setConstantValue(IVector3D value);
     virtual IVector3D getConstantValue() const;
-    virtual qint64 getConstantValue(Direction_e direction) const;
+    qint64 getConstantValue(Direction_e direction) const override;
     virtual void setIJKMin(IVector3D value);
     virtual void setIJKMin(Direction_e direction, qint64 value);
-    virtual IVector3D getIJKMin() const;
+    IVector3D getIJKMin() const override;
     virtual void setIJKMax(IVector3D value);
     virtual void setIJKMax(Direction_e direction, qint64 value);
-    virtual IVector3D getIJKMax() const;
+    IVector3D getIJKMax() const override;
     virtual DVector3D getXYZ() const;
     virtual void setFace(qint64 face);
     // The face the surface stands for, worked out from its constant index

@@ -12,6 +12,10 @@ class CCoordinateLineDataFilter : public CPlainDataFilter
 
 public:
     CCoordinateLineDataFilter(qint64 viewId, qint64 simulationId, qint64 itemId, bool registerFilter);
+    // A line on the selectable's item; on a block surface the line runs
+    // along the surface's longer in-plane index direction (the second
+    // in-plane direction on a tie).
+    CCoordinateLineDataFilter(qint64 selectableId, bool registerFilter);
     ~CCoordinateLineDataFilter() override;
 
     void initializeProperties() override;

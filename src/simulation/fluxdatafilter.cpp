@@ -2,7 +2,7 @@
 #include "simulation/fluxdatafilter.h"
 
 CFluxDataFilter::CFluxDataFilter(qint64 simulationId, qint64 viewId, bool registerFilter)
-    : CPlainDataFilter(DATAFILTER_FLUX, simulationId, viewId, -1)
+    : CSubjectDataFilter(DATAFILTER_FLUX, simulationId, viewId, -1)
 {
     finishConstruction(registerFilter);
 }
@@ -16,5 +16,8 @@ bool CFluxDataFilter::has3DDisplay() const
 
 QVector<qint64> CFluxDataFilter::getDataIdList() const
 {
-    return {DataId::FilterType, DataId::Subject, DataId::TimeIndex, DataId::TimeStep, DataId::PhysicalTime, DataId::Flux, DataId::Area, DataId::IntSNx, DataId::IntSNy, DataId::IntSNz};
+    QVector<qint64> ids{DataId::Subject, DataId::Flux, DataId::Area, DataId::IntSNx, DataId::IntSNy, DataId::IntSNz};
+    if (hasTimeLevels())
+        ids << DataId::TimeIndex << DataId::TimeStep << DataId::PhysicalTime;
+    return ids;
 }

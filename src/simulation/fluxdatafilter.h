@@ -2,11 +2,11 @@
 // This form carries the kind's identity and its byte form.
 #pragma once
 
-#include "simulation/internal/plaindatafilter.h"
+#include "simulation/subjectdatafilter.h"
 
 #include <QVector>
 
-class CFluxDataFilter : public CPlainDataFilter
+class CFluxDataFilter : public CSubjectDataFilter
 {
     Q_OBJECT
 

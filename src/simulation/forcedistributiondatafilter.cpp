@@ -2,7 +2,7 @@
 #include "simulation/forcedistributiondatafilter.h"
 
 CForceDistributionDataFilter::CForceDistributionDataFilter(qint64 simulationId, qint64 viewId, bool registerFilter)
-    : CPlainDataFilter(DATAFILTER_FORCE_DISTRIBUTION, simulationId, viewId, -1)
+    : CSubjectDataFilter(DATAFILTER_FORCE_DISTRIBUTION, simulationId, viewId, -1)
 {
     CForceDistributionDataFilter::initializeProperties();
     finishConstruction(registerFilter);
@@ -24,5 +24,10 @@ bool CForceDistributionDataFilter::has3DDisplay() const
 
 QVector<qint64> CForceDistributionDataFilter::getDataIdList() const
 {
-    return {DataId::FilterType, DataId::X, DataId::Y, DataId::Z, DataId::TimeIndex, DataId::TimeStep, DataId::PhysicalTime, DataId::Area, DataId::SegmentIndex};
+    QVector<qint64> ids;
+    if (hasTimeLevels())
+        ids << DataId::TimeIndex << DataId::TimeStep << DataId::PhysicalTime;
+    ids << DataId::SegmentIndex << DataId::X << DataId::Y << DataId::Z << 3 << 7 << 11 << 23 << 27 << 31
+        << DataId::Area;
+    return ids;
 }

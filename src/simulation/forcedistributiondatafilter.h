@@ -4,11 +4,11 @@
 // and the kind's byte form.
 #pragma once
 
-#include "simulation/internal/plaindatafilter.h"
+#include "simulation/subjectdatafilter.h"
 
 #include <QVector>
 
-class CForceDistributionDataFilter : public CPlainDataFilter
+class CForceDistributionDataFilter : public CSubjectDataFilter
 {
     Q_OBJECT
 

@@ -2,7 +2,7 @@
 #include "simulation/forceintegrationdatafilter.h"
 
 CForceIntegrationDataFilter::CForceIntegrationDataFilter(qint64 simulationId, qint64 viewId, bool registerFilter)
-    : CPlainDataFilter(DATAFILTER_FORCE_INTEGRATION, simulationId, viewId, -1)
+    : CSubjectDataFilter(DATAFILTER_FORCE_INTEGRATION, simulationId, viewId, -1)
 {
     CForceIntegrationDataFilter::initializeProperties();
     finishConstruction(registerFilter);
@@ -24,5 +24,8 @@ bool CForceIntegrationDataFilter::has3DDisplay() const
 
 QVector<qint64> CForceIntegrationDataFilter::getDataIdList() const
 {
-    return {DataId::FilterType, DataId::Subject, DataId::TimeIndex, DataId::TimeStep, DataId::PhysicalTime, DataId::Area};
+    QVector<qint64> ids{DataId::Subject, DataId::Area, 3, 4, 5, 7, 8, 9, 11, 12, 13, 23, 24, 25, 27, 28, 29, 31, 32, 33};
+    if (hasTimeLevels())
+        ids << DataId::TimeIndex << DataId::TimeStep << DataId::PhysicalTime;
+    return ids;
 }

@@ -75,6 +75,8 @@ public:
     // place and cloud.
     void setSubjectIdList(const QVector<qint64>& ids);
     QVector<qint64> extractExaminedIdList(qint64 subjectId) const;
+    // Every selectable examined for the cut, in cloud order.
+    const QVector<qint64>& getExaminedIdList() const { return m_examinedIdList; }
 
     // Normal, offset and offset range as 48 bytes; a match compares the
     // normal and the offset exactly and the range fuzzily.

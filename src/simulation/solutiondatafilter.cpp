@@ -7,6 +7,13 @@ CSolutionDataFilter::CSolutionDataFilter(qint64 simulationId, qint64 viewId, qin
     finishConstruction(registerFilter);
 }
 
+CSolutionDataFilter::CSolutionDataFilter(qint64 selectableId, bool registerFilter)
+    : CPlainDataFilter(DATAFILTER_SOLUTION, selectableSimulationId(selectableId), selectableViewId(selectableId),
+                       selectableItemId(selectableId))
+{
+    finishConstruction(registerFilter);
+}
+
 CSolutionDataFilter::~CSolutionDataFilter() = default;
 
 bool CSolutionDataFilter::has3DDisplay() const

@@ -12,6 +12,8 @@ class CSolutionDataFilter : public CPlainDataFilter
 
 public:
     CSolutionDataFilter(qint64 simulationId, qint64 viewId, qint64 itemId, bool registerFilter);
+    // Points on the selectable's simulation, view and item.
+    CSolutionDataFilter(qint64 selectableId, bool registerFilter);
     ~CSolutionDataFilter() override;
 
     bool has3DDisplay() const override;

@@ -7,6 +7,13 @@ CTimeHistoryDataFilter::CTimeHistoryDataFilter(qint64 simulationId, qint64 viewI
     finishConstruction(true);
 }
 
+CTimeHistoryDataFilter::CTimeHistoryDataFilter(qint64 selectableId, bool registerFilter)
+    : CPlainDataFilter(DATAFILTER_TIME_HISTORY, selectableSimulationId(selectableId), selectableViewId(selectableId),
+                       -1)
+{
+    finishConstruction(registerFilter);
+}
+
 CTimeHistoryDataFilter::~CTimeHistoryDataFilter() = default;
 
 bool CTimeHistoryDataFilter::has3DDisplay() const

@@ -12,6 +12,9 @@ class CTimeHistoryDataFilter : public CPlainDataFilter
 
 public:
     CTimeHistoryDataFilter(qint64 simulationId, qint64 viewId);
+    // A time history on the selectable's simulation and view (a literal
+    // view id needs its qint64 type to pick the other constructor).
+    CTimeHistoryDataFilter(qint64 selectableId, bool registerFilter);
     ~CTimeHistoryDataFilter() override;
 
     bool has3DDisplay() const override;

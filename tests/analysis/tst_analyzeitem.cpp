@@ -305,9 +305,7 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<int>("listed");
         QTest::newRow("chart, two fitting selectables") << 4 << QVector<qint64>{0, 1} << true << 2;
-        QTest::newRow("time history, one") << 6 << QVector<qint64>{2} << true << 1;
-        QTest::newRow("time history, two") << 6 << QVector<qint64>{2, 3} << false << 2;
-        QTest::newRow("time history, one fitting of two") << 6 << QVector<qint64>{0, 2} << true << 1;
+        QTest::newRow("chart, one fitting of two") << 4 << QVector<qint64>{0, 2} << true << 1;
         QTest::newRow("table, none fitting") << 0 << QVector<qint64>{2, 3} << false << 0;
         QTest::newRow("nothing dragged") << 4 << QVector<qint64>{} << false << 0;
     }
@@ -317,7 +315,8 @@ private slots:
         QFETCH(QVector<qint64>, dragged);
         QFETCH(bool, accepted);
         QFETCH(int, listed);
-        // Two selectables offer a computational line, two a time history.
+        // Two selectables offer a computational line, two a time history
+        // (which the chart and the table do not take).
         std::vector<std::unique_ptr<CPlainSelectable>> selectables;
         QVector<qint64> ids;
         for (int i = 0; i < 4; ++i) {

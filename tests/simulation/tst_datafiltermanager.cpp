@@ -178,7 +178,7 @@ private slots:
     {
         CNamedSimulation* simulation = namedSimulation("Wing", 3);
         auto* flux = new CFluxDataFilter(simulation->getId(), 3, true);
-        auto* history = new CTimeHistoryDataFilter(simulation->getId(), 3);
+        auto* history = new CTimeHistoryDataFilter(simulation->getId(), qint64(3));
         flux->setName("Inlet");
         QByteArray bytes = DataFilterManager()->saveToByteArray();
         flux->setName("changed");
@@ -254,7 +254,7 @@ private slots:
     {
         CNamedSimulation* simulation = namedSimulation("Wing", 3);
         new CFluxDataFilter(simulation->getId(), 3, true);
-        new CTimeHistoryDataFilter(simulation->getId(), 3);
+        new CTimeHistoryDataFilter(simulation->getId(), qint64(3));
         const QByteArray bytes = DataFilterManager()->saveToByteArray();
         const QByteArray state = bytes;
         QSignalSpy deleted(DataFilterManager(), &CDataFilterManager::SignalDataFilterDeleted);

@@ -2,6 +2,8 @@
 #include "simulation/internal/plaindatafilter.h"
 
 #include "simulation/datafiltermanager.h"
+#include "simulation/selectable.h"
+#include "simulation/selectableregistry.h"
 
 #include <QDataStream>
 
@@ -77,4 +79,28 @@ qint64 CPlainDataFilter::convertByteArrayToDataId(QByteArray bytes) const
     qint64 dataId = -1;
     in >> dataId;
     return in.status() == QDataStream::Ok ? dataId : -1;
+}
+
+const ISelectable* CPlainDataFilter::findSelectable(qint64 selectableId)
+{
+    const ISelectableRegistry* registry = SelectableRegistry();
+    return registry ? registry->getSelectable(-1, -1, selectableId) : nullptr;
+}
+
+qint64 CPlainDataFilter::selectableSimulationId(qint64 selectableId)
+{
+    const ISelectable* s = findSelectable(selectableId);
+    return s ? s->getSimulationId() : -1;
+}
+
+qint64 CPlainDataFilter::selectableViewId(qint64 selectableId)
+{
+    const ISelectable* s = findSelectable(selectableId);
+    return s ? s->getViewId() : -1;
+}
+
+qint64 CPlainDataFilter::selectableItemId(qint64 selectableId)
+{
+    const ISelectable* s = findSelectable(selectableId);
+    return s ? s->getItemId() : -1;
 }

@@ -7,6 +7,8 @@
 
 #include "simulation/datafilter.h"
 
+class ISelectable;
+
 class CPlainDataFilter : public CDataFilter
 {
     Q_OBJECT
@@ -27,6 +29,12 @@ public:
     qint64 convertByteArrayToDataId(QByteArray bytes) const override;
 
 protected:
+    // The registered selectable of any view and simulation, or null; the
+    // ids below are -1 without one.
+    static const ISelectable* findSelectable(qint64 selectableId);
+    static qint64 selectableSimulationId(qint64 selectableId);
+    static qint64 selectableViewId(qint64 selectableId);
+    static qint64 selectableItemId(qint64 selectableId);
     // Registers with the data filter manager when asked; kinds call it last.
     void finishConstruction(bool registerFilter);
 };

@@ -43,8 +43,18 @@ public:
     void updateDataSourceDisplay(qint64 i) override { note(QStringLiteral("display"), i); }
     void updateDataSourceSampleCount(qint64 i, qint64) override { note(QStringLiteral("count"), i); }
     void updateDataSourceSampleData(qint64 i) override { note(QStringLiteral("data"), i); }
-    void updateDataSourceSelection(qint64 i, qint64, qint64) override { note(QStringLiteral("selection"), i); }
-    void updateDataSourceSelection(qint64 i, QVector<qint64>, qint64) override { note(QStringLiteral("selected"), i); }
+    void updateDataSourceSelection(qint64 i, qint64, qint64 source) override
+    {
+        m_lastSourceItemId = source;
+        note(QStringLiteral("selection"), i);
+    }
+    void updateDataSourceSelection(qint64 i, QVector<qint64>, qint64 source) override
+    {
+        m_lastSourceItemId = source;
+        note(QStringLiteral("selected"), i);
+    }
+    // The source item id of the last selection passed on.
+    qint64 m_lastSourceItemId = -100;
     void updateDataSourceVisibility(qint64 i, qint64) override { note(QStringLiteral("visible"), i); }
     void updateDataSourceVisibility(qint64 i, QVector<qint64>) override { note(QStringLiteral("visibles"), i); }
 
