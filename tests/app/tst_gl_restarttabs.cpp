@@ -167,8 +167,8 @@ private slots:
     void displayOnlyOfAnotherModule();
     void refusedSimulationRestartsChangeNothing_data();
     void refusedSimulationRestartsChangeNothing();
-    void screenshotOfTheActiveView();
     void threePaneCompleteRestart();
+    void screenshotOfTheActiveView();
     void exportedDisplayFile();
     void closingTabs_data();
     void closingTabs();
@@ -416,10 +416,20 @@ void TestRestartTabs::threePaneCompleteRestart()
     QCOMPARE(visibility(m_pCase->getId()), shown);
     QCOMPARE(m_pWindow->getActiveViewIndex(), firstIndex);
 
-    // Back to one pane for the tests that follow.
+    // Back to one pane: the pane that stays draws the case. The faces made
+    // anew met a paint for a camera change first; drawn unprepared they kept
+    // empty display lists and the pane stayed blank.
     m_pWindow->SlotViewerClose(m_pWindow->getAnalyzeItemViewerList().first()->m_nViewIndex);
     m_pWindow->SlotViewerClose(m_pWindow->getOglViewerList().at(1)->m_nViewIndex);
     QCoreApplication::processEvents();
+    QCOMPARE(m_pWindow->getOglViewerList().size(), 1);
+    m_pWindow->SlotAlignZPositive();
+    m_pWindow->SlotZoomToFit();
+    // Past the moment the pivot marker shows after a turn.
+    QTest::qWait(400);
+    const QString failure =
+        checkWidgetImage(pane()->m_pOglDrawer->grabFramebuffer(), "app", "restart-remaining-pane", 24, 400);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     for (ISelectable* each : faces(m_pCase->getId()))
         each->setVisible(true, false);
 }
