@@ -27,6 +27,7 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
+#include "simulation/selectable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/viewidbytes.h"
@@ -140,6 +141,8 @@ CMainWindow::CMainWindow(QWidget* parent)
     qRegisterMetaType<QWidget*>("QWidget*");
     qRegisterMetaType<QToolButton*>("QToolButton*");
     qRegisterMetaType<QAction*>("QAction*");
+    // The selectables that the views, the item panels and the docks pass on.
+    qRegisterMetaType<ISelectable*>("ISelectable*");
     ui->setupUi(this);
     ShaderManager()->initShaders();
     initializeStyleSheets();

@@ -63,6 +63,8 @@ CTimeDock::CTimeDock(QWidget* parent)
     connect(m_pTimeSlider, SIGNAL(HandleReleased(qint64)), this, SLOT(SlotHandleReleased(qint64)));
     connect(SimulationManager(), SIGNAL(SignalSimulationTransientChanged(qint64)), this,
             SLOT(SlotSimulationTransientChanged(qint64)));
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
+            [this](qint64 simulationId) { forgetSimulation(simulationId); });
     connect(m_pTimer, SIGNAL(timeout()), this, SLOT(SlotTimerUpdate()));
 }
 
@@ -199,6 +201,23 @@ int CTimeDock::entryRow(qint64 viewId, qint64 simulationId)
     m_interpolationList.append(false);
     m_rangeList.append(QPointF(1.0, kLastLevel));
     return m_keyList.size() - 1;
+}
+
+void CTimeDock::forgetSimulation(qint64 simulationId)
+{
+    for (int row = m_keyList.size() - 1; row >= 0; --row) {
+        if (m_keyList[row].y() != int(simulationId))
+            continue;
+        m_keyList.removeAt(row);
+        m_skipKindList.removeAt(row);
+        m_skipAmountList.removeAt(row);
+        m_interpolationList.removeAt(row);
+        m_rangeList.removeAt(row);
+    }
+    if (simulationId == m_nSimulationId) {
+        m_pTimer->stop();
+        setViewSimulationId(m_nViewId, -1);
+    }
 }
 
 double CTimeDock::indexInScale(double index, qint64 kind) const

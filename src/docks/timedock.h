@@ -128,6 +128,9 @@ private:
     ISimulation* boundSimulation() const;
     // The bound pair's entry, appended with the defaults when missing.
     int entryRow(qint64 viewId, qint64 simulationId);
+    // Drops the entries of a simulation that left the registry (its id may
+    // come back with another one) and unbinds it when it was bound.
+    void forgetSimulation(qint64 simulationId);
     // A time index in the given scale, without rounding.
     double indexInScale(double index, qint64 kind) const;
     // A time code in the given scale, without rounding.

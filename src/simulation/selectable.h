@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QIcon>
+#include <QMetaType>
 #include <QObject>
 #include <QPair>
 #include <QPointF>
@@ -250,3 +251,7 @@ public:
     virtual bool handleMouseDoubleClick(QMouseEvent* /*event*/) { return false; }
     virtual bool handleWheel(QWheelEvent* /*event*/) { return false; }
 };
+
+// Signals and slots of the views, panels and docks carry selectables through
+// queued connections; the start-up registers the type under this name.
+Q_DECLARE_METATYPE(ISelectable*)

@@ -237,14 +237,17 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
         process->kill();
     process->deleteLater();
 
-    std::lock_guard<std::mutex> lock(m_processMutex);
-    m_simulationList.removeAt(i);
-    m_processList.removeAt(i);
-    m_processOutputList.removeAt(i);
-    m_processLineCountList.removeAt(i);
-    m_processByteArrayList.removeAt(i);
-    m_viewCountList.removeAt(i);
-    m_simulationIdList.removeAt(i);
+    {
+        std::lock_guard<std::mutex> lock(m_processMutex);
+        m_simulationList.removeAt(i);
+        m_processList.removeAt(i);
+        m_processOutputList.removeAt(i);
+        m_processLineCountList.removeAt(i);
+        m_processByteArrayList.removeAt(i);
+        m_viewCountList.removeAt(i);
+        m_simulationIdList.removeAt(i);
+    }
+    emit SignalSimulationRemoved(simulationId);
 }
 
 void CSimulationManager::backupDisplay()

@@ -130,6 +130,9 @@ signals:
     void SignalSimulationProcessDataChanged(qint64 simulationId);
     void SignalSimulationProcessReadyReadStandardError(qint64 simulationId);
     void SignalSimulationProcessReadyReadStandardOutput(qint64 simulationId);
+    // A simulation left the registry and was deleted; the next registration
+    // may give its id to another simulation, so what is kept per id goes now.
+    void SignalSimulationRemoved(qint64 simulationId);
 
 public slots:
     void SlotItemPanelDeleted(qint64 viewId, qint64 simulationId);

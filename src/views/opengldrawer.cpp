@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QMessageBox>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLContext>
 #include <QOpenGLTexture>
 #include <QPainter>
 #include <QResizeEvent>
@@ -108,12 +109,23 @@ COpenGLDrawer::~COpenGLDrawer()
     m_pTimer->setParent(nullptr);
     m_pTimer->deleteLater();
     delete m_pMeasureLine;
-    if (m_pOutlineFbo || m_pTexture) {
-        makeCurrent();
-        delete m_pOutlineFbo;
-        delete m_pTexture;
-        doneCurrent();
-    }
+    // The base class deletes the context only after this part of the object
+    // is gone: the resources go now, and the context's farewell finds no one.
+    if (QOpenGLContext* own = context())
+        disconnect(own, &QOpenGLContext::aboutToBeDestroyed, this, &COpenGLDrawer::releaseContextResources);
+    releaseContextResources();
+}
+
+void COpenGLDrawer::releaseContextResources()
+{
+    if (!m_pOutlineFbo && !m_pTexture)
+        return;
+    makeCurrent();
+    delete m_pOutlineFbo;
+    m_pOutlineFbo = nullptr;
+    delete m_pTexture;
+    m_pTexture = nullptr;
+    doneCurrent();
 }
 
 // ---- Camera record ------------------------------------------------------------
@@ -274,6 +286,11 @@ void COpenGLDrawer::driverFailure(const QString& boxText, const QString& line)
 void COpenGLDrawer::initializeGL()
 {
     initializeOpenGLFunctions();
+    // The widget gets a new context when it moves to another top-level window
+    // without shared contexts; the texture and the outline framebuffer of the
+    // old one go while it can still be made current.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &COpenGLDrawer::releaseContextResources,
+            Qt::DirectConnection);
     glClearColor(0, 0, 0, 0);
     m_pTexture = new QOpenGLTexture(QOpenGLTexture::Target1D);
     m_pTexture->setMinificationFilter(QOpenGLTexture::Nearest);
@@ -760,16 +777,19 @@ void COpenGLDrawer::drawScene(bool moving)
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
-    const int kind = m_nRepaintKind;
     m_nRepaintKind = 0;
     m_setUnprepared.clear();
-    if (kind != 1) {
-        QVector<IDrawable*> dirty;
-        for (IDrawable* drawable : viewDrawables())
-            if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
-                dirty.append(drawable);
-        m_setUnprepared = prepareDrawableArrays(dirty);
-    }
+    // Also a paint for a camera change prepares what wants it: the drawables
+    // belong to the view, not to this pane, and may have been made or changed
+    // since this pane's last full paint (another pane of the same view, a
+    // document that replaced its selectables). Drawn unprepared, a drawable
+    // would build its display lists from empty arrays and count as prepared.
+    // After a camera change alone nothing asks, and the checks are cheap.
+    QVector<IDrawable*> dirty;
+    for (IDrawable* drawable : viewDrawables())
+        if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
+            dirty.append(drawable);
+    m_setUnprepared = prepareDrawableArrays(dirty);
     if (moving && m_nDemotionMode == 2) {
         renderBoundingBoxes();
         return;

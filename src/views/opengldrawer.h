@@ -239,7 +239,8 @@ public:
     bool m_bImageMode = false;
     QBrush m_brushImageBackground;
     bool m_bImageAxes = false, m_bImageAnnotations = false, m_bImageScaling = false;
-    // 0 ordinary, 1 camera change only, 2 data change.
+    // 0 ordinary, 1 camera change only, 2 data change (every paint still
+    // prepares the drawables that want it).
     int m_nRepaintKind = 0;
     qint64 m_nLastWheelTime = 0;
     qint64 m_nPivotShownTime = 0;
@@ -278,6 +279,9 @@ protected:
     void paintGL() override;
 
 private:
+    // Deletes the GL objects of the widget's context (the colormap texture and
+    // the outline framebuffer) with the context current.
+    void releaseContextResources();
     // Rebuilds the projection from the box.
     void updateProjection();
     // A camera operation: kind 1 unless a full redraw is pending, and an update.

@@ -2,9 +2,12 @@
 // and simulation tabs on Plot3D cases imported from real files (an annular
 // duct of two blocks): a simulation restart read back with and without data,
 // a three-pane complete restart walked by an independent decoder and read
-// back onto the same panes, damaged and newer files refused with nothing
+// back onto the same panes (the pane left after closing the second drawn
+// against a reference image), damaged and newer files refused with nothing
 // changed, the exported display file read by jq, the screenshot against a
-// reference image, and closing and switching tabs.
+// reference image, closing and switching tabs, and a saved case written to a
+// complete restart, closed and loaded back from its files with its display
+// and camera.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
@@ -13,6 +16,9 @@
 #include "dialogs/screenshotdialog.h"
 #include "dialogs/support/modalanswer.h"
 #include "io/dataservices.h"
+#include "model/gridmanager.h"
+#include "model/grid.h"
+#include "core/disposer.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
 #include "modules/plot3d/support/plot3dfiles.h"
@@ -167,13 +173,14 @@ private slots:
     void displayOnlyOfAnotherModule();
     void refusedSimulationRestartsChangeNothing_data();
     void refusedSimulationRestartsChangeNothing();
-    void screenshotOfTheActiveView();
     void threePaneCompleteRestart();
+    void screenshotOfTheActiveView();
     void exportedDisplayFile();
     void closingTabs_data();
     void closingTabs();
     void closeAnswers();
     void switchingTabsChangesOnlyThatView();
+    void completeRestartWithData();
 
 private:
     // A new case from the duct files in its own folder, shown in the view.
@@ -191,6 +198,14 @@ private:
         return shown;
     }
     CTabWidget* tabs() const { return m_pWindow->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList")); }
+    // Closes every tab of the view as the user would, answering "Close".
+    void closeAllTabs()
+    {
+        while (tabs()->m_pTabBar->m_listSimulationId.value(0, -1) != -1) {
+            m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+            emit tabs()->tabCloseRequested(0);
+        }
+    }
 
     QTemporaryDir m_config;
     QTemporaryDir m_dir;
@@ -416,10 +431,20 @@ void TestRestartTabs::threePaneCompleteRestart()
     QCOMPARE(visibility(m_pCase->getId()), shown);
     QCOMPARE(m_pWindow->getActiveViewIndex(), firstIndex);
 
-    // Back to one pane for the tests that follow.
+    // Back to one pane: the pane that stays draws the case. The faces made
+    // anew met a paint for a camera change first; drawn unprepared they kept
+    // empty display lists and the pane stayed blank.
     m_pWindow->SlotViewerClose(m_pWindow->getAnalyzeItemViewerList().first()->m_nViewIndex);
     m_pWindow->SlotViewerClose(m_pWindow->getOglViewerList().at(1)->m_nViewIndex);
     QCoreApplication::processEvents();
+    QCOMPARE(m_pWindow->getOglViewerList().size(), 1);
+    m_pWindow->SlotAlignZPositive();
+    m_pWindow->SlotZoomToFit();
+    // Past the moment the pivot marker shows after a turn.
+    QTest::qWait(400);
+    const QString failure =
+        checkWidgetImage(pane()->m_pOglDrawer->grabFramebuffer(), "app", "restart-remaining-pane", 24, 400);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     for (ISelectable* each : faces(m_pCase->getId()))
         each->setVisible(true, false);
 }
@@ -585,6 +610,78 @@ void TestRestartTabs::switchingTabsChangesOnlyThatView()
     QCOMPARE(SimulationManager()->getActiveSimulationId(secondView), other->getId());
     QCOMPARE(qobject_cast<CItemPanel*>(tabs()->currentWidget())->getViewId(), m_nViewId);
     SimulationManager()->removeView(secondView);
+}
+
+void TestRestartTabs::completeRestartWithData()
+{
+    // A saved case alone in the window, a face hidden and the camera turned.
+    closeAllTabs();
+    CPlot3DSimulation* saved = openCase(QStringLiteral("restored"), m_nViewId);
+    QVERIFY(saved);
+    const QString folder = m_dir.filePath(QStringLiteral("restored"));
+    QVERIFY(runWithFile(action(*m_pWindow, QStringLiteral("Save As...")), folder + QStringLiteral("/case")).askedForFile);
+    const QString document = folder + QStringLiteral("/case.orvel");
+    QCOMPARE(saved->getFilePath(), document);
+    faces(saved->getId()).value(2)->setVisible(false, false);
+    QMatrix4x4 turn;
+    turn.rotate(-50, 1, 0, 0);
+    turn.rotate(-30, 0, 0, 1);
+    pane()->m_pOglDrawer->positionCamera(turn);
+    m_pWindow->SlotZoomToFit();
+    QCoreApplication::processEvents();
+    const SCamera camera = pane()->getCamera();
+    const QVector<bool> shown = visibility(saved->getId());
+    const QString path = m_dir.filePath(QStringLiteral("data.crst"));
+    QVERIFY(runWithFile(action(*m_pWindow, QStringLiteral("Complete")), path).askedForFile);
+
+    // Everything closed: no case, no grid in memory; another camera.
+    const qint64 closedId = saved->getId();
+    closeAllTabs();
+    QVERIFY(SimulationManager()->getSimulationsIdList(m_nViewId).isEmpty());
+    {
+        CDisposer disposer;
+        IGrid* grid = GridManager()->getGrid(closedId, 1, 0, -1);
+        disposer << grid;
+        QVERIFY(!grid);
+    }
+    m_pWindow->SlotAlignZNegative();
+
+    // The import loads the case from its files and lays the display and camera on it.
+    const SRun run = runWithFile(action(*m_pWindow, QStringLiteral("Complete (Data and Display)")), path);
+    QVERIFY(run.askedForFile);
+    QVERIFY2(run.title.isEmpty(), qPrintable(run.title + ": " + run.text));
+    QCoreApplication::processEvents();
+    auto* loaded = dynamic_cast<CPlot3DSimulation*>(
+        SimulationManager()->getSimulation(SimulationManager()->getActiveSimulationId(m_nViewId)));
+    QVERIFY(loaded);
+    QCOMPARE(SimulationManager()->getSimulationsIdList(m_nViewId), QVector<qint64>{loaded->getId()});
+    QCOMPARE(loaded->getFilePath(), document);
+    QCOMPARE(loaded->getGridFile(), folder + QStringLiteral("/duct.x"));
+    // The blocks' nodes as the grid file holds them.
+    const QVector<qint64> blocks = loaded->getItemIdList(0);
+    QCOMPARE(blocks.size(), kDims.size());
+    for (int b = 0; b < blocks.size(); ++b) {
+        CDisposer disposer;
+        IGrid* grid = GridManager()->getGrid(loaded->getId(), blocks[b], 0, -1);
+        disposer << grid;
+        QVERIFY(grid);
+        QCOMPARE(grid->getDimension(), kDims[b]);
+        // Indices from 1 in the grid.
+        for (const IVector3D& node : {IVector3D(0, 0, 0), IVector3D(20, 6, 5), IVector3D(7, 3, 2)}) {
+            const DVector3D expected = ductNode(b, node.x, node.y, node.z);
+            const DVector3D read = grid->getP(node + IVector3D(1, 1, 1));
+            QVERIFY2((read - expected).length() < 1e-12, qPrintable(QStringLiteral("block %1").arg(b)));
+        }
+    }
+    QCOMPARE(visibility(loaded->getId()), shown);
+    QVERIFY(qFuzzyCompare(pane()->getCamera().viewMatrix, camera.viewMatrix));
+    QCOMPARE(pane()->getCamera().viewSize, camera.viewSize);
+    QCOMPARE(pane()->getCamera().viewCenter, camera.viewCenter);
+    QTest::qWait(400);
+    const QString failure =
+        checkWidgetImage(pane()->m_pOglDrawer->grabFramebuffer(), "app", "restart-data-and-display", 24, 400);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_pCase = loaded;
 }
 
 QTEST_MAIN(TestRestartTabs)

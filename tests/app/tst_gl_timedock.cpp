@@ -4,7 +4,8 @@
 // steps, the range and its end that follows added levels, playback, the
 // dragged current handle, transient display, the frame skip, exact values
 // on the seven-digit series, rebinding only for the bound or the active
-// simulation, and the dock against a reference image.
+// simulation, a closed document's entry that its id's next document does
+// not inherit, and the dock against a reference image.
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "colormap/rangecurrentslider.h"
@@ -81,6 +82,7 @@ private slots:
     void disablingTransientDataStopsPlayback();
     void exactValuesOnSevenDigitSteps();
     void anotherTabKeepsTheDock();
+    void closedDocumentTakesItsEntryAlong();
     void dockImage();
 
 private:
@@ -132,9 +134,7 @@ void TestTimeDock::init()
 
 void TestTimeDock::cleanup()
 {
-    // The documents stay open until the end: the registry gives a closed
-    // document's id to the next one, which would meet the dock's entry of
-    // the closed one.
+    // The documents stay open until the end of the run.
     m_pDock->on_m_pPauseB_clicked();
     m_pSimulation = nullptr;
 }
@@ -511,6 +511,30 @@ void TestTimeDock::anotherTabKeepsTheDock()
     SimulationManager()->setActiveSimulationId(m_nViewId, bound);
     m_pWindow->SlotActiveSimulationChanged();
     QCOMPARE(currentTexts(), QStringLiteral("4 40 40"));
+}
+
+void TestTimeDock::closedDocumentTakesItsEntryAlong()
+{
+    // This test's document is the last registered: once it is closed the
+    // registry gives its id to the next one, which starts from the defaults.
+    const qint64 closed = m_pSimulation->getId();
+    type(m_pDock->m_pIndexMinE, QStringLiteral("3"));
+    m_pDock->m_pSkipCB->setCurrentIndex(2);
+    m_pDock->m_pInterpCB->click();
+    QCOMPARE(m_pDock->getStartIndex(), 3.0);
+    SimulationManager()->removeSimulation(closed, m_nViewId);
+    m_documents.removeAll(closed);
+    QCOMPARE(m_pDock->getSimulationId(), -1LL);
+    QVERIFY(m_pDock->isHidden());
+
+    m_pSimulation = importSeries(m_dir.filePath(QStringLiteral("tens")), QStringLiteral("flow10.q"));
+    QVERIFY(m_pSimulation);
+    QCOMPARE(m_pSimulation->getId(), closed);
+    QCOMPARE(m_pDock->getSimulationId(), closed);
+    QCOMPARE(m_pDock->getStartIndex(), 1.0);
+    QCOMPARE(m_pDock->m_pIndexMinE->text(), QStringLiteral("1"));
+    QCOMPARE(m_pDock->getSkipKind(), 0LL);
+    QVERIFY(!m_pDock->m_pInterpCB->isChecked());
 }
 
 void TestTimeDock::dockImage()

@@ -89,6 +89,26 @@ bool sameView(const SCamera& a, const SCamera& b)
     return qFuzzyCompare(a.viewMatrix, b.viewMatrix);
 }
 
+// Collects the warnings Qt prints while it lives, passing them on as well.
+class CWarningCapture
+{
+public:
+    CWarningCapture() { s_previous = qInstallMessageHandler(&CWarningCapture::handle); }
+    ~CWarningCapture() { qInstallMessageHandler(s_previous); }
+    QStringList matching(const QString& text) const { return s_warnings.filter(text); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            s_warnings.append(message);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_warnings;
+};
+
 } // namespace
 
 class TestViewLayout : public QObject
@@ -296,6 +316,10 @@ void TestViewLayout::closeKeepsTheLastPanes()
 
 void TestViewLayout::closeOfInstances()
 {
+    // Panes split without events in between pass through top-level windows
+    // of their own and get new GL contexts; the GL objects of the old ones
+    // and of the closed panes go with their context current.
+    CWarningCapture warnings;
     auto window = makeWindow();
     // 1: view 1 (name 1), 2: view 2 (name 2), 3: instance of view 2, 4: view 3 (name 3).
     window->SlotViewerSplit(1, Qt::Horizontal, VIEW_SPLIT_EMPTY, 0);
@@ -315,6 +339,8 @@ void TestViewLayout::closeOfInstances()
     QCOMPARE(describe(panes(*window)), QString("3D:1/1/1 3D:2/3/2"));
     QVERIFY(!SimulationManager()->getViewIdList().contains(2));
     QCOMPARE(viewer(*window, 2)->m_nNameId, 2);
+    window.reset();
+    QCOMPARE(warnings.matching(QStringLiteral("QOpenGLTexture")), QStringList());
 }
 
 void TestViewLayout::refusedCloseChangesNothing()

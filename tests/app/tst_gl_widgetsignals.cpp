@@ -3,13 +3,14 @@
 // item panel's right-button release reaching the main window's pop-up menu,
 // its deletion signal, and the connections by name of the main window, the
 // panel, the check list and the release notes, with the default-argument
-// forms of the window's slots.
+// forms of the window's slots; selectables through queued connections.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/whatsnew.h"
 #include "dialogs/support/modalanswer.h"
 #include "dialogs/tablewidget.h"
 #include "dialogs/treewidget.h"
+#include "simulation/support/nullselectable.h"
 #include "support/windowfixture.h"
 #include "views/checklist.h"
 
@@ -25,6 +26,22 @@ bool hasSlot(const QMetaObject* meta, const char* signature)
 {
     return meta->indexOfSlot(QMetaObject::normalizedSignature(signature).constData()) >= 0;
 }
+
+// A sender and receiver of selectables, connected by name as the views and
+// panels are.
+class CSelectableRelay : public QObject
+{
+    Q_OBJECT
+
+public:
+    QVector<ISelectable*> m_received;
+
+signals:
+    void SignalSelectable(ISelectable* selectable);
+
+public slots:
+    void SlotSelectable(ISelectable* selectable) { m_received.append(selectable); }
+};
 
 } // namespace
 
@@ -147,6 +164,28 @@ private slots:
         QVERIFY(QMetaType::type("QToolButton*") != QMetaType::UnknownType);
         QVERIFY(QMetaType::type("QAction*") != QMetaType::UnknownType);
         QVERIFY(QMetaType::type("QWidget*") != QMetaType::UnknownType);
+    }
+
+    // The start-up registers the selectable pointer: a queued connection by
+    // name carries one, and the item panel's slots can be called queued.
+    void selectablesThroughQueuedConnections()
+    {
+        installStubModules();
+        std::unique_ptr<CMainWindow> window = showMainWindow(QSize(900, 700));
+        QCOMPARE(QMetaType::type("ISelectable*"), qMetaTypeId<ISelectable*>());
+        CNullSelectable selectable;
+        CSelectableRelay relay;
+        QVERIFY(QObject::connect(&relay, SIGNAL(SignalSelectable(ISelectable*)), &relay,
+                                 SLOT(SlotSelectable(ISelectable*)), Qt::QueuedConnection));
+        emit relay.SignalSelectable(&selectable);
+        QVERIFY(relay.m_received.isEmpty());
+        QTRY_COMPARE(relay.m_received, QVector<ISelectable*>{&selectable});
+
+        CItemPanel panel;
+        panel.initializeData();
+        QVERIFY(QMetaObject::invokeMethod(&panel, "SlotSelectableDeleted", Qt::QueuedConnection,
+                                          Q_ARG(ISelectable*, &selectable)));
+        QCoreApplication::processEvents();
     }
 
     void formSlotsByName()

@@ -386,6 +386,11 @@ void TestSimulationManager::teardownAfterLastView()
     simulation->setFilePath(filePath);
     const qint64 id = registry.addSimulation(simulation, 1);
     registry.addSimulation(id, 2, 1);
+    // Announced once, when the simulation is gone.
+    QSignalSpy removed(&registry, &CSimulationManager::SignalSimulationRemoved);
+    bool goneWhenAnnounced = false;
+    connect(&registry, &CSimulationManager::SignalSimulationRemoved, this,
+            [&](qint64) { goneWhenAnnounced = calls->deleted && !registry.getSimulation(id); });
 
     registry.removeSimulation(id, 2);
     QVERIFY(registry.getSimulation(id));
@@ -394,7 +399,11 @@ void TestSimulationManager::teardownAfterLastView()
     registry.removeSimulation(id, 2); // no longer in view 2
     QVERIFY(registry.getSimulation(id));
 
+    QCOMPARE(removed.count(), 0);
     registry.removeSimulation(id, 1);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.first().value(0).toLongLong(), id);
+    QVERIFY(goneWhenAnnounced);
     QCOMPARE(calls->backups, (QList<qint64>{1}));
     QCOMPARE(SavingModule::saves.size(), saved ? 1 : 0);
     if (saved) {

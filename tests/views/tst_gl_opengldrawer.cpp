@@ -772,6 +772,28 @@ private slots:
         QVERIFY(!bad.isPrepareArrays());
     }
 
+    // A paint for a camera change alone still prepares a drawable that wants
+    // it: drawables belong to the view, and another pane of it or a restart
+    // file makes new ones without a full paint of this pane.
+    void cameraPaintPreparesNewDrawables()
+    {
+        auto d = drawer(64, 64);
+        QVERIFY(d);
+        d->Redraw(false);
+        d->grabFramebuffer();
+        QVector<SDrawCall> calls;
+        CRecordingDrawable late(QStringLiteral("late"), m_sim, m_view, &calls);
+        late.setDisplayTypeNoRefresh(DISPLAY_SHADED);
+        late.setShadeColor(QColor(0, 200, 0));
+        d->setCamera(d->getCamera(), -1);
+        QCOMPARE(d->m_nRepaintKind, 1);
+        const QImage image = d->grabFramebuffer();
+        QCOMPARE(late.m_prepareCount, 1);
+        QCOMPARE(calls.size(), 1);
+        const QColor centre = image.pixelColor(32, 32);
+        QVERIFY2(centre.green() > 100 && centre.red() < 60 && centre.blue() < 60, qPrintable(centre.name()));
+    }
+
     // A failed shader link ends the program with code 1 after the report.
     void linkFailureExitsWithOne()
     {
