@@ -100,7 +100,7 @@ void TestSweepRecording::initTestCase()
     m_nViewId = m_pWindow->getActiveViewId();
     m_pCase = sweepcase::openCase(*m_pWindow, m_nViewId, m_dir.filePath(QStringLiteral("case")));
     QVERIFY(m_pCase);
-    m_nVariable = sweepcase::firstVariable(m_pCase);
+    m_nVariable = sweepcase::densityVariable(m_pCase);
     QVERIFY(m_nVariable >= 0);
     m_pDock = m_pWindow->findChild<CSurfaceDataDock*>();
     QVERIFY(m_pDock);

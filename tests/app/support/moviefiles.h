@@ -91,6 +91,12 @@ struct SMovieChoice
     int width = 0;
     bool answered = false;
     QStringList filters;
+    // What the dialog handed the recorder.
+    qint64 background = 0;
+    bool axes = false;
+    bool annotations = false;
+    bool scaling = false;
+    bool activeView = true;
 };
 
 inline std::function<void(QWidget*)> answerMovieDialog(SMovieChoice* choice)
@@ -117,6 +123,11 @@ inline std::function<void(QWidget*)> answerMovieDialog(SMovieChoice* choice)
         });
         file.ignore(dialog);
         dialog->m_pSaveImageB->click();
+        choice->background = dialog->m_nBackground;
+        choice->axes = dialog->m_bDrawAxes;
+        choice->annotations = dialog->m_bDrawAnnotations;
+        choice->scaling = dialog->m_bDrawScaling;
+        choice->activeView = dialog->m_bActiveView;
         if (dialog->isVisible())
             dialog->close();
     };

@@ -50,10 +50,10 @@ inline CPlot3DSimulation* openCase(CMainWindow& window, qint64 viewId, const QSt
     return simulation;
 }
 
-// The first variable of the document (q1).
-inline qint64 firstVariable(const ISimulation* simulation)
+// The density of the document, "R" (q1).
+inline qint64 densityVariable(const ISimulation* simulation)
 {
-    return VariableManager()->getVariableIdList(simulation->getId(), false).value(0, -1);
+    return VariableManager()->searchVariable(simulation->getId(), QStringLiteral("R"), POSITION_NODES);
 }
 
 // A block surface of the item at the constant index along the direction,
@@ -70,9 +70,11 @@ inline CSurfaceSelectable* addSurface(ISimulation* simulation, qint64 viewId, in
                                            IVector3D(1, 1, 1), item->getDimension(), true);
     if (ISelectable* main = item->getMainSelectable(viewId))
         surface->setParent(main, true);
-    surface->setDisplayType(DisplayType_e(1), false);
-    if (variable >= 0)
+    surface->setDisplayType(DISPLAY_SHADED, false);
+    if (variable >= 0) {
         surface->setScalarVariable(variable, false);
+        surface->setColormapRange(QPointF(0.0, 12.0), false);
+    }
     return surface;
 }
 

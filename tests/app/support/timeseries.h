@@ -16,15 +16,28 @@ namespace timeseries {
 
 inline const QVector<IVector3D> kDims = {IVector3D(3, 3, 2)};
 
+// A box of 2 x 2 x 1 units; the density of the l-th level (from 1) is
+// l x + (11 - l) y, so that every level shows other colours.
+inline DVector3D node(int, qint64 i, qint64 j, qint64 k)
+{
+    return DVector3D(double(i), double(j), double(k));
+}
+
 inline bool writeSeries(const QString& folder, const QString& stem, const QVector<qint64>& numbers)
 {
     QDir().mkpath(folder);
-    if (!plot3dfiles::writeGrid(QDir(folder).filePath(QStringLiteral("grid.x")), kDims))
+    if (!plot3dfiles::writeGrid(QDir(folder).filePath(QStringLiteral("grid.x")), kDims, node))
         return false;
-    for (qint64 number : numbers)
-        if (!plot3dfiles::writeFile(QDir(folder).filePath(QStringLiteral("%1%2.q").arg(stem).arg(number)), kDims,
-                                    false, int(number % 1000), 5, true))
+    for (int n = 0; n < numbers.size(); ++n) {
+        const qint64 number = numbers[n];
+        const double level = double(n + 1);
+        const auto flow = [level](const DVector3D& p) -> std::array<double, 5> {
+            return {level * p.x + (11.0 - level) * p.y, 0.1, 0.0, 0.0, 2.5};
+        };
+        if (!plot3dfiles::writeQ(QDir(folder).filePath(QStringLiteral("%1%2.q").arg(stem).arg(number)), kDims, node,
+                                 flow))
             return false;
+    }
     return true;
 }
 
