@@ -596,6 +596,12 @@ void CSurfaceDataDock::SlotSelectableDoubleClicked(ISelectable* pSelectable)
 
 void CSurfaceDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
 {
+    // A surface deleted later than it leaves the view must not sweep meanwhile.
+    for (CSurfaceSelectable* surface : CSurfaceSelectable::s_animatingSurfaces)
+        if (static_cast<ISelectable*>(surface) == pSelectable) {
+            CSurfaceSelectable::s_animatingSurfaces.removeAll(surface);
+            break;
+        }
     int row = -1;
     for (int n = 0; n < m_surfaceList.size() && row < 0; ++n)
         if (static_cast<ISelectable*>(m_surfaceList[n]) == pSelectable)
