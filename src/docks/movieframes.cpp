@@ -7,6 +7,7 @@
 #include "simulation/mainwindowbridge.h"
 
 #include <QFile>
+#include <QProgressDialog>
 
 #include <cstring>
 
@@ -80,6 +81,18 @@ bool copyToFrame(const QImage& image, int width, int height, uchar* frame)
         std::memcpy(frame + size_t(y) * row, line, row);
     }
     return true;
+}
+
+std::unique_ptr<QProgressDialog> openProgress(const QString& label, qint64 total, QWidget* parent)
+{
+    auto progress = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, int(total), parent);
+    progress->setWindowTitle(QStringLiteral("Recording"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    progress->setMinimumDuration(0);
+    progress->open();
+    return progress;
 }
 
 namespace

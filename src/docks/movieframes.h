@@ -10,9 +10,12 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 class CScreenshotDialog;
 class IMainWindowBridge;
+class QProgressDialog;
+class QWidget;
 
 namespace MovieFrames
 {
@@ -41,6 +44,11 @@ void setCaptureFilter(std::function<QImage(const QImage&)> filter);
 // without gaps, into the frame; false when the image is smaller or cannot be
 // converted.
 bool copyToFrame(const QImage& image, int width, int height, uchar* frame);
+
+// The recording's progress dialog, titled "Recording", window-modal to the
+// parent, counting 0 to total with a "Cancel" button, opened without
+// blocking.
+std::unique_ptr<QProgressDialog> openProgress(const QString& label, qint64 total, QWidget* parent);
 
 // The warning text for a recording of more frames than nMaxFrames.
 QString tooManyFramesText(qint64 count);

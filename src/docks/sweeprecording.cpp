@@ -140,17 +140,15 @@ struct STargetsScope
 // The wait cursor and the progress dialog of the frame loop.
 struct SProgressScope
 {
-    QProgressDialog* progress = nullptr;
+    std::unique_ptr<QProgressDialog> progress;
     bool cursor = false;
 
     ~SProgressScope()
     {
         if (cursor)
             QApplication::restoreOverrideCursor();
-        if (progress) {
+        if (progress)
             progress->close();
-            delete progress;
-        }
     }
 };
 
@@ -268,15 +266,9 @@ void runSweepRecording(const SSweepRecordRequest& request, const std::function<S
     Outcome_e outcome = OUTCOME_DONE;
     {
         SProgressScope progressScope;
-        progressScope.progress = new QProgressDialog(QStringLiteral("Recording section animation frames"),
-                                                     QStringLiteral("Cancel"), 0, int(total), request.parent);
-        QProgressDialog* progress = progressScope.progress;
-        progress->setWindowTitle(QStringLiteral("Recording"));
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setAutoReset(false);
-        progress->setAutoClose(false);
-        progress->setMinimumDuration(0);
-        progress->open();
+        progressScope.progress =
+            MovieFrames::openProgress(QStringLiteral("Recording section animation frames"), total, request.parent);
+        QProgressDialog* progress = progressScope.progress.get();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         progressScope.cursor = true;
         QCoreApplication::processEvents();

@@ -83,14 +83,7 @@ void CTimeDock::on_m_pRecordB_clicked()
         if (encoder.m_nNotReady != 0)
             throw SRecordingFailure{QStringLiteral("Could not initialize the video encoder for the chosen format.")};
 
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("Recording movie frames"), QStringLiteral("Cancel"),
-                                                     0, int(total), this);
-        progress->setWindowTitle(QStringLiteral("Recording"));
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setAutoReset(false);
-        progress->setAutoClose(false);
-        progress->setMinimumDuration(0);
-        progress->open();
+        progress = MovieFrames::openProgress(QStringLiteral("Recording movie frames"), total, this);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         cursor = true;
         QCoreApplication::processEvents();
