@@ -24,6 +24,7 @@
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "cubeblock.h"
 #include "vtkpeer.h"
 
 #include <QApplication>
@@ -61,44 +62,9 @@ QString qPath(int level)
     return QDir(g_folder).filePath(QStringLiteral("flow%1.q").arg(level * 10));
 }
 
-// A single-block C binary of doubles: the header, then each variable over
-// all nodes (i fastest).
 bool writeBlock(const QString& path, int variables, bool q, int level)
 {
-    if (QFileInfo(path).size() == qint64(12 + (q ? 32 : 0)) + qint64(variables) * kN * kN * kN * 8)
-        return true;   // kept from an earlier run
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const int32_t dims[3] = {kN, kN, kN};
-    file.write(reinterpret_cast<const char*>(dims), sizeof(dims));
-    if (q) {
-        const double header[4] = {0.8, 2.0, 1.0e6, double(level * 10)};
-        file.write(reinterpret_cast<const char*>(header), sizeof(header));
-    }
-    std::vector<double> plane(size_t(kN) * kN);
-    const double h = 1.0 / (kN - 1);
-    for (int v = 0; v < variables; ++v) {
-        for (int k = 0; k < kN; ++k) {
-            for (int j = 0; j < kN; ++j) {
-                for (int i = 0; i < kN; ++i) {
-                    const double x = i * h, y = j * h, z = k * h;
-                    double value;
-                    if (!q)
-                        value = v == 0 ? x + 0.05 * std::sin(3 * y) : v == 1 ? y + 0.05 * std::sin(3 * z) : z;
-                    else if (v == 0)   // density, a wave that travels with the level
-                        value = 1.0 + 0.15 * std::sin(6.0 * x + 0.6 * level) * std::cos(4.0 * y + z);
-                    else
-                        value = 0.1 * v + x * y;
-                    plane[size_t(j) * kN + i] = value;
-                }
-            }
-            if (file.write(reinterpret_cast<const char*>(plane.data()), qint64(plane.size() * 8))
-                != qint64(plane.size() * 8))
-                return false;
-        }
-    }
-    return true;
+    return cubeblock::write(path, kN, variables, q, level);
 }
 
 void finishFrame(COpenGLDrawer* drawer)

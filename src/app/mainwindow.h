@@ -212,6 +212,9 @@ public:
     // a null image when nothing could be rendered.
     QImage saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes, bool annotations,
                                  bool scaling, bool activeViewOnly) const override;
+    QSize getWindowSize() const override;
+    // The size of the active pane's drawing widget.
+    QSize getActiveViewDrawingSize() const override;
 
     // The window's state refresh after changes.
     void updatePossibleActions() const;

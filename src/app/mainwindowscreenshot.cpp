@@ -140,3 +140,16 @@ QImage CMainWindow::saveScreenshotToImage(qint64 width, qint64 height, qint64 ba
     canvas.setDevicePixelRatio(1.0);
     return canvas;
 }
+
+QSize CMainWindow::getWindowSize() const
+{
+    return size();
+}
+
+QSize CMainWindow::getActiveViewDrawingSize() const
+{
+    const COglViewer* viewer = getOglViewer(m_nActiveViewIndex);
+    if (!viewer)
+        return QSize(-1, -1);
+    return viewer->m_pOglDrawer ? viewer->m_pOglDrawer->size() : viewer->size();
+}

@@ -3,6 +3,7 @@
 #include "dialogs/screenshotdialog.h"
 
 #include "core/preferences.h"
+#include "dialogs/internal/dialogresources.h"
 #include "media/screenshotgeometry.h"
 #include "simulation/mainwindowbridge.h"
 #include "simulation/widgetmanager.h"
@@ -47,6 +48,7 @@ QString backgroundStyle(const QColor& color)
 CScreenshotDialog::CScreenshotDialog(QWidget* parent)
     : QDialog(parent)
 {
+    registerDialogResources();
     buildForm();
     {
         const QSignalBlocker blocker(m_pBitRateE);

@@ -86,8 +86,7 @@ public:
     QPushButton* m_pPauseB = nullptr;
     QPushButton* m_pPlayB = nullptr;
     QPushButton* m_pForwardB = nullptr;
-    // The movie recording of the range is not part of the dock yet: the
-    // button stands in the form without an action.
+    // Records a movie of the playback range (timedockrecording.cpp).
     QPushButton* m_pRecordB = nullptr;
     QGroupBox* m_pOptionGB = nullptr;
     QLabel* m_pSkipT = nullptr;
@@ -122,6 +121,9 @@ public slots:
     void on_m_pInterpCB_clicked();
     void on_m_pSkipCB_currentIndexChanged(int index);
     void on_m_pSkipE_textChanged(const QString& text);
+    // Steps the displayed time from the range start to its end by the skip
+    // amount and writes each step's picture into a movie.
+    void on_m_pRecordB_clicked();
 
 private:
     void createForm();

@@ -283,7 +283,9 @@ void CCoordinateSurfaceSelectable::advanceAnimByFrames(qint64 frames)
         }
         v = h > high ? high : (h <= low ? low : h);
     }
-    m_bSweepForward = direction > 0;
+    // The direction of motion of a backward step is against the sweep's
+    // direction: only a turn at an end changes the stored direction.
+    m_bSweepForward = (direction > 0) != (frames < 0);
     m_pIntersector->setPlane(m_pIntersector->m_planeNormal, v);
 }
 

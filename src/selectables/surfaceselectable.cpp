@@ -349,7 +349,9 @@ void CSurfaceSelectable::advanceAnimByFrames(qint64 frames)
         p = h > double(M) ? double(M) : h < double(m) ? double(m) : h;
     }
     m_dSweepPosition = p;
-    m_bSweepForward = w > 0;
+    // The direction of motion of a backward step is against the sweep's
+    // direction: only a turn at an end changes the stored direction.
+    m_bSweepForward = (w > 0) != (frames < 0);
     const qint64 k = qBound(m, qint64(std::floor(p + 0.5)), M);
     if (k != c)
         setConstantValue(d, k);

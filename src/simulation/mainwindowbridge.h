@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QJsonObject>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -68,6 +69,11 @@ public:
         Q_UNUSED(scaling) Q_UNUSED(activeViewOnly)
         return QImage();
     }
+
+    // The size of the whole window and of the drawing area of its active 3D
+    // view, the two targets of a screenshot; (-1, -1) when there is none.
+    virtual QSize getWindowSize() const { return QSize(-1, -1); }
+    virtual QSize getActiveViewDrawingSize() const { return QSize(-1, -1); }
 
     // The cameras of the window's 3D views. Each answers false and changes
     // nothing when the window has no 3D view of that id.

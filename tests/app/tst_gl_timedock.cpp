@@ -17,6 +17,7 @@
 #include "modules/plot3d/support/plot3dfiles.h"
 #include "simulation/simulationmanager.h"
 #include "support/recordingdocumentgui.h"
+#include "support/timeseries.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
 
@@ -30,32 +31,7 @@
 
 #include <memory>
 
-namespace {
-
-const QVector<IVector3D> kDims = {IVector3D(3, 3, 2)};
-
-// A grid file and numbered Q files "<stem><number>.q" in the folder.
-bool writeSeries(const QString& folder, const QString& stem, const QVector<qint64>& numbers)
-{
-    QDir().mkpath(folder);
-    if (!plot3dfiles::writeGrid(QDir(folder).filePath(QStringLiteral("grid.x")), kDims))
-        return false;
-    for (qint64 number : numbers)
-        if (!plot3dfiles::writeFile(QDir(folder).filePath(QStringLiteral("%1%2.q").arg(stem).arg(number)), kDims,
-                                    false, int(number % 1000), 5, true))
-            return false;
-    return true;
-}
-
-QVector<qint64> numbers(qint64 first, qint64 step, int count)
-{
-    QVector<qint64> list;
-    for (int n = 0; n < count; ++n)
-        list << first + n * step;
-    return list;
-}
-
-} // namespace
+using namespace timeseries;
 
 class TestTimeDock : public QObject
 {
@@ -152,21 +128,7 @@ void TestTimeDock::cleanupTestCase()
 
 CPlot3DSimulation* TestTimeDock::importSeries(const QString& folder, const QString& firstQ)
 {
-    auto* simulation = new CPlot3DSimulation;
-    const qint64 id = SimulationManager()->addSimulation(simulation, m_nViewId);
-    m_documents << id;
-    SimulationManager()->setActiveSimulationId(m_nViewId, id);
-    m_pWindow->SlotActiveSimulationChanged();
-    CDataPack grid = CMisc::getFileInfo(QDir(folder).filePath(QStringLiteral("grid.x")));
-    grid.setParameter(QStringLiteral("FileIndexList"), QVector<long long>{0}, QVector<long long>());
-    const CDataPack q = CMisc::getFileInfo(QDir(folder).filePath(firstQ));
-    // Both flags are stored only when false.
-    if (!grid.getParameterBool(QStringLiteral("IsValid"), true) || !q.getParameterBool(QStringLiteral("IsValid"), true)
-        || !q.getParameterBool(QStringLiteral("IsTransient"), true))
-        return nullptr;
-    if (!simulation->updateComputationalData(grid, q, {}, true, false))
-        return nullptr;
-    return simulation;
+    return timeseries::importSeries(*m_pWindow, m_nViewId, folder, firstQ, m_documents);
 }
 
 void TestTimeDock::type(CLineEdit* edit, const QString& text)

@@ -185,11 +185,16 @@ private slots:
         QTest::newRow("ping-pong turns at the minimum") << 1 << false << 2.0 << QVector<qint64>{1, 1}
                                                         << QVector<double>{2, 6} << true;
         QTest::newRow("loop wraps to the minimum and back") << 0 << true << 98.0 << QVector<qint64>{1, -1}
-                                                            << QVector<double>{2, 98} << false;
+                                                            << QVector<double>{2, 98} << true;
         QTest::newRow("loop backwards wraps to the maximum") << 0 << false << 2.0 << QVector<qint64>{1}
                                                              << QVector<double>{98} << false;
-        QTest::newRow("negative count reverses and keeps going") << 0 << true << 50.0 << QVector<qint64>{-3, 1}
-                                                                 << QVector<double>{38, 34} << false;
+        QTest::newRow("negative count steps back, the direction stays") << 0 << true << 50.0
+                                                                        << QVector<qint64>{-3, -1, 1}
+                                                                        << QVector<double>{38, 34, 38} << true;
+        QTest::newRow("ping-pong step back turns at the minimum") << 1 << true << 6.0 << QVector<qint64>{-2}
+                                                                  << QVector<double>{2} << false;
+        QTest::newRow("ping-pong step back from backwards turns") << 1 << false << 94.0 << QVector<qint64>{-2}
+                                                                  << QVector<double>{98} << true;
         QTest::newRow("zero frames") << 0 << true << 50.0 << QVector<qint64>{0} << QVector<double>{50} << true;
     }
 

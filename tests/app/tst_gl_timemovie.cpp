@@ -1,0 +1,253 @@
+// The time dock's movie of the playback range in the real main window, on
+// the Plot3D series the time-dock tests use (ten Q files numbered 10 ... 100
+// and 1234567 ... 1234576 beside one grid file), the blocks' faces shaded
+// by the density: frame counts per skip amount read back by ffprobe,
+// a frame pulled by ffmpeg against the view captured at its level, the
+// ten levels of the seven-digit steps each moved to exactly, cancelling, and a frame count
+// beyond what a movie holds.
+#include "dialogs/lineedit.h"
+#include "docks/movieframes.h"
+#include "docks/timedock.h"
+#include "selectables/selectablemanager.h"
+#include "selectables/surfaceselectable.h"
+#include "support/boxcatcher.h"
+#include "support/moviefiles.h"
+#include "support/peers.h"
+#include "support/recordingdocumentgui.h"
+#include "support/timeseries.h"
+#include "support/windowfixture.h"
+#include "variables/variablemanager.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace moviefiles;
+using namespace timeseries;
+
+class TestTimeMovie : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void framesPerSkip_data();
+    void framesPerSkip();
+    void frameShowsItsLevel();
+    void sevenDigitStepsGiveTenLevels();
+    void cancelKeepsAPlayableFile();
+    void oversizedCount();
+
+private:
+    // The series in a new document, its faces shaded by the density.
+    CPlot3DSimulation* openSeries(const QString& folder, const QString& firstQ);
+    // Presses Record with the movie dialog answered by the choice; the
+    // message boxes that follow are kept by `boxes`.
+    void record(SMovieChoice& choice);
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    CRecordingDocumentGui m_gui;
+    std::unique_ptr<CMainWindow> m_pWindow;
+    CTimeDock* m_pDock = nullptr;
+    qint64 m_nViewId = -1;
+    QVector<qint64> m_documents;
+};
+
+void TestTimeMovie::initTestCase()
+{
+    QVERIFY(m_config.isValid() && m_dir.isValid());
+    installProgramModules(m_config.path(), &m_gui);
+    QVERIFY(writeSeries(m_dir.filePath(QStringLiteral("tens")), QStringLiteral("flow"), numbers(10, 10, 10)));
+    QVERIFY(writeSeries(m_dir.filePath(QStringLiteral("steps")), QStringLiteral("run"), numbers(1234567, 1, 10)));
+    m_pWindow = showMainWindow(QSize(1000, 700));
+    // The pointer away from the view: no hover marks in the pictures.
+    QCursor::setPos(m_pWindow->mapToGlobal(QPoint(2, 2)));
+    m_nViewId = m_pWindow->getActiveViewId();
+    m_pDock = m_pWindow->findChild<CTimeDock*>();
+    QVERIFY(m_pDock);
+}
+
+void TestTimeMovie::init()
+{
+    QVERIFY(openSeries(m_dir.filePath(QStringLiteral("tens")), QStringLiteral("flow10.q")));
+}
+
+void TestTimeMovie::cleanup()
+{
+    MovieFrames::setCaptureFilter(nullptr);
+}
+
+void TestTimeMovie::cleanupTestCase()
+{
+    for (qint64 id : qAsConst(m_documents))
+        SimulationManager()->removeSimulation(id, m_nViewId);
+    m_pWindow.reset();
+    const QVector<qint64> views = SimulationManager()->getViewIdList();
+    for (qint64 view : views)
+        SimulationManager()->removeView(view);
+    IDocumentGui::install(nullptr);
+}
+
+CPlot3DSimulation* TestTimeMovie::openSeries(const QString& folder, const QString& firstQ)
+{
+    CPlot3DSimulation* simulation = importSeries(*m_pWindow, m_nViewId, folder, firstQ, m_documents);
+    if (!simulation)
+        return nullptr;
+    const qint64 variable = VariableManager()->searchVariable(simulation->getId(), QStringLiteral("R"), POSITION_NODES);
+    if (variable < 0)
+        return nullptr;
+    for (ISelectable* face : SelectableManager()->getSelectableList(m_nViewId, simulation->getId(), 8, false)) {
+        face->setDisplayType(DISPLAY_SHADED, false);
+        face->setScalarVariable(variable, false);
+        face->setColormapRange(QPointF(0.0, 22.0), false);
+    }
+    m_pWindow->SlotAlignZPositive();
+    m_pWindow->SlotZoomToFit();
+    // A first change of level prepares the faces' drawing afresh.
+    m_pDock->setCurValue(2.0, 0);
+    m_pDock->setCurValue(1.0, 0);
+    QTest::qWait(200);
+    return m_pDock->getSimulationId() == simulation->getId() ? simulation : nullptr;
+}
+
+void TestTimeMovie::record(SMovieChoice& choice)
+{
+    CModalAnswer dialog(answerMovieDialog(&choice));
+    m_pDock->m_pRecordB->click();
+}
+
+void TestTimeMovie::framesPerSkip_data()
+{
+    QTest::addColumn<QString>("skip");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("skip 1: levels 1 to 10") << QStringLiteral("1") << 10;
+    QTest::newRow("skip 2: levels 1, 3, 5, 7, 9") << QStringLiteral("2") << 5;
+    QTest::newRow("skip 20: levels 1 and 10") << QStringLiteral("20") << 2;
+}
+
+void TestTimeMovie::framesPerSkip()
+{
+    QFETCH(QString, skip);
+    QFETCH(int, frames);
+    REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
+    m_pDock->m_pSkipE->setText(skip);
+    QVector<double> shown;
+    MovieFrames::setCaptureFilter([this, &shown](const QImage& image) {
+        shown << m_pDock->extractData(SimulationManager()->getSimulationTimeCode(m_nViewId, m_pDock->getSimulationId(), true), 2).x;
+        return image;
+    });
+    const QString path = m_dir.filePath(QStringLiteral("skip%1").arg(skip));
+    SMovieChoice choice{path, 0, 320};
+    CBoxCatcher boxes;
+    record(choice);
+    QVERIFY(boxes.m_titles.isEmpty());
+    QVERIFY(choice.answered);
+    const QString probed = probe(path + QStringLiteral(".mp4"));
+    QVERIFY2(probed.startsWith(QStringLiteral("h264 320x")), qPrintable(probed));
+    QVERIFY2(probed.endsWith(QStringLiteral(" %1").arg(frames)), qPrintable(probed));
+    QCOMPARE(shown.size(), frames);
+    QCOMPARE(shown.first(), 1.0);
+    QCOMPARE(shown.last(), frames == 5 ? 9.0 : 10.0);
+    m_pDock->m_pSkipE->setText(QStringLiteral("1"));
+}
+
+void TestTimeMovie::frameShowsItsLevel()
+{
+    REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
+    const QString path = m_dir.filePath(QStringLiteral("levels"));
+    SMovieChoice choice{path, 4, 240};
+    record(choice);
+    const QString movie = path + QStringLiteral(".mov");
+    const QString probed = probe(movie);
+    QVERIFY2(probed.startsWith(QStringLiteral("qtrle 240x")) && probed.endsWith(QStringLiteral(" 10")),
+             qPrintable(probed));
+    const IMainWindowBridge* window = m_pWindow.get();
+    for (int k : {0, 3, 9}) {
+        m_pDock->setCurValue(double(k + 1), 0);
+        QCoreApplication::processEvents();
+        const QImage capture = window->saveScreenshotToImage(240, 1, choice.background, choice.axes, choice.annotations,
+                                                               choice.scaling, choice.activeView);
+        const int w = capture.width() & ~1, h = capture.height() & ~1;
+        const QImage pulled = frame(movie, k, w, h);
+        QVERIFY(!pulled.isNull());
+        if (pulled != asFrame(capture, w, h)) {
+            pulled.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/timemovie-frame%1.png").arg(k));
+            asFrame(capture, w, h).save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/timemovie-view%1.png").arg(k));
+        }
+        QCOMPARE(pulled, asFrame(capture, w, h));
+    }
+}
+
+void TestTimeMovie::sevenDigitStepsGiveTenLevels()
+{
+    REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
+    QVERIFY(openSeries(m_dir.filePath(QStringLiteral("steps")), QStringLiteral("run1234567.q")));
+    m_pDock->m_pSkipCB->setCurrentIndex(1);   // "Time Step", skip 1
+    m_pDock->m_pSkipE->setText(QStringLiteral("1"));
+    QVector<double> codes;
+    MovieFrames::setCaptureFilter([this, &codes](const QImage& image) {
+        codes << SimulationManager()->getSimulationTimeCode(m_nViewId, m_pDock->getSimulationId(), true);
+        return image;
+    });
+    const QString path = m_dir.filePath(QStringLiteral("sevensteps"));
+    SMovieChoice choice{path, 4, 160};
+    record(choice);
+    QCOMPARE(codes, (QVector<double>{1234567, 1234568, 1234569, 1234570, 1234571, 1234572, 1234573, 1234574,
+                                     1234575, 1234576}));
+    const QString movie = path + QStringLiteral(".mov");
+    QVERIFY(probe(movie).endsWith(QStringLiteral(" 10")));
+    m_pDock->m_pSkipCB->setCurrentIndex(0);
+}
+
+void TestTimeMovie::cancelKeepsAPlayableFile()
+{
+    REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
+    int captures = 0;
+    MovieFrames::setCaptureFilter([this, &captures](const QImage& image) {
+        if (++captures == 3)
+            if (auto* progress = m_pDock->findChild<QProgressDialog*>())
+                progress->cancel();
+        return image;
+    });
+    const QString path = m_dir.filePath(QStringLiteral("cancelled"));
+    SMovieChoice choice{path, 1, 200};
+    CBoxCatcher boxes;
+    record(choice);
+    QVERIFY(boxes.m_titles.isEmpty());
+    const QString probed = probe(path + QStringLiteral(".mp4"));
+    QVERIFY2(probed.startsWith(QStringLiteral("mpeg4 200x")) && probed.endsWith(QStringLiteral(" 3")),
+             qPrintable(probed));
+    // The dock stays at the last frame recorded.
+    QCOMPARE(m_pDock->m_pIndexCurE->text(), QStringLiteral("3"));
+}
+
+void TestTimeMovie::oversizedCount()
+{
+    m_pDock->m_pSkipE->setText(QStringLiteral("1e-9"));
+    QCOMPARE(m_pDock->getSkipAmount(), 1e-9);
+    SMovieChoice choice{m_dir.filePath(QStringLiteral("never")), 4, 200};
+    CBoxCatcher boxes;
+    record(choice);
+    m_pDock->m_pSkipE->setText(QStringLiteral("1"));
+    QVERIFY(!choice.answered);
+    QCOMPARE(boxes.m_titles, QStringList{QStringLiteral("Recording")});
+    const QRegularExpressionMatch match = QRegularExpression(
+        QStringLiteral("^The recording would need (\\d+) frames, more than the 2147483647 frames a movie can hold\\.$"))
+                                              .match(boxes.text());
+    QVERIFY2(match.hasMatch(), qPrintable(boxes.text()));
+    QVERIFY(qAbs(match.captured(1).toDouble() - 9.0e9) <= 2.0);
+    QVERIFY(!QFileInfo::exists(choice.path + QStringLiteral(".mov")));
+}
+
+QTEST_MAIN(TestTimeMovie)
+#include "tst_gl_timemovie.moc"
