@@ -61,15 +61,27 @@ struct SMeter
         cpu = cpuNow(faults);
         wall = std::chrono::steady_clock::now();
     }
-    // Prints "name": {"wall": s, "cpu": s, "faults": n}.
-    void stop(const char* name)
+    struct SFigures
     {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+        double wall = 0.0, cpu = 0.0;
+        long faults = 0;
+    };
+    // The stretch since start().
+    SFigures figures() const
+    {
+        SFigures f;
+        f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
         long faultsNow = 0;
-        const double cpuSeconds = cpuNow(faultsNow) - cpu;
-        std::printf("\"%s\": {\"wall\": %.6f, \"cpu\": %.6f, \"faults\": %ld}, ", name, seconds, cpuSeconds,
-                    faultsNow - faults);
+        f.cpu = cpuNow(faultsNow) - cpu;
+        f.faults = faultsNow - faults;
+        return f;
     }
+    static void print(const char* name, const SFigures& f)
+    {
+        std::printf("\"%s\": {\"wall\": %.6f, \"cpu\": %.6f, \"faults\": %ld}, ", name, f.wall, f.cpu, f.faults);
+    }
+    // Prints "name": {"wall": s, "cpu": s, "faults": n}.
+    void stop(const char* name) const { print(name, figures()); }
 };
 
 // The curved block of the geometry benchmark (and of bench/vtk_steps.py).
@@ -189,15 +201,31 @@ int cut(int n, int repeats)
         std::printf("\"triangles\": %d, \"polygons\": %d, \"area\": %.15g, ", first.triangles.size(),
                     first.polygons.size(), first.area());
     }
-    std::vector<double> walls;
+    // Each repeated cut into outputs of its own, released before the next
+    // (as a sweep replaces its cut); the medians of wall and CPU time and of
+    // page faults.
+    std::vector<double> walls, cpus;
+    std::vector<long> faults;
     for (int r = 0; r < repeats; ++r) {
-        const auto start = std::chrono::steady_clock::now();
         SCut again;
+        meter.start();
         again.run(grid.get(), plane);
-        walls.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const SMeter::SFigures f = meter.figures();
+        walls.push_back(f.wall);
+        cpus.push_back(f.cpu);
+        faults.push_back(f.faults);
     }
-    std::sort(walls.begin(), walls.end());
-    std::printf("\"repeat\": {\"wall\": %.6f}", walls.empty() ? 0.0 : walls[walls.size() / 2]);
+    SMeter::SFigures median;
+    if (repeats > 0) {
+        for (auto* values : {&walls, &cpus})
+            std::sort(values->begin(), values->end());
+        std::sort(faults.begin(), faults.end());
+        median.wall = walls[walls.size() / 2];
+        median.cpu = cpus[cpus.size() / 2];
+        median.faults = faults[faults.size() / 2];
+    }
+    SMeter::print("repeat", median);
+    std::printf("\"repeats\": %d", repeats);
     return 0;
 }
 

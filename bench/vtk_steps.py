@@ -117,14 +117,17 @@ def cut(n, repeats):
             area += 0.5 * np.linalg.norm(np.cross(a, c), axis=1).sum()
         triangles += len(cells) * (size - 2)
     result.update({'triangles': int(triangles), 'polygons': int(out.GetNumberOfCells()), 'area': float(area)})
-    walls = []
+    # Each repeated cut makes a new output; the medians of wall and CPU time
+    # and of page faults.
+    figures = []
     for _ in range(repeats):
-        start = time.perf_counter()
+        meter.start()
         cutter.Modified()
         cutter.Update()
-        walls.append(time.perf_counter() - start)
-    walls.sort()
-    result['repeat'] = {'wall': walls[len(walls) // 2] if walls else 0.0}
+        figures.append(meter.stop())
+    result['repeat'] = {key: sorted(f[key] for f in figures)[len(figures) // 2] if figures else 0
+                        for key in ('wall', 'cpu', 'faults')}
+    result['repeats'] = repeats
     return result
 
 

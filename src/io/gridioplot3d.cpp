@@ -268,15 +268,21 @@ int CGridIO::loadStructuredGrid(IGrid* grid) const
         grid->allocateMemory(0);
         return failLoad(path, QStringLiteral("failed to seek file"), 3);
     }
+    // The block's coordinates follow each other in the file, X first.
+    SPlot3DValueRange ranges[3];
     for (int a = 0; a < nDims; ++a) {
-        void* values = fileDouble ? static_cast<void*>(grid->getDoubleVec(Axis_e(a)))
-                                  : static_cast<void*>(grid->getFloatVec(Axis_e(a)));
-        if (!values || std::fread(values, format.realSize, size_t(npts), file.get()) != size_t(npts)) {
+        ranges[a].offset = offset + a * npts * format.realSize;
+        ranges[a].values = fileDouble ? static_cast<void*>(grid->getDoubleVec(Axis_e(a)))
+                                      : static_cast<void*>(grid->getFloatVec(Axis_e(a)));
+        ranges[a].count = npts;
+        if (!ranges[a].values) {
             grid->allocateMemory(0);
             return failLoad(path, QStringLiteral("Failed to read from file"), 3);
         }
-        if (format.byteSwap)
-            plot3dSwapRange(values, npts, format.realSize);
+    }
+    if (!plot3dReadValues(file.get(), ranges, nDims, format.realSize, format.byteSwap)) {
+        grid->allocateMemory(0);
+        return failLoad(path, QStringLiteral("Failed to read from file"), 3);
     }
     // Every failure above frees the arrays; a planar file has no Z to read.
     if (nDims == 2) {

@@ -4,11 +4,20 @@
 #include "io/gridio.h"
 #include "io/internal/probeutil.h"
 #include "io/solutionio.h"
+#include "model/grid.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 void plot3dSwap32(void* value)
 {
@@ -46,6 +55,81 @@ void plot3dSwapRange(void* values, long long count, int width)
         plot3dSwapRange32(values, count);
     else if (width == 8)
         plot3dSwapRange64(values, count);
+}
+
+namespace {
+
+// One piece of a read of values: its bytes and where they go.
+struct SReadPiece
+{
+    long long offset;
+    unsigned char* target;
+    long long bytes;
+};
+
+// Reads the piece's bytes, as many calls as the system needs.
+bool readPiece(int descriptor, const SReadPiece& piece)
+{
+    long long done = 0;
+    while (done < piece.bytes) {
+        const ssize_t got = pread(descriptor, piece.target + done, size_t(piece.bytes - done), off_t(piece.offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
+} // namespace
+
+bool plot3dReadValues(FILE* file, const SPlot3DValueRange* ranges, int rangeCount, int width, bool swap,
+                      long long pieceBytes)
+{
+    if (!file || (rangeCount > 0 && !ranges) || (width != 4 && width != 8))
+        return false;
+    const int descriptor = fileno(file);
+    if (descriptor < 0)
+        return false;
+    // Whole values per piece.
+    pieceBytes = std::max<long long>(width, pieceBytes / width * width);
+    std::vector<SReadPiece> pieces;
+    for (int r = 0; r < rangeCount; ++r) {
+        const SPlot3DValueRange& range = ranges[r];
+        long long bytes = 0;
+        long long end = 0;
+        if (range.count < 0 || range.offset < 0 || __builtin_mul_overflow(range.count, (long long)width, &bytes)
+            || __builtin_add_overflow(range.offset, bytes, &end) || (bytes > 0 && !range.values))
+            return false;
+        auto* target = static_cast<unsigned char*>(range.values);
+        for (long long at = 0; at < bytes; at += pieceBytes)
+            pieces.push_back(SReadPiece{range.offset + at, target + at, std::min(pieceBytes, bytes - at)});
+    }
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&]() {
+        for (size_t p = next++; p < pieces.size() && !failed; p = next++) {
+            if (!readPiece(descriptor, pieces[p])) {
+                failed = true;
+                return;
+            }
+            if (swap)
+                plot3dSwapRange(pieces[p].target, pieces[p].bytes / width, width);
+        }
+    };
+    // A thread that cannot start leaves its pieces to the others.
+    const size_t threads = std::min<size_t>(CGrid::usableThreads(), pieces.size());
+    std::vector<std::thread> helpers;
+    try {
+        for (size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    return !failed;
 }
 
 namespace {

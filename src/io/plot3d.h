@@ -19,6 +19,28 @@ void plot3dSwapRange64(void* values, long long count);
 // Width 4 or 8; any other width does nothing.
 void plot3dSwapRange(void* values, long long count, int width);
 
+// A stretch of a file's values and where they go: count values from byte
+// offset on, into values.
+struct SPlot3DValueRange
+{
+    long long offset = 0;
+    void* values = nullptr;
+    long long count = 0;
+};
+
+// Bytes of the pieces a large read of values is split into.
+constexpr long long kPlot3DReadPiece = 4LL << 20;
+
+// Reads the ranges of values of width bytes (4 or 8) from the open file,
+// reversing each value's bytes when swap is set. Positioned reads: the
+// stream's own position is left alone. A read of more than one piece is
+// spread over threads, piece by piece, each thread reversing the bytes of
+// its own pieces: the first writes into fresh arrays cost far more than the
+// copies, and threads pay for them side by side. True only when every value
+// was read.
+bool plot3dReadValues(FILE* file, const SPlot3DValueRange* ranges, int rangeCount, int width, bool swap,
+                      long long pieceBytes = kPlot3DReadPiece);
+
 // One integer of the format's width, sign-extended; the fallback when the
 // read fails.
 long long plot3dReadInt(FILE* file, const SPlot3DFormat& format, long long fallback);

@@ -613,13 +613,15 @@ int CSolutionIO::LoadStructred(IStructredSolution* solution)
     const size_t width = isDouble ? 8 : 4;
     if (!target)
         return TASK_OUT_OF_MEMORY;
-    if (fread(target, width, size_t(npts), file.get()) != size_t(npts)) {
+    SPlot3DValueRange range;
+    range.offset = offset;
+    range.values = target;
+    range.count = npts;
+    if (!plot3dReadValues(file.get(), &range, 1, int(width), f.byteSwap)) {
         logFailure(QStringLiteral("Failed to read from file"));
         solution->allocateMemory(0);
         return TASK_FAILED;
     }
-    if (f.byteSwap)
-        plot3dSwapRange(target, npts, int(width));
     return TASK_SUCCESS;
 }
 

@@ -1358,15 +1358,27 @@ private:
     // any other appends its points, triangles and polygon to the outputs.
     void cutCell(qint64 i, qint64 j, qint64 k, const qint64* step)
     {
+        // Most cells of a scanned box lie wholly on one side of the plane:
+        // their values alone show it, before anything else is gathered (a
+        // corner on the plane counts on both sides).
+        qint64 at[8];
+        double f[8];
+        bool negative = false;
+        bool positive = false;
+        for (int c = 0; c < 8; ++c) {
+            at[c] = ((c >> 2) & 1) * step[0] + m_boxSize.x * (((c >> 1) & 1) * step[1] + m_boxSize.y * (c & 1) * step[2])
+                  + (i - m_boxLower.x) + m_boxSize.x * ((j - m_boxLower.y) + m_boxSize.y * (k - m_boxLower.z));
+            f[c] = m_boxValues[int(at[c])];
+            negative = negative || f[c] <= 0.0;
+            positive = positive || f[c] >= 0.0;
+        }
+        if (!(negative && positive))
+            return;
         DVector3D corner[8];
         IVector3D index[8];
-        double f[8];
         for (int c = 0; c < 8; ++c) {
             index[c] = cornerIndex(i, j, k, step, c);
-            const qint64 at = (index[c].x - m_boxLower.x)
-                            + m_boxSize.x * ((index[c].y - m_boxLower.y) + m_boxSize.y * (index[c].z - m_boxLower.z));
-            corner[c] = m_boxPoints[int(at)];
-            f[c] = m_boxValues[int(at)];
+            corner[c] = m_boxPoints[int(at[c])];
         }
         SCellCut cell;
         cutCorners(i, j, k, corner, index, f, cell);

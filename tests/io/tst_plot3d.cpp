@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <cstdio>
 #include <cstring>
 
 class TestPlot3D : public QObject
@@ -20,6 +21,8 @@ private slots:
     void defaultDescriptors_data();
     void defaultDescriptors();
     void asciiOffsets();
+    void readingValuesInPieces_data();
+    void readingValuesInPieces();
 };
 
 void TestPlot3D::swapping()
@@ -126,6 +129,81 @@ void TestPlot3D::asciiOffsets()
     QCOMPARE(files.Offset(QStringLiteral("a.x"), 1), -1LL);
     QVERIFY(files.contains(QStringLiteral("a.x"), true, false));
     QVERIFY(!files.contains(QStringLiteral("a.x"), true, true));
+}
+
+void TestPlot3D::readingValuesInPieces_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("swap");
+    QTest::addColumn<long long>("pieceBytes");
+    QTest::addColumn<long long>("firstCount");
+    QTest::addColumn<long long>("secondCount");
+    QTest::addColumn<bool>("fits");
+    // A file of 12 header bytes, then 3000 values: 1.5 v + 0.25 at value v,
+    // written in the other byte order when swap is set.
+    QTest::newRow("doubles, one piece") << 8 << false << kPlot3DReadPiece << 1000LL << 2000LL << true;
+    QTest::newRow("doubles in pieces of 64 bytes on threads, swapped") << 8 << true << 64LL << 1000LL << 2000LL
+                                                                         << true;
+    QTest::newRow("floats in pieces of 30 bytes (7 values each)") << 4 << false << 30LL << 1234LL << 1766LL << true;
+    QTest::newRow("floats swapped, empty first range") << 4 << true << 100LL << 0LL << 3000LL << true;
+    QTest::newRow("second range past the end") << 8 << false << 64LL << 1000LL << 2001LL << false;
+}
+
+void TestPlot3D::readingValuesInPieces()
+{
+    QFETCH(int, width);
+    QFETCH(bool, swap);
+    QFETCH(long long, pieceBytes);
+    QFETCH(long long, firstCount);
+    QFETCH(long long, secondCount);
+    QFETCH(bool, fits);
+    const int total = 3000;
+    QByteArray bytes(12, '\x7f');
+    for (int v = 0; v < total; ++v) {
+        unsigned char word[8];
+        const double value = 1.5 * v + 0.25;
+        const float single = float(value);
+        std::memcpy(word, width == 8 ? static_cast<const void*>(&value) : static_cast<const void*>(&single),
+                    size_t(width));
+        for (int b = 0; b < width; ++b)
+            bytes.append(char(word[swap ? width - 1 - b : b]));
+    }
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    QVERIFY(file.flush());
+    FILE* stream = std::fopen(QFile::encodeName(file.fileName()).constData(), "rb");
+    QVERIFY(stream);
+    QCOMPARE(std::fseek(stream, 5, SEEK_SET), 0);
+
+    QVector<double> doubles(int(firstCount + secondCount), -1.0);
+    QVector<float> floats(int(firstCount + secondCount), -1.0f);
+    void* target = width == 8 ? static_cast<void*>(doubles.data()) : static_cast<void*>(floats.data());
+    // The two ranges in the other order in memory than in the file.
+    SPlot3DValueRange ranges[2];
+    ranges[0].offset = 12;
+    ranges[0].values = static_cast<char*>(target) + secondCount * width;
+    ranges[0].count = firstCount;
+    ranges[1].offset = 12 + firstCount * width;
+    ranges[1].values = target;
+    ranges[1].count = secondCount;
+    const bool read = plot3dReadValues(stream, ranges, 2, width, swap, pieceBytes);
+    // The stream's own position is left where it was.
+    QCOMPARE(std::ftell(stream), 5L);
+    std::fclose(stream);
+    QCOMPARE(read, fits);
+    if (!fits)
+        return;
+    for (long long n = 0; n < firstCount + secondCount; ++n) {
+        const long long v = n < secondCount ? firstCount + n : n - secondCount;
+        const double expected = 1.5 * double(v) + 0.25;
+        if (width == 8)
+            QCOMPARE(doubles[int(n)], expected);
+        else
+            QCOMPARE(floats[int(n)], float(expected));
+    }
+    QVERIFY(!plot3dReadValues(nullptr, ranges, 2, width, swap));
+    QVERIFY(!plot3dReadValues(stdin, ranges, 2, 2, swap));
 }
 
 QTEST_GUILESS_MAIN(TestPlot3D)
