@@ -37,6 +37,7 @@ set(ORVEL_ALL_LIBS "" CACHE INTERNAL "")
 set(ORVEL_NONGUI_LIBS "" CACHE INTERNAL "")
 set(ORVEL_UNITY_ITEMS "" CACHE INTERNAL "")
 set(ORVEL_UNITY_TARGETS "" CACHE INTERNAL "")
+set(ORVEL_PCH_LIBS "" CACHE INTERNAL "")
 
 # orvel_unity_sources(<target> <sources...>)
 # Notes a library's sources for unity batches; orvel_unity_plan() chooses the
@@ -108,6 +109,49 @@ function(orvel_unity_plan)
   endforeach()
 endfunction()
 
+# orvel_library_pch(<target> <deps...>)
+# The precompiled header of the Qt and standard headers the library sources
+# share (cmake/librarypch.h): parsing them is most of the compile time of a
+# library source at -O2, and more still of its moc output. It is built once,
+# in the target orvel_library_pch, and reused by every library that links
+# Qt's widgets (directly or through a library below): their compile options
+# are the same, and the definitions they add name nothing the header reads.
+# A library without the widgets parses its few headers itself.
+function(orvel_library_pch target)
+  if(NOT ORVEL_LIBRARY_PCH)
+    return()
+  endif()
+  set(widgets FALSE)
+  foreach(d IN LISTS ARGN)
+    if(d STREQUAL "Qt5::Widgets" OR d IN_LIST ORVEL_PCH_LIBS)
+      set(widgets TRUE)
+    endif()
+  endforeach()
+  if(NOT widgets)
+    return()
+  endif()
+  if(NOT TARGET orvel_library_pch)
+    set(source ${PROJECT_BINARY_DIR}/orvel_library_pch.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// The host of the libraries' shared precompiled header.\n")
+    endif()
+    add_library(orvel_library_pch OBJECT ${source})
+    set_target_properties(orvel_library_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
+      POSITION_INDEPENDENT_CODE ${ORVEL_SHARED_LIBS})
+    target_link_libraries(orvel_library_pch PRIVATE Qt5::Core Qt5::Gui Qt5::Widgets)
+    target_compile_options(orvel_library_pch PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    target_precompile_headers(orvel_library_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/librarypch.h)
+    # clang's header records the time of each file it read and refuses to be
+    # used once a fresh clone gave them new times: a ccache hit from an
+    # earlier clone at the same path would fail the build.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(orvel_library_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM orvel_library_pch)
+  set(ORVEL_PCH_LIBS ${ORVEL_PCH_LIBS} ${target} CACHE INTERNAL "")
+endfunction()
+
 # orvel_library(<name> <folder> [GUI] [EXCLUDE subfolders...] [DEPS targets...])
 # Builds src/<folder>/*.cpp (and *.qrc) into the library orvel_<name>, leaving
 # out the named subfolders (libraries of their own): shared
@@ -151,6 +195,7 @@ function(orvel_library name folder)
     target_link_libraries(${target} PUBLIC ${deps})
     orvel_automoc(${target})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    orvel_library_pch(${target} ${deps})
     if(ORVEL_UNITY)
       orvel_unity_sources(${target} ${srcs})
     endif()

@@ -127,14 +127,31 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// A process's output and exit code, or -1 when it did not end.
+// A process's output and exit code, or -1 when it did not end. The event
+// loop runs meanwhile: a client connection the test holds open answers the
+// server's keep-alive probes (ClientAliveInterval) while OpenSSH's sftp moves
+// a large file, which on a loaded machine outlasts the server's patience.
 int runProgram(const QString &program, const QStringList &args, QByteArray *out = nullptr,
                int ms = 600000)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    QEventLoop loop;
+    QObject::connect(&p, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     p.start(program, args);
-    if (!p.waitForFinished(ms))
+    if (p.state() != QProcess::NotRunning)
+        loop.exec();
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(5000);
+        return -1;
+    }
+    if (p.error() == QProcess::FailedToStart)
         return -1;
     if (out)
         *out = p.readAll();
