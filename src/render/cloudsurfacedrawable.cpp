@@ -920,20 +920,30 @@ void CCloudSurfaceDrawable::Draw(bool secondPass)
             if (!(m_bGeometryPrepared && m_bSolutionPrepared && m_bThresholdPrepared)) {
                 ++m_nRevision;
                 clearDisplayLists();
-                updatePointDisplayList();
-                updateWireframeDisplayList();
-                updateShadedDisplayList();
+                // Each list is compiled from these arrays when it is first
+                // called: a shaded surface never pays for its point and
+                // line lists. The arrays stay as they are until the next
+                // stage runs, which brings the drawing back here.
+                for (bool& pending : m_bSurfaceListPending)
+                    pending = true;
                 m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = true;
             }
-            if (points && m_nDisplayList[LIST_POINTS] != -1) {
+            auto compiled = [this](int slot, DisplayList_e list, void (CCloudSurfaceDrawable::*compile)()) {
+                if (m_bSurfaceListPending[slot]) {
+                    m_bSurfaceListPending[slot] = false;
+                    (this->*compile)();
+                }
+                return m_nDisplayList[list] != -1;
+            };
+            if (points && compiled(0, LIST_POINTS, &CCloudSurfaceDrawable::updatePointDisplayList)) {
                 linePass();
                 callList(m_nDisplayList[LIST_POINTS]);
             }
-            if (lines && m_nDisplayList[LIST_WIREFRAME] != -1) {
+            if (lines && compiled(1, LIST_WIREFRAME, &CCloudSurfaceDrawable::updateWireframeDisplayList)) {
                 linePass();
                 callList(m_nDisplayList[LIST_WIREFRAME]);
             }
-            if (faces && m_nDisplayList[LIST_SHADED] != -1) {
+            if (faces && compiled(2, LIST_SHADED, &CCloudSurfaceDrawable::updateShadedDisplayList)) {
                 facePass();
                 callList(m_nDisplayList[LIST_SHADED]);
             }
@@ -941,6 +951,7 @@ void CCloudSurfaceDrawable::Draw(bool secondPass)
             if (!(m_bGeometryPrepared && m_bSolutionPrepared && m_bThresholdPrepared && m_bVectorsPrepared)) {
                 ++m_nRevision;
                 clearDisplayLists();
+                forgetSurfaceLists();
                 updateVectorDisplayList();
                 m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = m_bVectorsPrepared = true;
             }
@@ -950,6 +961,7 @@ void CCloudSurfaceDrawable::Draw(bool secondPass)
             if (!m_bContoursPrepared) {
                 ++m_nRevision;
                 clearDisplayLists();
+                forgetSurfaceLists();
                 updateContourDisplayList();
                 m_bContoursPrepared = true;
             }

@@ -178,6 +178,14 @@ protected:
 
 private:
     bool isRecreateNeeded();
+    void forgetSurfaceLists()
+    {
+        for (bool& pending : m_bSurfaceListPending)
+            pending = false;
+    }
+    // The surface's point, line and face lists still to be compiled from
+    // the current arrays (display lists only).
+    bool m_bSurfaceListPending[3] = {false, false, false};
     // Calls a compiled list and forgets the a_value it leaves behind.
     void callList(qint32 list);
 };
