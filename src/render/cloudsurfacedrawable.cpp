@@ -372,18 +372,24 @@ bool CCloudSurfaceDrawable::beginGeometry(const CTransform& transform, ArrayCont
 void CCloudSurfaceDrawable::addSurfacePickingItems(const CTransform& transform, const QVector<qint64>& pickIds,
                                                    const QVector<bool>& hidden)
 {
+    resetPickingRoot(transform);
+    addSurfaceItems(transform, pickIds, hidden, getDrawWireframe() || getDrawOutlines(), getDrawShaded());
+}
+
+void CCloudSurfaceDrawable::addSurfaceItems(const CTransform& transform, const QVector<qint64>& pickIds,
+                                            const QVector<bool>& hidden, bool lines, bool faces)
+{
     const DVector3D* vertices = m_vertexList.constData();
     const qint64 n = m_vertexList.size();
-    resetPickingRoot(transform);
     resetGLItem();
     for (qint64 v = 0; v < n; ++v)
         addGLItem(&vertices[v].x, &pickIds[int(3 * v)], 0, transform, hidden.at(int(v)));
-    if (getDrawWireframe() || getDrawOutlines()) {
+    if (lines) {
         resetGLItem();
         for (unsigned int e : qAsConst(m_lineIndexList))
             addGLItem(&vertices[e].x, &pickIds[int(3 * e)], 1, transform, hidden.at(int(e)));
     }
-    if (!getDrawShaded())
+    if (!faces)
         return;
     resetGLItem();
     if (m_bTriangleSoup) {

@@ -174,6 +174,9 @@ protected:
     // then faces when shaded (the triangle index list, or the soup).
     void addSurfacePickingItems(const CTransform& transform, const QVector<qint64>& pickIds,
                                 const QVector<bool>& hidden);
+    // The same items without resetting the root, lines and faces as asked.
+    void addSurfaceItems(const CTransform& transform, const QVector<qint64>& pickIds, const QVector<bool>& hidden,
+                         bool lines, bool faces);
     void setGLLineWidth();
 
 private:
