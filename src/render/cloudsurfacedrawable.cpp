@@ -685,6 +685,28 @@ struct SValueSender
         last = value;
     }
 };
+
+// A three-component attribute, sent only when it differs from the last one
+// in the same list (flat normals repeat for a triangle's three corners,
+// threshold triples over whole regions).
+struct SAttribute3Sender
+{
+    QOpenGLFunctions_2_1* gl;
+    GLuint index;
+    bool sent = false;
+    float last[3] = {0, 0, 0};
+    void send(const DVector3D& v)
+    {
+        const float x = float(v.x), y = float(v.y), z = float(v.z);
+        if (sent && x == last[0] && y == last[1] && z == last[2])
+            return;
+        gl->glVertexAttrib3f(index, x, y, z);
+        last[0] = x;
+        last[1] = y;
+        last[2] = z;
+        sent = true;
+    }
+};
 } // namespace
 
 void CCloudSurfaceDrawable::callList(qint32 list)
@@ -710,14 +732,13 @@ void CCloudSurfaceDrawable::updatePointDisplayList()
     gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
     gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
     SValueSender value{gl};
+    SAttribute3Sender threshold{gl, ATTRIBUTE_THRESHOLD};
     emitBlocks(gl, GL_POINTS, m_vertexList.size(), [&](qint64 e) {
         const int i = int(e);
         if (i < m_valueList.size())
             value.send(m_valueList.at(i));
-        if (i < m_thresholdList.size()) {
-            const DVector3D& t = m_thresholdList.at(i);
-            gl->glVertexAttrib3f(ATTRIBUTE_THRESHOLD, float(t.x), float(t.y), float(t.z));
-        }
+        if (i < m_thresholdList.size())
+            threshold.send(m_thresholdList.at(i));
         sendVertex(gl, m_vertexList.at(i));
     });
     gl->glEndList();
@@ -736,6 +757,7 @@ void CCloudSurfaceDrawable::updateWireframeDisplayList()
     gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
     gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
     SValueSender value{gl};
+    SAttribute3Sender threshold{gl, ATTRIBUTE_THRESHOLD};
     const int n = m_vertexList.size();
     emitBlocks(gl, GL_LINES, m_lineIndexList.size(), [&](qint64 e) {
         const int i = int(m_lineIndexList.at(int(e)));
@@ -743,10 +765,8 @@ void CCloudSurfaceDrawable::updateWireframeDisplayList()
             return;
         if (i < m_valueList.size())
             value.send(m_valueList.at(i));
-        if (i < m_thresholdList.size()) {
-            const DVector3D& t = m_thresholdList.at(i);
-            gl->glVertexAttrib3f(ATTRIBUTE_THRESHOLD, float(t.x), float(t.y), float(t.z));
-        }
+        if (i < m_thresholdList.size())
+            threshold.send(m_thresholdList.at(i));
         sendVertex(gl, m_vertexList.at(i));
     });
     gl->glEndList();
@@ -762,6 +782,8 @@ void CCloudSurfaceDrawable::updateShadedDisplayList()
     gl->glNewList(list, GL_COMPILE);
     gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
     SValueSender value{gl};
+    SAttribute3Sender normalSender{gl, ATTRIBUTE_NORMAL};
+    SAttribute3Sender threshold{gl, ATTRIBUTE_THRESHOLD};
     const int n = m_vertexList.size();
     const qint64 count = m_bTriangleSoup ? n - n % 3 : m_triangleIndexList.size();
     emitBlocks(gl, GL_TRIANGLES, count, [&](qint64 e) {
@@ -770,12 +792,9 @@ void CCloudSurfaceDrawable::updateShadedDisplayList()
             return;
         if (i < m_valueList.size())
             value.send(m_valueList.at(i));
-        const DVector3D& normal = i < m_normalList.size() ? m_normalList.at(i) : DVector3D(0, 0, 1);
-        gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, float(normal.x), float(normal.y), float(normal.z));
-        if (i < m_thresholdList.size()) {
-            const DVector3D& t = m_thresholdList.at(i);
-            gl->glVertexAttrib3f(ATTRIBUTE_THRESHOLD, float(t.x), float(t.y), float(t.z));
-        }
+        normalSender.send(i < m_normalList.size() ? m_normalList.at(i) : DVector3D(0, 0, 1));
+        if (i < m_thresholdList.size())
+            threshold.send(m_thresholdList.at(i));
         sendVertex(gl, m_vertexList.at(i));
     });
     gl->glEndList();
