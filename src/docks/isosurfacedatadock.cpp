@@ -485,7 +485,15 @@ void CISOSurfaceDataDock::on_m_pColorVariableB_clicked()
     if (id == -2 || !iso)
         return;
     iso->setScalarVariable(id, false);
+    // The colormap is fitted to the new variable's values on the surface:
+    // left at a range set for another variable (or at its first 0 to 1) the
+    // surface would show one flat colour. Without values there (no variable,
+    // an empty surface, one value everywhere) the range stays as it was.
+    const QPointF fit = iso->getColormapRange(true);
+    if (id != -1 && fit.x() < fit.y())
+        iso->setColormapRange(fit, false);
     m_pColorVariableE->setText(CSelectableBinding::variableName(id));
+    updateData();
     m_binding.refreshView();
 }
 

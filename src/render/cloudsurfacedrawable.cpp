@@ -372,18 +372,24 @@ bool CCloudSurfaceDrawable::beginGeometry(const CTransform& transform, ArrayCont
 void CCloudSurfaceDrawable::addSurfacePickingItems(const CTransform& transform, const QVector<qint64>& pickIds,
                                                    const QVector<bool>& hidden)
 {
+    resetPickingRoot(transform);
+    addSurfaceItems(transform, pickIds, hidden, getDrawWireframe() || getDrawOutlines(), getDrawShaded());
+}
+
+void CCloudSurfaceDrawable::addSurfaceItems(const CTransform& transform, const QVector<qint64>& pickIds,
+                                            const QVector<bool>& hidden, bool lines, bool faces)
+{
     const DVector3D* vertices = m_vertexList.constData();
     const qint64 n = m_vertexList.size();
-    resetPickingRoot(transform);
     resetGLItem();
     for (qint64 v = 0; v < n; ++v)
         addGLItem(&vertices[v].x, &pickIds[int(3 * v)], 0, transform, hidden.at(int(v)));
-    if (getDrawWireframe() || getDrawOutlines()) {
+    if (lines) {
         resetGLItem();
         for (unsigned int e : qAsConst(m_lineIndexList))
             addGLItem(&vertices[e].x, &pickIds[int(3 * e)], 1, transform, hidden.at(int(e)));
     }
-    if (!getDrawShaded())
+    if (!faces)
         return;
     resetGLItem();
     if (m_bTriangleSoup) {
@@ -679,6 +685,28 @@ struct SValueSender
         last = value;
     }
 };
+
+// A three-component attribute, sent only when it differs from the last one
+// in the same list (flat normals repeat for a triangle's three corners,
+// threshold triples over whole regions).
+struct SAttribute3Sender
+{
+    QOpenGLFunctions_2_1* gl;
+    GLuint index;
+    bool sent = false;
+    float last[3] = {0, 0, 0};
+    void send(const DVector3D& v)
+    {
+        const float x = float(v.x), y = float(v.y), z = float(v.z);
+        if (sent && x == last[0] && y == last[1] && z == last[2])
+            return;
+        gl->glVertexAttrib3f(index, x, y, z);
+        last[0] = x;
+        last[1] = y;
+        last[2] = z;
+        sent = true;
+    }
+};
 } // namespace
 
 void CCloudSurfaceDrawable::callList(qint32 list)
@@ -704,14 +732,13 @@ void CCloudSurfaceDrawable::updatePointDisplayList()
     gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
     gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
     SValueSender value{gl};
+    SAttribute3Sender threshold{gl, ATTRIBUTE_THRESHOLD};
     emitBlocks(gl, GL_POINTS, m_vertexList.size(), [&](qint64 e) {
         const int i = int(e);
         if (i < m_valueList.size())
             value.send(m_valueList.at(i));
-        if (i < m_thresholdList.size()) {
-            const DVector3D& t = m_thresholdList.at(i);
-            gl->glVertexAttrib3f(ATTRIBUTE_THRESHOLD, float(t.x), float(t.y), float(t.z));
-        }
+        if (i < m_thresholdList.size())
+            threshold.send(m_thresholdList.at(i));
         sendVertex(gl, m_vertexList.at(i));
     });
     gl->glEndList();
@@ -730,6 +757,7 @@ void CCloudSurfaceDrawable::updateWireframeDisplayList()
     gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
     gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
     SValueSender value{gl};
+    SAttribute3Sender threshold{gl, ATTRIBUTE_THRESHOLD};
     const int n = m_vertexList.size();
     emitBlocks(gl, GL_LINES, m_lineIndexList.size(), [&](qint64 e) {
         const int i = int(m_lineIndexList.at(int(e)));
@@ -737,10 +765,8 @@ void CCloudSurfaceDrawable::updateWireframeDisplayList()
             return;
         if (i < m_valueList.size())
             value.send(m_valueList.at(i));
-        if (i < m_thresholdList.size()) {
-            const DVector3D& t = m_thresholdList.at(i);
-            gl->glVertexAttrib3f(ATTRIBUTE_THRESHOLD, float(t.x), float(t.y), float(t.z));
-        }
+        if (i < m_thresholdList.size())
+            threshold.send(m_thresholdList.at(i));
         sendVertex(gl, m_vertexList.at(i));
     });
     gl->glEndList();
@@ -756,6 +782,8 @@ void CCloudSurfaceDrawable::updateShadedDisplayList()
     gl->glNewList(list, GL_COMPILE);
     gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
     SValueSender value{gl};
+    SAttribute3Sender normalSender{gl, ATTRIBUTE_NORMAL};
+    SAttribute3Sender threshold{gl, ATTRIBUTE_THRESHOLD};
     const int n = m_vertexList.size();
     const qint64 count = m_bTriangleSoup ? n - n % 3 : m_triangleIndexList.size();
     emitBlocks(gl, GL_TRIANGLES, count, [&](qint64 e) {
@@ -764,12 +792,9 @@ void CCloudSurfaceDrawable::updateShadedDisplayList()
             return;
         if (i < m_valueList.size())
             value.send(m_valueList.at(i));
-        const DVector3D& normal = i < m_normalList.size() ? m_normalList.at(i) : DVector3D(0, 0, 1);
-        gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, float(normal.x), float(normal.y), float(normal.z));
-        if (i < m_thresholdList.size()) {
-            const DVector3D& t = m_thresholdList.at(i);
-            gl->glVertexAttrib3f(ATTRIBUTE_THRESHOLD, float(t.x), float(t.y), float(t.z));
-        }
+        normalSender.send(i < m_normalList.size() ? m_normalList.at(i) : DVector3D(0, 0, 1));
+        if (i < m_thresholdList.size())
+            threshold.send(m_thresholdList.at(i));
         sendVertex(gl, m_vertexList.at(i));
     });
     gl->glEndList();
@@ -920,20 +945,30 @@ void CCloudSurfaceDrawable::Draw(bool secondPass)
             if (!(m_bGeometryPrepared && m_bSolutionPrepared && m_bThresholdPrepared)) {
                 ++m_nRevision;
                 clearDisplayLists();
-                updatePointDisplayList();
-                updateWireframeDisplayList();
-                updateShadedDisplayList();
+                // Each list is compiled from these arrays when it is first
+                // called: a shaded surface never pays for its point and
+                // line lists. The arrays stay as they are until the next
+                // stage runs, which brings the drawing back here.
+                for (bool& pending : m_bSurfaceListPending)
+                    pending = true;
                 m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = true;
             }
-            if (points && m_nDisplayList[LIST_POINTS] != -1) {
+            auto compiled = [this](int slot, DisplayList_e list, void (CCloudSurfaceDrawable::*compile)()) {
+                if (m_bSurfaceListPending[slot]) {
+                    m_bSurfaceListPending[slot] = false;
+                    (this->*compile)();
+                }
+                return m_nDisplayList[list] != -1;
+            };
+            if (points && compiled(0, LIST_POINTS, &CCloudSurfaceDrawable::updatePointDisplayList)) {
                 linePass();
                 callList(m_nDisplayList[LIST_POINTS]);
             }
-            if (lines && m_nDisplayList[LIST_WIREFRAME] != -1) {
+            if (lines && compiled(1, LIST_WIREFRAME, &CCloudSurfaceDrawable::updateWireframeDisplayList)) {
                 linePass();
                 callList(m_nDisplayList[LIST_WIREFRAME]);
             }
-            if (faces && m_nDisplayList[LIST_SHADED] != -1) {
+            if (faces && compiled(2, LIST_SHADED, &CCloudSurfaceDrawable::updateShadedDisplayList)) {
                 facePass();
                 callList(m_nDisplayList[LIST_SHADED]);
             }
@@ -941,6 +976,7 @@ void CCloudSurfaceDrawable::Draw(bool secondPass)
             if (!(m_bGeometryPrepared && m_bSolutionPrepared && m_bThresholdPrepared && m_bVectorsPrepared)) {
                 ++m_nRevision;
                 clearDisplayLists();
+                forgetSurfaceLists();
                 updateVectorDisplayList();
                 m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = m_bVectorsPrepared = true;
             }
@@ -950,6 +986,7 @@ void CCloudSurfaceDrawable::Draw(bool secondPass)
             if (!m_bContoursPrepared) {
                 ++m_nRevision;
                 clearDisplayLists();
+                forgetSurfaceLists();
                 updateContourDisplayList();
                 m_bContoursPrepared = true;
             }

@@ -174,10 +174,21 @@ protected:
     // then faces when shaded (the triangle index list, or the soup).
     void addSurfacePickingItems(const CTransform& transform, const QVector<qint64>& pickIds,
                                 const QVector<bool>& hidden);
+    // The same items without resetting the root, lines and faces as asked.
+    void addSurfaceItems(const CTransform& transform, const QVector<qint64>& pickIds, const QVector<bool>& hidden,
+                         bool lines, bool faces);
     void setGLLineWidth();
 
 private:
     bool isRecreateNeeded();
+    void forgetSurfaceLists()
+    {
+        for (bool& pending : m_bSurfaceListPending)
+            pending = false;
+    }
+    // The surface's point, line and face lists still to be compiled from
+    // the current arrays (display lists only).
+    bool m_bSurfaceListPending[3] = {false, false, false};
     // Calls a compiled list and forgets the a_value it leaves behind.
     void callList(qint32 list);
 };

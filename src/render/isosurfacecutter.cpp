@@ -17,6 +17,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -419,13 +420,6 @@ void sweepBoxes(const SSweep& sweep, const long long* boxes, qint64 first, qint6
     }
 }
 
-void append(CISOSurfaceCutter::SCloud& to, const CISOSurfaceCutter::SCloud& from)
-{
-    to.points += from.points;
-    to.nodeA += from.nodeA;
-    to.nodeB += from.nodeB;
-    to.weights += from.weights;
-}
 } // namespace
 
 void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution, double isoValue, bool cellCentred,
@@ -476,15 +470,30 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
     work();
     for (std::thread& thread : pool)
         thread.join();
-    qint64 total = 0;
-    for (const SCloud& piece : pieces)
+    // Each piece is copied once, straight to its place in the sized lists.
+    const int start = cloud.size();
+    int total = start;
+    std::vector<int> offsets;
+    offsets.reserve(pieces.size());
+    for (const SCloud& piece : pieces) {
+        offsets.push_back(total);
         total += piece.size();
-    cloud.points.reserve(int(cloud.size() + total));
-    cloud.nodeA.reserve(int(cloud.size() + total));
-    cloud.nodeB.reserve(int(cloud.size() + total));
-    cloud.weights.reserve(int(cloud.size() + total));
-    for (const SCloud& piece : pieces)
-        append(cloud, piece);
+    }
+    cloud.points.resize(total);
+    cloud.nodeA.resize(total);
+    cloud.nodeB.resize(total);
+    cloud.weights.resize(total);
+    DVector3D* points = cloud.points.data();
+    IVector3D* nodeA = cloud.nodeA.data();
+    IVector3D* nodeB = cloud.nodeB.data();
+    double* weights = cloud.weights.data();
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        const SCloud& piece = pieces[p];
+        std::copy(piece.points.cbegin(), piece.points.cend(), points + offsets[p]);
+        std::copy(piece.nodeA.cbegin(), piece.nodeA.cend(), nodeA + offsets[p]);
+        std::copy(piece.nodeB.cbegin(), piece.nodeB.cend(), nodeB + offsets[p]);
+        std::copy(piece.weights.cbegin(), piece.weights.cend(), weights + offsets[p]);
+    }
 }
 
 void CISOSurfaceCutter::cutUnstructured(CUnstructuredGrid* topology, IGrid* points, ISolution* solution,

@@ -263,7 +263,18 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
         return;
     const int i = int(index);
     m_refreshedList[i] = true;
+    // The new cloud is written into the old one's storage: a cloud of a few
+    // hundred thousand points is recut on every move of the iso value, and
+    // fresh lists would cost their allocation and first touch each time.
     CISOSurfaceCutter::SCloud cloud;
+    cloud.points = std::move(m_pointsList[i]);
+    cloud.nodeA = std::move(m_nodeAList[i]);
+    cloud.nodeB = std::move(m_nodeBList[i]);
+    cloud.weights = std::move(m_weightsList[i]);
+    cloud.points.resize(0);
+    cloud.nodeA.resize(0);
+    cloud.nodeB.resize(0);
+    cloud.weights.resize(0);
     const double timeCode = SimulationManager()->getSimulationTimeCode(getViewId(), getSimulationId(), false);
     CISOSurfaceCutter::cutItem(getSimulationId(), m_baseItemIdList.at(i), getISOVariable(), getISOValue(), timeCode,
                                cloud);

@@ -23,6 +23,7 @@
 #include "modules/plot3d/support/drawerfit.h"
 #include "modules/plot3d/support/importfixtures.h"
 #include "modules/plot3d/support/plot3dfiles.h"
+#include "render/isosurface.h"
 #include "render/pointdrawable.h"
 #include "selectables/extremepointselectable.h"
 #include "selectables/isosurfaceselectable.h"
@@ -57,6 +58,7 @@
 #include <QtTest>
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -460,6 +462,36 @@ void TestIsoExtremeDocks::variablesFromTheDialog()
     m_pISODock->m_pColorVariableB->click();
     QCOMPARE(iso->getScalarVariable(), r);
     QCOMPARE(m_pISODock->m_pColorVariableE->text(), QStringLiteral("R"));
+    // Every vertex of the cut carries R interpolated along its grid edge
+    // (R = x² + y² + z² at the nodes), and the colormap spans exactly the
+    // values on the surface, so the surface shows them varying.
+    auto* drawable = dynamic_cast<CISOSurface*>(iso->getDrawableList(false).value(0));
+    QVERIFY(drawable);
+    drawable->prepareArrays();
+    const QVector<qint64> items = m_pCase->getItemIdList(0);
+    int v = 0;
+    double low = DBL_MAX, high = -DBL_MAX;
+    for (int e = 0; e < iso->getBaseItemIdList().size(); ++e) {
+        const int block = items.indexOf(iso->getBaseItemIdList().at(e));
+        QVERIFY(block >= 0);
+        auto nodeR = [block](const IVector3D& n) { return caseFlow(caseNode(block, n.x - 1, n.y - 1, n.z - 1))[0]; };
+        for (int j = 0; j < iso->getPointsList().at(e).size(); ++j, ++v) {
+            const double w = iso->getWeightsList().at(e).at(j);
+            const double expected = w * nodeR(iso->getNodeAList().at(e).at(j))
+                                    + (1.0 - w) * nodeR(iso->getNodeBList().at(e).at(j));
+            QVERIFY(v < drawable->m_valueList.size());
+            QVERIFY2(std::fabs(drawable->m_valueList.at(v) - expected) <= 1e-5 * expected,
+                     qPrintable(QStringLiteral("vertex %1: %2, not %3").arg(v).arg(drawable->m_valueList.at(v)).arg(expected)));
+            low = qMin(low, expected);
+            high = qMax(high, expected);
+        }
+    }
+    QVERIFY(v > 0);
+    QCOMPARE(drawable->m_valueList.size(), v);
+    QVERIFY(high > low + 1.0);
+    const QPointF range = drawable->getColormapRange();
+    QVERIFY2(std::fabs(range.x() - low) <= 1e-9 * high && std::fabs(range.y() - high) <= 1e-9 * high,
+             qPrintable(QStringLiteral("colormap %1 to %2, values %3 to %4").arg(range.x()).arg(range.y()).arg(low).arg(high)));
 
     // Cancelled: nothing changes.
     handleNextDialog<CVariableDialog>([&](CVariableDialog* dialog) {
@@ -833,7 +865,13 @@ void TestIsoExtremeDocks::images()
             s->setVisible(false, false);
     CISOSurfaceSelectable* iso = boundISOSurface(QStringLiteral("spanm26"), 2.2);
     QVERIFY(iso);
-    iso->setScalarVariable(variable(QStringLiteral("R")), false);
+    const qint64 r = variable(QStringLiteral("R"));
+    handleNextDialog<CVariableDialog>([r](CVariableDialog* dialog) {
+        dialog->m_nVariableId = r;
+        dialog->accept();
+    });
+    m_pISODock->m_pColorVariableB->click();
+    QCOMPARE(iso->getScalarVariable(), r);
     m_pISODock->m_pTransparencySpinBox->setValue(20);
     m_pISODock->updateData();
     QApplication::processEvents();

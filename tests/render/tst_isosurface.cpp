@@ -15,7 +15,9 @@
 #include "model/grid.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
+#include "render/glline.h"
 #include "render/glpoint.h"
+#include "render/gltriangle.h"
 #include "render/isosurface.h"
 #include "render/isosurfacecutter.h"
 #include "meshfixtures.h"
@@ -474,6 +476,42 @@ private slots:
         }
         SolutionManager()->removeSolution(m_scene->simulationId(), m_small, hole);
         Q_UNUSED(small);
+    }
+
+    // The picking tree asked for after several preparations holds the
+    // items of the last one only: a point per vertex, a line per triangle
+    // edge, a triangle per triangle; after vectors, only the glyphs'.
+    void pickingItemsOfTheLastPreparation()
+    {
+        SIsoScene s(m_scene->simulationId(), kView, {m_small}, m_r, 0.45);
+        s.drawable->setDrawWireframe(true);
+        s.drawable->prepareArrays();
+        s.drawable->setISOValue(0.6);
+        s.owner->markStale();
+        s.drawable->prepareArrays();
+        const int n = s.drawable->m_vertexList.size();
+        QVERIFY(n >= 30 && n % 3 == 0);
+        int points = 0, lines = 0, triangles = 0;
+        for (CGLItem* item : pickingItems(*s.drawable)) {
+            if (auto* point = dynamic_cast<CGLPoint*>(item)) {
+                ++points;
+                QCOMPARE(DVector3D(point->m_dPosition[0], point->m_dPosition[1], point->m_dPosition[2]),
+                         s.drawable->m_vertexList.at(int(point->m_iPickId[1])));
+            }
+            lines += dynamic_cast<CGLLine*>(item) ? 1 : 0;
+            triangles += dynamic_cast<CGLTriangle*>(item) ? 1 : 0;
+        }
+        QCOMPARE(points, n);
+        QCOMPARE(lines, n);
+        QCOMPARE(triangles, n / 3);
+
+        Preferences()->m_bUseDisplayLists = false;
+        s.drawable->setVectorVariable(m_vector);
+        s.drawable->setDisplayType(DISPLAY_VECTORS);
+        s.drawable->prepareArrays();
+        Preferences()->m_bUseDisplayLists = true;
+        for (CGLItem* item : pickingItems(*s.drawable))
+            QVERIFY(!dynamic_cast<CGLTriangle*>(item));
     }
 
     // A bound colormap follows the data range; an unbound one keeps the
