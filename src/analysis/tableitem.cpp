@@ -108,6 +108,25 @@ void CTableItem::modifyDataSourceProperty(qint64 index, QString name)
         unifyData(index);
 }
 
+void CTableItem::hideColumnEditors()
+{
+    for (qint64 i = 0; i < m_nMaxColumnCount; ++i)
+        getDataProperty(columnKey(i)).setParameter(QStringLiteral("IsHiddenData"), true, false);
+}
+
+bool CTableItem::initializeLoadDataSource(CDataSource& source)
+{
+    const bool result = CTableItem::initializeDataSourceProperties(source);
+    const CDataFilter* filter = DataFilterManager()->getDataFilter(source.m_nDataFilterId);
+    source.setDataIdList(filter ? filter->getDataIdList() : QVector<qint64>(), 0);
+    QStringList keys = {QStringLiteral("SelectData"), QStringLiteral("UnifyData")};
+    for (qint64 i = 0; i < m_nMaxColumnCount; ++i)
+        keys.append(columnKey(i));
+    for (const QString& key : qAsConst(keys))
+        source.getDataProperty(key).setParameter(QStringLiteral("IsHiddenData"), true, false);
+    return result;
+}
+
 QVector<CTableItemWidget*> CTableItem::tableWidgets() const
 {
     QVector<CTableItemWidget*> widgets;

@@ -40,6 +40,13 @@ public:
     static constexpr qint64 kMaxColumnCount = 50;
 
 protected:
+    // For the load tables, whose columns are always their filter's ids:
+    // hides the item's column-name editors from the property dock.
+    void hideColumnEditors();
+    // For the load tables: the table's source properties, the filter's whole
+    // id list (empty when the filter is gone) and the buttons and column
+    // properties hidden from the property dock.
+    bool initializeLoadDataSource(CDataSource& source);
     // The table widgets that exist, place 0 first.
     QVector<CTableItemWidget*> tableWidgets() const;
 

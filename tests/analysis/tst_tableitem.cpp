@@ -260,6 +260,51 @@ private slots:
         QCOMPARE(names.count(), 2);
     }
 
+    // The load tables show all of their filter's ids and list no editor
+    // that would choose or name columns; their other properties stay.
+    void loadTablesHideTheirColumnEditors_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("flux") << int(ANALYZEITEM_FLUX);
+        QTest::newRow("force integration") << int(ANALYZEITEM_FORCE_INTEGRATION);
+        QTest::newRow("force distribution") << int(ANALYZEITEM_FORCE_DISTRIBUTION_TABLE);
+    }
+
+    void loadTablesHideTheirColumnEditors()
+    {
+        QFETCH(int, kind);
+        auto* item = qobject_cast<CTableItem*>(AnalyzeItemManager()->createItem(AnalyzeItem_e(kind)));
+        QVERIFY(item);
+        QCOMPARE(item->getAnalyzeItemType(), AnalyzeItem_e(kind));
+        QCOMPARE(item->getDataSourceCount(), qint64(0));
+        QVERIFY(item->getSupportedDataFilterTypeList().isEmpty());
+        auto listed = [](const CDataPropertyPack& pack) {
+            QStringList keys;
+            for (const CDataProperty& p : pack.getDataPropertyList())
+                if (!p.getParameterBool(QStringLiteral("IsHiddenData"), false))
+                    keys.append(p.getName());
+            return keys;
+        };
+        const QStringList itemKeys = listed(*item);
+        QVERIFY2(!itemKeys.join(' ').contains(QLatin1String("Column")), qPrintable(itemKeys.join(' ')));
+        for (const char* key : {"BackgroundColor", "ForegroundColor", "Font", "Format", "Digits",
+                                "AutoScrollToSelection"})
+            QVERIFY(itemKeys.contains(QLatin1String(key)));
+
+        // A source gets the filter's whole id list whatever it was given.
+        CNamedDataFilter* filter = letterFilter(3);
+        item->addDataSource(source(filter, {2}));
+        QCOMPARE(item->getDataSource(0).getDataIdList(0), filter->getDataIdList());
+        const QStringList sourceKeys = listed(*item->getDataSourcePack(0));
+        QVERIFY2(!sourceKeys.contains(QStringLiteral("SelectData")) && !sourceKeys.contains(QStringLiteral("UnifyData")) &&
+                     !sourceKeys.join(' ').contains(QLatin1String("Column")),
+                 qPrintable(sourceKeys.join(' ')));
+        QCOMPARE(item->getColumnCount(), qint64(filter->getDataIdList().size()));
+        QCOMPARE(item->getColumnName(1), QStringLiteral("A"));
+        QCOMPARE(item->getDataCountRange(), QPoint(1, 50));
+        QVERIFY(qobject_cast<CTableItemWidget*>(item->getWidget(0)));
+    }
+
     void deleteFromTheMenu_data()
     {
         QTest::addColumn<bool>("choose");
