@@ -173,6 +173,10 @@ void CTableItemWidget::updateDataSourceLines(qint64 nIndex)
     if (!filter)
         return;
     const qint64 n = filter->getSampleCount();
+    // New rows take the table's current colours like the rows already shown;
+    // set before the cells enter the table, they cost no change signals.
+    const QColor back = item->getPropertyValueColor(QStringLiteral("BackgroundColor"), Qt::black);
+    const QBrush front(item->getPropertyValueColor(QStringLiteral("ForegroundColor"), Qt::black));
     m_pTable->setSortingEnabled(false);
     const bool wasUpdating = m_bUpdating;
     m_bUpdating = true;
@@ -187,6 +191,7 @@ void CTableItemWidget::updateDataSourceLines(qint64 nIndex)
             for (int j = 0; j < n; ++j) {
                 auto* cell = new CNumberTableWidgetItem(kMarker, filter->getId());
                 cell->setForeground(QBrush(color));
+                cell->setData(Qt::BackgroundRole, back);
                 cell->setFlags(Qt::ItemIsEnabled);
                 m_pTable->setItem(first + j, 0, cell);
                 lines[j][0] = cell;
@@ -217,18 +222,19 @@ void CTableItemWidget::updateDataSourceLines(qint64 nIndex)
             }
             auto* cell = new CNumberTableWidgetItem(text, key);
             cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            cell->setData(Qt::BackgroundRole, back);
+            cell->setForeground(front);
             m_pTable->setItem(first + j, c, cell);
             lines[j][c] = cell;
         }
     }
-    for (int i = 0; i < n; ++i)
-        m_pTable->setRowHidden(first + i, !filter->getSampleIsVisible(i));
     QVector<qint64> visible;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         if (filter->getSampleIsVisible(i))
             visible.append(i);
-    // New rows take the table's current colours like the rows already shown.
-    applyColors(item, true, true);
+        else
+            m_pTable->setRowHidden(first + i, true);
+    }
 
     m_pTable->setSortingEnabled(true);
     m_pTable->setFont(itemFont(item));
@@ -380,7 +386,8 @@ void CTableItemWidget::updateDataSourceVisibility(qint64 nIndex, QVector<qint64>
         if (!cell || !cell->tableWidget())
             continue;
         const bool hide = !filter->getSampleIsVisible(s);
-        m_pTable->setRowHidden(cell->row(), hide);
+        if (m_pTable->isRowHidden(cell->row()) != hide)
+            m_pTable->setRowHidden(cell->row(), hide);
         if (hide)
             hidden.append(cell->row());
     }
