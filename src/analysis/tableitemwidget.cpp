@@ -69,6 +69,16 @@ CTableItem* CTableItemWidget::tableItem() const
     return qobject_cast<CTableItem*>(AnalyzeItemManager()->getAnalyzeItem(getItemId()));
 }
 
+QHash<const QTableWidgetItem*, int> CTableItemWidget::rowIndex(int column) const
+{
+    QHash<const QTableWidgetItem*, int> rows;
+    rows.reserve(m_pTable->rowCount());
+    for (int r = 0; r < m_pTable->rowCount(); ++r)
+        if (const QTableWidgetItem* cell = m_pTable->item(r, column))
+            rows.insert(cell, r);
+    return rows;
+}
+
 QFont CTableItemWidget::itemFont(const CTableItem* item) const
 {
     return item->getPropertyParameterFont(QStringLiteral("Font"), QStringLiteral("Value"), QFont());
@@ -301,13 +311,15 @@ void CTableItemWidget::updateDataSourceSelectionWithFlags(qint64 nIndex, QVector
     m_bUpdating = true;
     setUpdatesSuspended(true);
     QVector<int> rows;
+    const QHash<const QTableWidgetItem*, int> rowOf = rowIndex(0);
     for (qint64 s : nSampleIndexList) {
         if (s < 0 || s >= limit || !filter->getSampleIsSelected(s))
             continue;
         const Line& line = lines.at(int(s));
         if (!line.isEmpty() && line.first())
-            rows.append(line.first()->row());
+            rows.append(rowOf.value(line.first(), -1));
     }
+    rows.removeAll(-1);
     applyRows(rows, flags, scroll);
     setUpdatesSuspended(false);
     m_bUpdating = false;
@@ -337,9 +349,11 @@ void CTableItemWidget::updateDataSourceSelection(qint64 nIndex, qint64 nSampleIn
     setUpdatesSuspended(true);
     if (nSampleIndex == -1) {
         QVector<int> rows;
+        const QHash<const QTableWidgetItem*, int> rowOf = rowIndex(0);
         for (int s = 0; s < limit; ++s)
             if (filter->getSampleIsSelected(s) && !lines.at(s).isEmpty() && lines.at(s).first())
-                rows.append(lines.at(s).first()->row());
+                rows.append(rowOf.value(lines.at(s).first(), -1));
+        rows.removeAll(-1);
         applyRows(rows, QItemSelectionModel::ClearAndSelect, scroll);
     } else {
         const Line& line = lines.at(int(nSampleIndex));
@@ -379,17 +393,18 @@ void CTableItemWidget::updateDataSourceVisibility(qint64 nIndex, QVector<qint64>
     setUpdatesSuspended(true);
     const QVector<Line>& lines = m_lines.at(int(nIndex));
     QVector<int> hidden;
+    const QHash<const QTableWidgetItem*, int> rowOf = rowIndex(0);
     for (qint64 s : nSampleIndexList) {
         if (s < 0 || s >= lines.size() || lines.at(int(s)).isEmpty())
             continue;
-        QTableWidgetItem* cell = lines.at(int(s)).first();
-        if (!cell || !cell->tableWidget())
+        const int row = rowOf.value(lines.at(int(s)).first(), -1);
+        if (row < 0)
             continue;
         const bool hide = !filter->getSampleIsVisible(s);
-        if (m_pTable->isRowHidden(cell->row()) != hide)
-            m_pTable->setRowHidden(cell->row(), hide);
+        if (m_pTable->isRowHidden(row) != hide)
+            m_pTable->setRowHidden(row, hide);
         if (hide)
-            hidden.append(cell->row());
+            hidden.append(row);
     }
     applyRows(hidden, QItemSelectionModel::Deselect, false);
     setUpdatesSuspended(false);
@@ -400,15 +415,28 @@ void CTableItemWidget::on_m_pTable_itemSelectionChanged()
 {
     if (m_bUpdating)
         return;
+    // The rows whose first data cell is selected, read once from the ranges
+    // instead of asking every cell.
+    QVector<char> rowSelected(m_pTable->rowCount(), 0);
+    const QItemSelection selection = m_pTable->selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection)
+        if (range.left() <= 1 && range.right() >= 1)
+            for (int r = range.top(); r <= range.bottom(); ++r)
+                rowSelected[r] = 1;
+    const QHash<const QTableWidgetItem*, int> rows = rowIndex(1);
     for (int i = 0; i < m_lines.size(); ++i) {
         CDataFilter* filter = getDataFilter(i);
         if (!filter)
             continue;
         const QVector<Line>& lines = m_lines.at(i);
         QVector<qint64> selected;
-        for (int s = lines.size() - 1; s >= 0; --s)
-            if (lines.at(s).size() >= 2 && lines.at(s).at(1) && lines.at(s).at(1)->isSelected())
+        for (int s = lines.size() - 1; s >= 0; --s) {
+            const QTableWidgetItem* cell = lines.at(s).size() >= 2 ? lines.at(s).at(1) : nullptr;
+            const int row = cell ? rows.value(cell, -1) : -1;
+            if (row >= 0 && row < rowSelected.size() && rowSelected.at(row) &&
+                (cell->flags() & Qt::ItemIsSelectable))
                 selected.append(s);
+        }
         filter->setSampleIsSelected(selected, getItemId());
     }
 }

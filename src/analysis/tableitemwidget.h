@@ -7,6 +7,7 @@
 
 #include "analysis/analyzeitemwidget.h"
 
+#include <QHash>
 #include <QItemSelectionModel>
 
 class CTableItem;
@@ -54,6 +55,9 @@ private:
     using Line = QVector<QTableWidgetItem*>;
 
     CTableItem* tableItem() const;
+    // The current row of every cell of the column: a cell's own row() is a
+    // search once the table has been sorted.
+    QHash<const QTableWidgetItem*, int> rowIndex(int column) const;
     QFont itemFont(const CTableItem* item) const;
     // Rows sorted and joined into runs, each a selection over all columns;
     // scrolls to the first when asked.
