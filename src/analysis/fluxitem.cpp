@@ -1,33 +1,29 @@
-// CFluxItem: kind, accepted filter kinds and the answers of its kind.
+// CFluxItem: kind, properties, and the surfaces it takes.
 #include "analysis/fluxitem.h"
 
 #include "analysis/analyzeitemmanager.h"
 #include "simulation/fluxdatafilter.h"
 #include "simulation/selectable.h"
 
-CFluxItem::CFluxItem()
+CFluxItem::CFluxItem() : CTableItem(false)
 {
     m_eAnalyzeItemType = ANALYZEITEM_FLUX;
     setSupportedDataFilterTypeList({});
-    initializeProperties();
+    CFluxItem::initializeProperties();
     AnalyzeItemManager()->addItem(this, -1);
 }
 
 CFluxItem::~CFluxItem() = default;
 
-QPoint CFluxItem::getDataCountRange() const
+void CFluxItem::initializeProperties()
 {
-    return QPoint(1, 50);
+    CTableItem::initializeProperties();
+    hideColumnEditors();
 }
 
-bool CFluxItem::isChartItem() const
+bool CFluxItem::initializeDataSourceProperties(CDataSource& source)
 {
-    return false;
-}
-
-bool CFluxItem::isNumberDataOnly() const
-{
-    return false;
+    return initializeLoadDataSource(source);
 }
 
 void CFluxItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e)
@@ -41,5 +37,3 @@ QVector<qint64> CFluxItem::getDragSelectableIdList(const QMimeData* data) const
 {
     return dragSelectables(data, [](const ISelectable* s) { return s->getCanIntegrateScalar(); });
 }
-
-void CFluxItem::dataSourceCountChanged() {}

@@ -1,33 +1,29 @@
-// CForceDistributionTableItem: kind, accepted filter kinds and the answers of its kind.
+// CForceDistributionTableItem: kind, properties, and the surfaces it takes.
 #include "analysis/forcedistributiontableitem.h"
 
 #include "analysis/analyzeitemmanager.h"
 #include "simulation/forcedistributiondatafilter.h"
 #include "simulation/selectable.h"
 
-CForceDistributionTableItem::CForceDistributionTableItem()
+CForceDistributionTableItem::CForceDistributionTableItem() : CTableItem(false)
 {
     m_eAnalyzeItemType = ANALYZEITEM_FORCE_DISTRIBUTION_TABLE;
     setSupportedDataFilterTypeList({});
-    initializeProperties();
+    CForceDistributionTableItem::initializeProperties();
     AnalyzeItemManager()->addItem(this, -1);
 }
 
 CForceDistributionTableItem::~CForceDistributionTableItem() = default;
 
-QPoint CForceDistributionTableItem::getDataCountRange() const
+void CForceDistributionTableItem::initializeProperties()
 {
-    return QPoint(1, 50);
+    CTableItem::initializeProperties();
+    hideColumnEditors();
 }
 
-bool CForceDistributionTableItem::isChartItem() const
+bool CForceDistributionTableItem::initializeDataSourceProperties(CDataSource& source)
 {
-    return false;
-}
-
-bool CForceDistributionTableItem::isNumberDataOnly() const
-{
-    return false;
+    return initializeLoadDataSource(source);
 }
 
 void CForceDistributionTableItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e)
@@ -41,5 +37,3 @@ QVector<qint64> CForceDistributionTableItem::getDragSelectableIdList(const QMime
 {
     return dragSelectables(data, [](const ISelectable* s) { return s->getCanIntegrateForce(); });
 }
-
-void CForceDistributionTableItem::dataSourceCountChanged() {}

@@ -1,26 +1,26 @@
-// CForceDistributionTableItem is the force and moment distribution table: its
-// data come from force-distribution filters that it builds itself.
+// CForceDistributionTableItem is the force and moment distribution table: its rows are the
+// segments of force-distribution filters that it builds itself, one per view
+// and simulation of the surfaces dropped on it. Its columns are always all
+// of its filter's ids, so it hides the editors that choose or name them.
 #pragma once
 
-#include "analysis/analyzeitem.h"
+#include "analysis/tableitem.h"
 
-class CForceDistributionTableItem : public CAnalyzeItem
+class CForceDistributionTableItem : public CTableItem
 {
     Q_OBJECT
 
 public:
-    // Sets the kind and accepted filter kinds, builds the properties and
-    // registers with the item manager.
+    // Sets the kind, accepts no filter kinds for adding data by hand, builds
+    // the properties and registers with the item manager.
     CForceDistributionTableItem();
     ~CForceDistributionTableItem() override;
 
-    QPoint getDataCountRange() const override;
-    bool isChartItem() const override;
-    bool isNumberDataOnly() const override;
+    void initializeProperties() override;
+    bool initializeDataSourceProperties(CDataSource& source) override;
     // Each accepted surface becomes a subject of the item's filter for its
     // view and simulation (made on first need); the kind plays no part.
     void addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e kind) override;
-    // The dragged selectables that can be integrated over.
+    // The dragged selectables that the item accepts.
     QVector<qint64> getDragSelectableIdList(const QMimeData* data) const override;
-    void dataSourceCountChanged() override;
 };

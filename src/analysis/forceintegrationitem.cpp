@@ -1,33 +1,29 @@
-// CForceIntegrationItem: kind, accepted filter kinds and the answers of its kind.
+// CForceIntegrationItem: kind, properties, and the surfaces it takes.
 #include "analysis/forceintegrationitem.h"
 
 #include "analysis/analyzeitemmanager.h"
 #include "simulation/forceintegrationdatafilter.h"
 #include "simulation/selectable.h"
 
-CForceIntegrationItem::CForceIntegrationItem()
+CForceIntegrationItem::CForceIntegrationItem() : CTableItem(false)
 {
     m_eAnalyzeItemType = ANALYZEITEM_FORCE_INTEGRATION;
     setSupportedDataFilterTypeList({});
-    initializeProperties();
+    CForceIntegrationItem::initializeProperties();
     AnalyzeItemManager()->addItem(this, -1);
 }
 
 CForceIntegrationItem::~CForceIntegrationItem() = default;
 
-QPoint CForceIntegrationItem::getDataCountRange() const
+void CForceIntegrationItem::initializeProperties()
 {
-    return QPoint(1, 50);
+    CTableItem::initializeProperties();
+    hideColumnEditors();
 }
 
-bool CForceIntegrationItem::isChartItem() const
+bool CForceIntegrationItem::initializeDataSourceProperties(CDataSource& source)
 {
-    return false;
-}
-
-bool CForceIntegrationItem::isNumberDataOnly() const
-{
-    return false;
+    return initializeLoadDataSource(source);
 }
 
 void CForceIntegrationItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e)
@@ -41,5 +37,3 @@ QVector<qint64> CForceIntegrationItem::getDragSelectableIdList(const QMimeData* 
 {
     return dragSelectables(data, [](const ISelectable* s) { return s->getCanIntegrateForce(); });
 }
-
-void CForceIntegrationItem::dataSourceCountChanged() {}

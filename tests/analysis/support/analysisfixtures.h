@@ -15,8 +15,9 @@
 class CNamedDataFilter : public CProgrammableDataFilter
 {
 public:
-    explicit CNamedDataFilter(const QString& name, DataFilterType_e type = DATAFILTER_SOLUTION)
-        : CProgrammableDataFilter(-1, true, type)
+    explicit CNamedDataFilter(const QString& name, DataFilterType_e type = DATAFILTER_SOLUTION,
+                              qint64 simulationId = -1)
+        : CProgrammableDataFilter(simulationId, true, type)
     {
         setName(name);
     }
