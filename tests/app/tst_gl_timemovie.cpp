@@ -144,9 +144,6 @@ CPlot3DSimulation* TestTimeMovie::openSeries(const QString& folder, const QStrin
     }
     m_pWindow->SlotAlignZPositive();
     m_pWindow->SlotZoomToFit();
-    // A first change of level prepares the faces' drawing afresh.
-    m_pDock->setCurValue(2.0, 0);
-    m_pDock->setCurValue(1.0, 0);
     QTest::qWait(200);
     return m_pDock->getSimulationId() == simulation->getId() ? simulation : nullptr;
 }
