@@ -238,6 +238,11 @@ void TestTimeMovie::levelsDrawTheirOwnColours()
     const QImage& first = captures[0];
     const int changed = colourChanges(first, captures[1]);
     QVERIFY2(changed > first.width() * first.height() / 10, qPrintable(QString::number(changed)));
+    // The registry's setter, given the first level's code, brings its colours back.
+    SimulationManager()->setSimulationTimeCode(m_nViewId, m_pDock->getSimulationId(), 10.0);
+    QCoreApplication::processEvents();
+    const QImage again = window->saveScreenshotToImage(240, 1, 0, false, false, false, true);
+    QCOMPARE(colourChanges(first, again), 0);
     QImage both(first.width() * 2, first.height(), QImage::Format_RGB32);
     both.fill(Qt::black);
     QPainter painter(&both);
