@@ -1,8 +1,9 @@
 // The time dock's movie of the playback range in the real main window, on
 // the Plot3D series the time-dock tests use (ten Q files numbered 10 ... 100
 // and 1234567 ... 1234576 beside one grid file), the blocks' faces shaded
-// by the density: frame counts per skip amount read back by ffprobe,
-// a frame pulled by ffmpeg against the view captured at its level, the
+// by the density: frame counts per skip amount read back by ffprobe, each
+// frame in other colours than the one before, two levels against a
+// reference image, a frame pulled by ffmpeg against the view captured at its level, the
 // ten levels of the seven-digit steps each moved to exactly, cancelling, and a frame count
 // beyond what a movie holds.
 #include "dialogs/lineedit.h"
@@ -16,10 +17,12 @@
 #include "support/recordingdocumentgui.h"
 #include "support/timeseries.h"
 #include "support/windowfixture.h"
+#include "support/widgetimage.h"
 #include "variables/variablemanager.h"
 
 #include <QComboBox>
 #include <QCursor>
+#include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -29,6 +32,27 @@
 
 using namespace moviefiles;
 using namespace timeseries;
+
+namespace {
+
+// Pixels whose colour differs by more than a rounding step in a channel.
+int colourChanges(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size())
+        return x.width() * x.height();
+    int changed = 0;
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c) {
+            const QRgb p = x.pixel(c, r), q = y.pixel(c, r);
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24
+                || std::abs(qBlue(p) - qBlue(q)) > 24)
+                ++changed;
+        }
+    return changed;
+}
+
+} // namespace
 
 class TestTimeMovie : public QObject
 {
@@ -43,6 +67,7 @@ private slots:
     void framesPerSkip_data();
     void framesPerSkip();
     void frameShowsItsLevel();
+    void levelsDrawTheirOwnColours();
     void sevenDigitStepsGiveTenLevels();
     void cancelKeepsAPlayableFile();
     void oversizedCount();
@@ -85,6 +110,12 @@ void TestTimeMovie::init()
 void TestTimeMovie::cleanup()
 {
     MovieFrames::setCaptureFilter(nullptr);
+    // Every series fills the same box: a document left open would hide the
+    // next one's faces behind its own colours.
+    for (qint64 id : qAsConst(m_documents))
+        SimulationManager()->removeSimulation(id, m_nViewId);
+    m_documents.clear();
+    QCoreApplication::processEvents();
 }
 
 void TestTimeMovie::cleanupTestCase()
@@ -113,9 +144,6 @@ CPlot3DSimulation* TestTimeMovie::openSeries(const QString& folder, const QStrin
     }
     m_pWindow->SlotAlignZPositive();
     m_pWindow->SlotZoomToFit();
-    // A first change of level prepares the faces' drawing afresh.
-    m_pDock->setCurValue(2.0, 0);
-    m_pDock->setCurValue(1.0, 0);
     QTest::qWait(200);
     return m_pDock->getSimulationId() == simulation->getId() ? simulation : nullptr;
 }
@@ -142,8 +170,10 @@ void TestTimeMovie::framesPerSkip()
     REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
     m_pDock->m_pSkipE->setText(skip);
     QVector<double> shown;
-    MovieFrames::setCaptureFilter([this, &shown](const QImage& image) {
+    QVector<QImage> images;
+    MovieFrames::setCaptureFilter([this, &shown, &images](const QImage& image) {
         shown << m_pDock->extractData(SimulationManager()->getSimulationTimeCode(m_nViewId, m_pDock->getSimulationId(), true), 2).x;
+        images << image;
         return image;
     });
     const QString path = m_dir.filePath(QStringLiteral("skip%1").arg(skip));
@@ -158,6 +188,12 @@ void TestTimeMovie::framesPerSkip()
     QCOMPARE(shown.size(), frames);
     QCOMPARE(shown.first(), 1.0);
     QCOMPARE(shown.last(), frames == 5 ? 9.0 : 10.0);
+    // Each level's densities have their own colours: no frame repeats the one before.
+    for (int n = 1; n < images.size(); ++n) {
+        const int changed = colourChanges(images[n - 1], images[n]);
+        QVERIFY2(changed > images[n].width() * images[n].height() / 50,
+                 qPrintable(QStringLiteral("frames %1 and %2: %3 pixels changed colour").arg(n - 1).arg(n).arg(changed)));
+    }
     m_pDock->m_pSkipE->setText(QStringLiteral("1"));
 }
 
@@ -186,6 +222,35 @@ void TestTimeMovie::frameShowsItsLevel()
         }
         QCOMPARE(pulled, asFrame(capture, w, h));
     }
+}
+
+void TestTimeMovie::levelsDrawTheirOwnColours()
+{
+    // Level 1 has the density x + 10 y, level 10 has 10 x + y: the colours
+    // run across the box the other way.
+    const IMainWindowBridge* window = m_pWindow.get();
+    QVector<QImage> captures;
+    for (double level : {1.0, 10.0}) {
+        m_pDock->setCurValue(level, 0);
+        QCoreApplication::processEvents();
+        captures << window->saveScreenshotToImage(240, 1, 0, false, false, false, true);
+    }
+    const QImage& first = captures[0];
+    const int changed = colourChanges(first, captures[1]);
+    QVERIFY2(changed > first.width() * first.height() / 10, qPrintable(QString::number(changed)));
+    // The registry's setter, given the first level's code, brings its colours back.
+    SimulationManager()->setSimulationTimeCode(m_nViewId, m_pDock->getSimulationId(), 10.0);
+    QCoreApplication::processEvents();
+    const QImage again = window->saveScreenshotToImage(240, 1, 0, false, false, false, true);
+    QCOMPARE(colourChanges(first, again), 0);
+    QImage both(first.width() * 2, first.height(), QImage::Format_RGB32);
+    both.fill(Qt::black);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, first);
+    painter.drawImage(first.width(), 0, captures[1]);
+    painter.end();
+    const QString mismatch = checkWidgetImage(both, QStringLiteral("app"), QStringLiteral("time_levels_1_10"), 24, 80);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestTimeMovie::sevenDigitStepsGiveTenLevels()
