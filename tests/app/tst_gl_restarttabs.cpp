@@ -84,7 +84,7 @@ std::function<void(QWidget*)> chooseFile(const QString& path, QString* proposed 
         }
         if (proposed)
             *proposed = dialog->selectedFiles().value(0);
-        dialog->selectFile(path);
+        selectFileAsTyped(dialog, path);
         QMetaObject::invokeMethod(dialog, "accept");
     };
 }

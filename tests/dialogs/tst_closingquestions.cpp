@@ -4,6 +4,7 @@
 #include "dialogs/documentgui.h"
 #include "dialogs/listdialog.h"
 #include "simulation/simulationmanager.h"
+#include "support/modalanswer.h"
 #include "support/testsimulation.h"
 
 #include <QAbstractButton>
@@ -86,7 +87,7 @@ std::function<void(QWidget*)> chooseFile(const QString& path)
             modal->close();
             return;
         }
-        dialog->selectFile(path);
+        selectFileAsTyped(dialog, path);
         QMetaObject::invokeMethod(dialog, "accept");
     };
 }

@@ -68,7 +68,7 @@ void save(CScreenshotDialog& dialog, const QString& path, const QString& filter 
             files->setNameFilters(files->nameFilters() << filter);
         if (!filter.isEmpty())
             files->selectNameFilter(filter);
-        files->selectFile(path);
+        selectFileAsTyped(files, path);
         if (box) {
             *box = std::make_unique<CMessageBoxRecorder>();
             (*box)->ignore(files);

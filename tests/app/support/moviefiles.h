@@ -118,7 +118,7 @@ inline std::function<void(QWidget*)> answerMovieDialog(SMovieChoice* choice)
                 return;
             }
             files->selectNameFilter(choice->filters.value(choice->filter));
-            files->selectFile(choice->path);
+            selectFileAsTyped(files, choice->path);
             QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
         });
         file.ignore(dialog);

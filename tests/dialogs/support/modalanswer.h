@@ -67,6 +67,17 @@ public:
     QString m_text;
 };
 
+// Puts the path into an open file dialog's name field as if typed there. The
+// dialog leaves the field alone while it has the focus (the user may be
+// typing), so whether the name arrived would depend on when the window got the
+// focus; the field gives the focus up first.
+inline void selectFileAsTyped(QFileDialog* dialog, const QString& path)
+{
+    if (QWidget* focus = dialog->focusWidget())
+        focus->clearFocus();
+    dialog->selectFile(path);
+}
+
 // Answers the next file dialog with the path (accepted as a user would after
 // typing it), or cancels it for an empty path.
 inline std::unique_ptr<CModalAnswer> answerFileDialog(const QString& path)
@@ -77,7 +88,7 @@ inline std::unique_ptr<CModalAnswer> answerFileDialog(const QString& path)
             window->close();
             return;
         }
-        dialog->selectFile(path);
+        selectFileAsTyped(dialog, path);
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
 }

@@ -5,6 +5,7 @@
 
 #include "core/dmatrix4x4.h"
 #include "core/transform.h"
+#include "dialogs/support/modalanswer.h"
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "model/gridmanager.h"
@@ -323,7 +324,7 @@ private slots:
                 if (cancel) {
                     dialog->reject();
                 } else {
-                    dialog->selectFile(m_grid);
+                    selectFileAsTyped(dialog, m_grid);
                     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
                 }
             } else {
