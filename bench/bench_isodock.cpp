@@ -11,23 +11,20 @@
 // and python3-vtk9 for /usr/bin/python3.
 
 #include "app/mainwindow.h"
-#include "app/modulefactories.h"
 #include "colormap/singleslider.h"
 #include "curvedblock.h"
 #include "docks/isosurfacedatadock.h"
-#include "io/dataservices.h"
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/documentgui.h"
 #include "simulation/drawable.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/support/recordingdocumentgui.h"
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 #include "vtkpeer.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -128,18 +125,6 @@ void BM_VTKContours(benchmark::State& state)
 
 BENCHMARK(BM_VTKContours)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-double mean(const std::vector<double>& v)
-{
-    double s = 0;
-    for (double x : v)
-        s += x;
-    return v.empty() ? 0 : s / double(v.size());
-}
-
-double largest(const std::vector<double>& v)
-{
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,11 +132,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    installModuleFactories();
-    installDataServices();
-    CRecordingDocumentGui gui;
-    IDocumentGui::install(&gui);
-    QApplication::setQuitOnLastWindowClosed(false);
+    setUpWindowBench();
 
     g_folder = QStringLiteral(ORVEL_BENCH_CACHE_DIR "/isodock%1").arg(kN);
     QDir().mkpath(g_folder);

@@ -10,24 +10,21 @@
 // and the Debian package ffmpeg.
 
 #include "app/mainwindow.h"
-#include "app/modulefactories.h"
 #include "dialogs/screenshotdialog.h"
 #include "docks/movieframes.h"
 #include "docks/surfacedatadock.h"
 #include "docks/surfacesweeptarget.h"
 #include "docks/sweeprecording.h"
-#include "io/dataservices.h"
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/surfaceselectable.h"
-#include "simulation/documentgui.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/support/recordingdocumentgui.h"
 #include "variables/variablemanager.h"
 #include "dialogs/support/modalanswer.h"
 #include "cubeblock.h"
 #include "ffmpegpipe.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -162,11 +159,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    installModuleFactories();
-    installDataServices();
-    CRecordingDocumentGui gui;
-    IDocumentGui::install(&gui);
-    QApplication::setQuitOnLastWindowClosed(false);
+    setUpWindowBench();
 
     const QString folder = QStringLiteral(ORVEL_BENCH_CACHE_DIR "/timedock%1").arg(kN);
     QDir().mkpath(folder);
