@@ -228,6 +228,9 @@ private slots:
         std::unique_ptr<QDialog> dialog(make());
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        // A line edit's clear button fades in (160 ms) once it has text: the
+        // picture is taken after the fade, not part way through it.
+        QTest::qWait(400);
         const QString failure = checkWidgetImage(dialog->grab().toImage(), QStringLiteral("dialogs"), name, 24, 60);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
