@@ -4,8 +4,7 @@
 // The ratio (Orvel / numpy) is printed at the end. Needs /usr/bin/python3 with numpy.
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/tableitem.h"
-#include "simulation/datafiltermanager.h"
-#include "simulation/internal/plaindatafilter.h"
+#include "wavedatafilter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,37 +18,10 @@ namespace {
 constexpr qint64 kSamples = 1000000;
 constexpr int kIds = 4;
 
-double value(qint64 i, int c)
-{
-    return std::sin(double(i) * 0.001 * (c + 1)) * 1000.0 + c;
-}
-
-class CBenchFilter : public CPlainDataFilter
+class CBenchFilter : public CWaveDataFilter
 {
 public:
-    CBenchFilter() : CPlainDataFilter(DATAFILTER_SOLUTION, -1, -1, -1)
-    {
-        for (int c = 0; c < kIds; ++c) {
-            m_values[c].resize(kSamples);
-            for (qint64 i = 0; i < kSamples; ++i)
-                m_values[c][i] = value(i, c);
-        }
-        setSampleCount(kSamples);
-        applyFilter(-1, false);
-        DataFilterManager()->addDataFilter(this);
-    }
-    QVector<qint64> getDataIdList() const override { return {0, 1, 2, 3}; }
-    double getSampleData(qint64 sampleIndex, qint64 dataId) const override
-    {
-        return m_values[dataId][sampleIndex];
-    }
-    QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override
-    {
-        return collectSampleData(dataId, range, visibleOnly);
-    }
-    using CDataFilter::getSampleData;
-
-    QVector<double> m_values[kIds];
+    CBenchFilter() : CWaveDataFilter(DATAFILTER_SOLUTION, kSamples, kIds) {}
 };
 
 double s_orvelSeconds = 0;

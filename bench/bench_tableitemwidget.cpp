@@ -8,8 +8,7 @@
 #include "analysis/tableitem.h"
 #include "analysis/tableitemwidget.h"
 #include "dialogs/tablewidget.h"
-#include "simulation/datafiltermanager.h"
-#include "simulation/internal/plaindatafilter.h"
+#include "wavedatafilter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,44 +24,12 @@ namespace {
 constexpr qint64 kSamples = 100000;
 constexpr int kIds = 10;
 
-double value(qint64 i, int c)
-{
-    return std::sin(double(i) * 0.001 * (c + 1)) * 1000.0 + c;
-}
-
-class CBenchFilter : public CPlainDataFilter
+// The table shows each id under a name of its own.
+class CBenchFilter : public CWaveDataFilter
 {
 public:
-    CBenchFilter() : CPlainDataFilter(DATAFILTER_TABULAR, -1, -1, -1)
-    {
-        for (int c = 0; c < kIds; ++c) {
-            m_values[c].resize(kSamples);
-            for (qint64 i = 0; i < kSamples; ++i)
-                m_values[c][i] = value(i, c);
-        }
-        setSampleCount(kSamples);
-        applyFilter(-1, false);
-        DataFilterManager()->addDataFilter(this);
-    }
-    QVector<qint64> getDataIdList() const override
-    {
-        QVector<qint64> ids;
-        for (int c = 0; c < kIds; ++c)
-            ids.append(c);
-        return ids;
-    }
+    CBenchFilter() : CWaveDataFilter(DATAFILTER_TABULAR, kSamples, kIds) {}
     QString getDataIdName(qint64 dataId) const override { return QStringLiteral("Value %1").arg(dataId); }
-    double getSampleData(qint64 sampleIndex, qint64 dataId) const override
-    {
-        return m_values[dataId][sampleIndex];
-    }
-    QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override
-    {
-        return collectSampleData(dataId, range, visibleOnly);
-    }
-    using CDataFilter::getSampleData;
-
-    QVector<double> m_values[kIds];
 };
 
 double peakRssMiB()
@@ -123,7 +90,7 @@ void BM_FillPlainTableWidget(benchmark::State& state)
     QVector<QStringList> texts(kIds);
     for (int c = 0; c < kIds; ++c)
         for (qint64 i = 0; i < kSamples; ++i)
-            texts[c].append(CTableItemWidget::formatValue(value(i, c), 0, 5));
+            texts[c].append(CTableItemWidget::formatValue(CWaveDataFilter::value(i, c), 0, 5));
     for (auto _ : state) {
         QTableWidget table;
         table.setSortingEnabled(false);
