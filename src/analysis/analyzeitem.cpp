@@ -246,7 +246,9 @@ void CAnalyzeItem::syncDataSourceFilters(qint64 linkedItemId)
         for (const CDataSource& s : linkedSources) {
             if (ownFilters.contains(s.m_nDataFilterId))
                 continue;
-            CDataSource source(m_nId, s.m_nDataFilterId);
+            // Not stamped with this item until it is appended: the colour
+            // given on the way in must not reach the shared filter.
+            CDataSource source(-1, s.m_nDataFilterId);
             source.setDataIdList(s.getDataIdList(0), 0);
             addDataSource(source);
         }

@@ -2,6 +2,8 @@
 #include "analysis/timehistoryitem.h"
 
 #include "analysis/analyzeitemmanager.h"
+#include "analysis/timehistorywidget.h"
+#include "core/namelists.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/datafiltermanager.h"
@@ -25,6 +27,85 @@ CTimeHistoryItem::CTimeHistoryItem(bool registerItem)
 }
 
 CTimeHistoryItem::~CTimeHistoryItem() = default;
+
+void CTimeHistoryItem::initializeProperties()
+{
+    CAnalyzeItem::initializeProperties();
+    const QString labels = QStringLiteral("Labels");
+    const QString display = QStringLiteral("Display");
+    const QStringList formats = {QStringLiteral("Concise"), QStringLiteral("Numerical"), QStringLiteral("Scientific")};
+    setDataProperty(CDataProperty::TextProperty(labels, QStringLiteral("Title"), QStringLiteral("Title"), false,
+                                                QStringLiteral("Time History"), QString(), 0));
+    setDataProperty(CDataProperty::TextProperty(labels, QStringLiteral("XLabel"), QStringLiteral("X Label"), false,
+                                                QStringLiteral("Physical Time"), QString(), 0));
+    setDataProperty(CDataProperty::TextProperty(labels, QStringLiteral("YLabel"), QStringLiteral("Y Label"), false,
+                                                QStringLiteral("Value"), QString(), 0));
+    for (const QString axis : {QStringLiteral("X"), QStringLiteral("Y")}) {
+        const QString category = QStringLiteral("%1 Axis").arg(axis);
+        setDataProperty(CDataProperty::TextProperty(category, axis + QStringLiteral("Min"),
+                                                    QStringLiteral("%1[min]").arg(axis), false, QString(),
+                                                    QStringLiteral("0"), 1));
+        setDataProperty(CDataProperty::TextProperty(category, axis + QStringLiteral("Max"),
+                                                    QStringLiteral("%1[max]").arg(axis), false, QString(),
+                                                    QStringLiteral("1"), 1));
+        setDataProperty(CDataProperty::ComboBoxProperty(category, axis + QStringLiteral("Format"),
+                                                        QStringLiteral("Format"), formats, QStringLiteral("0")));
+        setDataProperty(CDataProperty::SpinBoxProperty(category, axis + QStringLiteral("Digits"),
+                                                       QStringLiteral("# Of Digits"), QPoint(0, 10), QString(),
+                                                       QStringLiteral("3"), false));
+        setDataProperty(CDataProperty(category, QStringLiteral("Lock") + axis, QStringLiteral("Lock Range"),
+                                      PROPERTY_CHECKBOX, QStringLiteral("0")));
+    }
+    setDataProperty(CDataProperty::ComboBoxProperty(display, QStringLiteral("Theme"), QStringLiteral("Theme"),
+                                                    getTheme2DNameList(), QString()));
+    setDataProperty(CDataProperty(display, QStringLiteral("ShowLegend"), QStringLiteral("Show Legend"),
+                                  PROPERTY_CHECKBOX, QStringLiteral("1")));
+    setDataProperty(CDataProperty(display, QStringLiteral("ShowGrid"), QStringLiteral("Show Grid"),
+                                  PROPERTY_CHECKBOX, QStringLiteral("1")));
+    setDataProperty(CDataProperty::SpinBoxProperty(display, QStringLiteral("LineWidth"), QStringLiteral("Line Width"),
+                                                   QPoint(1, 10), QString(), QStringLiteral("2"), false));
+}
+
+QWidget* CTimeHistoryItem::getWidget(qint64 nPlace)
+{
+    if (nPlace != 0 && nPlace != 1)
+        return nullptr;
+    if (!m_pWidget[nPlace])
+        m_pWidget[nPlace] = new CTimeHistoryWidget(m_nId, nullptr);
+    return m_pWidget[nPlace];
+}
+
+void CTimeHistoryItem::showMenu() {}
+
+bool CTimeHistoryItem::initializeDataSourceProperties(CDataSource& source)
+{
+    const bool result = CAnalyzeItem::initializeDataSourceProperties(source);
+    auto* filter = dynamic_cast<CTimeHistoryDataFilter*>(DataFilterManager()->getDataFilter(source.m_nDataFilterId));
+    if (!filter)
+        return result;
+    for (const QString key : {QStringLiteral("Name"), QStringLiteral("SelectData"), QStringLiteral("UnifyData")})
+        source.getDataProperty(key).setParameter(QStringLiteral("IsHiddenData"), true, false);
+    source.setPropertyValue(QStringLiteral("IsVisible"), true);
+    filter->setPropertyValue(QStringLiteral("Color"), QColor(0, 170, 255).name());
+    filter->setPropertyValue(QStringLiteral("IsVisible"), true);
+    return result;
+}
+
+void CTimeHistoryItem::modifyProperty(QString) {}
+
+void CTimeHistoryItem::propertyParameterChanged(QString name, QString parameter)
+{
+    CAnalyzeItem::propertyParameterChanged(name, parameter);
+}
+
+void CTimeHistoryItem::dataSourcePropertyParameterChanged(CDataSource* source, QString name, QString parameter)
+{
+    if (getDataSourceIndex(source) == -1)
+        return;
+    CAnalyzeItem::dataSourcePropertyParameterChanged(source, name, parameter);
+}
+
+void CTimeHistoryItem::modifyDataSourceProperty(qint64, QString) {}
 
 QPoint CTimeHistoryItem::getDataCountRange() const
 {

@@ -14,6 +14,11 @@ public:
     explicit CTimeHistoryItem(bool registerItem = true);
     ~CTimeHistoryItem() override;
 
+    // The base's properties, then labels, both axes and display settings.
+    void initializeProperties() override;
+    // The widget of place 0 or 1, made on first request; null elsewhere.
+    QWidget* getWidget(qint64 nPlace) override;
+    void showMenu() override;
     QPoint getDataCountRange() const override;
     QStringList getDataNameList() const override;
     bool hidesDataSourceTable() const override;
@@ -29,4 +34,12 @@ public:
     // refused.
     QVector<qint64> getDragSelectableIdList(const QMimeData* data) const override;
     void dataSourceCountChanged() override;
+    // A source of a time history hides its name and data buttons, shows its
+    // markers, and gives its filter the marker colour.
+    bool initializeDataSourceProperties(CDataSource& source) override;
+    void modifyProperty(QString name) override;
+    void propertyParameterChanged(QString name, QString parameter) override;
+    // Sources that are not (yet) the item's are ignored.
+    void dataSourcePropertyParameterChanged(CDataSource* source, QString name, QString parameter) override;
+    void modifyDataSourceProperty(qint64 index, QString name) override;
 };
