@@ -225,10 +225,8 @@ void CTimeHistoryDataFilter::handleMouseClick(DVector3D point, IVector3D)
         const double margin = 0.01 * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
         const bool outside = point.x < lo.x - margin || point.x > hi.x + margin || point.y < lo.y - margin ||
                              point.y > hi.y + margin || point.z < lo.z - margin || point.z > hi.z + margin;
-        // A non-finite pick compares false everywhere: it is outside too.
-        const bool finite = std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
-        if (outside || !finite)
-            return;
+        if (outside)
+            return; // still waiting for a pick on the surface
     }
     endPick();
     addPickedPoint(point);

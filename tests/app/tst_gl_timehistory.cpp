@@ -132,6 +132,8 @@ private slots:
 
     void realSeriesFollowTheFiles();
     void picksThroughTheWindow();
+    void dataIdsAndPlotModeOnePick();
+    void deletedSurfaceTakesTheItem();
     void widgetImage();
 
 private:
@@ -802,6 +804,56 @@ void TestTimeHistory::picksThroughTheWindow()
              qPrintable(QStringLiteral("%1 %2 %3").arg(picked.x).arg(picked.y).arg(picked.z)));
     QCOMPARE(widget->getPointTable()->rowCount(), 2);
     QCOMPARE(drawer->m_eMouseMode, OGL_MOUSE_SELECT);
+}
+
+void TestTimeHistory::dataIdsAndPlotModeOnePick()
+{
+    CTimeHistoryItem* item = newItemOn(m_pSurface);
+    CTimeHistoryDataFilter* filter = filterOf(item);
+    const QVector<qint64> vars = VariableManager()->getVariableIdList(m_pSeries->getId(), false);
+    filter->setSelectedScalarId(vars.at(0));
+    for (int i = 0; i < 3; ++i)
+        filter->addPickedPoint(DVector3D(0.5 * i, 0.0, 0.0));
+    QCOMPARE(filter->getDataIdList(), (QVector<qint64>{-100, -10000, -11000, -12000, 999999}));
+    const QString first = VariableManager()->getVariable(vars.at(0))->getName();
+    QCOMPARE(filter->getDataIdName(-12000), QStringLiteral("%1 Point 3").arg(first));
+    QCOMPARE(filter->getSampleData(qint64(-1), qint64(999999)), 8.0);
+    QCOMPARE(filter->getSampleData(qint64(0), qint64(-101)), 0.0);
+    QCOMPARE(filter->getSeriesName(1), QStringLiteral("Point 2 (0.500, 0.000, 0.000)"));
+    QCOMPARE(filter->getSeriesColor(10), QColor(0x00, 0x72, 0xBD));
+    QCOMPARE(filter->getSeriesColor(-1), QColor(Qt::blue));
+
+    filter->setPlotMode(TIMEHISTORY_MULTIPLE_SCALARS);
+    QCOMPARE(filter->getPropertyValueInt("PlotMode", 0), qint64(1));
+    filter->setSelectedScalarIdList({vars.at(0), vars.at(1)});
+    QCOMPARE(filter->getDataIdList(), (QVector<qint64>{-100, -10000, -10001, 999999}));
+    QSignalSpy changed(filter, &CDataFilter::SignalSampleDataChanged);
+    filter->addSelectedScalarId(vars.at(2));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(filter->getSampleData(qint64(0), qint64(-10002)), kNoValue);
+    // With a point already, a pick in plot mode 1 ends without adding one.
+    filter->modifyProperty(QStringLiteral("AddPoint"));
+    QCOMPARE(m_pWindow->getMouseClickReceiver(), static_cast<IMouseClickReceiver*>(filter));
+    m_pWindow->SlotPointSelected(DVector3D(0.5, 0.5, 0.0), IVector3D());
+    QVERIFY(!filter->isPickPending());
+    QVERIFY(!m_pWindow->getMouseClickReceiver());
+    QCOMPARE(filter->getPickedPointList().size(), 3);
+    // A click that was not asked for is ignored.
+    filter->handleMouseClick(DVector3D(0.5, 0.5, 0.0), IVector3D());
+    QCOMPARE(filter->getPickedPointList().size(), 3);
+}
+
+void TestTimeHistory::deletedSurfaceTakesTheItem()
+{
+    CSurfaceSelectable* surface = sweepcase::addSurface(m_pSeries, m_nViewId, 0, DIRECTION_J, 2, -1);
+    QVERIFY(surface);
+    CTimeHistoryItem* item = newItemOn(surface);
+    const qint64 itemId = item->getId();
+    QPointer<CTimeHistoryDataFilter> filter(filterOf(item));
+    QVERIFY(filter);
+    SelectableManager()->removeSelectable(surface, true);
+    QVERIFY(!filter);
+    QVERIFY(!AnalyzeItemManager()->getAnalyzeItem(itemId));
 }
 
 void TestTimeHistory::widgetImage()
