@@ -62,7 +62,8 @@ public:
     void refreshTitle();
     void refreshSubjectList();
     void refreshIntersectionWarning();
-    void UpdateLineThicknessInCoordinateSurfaceDataDock();
+    // Called by name by the main window after the preferences change.
+    Q_INVOKABLE void UpdateLineThicknessInCoordinateSurfaceDataDock();
     const QVector<qint64>& getRowSubjectIdList() const { return m_rowSubjectIdList; }
 
     // The plane.

@@ -199,6 +199,7 @@ private slots:
 
     void sameSurfaceTwiceOnlyShows();
     void otherMaskDoesNothing();
+    void lineThicknessFromTheWindow();
     void bindingPerSimulation();
     void deletingBoundSurface();
     void closeKeepsOrStopsAnimation();
@@ -738,6 +739,16 @@ void TestCoordinateDock::otherMaskDoesNothing()
     QCOMPARE(m_pDock->getBoundSelectable(), m_pSurface);
     QVERIFY(m_pDock->isVisible());
     SelectableManager()->removeSelectable(face, true);
+}
+
+void TestCoordinateDock::lineThicknessFromTheWindow()
+{
+    m_pSurface->setLineThickness(3.5, false);
+    // The main window reaches the dock by the method's name.
+    QVERIFY(QMetaObject::invokeMethod(m_pDock, "UpdateLineThicknessInCoordinateSurfaceDataDock"));
+    QCOMPARE(m_pDock->m_pLineThicknessCoordinateSurfaceE->value(), 3.5);
+    m_pDock->m_pLineThicknessCoordinateSurfaceE->setValue(2.5);
+    QCOMPARE(m_pSurface->getLineThickness(), 2.5);
 }
 
 void TestCoordinateDock::bindingPerSimulation()
