@@ -12,6 +12,7 @@
 #include "dialogs/tablewidget.h"
 #include "docks/coordinatesurfacesweeptarget.h"
 #include "docks/internal/docksresources.h"
+#include "docks/internal/sweepmovieform.h"
 #include "docks/sweeprecording.h"
 #include "render/pointclouddrawable.h"
 #include "selectables/coordinatesurfaceselectable.h"
@@ -226,10 +227,28 @@ void CCoordinateSurfaceDataDock::createForm()
     items->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 2);
     grid->addLayout(items, 5, 0);
 
-    m_pMovieRecordingGB = named(new QWidget(inner), "m_pMovieRecordingGB");
-    auto* movie = named(new QGridLayout(m_pMovieRecordingGB), "m_pMovieRecordingGL");
-    movie->setContentsMargins(0, 0, 0, 0);
-    createMovieSection(m_pMovieRecordingGB, movie);
+    const SSweepMovieForm movie = buildSweepMovieForm(
+        inner,
+        QStringLiteral("This surface only: Play / Pause / Back / Forward / Record act on just the dock's bound "
+                       "surface.\nAll animating: same controls act on every currently-animating coordinate surface "
+                       "together."),
+        QStringLiteral("When checked, the recording length is set to exactly one full ping-pong sweep so the "
+                       "resulting movie loops seamlessly. Number of Frames is computed from Speed and Frame Skip and "
+                       "overrides the value above."));
+    m_pMovieRecordingGB = movie.section;
+    m_pMovieRecordingT = movie.title;
+    m_pAnimBackB = movie.back;
+    m_pAnimPauseB = movie.pause;
+    m_pAnimRecordB = movie.record;
+    m_pAnimPlayB = movie.play;
+    m_pAnimForwardB = movie.forward;
+    m_pAnimRecSkipT = movie.skipTitle;
+    m_pAnimRecSkipSB = movie.skip;
+    m_pAnimRecFramesT = movie.framesTitle;
+    m_pAnimRecFramesSB = movie.frames;
+    m_pAnimRecScopeT = movie.scopeTitle;
+    m_pAnimRecScopeCB = movie.scope;
+    m_pAnimRecLoopCB = movie.loop;
     grid->addWidget(m_pMovieRecordingGB, 6, 0);
 
     scroll->setWidget(inner);
@@ -452,63 +471,6 @@ void CCoordinateSurfaceDataDock::createAnimationSection(QWidget* parent, QGridLa
     m_pKeepAnimOnCloseCB->setToolTip(
         QStringLiteral("When checked, closing this dock keeps the section animation running in the view."));
     anim->addWidget(m_pKeepAnimOnCloseCB, 4, 0, 1, 4);
-}
-
-void CCoordinateSurfaceDataDock::createMovieSection(QWidget* parent, QGridLayout* movie)
-{
-    using namespace coordinatedock;
-    auto* transport = named(new QHBoxLayout(), "m_pAnimTransportHL");
-    m_pMovieRecordingT = label("Movie Recording", "m_pMovieRecordingT", parent);
-    m_pMovieRecordingT->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    transport->addWidget(m_pMovieRecordingT);
-    m_pAnimBackB = iconButton("m_pAnimBackB", ":/Icons/media_previous.png",
-                              "Step section backward by Frame Skip ticks.", 30, parent);
-    m_pAnimPauseB =
-        iconButton("m_pAnimPauseB", ":/Icons/media_pause.png", "Pause the live section animation.", 30, parent);
-    m_pAnimRecordB =
-        iconButton("m_pAnimRecordB", ":/Icons/record.png", "Record animated section to a movie file.", 30, parent);
-    m_pAnimPlayB = iconButton("m_pAnimPlayB", ":/Icons/media_play.png", "Play the live section animation preview.",
-                              30, parent);
-    m_pAnimForwardB = iconButton("m_pAnimForwardB", ":/Icons/media_forward.png",
-                                 "Step section forward by Frame Skip ticks.", 30, parent);
-    for (QPushButton* button : {m_pAnimBackB, m_pAnimPauseB, m_pAnimRecordB, m_pAnimPlayB, m_pAnimForwardB})
-        transport->addWidget(button);
-    transport->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    movie->addLayout(transport, 0, 0, 1, 4);
-    const QString skipTip = QStringLiteral(
-        "Number of animation ticks advanced between captured video frames. Larger = faster motion in the recording.");
-    m_pAnimRecSkipT = label("Frame Skip", "m_pAnimRecSkipT", parent);
-    m_pAnimRecSkipSB = named(new QSpinBox(parent), "m_pAnimRecSkipSB");
-    m_pAnimRecSkipSB->setRange(1, 10000);
-    m_pAnimRecSkipSB->setValue(1);
-    m_pAnimRecSkipT->setToolTip(skipTip);
-    m_pAnimRecSkipSB->setToolTip(skipTip);
-    const QString framesTip = QStringLiteral("Total number of video frames to record.");
-    m_pAnimRecFramesT = label("Frames", "m_pAnimRecFramesT", parent);
-    m_pAnimRecFramesSB = named(new QSpinBox(parent), "m_pAnimRecFramesSB");
-    m_pAnimRecFramesSB->setRange(2, 100000);
-    m_pAnimRecFramesSB->setValue(200);
-    m_pAnimRecFramesT->setToolTip(framesTip);
-    m_pAnimRecFramesSB->setToolTip(framesTip);
-    movie->addWidget(m_pAnimRecSkipT, 1, 0);
-    movie->addWidget(m_pAnimRecSkipSB, 1, 1);
-    movie->addWidget(m_pAnimRecFramesT, 1, 2);
-    movie->addWidget(m_pAnimRecFramesSB, 1, 3);
-    m_pAnimRecScopeT = label("Scope", "m_pAnimRecScopeT", parent);
-    m_pAnimRecScopeT->setToolTip(QStringLiteral("Which surfaces the transport buttons and recording act on."));
-    m_pAnimRecScopeCB = named(new QComboBox(parent), "m_pAnimRecScopeCB");
-    m_pAnimRecScopeCB->addItems({QStringLiteral("This surface only"), QStringLiteral("All animating surfaces")});
-    m_pAnimRecScopeCB->setToolTip(QStringLiteral(
-        "This surface only: Play / Pause / Back / Forward / Record act on just the dock's bound surface.\n"
-        "All animating: same controls act on every currently-animating coordinate surface together."));
-    movie->addWidget(m_pAnimRecScopeT, 2, 0);
-    movie->addWidget(m_pAnimRecScopeCB, 2, 1, 1, 3);
-    m_pAnimRecLoopCB = named(new QCheckBox(QStringLiteral("Seamless Loop (one full sweep)"), parent),
-                             "m_pAnimRecLoopCB");
-    m_pAnimRecLoopCB->setToolTip(QStringLiteral(
-        "When checked, the recording length is set to exactly one full ping-pong sweep so the resulting movie loops "
-        "seamlessly. Number of Frames is computed from Speed and Frame Skip and overrides the value above."));
-    movie->addWidget(m_pAnimRecLoopCB, 3, 0, 1, 4);
 }
 
 void CCoordinateSurfaceDataDock::initializeData()

@@ -273,7 +273,6 @@ private:
     QWidget* createThreePointsPage();
     void createDisplaySettings(QWidget* parent, QGridLayout* grid);
     void createAnimationSection(QWidget* parent, QGridLayout* grid);
-    void createMovieSection(QWidget* parent, QGridLayout* grid);
     void redraw() const;
     void startAnimTimer();
     void stepSweep(qint64 frames);
