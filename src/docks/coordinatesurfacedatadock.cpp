@@ -267,6 +267,9 @@ QWidget* CCoordinateSurfaceDataDock::createNormalDistancePage()
     b_pCoordinateXButton = named(new QPushButton(QStringLiteral("X"), page), "b_pCoordinateXButton");
     b_pCoordinateYButton = named(new QPushButton(QStringLiteral("Y"), page), "b_pCoordinateYButton");
     b_pCoordinateZButton = named(new QPushButton(QStringLiteral("Z"), page), "b_pCoordinateZButton");
+    // Axis buttons as narrow as their letters: the dock keeps its 366 pixels.
+    for (QPushButton* axis : {b_pCoordinateXButton, b_pCoordinateYButton, b_pCoordinateZButton})
+        axis->setMinimumWidth(24);
     normal->addWidget(b_pCoordinateXButton, 0, 1);
     normal->addWidget(b_pCoordinateYButton, 0, 2);
     normal->addWidget(b_pCoordinateZButton, 0, 4);
@@ -312,6 +315,8 @@ QWidget* CCoordinateSurfaceDataDock::createNormalPointPage()
     b_pTab2XButton = named(new QPushButton(QStringLiteral("X"), page), "b_pTab2XButton");
     b_pTab2YButton = named(new QPushButton(QStringLiteral("Y"), page), "b_pTab2YButton");
     b_pTab2ZButton = named(new QPushButton(QStringLiteral("Z"), page), "b_pTab2ZButton");
+    for (QPushButton* axis : {b_pTab2XButton, b_pTab2YButton, b_pTab2ZButton})
+        axis->setMinimumWidth(24);
     inner->addWidget(b_pTab2XButton, 0, 1);
     inner->addWidget(b_pTab2YButton, 0, 2);
     inner->addWidget(b_pTab2ZButton, 0, 4);

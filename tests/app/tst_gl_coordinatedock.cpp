@@ -1011,7 +1011,7 @@ void TestCoordinateDock::images()
     QTest::qWait(400);
     const QImage view = viewer->m_pOglDrawer->grabFramebuffer();
     m_pDock->setFloating(true);
-    m_pDock->resize(460, 900);
+    m_pDock->resize(366, 900);
     QTest::qWait(300);
     const QImage dock = m_pDock->grab().toImage();
     m_pDock->setFloating(false);
