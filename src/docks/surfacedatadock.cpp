@@ -8,6 +8,7 @@
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
 #include "docks/internal/docksresources.h"
+#include "docks/internal/sweepmovieform.h"
 #include "docks/surfacesweeptarget.h"
 #include "docks/sweeprecording.h"
 #include "selectables/selectablemanager.h"
@@ -246,66 +247,28 @@ void CSurfaceDataDock::createForm()
     grid->addWidget(m_pAnimSectionGB, 3, 0);
 
     // Transport buttons and recording.
-    m_pMovieRecordingGB = named(new QWidget(contents), "m_pMovieRecordingGB");
-    auto* movie = named(new QGridLayout(m_pMovieRecordingGB), "m_pMovieRecordingGL");
-    movie->setContentsMargins(0, 0, 0, 0);
-    auto* transport = named(new QHBoxLayout(), "m_pAnimTransportHL");
-    m_pMovieRecordingT = label("Movie Recording", "m_pMovieRecordingT", m_pMovieRecordingGB);
-    m_pMovieRecordingT->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    transport->addWidget(m_pMovieRecordingT);
-    const auto button = [this, transport](const char* name, const char* icon, const char* tip) {
-        auto* b = named(new QPushButton(m_pMovieRecordingGB), name);
-        b->setFlat(true);
-        b->setFixedSize(30, 30);
-        b->setIcon(QIcon(QString::fromLatin1(icon)));
-        b->setIconSize(QSize(30, 30));
-        b->setToolTip(QString::fromLatin1(tip));
-        transport->addWidget(b);
-        return b;
-    };
-    m_pAnimBackB =
-        button("m_pAnimBackB", ":/Icons/media_previous.png", "Step section backward by Frame Skip ticks.");
-    m_pAnimPauseB = button("m_pAnimPauseB", ":/Icons/media_pause.png", "Pause the live section animation.");
-    m_pAnimRecordB = button("m_pAnimRecordB", ":/Icons/record.png", "Record animated section to a movie file.");
-    m_pAnimPlayB = button("m_pAnimPlayB", ":/Icons/media_play.png", "Play the live section animation preview.");
-    m_pAnimForwardB =
-        button("m_pAnimForwardB", ":/Icons/media_forward.png", "Step section forward by Frame Skip ticks.");
-    transport->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    movie->addLayout(transport, 0, 0, 1, 4);
-    const QString skipTip = QStringLiteral(
-        "Number of animation ticks advanced between captured video frames. Larger = faster motion in the recording.");
-    m_pAnimRecSkipT = label("Frame Skip", "m_pAnimRecSkipT", m_pMovieRecordingGB);
-    m_pAnimRecSkipSB = named(new QSpinBox(m_pMovieRecordingGB), "m_pAnimRecSkipSB");
-    m_pAnimRecSkipSB->setRange(1, 10000);
-    m_pAnimRecSkipSB->setValue(1);
-    m_pAnimRecSkipT->setToolTip(skipTip);
-    m_pAnimRecSkipSB->setToolTip(skipTip);
-    const QString framesTip = QStringLiteral("Total number of video frames to record.");
-    m_pAnimRecFramesT = label("Frames", "m_pAnimRecFramesT", m_pMovieRecordingGB);
-    m_pAnimRecFramesSB = named(new QSpinBox(m_pMovieRecordingGB), "m_pAnimRecFramesSB");
-    m_pAnimRecFramesSB->setRange(2, 100000);
-    m_pAnimRecFramesSB->setValue(200);
-    m_pAnimRecFramesT->setToolTip(framesTip);
-    m_pAnimRecFramesSB->setToolTip(framesTip);
-    movie->addWidget(m_pAnimRecSkipT, 1, 0);
-    movie->addWidget(m_pAnimRecSkipSB, 1, 1);
-    movie->addWidget(m_pAnimRecFramesT, 1, 2);
-    movie->addWidget(m_pAnimRecFramesSB, 1, 3);
-    m_pAnimRecScopeT = label("Scope", "m_pAnimRecScopeT", m_pMovieRecordingGB);
-    m_pAnimRecScopeT->setToolTip(QStringLiteral("Which surfaces the transport buttons and recording act on."));
-    m_pAnimRecScopeCB = named(new QComboBox(m_pMovieRecordingGB), "m_pAnimRecScopeCB");
-    m_pAnimRecScopeCB->addItems({QStringLiteral("This surface only"), QStringLiteral("All animating surfaces")});
-    m_pAnimRecScopeCB->setToolTip(QStringLiteral(
-        "This surface only: Play / Pause / Back / Forward / Record act on just the dock's bound surface.\n"
-        "All animating: same controls act on every currently-animating computational surface together."));
-    movie->addWidget(m_pAnimRecScopeT, 2, 0);
-    movie->addWidget(m_pAnimRecScopeCB, 2, 1, 1, 3);
-    m_pAnimRecLoopCB = named(new QCheckBox(QStringLiteral("Seamless Loop (one full sweep)"), m_pMovieRecordingGB),
-                             "m_pAnimRecLoopCB");
-    m_pAnimRecLoopCB->setToolTip(QStringLiteral(
-        "When checked, the recording length is set to exactly one full sweep so the resulting movie loops "
-        "seamlessly. Number of Frames is computed from Speed and Frame Skip and overrides the value above."));
-    movie->addWidget(m_pAnimRecLoopCB, 3, 0, 1, 4);
+    const SSweepMovieForm movie = buildSweepMovieForm(
+        contents,
+        QStringLiteral("This surface only: Play / Pause / Back / Forward / Record act on just the dock's bound "
+                       "surface.\nAll animating: same controls act on every currently-animating computational "
+                       "surface together."),
+        QStringLiteral("When checked, the recording length is set to exactly one full sweep so the resulting movie "
+                       "loops seamlessly. Number of Frames is computed from Speed and Frame Skip and overrides the "
+                       "value above."));
+    m_pMovieRecordingGB = movie.section;
+    m_pMovieRecordingT = movie.title;
+    m_pAnimBackB = movie.back;
+    m_pAnimPauseB = movie.pause;
+    m_pAnimRecordB = movie.record;
+    m_pAnimPlayB = movie.play;
+    m_pAnimForwardB = movie.forward;
+    m_pAnimRecSkipT = movie.skipTitle;
+    m_pAnimRecSkipSB = movie.skip;
+    m_pAnimRecFramesT = movie.framesTitle;
+    m_pAnimRecFramesSB = movie.frames;
+    m_pAnimRecScopeT = movie.scopeTitle;
+    m_pAnimRecScopeCB = movie.scope;
+    m_pAnimRecLoopCB = movie.loop;
     grid->addWidget(m_pMovieRecordingGB, 4, 0);
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 0);
 

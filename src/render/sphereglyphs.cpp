@@ -79,6 +79,9 @@ void drawSphereGlyphs(const QVector<DVector3D>& centres, const float* values, bo
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context)
         return;
+    // Glyphs are never outline: an outline flag left current by the lines
+    // drawn before would give them the outline colour.
+    context->functions()->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
     const SSphereGlyphMesh& mesh = sphereGlyphMesh(detailed);
     auto* program = dynamic_cast<CSurfaceShaderProgram*>(ShaderManager()->getShader(SHADER_SURFACE));
     QOpenGLFunctions_2_1* legacy = context->versionFunctions<QOpenGLFunctions_2_1>();
