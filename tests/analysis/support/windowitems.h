@@ -5,7 +5,7 @@
 #pragma once
 
 #include "analysis/worktableitem.h"
-#include "support/analysisfixtures.h"
+#include "analysisfixtures.h"
 
 #include <functional>
 
