@@ -44,6 +44,8 @@ CAnalysisDataDock::CAnalysisDataDock(QWidget* parent)
 
 CAnalysisDataDock::~CAnalysisDataDock()
 {
+    // The tree goes after this body; its last selection changes are not the user's.
+    m_pExplorerTree->blockSignals(true);
     CAnalyzeItemManager* manager = AnalyzeItemManager();
     disconnect(manager, &CAnalyzeItemManager::SignalAnalyzeItemCreated, this,
                &CAnalysisDataDock::SlotAnalyzeItemCreated);

@@ -61,6 +61,10 @@ CAnalysisWindow::CAnalysisWindow(QWidget* parent)
 
 CAnalysisWindow::~CAnalysisWindow()
 {
+    WidgetManager()->removeWidget(this);
+    // The area and its sub-windows go after this body, as plain widgets: what
+    // they announce then is not for this window any more.
+    disconnect(m_pMdiArea, nullptr, this, nullptr);
     // The sub-windows go with the area; each lets go of its item's widget.
     for (CMdiSubWindow* sub : qAsConst(m_lSubWindows))
         sub->detachItemWidget();

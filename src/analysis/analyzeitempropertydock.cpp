@@ -68,7 +68,10 @@ CAnalyzeItemPropertyDock::CAnalyzeItemPropertyDock(QWidget* parent)
 
 CAnalyzeItemPropertyDock::~CAnalyzeItemPropertyDock()
 {
-    // The trees and their editors go with the form; the delegates after them.
+    // The trees and their editors go with the form, the delegates after
+    // them; what the table announces meanwhile is no user edit.
+    m_bUpdating = true;
+    m_pDataSourceTable->blockSignals(true);
     delete m_pStackWidget;
     m_pStackWidget = nullptr;
     delete m_pDataTreeDelegate;
@@ -239,7 +242,6 @@ void CAnalyzeItemPropertyDock::SlotAnalyzeItemDeleted(qint64 nAnalyzeItemId)
 {
     if (nAnalyzeItemId != m_nAnalyzeItemId)
         return;
-    withdrawOwnPick();
     m_nAnalyzeItemId = -1;
     m_pDataSourceTable->hide();
     m_pAddDataB->hide();
@@ -770,7 +772,9 @@ void CAnalyzeItemPropertyDock::on_m_pAddDataB_clicked()
         actions.append(menu.addAction(kind >= 0 && kind < names.size() ? names.at(int(kind)) : QString()));
     QAction* chosen = menu.exec(QCursor::pos());
     const int position = actions.indexOf(chosen);
-    if (position < 0)
+    // The menu ran an event loop: the item and the simulation may be gone.
+    if (position < 0 || !AnalyzeItemManager()->getAnalyzeItem(itemId)
+        || !SimulationManager()->getSimulation(simulationId))
         return;
     const qint64 kind = kinds.at(position);
     switch (kind) {
@@ -793,16 +797,19 @@ void CAnalyzeItemPropertyDock::on_m_pAddDataB_clicked()
     case DATAFILTER_FLUX:
     case DATAFILTER_FORCE_DISTRIBUTION:
     case DATAFILTER_FORCE_INTEGRATION:
-        addFilterDataSource(kind, simulationId, viewId);
+        addFilterDataSource(itemId, kind, simulationId, viewId);
         return;
     default:
         return;
     }
 }
 
-void CAnalyzeItemPropertyDock::addFilterDataSource(qint64 kind, qint64 simulationId, qint64 viewId)
+void CAnalyzeItemPropertyDock::addFilterDataSource(qint64 itemId, qint64 kind, qint64 simulationId, qint64 viewId)
 {
-    const qint64 itemId = m_nAnalyzeItemId;
+    const CAnalyzeItem* target = AnalyzeItemManager()->getAnalyzeItem(itemId);
+    if (!target)
+        return;
+    const bool numbersOnly = target->isNumberDataOnly();
     CDataFilter* filter = nullptr;
     switch (kind) {
     case DATAFILTER_PLANE_INTERSECT:
@@ -822,7 +829,7 @@ void CAnalyzeItemPropertyDock::addFilterDataSource(qint64 kind, qint64 simulatio
     QVector<qint64> ids;
     {
         CDataSourceDialog dialog(this);
-        dialog.initializeDataFilterTree(filterId, AnalyzeItemManager()->getAnalyzeItem(itemId)->isNumberDataOnly());
+        dialog.initializeDataFilterTree(filterId, numbersOnly);
         dialog.setTitle(QStringLiteral("Select data coordinates"));
         dialog.selectAnalyzeItemData(itemId, QVector<qint64>());
         if (dialog.exec() == QDialog::Accepted)

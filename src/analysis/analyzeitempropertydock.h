@@ -109,8 +109,9 @@ private:
     // receiver is the filter of the selected data source, the one pick this
     // dock's editors start; another dock's pick is left alone.
     void withdrawOwnPick();
-    // Adds a new filter of the kind (1, 3, 4, 5) with the ids the user picks.
-    void addFilterDataSource(qint64 kind, qint64 simulationId, qint64 viewId);
+    // Adds to the item a new filter of the kind (1, 3, 4, 5) with the ids
+    // the user picks.
+    void addFilterDataSource(qint64 itemId, qint64 kind, qint64 simulationId, qint64 viewId);
 
     bool m_bUpdating = false;
     qint64 m_nAnalyzeItemId = -1;

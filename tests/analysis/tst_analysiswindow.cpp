@@ -119,6 +119,7 @@ private slots:
     void paneClose();
     void paneExport();
     void paneExportPastFileSizeLimit();
+    void widgetsOutliveTheirViews();
     void image();
 };
 
@@ -721,12 +722,7 @@ namespace
 CAnalyzeItem* exportableItem()
 {
     auto* item = new CRecordingTable;
-    auto* filter = new CNamedDataFilter("Wake cut");
-    filter->m_names = {{0, "Cp"}, {1, "x/c"}};
-    filter->setSamples(3, {{0, {0.5, -0.25, 1e-7}}, {1, {0, 0.5, 1}}});
-    CDataSource source(item->getId(), filter->getId());
-    source.setDataIdList({1, 0}, 0);
-    item->addDataSource(source);
+    addWakeCut(item);
     return item;
 }
 
@@ -780,9 +776,9 @@ void TestAnalysisWindow::paneExport()
     file.close();
     QCOMPARE(written, item->exportStringData().toUtf8());
     QProcess awk;
-    awk.start("awk", {"-F\t", "!/^#/ { s += $2 } END { printf \"%d %.2f\", NR, s }", path});
+    awk.start("awk", {"-F\t", "!/^#/ { s += $2 } END { printf \"%d %.3f\", NR, s }", path});
     QVERIFY(awk.waitForFinished(20000));
-    QCOMPARE(QString::fromLatin1(awk.readAllStandardOutput()), QString("4 0.25"));
+    QCOMPARE(QString::fromLatin1(awk.readAllStandardOutput()), QString("4 0.375"));
 
     // An unwritable place shows the box; the file written before stays.
     // (/proc takes no new files, also not from root.)
@@ -841,6 +837,54 @@ void TestAnalysisWindow::paneExportPastFileSizeLimit()
     QCOMPARE(old.readAll(), QByteArray("previous export\n"));
 }
 
+// One item open in the window and in a pane: the pane closes (No), the
+// sub-window's close is refused (No), then the item goes and takes both
+// widgets along; every widget is deleted once, by its item (the sanitizer
+// build watches this).
+void TestAnalysisWindow::widgetsOutliveTheirViews()
+{
+    auto window = std::make_unique<CAnalysisWindow>();
+    window->show();
+    auto* item = new CRecordingTable;
+    const qint64 id = item->getId();
+    QPointer<QWidget> inPane = item->getWidget(0);
+    QPointer<QWidget> inWindow = item->getWidget(1);
+    auto* pane = new CAnalyzeItemViewer(7, 1, nullptr);
+    pane->setAnalyzeItemId(id, true, true);
+    emit item->SignalItemActivated(id);
+    QCOMPARE(window->getSubWindow(id)->widget(), inWindow.data());
+
+    connect(pane, &CAnalyzeItemViewer::SignalClose, pane, &QObject::deleteLater);
+    {
+        auto no = answerBox(QMessageBox::No);
+        pane->m_pCloseViewB->click();
+        QVERIFY(no->m_answered);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(inPane && !inPane->parentWidget());
+    {
+        auto no = answerBox(QMessageBox::No);
+        window->getSubWindow(id)->close();
+        QVERIFY(no->m_answered);
+    }
+    AnalyzeItemManager()->removeItem(id);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!inPane && !inWindow);
+
+    // A second item still open when the window goes: the window lets go of
+    // the widget, the item deletes it later.
+    auto* kept = new CRecordingTable;
+    emit kept->SignalItemActivated(kept->getId());
+    QPointer<QWidget> keptWidget = kept->getWidget(1);
+    window.reset();
+    QVERIFY(keptWidget && !keptWidget->parentWidget());
+    AnalyzeItemManager()->removeItem(kept->getId());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!keptWidget);
+}
+
 // The window as a user sees it with a table open beside the item tree and
 // the property dock.
 void TestAnalysisWindow::image()
@@ -848,12 +892,7 @@ void TestAnalysisWindow::image()
     CAnalysisWindow window;
     window.show();
     CAnalyzeItem* item = AnalyzeItemManager()->createItem(ANALYZEITEM_CUSTOM_TABLE);
-    auto* filter = new CNamedDataFilter("Wake cut");
-    filter->m_names = {{0, "Cp"}, {1, "x/c"}};
-    filter->setSamples(3, {{0, {0.5, -0.25, 0.125}}, {1, {0, 0.5, 1}}});
-    CDataSource source(item->getId(), filter->getId());
-    source.setDataIdList({1, 0}, 0);
-    item->addDataSource(source);
+    addWakeCut(item);
     emit item->SignalItemActivated(item->getId());
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(50);

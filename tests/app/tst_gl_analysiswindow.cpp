@@ -228,12 +228,7 @@ void TestAnalysisWindowInMain::tabImage()
                                ANALYZEITEM_CUSTOM_TABLE);
     CAnalyzeItemViewer* pane = m_pWindow->getAnalyzeItemViewerList().first();
     CAnalyzeItem* item = AnalyzeItemManager()->getAnalyzeItem(pane->getAnalyzeItemId());
-    auto* filter = new CNamedDataFilter("Wake cut");
-    filter->m_names = {{0, "Cp"}, {1, "x/c"}};
-    filter->setSamples(3, {{0, {0.5, -0.25, 0.125}}, {1, {0, 0.5, 1}}});
-    CDataSource source(item->getId(), filter->getId());
-    source.setDataIdList({1, 0}, 0);
-    item->addDataSource(source);
+    addWakeCut(item);
     // Every dock hidden: the tab takes the window's width.
     QVector<QDockWidget*> shown;
     for (QDockWidget* dockWidget : m_pWindow->findChildren<QDockWidget*>())

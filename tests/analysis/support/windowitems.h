@@ -69,6 +69,19 @@ inline void addSource(CAnalyzeItem* item, const CDataFilter* filter)
     item->addDataSource(source);
 }
 
+// Gives the item a source of two columns, x/c then Cp, over three samples of
+// a new filter.
+inline CNamedDataFilter* addWakeCut(CAnalyzeItem* item)
+{
+    auto* filter = new CNamedDataFilter("Wake cut");
+    filter->m_names = {{0, "Cp"}, {1, "x/c"}};
+    filter->setSamples(3, {{0, {0.5, -0.25, 0.125}}, {1, {0, 0.5, 1}}});
+    CDataSource source(item->getId(), filter->getId());
+    source.setDataIdList({1, 0}, 0);
+    item->addDataSource(source);
+    return filter;
+}
+
 // A work table that shows itself in recording widgets, for a chart stand-in.
 class CRecordingWorkTable : public CWorkTableItem
 {
