@@ -600,10 +600,14 @@ void TestAnalysisWindow::paneMenusAndExpand()
     QCOMPARE(split.last().orientation, Qt::Horizontal);
 
     QSignalSpy expand(&pane, &CAnalyzeItemViewer::SignalExpand);
-    const qint64 before = pane.m_pExpandViewB->icon().cacheKey();
-    Q_UNUSED(before);
+    auto shows = [&pane](const char* icon) {
+        const QImage expected = QIcon(icon).pixmap(20).toImage();
+        return !expected.isNull() && pane.m_pExpandViewB->icon().pixmap(20).toImage() == expected;
+    };
     pane.m_pExpandViewB->click();
+    QVERIFY(shows(":/Icons/collapsewindow.ico"));
     pane.m_pExpandViewB->click();
+    QVERIFY(shows(":/Icons/expandwindow.ico"));
     QCOMPARE(expand.count(), 2);
     QCOMPARE(expand.at(0).at(1).toBool(), true);
     QCOMPARE(expand.at(1).at(1).toBool(), false);
