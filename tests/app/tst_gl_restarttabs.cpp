@@ -8,6 +8,9 @@
 // reference image, closing and switching tabs, and a saved case written to a
 // complete restart, closed and loaded back from its files with its display
 // and camera.
+#include "analysis/analyzeitem.h"
+#include "analysis/analyzeitemmanager.h"
+#include "analysis/analyzeitempropertydock.h"
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
@@ -362,6 +365,11 @@ void TestRestartTabs::threePaneCompleteRestart()
     QCOMPARE(second->m_nViewId, m_nViewId);
     m_pWindow->SlotViewerSplit(second->m_nViewIndex, Qt::Vertical, VIEW_SPLIT_PLOTTER, 0);
     QCOMPARE(m_pWindow->getAnalyzeItemViewerList().size(), 1);
+    const qint64 tableId = m_pWindow->getAnalyzeItemViewerList().first()->getAnalyzeItemId();
+    QVERIFY(AnalyzeItemManager()->getAnalyzeItem(tableId));
+    // The new pane's table opened in the property dock; closed again, the
+    // views keep the window's width.
+    m_pWindow->findChild<CAnalyzeItemPropertyDock*>()->on_m_pCloseB_clicked();
     m_pWindow->SlotViewerActivated(second->m_nViewIndex, true);
     m_pWindow->SlotAlignXNegative();
     m_pWindow->SlotViewerActivated(firstIndex, true);
@@ -391,7 +399,11 @@ void TestRestartTabs::threePaneCompleteRestart()
     QCOMPARE(walk.value("viewIds").toArray(), QJsonArray{double(m_nViewId)});
     QCOMPARE(walk.value("viewSimulationCounts").toArray(), QJsonArray{1});
     QCOMPARE(walk.value("paneBytes").toArray().size(), 2);
-    QCOMPARE(walk.value("analysisItems").toArray(), QJsonArray{QJsonValue()});
+    // The pane's item is saved by its identification.
+    const QJsonArray items = walk.value("analysisItems").toArray();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.at(0).toString(),
+             QString::fromLatin1(AnalyzeItemManager()->getAnalyzeItem(tableId)->saveIdentification().toHex()));
     const QJsonObject root = walk.value("layout").toObject();
     QCOMPARE(root.value("orientation").toInt(), int(Qt::Horizontal));
     const QJsonArray halves = root.value("children").toArray();

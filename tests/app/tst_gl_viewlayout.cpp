@@ -388,20 +388,23 @@ void TestViewLayout::analysisPanes()
     CAnalyzeItemViewer* third = window->getAnalyzeItemViewer(3);
     QVERIFY(second && third);
     QCOMPARE(second->getViewerType(), 1);
-    second->setAnalyzeItemId(7, true, true);
+    // Each pane made by a split shows a new item of the kind asked for.
+    const qint64 item = second->getAnalyzeItemId();
+    QVERIFY(item != -1);
+    QVERIFY(third->getAnalyzeItemId() != -1 && third->getAnalyzeItemId() != item);
 
     // Activating an analysis pane shows its item's properties; the active 3D view stays.
     auto* dock = window->findChild<CAnalyzeItemPropertyDock*>();
     QVERIFY(dock);
     second->Activate();
-    QCOMPARE(dock->getAnalyzeItemId(), 7);
+    QCOMPARE(dock->getAnalyzeItemId(), item);
     QCOMPARE(window->getActiveViewIndex(), 1);
 
     // An item is shown by one pane at most: the one that loaded it last.
-    third->setAnalyzeItemId(7, true, true);
-    emit third->SignalAnalyzeItemLoaded(3, 7);
+    third->setAnalyzeItemId(item, true, true);
+    emit third->SignalAnalyzeItemLoaded(3, item);
     QCOMPARE(second->getAnalyzeItemId(), -1);
-    QCOMPARE(third->getAnalyzeItemId(), 7);
+    QCOMPARE(third->getAnalyzeItemId(), item);
 
     // Closing a pane disconnects it and renumbers the one after it.
     emit second->SignalClose(2);
