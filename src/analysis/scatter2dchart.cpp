@@ -22,6 +22,9 @@
 
 using namespace QtCharts;
 
+// The property pack keeps a check box's true value as no value at all, so the
+// chart's check boxes read as set when their value is missing.
+
 namespace {
 // A sample value that gives a point: not "no data", not the largest double
 // and finite (NaN and infinities would reach the fit as infinite ranges).
@@ -599,7 +602,7 @@ void CScatter2DChart::SlotAnalyzeItemPropertyParameterChanged(qint64 nId, QStrin
     } else if (key == QLatin1String("FlipX") || key == QLatin1String("FlipY")) {
         if (const CAnalyzeItem* it = item()) {
             const bool x = key == QLatin1String("FlipX");
-            (x ? m_pAxisX : m_pAxisY)->setReverse(it->getPropertyValueBool(key, false));
+            (x ? m_pAxisX : m_pAxisY)->setReverse(it->getPropertyValueBool(key, true));
         }
     } else if (key == QLatin1String("XFormat") || key == QLatin1String("XDigits") ||
                key == QLatin1String("YFormat") || key == QLatin1String("YDigits")) {
@@ -719,8 +722,8 @@ void CScatter2DChart::initializeData()
     const CAnalyzeItem* it = item();
     if (!it)
         return;
-    m_pAxisX->setReverse(it->getPropertyValueBool(QStringLiteral("FlipX"), false));
-    m_pAxisY->setReverse(it->getPropertyValueBool(QStringLiteral("FlipY"), false));
+    m_pAxisX->setReverse(it->getPropertyValueBool(QStringLiteral("FlipX"), true));
+    m_pAxisY->setReverse(it->getPropertyValueBool(QStringLiteral("FlipY"), true));
     updateLabelFormats();
     const qint64 theme = it->getPropertyValueInt(QStringLiteral("Theme"), 0);
     setTheme(QChart::ChartTheme(theme >= 0 && theme <= QChart::ChartThemeQt ? theme : 0));
@@ -732,8 +735,8 @@ void CScatter2DChart::updateAxesRange()
     const CAnalyzeItem* it = item();
     if (m_bRangeUpdating || !it)
         return;
-    const bool locked[2] = {it->getPropertyValueBool(QStringLiteral("LockX"), false),
-                            it->getPropertyValueBool(QStringLiteral("LockY"), false)};
+    const bool locked[2] = {it->getPropertyValueBool(QStringLiteral("LockX"), true),
+                            it->getPropertyValueBool(QStringLiteral("LockY"), true)};
     m_bRangeUpdating = true;
     QValueAxis* axes[2] = {m_pAxisX, m_pAxisY};
     for (int a = 0; a < 2; ++a) {
@@ -766,8 +769,8 @@ void CScatter2DChart::zoomToFit()
         return;
     const CAnalyzeItem* it = item();
     m_bRangeUpdating = true;
-    const bool locked[2] = {it->getPropertyValueBool(QStringLiteral("LockX"), false),
-                            it->getPropertyValueBool(QStringLiteral("LockY"), false)};
+    const bool locked[2] = {it->getPropertyValueBool(QStringLiteral("LockX"), true),
+                            it->getPropertyValueBool(QStringLiteral("LockY"), true)};
     const double big = std::numeric_limits<double>::max();
     double lo[2] = {big, big}, hi[2] = {-big, -big};
     for (const QScatterSeries* series : qAsConst(m_pSeriesList)) {
