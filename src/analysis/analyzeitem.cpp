@@ -446,6 +446,11 @@ void CAnalyzeItem::propertyParameterChanged(QString name, QString parameter)
 
 void CAnalyzeItem::dataSourcePropertyParameterChanged(CDataSource* source, QString name, QString parameter)
 {
+    // A source that is not (yet) one of the item's, such as one being set up
+    // before it is added, touches neither the filter nor the views.
+    const qint64 index = getDataSourceIndex(source);
+    if (index < 0)
+        return;
     if (parameter == QLatin1String("Value") &&
         (name == QLatin1String("Color") || name == QLatin1String("IsVisible"))) {
         CDataFilter* filter = DataFilterManager()->getDataFilter(source->m_nDataFilterId);
@@ -456,9 +461,7 @@ void CAnalyzeItem::dataSourcePropertyParameterChanged(CDataSource* source, QStri
                 filter->setPropertyValue(name, source->getPropertyValueBool(name, true));
         }
     }
-    const qint64 index = getDataSourceIndex(source);
-    if (index >= 0)
-        emit SignalDataSourcePropertyParameterChanged(m_nId, index, name, parameter);
+    emit SignalDataSourcePropertyParameterChanged(m_nId, index, name, parameter);
 }
 
 void CAnalyzeItem::modifyDataSourceProperty(qint64, QString) {}
