@@ -682,6 +682,33 @@ bool CAnalyzeItem::askDataIds(qint64 filterId, QVector<qint64>& dataIds) const
     return true;
 }
 
+bool CAnalyzeItem::askSourceDataIds(qint64 index, QVector<qint64>& dataIds) const
+{
+    CDataSourceDialog dialog(nullptr);
+    dialog.initializeDataFilterTree(m_dataSourceList.at(int(index)).m_nDataFilterId, isNumberDataOnly());
+    dialog.setTitle(tr("Select data coordinates"));
+    dialog.selectDataSourceData(m_dataSourceList.at(int(index)));
+    if (dialog.exec() != QDialog::Accepted || index >= m_dataSourceList.size())
+        return false;
+    dataIds = dialog.getSelectedDataIdList(0);
+    return true;
+}
+
+QVector<qint64> CAnalyzeItem::unifiableSourceList(qint64 index) const
+{
+    QVector<qint64> list;
+    const CDataFilter* reference = DataFilterManager()->getDataFilter(m_dataSourceList.at(int(index)).m_nDataFilterId);
+    if (!reference)
+        return list;
+    for (int i = 0; i < m_dataSourceList.size(); ++i) {
+        const CDataFilter* filter = DataFilterManager()->getDataFilter(m_dataSourceList.at(i).m_nDataFilterId);
+        if (i != index && filter && filter->getDataFilterType() == reference->getDataFilterType() &&
+            filter->getSimulationId() == reference->getSimulationId())
+            list.append(i);
+    }
+    return list;
+}
+
 int CAnalyzeItem::middleExtentAxis(const DVector3D& extents)
 {
     const double extent[3] = {extents.x, extents.y, extents.z};

@@ -4,7 +4,6 @@
 
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/analyzeitemwidget.h"
-#include "analysis/datasourcedialog.h"
 #include "analysis/scatter2dwidget.h"
 #include "core/namelists.h"
 #include "simulation/datafiltermanager.h"
@@ -145,18 +144,10 @@ void CScatter2DItem::refreshSource(qint64 index)
 
 void CScatter2DItem::selectData(qint64 index)
 {
-    const qint64 filterId = m_dataSourceList.at(int(index)).m_nDataFilterId;
-    CDataSourceDialog dialog(nullptr);
-    dialog.initializeDataFilterTree(filterId, isNumberDataOnly());
-    dialog.setTitle(tr("Select data coordinates"));
-    dialog.selectDataSourceData(m_dataSourceList.at(int(index)));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // The source may have gone or changed while the dialog was open.
-    if (index >= m_dataSourceList.size())
+    QVector<qint64> ids;
+    if (!askSourceDataIds(index, ids))
         return;
     const QString before = getDisplayName();
-    const QVector<qint64> ids = dialog.getSelectedDataIdList(0);
     CDataSource& source = m_dataSourceList[int(index)];
     source.setDataIdList(ids, 0);
     const QPair<QString, QString> names =
@@ -171,20 +162,13 @@ void CScatter2DItem::selectData(qint64 index)
 void CScatter2DItem::unifyData(qint64 index)
 {
     const QVector<qint64> ids = m_dataSourceList.at(int(index)).getDataIdList(0);
-    const CDataFilter* reference = DataFilterManager()->getDataFilter(m_dataSourceList.at(int(index)).m_nDataFilterId);
-    if (!reference)
-        return;
-    const QPair<QString, QString> names = coordinateNames(ids, reference);
-    for (int i = 0; i < m_dataSourceList.size(); ++i) {
-        if (i == index)
-            continue;
-        const CDataFilter* filter = DataFilterManager()->getDataFilter(m_dataSourceList.at(i).m_nDataFilterId);
-        if (!filter || filter->getDataFilterType() != reference->getDataFilterType() ||
-            filter->getSimulationId() != reference->getSimulationId())
-            continue;
-        m_dataSourceList[i].setDataIdList(ids, 0);
-        m_dataSourceList[i].setPropertyValue(QStringLiteral("X"), names.first);
-        m_dataSourceList[i].setPropertyValue(QStringLiteral("Y"), names.second);
+    const QPair<QString, QString> names =
+        coordinateNames(ids, DataFilterManager()->getDataFilter(m_dataSourceList.at(int(index)).m_nDataFilterId));
+    for (qint64 i : unifiableSourceList(index)) {
+        CDataSource& source = m_dataSourceList[int(i)];
+        source.setDataIdList(ids, 0);
+        source.setPropertyValue(QStringLiteral("X"), names.first);
+        source.setPropertyValue(QStringLiteral("Y"), names.second);
         refreshSource(i);
     }
 }
