@@ -4,8 +4,11 @@
 // in the same run, a plain QChart whose QScatterSeries gets the same points
 // through QXYSeries::replace (the cumulative points per step, all points
 // into the overlay and out again, all points out and in again, one paint of
-// a QChartView of the same size). The ratios (chart / replace) are printed
-// at the end. Run with QT_QPA_PLATFORM=offscreen.
+// a QChartView of the same size, with Qt's default scene index and the
+// chart's marker looks). Both views are shown at 800 x 600, and
+// after each step the items Qt queued for polishing are polished, as the
+// event loop would do it. The ratios (chart / replace) are printed at the
+// end. Run with QT_QPA_PLATFORM=offscreen.
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/chartview.h"
 #include "analysis/scatter2dchart.h"
@@ -29,6 +32,16 @@ using namespace QtCharts;
 namespace {
 constexpr qint64 kSamples = 100000;
 constexpr int kSteps = 100;
+
+// What the event loop does between two user actions, short of painting:
+// new marker items are polished by a queued call, and the chart lays its
+// items out on a posted request.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
 
 // A wave filter that reveals its samples step by step, announcing only the
 // count, as a growing kind does.
@@ -74,6 +87,10 @@ SChart makeChart(qint64 shown)
     c.widget = qobject_cast<CScatter2DWidget*>(c.item->getWidget(1));
     c.item->initializeWidget(1);
     c.widget->resize(800, 600);
+    c.widget->show();
+    // The widget keeps the item's stored ranges; a fit shows every point.
+    c.widget->chart()->zoomToFit();
+    settle();
     return c;
 }
 
@@ -93,9 +110,11 @@ QVector<QPointF> wavePoints(qint64 n)
     return points;
 }
 
-// The peer: a chart with a normal series and an overlay on two value axes.
+// The peer: a chart with a normal series and an overlay on two value axes,
+// in a shown view of the same size.
 struct SPlain
 {
+    QChartView view;
     QChart* chart = new QChart;
     QScatterSeries* series = new QScatterSeries;
     QScatterSeries* overlay = new QScatterSeries;
@@ -111,10 +130,20 @@ struct SPlain
             s->attachAxis(x);
             s->attachAxis(y);
         }
+        // The scatter chart's looks: filled dots, hollow rings around them.
+        series->setMarkerSize(7);
+        series->setPen(Qt::NoPen);
+        series->setBrush(QColor(Qt::red));
+        overlay->setMarkerSize(13);
+        overlay->setPen(QPen(QColor(Qt::red), 2));
+        overlay->setBrush(Qt::NoBrush);
         x->setRange(-1100, 1100);
         y->setRange(-1100, 1100);
+        view.setChart(chart);
+        view.resize(800, 600);
+        view.show();
+        settle();
     }
-    ~SPlain() { delete chart; }
 };
 
 void BM_ChartAppend(benchmark::State& state)
@@ -123,8 +152,10 @@ void BM_ChartAppend(benchmark::State& state)
         state.PauseTiming();
         SChart c = makeChart(0);
         state.ResumeTiming();
-        for (int step = 1; step <= kSteps; ++step)
+        for (int step = 1; step <= kSteps; ++step) {
             c.filter->showCount(kSamples * step / kSteps);
+            settle();
+        }
         benchmark::DoNotOptimize(c.widget->chart()->getShownSampleCount(0));
         state.PauseTiming();
         clear();
@@ -138,8 +169,10 @@ void BM_ReplaceAppend(benchmark::State& state)
     const QVector<QPointF> all = wavePoints(kSamples);
     for (auto _ : state) {
         SPlain plain;
-        for (int step = 1; step <= kSteps; ++step)
+        for (int step = 1; step <= kSteps; ++step) {
             plain.series->replace(all.mid(0, int(kSamples * step / kSteps)));
+            settle();
+        }
         benchmark::DoNotOptimize(plain.series->count());
     }
 }
@@ -150,7 +183,9 @@ void BM_ChartSelectAll(benchmark::State& state)
     SChart c = makeChart(kSamples);
     for (auto _ : state) {
         c.filter->setSampleIsSelected(-1, true, -1);
+        settle();
         c.filter->setSampleIsSelected(-1, false, -1);
+        settle();
     }
     clear();
 }
@@ -161,9 +196,12 @@ void BM_ReplaceSelectAll(benchmark::State& state)
     SPlain plain;
     const QVector<QPointF> all = wavePoints(kSamples);
     plain.series->replace(all);
+    settle();
     for (auto _ : state) {
         plain.overlay->replace(all);
+        settle();
         plain.overlay->replace(QVector<QPointF>());
+        settle();
     }
 }
 BENCHMARK(BM_ReplaceSelectAll)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -173,7 +211,9 @@ void BM_ChartHideAll(benchmark::State& state)
     SChart c = makeChart(kSamples);
     for (auto _ : state) {
         c.filter->setAllVisible(false);
+        settle();
         c.filter->setAllVisible(true);
+        settle();
     }
     clear();
 }
@@ -184,9 +224,12 @@ void BM_ReplaceHideAll(benchmark::State& state)
     SPlain plain;
     const QVector<QPointF> all = wavePoints(kSamples);
     plain.series->replace(all);
+    settle();
     for (auto _ : state) {
         plain.series->replace(QVector<QPointF>());
+        settle();
         plain.series->replace(all);
+        settle();
     }
 }
 BENCHMARK(BM_ReplaceHideAll)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -202,15 +245,11 @@ BENCHMARK(BM_ChartPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReplacePaint(benchmark::State& state)
 {
-    auto* plain = new SPlain;
-    plain->series->replace(wavePoints(kSamples));
-    QChartView view(plain->chart);
-    view.resize(800, 600);
+    SPlain plain;
+    plain.series->replace(wavePoints(kSamples));
+    settle();
     for (auto _ : state)
-        benchmark::DoNotOptimize(view.grab());
-    view.setChart(new QChart);
-    plain->chart = nullptr;
-    delete plain;
+        benchmark::DoNotOptimize(plain.view.grab());
 }
 BENCHMARK(BM_ReplacePaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -4,6 +4,7 @@
 #include "analysis/chart.h"
 #include "analysis/scatter2dchart.h"
 
+#include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QtCharts/QValueAxis>
@@ -14,6 +15,9 @@ CChartView::CChartView(QWidget* parent) : QChartView(parent)
 {
     setRubberBand(QChartView::RectangleRubberBand);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // A scatter series is one graphics item per point: an index of the
+    // scene would be rebuilt for every point added or removed.
+    scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
 }
 
 CChartView::~CChartView() = default;
