@@ -3,7 +3,7 @@
 // titles; points appended as a filter grows, rebuilt when it shrinks or is
 // normalised; invalid values; selection rings and clicks across filters;
 // selection and visibility of many samples in the order single edits give;
-// theme changes; wheel, pan, keys and middle-click in the view; the paint
+// theme changes; wheel, pan, keys, double- and middle-click in the view; the paint
 // suspension; and how a chart with two series and a selection looks.
 
 #include "analysis/chartview.h"
@@ -536,6 +536,11 @@ private slots:
         reset();
         QTest::keyClick(view, Qt::Key_Up);
         QVERIFY(y->min() > 0);
+
+        // A double-click activates the item once.
+        QSignalSpy activated(item, &CAnalyzeItem::SignalItemActivated);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QCOMPARE(activated.count(), 1);
 
         // A middle click fits the points.
         reset();
