@@ -448,6 +448,11 @@ void CAnalyzeItem::propertyParameterChanged(QString name, QString parameter)
 
 void CAnalyzeItem::dataSourcePropertyParameterChanged(CDataSource* source, QString name, QString parameter)
 {
+    // A source that is not (yet) one of the item's, such as one being set up
+    // before it is added, touches neither the filter nor the views.
+    const qint64 index = getDataSourceIndex(source);
+    if (index < 0)
+        return;
     if (parameter == QLatin1String("Value") &&
         (name == QLatin1String("Color") || name == QLatin1String("IsVisible"))) {
         CDataFilter* filter = DataFilterManager()->getDataFilter(source->m_nDataFilterId);
@@ -458,9 +463,7 @@ void CAnalyzeItem::dataSourcePropertyParameterChanged(CDataSource* source, QStri
                 filter->setPropertyValue(name, source->getPropertyValueBool(name, true));
         }
     }
-    const qint64 index = getDataSourceIndex(source);
-    if (index >= 0)
-        emit SignalDataSourcePropertyParameterChanged(m_nId, index, name, parameter);
+    emit SignalDataSourcePropertyParameterChanged(m_nId, index, name, parameter);
 }
 
 void CAnalyzeItem::modifyDataSourceProperty(qint64, QString) {}
@@ -679,6 +682,33 @@ bool CAnalyzeItem::askDataIds(qint64 filterId, QVector<qint64>& dataIds) const
         return false;
     dataIds = dialog.getSelectedDataIdList(0);
     return true;
+}
+
+bool CAnalyzeItem::askSourceDataIds(qint64 index, QVector<qint64>& dataIds) const
+{
+    CDataSourceDialog dialog(nullptr);
+    dialog.initializeDataFilterTree(m_dataSourceList.at(int(index)).m_nDataFilterId, isNumberDataOnly());
+    dialog.setTitle(tr("Select data coordinates"));
+    dialog.selectDataSourceData(m_dataSourceList.at(int(index)));
+    if (dialog.exec() != QDialog::Accepted || index >= m_dataSourceList.size())
+        return false;
+    dataIds = dialog.getSelectedDataIdList(0);
+    return true;
+}
+
+QVector<qint64> CAnalyzeItem::unifiableSourceList(qint64 index) const
+{
+    QVector<qint64> list;
+    const CDataFilter* reference = DataFilterManager()->getDataFilter(m_dataSourceList.at(int(index)).m_nDataFilterId);
+    if (!reference)
+        return list;
+    for (int i = 0; i < m_dataSourceList.size(); ++i) {
+        const CDataFilter* filter = DataFilterManager()->getDataFilter(m_dataSourceList.at(i).m_nDataFilterId);
+        if (i != index && filter && filter->getDataFilterType() == reference->getDataFilterType() &&
+            filter->getSimulationId() == reference->getSimulationId())
+            list.append(i);
+    }
+    return list;
 }
 
 int CAnalyzeItem::middleExtentAxis(const DVector3D& extents)

@@ -137,6 +137,12 @@ protected:
                          const std::function<CSubjectDataFilter*(qint64 simulationId, qint64 viewId)>& create);
     // Asks the user for data ids of the filter; false when cancelled.
     bool askDataIds(qint64 filterId, QVector<qint64>& dataIds) const;
+    // Asks the user for new data ids of the source at the index, starting
+    // from its own; false when cancelled or when the source went meanwhile.
+    bool askSourceDataIds(qint64 index, QVector<qint64>& dataIds) const;
+    // The other sources whose filters have the kind and simulation of the
+    // filter of the source at the index; empty when that filter is gone.
+    QVector<qint64> unifiableSourceList(qint64 index) const;
     // Stamps the source with this item, appends it, counts it with its
     // filter and shows it in the widgets.
     void appendDataSource(CDataSource& source);

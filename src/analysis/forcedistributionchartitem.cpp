@@ -11,7 +11,7 @@
 
 #include <QPointer>
 
-CForceDistributionChartItem::CForceDistributionChartItem()
+CForceDistributionChartItem::CForceDistributionChartItem() : CScatter2DItem(false)
 {
     m_eAnalyzeItemType = ANALYZEITEM_FORCE_DISTRIBUTION_CHART;
     setSupportedDataFilterTypeList({});
@@ -20,16 +20,6 @@ CForceDistributionChartItem::CForceDistributionChartItem()
 }
 
 CForceDistributionChartItem::~CForceDistributionChartItem() = default;
-
-QPoint CForceDistributionChartItem::getDataCountRange() const
-{
-    return QPoint(2, 2);
-}
-
-QStringList CForceDistributionChartItem::getDataNameList() const
-{
-    return {QStringLiteral("X"), QStringLiteral("Y")};
-}
 
 void CForceDistributionChartItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilterType_e)
 {
@@ -64,16 +54,21 @@ void CForceDistributionChartItem::addSelectableIdList(QVector<qint64> selectable
                 forceIds = known.at(k).forceIds;
                 break;
             }
-        QPointer<CForceDistributionDataFilter> filter = new CForceDistributionDataFilter(simulationId, viewId, true);
-        const qint64 filterId = filter->getId();
-        if (dataIds.isEmpty()) {
+        const qint64 filterId = (new CForceDistributionDataFilter(simulationId, viewId, true))->getId();
+        const bool asked = dataIds.isEmpty();
+        if (asked)
             askDataIds(filterId, dataIds);
-            if (dataIds.isEmpty() || !filter) {
-                DataFilterManager()->removeDataFilter(filterId);
-                continue;
-            }
-            known.append({filter, dataIds, forceIds});
+        // The dialog's event loop may have removed the new filter: it is
+        // looked up again by its id, and a surface whose filter went is
+        // skipped.
+        QPointer<CForceDistributionDataFilter> filter =
+            dynamic_cast<CForceDistributionDataFilter*>(DataFilterManager()->getDataFilter(filterId));
+        if (dataIds.isEmpty() || !filter) {
+            DataFilterManager()->removeDataFilter(filterId);
+            continue;
         }
+        if (asked)
+            known.append({filter, dataIds, forceIds});
         if (ISimulation* simulation = SimulationManager()->getSimulation(simulationId))
             simulation->initializeDataFilter(filter);
         if (!forceIds.isEmpty())
@@ -86,13 +81,14 @@ void CForceDistributionChartItem::addSelectableIdList(QVector<qint64> selectable
         recompute.append(filter);
     }
     for (const QPointer<CForceDistributionDataFilter>& filter : qAsConst(recompute))
-        if (filter)
+        if (filter) {
             filter->updateBaseSamples();
+            if (filter)
+                filter->update3DDisplay();
+        }
 }
 
 QVector<qint64> CForceDistributionChartItem::getDragSelectableIdList(const QMimeData* data) const
 {
     return dragSelectables(data, [](const ISelectable* s) { return s->getCanIntegrateForce(); });
 }
-
-void CForceDistributionChartItem::dataSourceCountChanged() {}

@@ -3,7 +3,6 @@
 #include "analysis/tableitem.h"
 
 #include "analysis/analyzeitemmanager.h"
-#include "analysis/datasourcedialog.h"
 #include "analysis/tableitemwidget.h"
 #include "simulation/datafiltermanager.h"
 
@@ -138,17 +137,11 @@ QVector<CTableItemWidget*> CTableItem::tableWidgets() const
 
 void CTableItem::selectData(qint64 index)
 {
-    CDataSourceDialog dialog(nullptr);
-    dialog.initializeDataFilterTree(m_dataSourceList.at(int(index)).m_nDataFilterId, isNumberDataOnly());
-    dialog.setTitle(tr("Select data coordinates"));
-    dialog.selectDataSourceData(m_dataSourceList.at(int(index)));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // The source may have gone while the dialog was open.
-    if (index >= m_dataSourceList.size())
+    QVector<qint64> ids;
+    if (!askSourceDataIds(index, ids))
         return;
     const QString before = getDisplayName();
-    m_dataSourceList[int(index)].setDataIdList(dialog.getSelectedDataIdList(0), 0);
+    m_dataSourceList[int(index)].setDataIdList(ids, 0);
     updateColumnData();
     for (CTableItemWidget* w : tableWidgets())
         w->updateDataSourceDisplay(index);
@@ -158,21 +151,12 @@ void CTableItem::selectData(qint64 index)
 void CTableItem::unifyData(qint64 index)
 {
     const QVector<qint64> ids = m_dataSourceList.at(int(index)).getDataIdList(0);
-    const CDataFilter* reference = DataFilterManager()->getDataFilter(m_dataSourceList.at(int(index)).m_nDataFilterId);
     const QString before = getDisplayName();
-    if (reference) {
-        for (int i = 0; i < m_dataSourceList.size(); ++i) {
-            if (i == index)
-                continue;
-            const CDataFilter* filter = DataFilterManager()->getDataFilter(m_dataSourceList.at(i).m_nDataFilterId);
-            if (!filter || filter->getDataFilterType() != reference->getDataFilterType() ||
-                filter->getSimulationId() != reference->getSimulationId())
-                continue;
-            m_dataSourceList[i].setDataIdList(ids, 0);
-            for (CTableItemWidget* w : tableWidgets())
-                w->updateDataSourceDisplay(i);
-            notifyNameChange(before);
-        }
+    for (qint64 i : unifiableSourceList(index)) {
+        m_dataSourceList[int(i)].setDataIdList(ids, 0);
+        for (CTableItemWidget* w : tableWidgets())
+            w->updateDataSourceDisplay(i);
+        notifyNameChange(before);
     }
     updateColumnData();
     notifyNameChange(before);

@@ -17,6 +17,19 @@ void CForceDistributionDataFilter::initializeProperties()
                                                 QStringLiteral("1, 0, 0"), QString(), 3));
 }
 
+void CForceDistributionDataFilter::setForceDataIdList(const QVector<qint64>& ids)
+{
+    if (ids == m_forceDataIdList)
+        return;
+    m_forceDataIdList = ids;
+    updateBaseSamples();
+}
+
+void CForceDistributionDataFilter::update3DDisplay()
+{
+    ++m_n3DDisplayUpdateCount;
+}
+
 bool CForceDistributionDataFilter::has3DDisplay() const
 {
     return true;
