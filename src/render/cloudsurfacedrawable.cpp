@@ -171,6 +171,7 @@ CCloudSurfaceDrawable::SEntrySolutions CCloudSurfaceDrawable::fetchSolutions(qin
     const QVector<SCloud> clouds = cloudEntries();
     result.solutions.fill(nullptr, clouds.size());
     result.access.fill(ACCESS_NONE, clouds.size());
+    result.values.resize(size_t(clouds.size()));
     if (variableId == -1)
         return result;
     for (int s = 0; s < clouds.size(); ++s) {
@@ -188,6 +189,7 @@ CCloudSurfaceDrawable::SEntrySolutions CCloudSurfaceDrawable::fetchSolutions(qin
             continue;
         result.solutions[s] = solution;
         result.access[s] = access;
+        result.values[size_t(s)] = CHeldSolutionValues(solution);
     }
     return result;
 }
@@ -214,6 +216,14 @@ double CCloudSurfaceDrawable::nodeScalar(ISolution* solution, NodeAccess_e acces
     return solution->getScalar(node.x);
 }
 
+double CCloudSurfaceDrawable::nodeScalar(const CHeldSolutionValues& values, NodeAccess_e access,
+                                         const IVector3D& node)
+{
+    if (access == ACCESS_IJK)
+        return values.at(node);
+    return values.at(node.x);
+}
+
 DVector3D CCloudSurfaceDrawable::nodeVector(ISolution* solution, NodeAccess_e access, const IVector3D& node)
 {
     if (access == ACCESS_IJK)
@@ -226,11 +236,11 @@ bool CCloudSurfaceDrawable::isHiddenPoint(const SEntrySolutions& holes, int s, c
 {
     if (!holes.has(s))
         return false;
-    ISolution* solution = holes.solutions.at(s);
+    const CHeldSolutionValues& values = holes.values[size_t(s)];
     const NodeAccess_e access = holes.access.at(s);
-    if (nodeScalar(solution, access, a) != 1.0)
+    if (nodeScalar(values, access, a) != 1.0)
         return true;
-    return nodeScalar(solution, access, b) != 1.0;
+    return nodeScalar(values, access, b) != 1.0;
 }
 
 double CCloudSurfaceDrawable::pointValue(const SEntrySolutions& list, int s, const IVector3D& a, const IVector3D& b,
@@ -238,9 +248,9 @@ double CCloudSurfaceDrawable::pointValue(const SEntrySolutions& list, int s, con
 {
     if (!list.has(s))
         return fallback;
-    ISolution* solution = list.solutions.at(s);
+    const CHeldSolutionValues& values = list.values[size_t(s)];
     const NodeAccess_e access = list.access.at(s);
-    return nodeScalar(solution, access, a) * w + nodeScalar(solution, access, b) * (1.0 - w);
+    return nodeScalar(values, access, a) * w + nodeScalar(values, access, b) * (1.0 - w);
 }
 
 // ---- Stages -----------------------------------------------------------------
