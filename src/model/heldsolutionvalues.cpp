@@ -25,10 +25,10 @@ void releaseStorage(ISolution* solution)
 }
 } // namespace
 
-CHeldSolutionValues::CHeldSolutionValues(ISolution* solution)
+CHeldSolutionValues::CHeldSolutionValues(ISolution* solution, bool hold)
     : m_solution(solution), m_structured(dynamic_cast<IStructredSolution*>(solution))
 {
-    if (!solution)
+    if (!solution || !hold)
         return;
     // A lazy stand-in reads through the storage it created.
     ISolution* actual = solution->getActualSolution();

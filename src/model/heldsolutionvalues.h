@@ -42,8 +42,9 @@ public:
 
     CHeldSolutionValues() = default;
     // Holds the solution's values (loading them first when needed); null
-    // holds nothing and reads 0.
-    explicit CHeldSolutionValues(ISolution* solution);
+    // holds nothing and reads 0. Without hold the values are read through
+    // getScalar (nothing is loaded before the first read).
+    explicit CHeldSolutionValues(ISolution* solution, bool hold = true);
     ~CHeldSolutionValues();
     CHeldSolutionValues(CHeldSolutionValues&& other) noexcept;
     CHeldSolutionValues& operator=(CHeldSolutionValues&& other) noexcept;

@@ -162,8 +162,8 @@ void CCloudSurfaceDrawable::prepareArrays()
 
 // ---- Solutions --------------------------------------------------------------
 
-CCloudSurfaceDrawable::SEntrySolutions CCloudSurfaceDrawable::fetchSolutions(qint64 variableId,
-                                                                             CDisposer& disposer) const
+CCloudSurfaceDrawable::SEntrySolutions CCloudSurfaceDrawable::fetchSolutions(qint64 variableId, CDisposer& disposer,
+                                                                             bool holdValues) const
 {
     SEntrySolutions result;
     if (!hasClouds())
@@ -189,7 +189,7 @@ CCloudSurfaceDrawable::SEntrySolutions CCloudSurfaceDrawable::fetchSolutions(qin
             continue;
         result.solutions[s] = solution;
         result.access[s] = access;
-        result.values[size_t(s)] = CHeldSolutionValues(solution);
+        result.values[size_t(s)] = CHeldSolutionValues(solution, holdValues);
     }
     return result;
 }
@@ -636,7 +636,8 @@ void CCloudSurfaceDrawable::setUniformData()
     const int k = description.enabled ? qMin(2, description.constraints.size()) : 0;
     for (int c = 0; c < k; ++c) {
         const SThresholdConstraint& constraint = description.constraints.at(c);
-        if (constraint.variableId == -1 || !everySubjectHas(fetchSolutions(constraint.variableId, disposer)))
+        if (constraint.variableId == -1
+            || !everySubjectHas(fetchSolutions(constraint.variableId, disposer, false)))
             continue;
         threshold(0, c) = 1.0f;
         threshold(1, c) = float(constraint.minimum);
@@ -644,7 +645,7 @@ void CCloudSurfaceDrawable::setUniformData()
     }
     if (getShowHoles()) {
         const qint64 hole = holeVariableId(surfaceHolePosition());
-        if (hole != -1 && everySubjectHas(fetchSolutions(hole, disposer))) {
+        if (hole != -1 && everySubjectHas(fetchSolutions(hole, disposer, false))) {
             threshold(0, 2) = 1.0f;
             threshold(1, 2) = 1.0f;
             threshold(2, 2) = 1.0f;

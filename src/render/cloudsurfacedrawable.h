@@ -157,7 +157,9 @@ protected:
         std::vector<CHeldSolutionValues> values;
         bool has(int s) const { return s < solutions.size() && solutions.at(s); }
     };
-    SEntrySolutions fetchSolutions(qint64 variableId, CDisposer& disposer) const;
+    // With holdValues false the values are read through the solutions and
+    // nothing is loaded ahead (for a look at which entries have one).
+    SEntrySolutions fetchSolutions(qint64 variableId, CDisposer& disposer, bool holdValues = true) const;
     // The hole variable's solutions for a position, or none.
     SEntrySolutions fetchHoleSolutions(qint64 position, CDisposer& disposer) const;
     qint64 holeVariableId(qint64 position) const;

@@ -143,6 +143,10 @@ private slots:
         QCOMPARE(s.MemoryUsage(), 3LL * 8);
         QCOMPARE(moved.at(2), s.getScalar(2));
         moved = CHeldSolutionValues();
+        // A reader that does not hold reads through getScalar and pins nothing.
+        const CHeldSolutionValues unheld(&s, false);
+        QVERIFY(!unheld.isHeld());
+        QCOMPARE(unheld.at(IVector3D(2, 1, 1)), s.getScalar(2, 1, 1));
         s.FreeMemory();
         QCOMPARE(s.MemoryUsage(), 0LL);
     }
