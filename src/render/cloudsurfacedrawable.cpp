@@ -162,8 +162,8 @@ void CCloudSurfaceDrawable::prepareArrays()
 
 // ---- Solutions --------------------------------------------------------------
 
-CCloudSurfaceDrawable::SEntrySolutions CCloudSurfaceDrawable::fetchSolutions(qint64 variableId,
-                                                                             CDisposer& disposer) const
+CCloudSurfaceDrawable::SEntrySolutions CCloudSurfaceDrawable::fetchSolutions(qint64 variableId, CDisposer& disposer,
+                                                                             bool holdValues) const
 {
     SEntrySolutions result;
     if (!hasClouds())
@@ -171,6 +171,7 @@ CCloudSurfaceDrawable::SEntrySolutions CCloudSurfaceDrawable::fetchSolutions(qin
     const QVector<SCloud> clouds = cloudEntries();
     result.solutions.fill(nullptr, clouds.size());
     result.access.fill(ACCESS_NONE, clouds.size());
+    result.values.resize(size_t(clouds.size()));
     if (variableId == -1)
         return result;
     for (int s = 0; s < clouds.size(); ++s) {
@@ -188,6 +189,7 @@ CCloudSurfaceDrawable::SEntrySolutions CCloudSurfaceDrawable::fetchSolutions(qin
             continue;
         result.solutions[s] = solution;
         result.access[s] = access;
+        result.values[size_t(s)] = CHeldSolutionValues(solution, holdValues);
     }
     return result;
 }
@@ -214,6 +216,14 @@ double CCloudSurfaceDrawable::nodeScalar(ISolution* solution, NodeAccess_e acces
     return solution->getScalar(node.x);
 }
 
+double CCloudSurfaceDrawable::nodeScalar(const CHeldSolutionValues& values, NodeAccess_e access,
+                                         const IVector3D& node)
+{
+    if (access == ACCESS_IJK)
+        return values.at(node);
+    return values.at(node.x);
+}
+
 DVector3D CCloudSurfaceDrawable::nodeVector(ISolution* solution, NodeAccess_e access, const IVector3D& node)
 {
     if (access == ACCESS_IJK)
@@ -226,11 +236,11 @@ bool CCloudSurfaceDrawable::isHiddenPoint(const SEntrySolutions& holes, int s, c
 {
     if (!holes.has(s))
         return false;
-    ISolution* solution = holes.solutions.at(s);
+    const CHeldSolutionValues& values = holes.values[size_t(s)];
     const NodeAccess_e access = holes.access.at(s);
-    if (nodeScalar(solution, access, a) != 1.0)
+    if (nodeScalar(values, access, a) != 1.0)
         return true;
-    return nodeScalar(solution, access, b) != 1.0;
+    return nodeScalar(values, access, b) != 1.0;
 }
 
 double CCloudSurfaceDrawable::pointValue(const SEntrySolutions& list, int s, const IVector3D& a, const IVector3D& b,
@@ -238,9 +248,9 @@ double CCloudSurfaceDrawable::pointValue(const SEntrySolutions& list, int s, con
 {
     if (!list.has(s))
         return fallback;
-    ISolution* solution = list.solutions.at(s);
+    const CHeldSolutionValues& values = list.values[size_t(s)];
     const NodeAccess_e access = list.access.at(s);
-    return nodeScalar(solution, access, a) * w + nodeScalar(solution, access, b) * (1.0 - w);
+    return nodeScalar(values, access, a) * w + nodeScalar(values, access, b) * (1.0 - w);
 }
 
 // ---- Stages -----------------------------------------------------------------
@@ -626,7 +636,8 @@ void CCloudSurfaceDrawable::setUniformData()
     const int k = description.enabled ? qMin(2, description.constraints.size()) : 0;
     for (int c = 0; c < k; ++c) {
         const SThresholdConstraint& constraint = description.constraints.at(c);
-        if (constraint.variableId == -1 || !everySubjectHas(fetchSolutions(constraint.variableId, disposer)))
+        if (constraint.variableId == -1
+            || !everySubjectHas(fetchSolutions(constraint.variableId, disposer, false)))
             continue;
         threshold(0, c) = 1.0f;
         threshold(1, c) = float(constraint.minimum);
@@ -634,7 +645,7 @@ void CCloudSurfaceDrawable::setUniformData()
     }
     if (getShowHoles()) {
         const qint64 hole = holeVariableId(surfaceHolePosition());
-        if (hole != -1 && everySubjectHas(fetchSolutions(hole, disposer))) {
+        if (hole != -1 && everySubjectHas(fetchSolutions(hole, disposer, false))) {
             threshold(0, 2) = 1.0f;
             threshold(1, 2) = 1.0f;
             threshold(2, 2) = 1.0f;

@@ -12,10 +12,12 @@
 #pragma once
 
 #include "core/ivector3d.h"
+#include "model/heldsolutionvalues.h"
 #include "render/drawable.h"
 #include "render/surfacerawmodel.h"
 
 #include <memory>
+#include <vector>
 
 class CDisposer;
 class ISolution;
@@ -146,13 +148,18 @@ protected:
 
     // Solutions of one variable (or the hole variable), one per entry in
     // the owner's order; null where there is none or it cannot be read.
+    // Their values are held while the list lives (a stage's pass): it must
+    // go before the disposer that disposes of the solutions.
     struct SEntrySolutions
     {
         QVector<ISolution*> solutions;
         QVector<NodeAccess_e> access;
+        std::vector<CHeldSolutionValues> values;
         bool has(int s) const { return s < solutions.size() && solutions.at(s); }
     };
-    SEntrySolutions fetchSolutions(qint64 variableId, CDisposer& disposer) const;
+    // With holdValues false the values are read through the solutions and
+    // nothing is loaded ahead (for a look at which entries have one).
+    SEntrySolutions fetchSolutions(qint64 variableId, CDisposer& disposer, bool holdValues = true) const;
     // The hole variable's solutions for a position, or none.
     SEntrySolutions fetchHoleSolutions(qint64 position, CDisposer& disposer) const;
     qint64 holeVariableId(qint64 position) const;
@@ -163,6 +170,7 @@ protected:
                              double fallback);
     // A solution's scalar at an edge end by the access.
     static double nodeScalar(ISolution* solution, NodeAccess_e access, const IVector3D& node);
+    static double nodeScalar(const CHeldSolutionValues& values, NodeAccess_e access, const IVector3D& node);
     static DVector3D nodeVector(ISolution* solution, NodeAccess_e access, const IVector3D& node);
     void resetPickingRoot(const CTransform& transform);
     // The start of a stage that makes vertices: the model matrix from the

@@ -6,6 +6,7 @@
 #include "core/disposer.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
+#include "model/heldsolutionvalues.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "model/unstructuredgrid.h"
@@ -209,19 +210,14 @@ const SCellLoops& loopsOf(int below)
     return table[below];
 }
 
-// Values of a block solution by linear index: straight from its array when
-// the array is what getScalar answers, else through getScalar.
+// Values of a block solution by linear index, held for the cut: straight
+// from the stored array when the solution keeps one, else through getScalar.
 struct SValueReader
 {
-    IStructredSolution* solution = nullptr;
-    const double* doubles = nullptr;
-    const float* floats = nullptr;
+    const CHeldSolutionValues* held = nullptr;
 
-    double operator()(qint64 n) const
-    {
-        return doubles ? doubles[n] : floats ? double(floats[n]) : solution->getScalar(n);
-    }
-    bool isDirect() const { return doubles || floats; }
+    double operator()(qint64 n) const { return held->at(n); }
+    bool isDirect() const { return held->isHeld(); }
 };
 
 // Spread sample indices of an array of count entries.
@@ -234,28 +230,6 @@ QVector<qint64> samples(qint64 count)
     if (count > 0)
         picks.append(count - 1);
     return picks;
-}
-
-SValueReader valueReader(IStructredSolution* solution, qint64 count)
-{
-    SValueReader reader;
-    reader.solution = solution;
-    if (solution->getPrecision() == PRECISION_DOUBLE)
-        reader.doubles = solution->getDoubleData();
-    else if (solution->getPrecision() == PRECISION_SINGLE)
-        reader.floats = solution->getFloatData();
-    // Some kinds store integer words or mask their values: those are read
-    // through getScalar.
-    for (qint64 n : samples(count)) {
-        if (!reader.isDirect())
-            break;
-        const double direct = reader(n), read = solution->getScalar(n);
-        if (!(direct == read || (std::isnan(direct) && std::isnan(read)))) {
-            reader.doubles = nullptr;
-            reader.floats = nullptr;
-        }
-    }
-    return reader;
 }
 
 // Node positions of a block by IJK: straight from its coordinate arrays when
@@ -443,7 +417,9 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
     sweep.ni = size.x;
     sweep.nij = size.x * size.y;
     sweep.isoValue = isoValue;
-    sweep.values = valueReader(solution, sweep.nij * size.z);
+    // Held until the pieces are joined: the sweeping threads read the array.
+    const CHeldSolutionValues held(solution);
+    sweep.values.held = &held;
     sweep.points = pointReader(grid, cellCentred, tolerance);
 
     // Straight from the arrays the boxes are swept in pieces on threads of
@@ -501,8 +477,11 @@ void CISOSurfaceCutter::cutUnstructured(CUnstructuredGrid* topology, IGrid* poin
 {
     const qint64 nodeCount = topology->getNodeCount();
     QVector<double> nodeValues(static_cast<int>(nodeCount));
-    for (qint64 q = 0; q < nodeCount; ++q)
-        nodeValues[int(q)] = solution->getScalar(q);
+    {
+        const CHeldSolutionValues held(solution);
+        for (qint64 q = 0; q < nodeCount; ++q)
+            nodeValues[int(q)] = held.at(q);
+    }
     cutCells(topology, points, nodeValues, isoValue, cloud);
 }
 

@@ -7,6 +7,7 @@
 #include "core/disposer.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
+#include "model/heldsolutionvalues.h"
 #include "selectables/internal/fieldreader.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/item.h"
@@ -198,11 +199,15 @@ SScalarExtreme CISOSurfaceSelectable::getScalarExtreme(qint64 variableId) const
         const QVector<IVector3D>& nodeA = m_nodeAList.at(b);
         const QVector<IVector3D>& nodeB = m_nodeBList.at(b);
         const QVector<double>& weights = m_weightsList.at(b);
+        // Held for the pass, released before the disposer lets them go.
+        const CHeldSolutionValues value(values.solution);
+        const CHeldSolutionValues hole(holes.solution);
+        auto isHole = [&hole](const IVector3D& ijk) { return hole.solution() && hole.at(ijk) != 1.0; };
         for (int j = 0; j < points.size(); ++j) {
-            if (holes.isHole(nodeA.at(j)) || holes.isHole(nodeB.at(j)))
+            if (isHole(nodeA.at(j)) || isHole(nodeB.at(j)))
                 continue;
             const double w = weights.at(j);
-            const double v = w * values.at(nodeA.at(j)) + (1.0 - w) * values.at(nodeB.at(j));
+            const double v = w * value.at(nodeA.at(j)) + (1.0 - w) * value.at(nodeB.at(j));
             if (v < result.minimumValue) {
                 result.minimumValue = v;
                 result.minimumPosition = points.at(j);

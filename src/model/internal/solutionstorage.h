@@ -13,6 +13,7 @@
 
 #include "core/debugger.h"
 #include "core/largearray.h"
+#include "model/heldsolutionvalues.h"
 #include "model/internal/loadgate.h"
 #include "model/solution.h"
 #include "model/solutionioservice.h"
@@ -292,6 +293,30 @@ public:
         amount = m_gate.published();
         return amount > 0 ? m_values : nullptr;
     }
+
+    // Pins the values for a pass of reads (CHeldSolutionValues), loading
+    // them first when needed, and lays them bare; false when nothing could
+    // be loaded (then nothing is pinned). Every true is paired with one
+    // releaseValues.
+    bool holdValues(CHeldSolutionValues::SLayout& layout)
+    {
+        const long long count = m_gate.enterLoaded([this] { return ensureLoaded(); });
+        if (count <= 0)
+            return false;
+        using Layout = CHeldSolutionValues::SLayout;
+        layout.values = m_values;
+        if (std::is_same<Real, double>::value)
+            layout.kind = m_integerWords ? Layout::KIND_WORD64 : Layout::KIND_DOUBLE;
+        else
+            layout.kind = m_integerWords ? Layout::KIND_WORD32 : Layout::KIND_FLOAT;
+        layout.count = count;
+        layout.dimension = *m_pDimension;
+        layout.offset = *m_pOffset;
+        layout.first = *m_pFirstIJK;
+        layout.last = *m_pLastIJK;
+        return true;
+    }
+    void releaseValues() { m_gate.leave(); }
 
 protected:
     // The stored word at n (integer kinds).
