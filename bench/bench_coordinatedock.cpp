@@ -220,7 +220,12 @@ int main(int argc, char** argv)
             plane->refreshPointClouds();
         }
         const double cut = double(timer.nsecsElapsed()) * 1e-9 / 5;
-        std::printf("a dock refresh %.1f ms, a cut of the block %.1f ms\n", refresh * 1e3, cut * 1e3);
+        timer.restart();
+        for (int k = 0; k < 5; ++k)
+            plane->calculatePlaneRange(plane->m_planeNormal);
+        const double range = double(timer.nsecsElapsed()) * 1e-9 / 5;
+        std::printf("a dock refresh %.1f ms (its plane range %.1f ms), a cut of the block %.1f ms\n", refresh * 1e3,
+                    range * 1e3, cut * 1e3);
         drawUntilShown();
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -54,6 +54,7 @@ public:
     void setViewId(qint64 viewId) override { m_nViewId = viewId; }
     qint64 getViewId() const override { return m_nViewId; }
     void setSimulationId(qint64 simulationId) override;
+    qint64 getSimulationId() const { return m_nSimulationId; }
     void initializeData() override;
     void updateSelectable(ISelectable* pSelectable) override;
     void updateHighlight(ISelectable* pSelectable) override;

@@ -176,6 +176,7 @@ CMainWindow::CMainWindow(QWidget* parent)
         m_pTerminalDockWidget->hideDock();
     connect(SimulationManager(), SIGNAL(SignalSimulationNameChanged(qint64)), this,
             SLOT(SlotSimulationNameChanged(qint64)));
+    connect(SimulationManager(), SIGNAL(SignalSimulationRemoved(qint64)), this, SLOT(SlotSimulationRemoved()));
     updateSimulationWidgets();
     updatePossibleActions();
     updateItemPanel();
@@ -1172,7 +1173,9 @@ void CMainWindow::on_m_pSimulationTabList_currentChanged(int index)
     if (!panel || panel == ui->m_pEmptyItemPanel)
         return;
     m_bTabChanging = true;
-    SimulationManager()->setActiveSimulationId(panel->getViewId(), tabs->m_pTabBar->m_listSimulationId.value(index, -1));
+    // The panel names its case: when a removed case's panel leaves the tabs,
+    // the tab bar's list of ids still holds the removed one.
+    SimulationManager()->setActiveSimulationId(panel->getViewId(), panel->getSimulationId());
     updateSimulationWidgets();
     updatePossibleActions();
     updateItemPanel();
@@ -1183,6 +1186,14 @@ void CMainWindow::on_m_pSimulationTabList_currentChanged(int index)
 
 // ---------------------------------------------------------------------------
 // Refresh of the window after changes (the updates live in mainwindowstate.cpp).
+
+void CMainWindow::SlotSimulationRemoved()
+{
+    // The close command refreshes the window itself once the case is gone.
+    if (m_bTabChanging || m_bExiting)
+        return;
+    SlotActiveSimulationChanged();
+}
 
 void CMainWindow::SlotActiveSimulationChanged()
 {

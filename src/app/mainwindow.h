@@ -286,6 +286,9 @@ signals:
 public slots:
     void SlotActiveSimulationChanged();
     void SlotSimulationNameChanged(qint64 nSimulationId);
+    // A case left the registry other than by the tabs' close command: the
+    // tabs and the rest of the window follow.
+    void SlotSimulationRemoved();
     void SlotViewerSplit(qint64 nViewIndex, Qt::Orientation eOrientation, ViewSplit_e eSplit, qint64 nType);
     void SlotViewerExpand(qint64 nViewIndex, bool bExpand);
     void SlotViewerActivated(qint64 nViewIndex, bool bForceRefresh = false);

@@ -60,9 +60,10 @@ QString variableName(qint64 variableId)
     return variable ? variable->getName() : QString();
 }
 
-qint64 variableFromIdentification(const QByteArray& bytes)
+// Saved bytes restore a drawable of the simulation: its own variables first.
+qint64 variableFromIdentification(const QByteArray& bytes, qint64 simulationId)
 {
-    return bytes.isEmpty() ? -1 : VariableManager()->searchVariable(bytes);
+    return bytes.isEmpty() ? -1 : VariableManager()->searchVariable(bytes, simulationId);
 }
 } // namespace
 
@@ -598,9 +599,9 @@ bool CDrawable::loadDispFromByteArray(QByteArray bytes, double fileVersion)
     m_colormap.m_bBindToLocalRange = bindToLocal;
     m_annotationColormap = legend;
     m_annotationColormap.DrawableId(m_nDrawableId);
-    m_nScalarVariable = variableFromIdentification(scalar);
-    m_nVectorVariable = variableFromIdentification(vector);
-    m_nThresholdVariable = variableFromIdentification(threshold);
+    m_nScalarVariable = variableFromIdentification(scalar, m_nSimulationId);
+    m_nVectorVariable = variableFromIdentification(vector, m_nSimulationId);
+    m_nThresholdVariable = variableFromIdentification(threshold, m_nSimulationId);
     m_dTimeCode = timeCode;
     m_dMinValue = minValue;
     m_minPoint = minPoint;

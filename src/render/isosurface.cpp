@@ -172,7 +172,8 @@ bool CISOSurface::loadDispFromByteArray(QByteArray bytes, double version)
         return false;
     if (!CCloudSurfaceDrawable::loadDispFromByteArray(base, version))
         return false;
-    m_isoVariableId = identification.isEmpty() ? -1 : VariableManager()->searchVariable(identification);
+    m_isoVariableId =
+        identification.isEmpty() ? -1 : VariableManager()->searchVariable(identification, m_nSimulationId);
     m_isoValue = isoValue;
     notifyOwner();
     refresh();

@@ -197,13 +197,6 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
     const bool panelDeleted = m_itemPanelDeletedList[v].takeAt(t);
     if (m_activeSimulationIdList[v] == simulationId)
         m_activeSimulationIdList[v] = -1;
-    if (panel && !panelDeleted) {
-        QObject* object = panel->getItemPanelObject();
-        disconnect(object, SIGNAL(SignalDeleted(qint64, qint64)), this,
-                   SLOT(SlotItemPanelDeleted(qint64, qint64)));
-        delete object;
-    }
-
     m_viewSimulationIdList[v].removeAt(t);
     m_timeCodeList[v].removeAt(t);
     m_enableTransientList[v].removeAt(t);
@@ -211,6 +204,15 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
     m_extensionList[v].removeAt(t);
     m_mirrorStateList[v].removeAt(t);
     m_periodicMirrorStateList[v].removeAt(t);
+    // The panel goes once the view's lists no longer hold the pair: taking
+    // it out of the window's tabs changes the current tab, and the window
+    // reads these lists while it answers.
+    if (panel && !panelDeleted) {
+        QObject* object = panel->getItemPanelObject();
+        disconnect(object, SIGNAL(SignalDeleted(qint64, qint64)), this,
+                   SLOT(SlotItemPanelDeleted(qint64, qint64)));
+        delete object;
+    }
     if (i < 0)
         return;
 

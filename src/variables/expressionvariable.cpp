@@ -220,13 +220,13 @@ QByteArray CExpressionVariable::saveIdentification() const
     return bytes;
 }
 
-bool CExpressionVariable::isMatchIdentification(QByteArray bytes) const
+bool CExpressionVariable::isMatchIdentification(QByteArray bytes, long long ownSimulationId) const
 {
     QDataStream stream(bytes);
     QByteArray base;
     QString formula;
     stream >> base;
-    if (stream.status() != QDataStream::Ok || !IVariable::isMatchIdentification(base))
+    if (stream.status() != QDataStream::Ok || !IVariable::isMatchIdentification(base, ownSimulationId))
         return false;
     stream >> formula;
     return stream.status() == QDataStream::Ok && formula == indexedFormula();

@@ -54,7 +54,7 @@ public:
     QString getFormula(bool showSimulation, bool showTime) const override;
 
     QByteArray saveIdentification() const override;
-    bool isMatchIdentification(QByteArray bytes) const override;
+    bool isMatchIdentification(QByteArray bytes, long long ownSimulationId = -1) const override;
     void variableIdChanged(long long oldId, long long newId) override;
 
     double getScalar() override;

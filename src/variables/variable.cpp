@@ -70,7 +70,7 @@ QByteArray IVariable::saveIdentification() const
     return bytes;
 }
 
-bool IVariable::isMatchIdentification(QByteArray bytes) const
+bool IVariable::isMatchIdentification(QByteArray bytes, long long ownSimulationId) const
 {
     QDataStream stream(bytes);
     bool native = false, hole = false, reserved = false;
@@ -90,7 +90,7 @@ bool IVariable::isMatchIdentification(QByteArray bytes) const
         if (stream.status() != QDataStream::Ok)
             return false;
         const IVariable* variable = VariableManager()->getVariable(referenceId(reference));
-        if (variable ? !variable->isMatchIdentification(referenced) : !referenced.isEmpty())
+        if (variable ? !variable->isMatchIdentification(referenced, ownSimulationId) : !referenced.isEmpty())
             return false;
         if (!(time == reference.y()))
             return false;
@@ -104,8 +104,10 @@ bool IVariable::isMatchIdentification(QByteArray bytes) const
     for (long long simulationId : simulations) {
         QByteArray simulationBytes;
         stream >> simulationBytes;
-        if (stream.status() != QDataStream::Ok || !host
-            || !host->isMatchSimulationIdentification(simulationId, simulationBytes))
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        if (simulationId != ownSimulationId
+            && (!host || !host->isMatchSimulationIdentification(simulationId, simulationBytes)))
             return false;
     }
     return true;

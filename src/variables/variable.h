@@ -22,7 +22,11 @@ public:
     IVariable& operator=(const IVariable&) = delete;
 
     virtual QByteArray saveIdentification() const;
-    virtual bool isMatchIdentification(QByteArray bytes) const;
+    // Whether the bytes of saveIdentification() name this variable. The
+    // identification of the simulation `ownSimulationId` is not compared:
+    // it names the document's file, which a save under another name or a
+    // first save of an imported case changes after the bytes were written.
+    virtual bool isMatchIdentification(QByteArray bytes, long long ownSimulationId = -1) const;
 
     virtual long long getId() const { return m_id; }
     virtual void setId(long long id) { m_id = id; }

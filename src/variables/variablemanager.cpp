@@ -100,10 +100,15 @@ void CVariableManager::invalidateGradientFields(long long id, const QVector<long
         host->invalidateGradientFields(all);
 }
 
-long long CVariableManager::searchVariable(QByteArray identification) const
+long long CVariableManager::searchVariable(QByteArray identification, long long ownSimulationId) const
 {
     if (identification.isEmpty())
         return -1;
+    if (ownSimulationId != -1)
+        for (const IVariable* variable : m_variables)
+            if (variable->getSimulationId() == ownSimulationId
+                && variable->isMatchIdentification(identification, ownSimulationId))
+                return variable->getId();
     for (const IVariable* variable : m_variables)
         if (variable->isMatchIdentification(identification))
             return variable->getId();

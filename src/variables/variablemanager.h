@@ -32,7 +32,12 @@ public:
     void removeVariable(long long id);
     void invalidateGradientFields(long long id, const QVector<long long>& ids);
 
-    long long searchVariable(QByteArray identification) const;
+    // The variable that saved identification bytes name. With a simulation,
+    // as a display of that simulation restores them: its own variables are
+    // looked at first and match without its document's identification (see
+    // IVariable::isMatchIdentification); any variable matching exactly
+    // comes next.
+    long long searchVariable(QByteArray identification, long long ownSimulationId = -1) const;
     long long searchVariable(long long simulationId, QString name, VariablePosition_e position) const;
     IVariable* getHoleVariable(long long simulationId, VariablePosition_e position) const;
 

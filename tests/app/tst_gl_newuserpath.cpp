@@ -316,10 +316,8 @@ private slots:
         const QImage started(path("commandline.png"));
         QVERIFY2(!started.isNull(), process.readAllStandardError().constData());
         started.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/newuser-commandline.png"));
-        // Known fault outside the docks: the reopened blocks lose their
-        // contours of the derived "P[Q]" and draw nothing (without contours
-        // the same path shows the blocks as they were saved).
-        QEXPECT_FAIL("", "a saved contour display of P[Q] draws nothing when the case is opened again", Continue);
+        // The contours of the derived "P[Q]" come back: the display was
+        // written before the case had its file name.
         const QString mismatch = checkWidgetImage(started, "app", "newuser-view", kTolerance, kAllowedPixels);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }

@@ -182,6 +182,7 @@ private slots:
     void closingTabs_data();
     void closingTabs();
     void closeAnswers();
+    void removedThroughTheRegistry();
     void switchingTabsChangesOnlyThatView();
     void completeRestartWithData();
 
@@ -602,6 +603,51 @@ void TestRestartTabs::closeAnswers()
     QFile backup(folder + QStringLiteral("/") + backups.first());
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(text, backup.readAll());
+}
+
+// Documents removed through the registry (as modules and restarts remove
+// them) while the real window's item panels are in the tabs: the tabs follow,
+// whether the removed document was the active one or not. Then the tabs' own
+// close command with two documents open.
+void TestRestartTabs::removedThroughTheRegistry()
+{
+    closeAllTabs();
+    CPlot3DSimulation* first = openCase(QStringLiteral("one"), m_nViewId);
+    CPlot3DSimulation* second = openCase(QStringLiteral("two"), m_nViewId);
+    CPlot3DSimulation* third = openCase(QStringLiteral("three"), m_nViewId);
+    QVERIFY(first && second && third);
+    const qint64 firstId = first->getId(), secondId = second->getId(), thirdId = third->getId();
+    QCOMPARE(tabs()->m_pTabBar->m_listSimulationId, (QVector<qint64>{firstId, secondId, thirdId}));
+    QCOMPARE(tabs()->currentIndex(), 2);
+
+    // The active document.
+    SimulationManager()->removeSimulation(thirdId, m_nViewId);
+    QCOMPARE(tabs()->m_pTabBar->m_listSimulationId, (QVector<qint64>{firstId, secondId}));
+    QCOMPARE(tabs()->count(), 2);
+    QVERIFY(SimulationManager()->getItemPanel(m_nViewId, firstId));
+    QVERIFY(SimulationManager()->getItemPanel(m_nViewId, secondId));
+
+    // One that is not active.
+    SimulationManager()->setActiveSimulationId(m_nViewId, secondId);
+    m_pWindow->SlotActiveSimulationChanged();
+    SimulationManager()->removeSimulation(firstId, m_nViewId);
+    QCOMPARE(tabs()->m_pTabBar->m_listSimulationId, QVector<qint64>{secondId});
+    QCOMPARE(tabs()->count(), 1);
+    QCOMPARE(SimulationManager()->getActiveSimulationId(m_nViewId), secondId);
+
+    // The close command of the first of two tabs, then of the last.
+    CPlot3DSimulation* fourth = openCase(QStringLiteral("four"), m_nViewId);
+    QVERIFY(fourth);
+    const qint64 fourthId = fourth->getId();
+    m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+    emit tabs()->tabCloseRequested(0);
+    QVERIFY(!SimulationManager()->getSimulation(secondId));
+    QCOMPARE(tabs()->m_pTabBar->m_listSimulationId, QVector<qint64>{fourthId});
+    QCOMPARE(SimulationManager()->getActiveSimulationId(m_nViewId), fourthId);
+    QCOMPARE(qobject_cast<CItemPanel*>(tabs()->currentWidget()),
+             qobject_cast<CItemPanel*>(SimulationManager()->getItemPanel(m_nViewId, fourthId)->getItemPanelObject()));
+    closeAllTabs();
+    QCOMPARE(tabs()->tabText(0), QStringLiteral("No Simulation"));
 }
 
 void TestRestartTabs::switchingTabsChangesOnlyThatView()

@@ -758,6 +758,61 @@ private slots:
         QVERIFY(contents.pivot == DVector3D(0, 0, 0));
     }
 
+    // The blocks' scalars, a stored one and a derived one, come back with
+    // the display: after the first save of an imported case (its display
+    // written while the case had no file yet) and after a Save As of the
+    // reopened case under another name. Two opened copies of one file each
+    // take the variables of their own case.
+    void scalarsOfSavedDisplay_data()
+    {
+        QTest::addColumn<QString>("scalar");
+        QTest::addColumn<bool>("savedAs");
+        QTest::newRow("derived P[Q], first save") << "P[Q]" << false;
+        QTest::newRow("derived P[Q], Save As of the reopened case") << "P[Q]" << true;
+        QTest::newRow("stored R, first save") << "R" << false;
+        QTest::newRow("stored R, Save As of the reopened case") << "R" << true;
+    }
+    void scalarsOfSavedDisplay()
+    {
+        QFETCH(QString, scalar);
+        QFETCH(bool, savedAs);
+        QTemporaryDir folder;
+        CPlot3DSimulation* original = appendedCase(folder);
+        QVERIFY(original);
+        const qint64 variable = VariableManager()->searchVariable(original->getId(), scalar, POSITION_NODES);
+        QVERIFY(variable != -1);
+        for (CItem* block : original->getItemList(0)) {
+            ISelectable* main = block->getMainSelectable(m_view);
+            main->setScalarVariable(variable, true);
+            main->setDrawContours(true, true);
+        }
+        QString path = folder.filePath(QStringLiteral("case.orvel"));
+        QVERIFY(m_module->startSaveSimulation(path, original->getId()));
+        SimulationManager()->removeSimulation(original->getId(), m_view);
+        qint64 id = m_module->startOpenSimulation(path, -1);
+        QVERIFY(id != -1);
+        if (savedAs) {
+            path = folder.filePath(QStringLiteral("renamed.orvel"));
+            QVERIFY(m_module->startSaveSimulation(path, id));
+            SimulationManager()->removeSimulation(id, m_view);
+            id = m_module->startOpenSimulation(path, -1);
+            QVERIFY(id != -1);
+        }
+        const qint64 second = m_module->startOpenSimulation(path, -1);
+        QVERIFY(second != -1 && second != id);
+        for (qint64 opened : {id, second}) {
+            const qint64 expected = VariableManager()->searchVariable(opened, scalar, POSITION_NODES);
+            QVERIFY(expected != -1);
+            const QVector<CItem*> blocks = SimulationManager()->getSimulation(opened)->getItemList(0);
+            QCOMPARE(blocks.size(), 3);
+            for (CItem* block : blocks) {
+                ISelectable* main = block->getMainSelectable(m_view);
+                QVERIFY(main->getDrawContours());
+                QCOMPARE(main->getScalarVariable(), expected);
+            }
+        }
+    }
+
     // Opened for the active view (-1) the file's display and camera apply;
     // for a given view neither does, and the case keeps the camera all the same.
     void openForView_data()
