@@ -468,7 +468,10 @@ function(orvel_tests folder)
         string(APPEND text "#include \"support/testgroup.h\"\n")
         foreach(f IN LISTS ${group_name}_${e}_${u})
           get_filename_component(base ${f} NAME_WE)
-          string(APPEND text "#define ORVEL_TEST_NAME \"${flat}_${base}\"\n#include \"${f}\"\n#undef ORVEL_TEST_NAME\n")
+          # Named from tests/, an include folder of every test target: the
+          # source reads the same in every checkout, for ccache.
+          file(RELATIVE_PATH include ${PROJECT_SOURCE_DIR}/tests ${f})
+          string(APPEND text "#define ORVEL_TEST_NAME \"${flat}_${base}\"\n#include \"${include}\"\n#undef ORVEL_TEST_NAME\n")
           set_property(GLOBAL PROPERTY ORVEL_TEST_TARGET_${flat}_${base} ${target})
           list(APPEND links COMMAND ln -f $<TARGET_FILE:${target}> ${CMAKE_CURRENT_BINARY_DIR}/${flat}_${base})
           list(APPEND files ${f})
