@@ -347,15 +347,10 @@ function(orvel_test_target test var)
   set(${var} "${t}" PARENT_SCOPE)
 endfunction()
 
-# orvel_test_file(<test> <variable>)
-# The executable file the named test runs.
-function(orvel_test_file test var)
-  set(${var} ${CMAKE_CURRENT_BINARY_DIR}/${test} PARENT_SCOPE)
-endfunction()
-
-# orvel_test_executable(<target> <folder> <sources...> [LIBS ...] [SUPPORT lib] [PCH])
-# One test executable of a folder: its moc outputs, include folders, links
-# and the test code's compile flags.
+# orvel_test_executable(<target> <folder> SOURCES sources... FILES test files...
+#                       [LIBS targets...] [SUPPORT library] [PCH])
+# One test executable of a folder: the moc output of each test file, the
+# include folders, links and the test code's compile flags.
 function(orvel_test_executable target folder)
   cmake_parse_arguments(ARG "PCH" "SUPPORT" "FILES;SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
