@@ -286,13 +286,115 @@ function(orvel_test_moc target source output)
   target_sources(${target} PRIVATE ${output})
 endfunction()
 
+# orvel_test_groups_plan(<folder> <name> <files...>)
+# Packs a folder's test files into executables of up to
+# ORVEL_TEST_FILES_PER_EXECUTABLE files, made of sources that each compile up
+# to ORVEL_TEST_GROUP_SIZE test files together (cmake/unitybatches.py, as for
+# the libraries' unity batches: two files share a source only when neither
+# declares a name the other reads, and an executable only when they define
+# no name with external linkage twice). Sets <name>_COUNT and, for each
+# executable e, <name>_<e>_UNITS and its sources' files <name>_<e>_<u>.
+function(orvel_test_groups_plan folder name)
+  find_program(ORVEL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  find_program(ORVEL_PYTHON python3)
+  set(${name}_COUNT 0 PARENT_SCOPE)
+  if(NOT ORVEL_PYTHON OR NOT ARGN)
+    return()
+  endif()
+  set(script ${PROJECT_SOURCE_DIR}/cmake/unitybatches.py)
+  set(plan ${CMAKE_CURRENT_BINARY_DIR}/${name}.cmake)
+  set(replan ${CMAKE_CURRENT_BINARY_DIR}/${name}.replan)
+  set(cache ${CMAKE_CURRENT_BINARY_DIR}/${name}.readings)
+  if(NOT EXISTS ${replan})
+    file(TOUCH ${replan})
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${replan} ${script})
+  set(roots "${ORVEL_SRC_DIR}:${PROJECT_SOURCE_DIR}/tests:${PROJECT_SOURCE_DIR}/tests/${folder}")
+  execute_process(COMMAND ${ORVEL_PYTHON} ${script} groups ${plan} ${roots}
+                          ${ORVEL_TEST_GROUP_SIZE}:${ORVEL_TEST_FILES_PER_EXECUTABLE} ${cache} ${name} ${ARGN}
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake/unitybatches.py could not group the tests of ${folder}")
+  endif()
+  include(${plan})
+  set(${name}_COUNT ${${name}_COUNT} PARENT_SCOPE)
+  if(${name}_COUNT GREATER 0)
+    math(EXPR last "${${name}_COUNT} - 1")
+    foreach(e RANGE ${last})
+      set(${name}_${e}_UNITS ${${name}_${e}_UNITS} PARENT_SCOPE)
+      math(EXPR last_unit "${${name}_${e}_UNITS} - 1")
+      foreach(u RANGE ${last_unit})
+        set(${name}_${e}_${u} "${${name}_${e}_${u}}" PARENT_SCOPE)
+      endforeach()
+    endforeach()
+  endif()
+  # An edit that makes a group unsafe stops the build before it compiles,
+  # naming the clash, and the next build groups anew.
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.ok)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.h)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${ORVEL_PYTHON} ${script} check ${plan} ${roots} ${cache} ${stamp} ${replan}
+    DEPENDS ${script} ${plan} ${ARGN} ${headers}
+    COMMENT "Checking the test groups of ${folder}" VERBATIM)
+  add_custom_target(${name}_check DEPENDS ${stamp})
+endfunction()
+
+# orvel_test_target(<test> <variable>)
+# The target that builds the named test's executable: its own, or the
+# group executable that holds it (empty when this configuration has none).
+function(orvel_test_target test var)
+  get_property(t GLOBAL PROPERTY ORVEL_TEST_TARGET_${test})
+  set(${var} "${t}" PARENT_SCOPE)
+endfunction()
+
+# orvel_test_executable(<target> <folder> SOURCES sources... FILES test files...
+#                       [LIBS targets...] [SUPPORT library] [PCH])
+# One test executable of a folder: the moc output of each test file, the
+# include folders, links and the test code's compile flags.
+function(orvel_test_executable target folder)
+  cmake_parse_arguments(ARG "PCH" "SUPPORT" "FILES;SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  # A test file holds its own QObject classes and includes their moc output
+  # (tst_x.moc): one moc call makes it, instead of the automatic scan per
+  # target (a CMake process that asks the compiler for its macros and looks
+  # through every file), which costs more than the moc itself.
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  set(mocdir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  foreach(f IN LISTS ARG_FILES)
+    get_filename_component(base ${f} NAME_WE)
+    orvel_test_moc(${target} ${f} ${mocdir}/${base}.moc)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${mocdir})
+  set(pch_qt "")
+  if(ARG_PCH)
+    set(pch_qt orvel_test_qt)
+  endif()
+  target_link_libraries(${target} PRIVATE ${pch_qt} ${ARG_SUPPORT} ${ARG_LIBS} Qt5::Test)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
+  orvel_test_code_flags(${target})
+  if(ARG_PCH)
+    target_precompile_headers(${target} REUSE_FROM orvel_test_pch)
+  endif()
+endfunction()
+
 # orvel_tests(<folder> [GUI] [NO_PCH] [LIBS targets...])
-# Every tests/<folder>/tst_*.cpp becomes one QtTest executable registered
-# with CTest under the label <folder>. Test files whose name starts with
-# tst_gl_ need an X display (scripts/test provides Xvfb); the others run
-# on the offscreen platform; those listed in ORVEL_PRIVATE_DISPLAY_TESTS get
-# an X server of their own. The test files use the shared precompiled
-# header (orvel_test_pch) unless NO_PCH keeps the folder to its own Qt modules.
+# Every tests/<folder>/tst_*.cpp is a QtTest program registered with CTest
+# under the name <folder>_tst_x and the label <folder>. Test files whose name
+# starts with tst_gl_ need an X display (scripts/test provides Xvfb); the
+# others run on the offscreen platform; those listed in
+# ORVEL_PRIVATE_DISPLAY_TESTS get an X server of their own. The test files
+# use the shared precompiled header (orvel_test_pch) unless NO_PCH keeps the
+# folder to its own Qt modules.
+#
+# With ORVEL_TEST_GROUPS, the files that end in QTEST_MAIN (or its GUILESS
+# and APPLESS forms) compile in groups of up to ORVEL_TEST_GROUP_SIZE as one
+# source, and such sources link into executables <folder>_tests_<n> of up to
+# ORVEL_TEST_FILES_PER_EXECUTABLE files (orvel_test_groups_plan,
+# tests/support/testgroup.h): unoptimised test code spends most of its
+# compile time on the Qt templates every file instantiates anew, and each
+# link reads all the libraries below. Each test keeps its name as a hard
+# link to its group's executable and still runs as a process of its own.
+# A file with its own main() compiles and links alone.
 function(orvel_tests folder)
   cmake_parse_arguments(ARG "GUI;NO_PCH" "" "LIBS" ${ARGN})
   if(ARG_GUI AND ORVEL_NONGUI_ONLY)
@@ -302,9 +404,9 @@ function(orvel_tests folder)
   file(GLOB helpers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.h)
   string(REPLACE "/" "_" flat ${folder})
-  set(pch_qt "")
+  set(pch "")
   if(NOT ARG_NO_PCH AND TARGET orvel_test_pch)
-    set(pch_qt orvel_test_qt)
+    set(pch PCH)
   endif()
   # The folder's shared helpers are compiled once and their objects linked
   # into each of its test executables.
@@ -315,14 +417,19 @@ function(orvel_tests folder)
     orvel_automoc(${support})
     target_link_libraries(${support} PUBLIC ${ARG_LIBS} Qt5::Test)
     target_include_directories(${support} PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
-    if(ORVEL_FUZZ)
-      target_compile_options(${support} PRIVATE -fno-sanitize=fuzzer-no-link)
+    # Compiled like the test files, with their precompiled header.
+    orvel_test_code_flags(${support})
+    if(pch)
+      target_link_libraries(${support} PRIVATE orvel_test_qt)
+      target_precompile_headers(${support} REUSE_FROM orvel_test_pch)
     endif()
     target_compile_definitions(${support} PUBLIC
       ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       ORVEL_BINARY_DIR="${PROJECT_BINARY_DIR}"
       ORVEL_TESTDATA_DIR="${ORVEL_TESTDATA_DIR}")
   endif()
+  set(run "")
+  set(grouped "")
   foreach(t IN LISTS tests)
     get_filename_component(base ${t} NAME_WE)
     # The sanitizer builds cover the code without OpenGL; X and Mesa are
@@ -330,29 +437,75 @@ function(orvel_tests folder)
     if(base MATCHES "^tst_gl_" AND (ORVEL_SANITIZE OR ORVEL_TSAN))
       continue()
     endif()
-    set(exe ${flat}_${base})
-    add_executable(${exe} ${t})
-    # A test file holds its own QObject classes and includes their moc output
-    # (tst_x.moc): one moc call makes it, instead of the automatic scan per
-    # target (a CMake process that asks the compiler for its macros and looks
-    # through every file), which costs more than the moc itself.
-    set_target_properties(${exe} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-    set(mocdir ${CMAKE_CURRENT_BINARY_DIR}/${exe}_moc)
-    orvel_test_moc(${exe} ${t} ${mocdir}/${base}.moc)
-    target_include_directories(${exe} PRIVATE ${mocdir})
-    target_link_libraries(${exe} PRIVATE ${pch_qt} ${support} ${ARG_LIBS} Qt5::Test)
-    target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/${folder})
-    orvel_test_code_flags(${exe})
-    if(pch_qt)
-      target_precompile_headers(${exe} REUSE_FROM orvel_test_pch)
+    list(APPEND run ${t})
+    if(ORVEL_TEST_GROUPS)
+      file(STRINGS ${t} own_main REGEX "^[ \t]*int[ \t]+main[ \t]*\\(")
+      file(STRINGS ${t} qtest_main REGEX "^[ \t]*QTEST_(GUILESS_|APPLESS_)?MAIN[ \t]*\\(")
+      if(qtest_main AND NOT own_main)
+        list(APPEND grouped ${t})
+      endif()
     endif()
+  endforeach()
+  set(group_name ${flat}_tests)
+  orvel_test_groups_plan(${folder} ${group_name} ${grouped})
+  set(alone ${run})
+  if(${group_name}_COUNT GREATER 0)
+    math(EXPR last "${${group_name}_COUNT} - 1")
+    foreach(e RANGE ${last})
+      set(target ${group_name}_${e})
+      set(sources "")
+      set(files "")
+      set(links "")
+      math(EXPR last_unit "${${group_name}_${e}_UNITS} - 1")
+      foreach(u RANGE ${last_unit})
+        set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_${u}.cpp)
+        set(text "// Generated by orvel_tests (cmake/OrvelTargets.cmake): test files of ${target}.\n")
+        string(APPEND text "#include \"support/testgroup.h\"\n")
+        foreach(f IN LISTS ${group_name}_${e}_${u})
+          get_filename_component(base ${f} NAME_WE)
+          # Named from tests/, an include folder of every test target: the
+          # source reads the same in every checkout, for ccache.
+          file(RELATIVE_PATH include ${PROJECT_SOURCE_DIR}/tests ${f})
+          string(APPEND text "#define ORVEL_TEST_NAME \"${flat}_${base}\"\n#include \"${include}\"\n#undef ORVEL_TEST_NAME\n")
+          set_property(GLOBAL PROPERTY ORVEL_TEST_TARGET_${flat}_${base} ${target})
+          list(APPEND links COMMAND ln -f $<TARGET_FILE:${target}> ${CMAKE_CURRENT_BINARY_DIR}/${flat}_${base})
+          list(APPEND files ${f})
+          list(REMOVE_ITEM alone ${f})
+        endforeach()
+        if(u EQUAL 0)
+          string(APPEND text "int main(int argc, char* argv[])\n{\n    return OrvelTestGroup::run(argc, argv);\n}\n")
+        endif()
+        set(old "")
+        if(EXISTS ${source})
+          file(READ ${source} old)
+        endif()
+        if(NOT old STREQUAL text)
+          file(WRITE ${source} "${text}")
+        endif()
+        list(APPEND sources ${source})
+      endforeach()
+      orvel_test_executable(${target} ${folder} SOURCES ${sources} FILES ${files} LIBS ${ARG_LIBS}
+                            SUPPORT ${support} ${pch})
+      add_dependencies(${target} ${group_name}_check)
+      add_custom_command(TARGET ${target} POST_BUILD ${links} VERBATIM)
+    endforeach()
+  endif()
+  foreach(t IN LISTS alone)
+    get_filename_component(base ${t} NAME_WE)
+    set(exe ${flat}_${base})
+    orvel_test_executable(${exe} ${folder} SOURCES ${t} FILES ${t} LIBS ${ARG_LIBS} SUPPORT ${support} ${pch})
+    set_property(GLOBAL PROPERTY ORVEL_TEST_TARGET_${exe} ${exe})
+  endforeach()
+  foreach(t IN LISTS run)
+    get_filename_component(base ${t} NAME_WE)
+    set(exe ${flat}_${base})
     if(exe IN_LIST ORVEL_PRIVATE_DISPLAY_TESTS)
       # Drives the real X pointer and keyboard: on the shared display another
       # test's window or pointer move would take its events.
-      add_test(NAME ${exe} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${exe}>)
+      add_test(NAME ${exe} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" ${CMAKE_CURRENT_BINARY_DIR}/${exe})
       set_tests_properties(${exe} PROPERTIES RESOURCE_LOCK orvel_private_display)
     else()
-      add_test(NAME ${exe} COMMAND ${exe})
+      add_test(NAME ${exe} COMMAND ${CMAKE_CURRENT_BINARY_DIR}/${exe})
     endif()
     set(labels ${folder})
     if(ARG_GUI)
@@ -375,18 +528,26 @@ function(orvel_tests folder)
   endforeach()
 endfunction()
 
-# orvel_test_shared_source(<name> <source> [INCLUDE dirs...] [LIBS targets...] TESTS tests...)
+# orvel_test_shared_source(<name> <source> [PART_OF support] [INCLUDE dirs...] [LIBS targets...]
+#                           TESTS tests...)
 # A helper file of one test folder that tests of other folders use as well:
 # compiled once, as the object library <name>, and linked into those of the
-# named test executables this configuration builds.
+# executables of the named tests this configuration builds, except those
+# that already have the objects of its folder's support library (PART_OF,
+# noted in their property ORVEL_TEST_SUPPORT).
 function(orvel_test_shared_source name source)
-  cmake_parse_arguments(ARG "" "" "INCLUDE;LIBS;TESTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PART_OF" "INCLUDE;LIBS;TESTS" ${ARGN})
   set(users "")
   foreach(t IN LISTS ARG_TESTS)
-    if(TARGET ${t})
-      list(APPEND users ${t})
+    orvel_test_target(${t} target)
+    if(target)
+      get_property(carried TARGET ${target} PROPERTY ORVEL_TEST_SUPPORT)
+      if(NOT (ARG_PART_OF AND ARG_PART_OF IN_LIST carried))
+        list(APPEND users ${target})
+      endif()
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES users)
   if(NOT users)
     return()
   endif()

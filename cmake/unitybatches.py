@@ -8,14 +8,24 @@ defines, appears as a word in the other file or in the project headers the
 other file includes. A same-named pair would otherwise become a redefinition
 at best and, for functions, a silently merged overload set at worst. A file
 with a using-directive at namespace scope goes last in its batch, where it
-reaches no other file. Files that fit nowhere compile alone.
+reaches no other file, and so does a file that declares metatypes
+(Q_DECLARE_METATYPE): the files before it compile as they would alone, and
+two files declaring the same one never meet. Files that fit nowhere compile alone.
 
   unitybatches.py plan OUT.cmake SRC_ROOT BATCH CACHE TARGET:FILE...
       writes the batches as CMake properties (UNITY_GROUP, or
       SKIP_UNITY_BUILD_INCLUSION for a file alone) and the source order.
+  unitybatches.py groups OUT.cmake SRC_ROOT BATCH:FILES CACHE NAME FILE...
+      packs the batches of one set of files into executables of up to FILES
+      files, as CMake lists: NAME_COUNT executables, executable e of
+      NAME_e_UNITS batches NAME_e_0, NAME_e_1, ... Two batches share an
+      executable only when no name with external linkage that one defines
+      (and no project header declares) is defined by the other too: the
+      linker would keep one of the two definitions, silently.
   unitybatches.py check PLAN.cmake SRC_ROOT CACHE STAMP TOUCH
       re-reads the sources and fails, naming the clash, when a planned batch
       is no longer safe; it then touches TOUCH, so the next build plans anew.
+SRC_ROOT may list several include folders, separated by ':'.
 CACHE keeps each file's reading until the file changes.
 """
 
@@ -108,7 +118,7 @@ def strip(text):
 
 
 class Source:
-    FIELDS = ("includes", "words", "declared", "external", "macros", "using_directive")
+    FIELDS = ("includes", "words", "declared", "external", "macros", "using_directive", "metatypes")
 
     @classmethod
     def read(cls, path, cache):
@@ -137,6 +147,7 @@ class Source:
         self.external = set()   # names defined here with external linkage
         self.namespaces = []    # open namespaces, True for an anonymous one
         self.using_directive = None
+        self.metatypes = False  # declares metatypes (Q_DECLARE_METATYPE)
         if path.endswith((".cpp", ".c", ".cc", ".cxx")):
             self._declarations()
         else:
@@ -170,6 +181,12 @@ class Source:
                     self.namespaces.pop()
                 stmt = []
                 i += 1
+                continue
+            if not stmt and t == "Q_DECLARE_METATYPE" and i + 1 < n and toks[i + 1] == "(":
+                self.metatypes = True
+                i = self._skip_group(i + 1, "(", ")")
+                if i < n and toks[i] == ";":
+                    i += 1
                 continue
             if not stmt and MACRO_CALL.match(t) and i + 1 < n and toks[i + 1] == "(":
                 end = self._skip_group(i + 1, "(", ")")
@@ -329,7 +346,17 @@ class Source:
                 top.append(t)
         if "operator" in top:
             return
+        initialiser = False
         for k, t in enumerate(top):
+            # An initialiser reads names; the next declarator follows its comma.
+            if t == "=":
+                initialiser = True
+                continue
+            if t == ",":
+                initialiser = False
+                continue
+            if initialiser:
+                continue
             if t == "(":
                 break  # a function's name comes before its parameters
             if not IDENT.match(t) or t in KEYWORDS or (k > 0 and top[k - 1] == "::"):
@@ -346,7 +373,7 @@ def project_headers(src, root, cache, readings):
     while todo:
         s = todo.pop()
         for inc in s.includes:
-            for base in (os.path.dirname(s.path), root):
+            for base in [os.path.dirname(s.path)] + root.split(os.pathsep):
                 p = os.path.normpath(os.path.join(base, inc))
                 if p.endswith(".h") and os.path.isfile(p):
                     if p not in seen:
@@ -384,6 +411,7 @@ def load(paths, root, readings):
         # A name with external linkage that the file's own headers declare
         # is the same entity wherever it is seen.
         s.local = (s.declared | s.macros | (s.external - header_words)) - KEYWORDS
+        s.own_external = s.external - header_words - KEYWORDS
         sources.append(s)
     return sources
 
@@ -403,50 +431,35 @@ def load_cache(path):
 
 
 def save_cache(path, readings):
-    tmp = path + ".tmp"
+    tmp = "%s.%d.tmp" % (path, os.getpid())
     with open(tmp, "wb") as f:
         pickle.dump(readings, f)
     os.replace(tmp, path)
 
 
-def plan(out, root, batch, cache_file, items):
-    readings = load_cache(cache_file)
-    by_target = {}
-    for item in items:
-        target, path = item.split(":", 1)
-        by_target.setdefault(target, []).append(path)
-    lines = ["# Written by cmake/unitybatches.py at configure time."]
-    for target, paths in by_target.items():
-        sources = load(sorted(paths), root, readings)
-        batches = []
-        alone = []
-        for s in sources:
-            for b in batches:
-                if len(b) < batch and not any(clash(s, o) for o in b) \
-                        and not (s.using_directive and any(o.using_directive for o in b)):
-                    b.append(s)
-                    break
-            else:
-                batches.append([s])
-        order = []
-        for k, b in enumerate(batches):
-            if len(b) == 1:
-                alone.append(b[0])
-                continue
-            b.sort(key=lambda s: s.using_directive is not None)
-            for s in b:
-                order.append(s.path)
-                lines.append('set_source_files_properties("%s" TARGET_DIRECTORY %s PROPERTIES UNITY_GROUP "%s_%d")'
-                             % (s.path, target, target, k))
-        for s in alone:
-            order.append(s.path)
-            lines.append('set_source_files_properties("%s" TARGET_DIRECTORY %s PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)'
-                         % (s.path, target))
-        lines.append('set(ORVEL_UNITY_ORDER_%s "%s")' % (target, ";".join(order)))
-        lines.append("# %s: %d files, %d in %d batches, %d alone"
-                     % (target, len(sources), len(sources) - len(alone), len(batches) - len(alone), len(alone)))
-    save_cache(cache_file, readings)
-    text = "\n".join(lines) + "\n"
+def last_only(s):
+    """Whether the file must go last in its batch (one such file a batch)."""
+    return bool(s.using_directive or getattr(s, "metatypes", False))
+
+
+def choose(sources, batch):
+    """The batches of the sources, first fit in their order; a file that
+    fits no batch ends up in one of its own."""
+    batches = []
+    for s in sources:
+        for b in batches:
+            if len(b) < batch and not any(clash(s, o) for o in b) \
+                    and not (last_only(s) and any(last_only(o) for o in b)):
+                b.append(s)
+                break
+        else:
+            batches.append([s])
+    for b in batches:
+        b.sort(key=last_only)
+    return batches
+
+
+def write_if_changed(out, text):
     try:
         with open(out) as f:
             if f.read() == text:
@@ -459,14 +472,92 @@ def plan(out, root, batch, cache_file, items):
     os.replace(tmp, out)
 
 
+def groups(out, root, sizes, cache_file, name, paths):
+    batch, per_exe = (int(x) for x in sizes.split(":"))
+    readings = load_cache(cache_file)
+    sources = load(sorted(paths), root, readings)
+    save_cache(cache_file, readings)
+    exes = []
+    for unit in choose(sources, batch):
+        names = set().union(*(s.own_external for s in unit))
+        for e in exes:
+            if e["files"] + len(unit) <= per_exe and not (e["names"] & names):
+                break
+        else:
+            e = {"files": 0, "names": set(), "units": []}
+            exes.append(e)
+        e["files"] += len(unit)
+        e["names"] |= names
+        e["units"].append(unit)
+    lines = ["# Written by cmake/unitybatches.py at configure time."]
+    for k, e in enumerate(exes):
+        for u, unit in enumerate(e["units"]):
+            for s in unit:
+                if len(unit) > 1:
+                    lines.append('# set_source_files_properties("%s" PROPERTIES UNITY_GROUP "%s_%d_%d")'
+                                 % (s.path, name, k, u))
+                lines.append('# executable("%s" "%s_%d" "%d")' % (s.path, name, k, u))
+            lines.append('set(%s_%d_%d "%s")' % (name, k, u, ";".join(s.path for s in unit)))
+        lines.append("set(%s_%d_UNITS %d)" % (name, k, len(e["units"])))
+    lines.append("set(%s_COUNT %d)" % (name, len(exes)))
+    write_if_changed(out, "\n".join(lines) + "\n")
+
+
+def plan(out, root, batch, cache_file, items):
+    readings = load_cache(cache_file)
+    by_target = {}
+    for item in items:
+        target, path = item.split(":", 1)
+        by_target.setdefault(target, []).append(path)
+    lines = ["# Written by cmake/unitybatches.py at configure time."]
+    for target, paths in by_target.items():
+        sources = load(sorted(paths), root, readings)
+        batches = choose(sources, batch)
+        alone = []
+        order = []
+        for k, b in enumerate(batches):
+            if len(b) == 1:
+                alone.append(b[0])
+                continue
+            for s in b:
+                order.append(s.path)
+                lines.append('set_source_files_properties("%s" TARGET_DIRECTORY %s PROPERTIES UNITY_GROUP "%s_%d")'
+                             % (s.path, target, target, k))
+        for s in alone:
+            order.append(s.path)
+            lines.append('set_source_files_properties("%s" TARGET_DIRECTORY %s PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)'
+                         % (s.path, target))
+        lines.append('set(ORVEL_UNITY_ORDER_%s "%s")' % (target, ";".join(order)))
+        lines.append("# %s: %d files, %d in %d batches, %d alone"
+                     % (target, len(sources), len(sources) - len(alone), len(batches) - len(alone), len(alone)))
+    save_cache(cache_file, readings)
+    write_if_changed(out, "\n".join(lines) + "\n")
+
+
 def check(plan_file, root, cache_file, stamp, touch):
     readings = load_cache(cache_file)
     groups = {}
     with open(plan_file) as f:
-        for m in re.finditer(r'set_source_files_properties\("([^"]+)" TARGET_DIRECTORY \S+ PROPERTIES UNITY_GROUP "([^"]+)"\)',
-                             f.read()):
+        text = f.read()
+        for m in re.finditer(r'set_source_files_properties\("([^"]+)" (?:TARGET_DIRECTORY \S+ )?PROPERTIES UNITY_GROUP "([^"]+)"\)',
+                             text):
             groups.setdefault(m.group(2), []).append(m.group(1))
     problems = []
+    exes = {}
+    for m in re.finditer(r'# executable\("([^"]+)" "([^"]+)" "([^"]+)"\)', text):
+        exes.setdefault(m.group(2), {}).setdefault(m.group(3), []).append(m.group(1))
+    for exe, units in exes.items():
+        paths = [p for unit in units.values() for p in unit]
+        if not all(os.path.isfile(p) for p in paths):
+            continue
+        seen = {}
+        for u, unit in units.items():
+            for s in load(unit, root, readings):
+                for n in s.own_external:
+                    if n in seen and seen[n][0] != u:
+                        problems.append("%s: %s and %s both define %s" % (
+                            exe, os.path.basename(seen[n][1]), os.path.basename(s.path), n))
+                    seen.setdefault(n, (u, s.path))
     for group, paths in groups.items():
         if not all(os.path.isfile(p) for p in paths):
             continue  # a removed file: CMake plans again anyway
@@ -476,8 +567,10 @@ def check(plan_file, root, cache_file, stamp, touch):
                 why = clash(a, b)
                 if why:
                     problems.append("%s: %s" % (group, why))
-        if sum(1 for s in sources if s.using_directive) > 1:
-            problems.append("%s: more than one file with a using-directive" % group)
+        if sum(1 for s in sources if last_only(s)) > 1:
+            problems.append("%s: more than one file with a using-directive or metatype declarations" % group)
+        elif any(last_only(s) for s in sources[:-1]):
+            problems.append("%s: a file with a using-directive or metatype declarations is not the last" % group)
     save_cache(cache_file, readings)
     if problems:
         for p in problems:
@@ -495,6 +588,9 @@ def check(plan_file, root, cache_file, stamp, touch):
 def main(argv):
     if len(argv) >= 6 and argv[1] == "plan":
         plan(argv[2], argv[3], int(argv[4]), argv[5], argv[6:])
+        return 0
+    if len(argv) >= 7 and argv[1] == "groups":
+        groups(argv[2], argv[3], argv[4], argv[5], argv[6], argv[7:])
         return 0
     if len(argv) == 7 and argv[1] == "check":
         return check(argv[2], argv[3], argv[4], argv[5], argv[6])

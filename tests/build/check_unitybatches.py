@@ -2,7 +2,8 @@
 """Checks cmake/unitybatches.py on small source trees: files whose
 file-local names would meet in one unity batch are kept apart, files that
 cannot meet share a batch, and an edit that makes a planned batch unsafe
-fails the build's check and asks for a new plan."""
+fails the build's check and asks for a new plan; test files packed into
+executables never define one name with external linkage twice."""
 
 import os
 import re
@@ -113,6 +114,27 @@ class Batches(unittest.TestCase):
         self.assertTrue(together(groups, "a.cpp", "b.cpp"), groups)
         self.assertLess(order.index("b.cpp"), order.index("a.cpp"))
 
+    def test_names_in_an_initialiser_are_read_not_declared(self):
+        groups, _, _ = plan({
+            "a.cpp": 'namespace { const QString Org = QStringLiteral("x"), App = makeName(Org); }\n',
+            "b.cpp": 'QString b() { return QStringLiteral("y") + makeName(QString()); }\n',
+            "c.cpp": "int c() { return App; }\n",
+        })
+        self.assertTrue(together(groups, "a.cpp", "b.cpp"), groups)
+        self.assertFalse(together(groups, "a.cpp", "c.cpp"), groups)
+
+    def test_metatype_declarations_go_last_one_a_batch(self):
+        # The files before it compile as they would alone; two files that
+        # declare the same metatype would define it twice.
+        groups, order, _ = plan({
+            "a.cpp": "Q_DECLARE_METATYPE(DVector3D)\nint a() { return 1; }\n",
+            "b.cpp": "DVector3D b() { return DVector3D(); }\n",
+            "c.cpp": "Q_DECLARE_METATYPE(DVector3D)\nint c() { return 3; }\n",
+        })
+        self.assertTrue(together(groups, "a.cpp", "b.cpp"), groups)
+        self.assertFalse(together(groups, "a.cpp", "c.cpp"), groups)
+        self.assertLess(order.index("b.cpp"), order.index("a.cpp"))
+
     def test_batch_size(self):
         files = {"f%d.cpp" % k: "int f%d() { return %d; }\n" % (k, k) for k in range(5)}
         groups, _, _ = plan(files, batch=2)
@@ -135,6 +157,58 @@ class Batches(unittest.TestCase):
         self.assertEqual(run.returncode, 1)
         self.assertIn("a.cpp declares b, which b.cpp reads", run.stderr)
         self.assertTrue(os.path.exists(os.path.join(root, "replan")))
+
+
+class TestGroups(unittest.TestCase):
+    def groups(self, files, sizes="2:3"):
+        """Packs test files (name -> text) into executables; returns each
+        file's (executable, source) and the folder."""
+        root = tempfile.mkdtemp()
+        ROOTS.append(root)
+        paths = []
+        for name, text in files.items():
+            paths.append(os.path.join(root, name))
+            with open(paths[-1], "w") as f:
+                f.write(text)
+        out = os.path.join(root, "groups.cmake")
+        subprocess.run([sys.executable, SCRIPT, "groups", out, root, sizes, os.path.join(root, "cache"), "t"]
+                       + paths, check=True)
+        with open(out) as f:
+            text = f.read()
+        return {os.path.basename(m.group(1)): (m.group(2), m.group(3))
+                for m in re.finditer(r'# executable\("([^"]+)" "([^"]+)" "([^"]+)"\)', text)}, root
+
+    def test_executables(self):
+        # c and d clash in one source but link together.
+        where, _ = self.groups({
+            "c.cpp": "namespace { const int kView = 1; }\nclass TestC {};\n",
+            "d.cpp": "namespace { const int kView = 2; }\nclass TestD {};\n",
+            "f.cpp": "class TestF {};\n",
+        }, sizes="2:4")
+        self.assertEqual(where["c.cpp"][0], where["d.cpp"][0])
+        self.assertNotEqual(where["c.cpp"][1], where["d.cpp"][1])
+        # d and e define one class with external linkage: never one executable.
+        where, _ = self.groups({
+            "d.cpp": "struct Row { int a; };\nclass TestD {};\n",
+            "e.cpp": "struct Row { double b; };\nclass TestE {};\n",
+        }, sizes="2:4")
+        self.assertNotEqual(where["d.cpp"][0], where["e.cpp"][0])
+        # At most three files an executable, in whole sources of two.
+        where, _ = self.groups({"f%d.cpp" % k: "class TestF%d {};\n" % k for k in range(5)}, sizes="2:3")
+        executables = [e for e, _ in where.values()]
+        self.assertEqual(sorted(executables.count(e) for e in set(executables)), [2, 3])
+
+    def test_edit_that_defines_a_name_twice_fails_the_check(self):
+        where, root = self.groups({"c.cpp": "class TestC {};\n", "d.cpp": "class TestD {};\n"}, sizes="1:2")
+        self.assertEqual(where["c.cpp"][0], where["d.cpp"][0])
+        args = [sys.executable, SCRIPT, "check", os.path.join(root, "groups.cmake"), root,
+                os.path.join(root, "cache"), os.path.join(root, "ok"), os.path.join(root, "replan")]
+        self.assertEqual(subprocess.run(args).returncode, 0)
+        with open(os.path.join(root, "d.cpp"), "a") as f:
+            f.write("class TestC {};\n")
+        run = subprocess.run(args, capture_output=True, text=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("c.cpp and d.cpp both define TestC", run.stderr)
 
 
 def tearDownModule():
