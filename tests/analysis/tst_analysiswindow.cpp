@@ -1078,6 +1078,8 @@ void TestAnalysisWindow::realChartLifeCycle()
     for (const QPointer<QWidget>& w : widgets)
         QVERIFY(w);
     QCOMPARE(window->getSubWindow(chartId)->widget(), widgets[1].data());
+    // The chart's own size does not widen its sub-window.
+    QCOMPARE(window->getSubWindow(chartId)->size(), QSize(300, 300));
     QCOMPARE(widgets[0]->parentWidget(), chartPane->m_pFrame);
 
     // No on the pane: the pane goes, the chart stays with its widget.
