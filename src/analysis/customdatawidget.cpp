@@ -59,7 +59,15 @@ CCustomDataWidget::CCustomDataWidget(QWidget* parent) : QWidget(parent)
     m_pForm->addLayout(m_pLayout, 0, 0);
 }
 
-CCustomDataWidget::~CCustomDataWidget() = default;
+CCustomDataWidget::~CCustomDataWidget()
+{
+    // QWidget's destructor still moves the focus off a field (a spin box then
+    // reports its value): by then this editor's own part is gone, so no
+    // field may reach it any more.
+    const QList<QObject*> fields = findChildren<QObject*>();
+    for (QObject* field : fields)
+        field->disconnect(this);
+}
 
 bool CCustomDataWidget::isPropertyTextValid(const QString& text, qint64 validator)
 {

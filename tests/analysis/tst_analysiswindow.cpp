@@ -7,6 +7,11 @@
 #include "analysis/analyzeitemviewer.h"
 #include "analysis/customdatawidget.h"
 #include "analysis/mdisubwindow.h"
+#include "analysis/scatter2dchart.h"
+#include "analysis/scatter2ditem.h"
+#include "analysis/scatter2dwidget.h"
+#include "analysis/tableitemwidget.h"
+#include "dialogs/tablewidget.h"
 #include "dialogs/treewidget.h"
 #include "dialogs/support/modalanswer.h"
 #include "support/widgetimage.h"
@@ -25,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
 #include <QtTest>
 
 namespace
@@ -88,6 +95,63 @@ CCustomDataWidget* editor(QTreeWidget* tree, QTreeWidgetItem* row)
 {
     return row ? qobject_cast<CCustomDataWidget*>(tree->itemWidget(row, 0)) : nullptr;
 }
+
+// A pressure distribution over the chord: x/c (id 1) and Cp (id 2) at nine
+// stations, the Cp values shifted by the offset.
+CNamedDataFilter* pressureCut(const QString& name, double offset)
+{
+    auto* filter = new CNamedDataFilter(name, DATAFILTER_COORDINATE_LINE);
+    filter->m_names = {{1, "x/c"}, {2, "Cp"}};
+    filter->m_b3D = true;
+    const QVector<double> x{0, 0.05, 0.1, 0.2, 0.35, 0.5, 0.65, 0.8, 1};
+    QVector<double> cp;
+    for (double v : x)
+        cp << -1.2 * (1 - v) * std::sqrt(v) * 2 + 0.3 * v + offset;
+    filter->setSamples(x.size(), {{1, x}, {2, cp}});
+    return filter;
+}
+
+// Gives the chart a source of Cp over x/c on each cut.
+void chartCuts(CAnalyzeItem* chart, const QVector<CNamedDataFilter*>& cuts)
+{
+    for (const CNamedDataFilter* cut : cuts) {
+        CDataSource source(chart->getId(), cut->getId());
+        source.setDataIdList({1, 2}, 0);
+        chart->addDataSource(source);
+    }
+}
+
+// A real scatter item (with its work table) charting Cp over x/c of the cuts.
+CScatter2DItem* pressureChart(const QVector<CNamedDataFilter*>& cuts)
+{
+    auto* chart = qobject_cast<CScatter2DItem*>(AnalyzeItemManager()->createItem(ANALYZEITEM_SCATTER_2D));
+    chartCuts(chart, cuts);
+    return chart;
+}
+
+CWorkTableItem* workTableOf(const CAnalyzeItem* chart)
+{
+    return qobject_cast<CWorkTableItem*>(AnalyzeItemManager()->getAnalyzeItem(chart->getLinkedItemId()));
+}
+
+// The cells of the table widget, row by row, tab-separated.
+QStringList cells(const QTableWidget* table)
+{
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table->columnCount(); ++c)
+            row << (table->item(r, c) ? table->item(r, c)->text() : QString());
+        rows << row.join(QLatin1Char('\t'));
+    }
+    return rows;
+}
+
+void settleDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 } // namespace
 
 class TestAnalysisWindow : public QObject
@@ -121,6 +185,11 @@ private slots:
     void paneExportPastFileSizeLimit();
     void widgetsOutliveTheirViews();
     void image();
+    void chartBesideTableImage();
+    void paneSwapsChartAndWorkTable();
+    void realChartLifeCycle();
+    void chartItemDeletedWhileShown();
+    void propertyDockDrivesTheChart();
 };
 
 void TestAnalysisWindow::form()
@@ -902,6 +971,241 @@ void TestAnalysisWindow::image()
     QTest::qWait(50);
     const QString failure = checkWidgetImage(window.grab().toImage(), "analysis", "analysiswindow", 24, 60);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// The window with a real scatter chart of two cuts (points selected on one)
+// tiled beside a table.
+void TestAnalysisWindow::chartBesideTableImage()
+{
+    CAnalysisWindow window;
+    window.resize(1240, 620);
+    window.show();
+    // Opened first, then given data, as a user fills a new chart.
+    CScatter2DItem* chart = pressureChart({});
+    CAnalyzeItem* table = AnalyzeItemManager()->createItem(ANALYZEITEM_CUSTOM_TABLE);
+    emit chart->SignalItemActivated(chart->getId());
+    emit table->SignalItemActivated(table->getId());
+    CNamedDataFilter* upper = pressureCut("Upper", 0);
+    chartCuts(chart, {upper, pressureCut("Lower", 0.6)});
+    chart->setPropertyValue(QStringLiteral("Title"), QStringLiteral("Cp over the chord"));
+    upper->setSampleIsSelected(QVector<qint64>{2, 3}, -1);
+    addWakeCut(table);
+    window.getMdiArea()->tileSubWindows();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(100);
+    auto* widget = qobject_cast<CScatter2DWidget*>(chart->getWidget(1));
+    QCOMPARE(window.getSubWindow(chart->getId())->widget(), widget);
+    QCOMPARE(widget->chart()->getSeries(1)->count(), 9);
+    const QString failure = checkWidgetImage(window.grab().toImage(), "analysis", "analysiswindow-chart", 24, 150);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// A pane shows the chart, swaps to its work table, whose rows mirror the
+// chart's sources as they change, and back; both faces against references.
+void TestAnalysisWindow::paneSwapsChartAndWorkTable()
+{
+    CNamedDataFilter* upper = pressureCut("Upper", 0);
+    CScatter2DItem* chart = pressureChart({upper});
+    CWorkTableItem* work = workTableOf(chart);
+    QVERIFY(work);
+    CAnalyzeItemViewer pane(7, 1, nullptr);
+    pane.resize(560, 380);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    pane.setAnalyzeItemId(chart->getId(), true, true);
+    QVERIFY(pane.m_pSwapB->isEnabled());
+    QTest::qWait(50);
+    QString failure = checkWidgetImage(pane.grab().toImage(), "analysis", "pane-chart", 24, 120);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    pane.m_pSwapB->click();
+    QCOMPARE(pane.getAnalyzeItemId(), work->getId());
+    auto* tableWidget = qobject_cast<CTableItemWidget*>(pane.getItemWidget());
+    QVERIFY(tableWidget);
+    QCOMPARE(tableWidget->parentWidget(), pane.m_pFrame);
+    QVERIFY(!chart->getWidget(0)->parentWidget());
+    QCOMPARE(tableWidget->table()->rowCount(), 9);
+    QTest::qWait(50);
+    failure = checkWidgetImage(pane.grab().toImage(), "analysis", "pane-worktable", 24, 120);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    // A second cut on the chart shows in the table, and its x/y choice too.
+    CNamedDataFilter* lower = pressureCut("Lower", 0.6);
+    CDataSource source(chart->getId(), lower->getId());
+    source.setDataIdList({1, 2}, 0);
+    chart->addDataSource(source);
+    QCOMPARE(work->getDataSourceCount(), qint64(2));
+    QCOMPARE(work->getDataSourceFilterId(1), lower->getId());
+    const QStringList before = cells(tableWidget->table());
+    chart->getDataSourcePointer(1)->setDataIdList({2, 1}, 0);
+    chart->notifyDataSourceDataIdChanged(1);
+    QCOMPARE(work->getDataSource(1).getDataIdList(0), QVector<qint64>({2, 1}));
+    QVERIFY(cells(tableWidget->table()) != before);
+    chart->removeDataSource(0);
+    QCOMPARE(work->getDataSourceCount(), qint64(1));
+    QCOMPARE(work->getDataSourceFilterId(0), lower->getId());
+
+    pane.m_pSwapB->click();
+    QCOMPARE(pane.getAnalyzeItemId(), chart->getId());
+    QCOMPARE(chart->getWidget(0)->parentWidget(), pane.m_pFrame);
+    QVERIFY(!tableWidget->parentWidget());
+    QCOMPARE(qobject_cast<CScatter2DWidget*>(chart->getWidget(0))->chart()->getSeries(0)->count(), 9);
+}
+
+// The real chart and its work table through panes and sub-windows: closed
+// with No (kept, widgets handed back), with Yes (both items go, every widget
+// deleted once by its item), notifications after the deletion, the window
+// closed and destroyed with a chart still open.
+void TestAnalysisWindow::realChartLifeCycle()
+{
+    auto window = std::make_unique<CAnalysisWindow>();
+    window->show();
+    CNamedDataFilter* upper = pressureCut("Upper", 0);
+    // A table keeps the filter alive after the chart's sources on it go.
+    addSource(new CRecordingTable, upper);
+    CScatter2DItem* chart = pressureChart({upper});
+    CWorkTableItem* work = workTableOf(chart);
+    const qint64 chartId = chart->getId();
+    const qint64 workId = work->getId();
+    auto* chartPane = new CAnalyzeItemViewer(7, 1, nullptr);
+    chartPane->setAnalyzeItemId(chartId, true, true);
+    CAnalyzeItemViewer workPane(7, 2, nullptr);
+    workPane.setAnalyzeItemId(workId, true, true);
+    emit chart->SignalItemActivated(chartId);
+    emit work->SignalItemActivated(workId);
+    QPointer<QWidget> widgets[4] = {chart->getWidget(0), chart->getWidget(1), work->getWidget(0),
+                                    work->getWidget(1)};
+    for (const QPointer<QWidget>& w : widgets)
+        QVERIFY(w);
+    QCOMPARE(window->getSubWindow(chartId)->widget(), widgets[1].data());
+    // The chart's own size does not widen its sub-window.
+    QCOMPARE(window->getSubWindow(chartId)->size(), QSize(300, 300));
+    QCOMPARE(widgets[0]->parentWidget(), chartPane->m_pFrame);
+
+    // No on the pane: the pane goes, the chart stays with its widget.
+    connect(chartPane, &CAnalyzeItemViewer::SignalClose, chartPane, &QObject::deleteLater);
+    {
+        auto no = answerBox(QMessageBox::No);
+        chartPane->m_pCloseViewB->click();
+        QVERIFY(no->m_answered);
+    }
+    settleDeletions();
+    QVERIFY(widgets[0] && !widgets[0]->parentWidget());
+    // No on the chart's sub-window: all stays.
+    {
+        auto no = answerBox(QMessageBox::No);
+        window->getSubWindow(chartId)->close();
+        QVERIFY(no->m_answered);
+    }
+    QVERIFY(AnalyzeItemManager()->getAnalyzeItem(chartId) && window->getSubWindow(chartId));
+
+    // The chart shown again in a pane, then Yes on its sub-window: chart and
+    // work table go, the work table's pane empties.
+    CAnalyzeItemViewer again(7, 3, nullptr);
+    again.setAnalyzeItemId(chartId, true, true);
+    QCOMPARE(widgets[0]->parentWidget(), again.m_pFrame);
+    {
+        auto yes = answerBox(QMessageBox::Yes);
+        window->getSubWindow(chartId)->close();
+        QVERIFY(yes->m_answered);
+    }
+    QVERIFY(!AnalyzeItemManager()->getAnalyzeItem(chartId));
+    QVERIFY(!AnalyzeItemManager()->getAnalyzeItem(workId));
+    QVERIFY(!window->getSubWindow(chartId) && !window->getSubWindow(workId));
+    QCOMPARE(again.getAnalyzeItemId(), qint64(-1));
+    QCOMPARE(workPane.getAnalyzeItemId(), qint64(-1));
+    QCOMPARE(workPane.getViewNameLabel()->text(), QString("Not Data"));
+    for (const QPointer<QWidget>& w : widgets)
+        QVERIFY(!w || !w->parentWidget());
+    // Notifications that still name the deleted chart or its filter, before
+    // and after the widgets are gone, reach nothing.
+    const auto notify = [&] {
+        emit AnalyzeItemManager()->SignalAnalyzeItemPropertyParameterChanged(chartId, "Title", "Value");
+        emit AnalyzeItemManager()->SignalDataSourcePropertyParameterChanged(chartId, 0, "Color", "Value");
+        upper->setSamples(9, upper->m_values);
+        upper->setSampleIsSelected(QVector<qint64>{1}, -1);
+    };
+    notify();
+    settleDeletions();
+    for (const QPointer<QWidget>& w : widgets)
+        QVERIFY(!w);
+    QVERIFY(window->getMdiArea()->subWindowList().isEmpty());
+    notify();
+
+    // The window closed (hidden) and then destroyed with a chart open in it:
+    // the chart's widget is let go and deleted later by its item alone.
+    CScatter2DItem* kept = pressureChart({upper});
+    emit kept->SignalItemActivated(kept->getId());
+    QPointer<QWidget> keptWidget = kept->getWidget(1);
+    window->close();
+    QVERIFY(!window->isVisible());
+    QVERIFY(AnalyzeItemManager()->getAnalyzeItem(kept->getId()));
+    window.reset();
+    QVERIFY(keptWidget && !keptWidget->parentWidget());
+    notify();
+    AnalyzeItemManager()->removeItem(kept->getId());
+    settleDeletions();
+    QVERIFY(!keptWidget);
+}
+
+// The chart deleted from outside (not through a close box) while a pane and
+// a sub-window show it and its work table.
+void TestAnalysisWindow::chartItemDeletedWhileShown()
+{
+    CAnalysisWindow window;
+    window.show();
+    CScatter2DItem* chart = pressureChart({pressureCut("Upper", 0)});
+    CWorkTableItem* work = workTableOf(chart);
+    CAnalyzeItemViewer pane(7, 1, nullptr);
+    pane.show();
+    pane.setAnalyzeItemId(work->getId(), true, true);
+    emit chart->SignalItemActivated(chart->getId());
+    emit work->SignalItemActivated(work->getId());
+    QPointer<QWidget> shown[3] = {work->getWidget(0), chart->getWidget(1), work->getWidget(1)};
+    QTest::qWait(20);
+    AnalyzeItemManager()->removeItem(chart->getId());
+    QCOMPARE(pane.getAnalyzeItemId(), qint64(-1));
+    QVERIFY(window.getSubWindowItemIds().isEmpty());
+    QTest::qWait(20);
+    settleDeletions();
+    for (const QPointer<QWidget>& w : shown)
+        QVERIFY(!w);
+    QVERIFY(window.getMdiArea()->subWindowList().isEmpty());
+}
+
+// The property dock on a real chart: the typed title becomes the chart's,
+// a typed axis limit moves the axis, a text that is no number is dropped.
+void TestAnalysisWindow::propertyDockDrivesTheChart()
+{
+    CScatter2DItem* chart = pressureChart({pressureCut("Upper", 0)});
+    chart->setPropertyValue(QStringLiteral("LockX"), false);
+    auto* widget = qobject_cast<CScatter2DWidget*>(chart->getWidget(1));
+    chart->initializeWidget(1);
+    CAnalyzeItemPropertyDock dock;
+    dock.SlotAnalyzeItemActivated(chart->getId());
+    const QStringList names = dock.getPropertyNameList(PROPERTY_PACK_ANALYZE_ITEM);
+    QVERIFY(names.contains("Title") && names.contains("XMin"));
+
+    auto* titleEditor = editor(dock.m_pItemTree, dock.getPropertyItem(PROPERTY_PACK_ANALYZE_ITEM, "Title"));
+    QVERIFY(titleEditor);
+    auto* line = titleEditor->findChild<QLineEdit*>();
+    QVERIFY(line);
+    line->setText("Suction side");
+    emit line->editingFinished();
+    QCOMPARE(widget->chart()->title(), QString("Suction side"));
+
+    QtCharts::QValueAxis* x = widget->chart()->getAxisX();
+    const QPoint xmin(PROPERTY_PACK_ANALYZE_ITEM, names.indexOf("XMin"));
+    const QPoint xmax(PROPERTY_PACK_ANALYZE_ITEM, names.indexOf("XMax"));
+    dock.SlotTextChanged(xmax, "4");
+    QCOMPARE(x->max(), 4.0);
+    dock.SlotTextChanged(xmin, "1.5");
+    QCOMPARE(chart->getPropertyValueString("XMin", QString()).toDouble(), 1.5);
+    QCOMPARE(x->min(), 1.5);
+    QCOMPARE(x->max(), 4.0);
+    dock.SlotTextChanged(xmin, "abc");
+    QCOMPARE(chart->getPropertyValueString("XMin", QString()).toDouble(), 1.5);
+    QCOMPARE(x->min(), 1.5);
 }
 
 QTEST_MAIN(TestAnalysisWindow)

@@ -334,6 +334,35 @@ private slots:
         const QString failure = checkWidgetImage(row->grab().toImage(), "analysis", name, 24, 40);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
+
+    // An editor deleted while one of its fields has the focus (the dock
+    // rebuilding its tree) reports nothing: the field's focus-out comes
+    // after the editor's own part is gone.
+    void deletedWithFocusReportsNothing_data()
+    {
+        QTest::addColumn<CDataProperty>("property");
+        QTest::addColumn<bool>("spin");
+        QTest::newRow("text") << CDataProperty::TextProperty("", "T", "Title", false, "", "Lift", 0) << false;
+        QTest::newRow("spin box")
+            << CDataProperty::SpinBoxProperty("", "N", "Line Width", QPoint(1, 10), "", "3", true) << true;
+    }
+    void deletedWithFocusReportsNothing()
+    {
+        QFETCH(CDataProperty, property);
+        QFETCH(bool, spin);
+        auto row = propertyRow(property);
+        row->show();
+        QApplication::setActiveWindow(row.get());
+        QVERIFY(QTest::qWaitForWindowActive(row.get()));
+        QWidget* field = spin ? static_cast<QWidget*>(row->findChild<QSpinBox*>()) : row->findChild<QLineEdit*>();
+        QVERIFY(field);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QSignalSpy text(row.get(), &CCustomDataWidget::SignalTextChanged);
+        QSignalSpy number(row.get(), &CCustomDataWidget::SignalSpinBoxChanged);
+        row.reset();
+        QCOMPARE(text.count() + number.count(), 0);
+    }
 };
 
 QTEST_MAIN(TestCustomDataWidget)

@@ -14,6 +14,7 @@
 #include "dialogs/support/modalanswer.h"
 #include "support/analysisfixtures.h"
 
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QtCharts/QScatterSeries>
 #include <QtTest>
@@ -182,6 +183,70 @@ private slots:
         QCOMPARE(idChanged.count(), 2);
         item->modifyDataSourceProperty(5, QStringLiteral("SelectData"));
         QCOMPARE(idChanged.count(), 2);
+    }
+
+    // Driven through the tree's check boxes and the OK button as a user does:
+    // only the filter's number ids are offered, one id is not enough, a third
+    // is refused, and the two chosen are labelled X and Y in their order.
+    void selectDataHoldsTheUserToTwoNumberIds()
+    {
+        CScatter2DItem* item = scatterItem();
+        addSource(item, filterOf(DATAFILTER_COORDINATE_LINE, true), {1, 2});
+        QStringList offered, titles, labels, box;
+        bool stayedOpen = false;
+        QVector<qint64> afterThird;
+        std::unique_ptr<CModalAnswer> answer(new CModalAnswer([&](QWidget* window) {
+            auto* dialog = qobject_cast<CDataSourceDialog*>(window);
+            QVERIFY(dialog);
+            auto* tree = dialog->findChild<QTreeWidget*>();
+            auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("m_pOKB"));
+            QVERIFY(tree && ok);
+            const auto row = [&](const QString& name) -> QTreeWidgetItem* {
+                for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                    if (tree->topLevelItem(i)->statusTip(0) == name)
+                        return tree->topLevelItem(i);
+                return nullptr;
+            };
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                offered << tree->topLevelItem(i)->statusTip(0);
+            // Clear the current choice by unchecking it.
+            row(QStringLiteral("Pressure"))->setCheckState(0, Qt::Unchecked);
+            row(QStringLiteral("X"))->setCheckState(0, Qt::Unchecked);
+            titles << dialog->windowTitle();
+            row(QStringLiteral("c"))->setCheckState(0, Qt::Checked);
+            titles << dialog->windowTitle();
+            {
+                CModalAnswer refusal([&](QWidget* w) {
+                    auto* message = qobject_cast<QMessageBox*>(w);
+                    box << (message ? message->windowTitle() + QStringLiteral(": ") + message->text() : QString());
+                    w->close();
+                });
+                refusal.ignore(dialog);
+                ok->click();
+                QVERIFY(refusal.m_answered);
+            }
+            stayedOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
+            row(QStringLiteral("Pressure"))->setCheckState(0, Qt::Checked);
+            titles << dialog->windowTitle();
+            row(QStringLiteral("X"))->setCheckState(0, Qt::Checked);
+            afterThird = dialog->getSelectedDataIdList(0);
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                labels << QStringLiteral("%1=%2").arg(tree->topLevelItem(i)->text(0)).arg(
+                    tree->topLevelItem(i)->checkState(0) == Qt::Checked);
+            ok->click();
+        }));
+        item->modifyDataSourceProperty(0, QStringLiteral("SelectData"));
+        QVERIFY(answer->m_answered);
+        QCOMPARE(offered, QStringList({"X", "Pressure", "c"}));
+        QCOMPARE(titles, QStringList({"Select data coordinates - X", "Select data coordinates - Y",
+                                      "Select data coordinates"}));
+        QCOMPARE(box, QStringList({"No Selection: Not enough data was selected"}));
+        QVERIFY(stayedOpen);
+        QCOMPARE(afterThird, QVector<qint64>({3, 2}));
+        QCOMPARE(labels, QStringList({"X=0", "Pressure (Y)=1", "c (X)=1"}));
+        QCOMPARE(item->getDataSource(0).getDataIdList(0), QVector<qint64>({3, 2}));
+        QCOMPARE(item->getDataSource(0).getPropertyValueString("X", "?"), QStringLiteral("c"));
+        QCOMPARE(item->getDataSource(0).getPropertyValueString("Y", "?"), QStringLiteral("Pressure"));
     }
 
     void unifyDataReachesSourcesOfTheSameKindAndSimulation()
