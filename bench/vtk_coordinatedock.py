@@ -15,9 +15,9 @@ import math
 import sys
 import time
 
-import numpy
 import vtk
-from vtk.util import numpy_support
+
+from vtk_isodock import offscreen_window, read_block
 
 
 def main():
@@ -27,16 +27,7 @@ def main():
     offsets = [float(v) for v in sys.argv[7:]]
     length = math.sqrt(sum(c * c for c in normal))
     unit = [c / length for c in normal]
-    header = numpy.fromfile(grid_path, '<i4', 4)
-    n = header[1:4]
-    count = int(numpy.prod(n))
-    xyz = numpy.fromfile(grid_path, '<f8', 3 * count, offset=16).reshape(3, count)
-
-    points = vtk.vtkPoints()
-    points.SetData(numpy_support.numpy_to_vtk(numpy.ascontiguousarray(xyz.T), deep=True))
-    block = vtk.vtkStructuredGrid()
-    block.SetDimensions(int(n[0]), int(n[1]), int(n[2]))
-    block.SetPoints(points)
+    block, _ = read_block(grid_path)
 
     plane = vtk.vtkPlane()
     plane.SetNormal(*unit)
@@ -45,14 +36,7 @@ def main():
     cutter.SetCutFunction(plane)
     mapper = vtk.vtkPolyDataMapper()
     mapper.SetInputConnection(cutter.GetOutputPort())
-    actor = vtk.vtkActor()
-    actor.SetMapper(mapper)
-    renderer = vtk.vtkRenderer()
-    renderer.AddActor(actor)
-    window = vtk.vtkRenderWindow()
-    window.SetOffScreenRendering(1)
-    window.SetSize(width, height)
-    window.AddRenderer(renderer)
+    window, renderer = offscreen_window(mapper, width, height)
     plane.SetOrigin(*[c * offsets[0] for c in unit])
     window.Render()   # the first frame builds the pipeline; not timed
     renderer.ResetCamera()

@@ -13,6 +13,7 @@ import time
 
 import vtk
 
+from vtk_isodock import offscreen_window
 from vtk_steps import plot3d_reader
 
 
@@ -29,14 +30,7 @@ def main():
     mapper.SetScalarModeToUsePointFieldData()
     mapper.SelectColorArray('Density')
     mapper.SetScalarRange(0.8, 1.2)
-    actor = vtk.vtkActor()
-    actor.SetMapper(mapper)
-    renderer = vtk.vtkRenderer()
-    renderer.AddActor(actor)
-    window = vtk.vtkRenderWindow()
-    window.SetOffScreenRendering(1)
-    window.SetSize(width, height)
-    window.AddRenderer(renderer)
+    window, renderer = offscreen_window(mapper, width, height)
     renderer.GetActiveCamera().Elevation(30)
     renderer.GetActiveCamera().Azimuth(30)
     steps = []
