@@ -29,7 +29,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -141,28 +140,18 @@ int main(int argc, char** argv)
     const qint64 nodes = qint64(kN) * kN * kN;
     std::printf("Writing the block into %s (once)...\n", qPrintable(g_folder));
     std::fflush(stdout);
-    double centre[3];
-    if ((QFileInfo(gridFile).size() != 16 + 24 * nodes && !curvedblock::writeGrid(kN, gridFile, centre))
-        || (QFileInfo(qFile).size() != 48 + 40 * nodes && !curvedblock::writeQ(kN, qFile)))
+    if (!curvedblock::writeOnce(kN, gridFile, qFile))
         return 1;
 
     CMainWindow window;
-    window.resize(1280, 800);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::fprintf(stderr, "no window (run under xvfb-run)\n");
+    if (!showBenchWindow(window))
         return 1;
-    }
     g_window = &window;
     g_dock = window.findChild<CISOSurfaceDataDock*>();
     const qint64 view = window.getActiveViewId();
-    auto* simulation = new CPlot3DSimulation;
-    const qint64 id = SimulationManager()->addSimulation(simulation, view);
-    SimulationManager()->setActiveSimulationId(view, id);
-    window.SlotActiveSimulationChanged();
-    CDataPack grid = CMisc::getFileInfo(gridFile);
-    grid.setParameter(QStringLiteral("FileIndexList"), QVector<long long>{0}, QVector<long long>());
-    if (!simulation->updateComputationalData(grid, CMisc::getFileInfo(qFile), {}, false, false) || !g_dock) {
+    CPlot3DSimulation* simulation = addPlot3DSimulation(window, view);
+    const qint64 id = simulation->getId();
+    if (!importPlot3DBlock(simulation, gridFile, qFile) || !g_dock) {
         std::fprintf(stderr, "the block was not imported\n");
         return 1;
     }

@@ -21,6 +21,7 @@
 #include "faceview.h"
 #include "ffmpegpipe.h"
 #include "wavyface.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -129,12 +130,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     {
         CMainWindow window;
-        window.resize(1280, 800);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            std::fprintf(stderr, "no window (run under xvfb-run)\n");
+        if (!showBenchWindow(window))
             return 1;
-        }
         g_window = &window;
         QTemporaryDir dir;
         CSurfaceScene scene(dir.path());

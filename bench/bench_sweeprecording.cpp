@@ -171,21 +171,13 @@ int main(int argc, char** argv)
         return 1;
 
     CMainWindow window;
-    window.resize(1400, 1150);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::fprintf(stderr, "no window (run under xvfb-run)\n");
+    if (!showBenchWindow(window, 1400, 1150))
         return 1;
-    }
     g_window = &window;
     const qint64 view = window.getActiveViewId();
-    auto* simulation = new CPlot3DSimulation;
-    const qint64 id = SimulationManager()->addSimulation(simulation, view);
-    SimulationManager()->setActiveSimulationId(view, id);
-    window.SlotActiveSimulationChanged();
-    CDataPack grid = CMisc::getFileInfo(gridPath);
-    grid.setParameter(QStringLiteral("FileIndexList"), QVector<long long>{0}, QVector<long long>());
-    if (!simulation->updateComputationalData(grid, CMisc::getFileInfo(qPath), {}, false, false)) {
+    CPlot3DSimulation* simulation = addPlot3DSimulation(window, view);
+    const qint64 id = simulation->getId();
+    if (!importPlot3DBlock(simulation, gridPath, qPath)) {
         std::fprintf(stderr, "the block was not imported\n");
         return 1;
     }

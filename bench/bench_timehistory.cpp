@@ -130,21 +130,13 @@ int main(int argc, char** argv)
     }
 
     CMainWindow window;
-    window.resize(1280, 800);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::fprintf(stderr, "no window (run under xvfb-run)\n");
+    if (!showBenchWindow(window))
         return 1;
-    }
     const qint64 view = window.getActiveViewId();
-    auto* simulation = new CPlot3DSimulation;
-    const qint64 id = SimulationManager()->addSimulation(simulation, view);
-    SimulationManager()->setActiveSimulationId(view, id);
-    window.SlotActiveSimulationChanged();
-    CDataPack grid = CMisc::getFileInfo(QDir(g_folder).filePath(QStringLiteral("grid.x")));
-    grid.setParameter(QStringLiteral("FileIndexList"), QVector<long long>{0}, QVector<long long>());
-    if (!simulation->updateComputationalData(grid, CMisc::getFileInfo(QDir(g_folder).filePath("flow100.q")), {},
-                                             true, false) ||
+    CPlot3DSimulation* simulation = addPlot3DSimulation(window, view);
+    const qint64 id = simulation->getId();
+    if (!importPlot3DBlock(simulation, QDir(g_folder).filePath(QStringLiteral("grid.x")),
+                           QDir(g_folder).filePath("flow100.q"), true) ||
         simulation->getTimeCodeCount() != kLevels) {
         std::fprintf(stderr, "the series was not imported as %d levels\n", kLevels);
         return 1;

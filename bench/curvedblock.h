@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -106,5 +107,15 @@ inline bool writeQ(int n, const QString& path)
     file.write(reinterpret_cast<const char*>(header), sizeof(header));
     file.write(reinterpret_cast<const char*>(conditions), sizeof(conditions));
     return writeDoubles(file, q);
+}
+
+// The grid and Q file of the block, written only where a file of the right
+// size is not there yet (a cache kept between runs).
+inline bool writeOnce(int n, const QString& gridPath, const QString& qPath)
+{
+    const qint64 nodes = qint64(n) * n * n;
+    double centre[3];
+    return (QFileInfo(gridPath).size() == 16 + 24 * nodes || writeGrid(n, gridPath, centre))
+           && (QFileInfo(qPath).size() == 48 + 40 * nodes || writeQ(n, qPath));
 }
 } // namespace curvedblock

@@ -2,14 +2,20 @@
 // once the QApplication exists, and the summaries of their timed steps.
 #pragma once
 
+#include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "io/dataservices.h"
+#include "modules/plot3d/misc.h"
+#include "modules/plot3d/plot3dsimulation.h"
+#include "simulation/simulationmanager.h"
 #include "simulation/documentgui.h"
 #include "simulation/support/recordingdocumentgui.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 // The program's modules and data services, a document GUI that records its
@@ -35,4 +41,39 @@ inline double mean(const std::vector<double>& v)
 inline double largest(const std::vector<double>& v)
 {
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+// Shows the main window at the given size and waits until it is on screen;
+// false, with the reason on stderr, where there is no display.
+inline bool showBenchWindow(CMainWindow& window, int width = 1280, int height = 800)
+{
+    window.resize(width, height);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "no window (run under xvfb-run)\n");
+        return false;
+    }
+    return true;
+}
+
+// A new Plot3D simulation added to the view and made its active one; with
+// announce, the window is told of the change as a user's choice would tell it.
+inline CPlot3DSimulation* addPlot3DSimulation(CMainWindow& window, qint64 view, bool announce = true)
+{
+    auto* simulation = new CPlot3DSimulation;
+    const qint64 id = SimulationManager()->addSimulation(simulation, view);
+    SimulationManager()->setActiveSimulationId(view, id);
+    if (announce)
+        window.SlotActiveSimulationChanged();
+    return simulation;
+}
+
+// Reads the first block of the grid with the solution file (with series, the
+// whole series of solution files that one starts) into the simulation.
+inline bool importPlot3DBlock(CPlot3DSimulation* simulation, const QString& gridFile, const QString& qFile,
+                              bool series = false)
+{
+    CDataPack grid = CMisc::getFileInfo(gridFile);
+    grid.setParameter(QStringLiteral("FileIndexList"), QVector<long long>{0}, QVector<long long>());
+    return simulation->updateComputationalData(grid, CMisc::getFileInfo(qFile), {}, series, false);
 }
