@@ -31,6 +31,7 @@
 #include "support/moviefiles.h"
 #include "support/peers.h"
 #include "support/recordingdocumentgui.h"
+#include "support/sweepcase.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
 #include "views/checklist.h"
@@ -74,27 +75,10 @@ DVector3D caseNode(int block, qint64 i, qint64 j, qint64 k)
     return DVector3D(step * double(i), step * double(j) + (block == 1 ? 7.0 : 0.0), step * double(k));
 }
 
-std::array<double, 5> caseFlow(const DVector3D& p)
-{
-    return {p.x * p.x + p.y * p.y + p.z * p.z, 0.1, 0.0, 0.0, 2.5};
-}
-
+// The sweep case's documents on these blocks (q1 = x² + y² + z² likewise).
 CPlot3DSimulation* openCase(CMainWindow& window, qint64 viewId, const QString& folder)
 {
-    QDir().mkpath(folder);
-    const QString grid = QDir(folder).filePath(QStringLiteral("blocks.x"));
-    const QString q = QDir(folder).filePath(QStringLiteral("blocks.q"));
-    if (!plot3dfiles::writeGrid(grid, kDims, caseNode) || !plot3dfiles::writeQ(q, kDims, caseNode, caseFlow))
-        return nullptr;
-    auto* simulation = new CPlot3DSimulation;
-    SimulationManager()->addSimulation(simulation, viewId);
-    if (!simulation->updateComputationalData(plot3dimport::gridPack(grid), plot3dimport::probed(q), {}, false,
-                                             false))
-        return nullptr;
-    simulation->setName(QStringLiteral("blocks"));
-    SimulationManager()->setActiveSimulationId(viewId, simulation->getId());
-    window.SlotActiveSimulationChanged();
-    return simulation;
+    return sweepcase::openCase(window, viewId, folder, kDims, caseNode);
 }
 
 void typeInto(QLineEdit* edit, const QString& text)

@@ -31,13 +31,16 @@ inline std::array<double, 5> flow(const DVector3D& p)
 }
 
 // The case written into the folder and imported into a new document of the
-// view, made the window's active one; null when that fails.
-inline CPlot3DSimulation* openCase(CMainWindow& window, qint64 viewId, const QString& folder)
+// view, made the window's active one; null when that fails. Other blocks
+// (their sizes and nodes) may stand for the case's own, with the same flow.
+inline CPlot3DSimulation* openCase(CMainWindow& window, qint64 viewId, const QString& folder,
+                                   const QVector<IVector3D>& dims = kDims,
+                                   const plot3dfiles::NodeFunction& nodes = node)
 {
     QDir().mkpath(folder);
     const QString grid = QDir(folder).filePath(QStringLiteral("blocks.x"));
     const QString q = QDir(folder).filePath(QStringLiteral("blocks.q"));
-    if (!plot3dfiles::writeGrid(grid, kDims, node) || !plot3dfiles::writeQ(q, kDims, node, flow))
+    if (!plot3dfiles::writeGrid(grid, dims, nodes) || !plot3dfiles::writeQ(q, dims, nodes, flow))
         return nullptr;
     auto* simulation = new CPlot3DSimulation;
     SimulationManager()->addSimulation(simulation, viewId);
