@@ -28,6 +28,7 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "support/boxcatcher.h"
+#include "support/dockinput.h"
 #include "support/moviefiles.h"
 #include "support/peers.h"
 #include "support/recordingdocumentgui.h"
@@ -59,6 +60,7 @@
 #include <cmath>
 #include <memory>
 
+using namespace dockinput;
 using namespace moviefiles;
 
 namespace
@@ -81,12 +83,6 @@ CPlot3DSimulation* openCase(CMainWindow& window, qint64 viewId, const QString& f
     return sweepcase::openCase(window, viewId, folder, kDims, caseNode);
 }
 
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setText(text);
-    emit edit->editingFinished();
-}
-
 void typeVector(QLineEdit* x, QLineEdit* y, QLineEdit* z, const DVector3D& v)
 {
     x->setText(QString::number(v.x));
@@ -100,25 +96,6 @@ QStringList texts(std::initializer_list<QLineEdit*> edits)
     for (QLineEdit* edit : edits)
         list << edit->text();
     return list;
-}
-
-// A plain tree's own drag payload, under the same MIME type as the item panel's.
-class CPlainTree : public QTreeWidget
-{
-public:
-    QMimeData* payloadOf(const QList<QTreeWidgetItem*>& items) const { return mimeData(items); }
-};
-
-struct CDropAccess : CTableWidget
-{
-    static void drop(CTableWidget* table, QDropEvent* event) { (table->*(&CDropAccess::dropEvent))(event); }
-};
-
-void dropOn(CTableWidget* table, QMimeData* mime)
-{
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    CDropAccess::drop(table, &drop);
-    delete mime;
 }
 
 // A receiver of picks that is not a dock.

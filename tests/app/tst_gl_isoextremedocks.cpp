@@ -29,6 +29,7 @@
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/drawable.h"
+#include "support/dockinput.h"
 #include "support/ductcase.h"
 #include "support/testsimulation.h"
 #include "support/widgetimage.h"
@@ -63,6 +64,7 @@
 #include <functional>
 #include <memory>
 
+using namespace dockinput;
 using namespace plot3dimport;
 
 namespace {
@@ -93,32 +95,6 @@ void handleNextDialog(std::function<void(Dialog*)> handler)
         handler(dialog);
     });
     timer->start();
-}
-
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setText(text);
-    emit edit->editingFinished();
-}
-
-// A plain tree's own drag payload, under the same MIME type as the item panel's.
-class CPlainTree : public QTreeWidget
-{
-public:
-    QMimeData* payloadOf(const QList<QTreeWidgetItem*>& items) const { return mimeData(items); }
-};
-
-// Drops the payload on the table through the table's own drop handling.
-struct CDropAccess : CTableWidget
-{
-    static void drop(CTableWidget* table, QDropEvent* event) { (table->*(&CDropAccess::dropEvent))(event); }
-};
-
-void dropOn(CTableWidget* table, QMimeData* mime)
-{
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    CDropAccess::drop(table, &drop);
-    delete mime;
 }
 
 } // namespace

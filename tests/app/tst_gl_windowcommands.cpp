@@ -25,6 +25,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/recordingdocumentgui.h"
 #include "support/widgetimage.h"
+#include "support/dockinput.h"
 #include "support/ductcase.h"
 #include "support/windowfixture.h"
 #include "variables/variable.h"
@@ -51,6 +52,7 @@
 #include <functional>
 #include <memory>
 
+using namespace dockinput;
 using namespace ductcase;
 using namespace plot3dimport;
 
@@ -109,12 +111,6 @@ void handleNextDialog(std::function<void(Dialog*)> handler)
         handler(dialog);
     });
     timer->start();
-}
-
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setText(text);
-    emit edit->editingFinished();
 }
 
 bool sameMatrix(const QMatrix4x4& a, const QMatrix4x4& b, double tolerance)
