@@ -12,6 +12,7 @@
 #include "dialogs/tablewidget.h"
 #include "docks/coordinatesurfacesweeptarget.h"
 #include "docks/internal/docksresources.h"
+#include "docks/internal/sweepplay.h"
 #include "docks/internal/sweepmovieform.h"
 #include "docks/sweeprecording.h"
 #include "render/pointclouddrawable.h"
@@ -1437,31 +1438,8 @@ void CCoordinateSurfaceDataDock::on_m_pAnimateCB_currentIndexChanged(int nIndex)
 void CCoordinateSurfaceDataDock::on_m_pAnimPlayB_clicked()
 {
     m_bPaused = false;
-    if (isAllAnimatingScope() && !CCoordinateSurfaceSelectable::s_animatingSurfaces.isEmpty()) {
-        startAnimTimer();
-        if (m_pAnimateCB->currentIndex() == 0 && m_nLastAnimateMode != 0) {
-            const QSignalBlocker blocker(m_pAnimateCB);
-            m_pAnimateCB->setCurrentIndex(m_nLastAnimateMode);
-        }
-        return;
-    }
-    CCoordinateSurfaceSelectable* surface = getBoundSelectable();
-    if (!surface)
-        return;
-    const int shown = m_pAnimateCB->currentIndex();
-    if (shown == 0 && !surface->m_bAnimating) {
-        m_pAnimateCB->setCurrentIndex(m_nLastAnimateMode);
-    } else if (shown != 0) {
-        surface->setAnimating(true);
-        startAnimTimer();
-    } else {
-        {
-            const QSignalBlocker blocker(m_pAnimateCB);
-            m_pAnimateCB->setCurrentIndex(m_nLastAnimateMode);
-        }
-        surface->m_bSweepForward = m_nLastAnimateMode == 1;
-        startAnimTimer();
-    }
+    playSweep(m_pAnimateCB, m_nLastAnimateMode, isAllAnimatingScope(), [this]() { return getBoundSelectable(); },
+              [this]() { startAnimTimer(); });
 }
 
 void CCoordinateSurfaceDataDock::on_m_pAnimPauseB_clicked()

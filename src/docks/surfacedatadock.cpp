@@ -8,6 +8,7 @@
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
 #include "docks/internal/docksresources.h"
+#include "docks/internal/sweepplay.h"
 #include "docks/internal/sweepmovieform.h"
 #include "docks/surfacesweeptarget.h"
 #include "docks/sweeprecording.h"
@@ -861,30 +862,8 @@ void CSurfaceDataDock::on_m_pAnimDirectionCB_currentIndexChanged(int index)
 
 void CSurfaceDataDock::on_m_pAnimPlayB_clicked()
 {
-    if (isAllAnimatingScope() && !CSurfaceSelectable::s_animatingSurfaces.isEmpty()) {
-        startAnimTimer();
-        if (m_pAnimateCB->currentIndex() == 0 && m_nLastAnimateMode != 0) {
-            const QSignalBlocker blocker(m_pAnimateCB);
-            m_pAnimateCB->setCurrentIndex(m_nLastAnimateMode);
-        }
-        return;
-    }
-    if (!m_pSurface)
-        return;
-    const int shown = m_pAnimateCB->currentIndex();
-    if (shown == 0 && !m_pSurface->m_bAnimating) {
-        m_pAnimateCB->setCurrentIndex(m_nLastAnimateMode);
-    } else if (shown != 0) {
-        m_pSurface->setAnimating(true);
-        startAnimTimer();
-    } else {
-        {
-            const QSignalBlocker blocker(m_pAnimateCB);
-            m_pAnimateCB->setCurrentIndex(m_nLastAnimateMode);
-        }
-        m_pSurface->m_bSweepForward = m_nLastAnimateMode == 1;
-        startAnimTimer();
-    }
+    playSweep(m_pAnimateCB, m_nLastAnimateMode, isAllAnimatingScope(), [this]() { return m_pSurface; },
+              [this]() { startAnimTimer(); });
 }
 
 void CSurfaceDataDock::on_m_pAnimPauseB_clicked()
