@@ -95,6 +95,40 @@ QPushButton* iconButton(const char* name, const char* icon, const char* tip, int
     return button;
 }
 
+// The X, Y and Z buttons (named prefix + "XButton" and so on) in row 0 of
+// the grid, over the fields of vectorRow, as narrow as their letters: the
+// dock keeps its 366 pixels.
+void axisButtons(QGridLayout* grid, QWidget* page, const char* prefix, QPushButton*& x, QPushButton*& y,
+                 QPushButton*& z)
+{
+    QPushButton** buttons[3] = {&x, &y, &z};
+    const int columns[3] = {1, 2, 4};
+    const char axes[3] = {'X', 'Y', 'Z'};
+    for (int a = 0; a < 3; ++a) {
+        *buttons[a] = named(new QPushButton(QString(QLatin1Char(axes[a])), page),
+                            QByteArray(prefix + QByteArray(1, axes[a]) + "Button").constData());
+        (*buttons[a])->setMinimumWidth(24);
+    }
+    for (int a = 0; a < 3; ++a)
+        grid->addWidget(*buttons[a], 0, columns[a]);
+}
+
+// A row of the grid giving a vector: its title in column 0, then the number
+// fields of x, y and z (named prefix + "XE" and so on) in columns 1, 2 and 4.
+void vectorRow(QGridLayout* grid, int row, QWidget* page, const char* text, const char* titleName,
+               const char* prefix, QLabel*& title, CLineEdit*& x, CLineEdit*& y, CLineEdit*& z)
+{
+    title = label(text, titleName, page);
+    CLineEdit** fields[3] = {&x, &y, &z};
+    const int columns[3] = {1, 2, 4};
+    const char axes[3] = {'X', 'Y', 'Z'};
+    for (int a = 0; a < 3; ++a)
+        *fields[a] = numberField(QByteArray(prefix + QByteArray(1, axes[a]) + "E").constData(), page);
+    grid->addWidget(title, row, 0);
+    for (int a = 0; a < 3; ++a)
+        grid->addWidget(*fields[a], row, columns[a]);
+}
+
 // A number typed into a field; false for empty or unreadable text.
 bool readNumber(const QString& text, double& value)
 {
@@ -265,23 +299,8 @@ QWidget* CCoordinateSurfaceDataDock::createNormalDistancePage()
     auto* page = named(new QWidget(), "tabNormalSlider");
     auto* layout = named(new QGridLayout(page), "gridLayout_tab1");
     auto* normal = named(new QGridLayout(), "gridLayout_3");
-    b_pCoordinateXButton = named(new QPushButton(QStringLiteral("X"), page), "b_pCoordinateXButton");
-    b_pCoordinateYButton = named(new QPushButton(QStringLiteral("Y"), page), "b_pCoordinateYButton");
-    b_pCoordinateZButton = named(new QPushButton(QStringLiteral("Z"), page), "b_pCoordinateZButton");
-    // Axis buttons as narrow as their letters: the dock keeps its 366 pixels.
-    for (QPushButton* axis : {b_pCoordinateXButton, b_pCoordinateYButton, b_pCoordinateZButton})
-        axis->setMinimumWidth(24);
-    normal->addWidget(b_pCoordinateXButton, 0, 1);
-    normal->addWidget(b_pCoordinateYButton, 0, 2);
-    normal->addWidget(b_pCoordinateZButton, 0, 4);
-    m_pPlaneT = label("Plane\nNormal", "m_pPlaneT", page);
-    m_pXE = numberField("m_pXE", page);
-    m_pYE = numberField("m_pYE", page);
-    m_pZE = numberField("m_pZE", page);
-    normal->addWidget(m_pPlaneT, 1, 0);
-    normal->addWidget(m_pXE, 1, 1);
-    normal->addWidget(m_pYE, 1, 2);
-    normal->addWidget(m_pZE, 1, 4);
+    axisButtons(normal, page, "b_pCoordinate", b_pCoordinateXButton, b_pCoordinateYButton, b_pCoordinateZButton);
+    vectorRow(normal, 1, page, "Plane\nNormal", "m_pPlaneT", "m_p", m_pPlaneT, m_pXE, m_pYE, m_pZE);
     layout->addLayout(normal, 0, 0);
     m_pPlaneSlider = named(new CSingleSlider(page), "m_pPlaneSlider");
     m_pPlaneSlider->setOrientation(Qt::Horizontal);
@@ -313,34 +332,15 @@ QWidget* CCoordinateSurfaceDataDock::createNormalPointPage()
     auto* page = named(new QWidget(), "tabNormalPoint");
     auto* layout = named(new QGridLayout(page), "gridLayout_tab2");
     auto* inner = named(new QGridLayout(), "gridLayout_tab2_inner");
-    b_pTab2XButton = named(new QPushButton(QStringLiteral("X"), page), "b_pTab2XButton");
-    b_pTab2YButton = named(new QPushButton(QStringLiteral("Y"), page), "b_pTab2YButton");
-    b_pTab2ZButton = named(new QPushButton(QStringLiteral("Z"), page), "b_pTab2ZButton");
-    for (QPushButton* axis : {b_pTab2XButton, b_pTab2YButton, b_pTab2ZButton})
-        axis->setMinimumWidth(24);
-    inner->addWidget(b_pTab2XButton, 0, 1);
-    inner->addWidget(b_pTab2YButton, 0, 2);
-    inner->addWidget(b_pTab2ZButton, 0, 4);
-    m_pPlaneT2 = label("Plane\nNormal", "m_pPlaneT2", page);
-    m_pNormal2XE = numberField("m_pNormal2XE", page);
-    m_pNormal2YE = numberField("m_pNormal2YE", page);
-    m_pNormal2ZE = numberField("m_pNormal2ZE", page);
-    inner->addWidget(m_pPlaneT2, 1, 0);
-    inner->addWidget(m_pNormal2XE, 1, 1);
-    inner->addWidget(m_pNormal2YE, 1, 2);
-    inner->addWidget(m_pNormal2ZE, 1, 4);
-    m_pPlanePointT = label("Point\nIn Plane", "m_pPlanePointT", page);
-    m_pPointXE = numberField("m_pPointXE", page);
-    m_pPointYE = numberField("m_pPointYE", page);
-    m_pPointZE = numberField("m_pPointZE", page);
+    axisButtons(inner, page, "b_pTab2", b_pTab2XButton, b_pTab2YButton, b_pTab2ZButton);
+    vectorRow(inner, 1, page, "Plane\nNormal", "m_pPlaneT2", "m_pNormal2", m_pPlaneT2, m_pNormal2XE, m_pNormal2YE,
+              m_pNormal2ZE);
+    vectorRow(inner, 2, page, "Point\nIn Plane", "m_pPlanePointT", "m_pPoint", m_pPlanePointT, m_pPointXE, m_pPointYE,
+              m_pPointZE);
     m_pPickPointB = iconButton("m_pPickPointB", ":/Icons/pick.png", "Pick Point in 3D View", 20, page);
     m_pTab2ShowPointsB =
         iconButton("m_pTab2ShowPointsB", ":/Icons/novisible.ico", "Show/Hide Point In 3D View", 20, page);
     m_pTab2ShowPointsB->setCheckable(true);
-    inner->addWidget(m_pPlanePointT, 2, 0);
-    inner->addWidget(m_pPointXE, 2, 1);
-    inner->addWidget(m_pPointYE, 2, 2);
-    inner->addWidget(m_pPointZE, 2, 4);
     inner->addWidget(m_pPickPointB, 2, 5);
     inner->addWidget(m_pTab2ShowPointsB, 2, 6);
     layout->addLayout(inner, 0, 0);
@@ -374,14 +374,8 @@ QWidget* CCoordinateSurfaceDataDock::createThreePointsPage()
                                QByteArray("Pick Point " + number + " in 3D View").constData(), 20, page);
         inner->addWidget(*picks[p], p, 5);
     }
-    m_pComputedNormalT = label("Normal", "m_pComputedNormalT", page);
-    m_pComputedNormalXE = numberField("m_pComputedNormalXE", page);
-    m_pComputedNormalYE = numberField("m_pComputedNormalYE", page);
-    m_pComputedNormalZE = numberField("m_pComputedNormalZE", page);
-    inner->addWidget(m_pComputedNormalT, 3, 0);
-    inner->addWidget(m_pComputedNormalXE, 3, 1);
-    inner->addWidget(m_pComputedNormalYE, 3, 2);
-    inner->addWidget(m_pComputedNormalZE, 3, 4);
+    vectorRow(inner, 3, page, "Normal", "m_pComputedNormalT", "m_pComputedNormal", m_pComputedNormalT,
+              m_pComputedNormalXE, m_pComputedNormalYE, m_pComputedNormalZE);
     m_pComputedValueT = label("Value", "m_pComputedValueT", page);
     m_pComputedValueE = numberField("m_pComputedValueE", page);
     inner->addWidget(m_pComputedValueT, 4, 0);
