@@ -44,7 +44,8 @@ public:
     // Writes one clipping limit (M or N direction, start or end), one undo step.
     void setSurfaceLimits(bool mDirection, bool start, long long value);
     CSurfaceSelectable* getBoundSurfaceSelectable() const { return m_pSurface; }
-    void UpdateLineThicknessInSurfaceDataDock();
+    // The main window reaches this by name when the preferred line thickness changes.
+    Q_INVOKABLE void UpdateLineThicknessInSurfaceDataDock();
 
     void setViewSimulationId(long long viewId, long long simulationId) override;
     // Stops the bound surface's sweep unless it is to keep animating, forgets

@@ -62,6 +62,7 @@ private slots:
     void cellCentres();
     void transparency();
     void undoSteps();
+    void lineThicknessFromTheWindow();
     void bindingPerSimulation();
     void deletingTheBoundSurface();
     void sweepRange();
@@ -235,6 +236,14 @@ void TestSurfaceDock::undoSteps()
     }
     QCOMPARE(m_pSurface->getConstantValue(DIRECTION_I), qint64(7));
     QCOMPARE(m_pSurface->getLineThickness(), 3.5);
+}
+
+void TestSurfaceDock::lineThicknessFromTheWindow()
+{
+    m_pSurface->setLineThickness(3.5, false);
+    // The main window reaches the dock by the method's name.
+    QVERIFY(QMetaObject::invokeMethod(m_pDock, "UpdateLineThicknessInSurfaceDataDock"));
+    QCOMPARE(m_pDock->m_pLineThicknessSurfaceE->value(), 3.5);
 }
 
 void TestSurfaceDock::bindingPerSimulation()
