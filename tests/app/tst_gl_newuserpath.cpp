@@ -23,6 +23,7 @@
 #include "simulation/planeintersector.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
+#include "support/commandlineview.h"
 #include "support/moviefiles.h"
 #include "support/peers.h"
 #include "support/widgetimage.h"
@@ -52,57 +53,12 @@
 
 using namespace moviefiles;
 
+using namespace commandlineview;
+
 namespace {
 
-const char* const g_runAsOrvel = "--run-as-orvel";
-const char* const g_imageVariable = "ORVEL_TEST_VIEW_IMAGE";
 const int kTolerance = 24;
 const int kAllowedPixels = 400;
-
-bool caseDrawn()
-{
-    for (qint64 viewId : SimulationManager()->getViewIdList())
-        for (IDrawable* drawable : DrawableManager()->getDrawableItems(viewId, -1))
-            if (drawable && drawable->getVisible())
-                return true;
-    return false;
-}
-
-COpenGLDrawer* firstSurface(CMainWindow* window)
-{
-    COglViewer* viewer = window->getOglViewerList().value(0);
-    return viewer ? viewer->m_pOglDrawer : nullptr;
-}
-
-// In the program started with the saved file: once the first view shows the
-// case, its picture goes to the file the test named and the run ends.
-void installGrabbingServices()
-{
-    CStartup::installServices();
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            std::fprintf(stderr, "declined \"%s\"\n", qPrintable(modal->windowTitle()));
-            modal->reject();
-            return;
-        }
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<CMainWindow*>(widget);
-            if (!window || !window->isVisible())
-                continue;
-            COpenGLDrawer* surface = firstSurface(window);
-            if (!surface || !surface->isValid() || !caseDrawn())
-                return;
-            poll->stop();
-            QTest::qWait(500);
-            surface->grabFramebuffer().save(qEnvironmentVariable(g_imageVariable));
-            QCoreApplication::exit(0);
-            return;
-        }
-    });
-    poll->start();
-}
 
 // The window's own action with the text, or one of a menu's.
 QAction* actionNamed(CMainWindow* window, const QString& text)
@@ -325,13 +281,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], g_runAsOrvel) == 0) {
-        argv[1] = argv[0];
-        return CStartup::run(argc - 1, argv + 1, installGrabbingServices);
-    }
-    QApplication application(argc, argv);
-    TestNewUserPath test;
-    return QTest::qExec(&test, argc, argv);
+    return testMain<TestNewUserPath, 500>(argc, argv);
 }
 
 #include "tst_gl_newuserpath.moc"

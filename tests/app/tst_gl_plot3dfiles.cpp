@@ -16,6 +16,7 @@
 #include "simulation/drawablemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
+#include "support/commandlineview.h"
 #include "support/peers.h"
 #include "support/widgetimage.h"
 #include "views/oglviewer.h"
@@ -36,62 +37,13 @@
 #include <cstring>
 #include <memory>
 
+using namespace commandlineview;
+
 namespace {
 
-const char* const g_runAsOrvel = "--run-as-orvel";
-const char* const g_imageVariable = "ORVEL_TEST_VIEW_IMAGE";
 // Rasterisation differs a little between runs of llvmpipe at the edges.
 const int kTolerance = 24;
 const int kAllowedPixels = 400;
-
-// Whether a view of a registered case holds a visible drawable.
-bool caseDrawn()
-{
-    for (qint64 viewId : SimulationManager()->getViewIdList())
-        for (IDrawable* drawable : DrawableManager()->getDrawableItems(viewId, -1))
-            if (drawable && drawable->getVisible())
-                return true;
-    return false;
-}
-
-COpenGLDrawer* firstSurface(CMainWindow* window)
-{
-    COglViewer* viewer = window->getOglViewerList().value(0);
-    return viewer ? viewer->m_pOglDrawer : nullptr;
-}
-
-// In the program started with the saved file: once the first view shows
-// the case, its picture goes to the file the test named and the run ends.
-void installGrabbingServices()
-{
-    CStartup::installServices();
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-        // A question while opening (the display files of the folder) is
-        // declined as a user would, keeping the file's own display.
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            std::fprintf(stderr, "declined \"%s\"\n", qPrintable(modal->windowTitle()));
-            modal->reject();
-            return;
-        }
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<CMainWindow*>(widget);
-            if (!window || !window->isVisible())
-                continue;
-            COpenGLDrawer* surface = firstSurface(window);
-            if (!surface || !surface->isValid() || !caseDrawn())
-                return;
-            poll->stop();
-            QTest::qWait(300);
-            surface->grabFramebuffer().save(qEnvironmentVariable(g_imageVariable));
-            // Ends the run without the closing questions about the case.
-            QCoreApplication::exit(0);
-            return;
-        }
-    });
-    poll->start();
-}
 
 // The picture against the one reference of the case; each rendering is also
 // kept under its own name to be looked at.
@@ -257,14 +209,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], g_runAsOrvel) == 0) {
-        // The rest of the command line is what orvel would have received.
-        argv[1] = argv[0];
-        return CStartup::run(argc - 1, argv + 1, installGrabbingServices);
-    }
-    QApplication application(argc, argv);
-    TestPlot3DFiles test;
-    return QTest::qExec(&test, argc, argv);
+    return testMain<TestPlot3DFiles, 300>(argc, argv);
 }
 
 #include "tst_gl_plot3dfiles.moc"
