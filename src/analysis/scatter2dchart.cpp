@@ -5,6 +5,7 @@
 #include "analysis/analyzeitem.h"
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/chartview.h"
+#include "analysis/internal/axisticks.h"
 #include "simulation/datafilter.h"
 #include "simulation/datafiltermanager.h"
 #include "simulation/datasource.h"
@@ -85,11 +86,13 @@ SScatterTransform normalisation(const CDataFilter* filter, qint64 dataId)
 }
 
 // Tick step and anchor of a range: the rounded nice number of a fifth of
-// it, or 0.25 for an empty one, and the largest multiple not above a.
+// it, or 0.25 for an empty one, made exact for Qt's stepping, and the
+// largest multiple not above a.
 QPointF niceStep(double a, double b)
 {
     const double fifth = (b - a) / 5.0;
-    const double step = fifth > 0 ? CScatter2DChart::getNiceNumber(fifth, true) : 0.25;
+    const double nice = fifth > 0 ? CScatter2DChart::getNiceNumber(fifth, true) : 0.25;
+    const double step = CAxisTicks::exactInterval(a, b, nice);
     return QPointF(step, std::floor(a / step) * step);
 }
 

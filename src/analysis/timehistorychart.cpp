@@ -3,6 +3,7 @@
 
 #include "analysis/analyzeitem.h"
 #include "analysis/analyzeitemmanager.h"
+#include "analysis/internal/axisticks.h"
 #include "core/namelists.h"
 #include "simulation/timehistorydatafilter.h"
 #include "variables/variable.h"
@@ -60,6 +61,8 @@ CTimeHistoryChart::CTimeHistoryChart(QWidget* parent) : QChartView(parent)
     m_pChart->addAxis(m_pAxisY, Qt::AlignLeft);
     m_pChart->addAxis(m_pAxisYRight, Qt::AlignRight);
     m_pAxisYRight->hide();
+    for (QValueAxis* axis : {m_pAxisX, m_pAxisY, m_pAxisYRight})
+        connect(axis, &QValueAxis::rangeChanged, axis, [axis] { CAxisTicks::followRange(axis); });
     m_pNoDataLabel = new QLabel(this);
     setChart(m_pChart);
     setRenderHint(QPainter::Antialiasing, true);
