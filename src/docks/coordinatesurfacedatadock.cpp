@@ -12,7 +12,7 @@
 #include "dialogs/tablewidget.h"
 #include "docks/coordinatesurfacesweeptarget.h"
 #include "docks/internal/docksresources.h"
-#include "docks/internal/sweepplay.h"
+#include "docks/internal/sweepanimaterows.h"
 #include "docks/internal/sweepmovieform.h"
 #include "docks/sweeprecording.h"
 #include "render/pointclouddrawable.h"
@@ -25,7 +25,6 @@
 #include "simulation/planeintersector.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/widgetmanager.h"
 #include "views/checklist.h"
 
 #include <QAction>
@@ -39,7 +38,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpacerItem>
@@ -55,7 +53,6 @@
 namespace coordinatedock
 {
 
-constexpr int kTickMs = 33;
 constexpr qint64 kDockMask = 2;
 
 // Sets a flag for a scope and restores the value it had on entry.
@@ -180,13 +177,18 @@ public:
 using coordinatedock::SFlagScope;
 
 CCoordinateSurfaceDataDock::CCoordinateSurfaceDataDock(QWidget* parent)
-    : CDockWidget(parent)
+    : CDockWidget(parent), m_transparency([this](int transparency) {
+          if (CCoordinateSurfaceSelectable* surface = getBoundSelectable())
+              surface->setAlphaValue(100 - transparency, false);
+          redraw();
+      })
 {
     registerDocksResources();
     createForm();
     Preferences()->updateFont(this, false);
     m_pAnimTimer = new QTimer(this);
     connect(m_pAnimTimer, SIGNAL(timeout()), this, SLOT(SlotAnimTimerUpdate()));
+    m_sweep = CSweepTransport<CCoordinateSurfaceSelectable>(m_pAnimTimer, m_pAnimateCB, m_pAnimRecScopeCB);
     initializeData();
 }
 
@@ -447,30 +449,18 @@ void CCoordinateSurfaceDataDock::createAnimationSection(QWidget* parent, QGridLa
     anim->addWidget(m_pAnimMinE, 1, 1);
     anim->addWidget(m_pAnimMaxT, 1, 2);
     anim->addWidget(m_pAnimMaxE, 1, 3);
-    m_pAnimateT = label("Animate", "m_pAnimateT", parent);
-    m_pAnimateCB = named(new QComboBox(parent), "m_pAnimateCB");
-    m_pAnimateCB->addItems({QStringLiteral("Off"), QStringLiteral("Forward"), QStringLiteral("Backward")});
-    m_pAnimSpeedT = label("Speed", "m_pAnimSpeedT", parent);
-    m_pAnimSpeedSB = named(new QSpinBox(parent), "m_pAnimSpeedSB");
-    m_pAnimSpeedSB->setRange(1, 25);
-    m_pAnimSpeedSB->setValue(8);
-    anim->addWidget(m_pAnimateT, 2, 0);
-    anim->addWidget(m_pAnimateCB, 2, 1);
-    anim->addWidget(m_pAnimSpeedT, 2, 2);
-    anim->addWidget(m_pAnimSpeedSB, 2, 3);
-    m_pAnimSweepModeT = label("Sweep", "m_pAnimSweepModeT", parent);
-    m_pAnimSweepModeCB = named(new QComboBox(parent), "m_pAnimSweepModeCB");
-    m_pAnimSweepModeCB->addItems({QStringLiteral("Loop"), QStringLiteral("Ping-Pong")});
-    m_pAnimSweepModeCB->setToolTip(QStringLiteral(
-        "Loop: when the surface hits Anim Max it jumps back to Anim Min and keeps sweeping the same direction.\n"
-        "Ping-Pong: the surface reverses direction at the boundary (sweeps back and forth)."));
-    anim->addWidget(m_pAnimSweepModeT, 3, 0);
-    anim->addWidget(m_pAnimSweepModeCB, 3, 1, 1, 3);
-    m_pKeepAnimOnCloseCB =
-        named(new QCheckBox(QStringLiteral("Keep animation when closing dock"), parent), "m_pKeepAnimOnCloseCB");
-    m_pKeepAnimOnCloseCB->setToolTip(
-        QStringLiteral("When checked, closing this dock keeps the section animation running in the view."));
-    anim->addWidget(m_pKeepAnimOnCloseCB, 4, 0, 1, 4);
+    const SSweepAnimateRows rows = buildSweepAnimateRows(
+        parent, anim, 2,
+        QStringLiteral(
+            "Loop: when the surface hits Anim Max it jumps back to Anim Min and keeps sweeping the same direction.\n"
+            "Ping-Pong: the surface reverses direction at the boundary (sweeps back and forth)."));
+    m_pAnimateT = rows.animateTitle;
+    m_pAnimateCB = rows.animate;
+    m_pAnimSpeedT = rows.speedTitle;
+    m_pAnimSpeedSB = rows.speed;
+    m_pAnimSweepModeT = rows.sweepTitle;
+    m_pAnimSweepModeCB = rows.sweep;
+    m_pKeepAnimOnCloseCB = rows.keep;
 }
 
 void CCoordinateSurfaceDataDock::initializeData()
@@ -515,7 +505,7 @@ void CCoordinateSurfaceDataDock::initializeData()
     m_bPointPickPending = false;
     m_nPickSlot = -1;
     m_bSliderPending = false;
-    m_bTransparencyPending = false;
+    m_transparency.reset();
 }
 
 // ---- Look-ups and redraw -------------------------------------------------------------
@@ -634,13 +624,8 @@ void CCoordinateSurfaceDataDock::updateData()
     const qint64 contours = surface->getContourCount();
     m_pContoursE->setValue(contours < 1 ? 16 : int(contours));
     const QVector<IDrawable*> drawables = surface->getDrawableList(false);
-    const double alpha = drawables.isEmpty() ? 1.0 : drawables.first()->getAlphaValue();
-    const int transparency = int(std::round((1.0 - alpha) * 100.0));
-    m_pTransparencySlider->setValue(transparency);
-    {
-        const QSignalBlocker blocker(m_pTransparencySpinBox);
-        m_pTransparencySpinBox->setValue(transparency);
-    }
+    CTransparencyEditor::show(m_pTransparencySlider, m_pTransparencySpinBox,
+                              drawables.isEmpty() ? 1.0 : drawables.first()->getAlphaValue());
     if (!drawables.isEmpty())
         setColormapButtonIcon(m_pColormapB, drawables.first()->getColormap());
     m_bPointKept = false;
@@ -655,12 +640,11 @@ void CCoordinateSurfaceDataDock::updateData()
         const QSignalBlocker animate(m_pAnimateCB);
         m_pAnimSpeedSB->setValue(int(surface->m_nSweepSpeed));
         m_pAnimSweepModeCB->setCurrentIndex(surface->m_nSweepMode == 1 ? 1 : 0);
-        const bool frozen = m_bPaused && isAllAnimatingScope();
-        m_pAnimateCB->setCurrentIndex(!surface->m_bAnimating || frozen ? 0 : (surface->m_bSweepForward ? 1 : 2));
+        m_pAnimateCB->setCurrentIndex(m_sweep.shownMode(surface, m_sweep.isPaused() && isAllAnimatingScope()));
     }
     // A pause or a step holds until Play: the refresh that their own plane
     // changes cause must not start the sweep again.
-    if (!m_bRecording && !m_bPaused && !CCoordinateSurfaceSelectable::s_animatingSurfaces.isEmpty())
+    if (!m_bRecording && !m_sweep.isPaused() && !CCoordinateSurfaceSelectable::s_animatingSurfaces.isEmpty())
         startAnimTimer();
     update();
 }
@@ -848,30 +832,12 @@ void CCoordinateSurfaceDataDock::on_m_pCloseB_clicked()
 
 void CCoordinateSurfaceDataDock::SlotTransparencyChanged(int nValue)
 {
-    {
-        const QSignalBlocker blocker(m_pTransparencySpinBox);
-        m_pTransparencySpinBox->setValue(nValue);
-    }
-    if (m_bUpdating)
-        return;
-    if (m_pTransparencySlider->isSliderDown()) {
-        m_nPendingTransparency = nValue;
-        m_bTransparencyPending = true;
-        return;
-    }
-    if (CCoordinateSurfaceSelectable* surface = getBoundSelectable())
-        surface->setAlphaValue(100 - nValue, false);
-    redraw();
+    m_transparency.changed(m_pTransparencySlider, m_pTransparencySpinBox, nValue, m_bUpdating);
 }
 
 void CCoordinateSurfaceDataDock::SlotTransparencySliderReleased()
 {
-    if (m_bUpdating || !m_bTransparencyPending)
-        return;
-    m_bTransparencyPending = false;
-    if (CCoordinateSurfaceSelectable* surface = getBoundSelectable())
-        surface->setAlphaValue(100 - m_nPendingTransparency, false);
-    redraw();
+    m_transparency.released(m_bUpdating);
 }
 
 // ---- The plane -----------------------------------------------------------------------
@@ -1294,13 +1260,12 @@ void CCoordinateSurfaceDataDock::on_m_pTab3ShowPointsB_toggled(bool checked)
 
 void CCoordinateSurfaceDataDock::startAnimTimer()
 {
-    if (!m_pAnimTimer->isActive())
-        m_pAnimTimer->start(coordinatedock::kTickMs);
+    m_sweep.startTimer();
 }
 
 bool CCoordinateSurfaceDataDock::isAllAnimatingScope() const
 {
-    return m_pAnimRecScopeCB->currentIndex() == 1;
+    return m_sweep.isAllScope();
 }
 
 void CCoordinateSurfaceDataDock::stopAnimAndSyncUi()
@@ -1315,17 +1280,12 @@ void CCoordinateSurfaceDataDock::stopAnimAndSyncUi()
 
 void CCoordinateSurfaceDataDock::stopTimerIfIdle()
 {
-    if (CCoordinateSurfaceSelectable::s_animatingSurfaces.isEmpty())
-        m_pAnimTimer->stop();
+    m_sweep.stopTimerIfIdle();
 }
 
 void CCoordinateSurfaceDataDock::syncComboToPaused()
 {
-    const int index = m_pAnimateCB->currentIndex();
-    if (index != 0)
-        m_nLastAnimateMode = index;
-    const QSignalBlocker blocker(m_pAnimateCB);
-    m_pAnimateCB->setCurrentIndex(0);
+    m_sweep.syncComboToPaused();
 }
 
 void CCoordinateSurfaceDataDock::syncPlaneUiFromModel()
@@ -1354,11 +1314,7 @@ void CCoordinateSurfaceDataDock::refreshAnimRangeUI()
 
 void CCoordinateSurfaceDataDock::refreshAllAnimatingViews()
 {
-    QSet<qint64> views;
-    for (CCoordinateSurfaceSelectable* surface : qAsConst(CCoordinateSurfaceSelectable::s_animatingSurfaces))
-        views.insert(surface->getViewId());
-    for (qint64 view : qAsConst(views))
-        WidgetManager()->refreshView(view, false, true);
+    m_sweep.refreshAllAnimatingViews();
 }
 
 void CCoordinateSurfaceDataDock::on_m_pAnimMinE_editingFinished()
@@ -1416,57 +1372,29 @@ void CCoordinateSurfaceDataDock::on_m_pAnimSweepModeCB_currentIndexChanged(int n
 void CCoordinateSurfaceDataDock::on_m_pAnimateCB_currentIndexChanged(int nIndex)
 {
     CCoordinateSurfaceSelectable* surface = getBoundSelectable();
-    if (m_bUpdating || !surface)
+    if (m_bUpdating || !surface || m_sweep.animate(surface, nIndex))
         return;
-    if (nIndex == 1 || nIndex == 2) {
-        surface->m_bSweepForward = nIndex == 1;
-        surface->setAnimating(true);
-        m_bPaused = false;
-        startAnimTimer();
-        return;
-    }
     stopAnimAndSyncUi();
     stopTimerIfIdle();
 }
 
 void CCoordinateSurfaceDataDock::on_m_pAnimPlayB_clicked()
 {
-    m_bPaused = false;
-    playSweep(m_pAnimateCB, m_nLastAnimateMode, isAllAnimatingScope(), [this]() { return getBoundSelectable(); },
-              [this]() { startAnimTimer(); });
+    m_sweep.play(getBoundSelectable());
 }
 
 void CCoordinateSurfaceDataDock::on_m_pAnimPauseB_clicked()
 {
-    syncComboToPaused();
-    if (isAllAnimatingScope()) {
-        m_pAnimTimer->stop();
-        m_bPaused = true;
+    if (m_sweep.pause())
         return;
-    }
     stopAnimAndSyncUi();
     stopTimerIfIdle();
 }
 
 void CCoordinateSurfaceDataDock::stepSweep(qint64 frames)
 {
-    if (isAllAnimatingScope()) {
-        m_pAnimTimer->stop();
-        m_bPaused = true;
-        syncComboToPaused();
-        const QVector<CCoordinateSurfaceSelectable*> animating = CCoordinateSurfaceSelectable::s_animatingSurfaces;
-        for (CCoordinateSurfaceSelectable* surface : animating)
-            surface->advanceAnimByFrames(frames);
-        refreshAllAnimatingViews();
-        return;
-    }
-    CCoordinateSurfaceSelectable* surface = getBoundSelectable();
-    if (!surface)
-        return;
-    m_pAnimTimer->stop();
-    m_bPaused = true;
-    surface->advanceAnimByFrames(frames);
-    redraw();
+    if (m_sweep.step(frames, getBoundSelectable()) && !isAllAnimatingScope())
+        redraw();
 }
 
 void CCoordinateSurfaceDataDock::on_m_pAnimBackB_clicked()
@@ -1506,18 +1434,8 @@ void CCoordinateSurfaceDataDock::on_m_pAnimRecordB_clicked()
 
 void CCoordinateSurfaceDataDock::SlotAnimTimerUpdate()
 {
-    if (CCoordinateSurfaceSelectable::s_animatingSurfaces.isEmpty()) {
-        m_pAnimTimer->stop();
+    if (!m_sweep.tick())
         return;
-    }
-    QSet<qint64> views;
-    const QVector<CCoordinateSurfaceSelectable*> animating = CCoordinateSurfaceSelectable::s_animatingSurfaces;
-    for (CCoordinateSurfaceSelectable* surface : animating) {
-        surface->advanceAnimByFrames(1);
-        views.insert(surface->getViewId());
-    }
-    for (qint64 view : qAsConst(views))
-        WidgetManager()->refreshView(view, false, true);
     CCoordinateSurfaceSelectable* surface = getBoundSelectable();
     if (surface && surface->m_bAnimating)
         syncPlaneUiFromModel();

@@ -11,6 +11,8 @@
 #include "dialogs/mimedatahandler.h"
 #include "docks/dockwidget.h"
 #include "docks/internal/selectablebinding.h"
+#include "docks/internal/sweeptransport.h"
+#include "docks/internal/transparencyeditor.h"
 
 #include <QList>
 #include <QVector>
@@ -101,7 +103,7 @@ public:
     void refreshAllAnimatingViews();
     QTimer* getAnimTimer() const { return m_pAnimTimer; }
     bool isRecording() const { return m_bRecording; }
-    int getLastAnimateMode() const { return m_nLastAnimateMode; }
+    int getLastAnimateMode() const { return m_sweep.lastMode(); }
 
     // The form.
     QAction* actionModify_Items = nullptr;
@@ -289,8 +291,7 @@ private:
     QVector<qint64> m_rowSubjectIdList;
     bool m_bUpdating = false;
     bool m_bOwnChange = false;
-    int m_nPendingTransparency = 0;
-    bool m_bTransparencyPending = false;
+    CTransparencyEditor m_transparency;
 
     bool m_bPointPickPending = false;
     int m_nPickSlot = -1;
@@ -302,8 +303,7 @@ private:
 
     QTimer* m_pAnimTimer = nullptr;
     bool m_bRecording = false;
-    // Set by Pause and the step buttons, cleared by Play and the animate
-    // combo: while set, refreshes do not start the timer.
-    bool m_bPaused = false;
-    int m_nLastAnimateMode = 1;
+    // Its paused flag, set by Pause and the step buttons and cleared by Play
+    // and the animate combo: while set, refreshes do not start the timer.
+    CSweepTransport<CCoordinateSurfaceSelectable> m_sweep;
 };

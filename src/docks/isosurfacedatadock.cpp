@@ -55,7 +55,11 @@ bool readNumber(const QString& text, double& value)
 } // namespace
 
 CISOSurfaceDataDock::CISOSurfaceDataDock(QWidget* parent)
-    : CDockWidget(parent)
+    : CDockWidget(parent), m_transparency([this](int transparency) {
+          if (CISOSurfaceSelectable* iso = boundISOSurface())
+              iso->setAlphaValue(100 - transparency, false);
+          m_binding.refreshView();
+      })
 {
     registerDocksResources();
     createForm();
@@ -205,8 +209,7 @@ void CISOSurfaceDataDock::initializeData()
     connect(m_pItemList, SIGNAL(SignalMouseRelease(Qt::MouseButton,qint64)), this,
             SLOT(SlotMouseRelease(Qt::MouseButton,qint64)), Qt::UniqueConnection);
     m_pItemList->m_pHandler = this;
-    m_nPendingTransparency = 0;
-    m_bPendingTransparency = false;
+    m_transparency.reset();
     m_bUpdating = true;
     clearData();
     m_bUpdating = false;
@@ -313,13 +316,8 @@ void CISOSurfaceDataDock::updateData()
     const QVector<IDrawable*> drawables = iso->getDrawableList(false);
     if (!drawables.isEmpty())
         setColormapButtonIcon(m_pColormapB, drawables.first()->getColormap());
-    const double alpha = drawables.isEmpty() ? 1.0 : drawables.first()->getAlphaValue();
-    const int transparency = qRound((1.0 - alpha) * 100.0);
-    m_pTransparencySlider->setValue(transparency);
-    {
-        const QSignalBlocker blocker(m_pTransparencySpinBox);
-        m_pTransparencySpinBox->setValue(transparency);
-    }
+    CTransparencyEditor::show(m_pTransparencySlider, m_pTransparencySpinBox,
+                              drawables.isEmpty() ? 1.0 : drawables.first()->getAlphaValue());
     refreshRange();
     refreshItemList();
     m_bUpdating = updating;
@@ -517,30 +515,12 @@ void CISOSurfaceDataDock::on_m_pColormapB_clicked()
 
 void CISOSurfaceDataDock::SlotTransparencyChanged(int nValue)
 {
-    {
-        const QSignalBlocker blocker(m_pTransparencySpinBox);
-        m_pTransparencySpinBox->setValue(nValue);
-    }
-    if (m_bUpdating)
-        return;
-    if (m_pTransparencySlider->isSliderDown()) {
-        m_nPendingTransparency = nValue;
-        m_bPendingTransparency = true;
-        return;
-    }
-    if (CISOSurfaceSelectable* iso = boundISOSurface())
-        iso->setAlphaValue(100 - nValue, false);
-    m_binding.refreshView();
+    m_transparency.changed(m_pTransparencySlider, m_pTransparencySpinBox, nValue, m_bUpdating);
 }
 
 void CISOSurfaceDataDock::SlotTransparencySliderReleased()
 {
-    if (m_bUpdating || !m_bPendingTransparency)
-        return;
-    m_bPendingTransparency = false;
-    if (CISOSurfaceSelectable* iso = boundISOSurface())
-        iso->setAlphaValue(100 - m_nPendingTransparency, false);
-    m_binding.refreshView();
+    m_transparency.released(m_bUpdating);
 }
 
 // ---- Subjects ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "dialogs/mimedatahandler.h"
 #include "docks/dockwidget.h"
 #include "docks/internal/selectablebinding.h"
+#include "docks/internal/transparencyeditor.h"
 
 #include <QList>
 #include <QVector>
@@ -103,6 +104,5 @@ private:
     QList<QTableWidgetItem*> m_tableItemList;
     QVector<qint64> m_itemIdList;
     bool m_bUpdating = false;
-    qint64 m_nPendingTransparency = 0;
-    bool m_bPendingTransparency = false;
+    CTransparencyEditor m_transparency;
 };

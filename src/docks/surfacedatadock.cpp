@@ -8,7 +8,7 @@
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
 #include "docks/internal/docksresources.h"
-#include "docks/internal/sweepplay.h"
+#include "docks/internal/sweepanimaterows.h"
 #include "docks/internal/sweepmovieform.h"
 #include "docks/surfacesweeptarget.h"
 #include "docks/sweeprecording.h"
@@ -29,19 +29,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QTimer>
 
-#include <cmath>
-
 namespace
 {
 
-constexpr int kAnimationTickMs = 33;
 const char* const kAxisNames[3] = {"I", "J", "K"};
 
 // Restores the updating guard to the state it had on entry.
@@ -68,13 +64,19 @@ QLabel* label(const char* text, const char* name, QWidget* parent)
 } // namespace
 
 CSurfaceDataDock::CSurfaceDataDock(QWidget* parent)
-    : CDockWidget(parent)
+    : CDockWidget(parent), m_transparency([this](int transparency) {
+          if (!m_pSurface)
+              return;
+          m_pSurface->setAlphaValue(100 - transparency, false);
+          refreshSurfaceView();
+      })
 {
     registerDocksResources();
     createForm();
     Preferences()->updateFont(this, false);
     m_pAnimTimer = new QTimer(this);
     connect(m_pAnimTimer, SIGNAL(timeout()), this, SLOT(SlotAnimTimerUpdate()));
+    m_sweep = CSweepTransport<CSurfaceSelectable>(m_pAnimTimer, m_pAnimateCB, m_pAnimRecScopeCB);
     initializeData();
 }
 
@@ -221,30 +223,18 @@ void CSurfaceDataDock::createForm()
     anim->addWidget(m_pAnimMinE, 2, 1);
     anim->addWidget(m_pAnimMaxT, 2, 2);
     anim->addWidget(m_pAnimMaxE, 2, 3);
-    m_pAnimateT = label("Animate", "m_pAnimateT", m_pAnimSectionGB);
-    m_pAnimateCB = named(new QComboBox(m_pAnimSectionGB), "m_pAnimateCB");
-    m_pAnimateCB->addItems({QStringLiteral("Off"), QStringLiteral("Forward"), QStringLiteral("Backward")});
-    m_pAnimSpeedT = label("Speed", "m_pAnimSpeedT", m_pAnimSectionGB);
-    m_pAnimSpeedSB = named(new QSpinBox(m_pAnimSectionGB), "m_pAnimSpeedSB");
-    m_pAnimSpeedSB->setRange(1, 25);
-    m_pAnimSpeedSB->setValue(8);
-    anim->addWidget(m_pAnimateT, 3, 0);
-    anim->addWidget(m_pAnimateCB, 3, 1);
-    anim->addWidget(m_pAnimSpeedT, 3, 2);
-    anim->addWidget(m_pAnimSpeedSB, 3, 3);
-    m_pAnimSweepModeT = label("Sweep", "m_pAnimSweepModeT", m_pAnimSectionGB);
-    m_pAnimSweepModeCB = named(new QComboBox(m_pAnimSectionGB), "m_pAnimSweepModeCB");
-    m_pAnimSweepModeCB->addItems({QStringLiteral("Loop"), QStringLiteral("Ping-Pong")});
-    m_pAnimSweepModeCB->setToolTip(QStringLiteral(
-        "Loop: when the surface hits Anim Max it jumps back to Anim Min and keeps sweeping the same direction.\n"
-        "Ping-Pong: the surface reverses direction at the boundary."));
-    anim->addWidget(m_pAnimSweepModeT, 4, 0);
-    anim->addWidget(m_pAnimSweepModeCB, 4, 1, 1, 3);
-    m_pKeepAnimOnCloseCB = named(new QCheckBox(QStringLiteral("Keep animation when closing dock"), m_pAnimSectionGB),
-                                 "m_pKeepAnimOnCloseCB");
-    m_pKeepAnimOnCloseCB->setToolTip(
-        QStringLiteral("When checked, closing this dock keeps the section animation running in the view."));
-    anim->addWidget(m_pKeepAnimOnCloseCB, 5, 0, 1, 4);
+    const SSweepAnimateRows rows = buildSweepAnimateRows(
+        m_pAnimSectionGB, anim, 3,
+        QStringLiteral(
+            "Loop: when the surface hits Anim Max it jumps back to Anim Min and keeps sweeping the same direction.\n"
+            "Ping-Pong: the surface reverses direction at the boundary."));
+    m_pAnimateT = rows.animateTitle;
+    m_pAnimateCB = rows.animate;
+    m_pAnimSpeedT = rows.speedTitle;
+    m_pAnimSpeedSB = rows.speed;
+    m_pAnimSweepModeT = rows.sweepTitle;
+    m_pAnimSweepModeCB = rows.sweep;
+    m_pKeepAnimOnCloseCB = rows.keep;
     grid->addWidget(m_pAnimSectionGB, 3, 0);
 
     // Transport buttons and recording.
@@ -290,8 +280,7 @@ void CSurfaceDataDock::initializeData()
     m_keyList.clear();
     m_surfaceList.clear();
     m_pSurface = nullptr;
-    m_nPendingTransparency = 0;
-    m_bTransparencyPending = false;
+    m_transparency.reset();
     for (CMultipleHandleSlider* slider :
          {static_cast<CMultipleHandleSlider*>(m_pConstValueSlider), static_cast<CMultipleHandleSlider*>(m_pMDirectionSlider),
           static_cast<CMultipleHandleSlider*>(m_pNDirectionSlider)}) {
@@ -392,13 +381,8 @@ void CSurfaceDataDock::updateData()
         m_pContoursE->setValue(int(contours < 1 ? 16 : contours));
         const QVector<IDrawable*> drawables = m_pSurface->getDrawableList(false);
         IDrawable* first = drawables.isEmpty() ? nullptr : drawables.first();
-        const double opacity = first ? first->getAlphaValue() : 1.0;
-        const int transparency = int(std::floor((1.0 - opacity) * 100.0 + 0.5));
-        m_pTransparencySlider->setValue(transparency);
-        {
-            const QSignalBlocker blocker(m_pTransparencySpinBox);
-            m_pTransparencySpinBox->setValue(transparency);
-        }
+        CTransparencyEditor::show(m_pTransparencySlider, m_pTransparencySpinBox,
+                                  first ? first->getAlphaValue() : 1.0);
         if (first)
             setColormapButtonIcon(m_pColormapB, first->getColormap());
         fillSweepEditors(dimension);
@@ -429,7 +413,7 @@ void CSurfaceDataDock::fillSweepEditors(qint64 dimension)
         const QSignalBlocker animate(m_pAnimateCB);
         m_pAnimSpeedSB->setValue(int(s->m_nSweepSpeed));
         m_pAnimSweepModeCB->setCurrentIndex(s->m_nSweepMode);
-        m_pAnimateCB->setCurrentIndex(!s->m_bAnimating ? 0 : s->m_bSweepForward ? 1 : 2);
+        m_pAnimateCB->setCurrentIndex(m_sweep.shownMode(s));
     }
     if (!m_bRecording && !CSurfaceSelectable::s_animatingSurfaces.isEmpty())
         startAnimTimer();
@@ -712,40 +696,19 @@ void CSurfaceDataDock::on_m_pColormapB_clicked()
 
 void CSurfaceDataDock::SlotTransparencyChanged(int value)
 {
-    {
-        const QSignalBlocker blocker(m_pTransparencySpinBox);
-        m_pTransparencySpinBox->setValue(value);
-    }
-    if (m_bUpdating)
-        return;
-    if (m_pTransparencySlider->isSliderDown()) {
-        m_nPendingTransparency = value;
-        m_bTransparencyPending = true;
-        return;
-    }
-    if (!m_pSurface)
-        return;
-    m_pSurface->setAlphaValue(100 - value, false);
-    refreshSurfaceView();
+    m_transparency.changed(m_pTransparencySlider, m_pTransparencySpinBox, value, m_bUpdating);
 }
 
 void CSurfaceDataDock::SlotTransparencySliderReleased()
 {
-    if (m_bUpdating || !m_bTransparencyPending)
-        return;
-    m_bTransparencyPending = false;
-    if (!m_pSurface)
-        return;
-    m_pSurface->setAlphaValue(100 - m_nPendingTransparency, false);
-    refreshSurfaceView();
+    m_transparency.released(m_bUpdating);
 }
 
 // ---- Sweep animation -------------------------------------------------------------
 
 void CSurfaceDataDock::startAnimTimer()
 {
-    if (!m_pAnimTimer->isActive())
-        m_pAnimTimer->start(kAnimationTickMs);
+    m_sweep.startTimer();
 }
 
 void CSurfaceDataDock::stopAnimAndSyncUi()
@@ -759,31 +722,22 @@ void CSurfaceDataDock::stopAnimAndSyncUi()
 
 void CSurfaceDataDock::stopTimerIfIdle()
 {
-    if (CSurfaceSelectable::s_animatingSurfaces.isEmpty())
-        m_pAnimTimer->stop();
+    m_sweep.stopTimerIfIdle();
 }
 
 bool CSurfaceDataDock::isAllAnimatingScope() const
 {
-    return m_pAnimRecScopeCB->currentIndex() == 1;
+    return m_sweep.isAllScope();
 }
 
 void CSurfaceDataDock::refreshAllAnimatingViews()
 {
-    QSet<qint64> views;
-    for (CSurfaceSelectable* surface : qAsConst(CSurfaceSelectable::s_animatingSurfaces))
-        views.insert(surface->getViewId());
-    for (qint64 view : qAsConst(views))
-        WidgetManager()->refreshView(view, false, true);
+    m_sweep.refreshAllAnimatingViews();
 }
 
 void CSurfaceDataDock::syncComboToPaused()
 {
-    const int index = m_pAnimateCB->currentIndex();
-    if (index == 1 || index == 2)
-        m_nLastAnimateMode = index;
-    const QSignalBlocker blocker(m_pAnimateCB);
-    m_pAnimateCB->setCurrentIndex(0);
+    m_sweep.syncComboToPaused();
 }
 
 void CSurfaceDataDock::refreshAnimRangeUI()
@@ -835,14 +789,8 @@ void CSurfaceDataDock::on_m_pAnimSpeedSB_valueChanged(int value)
 
 void CSurfaceDataDock::on_m_pAnimateCB_currentIndexChanged(int index)
 {
-    if (m_bUpdating || !m_pSurface)
+    if (m_bUpdating || !m_pSurface || m_sweep.animate(m_pSurface, index))
         return;
-    if (index == 1 || index == 2) {
-        m_pSurface->m_bSweepForward = index == 1;
-        m_pSurface->setAnimating(true);
-        startAnimTimer();
-        return;
-    }
     stopAnimAndSyncUi();
     stopTimerIfIdle();
 }
@@ -862,39 +810,24 @@ void CSurfaceDataDock::on_m_pAnimDirectionCB_currentIndexChanged(int index)
 
 void CSurfaceDataDock::on_m_pAnimPlayB_clicked()
 {
-    playSweep(m_pAnimateCB, m_nLastAnimateMode, isAllAnimatingScope(), [this]() { return m_pSurface; },
-              [this]() { startAnimTimer(); });
+    m_sweep.play(m_pSurface);
 }
 
 void CSurfaceDataDock::on_m_pAnimPauseB_clicked()
 {
-    syncComboToPaused();
-    if (isAllAnimatingScope()) {
-        m_pAnimTimer->stop();
+    if (m_sweep.pause())
         return;
-    }
     stopAnimAndSyncUi();
     stopTimerIfIdle();
 }
 
 void CSurfaceDataDock::stepSweep(qint64 frames)
 {
-    if (isAllAnimatingScope()) {
-        m_pAnimTimer->stop();
-        syncComboToPaused();
-        const QVector<CSurfaceSelectable*> animating = CSurfaceSelectable::s_animatingSurfaces;
-        for (CSurfaceSelectable* surface : animating)
-            surface->advanceAnimByFrames(frames);
-        refreshAllAnimatingViews();
-        syncConstValueUiFromModel();
+    if (!m_sweep.step(frames, m_pSurface))
         return;
-    }
-    if (!m_pSurface)
-        return;
-    m_pAnimTimer->stop();
-    m_pSurface->advanceAnimByFrames(frames);
     syncConstValueUiFromModel();
-    refreshSurfaceView();
+    if (!isAllAnimatingScope())
+        refreshSurfaceView();
 }
 
 void CSurfaceDataDock::on_m_pAnimBackB_clicked()
@@ -933,18 +866,6 @@ void CSurfaceDataDock::on_m_pAnimRecordB_clicked()
 
 void CSurfaceDataDock::SlotAnimTimerUpdate()
 {
-    if (CSurfaceSelectable::s_animatingSurfaces.isEmpty()) {
-        m_pAnimTimer->stop();
-        return;
-    }
-    QSet<qint64> views;
-    const QVector<CSurfaceSelectable*> animating = CSurfaceSelectable::s_animatingSurfaces;
-    for (CSurfaceSelectable* surface : animating) {
-        surface->advanceAnimByFrames(1);
-        views.insert(surface->getViewId());
-    }
-    for (qint64 view : qAsConst(views))
-        WidgetManager()->refreshView(view, false, true);
-    if (m_pSurface && m_pSurface->m_bAnimating)
+    if (m_sweep.tick() && m_pSurface && m_pSurface->m_bAnimating)
         syncConstValueUiFromModel();
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "docks/dockwidget.h"
+#include "docks/internal/sweeptransport.h"
+#include "docks/internal/transparencyeditor.h"
 
 #include <QPoint>
 #include <QVector>
@@ -62,7 +64,7 @@ public:
     void syncConstValueUiFromModel();
     QTimer* getAnimTimer() const { return m_pAnimTimer; }
     bool isRecording() const { return m_bRecording; }
-    int getLastAnimateMode() const { return m_nLastAnimateMode; }
+    int getLastAnimateMode() const { return m_sweep.lastMode(); }
 
     // The form.
     QLabel* m_pDimensionT = nullptr;
@@ -180,9 +182,8 @@ private:
     QVector<QPoint> m_keyList;
     QVector<CSurfaceSelectable*> m_surfaceList;
     bool m_bUpdating = false;
-    int m_nPendingTransparency = 0;
-    bool m_bTransparencyPending = false;
+    CTransparencyEditor m_transparency;
     QTimer* m_pAnimTimer = nullptr;
     bool m_bRecording = false;
-    int m_nLastAnimateMode = 1;
+    CSweepTransport<CSurfaceSelectable> m_sweep;
 };
