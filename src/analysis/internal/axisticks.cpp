@@ -20,7 +20,7 @@ double CAxisTicks::exactInterval(double dMin, double dMax, double dInterval)
         return dInterval;
     const double unit = std::ldexp(1.0, std::ilogb(dInterval) - kIntervalBits);
     const double units = dInterval / unit;
-    if (units == std::floor(units))
+    if (!std::isnormal(unit) || units == std::floor(units))
         return dInterval;
     // One unit more than the rounding takes off keeps every tick but 0
     // clearly nearer to 0 than its exact place, beyond the rounding of the
