@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Reads a single-block Plot3D grid with VTK and writes what vtkGradientFilter
-computes from a velocity field on it: the 9 velocity derivatives, the
-vorticity and the Q-criterion of every point, as little-endian doubles,
-point by point. The velocity is the momentum of the Q file given as third
-argument, or else u = sin(x) y + z^2, v = x y z, w = cos(y) + x sampled at
-the points."""
+"""Reads the first block of a Plot3D grid (or the first zone of a structured
+CGNS file) with VTK and writes what vtkGradientFilter computes from a
+velocity field on it: the 9 velocity derivatives, the vorticity and the
+Q-criterion of every point, as little-endian doubles, point by point. The
+velocity is the momentum of the Q file given as third argument, or else
+u = sin(x) y + z^2, v = x y z, w = cos(y) + x sampled at the points."""
 
 import sys
 
@@ -12,13 +12,28 @@ import numpy as np
 import vtk
 from vtk.util import numpy_support
 
-reader = vtk.vtkMultiBlockPLOT3DReader()
-reader.SetXYZFileName(sys.argv[1])
-if len(sys.argv) > 3:
-    reader.SetQFileName(sys.argv[3])
-reader.AutoDetectFormatOn()
+
+def blocks(data):
+    if isinstance(data, vtk.vtkMultiBlockDataSet):
+        for b in range(data.GetNumberOfBlocks()):
+            yield from blocks(data.GetBlock(b))
+    elif data is not None:
+        yield data
+
+
+if sys.argv[1].endswith('.cgns'):
+    reader = vtk.vtkCGNSReader()
+    reader.SetFileName(sys.argv[1])
+    reader.UpdateInformation()
+    reader.EnableAllBases()
+else:
+    reader = vtk.vtkMultiBlockPLOT3DReader()
+    reader.SetXYZFileName(sys.argv[1])
+    if len(sys.argv) > 3:
+        reader.SetQFileName(sys.argv[3])
+    reader.AutoDetectFormatOn()
 reader.Update()
-block = reader.GetOutput().GetBlock(0)
+block = next(blocks(reader.GetOutput()))
 points = numpy_support.vtk_to_numpy(block.GetPoints().GetData()).astype(np.float64)
 x, y, z = points[:, 0], points[:, 1], points[:, 2]
 if len(sys.argv) > 3:
