@@ -4,30 +4,15 @@ zone of a structured CGNS file, with VTK's vtkCellLocator. Reads 'x y z'
 lines from the file given second and prints, per point, 'i j k' of the
 containing cell counted from 1, or '-1 -1 -1'."""
 
+import os
 import sys
 
 import vtk
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+import vtkfiles  # noqa: E402
 
-def blocks(data):
-    if isinstance(data, vtk.vtkMultiBlockDataSet):
-        for b in range(data.GetNumberOfBlocks()):
-            yield from blocks(data.GetBlock(b))
-    elif data is not None:
-        yield data
-
-
-if sys.argv[1].endswith('.cgns'):
-    reader = vtk.vtkCGNSReader()
-    reader.SetFileName(sys.argv[1])
-    reader.UpdateInformation()
-    reader.EnableAllBases()
-else:
-    reader = vtk.vtkMultiBlockPLOT3DReader()
-    reader.SetXYZFileName(sys.argv[1])
-    reader.AutoDetectFormatOn()
-reader.Update()
-grid = next(blocks(reader.GetOutput()))
+grid = vtkfiles.first_block(sys.argv[1])
 ni, nj, nk = grid.GetDimensions()
 locator = vtk.vtkCellLocator()
 locator.SetDataSet(grid)

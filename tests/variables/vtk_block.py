@@ -16,11 +16,15 @@ writes to OUT, as little-endian doubles:
   - for each point of POINTS (x y z doubles) the zero-based id of the cell
     vtkStaticCellLocator finds for it, or -1."""
 
+import os
 import sys
 
 import numpy as np
 import vtk
 from vtk.util import numpy_support
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+import vtkfiles  # noqa: E402
 
 # One thread: the test runs beside others, and the results do not depend on it.
 vtk.vtkSMPTools.Initialize(1)
@@ -30,17 +34,7 @@ h = float(sys.argv[3])
 a, b, c, d = (float(v) for v in sys.argv[4:8])
 points_path, out_path = sys.argv[8], sys.argv[9]
 
-reader = vtk.vtkMultiBlockPLOT3DReader()
-reader.SetXYZFileName(grid_path)
-reader.SetBinaryFile(1)
-reader.SetMultiGrid(0)
-reader.SetHasByteCount(0)
-reader.SetIBlanking(0)
-reader.SetTwoDimensionalGeometry(0)
-reader.SetDoublePrecision(1)
-reader.SetByteOrderToLittleEndian()
-reader.Update()
-block = reader.GetOutput().GetBlock(0)
+block = vtkfiles.first_block(grid_path)
 # The density as the Q file holds it: after the sizes and the four
 # conditions, the first of the five arrays.
 count = block.GetNumberOfPoints()
@@ -49,15 +43,7 @@ array = numpy_support.numpy_to_vtk(density, deep=1)
 array.SetName('Density')
 block.GetPointData().AddArray(array)
 
-plane = vtk.vtkPlane()
-n2 = a * a + b * b + c * c
-plane.SetNormal(a, b, c)
-plane.SetOrigin(-d * a / n2, -d * b / n2, -d * c / n2)
-cutter = vtk.vtkCutter()
-cutter.SetCutFunction(plane)
-cutter.SetInputData(block)
-cutter.Update()
-cut = cutter.GetOutput()
+cut = vtkfiles.plane_cut(block, a, b, c, d)
 xyz = numpy_support.vtk_to_numpy(cut.GetPoints().GetData()).astype(np.float64)
 polys = cut.GetPolys()
 offsets = numpy_support.vtk_to_numpy(polys.GetOffsetsArray())

@@ -6,34 +6,17 @@ Q-criterion of every point, as little-endian doubles, point by point. The
 velocity is the momentum of the Q file given as third argument, or else
 u = sin(x) y + z^2, v = x y z, w = cos(y) + x sampled at the points."""
 
+import os
 import sys
 
 import numpy as np
 import vtk
 from vtk.util import numpy_support
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+import vtkfiles  # noqa: E402
 
-def blocks(data):
-    if isinstance(data, vtk.vtkMultiBlockDataSet):
-        for b in range(data.GetNumberOfBlocks()):
-            yield from blocks(data.GetBlock(b))
-    elif data is not None:
-        yield data
-
-
-if sys.argv[1].endswith('.cgns'):
-    reader = vtk.vtkCGNSReader()
-    reader.SetFileName(sys.argv[1])
-    reader.UpdateInformation()
-    reader.EnableAllBases()
-else:
-    reader = vtk.vtkMultiBlockPLOT3DReader()
-    reader.SetXYZFileName(sys.argv[1])
-    if len(sys.argv) > 3:
-        reader.SetQFileName(sys.argv[3])
-    reader.AutoDetectFormatOn()
-reader.Update()
-block = next(blocks(reader.GetOutput()))
+block = vtkfiles.first_block(sys.argv[1], sys.argv[3] if len(sys.argv) > 3 else None)
 points = numpy_support.vtk_to_numpy(block.GetPoints().GetData()).astype(np.float64)
 x, y, z = points[:, 0], points[:, 1], points[:, 2]
 if len(sys.argv) > 3:
