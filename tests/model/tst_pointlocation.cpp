@@ -1,14 +1,17 @@
 // Point location: the bounding-box tree over a block's index range (splits,
 // point and pair searches), the inside test of one cell, the cell search
-// compared with VTK's cell locator, and the interpolation search over two
-// blocks on the thread pool (filled entries kept, own tasks only waited for,
-// safe from inside a pool task).
+// compared with VTK's cell locator (a generated block and the shared Plot3D
+// and CGNS files), and the interpolation search over two blocks on the
+// thread pool (filled entries kept, own tasks only waited for, safe from
+// inside a pool task).
 #include "support/testgrids.h"
 
 #include "io/dataservices.h"
 #include "io/memorymanager.h"
 #include "model/flatgridtree.h"
+#include "io/gridio.h"
 #include "model/griddoubleprecision.h"
+#include "model/gridsingleprecision.h"
 #include "model/gridnode.h"
 #include "model/interpolationdata.h"
 #include "model/transformgrid.h"
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <memory>
 
 namespace {
 
@@ -114,6 +118,7 @@ private slots:
     void insideCell_data();
     void insideCell();
     void cellSearch();
+    void cellSearchAgreesWithVtk_data();
     void cellSearchAgreesWithVtk();
     void cellSearchEqualsTreeOrderScan_data();
     void cellSearchEqualsTreeOrderScan();
@@ -265,26 +270,59 @@ void TestPointLocation::cellSearch()
     QCOMPARE(grid.SearchCellContainingPoint(DVector3D(-5, 0, 0)), IVector3D(-1, -1, -1));
 }
 
+void TestPointLocation::cellSearchAgreesWithVtk_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("curved block, generated") << QString();
+    QTest::newRow("blunt fin, big-endian single precision") << QStringLiteral("plot3d/bluntfinxyz.bin");
+    QTest::newRow("C binary, first of two blocks") << QStringLiteral("plot3d/multi-bin-C.xyz");
+    QTest::newRow("structured CGNS from a flow solver, first zone") << QStringLiteral("cgns/multi.cgns");
+}
+
 void TestPointLocation::cellSearchAgreesWithVtk()
 {
+    QFETCH(QString, file);
     REQUIRE_PYTHON_MODULES("vtk");
 
     QTemporaryDir dir;
-    const IVector3D dims(14, 11, 9);
-    const QString gridPath = dir.filePath(QStringLiteral("curved.xyz"));
-    QVERIFY(writeCurvedGrid(gridPath, dims));
-    CGridDoublePrecision grid;
-    grid.setData(gridPath, 0, dims, IVector3D(1, 1, 1), true);
-    grid.CreateInterpolationSearchTree();
+    QString gridPath;
+    std::unique_ptr<IGrid> grid;
+    if (file.isEmpty()) {
+        const IVector3D dims(14, 11, 9);
+        gridPath = dir.filePath(QStringLiteral("curved.xyz"));
+        QVERIFY(writeCurvedGrid(gridPath, dims));
+        grid = std::make_unique<CGridDoublePrecision>();
+        grid->setData(gridPath, 0, dims, IVector3D(1, 1, 1), true);
+    } else {
+        REQUIRE_TEST_DATA(file);
+        gridPath = QStringLiteral(ORVEL_TESTDATA_DIR "/") + file;
+        const FileType_e type = CGridIO::getFileType(gridPath, true, false);
+        const QVector<IVector3D> dims = CGridIO::getGridDimensionList(gridPath);
+        QVERIFY(!dims.isEmpty());
+        if (CGridIO::Precision(type) == PRECISION_DOUBLE)
+            grid = std::make_unique<CGridDoublePrecision>();
+        else
+            grid = std::make_unique<CGridSinglePrecision>();
+        grid->setData(gridPath, 0, dims.first(), IVector3D(1, 1, 1), true);
+    }
+    grid->CreateInterpolationSearchTree();
 
     // Random points over the block's box and a margin around it.
+    DVector3D low, high;
+    for (int a = 0; a < 3; ++a) {
+        const RangePair range = grid->Range(Axis_e(a), true);
+        const double margin = 0.1 * (range.second - range.first);
+        low[a] = range.first - margin;
+        high[a] = range.second + margin;
+    }
     QRandomGenerator random(20261216);
     QVector<DVector3D> points;
     QFile list(dir.filePath(QStringLiteral("points.txt")));
     QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Text));
     for (int n = 0; n < 2000; ++n) {
-        const DVector3D p(-0.3 + 4.6 * random.generateDouble(), -0.3 + 3.3 * random.generateDouble(),
-                          -0.3 + 2.3 * random.generateDouble());
+        DVector3D p;
+        for (int a = 0; a < 3; ++a)
+            p[a] = low[a] + (high[a] - low[a]) * random.generateDouble();
         points << p;
         list.write(QStringLiteral("%1 %2 %3\n").arg(p.x, 0, 'g', 17).arg(p.y, 0, 'g', 17).arg(p.z, 0, 'g', 17)
                        .toUtf8());
@@ -295,7 +333,7 @@ void TestPointLocation::cellSearchAgreesWithVtk()
     vtk.start(QStringLiteral("/usr/bin/python3"),
               {QStringLiteral(ORVEL_SOURCE_DIR "/tests/model/vtk_locate.py"), gridPath, list.fileName()});
     QVERIFY(vtk.waitForFinished(120000));
-    QCOMPARE(vtk.exitCode(), 0);
+    QVERIFY2(vtk.exitCode() == 0, vtk.readAllStandardError().constData());
     const QStringList lines = QString::fromUtf8(vtk.readAllStandardOutput()).split(QLatin1Char('\n'),
                                                                                    Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), points.size());
@@ -303,11 +341,11 @@ void TestPointLocation::cellSearchAgreesWithVtk()
     for (int n = 0; n < points.size(); ++n) {
         const QStringList ijk = lines[n].split(QLatin1Char(' '));
         const IVector3D expected(ijk[0].toLongLong(), ijk[1].toLongLong(), ijk[2].toLongLong());
-        QCOMPARE(grid.SearchCellContainingPoint(points[n]), expected);
+        QCOMPARE(grid->SearchCellContainingPoint(points[n]), expected);
         found += expected.x > 0 ? 1 : 0;
     }
     // Both inside and outside points were tried.
-    QVERIFY(found > 500 && found < 1900);
+    QVERIFY2(found > 100 && found < 1900, qPrintable(QString::number(found)));
 }
 
 void TestPointLocation::cellSearchEqualsTreeOrderScan_data()

@@ -1,17 +1,18 @@
 #!/usr/bin/python3
-"""Locates points in the first block of a Plot3D grid file with VTK's
-vtkCellLocator. Reads 'x y z' lines from the file given second and prints,
-per point, 'i j k' of the containing cell counted from 1, or '-1 -1 -1'."""
+"""Locates points in the first block of a Plot3D grid file, or the first
+zone of a structured CGNS file, with VTK's vtkCellLocator. Reads 'x y z'
+lines from the file given second and prints, per point, 'i j k' of the
+containing cell counted from 1, or '-1 -1 -1'."""
 
+import os
 import sys
 
 import vtk
 
-reader = vtk.vtkMultiBlockPLOT3DReader()
-reader.SetXYZFileName(sys.argv[1])
-reader.AutoDetectFormatOn()
-reader.Update()
-grid = reader.GetOutput().GetBlock(0)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+import vtkfiles  # noqa: E402
+
+grid = vtkfiles.first_block(sys.argv[1])
 ni, nj, nk = grid.GetDimensions()
 locator = vtk.vtkCellLocator()
 locator.SetDataSet(grid)

@@ -4,46 +4,20 @@ with cells) by the plane a x + b y + c z + d = 0 with VTK's vtkCutter and
 prints 'area points': the area of the cut and the number of its distinct
 points (coincident points merged)."""
 
+import os
 import sys
 
 import vtk
 
-
-def blocks(data):
-    if data is None:
-        return
-    if isinstance(data, vtk.vtkMultiBlockDataSet):
-        for b in range(data.GetNumberOfBlocks()):
-            yield from blocks(data.GetBlock(b))
-    else:
-        yield data
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+import vtkfiles  # noqa: E402
 
 path = sys.argv[1]
 a, b, c, d = (float(v) for v in sys.argv[2:6])
-if path.endswith('.cgns'):
-    reader = vtk.vtkCGNSReader()
-    reader.SetFileName(path)
-    reader.UpdateInformation()
-    reader.EnableAllBases()
-else:
-    reader = vtk.vtkMultiBlockPLOT3DReader()
-    reader.SetXYZFileName(path)
-    reader.AutoDetectFormatOn()
-reader.Update()
-grid = next(g for g in blocks(reader.GetOutput()) if g.GetNumberOfCells() > 0)
-
-plane = vtk.vtkPlane()
-n2 = a * a + b * b + c * c
-plane.SetNormal(a, b, c)
-plane.SetOrigin(-d * a / n2, -d * b / n2, -d * c / n2)
-cutter = vtk.vtkCutter()
-cutter.SetCutFunction(plane)
-cutter.SetInputData(grid)
-cutter.Update()
+cut = vtkfiles.plane_cut(vtkfiles.first_block(path), a, b, c, d)
 
 clean = vtk.vtkCleanPolyData()
-clean.SetInputData(cutter.GetOutput())
+clean.SetInputData(cut)
 clean.ToleranceIsAbsoluteOn()
 clean.SetAbsoluteTolerance(1e-12)
 clean.Update()

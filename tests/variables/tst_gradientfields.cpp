@@ -2,7 +2,7 @@
 // linear fields for every block shape, degenerate geometry, the least-squares
 // fit on tetrahedral and flat meshes, parallel against serial computation,
 // node adjacency building, and agreement with VTK's vtkGradientFilter on a
-// curved Plot3D block.
+// curved Plot3D block and on the shared Plot3D and CGNS files.
 #include "support/meshfixtures.h"
 
 #include "variables/gradientfieldgather.h"
@@ -10,6 +10,14 @@
 #include "variables/nodeadjacencycache.h"
 #include "variables/structuredgradientfield.h"
 #include "variables/unstructuredgradientfield.h"
+
+#include "io/dataservices.h"
+#include "io/gridio.h"
+#include "io/solutionio.h"
+#include "model/griddoubleprecision.h"
+#include "model/gridsingleprecision.h"
+#include "model/solutiondoubleprecision.h"
+#include "model/solutionsingleprecision.h"
 
 #include "support/peers.h"
 
@@ -21,6 +29,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 
 namespace
@@ -111,6 +120,7 @@ private slots:
     void parallelComputationEqualsSerial();
     void adjacencyOfCells();
     void adjacencyMatchesAnIndependentEdgeList();
+    void structuredAgreesWithVtk_data();
     void structuredAgreesWithVtk();
 };
 
@@ -522,42 +532,102 @@ void TestGradientFields::adjacencyMatchesAnIndependentEdgeList()
     QVERIFY(CNodeAdjacencyCache::makeRef(nullptr).isNull());
 }
 
+void TestGradientFields::structuredAgreesWithVtk_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("qFile");
+    QTest::newRow("curved block, generated") << QString() << QString();
+    QTest::newRow("blunt fin with the momentum of its Q file")
+        << QStringLiteral("plot3d/bluntfinxyz.bin") << QStringLiteral("plot3d/bluntfinq.bin");
+    QTest::newRow("structured CGNS from a flow solver, first zone") << QStringLiteral("cgns/multi.cgns") << QString();
+}
+
 void TestGradientFields::structuredAgreesWithVtk()
 {
-    const IVector3D dimension(17, 13, 11);
-    const SBlock block(dimension, curved);
-    QTemporaryDir dir;
-    const QString xyz = dir.filePath("curved.xyz");
-    {
-        QFile file(xyz);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        const qint32 dims[3] = {qint32(dimension.x), qint32(dimension.y), qint32(dimension.z)};
-        file.write(reinterpret_cast<const char*>(dims), sizeof(dims));
-        for (const QVector<double>* axis : {&block.x, &block.y, &block.z})
-            file.write(reinterpret_cast<const char*>(axis->constData()), axis->size() * qint64(sizeof(double)));
-    }
-    const QString out = dir.filePath("vtk.bin");
+    QFETCH(QString, file);
+    QFETCH(QString, qFile);
     REQUIRE_PYTHON_MODULES("vtk");
+    QTemporaryDir dir;
+    QString xyz;
+    QString q;
+    IVector3D dimension(17, 13, 11);
+    QVector<double> x, y, z;
+    // The velocity's components, sampled or read.
+    QVector<double> u, v, w;
+    if (file.isEmpty()) {
+        const SBlock block(dimension, curved);
+        xyz = dir.filePath("curved.xyz");
+        QFile out(xyz);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        const qint32 dims[3] = {qint32(dimension.x), qint32(dimension.y), qint32(dimension.z)};
+        out.write(reinterpret_cast<const char*>(dims), sizeof(dims));
+        for (const QVector<double>* axis : {&block.x, &block.y, &block.z})
+            out.write(reinterpret_cast<const char*>(axis->constData()), axis->size() * qint64(sizeof(double)));
+        x = block.x;
+        y = block.y;
+        z = block.z;
+    } else {
+        REQUIRE_TEST_DATA(file);
+        // Blocks read from files register with the memory manager.
+        installDataServices();
+        xyz = QStringLiteral(ORVEL_TESTDATA_DIR "/") + file;
+        dimension = CGridIO::getGridDimensionList(xyz).value(0);
+        const bool isDouble = CGridIO::Precision(CGridIO::getFileType(xyz, true, false)) == PRECISION_DOUBLE;
+        std::unique_ptr<IGrid> grid(isDouble ? static_cast<IGrid*>(new CGridDoublePrecision)
+                                             : static_cast<IGrid*>(new CGridSinglePrecision));
+        grid->setData(xyz, 0, dimension, IVector3D(1, 1, 1), true);
+        QCOMPARE(CGridIO().loadStructuredGrid(grid.get()), 0);
+        const qint64 count = dimension.x * dimension.y * dimension.z;
+        for (qint64 p = 0; p < count; ++p) {
+            const DVector3D point = grid->getP(p);
+            x << point.x;
+            y << point.y;
+            z << point.z;
+        }
+        if (!qFile.isEmpty()) {
+            REQUIRE_TEST_DATA(qFile);
+            q = QStringLiteral(ORVEL_TESTDATA_DIR "/") + qFile;
+            QVector<double>* components[3] = {&u, &v, &w};
+            for (int c = 0; c < 3; ++c) {
+                std::unique_ptr<IStructredSolution> momentum(
+                    isDouble ? static_cast<IStructredSolution*>(new CSolutionDoublePrecision)
+                             : static_cast<IStructredSolution*>(new CSolutionSinglePrecision));
+                momentum->setData(q, 0, 1 + c, dimension, IVector3D(1, 1, 1));
+                QCOMPARE(CSolutionIO().LoadStructred(momentum.get()), 0);
+                for (qint64 p = 0; p < count; ++p)
+                    *components[c] << momentum->getScalar(p);
+            }
+        }
+    }
+    if (u.isEmpty()) {
+        for (int p = 0; p < x.size(); ++p) {
+            u << std::sin(x[p]) * y[p] + z[p] * z[p];
+            v << x[p] * y[p] * z[p];
+            w << std::cos(y[p]) + x[p];
+        }
+    }
+    const qint64 count = x.size();
+
+    const QString out = dir.filePath("vtk.bin");
     QProcess vtk;
-    vtk.start(kPython, {QStringLiteral(ORVEL_SOURCE_DIR "/tests/variables/vtk_gradient.py"), xyz, out});
+    QStringList args{QStringLiteral(ORVEL_SOURCE_DIR "/tests/variables/vtk_gradient.py"), xyz, out};
+    if (!q.isEmpty())
+        args << q;
+    vtk.start(kPython, args);
     QVERIFY(vtk.waitForFinished(120000));
     QVERIFY2(vtk.exitCode() == 0, vtk.readAllStandardError().constData());
     QFile result(out);
     QVERIFY(result.open(QIODevice::ReadOnly));
     const QByteArray bytes = result.readAll();
-    QCOMPARE(bytes.size(), int(block.size() * 13 * sizeof(double)));
+    QCOMPARE(bytes.size(), int(count * 13 * sizeof(double)));
     const double* reference = reinterpret_cast<const double*>(bytes.constData());
 
-    const QVector<double> u = block.sample([](double x, double y, double z) { return std::sin(x) * y + z * z; });
-    const QVector<double> v = block.sample([](double x, double y, double z) { return x * y * z; });
-    const QVector<double> w = block.sample([](double x, double y, double) { return std::cos(y) + x; });
     const double* list[3] = {u.constData(), v.constData(), w.constData()};
     CStructuredGradientField field;
-    QVERIFY(field.compute(dimension, block.x.constData(), block.y.constData(), block.z.constData(), list, 3));
+    QVERIFY(field.compute(dimension, x.constData(), y.constData(), z.constData(), list, 3));
     CGradientFieldGather gather;
     QVERIFY(gather.hold(&field));
-    int compared = 0;
-    for (qint64 p = 0; p < block.size(); ++p) {
+    for (qint64 p = 0; p < count; ++p) {
         const double* expected = reference + 13 * p;
         double t[9];
         gather.gather(p, t);
@@ -572,9 +642,7 @@ void TestGradientFields::structuredAgreesWithVtk()
             QVERIFY2(close(vorticity[e], expected[9 + e], 1e-9), qPrintable(where));
         QVERIFY2(close(gradientScalarFromTensor(GradientScalarQCriterion, t, zero), expected[12], 1e-9),
                  qPrintable(where));
-        ++compared;
     }
-    QCOMPARE(compared, int(block.size()));
 }
 
 QTEST_GUILESS_MAIN(TestGradientFields)

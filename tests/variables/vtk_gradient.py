@@ -1,24 +1,22 @@
 #!/usr/bin/python3
-"""Reads a single-block Plot3D grid with VTK and writes what vtkGradientFilter
-computes from a velocity field on it: the 9 velocity derivatives, the
-vorticity and the Q-criterion of every point, as little-endian doubles,
-point by point. The velocity is the momentum of the Q file given as third
-argument, or else u = sin(x) y + z^2, v = x y z, w = cos(y) + x sampled at
-the points."""
+"""Reads the first block of a Plot3D grid (or the first zone of a structured
+CGNS file) with VTK and writes what vtkGradientFilter computes from a
+velocity field on it: the 9 velocity derivatives, the vorticity and the
+Q-criterion of every point, as little-endian doubles, point by point. The
+velocity is the momentum of the Q file given as third argument, or else
+u = sin(x) y + z^2, v = x y z, w = cos(y) + x sampled at the points."""
 
+import os
 import sys
 
 import numpy as np
 import vtk
 from vtk.util import numpy_support
 
-reader = vtk.vtkMultiBlockPLOT3DReader()
-reader.SetXYZFileName(sys.argv[1])
-if len(sys.argv) > 3:
-    reader.SetQFileName(sys.argv[3])
-reader.AutoDetectFormatOn()
-reader.Update()
-block = reader.GetOutput().GetBlock(0)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+import vtkfiles  # noqa: E402
+
+block = vtkfiles.first_block(sys.argv[1], sys.argv[3] if len(sys.argv) > 3 else None)
 points = numpy_support.vtk_to_numpy(block.GetPoints().GetData()).astype(np.float64)
 x, y, z = points[:, 0], points[:, 1], points[:, 2]
 if len(sys.argv) > 3:
