@@ -48,6 +48,16 @@ private:
     void closedHook() override {}
 };
 
+// Bytes from position 'from' of a stream whose byte i is i % 251, so that
+// a piece out of place shows.
+QByteArray streamBytes(int from, int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i)
+        bytes[i] = char((from + i) % 251);
+    return bytes;
+}
+
 SshIncomingPacket *packetOf(const QByteArray &payload)
 {
     auto *p = new SshIncomingPacket;
@@ -210,9 +220,7 @@ void SshChannelsTest::writesAndWindowsInTurnsKeepTheOrder()
     QByteArray arrived;
     qint64 granted = 0;
     for (int turn = 0; turn < 300; ++turn) {
-        QByteArray chunk(turn * 7919 % 5000, Qt::Uninitialized);
-        for (int i = 0; i < chunk.size(); ++i)
-            chunk[i] = char((written.size() + i) % 251);
+        const QByteArray chunk = streamBytes(written.size(), turn * 7919 % 5000);
         c.sendData(chunk);
         written += chunk;
         const quint32 adjust = quint32(turn * 104729 % ((turn / 50) % 2 == 0 ? 3000 : 7000));
@@ -525,11 +533,7 @@ void SshChannelsTest::outputReadInPiecesKeepsTheOrder()
     QByteArray fed;
     QByteArray taken;
     for (int turn = 0; turn < 300; ++turn) {
-        QByteArray chunk(turn * 7919 % 3000, Qt::Uninitialized);
-        for (int i = 0; i < chunk.size(); ++i)
-            chunk[i] = char('a' + (fed.size() + i) % 23);
-        if (turn % 7 == 0)
-            chunk += '\n';
+        const QByteArray chunk = streamBytes(fed.size(), turn * 7919 % 3000);
         h.data(0, chunk);
         fed += chunk;
         QCOMPARE(proc->bytesAvailable(), qint64(fed.size() - taken.size()));
