@@ -60,7 +60,7 @@ void AbstractSshChannel::openSessionChannel()
 void AbstractSshChannel::sendData(const QByteArray &data)
 {
     try {
-        m_sendBuffer += data;
+        m_sendBuffer.append(data);
         sendPendingData();
     } catch (const Botan::Exception &e) {
         qCWarningSsh("Botan error: %s", e.what());
@@ -88,8 +88,8 @@ void AbstractSshChannel::sendPendingData()
                                     m_remoteMaxPacketSize});
         if (n == 0)
             return;
-        m_sendFacility.sendChannelDataPacket(m_remoteChannel, m_sendBuffer.left(int(n)));
-        m_sendBuffer.remove(0, int(n));
+        m_sendFacility.sendChannelDataPacket(m_remoteChannel, m_sendBuffer.peek(int(n)));
+        m_sendBuffer.skip(int(n));
         m_remoteWindow -= n;
     }
 }

@@ -3,6 +3,8 @@
 // buffer, the reply timer and the channel requests the server sends.
 #pragma once
 
+#include "sshbytequeue.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
@@ -98,7 +100,7 @@ private:
     quint32 m_remoteWindow = 0;
     quint32 m_remoteMaxPacketSize = 0;
     ChannelState m_state = Inactive;
-    QByteArray m_sendBuffer;
+    SshByteQueue m_sendBuffer;
 };
 
 } // namespace Internal

@@ -60,7 +60,7 @@ QByteArray SshRemoteProcess::signalName(Signal signal)
 
 bool SshRemoteProcess::atEnd() const
 {
-    return QIODevice::atEnd() && d->data().isEmpty();
+    return QIODevice::atEnd() && d->data().size() == 0;
 }
 
 qint64 SshRemoteProcess::bytesAvailable() const
@@ -70,7 +70,7 @@ qint64 SshRemoteProcess::bytesAvailable() const
 
 bool SshRemoteProcess::canReadLine() const
 {
-    return QIODevice::canReadLine() || d->data().contains('\n');
+    return QIODevice::canReadLine() || d->data().containsLine();
 }
 
 QByteArray SshRemoteProcess::readAllStandardOutput()
@@ -100,12 +100,9 @@ void SshRemoteProcess::close()
 
 qint64 SshRemoteProcess::readData(char *data, qint64 maxlen)
 {
-    QByteArray &buffer = d->data();
-    const qint64 bytesRead = qMin(qint64(buffer.size()), maxlen);
+    const qint64 bytesRead = d->data().read(data, maxlen);
     if (bytesRead <= 0)
         return 0;
-    memcpy(data, buffer.constData(), size_t(bytesRead));
-    buffer.remove(0, int(bytesRead));
     d->updateLocalWindow(); // the reader made room: let the server send on
     return bytesRead;
 }

@@ -40,7 +40,7 @@ void SshRemoteProcessPrivate::setProcState(ProcessState newState)
     }
 }
 
-QByteArray &SshRemoteProcessPrivate::data()
+SshByteQueue &SshRemoteProcessPrivate::data()
 {
     return m_readChannel == QProcess::StandardOutput ? m_stdout : m_stderr;
 }
@@ -114,7 +114,7 @@ void SshRemoteProcessPrivate::handleChannelFailure()
 
 void SshRemoteProcessPrivate::dataHook(const QByteArray &data)
 {
-    m_stdout += data;
+    m_stdout.append(data);
     emit readyReadStandardOutput();
     if (m_readChannel == QProcess::StandardOutput)
         emit readyRead();
@@ -127,7 +127,7 @@ void SshRemoteProcessPrivate::handleChannelExtendedDataInternal(quint32 type,
         qCWarningSsh("Unknown extended data type %u", type);
         return;
     }
-    m_stderr += data;
+    m_stderr.append(data);
     emit readyReadStandardError();
     if (m_readChannel == QProcess::StandardError)
         emit readyRead();

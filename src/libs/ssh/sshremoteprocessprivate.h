@@ -3,6 +3,7 @@
 // turns the server's exit messages into the process's end.
 #pragma once
 
+#include "sshbytequeue.h"
 #include "sshchannel.h"
 #include "sshpseudoterminal.h"
 #include "sshremoteprocess.h"
@@ -58,7 +59,7 @@ private:
 
     void init();
     void setProcState(ProcessState newState);
-    QByteArray &data();
+    SshByteQueue &data();
 
     QProcess::ProcessChannel m_readChannel = QProcess::StandardOutput;
     ProcessState m_procState = NotStarted;
@@ -72,8 +73,8 @@ private:
     bool m_useTerminal;
     SshPseudoTerminal m_terminal;
     QString m_x11DisplayName;
-    QByteArray m_stdout;
-    QByteArray m_stderr;
+    SshByteQueue m_stdout;
+    SshByteQueue m_stderr;
     SshRemoteProcess *m_proc;
 };
 

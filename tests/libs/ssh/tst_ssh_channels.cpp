@@ -48,6 +48,16 @@ private:
     void closedHook() override {}
 };
 
+// Bytes from position 'from' of a stream whose byte i is i % 251, so that
+// a piece out of place shows.
+QByteArray streamBytes(int from, int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i)
+        bytes[i] = char((from + i) % 251);
+    return bytes;
+}
+
 SshIncomingPacket *packetOf(const QByteArray &payload)
 {
     auto *p = new SshIncomingPacket;
@@ -67,6 +77,7 @@ private slots:
     void oversizedAndLateData();
     void closeWhileOpening();
     void bufferedDataFollowsWindowAndPacketSize();
+    void writesAndWindowsInTurnsKeepTheOrder();
     void serverRequests_data();
     void serverRequests();
     void idsAndUnknownChannels_data();
@@ -79,6 +90,7 @@ private slots:
     void processEnds_data();
     void processEnds();
     void unreadOutputHoldsTheWindow();
+    void outputReadInPiecesKeepsTheOrder();
 };
 
 void SshChannelsTest::remoteWindowLimit()
@@ -191,6 +203,41 @@ void SshChannelsTest::bufferedDataFollowsWindowAndPacketSize()
     c.handleWindowAdjust(100);
     QCOMPARE(h.sent, QList<QByteArray>({byte(94) + u32(9) + str("789")}));
     QCOMPARE(c.remoteWindowSize(), 97u);
+}
+
+// Writes and window adjusts of many sizes, in turns: fifty turns whose windows
+// fall behind the writes and leave data over, then fifty that catch up, and so
+// on. After every turn exactly as much has gone out as the window allows, the
+// written bytes in order, in packets of at most the server's maximum size.
+void SshChannelsTest::writesAndWindowsInTurnsKeepTheOrder()
+{
+    ChannelHarness h;
+    TestChannel c(h.facility);
+    c.openSessionChannel();
+    c.handleOpenSuccess(9, 0, 1000);
+    h.sent.clear();
+    QByteArray written;
+    QByteArray arrived;
+    qint64 granted = 0;
+    for (int turn = 0; turn < 300; ++turn) {
+        const QByteArray chunk = streamBytes(written.size(), turn * 7919 % 5000);
+        c.sendData(chunk);
+        written += chunk;
+        const quint32 adjust = quint32(turn * 104729 % ((turn / 50) % 2 == 0 ? 3000 : 7000));
+        if (adjust > 0) {
+            c.handleWindowAdjust(adjust);
+            granted += adjust;
+        }
+        const int before = arrived.size();
+        for (const QByteArray &p : qAsConst(h.sent)) {
+            QCOMPARE(p.left(5), byte(94) + u32(9));
+            QVERIFY(p.size() - 9 <= 1000);
+            arrived += p.mid(9);
+        }
+        h.sent.clear();
+        QCOMPARE(arrived.size(), int(qMin(qint64(written.size()), granted)));
+        QVERIFY(arrived.mid(before) == written.mid(before, arrived.size() - before));
+    }
 }
 
 void SshChannelsTest::serverRequests_data()
@@ -471,6 +518,34 @@ void SshChannelsTest::unreadOutputHoldsTheWindow()
     QVERIFY(quint64(proc->bytesAvailable()) + SshRemoteProcessPrivate::channelOf(proc.data())->localWindowSize() <= 32u << 20);
     QCOMPARE(proc->readAll().size(), (32 << 20) - 1000);
     QCOMPARE(h.takeTypes(), QList<int>{93});
+}
+
+// Output read in pieces of many sizes and by lines while more arrives: the
+// reader gets the bytes in order, and bytesAvailable() and canReadLine()
+// follow what is left.
+void SshChannelsTest::outputReadInPiecesKeepsTheOrder()
+{
+    ChannelHarness h;
+    auto proc = h.manager.createRemoteProcess("cat");
+    proc->start();
+    h.confirm(0, 3);
+    h.feed(99, u32(0));
+    QByteArray fed;
+    QByteArray taken;
+    for (int turn = 0; turn < 300; ++turn) {
+        const QByteArray chunk = streamBytes(fed.size(), turn * 7919 % 3000);
+        h.data(0, chunk);
+        fed += chunk;
+        QCOMPARE(proc->bytesAvailable(), qint64(fed.size() - taken.size()));
+        QCOMPARE(proc->canReadLine(), fed.indexOf('\n', taken.size()) >= 0);
+        const int before = taken.size();
+        taken += turn % 5 == 4 ? proc->readLine() : proc->read(turn * 104729 % 2500);
+        QVERIFY(taken.mid(before) == fed.mid(before, taken.size() - before));
+    }
+    taken += proc->readAll();
+    QCOMPARE(taken.size(), fed.size());
+    QVERIFY(taken == fed);
+    QVERIFY(proc->atEnd());
 }
 
 QTEST_GUILESS_MAIN(SshChannelsTest)

@@ -12,6 +12,8 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -60,6 +62,18 @@ private slots:
     void onStderr() { err += runner->readAllStandardError(); }
     void onClosed(int status) { closed << status; }
 };
+
+// The keep-alive requests the client's channels have refused, counted from
+// the warning each one logs.
+int g_refusedKeepAlives = 0;
+QtMessageHandler g_previousHandler = nullptr;
+
+void countRefusedKeepAlives(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message == QLatin1String("Ignoring unknown request type 'keepalive@openssh.com'"))
+        ++g_refusedKeepAlives;
+    g_previousHandler(type, context, message);
+}
 
 QByteArray sha256(const QByteArray &data)
 {
@@ -281,10 +295,26 @@ void SshProcessTest::unreadOutputIsBounded()
 }
 
 // RekeyLimit 1M: the server starts a new key exchange after every MiB, here
-// well over a hundred times while four processes echo their input.
+// well over a hundred times while four processes echo their input. The server
+// asks for a keep-alive answer after every 2 s in which the client sent
+// nothing, and by default drops a client that leaves three in a row
+// unanswered. Under the thread sanitizer on a busy machine one turn of the
+// client's event loop, moving a few MiB, can outlast those 8 s, so the server
+// allows fifteen here; instead every request the client received must have
+// been answered, and the answer must have reached the server, across all the
+// exchanges.
 void SshProcessTest::reExchangesUnderLoad()
 {
     const int size = (20 << 20) / DataScale;
+    forceNewConnection(SshdSession::parameters(*m_sshd));
+    QVERIFY2(m_sshd->start(SshdSession::serverOptions() << "ClientAliveCountMax=15", &m_error),
+             qPrintable(m_error));
+    const auto answeredKeepAlives = [this] {
+        return QString::fromLatin1(m_sshd->log()).count(QRegularExpression(QStringLiteral("Got 100/\\d+ for keepalive")));
+    };
+    g_refusedKeepAlives = 0;
+    g_previousHandler = qInstallMessageHandler(countRefusedKeepAlives);
+    const auto restoreHandler = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
     SshConnection *c = connectedConnection(SshdSession::parameters(*m_sshd));
     QCOMPARE(int(c->state()), int(SshConnection::Connected));
     {
@@ -314,7 +344,11 @@ void SshProcessTest::reExchangesUnderLoad()
         for (int i = 0; i < 4; ++i)
             QCOMPARE(sha256(outputs[i]), sha256(inputs[i]));
     }
+    waitFor([&] { return answeredKeepAlives() >= g_refusedKeepAlives; }, 30000);
+    QCOMPARE(answeredKeepAlives(), g_refusedKeepAlives);
     releaseConnection(c);
+    forceNewConnection(SshdSession::parameters(*m_sshd));
+    QVERIFY2(m_sshd->start(SshdSession::serverOptions(), &m_error), qPrintable(m_error));
 }
 
 void SshProcessTest::runsShareOnePooledConnection()
