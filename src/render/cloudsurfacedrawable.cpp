@@ -13,14 +13,17 @@
 #include "simulation/simulationmanager.h"
 #include "variables/threshold.h"
 #include "variables/variable.h"
+#include "variables/internal/pointchunks.h"
 #include "variables/variablemanager.h"
 
 #include <QGenericMatrix>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 using namespace render_internal;
 
@@ -28,6 +31,10 @@ namespace
 {
 const IVector3D kWholeLower(1, 1, 1);
 const IVector3D kWholeUpper(32000, 32000, 32000);
+// Passes over fewer points stay on one thread; a pass that fans out is cut
+// into runs of at least this many points.
+constexpr qint64 kFanOutPoints = 65536;
+constexpr qint64 kRunPoints = 16384;
 
 using SCloud = CCloudSurfaceDrawable::SCloud;
 
@@ -90,6 +97,12 @@ bool CCloudSurfaceDrawable::isSurfaceShown()
 }
 
 // ---- Refresh rules --------------------------------------------------------
+
+void CCloudSurfaceDrawable::clearDisplayLists()
+{
+    CDrawable::clearDisplayLists();
+    m_bFacesInBuffer = false;
+}
 
 bool CCloudSurfaceDrawable::isDataRefresh() const
 {
@@ -194,6 +207,74 @@ CCloudSurfaceDrawable::SEntrySolutions CCloudSurfaceDrawable::fetchSolutions(qin
     return result;
 }
 
+bool CCloudSurfaceDrawable::allHeld(const SEntrySolutions& list)
+{
+    for (int s = 0; s < list.solutions.size(); ++s) {
+        if (list.solutions.at(s) && !list.values[size_t(s)].isHeld())
+            return false;
+    }
+    return true;
+}
+
+bool CCloudSurfaceDrawable::mayFanOut(qint64 count, std::initializer_list<const SEntrySolutions*> lists)
+{
+    if (count < kFanOutPoints || !PointChunks::mayRunParallel())
+        return false;
+    for (const SEntrySolutions* list : lists) {
+        if (list && !allHeld(*list))
+            return false;
+    }
+    return true;
+}
+
+QVector<CCloudSurfaceDrawable::SPointRun> CCloudSurfaceDrawable::pointRuns(const QVector<SCloud>& clouds, bool fanOut,
+                                                                           int alignment)
+{
+    qint64 total = 0;
+    for (const SCloud& cloud : clouds) {
+        if (cloud.id != -1)
+            total += cloud.size();
+    }
+    const qint64 pieces = fanOut ? qMax(1, PointChunks::plan(total, 0, kRunPoints).size()) : 1;
+    const qint64 a = qMax(1, alignment);
+    const qint64 share = qMax(a, ((total + pieces - 1) / pieces + a - 1) / a * a);
+    QVector<SPointRun> runs;
+    qint64 output = 0;
+    for (int s = 0; s < clouds.size(); ++s) {
+        const SCloud& cloud = clouds.at(s);
+        if (cloud.id == -1)
+            continue;
+        const int m = cloud.size();
+        for (qint64 first = 0; first < m; first += share)
+            runs.append(SPointRun{s, int(first), int(qMin<qint64>(first + share, m)), output + first});
+        output += m;
+    }
+    return runs;
+}
+
+void CCloudSurfaceDrawable::forEachRun(const QVector<SPointRun>& runs, bool fanOut,
+                                       const std::function<void(int, const SPointRun&)>& visit)
+{
+    const int threads = fanOut ? qMin(runs.size(), QThread::idealThreadCount()) : 1;
+    if (threads < 2) {
+        for (int i = 0; i < runs.size(); ++i)
+            visit(i, runs.at(i));
+        return;
+    }
+    std::atomic<int> next(0);
+    auto work = [&] {
+        for (int i = next++; i < runs.size(); i = next++)
+            visit(i, runs.at(i));
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(threads - 1));
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
 qint64 CCloudSurfaceDrawable::holeVariableId(qint64 position) const
 {
     IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, VariablePosition_e(position));
@@ -280,26 +361,60 @@ void CCloudSurfaceDrawable::prepareSurfaceSolution(qint64 repeat, bool vectorPoi
         holes = fetchHoleSolutions(surfaceHolePosition(), disposer);
     const double fallback = getColormapRange().y();
     const QVector<SCloud> clouds = cloudEntries();
-    m_valueList.resize(int(visitedCount(clouds, vectorPoints) * r));
+    const qint64 count = visitedCount(clouds, vectorPoints);
+    m_valueList.resize(int(count * r));
     float* out = m_valueList.data();
-    qint64 written = 0;
-    forEachVisited(clouds, vectorPoints, [&](int s, int p) {
+    // The lowest and highest shown value met first, and where.
+    struct SRange
+    {
+        double minimum = DBL_MAX, maximum = -DBL_MAX;
+        DVector3D minimumPoint, maximumPoint;
+    };
+    auto visit = [&](int s, int p, float* o, SRange& range) {
         const IVector3D& a = clouds.at(s).nodeA->at(p);
         const IVector3D& b = clouds.at(s).nodeB->at(p);
         const double v = pointValue(solutions, s, a, b, clouds.at(s).weights->at(p), fallback);
         for (qint64 k = 0; k < r; ++k)
-            out[written++] = float(v);
+            o[k] = float(v);
         if (v == DBL_MAX || isHiddenPoint(holes, s, a, b))
             return;
-        if (v < m_dMinValue) {
-            m_dMinValue = v;
-            m_minPoint = clouds.at(s).points->at(p);
+        if (v < range.minimum) {
+            range.minimum = v;
+            range.minimumPoint = clouds.at(s).points->at(p);
         }
-        if (v > m_dMaxValue) {
-            m_dMaxValue = v;
-            m_maxPoint = clouds.at(s).points->at(p);
+        if (v > range.maximum) {
+            range.maximum = v;
+            range.maximumPoint = clouds.at(s).points->at(p);
         }
-    });
+    };
+    QVector<SRange> ranges;
+    if (vectorPoints) {
+        ranges.resize(1);
+        qint64 written = 0;
+        forEachVisited(clouds, true, [&](int s, int p) {
+            visit(s, p, out + written, ranges[0]);
+            written += r;
+        });
+    } else {
+        const bool fanOut = mayFanOut(count, {&solutions, &holes});
+        const QVector<SPointRun> runs = pointRuns(clouds, fanOut);
+        ranges.resize(runs.size());
+        SRange* found = ranges.data();
+        forEachRun(runs, fanOut, [&](int i, const SPointRun& run) {
+            for (int p = run.first; p < run.end; ++p)
+                visit(run.entry, p, out + (run.output + p - run.first) * r, found[i]);
+        });
+    }
+    for (const SRange& range : qAsConst(ranges)) {
+        if (range.minimum < m_dMinValue) {
+            m_dMinValue = range.minimum;
+            m_minPoint = range.minimumPoint;
+        }
+        if (range.maximum > m_dMaxValue) {
+            m_dMaxValue = range.maximum;
+            m_maxPoint = range.maximumPoint;
+        }
+    }
     applyValueRange();
 }
 
@@ -325,17 +440,30 @@ void CCloudSurfaceDrawable::prepareSurfaceThreshold(qint64 repeat, bool vectorPo
         lists[2] = fetchHoleSolutions(surfaceHolePosition(), disposer);
     const double fallback = getColormapRange().y();
     const QVector<SCloud> clouds = cloudEntries();
-    m_thresholdList.resize(int(visitedCount(clouds, vectorPoints) * r));
+    const qint64 count = visitedCount(clouds, vectorPoints);
+    m_thresholdList.resize(int(count * r));
     DVector3D* out = m_thresholdList.data();
-    qint64 written = 0;
-    forEachVisited(clouds, vectorPoints, [&](int s, int p) {
+    auto visit = [&](int s, int p, DVector3D* o) {
         const IVector3D& a = clouds.at(s).nodeA->at(p);
         const IVector3D& b = clouds.at(s).nodeB->at(p);
         const double w = clouds.at(s).weights->at(p);
         const DVector3D triple(pointValue(lists[0], s, a, b, w, fallback), pointValue(lists[1], s, a, b, w, fallback),
                                pointValue(lists[2], s, a, b, w, fallback));
         for (qint64 q = 0; q < r; ++q)
-            out[written++] = triple;
+            o[q] = triple;
+    };
+    if (vectorPoints) {
+        qint64 written = 0;
+        forEachVisited(clouds, true, [&](int s, int p) {
+            visit(s, p, out + written);
+            written += r;
+        });
+        return;
+    }
+    const bool fanOut = mayFanOut(count, {&lists[0], &lists[1], &lists[2]});
+    forEachRun(pointRuns(clouds, fanOut), fanOut, [&](int, const SPointRun& run) {
+        for (int p = run.first; p < run.end; ++p)
+            visit(run.entry, p, out + (run.output + p - run.first) * r);
     });
 }
 
@@ -732,6 +860,33 @@ void CCloudSurfaceDrawable::callList(qint32 list)
         program->setValueAttribute(std::numeric_limits<float>::quiet_NaN());
 }
 
+bool CCloudSurfaceDrawable::prepareFaces()
+{
+    if (m_bSurfaceListPending[2]) {
+        m_bSurfaceListPending[2] = false;
+        const int n = m_vertexList.size();
+        const qint64 count = n - n % 3;
+        m_bFacesInBuffer = m_bBufferedFaces && m_bTriangleSoup && count > 0 && surfaceProgramOf(getShader())
+                           && CFaceBuffer::fits(count, m_vertexList, m_normalList, m_valueList, m_thresholdList)
+                           && m_faceBuffer.upload(count, m_vertexList, m_normalList, m_valueList, m_thresholdList);
+        if (!m_bFacesInBuffer)
+            updateShadedDisplayList();
+    }
+    return m_bFacesInBuffer ? m_faceBuffer.vertexCount() > 0 : m_nDisplayList[LIST_SHADED] != -1;
+}
+
+void CCloudSurfaceDrawable::drawFaces()
+{
+    if (!m_bFacesInBuffer) {
+        callList(m_nDisplayList[LIST_SHADED]);
+        return;
+    }
+    m_faceBuffer.draw();
+    // The last vertex's a_value stays behind, as after a list.
+    if (CSurfaceShaderProgram* program = surfaceProgramOf(getShader()))
+        program->setValueAttribute(std::numeric_limits<float>::quiet_NaN());
+}
+
 void CCloudSurfaceDrawable::updatePointDisplayList()
 {
     QOpenGLFunctions_2_1* gl = legacyGL();
@@ -979,9 +1134,9 @@ void CCloudSurfaceDrawable::Draw(bool secondPass)
                 linePass();
                 callList(m_nDisplayList[LIST_WIREFRAME]);
             }
-            if (faces && compiled(2, LIST_SHADED, &CCloudSurfaceDrawable::updateShadedDisplayList)) {
+            if (faces && prepareFaces()) {
                 facePass();
-                callList(m_nDisplayList[LIST_SHADED]);
+                drawFaces();
             }
         } else if (vectors) {
             if (!(m_bGeometryPrepared && m_bSolutionPrepared && m_bThresholdPrepared && m_bVectorsPrepared)) {

@@ -4,7 +4,8 @@
 // weight, so any field is carried to it from the edge's two nodes. The class
 // colours the surface by any field, thresholds and hole-hides it, lays vector
 // glyphs at its points and contour lines over its triangles, draws through
-// compiled display lists or raw vertex models, answers the view's draw
+// compiled display lists (the faces of a triangle soup through a shared
+// buffer object instead) or raw vertex models, answers the view's draw
 // limits and describes picked points. One group (surface, vectors, contours:
 // the first shown) is prepared and drawn at a time, since the groups share
 // one set of arrays. Subclasses name the entries and build the surface
@@ -14,8 +15,11 @@
 #include "core/ivector3d.h"
 #include "model/heldsolutionvalues.h"
 #include "render/drawable.h"
+#include "render/facebuffer.h"
 #include "render/surfacerawmodel.h"
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -55,6 +59,8 @@ public:
     ~CCloudSurfaceDrawable() override;
 
     bool isDataRefresh() const override;
+    // Forgets the shaded faces' buffer with the lists.
+    void clearDisplayLists() override;
     bool isPrepareArrays() const override;
     void prepareArrays() override;
     void Draw(bool secondPass) override;
@@ -145,6 +151,11 @@ protected:
     bool m_bSecondPassLines = true;
     // Whether a selected or highlighted surface is drawn opaque.
     bool m_bOpaqueWhenMarked = true;
+    // Whether, on the display-list path, the shaded faces of a triangle soup
+    // are drawn from a shared buffer object instead of a compiled list
+    // (compiling a list vertex by vertex costs more than anything else when
+    // the surface changes on every frame).
+    bool m_bBufferedFaces = true;
 
     // Solutions of one variable (or the hole variable), one per entry in
     // the owner's order; null where there is none or it cannot be read.
@@ -157,6 +168,33 @@ protected:
         std::vector<CHeldSolutionValues> values;
         bool has(int s) const { return s < solutions.size() && solutions.at(s); }
     };
+    // Whether every solution of the list reads straight from held values
+    // (so that threads may read them at once).
+    static bool allHeld(const SEntrySolutions& list);
+
+    // A run of one entry's points and the array position of its first one.
+    struct SPointRun
+    {
+        int entry = 0;
+        int first = 0;
+        int end = 0;
+        qint64 output = 0;
+    };
+    // Whether a pass over count points may fan out over threads: large
+    // enough, on the application's thread, its solutions all held.
+    static bool mayFanOut(qint64 count, std::initializer_list<const SEntrySolutions*> lists = {});
+    // Every point of the entries whose id is not -1, in entry order, as runs:
+    // one per entry, or, for a pass that fans out, runs of about an equal
+    // share of the points each, starting at multiples of alignment within
+    // their entry.
+    static QVector<SPointRun> pointRuns(const QVector<SCloud>& clouds, bool fanOut, int alignment = 1);
+    // Calls visit(run number, run) for every run: on threads of their own
+    // when fanning out, else in order on this thread. Runs write disjoint
+    // parts of the arrays; what they find is combined in run order, which
+    // gives the same answer as one pass.
+    static void forEachRun(const QVector<SPointRun>& runs, bool fanOut,
+                           const std::function<void(int, const SPointRun&)>& visit);
+
     // With holdValues false the values are read through the solutions and
     // nothing is loaded ahead (for a look at which entries have one).
     SEntrySolutions fetchSolutions(qint64 variableId, CDisposer& disposer, bool holdValues = true) const;
@@ -193,10 +231,19 @@ private:
     {
         for (bool& pending : m_bSurfaceListPending)
             pending = false;
+        m_bFacesInBuffer = false;
     }
     // The surface's point, line and face lists still to be compiled from
     // the current arrays (display lists only).
     bool m_bSurfaceListPending[3] = {false, false, false};
+    // The shaded faces as a buffer, and whether it holds the current ones
+    // (else they are the shaded list, if any).
+    CFaceBuffer m_faceBuffer;
+    bool m_bFacesInBuffer = false;
+    // Makes the shaded faces from the arrays: the buffer when the faces fit
+    // it, else the shaded list; true when there is something to draw.
+    bool prepareFaces();
+    void drawFaces();
     // Calls a compiled list and forgets the a_value it leaves behind.
     void callList(qint32 list);
 };

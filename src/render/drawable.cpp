@@ -467,10 +467,12 @@ void CDrawable::updateLimit(CTransform transform, double* low, double* high) con
     }
 }
 
-void CDrawable::addVertex(const double* xyz)
+void CDrawable::addVertex(const double* xyz) { widenBox(xyz, m_boxMinimum, m_boxMaximum); }
+
+void CDrawable::widenBox(const double* xyz, DVector3D& lowerCorner, DVector3D& upperCorner)
 {
-    double* lower[3] = {&m_boxMinimum.x, &m_boxMinimum.y, &m_boxMinimum.z};
-    double* upper[3] = {&m_boxMaximum.x, &m_boxMaximum.y, &m_boxMaximum.z};
+    double* lower[3] = {&lowerCorner.x, &lowerCorner.y, &lowerCorner.z};
+    double* upper[3] = {&upperCorner.x, &upperCorner.y, &upperCorner.z};
     for (int k = 0; k < 3; ++k) {
         if (xyz[k] < *lower[k])
             *lower[k] = xyz[k];

@@ -166,6 +166,9 @@ public:
 
     // Widens the bounding box to contain the point.
     virtual void addVertex(const double* xyz);
+    // Widens the box lower..upper to contain the point as addVertex does
+    // (a NaN coordinate widens nothing).
+    static void widenBox(const double* xyz, DVector3D& lower, DVector3D& upper);
     // One immediate-mode vertex in single precision.
     virtual void addGlVertex(const double* xyz);
     // Feeds one vertex of a GL primitive (0 points, 1 segments, 3 line strip,

@@ -213,6 +213,9 @@ bool CISOSurface::loadDispFromJson(const QJsonObject& object, double version)
 
 void CISOSurface::prepareSurfaceGeometry()
 {
+    // The last lists' storage is written anew: every entry gets its value.
+    QVector<bool> hidden = std::move(m_pendingPicking.hidden);
+    QVector<qint64> pickIds = std::move(m_pendingPicking.pickIds);
     m_pendingPicking = SPendingPicking();
     const CTransform transform = getModelTransform();
     if (!beginGeometry(transform, ARRAYS_SURFACE))
@@ -234,37 +237,58 @@ void CISOSurface::prepareSurfaceGeometry()
     m_normalList.resize(int(n));
     m_outlineFlagList.fill(0.0f, int(n));
     m_triangleIndexList.clear();
-    QVector<bool> hidden(int(n), false);
-    QVector<qint64> pickIds(int(3 * n), 0);
+    hidden.resize(int(n));
+    pickIds.resize(int(3 * n));
     DVector3D* vertices = m_vertexList.data();
     DVector3D* normals = m_normalList.data();
-    qint64 c = 0;
-    for (int s = 0; s < clouds.size(); ++s) {
-        const SCloud& cloud = clouds.at(s);
+    bool* hiddenFlags = hidden.data();
+    qint64* ids = pickIds.data();
+    // Runs start on whole triangles, so each run makes its own normals; the
+    // box of each run's shown vertices widens the drawable's in run order.
+    struct SBox
+    {
+        bool any = false;
+        DVector3D lower{DBL_MAX, DBL_MAX, DBL_MAX};
+        DVector3D upper{-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    };
+    const bool fanOut = mayFanOut(n, {&holes});
+    const QVector<SPointRun> runs = pointRuns(clouds, fanOut, 3);
+    QVector<SBox> boxes(runs.size());
+    SBox* runBoxes = boxes.data();
+    forEachRun(runs, fanOut, [&](int r, const SPointRun& run) {
+        const SCloud& cloud = clouds.at(run.entry);
         const int m = cloud.size();
-        if (cloud.id == -1 || m == 0)
-            continue;
-        for (int j = 0; j < m; ++j) {
+        const qint64 c = run.output - run.first;
+        SBox& box = runBoxes[r];
+        for (int j = run.first; j < run.end; ++j) {
             const qint64 v = c + j;
-            vertices[v] = cloud.points->at(j);
-            pickIds[int(3 * v)] = s;
-            pickIds[int(3 * v + 1)] = j;
-            pickIds[int(3 * v + 2)] = cloud.id;
-            const bool hide = isHiddenPoint(holes, s, cloud.nodeA->at(j), cloud.nodeB->at(j));
-            hidden[int(v)] = hide;
-            if (!hide)
-                addVertex(&vertices[v].x);
+            const DVector3D& p = cloud.points->at(j);
+            vertices[v] = p;
+            ids[3 * v] = run.entry;
+            ids[3 * v + 1] = j;
+            ids[3 * v + 2] = cloud.id;
+            const bool hide = isHiddenPoint(holes, run.entry, cloud.nodeA->at(j), cloud.nodeB->at(j));
+            hiddenFlags[v] = hide;
+            if (hide)
+                continue;
+            box.any = true;
+            widenBox(&p.x, box.lower, box.upper);
         }
-        for (int t = 0; t + 2 < m; t += 3) {
+        for (int t = run.first; t + 2 < run.end; t += 3) {
             double normal[3];
             DVector3D::normalFromPoints(&vertices[c + t].x, &vertices[c + t + 1].x, &vertices[c + t + 2].x, normal);
             const DVector3D flat(normal[0], normal[1], normal[2]);
             normals[c + t] = normals[c + t + 1] = normals[c + t + 2] = flat;
         }
         // A trailing point that makes no whole triangle keeps no normal of its own.
-        for (int t = m - m % 3; t < m; ++t)
+        for (int t = qMax(run.first, m - m % 3); t < run.end; ++t)
             normals[c + t] = DVector3D(0, 0, 1);
-        c += m;
+    });
+    for (const SBox& box : qAsConst(boxes)) {
+        if (!box.any)
+            continue;
+        addVertex(&box.lower.x);
+        addVertex(&box.upper.x);
     }
     const qint64 triangles = n / 3;
     m_lineIndexList.resize(int(6 * triangles));

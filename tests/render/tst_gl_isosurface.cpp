@@ -2,7 +2,8 @@
 // Plot3D block drawn as the view draws it, shaded in its default magenta,
 // coloured, thresholded, as contours and as vectors, on both drawing paths,
 // against reference images; both paths discard the same thresholded part,
-// and the view's second pass draws nothing.
+// and the view's second pass draws nothing; the faces drawn from a buffer
+// object are the pixels of the same faces compiled into a list.
 
 #include "core/preferences.h"
 #include "io/dataservices.h"
@@ -35,6 +36,17 @@ DVector3D blockPoint(qint64 i, qint64 j, qint64 k)
 // An ellipsoid-like field, so that the surface is not a sphere seen head on.
 double field(const DVector3D& p) { return std::sqrt(p.x * p.x + 1.6 * p.y * p.y + 0.7 * p.z * p.z); }
 double linear(const DVector3D& p) { return p.x + 0.5 * p.y + 0.3 * p.z; }
+
+// An iso-surface that keeps its shaded faces in a compiled list on the
+// display-list path, rather than in a buffer object.
+class CListedFacesIso : public CISOSurface
+{
+public:
+    CListedFacesIso(qint64 simulationId, qint64 viewId) : CISOSurface(simulationId, viewId, -1)
+    {
+        m_bBufferedFaces = false;
+    }
+};
 } // namespace
 
 class TestGlIsoSurface : public QObject
@@ -48,9 +60,11 @@ class TestGlIsoSurface : public QObject
     qint64 m_block = -1, m_r = -1, m_linear = -1, m_vector = -1;
     bool m_savedDisplayLists = true;
 
-    std::unique_ptr<SIsoScene> makeScene(const QString& scene)
+    std::unique_ptr<SIsoScene> makeScene(const QString& scene, bool listedFaces = false)
     {
-        auto s = std::make_unique<SIsoScene>(m_scene->simulationId(), kView, QVector<qint64>{m_block}, m_r, 0.75);
+        auto s = std::make_unique<SIsoScene>(m_scene->simulationId(), kView, QVector<qint64>{m_block}, m_r, 0.75,
+                                             listedFaces ? new CListedFacesIso(m_scene->simulationId(), kView)
+                                                         : nullptr);
         CISOSurface* d = s->drawable.get();
         d->setWireframeColor(QColor(60, 230, 90));
         d->setLineThickness(1.0);
@@ -77,14 +91,15 @@ class TestGlIsoSurface : public QObject
     }
 
     // The block [-1, 1]^3 scaled into the 64-pixel frame, tilted a little.
-    QImage render(IDrawable* drawable)
+    static QMatrix4x4 viewMatrix()
     {
         QMatrix4x4 view;
         view.translate(32, 32, 0);
         view.scale(27.0f);
         view.rotate(25.0f, 1.0f, 0.4f, 0.0f);
-        return m_gl.renderDrawables({drawable}, view);
+        return view;
     }
+    QImage render(IDrawable* drawable) { return m_gl.renderDrawables({drawable}, viewMatrix()); }
 
 private slots:
     void initTestCase()
@@ -161,6 +176,49 @@ private slots:
         QVERIFY2(result.passed, qPrintable(result.message));
         std::unique_ptr<SIsoScene> coloured = makeScene(QStringLiteral("coloured"));
         QVERIFY(render(coloured->drawable.get()) != images[1]);
+    }
+
+    // On the display-list path the faces drawn from the buffer object are
+    // the very pixels of the same faces compiled into a list, frame after
+    // frame and after a new iso value; the GL state they leave behind lets
+    // a following list draw the same as after the compiled faces.
+    void bufferedFacesMatchTheList_data()
+    {
+        QTest::addColumn<QString>("scene");
+        for (const char* scene : {"shaded", "coloured", "threshold"})
+            QTest::newRow(scene) << QString(scene);
+    }
+    void bufferedFacesMatchTheList()
+    {
+        QFETCH(QString, scene);
+        Preferences()->m_bUseDisplayLists = true;
+        std::unique_ptr<SIsoScene> buffered = makeScene(scene);
+        std::unique_ptr<SIsoScene> listed = makeScene(scene, true);
+        for (double isoValue : {0.75, 0.6}) {
+            for (SIsoScene* s : {buffered.get(), listed.get()}) {
+                s->drawable->setISOValue(isoValue);
+                s->owner->markStale();
+            }
+            for (int frame = 0; frame < 2; ++frame) {
+                const QImage expected = render(listed->drawable.get());
+                const QImage image = render(buffered->drawable.get());
+                const QString name = QStringLiteral("isosurface_buffered_%1_%2_%3").arg(scene).arg(isoValue).arg(frame);
+                const RenderCheckResult result =
+                    compareImages(image, expected, 0, 0, renderCheckOutputDirectory(), name);
+                QVERIFY2(result.passed, qPrintable(result.message));
+            }
+        }
+        QVERIFY(buffered->drawable->m_nDisplayList[CDrawable::LIST_SHADED] == -1);
+        QVERIFY(listed->drawable->m_nDisplayList[CDrawable::LIST_SHADED] != -1);
+        // A wireframe surface drawn after each leaves the same pixels.
+        std::unique_ptr<SIsoScene> wire = makeScene(QStringLiteral("coloured"));
+        wire->drawable->setDisplayType(DISPLAY_WIREFRAME);
+        wire->drawable->setISOValue(0.45);
+        const QImage afterList = m_gl.renderDrawables({listed->drawable.get(), wire->drawable.get()}, viewMatrix());
+        const QImage afterBuffer = m_gl.renderDrawables({buffered->drawable.get(), wire->drawable.get()}, viewMatrix());
+        const RenderCheckResult result = compareImages(afterBuffer, afterList, 0, 0, renderCheckOutputDirectory(),
+                                                       QStringLiteral("isosurface_buffered_") + scene + "_then_wire");
+        QVERIFY2(result.passed, qPrintable(result.message));
     }
 
     // An entry whose id is -1 with a stale cloud (here a shifted copy of the

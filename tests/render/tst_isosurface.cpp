@@ -42,6 +42,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 using namespace surfacescene;
 
@@ -638,6 +639,75 @@ private slots:
         QVERIFY(target.loadDispFromJson(partial, 1.7));
         QCOMPARE(target.getISOValue(), 7.5);
         QCOMPARE(target.getISOVariable(), qint64(-1));
+    }
+
+    // A surface of some hundred thousand points, with holes hidden, coloured
+    // and thresholded: on the application's thread the stages fan out over
+    // threads, on any other they make one pass; both give the very same
+    // arrays, box and value range.
+    void fannedOutStagesMatchOnePass()
+    {
+        const qint64 side = 80;
+        const PointFunction point = [side](qint64 i, qint64 j, qint64 k) {
+            const double h = 2.0 / double(side - 1);
+            return DVector3D(-1.0 + h * double(i - 1), -1.0 + h * double(j - 1), -1.0 + h * double(k - 1));
+        };
+        const qint64 block = m_scene->addBlock(IVector3D(side, side, side), point);
+        QVERIFY(block != -1);
+        addFields(block, point);
+        const qint64 wave = m_scene->addVariable(QStringLiteral("wave"));
+        QVERIFY(m_scene->addField(block, wave, [&](qint64 i, qint64 j, qint64 k) {
+            const DVector3D p = point(i, j, k);
+            return std::sin(9.0 * p.x) + std::sin(8.0 * p.y) + std::sin(7.0 * p.z);
+        }));
+        IVariable* holeVariable = VariableManager()->getHoleVariable(m_scene->simulationId(), POSITION_NODES);
+        const qint64 hole = holeVariable ? holeVariable->getId()
+                                         : m_scene->addVariable(QStringLiteral("iblank"), POSITION_NODES, true);
+        QVERIFY(m_scene->addField(block, hole,
+                                  [](qint64 i, qint64 j, qint64) { return i % 7 == 3 && j % 5 == 2 ? 0.0 : 1.0; }));
+        auto prepare = [&](SIsoScene& s) {
+            s.drawable->setShowHoles(true);
+            s.drawable->setScalarVariable(m_linear);
+            s.drawable->setThresholdEnabled(true);
+            s.drawable->setThresholdVariable(m_linear);
+            s.drawable->setThresholdRange(QPointF(-0.6, 0.7));
+            s.drawable->prepareArrays();
+        };
+        SIsoScene fanned(m_scene->simulationId(), kView, {block}, wave, 0.2);
+        SIsoScene single(m_scene->simulationId(), kView, {block}, wave, 0.2);
+        prepare(fanned);
+        std::thread worker([&] { prepare(single); });
+        worker.join();
+        const CISOSurface& a = *fanned.drawable;
+        const CISOSurface& b = *single.drawable;
+        QVERIFY2(a.m_vertexList.size() > 200000, qPrintable(QString::number(a.m_vertexList.size())));
+        QCOMPARE(a.m_vertexList, b.m_vertexList);
+        QCOMPARE(a.m_normalList, b.m_normalList);
+        QCOMPARE(a.m_valueList, b.m_valueList);
+        QCOMPARE(a.m_thresholdList, b.m_thresholdList);
+        QCOMPARE(a.m_lineIndexList, b.m_lineIndexList);
+        QCOMPARE(a.m_boxMinimum, b.m_boxMinimum);
+        QCOMPARE(a.m_boxMaximum, b.m_boxMaximum);
+        QCOMPARE(a.m_dMinValue, b.m_dMinValue);
+        QCOMPARE(a.m_dMaxValue, b.m_dMaxValue);
+        QCOMPARE(a.m_minPoint, b.m_minPoint);
+        QCOMPARE(a.m_maxPoint, b.m_maxPoint);
+        // Holes did hide points, and some threshold triples carry a blanked
+        // hole value.
+        int blanked = 0;
+        for (const DVector3D& triple : a.m_thresholdList)
+            blanked += triple.z != 1.0 ? 1 : 0;
+        QVERIFY(blanked > 1000);
+        int hidden = 0;
+        for (CGLItem* item : pickingItems(*fanned.drawable))
+            hidden += dynamic_cast<CGLPoint*>(item) && item->m_bFlag ? 1 : 0;
+        int alsoHidden = 0;
+        for (CGLItem* item : pickingItems(*single.drawable))
+            alsoHidden += dynamic_cast<CGLPoint*>(item) && item->m_bFlag ? 1 : 0;
+        QVERIFY(hidden > 1000);
+        QCOMPARE(hidden, alsoHidden);
+        for (qint64 variable : {wave, m_r, m_linear, hole})
+            SolutionManager()->removeSolution(m_scene->simulationId(), block, variable);
     }
 
     // The sweep on threads gives the very triangles of one sweep, in order.

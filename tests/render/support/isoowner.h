@@ -66,8 +66,12 @@ struct SIsoScene
     std::unique_ptr<CIsoOwner> owner;
     std::unique_ptr<CISOSurface> drawable;
 
-    SIsoScene(qint64 simulationId, qint64 viewId, const QVector<qint64>& items, qint64 isoVariable, double isoValue)
-        : owner(new CIsoOwner(simulationId, viewId)), drawable(new CISOSurface(simulationId, viewId, -1))
+    // The drawable, when given, is a new one of the simulation and view that
+    // the scene takes over.
+    SIsoScene(qint64 simulationId, qint64 viewId, const QVector<qint64>& items, qint64 isoVariable, double isoValue,
+              CISOSurface* given = nullptr)
+        : owner(new CIsoOwner(simulationId, viewId)),
+          drawable(given ? given : new CISOSurface(simulationId, viewId, -1))
     {
         for (qint64 item : items)
             owner->addItem(item);

@@ -1,0 +1,51 @@
+// CFaceBuffer keeps the faces of a surface made of separate triangles in one
+// GL buffer object, in single precision, interleaved per vertex: position,
+// normal, colour value and threshold triple, exactly as a compiled list of
+// the same faces would send them. A buffer object belongs to the whole share
+// group, so every pane of a view draws the same copy; it is drawn without a
+// vertex array object (one of those would belong to a single context), the
+// attribute pointers being set at each draw. GUI thread; uploads and draws
+// need a context of the share group current.
+#pragma once
+
+#include "core/dvector3d.h"
+
+#include <QVector>
+
+class CFaceBuffer
+{
+public:
+    CFaceBuffer() = default;
+    // Deletes the buffer with a context current (CDrawable::runWithGLContext).
+    ~CFaceBuffer();
+    CFaceBuffer(const CFaceBuffer&) = delete;
+    CFaceBuffer& operator=(const CFaceBuffer&) = delete;
+
+    // Whether the arrays describe count vertices of whole triangles that the
+    // buffer can hold: count a multiple of three and every array at least
+    // count long.
+    static bool fits(qint64 count, const QVector<DVector3D>& positions, const QVector<DVector3D>& normals,
+                     const QVector<float>& values, const QVector<DVector3D>& thresholds);
+    // Replaces the buffer's contents by the first count vertices of the
+    // arrays (fits must hold), creating the buffer on first use. False, with
+    // nothing to draw, without a current context.
+    bool upload(qint64 count, const QVector<DVector3D>& positions, const QVector<DVector3D>& normals,
+                const QVector<float>& values, const QVector<DVector3D>& thresholds);
+    // Draws the triangles with the bound program, a_isOutline at 0. The
+    // generic normal, value and threshold are then left at the last vertex's,
+    // as after a compiled list of the same vertices.
+    void draw();
+    // Deletes the buffer (a context of its share group current) and forgets
+    // the vertices.
+    void release();
+
+    qint64 vertexCount() const { return m_nCount; }
+
+private:
+    unsigned int m_nBuffer = 0;
+    qint64 m_nCount = 0;
+    // Bytes of the buffer's storage.
+    qint64 m_nCapacity = 0;
+    // The last vertex's normal, value and threshold triple.
+    float m_last[7] = {0, 0, 1, 0, 0, 0, 0};
+};
