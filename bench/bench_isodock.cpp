@@ -192,6 +192,13 @@ int main(int argc, char** argv)
                 "  ratio Orvel / VTK (means): %.2f\n",
                 kMoves, kN, orvel * 1e3, largest(g_orvel) * 1e3, kGoal * 1e3, orvel <= kGoal ? "met" : "missed",
                 vtk * 1e3, largest(g_vtk) * 1e3, vtk > 0 ? orvel / vtk : 0.0);
+    // The first move also sets up what later moves reuse (buffers, scratch):
+    // the moves after it show what a user dragging the handle meets.
+    std::vector<double> later(g_orvel.begin() + (g_orvel.empty() ? 0 : 1), g_orvel.end());
+    std::sort(later.begin(), later.end());
+    if (!g_orvel.empty() && !later.empty())
+        std::printf("  Orvel first move %.1f ms; the other %zu: median %.1f ms, slowest %.1f ms\n", g_orvel.front() * 1e3,
+                    later.size(), later[later.size() / 2] * 1e3, later.back() * 1e3);
     SimulationManager()->removeSimulation(id, view);
     IDocumentGui::install(nullptr);
     return 0;
