@@ -36,10 +36,14 @@ cat >"$WORK/rc.xml" <<'XML'
   </keyboard>
 </openbox_config>
 XML
-openbox --sm-disable --config-file "$WORK/rc.xml" >"$WORK/openbox.log" 2>&1 &
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-
 fail() { echo "FAIL: $*"; exit 1; }
+
+openbox --sm-disable --config-file "$WORK/rc.xml" >"$WORK/openbox.log" 2>&1 &
+# Ready once it announces window activation, which xdotool asks for; on a
+# busy machine that can take many seconds.
+wm_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
+for _ in $(seq 300); do wm_ready && break; sleep 0.1; done
+wm_ready || { cat "$WORK/openbox.log"; fail "openbox did not start"; }
 
 # Client geometry of a window as "X Y W H".
 geometry() {

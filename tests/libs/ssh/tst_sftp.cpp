@@ -583,12 +583,12 @@ void SftpTest::serverKilledMidTransfer()
 {
     QFETCH(bool, download);
     QFETCH(bool, killSshd);
+    // Only the side the transfer reads gets the large file.
     const QByteArray big = randomBytes(200 << 20, 5);
-    QVERIFY(writeFile(remote("big"), big));
+    QVERIFY(writeFile(download ? remote("big") : m_local.filePath("bigsrc"), big));
     const QString target = m_local.filePath("killed");
     QVERIFY(QDir().mkpath(target));
     QVERIFY(writeFile(target + "/keep.dat", "old contents"));
-    QVERIFY(writeFile(m_local.filePath("bigsrc"), big));
 
     auto c = std::make_unique<Client>(SshdSession::parameters(*m_sshd));
     QVERIFY(c->ok());

@@ -926,7 +926,9 @@ void SshConnectTest::relay()
         SshConnection connection(p);
         QSignalSpy errors(&connection, &SshConnection::error);
         const Outcome o = attempt(connection, 20000);
-        QTest::qWait(200); // bytes after the login may still be on their way
+        // Bytes after the login may still be on their way: a cut may come
+        // up to 200 ms later.
+        waitFor([&] { return relay.cut; }, 200);
         if (!relay.cut) { // the server sent less after the login this time
             QVERIFY2(o.connected == 1 && errors.isEmpty(), qPrintable(QString("cut at %1: %2").arg(cut).arg(o.text)));
             continue;

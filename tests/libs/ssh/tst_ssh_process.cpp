@@ -256,7 +256,9 @@ void SshProcessTest::keepAliveDuringLongRun()
 
 void SshProcessTest::unreadOutputIsBounded()
 {
-    const qint64 total = (qint64(200) << 20) / DataScale;
+    // Twice the most unread output allowed: a client that kept reading
+    // while nobody takes its output would hold more than that.
+    const qint64 total = qint64(64) << 20;
     SshConnection *c = connectedConnection(SshdSession::parameters(*m_sshd));
     QCOMPARE(int(c->state()), int(SshConnection::Connected));
     {
