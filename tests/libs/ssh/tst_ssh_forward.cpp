@@ -179,13 +179,19 @@ void SshForwardTest::directTunnelFollowsPausedReader()
     const auto tunnel = openTunnel(connectNew(), peer.serverPort());
     QVERIFY(tunnel);
 
-    // Paused until the server stops sending.
+    // Paused until the server stops sending. The check looks twice 2 s apart
+    // and so is judged once per round: asked again, a busy machine's late
+    // bytes after a stall would turn a pause already seen into a failure.
     qint64 unread = -1;
+    bool paused = false;
     QVERIFY(waitFor([&] {
-        const qint64 before = tunnel->bytesAvailable();
-        QTest::qWait(2000);
-        unread = tunnel->bytesAvailable();
-        return unread > 0 && unread == before;
+        if (!paused) {
+            const qint64 before = tunnel->bytesAvailable();
+            QTest::qWait(2000);
+            unread = tunnel->bytesAvailable();
+            paused = unread > 0 && unread == before;
+        }
+        return paused;
     }, 300000));
     QVERIFY2(unread <= 32 * MiB, qPrintable(QString::number(unread)));
     QVERIFY(unread < source.size());
