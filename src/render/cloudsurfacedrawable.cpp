@@ -33,7 +33,7 @@ const IVector3D kWholeLower(1, 1, 1);
 const IVector3D kWholeUpper(32000, 32000, 32000);
 // Passes over fewer points stay on one thread; a pass that fans out is cut
 // into runs of at least this many points.
-constexpr qint64 kFanOutPoints = 65536;
+std::atomic<qint64> g_fanOutPoints{65536};
 constexpr qint64 kRunPoints = 16384;
 
 using SCloud = CCloudSurfaceDrawable::SCloud;
@@ -216,9 +216,14 @@ bool CCloudSurfaceDrawable::allHeld(const SEntrySolutions& list)
     return true;
 }
 
+void CCloudSurfaceDrawable::setFanOutPoints(qint64 points)
+{
+    g_fanOutPoints.store(points, std::memory_order_relaxed);
+}
+
 bool CCloudSurfaceDrawable::mayFanOut(qint64 count, std::initializer_list<const SEntrySolutions*> lists)
 {
-    if (count < kFanOutPoints || !PointChunks::mayRunParallel())
+    if (count < g_fanOutPoints.load(std::memory_order_relaxed) || !PointChunks::mayRunParallel())
         return false;
     for (const SEntrySolutions* list : lists) {
         if (list && !allHeld(*list))

@@ -31,6 +31,11 @@ class CCloudSurfaceDrawable : public CDrawable
     Q_OBJECT
 
 public:
+    // Passes over at least this many points may run in pieces on threads
+    // (65,536 by default); a larger figure keeps them on one thread, which
+    // gives the same arrays.
+    static void setFanOutPoints(qint64 points);
+
     // One entry's cloud as the stages read it; the lists are the owner's.
     struct SCloud
     {

@@ -42,7 +42,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
-#include <thread>
+#include <limits>
 
 using namespace surfacescene;
 
@@ -676,8 +676,10 @@ private slots:
         SIsoScene fanned(m_scene->simulationId(), kView, {block}, wave, 0.2);
         SIsoScene single(m_scene->simulationId(), kView, {block}, wave, 0.2);
         prepare(fanned);
-        std::thread worker([&] { prepare(single); });
-        worker.join();
+        // The same preparation kept on one thread.
+        CCloudSurfaceDrawable::setFanOutPoints(std::numeric_limits<qint64>::max());
+        prepare(single);
+        CCloudSurfaceDrawable::setFanOutPoints(65536);
         const CISOSurface& a = *fanned.drawable;
         const CISOSurface& b = *single.drawable;
         QVERIFY2(a.m_vertexList.size() > 200000, qPrintable(QString::number(a.m_vertexList.size())));
