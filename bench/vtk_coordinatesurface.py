@@ -24,6 +24,8 @@ import numpy
 import vtk
 from vtk.util import numpy_support
 
+from vtk_isodock import offscreen_window
+
 
 def curved_block(n):
     i = numpy.arange(n, dtype='f8')
@@ -74,14 +76,7 @@ def main():
         mapper = vtk.vtkPolyDataMapper()
         mapper.SetInputData(cutter.GetOutput())
         mapper.SetScalarRange(cutter.GetOutput().GetPointData().GetScalars().GetRange())
-        actor = vtk.vtkActor()
-        actor.SetMapper(mapper)
-        renderer = vtk.vtkRenderer()
-        renderer.AddActor(actor)
-        window = vtk.vtkRenderWindow()
-        window.SetOffScreenRendering(1)
-        window.SetSize(64, 64)
-        window.AddRenderer(renderer)
+        window, _ = offscreen_window(mapper, 64, 64)
         start = time.perf_counter()
         window.Render()
         render_seconds = time.perf_counter() - start
