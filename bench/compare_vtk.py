@@ -3,6 +3,11 @@
 process of each side (orvel_steps, vtk_steps.py), the two alternating, for
 several rounds, and the table gives medians of the step's wall and CPU time,
 its page faults, the whole process's peak memory and the ratio VTK / Orvel.
+For reads it also gives what reading the same files costs at least: `cat`
+into one reused buffer (the page cache's speed), and the floor, the files'
+bytes read into fresh memory of the program's large-array allocator by one
+read a file (orvel_steps floor), run as a fresh process after the others in
+each round. On a virtual machine fresh memory dominates small reads.
 Both sides' results are compared (cut triangles and area, gradient values,
 located cells, values read) and a difference is reported as a failure.
 
@@ -167,6 +172,7 @@ def main():
         results = {'orvel': [], 'vtk': []}
         peaks = {'orvel': [], 'vtk': []}
         cats = []
+        floors = []
         for f in files:
             cat_seconds(f)  # into the page cache
         for r in range(args.rounds):
@@ -177,6 +183,7 @@ def main():
                 results[side].append(result)
             if files:
                 cats.append(sum(cat_seconds(f) for f in files))
+                floors.append(run(orvel + ['floor'] + files)[0]['read']['wall'])
         for side in ('orvel', 'vtk'):
             command = (orvel if side == 'orvel' else vtk) + arguments
             peaks[side].append(peak_of(command))
@@ -226,14 +233,14 @@ def main():
             rows.append((name + extra, med('orvel', key, 'wall'), med('vtk', key, 'wall'),
                          med('orvel', key, 'cpu'), med('vtk', key, 'cpu'), med('orvel', key, 'faults'),
                          med('vtk', key, 'faults'), median(peaks['orvel']), median(peaks['vtk']),
-                         (median(cats), sum(os.path.getsize(f) for f in files)) if files else None, goal))
+                         (median(cats), sum(os.path.getsize(f) for f in files), median(floors)) if files else None, goal))
 
     def fmt(value, scale=1.0, digits=1):
         return '-' if value is None or value != value else '%.*f' % (digits, value * scale)
 
     print('%d rounds, each side a fresh process per run, alternating; medians' % args.rounds)
     header = ('step', 'Orvel ms', 'VTK ms', 'VTK/Orvel', 'goal', 'Orvel cpu ms', 'VTK cpu ms', 'Orvel faults',
-              'VTK faults', 'Orvel peak MB', 'VTK peak MB', 'file MB', 'cat ms')
+              'VTK faults', 'Orvel peak MB', 'VTK peak MB', 'file MB', 'cat ms', 'floor ms')
     print(' | '.join(header))
     print(' | '.join('---' for _ in header))
     missed = []
@@ -249,7 +256,8 @@ def main():
             verdict += ', %s 33 ms' % ('within' if ow <= 0.033 else 'OVER')
         print(' | '.join([name, fmt(ow, 1e3), fmt(vw, 1e3), fmt(ratio, 1, 2), verdict, fmt(oc, 1e3),
                           fmt(vc, 1e3), fmt(of, 1, 0), fmt(vf, 1, 0), fmt(op), fmt(vp),
-                          fmt(files[1] / 1e6) if files else '-', fmt(files[0], 1e3) if files else '-']))
+                          fmt(files[1] / 1e6) if files else '-', fmt(files[0], 1e3) if files else '-',
+                          fmt(files[2], 1e3) if files else '-']))
     if missed:
         print('\ngoals missed:\n  ' + '\n  '.join(missed))
     if failures:

@@ -8,6 +8,9 @@
 //
 //   orvel_steps grid  GRID N
 //   orvel_steps gridq GRID Q N
+//   orvel_steps floor FILE...   the files' bytes into fresh memory, one
+//                               read each on one thread: what any reader
+//                               of them pays at least
 //   orvel_steps cut N [REPEATS]
 //   orvel_steps gradient N
 //   orvel_steps locate N POINTS_FILE
@@ -26,7 +29,10 @@
 #include <QFile>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -130,6 +136,36 @@ int readGrid(const char* path, int n, const char* qPath)
     const DVector3D last = grid.getP(qint64(n) * n * n - 1);
     std::printf("\"points\": %lld, \"check\": %.17g", (long long)n * n * n,
                 last.x + last.y + last.z + (qPath ? variables[4]->getScalar(0LL) : 0.0));
+    return 0;
+}
+
+int readFloor(int count, char** paths)
+{
+    SMeter meter;
+    meter.start();
+    std::vector<std::unique_ptr<unsigned char, void (*)(void*)>> arrays;
+    long long check = 0;
+    for (int f = 0; f < count; ++f) {
+        const int descriptor = open(paths[f], O_RDONLY | O_CLOEXEC);
+        struct stat info{};
+        if (descriptor < 0 || fstat(descriptor, &info) != 0 || info.st_size <= 0)
+            return 1;
+        arrays.emplace_back(CLargeArray::allocate<unsigned char>(info.st_size), CLargeArray::release);
+        unsigned char* bytes = arrays.back().get();
+        long long done = 0;
+        while (bytes && done < info.st_size) {
+            const ssize_t got = pread(descriptor, bytes + done, size_t(info.st_size - done), off_t(done));
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        close(descriptor);
+        if (done != info.st_size)
+            return 1;
+        check += bytes[done - 1];
+    }
+    meter.stop("read");
+    std::printf("\"check\": %lld", check);
     return 0;
 }
 
@@ -342,7 +378,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     installDataServices();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: orvel_steps grid|gridq|cut|gradient|locate ...\n");
+        std::fprintf(stderr, "usage: orvel_steps grid|gridq|floor|cut|gradient|locate ...\n");
         return 2;
     }
     const char* step = argv[1];
@@ -352,6 +388,8 @@ int main(int argc, char** argv)
         rc = readGrid(argv[2], std::atoi(argv[3]), nullptr);
     else if (!std::strcmp(step, "gridq") && argc == 5)
         rc = readGrid(argv[2], std::atoi(argv[4]), argv[3]);
+    else if (!std::strcmp(step, "floor"))
+        rc = readFloor(argc - 2, argv + 2);
     else if (!std::strcmp(step, "cut"))
         rc = cut(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 5);
     else if (!std::strcmp(step, "gradient"))

@@ -95,12 +95,15 @@ bool plot3dReadValues(FILE* file, const SPlot3DValueRange* ranges, int rangeCoun
     // Whole values per piece.
     pieceBytes = std::max<long long>(width, pieceBytes / width * width);
     std::vector<SReadPiece> pieces;
+    long long total = 0;
     for (int r = 0; r < rangeCount; ++r) {
         const SPlot3DValueRange& range = ranges[r];
         long long bytes = 0;
         long long end = 0;
         if (range.count < 0 || range.offset < 0 || __builtin_mul_overflow(range.count, (long long)width, &bytes)
             || __builtin_add_overflow(range.offset, bytes, &end) || (bytes > 0 && !range.values))
+            return false;
+        if (__builtin_add_overflow(total, bytes, &total))
             return false;
         auto* target = static_cast<unsigned char*>(range.values);
         for (long long at = 0; at < bytes; at += pieceBytes)
@@ -119,7 +122,8 @@ bool plot3dReadValues(FILE* file, const SPlot3DValueRange* ranges, int rangeCoun
         }
     };
     // A thread that cannot start leaves its pieces to the others.
-    const size_t threads = std::min<size_t>(CGrid::usableThreads(), pieces.size());
+    const size_t threads = std::min<size_t>({size_t(CGrid::usableThreads()), pieces.size(),
+                                             size_t(std::max<long long>(2, total / kPlot3DThreadBytes))});
     std::vector<std::thread> helpers;
     try {
         for (size_t t = 1; t < threads; ++t)

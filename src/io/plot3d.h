@@ -30,11 +30,17 @@ struct SPlot3DValueRange
 
 // Bytes of the pieces a large read of values is split into.
 constexpr long long kPlot3DReadPiece = 4LL << 20;
+// Bytes a read gives each thread beyond its first two: on a small read more
+// threads spend their time waiting on each other for fresh pages (a 21 MB
+// grid read on eight threads took twice the wall time and four times the CPU
+// time of one on two).
+constexpr long long kPlot3DThreadBytes = 8LL << 20;
 
 // Reads the ranges of values of width bytes (4 or 8) from the open file,
 // reversing each value's bytes when swap is set. Positioned reads: the
 // stream's own position is left alone. A read of more than one piece is
-// spread over threads, piece by piece, each thread reversing the bytes of
+// spread over threads (two, and one more for every further
+// kPlot3DThreadBytes), piece by piece, each thread reversing the bytes of
 // its own pieces: the first writes into fresh arrays cost far more than the
 // copies, and threads pay for them side by side. True only when every value
 // was read.
