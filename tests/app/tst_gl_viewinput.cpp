@@ -1133,6 +1133,20 @@ void TestViewInput::endToEndWithXdotool()
     CSurfaceSelectable* b = addSurface(60, 0);
     m_drawer->Redraw(true);
     saveView(QStringLiteral("before.png"));
+    // The real pointer's and keyboard's events go to the window only when
+    // nothing else holds them: no pop-up or dialog left open, and the window
+    // active again after the dialogs of earlier cases (no window manager
+    // hands the focus back).
+    QTRY_VERIFY(!QApplication::activePopupWidget() && !QApplication::activeModalWidget());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    // What is selected, named, so a failure shows it.
+    const auto selectedNames = [&] {
+        QStringList names;
+        for (ISelectable* s : selected())
+            names << (s == a ? QStringLiteral("A") : s == b ? QStringLiteral("B") : QStringLiteral("other"));
+        return names.join(QLatin1Char(','));
+    };
 
     // A left drag over A selects what the band touches.
     QStringList box = at(pixel(-10, 50)) << QStringLiteral("mousedown") << QStringLiteral("1");
@@ -1141,7 +1155,7 @@ void TestViewInput::endToEndWithXdotool()
     box << QStringLiteral("mouseup") << QStringLiteral("1");
     QVERIFY(xdotool(box));
     // A loaded machine may hand the window the last events later.
-    QTRY_COMPARE(selected(), QVector<ISelectable*>{a});
+    QTRY_COMPARE(selectedNames(), QStringLiteral("A"));
     QVERIFY(!b->getIsSelected());
     m_drawer->Redraw(true);
     saveView(QStringLiteral("selected.png"));
