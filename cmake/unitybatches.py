@@ -124,7 +124,7 @@ def strip(text):
 
 class Source:
     FIELDS = ("includes", "words", "declared", "external", "macros", "using_directive", "metatypes",
-              "scoped", "opened")
+              "scoped", "opened", "functions")
 
     @classmethod
     def read(cls, path, cache):
@@ -164,14 +164,15 @@ class Source:
         # and whether N itself has internal linkage (in an anonymous one).
         self.scoped = {}
         self.opened = {}
-        if path.endswith((".cpp", ".c", ".cc", ".cxx")):
-            self._declarations()
-        else:
+        # The functions it declares at global scope, and the outermost named
+        # namespaces that declare functions.
+        self.functions = set()
+        self._declarations()
+        if not path.endswith((".cpp", ".c", ".cc", ".cxx")):
             # A header's using-directive at namespace scope reaches every
             # file after its includer in a batch.
             m = re.search(r"^using\s+namespace\s+[\w:]+", code, re.M)
-            if m:
-                self.using_directive = m.group(0)
+            self.using_directive = m.group(0) if m else None
 
     def _skip_group(self, i, open_, close):
         depth = 0
@@ -408,6 +409,9 @@ class Source:
             nxt = top[k + 1] if k + 1 < len(top) else ";"
             if nxt in ("(", "=", ",", "[", ";", "{") or (nxt == ":" and body is None):
                 names.add(t)
+                if nxt == "(":
+                    # One in a named namespace is reached through its name.
+                    self.functions.add(t if scope is None else scope)
 
 
 def project_headers(src, root, cache, readings):
@@ -432,8 +436,10 @@ def project_headers(src, root, cache, readings):
 def clash(a, b):
     """Why a and b cannot share a batch, or None."""
     for x, y in ((a, b), (b, a)):
-        # A macro of a header that only x includes reaches y's words too.
-        hit = (x.local | (x.header_macros - y.header_macros)) & y.seen_words
+        # A macro or a function of a header that only x includes reaches
+        # y's words too: the function would join the overloads y calls.
+        hit = (x.local | (x.header_macros - y.header_macros)
+               | (x.header_functions - y.header_functions)) & y.seen_words
         if hit:
             return "%s declares %s, which %s reads" % (
                 os.path.basename(x.path), sorted(hit)[0], os.path.basename(y.path))
@@ -447,9 +453,11 @@ def load(paths, root, readings):
         s = Source.read(p, readings)
         header_words = set()
         s.header_macros = set()
+        s.header_functions = set()
         for h in project_headers(s, root, cache, readings):
             header_words |= h.words
             s.header_macros |= h.macros
+            s.header_functions |= h.functions
             s.using_directive = s.using_directive or h.using_directive
         s.seen_words = s.words | header_words
         s.declared = set(s.declared)

@@ -96,12 +96,15 @@ class Batches(unittest.TestCase):
         self.assertTrue(together(groups, "a.cpp", "b.cpp"), groups)
 
     def test_macro_of_a_header_only_one_file_includes(self):
-        groups, _, _ = plan({
-            "a.cpp": '#include "a.h"\nint a() { return MODE; }\n',
-            "a.h": "#define MODE 2\n",
-            "b.cpp": "int b() { int MODE = 1; return MODE; }\n",
-        })
-        self.assertFalse(together(groups, "a.cpp", "b.cpp"), groups)
+        # The project's headers count however the file names them.
+        for include in ('"a.h"', "<lib/a.h>"):
+            with self.subTest(include):
+                groups, _, _ = plan({
+                    "a.cpp": "#include %s\nint a() { return MODE; }\n" % include,
+                    "a.h": "#define MODE 2\n",
+                    "b.cpp": "int b() { int MODE = 1; return MODE; }\n",
+                })
+                self.assertFalse(together(groups, "a.cpp", "b.cpp"), groups)
 
     def test_using_directive_goes_last_and_alone_of_its_kind(self):
         files = {
@@ -171,13 +174,19 @@ class Batches(unittest.TestCase):
                 groups, _, _ = plan({"a.cpp": a, "b.cpp": b, "shared.h": header})
                 self.assertEqual(together(groups, "a.cpp", "b.cpp"), expected, groups)
 
-    def test_project_header_in_angle_brackets(self):
+    def test_function_of_a_header_only_one_file_includes(self):
+        # The other file's call would find it too (an ambiguity at best).
         groups, _, _ = plan({
-            "a.cpp": "#include <lib/a.h>\nint a() { return MODE; }\n",
-            "a.h": "#define MODE 2\n",
-            "b.cpp": "int b() { int MODE = 1; return MODE; }\n",
+            "a.cpp": '#include "items.h"\nvoid a(CItem* i) { addSource(i, 0); }\n',
+            "items.h": "class CItem;\ninline void addSource(CItem* item, const void* filter) {}\n"
+                       "namespace items { inline void addWake(CItem* item) {} }\n",
+            "b.cpp": "namespace tb {\nvoid addSource(CItem* item, const void* filter, int n = 2) {}\n"
+                     "void addWake(CItem* item) {}\nvoid b(CItem* i) { addSource(i, 0); }\n}\n",
+            "c.cpp": "namespace tc {\nvoid addWake(CItem* item) {}\n}\n",
         })
         self.assertFalse(together(groups, "a.cpp", "b.cpp"), groups)
+        # One in a namespace of the header is reached through its name.
+        self.assertTrue(together(groups, "a.cpp", "c.cpp"), groups)
 
     def test_batch_size(self):
         files = {"f%d.cpp" % k: "int f%d() { return %d; }\n" % (k, k) for k in range(5)}
