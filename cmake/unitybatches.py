@@ -301,7 +301,10 @@ class Source:
 
     def _statement(self, stmt, body):
         head = stmt[:stmt.index("(")] if "(" in stmt else stmt
-        internal = self.namespaces.count(True) or any(t in head for t in ("static", "const", "constexpr", "inline"))
+        # const makes a variable internal, not a function returning const.
+        qualifiers = ("static", "constexpr", "inline") if body is not None and "(" in stmt \
+            else ("static", "const", "constexpr", "inline")
+        internal = self.namespaces.count(True) or any(t in head for t in qualifiers)
         scope = self._scope(stmt)
         if scope is None:
             names = self.declared if internal else self.external
