@@ -8,9 +8,13 @@ defines, appears as a word in the other file or in the project headers the
 other file includes. A same-named pair would otherwise become a redefinition
 at best and, for functions, a silently merged overload set at worst. A file
 with a using-directive at namespace scope goes last in its batch, where it
-reaches no other file, and so does a file that declares metatypes
-(Q_DECLARE_METATYPE): the files before it compile as they would alone, and
-two files declaring the same one never meet. Files that fit nowhere compile alone.
+reaches no other file. A file that declares metatypes (Q_DECLARE_METATYPE)
+goes after every file that reads a name of those types, so each file still
+compiles as it would alone, and two files declaring the same one never meet.
+A file's own named namespace (one no project header it includes names)
+keeps what it declares to itself: another file reaches those names only by
+reading the namespace's name, and a using-directive inside it reaches only
+that namespace. Files that fit nowhere compile alone.
 
   unitybatches.py plan OUT.cmake SRC_ROOT BATCH CACHE TARGET:FILE...
       writes the batches as CMake properties (UNITY_GROUP, or
@@ -45,10 +49,11 @@ try typedef typeid typename union unsigned using virtual void volatile
 wchar_t while final override __attribute__ Q_OBJECT Q_GADGET Q_ENUM Q_PROPERTY
 """.split())
 
-TOKEN = re.compile(r"[A-Za-z_]\w*|\.?\d(?:[eEpP][+-]|[\w.'])*|::|[{}()\[\];,=<>*&:]|\S")
+TOKEN = re.compile(r"[A-Za-z_]\w*|\"\"|\.?\d(?:[eEpP][+-]|[\w.'])*|::|[{}()\[\];,=<>*&:]|\S")
 DIRECTIVE = re.compile(r"[ \t]*#")
 IDENT = re.compile(r"[A-Za-z_]\w*$")
 MACRO_CALL = re.compile(r"[A-Z][A-Z0-9_]+$")
+C_LINKAGE = ("extern", "C")
 
 
 def strip(text):
@@ -118,7 +123,8 @@ def strip(text):
 
 
 class Source:
-    FIELDS = ("includes", "words", "declared", "external", "macros", "using_directive", "metatypes")
+    FIELDS = ("includes", "words", "declared", "external", "macros", "using_directive", "metatypes",
+              "scoped", "opened", "functions")
 
     @classmethod
     def read(cls, path, cache):
@@ -139,23 +145,34 @@ class Source:
         with open(path, encoding="utf-8", errors="replace") as f:
             raw = f.read()
         self.path = path
-        self.includes = re.findall(r'^\s*#\s*include\s*"([^"]+)"', raw, re.M)
+        # Project headers named in angle brackets (<core/x.h>) count too:
+        # project_headers() keeps those found under the include folders.
+        self.includes = re.findall(r'^\s*#\s*include\s*["<]([^">]+)[">]', raw, re.M)
         code, self.macros = strip(raw)
         self.tokens = TOKEN.findall(code)
         self.words = {t for t in self.tokens if IDENT.match(t)}
         self.declared = set()   # names only this file sees: internal linkage
         self.external = set()   # names defined here with external linkage
-        self.namespaces = []    # open namespaces, True for an anonymous one
+        # Open namespaces: True for an anonymous one, the name of a named
+        # one, C_LINKAGE for an extern "C" block, False for an inline one,
+        # whose names reach the enclosing scope.
+        self.namespaces = []
         self.using_directive = None
-        self.metatypes = False  # declares metatypes (Q_DECLARE_METATYPE)
-        if path.endswith((".cpp", ".c", ".cc", ".cxx")):
-            self._declarations()
-        else:
+        self.metatypes = set()  # the names in its metatype declarations (Q_DECLARE_METATYPE)
+        # What is declared inside each outermost named namespace N:
+        # N -> [internal names, external names, using-directive or None],
+        # and whether N itself has internal linkage (in an anonymous one).
+        self.scoped = {}
+        self.opened = {}
+        # The functions it declares at global scope, and the outermost named
+        # namespaces that declare functions.
+        self.functions = set()
+        self._declarations()
+        if not path.endswith((".cpp", ".c", ".cc", ".cxx")):
             # A header's using-directive at namespace scope reaches every
             # file after its includer in a batch.
             m = re.search(r"^using\s+namespace\s+[\w:]+", code, re.M)
-            if m:
-                self.using_directive = m.group(0)
+            self.using_directive = m.group(0) if m else None
 
     def _skip_group(self, i, open_, close):
         depth = 0
@@ -183,8 +200,9 @@ class Source:
                 i += 1
                 continue
             if not stmt and t == "Q_DECLARE_METATYPE" and i + 1 < n and toks[i + 1] == "(":
-                self.metatypes = True
-                i = self._skip_group(i + 1, "(", ")")
+                end = self._skip_group(i + 1, "(", ")")
+                self.metatypes.update(w for w in toks[i + 2:end - 1] if IDENT.match(w) and w not in KEYWORDS)
+                i = end
                 if i < n and toks[i] == ";":
                     i += 1
                 continue
@@ -214,7 +232,17 @@ class Source:
             if t == "{":
                 kind = self._opening(stmt)
                 if kind == "namespace":
-                    self.namespaces.append(stmt[-1] == "namespace")
+                    if stmt[-1] == "namespace":
+                        self.namespaces.append(True)
+                    elif stmt[0] == "namespace" and IDENT.match(stmt[1]):
+                        name = stmt[1]
+                        if self._scope() is None:
+                            self.opened.setdefault(name, bool(self.namespaces.count(True)))
+                        self.namespaces.append(name)
+                    elif stmt[0] == "extern":
+                        self.namespaces.append(C_LINKAGE)
+                    else:
+                        self.namespaces.append(False)
                     stmt = []
                     i += 1
                     continue
@@ -261,10 +289,27 @@ class Source:
             return "function"
         return "other"
 
+    def _scope(self, stmt=()):
+        """The outermost open named namespace, or None. A name with C
+        language linkage is one entity whatever namespace declares it."""
+        if C_LINKAGE in self.namespaces or list(stmt[:2]) == ["extern", '""']:
+            return None
+        for ns in self.namespaces:
+            if isinstance(ns, str):
+                return ns
+        return None
+
     def _statement(self, stmt, body):
         head = stmt[:stmt.index("(")] if "(" in stmt else stmt
-        internal = self.namespaces.count(True) or any(t in head for t in ("static", "const", "constexpr", "inline"))
-        names = self.declared if internal else self.external
+        # const makes a variable internal, not a function returning const.
+        qualifiers = ("static", "constexpr", "inline") if body is not None and "(" in stmt \
+            else ("static", "const", "constexpr", "inline")
+        internal = self.namespaces.count(True) or any(t in head for t in qualifiers)
+        scope = self._scope(stmt)
+        if scope is None:
+            names = self.declared if internal else self.external
+        else:
+            names = self.scoped.setdefault(scope, [set(), set(), None])[0 if internal else 1]
         if stmt and stmt[0] == "<body>":
             # Declarators after a class body or a brace initialiser.
             stmt = stmt[1:]
@@ -277,7 +322,10 @@ class Source:
             return
         if stmt[0] == "using":
             if len(stmt) > 1 and stmt[1] == "namespace":
-                self.using_directive = " ".join(stmt)
+                if scope is None:
+                    self.using_directive = " ".join(stmt)
+                else:
+                    self.scoped.setdefault(scope, [set(), set(), None])[2] = " ".join(stmt)
             elif "=" in stmt:
                 names.add(stmt[1])
             else:
@@ -364,6 +412,9 @@ class Source:
             nxt = top[k + 1] if k + 1 < len(top) else ";"
             if nxt in ("(", "=", ",", "[", ";", "{") or (nxt == ":" and body is None):
                 names.add(t)
+                if nxt == "(":
+                    # One in a named namespace is reached through its name.
+                    self.functions.add(t if scope is None else scope)
 
 
 def project_headers(src, root, cache, readings):
@@ -388,8 +439,10 @@ def project_headers(src, root, cache, readings):
 def clash(a, b):
     """Why a and b cannot share a batch, or None."""
     for x, y in ((a, b), (b, a)):
-        # A macro of a header that only x includes reaches y's words too.
-        hit = (x.local | (x.header_macros - y.header_macros)) & y.seen_words
+        # A macro or a function of a header that only x includes reaches
+        # y's words too: the function would join the overloads y calls.
+        hit = (x.local | (x.header_macros - y.header_macros)
+               | (x.header_functions - y.header_functions)) & y.seen_words
         if hit:
             return "%s declares %s, which %s reads" % (
                 os.path.basename(x.path), sorted(hit)[0], os.path.basename(y.path))
@@ -403,11 +456,27 @@ def load(paths, root, readings):
         s = Source.read(p, readings)
         header_words = set()
         s.header_macros = set()
+        s.header_functions = set()
         for h in project_headers(s, root, cache, readings):
             header_words |= h.words
             s.header_macros |= h.macros
+            s.header_functions |= h.functions
             s.using_directive = s.using_directive or h.using_directive
         s.seen_words = s.words | header_words
+        s.declared = set(s.declared)
+        s.external = set(s.external)
+        for name, internal in s.opened.items():
+            if name in header_words:
+                # A namespace of the project's headers: what the file adds to
+                # it meets whatever else reads that namespace.
+                inner_declared, inner_external, directive = s.scoped.get(name, (set(), set(), None))
+                s.declared |= inner_declared
+                s.external |= inner_external
+                s.using_directive = s.using_directive or directive
+            elif internal:
+                s.declared.add(name)
+            else:
+                s.external.add(name)
         # A name with external linkage that the file's own headers declare
         # is the same entity wherever it is seen.
         s.local = (s.declared | s.macros | (s.external - header_words)) - KEYWORDS
@@ -437,9 +506,45 @@ def save_cache(path, readings):
     os.replace(tmp, path)
 
 
-def last_only(s):
-    """Whether the file must go last in its batch (one such file a batch)."""
-    return bool(s.using_directive or getattr(s, "metatypes", False))
+def reads_metatypes(reader, declarer):
+    """Whether reader must come before declarer in a batch: it reads a name
+    of a type that declarer declares a metatype for."""
+    return reader is not declarer and bool(declarer.metatypes & reader.seen_words)
+
+
+def order_problem(unit):
+    """Why the files of a batch cannot follow each other in this order, or None."""
+    for k, s in enumerate(unit):
+        if s.using_directive and k != len(unit) - 1:
+            return "%s has a using-directive and is not the last" % os.path.basename(s.path)
+        for later in unit[k + 1:]:
+            if reads_metatypes(later, s):
+                return "%s declares the metatype of %s, which %s after it reads" % (
+                    os.path.basename(s.path), sorted(s.metatypes & later.seen_words)[0],
+                    os.path.basename(later.path))
+    return None
+
+
+def arrange(unit):
+    """The files of a batch in an order in which each compiles as it would
+    alone, or None: the plain files first, then those declaring metatypes,
+    each after every file that reads its types' names, a using-directive
+    last."""
+    plain = [s for s in unit if not s.metatypes and not s.using_directive]
+    rest = [s for s in unit if s.metatypes and not s.using_directive]
+    last = [s for s in unit if s.using_directive]
+    if len(last) > 1:
+        return None
+    ordered = list(plain)
+    while rest:
+        # Next: a file whose types no other file left reads.
+        ready = [s for s in rest if not any(reads_metatypes(o, s) for o in rest + last)]
+        if not ready:
+            return None
+        ordered.append(ready[0])
+        rest.remove(ready[0])
+    ordered += last
+    return None if order_problem(ordered) else ordered
 
 
 def choose(sources, batch):
@@ -447,15 +552,14 @@ def choose(sources, batch):
     fits no batch ends up in one of its own."""
     batches = []
     for s in sources:
-        for b in batches:
-            if len(b) < batch and not any(clash(s, o) for o in b) \
-                    and not (last_only(s) and any(last_only(o) for o in b)):
-                b.append(s)
-                break
+        for k, b in enumerate(batches):
+            if len(b) < batch and not any(clash(s, o) for o in b):
+                ordered = arrange(b + [s])
+                if ordered:
+                    batches[k] = ordered
+                    break
         else:
             batches.append([s])
-    for b in batches:
-        b.sort(key=last_only)
     return batches
 
 
@@ -567,10 +671,9 @@ def check(plan_file, root, cache_file, stamp, touch):
                 why = clash(a, b)
                 if why:
                     problems.append("%s: %s" % (group, why))
-        if sum(1 for s in sources if last_only(s)) > 1:
-            problems.append("%s: more than one file with a using-directive or metatype declarations" % group)
-        elif any(last_only(s) for s in sources[:-1]):
-            problems.append("%s: a file with a using-directive or metatype declarations is not the last" % group)
+        why = order_problem(sources)
+        if why:
+            problems.append("%s: %s" % (group, why))
     save_cache(cache_file, readings)
     if problems:
         for p in problems:

@@ -4,6 +4,8 @@
 // multiply the new factor on the left, so the new step applies last.
 #pragma once
 
+#include <QMetaType>
+
 #include "core/dvector3d.h"
 #include "core/dvector4d.h"
 
@@ -64,3 +66,6 @@ public:
 
 QDataStream& operator<<(QDataStream& s, const DMatrix4x4& v);
 QDataStream& operator>>(QDataStream& s, DMatrix4x4& v);
+
+// Usable in QVariant and queued signals.
+Q_DECLARE_METATYPE(DMatrix4x4)

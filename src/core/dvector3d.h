@@ -3,6 +3,8 @@
 // All comparisons are exact.
 #pragma once
 
+#include <QMetaType>
+
 #include "core/ivector3d.h"
 
 class QString;
@@ -70,3 +72,6 @@ public:
 
 QDataStream& operator<<(QDataStream& s, const DVector3D& v);
 QDataStream& operator>>(QDataStream& s, DVector3D& v);
+
+// Usable in QVariant and queued signals.
+Q_DECLARE_METATYPE(DVector3D)

@@ -2,6 +2,8 @@
 // sizes and index ranges. Components are addressed by Axis_e/Direction_e.
 #pragma once
 
+#include <QMetaType>
+
 class DVector3D;
 class QDataStream;
 
@@ -37,3 +39,6 @@ public:
 
 QDataStream& operator<<(QDataStream& s, const IVector3D& v);
 QDataStream& operator>>(QDataStream& s, IVector3D& v);
+
+// Usable in QVariant and queued signals.
+Q_DECLARE_METATYPE(IVector3D)

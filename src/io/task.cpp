@@ -11,7 +11,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVEL_THREAD_SANITIZER)
 #include <sanitizer/tsan_interface.h>
 #endif
 
@@ -23,7 +23,7 @@ std::atomic<long long> g_liveTasks{0};
 // sanitizer cannot see; these mark the hand-over for it.
 void handOver(void* token)
 {
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVEL_THREAD_SANITIZER)
     __tsan_release(token);
 #else
     Q_UNUSED(token);
@@ -32,7 +32,7 @@ void handOver(void* token)
 
 void takeOver(void* token)
 {
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVEL_THREAD_SANITIZER)
     __tsan_acquire(token);
 #else
     Q_UNUSED(token);

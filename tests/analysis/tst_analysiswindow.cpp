@@ -34,6 +34,8 @@
 #include <QtCharts/QValueAxis>
 #include <QtTest>
 
+namespace tst_analysiswindow {
+
 namespace
 {
 const QString kMime = QStringLiteral("application/x-qabstractitemmodeldatalist");
@@ -1207,6 +1209,10 @@ void TestAnalysisWindow::propertyDockDrivesTheChart()
     QCOMPARE(chart->getPropertyValueString("XMin", QString()).toDouble(), 1.5);
     QCOMPARE(x->min(), 1.5);
 }
+
+} // namespace tst_analysiswindow
+
+using tst_analysiswindow::TestAnalysisWindow;
 
 QTEST_MAIN(TestAnalysisWindow)
 #include "tst_analysiswindow.moc"

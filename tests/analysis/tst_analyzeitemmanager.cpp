@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace tst_analyzeitemmanager {
+
 namespace {
 QByteArray emptyBlock()
 {
@@ -229,6 +231,10 @@ private slots:
     // Left live on purpose: the manager deletes what it holds at exit.
     void cleanupTestCase() { buildState(); }
 };
+
+} // namespace tst_analyzeitemmanager
+
+using tst_analyzeitemmanager::TestAnalyzeItemManager;
 
 QTEST_MAIN(TestAnalyzeItemManager)
 #include "tst_analyzeitemmanager.moc"

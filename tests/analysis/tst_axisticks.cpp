@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace tst_axisticks {
+
 using namespace QtCharts;
 
 namespace {
@@ -206,6 +208,10 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
+
+} // namespace tst_axisticks
+
+using tst_axisticks::TestAxisTicks;
 
 QTEST_MAIN(TestAxisTicks)
 #include "tst_axisticks.moc"

@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+namespace tst_datasourcedialog {
+
 namespace {
 const QString kBase = QStringLiteral("Select data coordinates");
 
@@ -142,7 +144,7 @@ private slots:
         if (!title.isNull())
             QCOMPARE(dialog.windowTitle(), title);
         if (!rows.isEmpty())
-            QCOMPARE(::rows(dialog), rows);
+            QCOMPARE(tst_datasourcedialog::rows(dialog), rows);
     }
 
     void okNeedsTheMinimum()
@@ -196,9 +198,9 @@ private slots:
         ok->click();
         QCOMPARE(accepted.count(), 0);
         QCOMPARE(dialog.windowTitle(), kBase + " - 1");
-        QCOMPARE(::rows(dialog), (QStringList{"-Pressure", "-Static Pressure", "-Mach"}));
+        QCOMPARE(tst_datasourcedialog::rows(dialog), (QStringList{"-Pressure", "-Static Pressure", "-Mach"}));
         undo->click();
-        QCOMPARE(::rows(dialog), (QStringList{"-Pressure", "-Static Pressure", "+Mach (1)"}));
+        QCOMPARE(tst_datasourcedialog::rows(dialog), (QStringList{"-Pressure", "-Static Pressure", "+Mach (1)"}));
         ok->click();
         click(dialog, 0);
         ok->click();
@@ -212,11 +214,11 @@ private slots:
         unordered.initializeTree({1, 2}, {QStringLiteral("A"), QStringLiteral("B")}, {}, {}, QPoint(0, -1), {2});
         unordered.setOrderedSelection(false);
         unordered.setTitle(QStringLiteral("Add"));
-        QCOMPARE(::rows(unordered), (QStringList{"-A", "+B"}));
+        QCOMPARE(tst_datasourcedialog::rows(unordered), (QStringList{"-A", "+B"}));
         unordered.findChild<QPushButton*>(QStringLiteral("m_pUndoB"))->click();
         QCOMPARE(unordered.getSelectedDataIdList(0), QVector<qint64>{2});
         click(unordered, 0);
-        QCOMPARE(::rows(unordered), (QStringList{"+A", "+B"}));
+        QCOMPARE(tst_datasourcedialog::rows(unordered), (QStringList{"+A", "+B"}));
         QCOMPARE(unordered.windowTitle(), QStringLiteral("Add"));
     }
 
@@ -266,6 +268,10 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
+
+} // namespace tst_datasourcedialog
+
+using tst_datasourcedialog::TestDataSourceDialog;
 
 QTEST_MAIN(TestDataSourceDialog)
 #include "tst_datasourcedialog.moc"

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_scatter2dchart {
+
 using namespace QtCharts;
 
 namespace {
@@ -606,6 +608,10 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
+
+} // namespace tst_scatter2dchart
+
+using tst_scatter2dchart::TestScatter2DChart;
 
 QTEST_MAIN(TestScatter2DChart)
 #include "tst_scatter2dchart.moc"

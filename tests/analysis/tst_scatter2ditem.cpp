@@ -19,6 +19,8 @@
 #include <QtCharts/QScatterSeries>
 #include <QtTest>
 
+namespace tst_scatter2ditem {
+
 namespace {
 CNamedDataFilter* filterOf(DataFilterType_e type, bool threeD, qint64 simulationId = -1)
 {
@@ -319,6 +321,10 @@ private slots:
         QVERIFY(guard.isNull());
     }
 };
+
+} // namespace tst_scatter2ditem
+
+using tst_scatter2ditem::TestScatter2DItem;
 
 QTEST_MAIN(TestScatter2DItem)
 #include "tst_scatter2ditem.moc"

@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+namespace tst_tableitem {
+
 namespace {
 const qint64 kUnset = 999999;
 
@@ -337,6 +339,10 @@ private slots:
         QCOMPARE(AnalyzeItemManager()->getAnalyzeItem(id) == nullptr, choose);
     }
 };
+
+} // namespace tst_tableitem
+
+using tst_tableitem::TestTableItem;
 
 QTEST_MAIN(TestTableItem)
 #include "tst_tableitem.moc"

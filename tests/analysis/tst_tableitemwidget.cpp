@@ -19,6 +19,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_tableitemwidget {
+
 namespace {
 const double kNoValue = 999999;
 
@@ -339,6 +341,10 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
+
+} // namespace tst_tableitemwidget
+
+using tst_tableitemwidget::TestTableItemWidget;
 
 QTEST_MAIN(TestTableItemWidget)
 #include "tst_tableitemwidget.moc"

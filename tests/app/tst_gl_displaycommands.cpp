@@ -36,6 +36,8 @@
 #include <memory>
 #include <vector>
 
+namespace tst_gl_displaycommands {
+
 namespace {
 
 // A registered selectable that writes every display call it receives into
@@ -716,6 +718,10 @@ void TestDisplayCommands::tabsOfTheActiveView()
     QCOMPARE(tabs->currentIndex(), 1);
     QVERIFY(tabs->tabsClosable());
 }
+
+} // namespace tst_gl_displaycommands
+
+using tst_gl_displaycommands::TestDisplayCommands;
 
 QTEST_MAIN(TestDisplayCommands)
 #include "tst_gl_displaycommands.moc"

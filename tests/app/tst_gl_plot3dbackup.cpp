@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace tst_gl_plot3dbackup {
+
 using namespace plot3dimport;
 
 namespace {
@@ -119,6 +121,10 @@ private slots:
         QCOMPARE(reopened->getItemCount(), 2LL);
     }
 };
+
+} // namespace tst_gl_plot3dbackup
+
+using tst_gl_plot3dbackup::TestGlPlot3DBackup;
 
 QTEST_MAIN(TestGlPlot3DBackup)
 #include "tst_gl_plot3dbackup.moc"

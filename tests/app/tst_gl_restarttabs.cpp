@@ -51,6 +51,8 @@
 #include <cmath>
 #include <memory>
 
+namespace tst_gl_restarttabs {
+
 using namespace ductcase;
 using namespace plot3dimport;
 
@@ -741,6 +743,10 @@ void TestRestartTabs::completeRestartWithData()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     m_pCase = loaded;
 }
+
+} // namespace tst_gl_restarttabs
+
+using tst_gl_restarttabs::TestRestartTabs;
 
 QTEST_MAIN(TestRestartTabs)
 #include "tst_gl_restarttabs.moc"

@@ -28,6 +28,8 @@
 
 #include <memory>
 
+namespace tst_gl_sweeprecording {
+
 using namespace moviefiles;
 
 namespace
@@ -402,6 +404,10 @@ void TestSweepRecording::oversizedCount()
     for (CSurfaceSelectable* s : extra)
         SelectableManager()->removeSelectable(s, true);
 }
+
+} // namespace tst_gl_sweeprecording
+
+using tst_gl_sweeprecording::TestSweepRecording;
 
 QTEST_MAIN(TestSweepRecording)
 #include "tst_gl_sweeprecording.moc"

@@ -31,6 +31,8 @@
 
 #include <memory>
 
+namespace tst_gl_timedock {
+
 using namespace timeseries;
 
 class TestTimeDock : public QObject
@@ -513,6 +515,10 @@ void TestTimeDock::dockImage()
         checkWidgetImage(m_pDock->grab().toImage(), QStringLiteral("app"), QStringLiteral("time_dock"), 8, 40);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
+
+} // namespace tst_gl_timedock
+
+using tst_gl_timedock::TestTimeDock;
 
 QTEST_MAIN(TestTimeDock)
 #include "tst_gl_timedock.moc"

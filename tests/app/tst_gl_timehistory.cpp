@@ -53,6 +53,8 @@
 #include <limits>
 #include <memory>
 
+namespace tst_gl_timehistory {
+
 using namespace QtCharts;
 
 namespace
@@ -883,6 +885,10 @@ void TestTimeHistory::widgetImage()
     widget->hide();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
+
+} // namespace tst_gl_timehistory
+
+using tst_gl_timehistory::TestTimeHistory;
 
 QTEST_MAIN(TestTimeHistory)
 #include "tst_gl_timehistory.moc"

@@ -30,6 +30,8 @@
 
 #include <memory>
 
+namespace tst_gl_timemovie {
+
 using namespace moviefiles;
 using namespace timeseries;
 
@@ -313,6 +315,10 @@ void TestTimeMovie::oversizedCount()
     QVERIFY(qAbs(match.captured(1).toDouble() - 9.0e9) <= 2.0);
     QVERIFY(!QFileInfo::exists(choice.path + QStringLiteral(".mov")));
 }
+
+} // namespace tst_gl_timemovie
+
+using tst_gl_timemovie::TestTimeMovie;
 
 QTEST_MAIN(TestTimeMovie)
 #include "tst_gl_timemovie.moc"

@@ -41,6 +41,8 @@
 #include <cmath>
 #include <memory>
 
+namespace tst_gl_transformdocks {
+
 using namespace plot3dblocks;
 
 namespace {
@@ -644,6 +646,10 @@ void TestTransformDocks::dockImages()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     m_pTranslate->on_m_pCancelB_clicked();
 }
+
+} // namespace tst_gl_transformdocks
+
+using tst_gl_transformdocks::TestTransformDocks;
 
 QTEST_MAIN(TestTransformDocks)
 #include "tst_gl_transformdocks.moc"

@@ -42,10 +42,9 @@
 #include <cfloat>
 #include <memory>
 
-using namespace surfacescene;
+namespace tst_gl_viewinput {
 
-Q_DECLARE_METATYPE(DVector3D)
-Q_DECLARE_METATYPE(IVector3D)
+using namespace surfacescene;
 
 namespace
 {
@@ -1183,6 +1182,10 @@ void TestViewInput::endToEndWithXdotool()
     m_drawer->Redraw(true);
     saveView(QStringLiteral("zoomed.png"));
 }
+
+} // namespace tst_gl_viewinput
+
+using tst_gl_viewinput::TestViewInput;
 
 QTEST_MAIN(TestViewInput)
 #include "tst_gl_viewinput.moc"

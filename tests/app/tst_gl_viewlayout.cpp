@@ -24,6 +24,8 @@
 
 #include <memory>
 
+namespace tst_gl_viewlayout {
+
 namespace {
 
 // A camera no pane starts with; `turn` tells several apart.
@@ -522,6 +524,10 @@ void TestViewLayout::damagedLayoutBytesChangeNothing()
     QCOMPARE(window->saveSplitterList(window->getViewSplitter()).toHex(), before.toHex());
     QCOMPARE(window->getOglViewerList().size(), 2);
 }
+
+} // namespace tst_gl_viewlayout
+
+using tst_gl_viewlayout::TestViewLayout;
 
 QTEST_MAIN(TestViewLayout)
 #include "tst_gl_viewlayout.moc"

@@ -52,6 +52,8 @@
 #include <functional>
 #include <memory>
 
+namespace tst_gl_windowcommands {
+
 using namespace dockinput;
 using namespace ductcase;
 using namespace plot3dimport;
@@ -757,6 +759,10 @@ void TestWindowCommands::cameraCommandsOverLinkedPanes()
         QVERIFY(sameMatrix(panes[n]->getCamera().viewMatrix, stored.viewMatrix, 1e-6));
     QVERIFY(sameMatrix(unlinked->getCamera().viewMatrix, unlinkedBefore, 1e-6));
 }
+
+} // namespace tst_gl_windowcommands
+
+using tst_gl_windowcommands::TestWindowCommands;
 
 QTEST_MAIN(TestWindowCommands)
 #include "tst_gl_windowcommands.moc"

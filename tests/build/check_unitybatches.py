@@ -96,12 +96,15 @@ class Batches(unittest.TestCase):
         self.assertTrue(together(groups, "a.cpp", "b.cpp"), groups)
 
     def test_macro_of_a_header_only_one_file_includes(self):
-        groups, _, _ = plan({
-            "a.cpp": '#include "a.h"\nint a() { return MODE; }\n',
-            "a.h": "#define MODE 2\n",
-            "b.cpp": "int b() { int MODE = 1; return MODE; }\n",
-        })
-        self.assertFalse(together(groups, "a.cpp", "b.cpp"), groups)
+        # The project's headers count however the file names them.
+        for include in ('"a.h"', "<lib/a.h>"):
+            with self.subTest(include):
+                groups, _, _ = plan({
+                    "a.cpp": "#include %s\nint a() { return MODE; }\n" % include,
+                    "a.h": "#define MODE 2\n",
+                    "b.cpp": "int b() { int MODE = 1; return MODE; }\n",
+                })
+                self.assertFalse(together(groups, "a.cpp", "b.cpp"), groups)
 
     def test_using_directive_goes_last_and_alone_of_its_kind(self):
         files = {
@@ -123,17 +126,67 @@ class Batches(unittest.TestCase):
         self.assertTrue(together(groups, "a.cpp", "b.cpp"), groups)
         self.assertFalse(together(groups, "a.cpp", "c.cpp"), groups)
 
-    def test_metatype_declarations_go_last_one_a_batch(self):
-        # The files before it compile as they would alone; two files that
-        # declare the same metatype would define it twice.
+    def test_metatype_declarations_follow_the_files_that_read_their_types(self):
+        # Each file compiles as it would alone: a file that reads a type's
+        # name never comes after the declaration of its metatype, and two
+        # files that declare the same metatype never meet.
         groups, order, _ = plan({
             "a.cpp": "Q_DECLARE_METATYPE(DVector3D)\nint a() { return 1; }\n",
             "b.cpp": "DVector3D b() { return DVector3D(); }\n",
             "c.cpp": "Q_DECLARE_METATYPE(DVector3D)\nint c() { return 3; }\n",
+            "d.cpp": "Q_DECLARE_METATYPE(SRange)\nint d() { return 4; }\n",
         })
         self.assertTrue(together(groups, "a.cpp", "b.cpp"), groups)
+        self.assertTrue(together(groups, "a.cpp", "d.cpp"), groups)
         self.assertFalse(together(groups, "a.cpp", "c.cpp"), groups)
         self.assertLess(order.index("b.cpp"), order.index("a.cpp"))
+        # Each reads the other's type: no order fits.
+        groups, _, _ = plan({
+            "a.cpp": "Q_DECLARE_METATYPE(SRow)\nint a(SColumn c) { return 1; }\n",
+            "b.cpp": "Q_DECLARE_METATYPE(SColumn)\nint b(SRow r) { return 2; }\n",
+        })
+        self.assertFalse(together(groups, "a.cpp", "b.cpp"), groups)
+
+    def test_own_named_namespace(self):
+        # What a file declares in a namespace of its own reaches another
+        # file only through the namespace's name, and so does its
+        # using-directive there; a namespace of the headers is shared.
+        header = "namespace shared { int base(); }\n"
+        cases = [
+            ("same helper in two own namespaces", True,
+             "namespace ta {\nusing namespace std;\nint pick(int) { return 1; }\n}\nint a() { return ta::pick(1); }\n",
+             "namespace tb {\nusing namespace std;\nint pick(double) { return 2; }\n}\nint b() { return tb::pick(1); }\n"),
+            ("the other file names the namespace", False,
+             "namespace ta { int pick(int) { return 1; } }\n",
+             "int b() { return ta::pick(1); }\n"),
+            ("a helper added to a header's namespace", False,
+             '#include "shared.h"\nnamespace shared { int pick(int) { return 1; } }\n',
+             '#include "shared.h"\nint b() { return pick(1); }\n'),
+            ("a global helper the namespaced file reads", False,
+             "namespace ta { int a() { return pick(1); } }\n",
+             "namespace { int pick(double) { return 2; } }\n"),
+            ("C linkage is one name in every namespace", False,
+             'namespace ta { extern "C" int cg_open(const char*) { return 0; } }\n',
+             "int b() { return cg_open(nullptr); }\n"),
+        ]
+        for name, expected, a, b in cases:
+            with self.subTest(name):
+                groups, _, _ = plan({"a.cpp": a, "b.cpp": b, "shared.h": header})
+                self.assertEqual(together(groups, "a.cpp", "b.cpp"), expected, groups)
+
+    def test_function_of_a_header_only_one_file_includes(self):
+        # The other file's call would find it too (an ambiguity at best).
+        groups, _, _ = plan({
+            "a.cpp": '#include "items.h"\nvoid a(CItem* i) { addSource(i, 0); }\n',
+            "items.h": "class CItem;\ninline void addSource(CItem* item, const void* filter) {}\n"
+                       "namespace items { inline void addWake(CItem* item) {} }\n",
+            "b.cpp": "namespace tb {\nvoid addSource(CItem* item, const void* filter, int n = 2) {}\n"
+                     "void addWake(CItem* item) {}\nvoid b(CItem* i) { addSource(i, 0); }\n}\n",
+            "c.cpp": "namespace tc {\nvoid addWake(CItem* item) {}\n}\n",
+        })
+        self.assertFalse(together(groups, "a.cpp", "b.cpp"), groups)
+        # One in a namespace of the header is reached through its name.
+        self.assertTrue(together(groups, "a.cpp", "c.cpp"), groups)
 
     def test_batch_size(self):
         files = {"f%d.cpp" % k: "int f%d() { return %d; }\n" % (k, k) for k in range(5)}

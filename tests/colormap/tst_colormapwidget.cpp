@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_colormapwidget {
+
 namespace {
 
 QLabel* label(const CColormapWidget& widget, const char* name)
@@ -152,6 +154,10 @@ void TestColormapWidget::image()
     widget.setColormap(COLORMAP_JET);
     ORVEL_COMPARE_IMAGE(widget.grab().toImage(), QStringLiteral("colormapwidget"), 24, 60);
 }
+
+} // namespace tst_colormapwidget
+
+using tst_colormapwidget::TestColormapWidget;
 
 QTEST_MAIN(TestColormapWidget)
 #include "tst_colormapwidget.moc"

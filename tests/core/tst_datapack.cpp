@@ -7,8 +7,6 @@
 #include <cmath>
 #include <limits>
 
-Q_DECLARE_METATYPE(QVector<DVector3D>)
-
 namespace {
 
 QByteArray zeros(int n)

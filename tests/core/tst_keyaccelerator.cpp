@@ -85,7 +85,6 @@ SKeyAccelerator binding(Accelerator_e op, int preset)
 } // namespace
 
 Q_DECLARE_METATYPE(SKeyAccelerator)
-Q_DECLARE_METATYPE(QVector<int>)
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 class TestKeyAccelerator : public QObject

@@ -101,7 +101,7 @@ class TestRemotePasswords : public QObject
 private slots:
     void initTestCase()
     {
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVEL_THREAD_SANITIZER)
         QSKIP("the credential store runs on GLib's uninstrumented D-Bus threads");
 #endif
         REQUIRE_PEER(qgetenv("ORVEL_TEST_KEYRING") == "1",

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(DVector3D)
+namespace tst_transform {
 
 namespace {
 
@@ -232,6 +232,10 @@ void TestTransform::shaderMatrixWidened()
     t.setShaderMatrix(QMatrix4x4());
     QVERIFY(t.m_bIdentity);
 }
+
+} // namespace tst_transform
+
+using tst_transform::TestTransform;
 
 QTEST_GUILESS_MAIN(TestTransform)
 #include "tst_transform.moc"

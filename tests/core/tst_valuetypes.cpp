@@ -16,10 +16,6 @@
 #include <cmath>
 #include <limits>
 
-Q_DECLARE_METATYPE(IVector3D)
-Q_DECLARE_METATYPE(DVector3D)
-Q_DECLARE_METATYPE(DMatrix4x4)
-
 namespace {
 
 bool nearlyEqual(const DMatrix4x4& a, const DMatrix4x4& b, double tol)

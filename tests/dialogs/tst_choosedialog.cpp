@@ -29,9 +29,6 @@ QVector<bool> checkedStates(const CChooseDialog& dialog)
 }
 }  // namespace
 
-Q_DECLARE_METATYPE(QVector<int>)
-Q_DECLARE_METATYPE(QVector<bool>)
-
 class TestChooseDialog : public QObject
 {
     Q_OBJECT

@@ -150,7 +150,7 @@ private slots:
         QFETCH(bool, result);
         QFETCH(QStringList, seen);
         QFETCH(bool, copied);
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVEL_THREAD_SANITIZER)
         // Qt's file dialog lists folders on a thread of its own, behind locks
         // the thread sanitizer cannot see; the normal build covers these rows.
         if (seen.contains("Save Display File"))

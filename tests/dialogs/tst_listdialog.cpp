@@ -18,8 +18,6 @@
 #include <functional>
 #include <memory>
 
-Q_DECLARE_METATYPE(IVector3D)
-
 namespace
 {
 // A whole-grid Plot3D file of single-precision blocks, Fortran records,
@@ -78,7 +76,7 @@ private slots:
     // Runs first: the process's first chooser without a start folder.
     void firstChooserStartsInTheWorkingFolder()
     {
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVEL_THREAD_SANITIZER)
         // Qt's file dialog gathers file information in a thread of its own
         // and hands it over through Qt's own locks, which the thread
         // sanitizer cannot see (Debian's Qt is not instrumented): every

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace tst_screenshotdialog {
+
 namespace
 {
 
@@ -241,6 +243,10 @@ private:
     QTemporaryDir m_dir;
     CPictureWindow m_window;
 };
+
+} // namespace tst_screenshotdialog
+
+using tst_screenshotdialog::TestScreenshotDialog;
 
 QTEST_MAIN(TestScreenshotDialog)
 #include "tst_screenshotdialog.moc"

@@ -28,8 +28,6 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(SPlot3DFormat)
-Q_DECLARE_METATYPE(QVector<IVector3D>)
-
 namespace {
 
 const char* kPython = "/usr/bin/python3";

@@ -22,8 +22,7 @@
 #include <memory>
 #include <vector>
 
-Q_DECLARE_METATYPE(IVector3D)
-Q_DECLARE_METATYPE(QVector<IVector3D>)
+namespace tst_gridwriter {
 
 using namespace gridtest;
 
@@ -311,6 +310,10 @@ void TestGridWriter::revolvedWriteRefuses()
     QCOMPARE(int(writer.getStatus()), 3);
     QCOMPARE(readFile(file), QByteArray("the old grid"));
 }
+
+} // namespace tst_gridwriter
+
+using tst_gridwriter::TestGridWriter;
 
 QTEST_GUILESS_MAIN(TestGridWriter)
 #include "tst_gridwriter.moc"

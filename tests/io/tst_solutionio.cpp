@@ -24,11 +24,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(IVector3D)
-
 #include <cmath>
 #include <cstdint>
 #include <memory>
+
+namespace tst_solutionio {
 
 namespace {
 
@@ -411,6 +411,10 @@ private slots:
         QCOMPARE(maskOf(p, 0, 4, IVector3D(3, 3, 3))->getScalar(1, 1, 1), 0.0);
     }
 };
+
+} // namespace tst_solutionio
+
+using tst_solutionio::TestSolutionIO;
 
 QTEST_GUILESS_MAIN(TestSolutionIO)
 #include "tst_solutionio.moc"

@@ -25,8 +25,6 @@
 
 #include <cgnslib.h>
 
-Q_DECLARE_METATYPE(QVector<IVector3D>)
-
 using namespace gridtest;
 
 namespace {

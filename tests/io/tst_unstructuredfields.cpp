@@ -26,10 +26,6 @@
 #include <cgnslib.h>
 #include <dlfcn.h>
 
-using namespace cgnsfixtures;
-
-Q_DECLARE_METATYPE(QVector<double>)
-
 // Every cg_open of this program passes through here, so a test can tell how
 // many files a step opened.
 namespace {
@@ -43,6 +39,10 @@ extern "C" int cg_open(const char* filename, int mode, int* fn)
     ++g_cgnsOpens;
     return real(filename, mode, fn);
 }
+
+namespace tst_unstructuredfields {
+
+using namespace cgnsfixtures;
 
 namespace {
 
@@ -517,6 +517,10 @@ void TestUnstructuredFields::solutionLoadResults()
         QCOMPARE(solution.getLoadState(), int(TASK_FAILED));
     }
 }
+
+} // namespace tst_unstructuredfields
+
+using tst_unstructuredfields::TestUnstructuredFields;
 
 QTEST_GUILESS_MAIN(TestUnstructuredFields)
 #include "tst_unstructuredfields.moc"

@@ -28,10 +28,10 @@
 
 #include <cgnslib.h>
 
+namespace tst_unstructuredgridio {
+
 using namespace cgnsfixtures;
 using namespace gridtest;
-
-Q_DECLARE_METATYPE(QVector<int>)
 
 namespace {
 
@@ -859,6 +859,10 @@ void TestUnstructuredGridIO::layoutLookups()
     QDir::setCurrent(before);
     QCOMPARE(relative.value(0), run + "case-t5.cgns");
 }
+
+} // namespace tst_unstructuredgridio
+
+using tst_unstructuredgridio::TestUnstructuredGridIO;
 
 QTEST_GUILESS_MAIN(TestUnstructuredGridIO)
 #include "tst_unstructuredgridio.moc"

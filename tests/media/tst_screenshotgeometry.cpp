@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace tst_screenshotgeometry {
+
 class TestScreenshotGeometry : public QObject
 {
     Q_OBJECT
@@ -104,6 +106,10 @@ private slots:
         QCOMPARE(ScreenshotGeometry::isSafeImageSize(width, height), safe);
     }
 };
+
+} // namespace tst_screenshotgeometry
+
+using tst_screenshotgeometry::TestScreenshotGeometry;
 
 QTEST_GUILESS_MAIN(TestScreenshotGeometry)
 #include "tst_screenshotgeometry.moc"

@@ -19,6 +19,8 @@
 
 #include <cmath>
 
+namespace tst_videoencoding {
+
 namespace {
 
 const int kFrames = 48;
@@ -322,6 +324,10 @@ private slots:
         QVERIFY(QFile::remove(path));
     }
 };
+
+} // namespace tst_videoencoding
+
+using tst_videoencoding::TestVideoEncoding;
 
 QTEST_GUILESS_MAIN(TestVideoEncoding)
 #include "tst_videoencoding.moc"

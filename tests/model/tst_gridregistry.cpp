@@ -22,6 +22,8 @@
 
 #include <set>
 
+namespace tst_gridregistry {
+
 namespace {
 
 const IVector3D kDim(8, 12, 12);
@@ -717,6 +719,10 @@ void TestGridRegistry::usesBalanceUnderRandomOperations()
     for (long long mid : seen)
         QVERIFY2(!memoryService()->getMemoryItem(mid, false), qPrintable(QString::number(mid)));
 }
+
+} // namespace tst_gridregistry
+
+using tst_gridregistry::TestGridRegistry;
 
 QTEST_GUILESS_MAIN(TestGridRegistry)
 #include "tst_gridregistry.moc"

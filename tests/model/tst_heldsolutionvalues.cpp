@@ -20,8 +20,6 @@
 #include <thread>
 #include <vector>
 
-Q_DECLARE_METATYPE(IVector3D)
-
 namespace
 {
 enum Kind_e

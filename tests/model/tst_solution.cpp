@@ -14,6 +14,8 @@
 #include <cstring>
 #include <limits>
 
+namespace tst_solution {
+
 namespace {
 
 // A loaded double block whose value at (i, j, k) is i + 10 j + 100 k.
@@ -235,6 +237,10 @@ private slots:
         QVERIFY(std::isnan(s.getInterpolatedScalar(DVector3D(2, 2, 2), IVector3D(2, 2, 2), nullptr)));
     }
 };
+
+} // namespace tst_solution
+
+using tst_solution::TestSolution;
 
 QTEST_GUILESS_MAIN(TestSolution)
 #include "tst_solution.moc"

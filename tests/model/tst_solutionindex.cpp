@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+namespace tst_solutionindex {
+
 namespace {
 
 // A series [(-1, 1), (10, 2), (20, 3), (30, 4)]: a steady entry and three times.
@@ -43,7 +45,11 @@ public:
 
 } // namespace
 
+} // namespace tst_solutionindex
+
 Q_DECLARE_METATYPE(CInnerSolution)
+
+namespace tst_solutionindex {
 
 class TestSolutionIndex : public QObject
 {
@@ -273,6 +279,10 @@ private slots:
         QVERIFY(!manager.getSimulationSolution(base + 2));
     }
 };
+
+} // namespace tst_solutionindex
+
+using tst_solutionindex::TestSolutionIndex;
 
 QTEST_GUILESS_MAIN(TestSolutionIndex)
 #include "tst_solutionindex.moc"

@@ -11,8 +11,14 @@
 #include <algorithm>
 #include <functional>
 
+namespace tst_topology {
+
 using Query = qint64 (CStructuredGrid::*)(qint64, qint64*&, qint64&) const;
-Q_DECLARE_METATYPE(Query)
+} // namespace tst_topology
+
+Q_DECLARE_METATYPE(tst_topology::Query)
+
+namespace tst_topology {
 
 namespace {
 
@@ -409,6 +415,10 @@ void TestTopology::groupedTopologyNumbering()
     QCOMPARE(grid.query(&U::getCellAdjCellList, 0), (QVector<qint64>{-1, -1, -1, -1}));
     QVERIFY(grid.query(&U::getFaceAdjFaceList, 16).isEmpty());
 }
+
+} // namespace tst_topology
+
+using tst_topology::TestTopology;
 
 QTEST_GUILESS_MAIN(TestTopology)
 #include "tst_topology.moc"

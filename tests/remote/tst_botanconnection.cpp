@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_botanconnection {
+
 namespace
 {
 QByteArray runTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
@@ -479,6 +481,10 @@ void TestBotanConnection::ownerDestroyedDuringWait()
     Preferences()->deleteRemoteServer(id);
     qDeleteAll(accepted);
 }
+
+} // namespace tst_botanconnection
+
+using tst_botanconnection::TestBotanConnection;
 
 QTEST_MAIN(TestBotanConnection)
 #include "tst_botanconnection.moc"

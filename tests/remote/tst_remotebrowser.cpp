@@ -23,6 +23,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace tst_remotebrowser {
+
 namespace
 {
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -401,6 +403,10 @@ void TestRemoteBrowser::picture()
     QDir(folder).removeRecursively();
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
+
+} // namespace tst_remotebrowser
+
+using tst_remotebrowser::TestRemoteBrowser;
 
 QTEST_MAIN(TestRemoteBrowser)
 #include "tst_remotebrowser.moc"

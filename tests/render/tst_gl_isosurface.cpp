@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace tst_gl_isosurface {
+
 using namespace surfacescene;
 
 namespace
@@ -271,6 +273,10 @@ private slots:
         }
     }
 };
+
+} // namespace tst_gl_isosurface
+
+using tst_gl_isosurface::TestGlIsoSurface;
 
 QTEST_MAIN(TestGlIsoSurface)
 #include "tst_gl_isosurface.moc"

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace tst_gl_surface {
+
 using namespace surfacescene;
 
 namespace
@@ -280,6 +282,10 @@ private slots:
         QVERIFY(GlFixture::pixelAt(selected, 12, 8) != GlFixture::pixelAt(plain, 12, 8));
     }
 };
+
+} // namespace tst_gl_surface
+
+using tst_gl_surface::TestGlSurface;
 
 QTEST_MAIN(TestGlSurface)
 #include "tst_gl_surface.moc"

@@ -24,6 +24,8 @@
 
 #include <memory>
 
+namespace tst_gl_unsbcdrawable {
+
 using namespace bcscene;
 
 namespace
@@ -235,6 +237,10 @@ private slots:
         QVERIFY(litPixels(paint(one)) > 200);
     }
 };
+
+} // namespace tst_gl_unsbcdrawable
+
+using tst_gl_unsbcdrawable::TestGlUnsBCDrawable;
 
 QTEST_MAIN(TestGlUnsBCDrawable)
 #include "tst_gl_unsbcdrawable.moc"

@@ -334,8 +334,6 @@ DMatrix4x4 diamond()
 
 } // namespace
 
-Q_DECLARE_METATYPE(DMatrix4x4)
-
 void TestIntersect::circleBox_data()
 {
     QTest::addColumn<DMatrix4x4>("matrix");

@@ -44,6 +44,8 @@
 #include <memory>
 #include <limits>
 
+namespace tst_isosurface {
+
 using namespace surfacescene;
 
 namespace
@@ -827,6 +829,10 @@ private slots:
         }
     }
 };
+
+} // namespace tst_isosurface
+
+using tst_isosurface::TestIsoSurface;
 
 QTEST_MAIN(TestIsoSurface)
 #include "tst_isosurface.moc"

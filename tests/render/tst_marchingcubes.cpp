@@ -15,8 +15,6 @@
 #include <thread>
 #include <vector>
 
-Q_DECLARE_METATYPE(IVector3D)
-
 namespace {
 
 QVector<qint64> listOf(std::initializer_list<qint64> values)

@@ -35,8 +35,7 @@
 #include <cstdint>
 #include <functional>
 
-Q_DECLARE_METATYPE(IVector3D)
-Q_DECLARE_METATYPE(DVector3D)
+namespace tst_markerdrawables {
 
 namespace
 {
@@ -651,6 +650,10 @@ private slots:
         QCOMPARE(d.getXYZMaximum(), DVector3D(-5, 6, 7));
     }
 };
+
+} // namespace tst_markerdrawables
+
+using tst_markerdrawables::TestMarkerDrawables;
 
 QTEST_MAIN(TestMarkerDrawables)
 #include "tst_markerdrawables.moc"

@@ -25,6 +25,8 @@
 
 #include <cgnslib.h>
 
+namespace tst_multiline {
+
 namespace
 {
 // A straight streamline along x from 0 to length, one point per unit.
@@ -185,7 +187,11 @@ QVector<double> wellCellMeans(const cgnsfixtures::SMeshZone& zone)
 }
 } // namespace
 
-Q_DECLARE_METATYPE(Samples)
+} // namespace tst_multiline
+
+Q_DECLARE_METATYPE(tst_multiline::Samples)
+
+namespace tst_multiline {
 
 class TestMultiLine : public QObject
 {
@@ -591,6 +597,10 @@ private slots:
         QCOMPARE(d.getColormap().m_localRange.x(), DBL_MAX);
     }
 };
+
+} // namespace tst_multiline
+
+using tst_multiline::TestMultiLine;
 
 QTEST_MAIN(TestMultiLine)
 

@@ -23,7 +23,6 @@
 #include <cmath>
 
 using Grid = QVector<QVector<DVector3D>>;
-Q_DECLARE_METATYPE(DVector3D)
 Q_DECLARE_METATYPE(Grid)
 
 namespace

@@ -17,6 +17,8 @@
 #include <cfloat>
 #include <functional>
 
+namespace tst_pickingtree {
+
 using Points = QVector<double>;
 
 namespace {
@@ -476,6 +478,10 @@ void TestPickingTree::collectingListGrowsAndIsReused()
     for (qint64 n = 0; n < used; ++n)
         QCOMPARE(out[int(n)]->m_iKind, qint32(1));
 }
+
+} // namespace tst_pickingtree
+
+using tst_pickingtree::TestPickingTree;
 
 QTEST_GUILESS_MAIN(TestPickingTree)
 #include "tst_pickingtree.moc"

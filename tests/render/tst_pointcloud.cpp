@@ -14,8 +14,6 @@
 
 #include <cfloat>
 
-Q_DECLARE_METATYPE(QVector<DVector3D>)
-
 namespace
 {
 QVector<DVector3D> samplePoints()

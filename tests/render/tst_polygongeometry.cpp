@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-Q_DECLARE_METATYPE(DVector3D)
-
 using Polygon = QVector<DVector3D>;
 using Ids = QVector<qint64>;
 

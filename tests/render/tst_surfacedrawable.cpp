@@ -17,6 +17,8 @@
 #include <cfloat>
 #include <memory>
 
+namespace tst_surfacedrawable {
+
 using namespace surfacescene;
 
 namespace
@@ -30,9 +32,6 @@ DVector3D flat(qint64 i, qint64 j, qint64 k) { return DVector3D(double(i - 1), d
 QString text(const DVector3D& v) { return QStringLiteral("(%1, %2, %3)").arg(v.x).arg(v.y).arg(v.z); }
 } // namespace
 
-Q_DECLARE_METATYPE(Indices)
-Q_DECLARE_METATYPE(IVector3D)
-Q_DECLARE_METATYPE(Segments)
 
 class TestSurfaceDrawable : public QObject
 {
@@ -460,6 +459,10 @@ private slots:
         QCOMPARE(d.getKmax(), 10LL);
     }
 };
+
+} // namespace tst_surfacedrawable
+
+using tst_surfacedrawable::TestSurfaceDrawable;
 
 QTEST_MAIN(TestSurfaceDrawable)
 #include "tst_surfacedrawable.moc"

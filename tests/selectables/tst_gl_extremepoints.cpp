@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace tst_gl_extremepoints {
+
 using namespace surfacescene;
 
 namespace
@@ -110,6 +112,10 @@ private slots:
         SelectableManager()->removeSelectable(&face, false);
     }
 };
+
+} // namespace tst_gl_extremepoints
+
+using tst_gl_extremepoints::TestGlExtremePoints;
 
 QTEST_MAIN(TestGlExtremePoints)
 #include "tst_gl_extremepoints.moc"

@@ -25,9 +25,9 @@
 #include <cmath>
 #include <memory>
 
-using namespace cutblock;
+namespace tst_isosurfaceselectable {
 
-Q_DECLARE_METATYPE(IVector3D)
+using namespace cutblock;
 
 class TestIsoSurfaceSelectable : public QObject
 {
@@ -387,6 +387,10 @@ private slots:
         SelectableManager()->removeSelectable(d, false);
     }
 };
+
+} // namespace tst_isosurfaceselectable
+
+using tst_isosurfaceselectable::TestIsoSurfaceSelectable;
 
 QTEST_MAIN(TestIsoSurfaceSelectable)
 #include "tst_isosurfaceselectable.moc"

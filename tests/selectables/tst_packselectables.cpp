@@ -24,6 +24,8 @@
 
 #include <memory>
 
+namespace tst_packselectables {
+
 using namespace cutblock;
 
 class TestPackSelectables : public QObject
@@ -186,6 +188,10 @@ private slots:
             SelectableManager()->removeSelectable(s, false);
     }
 };
+
+} // namespace tst_packselectables
+
+using tst_packselectables::TestPackSelectables;
 
 QTEST_MAIN(TestPackSelectables)
 #include "tst_packselectables.moc"

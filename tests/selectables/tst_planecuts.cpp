@@ -31,6 +31,8 @@
 #include <cmath>
 #include <memory>
 
+namespace tst_planecuts {
+
 namespace
 {
 const qint64 kView = 5;
@@ -91,9 +93,11 @@ double sumArea(const QVector<SForceSegment>& segments)
 }
 } // namespace
 
-Q_DECLARE_METATYPE(CFieldBlocks::FieldFunction)
-Q_DECLARE_METATYPE(IVector3D)
+} // namespace tst_planecuts
 
+Q_DECLARE_METATYPE(CFieldBlocks::FieldFunction)
+
+namespace tst_planecuts {
 class TestPlaneCuts : public QObject
 {
     Q_OBJECT
@@ -894,6 +898,10 @@ private slots:
         QVERIFY(std::fabs(integral - expected.value("cutterIntegral").toDouble()) <= 1e-7 * std::fabs(vtkIntegral));
     }
 };
+
+} // namespace tst_planecuts
+
+using tst_planecuts::TestPlaneCuts;
 
 QTEST_MAIN(TestPlaneCuts)
 #include "tst_planecuts.moc"

@@ -17,9 +17,9 @@
 #include <cmath>
 #include <memory>
 
-using namespace surfacescene;
+namespace tst_surfaceselectable {
 
-Q_DECLARE_METATYPE(IVector3D)
+using namespace surfacescene;
 
 namespace
 {
@@ -278,6 +278,10 @@ private slots:
         SelectableManager()->removeSelectable(s.get(), false);
     }
 };
+
+} // namespace tst_surfaceselectable
+
+using tst_surfaceselectable::TestSurfaceSelectable;
 
 QTEST_MAIN(TestSurfaceSelectable)
 #include "tst_surfaceselectable.moc"

@@ -20,7 +20,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_closing {
+
+} // namespace tst_closing
+
 Q_DECLARE_METATYPE(QVector<IDocumentGui::CloseAnswer_e>)
+
+namespace tst_closing {
 
 namespace
 {
@@ -322,6 +328,10 @@ private slots:
         QVERIFY(!QFile::exists(target));
     }
 };
+
+} // namespace tst_closing
+
+using tst_closing::TestClosing;
 
 QTEST_MAIN(TestClosing)
 #include "tst_closing.moc"

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace tst_datafiltermanager {
+
 namespace
 {
 using Ids = QVector<qint64>;
@@ -277,6 +279,10 @@ private slots:
         QCOMPARE(DataFilterManager()->saveToByteArray(), state);
     }
 };
+
+} // namespace tst_datafiltermanager
+
+using tst_datafiltermanager::TestDataFilterManager;
 
 QTEST_MAIN(TestDataFilterManager)
 #include "tst_datafiltermanager.moc"

@@ -5,9 +5,6 @@
 #include <QtEndian>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(IVector3D)
-Q_DECLARE_METATYPE(QVector<qint64>)
-
 class TestItem : public QObject
 {
     Q_OBJECT

@@ -14,9 +14,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(QVector<qint64>)
-
-
 class TestItemSelectables : public QObject
 {
     Q_OBJECT

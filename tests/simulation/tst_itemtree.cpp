@@ -14,9 +14,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(QVector<qint64>)
-Q_DECLARE_METATYPE(QVector<QVector<qint64>>)
-
 namespace
 {
 const char* const kChildIdList = "#ChildIdList";

@@ -8,7 +8,13 @@
 
 #include <functional>
 
+namespace tst_layoutbytes {
+
+} // namespace tst_layoutbytes
+
 Q_DECLARE_METATYPE(SLayoutNode)
+
+namespace tst_layoutbytes {
 
 namespace {
 
@@ -176,6 +182,10 @@ void TestLayoutBytes::refusesEveryTruncation()
             QFAIL(qPrintable(QStringLiteral("accepted %1 of %2 bytes").arg(length).arg(bytes.size())));
     }
 }
+
+} // namespace tst_layoutbytes
+
+using tst_layoutbytes::TestLayoutBytes;
 
 QTEST_GUILESS_MAIN(TestLayoutBytes)
 #include "tst_layoutbytes.moc"

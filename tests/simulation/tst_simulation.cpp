@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-Q_DECLARE_METATYPE(QVector<qint64>)
-
 namespace
 {
 // A main window stand-in that records what the document asks of it.

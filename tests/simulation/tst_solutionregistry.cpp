@@ -118,8 +118,6 @@ const IVector3D kWhole2(32000, 32000, 32000);
 
 } // namespace
 
-Q_DECLARE_METATYPE(IVector3D)
-
 class TestSolutionRegistry : public QObject
 {
     Q_OBJECT

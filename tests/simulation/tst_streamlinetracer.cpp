@@ -33,8 +33,6 @@
 #include <functional>
 #include <memory>
 
-Q_DECLARE_METATYPE(DVector3D)
-
 namespace {
 
 constexpr qint64 kView = 7;

@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(QVector<qint64>)
-
 class TestTimeCodes : public QObject
 {
     Q_OBJECT

@@ -23,6 +23,8 @@ enum OglMouseMode_e : qint32
     TEST_MODE_ZOOM_BOX = 4
 };
 
+namespace tst_widgetmanager {
+
 namespace {
 
 // A main window that writes every request it receives to its log.
@@ -331,6 +333,10 @@ void TestWidgetManager::exitWithMainWindow()
     WidgetManager()->refreshView(-1, true, true);
     QCOMPARE(m_mainWindow.m_log, QStringList{"exit"});
 }
+
+} // namespace tst_widgetmanager
+
+using tst_widgetmanager::TestWidgetManager;
 
 QTEST_MAIN(TestWidgetManager)
 #include "tst_widgetmanager.moc"

@@ -25,8 +25,6 @@
 #include <functional>
 #include <limits>
 
-Q_DECLARE_METATYPE(IVector3D)
-
 namespace
 {
 

@@ -87,7 +87,6 @@ QString vec(const double* v)
 
 } // namespace
 
-Q_DECLARE_METATYPE(IVector3D)
 Q_DECLARE_METATYPE(Mapping)
 
 namespace QTest

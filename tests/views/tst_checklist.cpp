@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+namespace tst_checklist {
+
 namespace
 {
 class CListModule : public CStubModule
@@ -210,6 +212,10 @@ private slots:
         QCOMPARE(again.m_pTreeWidget->columnWidth(0), 222);
     }
 };
+
+} // namespace tst_checklist
+
+using tst_checklist::TestCheckList;
 
 QTEST_MAIN(TestCheckList)
 #include "tst_checklist.moc"

@@ -33,9 +33,6 @@
 #include <limits>
 #include <memory>
 
-Q_DECLARE_METATYPE(DVector3D)
-Q_DECLARE_METATYPE(IVector3D)
-
 namespace
 {
 const char* kFixture = ORVEL_SOURCE_DIR "/tests/views/fixtures/pane_camera.hex";

@@ -26,6 +26,8 @@
 
 #include <functional>
 
+namespace tst_legendpainter {
+
 namespace
 {
 
@@ -400,6 +402,10 @@ private slots:
         QVERIFY(other.getIsSelected());
     }
 };
+
+} // namespace tst_legendpainter
+
+using tst_legendpainter::TestLegendPainter;
 
 QTEST_MAIN(TestLegendPainter)
 #include "tst_legendpainter.moc"

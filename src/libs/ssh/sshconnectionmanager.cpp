@@ -10,7 +10,7 @@
 
 #include <set>
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVEL_THREAD_SANITIZER)
 extern "C" void __tsan_ignore_thread_begin();
 extern "C" void __tsan_ignore_thread_end();
 #endif
@@ -37,13 +37,13 @@ class QtEventQueueAccess
 public:
     QtEventQueueAccess()
     {
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVEL_THREAD_SANITIZER)
         __tsan_ignore_thread_begin();
 #endif
     }
     ~QtEventQueueAccess()
     {
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVEL_THREAD_SANITIZER)
         __tsan_ignore_thread_end();
 #endif
     }

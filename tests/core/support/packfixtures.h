@@ -7,13 +7,7 @@
 
 #include <QVariant>
 
-Q_DECLARE_METATYPE(IVector3D)
-Q_DECLARE_METATYPE(DVector3D)
-Q_DECLARE_METATYPE(DMatrix4x4)
 Q_DECLARE_METATYPE(CTransform)
-Q_DECLARE_METATYPE(QVector<long long>)
-Q_DECLARE_METATYPE(QVector<IVector3D>)
-Q_DECLARE_METATYPE(QVector<double>)
 
 // A pack in text mode, as property packs are.
 class CTextPack : public CDataPack

@@ -21,6 +21,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+namespace tst_sftp {
+
 using namespace Ssh;
 using SshdSession::waitFor;
 
@@ -714,6 +716,10 @@ void SftpTest::hostileServer()
     written.sort();
     QCOMPARE(written, play.startsWith("names_") ? (QStringList() << "keep.dat" << "tree") : (QStringList() << "keep.dat"));
 }
+
+} // namespace tst_sftp
+
+using tst_sftp::SftpTest;
 
 QTEST_GUILESS_MAIN(SftpTest)
 #include "tst_sftp.moc"

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace tst_sftp_wire {
+
 using namespace Ssh;
 using namespace Ssh::Internal;
 using namespace WireBuilder;
@@ -453,6 +455,10 @@ void SftpWireTest::closingReportsEachHeldJobOnce()
     QCOMPARE(closed.size(), 1);
     QVERIFY(QDir(dir.filePath("t")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
+
+} // namespace tst_sftp_wire
+
+using tst_sftp_wire::SftpWireTest;
 
 QTEST_GUILESS_MAIN(SftpWireTest)
 #include "tst_sftp_wire.moc"

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace tst_ssh_channels {
+
 using namespace Ssh;
 using namespace Ssh::Internal;
 using namespace WireBuilder;
@@ -547,6 +549,10 @@ void SshChannelsTest::outputReadInPiecesKeepsTheOrder()
     QVERIFY(taken == fed);
     QVERIFY(proc->atEnd());
 }
+
+} // namespace tst_ssh_channels
+
+using tst_ssh_channels::SshChannelsTest;
 
 QTEST_GUILESS_MAIN(SshChannelsTest)
 #include "tst_ssh_channels.moc"

@@ -23,9 +23,6 @@
 #include <functional>
 #include <memory>
 
-using namespace Ssh;
-using namespace WireBuilder;
-
 namespace Ssh {
 namespace Internal {
 // Puts an engine whose socket is connected into a later state, as if the key
@@ -43,6 +40,11 @@ public:
 };
 } // namespace Internal
 } // namespace Ssh
+
+namespace tst_ssh_connect {
+
+using namespace Ssh;
+using namespace WireBuilder;
 
 namespace {
 
@@ -285,7 +287,7 @@ void SshConnectTest::parameters()
     QCOMPARE(int(defaults.hostKeyCheckingMode), 2);
     QVERIFY(defaults.hostKeyDatabase);
 
-    const SshConnectionParameters a = ::parameters(22, AuthPassword, "secret");
+    const SshConnectionParameters a = tst_ssh_connect::parameters(22, AuthPassword, "secret");
     SshConnectionParameters b = a;
     QCOMPARE(b.hostKeyDatabase, a.hostKeyDatabase); // copies share the database
     switch (change) {
@@ -354,7 +356,7 @@ void SshConnectTest::identification()
 
     ScriptedPeer peer;
     QVERIFY(peer.listen());
-    SshConnectionParameters p = ::parameters(peer.server.serverPort(), AuthPassword, "pw", QString(), 30);
+    SshConnectionParameters p = tst_ssh_connect::parameters(peer.server.serverPort(), AuthPassword, "pw", QString(), 30);
     if (strict)
         p.options |= SshStrictConformance;
     SshConnection connection(p);
@@ -456,7 +458,7 @@ void SshConnectTest::keylessDispatch()
 
     ScriptedPeer peer;
     QVERIFY(peer.listen());
-    const SshConnectionParameters p = ::parameters(peer.server.serverPort(), AuthenticationType(authType), "pw",
+    const SshConnectionParameters p = tst_ssh_connect::parameters(peer.server.serverPort(), AuthenticationType(authType), "pw",
                                                    authType == AuthKeyFile ? userKey("ed25519") : QString(), 30);
     Internal::SshConnectionPrivate engine(nullptr, p);
     QSignalSpy errors(&engine, &Internal::SshConnectionPrivate::error);
@@ -524,7 +526,7 @@ void SshConnectTest::logins()
     QVERIFY(m_sshd->setAuthorizedKeys(authorized, &m_fixtureError));
     QVERIFY2(startServer(options), qPrintable(m_fixtureError));
 
-    SshConnection connection(::parameters(m_sshd->port(), AuthenticationType(authType), m_sshd->password(),
+    SshConnection connection(tst_ssh_connect::parameters(m_sshd->port(), AuthenticationType(authType), m_sshd->password(),
                                           key.isEmpty() ? QString() : userKey(key)));
     const Outcome o = attempt(connection);
     QVERIFY2(o.connected == 1 && o.errors == 0, qPrintable(o.text + "\n" + m_sshd->log()));
@@ -549,7 +551,7 @@ void SshConnectTest::lifecycle()
     REQUIRE_SSHD();
     QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no"}), qPrintable(m_fixtureError));
 
-    SshConnection refused(::parameters(m_sshd->port(), AuthPassword, "not-the-password"));
+    SshConnection refused(tst_ssh_connect::parameters(m_sshd->port(), AuthPassword, "not-the-password"));
     QSignalSpy quiet(&refused, &SshConnection::disconnected);
     refused.disconnectFromHost(); // unconnected: nothing happens
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Soft assert at src/libs/ssh/sshconnection:"));
@@ -568,7 +570,7 @@ void SshConnectTest::lifecycle()
     QCOMPARE(textSeen, QString("Server rejected password."));
     QCOMPARE(quiet.size(), 0);
 
-    auto *connection = new SshConnection(::parameters(m_sshd->port(), AuthPassword, m_sshd->password()));
+    auto *connection = new SshConnection(tst_ssh_connect::parameters(m_sshd->port(), AuthPassword, m_sshd->password()));
     QVERIFY(attempt(*connection).connected == 1);
     int signalsAfterDelete = 0;
     connect(connection, &SshConnection::disconnected, this, [&] { ++signalsAfterDelete; });
@@ -615,7 +617,7 @@ void SshConnectTest::agentLogins()
     QVERIFY(m_sshd->setAuthorizedKeys(pub.readAll(), &m_fixtureError));
     QVERIFY2(startServer({"PasswordAuthentication=no", "UsePAM=no"}), qPrintable(m_fixtureError));
 
-    SshConnection connection(::parameters(m_sshd->port(), AuthAgent, QString()));
+    SshConnection connection(tst_ssh_connect::parameters(m_sshd->port(), AuthAgent, QString()));
     const Outcome o = attempt(connection);
     if (error.isEmpty()) {
         QVERIFY2(o.connected == 1 && o.errors == 0, qPrintable(o.text + "\n" + m_sshd->log()));
@@ -667,7 +669,7 @@ void SshConnectTest::failures()
     QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no"}), qPrintable(m_fixtureError));
     FaultRelay relay(m_sshd->port());
     const QString keyFile = key.startsWith('/') ? key : key.isEmpty() ? QString() : userKey(key);
-    SshConnection connection(::parameters(relay.port(), AuthenticationType(authType), password, keyFile));
+    SshConnection connection(tst_ssh_connect::parameters(relay.port(), AuthenticationType(authType), password, keyFile));
     const Outcome o = attempt(connection);
     QCOMPARE(o.connected, 0);
     QCOMPARE(o.errors, 1);
@@ -716,7 +718,7 @@ void SshConnectTest::algorithms()
     REQUIRE_SSHD();
 
     QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no", option}), qPrintable(m_fixtureError));
-    SshConnection connection(::parameters(m_sshd->port(), AuthPassword, m_sshd->password()));
+    SshConnection connection(tst_ssh_connect::parameters(m_sshd->port(), AuthPassword, m_sshd->password()));
     const Outcome o = attempt(connection);
     if (logLine.isEmpty()) {
         QCOMPARE(o.connected, 0);
@@ -751,7 +753,7 @@ void SshConnectTest::hostKeyFingerprints()
 
     QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no", "HostKeyAlgorithms=" + algorithm}),
              qPrintable(m_fixtureError));
-    SshConnectionParameters p = ::parameters(m_sshd->port(), AuthPassword, m_sshd->password());
+    SshConnectionParameters p = tst_ssh_connect::parameters(m_sshd->port(), AuthPassword, m_sshd->password());
     SshConnection connection(p);
     const Outcome o = attempt(connection);
     QVERIFY2(o.connected == 1, qPrintable(o.text));
@@ -777,7 +779,7 @@ void SshConnectTest::hostKeyRefusals()
 
     // An empty database under strict checking: unknown, nothing recorded,
     // no credential sent; the offered key stays readable.
-    SshConnectionParameters strict = ::parameters(port, AuthPassword, m_sshd->password());
+    SshConnectionParameters strict = tst_ssh_connect::parameters(port, AuthPassword, m_sshd->password());
     strict.hostKeyCheckingMode = HostKeyCheckStrict;
     {
         SshConnection connection(strict);
@@ -868,7 +870,7 @@ void SshConnectTest::relay()
              qPrintable(m_fixtureError));
     FaultRelay relay(m_sshd->port());
     const int timeout = error == SshErrorTimeout ? 2 : 30;
-    const SshConnectionParameters p = ::parameters(relay.port(), AuthPassword, m_sshd->password(), QString(), timeout);
+    const SshConnectionParameters p = tst_ssh_connect::parameters(relay.port(), AuthPassword, m_sshd->password(), QString(), timeout);
 
     if (offset >= 0) {
         relay.mode = FaultRelay::Mode(mode);
@@ -952,7 +954,7 @@ void SshConnectTest::serverStartedReExchange()
     // after the login: the answer to the keep-alive probe.
     QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no", "RekeyLimit=default 1"}),
              qPrintable(m_fixtureError));
-    SshConnection connection(::parameters(m_sshd->port(), AuthPassword, m_sshd->password()));
+    SshConnection connection(tst_ssh_connect::parameters(m_sshd->port(), AuthPassword, m_sshd->password()));
     const Outcome o = attempt(connection);
     QVERIFY2(o.connected == 1, qPrintable(o.text));
     QSignalSpy errors(&connection, &SshConnection::error);
@@ -963,6 +965,10 @@ void SshConnectTest::serverStartedReExchange()
     QCOMPARE(int(connection.state()), int(SshConnection::Connected));
     QVERIFY2(m_sshd->log().count("SSH2_MSG_NEWKEYS received") >= 2, m_sshd->log().constData());
 }
+
+} // namespace tst_ssh_connect
+
+using tst_ssh_connect::SshConnectTest;
 
 QTEST_MAIN(SshConnectTest)
 #include "tst_ssh_connect.moc"

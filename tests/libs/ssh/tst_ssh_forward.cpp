@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace tst_ssh_forward {
+
 using namespace Ssh;
 using namespace WireBuilder;
 using SshdSession::waitFor;
@@ -399,6 +401,10 @@ void SshForwardTest::tunnelChannelRejectsReplies()
     h.feed(95, u32(0) + u32(1) + str("secret"));
     QCOMPARE(tunnel->bytesAvailable(), qint64(0));
 }
+
+} // namespace tst_ssh_forward
+
+using tst_ssh_forward::SshForwardTest;
 
 QTEST_MAIN(SshForwardTest)
 #include "tst_ssh_forward.moc"

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+namespace tst_ssh_pool {
+
 using namespace Ssh;
 using SshdSession::waitFor;
 
@@ -340,6 +342,10 @@ void SshPoolTest::handOverToOtherThreads()
         QTest::qWait(100);
     }
 }
+
+} // namespace tst_ssh_pool
+
+using tst_ssh_pool::SshPoolTest;
 
 QTEST_GUILESS_MAIN(SshPoolTest)
 #include "tst_ssh_pool.moc"

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace tst_ssh_process {
+
 using namespace Ssh;
 using SshdSession::waitFor;
 
@@ -26,7 +28,7 @@ namespace {
 
 // The thread sanitizer slows the client tenfold: its runs move less data,
 // still well beyond one window and many key re-exchanges.
-#if defined(__SANITIZE_THREAD__)
+#if defined(ORVEL_THREAD_SANITIZER)
 const int DataScale = 4;
 #else
 const int DataScale = 1;
@@ -472,6 +474,10 @@ void SshProcessTest::cancelWhileConnecting()
     }
     releaseConnection(observed);
 }
+
+} // namespace tst_ssh_process
+
+using tst_ssh_process::SshProcessTest;
 
 QTEST_GUILESS_MAIN(SshProcessTest)
 #include "tst_ssh_process.moc"

@@ -20,10 +20,10 @@
 
 #include <functional>
 
+namespace tst_ssh_wire {
+
 using namespace Ssh::Internal;
 using namespace WireBuilder;
-
-Q_DECLARE_METATYPE(QList<QByteArray>)
 
 namespace {
 
@@ -1116,6 +1116,10 @@ void SshWireTest::sendFacilityHoldsMessagesDuringKeyExchange()
     QCOMPARE(payloads, QList<QByteArray>({byte(94) + u32(3) + str("first"), byte(93) + u32(3) + u32(4096),
                                           byte(96) + u32(3)}));
 }
+
+} // namespace tst_ssh_wire
+
+using tst_ssh_wire::SshWireTest;
 
 QTEST_GUILESS_MAIN(SshWireTest)
 #include "tst_ssh_wire.moc"

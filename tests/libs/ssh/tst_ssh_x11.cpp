@@ -22,6 +22,8 @@
 
 #include <memory>
 
+namespace tst_ssh_x11 {
+
 using namespace Ssh;
 using namespace Ssh::Internal;
 using namespace WireBuilder;
@@ -432,6 +434,10 @@ void SshX11Test::cleanupTestCase()
     m_sshd.reset();
     m_xvfb.reset();
 }
+
+} // namespace tst_ssh_x11
+
+using tst_ssh_x11::SshX11Test;
 
 QTEST_MAIN(SshX11Test)
 #include "tst_ssh_x11.moc"

@@ -10,9 +10,6 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(IVector3D)
-Q_DECLARE_METATYPE(DVector3D)
-
 namespace QTest {
 template <>
 inline char* toString(const IVector3D& v)

@@ -20,8 +20,6 @@
 #include <memory>
 #include <random>
 
-Q_DECLARE_METATYPE(IVector3D)
-
 using namespace plot3dblocks;
 
 namespace {

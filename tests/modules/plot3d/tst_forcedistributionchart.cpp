@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_forcedistributionchart {
+
 using namespace plot3dimport;
 
 class TestForceDistributionChart : public QObject
@@ -185,6 +187,10 @@ private slots:
         QCOMPARE(m_dialogs, 0);
     }
 };
+
+} // namespace tst_forcedistributionchart
+
+using tst_forcedistributionchart::TestForceDistributionChart;
 
 QTEST_MAIN(TestForceDistributionChart)
 #include "tst_forcedistributionchart.moc"

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <memory>
 
+namespace tst_gl_plot3dblocks {
+
 using namespace plot3dblocks;
 
 class TestGlPlot3DBlocks : public QObject
@@ -116,6 +118,10 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
+
+} // namespace tst_gl_plot3dblocks
+
+using tst_gl_plot3dblocks::TestGlPlot3DBlocks;
 
 QTEST_MAIN(TestGlPlot3DBlocks)
 #include "tst_gl_plot3dblocks.moc"

@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+namespace tst_plot3ddialog {
+
 using namespace plot3dfiles;
 
 namespace {
@@ -686,6 +688,10 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
+
+} // namespace tst_plot3ddialog
+
+using tst_plot3ddialog::TestPlot3DDialog;
 
 QTEST_MAIN(TestPlot3DDialog)
 #include "tst_plot3ddialog.moc"

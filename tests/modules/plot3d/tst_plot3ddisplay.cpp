@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace tst_plot3ddisplay {
+
 using namespace plot3dblocks;
 
 namespace {
@@ -364,6 +366,10 @@ private slots:
         QCOMPARE(fingerprint(), before);
     }
 };
+
+} // namespace tst_plot3ddisplay
+
+using tst_plot3ddisplay::TestPlot3DDisplay;
 
 QTEST_MAIN(TestPlot3DDisplay)
 #include "tst_plot3ddisplay.moc"

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_plot3ddisplayfiles {
+
 using namespace plot3dimport;
 
 namespace {
@@ -273,6 +275,10 @@ private slots:
         }
     }
 };
+
+} // namespace tst_plot3ddisplayfiles
+
+using tst_plot3ddisplayfiles::TestPlot3DDisplayFiles;
 
 QTEST_MAIN(TestPlot3DDisplayFiles)
 #include "tst_plot3ddisplayfiles.moc"

@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_plot3dexport {
+
 using namespace plot3dimport;
 
 namespace {
@@ -371,6 +373,10 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
     }
 };
+
+} // namespace tst_plot3dexport
+
+using tst_plot3dexport::TestPlot3DExport;
 
 QTEST_MAIN(TestPlot3DExport)
 #include "tst_plot3dexport.moc"

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_plot3dimport {
+
 using namespace plot3dimport;
 
 class TestPlot3DImport : public QObject
@@ -326,6 +328,10 @@ private slots:
         QVERIFY(!s->getSkipDisplayRestore());
     }
 };
+
+} // namespace tst_plot3dimport
+
+using tst_plot3dimport::TestPlot3DImport;
 
 QTEST_MAIN(TestPlot3DImport)
 #include "tst_plot3dimport.moc"

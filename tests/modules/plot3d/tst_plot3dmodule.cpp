@@ -49,9 +49,15 @@
 #include <functional>
 #include <memory>
 
+namespace tst_plot3dmodule {
+
 using namespace plot3dblocks;
 
+} // namespace tst_plot3dmodule
+
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+namespace tst_plot3dmodule {
 
 namespace {
 
@@ -990,6 +996,10 @@ private slots:
         QCOMPARE(m_gui.m_messages, QStringList());
     }
 };
+
+} // namespace tst_plot3dmodule
+
+using tst_plot3dmodule::TestPlot3DModule;
 
 QTEST_MAIN(TestPlot3DModule)
 #include "tst_plot3dmodule.moc"

@@ -31,7 +31,7 @@
 #include <cstdint>
 #include <memory>
 
-Q_DECLARE_METATYPE(IVector3D)
+namespace tst_plot3dregistration {
 
 using namespace plot3dfiles;
 
@@ -573,6 +573,10 @@ private slots:
         QCOMPARE(GridManager()->getItemGridNameList(s->getId(), s->getItemIdList(0).last()), QStringList());
     }
 };
+
+} // namespace tst_plot3dregistration
+
+using tst_plot3dregistration::TestPlot3DRegistration;
 
 QTEST_MAIN(TestPlot3DRegistration)
 #include "tst_plot3dregistration.moc"

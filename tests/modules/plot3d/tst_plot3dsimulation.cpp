@@ -30,9 +30,9 @@
 #include <cmath>
 #include <memory>
 
-using namespace plot3dblocks;
+namespace tst_plot3dsimulation {
 
-Q_DECLARE_METATYPE(IVector3D)
+using namespace plot3dblocks;
 
 namespace {
 
@@ -737,6 +737,10 @@ private slots:
         QCOMPARE(subjects(sim->createCoordinateSurface(v, true)), QVector<qint64>{b->getMainSelectable(v)->getId()});
     }
 };
+
+} // namespace tst_plot3dsimulation
+
+using tst_plot3dsimulation::TestPlot3DSimulation;
 
 QTEST_MAIN(TestPlot3DSimulation)
 #include "tst_plot3dsimulation.moc"

@@ -11,8 +11,6 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(IVector3D)
-
 class TestSolver : public QObject
 {
     Q_OBJECT

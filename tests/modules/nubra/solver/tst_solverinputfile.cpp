@@ -20,7 +20,13 @@
 #include <random>
 #include <QtTest>
 
+namespace tst_solverinputfile {
+
+} // namespace tst_solverinputfile
+
 Q_DECLARE_METATYPE(InputFileMode_e)
+
+namespace tst_solverinputfile {
 
 namespace {
 
@@ -1055,6 +1061,10 @@ void TestSolverInputFile::lineText()
     QFETCH(QString, clean);
     QCOMPARE(nubraLineText(text), clean);
 }
+
+} // namespace tst_solverinputfile
+
+using tst_solverinputfile::TestSolverInputFile;
 
 QTEST_MAIN(TestSolverInputFile)
 #include "tst_solverinputfile.moc"
