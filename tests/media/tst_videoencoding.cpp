@@ -10,6 +10,7 @@
 #include "support/peers.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -85,11 +86,24 @@ int recommendedBitRate(int width, int height, double speed)
     return int(ScreenshotGeometry::recommendedBitRateMbit(qint64(width) * height, 24.0 * speed) * 1e6);
 }
 
+// Frame 'number' of the generated film at that size. Every film of the table
+// is the same 48 frames, so each is drawn once (pixel by pixel it is most of
+// the suite's time under the sanitizers) and handed out shared.
+QByteArray filmFrame(int width, int height, int number)
+{
+    static QHash<QString, QByteArray> frames;
+    const QString key = QStringLiteral("%1x%2:%3").arg(width).arg(height).arg(number);
+    auto found = frames.constFind(key);
+    if (found == frames.constEnd())
+        found = frames.insert(key, filmframes::frame(width, height, number));
+    return *found;
+}
+
 // Writes frames 0..count-1 of the generated film; false at the first refusal.
 bool writeFilm(VideoEncoding& encoder, int count)
 {
     for (int n = 0; n < count; ++n) {
-        const QByteArray picture = filmframes::frame(encoder.m_nWidth, encoder.m_nHeight, n);
+        const QByteArray picture = filmFrame(encoder.m_nWidth, encoder.m_nHeight, n);
         if (!encoder.addFrame(reinterpret_cast<const uchar*>(picture.constData())))
             return false;
     }
@@ -221,14 +235,14 @@ private slots:
         const int K = 30;
         const QByteArray decoded = decodedFrame(path, K);
         QCOMPARE(decoded.size(), w * h * 3);
-        const QByteArray source = filmframes::frame(w, h, K);
+        const QByteArray source = filmFrame(w, h, K);
         if (tolerance == 0.0) {
             QVERIFY(decoded == source);
         } else {
             const double own = meanAbsoluteDifference(decoded, source);
             QVERIFY2(own < tolerance, qPrintable(QString::number(own)));
-            QVERIFY(own < meanAbsoluteDifference(decoded, filmframes::frame(w, h, K - 1)));
-            QVERIFY(own < meanAbsoluteDifference(decoded, filmframes::frame(w, h, K + 1)));
+            QVERIFY(own < meanAbsoluteDifference(decoded, filmFrame(w, h, K - 1)));
+            QVERIFY(own < meanAbsoluteDifference(decoded, filmFrame(w, h, K + 1)));
         }
     }
 

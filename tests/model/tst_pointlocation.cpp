@@ -26,6 +26,7 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -83,22 +84,55 @@ QVector<SInterpolationData> unsetTable(IGrid& target)
     return QVector<SInterpolationData>(int(target.getCellCount()));
 }
 
-// The donor cell of every target cell's centre, by trying every donor cell.
+// The donor cell of every target cell's centre, by trying every donor cell
+// in index order. A cell whose corner box (widened well beyond the cell
+// test's own margin) misses the centre cannot contain it, so only the others
+// are asked; the first that says yes is the answer, as in a plain scan.
 QVector<IVector3D> bruteForceDonors(IGrid& donor, IGrid& target)
 {
+    struct Box {
+        DVector3D lo, hi;
+        bool holds(const DVector3D& p) const
+        {
+            return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+        }
+    };
+    const IVector3D d = donor.getDimension();
+    QVector<Box> boxes;
+    QVector<IVector3D> boxCells;
+    for (qint64 dk = 1; dk < d.z; ++dk)
+        for (qint64 dj = 1; dj < d.y; ++dj)
+            for (qint64 di = 1; di < d.x; ++di) {
+                Box b{donor.getP(di, dj, dk), donor.getP(di, dj, dk)};
+                for (int n = 1; n < 8; ++n) {
+                    const DVector3D p = donor.getP(di + (n & 1), dj + ((n >> 1) & 1), dk + ((n >> 2) & 1));
+                    for (int a = 0; a < 3; ++a) {
+                        b.lo[a] = std::min(b.lo[a], p[a]);
+                        b.hi[a] = std::max(b.hi[a], p[a]);
+                    }
+                }
+                const DVector3D size = b.hi - b.lo;
+                const double margin = 1e-6 * std::max({size.x, size.y, size.z});
+                for (int a = 0; a < 3; ++a) {
+                    b.lo[a] -= margin;
+                    b.hi[a] += margin;
+                }
+                boxes.append(b);
+                boxCells.append(IVector3D(di, dj, dk));
+            }
     QVector<IVector3D> cells(int(target.getCellCount()), IVector3D(-1, -1, -1));
     const IVector3D t = target.getDimension();
-    const IVector3D d = donor.getDimension();
     for (qint64 k = 1; k < t.z; ++k)
         for (qint64 j = 1; j < t.y; ++j)
             for (qint64 i = 1; i < t.x; ++i) {
                 const DVector3D centre = target.getCell(i, j, k, 0.0);
-                for (qint64 dk = 1; dk < d.z && cells[int(target.getCellIndex(i, j, k))].x < 0; ++dk)
-                    for (qint64 dj = 1; dj < d.y; ++dj)
-                        for (qint64 di = 1; di < d.x; ++di)
-                            if (cells[int(target.getCellIndex(i, j, k))].x < 0
-                                && donor.IsPointInsideCell(centre, di, dj, dk))
-                                cells[int(target.getCellIndex(i, j, k))] = IVector3D(di, dj, dk);
+                for (int n = 0; n < boxes.size(); ++n) {
+                    const IVector3D& c = boxCells[n];
+                    if (boxes[n].holds(centre) && donor.IsPointInsideCell(centre, c.x, c.y, c.z)) {
+                        cells[int(target.getCellIndex(i, j, k))] = c;
+                        break;
+                    }
+                }
             }
     return cells;
 }

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -61,8 +62,15 @@ inline bool waitFor(const std::function<bool()> &done, int ms)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QTest::qWait(10);
+    // Events are handled as they arrive (QTest::qWait would sleep 10 ms
+    // between rounds, throttling bulk transfers); the tick wakes the loop
+    // to check the time limit.
+    QTimer tick;
+    tick.start(10);
+    while (!done() && timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     return done();
 }
 
