@@ -3,6 +3,7 @@
 // broken answers. An agent error is final for a process, so every scenario
 // runs in a child process of this test.
 #include "support/reference.h"
+#include "support/waitfor.h"
 #include "support/wirebuilder.h"
 
 #include <libs/ssh/sshagent.h>
@@ -33,14 +34,7 @@ void out(const QString &line)
     std::fflush(stdout);
 }
 
-bool waitFor(const std::function<bool()> &done, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using SshTestWait::waitFor;
 
 // Prints the keys, then has the agent sign each and prints the signatures.
 int scenarioRealAgent()
@@ -49,7 +43,7 @@ int scenarioRealAgent()
     QSignalSpy keys(agent, &SshAgent::keysUpdated);
     QSignalSpy sigs(agent, &SshAgent::signatureAvailable);
     QSignalSpy errors(agent, &SshAgent::errorOccurred);
-    if (!waitFor([&] { return !keys.isEmpty() || !errors.isEmpty(); }))
+    if (!waitFor([&] { return !keys.isEmpty() || !errors.isEmpty(); }, 10000))
         return 2;
     if (!errors.isEmpty()) {
         out("error " + SshAgent::errorText());
@@ -63,7 +57,7 @@ int scenarioRealAgent()
         SshAgent::storeSigningData(blob, data, 4711);
         SshAgent::requestSignatureFor(blob, 4711);
     }
-    if (!waitFor([&] { return sigs.size() == blobs.size() || !errors.isEmpty(); }))
+    if (!waitFor([&] { return sigs.size() == blobs.size() || !errors.isEmpty(); }, 10000))
         return 3;
     for (const QList<QVariant> &s : sigs) {
         out(QString("signature %1 %2 %3").arg(QString(s.at(0).toByteArray().toBase64()),
@@ -79,10 +73,10 @@ int scenarioKilledAgent()
     SshAgent *agent = SshAgent::sharedAgent();
     QSignalSpy keys(agent, &SshAgent::keysUpdated);
     QSignalSpy errors(agent, &SshAgent::errorOccurred);
-    if (!waitFor([&] { return !keys.isEmpty(); }))
+    if (!waitFor([&] { return !keys.isEmpty(); }, 10000))
         return 2;
     ::kill(qEnvironmentVariableIntValue("ORVEL_AGENT_PID"), SIGTERM);
-    if (!waitFor([&] { return !errors.isEmpty(); }))
+    if (!waitFor([&] { return !errors.isEmpty(); }, 10000))
         return 3;
     out("error " + SshAgent::errorText());
     SshAgent::refreshKeyList();
@@ -96,7 +90,7 @@ int scenarioNoSocket()
 {
     SshAgent *agent = SshAgent::sharedAgent();
     QSignalSpy errors(agent, &SshAgent::errorOccurred);
-    if (!waitFor([&] { return !errors.isEmpty(); }))
+    if (!waitFor([&] { return !errors.isEmpty(); }, 10000))
         return 2;
     out(QString("error %1 state %2").arg(SshAgent::errorText()).arg(int(SshAgent::state())));
     return 0;

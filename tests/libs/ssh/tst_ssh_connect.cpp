@@ -7,6 +7,7 @@
 #include "support/faultrelay.h"
 #include "support/reference.h"
 #include "support/sshdfixture.h"
+#include "support/waitfor.h"
 #include "support/wirebuilder.h"
 
 #include <libs/ssh/sshalgorithmlists.h>
@@ -48,14 +49,7 @@ using namespace WireBuilder;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
+using SshTestWait::waitFor;
 
 struct Outcome
 {

@@ -7,13 +7,13 @@
 #pragma once
 
 #include "support/sshdfixture.h"
+#include "waitfor.h"
 
 #include <libs/ssh/sshconnectionparameters.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -58,21 +58,7 @@ inline Ssh::SshConnectionParameters parameters(const SshdFixture &sshd)
     return p;
 }
 
-inline bool waitFor(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    // Events are handled as they arrive (QTest::qWait would sleep 10 ms
-    // between rounds, throttling bulk transfers); the tick wakes the loop
-    // to check the time limit.
-    QTimer tick;
-    tick.start(10);
-    while (!done() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return done();
-}
+using SshTestWait::waitFor;
 
 // A field of /proc/<pid>/stat after the command name: 0 the state, 1 the
 // parent, 2 the process group; -1 when the process is gone.
