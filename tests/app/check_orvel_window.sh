@@ -9,20 +9,25 @@ set -euo pipefail
 ORVEL=$1
 OUT=$2
 mkdir -p "$OUT"
-for tool in xvfb-run openbox xdotool import identify; do
+for tool in Xvfb openbox xdotool import identify; do
   if ! command -v "$tool" >/dev/null; then
     if [ "${ORVEL_ALLOW_SKIP:-}" = 1 ]; then echo "SKIP: $tool is missing"; exit 0; fi
     echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1
   fi
 done
 
-if [ "${1:-}" != --inside ] && [ -z "${ORVEL_WINDOW_INSIDE:-}" ]; then
-  export ORVEL_WINDOW_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+fail() { echo "FAIL: $*"; exit 1; }
 
 WORK=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$WORK"' EXIT
+
+# A private X server. It picks a free display itself and writes its number
+# when it is ready (-displayfd), so servers that other tests or test runs
+# start at the same moment cannot take the same display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+for _ in $(seq 300); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+[ -s "$WORK/display" ] || { cat "$WORK/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$(head -1 "$WORK/display")"
 export XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
@@ -36,7 +41,6 @@ cat >"$WORK/rc.xml" <<'XML'
   </keyboard>
 </openbox_config>
 XML
-fail() { echo "FAIL: $*"; exit 1; }
 
 openbox --sm-disable --config-file "$WORK/rc.xml" >"$WORK/openbox.log" 2>&1 &
 # Ready once it announces window activation, which xdotool asks for; on a
