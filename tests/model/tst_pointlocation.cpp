@@ -91,6 +91,7 @@ QVector<SInterpolationData> unsetTable(IGrid& target)
 QVector<IVector3D> bruteForceDonors(IGrid& donor, IGrid& target)
 {
     struct Box {
+        IVector3D cell;
         DVector3D lo, hi;
         bool holds(const DVector3D& p) const
         {
@@ -99,11 +100,10 @@ QVector<IVector3D> bruteForceDonors(IGrid& donor, IGrid& target)
     };
     const IVector3D d = donor.getDimension();
     QVector<Box> boxes;
-    QVector<IVector3D> boxCells;
     for (qint64 dk = 1; dk < d.z; ++dk)
         for (qint64 dj = 1; dj < d.y; ++dj)
             for (qint64 di = 1; di < d.x; ++di) {
-                Box b{donor.getP(di, dj, dk), donor.getP(di, dj, dk)};
+                Box b{IVector3D(di, dj, dk), donor.getP(di, dj, dk), donor.getP(di, dj, dk)};
                 for (int n = 1; n < 8; ++n) {
                     const DVector3D p = donor.getP(di + (n & 1), dj + ((n >> 1) & 1), dk + ((n >> 2) & 1));
                     for (int a = 0; a < 3; ++a) {
@@ -118,7 +118,6 @@ QVector<IVector3D> bruteForceDonors(IGrid& donor, IGrid& target)
                     b.hi[a] += margin;
                 }
                 boxes.append(b);
-                boxCells.append(IVector3D(di, dj, dk));
             }
     QVector<IVector3D> cells(int(target.getCellCount()), IVector3D(-1, -1, -1));
     const IVector3D t = target.getDimension();
@@ -126,10 +125,9 @@ QVector<IVector3D> bruteForceDonors(IGrid& donor, IGrid& target)
         for (qint64 j = 1; j < t.y; ++j)
             for (qint64 i = 1; i < t.x; ++i) {
                 const DVector3D centre = target.getCell(i, j, k, 0.0);
-                for (int n = 0; n < boxes.size(); ++n) {
-                    const IVector3D& c = boxCells[n];
-                    if (boxes[n].holds(centre) && donor.IsPointInsideCell(centre, c.x, c.y, c.z)) {
-                        cells[int(target.getCellIndex(i, j, k))] = c;
+                for (const Box& b : boxes) {
+                    if (b.holds(centre) && donor.IsPointInsideCell(centre, b.cell.x, b.cell.y, b.cell.z)) {
+                        cells[int(target.getCellIndex(i, j, k))] = b.cell;
                         break;
                     }
                 }

@@ -9,7 +9,6 @@
 #include <libs/ssh/sshagent.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -21,7 +20,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <functional>
 
 using namespace Ssh::Internal;
 using namespace WireBuilder;

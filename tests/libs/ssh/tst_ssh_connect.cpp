@@ -15,13 +15,11 @@
 #include <libs/ssh/sshconnectionprivate.h>
 #include <libs/ssh/sshkeyexchange.h>
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 namespace Ssh {

@@ -13,10 +13,8 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QtTest>
 
-#include <functional>
 
 #include <signal.h>
 
