@@ -283,7 +283,10 @@ void CCoordinateLineDataFilter::propertyParameterChanged(QString name, QString p
                 updateBaseSamples();
         } else if (name == QLatin1String("IValue") || name == QLatin1String("JValue") ||
                    name == QLatin1String("KValue")) {
-            if (sampleOn != 2)
+            // On a surface only the constant direction's value places the samples.
+            const bool constant = rangeDirection >= 0 && rangeDirection <= 2 &&
+                                  name == directionKey(int(rangeDirection), "Value");
+            if (sampleOn != 2 || constant)
                 updateBaseSamples();
         } else if (name.endsWith(QLatin1String("RangeSpin")) || name.endsWith(QLatin1String("RangeSlider"))) {
             const bool spin = name.endsWith(QLatin1String("RangeSpin"));

@@ -144,6 +144,7 @@ void TestCoordinateLine::initTestCase()
     m_pCase->setName(QStringLiteral("line"));
     SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
     m_pWindow->SlotActiveSimulationChanged();
+    QCoreApplication::processEvents();
     m_pWindow->SlotZoomToFit();
 }
 
@@ -166,6 +167,8 @@ void TestCoordinateLine::pointCloudInTheFilterColour()
     f->setPropertyValue("RangeDirection", QStringLiteral("2"));
     f->setPropertyValue("KValue", QStringLiteral("2"));
     QCOMPARE(f->getSampleCount(), 45LL);
+    QCOMPARE(f->getSampleIJKList().first(), IVector3D(1, 1, 2));
+    m_pWindow->SlotZoomToFit();
     const QImage without = drawn();
     QCOMPARE(f->getDisplaySelectableId(), -1LL);
     QCOMPARE(colouredPixels(without, kCloudColor), 0);
@@ -192,6 +195,7 @@ void TestCoordinateLine::olderRestartReopensTheFilter()
 {
     CCoordinateLineDataFilter* f = theFilter();
     QVERIFY(f);
+    f->setRangeFilter(DataId::I, QPointF(2, 6));
     const QVector<IVector3D> samples = f->getSampleIJKList();
     const QVector<qint64> visible = f->getVisibleSampleList();
     const QString folder = m_dir.filePath(QStringLiteral("case"));

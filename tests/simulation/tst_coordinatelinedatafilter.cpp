@@ -777,6 +777,10 @@ private slots:
         QTest::newRow("J value on a surface") << QVariantList{"SampleOn", "2"} << QVariantList{"JValue", "3"} << 0
                                               << QStringList{"IValue", "JRangeSpin", "JRangeSlider", "JSkipValue",
                                                              "KRangeSpin", "KRangeSlider", "KSkipValue"};
+        QTest::newRow("constant K value on a K surface")
+            << QVariantList{"SampleOn", "2", "RangeDirection", "2"} << QVariantList{"KValue", "3"} << 1
+            << QStringList{"KValue", "IRangeSpin", "IRangeSlider", "ISkipValue", "JRangeSpin", "JRangeSlider",
+                           "JSkipValue"};
         QTest::newRow("K range slider, mirrored") << QVariantList{} << QVariantList{"KRangeSlider", QPointF(2, 3)} << 2
                                                   << alongI;
         QTest::newRow("I range spin, mirrored") << QVariantList{} << QVariantList{"IRangeSpin", QPointF(3, 9)} << 2

@@ -8,8 +8,8 @@ little-endian, one block per file):
 - block.x: node (i, j, k), 1-based, at (0.5 (i - 1), 0.25 (j - 1) + 0.01 i^2,
   0.125 (k - 1));
 - block.q: density 100 i + 10 j + k, momentum (i, j, k), energy 2.5;
-- iblank.x: the same nodes with an iblank per node: 0 at i = 3, -1 at i = 8,
-  1 elsewhere;
+- iblank.x: the same nodes with an iblank per node: 0 at i = 3 and i = 8, 2 at
+  i = 5, 1 elsewhere;
 - series/grid.x and series/flow<10 l>.q for the levels l = 1 .. 5 (solver
   steps 10 .. 50): density 1000 l + 100 i + 10 j + k.
 """
@@ -45,7 +45,7 @@ def write_grid(path, iblank=False):
         if not iblank:
             record(out, "d", xs + ys + zs)
             return
-        blanks = [0 if i == 3 else -1 if i == 8 else 1 for i, j, k in nodes()]
+        blanks = [0 if i in (3, 8) else 2 if i == 5 else 1 for i, j, k in nodes()]
         data = struct.pack("<%dd" % (3 * len(xs)), *(xs + ys + zs)) + struct.pack("<%di" % len(blanks), *blanks)
         out.write(struct.pack("<i", len(data)))
         out.write(data)

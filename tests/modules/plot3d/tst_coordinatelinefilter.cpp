@@ -153,7 +153,7 @@ private slots:
         }
     }
 
-    // iblank 0 at I = 3 and -1 at I = 8 make holes; 1 does not.
+    // iblank 0 at I = 3 and I = 8 makes holes; 1 and 2 do not.
     void iblankHoles()
     {
         qint64 view = -1;
@@ -165,7 +165,7 @@ private slots:
             new CCoordinateLineDataFilter(view, s->getId(), s->getItemIdList(0).first(), false));
         f->setPropertyValue("JValue", QStringLiteral("2"));
         QCOMPARE(f->getSampleData(hole, QPoint(0, 8), false),
-                 (QVector<double>{1, 1, 0, 1, 1, 1, 1, -1, 1}));
+                 (QVector<double>{1, 1, 0, 1, 1, 1, 1, 0, 1}));
         QCOMPARE(f->getVisibleSampleList(), (Ids{0, 1, 3, 4, 5, 6, 8}));
         QCOMPARE(f->getPropertyValueString("RemainingSamples", QString()), QString("7"));
         QCOMPARE(f->getPropertyValueString("FilteredSamples", QString()), QString("2"));
