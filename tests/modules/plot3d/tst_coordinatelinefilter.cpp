@@ -74,6 +74,13 @@ private slots:
 
     void cleanup() { DataFilterManager()->clearDataFilters(); }
 
+    void cleanupTestCase()
+    {
+        const QVector<qint64> views = SimulationManager()->getViewIdList();
+        for (qint64 v : views)
+            SimulationManager()->removeView(v);
+    }
+
     void bluntfinMatchesVtk()
     {
         REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
