@@ -6,6 +6,7 @@
 // rebuild of a constant-K surface of a 512 x 512 block over 3 time levels
 // (786 432 samples) with half of them selected, which finds every selection
 // again.
+#include "io/dataservices.h"
 #include "simulation/coordinatelinedatafilter.h"
 #include "simulation/datafiltermanager.h"
 #include "simulation/simulationmanager.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    installDataServices();
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;

@@ -24,7 +24,7 @@
 #include <cmath>
 #include <climits>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 constexpr double kNoData = 999999.0;
@@ -52,33 +52,65 @@ qint64 clampIndex(double value, qint64 size)
     return value >= top ? qint64(top) : qint64(value);
 }
 
-// Exact equality of time codes as a hash key: -0 and 0 are one code.
-quint64 timeBits(double t)
+// The first sample of a sample set with given indices and exactly a given
+// time code, found through a hash table of sample positions (open
+// addressing, one allocation): a rebuild looks up every new sample once.
+class CSampleFinder
 {
-    if (t == 0.0)
-        t = 0.0;
-    quint64 bits = 0;
-    std::memcpy(&bits, &t, sizeof(bits));
-    return bits;
-}
-
-struct SSampleKey
-{
-    qint64 i, j, k;
-    quint64 time;
-    bool operator==(const SSampleKey& o) const { return i == o.i && j == o.j && k == o.k && time == o.time; }
-};
-
-struct SSampleKeyHash
-{
-    size_t operator()(const SSampleKey& key) const
+public:
+    CSampleFinder(const QVector<IVector3D>& ijk, const QVector<double>& times) : m_ijk(ijk), m_times(times)
     {
-        quint64 h = quint64(key.i) * 0x9E3779B97F4A7C15ULL;
-        h ^= quint64(key.j) + 0x7F4A7C159E3779B9ULL + (h << 6) + (h >> 2);
-        h ^= quint64(key.k) + 0x94D049BB133111EBULL + (h << 6) + (h >> 2);
-        h ^= key.time + 0xBF58476D1CE4E5B9ULL + (h << 6) + (h >> 2);
-        return size_t(h);
+        const int count = std::min(ijk.size(), times.size());
+        size_t capacity = 16;
+        while (capacity < size_t(count) * 2)
+            capacity *= 2;
+        m_mask = capacity - 1;
+        m_slots.assign(capacity, -1);
+        for (int n = 0; n < count; ++n) {
+            // A NaN time code equals nothing.
+            if (std::isnan(times.at(n)))
+                continue;
+            size_t slot = hash(ijk.at(n), times.at(n)) & m_mask;
+            while (m_slots[slot] >= 0 && !same(m_slots[slot], ijk.at(n), times.at(n)))
+                slot = (slot + 1) & m_mask;
+            if (m_slots[slot] < 0)
+                m_slots[slot] = n;
+        }
     }
+
+    int find(const IVector3D& ijk, double time) const
+    {
+        if (std::isnan(time))
+            return -1;
+        size_t slot = hash(ijk, time) & m_mask;
+        while (m_slots[slot] >= 0) {
+            if (same(m_slots[slot], ijk, time))
+                return m_slots[slot];
+            slot = (slot + 1) & m_mask;
+        }
+        return -1;
+    }
+
+private:
+    static size_t hash(const IVector3D& ijk, double time)
+    {
+        // -0 and 0 are one time code.
+        if (time == 0.0)
+            time = 0.0;
+        quint64 bits = 0;
+        std::memcpy(&bits, &time, sizeof(bits));
+        quint64 h = quint64(ijk.x) * 0x9E3779B97F4A7C15ULL;
+        h = (h ^ (h >> 29)) + quint64(ijk.y) * 0xBF58476D1CE4E5B9ULL;
+        h = (h ^ (h >> 31)) + quint64(ijk.z) * 0x94D049BB133111EBULL;
+        h = (h ^ (h >> 29)) + bits * 0xD6E8FEB86659FD93ULL;
+        return size_t(h ^ (h >> 32));
+    }
+    bool same(int n, const IVector3D& ijk, double time) const { return m_ijk.at(n) == ijk && m_times.at(n) == time; }
+
+    const QVector<IVector3D>& m_ijk;
+    const QVector<double>& m_times;
+    std::vector<int> m_slots;
+    size_t m_mask = 0;
 };
 
 // The level of a time code in the list: the first exact match, -1 when none.
@@ -101,13 +133,20 @@ private:
     int m_last = -1;
 };
 
-double scalarAt(ISolution* solution, const IVector3D& ijk)
+// The structured solution behind a fetched one, or null (kept, so that it is
+// disposed of, in the caller's CDisposer).
+IStructredSolution* structuredOf(ISolution* solution, CDisposer& disposer)
 {
-    auto* structured = dynamic_cast<IStructredSolution*>(solution);
+    disposer << solution;
+    return dynamic_cast<IStructredSolution*>(solution);
+}
+
+double scalarAt(IStructredSolution* solution, const IVector3D& ijk)
+{
     // An index outside the solution (the last node of a cell variable) has no value.
-    if (!structured || !structured->getIsValid(ijk.x, ijk.y, ijk.z))
+    if (!solution || !solution->getIsValid(ijk.x, ijk.y, ijk.z))
         return kNoData;
-    return structured->getScalar(ijk);
+    return solution->getScalar(ijk);
 }
 } // namespace
 
@@ -428,21 +467,14 @@ void CCoordinateLineDataFilter::updateBaseSamples()
 
     // The selection of the previous samples, found again by indices and
     // exact time code (the first of equal samples counts).
-    std::unordered_map<SSampleKey, bool, SSampleKeyHash> previous;
-    previous.reserve(size_t(m_sampleIJKList.size()));
-    for (int n = 0; n < m_sampleIJKList.size() && n < m_sampleTimeList.size(); ++n) {
-        const double t = m_sampleTimeList.at(n);
-        if (std::isnan(t))
-            continue;
-        const IVector3D& s = m_sampleIJKList.at(n);
-        previous.emplace(SSampleKey{s.x, s.y, s.z, timeBits(t)}, getSampleIsSelected(n));
-    }
     QVector<bool> selected(ijk.size(), false);
-    if (!previous.empty()) {
+    const bool anySelected = std::any_of(m_sampleSelectedList.cbegin(), m_sampleSelectedList.cend(),
+                                         [](bool b) { return b; });
+    if (anySelected && !m_sampleIJKList.isEmpty()) {
+        const CSampleFinder previous(m_sampleIJKList, m_sampleTimeList);
         for (int n = 0; n < ijk.size(); ++n) {
-            const IVector3D& s = ijk.at(n);
-            const auto found = previous.find(SSampleKey{s.x, s.y, s.z, timeBits(times.at(n))});
-            selected[n] = found != previous.end() && found->second && !std::isnan(times.at(n));
+            const int at = previous.find(ijk.at(n), times.at(n));
+            selected[n] = at >= 0 && getSampleIsSelected(at);
         }
     }
 
@@ -485,19 +517,17 @@ void CCoordinateLineDataFilter::removeHoleSamples(QVector<qint64>& candidates) c
     const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, position);
     const qint64 holeId = hole ? hole->getId() : -1;
     CDisposer disposer;
-    QVector<ISolution*> solutions;
-    for (double t : m_timeCodeList) {
-        ISolution* solution =
-            SolutionManager()->getSolution(holeId, m_nSimulationId, m_nItemId, t, kWholeLower, kWholeUpper);
-        disposer << solution;
-        solutions.append(solution);
-    }
+    QVector<IStructredSolution*> solutions;
+    for (double t : m_timeCodeList)
+        solutions.append(structuredOf(
+            SolutionManager()->getSolution(holeId, m_nSimulationId, m_nItemId, t, kWholeLower, kWholeUpper),
+            disposer));
     CLevelFinder levelOf(m_timeCodeList);
     const auto inHole = [&](qint64 index) {
         if (index >= m_sampleIJKList.size() || index >= m_sampleTimeList.size())
             return false;
         const int level = levelOf(m_sampleTimeList.at(int(index)));
-        ISolution* solution = level >= 0 ? solutions.at(level) : nullptr;
+        IStructredSolution* solution = level >= 0 ? solutions.at(level) : nullptr;
         return solution && scalarAt(solution, m_sampleIJKList.at(int(index))) != 1.0;
     };
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(), inHole), candidates.end());
@@ -639,10 +669,10 @@ double CCoordinateLineDataFilter::getSampleData(qint64 sampleIndex, qint64 dataI
     }
     if (dataId < 0)
         return kNoData;
-    ISolution* solution =
-        SolutionManager()->getSolution(dataId, m_nSimulationId, m_nItemId, timeCode, kWholeLower, kWholeUpper);
-    disposer << solution;
-    return solution ? scalarAt(solution, ijk) : kNoData;
+    return scalarAt(structuredOf(SolutionManager()->getSolution(dataId, m_nSimulationId, m_nItemId, timeCode,
+                                                                kWholeLower, kWholeUpper),
+                                 disposer),
+                    ijk);
 }
 
 QVector<double> CCoordinateLineDataFilter::getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const
@@ -660,7 +690,7 @@ QVector<double> CCoordinateLineDataFilter::getSampleData(qint64 dataId, QPoint r
 
     CDisposer disposer;
     QVector<IGrid*> grids;
-    QVector<ISolution*> solutions;
+    QVector<IStructredSolution*> solutions;
     QVector<double> arcLengths;
     if (position) {
         for (double t : m_timeCodeList) {
@@ -671,13 +701,12 @@ QVector<double> CCoordinateLineDataFilter::getSampleData(qint64 dataId, QPoint r
     } else if (arc) {
         arcLengths = ensureArcLengthCache();
     } else if (variable) {
-        for (double t : m_timeCodeList) {
-            ISolution* solution = dataId < 0 ? nullptr
-                                             : SolutionManager()->getSolution(dataId, m_nSimulationId, m_nItemId,
-                                                                              t, kWholeLower, kWholeUpper);
-            disposer << solution;
-            solutions.append(solution);
-        }
+        for (double t : m_timeCodeList)
+            solutions.append(dataId < 0 ? nullptr
+                                        : structuredOf(SolutionManager()->getSolution(dataId, m_nSimulationId,
+                                                                                      m_nItemId, t, kWholeLower,
+                                                                                      kWholeUpper),
+                                                       disposer));
     }
     const bool nodes = isNodePosition();
     CLevelFinder levelOf(m_timeCodeList);
@@ -705,8 +734,7 @@ QVector<double> CCoordinateLineDataFilter::getSampleData(qint64 dataId, QPoint r
                 IGrid* grid = level >= 0 && level < grids.size() ? grids.at(level) : nullptr;
                 values.append(component(positionIn(grid, ijk, nodes), dataId));
             } else {
-                ISolution* solution = level >= 0 && level < solutions.size() ? solutions.at(level) : nullptr;
-                values.append(solution ? scalarAt(solution, ijk) : kNoData);
+                values.append(scalarAt(level >= 0 && level < solutions.size() ? solutions.at(level) : nullptr, ijk));
             }
         }
     }
