@@ -1,6 +1,6 @@
 // The computational line filter on real Plot3D blocks written by the field
 // block fixture: the samples of points, lines and surfaces with their steps,
-// clipped and mended ranges and time levels; values, arc length and data
+// clipped and clamped ranges and time levels; values, arc length and data
 // ids; the shared filtering (sub-sample list, holes, range filters, the
 // statistics and signals); the stored form of data ids read back by a decoder
 // written from the byte layout, the range-filter trailer and the older plain

@@ -2,7 +2,7 @@
 // unless it knows better: the kind's byte form (the base state as the first
 // item), the standard filter application, the shared data-id names, values
 // that are only the kind's number, and the portable form of a data id (the
-// id, then what it names: nothing here). It also holds the pieces the kinds
+// id, then what it names: nothing here). It also holds what the kinds
 // assemble their own answers from: data ids that name variables, and the
 // range-filter trailer of their bytes.
 #pragma once
