@@ -174,8 +174,13 @@ void CIssuesDialog::enableDiscardDisplay()
 
 QStringList CIssuesDialog::getIssuedFileList(qint64 kind) const
 {
+    return getIssuedFileList(m_nSimulationId, kind);
+}
+
+QStringList CIssuesDialog::getIssuedFileList(qint64 simulationId, qint64 kind)
+{
     QStringList files;
-    ISimulation* owner = simulation();
+    ISimulation* owner = SimulationManager()->getSimulation(simulationId);
     if (!owner)
         return files;
     for (CItem* item : owner->getItemList(-1)) {

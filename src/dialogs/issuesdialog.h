@@ -36,6 +36,8 @@ public:
     // The grid files of the items with an issue of the kind (-1: any), in
     // order of first appearance.
     QStringList getIssuedFileList(qint64 kind) const;
+    // The same for any registered simulation, without a dialog.
+    static QStringList getIssuedFileList(qint64 simulationId, qint64 kind);
     // The ids of the items with exactly that issue kind and grid file.
     QVector<qint64> getIssuedItemIdList(QString file, qint64 kind) const;
     bool hasIssuedFiles() const;

@@ -175,12 +175,10 @@ void CNubraSimulation::settleGridIssues()
 {
     if (!WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)) {
         // A batch command has no one to ask: the files go to the debug log.
-        CIssuesDialog dialog(nullptr);
-        dialog.setSimulationId(getId());
-        for (const QString& file : dialog.getIssuedFileList(0))
+        for (const QString& file : CIssuesDialog::getIssuedFileList(getId(), 0))
             Debugger()->Debug(QStringLiteral("Simulation '%1': grid file not found: %2").arg(getName(), file),
                               DebugLevelLow);
-        for (const QString& file : dialog.getIssuedFileList(1))
+        for (const QString& file : CIssuesDialog::getIssuedFileList(getId(), 1))
             Debugger()->Debug(
                 QStringLiteral("Simulation '%1': grid dimensions differ from the file: %2").arg(getName(), file),
                 DebugLevelLow);

@@ -12,6 +12,9 @@
 #include "modules/nubra/formation.h"
 #include "modules/nubra/vertex.h"
 #include "remote/process.h"
+#include "selectables/isosurfaceselectable.h"
+#include "selectables/selectablemanager.h"
+#include "selectables/vertexselectable.h"
 #include "simulation/widgetmanager.h"
 #include "io/dataservices.h"
 #include "support/nubracase.h"
@@ -208,6 +211,45 @@ private slots:
         QVERIFY(simulation->getIsGradientAvailable());
         QVERIFY(simulation->supportsGradientFunctions());
         QCOMPARE(simulation->getDispVersion(), 1.0);
+    }
+
+    void derivedDisplayObjects()
+    {
+        CNubraSimulation* simulation = newCase(nullptr);
+        const qint64 view = m_view;
+        createItem<CZone>(simulation, 0, "A");
+        createItem<CBody>(simulation, 1, "Body");
+        createItem<CZone>(simulation, 0, "B");
+        auto* vertex = createItem<CVertex>(simulation, 8, "Tip");
+        simulation->createSelectable(-1, -1);
+        CSelectableManager* manager = SelectableManager();
+        const qint64 id = simulation->getId();
+
+        const qint64 iso = simulation->createISOSurface(view, true);
+        auto* isoSurface = dynamic_cast<CISOSurfaceSelectable*>(manager->getSelectable(view, id, iso));
+        QVERIFY(isoSurface);
+        QCOMPARE(isoSurface->getItemIdList(), simulation->getItemIdList(0));
+        QCOMPARE(manager->getSelectedSelectableList(view, id, -1), QVector<ISelectable*>{isoSurface});
+
+        const qint64 streamline = simulation->createStreamline(view, false);
+        QCOMPARE(manager->getSelectable(view, id, streamline)->getMask(), qint64(524288));
+        QCOMPARE(manager->getSelectedSelectableList(view, id, -1), QVector<ISelectable*>{isoSurface});
+
+        // With nothing that a plane can cut selected, the bodies are cut.
+        const qint64 cut = simulation->createCoordinateSurface(view, true);
+        ISelectable* surface = manager->getSelectable(view, id, cut);
+        QCOMPARE(surface->getMask(), qint64(2));
+        QCOMPARE(manager->getSelectedSelectableList(view, id, -1), QVector<ISelectable*>{surface});
+
+        // The vertex's point: one per view, moved to the stored position.
+        vertex->setXYZ(DVector3D(1, 2, 3));
+        vertex->createSelectable(view);
+        QVector<ISelectable*> points = manager->getItemSelectableList(view, id, vertex->getItemId(), 4096);
+        QCOMPARE(points.size(), 1);
+        QCOMPARE(dynamic_cast<CVertexSelectable*>(points.first())->getXYZ(), DVector3D(1, 2, 3));
+        vertex->setXYZ(DVector3D(4, 5, 6));
+        vertex->updateSelectableXYZ();
+        QCOMPARE(dynamic_cast<CVertexSelectable*>(points.first())->getXYZ(), DVector3D(4, 5, 6));
     }
 
     void itemTypes_data()
