@@ -40,8 +40,9 @@ QTemporaryDir& folder()
     return dir;
 }
 
-// One single-block grid file (Fortran records, doubles); every fourth zone
-// has a block of its own shape, the others share a shape in four places.
+// One single-block grid file per zone (Fortran records, doubles): every
+// fourth block is stretched along I by its own factor, the others have one
+// shape, placed in three ways.
 QStringList gridFiles()
 {
     static const QStringList files = [] {
@@ -49,7 +50,7 @@ QStringList gridFiles()
         const qint64 n = kNodes;
         std::vector<double> values(size_t(3 * n * n * n));
         for (int z = 0; z < zoneCount(); ++z) {
-            const double stretch = z % 4 == 0 ? 1.0 + 0.001 * z : 1.0;
+            const double stretch = z % 4 == 0 ? 1.0 + 0.001 * (z + 1) : 1.0;
             size_t at = 0;
             for (int axis = 0; axis < 3; ++axis)
                 for (qint64 k = 0; k < n; ++k)
@@ -124,8 +125,7 @@ void occurrences(benchmark::State& state)
         for (qint64 id : ids)
             found += g_case->getItemOccurrencesList(id, false).size();
     }
-    // Every fourth zone has a shape of its own; the others share one shape,
-    // placed in three ways: 250 + 750 x 750 occurrences for 1,000 zones.
+    // The sum of the list lengths: at least 250 + 750 x 750 for 1,000 zones.
     state.counters["occurrences"] = double(found);
 }
 
