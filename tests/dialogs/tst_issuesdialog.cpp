@@ -114,6 +114,28 @@ private slots:
         QCOMPARE(simulation->getItemIdList(-1).size(), 1);
     }
 
+    void discardTakesEachOccurrence()
+    {
+        // Items of another type than 0 and second occurrences of one id are
+        // removed as they are, and the dialog gets to its end.
+        CTestSimulation* simulation = CTestSimulation::createRegistered(++m_view);
+        const qint64 group = simulation->createItem(1, 0, false, -1, -1, 0);
+        const qint64 block = simulation->createItem(0, 0, false, -1, -1, 0);
+        simulation->createItem(0, 0, false, -1, block, 3);
+        for (CItem* item : simulation->getItemList(-1)) {
+            item->setIssue(0);
+            setGridAbsoluteFileName(*item, "/grids/gone.x");
+        }
+        CIssuesDialog dialog(nullptr);
+        dialog.setSimulationId(simulation->getId());
+        QCOMPARE(dialog.m_pHeadlineT->text(), QStringLiteral("/grids/gone.x was not found. 3 items effected."));
+        dialog.m_pDiscardB->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!simulation->getItem(group, -1));
+        QVERIFY(!simulation->getItem(block, -1));
+        QCOMPARE(simulation->getItemCount(), qint64(0));
+    }
+
     void decidePerItem()
     {
         CTestSimulation* simulation = CTestSimulation::createRegistered(++m_view);
