@@ -3,7 +3,10 @@
 #include "modules/unstructured/unstructuredbcselectable.h"
 
 #include "core/disposer.h"
+#include "model/flippedgrid.h"
 #include "model/gridmanager.h"
+#include "model/gridpack.h"
+#include "model/transformgrid.h"
 #include "model/unstructuredgrid.h"
 #include "modules/unstructured/unstructuredblock.h"
 #include "render/unsbcdrawable.h"
@@ -70,7 +73,22 @@ QString CUnstructuredBCSelectable::getColumnText(qint64 column) const
 
 CUnstructuredGrid* CUnstructuredBCSelectable::getCompactUnstructuredGrid(IGrid* grid)
 {
-    return grid ? dynamic_cast<CUnstructuredGrid*>(grid->getConcreteGrid()) : nullptr;
+    // A moved or flipped block answers with its view; the unstructured grid
+    // lies behind it (a pack: behind its first part).
+    for (int depth = 0; grid && depth < 16; ++depth) {
+        IGrid* concrete = grid->getConcreteGrid();
+        if (auto* unstructured = dynamic_cast<CUnstructuredGrid*>(concrete))
+            return unstructured;
+        if (auto* transformed = dynamic_cast<CTransformGrid*>(concrete))
+            grid = transformed->getSourceGrid();
+        else if (auto* flipped = dynamic_cast<CFlippedGrid*>(concrete))
+            grid = flipped->getSourceGrid();
+        else if (auto* pack = dynamic_cast<CGridPack*>(concrete))
+            grid = pack->getGridList().value(0, nullptr);
+        else
+            return nullptr;
+    }
+    return nullptr;
 }
 
 const QVector<QVector<qint64>>* CUnstructuredBCSelectable::findBCPolygonList(CUnstructuredGrid* grid) const

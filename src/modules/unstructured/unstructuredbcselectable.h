@@ -49,7 +49,8 @@ public:
     // boundary's position in the grid's boundary list, counted from 1.
     virtual qint64 getBCId() const;
 
-    // The unstructured grid behind a grid (its base grid), or null.
+    // The unstructured grid behind a grid (its base grid, also behind the
+    // views of a moved or flipped block), or null.
     static CUnstructuredGrid* getCompactUnstructuredGrid(IGrid* grid);
     // The boundary's polygons in the grid's boundary lists, or null when the
     // BC id has no entry.
