@@ -110,10 +110,21 @@ QPair<double, double> CUnstructuredBCSelectable::calculatePlaneNormalRange(DVect
     const QVector<QVector<qint64>>* polygons = findBCPolygonList(getCompactUnstructuredGrid(grid));
     if (!polygons)
         return qMakePair(minimum, maximum);
+    // The displayed coordinates as arrays when the grid has them (a moved
+    // block's view builds them once; a pack of several grids is read point
+    // by point); node numbers outside the grid are passed over.
+    const qint64 nodeCount = grid->getNodeCount();
+    auto* pack = dynamic_cast<CGridPack*>(grid);
+    const bool arrays = !pack || pack->getGridList().size() == 1;
+    const double* x = arrays ? grid->getDoubleVec(AXIS_X) : nullptr;
+    const double* y = x ? grid->getDoubleVec(AXIS_Y) : nullptr;
+    const double* z = y ? grid->getDoubleVec(AXIS_Z) : nullptr;
     bool first = true;
     for (const QVector<qint64>& polygon : *polygons) {
         for (qint64 node : polygon) {
-            const DVector3D p = grid->getP(node);
+            if (node < 0 || node >= nodeCount)
+                continue;
+            const DVector3D p = z ? DVector3D(x[node], y[node], z[node]) : grid->getP(node);
             const double d = normal.x * p.x + normal.y * p.y + normal.z * p.z;
             if (first) {
                 minimum = maximum = d;
