@@ -1,8 +1,6 @@
 // CGridCGNS: plane cuts of cells and boundary faces, and the extent along a direction.
 #include "model/gridcgns.h"
 
-#include "model/gridpack.h"
-
 #include "core/shapetables.h"
 
 #include <QSet>
@@ -178,11 +176,10 @@ bool CGridCGNS::planeValues(const double* plane, IGrid* source, QVector<double>&
     if (n <= 0 || n > qint64(std::numeric_limits<int>::max()))
         return false;
     values.resize(int(n));
-    // The source's coordinate arrays when it has them for exactly these
-    // points (its own, or a view's built once); a pack of several grids
-    // answers each point from another part and is read point by point.
-    auto* pack = dynamic_cast<CGridPack*>(source);
-    const bool arrays = (!pack || pack->getGridList().size() == 1) && source->getNodeCount() == n;
+    // The coordinate arrays of an unstructured grid's own points (this grid
+    // or another holding as many); views (a moved item) are read point by
+    // point, their arrays being sized by the IJK extent.
+    const bool arrays = dynamic_cast<CUnstructuredGrid*>(source) && source->getNodeCount() == n;
     const double* xs = arrays ? source->getDoubleVec(AXIS_X) : nullptr;
     const double* ys = xs ? source->getDoubleVec(AXIS_Y) : nullptr;
     const double* zs = ys ? source->getDoubleVec(AXIS_Z) : nullptr;

@@ -110,12 +110,11 @@ QPair<double, double> CUnstructuredBCSelectable::calculatePlaneNormalRange(DVect
     const QVector<QVector<qint64>>* polygons = findBCPolygonList(getCompactUnstructuredGrid(grid));
     if (!polygons)
         return qMakePair(minimum, maximum);
-    // The displayed coordinates as arrays when the grid has them (a moved
-    // block's view builds them once; a pack of several grids is read point
-    // by point); node numbers outside the grid are passed over.
+    // The grid's own coordinate arrays when the block is not moved (a view's
+    // are sized by the IJK extent: read point by point); node numbers
+    // outside the grid are passed over.
     const qint64 nodeCount = grid->getNodeCount();
-    auto* pack = dynamic_cast<CGridPack*>(grid);
-    const bool arrays = !pack || pack->getGridList().size() == 1;
+    const bool arrays = dynamic_cast<CUnstructuredGrid*>(grid) != nullptr;
     const double* x = arrays ? grid->getDoubleVec(AXIS_X) : nullptr;
     const double* y = x ? grid->getDoubleVec(AXIS_Y) : nullptr;
     const double* z = y ? grid->getDoubleVec(AXIS_Z) : nullptr;

@@ -360,19 +360,24 @@ bool CUnstructuredBlock::loadDispFromByteArray(QByteArray bytes, qint64 viewId, 
     // Each entry holds at least its id and a byte-array length.
     if (stream.status() != QDataStream::Ok || count < 0 || count > stream.device()->bytesAvailable() / 12)
         return false;
-    const QVector<ISelectable*> faces =
-        SelectableManager()->getItemSelectableList(viewId, m_nSimulationId, m_nItemId, kFaceMask);
-    QVector<ISelectable*> loaded;
+    // Every entry is read before any face changes: damaged bytes change nothing.
+    QVector<QPair<qint64, QByteArray>> entries;
     for (qint64 n = 0; n < count; ++n) {
         qint64 bcId = -1;
         QByteArray display;
         stream >> bcId >> display;
         if (stream.status() != QDataStream::Ok)
             return false;
-        ISelectable* face = faceOf(faces, bcId);
+        entries.append(qMakePair(bcId, display));
+    }
+    const QVector<ISelectable*> faces =
+        SelectableManager()->getItemSelectableList(viewId, m_nSimulationId, m_nItemId, kFaceMask);
+    QVector<ISelectable*> loaded;
+    for (const QPair<qint64, QByteArray>& entry : qAsConst(entries)) {
+        ISelectable* face = faceOf(faces, entry.first);
         if (!face)
             continue;
-        if (!face->loadDispFromByteArray(display, version))
+        if (!face->loadDispFromByteArray(entry.second, version))
             return false;
         loaded.append(face);
     }

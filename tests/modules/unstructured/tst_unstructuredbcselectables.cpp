@@ -293,6 +293,52 @@ private slots:
             QCOMPARE(p.z, 3.0);
     }
 
+    void blockDisplayState_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::newRow("bytes") << false;
+        QTest::newRow("JSON") << true;
+    }
+
+    // The block's display of its faces in a view: a state listing BCs 1 and
+    // 3 styles those and removes the face of BC 2; damaged bytes change nothing.
+    void blockDisplayState()
+    {
+        QFETCH(bool, json);
+        auto* simulation = new CDravoSimulation;
+        const qint64 view = ++m_nextView, other = ++m_nextView;
+        SimulationManager()->addSimulation(simulation, view);
+        SimulationManager()->addSimulation(simulation->getId(), other, -1);
+        const qint64 item = simulation->createItem(0, -1, false, -1, -1, 0);
+        auto* block = dynamic_cast<CUnstructuredBlock*>(simulation->getItem(item, -1));
+        for (const char* name : {"one", "two", "three"})
+            block->createBC(QString::fromLatin1(name), 0, false);
+        block->createSelectable(-1);
+        face(view, block, 1)->setShadeColor(QColor(200, 10, 10), false);
+        face(view, block, 3)->setDisplayType(DISPLAY_SHADED, false);
+        // The stored state lists BCs 1 and 3 only.
+        block->clearBCSelectable(view, 2);
+        const QByteArray bytes = block->saveDispToByteArray(view);
+        const QJsonObject object = block->saveDispToJson(view);
+        QCOMPARE(object.value(QStringLiteral("bcs")).toArray().size(), 2);
+        QCOMPARE(object.value(QStringLiteral("bcs")).toArray().at(1).toObject().value(QStringLiteral("bcIndex")).toInt(), 3);
+        QVERIFY(!block->loadDispFromByteArray(bytes, -1, 1.7));
+        const QByteArray before = block->saveDispToByteArray(other);
+        for (int length = 0; length < bytes.size(); ++length)
+            QVERIFY(!block->loadDispFromByteArray(bytes.left(length), other, 1.7));
+        QCOMPARE(block->saveDispToByteArray(other), before);
+        QCOMPARE(SelectableManager()->getItemSelectableList(other, simulation->getId(), item, 2).size(), 3);
+        QVERIFY(json ? block->loadDispFromJson(object, other, 1.0) : block->loadDispFromByteArray(bytes, other, 1.7));
+        QVERIFY(!face(other, block, 2));
+        QCOMPARE(face(other, block, 1)->getShadeColor(), QColor(200, 10, 10));
+        QCOMPARE(face(other, block, 3)->getDisplayType(), DISPLAY_SHADED);
+        // Deleting a BC takes its faces from both views.
+        QCOMPARE(block->deleteBC(3), qint64(3));
+        QVERIFY(!face(view, block, 3) && !face(other, block, 3));
+        QCOMPARE(block->deleteBC(3), qint64(-1));
+        QCOMPARE(block->createBC(QStringLiteral("four"), 0, true), qint64(3));
+    }
+
     void cutsAgreeWithVtk_data()
     {
         QTest::addColumn<bool>("gmsh");
