@@ -45,28 +45,27 @@ namespace tst_unstructureddocuments {
 
 namespace {
 
-// Answers every message box with the button while armed and records its text.
+// Answers every message box with the button while armed and records its
+// text; its timer goes with it.
 struct SAnswer
 {
     QStringList texts;
     QMessageBox::StandardButton button = QMessageBox::Yes;
-    bool armed = false;
+    QTimer timer;
 
-    void arm()
+    SAnswer()
     {
-        armed = true;
-        QTimer::singleShot(0, [this]() { poll(); });
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this]() { poll(); });
     }
-    void disarm() { armed = false; }
+    void arm() { timer.start(); }
+    void disarm() { timer.stop(); }
     void poll()
     {
-        if (!armed)
-            return;
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             texts << box->windowTitle() + QStringLiteral("|") + box->text();
             box->button(button)->click();
         }
-        QTimer::singleShot(5, [this]() { poll(); });
     }
 };
 
