@@ -618,3 +618,66 @@ QString meshWithGmsh(const QString& folder, const QByteArray& geo, SMeshZone& zo
 }
 
 } // namespace cgnsfixtures
+
+namespace cgnsfixtures {
+
+bool writeBoundaryVtk(const SMeshZone& zone, const QByteArray& name, const QString& path)
+{
+    // Every element of the zone in element-number order, as its vertex numbers.
+    QVector<QVector<int>> elements;
+    QVector<QByteArray> sectionOf;
+    for (const SElementSection& section : zone.sections) {
+        int position = 0;
+        for (int e = 0; e < section.elements; ++e) {
+            int type = section.type;
+            if (type == CGNS_ENUMV(MIXED))
+                type = section.connectivity.value(position++);
+            int nodes = 0;
+            if (cg_npe(CGNS_ENUMV(ElementType_t)(type), &nodes) != CG_OK || nodes <= 0)
+                return false;
+            elements.append(section.connectivity.mid(position, nodes));
+            sectionOf.append(section.name);
+            position += nodes;
+        }
+    }
+    QVector<QVector<int>> faces;
+    bool found = false;
+    for (const SBoundary& boundary : zone.boundaries) {
+        if (boundary.name != name)
+            continue;
+        found = true;
+        if (!boundary.points.isEmpty()) {
+            for (int element : boundary.points)
+                faces.append(elements.value(element - 1));
+        } else {
+            for (int element = boundary.first; element <= boundary.last; ++element)
+                faces.append(elements.value(element - 1));
+        }
+    }
+    if (!found)
+        for (int e = 0; e < elements.size(); ++e)
+            if (sectionOf.at(e) == name)
+                faces.append(elements.at(e));
+    QFile file(path);
+    if (faces.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    out.setRealNumberPrecision(17);
+    out << "# vtk DataFile Version 3.0\n" << name << " faces\nASCII\nDATASET POLYDATA\n";
+    out << "POINTS " << zone.x.size() << " double\n";
+    for (int v = 0; v < zone.x.size(); ++v)
+        out << zone.x[v] << ' ' << zone.y[v] << ' ' << zone.z[v] << '\n';
+    int entries = 0;
+    for (const QVector<int>& face : faces)
+        entries += face.size() + 1;
+    out << "POLYGONS " << faces.size() << ' ' << entries << '\n';
+    for (const QVector<int>& face : faces) {
+        out << face.size();
+        for (int vertex : face)
+            out << ' ' << vertex - 1;
+        out << '\n';
+    }
+    return true;
+}
+
+} // namespace cgnsfixtures

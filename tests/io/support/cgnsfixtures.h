@@ -152,6 +152,11 @@ bool patchConnectivity(const QString& path, const QByteArray& section, int posit
 // file would hold it.
 bool patchZoneSize(const QString& path, const QByteArray& base, const QByteArray& zone, int position, int value);
 
+// Writes the faces of one boundary of the zone (the boundary of that name,
+// else the element section of that name) as a legacy VTK polydata file with
+// all the zone's vertices as its points, for VTK to read the same faces.
+bool writeBoundaryVtk(const SMeshZone& zone, const QByteArray& name, const QString& path);
+
 // cgnscheck's verdict: empty when the file passed, else its report.
 QString cgnsCheck(const QString& path);
 
