@@ -213,6 +213,23 @@ private slots:
         QCOMPARE(blank->getScalar(1LL), 1.0);
         QCOMPARE(blank->getScalar(2LL), 1.0);
         QCOMPARE(maskOf(p, 0, 2, IVector3D(3, 1, 1))->getScalar(2LL), 9.0);
+
+        // The same points in a 2D B file: slot 2 is Z, zero, and slot 3 the
+        // iblank that follows X and Y.
+        QByteArray planar;
+        append<int32_t>(planar, {3, 1});
+        append<double>(planar, {1, 2, 3, 4, 5, 6});
+        append<int32_t>(planar, {0, 5, -1});
+        const QString p2 = path("iblank2d.b");
+        writeBytes(p2, planar);
+        QVERIFY(CSolutionIO::isBFile(CSolutionIO::getFileType(p2)));
+        QCOMPARE(CSolutionIO::getSolutionCount(p2), 4LL);
+        QCOMPARE(maskOf(p2, 0, 1, IVector3D(3, 1, 1))->getScalar(2LL), 6.0);
+        QCOMPARE(maskOf(p2, 0, 2, IVector3D(3, 1, 1))->getScalar(1LL), 0.0);
+        auto blank2d = maskOf(p2, 0, 3, IVector3D(3, 1, 1));
+        QCOMPARE(blank2d->getScalar(0LL), 0.0);
+        QCOMPARE(blank2d->getScalar(1LL), 1.0);
+        QCOMPARE(blank2d->getScalar(2LL), 1.0);
     }
 
     void offsetsInMultiBlockFiles()
