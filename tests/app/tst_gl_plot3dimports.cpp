@@ -3,7 +3,7 @@
 // through its file-chooser seam, or typed into the file browser's name
 // field): a 2D multi-block grid with its Q file and an ASCII multi-block grid
 // load without a refusal in the log and a coloured surface of each equals a
-// reference image; structured CGNS files (3D zones with a flow field, a
+// reference image; structured CGNS files (a 3D zone with a flow field, a
 // planar zone) are drawn; each kind of file the readers refuse gives a box
 // that names the file and the reason, and registers nothing.
 #include "app/mainwindow.h"
@@ -58,16 +58,6 @@ QAction* menuAction(CMainWindow* window, const QStringList& path)
             actions = found->menu()->actions();
     }
     return found;
-}
-
-// An action of the window's toolbars by its text.
-QAction* toolbarAction(CMainWindow* window, const QString& text)
-{
-    for (QToolBar* bar : window->findChildren<QToolBar*>())
-        for (QAction* action : bar->actions())
-            if (action->text() == text)
-                return action;
-    return nullptr;
 }
 
 QLineEdit* scalarEdit(CMainWindow* window)
@@ -281,7 +271,7 @@ class TestPlot3DImports : public QObject
                 shown << dock;
         SelectableManager()->selectOnly(view, simulation->getId(),
                                         SelectableManager()->getSelectableList(view, simulation->getId(), 16, false));
-        QAction* surface = toolbarAction(m_window.get(), QStringLiteral("Surface"));
+        QAction* surface = menuAction(m_window.get(), {"Create", "Surface"});
         QVERIFY(surface);
         surface->trigger();
         QCOMPARE(SelectableManager()->getSelectableList(view, simulation->getId(), 1, false).size(),
@@ -312,6 +302,18 @@ private slots:
         QApplication::setQuitOnLastWindowClosed(false);
         const QString script = QStringLiteral(ORVEL_SOURCE_DIR "/tests/app/make_plot3d_imports.py");
         QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"), {script, m_dir.path()}), 0);
+        // Structured CGNS files: a 3D zone whose flow field is not 1 anywhere
+        // (slot 3 of the file is that field, no iblank), and a planar zone of
+        // a two-dimensional base.
+        QVERIFY(cgnsfixtures::writeFieldWithRind(path("zones.cgns"), IVector3D(5, 4, 3), false, 0, "Density",
+                                                 [](long long i, long long j, long long k) {
+                                                     return 0.5 * double(i + j + k);
+                                                 }));
+        cgnsfixtures::SStructuredZone plane;
+        plane.size = IVector3D(6, 5, 1);
+        plane.planar = true;
+        plane.withoutZ = true;
+        QVERIFY(cgnsfixtures::writeStructured(path("plane.cgns"), {plane}));
         installChooser();
         m_log = path("debug.log");
         Debugger()->setFileName(m_log);
@@ -370,31 +372,18 @@ private slots:
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
-    // Structured CGNS files typed into the browser's name field: two 3D zones
-    // whose flow field is not 1 anywhere (slot 3 of the file is that field,
-    // no iblank), and a planar zone of a two-dimensional base. Their blocks
-    // are drawn.
+    // Structured CGNS files typed into the browser's name field: their
+    // blocks are drawn.
     void structuredCgns_data()
     {
         QTest::addColumn<bool>("planar");
-        QTest::newRow("3D zones with a flow field") << false;
+        QTest::newRow("3D zone with a flow field") << false;
         QTest::newRow("planar zone") << true;
     }
     void structuredCgns()
     {
         QFETCH(bool, planar);
-        const QString file = path(planar ? "surface.cgns" : "zones.cgns");
-        if (planar) {
-            cgnsfixtures::SStructuredZone zone;
-            zone.size = IVector3D(6, 5, 1);
-            zone.planar = true;
-            QVERIFY(cgnsfixtures::writeStructured(file, {zone}));
-        } else {
-            QVERIFY(cgnsfixtures::writeFieldWithRind(file, IVector3D(5, 4, 3), false, 0, "Density",
-                                                     [](long long i, long long j, long long k) {
-                                                         return 0.5 * double(i + j + k);
-                                                     }));
-        }
+        const QString file = path(planar ? "plane.cgns" : "zones.cgns");
         takeLog();
         CPlot3DSimulation* simulation = analyze(file, QString(), true);
         QVERIFY(simulation);
