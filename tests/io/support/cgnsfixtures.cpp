@@ -45,7 +45,7 @@ bool writeZone(int fn, int base, int zoneNumber, const SStructuredZone& spec)
     }
     const size_t n = size_t(ni * nj * nk);
     const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
-    for (int a = 0; a < 3; ++a) {
+    for (int a = 0; a < (spec.withoutZ ? 2 : 3); ++a) {
         std::vector<double> values(n);
         size_t p = 0;
         for (long long k = 1; k <= nk; ++k)
@@ -109,20 +109,22 @@ bool writeStructured(const QString& path, const QVector<SStructuredZone>& zones)
     if (cg_open(path.toUtf8().constData(), CG_MODE_WRITE, &fn) != CG_OK)
         return false;
     bool ok = true;
-    int volume = 0;
-    int surface = 0;
-    int volumeZones = 0;
-    int surfaceZones = 0;
-    for (const SStructuredZone& spec : zones) {
-        int& base = spec.planar ? surface : volume;
-        if (base == 0) {
-            ok = ok
-              && (spec.planar ? cg_base_write(fn, "Surface", 2, 3, &base) : cg_base_write(fn, "Base", 3, 3, &base))
-                     == CG_OK;
+    // Bases in the order of their kinds: volume, surface, plane.
+    int bases[3] = {0, 0, 0};
+    int counts[3] = {0, 0, 0};
+    const char* baseNames[3] = {"Base", "Surface", "Plane"};
+    const int cellDimensions[3] = {3, 2, 2};
+    const int physicalDimensions[3] = {3, 3, 2};
+    for (int kind = 0; kind < 3; ++kind)
+        for (const SStructuredZone& spec : zones) {
+            if ((spec.planar ? (spec.withoutZ ? 2 : 1) : 0) != kind)
+                continue;
+            if (bases[kind] == 0)
+                ok = ok
+                  && cg_base_write(fn, baseNames[kind], cellDimensions[kind], physicalDimensions[kind], &bases[kind])
+                         == CG_OK;
+            ok = ok && writeZone(fn, bases[kind], ++counts[kind], spec);
         }
-        int& count = spec.planar ? surfaceZones : volumeZones;
-        ok = ok && writeZone(fn, base, ++count, spec);
-    }
     return cg_close(fn) == CG_OK && ok;
 }
 

@@ -29,10 +29,13 @@ struct SStructuredZone
     // Index dimension 2: a planar zone in a base of cell dimension 2 (size.z
     // is ignored).
     bool planar = false;
+    // A planar zone without CoordinateZ, in a base of physical dimension 2.
+    bool withoutZ = false;
 };
 
 // One base per kind of zone (3D zones in "Base", planar ones in "Surface"
-// after it), zones in the given order within their base.
+// after it, planar ones without Z in "Plane" last), zones in the given order
+// within their base.
 bool writeStructured(const QString& path, const QVector<SStructuredZone>& zones);
 
 // An element section: CGNS element type code and element count. A MIXED
