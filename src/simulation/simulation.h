@@ -214,6 +214,9 @@ public:
     virtual double TimeStepToTimeIndex(double step) const;
     virtual double getPhysicalTimeForStep(double step) const;
     virtual bool getIsTransient() const;
+    // Whether the grid changes between time levels (a time series of grids
+    // was loaded); false here.
+    virtual bool hasTransientGrid() const;
     virtual QPair<double, double> getTimeCodeRange() const;
 
     // The zone item (type 0) containing a point at a time code, or null; cell
