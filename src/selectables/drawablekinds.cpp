@@ -53,6 +53,9 @@ void CDrawableKinds::setPointSize(IDrawable* drawable, double size)
     if (auto* marker = dynamic_cast<CPointDrawable*>(drawable)) {
         marker->m_dPointSize = size;
         marker->refresh();
+    } else if (auto* cloud = dynamic_cast<CPointCloudDrawable*>(drawable)) {
+        cloud->m_dPointSize = size;
+        cloud->refresh();
     }
 }
 

@@ -36,8 +36,8 @@ public:
     virtual IDrawable* createLineDrawable(qint64 simulationId, qint64 viewId, qint64 itemId) = 0;
     virtual IDrawable* createPointDrawable(qint64 simulationId, qint64 viewId, qint64 itemId) = 0;
     // Replace the points of a point cloud, point 0 or 1 of a line (marking
-    // its vertices changed), the place or size of a point marker; other
-    // drawables are left alone.
+    // its vertices changed), the place of a point marker, the point size (in
+    // pixels) of a marker or a point cloud; other drawables are left alone.
     virtual void setPointCloudPoints(IDrawable* drawable, const QVector<DVector3D>& points) = 0;
     virtual void setLinePoint(IDrawable* drawable, int index, const DVector3D& point) = 0;
     virtual void setPointPosition(IDrawable* drawable, const DVector3D& position) = 0;

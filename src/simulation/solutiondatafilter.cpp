@@ -1180,6 +1180,9 @@ void CSolutionDataFilter::create3DDisplay()
             kinds->createPointCloudDrawable({m_point1, m_point2}, m_nSimulationId, m_nViewId, m_nItemId);
         m_pEndPointDisplay->setShadeColor(QColor(Qt::red));
         m_pEndPointDisplay->setWireframeColor(QColor(Qt::red));
+        // The first and last samples lie on the ends and are drawn first:
+        // larger markers show around them.
+        kinds->setPointSize(m_pEndPointDisplay, double(Preferences()->m_nPointSize + 3));
         m_pEndPointDisplay->setDisplayType(DISPLAY_NODES);
         m_pEndPointDisplay->setVisible(true);
         m_pEndPointDisplay->prepareArrays();
