@@ -1044,8 +1044,10 @@ void CSolutionDataFilter::handleMouseClick(DVector3D point, IVector3D)
     if (const ISelectable* subject = findAnySelectable(m_nSelectableId)) {
         const DVector3D low = subject->getXYZMinimum();
         const DVector3D high = subject->getXYZMaximum();
+        // A subject with nothing drawn has no box to hold the point to.
+        const bool boxed = low.x <= high.x && low.y <= high.y && low.z <= high.z;
         const double h = 0.01 * std::max({high.x - low.x, high.y - low.y, high.z - low.z});
-        for (int axis = 0; axis < 3; ++axis)
+        for (int axis = 0; axis < 3 && boxed; ++axis)
             if (!(point[axis] >= low[axis] - h && point[axis] <= high[axis] + h))
                 return;
     }

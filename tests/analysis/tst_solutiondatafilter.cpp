@@ -330,6 +330,14 @@ private slots:
         QCOMPARE(filter.getDataIdName(m_f), QStringLiteral("f"));
         QCOMPARE(filter.getSampleData(qint64(-1), qint64(999999)), 7.0);
         QCOMPARE(filter.getSampleData(qint64(-1), qint64(-5)), 999999.0);
+        // Stored ids: -100 - p names entry p of "X", "Y", "Z" and the variables.
+        QCOMPARE(filter.convertByteArrayToDataId(filter.convertDataIdToByteArray(-101)), qint64(-101));
+        QCOMPARE(filter.convertByteArrayToDataId(CPlainDataFilter::dataIdToBytes(-101, QStringLiteral("Z"))),
+                 qint64(-102));
+        QCOMPARE(filter.convertByteArrayToDataId(CPlainDataFilter::dataIdToBytes(-103, QStringLiteral("gone"))),
+                 qint64(-1));
+        for (qint64 id : {m_f, qint64(999999), qint64(-1), qint64(-18)})
+            QCOMPARE(filter.convertByteArrayToDataId(filter.convertDataIdToByteArray(id)), id);
 
         // Two levels of three samples along a line without a subject: the
         // arc length restarts with each level, no value without a stencil.
@@ -751,6 +759,13 @@ private slots:
         QVERIFY(filter->isPickPending());
         filter->setPropertyValue(QStringLiteral("NumSamples"), QStringLiteral("7"));
         QVERIFY(!filter->isPickPending());
+        // A subject with nothing drawn has no box: the point is taken.
+        CTestSelectable* bare = addBoundary(QStringLiteral("bare"), boxZone(1, 1.0, false, planeField));
+        bare->m_drawables.first()->setVisible(false);
+        CSolutionDataFilter unboxed(bare->getId(), false);
+        unboxed.modifyProperty(QStringLiteral("Point1"));
+        unboxed.handleMouseClick(DVector3D(50, 50, 50), IVector3D());
+        QVERIFY(unboxed.isPoint1Set() && !unboxed.isPickPending());
         // Without a subject every point is taken.
         CSolutionDataFilter free(m_sim, kView, -1, false);
         free.modifyProperty(QStringLiteral("Point2"));
