@@ -2,7 +2,8 @@
 // 10^4 samples of a line located on a wavy surface of about 10^6 triangles
 // (CSurfaceLocator against vtkCellLocator, first pass with the build and
 // warm passes), and 10^5 segments of a closed curve, in shuffled order and
-// orientation, chained into one polyline (CSurfaceCut against vtkStripper).
+// orientation, chained into one polyline (CSurfaceCut against vtkStripper,
+// which joins by point ids, its strips allowed the greatest length it takes).
 // Prints both sides' seconds and their ratios, then runs the kernels as
 // Google Benchmark cases.
 #include "simulation/internal/surfacecut.h"
@@ -71,7 +72,8 @@ const SCurve& curve()
         return s;
     for (int k = 0; k < kSegments; ++k) {
         const double angle = 2.0 * M_PI * k / kSegments;
-        s.points.append(DVector3D(std::cos(angle), std::sin(angle), 0.0));
+        // Radius 10: neighbouring ends lie farther apart than the joining distance.
+        s.points.append(DVector3D(10.0 * std::cos(angle), 10.0 * std::sin(angle), 0.0));
     }
     QVector<int> order(kSegments);
     for (int k = 0; k < kSegments; ++k)

@@ -88,6 +88,7 @@ def segments(path):
 def strip(poly):
     stripper = vtk.vtkStripper()
     stripper.SetInputData(poly)
+    stripper.SetMaximumLength(100000)
     stripper.JoinContiguousSegmentsOn()
     start = time.perf_counter()
     stripper.Update()

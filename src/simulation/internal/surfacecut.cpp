@@ -4,39 +4,39 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 namespace {
-// The hash cells are as wide as the joining distance: ends that join lie in
-// the same or a neighbouring cell.
-const double kCell = std::sqrt(CSurfaceCut::kJoinDistance2);
+// The hash cells are twice as wide as the joining distance: ends that join
+// a point lie in the two cells nearest it along each axis.
+const double kReach = std::sqrt(CSurfaceCut::kJoinDistance2);
+const double kCell = 2.0 * kReach;
 
 struct SCellKey
 {
-    qint64 x, y, z;
+    qint64 x = 0, y = 0, z = 0;
     bool operator==(const SCellKey& o) const { return x == o.x && y == o.y && z == o.z; }
-};
-
-struct SCellHash
-{
-    size_t operator()(const SCellKey& k) const
+    bool operator<(const SCellKey& o) const
     {
-        quint64 h = quint64(k.x) * 0x9E3779B97F4A7C15ULL;
-        h = (h ^ (h >> 29)) + quint64(k.y) * 0xBF58476D1CE4E5B9ULL;
-        h = (h ^ (h >> 31)) + quint64(k.z) * 0x94D049BB133111EBULL;
-        return size_t(h ^ (h >> 32));
+        return x != o.x ? x < o.x : y != o.y ? y < o.y : z < o.z;
     }
 };
 
-bool cellOf(const DVector3D& p, SCellKey& key)
+size_t hashOf(const SCellKey& k)
 {
-    const double limit = 4e18;
-    const double c[3] = {std::floor(p.x / kCell), std::floor(p.y / kCell), std::floor(p.z / kCell)};
-    for (double v : c)
-        if (!(std::fabs(v) < limit))
-            return false;
-    key = SCellKey{qint64(c[0]), qint64(c[1]), qint64(c[2])};
+    quint64 h = quint64(k.x) * 0x9E3779B97F4A7C15ULL;
+    h = (h ^ (h >> 29)) + quint64(k.y) * 0xBF58476D1CE4E5B9ULL;
+    h = (h ^ (h >> 31)) + quint64(k.z) * 0x94D049BB133111EBULL;
+    return size_t(h ^ (h >> 32));
+}
+
+// The cell of a coordinate; false for values no cell holds (NaN, huge).
+bool cellCoordinate(double v, qint64& cell)
+{
+    const double c = std::floor(v / kCell);
+    if (!(std::fabs(c) < 4e18))
+        return false;
+    cell = qint64(c);
     return true;
 }
 
@@ -56,19 +56,48 @@ SIntersectionPoint endOf(const SCrossingSegment& s)
     return SIntersectionPoint{s.endPosition, s.endNodeA, s.endNodeB, s.endFraction, 0.0};
 }
 
-// The segment ends by hash cell: per cell the (segment, end) entries.
+// The segment ends by hash cell: the ends (2 · segment + 0 for the start,
+// + 1 for the end) sorted by cell, and an open-addressing table from a cell
+// to its run of ends.
 class CEndIndex
 {
 public:
     explicit CEndIndex(const QVector<SCrossingSegment>& segments) : m_segments(segments)
     {
-        m_cells.reserve(size_t(segments.size()) * 2);
-        for (int s = 0; s < segments.size(); ++s) {
+        struct SEntry
+        {
             SCellKey key;
-            if (cellOf(segments.at(s).startPosition, key))
-                m_cells[key].push_back(2 * s);
-            if (cellOf(segments.at(s).endPosition, key))
-                m_cells[key].push_back(2 * s + 1);
+            int end;
+        };
+        std::vector<SEntry> entries;
+        entries.reserve(size_t(segments.size()) * 2);
+        for (int s = 0; s < segments.size(); ++s)
+            for (int e = 0; e < 2; ++e) {
+                const DVector3D& p = e == 0 ? segments.at(s).startPosition : segments.at(s).endPosition;
+                SCellKey key;
+                if (cellCoordinate(p.x, key.x) && cellCoordinate(p.y, key.y) && cellCoordinate(p.z, key.z))
+                    entries.push_back(SEntry{key, 2 * s + e});
+            }
+        std::sort(entries.begin(), entries.end(), [](const SEntry& a, const SEntry& b) {
+            return a.key < b.key || (a.key == b.key && a.end < b.end);
+        });
+        m_ends.resize(entries.size());
+        size_t capacity = 16;
+        while (capacity < entries.size() * 2)
+            capacity *= 2;
+        m_mask = capacity - 1;
+        m_slots.assign(capacity, SSlot());
+        for (size_t n = 0; n < entries.size(); ++n) {
+            m_ends[n] = entries[n].end;
+            if (n > 0 && entries[n].key == entries[n - 1].key) {
+                ++m_slots[m_lastSlot].count;
+                continue;
+            }
+            size_t slot = hashOf(entries[n].key) & m_mask;
+            while (m_slots[slot].count > 0)
+                slot = (slot + 1) & m_mask;
+            m_slots[slot] = SSlot{entries[n].key, int(n), 1};
+            m_lastSlot = slot;
         }
     }
 
@@ -76,22 +105,26 @@ public:
     // joins (else its end does); -1 when none.
     int find(const DVector3D& p, const std::vector<char>& chained, bool& startJoins) const
     {
-        SCellKey centre;
-        if (!cellOf(p, centre))
-            return -1;
+        qint64 from[3], to[3];
+        for (int axis = 0; axis < 3; ++axis)
+            if (!cellCoordinate(p[axis] - kReach, from[axis]) || !cellCoordinate(p[axis] + kReach, to[axis]))
+                return -1;
         int best = -1;
-        for (qint64 dx = -1; dx <= 1; ++dx)
-            for (qint64 dy = -1; dy <= 1; ++dy)
-                for (qint64 dz = -1; dz <= 1; ++dz) {
-                    const auto it = m_cells.find(SCellKey{centre.x + dx, centre.y + dy, centre.z + dz});
-                    if (it == m_cells.end())
-                        continue;
-                    for (int entry : it->second) {
-                        const int s = entry / 2;
+        for (qint64 x = from[0]; x <= to[0]; ++x)
+            for (qint64 y = from[1]; y <= to[1]; ++y)
+                for (qint64 z = from[2]; z <= to[2]; ++z) {
+                    const SCellKey key{x, y, z};
+                    size_t slot = hashOf(key) & m_mask;
+                    while (m_slots[slot].count > 0 && !(m_slots[slot].key == key))
+                        slot = (slot + 1) & m_mask;
+                    const SSlot& found = m_slots[slot];
+                    for (int n = found.first; n < found.first + found.count; ++n) {
+                        const int s = m_ends[size_t(n)] / 2;
                         if (chained[size_t(s)] || (best >= 0 && s >= best))
                             continue;
                         const SCrossingSegment& segment = m_segments.at(s);
-                        const DVector3D& end = entry % 2 == 0 ? segment.startPosition : segment.endPosition;
+                        const DVector3D& end =
+                            m_ends[size_t(n)] % 2 == 0 ? segment.startPosition : segment.endPosition;
                         if (squaredDistance(end, p) < CSurfaceCut::kJoinDistance2)
                             best = s;
                     }
@@ -102,8 +135,18 @@ public:
     }
 
 private:
+    struct SSlot
+    {
+        SCellKey key;
+        int first = 0;
+        int count = 0;
+    };
+
     const QVector<SCrossingSegment>& m_segments;
-    std::unordered_map<SCellKey, std::vector<int>, SCellHash> m_cells;
+    std::vector<int> m_ends;
+    std::vector<SSlot> m_slots;
+    size_t m_mask = 0;
+    size_t m_lastSlot = 0;
 };
 } // namespace
 

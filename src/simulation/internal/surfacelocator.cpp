@@ -238,6 +238,24 @@ SSampleLocation CSurfaceLocator::locate(const DVector3D& p, qint64 cachedTriangl
         centre[axis] = cellOf(axis, p[axis]);
     const auto visit = [&](qint64 x, qint64 y, qint64 z) {
         const qint64 c = (z * m_count[1] + y) * m_count[0] + x;
+        if (m_cellStart[size_t(c)] == m_cellStart[size_t(c + 1)])
+            return;
+        // A triangle nearer than the best has a part in a cell nearer than
+        // the best: farther cells are passed over.
+        if (best >= 0) {
+            const qint64 index[3] = {x, y, z};
+            double d2 = 0.0;
+            for (int axis = 0; axis < 3; ++axis) {
+                const bool whole = m_count[axis] <= 1;
+                const double margin = 1e-9 * m_size[axis];
+                const double low = whole ? m_lower[axis] : m_lower[axis] + double(index[axis]) * m_size[axis];
+                const double high = whole ? m_upper[axis] : low + m_size[axis];
+                const double out = std::max(0.0, std::max(low - margin - p[axis], p[axis] - high - margin));
+                d2 += out * out;
+            }
+            if (d2 > bestD2)
+                return;
+        }
         for (qint64 e = m_cellStart[size_t(c)]; e < m_cellStart[size_t(c + 1)]; ++e)
             consider(m_cellTriangles[size_t(e)]);
     };
