@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include <botan/exceptn.h>
 
@@ -264,21 +265,23 @@ void SftpChannelPrivate::closedHook()
 {
     // One report per id the caller holds: plain jobs, transfers under their
     // job id and directory jobs, unless their end was reported already.
-    QList<SftpJobId> ids;
+    // A transfer has an entry per request in flight and a tree an entry per
+    // child: the ids are gathered in a set, once each.
+    QSet<SftpJobId> idSet;
     for (const AbstractSftpOperation::Ptr &job : qAsConst(m_jobs)) {
         const ParentDir parent = parentDirOf(job);
         const SftpJobId id = parent.failed ? parent.id : job->jobId;
         const bool reported = parent.failed
             ? *parent.failed
             : hasHandle(job->kind()) && as<AbstractSftpOperationWithHandle>(job)->failed;
-        if (!reported && !ids.contains(id))
-            ids << id;
+        if (!reported)
+            idSet.insert(id);
     }
+    QList<SftpJobId> ids = idSet.values();
     std::sort(ids.begin(), ids.end());
     releaseDirectoryJobs();
     const JobMap jobs = m_jobs; // the records live until the reports are out
     m_jobs.clear();
-    m_incomingData.clear();
     m_incomingPacket.clear();
     for (const SftpJobId id : qAsConst(ids))
         emit finished(id, EndOfFile, tr("SFTP channel closed unexpectedly."));
@@ -291,14 +294,16 @@ void SftpChannelPrivate::dataHook(const QByteArray &data)
 {
     if (channelState() == CloseRequested)
         return;
-    m_incomingData += data;
-    m_incomingPacket.consumeData(m_incomingData);
-    while (m_incomingPacket.complete()) {
+    // Each reply is copied once, into the incoming packet, and handled there.
+    int offset = 0;
+    while (offset < data.size()) {
+        offset += m_incomingPacket.consume(data.constData() + offset, data.size() - offset);
+        if (!m_incomingPacket.complete())
+            return;
         handleCurrentPacket();
         m_incomingPacket.clear();
         if (channelState() == CloseRequested || channelState() == Closed)
             return;
-        m_incomingPacket.consumeData(m_incomingData);
     }
 }
 
@@ -555,6 +560,16 @@ void SftpChannelPrivate::finishTransferRequest(const QSharedPointer<AbstractSftp
     }
 }
 
+bool SftpChannelPrivate::mayAddRequest(const QSharedPointer<AbstractSftpTransfer> &op) const
+{
+    // Each full reply adds a request, so the requests in flight double every
+    // round trip until they hold what the path carries in one, up to the
+    // most a transfer keeps; not while requests already wait for the
+    // server's window.
+    return op->parallelRequests < AbstractSftpTransfer::MaxParallelRequests
+        && pendingSendSize() == 0 && channelState() == Open;
+}
+
 void SftpChannelPrivate::handleGetHandle(const QSharedPointer<SftpDownload> &op)
 {
     sendRequest(m_outgoingPacket.generateFstat(op->handle, op->jobId));
@@ -654,6 +669,15 @@ void SftpChannelPrivate::handleReadData()
     }
     const quint64 chunkOffset = op->requestOffsets.value(id, 0);
     const quint32 asked = op->requestLengths.value(id, SftpMaxChunkSize);
+    const quint32 got = quint32(reply.data.size());
+    if (got > asked) {
+        // Bytes beyond the range asked for would land on the next chunk's
+        // place or past the end: nothing of this reply is written.
+        reportRequestError(op, BadMessage,
+                           tr("The server sent %1 bytes for a read of %2 bytes.").arg(got).arg(asked));
+        finishTransferRequest(op, id);
+        return;
+    }
     if (!op->localDevice->seek(qint64(op->localBase + chunkOffset))) {
         reportRequestError(op, Failure, op->localDevice->errorString());
         finishTransferRequest(op, id);
@@ -665,11 +689,18 @@ void SftpChannelPrivate::handleReadData()
         return;
     }
     emit transferProgress(op->jobId, quint64(op->localDevice->pos()) - op->localBase, op->fileSize);
-    const quint32 got = quint32(reply.data.size());
+    if (channelState() != Open)
+        return; // a receiver closed the channel
     if (got > 0 && got < asked && (op->fileSize == 0 || chunkOffset + got < op->fileSize)) {
         // A short reply: the rest of its chunk under the same request id.
         sendReadRequest(op, id, chunkOffset + got, asked - got);
         return;
+    }
+    if (got == SftpMaxChunkSize && op->fileSize != 0 && op->offset < op->fileSize && mayAddRequest(op)) {
+        const quint32 requestId = nextJobId();
+        m_jobs.insert(requestId, op);
+        ++op->parallelRequests;
+        sendReadRequest(op, requestId);
     }
     if (op->fileSize != 0 && op->offset >= op->fileSize)
         finishTransferRequest(op, id);
@@ -802,14 +833,15 @@ void SftpChannelPrivate::sendWriteRequest(const QSharedPointer<SftpUploadFile> &
 {
     QIODevice *device = op->localDevice.data();
     emit transferProgress(op->jobId, quint64(device->pos()), quint64(device->size()));
-    const QByteArray data = device->read(SftpMaxChunkSize);
+    const qint64 read = m_outgoingPacket.generateWrite(op->handle, op->offset, device,
+                                                       SftpMaxChunkSize, requestId);
     auto *file = qobject_cast<QFileDevice *>(device);
     if (file && file->error() != QFileDevice::NoError) {
         reportRequestError(op, Failure, tr("Error reading local file: %1").arg(file->errorString()));
         finishTransferRequest(op, requestId);
-    } else if (!data.isEmpty()) {
-        sendRequest(m_outgoingPacket.generateWrite(op->handle, op->offset, data, requestId));
-        op->offset += quint64(data.size());
+    } else if (read > 0) {
+        sendRequest(m_outgoingPacket);
+        op->offset += quint64(read);
     } else {
         finishTransferRequest(op, requestId);
     }
@@ -837,7 +869,16 @@ void SftpChannelPrivate::handlePutStatus(quint32 id, const AbstractSftpOperation
             op->failed = true;
             finishTransferRequest(op, id);
         } else if (reply.status == SSH_FX_OK) {
-            sendWriteRequest(op, id);
+            if (!op->localDevice->atEnd() && mayAddRequest(op)) {
+                const quint32 requestId = nextJobId();
+                m_jobs.insert(requestId, op);
+                ++op->parallelRequests;
+                sendWriteRequest(op, requestId);
+            }
+            if (!op->failed)
+                sendWriteRequest(op, id);
+            else
+                finishTransferRequest(op, id);
         } else {
             reportRequestError(op, errorKindOf(reply.status),
                                replyText(reply, tr("Failed to write remote file.")));

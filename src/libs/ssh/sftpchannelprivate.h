@@ -89,6 +89,8 @@ private:
     void sendReadRequest(const QSharedPointer<SftpDownload> &op, quint32 requestId,
                          quint64 offset, quint32 length);
     void sendWriteRequest(const QSharedPointer<SftpUploadFile> &op, quint32 requestId);
+    // Whether the transfer may put one more request in flight.
+    bool mayAddRequest(const QSharedPointer<AbstractSftpTransfer> &op) const;
     void finishTransferRequest(const QSharedPointer<AbstractSftpTransfer> &op, quint32 requestId);
     void sendTransferCloseHandle(const QSharedPointer<AbstractSftpTransfer> &op, quint32 requestId);
     bool openLocalFileOfDownload(const QSharedPointer<SftpDownload> &op);
@@ -114,7 +116,6 @@ private:
     JobMap m_jobs;
     SftpRequestPacket m_outgoingPacket;
     SftpIncomingPacket m_incomingPacket;
-    QByteArray m_incomingData;
     SftpJobId m_nextJobId = 0;
     SftpState m_sftpState = SftpInactive;
     SftpChannel *m_sftp;

@@ -88,7 +88,7 @@ void AbstractSshChannel::sendPendingData()
                                     m_remoteMaxPacketSize});
         if (n == 0)
             return;
-        m_sendFacility.sendChannelDataPacket(m_remoteChannel, m_sendBuffer.peek(int(n)));
+        m_sendFacility.sendChannelDataPacket(m_remoteChannel, m_sendBuffer, int(n));
         m_sendBuffer.skip(int(n));
         m_remoteWindow -= n;
     }

@@ -66,6 +66,8 @@ protected:
     quint32 maxIncomingChunk() const;
     void openSessionChannel();
     void sendData(const QByteArray &data);
+    // Bytes given to sendData that wait for the server's window.
+    int pendingSendSize() const { return m_sendBuffer.size(); }
     // For channels the server opened: confirms the open; on a send failure
     // closes the channel and returns false.
     bool sendOpenConfirmation();
