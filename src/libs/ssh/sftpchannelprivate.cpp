@@ -290,21 +290,52 @@ void SftpChannelPrivate::closedHook()
 
 // ---- Dispatch ------------------------------------------------------------------
 
+void SftpChannelPrivate::sendRequest(const SftpRequestPacket &packet)
+{
+    if (!m_handlingReplies && !m_sendFacility.isHandlingIncoming()) {
+        sendData(packet.bytes());
+        return;
+    }
+    queueData(packet.bytes());
+    // The queue is sent when the replies are handled; should a receiver of
+    // a signal run an event loop meanwhile and wait for an answer, the
+    // queue goes out from there.
+    if (!m_flushPosted) {
+        m_flushPosted = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_flushPosted = false;
+            if (channelState() == Open)
+                flushData();
+        }, Qt::QueuedConnection);
+    }
+}
+
 void SftpChannelPrivate::dataHook(const QByteArray &data)
 {
     if (channelState() == CloseRequested)
         return;
-    // Each reply is copied once, into the incoming packet, and handled there.
+    // Each reply is copied once, into the incoming packet, and handled there;
+    // the requests the replies call for leave together, at the end of this
+    // message or of the connection's burst of messages.
+    struct Handling
+    {
+        explicit Handling(bool &flag) : m_flag(flag), m_outer(flag) { m_flag = true; }
+        ~Handling() { m_flag = m_outer; }
+        bool &m_flag;
+        const bool m_outer;
+    } handling(m_handlingReplies);
     int offset = 0;
     while (offset < data.size()) {
         offset += m_incomingPacket.consume(data.constData() + offset, data.size() - offset);
         if (!m_incomingPacket.complete())
-            return;
+            break;
         handleCurrentPacket();
         m_incomingPacket.clear();
         if (channelState() == CloseRequested || channelState() == Closed)
             return;
     }
+    if (!handling.m_outer && !m_sendFacility.isHandlingIncoming())
+        flushData();
 }
 
 void SftpChannelPrivate::handleCurrentPacket()
@@ -567,7 +598,7 @@ bool SftpChannelPrivate::mayAddRequest(const QSharedPointer<AbstractSftpTransfer
     // most a transfer keeps; not while requests already wait for the
     // server's window.
     return op->parallelRequests < AbstractSftpTransfer::MaxParallelRequests
-        && pendingSendSize() == 0 && channelState() == Open;
+        && quint32(pendingSendSize()) < remoteWindowSize() && channelState() == Open;
 }
 
 void SftpChannelPrivate::handleGetHandle(const QSharedPointer<SftpDownload> &op)

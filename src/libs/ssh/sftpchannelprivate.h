@@ -106,7 +106,9 @@ private:
                        const QString &text);
     void reportRequestError(const QSharedPointer<AbstractSftpOperationWithHandle> &op,
                             SftpError kind, const QString &text);
-    void sendRequest(const SftpRequestPacket &packet) { sendData(packet.bytes()); }
+    // While replies are handled, the requests they call for are queued and
+    // leave together at the end.
+    void sendRequest(const SftpRequestPacket &packet);
     void releaseDirectoryJobs();
 
     static SftpError errorKindOf(quint32 status);
@@ -118,6 +120,8 @@ private:
     SftpIncomingPacket m_incomingPacket;
     SftpJobId m_nextJobId = 0;
     SftpState m_sftpState = SftpInactive;
+    bool m_handlingReplies = false;
+    bool m_flushPosted = false;
     SftpChannel *m_sftp;
 };
 

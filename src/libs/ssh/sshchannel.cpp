@@ -68,6 +68,16 @@ void AbstractSshChannel::sendData(const QByteArray &data)
     }
 }
 
+void AbstractSshChannel::flushData()
+{
+    try {
+        sendPendingData();
+    } catch (const Botan::Exception &e) {
+        qCWarningSsh("Botan error: %s", e.what());
+        closeChannel();
+    }
+}
+
 bool AbstractSshChannel::sendOpenConfirmation()
 {
     try {
@@ -253,6 +263,12 @@ void AbstractSshChannel::closeChannel()
         break;
     case Open:
         SSH_SOFT_ASSERT(m_remoteChannel != NoChannel, SshChannelFile, return);
+        // What the window takes of the queued data goes before the end.
+        try {
+            sendPendingData();
+        } catch (const Botan::Exception &e) {
+            qCWarningSsh("Botan error: %s", e.what());
+        }
         setChannelState(CloseRequested);
         m_sendFacility.sendChannelEofPacket(m_remoteChannel);
         m_sendFacility.sendChannelClosePacket(m_remoteChannel);

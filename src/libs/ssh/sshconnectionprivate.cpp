@@ -253,13 +253,26 @@ void SshConnectionPrivate::handleIncomingData()
         for (;;) {
             if (m_incomingData.isEmpty() && (m_state == SocketUnconnected || !readSocket()))
                 break;
+            // What channels send meanwhile may wait for the end of the part,
+            // to leave in few packets.
+            struct Handling
+            {
+                explicit Handling(SshSendFacility &f) : facility(f) { facility.setHandlingIncoming(true); }
+                ~Handling() { facility.setHandlingIncoming(false); }
+                SshSendFacility &facility;
+            };
             int offset = 0;
-            m_incomingPacket.consumeData(m_incomingData, &offset);
-            while (m_incomingPacket.isComplete()) {
-                handleCurrentPacket();
-                m_incomingPacket.clear();
+            {
+                const Handling handling(m_sendFacility);
                 m_incomingPacket.consumeData(m_incomingData, &offset);
+                while (m_incomingPacket.isComplete()) {
+                    handleCurrentPacket();
+                    m_incomingPacket.clear();
+                    m_incomingPacket.consumeData(m_incomingData, &offset);
+                }
             }
+            if (m_state != SocketUnconnected)
+                m_channelManager->flushQueuedData();
             if (offset >= m_incomingData.size())
                 m_incomingData.resize(0);
             else

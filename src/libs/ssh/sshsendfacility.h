@@ -79,6 +79,12 @@ public:
     void sendChannelOpenFailurePacket(quint32 remoteChannel, quint32 reason,
                                       const QByteArray &reasonString);
 
+    // While the connection handles a burst of the server's packets, channels
+    // may queue what they send and have it sent together afterwards
+    // (SshChannelManager::flushQueuedData).
+    void setHandlingIncoming(bool handling) { m_handlingIncoming = handling; }
+    bool isHandlingIncoming() const { return m_handlingIncoming; }
+
     // Packets go to the socket's descriptor directly while the socket holds
     // nothing unwritten (a plain TCP connection, no proxy in between).
     void setDirectSocketWrites(bool direct) { m_directWrites = direct; }
@@ -100,6 +106,7 @@ private:
     SshOutgoingPacket m_outgoingPacket;
     std::function<void(const QByteArray &)> m_tap;
     bool m_directWrites = false;
+    bool m_handlingIncoming = false;
 };
 
 } // namespace Internal
