@@ -1,6 +1,7 @@
 // Start-up, reply dispatch, jobs and transfers of the SFTP channel.
 #include "sftpchannelprivate.h"
 
+#include "sftptargetfile.h"
 #include "sshexception.h"
 #include "sshincomingpacket.h"
 #include "sshlogging.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <botan/exceptn.h>
@@ -147,7 +147,7 @@ SftpJobId SftpChannelPrivate::createUploadFileJob(const QSharedPointer<QIODevice
 static QSharedPointer<QIODevice> localTargetOf(const QString &path, SftpOverwriteMode mode)
 {
     if (mode == SftpOverwriteExisting || mode == SftpSkipExisting)
-        return QSharedPointer<QIODevice>(new QSaveFile(path));
+        return QSharedPointer<QIODevice>(new SftpTargetFile(path));
     return QSharedPointer<QIODevice>(new QFile(path));
 }
 
@@ -658,7 +658,7 @@ bool SftpChannelPrivate::openLocalFileOfDownload(const QSharedPointer<SftpDownlo
     bool opened = false;
     switch (int(op->mode)) {
     case SftpOverwriteExisting:
-        opened = qobject_cast<QSaveFile *>(file) ? file->open(QIODevice::WriteOnly)
+        opened = qobject_cast<SftpTargetFile *>(file) ? file->open(QIODevice::WriteOnly)
                                                  : file->open(QIODevice::WriteOnly | QIODevice::Truncate);
         break;
     case SftpAppendToExisting:
@@ -741,7 +741,7 @@ void SftpChannelPrivate::handleReadData()
 
 bool SftpChannelPrivate::commitDownload(const QSharedPointer<SftpDownload> &op)
 {
-    auto *saveFile = qobject_cast<QSaveFile *>(op->localDevice.data());
+    auto *saveFile = qobject_cast<SftpTargetFile *>(op->localDevice.data());
     if (!saveFile)
         return true;
     // An empty remote file sends no data: its local file is made here.

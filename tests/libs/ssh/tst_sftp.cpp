@@ -456,7 +456,19 @@ void SftpTest::existingTargets()
     QCOMPARE(skip.error, Failure);
     QCOMPARE(skip.text, "Cannot open file " + target);
     QCOMPARE(readFile(target), a + b);
+    // The replacement keeps the old file's permissions; a new file gets the
+    // usual ones.
+    const QFileDevice::Permissions kept = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(target, kept));
     QCOMPARE(c.wait(c.channel->downloadFile(remote("r"), target, SftpOverwriteExisting)).error, NoError);
+    QCOMPARE(QFileInfo(target).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), kept);
+    const QString fresh = m_local.filePath("fresh");
+    QCOMPARE(c.wait(c.channel->downloadFile(remote("r"), fresh, SftpOverwriteExisting)).error, NoError);
+    QCOMPARE(readFile(fresh), b);
+    QFile probe(m_local.filePath("probe"));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.close();
+    QCOMPARE(QFileInfo(fresh).permissions(), probe.permissions());
     QCOMPARE(readFile(target), b);
     // An empty remote file gives an empty local file, and a missing one
     // leaves the old contents.
