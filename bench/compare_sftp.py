@@ -301,16 +301,16 @@ def main():
                       "sftp": tree_case(port, direction, "sftp", SAME_ALGORITHMS)}))
     rows = [r for r in rows if a.only in r[0]]
 
-    def case_of(spec, side):
-        if isinstance(spec, tuple) and spec and spec[0] == "relay":
-            _, delay, direction, *extra = spec
+    def case_of(how, side):
+        if isinstance(how, tuple) and how and how[0] == "relay":
+            _, delay, direction, *extra = how
             return file_case(relay_port(delay), a.relay_mib, direction, side, *extra)
-        return spec
+        return how
 
     results = []
     try:
         for label, nbytes, goal, test, sides in rows:
-            cases = {name: case_of(spec, "orvel" if name == "orvel" else "sftp") for name, spec in sides.items()}
+            cases = {name: case_of(how, "orvel" if name == "orvel" else "sftp") for name, how in sides.items()}
             samples = {name: [] for name in cases}
             names = list(cases)
             for run in range(a.runs):

@@ -12,7 +12,7 @@ void SshByteQueue::append(const QByteArray &data)
     if (data.isEmpty())
         return;
     m_size += data.size();
-    // Small pieces (requests, a process's lines) join the last chunk, so
+    // Small appends (requests, a process's lines) join the last chunk, so
     // that a stream of tiny packets costs no more memory than its bytes.
     if (data.size() <= 1024 && !m_chunks.empty() && m_chunks.back().size() <= 8192) {
         m_chunks.back().append(data);
