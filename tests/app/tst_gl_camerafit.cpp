@@ -164,14 +164,7 @@ private slots:
         QVERIFY(blockPixels(drawer()->grabFramebuffer()) < 20);
     }
 
-    void cleanupTestCase()
-    {
-        m_pWindow.reset();
-        const QVector<qint64> views = SimulationManager()->getViewIdList();
-        for (qint64 view : views)
-            SimulationManager()->removeView(view);
-        IDocumentGui::install(nullptr);
-    }
+    void cleanupTestCase() { closeProgramWindow(m_pWindow); }
 
     // Each row's block leaves the view with it.
     void cleanup()

@@ -148,14 +148,7 @@ private slots:
         QVERIFY(variable(QStringLiteral("R")) != -1);
     }
 
-    void cleanupTestCase()
-    {
-        m_pWindow.reset();
-        const QVector<qint64> views = SimulationManager()->getViewIdList();
-        for (qint64 view : views)
-            SimulationManager()->removeView(view);
-        IDocumentGui::install(nullptr);
-    }
+    void cleanupTestCase() { closeProgramWindow(m_pWindow); }
 
     void undoAndRedoRepaint()
     {

@@ -9,6 +9,7 @@
 #include "modulekinds.h"
 #include "simulation/documentgui.h"
 #include "simulation/modulemanager.h"
+#include "simulation/simulationmanager.h"
 #include "simulation/support/stubmodule.h"
 
 #include <QAction>
@@ -52,6 +53,18 @@ inline std::unique_ptr<CMainWindow> showMainWindow(QSize size)
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("the window was not exposed");
     return window;
+}
+
+// Closes the window, then takes every view out of the registry and the
+// documents' user interface out again: what installProgramModules and
+// showMainWindow set up for a test case.
+inline void closeProgramWindow(std::unique_ptr<CMainWindow>& window)
+{
+    window.reset();
+    const QVector<qint64> views = SimulationManager()->getViewIdList();
+    for (qint64 view : views)
+        SimulationManager()->removeView(view);
+    IDocumentGui::install(nullptr);
 }
 
 // The window's action with the text (the nth of that name), or one of its
