@@ -2,6 +2,7 @@
 #include "selectables/selectablemanager.h"
 
 #include "selectables/itemselectable.h"
+#include "selectables/pointcloudselectable.h"
 #include "simulation/drawable.h"
 #include "simulation/drawablemanager.h"
 #include "simulation/item.h"
@@ -174,6 +175,18 @@ bool CSelectableManager::isFound(ISelectable* selectable) const
 ISelectable* CSelectableManager::createItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId)
 {
     return new CItemSelectable(mask, simulationId, viewId, itemId, true);
+}
+
+ISelectable* CSelectableManager::createPointCloudSelectable(qint64 mask, qint64 simulationId, qint64 viewId,
+                                                            qint64 itemId, const QVector<DVector3D>& points)
+{
+    return new CPointCloudSelectable(mask, simulationId, viewId, itemId, points, true);
+}
+
+void CSelectableManager::setPointCloudPoints(ISelectable* pointCloud, const QVector<DVector3D>& points)
+{
+    if (auto* cloud = dynamic_cast<CPointCloudSelectable*>(pointCloud))
+        cloud->setXYZList(points);
 }
 
 qint64 CSelectableManager::getUsedMask(qint64 simulationId, qint64 mask) const

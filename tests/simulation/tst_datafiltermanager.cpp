@@ -5,6 +5,7 @@
 #include "simulation/fluxdatafilter.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/timehistorydatafilter.h"
+#include "support/namedsimulation.h"
 #include "support/programmabledatafilter.h"
 #include "support/testblockitem.h"
 #include "support/testsimulation.h"
@@ -19,14 +20,6 @@ namespace tst_datafiltermanager {
 namespace
 {
 using Ids = QVector<qint64>;
-
-// A document found again by its name, as the solver documents are by their files.
-class CNamedSimulation : public CTestSimulation
-{
-public:
-    QByteArray saveIdentification() const override { return getName().toUtf8(); }
-    bool isMatchIdentification(QByteArray bytes) const override { return bytes == getName().toUtf8(); }
-};
 
 CNamedSimulation* namedSimulation(const QString& name, qint64 viewId)
 {
