@@ -136,6 +136,11 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt
         }
     }
     if (deleteIt) {
+        // Its drawables go with it: they leave the views now rather than when
+        // the deferred deletion runs, so that no paint before then (the one
+        // that follows an undo) draws them.
+        for (IDrawable* drawable : selectable->getDrawableList(false))
+            DrawableManager()->removeDrawable(drawable);
         selectable->setIsRegistered(false);
         selectable->deleteLater();
     }
