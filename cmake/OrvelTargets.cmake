@@ -195,6 +195,10 @@ function(orvel_library name folder)
     target_link_libraries(${target} PUBLIC ${deps})
     orvel_automoc(${target})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    # The fuzz targets read only the libraries without widgets.
+    if(ORVEL_FUZZ AND NOT ARG_GUI)
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
     orvel_library_pch(${target} ${deps})
     if(ORVEL_UNITY)
       orvel_unity_sources(${target} ${srcs})
@@ -218,11 +222,6 @@ function(orvel_test_code_flags target)
   # time of -O1 (the sanitizer builds included), and the libraries under
   # test keep the build's optimisation.
   target_compile_options(${target} PRIVATE -O0)
-  # Only the fuzz targets read the libFuzzer coverage counters; the tests of
-  # the fuzzing build leave them out of their own code.
-  if(ORVEL_FUZZ)
-    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
-  endif()
   target_compile_definitions(${target} PRIVATE
     ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVEL_BINARY_DIR="${PROJECT_BINARY_DIR}"
@@ -432,9 +431,11 @@ function(orvel_tests folder)
   set(grouped "")
   foreach(t IN LISTS tests)
     get_filename_component(base ${t} NAME_WE)
-    # The sanitizer builds cover the code without OpenGL; X and Mesa are
-    # not instrumented and report their own findings.
-    if(base MATCHES "^tst_gl_" AND (ORVEL_SANITIZE OR ORVEL_TSAN))
+    # The thread sanitizer covers the code without OpenGL: X and Mesa are
+    # not instrumented, and their threads' hand-overs read as races. The
+    # address sanitizer runs the OpenGL tests too (tests/lsan.supp names
+    # what X and Mesa keep).
+    if(base MATCHES "^tst_gl_" AND ORVEL_TSAN)
       continue()
     endif()
     list(APPEND run ${t})

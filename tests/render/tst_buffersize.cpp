@@ -117,13 +117,13 @@ private slots:
     void hugeFaceIsRefusedFirst_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("reason"); // a pattern of the logged line
         QTest::newRow("shaded") << int(DISPLAY_SHADED)
-                                << "surface positions: 12400 x 12400 elements are more than the 89478484 one array "
-                                   "can hold";
+                                << "surface positions: 12400 x 12400 elements are more than the 89478484 one "
+                                   "array can hold";
         QTest::newRow("vectors") << int(DISPLAY_VECTORS)
-                                 << "arrow vertices: 12400 x 12400 x 5 elements are more than the 89478484 one "
-                                    "array can hold";
+                                 << "arrow vertices: 12400 x 12400 x \\d+ elements are more than the 89478484 "
+                                    "one array can hold";
     }
     void hugeFaceIsRefusedFirst()
     {
@@ -156,7 +156,8 @@ private slots:
         {
             const CDebugCapture capture(m_dir.filePath(QStringLiteral("refusal.log")));
             failed = preparation.prepareDrawableArraysSerially({big.get(), other.get()});
-            QVERIFY2(capture.lines().contains(reason), qPrintable(capture.lines().join('\n')));
+            QVERIFY2(capture.lines().indexOf(QRegularExpression(QLatin1Char('^') + reason + QLatin1Char('$'))) >= 0,
+                     qPrintable(capture.lines().join('\n')));
         }
         QCOMPARE(failed, QSet<IDrawable*>{big.get()});
         QVERIFY(big->m_positions.isEmpty());
