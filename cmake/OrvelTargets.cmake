@@ -195,10 +195,6 @@ function(orvel_library name folder)
     target_link_libraries(${target} PUBLIC ${deps})
     orvel_automoc(${target})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-    # The fuzz targets read only the libraries without widgets.
-    if(ORVEL_FUZZ AND NOT ARG_GUI)
-      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
-    endif()
     orvel_library_pch(${target} ${deps})
     if(ORVEL_UNITY)
       orvel_unity_sources(${target} ${srcs})
@@ -222,6 +218,11 @@ function(orvel_test_code_flags target)
   # time of -O1 (the sanitizer builds included), and the libraries under
   # test keep the build's optimisation.
   target_compile_options(${target} PRIVATE -O0)
+  # Only the fuzz targets read the libFuzzer coverage counters; the tests of
+  # the fuzzing build leave them out of their own code.
+  if(ORVEL_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   target_compile_definitions(${target} PRIVATE
     ORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVEL_BINARY_DIR="${PROJECT_BINARY_DIR}"

@@ -1,8 +1,8 @@
 # The AddressSanitizer + UBSan configuration that scripts/test --sanitize
 # tests and scripts/fuzz fuzzes: one clang build in build-asan of every
-# library, the program and the tests, the objects of the libraries without
-# widgets carrying libFuzzer's coverage counters, so the fuzz targets cannot
-# fall behind the code they read. Sourced by both scripts.
+# library, the program and the tests, the libraries' objects carrying
+# libFuzzer's coverage counters, so the fuzz targets cannot fall behind the
+# code they read. Sourced by both scripts.
 ORVEL_ASAN_CONFIG=(
   -DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
