@@ -783,7 +783,8 @@ private slots:
     }
 
     // A drawable that throws while preparing is left out of the paint and
-    // tried again at the next one; the others are drawn; the log says so once.
+    // tried again at the next one; the others are drawn; the log says so
+    // once, and why.
     void throwingDrawableIsRetried()
     {
         auto d = drawer(64, 64);
@@ -805,8 +806,9 @@ private slots:
         QVERIFY2(centre.green() > 100 && centre.red() < 60 && centre.blue() < 60, qPrintable(centre.name()));
         QVERIFY(bad.isPrepareArrays());
         d->grabFramebuffer();
-        QCOMPARE(capture.lines().size(), 1);
+        QCOMPARE(capture.lines().size(), 2);
         QVERIFY(capture.lines().value(0).startsWith("prepareDrawableArrays: 1 drawable(s) failed to prepare"));
+        QCOMPARE(capture.lines().value(1), QStringLiteral("no arrays"));
         bad.m_bThrow = false;
         calls.clear();
         d->grabFramebuffer();
