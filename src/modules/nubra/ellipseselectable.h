@@ -12,7 +12,8 @@ class CEllipseSelectable : public CItemSelectable
 
 public:
     // Registered with the selectable manager at once.
-    CEllipseSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 phantomItemId, double A, double B, double span);
+    CEllipseSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 phantomItemId, double A, double B,
+                       double span);
     ~CEllipseSelectable() override;
 
     // A registered copy with the drawable's current shape and this display state.

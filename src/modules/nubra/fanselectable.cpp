@@ -16,6 +16,7 @@ CFanSelectable::~CFanSelectable() { unregister(); }
 
 ISelectable* CFanSelectable::createDuplicate(qint64 viewId, qint64 itemId)
 {
-    auto* duplicate = new CFanSelectable(getMask(), getSimulationId(), viewId, itemId, m_pDrawable->m_points, m_pDrawable->m_dSpan);
+    auto* duplicate =
+        new CFanSelectable(getMask(), getSimulationId(), viewId, itemId, m_pDrawable->m_points, m_pDrawable->m_dSpan);
     return copyPhantomDisplay(this, duplicate);
 }

@@ -14,7 +14,8 @@ class CRegionSelectable : public CItemSelectable
 
 public:
     // Registered with the selectable manager at once.
-    CRegionSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 phantomItemId, DVector3D start, DVector3D end);
+    CRegionSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 phantomItemId, DVector3D start,
+                      DVector3D end);
     ~CRegionSelectable() override;
 
     // A registered copy with the drawable's current shape and this display state.

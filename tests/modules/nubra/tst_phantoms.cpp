@@ -100,7 +100,10 @@ bool near(const DVector3D& a, const DVector3D& b, double tolerance)
     return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance;
 }
 
-QString text(const DVector3D& p) { return QStringLiteral("(%1, %2, %3)").arg(p.x, 0, 'g', 17).arg(p.y, 0, 'g', 17).arg(p.z, 0, 'g', 17); }
+QString text(const DVector3D& p)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(p.x, 0, 'g', 17).arg(p.y, 0, 'g', 17).arg(p.z, 0, 'g', 17);
+}
 
 CTransform matrixTransform(const DMatrix4x4& matrix)
 {
@@ -468,8 +471,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("inner above outer") << QPointF(0.2, 0.1) << false
                                            << "Input Error: Inner radius must be smaller or equal to outer radius";
-        QTest::newRow("negative inner") << QPointF(-0.1, 0.5) << false << "Input Error: Cylinder radius must be positive";
-        QTest::newRow("sign test first") << QPointF(0.3, -0.5) << false << "Input Error: Cylinder radius must be positive";
+        const QString negative = "Input Error: Cylinder radius must be positive";
+        QTest::newRow("negative inner") << QPointF(-0.1, 0.5) << false << negative;
+        QTest::newRow("sign test first") << QPointF(0.3, -0.5) << false << negative;
         QTest::newRow("degenerate face") << QPointF(0, 0) << true << QString();
         QTest::newRow("hollow") << QPointF(0.25, 0.75) << true << QString();
     }
@@ -549,6 +553,13 @@ private slots:
         cylinder->setP1(AXIS_Z, 0.0);
         QCOMPARE(cylinder->getSpan(), 0.0);
         QVERIFY(cylinder->getShapeTransform().m_matrix.isIdentity());
+        // Turned to +Y with the same span: the radii and span stay, yet the
+        // drawable is prepared again in its new place.
+        CCylinderDrawable* tube = onlySelectable<CCylinderSelectable>(cylinder, m_view)->getDrawable();
+        cylinder->setP1(DVector3D(2, 0, 0));
+        tube->m_bGeometryPrepared = true;
+        cylinder->setP1(DVector3D(0, 2, 0));
+        QVERIFY(!tube->m_bGeometryPrepared);
     }
 
     void semiAxes()
@@ -686,10 +697,11 @@ private slots:
         fan->exportHeaderTriangle(stream, PHANTOM_HEADER_KILL, 1, IVector3D(0, 2, 1));
         fan->exportHeaderTriangle(stream, PHANTOM_HEADER_REVIVE, -1, IVector3D(0, 0, 0));
         stream.flush();
-        QCOMPARE(header, QStringLiteral("-phantom kill_L_Triangle1 fan.cylinder np L.p1 np L.p2 np L.p3 span 0.5 inside\n"
-                                        "-phantom kill_L_Triangle2 fan.cylinder np L.p1 np L.p3 np L.p2 span -0.5 inside\n"
-                                        "-phantom revive_L fan.cylinder np L.p1 np L.p2 np L.p3 np L.p4 np L.p5 "
-                                        "np L.p6 span 0.5 inside\n-revive\n"));
+        QCOMPARE(header,
+                 QStringLiteral("-phantom kill_L_Triangle1 fan.cylinder np L.p1 np L.p2 np L.p3 span 0.5 inside\n"
+                                "-phantom kill_L_Triangle2 fan.cylinder np L.p1 np L.p3 np L.p2 span -0.5 inside\n"
+                                "-phantom revive_L fan.cylinder np L.p1 np L.p2 np L.p3 np L.p4 np L.p5 "
+                                "np L.p6 span 0.5 inside\n-revive\n"));
     }
 
     // A bare non-convex fan writes its whole polygon as one kill block.
@@ -789,7 +801,7 @@ private slots:
         std::uniform_real_distribution<double> semiAxis(0.0, 20.0);
         const int count = 3000;
         QVector<double> cases;
-        QVector<DVector3D> written3;
+        QVector<DVector3D> writtenB;
         for (int n = 0; n < count; ++n) {
             const DVector3D a1(coordinate(random), coordinate(random), coordinate(random));
             DVector3D a2(coordinate(random), coordinate(random), coordinate(random));
@@ -802,7 +814,7 @@ private slots:
             ellipse->setB(b);
             ellipse->setAngleDeg(degrees);
             bool found = false;
-            written3.append(vertexPoint(written(ellipse), "O.b", &found));
+            writtenB.append(vertexPoint(written(ellipse), "O.b", &found));
             QVERIFY(found);
             cases << a1.x << a1.y << a1.z << a2.x << a2.y << a2.z << b << degrees;
         }
@@ -828,8 +840,10 @@ private slots:
             const double* c = cases.constData() + 8 * n;
             const double extent = std::max({std::abs(c[0]), std::abs(c[1]), std::abs(c[2]), std::abs(c[3]),
                                             std::abs(c[4]), std::abs(c[5]), c[6], 1.0});
-            QVERIFY2(near(written3.at(n), expected, 1e-12 * extent),
-                     qPrintable(QStringLiteral("case %1: %2, numpy %3").arg(n).arg(text(written3.at(n)), text(expected))));
+            QVERIFY2(near(writtenB.at(n), expected, 1e-12 * extent),
+                     qPrintable(QStringLiteral("case %1: %2, numpy %3")
+                                    .arg(n)
+                                    .arg(text(writtenB.at(n)), text(expected))));
         }
     }
 
