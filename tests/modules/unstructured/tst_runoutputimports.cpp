@@ -265,6 +265,13 @@ private slots:
         cgnsfixtures::SMeshZone bare = runfolders::piece(2, 0, kBCs, 0.0, runfolders::TYPED);
         bare.fields.clear();
         QVERIFY(cgnsfixtures::writeMesh(QDir(plot).filePath("grid.cgns"), {bare}));
+        // An older run's echo file beside it, whose plot folder is gone: the
+        // newest echo file counts.
+        const QString old = QDir(run).filePath(QStringLiteral("log/earlier.echo"));
+        QVERIFY(runfolders::writeText(old, echoText(QStringLiteral("./gone/case")).toUtf8()));
+        QVERIFY(runfolders::touch(old, QStringLiteral("2020-01-01 12:00:00")));
+        QVERIFY(runfolders::touch(QDir(run).filePath(QStringLiteral("log/run.echo")),
+                                  QStringLiteral("2020-01-02 12:00:00")));
         qint64 view = -1;
         auto* simulation = dynamic_cast<CSelkaSimulation*>(shown(SELKA, &view));
         Preferences()->setRecentDirectory(path(QStringLiteral("no longer there")));
