@@ -142,6 +142,8 @@ public:
     // Asks for a StarCD ".inp" file and makes its block (grid: the ".vrt"
     // file beside it) with one unassigned BC per "RDEF" name.
     bool importStarCDFile();
+    // The block of a StarCD grid, named by the ".inp" file's base name; the
+    // item id, or -1.
     qint64 createBlock(QString inpFile);
     // An unstructured CGNS grid file: names the case after it, checks the BC
     // names zone by zone and makes the blocks.
@@ -187,7 +189,7 @@ private:
     static QStringList layoutFilesIn(const QString& folder);
     // The time index of a layout file ("…[.-]t<n>.fvlayout"), else 0.
     static qint64 layoutTimeIndex(const QString& fileName);
-    // Reads the layouts (bare names, in the working folder) into time levels,
+    // Reads the layouts (absolute paths, in name order) into time levels,
     // blocks from the first, grids and solutions; the echo variant takes the
     // wall map and fails without blocks.
     bool importLayouts(const QStringList& layouts, bool echo, const QMap<QString, bool>& wallNames);
