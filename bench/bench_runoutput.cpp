@@ -161,17 +161,18 @@ CSelkaSimulation* newCase()
     return simulation;
 }
 
-void importLayouts(benchmark::State& state)
+// Times one import into a new case per iteration; counts its cg_open calls
+// and the levels it made.
+template <typename Import>
+void measureImport(benchmark::State& state, const char* failure, Import import)
 {
-    CBoxAnswers answers;
-    answers.answer(QStringLiteral("Transient Simulation"), QMessageBox::No);
     long long opens = 0;
     qint64 levels = 0;
     for (auto _ : state) {
         CSelkaSimulation* simulation = newCase();
         g_opens = 0;
-        if (!simulation->importFvlayoutRootDir(layoutFolder(), false))
-            state.SkipWithError("the import failed");
+        if (!import(simulation))
+            state.SkipWithError(failure);
         opens = g_opens;
         levels = simulation->getTimeCodeCount();
         state.PauseTiming();
@@ -182,24 +183,21 @@ void importLayouts(benchmark::State& state)
     state.counters["levels"] = double(levels);
 }
 
+void importLayouts(benchmark::State& state)
+{
+    CBoxAnswers answers;
+    answers.answer(QStringLiteral("Transient Simulation"), QMessageBox::No);
+    measureImport(state, "the import failed", [](CSelkaSimulation* simulation) {
+        return simulation->importFvlayoutRootDir(layoutFolder(), false);
+    });
+}
+
 void loadSeries(benchmark::State& state)
 {
-    long long opens = 0;
-    qint64 levels = 0;
-    for (auto _ : state) {
-        CSelkaSimulation* simulation = newCase();
-        g_opens = 0;
-        if (!simulation->loadTransientGridSimulation(CUnstructuredSimulation::detectTransientGridFiles(seriesFolder()),
-                                                     false, {}))
-            state.SkipWithError("the series did not load");
-        opens = g_opens;
-        levels = simulation->getTimeCodeCount();
-        state.PauseTiming();
-        SimulationManager()->removeSimulation(simulation->getId(), g_view);
-        state.ResumeTiming();
-    }
-    state.counters["cg_open"] = double(opens);
-    state.counters["levels"] = double(levels);
+    measureImport(state, "the series did not load", [](CSelkaSimulation* simulation) {
+        return simulation->loadTransientGridSimulation(
+            CUnstructuredSimulation::detectTransientGridFiles(seriesFolder()), false, {});
+    });
 }
 
 void parseLog(benchmark::State& state)

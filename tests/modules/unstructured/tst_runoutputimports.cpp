@@ -37,11 +37,8 @@ namespace tst_runoutputimports {
 
 namespace {
 
-enum Kind_e
-{
-    SELKA,
-    DRAVO
-};
+using resultprobe::DRAVO;
+using resultprobe::SELKA;
 
 const IVector3D kWhole1(1, 1, 1);
 const IVector3D kWhole2(32000, 32000, 32000);
@@ -56,22 +53,9 @@ const QString kFolderQuestion = QStringLiteral("Transient Simulation|This folder
                                                "Select 'Yes' if the mesh changes at each time step.\nSelect 'No' if "
                                                "only the solution evolves (static grid) - this will be faster.");
 
-QVector<double> timeCodes(ISimulation* simulation)
-{
-    QVector<double> codes;
-    for (qint64 i = 1; i <= simulation->getTimeCodeCount(); ++i)
-        codes << simulation->TimeIndexToTimeCode(double(i));
-    return codes;
-}
+using resultprobe::timeCodes;
 
-QStringList bcsOf(CItem* item)
-{
-    auto* block = dynamic_cast<CUnstructuredBlock*>(item);
-    QStringList out;
-    for (qint64 id : block->getBCIdList())
-        out << QStringLiteral("%1:%2").arg(block->getBCName(id)).arg(block->getBCType(id));
-    return out;
-}
+using resultprobe::bcsOf;
 
 // "name=file" of every log item.
 QStringList logsOf(ISimulation* simulation, const QString& folder)
@@ -127,13 +111,10 @@ class TestRunOutputImports : public QObject
 
     CUnstructuredSimulation* shown(int kind, qint64* view = nullptr)
     {
-        CUnstructuredSimulation* simulation =
-            kind == SELKA ? static_cast<CUnstructuredSimulation*>(new CSelkaSimulation) : new CDravoSimulation;
         const qint64 v = ++m_nextView;
-        SimulationManager()->addSimulation(simulation, v);
         if (view)
             *view = v;
-        return simulation;
+        return resultprobe::newShownCase(kind, v);
     }
 
     // Layout files of the given names in the folder, each naming the two

@@ -25,11 +25,8 @@ namespace tst_transientseries {
 
 namespace {
 
-enum Kind_e
-{
-    SELKA,
-    DRAVO
-};
+using resultprobe::DRAVO;
+using resultprobe::SELKA;
 
 const QStringList kBCs{QStringLiteral("inlet"), QStringLiteral("outlet"), QStringLiteral("Wall_body")};
 using Series = QMap<qint64, QString>;
@@ -42,13 +39,7 @@ QStringList densityFiles(qint64 simulationId, double timeCode)
     return resultprobe::fieldFiles(simulationId, QStringLiteral("Density"), timeCode);
 }
 
-QVector<double> timeCodes(ISimulation* simulation)
-{
-    QVector<double> codes;
-    for (qint64 i = 1; i <= simulation->getTimeCodeCount(); ++i)
-        codes << simulation->TimeIndexToTimeCode(double(i));
-    return codes;
-}
+using resultprobe::timeCodes;
 
 } // namespace
 
@@ -65,13 +56,10 @@ class TestTransientSeries : public QObject
 
     CUnstructuredSimulation* shown(int kind, qint64* view = nullptr)
     {
-        CUnstructuredSimulation* simulation =
-            kind == SELKA ? static_cast<CUnstructuredSimulation*>(new CSelkaSimulation) : new CDravoSimulation;
         const qint64 v = ++m_nextView;
-        SimulationManager()->addSimulation(simulation, v);
         if (view)
             *view = v;
-        return simulation;
+        return resultprobe::newShownCase(kind, v);
     }
 
     // Level `level` of a series in the folder: `zones` zones, each a piece

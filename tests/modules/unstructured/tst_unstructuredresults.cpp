@@ -32,11 +32,8 @@ namespace tst_unstructuredresults {
 
 namespace {
 
-enum Kind_e
-{
-    SELKA,
-    DRAVO
-};
+using resultprobe::DRAVO;
+using resultprobe::SELKA;
 
 const IVector3D kWhole1(1, 1, 1);
 const IVector3D kWhole2(32000, 32000, 32000);
@@ -48,14 +45,7 @@ CUnstructuredBlock* blockOf(ISimulation* simulation, qint64 id)
     return dynamic_cast<CUnstructuredBlock*>(simulation->getItem(id, -1));
 }
 
-// "name:type" of each BC of the block, in id order.
-QStringList bcsOf(CUnstructuredBlock* block)
-{
-    QStringList out;
-    for (qint64 id : block->getBCIdList())
-        out << QStringLiteral("%1:%2").arg(block->getBCName(id)).arg(block->getBCType(id));
-    return out;
-}
+using resultprobe::bcsOf;
 
 // "name:shown:displayType" or "name:hidden" of the block's faces in the
 // view, in BC order.
@@ -90,13 +80,10 @@ class TestUnstructuredResults : public QObject
     // A new document of the kind shown in a new view.
     CUnstructuredSimulation* shown(int kind, qint64* view = nullptr)
     {
-        CUnstructuredSimulation* simulation =
-            kind == SELKA ? static_cast<CUnstructuredSimulation*>(new CSelkaSimulation) : new CDravoSimulation;
         const qint64 v = ++m_nextView;
-        SimulationManager()->addSimulation(simulation, v);
         if (view)
             *view = v;
-        return simulation;
+        return resultprobe::newShownCase(kind, v);
     }
 
     QString writeCase(const QString& name, runfolders::Layout_e layout, const QStringList& bcs = kBCs)

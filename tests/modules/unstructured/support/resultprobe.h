@@ -1,7 +1,7 @@
-// What the grid and solution registries hand out for a case that an import
-// filled: the file a block's grid reads at a time code with its lowest node
-// coordinates and boundary names, and the files a node field reads at a
-// time level. Header-only.
+// New Selka and Dravo cases shown in a view, and what an import filled them
+// with: BCs of a block, time levels, the file a block's grid reads at a time
+// code with its lowest node coordinates and boundary names, and the files a
+// node field reads at a time level. Header-only.
 #pragma once
 
 #include "model/grid.h"
@@ -10,6 +10,10 @@
 #include "model/interpunstructredsolution.h"
 #include "model/solutioncgns.h"
 #include "model/solutionmanager.h"
+#include "modules/unstructured/dravosimulation.h"
+#include "modules/unstructured/selkasimulation.h"
+#include "modules/unstructured/unstructuredblock.h"
+#include "simulation/simulationmanager.h"
 #include "variables/variablemanager.h"
 
 #include <QStringList>
@@ -17,6 +21,42 @@
 #include <algorithm>
 
 namespace resultprobe {
+
+enum Kind_e
+{
+    SELKA,
+    DRAVO
+};
+
+// A new, empty Selka or Dravo case shown in the view.
+inline CUnstructuredSimulation* newShownCase(int kind, qint64 view)
+{
+    CUnstructuredSimulation* simulation =
+        kind == SELKA ? static_cast<CUnstructuredSimulation*>(new CSelkaSimulation) : new CDravoSimulation;
+    SimulationManager()->addSimulation(simulation, view);
+    return simulation;
+}
+
+// "name:type" of each BC of the block, in id order.
+inline QStringList bcsOf(CItem* item)
+{
+    auto* block = dynamic_cast<CUnstructuredBlock*>(item);
+    QStringList out;
+    if (!block)
+        return out;
+    for (qint64 id : block->getBCIdList())
+        out << QStringLiteral("%1:%2").arg(block->getBCName(id)).arg(block->getBCType(id));
+    return out;
+}
+
+// The time codes of the case's levels, ascending.
+inline QVector<double> timeCodes(ISimulation* simulation)
+{
+    QVector<double> codes;
+    for (qint64 i = 1; i <= simulation->getTimeCodeCount(); ++i)
+        codes << simulation->TimeIndexToTimeCode(double(i));
+    return codes;
+}
 
 struct SGridSeen
 {
