@@ -4,6 +4,7 @@ resources/icons/nubra/: PNG files, and Windows icon files (.ico, one 32-bit
 image) where the item's resource path names one. Run from the source root:
     /usr/bin/python3 tools/gen_nubra_icons.py
 """
+import math
 import os
 import struct
 import sys
@@ -116,7 +117,144 @@ def draw_vertex():
     return im
 
 
-ICO_NAMES = {"zone", "body", "formation"}
+# The page icons of the solver settings dock.
+
+
+def draw_sum():
+    # A summation sign.
+    im = Image()
+    for d in (0, 1):
+        im.line(5, 3 + d, 18, 3 + d, DARK)
+        im.line(5, 20 - d, 18, 20 - d, DARK)
+        im.line(5 + d, 3, 12 + d, 11, DARK)
+        im.line(12 + d, 12, 5 + d, 20, DARK)
+    im.line(18, 3, 18, 6, DARK)
+    im.line(18, 17, 18, 20, DARK)
+    return im
+
+
+def draw_multiphase():
+    # Bubbles of vapour rising in a liquid.
+    im = Image()
+    im.fill(2, 3, 21, 21, (120, 170, 225, 255))
+    for cx, cy, r in ((7, 16, 3), (15, 13, 2), (10, 7, 2), (17, 5, 1)):
+        im.dot(cx, cy, r + 1, BLUE)
+        im.dot(cx, cy, r, (245, 250, 255, 255))
+    return im
+
+
+def draw_flask():
+    # A conical laboratory flask, half filled.
+    im = Image()
+    for y in range(10, 21):
+        half = 2 + (y - 10)
+        im.line(12 - half, y, 11 + half, y, (250, 250, 250, 255) if y < 14 else GREEN)
+    im.fill(9, 3, 14, 9, (250, 250, 250, 255))
+    im.line(9, 3, 9, 9, DARK)
+    im.line(14, 3, 14, 9, DARK)
+    im.line(8, 2, 15, 2, DARK)
+    im.line(9, 9, 1, 20, DARK)
+    im.line(14, 9, 22, 20, DARK)
+    im.line(1, 21, 22, 21, DARK)
+    return im
+
+
+def draw_steps():
+    # A staircase rising to the right.
+    im = Image()
+    for k in range(4):
+        x0, y0 = 2 + 5 * k, 17 - 5 * k
+        im.fill(x0, y0, 21, 21, LIGHT)
+        im.line(x0, y0, x0 + 4, y0, DARK)
+        im.line(x0, y0, x0, y0 + 4, DARK)
+    im.line(2, 21, 21, 21, DARK)
+    im.line(21, 2, 21, 21, DARK)
+    return im
+
+
+def draw_cut():
+    # A value clamped between two limits: a curve cut flat at both ends.
+    im = Image()
+    im.line(1, 4, 22, 4, RED)
+    im.line(1, 19, 22, 19, RED)
+    prev = None
+    for x in range(1, 23):
+        y = 11.5 - 10 * math.sin((x - 1) / 21 * 2 * math.pi)
+        y = int(round(min(19, max(4, y))))
+        if prev:
+            im.line(prev[0], prev[1], x, y, BLUE)
+        prev = (x, y)
+    return im
+
+
+def draw_cfl():
+    # A CFL ramp: a line rising in segments and levelling off.
+    im = Image()
+    im.line(2, 2, 2, 21, DARK)
+    im.line(2, 21, 21, 21, DARK)
+    for (x0, y0), (x1, y1) in (((3, 18), (8, 16)), ((8, 16), (14, 7)), ((14, 7), (21, 6))):
+        im.line(x0, y0, x1, y1, ORANGE)
+        im.line(x0, y0 - 1, x1, y1 - 1, ORANGE)
+    for x, y in ((8, 16), (14, 7)):
+        im.dot(x, y, 1, DARK)
+    return im
+
+
+def draw_ruler():
+    # A ruler lying across the icon with its graduation.
+    im = Image()
+    im.fill(1, 8, 22, 15, (240, 215, 140, 255))
+    im.line(1, 8, 22, 8, DARK)
+    im.line(1, 15, 22, 15, DARK)
+    im.line(1, 8, 1, 15, DARK)
+    im.line(22, 8, 22, 15, DARK)
+    for x in range(3, 22, 2):
+        im.line(x, 9, x, 10 if x % 4 == 1 else 11, DARK)
+    return im
+
+
+def draw_chimera():
+    # Two overlapping grids, the overlap shaded.
+    im = Image()
+    block(im, 2, 2, 14, 14, LIGHT)
+    block(im, 9, 9, 21, 21, (250, 220, 170, 255))
+    im.fill(10, 10, 13, 13, (200, 200, 230, 255))
+    return im
+
+
+def arrow(up):
+    im = Image()
+    for k in range(7):
+        y = 4 + k if up else 19 - k
+        im.line(11 - k, y, 12 + k, y, BLUE)
+    im.fill(9, 11 if up else 4, 14, 19 if up else 12, BLUE)
+    return im
+
+
+def draw_up():
+    return arrow(True)
+
+
+def draw_down():
+    return arrow(False)
+
+
+def draw_globaladd():
+    # A globe with a plus sign: a scope that covers everything.
+    im = Image()
+    im.dot(10, 10, 8, (120, 180, 230, 255))
+    for y in range(2, 19):
+        w = int((64 - (y - 10) ** 2) ** 0.5) if abs(y - 10) <= 8 else 0
+        im.set(10 - w // 2, y, DARK)
+        im.set(10 + w // 2, y, DARK)
+    im.line(2, 10, 18, 10, DARK)
+    im.line(10, 2, 10, 18, DARK)
+    im.fill(15, 18, 22, 19, GREEN)
+    im.fill(18, 15, 19, 22, GREEN)
+    return im
+
+
+ICO_NAMES = {"zone", "body", "formation", "sum"}
 
 
 def main():

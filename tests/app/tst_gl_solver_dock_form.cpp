@@ -1,0 +1,92 @@
+// The Nubra solver settings dock as a person sees it: each of the thirteen
+// pages of its tool box made current in turn, and the dock docked at the
+// right of the real main window, against reference images.
+#include "modules/nubra/solverdatadock.h"
+#include "modules/nubra/ui_solverdatadock.h"
+#include "support/recordingdocumentgui.h"
+#include "support/widgetimage.h"
+#include "support/windowfixture.h"
+
+#include <QTemporaryDir>
+#include <QToolBox>
+#include <QtTest>
+
+#include <memory>
+
+namespace tst_gl_solver_dock_form {
+
+// The dock with its form in reach.
+class COpenDock : public CSolverDataDock
+{
+public:
+    explicit COpenDock(QWidget* parent) : CSolverDataDock(parent) {}
+    Ui_CSolverDataDock* form() const { return ui; }
+};
+
+class TestSolverDockFormImages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pages_data();
+    void pages();
+    void inTheMainWindow();
+};
+
+void TestSolverDockFormImages::pages_data()
+{
+    QTest::addColumn<int>("page");
+    const char* const names[] = {"execution", "flow-condition", "numerical-scheme", "turbulence-model",
+                                 "multiple-phase-gas", "multiple-component-gas", "steps-iterations", "cutoff",
+                                 "cfl", "output", "log", "reference-values", "chimera"};
+    for (int i = 0; i < 13; ++i)
+        QTest::newRow(names[i]) << i;
+}
+
+void TestSolverDockFormImages::pages()
+{
+    QFETCH(int, page);
+    // A floating dock of its own, tall enough for most pages.
+    COpenDock dock(nullptr);
+    dock.resize(496, 960);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    dock.form()->m_pToolBox->setCurrentIndex(page);
+    QTest::qWait(50);
+    const QString name = QStringLiteral("solver-dock-page-%1-%2").arg(page, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(QTest::currentDataTag()));
+    QString failure = checkWidgetImage(dock.grab().toImage(), QStringLiteral("modules/nubra"), name, 24, 300);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // The whole page where it reaches under the tool box's fold.
+    if (dock.form()->m_pToolBox->widget(page)->height() <= dock.form()->m_pToolBox->widget(page)->parentWidget()->height())
+        return;
+    failure = checkWidgetImage(dock.form()->m_pToolBox->widget(page)->grab().toImage(), QStringLiteral("modules/nubra"),
+                               name + QStringLiteral("-whole"), 24, 300);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestSolverDockFormImages::inTheMainWindow()
+{
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    CRecordingDocumentGui gui;
+    installProgramModules(config.path(), &gui);
+    std::unique_ptr<CMainWindow> window = showMainWindow(QSize(1200, 900));
+    auto* dock = new COpenDock(window.get());
+    window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->show();
+    QTest::qWait(300);
+    QVERIFY(dock->isVisible());
+    QVERIFY(!dock->isFloating());
+    QCOMPARE(window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    QVERIFY(dock->width() >= dock->minimumWidth());
+    const QString failure = checkWidgetImage(window->grab().toImage(), QStringLiteral("modules/nubra"),
+                                             QStringLiteral("solver-dock-main-window"), 24, 1500);
+    closeProgramWindow(window);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+} // namespace tst_gl_solver_dock_form
+
+using tst_gl_solver_dock_form::TestSolverDockFormImages;
+QTEST_MAIN(TestSolverDockFormImages)
+#include "tst_gl_solver_dock_form.moc"
