@@ -28,6 +28,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct SVerdict
     QString openFault;
     QByteArray zoneType;
     int cgnsAnswer = -1;  // cg_is_cgns: -1 not asked, 0 no, 1 yes
+    // The library opened this version before: its opens are not traced.
+    bool openedBefore = false;
 };
 
 // Verdicts per path, under CGridIO::cgnsIOMutex(). Forgotten all at once when
@@ -377,11 +380,20 @@ bool CCgnsFile::open(const QString& path)
         return false;
     }
 
-    const CLibraryTrace trace(verdict);
+    // What a refused open leaves behind is told from what was open before
+    // it; a version the library opened before is not expected to be refused
+    // and its opens (most opens) are spared that listing.
+    std::optional<CLibraryTrace> trace;
+    if (!verdict.openedBefore)
+        trace.emplace(verdict);
     ++g_libraryOpens;
     int file = -1;
     if (cg_open(name.constData(), CG_MODE_READ, &file) == CG_OK) {
         m_file = file;
+        if (!verdict.openedBefore) {
+            verdict.openedBefore = true;
+            remember(path, verdict);
+        }
         return true;
     }
     verdict.openRefused = true;
@@ -392,7 +404,7 @@ bool CCgnsFile::open(const QString& path)
     // types of a file the library refuses as a whole.
     if (file > 0)
         cg_close(file);
-    int kept = trace.releaseLeftovers(path);
+    int kept = trace ? trace->releaseLeftovers(path) : 0;
     {
         const CLibraryTrace rawTrace(verdict);
         ++g_libraryOpens;
