@@ -2,7 +2,8 @@
 // as a Plot3D solution (Q, function, B and G files), single and multi-block,
 // binary, Fortran unformatted and ASCII: the type detection (which runs every
 // layout probe until one fits, and for a file that fits, every probe), the
-// block list, each block's load and single-point reads.
+// reasons of a refusal, the block list, each block's load (an ASCII grid's
+// slots read as a solution's too) and single-point reads.
 // Besides crashes, hangs and sanitizer reports it stops on broken promises:
 // a detected type without blocks, a block with a non-positive size, a load
 // result other than loaded, out of memory or failed.
@@ -60,8 +61,10 @@ void readGrid(const QString& path)
     // Detection runs every probe until one fits; when one does, the probes
     // after it run as well (they record layouts, so detection runs afresh).
     const FileType_e first = CGridIO::getFileType(path, true, false);
-    if (first == 0)
+    if (first == 0) {
+        check(!CGridIO::refusalReason(path).isEmpty());
         return;
+    }
     const bool precisions[2] = {false, true};
     for (const bool multi : precisions)
         for (const bool is3D : precisions) {
@@ -87,8 +90,17 @@ void readGrid(const QString& path)
         grid->setData(path, b, dims[b], IVector3D(1, 1, 1), true);
         const int result = reader.loadStructuredGrid(grid.get());
         check(result == 0 || result == 2 || result == 3);
-        if (CGridIO::isASCII(type))
+        if (CGridIO::isASCII(type)) {
+            // Its coordinates and iblank as solution slots, as the views read them.
+            CSolutionIO solutions;
+            for (long long slot = 0; slot < 4; ++slot) {
+                CSolutionSinglePrecision solution;
+                solution.setData(path, b, slot, dims[b], IVector3D(1, 1, 1));
+                const int loaded = solutions.LoadStructred(&solution);
+                check(loaded == 0 || loaded == 2 || loaded == 3);
+            }
             continue;
+        }
         bool ok = false;
         reader.loadStructuredGrid(path, b, {IVector3D(1, 1, 1), dims[b], IVector3D(dims[b].x + 1, 1, 1)}, ok);
         check(!ok);   // the last point lies outside the block
@@ -99,8 +111,10 @@ void readGrid(const QString& path)
 void readSolution(const QString& path)
 {
     const FileType_e first = CSolutionIO::getFileType(path);
-    if (first == 0)
+    if (first == 0) {
+        check(!CSolutionIO::refusalReason(path).isEmpty());
         return;
+    }
     const bool flags[2] = {false, true};
     for (const bool multi : flags)
         for (const bool is3D : flags)

@@ -97,6 +97,46 @@ def draw_in():
     return im
 
 
+def draw_submit():
+    im = Image()
+    # A green check mark.
+    for d in range(0, 3):
+        im.line(4, 12 + d, 9, 17 + d, GREEN)
+        im.line(9, 17 + d, 20, 5 + d, GREEN)
+    return im
+
+
+def draw_cancel():
+    im = Image()
+    # A red disc with a white cross.
+    im.dot(12, 12, 10, RED)
+    for d in range(-1, 1):
+        im.line(7 + d, 7, 17 + d, 17, LIGHT)
+        im.line(7 + d, 17, 17 + d, 7, LIGHT)
+    return im
+
+
+def draw_grid():
+    im = Image()
+    # A small structured block: three by three cells.
+    for v in range(3, 22, 6):
+        im.line(3, v, 21, v, BLUE)
+        im.line(v, 3, v, 21, BLUE)
+    return im
+
+
+def draw_edit():
+    im = Image()
+    # A sheet with a pencil across it.
+    im.fill(3, 3, 16, 20, LIGHT)
+    for y in (7, 11, 15):
+        im.line(5, y, 13, y, DARK)
+    for d in range(0, 2):
+        im.line(10 + d, 21, 21 + d, 10, ORANGE)
+    im.line(9, 22, 10, 21, DARK)
+    return im
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, fn in sorted(globals().items()):

@@ -1,7 +1,9 @@
 // CSelectableManager is the one registry of every selectable by view and simulation.
 #include "selectables/selectablemanager.h"
 
+#include "selectables/drawablekinds.h"
 #include "selectables/itemselectable.h"
+#include "selectables/pointcloudselectable.h"
 #include "simulation/drawable.h"
 #include "simulation/drawablemanager.h"
 #include "simulation/item.h"
@@ -37,12 +39,17 @@ bool passesList(qint64 own, qint64 mask) { return mask == -1 || (own > 0 && (own
 
 CSelectableManager* SelectableManager() { return &g_SelectableManager; }
 
-CSelectableManager::CSelectableManager() { ISelectableRegistry::install(this); }
+CSelectableManager::CSelectableManager()
+{
+    ISelectableRegistry::install(this);
+    IDrawableKinds::install(CDrawableKinds::instance());
+}
 
 CSelectableManager::~CSelectableManager()
 {
     if (SelectableRegistry() == this) {
         ISelectableRegistry::install(nullptr);
+        IDrawableKinds::install(nullptr);
     }
     m_views.clear();
 }
@@ -129,6 +136,11 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt
         }
     }
     if (deleteIt) {
+        // Its drawables go with it: they leave the views now rather than when
+        // the deferred deletion runs, so that no paint before then (the one
+        // that follows an undo) draws them.
+        for (IDrawable* drawable : selectable->getDrawableList(false))
+            DrawableManager()->removeDrawable(drawable);
         selectable->setIsRegistered(false);
         selectable->deleteLater();
     }
@@ -169,6 +181,18 @@ bool CSelectableManager::isFound(ISelectable* selectable) const
 ISelectable* CSelectableManager::createItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId)
 {
     return new CItemSelectable(mask, simulationId, viewId, itemId, true);
+}
+
+ISelectable* CSelectableManager::createPointCloudSelectable(qint64 mask, qint64 simulationId, qint64 viewId,
+                                                            qint64 itemId, const QVector<DVector3D>& points)
+{
+    return new CPointCloudSelectable(mask, simulationId, viewId, itemId, points, true);
+}
+
+void CSelectableManager::setPointCloudPoints(ISelectable* pointCloud, const QVector<DVector3D>& points)
+{
+    if (auto* cloud = dynamic_cast<CPointCloudSelectable*>(pointCloud))
+        cloud->setXYZList(points);
 }
 
 qint64 CSelectableManager::getUsedMask(qint64 simulationId, qint64 mask) const

@@ -29,6 +29,9 @@ public:
     void highlightChanged(ISelectable* selectable);
     bool isFound(ISelectable* selectable) const;
     ISelectable* createItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId) override;
+    ISelectable* createPointCloudSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId,
+                                            const QVector<DVector3D>& points) override;
+    void setPointCloudPoints(ISelectable* pointCloud, const QVector<DVector3D>& points) override;
 
     // Masks: -1 tests nothing, -2 is the mask in use (the module's current mask).
     qint64 getUsedMask(qint64 simulationId, qint64 mask) const;

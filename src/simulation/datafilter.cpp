@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace {
 const DVector3D kNoPoint(999999.0, 999999.0, 999999.0);
@@ -621,53 +622,82 @@ void CDataFilter::setSampleCount(qint64 count)
     setPropertyValue(QStringLiteral("TotalSamples"), QString::number(m_nSampleCount));
 }
 
-void CDataFilter::applyStandardFilter(qint64 sampleLimit, bool notify)
+bool CDataFilter::applyStandardFilter(qint64 sampleLimit, bool notify)
 {
+    setPropertyValue(QStringLiteral("RangeFiltering"), QString::number(m_rangeDataIdList.size()));
     const int count = int(m_nSampleCount);
+    if (count <= 0)
+        return false;
     if (m_sampleSelectedList.size() != count)
         m_sampleSelectedList.resize(count);
     if (m_sampleVisibleList.size() != count)
         m_sampleVisibleList.resize(count);
-    // Which samples the sub-sample list lets stay.
-    std::vector<char> mayStay(size_t(count), m_subSampleList.isEmpty() ? 1 : 0);
-    if (!m_subSampleList.contains(-1))
-        for (qint64 index : m_subSampleList)
-            if (index >= 0 && index < count)
-                mayStay[size_t(index)] = 1;
-    qint64 allowed = 0;
-    for (char c : mayStay)
-        allowed += c;
-    for (int r = 0; r < m_rangeDataIdList.size(); ++r) {
-        const QVector<double> values = getSampleData(m_rangeDataIdList.at(r), false);
-        const QPointF range = m_rangeList.at(r);
-        for (int i = 0; i < count; ++i) {
-            if (!mayStay[size_t(i)])
-                continue;
-            const double v = i < values.size() ? values.at(i) : kNoData;
-            if (v == kNoData || v < range.x() || v > range.y())
-                mayStay[size_t(i)] = 0;
+    const qint64 limit = sampleLimit == -1 ? count : sampleLimit;
+
+    // The candidates, in the order the sub-sample list gives them. An entry
+    // outside the samples, or one listed twice, is no further candidate:
+    // counted, it would make the statistics disagree with what is shown.
+    QVector<qint64> candidates;
+    if (m_subSampleList.isEmpty()) {
+        candidates.resize(count);
+        std::iota(candidates.begin(), candidates.end(), qint64(0));
+    } else if (!m_subSampleList.contains(-1)) {
+        std::vector<char> listed(size_t(count), 0);
+        for (qint64 index : m_subSampleList) {
+            if (index >= 0 && index < count && !listed[size_t(index)]) {
+                listed[size_t(index)] = 1;
+                candidates.append(index);
+            }
         }
     }
-    QVector<qint64> changed;
-    qint64 remaining = 0;
-    for (int i = 0; i < count; ++i) {
-        const bool stays = mayStay[size_t(i)] != 0;
-        remaining += stays ? 1 : 0;
-        if (m_sampleVisibleList.at(i) != stays) {
-            m_sampleVisibleList[i] = stays;
-            if (sampleLimit < 0 || i < sampleLimit)
-                changed.append(i);
+    setPropertyValue(QStringLiteral("ExcludedSamples"), QString::number(count - candidates.size()));
+
+    removeHoleSamples(candidates);
+
+    if (isRangeFilterApplied()) {
+        for (int r = 0; r < m_rangeDataIdList.size(); ++r) {
+            const QVector<double> values = getSampleData(m_rangeDataIdList.at(r), false);
+            const QPointF range = m_rangeList.at(r);
+            const auto outside = [&values, range](qint64 index) {
+                if (index >= values.size())
+                    return true;
+                const double v = values.at(int(index));
+                return v == kNoData || v < range.x() || v > range.y();
+            };
+            candidates.erase(std::remove_if(candidates.begin(), candidates.end(), outside), candidates.end());
         }
-        if (!stays)
-            m_sampleSelectedList[i] = false;
     }
-    setPropertyValue(QStringLiteral("ExcludedSamples"), QString::number(count - allowed));
+
+    const qint64 remaining = candidates.size();
     setPropertyValue(QStringLiteral("RemainingSamples"), QString::number(remaining));
     setPropertyValue(QStringLiteral("FilteredSamples"), QString::number(count - remaining));
-    writeSelectedCount();
-    setPropertyValue(QStringLiteral("RangeFiltering"), QString::number(m_rangeDataIdList.size()));
+    std::vector<char> visible(size_t(count), 0);
+    qint64 selected = 0;
+    for (qint64 index : candidates) {
+        visible[size_t(index)] = 1;
+        selected += m_sampleSelectedList.at(int(index)) ? 1 : 0;
+    }
+    setPropertyValue(QStringLiteral("SelectedSamples"), QString::number(selected));
+
+    QVector<qint64> changed;
+    for (int i = 0; i < count; ++i) {
+        const bool shown = visible[size_t(i)] != 0;
+        if (i < limit && m_sampleVisibleList.at(i) != shown)
+            changed.append(i);
+        m_sampleVisibleList[i] = shown;
+        if (!shown)
+            m_sampleSelectedList[i] = false;
+    }
     if (notify && !changed.isEmpty())
         emit SignalSampleVisibleChanged(m_nId, changed);
+    return true;
+}
+
+void CDataFilter::removeHoleSamples(QVector<qint64>&) const {}
+
+bool CDataFilter::isRangeFilterApplied() const
+{
+    return true;
 }
 
 QString CDataFilter::getCommonDataIdName(qint64 dataId) const

@@ -177,9 +177,20 @@ public slots:
     void SlotSelectableDeleted(ISelectable* pSelectable);
 
 protected:
-    // The standard application of the sub-sample list and the range filters,
-    // reading values through getSampleData; kinds call it from applyFilter.
-    void applyStandardFilter(qint64 sampleLimit, bool notify);
+    // The filtering every kind shares, called from its applyFilter: writes
+    // "RangeFiltering"; with samples, takes the candidates the sub-sample
+    // list leaves, removes holes and out-of-range values, writes the sample
+    // statistics, makes exactly the candidates visible (hidden samples lose
+    // their selection) and reports the samples below the limit (-1: all)
+    // whose visibility changed when notify is set. False when there are no
+    // samples and nothing but "RangeFiltering" was written.
+    bool applyStandardFilter(qint64 sampleLimit, bool notify);
+    // Removes from the candidates, in place and in order, the samples that
+    // lie in holes of the grid; kinds that know holes override it.
+    virtual void removeHoleSamples(QVector<qint64>& candidates) const;
+    // Whether the range filters hide samples of this kind; their number is
+    // written in either case.
+    virtual bool isRangeFilterApplied() const;
     // Resizes both flag lists to the sample count and writes "TotalSamples".
     void setSampleCount(qint64 count);
     // The name of a data id of the shared vocabulary ("Filter Type", "X",

@@ -1,9 +1,12 @@
 // ISelectableRegistry is the selectable registry as documents and items see
 // it: lookups of the selectables of an item or a simulation in a view, their
-// removal and panel updates, and the creation of an item's main selectable.
+// removal and panel updates, and the creation of an item's main selectable
+// and of the point clouds that show where data filters sample.
 // The selectable manager implements it and installs itself at start-up;
 // until then SelectableRegistry() is null and items keep no selectables.
 #pragma once
+
+#include "core/dvector3d.h"
 
 #include <QVector>
 
@@ -30,6 +33,11 @@ public:
     // A new registered item selectable (a CItemSelectable) for a whole item.
     virtual ISelectable* createItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId,
                                               qint64 itemId) = 0;
+    // A new registered point-cloud selectable (a CPointCloudSelectable) that
+    // draws the points, and the replacement of the points of one.
+    virtual ISelectable* createPointCloudSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId,
+                                                    const QVector<DVector3D>& points) = 0;
+    virtual void setPointCloudPoints(ISelectable* pointCloud, const QVector<DVector3D>& points) = 0;
 
     // Makes the registry reachable through SelectableRegistry(); null removes it.
     static void install(ISelectableRegistry* registry);

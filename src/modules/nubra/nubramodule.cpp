@@ -3,6 +3,8 @@
 // names, and empty answers where the module base has no default.
 #include "modules/nubra/nubramodule.h"
 
+#include "core/preferences.h"
+
 #include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/thermotables.h"
@@ -24,6 +26,19 @@ void pruneValueList(QVector<int>& list, Filter include)
             list.remove(i);
         }
     }
+}
+
+// The path with the first pair's "to" prefix in place of its "from" prefix;
+// from is 0 for the remote prefix of each pair, 1 for the local one.
+QString translatePrefix(const QString& path, int from)
+{
+    const QStringList pairs = CNubraModule::getPrefixTranslationList();
+    for (int i = 0; i + 1 < pairs.size(); i += 2) {
+        const QString& prefix = pairs.at(i + from);
+        if (path.startsWith(prefix))
+            return pairs.at(i + 1 - from) + path.mid(prefix.size());
+    }
+    return path;
 }
 
 } // namespace
@@ -141,4 +156,26 @@ QIcon CNubraModule::getCategoryIcon(qint64) const
 qint64 CNubraModule::getMask(qint64) const
 {
     return 0;
+}
+
+QString CNubraModule::getDefaultNubraExectuable(CPreferences* preferences)
+{
+    CPreferences* pack = preferences ? preferences : Preferences();
+    return pack->getParameterString(QStringLiteral("Nubra.DefaultNubraExec"), QString());
+}
+
+QStringList CNubraModule::getPrefixTranslationList(CPreferences* preferences)
+{
+    CPreferences* pack = preferences ? preferences : Preferences();
+    return pack->getParameterStringList(QStringLiteral("NUBRA.PrefixTranslationList"), QStringList());
+}
+
+QString CNubraModule::getLocalPath(QString path)
+{
+    return translatePrefix(path, 0);
+}
+
+QString CNubraModule::getRemotePath(QString path)
+{
+    return translatePrefix(path, 1);
 }

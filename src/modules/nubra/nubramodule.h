@@ -9,6 +9,10 @@
 #include "simulation/moduleinterface.h"
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
+
+class CPreferences;
 
 class CNubraModule : public QObject, public CModuleInterface
 {
@@ -45,4 +49,16 @@ public:
     QString getItemTypeName(qint64 itemType) const override;
     QIcon getCategoryIcon(qint64 mask) const override;
     qint64 getMask(qint64 simulationId) const override;
+
+    // The module's preferences; a null pack means the application's.
+    // "Nubra.DefaultNubraExec": the solver a new case starts with.
+    static QString getDefaultNubraExectuable(CPreferences* preferences = nullptr);
+    // "NUBRA.PrefixTranslationList": remote prefix, local prefix, remote
+    // prefix, ... (an unpaired last entry counts for nothing).
+    static QStringList getPrefixTranslationList(CPreferences* preferences = nullptr);
+    // The path with the first pair whose remote (local) prefix starts it
+    // translated to the other side, compared as plain text; unchanged when
+    // no pair matches.
+    static QString getLocalPath(QString path);
+    static QString getRemotePath(QString path);
 };

@@ -4,6 +4,7 @@
 
 #include "core/transform.h"
 #include "model/grid.h"
+#include "model/grididentification.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 #include "modules/plot3d/boundarysurfaceselectable.h"
@@ -202,23 +203,7 @@ QByteArray CBlock::getEntityIdentification()
     IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1);
     if (!grid)
         return m_entityIdentificationCache;
-    const IVector3D n = grid->getDimension();
-    QDataStream stream(&m_entityIdentificationCache, QIODevice::WriteOnly);
-    stream << qint64(n.x) << qint64(n.y) << qint64(n.z);
-    const QVector<IVector3D> nodes = grid->getIdentifyDeltaIJKList();
-    QVector<double> values;
-    if (!nodes.isEmpty()) {
-        const DVector3D p0 = grid->getP(nodes.first());
-        for (const IVector3D& node : nodes) {
-            const DVector3D p = grid->getP(node.x, node.y, node.z);
-            const double dx = p.x - p0.x, dy = p.y - p0.y, dz = p.z - p0.z;
-            const double s = dx * dx + dy * dy + dz * dz;
-            values.append(s - std::floor(s / 1e-9) * 1e-9);
-        }
-    }
-    stream << qint32(values.size());
-    for (double v : qAsConst(values))
-        stream << v;
+    m_entityIdentificationCache = structuredEntityIdentification(grid);
     grid->Dispose();
     return m_entityIdentificationCache;
 }
@@ -231,14 +216,8 @@ QByteArray CBlock::getCompleteIdentification()
     if (!grid)
         return m_completeIdentificationCache;
     const QByteArray entity = getEntityIdentification();
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << entity;
-    for (const DVector3D& p : grid->getIdentifyPointList())
-        for (double v : {p.x, p.y, p.z})
-            stream << std::floor(v / 1e-9) * 1e-9;
+    m_completeIdentificationCache = structuredCompleteIdentification(grid, entity);
     grid->Dispose();
-    m_completeIdentificationCache = bytes;
     return m_completeIdentificationCache;
 }
 

@@ -4,6 +4,8 @@
 #include "simulation/datafiltermanager.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
 
 #include <QDataStream>
 
@@ -67,18 +69,106 @@ QVector<double> CPlainDataFilter::getSampleData(qint64 dataId, QPoint range, boo
 
 QByteArray CPlainDataFilter::convertDataIdToByteArray(qint64 dataId) const
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << dataId;
-    return bytes;
+    return dataIdToBytes(dataId, QByteArray());
 }
 
 qint64 CPlainDataFilter::convertByteArrayToDataId(QByteArray bytes) const
 {
-    QDataStream in(&bytes, QIODevice::ReadOnly);
     qint64 dataId = -1;
-    in >> dataId;
-    return in.status() == QDataStream::Ok ? dataId : -1;
+    return dataIdFromBytes(bytes, dataId, nullptr, nullptr) ? dataId : -1;
+}
+
+QByteArray CPlainDataFilter::dataIdToBytes(qint64 dataId, const QByteArray& identification)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << dataId << identification;
+    return bytes;
+}
+
+QByteArray CPlainDataFilter::dataIdToBytes(qint64 dataId, const QString& name)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << dataId << name;
+    return bytes;
+}
+
+bool CPlainDataFilter::dataIdFromBytes(const QByteArray& bytes, qint64& dataId, QByteArray* identification,
+                                       QString* name)
+{
+    QDataStream in(bytes);
+    qint64 id = -1;
+    in >> id;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    // The plain form is the id alone; the portable form adds at least the
+    // four bytes of its second field's length.
+    if (!in.atEnd()) {
+        QByteArray field;
+        in >> field;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        if (identification)
+            *identification = field;
+        if (name) {
+            // A text is the same length field followed by UTF-16 code units.
+            QDataStream text(bytes);
+            qint64 skipped = 0;
+            text >> skipped >> *name;
+            if (text.status() != QDataStream::Ok)
+                return false;
+        }
+    }
+    dataId = id;
+    return true;
+}
+
+QByteArray CPlainDataFilter::variableDataIdToBytes(qint64 dataId)
+{
+    const IVariable* variable = dataId >= 0 ? VariableManager()->getVariable(dataId) : nullptr;
+    return dataIdToBytes(dataId, variable ? variable->saveIdentification() : QByteArray());
+}
+
+qint64 CPlainDataFilter::variableDataIdFromBytes(const QByteArray& bytes)
+{
+    qint64 dataId = -1;
+    QByteArray identification;
+    if (!dataIdFromBytes(bytes, dataId, &identification, nullptr))
+        return -1;
+    // The filter type names no variable, whatever variable has its number.
+    if (dataId < 0 || dataId == DataId::FilterType)
+        return dataId;
+    // Ids of the plain form carry nothing to look the variable up by.
+    if (bytes.size() == int(sizeof(qint64)))
+        return dataId;
+    return VariableManager()->searchVariable(identification);
+}
+
+void CPlainDataFilter::writeRangeFilterTrailer(QDataStream& out) const
+{
+    for (qint64 dataId : m_rangeDataIdList)
+        out << convertDataIdToByteArray(dataId);
+}
+
+void CPlainDataFilter::readRangeFilterTrailer(QDataStream& in)
+{
+    QVector<qint64> ids = m_rangeDataIdList;
+    for (int n = 0; n < ids.size() && !in.atEnd(); ++n) {
+        QByteArray bytes;
+        in >> bytes;
+        if (in.status() != QDataStream::Ok)
+            break;
+        ids[n] = convertByteArrayToDataId(bytes);
+    }
+    for (int n = ids.size() - 1; n >= 0; --n) {
+        if (ids.at(n) == -1) {
+            m_rangeDataIdList.remove(n);
+            m_rangeList.remove(n);
+        } else {
+            m_rangeDataIdList[n] = ids.at(n);
+        }
+    }
 }
 
 const ISelectable* CPlainDataFilter::findSelectable(qint64 selectableId)

@@ -1,11 +1,15 @@
-// CPlainDataFilter gives the data filter kinds that do not compute samples of
-// their own yet what every kind must answer: the kind's byte form (the base
-// state as the first item), the standard filter application, the shared
-// data-id names, values that are only the kind's number, and data ids
-// written as plain numbers.
+// CPlainDataFilter gives the data filter kinds what every kind must answer
+// unless it knows better: the kind's byte form (the base state as the first
+// item), the standard filter application, the shared data-id names, values
+// that are only the kind's number, and the portable form of a data id (the
+// id, then what it names: nothing here). It also holds what the kinds
+// assemble their own answers from: data ids that name variables, and the
+// range-filter trailer of their bytes.
 #pragma once
 
 #include "simulation/datafilter.h"
+
+class QDataStream;
 
 class ISelectable;
 
@@ -28,7 +32,32 @@ public:
     QByteArray convertDataIdToByteArray(qint64 dataId) const override;
     qint64 convertByteArrayToDataId(QByteArray bytes) const override;
 
+    // The stored form of a data id: the id as a qint64, then a byte array or
+    // text naming what the id stands for (a null one here). Ids stored in
+    // the older plain form (the qint64 alone) read back as they were.
+    static QByteArray dataIdToBytes(qint64 dataId, const QByteArray& identification);
+    static QByteArray dataIdToBytes(qint64 dataId, const QString& name);
+    // The id and the naming field of stored bytes; false when they hold
+    // neither form. The field stays null for the plain form.
+    static bool dataIdFromBytes(const QByteArray& bytes, qint64& dataId, QByteArray* identification,
+                                QString* name);
+    // Data ids of variables: ids of 0 and above carry the variable's
+    // identification, so that reading them back finds the same variable by
+    // its current id (-1 when it is gone). Negative ids, and the filter type
+    // 999999, read back as stored.
+    static QByteArray variableDataIdToBytes(qint64 dataId);
+    static qint64 variableDataIdFromBytes(const QByteArray& bytes);
+
 protected:
+    // The range-filter trailer that follows the base state in the bytes of
+    // the kinds that keep range filters: one stored data id per range filter.
+    void writeRangeFilterTrailer(QDataStream& out) const;
+    // Reads the trailer of the range filters the base state just restored
+    // and gives each its current id; one whose data is gone (-1) is dropped
+    // with its range. Bytes written before the trailer existed end right
+    // after the base state: their ids stay as stored.
+    void readRangeFilterTrailer(QDataStream& in);
+
     // The registered selectable of any view and simulation, or null; the
     // ids below are -1 without one.
     static const ISelectable* findSelectable(qint64 selectableId);

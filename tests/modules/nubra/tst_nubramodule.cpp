@@ -9,6 +9,8 @@
 #include "modules/nubra/solver/support/optiontablecases.h"
 #include "modules/nubra/solver/support/prunedvaluecases.h"
 
+#include "core/preferences.h"
+
 #include <QtTest>
 
 class TestNubraModule : public QObject
@@ -37,6 +39,8 @@ private slots:
     void initializeDataReadsResources();
     void itemTypeName_data();
     void itemTypeName();
+    void prefixTranslation_data();
+    void prefixTranslation();
 };
 
 void TestNubraModule::initTestCase()
@@ -145,6 +149,43 @@ void TestNubraModule::itemTypeName()
     QFETCH(QString, name);
     const CNubraModule module;
     QCOMPARE(module.getItemTypeName(type), name);
+}
+
+void TestNubraModule::prefixTranslation_data()
+{
+    QTest::addColumn<QStringList>("pairs");
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<QString>("local");
+    const QStringList home{"/cluster/home", "/Users/me/cluster"};
+    QTest::newRow("one pair") << home << "/cluster/home/run1/grid.p3d" << "/Users/me/cluster/run1/grid.p3d";
+    QTest::newRow("plain text, no regard for separators")
+        << QStringList{"/data", "/mnt/d"} << "/database/x" << "/mnt/dbase/x";
+    QTest::newRow("the upper pair wins")
+        << QStringList{"/cluster", "/a", "/cluster/home", "/b"} << "/cluster/home/g.x" << "/a/home/g.x";
+    QTest::newRow("no pair matches") << home << "/scratch/g.x" << "/scratch/g.x";
+    QTest::newRow("no pairs") << QStringList() << "/cluster/home/g.x" << "/cluster/home/g.x";
+    QTest::newRow("an unpaired last entry counts for nothing")
+        << QStringList{"/cluster/home", "/Users/me/cluster", "/scratch"} << "/scratch/g.x" << "/scratch/g.x";
+}
+
+void TestNubraModule::prefixTranslation()
+{
+    QFETCH(QStringList, pairs);
+    QFETCH(QString, remote);
+    QFETCH(QString, local);
+    Preferences()->setParameter("NUBRA.PrefixTranslationList", pairs, QStringList());
+    QCOMPARE(CNubraModule::getLocalPath(remote), local);
+    if (QTest::currentDataTag() != QByteArray("the upper pair wins")) {
+        QCOMPARE(CNubraModule::getRemotePath(local), remote);
+    }
+    CPreferences other;
+    other.setParameter("NUBRA.PrefixTranslationList", QStringList{"x", "y"}, QStringList());
+    QCOMPARE(CNubraModule::getPrefixTranslationList(&other), (QStringList{"x", "y"}));
+    Preferences()->setParameter("NUBRA.PrefixTranslationList", QStringList(), QStringList());
+    Preferences()->setParameter("Nubra.DefaultNubraExec", QStringLiteral("/opt/nubra"), QString());
+    QCOMPARE(CNubraModule::getDefaultNubraExectuable(), QStringLiteral("/opt/nubra"));
+    QCOMPARE(CNubraModule::getDefaultNubraExectuable(&other), QString());
+    Preferences()->setParameter("Nubra.DefaultNubraExec", QString(), QString());
 }
 
 QTEST_MAIN(TestNubraModule)

@@ -75,7 +75,7 @@ qint64 CFieldBlocks::variable(const QString& name, int position, bool hole)
     return v->getId();
 }
 
-bool CFieldBlocks::addField(qint64 itemId, qint64 variableId, const FieldFunction& field)
+bool CFieldBlocks::addField(qint64 itemId, qint64 variableId, const FieldFunction& field, double timeCode)
 {
     IVector3D dimension = m_dimensions.value(itemId);
     if (m_positions.value(variableId) == 2)
@@ -93,7 +93,7 @@ bool CFieldBlocks::addField(qint64 itemId, qint64 variableId, const FieldFunctio
                 file.write(reinterpret_cast<const char*>(&v), sizeof(v));
             }
     file.close();
-    SolutionManager()->addSolution(m_nSimulationId, itemId, variableId, path, 0, 0, -1.0, dimension,
+    SolutionManager()->addSolution(m_nSimulationId, itemId, variableId, path, 0, 0, timeCode, dimension,
                                    IVector3D(1, 1, 1), false);
     return true;
 }

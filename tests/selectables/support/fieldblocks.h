@@ -35,8 +35,9 @@ public:
     // The variable, made at the position (1 nodes, 2 cells) on first use.
     qint64 variable(const QString& name, int position = 1, bool hole = false);
     // A field of the variable on the block: one value per node, or per cell
-    // for a cell variable.
-    bool addField(qint64 itemId, qint64 variableId, const FieldFunction& field);
+    // for a cell variable; at a time code of the document's time levels, or
+    // for every time (-1).
+    bool addField(qint64 itemId, qint64 variableId, const FieldFunction& field, double timeCode = -1.0);
 
     CTestSimulation* m_pSimulation = nullptr;
     // The number in the file name of the last grid written (gridN.xyz).

@@ -1,5 +1,6 @@
 // CStandInRegistry stands in for the selectable registry: it keeps the
-// stand-in selectables in creation order and counts panel updates.
+// stand-in selectables (point clouds too) in creation order and counts panel
+// updates.
 #pragma once
 
 #include "simulation/selectableregistry.h"
@@ -72,7 +73,22 @@ public:
         return s;
     }
 
+    ISelectable* createPointCloudSelectable(qint64, qint64 simulationId, qint64 viewId, qint64 itemId,
+                                            const QVector<DVector3D>& points) override
+    {
+        auto* s = new CStandInSelectable(this, simulationId, viewId, itemId, m_nextId++);
+        s->m_points = points;
+        m_selectables.append(s);
+        ++m_pointCloudCount;
+        return s;
+    }
+    void setPointCloudPoints(ISelectable* pointCloud, const QVector<DVector3D>& points) override
+    {
+        static_cast<CStandInSelectable*>(pointCloud)->m_points = points;
+    }
+
     QVector<CStandInSelectable*> m_selectables;
+    int m_pointCloudCount = 0;
     qint64 m_nextId = 0;
     int m_updateCount = 0;
 };

@@ -1,6 +1,7 @@
 // CStandInSelectable stands in for the selectables of the views (which live
 // above this folder): it records its parent and children, selection and
-// redraws, and whether it is its item's main selectable.
+// redraws, whether it is its item's main selectable, and, standing in for a
+// point cloud, its points, visibility and colour.
 #pragma once
 
 #include "nullselectable.h"
@@ -58,6 +59,10 @@ public:
     }
     void refresh() override { ++m_refreshCount; }
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
+    bool getVisible(bool) const override { return m_visible; }
+    void setVisible(bool visible, bool) override { m_visible = visible; }
+    void setWireframeColor(const QColor& color, bool) override { m_wireframeColor = color; }
+    QColor getWireframeColor() const override { return m_wireframeColor; }
 
     CStandInRegistry* m_registry;
     qint64 m_simulationId;
@@ -70,4 +75,8 @@ public:
     DisplayType_e m_displayType = DISPLAY_OUTLINE;
     CStandInSelectable* m_parent = nullptr;
     QVector<ISelectable*> m_children;
+    // What a point cloud shows.
+    QVector<DVector3D> m_points;
+    bool m_visible = false;
+    QColor m_wireframeColor;
 };

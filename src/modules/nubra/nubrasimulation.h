@@ -1,0 +1,149 @@
+// CNubraSimulation is the case document of the structured overset solver
+// Nubra: the solver settings, the items of the case (zones, bodies,
+// formations, vertices and the further kinds), the per-run settings, and the
+// operations the Nubra module and the views call on a case. A document is an
+// editable case (open mode 0) or a run directory loaded for analysis (any
+// other open mode), which writes no simulation bytes and asks nothing when
+// it is closed.
+#pragma once
+
+#include "core/dvector3d.h"
+#include "modules/nubra/solver/solver.h"
+#include "simulation/simulation.h"
+
+#include <QStringList>
+#include <QVector>
+
+class CZone;
+
+// How much of a simulation file is applied when it is opened.
+enum NubraLoadSimulationLevel_e : qint64
+{
+    NUBRA_LOAD_INTERACTIVE = 0, // display state applied, display backups written
+    NUBRA_LOAD_DATA_ONLY = 1    // the batch commands' level
+};
+
+class CNubraSimulation : public ISimulation
+{
+public:
+    CNubraSimulation();
+    ~CNubraSimulation() override;
+
+    // The simulation base's bytes, then the solver settings' bytes; empty in
+    // analysis mode.
+    QByteArray saveToByteArray() const override;
+    // Refuses (false) bytes the base or the solver settings cannot read,
+    // before the solver settings change. Then settles the items' grid
+    // issues, clamps every item and the solver settings, and creates the
+    // selectables in every view.
+    bool loadFromByteArray(QByteArray bytes, double version) override;
+    void setId(qint64 id) override;
+    // ":/Icons/analyze.png" in analysis mode, else ":/Icons/edit.png".
+    QIcon getTabIcon() const override;
+    // Module type, file path, "Directory" and open mode.
+    QByteArray saveIdentification() const override;
+    bool isMatchIdentification(QByteArray bytes) const override;
+    void setOSGroup(QString group) override;
+    QString getOSGroup() const override;
+
+    QByteArray saveDispToByteArray(qint64 viewId) const override;
+    bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
+    QJsonObject saveDispToJson(qint64 viewId) override;
+    double getDispVersion() const override;
+    bool backupDisplayToFile(qint64 viewId) override;
+    bool restoreDisplayFromFile(qint64 viewId) override;
+    bool importDispFromFile(const QString& path, qint64 viewId) override;
+
+    // The question before closing; empty in analysis mode and for a saved,
+    // idle case.
+    QString startClosingSimulation() override;
+    void releaseMemory() override;
+    void clearItemList(qint64 type) override;
+    void removeItem(qint64 id, qint64 occurrence) override;
+    // Zone bytes hold the item bytes and the grid path.
+    bool checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& occurrence,
+                            qint64& itemType, qint64& itemKind) const override;
+    // Zones, bodies, formations and vertices; -1 for any other type or kind.
+    qint64 createItem(qint64 type, qint64 kind, bool createSelectable, qint64 index, qint64 id,
+                      qint64 occurrence) override;
+
+    void selectAdjacent(qint64 viewId) override;
+    void editSelected(qint64 viewId) override;
+    void deleteSelected(qint64 viewId) override;
+    void duplicateSelected(qint64 viewId) override;
+    void transformSelected(QVector<ISelectable*> selectables, CTransform transform, bool preview) override;
+    bool canEditSelected(qint64 viewId) override;
+    bool canDeleteSelected(qint64 viewId) override;
+    bool canDuplicateSelected(qint64 viewId) override;
+    bool canTransformSelected(qint64 viewId) override;
+
+    bool getIsGradientAvailable() const override;
+    bool supportsGradientFunctions() const override;
+    // "Flow.Gamma" inside (1, 100), else 1.4.
+    double getGasGamma() const override;
+    // "Flow.R" inside (0, 100000), else 287.22.
+    double getGasConstant() const override;
+    bool getIsGasPropertyAssumed() const override;
+    // "Flow.Mach" inside (0, 100), else 1.0.
+    double getFreeStreamMach() const override;
+    bool getIsFreeStreamAssumed() const override;
+
+    // Run settings of the document's pack.
+    virtual void setCorePerBoardCount(qint64 count);
+    virtual qint64 getCorePerBoardCount() const;
+    virtual void setBoardCount(qint64 count);
+    virtual qint64 getBoardCount() const;
+    // 0 no automatic cropping, 1 to a maximum of points, 2 by board.
+    virtual void setCropMethod(qint64 method);
+    virtual qint64 getCropMethod() const;
+    virtual void setCropMaximumPoints(qint64 points);
+    virtual qint64 getCropMaximumPoints() const;
+    virtual void setIsContinueRun(bool continueRun);
+    virtual bool getIsContinueRun() const;
+
+    // Derived display objects of a view; with show set, the new object is
+    // filled, opened in its dock and selected alone. Their selectable ids.
+    qint64 createCoordinateSurface(qint64 viewId, bool show);
+    qint64 createStreamline(qint64 viewId, bool show);
+    qint64 createISOSurface(qint64 viewId, bool show);
+
+    CSolver& getSolver() { return m_solver; }
+    const CSolver& getSolver() const { return m_solver; }
+    void setOpenMode(qint64 mode) { m_nOpenMode = mode; }
+    qint64 getOpenMode() const { return m_nOpenMode; }
+    void setLoadLevel(NubraLoadSimulationLevel_e level) { m_nLoadLevel = level; }
+    NubraLoadSimulationLevel_e getLoadLevel() const { return m_nLoadLevel; }
+    void setIsBatchMode(bool batch);
+    bool getIsBatchMode() const;
+
+    // The running numbers the item writers take while the geometry section
+    // is written, by item type: the current value, which then grows by one.
+    qint64 takeInputFileNumber(qint64 itemType);
+    void setInputFileNumber(qint64 itemType, qint64 value);
+    const QVector<qint64>& getInputFileNumberList() const { return m_inputFileNumberList; }
+
+    DVector3D getDragDirection() const { return m_dragDirection; }
+    DVector3D getSideDirection() const { return m_sideDirection; }
+    DVector3D getLiftDirection() const { return m_liftDirection; }
+
+private:
+    bool isAnalysis() const { return m_nOpenMode != 0; }
+    // Shows the issues dialog while items have grid issues; without a main
+    // window each issued file goes to the debug log instead.
+    void settleGridIssues();
+    void destroyItems(bool tellSolver);
+
+    QStringList m_legendNameList;
+    QVector<double> m_legendValueList;
+    qint64 m_nOpenMode = 0;
+    NubraLoadSimulationLevel_e m_nLoadLevel = NUBRA_LOAD_INTERACTIVE;
+    QVector<qint64> m_inputFileNumberList;
+    QVector<CItem*> m_possibleForcingList;
+    CSolver m_solver;
+    QStringList m_globalLogLineList;
+    DVector3D m_dragDirection;
+    DVector3D m_sideDirection;
+    DVector3D m_liftDirection;
+    QStringList m_pendingInstructionList;
+    bool m_bIsContinueRun = false;
+};

@@ -1,0 +1,212 @@
+// CZone is the central item of a Nubra case: one structured block of a
+// Plot3D grid file with its boundary conditions, envelopes, crop ranges,
+// grid transform and the zone's own overrides of solver settings ("1D") and
+// its settings towards other items ("2D"). It stores and clamps that data,
+// copies it between the occurrences of one block, identifies its grid block
+// and writes itself into the case's saved bytes with its grid path.
+#pragma once
+
+#include "core/ivector3d.h"
+#include "modules/nubra/nubraitem.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+struct SInterpolationData;
+
+class CZone : public CNubraItem
+{
+public:
+    CZone();
+    // Removes the zone's grid and solutions from their registries.
+    ~CZone() override;
+
+    // The item bytes, then the grid path: relative to the folder of the
+    // simulation file when the simulation has a file, else absolute.
+    QByteArray saveToByteArray() const override;
+    // False, reading no path, when the item bytes or the path do not load.
+    bool loadFromByteArray(QByteArray bytes, double version) override;
+    // Takes the source's "1D" and "BC" groups whole and its name part 0.
+    bool copyItemData(CItem* source) override;
+    QByteArray getItemData() const override;
+    // Clamps the stored starts and ends of every boundary condition and
+    // envelope into [1, dimension].
+    void clampData() override;
+    QByteArray saveDispToByteArray(qint64 viewId) const override;
+    bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
+    QJsonObject saveDispToJson(qint64 viewId) const override;
+    bool loadDispFromJson(const QJsonObject& object, qint64 viewId, double version) override;
+    // Of the registered grid; 0 without one.
+    qint64 getNodeCount() const override;
+    qint64 getCellCount() const override;
+    // The block in place: the entity identification and four characteristic
+    // points rounded down to 1e-9. Empty without a registered grid.
+    QByteArray getCompleteIdentification() override;
+    // The block's shape whatever its placement: the dimensions and the
+    // squared distances of sampled nodes from the first one.
+    QByteArray getEntityIdentification() override;
+    void registerGrid() override;
+    void setGridTransform(DMatrix4x4 matrix) override;
+    void transformItem(const CTransform& transform, bool compose) override;
+    void flipDirection(qint64 direction) override;
+    void createSelectable(qint64 viewId) const override;
+    // Drops the settings towards the item, its envelope subject entries, and
+    // the item as child, parent or depended item.
+    void itemIdDeleted(qint64 itemId) override;
+    // Moves the item ids that the "2D" settings, the envelope subjects and
+    // the logical interpolation zone parameters name, then the base's.
+    void applyIdOffset(qint64 offset) override;
+    bool exportInputFile(QTextStream& stream, const QVector<qint64>& excludedIds) override;
+
+    // The zone's header and data sections of the input file for the whole
+    // zone (cropIndex -1) or one crop range; false, writing nothing, when the
+    // zone's simulation is not registered.
+    virtual bool exportInputFileHeader(QTextStream& stream, qint64 cropIndex);
+    virtual bool exportInputFileData(QTextStream& stream, const QVector<qint64>& excludedIds, qint64 cropIndex);
+    // The number of crop ranges; cropped when there are at least two.
+    virtual qint64 getCropCount() const;
+    virtual bool getIsCropped() const;
+
+    // ---- Crop ranges (1-based, inclusive; boards -1 for none) -------------
+    void setCropData(const QVector<IVector3D>& starts, const QVector<IVector3D>& ends,
+                     const QVector<qint64>& boards);
+    void clearCropData();
+    QVector<IVector3D> getCropStartList() const { return m_cropStartList; }
+    QVector<IVector3D> getCropEndList() const { return m_cropEndList; }
+    QVector<qint64> getCropBoardList() const { return m_cropBoardList; }
+
+    // ---- Grid keys ---------------------------------------------------------
+    void setGridAbsoluteFileName(QString path);
+    QString getGridAbsoluteFileName() const;
+    void setGridRelativeFileName(QString path);
+    QString getGridRelativeFileName() const;
+    // 0-based block in the grid file; -1 unset.
+    void setGridFileIndex(qint64 index);
+    qint64 getGridFileIndex() const;
+    void setIsRightHand(bool rightHand);
+    bool getIsRightHand() const;
+
+    // ---- Boundary conditions (ids are the numeric names under "BC") -------
+    QVector<qint64> getBCIdList() const;
+    // The position of the id among the zone's ids; -1 when it has no such one.
+    qint64 getBCId(qint64 bcId) const;
+    qint64 getBCFace(qint64 bcId) const;
+    qint64 getBCType(qint64 bcId) const;
+    qint64 getBCSubType(qint64 bcId) const;
+    qint64 getBCPriority(qint64 bcId) const;
+    IVector3D getBCIJKMin(qint64 bcId) const;
+    // Defaults to the zone's dimensions.
+    IVector3D getBCIJKMax(qint64 bcId) const;
+    bool getBCIsForce(qint64 bcId) const;
+    bool getBCIsEntity(qint64 bcId) const;
+    qint64 getBCIsDistance(qint64 bcId) const;
+    qint64 getBCWallFunction(qint64 bcId) const;
+    bool getBCUseComponents(qint64 bcId) const;
+    double getBCParameter(qint64 bcId, const QString& name) const;
+    double getBCComponentFraction(qint64 bcId, qint64 component) const;
+
+    // ---- Envelopes (ids are the numeric names under "Envelope") -----------
+    QVector<qint64> getEnvelopeIdList() const;
+    qint64 getEnvelopeIdIndex(qint64 envelopeId) const;
+    IVector3D getEnvelopeIJKMin(qint64 envelopeId) const;
+    IVector3D getEnvelopeIJKMax(qint64 envelopeId) const;
+    qint64 getEnvelopeUsage(qint64 envelopeId) const;
+    void setEnvelopeUsage(qint64 envelopeId, qint64 usage);
+    // The items the envelope cuts, in the order they were added.
+    QVector<qint64> getEnvelopeSubjectIdList(qint64 envelopeId) const;
+    void addEnvelopeSubject(qint64 envelopeId, qint64 itemId);
+    void removeEnvelopeSubject(qint64 envelopeId, qint64 itemId);
+
+    // ---- The zone's own settings ("1D") ------------------------------------
+    double getTolerance() const;
+    void setTolerance(double value);
+    qint64 getLayers() const;
+    void setLayers(qint64 value);
+    qint64 getBCDetect() const;
+    void setBCDetect(qint64 value);
+    double getCFLFactor() const;
+    void setCFLFactor(double value);
+    qint64 getSpatialOrder() const;
+    void setSpatialOrder(qint64 value);
+    qint64 getSpatialOrderSubType() const;
+    void setSpatialOrderSubType(qint64 value);
+    qint64 getHybridBlendFunction() const;
+    void setHybridBlendFunction(qint64 value);
+    qint64 getHybridCentralOrder() const;
+    void setHybridCentralOrder(qint64 value);
+    double getHybridSigma() const;
+    void setHybridSigma(double value);
+    qint64 getGISShield() const;
+    void setGISShield(qint64 value);
+    bool getGISWallDistanceShield() const;
+    void setGISWallDistanceShield(bool value);
+    double getGISWallDistanceValue() const;
+    void setGISWallDistanceValue(double value);
+    qint64 getMinimizationPriority() const;
+    void setMinimizationPriority(qint64 value);
+    // 1.0 for parameter 2, else 0.0 by default.
+    double getSuitabilityValue(qint64 parameter) const;
+    void setSuitabilityValue(qint64 parameter, double value);
+    bool getAllowInnerInterp() const;
+    void setAllowInnerInterp(bool value);
+    bool getAllowFSInterp() const;
+    void setAllowFSInterp(bool value);
+    bool getAllowUnhandledInterpolation() const;
+    void setAllowUnhandledInterpolation(bool value);
+    bool getDisableInterpolation() const;
+    void setDisableInterpolation(bool value);
+    bool getCutByBodies() const;
+    void setCutByBodies(bool value);
+    qint64 getSurfaceCut() const;
+    void setSurfaceCut(qint64 value);
+    QString getChimeraTolerance() const;
+    void setChimeraTolerance(QString value);
+    qint64 getChimeraMode() const;
+    void setChimeraMode(qint64 value);
+    qint64 getZonalTurbulence() const;
+    void setZonalTurbulence(qint64 value);
+    qint64 getSGSLength() const;
+    void setSGSLength(qint64 value);
+    qint64 getGridLengthScale() const;
+    void setGridLengthScale(qint64 value);
+    qint64 getFkMethod() const;
+    void setFkMethod(qint64 value);
+    QString getFkValue() const;
+    void setFkValue(QString value);
+    qint64 getMultigridLevel() const;
+    void setMultigridLevel(qint64 value);
+    qint64 getMultigridDamp() const;
+    void setMultigridDamp(qint64 value);
+    // Direction 0 I, 1 J, 2 K; levels from 1.
+    bool getMultigridCoarse(qint64 direction, qint64 level) const;
+    void setMultigridCoarse(qint64 direction, qint64 level, bool value);
+    bool getEnableCropDirection(qint64 direction) const;
+    void setEnableCropDirection(qint64 direction, bool value);
+    qint64 getCropLimit(qint64 direction) const;
+    void setCropLimit(qint64 direction, qint64 value);
+
+    // ---- Settings towards other items ("2D") -------------------------------
+    bool getExclusiveBody(qint64 bodyId) const;
+    void addExclusiveBody(qint64 bodyId);
+    void removeExclusiveBody(qint64 bodyId);
+    qint64 getInterpolationPriority(qint64 itemId) const;
+    void setInterpolationPriority(qint64 itemId, qint64 priority);
+    qint64 getItemSurfaceCut(qint64 itemId) const;
+    void setItemSurfaceCut(qint64 itemId, qint64 surfaceCut);
+
+private:
+    // The grid path as the saved bytes hold it.
+    QString storedGridPath() const;
+
+    QVector<IVector3D> m_cropStartList;
+    QVector<IVector3D> m_cropEndList;
+    QVector<qint64> m_cropBoardList;
+
+protected:
+    // State of the interpolation search between zones.
+    QVector<qint64> m_searchedDonorIdList;
+    SInterpolationData* m_pSearchBuffer = nullptr;
+    qint64 m_nSearchPointCount = 0;
+    qint64 m_nSearchFoundCount = 0;
+};
