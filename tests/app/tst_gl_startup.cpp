@@ -1,7 +1,8 @@
 // The program's start: the command line chooses between the main window and a
 // module's batch command, unknown module names, modules without batch
-// commands (which say so) and exceptions end the run with code 1, a batch command that builds a window makes no second set of
-// modules, and one argument is always a file. Each case is a fresh process:
+// commands (which say so) and exceptions end the run with code 1, a batch
+// command that builds a window makes no second set of modules, and one
+// argument is always a file. Each case is a fresh process:
 // the built orvel itself, or this test program running the same start-up
 // with test modules in place of the real ones.
 #include "app/mainwindow.h"
