@@ -1,10 +1,13 @@
-// Writes arbitrary bytes as a ".cgns" file and reads it through cgnslib as
+// Puts arbitrary bytes in a file in memory and reads it through cgnslib as
 // the program does: detection, the structured zone list, field names and
 // summary, each structured zone's coordinates and first field, the
 // unstructured zone names, boundary names, scalar names and values, and the
 // unstructured grid load. Besides crashes, hangs and sanitizer reports it
 // stops on a load result outside loaded, out of memory, failed and not
-// supported.
+// supported, and when an input leaves a descriptor open.
+#include "fuzzscratch.h"
+
+#include "io/cgnsfile.h"
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "io/solutionio.h"
@@ -14,14 +17,12 @@
 #include "model/solutiondoubleprecision.h"
 #include "model/solutionmanager.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSet>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <dirent.h>
 
 namespace
 {
@@ -43,6 +44,18 @@ bool isLoadResult(int result)
 
 constexpr int kMaxZones = 4;
 
+int openDescriptors()
+{
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        std::abort();
+    int count = 0;
+    while (const dirent* entry = ::readdir(folder))
+        count += entry->d_name[0] == '.' ? 0 : 1;
+    ::closedir(folder);
+    return count;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -53,15 +66,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QString path = QDir::temp().filePath(QStringLiteral("orvel_fuzz_cgns_%1.cgns").arg(getpid()));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    static FuzzScratch::CMemoryFile file;
+    const QString& path = file.write(data, size);
+    CCgnsFile::forgetVerdicts();
     GridManager()->clearFileClassificationCaches();
     SolutionManager()->clearFileClassificationCaches();
+    const int descriptors = openDescriptors();
 
     CGridIO reader;
     CGridIO::getFileType(path, true, true);
@@ -104,5 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CGridCGNS grid;
     grid.setData(path, 1, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
     check(isLoadResult(reader.loadUnstructuredGrid(&grid)));
+    check(openDescriptors() == descriptors);
     return 0;
 }

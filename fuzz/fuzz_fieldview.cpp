@@ -2,24 +2,20 @@
 // restart set (.dat .map .gvc .crd .cmp .stl), reads the set and builds its
 // display document. Besides crashes it stops when a record count exceeds
 // what the files could hold.
+#include "fuzzscratch.h"
+
 #include "modules/plot3d/fieldviewrestartparser.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QString folder = [] {
-        const QString f = QDir::temp().filePath(QStringLiteral("orvel_fuzz_fieldview_%1").arg(getpid()));
-        QDir().mkpath(f);
-        return f;
-    }();
+    const QString& folder = FuzzScratch::folder();
     static const char* const suffixes[] = {".dat", ".map", ".gvc", ".crd", ".cmp", ".stl"};
     const QByteArray input(reinterpret_cast<const char*>(data), int(size));
     const QList<QByteArray> pieces = input.split('\x1e');   // record separator

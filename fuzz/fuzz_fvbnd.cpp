@@ -1,27 +1,22 @@
-// Feeds arbitrary bytes to the FieldView boundary-file reader as a file, then
+// Feeds arbitrary bytes to the FieldView boundary-file reader as a file in
+// memory, then
 // completes its patches from a few block sizes. Besides crashes it stops on
 // broken invariants: a failed read without a message, a resolved patch whose
 // face or range lies outside its block.
+#include "fuzzscratch.h"
+
 #include "modules/plot3d/fvbndparser.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QHash>
 
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QString path = QDir::temp().filePath(QStringLiteral("orvel_fuzz_fvbnd_%1.fvbnd").arg(getpid()));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    static FuzzScratch::CMemoryFile file;
+    const QString& path = file.write(data, size);
     CFvbndParser parser;
     if (!parser.parse(path)) {
         if (parser.errorMessage.isEmpty() || !parser.patches.isEmpty())

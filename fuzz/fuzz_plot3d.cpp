@@ -1,11 +1,14 @@
-// Writes arbitrary bytes as a file and reads it as a Plot3D grid and as a
-// Plot3D solution (Q, function, B and G files), single and multi-block,
-// binary, Fortran unformatted and ASCII: every layout probe, the type
-// detection, the reasons of a refusal, the block list, each block's load
-// (an ASCII grid's slots read as a solution's too) and single-point reads.
+// Puts arbitrary bytes in a file in memory and reads it as a Plot3D grid and
+// as a Plot3D solution (Q, function, B and G files), single and multi-block,
+// binary, Fortran unformatted and ASCII: the type detection (which runs every
+// layout probe until one fits, and for a file that fits, every probe), the
+// reasons of a refusal, the block list, each block's load (an ASCII grid's
+// slots read as a solution's too) and single-point reads.
 // Besides crashes, hangs and sanitizer reports it stops on broken promises:
 // a detected type without blocks, a block with a non-positive size, a load
 // result other than loaded, out of memory or failed.
+#include "fuzzscratch.h"
+
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "io/solutionio.h"
@@ -16,14 +19,10 @@
 #include "model/solutionmanager.h"
 #include "model/solutionsingleprecision.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 
 namespace
 {
@@ -59,6 +58,13 @@ void checkDims(const QVector<IVector3D>& dims, int type)
 
 void readGrid(const QString& path)
 {
+    // Detection runs every probe until one fits; when one does, the probes
+    // after it run as well (they record layouts, so detection runs afresh).
+    const FileType_e first = CGridIO::getFileType(path, true, false);
+    if (first == 0) {
+        check(!CGridIO::refusalReason(path).isEmpty());
+        return;
+    }
     const bool precisions[2] = {false, true};
     for (const bool multi : precisions)
         for (const bool is3D : precisions) {
@@ -70,12 +76,8 @@ void readGrid(const QString& path)
                 }
         }
     GridManager()->clearFileClassificationCaches();
-
     const FileType_e type = CGridIO::getFileType(path, true, false);
-    if (type == 0) {
-        check(!CGridIO::refusalReason(path).isEmpty());
-        return;
-    }
+    check(type == first);
     const QVector<IVector3D> dims = CGridIO::getGridDimensionList(path);
     checkDims(dims, int(type));
     CGridIO reader;
@@ -108,6 +110,11 @@ void readGrid(const QString& path)
 
 void readSolution(const QString& path)
 {
+    const FileType_e first = CSolutionIO::getFileType(path);
+    if (first == 0) {
+        check(!CSolutionIO::refusalReason(path).isEmpty());
+        return;
+    }
     const bool flags[2] = {false, true};
     for (const bool multi : flags)
         for (const bool is3D : flags)
@@ -118,12 +125,8 @@ void readSolution(const QString& path)
                 }
     GridManager()->clearFileClassificationCaches();
     SolutionManager()->clearFileClassificationCaches();
-
     const FileType_e type = CSolutionIO::getFileType(path);
-    if (type == 0) {
-        check(!CSolutionIO::refusalReason(path).isEmpty());
-        return;
-    }
+    check(type == first);
     const QVector<IVector3D> dims = CSolutionIO::getGridDimensionList(path);
     checkDims(dims, int(type));
     const long long count = CSolutionIO::getSolutionCount(path);
@@ -155,13 +158,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QString path = QDir::temp().filePath(QStringLiteral("orvel_fuzz_plot3d_%1.x").arg(getpid()));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    static FuzzScratch::CMemoryFile file;
+    const QString& path = file.write(data, size);
     GridManager()->clearFileClassificationCaches();
     SolutionManager()->clearFileClassificationCaches();
     readGrid(path);

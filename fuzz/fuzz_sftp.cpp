@@ -5,7 +5,9 @@
 // directory downloads into a scratch folder, the server answering with
 // arbitrary SFTP packets split at arbitrary points. Every failure must be a
 // protocol error of the server; nothing may crash, leak or write outside the
-// scratch folder.
+// scratch folder. Uploads are at most two chunks long and an input drives at
+// most kMaxOperations operations, so that an input costs little.
+#include "fuzzscratch.h"
 #include "sshfuzzwire.h"
 
 #include "libs/ssh/sftpchannel.h"
@@ -18,7 +20,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <cstdint>
 
@@ -62,7 +63,7 @@ void readAll(const QByteArray &input)
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-QTemporaryDir *scratch;
+constexpr int kMaxOperations = 256;
 
 } // namespace
 
@@ -70,7 +71,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
     qInstallMessageHandler(quiet);
-    scratch = new QTemporaryDir;
     return 0;
 }
 
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t pos = 1 + split;
     const auto next = [&]() -> quint8 { return pos < size ? quint8(in[pos++]) : 0; };
 
-    const QString root = scratch->filePath(QStringLiteral("run"));
+    static const QString root = FuzzScratch::folder() + QStringLiteral("/run");
     SshSendFacility facility(nullptr);
     facility.setPacketTap([](const QByteArray &) {});
     {
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             route(manager, SSH_MSG_CHANNEL_SUCCESS, u32(0));
             // Version 3 unless the input starts its server bytes otherwise.
             route(manager, SSH_MSG_CHANNEL_DATA, u32(0) + u32(9) + u32(5) + char(2) + u32(3));
-            while (pos < size) {
+            for (int operations = 0; pos < size && operations < kMaxOperations; ++operations) {
                 const quint8 op = next();
                 switch (op % 12) {
                 case 0: sftp->statFile(QStringLiteral("/a/b")); break;
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 }
                 case 3: {
                     QSharedPointer<QBuffer> b(new QBuffer);
-                    b->setData(QByteArray(int(next()) * 1024, 'u'));
+                    b->setData(QByteArray(int(next()) * 256, 'u'));
                     sftp->uploadFile(b, QStringLiteral("/g"), SftpOverwriteMode(next() % 4));
                     break;
                 }

@@ -1,17 +1,17 @@
 // Loads arbitrary bytes as a known-hosts file, then stores and reloads the
 // table: the second load must give back the same entries.
+#include "fuzzscratch.h"
+
 #include "libs/ssh/sshhostkeydatabase.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath("known_hosts");
+    static const QString path = FuzzScratch::folder() + QStringLiteral("/known_hosts");
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -4,19 +4,19 @@
 // reports it stops on broken promises: a face with fewer than three
 // vertices or a vertex outside the file's records, boundary names and face
 // lists that do not pair up.
+#include "fuzzscratch.h"
+
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "model/gridmanager.h"
 #include "model/gridstarcdascii.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
@@ -52,11 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QString base = [] {
-        const QString folder = QDir::temp().filePath(QStringLiteral("orvel_fuzz_starcd_%1").arg(getpid()));
-        QDir().mkpath(folder);
-        return folder + QStringLiteral("/case");
-    }();
+    static const QString base = FuzzScratch::folder() + QStringLiteral("/case");
     const QByteArray input(reinterpret_cast<const char*>(data), int(size));
     const int split = input.indexOf('\x1e');
     const QString vertexPath = base + QStringLiteral(".vrt");

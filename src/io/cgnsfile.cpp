@@ -1,7 +1,356 @@
-// CCgnsFile: a CGNS file handle that closes itself.
+// CCgnsFile: a CGNS file handle that closes itself, and the gate every
+// library open passes.
+//
+// libcgns 3.4 keeps a file open when cg_open fails after it began to read
+// the file (a damaged node, a bad zone size): the library's file entry, its
+// ADF or HDF5 file and a descriptor. cg_close on the number cg_open gave
+// releases them. When an HDF5 file's root group cannot be read, cg_close
+// cannot find the file again and HDF5 keeps it open, and the library's table
+// of HDF5 files fills up for good after about 128 such files; those files are
+// therefore refused before the library sees them. Any HDF5 file a refused
+// open still leaves behind is closed through HDF5 itself.
 #include "io/cgnsfile.h"
 
+#include "core/debugger.h"
+#include "io/cgnsfilecheck.h"
+#include "io/gridio.h"
+
+#include <QHash>
+
+#include <cgns_io.h>
 #include <cgnslib.h>
+#include <hdf5.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// What tells one version of a file from another.
+struct SFileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+    timespec changed = {};
+
+    bool operator==(const SFileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+               && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+bool identify(const QByteArray& name, SFileIdentity& identity)
+{
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0)
+        return false;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    identity.size = status.st_size;
+    identity.modified = status.st_mtim;
+    identity.changed = status.st_ctim;
+    return true;
+}
+
+// The verdict on one version of a file: refused before the library (with
+// the reason), refused by the library's open (with its reason and the zone
+// type its raw tree showed), and the library's word on whether it is CGNS.
+struct SVerdict
+{
+    SFileIdentity identity;
+    CCgnsFileCheck::Storage_e storage = CCgnsFileCheck::STORAGE_NONE;
+    QString checkFault;
+    bool openRefused = false;
+    QString openFault;
+    QByteArray zoneType;
+    int cgnsAnswer = -1;  // cg_is_cgns: -1 not asked, 0 no, 1 yes
+    // The library opened this version before: its opens are not traced.
+    bool openedBefore = false;
+};
+
+// Verdicts per path, under CGridIO::cgnsIOMutex(). Forgotten all at once when
+// there are this many.
+constexpr int kMaxVerdicts = 1024;
+
+QHash<QString, SVerdict>& verdicts()
+{
+    static QHash<QString, SVerdict> table;
+    return table;
+}
+
+void remember(const QString& path, const SVerdict& verdict)
+{
+    QHash<QString, SVerdict>& table = verdicts();
+    if (table.size() >= kMaxVerdicts && !table.contains(path))
+        table.clear();
+    table.insert(path, verdict);
+}
+
+std::atomic<long long> g_libraryOpens{0};
+
+// Refusals that say nothing about the file (the library's tables or the
+// process's descriptors ran out) are not remembered.
+bool isTransient(const QString& reason)
+{
+    return reason.contains(QLatin1String("Too many"), Qt::CaseInsensitive);
+}
+
+// ---- What a refused open leaves behind ---------------------------------------
+
+// The process's descriptors open on the file that are not close-on-exec:
+// those the CGNS and HDF5 libraries open (Orvel's own readers and Qt open
+// theirs close-on-exec).
+std::vector<int> libraryDescriptorsOf(const SFileIdentity& identity)
+{
+    std::vector<int> found;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return found;
+    const int own = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == own)
+            continue;
+        struct stat status = {};
+        if (::fstat(int(fd), &status) == 0 && status.st_dev == identity.device && status.st_ino == identity.inode
+            && (::fcntl(int(fd), F_GETFD) & FD_CLOEXEC) == 0)
+            found.push_back(int(fd));
+    }
+    ::closedir(folder);
+    return found;
+}
+
+// HDF5 prints its error stack on every failed call unless told not to; the
+// probes below fail by design on damaged files.
+class CQuietHdf5
+{
+public:
+    CQuietHdf5()
+    {
+        H5Eget_auto2(H5E_DEFAULT, &m_function, &m_data);
+        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    }
+    ~CQuietHdf5() { H5Eset_auto2(H5E_DEFAULT, m_function, m_data); }
+    CQuietHdf5(const CQuietHdf5&) = delete;
+    CQuietHdf5& operator=(const CQuietHdf5&) = delete;
+
+private:
+    H5E_auto2_t m_function = nullptr;
+    void* m_data = nullptr;
+};
+
+// The HDF5 files open in this process on the file.
+std::vector<hid_t> hdf5FilesOf(const SFileIdentity& identity)
+{
+    std::vector<hid_t> found;
+    const ssize_t count = H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_FILE);
+    if (count <= 0)
+        return found;
+    std::vector<hid_t> files(size_t(count), -1);
+    const ssize_t listed = H5Fget_obj_ids(H5F_OBJ_ALL, H5F_OBJ_FILE, size_t(count), files.data());
+    for (ssize_t i = 0; i < listed; ++i) {
+        void* handle = nullptr;
+        struct stat status = {};
+        if (H5Fget_vfd_handle(files[size_t(i)], H5P_DEFAULT, &handle) >= 0 && handle
+            && ::fstat(*static_cast<int*>(handle), &status) == 0 && status.st_dev == identity.device
+            && status.st_ino == identity.inode)
+            found.push_back(files[size_t(i)]);
+    }
+    return found;
+}
+
+// Closes an HDF5 file with every object still open in it.
+void closeHdf5File(hid_t file)
+{
+    const unsigned kinds = H5F_OBJ_DATASET | H5F_OBJ_GROUP | H5F_OBJ_DATATYPE | H5F_OBJ_ATTR | H5F_OBJ_LOCAL;
+    const ssize_t count = H5Fget_obj_count(file, kinds);
+    if (count > 0) {
+        std::vector<hid_t> objects(size_t(count), -1);
+        const ssize_t listed = H5Fget_obj_ids(file, kinds, size_t(count), objects.data());
+        for (ssize_t i = 0; i < listed; ++i) {
+            const hid_t object = objects[size_t(i)];
+            if (H5Iget_type(object) == H5I_ATTR)
+                H5Aclose(object);
+            else
+                H5Oclose(object);
+        }
+    }
+    H5Fclose(file);
+}
+
+// Why HDF5 cannot give the file's root group; empty when it can. *lasting
+// tells whether the reason lies in the file (a refusal to remember) rather
+// than in the moment (a file locked by a writer, say).
+QString hdf5RootFault(const QByteArray& name, bool* lasting)
+{
+    *lasting = true;
+    const hid_t file = H5Fopen(name.constData(), H5F_ACC_RDONLY, H5P_DEFAULT);
+    if (file < 0) {
+        *lasting = false;
+        return QStringLiteral("HDF5 cannot open the file");
+    }
+    const hid_t root = H5Gopen2(file, "/", H5P_DEFAULT);
+    H5G_info_t info;
+    const bool readable = root >= 0 && H5Gget_info(root, &info) >= 0;
+    if (root >= 0)
+        H5Gclose(root);
+    H5Fclose(file);
+    return readable ? QString() : QStringLiteral("its HDF5 root group cannot be read");
+}
+
+// ---- The raw node tree of a half-opened file ---------------------------------
+
+// The children of a node in the raw tree that carry the label.
+std::vector<double> childrenLabelled(int cgio, double parent, const char* label)
+{
+    std::vector<double> found;
+    int count = 0;
+    if (cgio_number_children(cgio, parent, &count) != CGIO_ERR_NONE || count <= 0)
+        return found;
+    std::vector<double> ids(size_t(count), 0.0);
+    int got = 0;
+    if (cgio_children_ids(cgio, parent, 1, count, &got, ids.data()) != CGIO_ERR_NONE)
+        return found;
+    for (int n = 0; n < got; ++n) {
+        char nodeLabel[CGIO_MAX_NAME_LENGTH + 1] = {0};
+        if (cgio_get_label(cgio, ids[size_t(n)], nodeLabel) == CGIO_ERR_NONE && std::strcmp(nodeLabel, label) == 0)
+            found.push_back(ids[size_t(n)]);
+        else
+            cgio_release_id(cgio, ids[size_t(n)]);
+    }
+    return found;
+}
+
+// The text of a zone's ZoneType node; empty when it cannot be read.
+QByteArray zoneTypeText(int cgio, double zone)
+{
+    double node = 0.0;
+    if (cgio_get_node_id(cgio, zone, "ZoneType", &node) != CGIO_ERR_NONE)
+        return QByteArray();
+    QByteArray text;
+    int dims = 0;
+    cgsize_t size[12] = {0};
+    char type[CGIO_MAX_NAME_LENGTH + 1] = {0};
+    if (cgio_get_data_type(cgio, node, type) == CGIO_ERR_NONE && std::strcmp(type, "C1") == 0
+        && cgio_get_dimensions(cgio, node, &dims, size) == CGIO_ERR_NONE && dims == 1 && size[0] > 0
+        && size[0] <= 64) {
+        // Read as stored: ADF reads no data with a conversion, and C1 needs none.
+        text.resize(int(size[0]));
+        if (cgio_read_all_data(cgio, node, text.data()) != CGIO_ERR_NONE)
+            text.clear();
+    }
+    cgio_release_id(cgio, node);
+    return text.trimmed();
+}
+
+// The first zone type of the raw tree, bases and zones in order.
+QByteArray firstZoneType(int cgio)
+{
+    QByteArray found;
+    double root = 0.0;
+    if (cgio_get_root_id(cgio, &root) != CGIO_ERR_NONE)
+        return found;
+    for (double base : childrenLabelled(cgio, root, "CGNSBase_t")) {
+        for (double zone : childrenLabelled(cgio, base, "Zone_t")) {
+            if (found.isEmpty())
+                found = zoneTypeText(cgio, zone);
+            cgio_release_id(cgio, zone);
+        }
+        cgio_release_id(cgio, base);
+    }
+    return found;
+}
+
+template <typename T>
+bool contains(const std::vector<T>& values, T value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// Finds or makes the verdict on the file's present version; false when the
+// file is refused before the library, with the reason in checkFault.
+bool admit(const QString& path, const QByteArray& name, SVerdict& verdict)
+{
+    if (!identify(name, verdict.identity)) {
+        CCgnsFileCheck::inspect(path, &verdict.checkFault);
+        return false;
+    }
+    const auto known = verdicts().constFind(path);
+    if (known != verdicts().constEnd() && known->identity == verdict.identity) {
+        verdict = *known;
+        return verdict.checkFault.isEmpty();
+    }
+    verdict.storage = CCgnsFileCheck::inspect(path, &verdict.checkFault);
+    bool lasting = true;
+    if (verdict.storage == CCgnsFileCheck::STORAGE_HDF5) {
+        const CQuietHdf5 quiet;
+        const QString fault = hdf5RootFault(name, &lasting);
+        if (!fault.isEmpty())
+            verdict.checkFault = QStringLiteral("not a CGNS file: ") + fault;
+    }
+    if (lasting)
+        remember(path, verdict);
+    return verdict.checkFault.isEmpty();
+}
+
+// What the library holds of a file before a call that may fail, so that
+// what the call leaves behind can be told and released after it.
+class CLibraryTrace
+{
+public:
+    explicit CLibraryTrace(const SVerdict& verdict)
+        : m_identity(verdict.identity), m_hdf5(verdict.storage == CCgnsFileCheck::STORAGE_HDF5),
+          m_descriptors(libraryDescriptorsOf(verdict.identity))
+    {
+        if (m_hdf5)
+            m_hdf5Files = hdf5FilesOf(m_identity);
+    }
+
+    // Closes the HDF5 files of the file that were opened since and are still
+    // open; returns how many of the file's descriptors remain open beyond
+    // those before. A descriptor that stays with the library, whose tables
+    // may still name it, is not closed behind its back: the refusal is then
+    // kept, so that the file is not handed to the library again.
+    int releaseLeftovers(const QString& path) const
+    {
+        if (m_hdf5) {
+            const CQuietHdf5 quiet;
+            for (hid_t left : hdf5FilesOf(m_identity)) {
+                if (!contains(m_hdf5Files, left))
+                    closeHdf5File(left);
+            }
+        }
+        int kept = 0;
+        for (int fd : libraryDescriptorsOf(m_identity))
+            kept += contains(m_descriptors, fd) ? 0 : 1;
+        if (kept > 0) {
+            Debugger()->Debug(QStringLiteral("CGNS library kept %1 descriptor(s) of %2").arg(kept).arg(path),
+                              DebugLevelLow, false, false);
+        }
+        return kept;
+    }
+
+private:
+    SFileIdentity m_identity;
+    bool m_hdf5;
+    std::vector<int> m_descriptors;
+    std::vector<hid_t> m_hdf5Files;
+};
+
+} // namespace
 
 CCgnsFile::CCgnsFile(const QString& path)
 {
@@ -17,13 +366,84 @@ bool CCgnsFile::open(const QString& path)
 {
     close();
     m_error.clear();
-    int file = -1;
-    if (cg_open(path.toUtf8().constData(), CG_MODE_READ, &file) != CG_OK) {
-        m_error = QString::fromLocal8Bit(cg_get_error());
+    m_refusedZoneType.clear();
+    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
+    const QByteArray name = path.toUtf8();
+    SVerdict verdict;
+    if (!admit(path, name, verdict)) {
+        m_error = verdict.checkFault;
         return false;
     }
-    m_file = file;
-    return true;
+    if (verdict.openRefused) {
+        m_error = verdict.openFault;
+        m_refusedZoneType = verdict.zoneType;
+        return false;
+    }
+
+    // What a refused open leaves behind is told from what was open before
+    // it; a version the library opened before is not expected to be refused
+    // and its opens (most opens) are spared that listing.
+    std::optional<CLibraryTrace> trace;
+    if (!verdict.openedBefore)
+        trace.emplace(verdict);
+    ++g_libraryOpens;
+    int file = -1;
+    if (cg_open(name.constData(), CG_MODE_READ, &file) == CG_OK) {
+        m_file = file;
+        if (!verdict.openedBefore) {
+            verdict.openedBefore = true;
+            remember(path, verdict);
+        }
+        return true;
+    }
+    verdict.openRefused = true;
+    verdict.openFault = QString::fromLocal8Bit(cg_get_error());
+    // The library may have read far enough to hold the file open: release
+    // it. The raw node tree, opened afresh (the refused handle's own view of
+    // the tree is not to be trusted after the failure), still tells the zone
+    // types of a file the library refuses as a whole.
+    if (file > 0)
+        cg_close(file);
+    int kept = trace ? trace->releaseLeftovers(path) : 0;
+    {
+        const CLibraryTrace rawTrace(verdict);
+        ++g_libraryOpens;
+        int cgio = -1;
+        if (cgio_open_file(name.constData(), CGIO_MODE_READ, CGIO_FILE_NONE, &cgio) == CGIO_ERR_NONE) {
+            verdict.zoneType = firstZoneType(cgio);
+            cgio_close_file(cgio);
+        }
+        kept += rawTrace.releaseLeftovers(path);
+    }
+    if (!isTransient(verdict.openFault) || kept > 0)
+        remember(path, verdict);
+    m_error = verdict.openFault;
+    m_refusedZoneType = verdict.zoneType;
+    return false;
+}
+
+bool CCgnsFile::isCgns(const QString& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
+    const QByteArray name = path.toUtf8();
+    SVerdict verdict;
+    if (!admit(path, name, verdict))
+        return false;
+    if (verdict.cgnsAnswer < 0) {
+        const CLibraryTrace trace(verdict);
+        int fileType = 0;
+        verdict.cgnsAnswer = cg_is_cgns(name.constData(), &fileType) == CG_OK ? 1 : 0;
+        trace.releaseLeftovers(path);
+        remember(path, verdict);
+    }
+    return verdict.cgnsAnswer == 1;
+}
+
+int CCgnsFile::release()
+{
+    const int file = m_file;
+    m_file = -1;
+    return file;
 }
 
 bool CCgnsFile::close()
@@ -32,9 +452,21 @@ bool CCgnsFile::close()
         return true;
     const int file = m_file;
     m_file = -1;
+    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
     if (cg_close(file) != CG_OK) {
         m_error = QString::fromLocal8Bit(cg_get_error());
         return false;
     }
     return true;
+}
+
+long long CCgnsFile::libraryOpens()
+{
+    return g_libraryOpens.load();
+}
+
+void CCgnsFile::forgetVerdicts()
+{
+    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
+    verdicts().clear();
 }

@@ -18,11 +18,8 @@
 #include <QHash>
 #include <mutex>
 
-#include <cgns_io.h>
 #include <cgnslib.h>
 
-#include <cstring>
-#include <vector>
 
 using namespace gridio;
 
@@ -63,78 +60,6 @@ FileType_e classifyOpenCgns(int file)
         }
     }
     return FILETYPE_NONE;
-}
-
-namespace {
-
-// The children of a node in the raw tree of a CGNS file that carry the label.
-std::vector<double> childrenLabelled(int cgio, double parent, const char* label)
-{
-    std::vector<double> found;
-    int count = 0;
-    if (cgio_number_children(cgio, parent, &count) != CGIO_ERR_NONE || count <= 0)
-        return found;
-    std::vector<double> ids(size_t(count), 0.0);
-    int got = 0;
-    if (cgio_children_ids(cgio, parent, 1, count, &got, ids.data()) != CGIO_ERR_NONE)
-        return found;
-    for (int n = 0; n < got; ++n) {
-        char nodeLabel[CGIO_MAX_NAME_LENGTH + 1] = {0};
-        if (cgio_get_label(cgio, ids[size_t(n)], nodeLabel) == CGIO_ERR_NONE && std::strcmp(nodeLabel, label) == 0)
-            found.push_back(ids[size_t(n)]);
-        else
-            cgio_release_id(cgio, ids[size_t(n)]);
-    }
-    return found;
-}
-
-// The text of a zone's ZoneType node; empty when it cannot be read.
-QByteArray zoneTypeText(int cgio, double zone)
-{
-    double node = 0.0;
-    if (cgio_get_node_id(cgio, zone, "ZoneType", &node) != CGIO_ERR_NONE)
-        return QByteArray();
-    QByteArray text;
-    int dims = 0;
-    cgsize_t size[12] = {0};
-    char type[CGIO_MAX_NAME_LENGTH + 1] = {0};
-    if (cgio_get_data_type(cgio, node, type) == CGIO_ERR_NONE && std::strcmp(type, "C1") == 0
-        && cgio_get_dimensions(cgio, node, &dims, size) == CGIO_ERR_NONE && dims == 1 && size[0] > 0
-        && size[0] <= 64) {
-        text.resize(int(size[0]));
-        if (cgio_read_all_data_type(cgio, node, "C1", text.data()) != CGIO_ERR_NONE)
-            text.clear();
-    }
-    cgio_release_id(cgio, node);
-    return text.trimmed();
-}
-
-} // namespace
-
-FileType_e classifyCgnsTree(const QString& path)
-{
-    int cgio = -1;
-    if (cgio_open_file(path.toUtf8().constData(), CGIO_MODE_READ, CGIO_FILE_NONE, &cgio) != CGIO_ERR_NONE)
-        return FILETYPE_NONE;
-    FileType_e decided = FILETYPE_NONE;
-    double root = 0.0;
-    if (cgio_get_root_id(cgio, &root) == CGIO_ERR_NONE) {
-        for (double base : childrenLabelled(cgio, root, "CGNSBase_t")) {
-            for (double zone : childrenLabelled(cgio, base, "Zone_t")) {
-                if (decided == FILETYPE_NONE) {
-                    const QByteArray type = zoneTypeText(cgio, zone);
-                    if (type == "Structured")
-                        decided = FILETYPE_CGNS_STRUCTURED;
-                    else if (type == "Unstructured")
-                        decided = FILETYPE_CGNS_UNSTRUCTURED;
-                }
-                cgio_release_id(cgio, zone);
-            }
-            cgio_release_id(cgio, base);
-        }
-    }
-    cgio_close_file(cgio);
-    return decided;
 }
 
 QString cgnsError()
@@ -317,7 +242,11 @@ FileType_e CGridIO::getFileType(const QString& path, bool structured, bool unstr
             // 0, say), yet it is still CGNS: its zone types in the raw tree
             // keep a damaged structured file from passing as unstructured,
             // and its loads then report the library's reason.
-            decided = classifyCgnsTree(trimmed);
+            const QByteArray zoneType = file.refusedZoneType();
+            if (zoneType == "Structured")
+                decided = FILETYPE_CGNS_STRUCTURED;
+            else if (zoneType == "Unstructured")
+                decided = FILETYPE_CGNS_UNSTRUCTURED;
             if (decided != FILETYPE_NONE)
                 logCgnsReason(trimmed, file.error(), DebugLevelLow);
         }

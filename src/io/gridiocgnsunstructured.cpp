@@ -268,9 +268,7 @@ bool cgnsSectionHoldsCells(int file, int base, int zone, int section, int cellDi
 
 bool IsCGNSFile(const QString& path)
 {
-    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
-    int fileType = 0;
-    return cg_is_cgns(path.toLocal8Bit().constData(), &fileType) == CG_OK;
+    return CCgnsFile::isCgns(path);
 }
 
 bool IsFvlayoutFile(const QString& path)
@@ -284,12 +282,12 @@ bool IsFvlayoutFile(const QString& path)
 
 bool CGridIO::OpenFile(int* fileIndex, const QString& path) const
 {
-    int file = -1;
-    if (cg_open(path.toUtf8().constData(), CG_MODE_READ, &file) != CG_OK) {
-        logCgnsReason(path, cgnsError(), DebugLevelMedium);
+    CCgnsFile file;
+    if (!file.open(path)) {
+        logCgnsReason(path, file.error(), DebugLevelMedium);
         return false;
     }
-    *fileIndex = file;
+    *fileIndex = file.release();
     return true;
 }
 

@@ -128,7 +128,7 @@ QString gridio::plot3dGridRefusal(const QString& path)
     }
     if (!readable)
         return QStringLiteral("the file cannot be read");
-    return deepest.refusal;
+    return deepest.refusalText();
 }
 
 namespace {

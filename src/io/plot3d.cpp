@@ -7,6 +7,7 @@
 #include "io/solutionio.h"
 #include "model/grid.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -240,10 +241,14 @@ SPlot3DFormat plot3dDefaultFormat(FileType_e type)
 
 namespace {
 
-void refuse(SPlot3DLayoutWalk& walk, int depth, const QString& reason)
+void refuse(SPlot3DLayoutWalk& walk, int depth, Plot3DRefusal_e refusal, long long a = 0, long long b = 0,
+            long long c = 0)
 {
     walk.depth = depth;
-    walk.refusal = reason;
+    walk.refusal = refusal;
+    walk.refusalValues[0] = a;
+    walk.refusalValues[1] = b;
+    walk.refusalValues[2] = c;
 }
 
 // One layout: the block count, the sizes record and every block's sizes,
@@ -262,8 +267,7 @@ void walkLayout(FILE* file, const SPlot3DLayoutSpec& spec, SPlot3DLayoutWalk& wa
     if (spec.multi) {
         nBlocks = spec.unformatted ? plot3dReadBlockCountRecord(file, format) : plot3dReadInt(file, format, -1);
         if (!inRange(nBlocks, 1, kMaxPlot3DBlocks))
-            return refuse(walk, 1,
-                          QStringLiteral("a block count of %1 (1 to %2 allowed)").arg(nBlocks).arg(kMaxPlot3DBlocks));
+            return refuse(walk, 1, Plot3DRefusal_e::BlockCountOutOfRange, nBlocks, kMaxPlot3DBlocks);
     }
     // Header and record markers: the block count record, the sizes record,
     // then per block its data record (and a record of reals ahead of it).
@@ -272,48 +276,36 @@ void walkLayout(FILE* file, const SPlot3DLayoutSpec& spec, SPlot3DLayoutWalk& wa
     if (!addProduct(expected, nBlocks, perBlockInts, intSize)
         || !addProduct(expected, nBlocks, recordsPerBlock, 2 * marker)
         || !addProduct(expected, nBlocks, spec.realsBeforeBlock, realSize))
-        return refuse(walk, 1, QStringLiteral("a block count of %1 overflows").arg(nBlocks));
+        return refuse(walk, 1, Plot3DRefusal_e::BlockCountOverflows, nBlocks);
     if (expected > size)
-        return refuse(walk, 1,
-                      QStringLiteral("the file holds %1 bytes where the headers of %2 blocks need %3")
-                          .arg(size)
-                          .arg(nBlocks)
-                          .arg(expected));
+        return refuse(walk, 1, Plot3DRefusal_e::HeadersTooLong, size, nBlocks, expected);
     const long long sizesRecord = nBlocks * perBlockInts * intSize;
     if (marker > 0 && plot3dReadUnf(file, format) != sizesRecord)
-        return refuse(walk, 2, QStringLiteral("no record marker of %1 bytes opens the sizes").arg(sizesRecord));
+        return refuse(walk, 2, Plot3DRefusal_e::NoOpeningSizesMarker, sizesRecord);
     for (long long b = 0; b < nBlocks; ++b) {
         long long ints[4] = {1, 1, 1, 1};
         if (!plot3dReadInts(file, format, perBlockInts, ints))
-            return refuse(walk, 3, QStringLiteral("the sizes of block %1 cannot be read").arg(b + 1));
+            return refuse(walk, 3, Plot3DRefusal_e::BlockSizesUnreadable, b + 1);
         const long long d[3] = {ints[0], ints[1], nDims == 3 ? ints[2] : 1};
         for (long long v : d) {
             if (!inRange(v, 1, kMaxPlot3DDimension))
-                return refuse(walk, 3,
-                              QStringLiteral("block %1 has a dimension of %2 (1 to %3 allowed)")
-                                  .arg(b + 1)
-                                  .arg(v)
-                                  .arg(kMaxPlot3DDimension));
+                return refuse(walk, 3, Plot3DRefusal_e::DimensionOutOfRange, b + 1, v, kMaxPlot3DDimension);
         }
         const long long values = spec.valuesPerPoint ? spec.valuesPerPoint(ints) : nDims;
         if (!inRange(values, 1, kMaxPlot3DVariables))
-            return refuse(walk, 3,
-                          QStringLiteral("block %1 has %2 values per point (1 to %3 allowed)")
-                              .arg(b + 1)
-                              .arg(values)
-                              .arg(kMaxPlot3DVariables));
+            return refuse(walk, 3, Plot3DRefusal_e::VariablesOutOfRange, b + 1, values, kMaxPlot3DVariables);
         const long long points = d[0] * d[1] * d[2];
         if (!addProduct(expected, points, values, realSize)
             || (spec.intPerPoint && !addProduct(expected, points, intSize)))
-            return refuse(walk, 3, QStringLiteral("the sizes of block %1 overflow").arg(b + 1));
+            return refuse(walk, 3, Plot3DRefusal_e::BlockSizesOverflow, b + 1);
     }
     if (marker > 0 && plot3dReadUnf(file, format) != sizesRecord)
-        return refuse(walk, 3, QStringLiteral("no record marker of %1 bytes closes the sizes").arg(sizesRecord));
+        return refuse(walk, 3, Plot3DRefusal_e::NoClosingSizesMarker, sizesRecord);
     walk.headerAccepted = true;
     walk.needed = expected;
     walk.depth = 4;
     if (expected != size)
-        walk.refusal = QStringLiteral("the file holds %1 bytes where the layout needs %2").arg(size).arg(expected);
+        refuse(walk, 4, Plot3DRefusal_e::SizeMismatch, size, expected);
 }
 
 } // namespace
@@ -321,35 +313,85 @@ void walkLayout(FILE* file, const SPlot3DLayoutSpec& spec, SPlot3DLayoutWalk& wa
 bool plot3dWalkLayouts(const QString& path, const SPlot3DLayoutSpec& spec,
                        const std::function<bool(const SPlot3DLayoutWalk&)>& visit)
 {
-    const long long size = probeFileSize(path);
-    if (size < 0)
+    FilePtr file = openFile(path, "rb");
+    struct stat status = {};
+    if (!file || ::fstat(::fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
+    const long long size = status.st_size;
+    // The file's first bytes, read once: the layouts walk them in memory, and
+    // only a walk that runs past them (a header of many blocks) reads the
+    // file itself.
+    char prefix[4096];
+    const size_t held = std::fread(prefix, 1, size_t(std::min<long long>(size, sizeof prefix)), file.get());
+    const FilePtr memory(held > 0 ? ::fmemopen(prefix, held, "rb") : nullptr);
     const int layouts = spec.unformatted ? 8 : 4;
     for (int layout = 0; layout < layouts; ++layout) {
         SPlot3DLayoutWalk walk;
         walk.format = plot3dProbeLayout(layout, spec.unformatted, spec.precision, spec.multi, spec.is3D,
                                         spec.intPerPoint);
         walk.fileSize = size;
-        FilePtr file = openFile(path, "rb");
-        if (!file)
-            return false;
-        walkLayout(file.get(), spec, walk);
+        bool walked = false;
+        if (memory) {
+            std::rewind(memory.get());
+            const SPlot3DLayoutWalk start = walk;
+            walkLayout(memory.get(), spec, walk);
+            walked = !std::feof(memory.get()) || static_cast<long long>(held) >= size;
+            if (!walked)
+                walk = start;
+        }
+        if (!walked) {
+            std::rewind(file.get());  // also clears the stream's end and error marks
+            walkLayout(file.get(), spec, walk);
+        }
         if (visit(walk))
             break;
     }
     return true;
 }
 
+QString SPlot3DLayoutWalk::refusalText() const
+{
+    const long long* v = refusalValues;
+    switch (refusal) {
+    case Plot3DRefusal_e::None:
+        break;
+    case Plot3DRefusal_e::BlockCountOutOfRange:
+        return QStringLiteral("a block count of %1 (1 to %2 allowed)").arg(v[0]).arg(v[1]);
+    case Plot3DRefusal_e::BlockCountOverflows:
+        return QStringLiteral("a block count of %1 overflows").arg(v[0]);
+    case Plot3DRefusal_e::HeadersTooLong:
+        return QStringLiteral("the file holds %1 bytes where the headers of %2 blocks need %3")
+            .arg(v[0])
+            .arg(v[1])
+            .arg(v[2]);
+    case Plot3DRefusal_e::NoOpeningSizesMarker:
+        return QStringLiteral("no record marker of %1 bytes opens the sizes").arg(v[0]);
+    case Plot3DRefusal_e::BlockSizesUnreadable:
+        return QStringLiteral("the sizes of block %1 cannot be read").arg(v[0]);
+    case Plot3DRefusal_e::DimensionOutOfRange:
+        return QStringLiteral("block %1 has a dimension of %2 (1 to %3 allowed)").arg(v[0]).arg(v[1]).arg(v[2]);
+    case Plot3DRefusal_e::VariablesOutOfRange:
+        return QStringLiteral("block %1 has %2 values per point (1 to %3 allowed)").arg(v[0]).arg(v[1]).arg(v[2]);
+    case Plot3DRefusal_e::BlockSizesOverflow:
+        return QStringLiteral("the sizes of block %1 overflow").arg(v[0]);
+    case Plot3DRefusal_e::NoClosingSizesMarker:
+        return QStringLiteral("no record marker of %1 bytes closes the sizes").arg(v[0]);
+    case Plot3DRefusal_e::SizeMismatch:
+        return QStringLiteral("the file holds %1 bytes where the layout needs %2").arg(v[0]).arg(v[1]);
+    }
+    return QString();
+}
+
 void plot3dKeepDeepest(SPlot3DLayoutWalk& deepest, const SPlot3DLayoutWalk& walk)
 {
-    if (walk.refusal.isEmpty())
+    if (!walk.refused())
         return;
     // Among layouts that read the whole header, the one that misses the
     // file's size by the least explains it best.
     const auto miss = [](const SPlot3DLayoutWalk& w) {
         return w.headerAccepted ? std::llabs(w.needed - w.fileSize) : std::numeric_limits<long long>::max();
     };
-    if (deepest.refusal.isEmpty() || walk.depth > deepest.depth
+    if (!deepest.refused() || walk.depth > deepest.depth
         || (walk.depth == deepest.depth && miss(walk) < miss(deepest)))
         deepest = walk;
 }

@@ -94,6 +94,23 @@ struct SPlot3DLayoutSpec
     std::function<long long(const long long* ints)> valuesPerPoint;
 };
 
+// Why a layout walk stopped; the values it names are kept beside it and
+// worded only when asked (SPlot3DLayoutWalk::refusalText).
+enum class Plot3DRefusal_e
+{
+    None,
+    BlockCountOutOfRange,   // count, most allowed
+    BlockCountOverflows,    // count
+    HeadersTooLong,         // file size, count, bytes the headers need
+    NoOpeningSizesMarker,   // bytes of the sizes record
+    BlockSizesUnreadable,   // block
+    DimensionOutOfRange,    // block, dimension, most allowed
+    VariablesOutOfRange,    // block, values per point, most allowed
+    BlockSizesOverflow,     // block
+    NoClosingSizesMarker,   // bytes of the sizes record
+    SizeMismatch,           // file size, bytes the layout needs
+};
+
 // How one candidate layout fared over a file's header. When the header was
 // read and every block accepted, 'needed' is the size in bytes a file of
 // that layout has; otherwise 'refusal' says why the walk stopped.
@@ -107,9 +124,14 @@ struct SPlot3DLayoutWalk
     // 2 the marker that opens the sizes, 3 a block's sizes or variables (or
     // the marker that closes them), 4 everything but the file's size.
     int depth = 0;
-    QString refusal;
+    Plot3DRefusal_e refusal = Plot3DRefusal_e::None;
+    long long refusalValues[3] = {0, 0, 0};
 
     bool fits() const { return headerAccepted && needed == fileSize; }
+    bool refused() const { return refusal != Plot3DRefusal_e::None; }
+    // The refusal in words, such as "block 2 has a dimension of 0 (1 to
+    // 32000 allowed)"; empty when the walk was not refused.
+    QString refusalText() const;
 };
 
 // Walks the candidate layouts of a probe (plot3dProbeLayout order) over the

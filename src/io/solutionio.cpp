@@ -403,7 +403,7 @@ QString plot3dSolutionRefusal(const QString& path)
         if (!readable)
             return QStringLiteral("the file cannot be read");
     }
-    return deepest.refusal;
+    return deepest.refusalText();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // CAnalyzeItemBlock: writing, reading and checking the analysis-item bytes.
 #include "simulation/analyzeitemblock.h"
 
+#include "core/bytestream.h"
 #include "simulation/datapropertypack.h"
 #include "simulation/datasource.h"
 
@@ -38,8 +39,8 @@ bool CAnalyzeItemBlock::readBlock(const QByteArray& bytes, QVector<SRecord>& rec
     read.reserve(int(count));
     for (qint64 i = 0; i < count; ++i) {
         SRecord r;
-        in >> r.kind >> r.identification >> r.itemBytes;
-        if (in.status() != QDataStream::Ok)
+        in >> r.kind;
+        if (!readByteArray(in, r.identification) || !readByteArray(in, r.itemBytes))
             return false;
         read.append(r);
     }
@@ -74,7 +75,8 @@ bool CAnalyzeItemBlock::readItem(const QByteArray& bytes, SItemParts& parts)
     QDataStream in(bytes);
     SItemParts read;
     qint64 count = 0;
-    in >> read.pack >> read.key >> read.kind >> count;
+    readByteArray(in, read.pack);
+    in >> read.key >> read.kind >> count;
     // Each data source takes at least its 4-byte length.
     if (in.status() != QDataStream::Ok || count < 0 || count > remaining(in, bytes) / 4)
         return false;
@@ -84,8 +86,7 @@ bool CAnalyzeItemBlock::readItem(const QByteArray& bytes, SItemParts& parts)
     read.sources.reserve(int(count));
     for (qint64 i = 0; i < count; ++i) {
         QByteArray source;
-        in >> source;
-        if (in.status() != QDataStream::Ok || !CDataSource::checkByteArray(source))
+        if (!readByteArray(in, source) || !CDataSource::checkByteArray(source))
             return false;
         read.sources.append(source);
     }

@@ -139,10 +139,12 @@ void CDataFilter::initializeProperties()
     for (int n = 0; n < 100; ++n) {
         const QString seriesName = QStringLiteral("SeriesName%1").arg(n);
         const QString seriesColor = QStringLiteral("SeriesColor%1").arg(n);
-        setDataProperty(CDataProperty(hidden, seriesName, seriesName, PROPERTY_TEXT, QString()));
-        getDataProperty(seriesName).setParameter(QStringLiteral("IsHiddenData"), true, false);
-        setDataProperty(CDataProperty(hidden, seriesColor, seriesColor, PROPERTY_COLOR, kFilterColor.name()));
-        getDataProperty(seriesColor).setParameter(QStringLiteral("IsHiddenData"), true, false);
+        CDataProperty name(hidden, seriesName, seriesName, PROPERTY_TEXT, QString());
+        name.setParameter(QStringLiteral("IsHiddenData"), true, false);
+        setDataProperty(name);
+        CDataProperty color(hidden, seriesColor, seriesColor, PROPERTY_COLOR, kFilterColor.name());
+        color.setParameter(QStringLiteral("IsHiddenData"), true, false);
+        setDataProperty(color);
     }
     for (const char* name : {"Name", "Color", "IsVisible", "SeriesCount"})
         getDataProperty(QString::fromLatin1(name)).setParameter(QStringLiteral("IsHiddenData"), true, false);

@@ -15,6 +15,7 @@ CDataPropertyPack::CDataPropertyPack() = default;
 CDataPropertyPack::CDataPropertyPack(const CDataPropertyPack& other)
     : CDataProperty(other), m_propertyList(other.m_propertyList)
 {
+    rebuildNameIndex();
 }
 
 CDataPropertyPack& CDataPropertyPack::operator=(const CDataPropertyPack& other)
@@ -22,6 +23,7 @@ CDataPropertyPack& CDataPropertyPack::operator=(const CDataPropertyPack& other)
     if (this != &other) {
         CDataProperty::operator=(other);
         m_propertyList = other.m_propertyList;
+        rebuildNameIndex();
     }
     return *this;
 }
@@ -64,7 +66,7 @@ bool CDataPropertyPack::loadFromByteArray(QByteArray bytes, double version)
     }
     CDataProperty::loadFromByteArray(own, version);
     for (const CDataProperty& p : loaded) {
-        const int at = indexOf(p.getName());
+        const int at = indexForChange(p.getName());
         if (at >= 0)
             m_propertyList[at] = p;
     }
@@ -73,11 +75,14 @@ bool CDataPropertyPack::loadFromByteArray(QByteArray bytes, double version)
 
 void CDataPropertyPack::setDataProperty(const CDataProperty& property)
 {
-    const int at = indexOf(property.getName());
-    if (at >= 0)
+    const QString name = property.getName();
+    const int at = indexForChange(name);
+    if (at >= 0) {
         m_propertyList[at] = property;
-    else
+    } else {
+        m_nameIndex.insert(name, m_propertyList.size());
         m_propertyList.append(property);
+    }
 }
 
 void CDataPropertyPack::modifyProperty(QString) {}
@@ -86,15 +91,43 @@ void CDataPropertyPack::propertyParameterChanged(QString, QString) {}
 
 int CDataPropertyPack::indexOf(const QString& name) const
 {
+    if (m_nameIndexTrusted) {
+        const auto found = m_nameIndex.constFind(name);
+        if (found == m_nameIndex.constEnd())
+            return -1;
+        if (*found < m_propertyList.size() && m_propertyList[*found].getName() == name)
+            return *found;
+    }
     for (int i = 0; i < m_propertyList.size(); ++i)
         if (m_propertyList[i].getName() == name)
             return i;
     return -1;
 }
 
+int CDataPropertyPack::indexForChange(const QString& name)
+{
+    if (!m_nameIndexTrusted)
+        rebuildNameIndex();
+    return indexOf(name);
+}
+
+void CDataPropertyPack::rebuildNameIndex()
+{
+    m_nameIndex.clear();
+    m_nameIndex.reserve(m_propertyList.size());
+    for (int i = 0; i < m_propertyList.size(); ++i) {
+        const QString name = m_propertyList[i].getName();
+        if (!m_nameIndex.contains(name))
+            m_nameIndex.insert(name, i);
+    }
+    m_nameIndexTrusted = true;
+}
+
 CDataProperty& CDataPropertyPack::getDataProperty(const QString& name)
 {
     const int at = indexOf(name);
+    // The holder of the descriptor may rename it.
+    m_nameIndexTrusted = false;
     if (at < 0) {
         m_spareProperty = CDataProperty();
         return m_spareProperty;
@@ -144,6 +177,8 @@ void CDataPropertyPack::setTypedParameter(const QString& name, const QString& pa
     if (at < 0)
         return;
     m_propertyList[at].setParameter(parameter, value, def);
+    if (parameter == QLatin1String("Name"))
+        m_nameIndexTrusted = false;
     if (m_propertyList[at].isParameterChanged())
         propertyParameterChanged(name, parameter);
 }

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QVector>
 
 class CDataPropertyPack : public CDataProperty
@@ -84,12 +85,24 @@ public:
     QString getPropertyIcon(const QString& category) const;
 
 private:
+    // Position of the first descriptor of the name, -1 when there is none.
     int indexOf(const QString& name) const;
+    // The same for a change to the list: trusts the name index again first.
+    int indexForChange(const QString& name);
+    void rebuildNameIndex();
     template <typename T> void setTypedParameter(const QString& name, const QString& parameter, const T& value,
                                                  const T& def);
 
     CDataProperty m_spareProperty;
     QVector<CDataProperty> m_propertyList;
+    // Where each name's first descriptor sits, so that a pack of hundreds of
+    // descriptors is not searched from the front on every access. It is
+    // trusted while no descriptor can have been renamed behind it: handing
+    // out a modifiable descriptor or changing a "Name" parameter stops the
+    // trust until the next change to the list rebuilds it. Const access only
+    // reads it.
+    QHash<QString, int> m_nameIndex;
+    bool m_nameIndexTrusted = true;
     QStringList m_iconCategoryList;
     QStringList m_iconPathList;
 };

@@ -15,6 +15,8 @@
 
 #include <limits>
 
+#include <cstdio>
+
 IModuleInterface::~IModuleInterface() = default;
 
 CModuleInterface::CModuleInterface(ModuleType_e type, QString name)
@@ -112,6 +114,9 @@ void CModuleInterface::applyPreferencesWidget(CPreferences*, QWidget*)
 
 int CModuleInterface::startWithArguments(QApplication&, int, char**)
 {
+    // A module without batch commands says so rather than ending silently.
+    std::fprintf(stderr, "%s has no batch command\n", qPrintable(getModuleName()));
+    std::fflush(stderr);
     return 1;
 }
 

@@ -64,7 +64,8 @@ public:
     virtual bool getIsPreferencesWidgetValid(QWidget* widget) const = 0;
     virtual void applyPreferencesWidget(CPreferences* preferences, QWidget* widget) = 0;
 
-    // Batch entry; the result is the process exit code.
+    // Batch entry; the result is the process exit code. A module without
+    // batch commands prints "<module> has no batch command" and returns 1.
     virtual int startWithArguments(QApplication& application, int argc, char** argv) = 0;
 
     // Simulation ids and view ids; -1 means none (the active view as a view

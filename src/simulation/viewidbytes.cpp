@@ -1,6 +1,7 @@
 // CViewIdBytes: the view-id bytes of complete restart files.
 #include "simulation/viewidbytes.h"
 
+#include "core/bytestream.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulation.h"
@@ -49,8 +50,8 @@ bool CViewIdBytes::load(qint64 viewId, const QByteArray& bytes, double version, 
         qint64 moduleType = -1;
         QByteArray identification;
         QByteArray display;
-        in >> moduleType >> identification >> display;
-        if (in.status() != QDataStream::Ok) {
+        in >> moduleType;
+        if (!readByteArray(in, identification) || !readByteArray(in, display)) {
             whole = false;
             break;
         }

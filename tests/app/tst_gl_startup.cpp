@@ -1,7 +1,8 @@
 // The program's start: the command line chooses between the main window and a
-// module's batch command, unknown module names and exceptions end the run
-// with code 1, a batch command that builds a window makes no second set of
-// modules, and one argument is always a file. Each case is a fresh process:
+// module's batch command, unknown module names, modules without batch
+// commands (which say so) and exceptions end the run with code 1, a batch
+// command that builds a window makes no second set of modules, and one
+// argument is always a file. Each case is a fresh process:
 // the built orvel itself, or this test program running the same start-up
 // with test modules in place of the real ones.
 #include "app/mainwindow.h"
@@ -168,7 +169,12 @@ private slots:
         const QByteArray failed = "Failed to locate the given module\n";
         QTest::newRow("orvel: unknown module") << true << QStringList{"Foo", "x"} << 1 << QByteArray() << failed;
         QTest::newRow("orvel: PLOT3D has no batch commands")
-            << true << QStringList{"PLOT3D", "x"} << 1 << QByteArray() << QByteArray();
+            << true << QStringList{"PLOT3D", "x"} << 1 << QByteArray() << QByteArray("PLOT3D has no batch command\n");
+        QTest::newRow("orvel: Nubra with a missing file")
+            << true << QStringList{"Nubra", "missing.file"} << 1 << QByteArray()
+            << QByteArray("Nubra has no batch command\n");
+        QTest::newRow("orvel: Nubra --help") << true << QStringList{"Nubra", "--help"} << 1 << QByteArray()
+                                             << QByteArray("Nubra has no batch command\n");
         QTest::newRow("orvel: module names keep their case")
             << true << QStringList{"plot3d", "x"} << 1 << QByteArray() << failed;
         QTest::newRow("batch command gets the whole command line")

@@ -136,6 +136,31 @@ private slots:
         QCOMPARE(copy.getPropertyIcon("Cat"), QString());
     }
 
+    void namesFoundAfterRenames()
+    {
+        // A descriptor renamed through a handed-out reference or through its
+        // "Name" parameter is found under its new name only, in the pack and
+        // in its copies; the first of two equal names wins.
+        CDataPropertyPack pack = packOf({"A", "B", "C"}, "v");
+        pack.getDataProperty("B").setName("B2");
+        QCOMPARE(pack.getPropertyValueString("B", "none"), QString("none"));
+        QCOMPARE(pack.getPropertyValueString("B2", "none"), QString("vB"));
+        pack.setDataProperty(CDataProperty("Cat", "B", "", PROPERTY_TEXT, "again"));
+        QCOMPARE(pack.getDataPropertyList().size(), 4);
+        pack.setPropertyParameter("C", "Name", QString("A"));
+        QCOMPARE(pack.getPropertyValueString("C", "none"), QString("none"));
+        QCOMPARE(pack.getPropertyValueString("A", "none"), QString("vA"));
+        pack.setDataProperty(CDataProperty("Cat", "D", "", PROPERTY_TEXT, "d"));
+        const CDataPropertyPack copy(pack);
+        for (const CDataPropertyPack* p : {static_cast<const CDataPropertyPack*>(&pack), &copy}) {
+            QCOMPARE(p->getPropertyValueString("A", "none"), QString("vA"));
+            QCOMPARE(p->getPropertyValueString("B2", "none"), QString("vB"));
+            QCOMPARE(p->getPropertyValueString("B", "none"), QString("again"));
+            QCOMPARE(p->getPropertyValueString("D", "none"), QString("d"));
+            QCOMPARE(p->getPropertyValueString("C", "none"), QString("none"));
+        }
+    }
+
     void storedDescriptorsOverwriteByName()
     {
         CDataPropertyPack saved = packOf({"A", "B", "C"}, "saved");

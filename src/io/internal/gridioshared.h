@@ -24,10 +24,6 @@ bool inRangeType(FileType_e type, int lo, int hi);
 // Structured or Unstructured; 0 when no zone decides. Failing calls are
 // passed over.
 FileType_e classifyOpenCgns(int file);
-// The same from the raw node tree of a file the library refuses to open
-// (Zone_t nodes of CGNSBase_t nodes, by their ZoneType text); 0 when the
-// file is no CGNS tree or no zone decides.
-FileType_e classifyCgnsTree(const QString& path);
 // The CGNS library's text for its last error.
 QString cgnsError();
 // Logs the library's reason for a failure on a file.

@@ -20,9 +20,12 @@ struct SFileCloser
 };
 using FilePtr = std::unique_ptr<FILE, SFileCloser>;
 
+// Opened close-on-exec ("e"), as Qt opens its files: a descriptor of the
+// CGNS library is then the only kind without that flag.
 inline FilePtr openFile(const QString& path, const char* mode)
 {
-    return FilePtr(std::fopen(QFile::encodeName(path).constData(), mode));
+    const QByteArray withFlag = QByteArray(mode) + 'e';
+    return FilePtr(std::fopen(QFile::encodeName(path).constData(), withFlag.constData()));
 }
 
 // Size in bytes, -1 when the path is not a readable regular file.

@@ -281,11 +281,6 @@ void CPlot3DModule::applyPreferencesWidget(CPreferences*, QWidget*)
 {
 }
 
-int CPlot3DModule::startWithArguments(QApplication&, int, char**)
-{
-    return 1;
-}
-
 // ---- Simulation files ------------------------------------------------------
 
 bool CPlot3DModule::enableSaveSimulation(qint64 simulationId) const

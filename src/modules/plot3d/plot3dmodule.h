@@ -29,7 +29,6 @@ public:
     QWidget* getPreferencesWidget(CPreferences* preferences) const override;
     bool getIsPreferencesWidgetValid(QWidget* widget) const override;
     void applyPreferencesWidget(CPreferences* preferences, QWidget* widget) override;
-    int startWithArguments(QApplication& application, int argc, char** argv) override;
 
     bool enableSaveSimulation(qint64 simulationId) const override;
     bool enableSaveAsSimulation(qint64 simulationId) const override;
