@@ -63,7 +63,8 @@ public:
     // Zone bytes hold the item bytes and the grid path.
     bool checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& occurrence,
                             qint64& itemType, qint64& itemKind) const override;
-    // Zones, bodies, formations and vertices; -1 for any other type or kind.
+    // Zones, bodies, formations, force overlaps and vertices; -1 for any
+    // other type or kind.
     qint64 createItem(qint64 type, qint64 kind, bool createSelectable, qint64 index, qint64 id,
                       qint64 occurrence) override;
 
