@@ -33,7 +33,7 @@ inline DVector3D curvedNode(qint64, qint64 i, qint64 j, qint64 k)
 // Imax face of block 0 is the Imin face of block 1.
 inline DVector3D sharedNode(qint64 block, qint64 i, qint64 j, qint64 k)
 {
-    return DVector3D(double(i) + 7.0 * double(block), 0.8 * double(j), 0.6 * double(k) + 0.05 * double(i * j));
+    return DVector3D(double(i) + 7.0 * double(block), 1.2 * double(j), 0.6 * double(k) + 0.02 * double(i * j));
 }
 
 // The curved block with y turned over.
