@@ -30,6 +30,18 @@ const qint64 kFaceMask = 64;
 const qint64 kEntryBytes = 8 + 4;
 const qint64 kSurfaceEntryBytes = 8 + 3 * 24 + 4;
 
+// The selectables of the list whose kind lies within the mask.
+QVector<ISelectable*> ofKind(const QVector<ISelectable*>& list, qint64 mask)
+{
+    QVector<ISelectable*> found;
+    for (ISelectable* selectable : list) {
+        const qint64 own = selectable->getMask();
+        if (own > 0 && (own & ~mask) == 0)
+            found.append(selectable);
+    }
+    return found;
+}
+
 QVector<qint64> viewsOf(qint64 simulationId)
 {
     QVector<qint64> views = SimulationManager()->getSimulationViewIdList(simulationId);
@@ -360,14 +372,22 @@ void CZone::createSelectable(qint64 viewId) const
         return;
     }
     CNubraItem::createSelectable(viewId);
-    ISelectable* main = getMainSelectable(viewId);
+    // The zone's selectables in the view, looked up once and sorted by kind.
+    const QVector<ISelectable*> own = kindSelectables(viewId, -1);
+    ISelectable* main = nullptr;
+    for (ISelectable* selectable : own) {
+        if (selectable->getIsMainSelectable()) {
+            main = selectable;
+            break;
+        }
+    }
     if (main) {
         main->setCanCalculatePlaneIntersection(true);
         main->setCanCalculateScalarExtreme(true);
         main->setCanCalculateISOSurface(true);
     }
     // Faces: refreshed over the zone's present size, or made once.
-    const QVector<ISelectable*> faces = kindSelectables(viewId, kFaceMask);
+    const QVector<ISelectable*> faces = ofKind(own, kFaceMask);
     if (!faces.isEmpty()) {
         for (ISelectable* selectable : faces) {
             auto* face = dynamic_cast<CSurfaceSelectable*>(selectable);
@@ -388,7 +408,7 @@ void CZone::createSelectable(qint64 viewId) const
     }
     // Conditions and envelopes: the listed selectables are those of the ids
     // in turn; what no id names any longer goes.
-    const QVector<ISelectable*> bcs = kindSelectables(viewId, kBCMask);
+    const QVector<ISelectable*> bcs = ofKind(own, kBCMask);
     const QVector<qint64> bcIds = getBCIdList();
     for (qint64 id : bcIds) {
         CNubraBCSelectable* existing = nullptr;
@@ -404,7 +424,7 @@ void CZone::createSelectable(qint64 viewId) const
         if (!bcIds.contains(bcIdOf(selectable)))
             SelectableManager()->removeSelectable(selectable, true);
 
-    const QVector<ISelectable*> envelopes = kindSelectables(viewId, kEnvelopeMask);
+    const QVector<ISelectable*> envelopes = ofKind(own, kEnvelopeMask);
     const QVector<qint64> envelopeIds = getEnvelopeIdList();
     for (qint64 id : envelopeIds) {
         CNubraEnvelopeSelectable* existing = nullptr;

@@ -111,9 +111,7 @@ private slots:
     void cleanup()
     {
         Preferences()->m_bUseDisplayLists = m_savedLists;
-        for (qint64 view : SimulationManager()->getViewIdList())
-            SimulationManager()->removeView(view);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        removeAllViews();
         m_gl.context()->makeCurrent(m_gl.context()->surface());
         QCOMPARE(m_gl.takeErrors(), QStringList());
     }

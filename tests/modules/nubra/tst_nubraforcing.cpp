@@ -62,9 +62,7 @@ private slots:
     }
     void cleanup()
     {
-        for (qint64 view : SimulationManager()->getViewIdList())
-            SimulationManager()->removeView(view);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        removeAllViews();
     }
 
     void defaults()

@@ -91,9 +91,7 @@ private slots:
     }
     void cleanup()
     {
-        for (qint64 view : SimulationManager()->getViewIdList())
-            SimulationManager()->removeView(view);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        removeAllViews();
     }
 
     // ---- Boundary conditions ----------------------------------------------

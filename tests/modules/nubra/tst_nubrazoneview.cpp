@@ -133,9 +133,7 @@ private slots:
     void init() { makeZone(); }
     void cleanup()
     {
-        for (qint64 view : SimulationManager()->getViewIdList())
-            SimulationManager()->removeView(view);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        removeAllViews();
     }
 
     // ---- The tree ------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "simulation/modulemanager.h"
 #include "support/nubracase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cmath>
@@ -91,6 +92,16 @@ inline void storeEnvelope(CZone* zone, qint64 id, const IVector3D& lower, const 
     const QString group = QStringLiteral("Envelope.%1.").arg(id);
     zone->setParameter(group + "Usage", 0LL, 999999LL);
     storeRange(zone, group, lower, upper);
+}
+
+// Takes every view away, and with them the cases they show; the selectables
+// left for deletion go too.
+inline void removeAllViews()
+{
+    const QVector<qint64> views = SimulationManager()->getViewIdList();
+    for (qint64 view : views)
+        SimulationManager()->removeView(view);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The Nubra module answers the item type names of the status texts.
