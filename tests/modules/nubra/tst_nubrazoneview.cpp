@@ -405,6 +405,16 @@ private slots:
         QCOMPARE(s->getConstantValue(DIRECTION_I), qint64(4));
         QCOMPARE(s->getIJKMin(), IVector3D(4, 2, 3));
         QCOMPARE(s->getIJKMax(), IVector3D(4, 19, 29));
+        // A direction past K, or an index below 1, is refused whole.
+        const QByteArray before = snapshot(m_zone, m_view);
+        for (const char* key : {"constantDirection", "ijkMin"}) {
+            QJsonObject damaged = entry;
+            damaged.insert(key, QLatin1String(key) == QLatin1String("ijkMin") ? QJsonValue(QJsonArray{0, 2, 3})
+                                                                             : QJsonValue(5));
+            object.insert("surfaces", QJsonArray{damaged});
+            QVERIFY(!m_zone->loadDispFromJson(object, m_view, 1.0));
+        }
+        QCOMPARE(snapshot(m_zone, m_view), before);
     }
 
     // A display that fails to load stops the reading: what came before stays
