@@ -26,7 +26,8 @@ const qint64 kBCMask = 16;
 const qint64 kFaceMask = 64;
 
 // The smallest entry of each group in the byte form: a key and an empty
-// byte array; a surface adds its direction's three index triples.
+// byte array; for a surface its direction, three index triples and an
+// empty byte array.
 const qint64 kEntryBytes = 8 + 4;
 const qint64 kSurfaceEntryBytes = 8 + 3 * 24 + 4;
 
@@ -52,8 +53,7 @@ QVector<qint64> viewsOf(qint64 simulationId)
 // Gives a surface a new range. Where the new lower corner lies past the
 // present upper one, the drawables would refuse it; that direction takes
 // its upper bound first.
-template <class Surface>
-void setRange(Surface* surface, const IVector3D& lower, const IVector3D& upper)
+void setRange(CSurfaceSelectable* surface, const IVector3D& lower, const IVector3D& upper)
 {
     const IVector3D present = surface->getIJKMax();
     if (lower.x <= present.x && lower.y <= present.y && lower.z <= present.z) {
