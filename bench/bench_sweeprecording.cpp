@@ -1,16 +1,21 @@
-// A sweep recording of 100 frames at 1920 x 1080: a K surface of a 192³
-// Plot3D block (the time-dock benchmark's grid and first Q file, shaded by
-// density) swept through the block by the surface dock's recorder in the
-// real main window, each frame moved, redrawn, captured and encoded, as H.264
-// and as QuickTime RLE; frames per second next to the ffmpeg command line
-// encoding the same captured frames from raw RGB (-f rawvideo) in the same
-// run, and the ratio.
-// The files (about 450 MB) are written once into the bench cache folder.
+// A sweep recording at the size of the 3D view's drawing area (872 x 800 by
+// default): a K surface of a 96³ Plot3D block (the time-dock benchmark's grid
+// and first Q file, shaded by density) swept through the block by the surface
+// dock's recorder in the real main window, 60 frames, each moved, drawn,
+// captured and encoded, as H.264 and as QuickTime RLE. Next to it in the same
+// run: the same frames drawn alone (the surface moved and the view painted,
+// nothing captured) and the ffmpeg command line encoding the same captured
+// frames from raw RGB (-f rawvideo). Frames per second of each (the best of
+// three runs: on a shared machine other work only ever slows a run), and the
+// recording's time over the drawing's plus ffmpeg's (at most 1 is the goal).
+//   bench_sweeprecording [--frames N] [--size WxH] [--block N] [benchmark arguments]
+// The block files are written once into the bench cache folder.
 // Needs an X display with GL (xvfb-run -a -s "-screen 0 1920x1200x24" bench_sweeprecording)
 // and the Debian package ffmpeg.
 
 #include "app/mainwindow.h"
 #include "dialogs/screenshotdialog.h"
+#include "docks/dockwidget.h"
 #include "docks/movieframes.h"
 #include "docks/surfacedatadock.h"
 #include "docks/surfacesweeptarget.h"
@@ -20,7 +25,10 @@
 #include "selectables/selectablemanager.h"
 #include "selectables/surfaceselectable.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
 #include "variables/variablemanager.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
 #include "dialogs/support/modalanswer.h"
 #include "cubeblock.h"
 #include "ffmpegpipe.h"
@@ -30,6 +38,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -38,23 +49,39 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
 namespace
 {
-constexpr int kN = 192;
-constexpr int kFrames = 100;
 constexpr int kKeptFrames = 10;
+
+int g_frames = 60;
+QSize g_size(872, 800);
+int g_block = 96;
 
 CMainWindow* g_window = nullptr;
 CSurfaceSelectable* g_surface = nullptr;
+// The best of the repetitions: the machine's other work only ever slows a run.
 std::map<std::string, double> g_fps;
-QVector<QByteArray> g_frames;   // the first captured frames, raw RGB24 for ffmpeg
+
+void noteFps(const std::string& key, double seconds)
+{
+    g_fps[key] = std::max(g_fps[key], g_frames / seconds);
+}
+QVector<QByteArray> g_kept;   // the first captured frames, raw RGB24 for ffmpeg
+QSize g_frameSize;
 qint64 g_bitRate = 0;
 
-// Records the sweep with the movie dialog answered: 1920 pixels wide, the
-// codec's format, a file in the folder. Seconds, or -1 when nothing was written.
+COpenGLDrawer* drawer()
+{
+    return g_window->getOglViewer(g_window->getActiveViewIndex())->m_pOglDrawer;
+}
+
+// Records the sweep with the movie dialog answered: the size it proposes
+// (the drawing area's), the codec's format, a file in the folder. Seconds,
+// or -1 when nothing was written.
 double recordSweep(int codec, const QString& path)
 {
     CModalAnswer dialog([codec, path](QWidget* window) {
@@ -63,7 +90,6 @@ double recordSweep(int codec, const QString& path)
             window->close();
             return;
         }
-        movie->m_pImageWidthE->setValue(1920);
         const QString filter = movie->m_lFilterList.value(codec);
         CModalAnswer file([filter, path](QWidget* modal) {
             auto* files = qobject_cast<QFileDialog*>(modal);
@@ -79,23 +105,24 @@ double recordSweep(int codec, const QString& path)
         movie->m_pSaveImageB->click();
         g_bitRate = movie->m_nBitRate;
     });
-    // Every frame exactly 1920 x 1080 (the drawing area is taller than 16:9).
+    g_kept.clear();
     MovieFrames::setCaptureFilter([](const QImage& image) {
-        const QImage frame = image.copy(0, 0, 1920, 1080);
-        if (g_frames.size() < kKeptFrames) {
-            const QImage rgb = frame.convertToFormat(QImage::Format_RGB888);
+        if (g_kept.size() < kKeptFrames) {
+            const int w = image.width() & ~1, h = image.height() & ~1;
+            const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
             QByteArray bytes;
-            for (int row = 0; row < rgb.height(); ++row)
-                bytes.append(reinterpret_cast<const char*>(rgb.constScanLine(row)), 1920 * 3);
-            g_frames.append(bytes);
+            for (int row = 0; row < h; ++row)
+                bytes.append(reinterpret_cast<const char*>(rgb.constScanLine(row)), w * 3);
+            g_kept.append(bytes);
+            g_frameSize = QSize(w, h);
         }
-        return frame;
+        return image;
     });
     SSweepRecordRequest request;
     request.parent = g_window;
     request.viewId = g_surface->getViewId();
     request.frameSkip = 1;
-    request.frameCount = kFrames;
+    request.frameCount = g_frames;
     QElapsedTimer timer;
     timer.start();
     recordSweepAnimation<CSurfaceSweepTarget>(request, g_surface);
@@ -108,6 +135,7 @@ double recordSweep(int codec, const QString& path)
 void BM_SweepRecording(benchmark::State& state)
 {
     const int codec = int(state.range(0));
+    const std::string key = codec == 0 ? "orvel h264" : "orvel qtrle";
     QTemporaryDir dir;
     const QString path = dir.filePath(codec == 0 ? QStringLiteral("sweep.mp4") : QStringLiteral("sweep.mov"));
     for (auto _ : state) {
@@ -117,18 +145,54 @@ void BM_SweepRecording(benchmark::State& state)
             return;
         }
         state.SetIterationTime(seconds);
-        g_fps[codec == 0 ? "orvel h264" : "orvel qtrle"] = kFrames / seconds;
+        noteFps(key, seconds);
     }
-    state.counters["fps"] = g_fps[codec == 0 ? "orvel h264" : "orvel qtrle"];
 }
 
-BENCHMARK(BM_SweepRecording)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SweepRecording)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The same frames drawn alone: the surface moved one step and the view
+// painted into its framebuffer, finished by the GL, nothing read back,
+// composed on the screen or encoded.
+void BM_SweepDrawing(benchmark::State& state)
+{
+    CSurfaceSweepTarget target(g_surface);
+    target.saveState();
+    target.setAnimating(true);
+    COpenGLDrawer* view = drawer();
+    for (auto _ : state) {
+        target.resetToSweepStart();
+        const qint64 paints = view->m_nPaintCount;
+        QElapsedTimer timer;
+        timer.start();
+        for (int n = 0; n < g_frames; ++n) {
+            if (n > 0)
+                target.advanceAnimByFrames(1);
+            // A paint into the view's framebuffer, as a capture makes it,
+            // without composing the window on the screen.
+            view->Redraw(false);
+            QPaintEvent paint(view->rect());
+            QCoreApplication::sendEvent(view, &paint);
+            view->makeCurrent();
+            view->context()->functions()->glFinish();
+        }
+        const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+        if (view->m_nPaintCount - paints != g_frames)
+            std::fprintf(stderr, "%lld paints for %d frames\n", view->m_nPaintCount - paints, g_frames);
+        state.SetIterationTime(seconds);
+        noteFps("draw", seconds);
+    }
+    target.restoreState();
+}
+
+BENCHMARK(BM_SweepDrawing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The same number of captured frames through the ffmpeg command line.
 void BM_FFmpegRaw(benchmark::State& state)
 {
     const int codec = int(state.range(0));
-    if (g_frames.isEmpty()) {
+    const std::string key = codec == 0 ? "ffmpeg h264" : "ffmpeg qtrle";
+    if (g_kept.isEmpty()) {
         state.SkipWithError("no frames captured");
         return;
     }
@@ -136,44 +200,99 @@ void BM_FFmpegRaw(benchmark::State& state)
     // Every part of the command is ours; the path is a temporary folder's.
     const QString encoder = codec == 0 ? QStringLiteral("-c:v libx264 -b:v %1").arg(g_bitRate) : QStringLiteral("-c:v qtrle");
     const QByteArray command =
-        QStringLiteral("ffmpeg -y -v error -f rawvideo -pix_fmt rgb24 -s 1920x1080 -r 24 -i - %1 '%2'")
+        QStringLiteral("ffmpeg -y -v error -f rawvideo -pix_fmt rgb24 -s %1x%2 -r 24 -i - %3 '%4'")
+            .arg(g_frameSize.width())
+            .arg(g_frameSize.height())
             .arg(encoder, dir.filePath(codec == 0 ? QStringLiteral("raw.mp4") : QStringLiteral("raw.mov")))
             .toLocal8Bit();
     for (auto _ : state) {
-        const double seconds = pipeFramesToFFmpeg(command, g_frames, kFrames);
+        const double seconds = pipeFramesToFFmpeg(command, g_kept, g_frames);
         if (seconds < 0) {
             state.SkipWithError("ffmpeg failed (is the Debian package ffmpeg installed?)");
             return;
         }
         state.SetIterationTime(seconds);
-        g_fps[codec == 0 ? "ffmpeg h264" : "ffmpeg qtrle"] = kFrames / seconds;
+        noteFps(key, seconds);
     }
-    state.counters["fps"] = g_fps[codec == 0 ? "ffmpeg h264" : "ffmpeg qtrle"];
 }
 
-BENCHMARK(BM_FFmpegRaw)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// The frames the recordings captured (the same pictures for either codec).
+BENCHMARK(BM_FFmpegRaw)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// Takes this benchmark's own options out of the arguments.
+bool takeOptions(int& argc, char** argv)
+{
+    int kept = 1;
+    for (int n = 1; n < argc; ++n) {
+        const bool value = n + 1 < argc;
+        if (std::strcmp(argv[n], "--frames") == 0 && value) {
+            g_frames = std::atoi(argv[++n]);
+        } else if (std::strcmp(argv[n], "--block") == 0 && value) {
+            g_block = std::atoi(argv[++n]);
+        } else if (std::strcmp(argv[n], "--size") == 0 && value) {
+            int w = 0, h = 0;
+            if (std::sscanf(argv[++n], "%dx%d", &w, &h) != 2)
+                return false;
+            g_size = QSize(w, h);
+        } else {
+            argv[kept++] = argv[n];
+        }
+    }
+    argc = kept;
+    return g_frames > 1 && g_block > 2 && g_size.width() > 1 && g_size.height() > 1;
+}
+
+// Resizes the window until the active view draws on the size.
+bool shapeDrawingArea(QSize size)
+{
+    for (int attempt = 0; attempt < 8 && drawer()->size() != size; ++attempt) {
+        g_window->resize(g_window->size() + size - drawer()->size());
+        QTest::qWait(100);
+    }
+    return drawer()->size() == size;
+}
+
+// The recording's time over the drawing's and the encoding's together.
+double costShare(const std::string& recording, const std::string& encoding)
+{
+    const double record = g_fps[recording], draw = g_fps["draw"], encode = g_fps[encoding];
+    if (record <= 0 || draw <= 0 || encode <= 0)
+        return 0;
+    return (1 / record) / (1 / draw + 1 / encode);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    if (!takeOptions(argc, argv)) {
+        std::fprintf(stderr, "usage: bench_sweeprecording [--frames N] [--size WxH] [--block N] [benchmark arguments]\n");
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
     setUpWindowBench();
 
-    const QString folder = QStringLiteral(ORVEL_BENCH_CACHE_DIR "/timedock%1").arg(kN);
+    const QString folder = QStringLiteral(ORVEL_BENCH_CACHE_DIR "/timedock%1").arg(g_block);
     QDir().mkpath(folder);
     const QString gridPath = QDir(folder).filePath(QStringLiteral("grid.x"));
     const QString qPath = QDir(folder).filePath(QStringLiteral("flow10.q"));
     std::printf("Writing the block into %s (once)...\n", qPrintable(folder));
     std::fflush(stdout);
-    if (!cubeblock::write(gridPath, kN, 3, false, 0) || !cubeblock::write(qPath, kN, 5, true, 1))
+    if (!cubeblock::write(gridPath, g_block, 3, false, 0) || !cubeblock::write(qPath, g_block, 5, true, 1))
         return 1;
 
     CMainWindow window;
-    if (!showBenchWindow(window, 1400, 1150))
+    if (!showBenchWindow(window, g_size.width() + 400, g_size.height() + 300))
         return 1;
     g_window = &window;
+    for (CDockWidget* dock : window.getDockWidgetList())
+        dock->hide();
+    if (!shapeDrawingArea(g_size)) {
+        std::fprintf(stderr, "the drawing area is %d x %d, not %d x %d (a larger screen?)\n", drawer()->width(),
+                     drawer()->height(), g_size.width(), g_size.height());
+        return 1;
+    }
     const qint64 view = window.getActiveViewId();
     CPlot3DSimulation* simulation = addPlot3DSimulation(window, view);
     const qint64 id = simulation->getId();
@@ -185,30 +304,31 @@ int main(int argc, char** argv)
     const qint64 density = VariableManager()->searchVariable(id, QStringLiteral("R"), POSITION_NODES);
     for (ISelectable* face : SelectableManager()->getSelectableList(view, id, 8, false))
         face->setVisible(false, false);
-    g_surface = new CSurfaceSelectable(1, id, view, itemId, DIRECTION_K, 1, IVector3D(1, 1, 1), IVector3D(kN, kN, kN),
-                                       true);
+    const int n = g_block;
+    g_surface = new CSurfaceSelectable(1, id, view, itemId, DIRECTION_K, 1, IVector3D(1, 1, 1), IVector3D(n, n, n), true);
     g_surface->setDisplayType(DISPLAY_SHADED, false);
     g_surface->setScalarVariable(density, false);
     g_surface->m_nSweepMin = 1;
-    g_surface->m_nSweepMax = kN;
+    g_surface->m_nSweepMax = n;
     g_surface->m_bSweepRangeSet = true;
     window.SlotAlignZPositive();
     window.SlotZoomToFit();
     QTest::qWait(200);
-    const QSize drawing = window.getActiveViewDrawingSize();
-    std::printf("drawing area %d x %d, captured at 1920 pixels wide\n", drawing.width(), drawing.height());
+    std::printf("drawing area %d x %d, %d frames\n", drawer()->width(), drawer()->height(), g_frames);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("Sweep recording, %d frames at 1920 x 1080 (move, redraw, capture, encode):\n"
-                "  Orvel H.264:                %.1f fps\n"
-                "  ffmpeg libx264 from raw RGB: %.1f fps (Orvel / ffmpeg %.2f)\n"
-                "  Orvel QuickTime RLE:        %.1f fps\n"
-                "  ffmpeg qtrle from raw RGB:  %.1f fps (Orvel / ffmpeg %.2f)\n",
-                kFrames, g_fps["orvel h264"], g_fps["ffmpeg h264"], ratio(g_fps["orvel h264"], g_fps["ffmpeg h264"]),
-                g_fps["orvel qtrle"], g_fps["ffmpeg qtrle"], ratio(g_fps["orvel qtrle"], g_fps["ffmpeg qtrle"]));
+    std::printf("Sweep recording, %d frames at %d x %d (move, draw, capture, encode), best of 3 runs each:\n"
+                "  drawing alone (move, draw):  %.1f fps\n"
+                "  Orvel H.264:                 %.1f fps\n"
+                "  ffmpeg libx264 from raw RGB: %.1f fps\n"
+                "  Orvel QuickTime RLE:         %.1f fps\n"
+                "  ffmpeg qtrle from raw RGB:   %.1f fps\n"
+                "  recording time / (drawing + ffmpeg): H.264 %.2f, QuickTime RLE %.2f\n",
+                g_frames, g_frameSize.width(), g_frameSize.height(), g_fps["draw"], g_fps["orvel h264"],
+                g_fps["ffmpeg h264"], g_fps["orvel qtrle"], g_fps["ffmpeg qtrle"],
+                costShare("orvel h264", "ffmpeg h264"), costShare("orvel qtrle", "ffmpeg qtrle"));
     SelectableManager()->removeSelectable(g_surface, true);
     SimulationManager()->removeSimulation(id, view);
     IDocumentGui::install(nullptr);

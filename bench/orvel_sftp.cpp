@@ -1,7 +1,9 @@
-// One file transfer through Orvel's SFTP client, for the timing of whole
-// commands next to OpenSSH's sftp (bench/compare_sftp.py):
-//   orvel_sftp HOST PORT USER KEYFILE put|get LOCAL REMOTE
-// Exit code 0 when the transfer ended well.
+// One transfer through Orvel's SFTP client, for the timing of whole commands
+// next to OpenSSH's sftp (bench/compare_sftp.py):
+//   orvel_sftp HOST PORT USER KEYFILE put|get|putdir|getdir LOCAL REMOTE
+// put and get move one file; putdir recreates the local folder under its own
+// name inside the remote folder REMOTE, getdir copies the remote folder's
+// contents into LOCAL. Exit code 0 when the transfer ended well.
 #include <libs/ssh/sftpchannel.h>
 #include <libs/ssh/sshconnection.h>
 
@@ -16,8 +18,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 8 || (args[5] != "put" && args[5] != "get")) {
-        std::fprintf(stderr, "usage: orvel_sftp HOST PORT USER KEYFILE put|get LOCAL REMOTE\n");
+    const QStringList ops{"put", "get", "putdir", "getdir"};
+    if (args.size() != 8 || !ops.contains(args[5])) {
+        std::fprintf(stderr, "usage: orvel_sftp HOST PORT USER KEYFILE put|get|putdir|getdir LOCAL REMOTE\n");
         return 2;
     }
     SshConnectionParameters p;
@@ -42,8 +45,15 @@ int main(int argc, char **argv)
             app.exit(1);
         });
         QObject::connect(channel.data(), &SftpChannel::initialized, &app, [&] {
-            job = args[5] == "put" ? channel->uploadFile(args[6], args[7], SftpOverwriteExisting)
-                                   : channel->downloadFile(args[7], args[6], SftpOverwriteExisting);
+            const QString &op = args[5];
+            if (op == "put")
+                job = channel->uploadFile(args[6], args[7], SftpOverwriteExisting);
+            else if (op == "get")
+                job = channel->downloadFile(args[7], args[6], SftpOverwriteExisting);
+            else if (op == "putdir")
+                job = channel->uploadDir(args[6], args[7]);
+            else
+                job = channel->downloadDir(args[7], args[6], SftpOverwriteExisting);
             if (job == SftpInvalidJob)
                 app.exit(1);
         });

@@ -109,7 +109,7 @@ function(orvel_unity_plan)
   endforeach()
 endfunction()
 
-# orvel_library_pch(<target> <deps...>)
+# orvel_library_pch(<target> <gui> <deps...>)
 # The precompiled header of the Qt and standard headers the library sources
 # share (cmake/librarypch.h): parsing them is most of the compile time of a
 # library source at -O2, and more still of its moc output. It is built once,
@@ -117,7 +117,7 @@ endfunction()
 # Qt's widgets (directly or through a library below): their compile options
 # are the same, and the definitions they add name nothing the header reads.
 # A library without the widgets parses its few headers itself.
-function(orvel_library_pch target)
+function(orvel_library_pch target gui)
   if(NOT ORVEL_LIBRARY_PCH)
     return()
   endif()
@@ -130,25 +130,35 @@ function(orvel_library_pch target)
   if(NOT widgets)
     return()
   endif()
-  if(NOT TARGET orvel_library_pch)
-    set(source ${PROJECT_BINARY_DIR}/orvel_library_pch.cpp)
+  # In the fuzzing build the widget libraries leave out the fuzzer's
+  # coverage counters (orvel_library), and a header must be compiled with the
+  # options of the sources that use it: they get a host of their own.
+  set(host orvel_library_pch)
+  if(gui AND ORVEL_FUZZ)
+    set(host orvel_gui_library_pch)
+  endif()
+  if(NOT TARGET ${host})
+    set(source ${PROJECT_BINARY_DIR}/${host}.cpp)
     if(NOT EXISTS ${source})
       file(WRITE ${source} "// The host of the libraries' shared precompiled header.\n")
     endif()
-    add_library(orvel_library_pch OBJECT ${source})
-    set_target_properties(orvel_library_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
+    add_library(${host} OBJECT ${source})
+    set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
       POSITION_INDEPENDENT_CODE ${ORVEL_SHARED_LIBS})
-    target_link_libraries(orvel_library_pch PRIVATE Qt5::Core Qt5::Gui Qt5::Widgets)
-    target_compile_options(orvel_library_pch PRIVATE -Wall -Wextra -Wno-unused-parameter)
-    target_precompile_headers(orvel_library_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/librarypch.h)
+    target_link_libraries(${host} PRIVATE Qt5::Core Qt5::Gui Qt5::Widgets)
+    target_compile_options(${host} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    if(gui AND ORVEL_FUZZ)
+      target_compile_options(${host} PRIVATE -fno-sanitize=fuzzer-no-link)
+    endif()
+    target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/librarypch.h)
     # clang's header records the time of each file it read and refuses to be
     # used once a fresh clone gave them new times: a ccache hit from an
     # earlier clone at the same path would fail the build.
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-      target_compile_options(orvel_library_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+      target_compile_options(${host} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
     endif()
   endif()
-  target_precompile_headers(${target} REUSE_FROM orvel_library_pch)
+  target_precompile_headers(${target} REUSE_FROM ${host})
   set(ORVEL_PCH_LIBS ${ORVEL_PCH_LIBS} ${target} CACHE INTERNAL "")
 endfunction()
 
@@ -195,7 +205,12 @@ function(orvel_library name folder)
     target_link_libraries(${target} PUBLIC ${deps})
     orvel_automoc(${target})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-    orvel_library_pch(${target} ${deps})
+    # Only the libraries without widgets are fuzzed: the widget libraries
+    # leave out the coverage counters, which slow their tests several times.
+    if(ORVEL_FUZZ AND ARG_GUI)
+      target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+    endif()
+    orvel_library_pch(${target} "${ARG_GUI}" ${deps})
     if(ORVEL_UNITY)
       orvel_unity_sources(${target} ${srcs})
     endif()
@@ -432,9 +447,11 @@ function(orvel_tests folder)
   set(grouped "")
   foreach(t IN LISTS tests)
     get_filename_component(base ${t} NAME_WE)
-    # The sanitizer builds cover the code without OpenGL; X and Mesa are
-    # not instrumented and report their own findings.
-    if(base MATCHES "^tst_gl_" AND (ORVEL_SANITIZE OR ORVEL_TSAN))
+    # The thread sanitizer covers the code without OpenGL: X and Mesa are
+    # not instrumented, and their threads' hand-overs read as races. The
+    # address sanitizer runs the OpenGL tests too (tests/lsan.supp names
+    # what X and Mesa keep).
+    if(base MATCHES "^tst_gl_" AND ORVEL_TSAN)
       continue()
     endif()
     list(APPEND run ${t})
@@ -517,6 +534,12 @@ function(orvel_tests folder)
     set_tests_properties(${exe} PROPERTIES LABELS "${labels}" TIMEOUT 600)
     if(NOT base MATCHES "^tst_gl_")
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    elseif(ORVEL_SANITIZE AND ORVEL_MESA_DRIVER)
+      # Mesa unloads its driver when the X display closes, before the leak
+      # check at exit: what the driver keeps for the life of the process
+      # would show as leaks from a module without a name. Loaded from the
+      # start, the driver stays to the end and its memory stays reachable.
+      set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${ORVEL_MESA_DRIVER}")
     endif()
     if(ORVEL_TSAN)
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT

@@ -1,7 +1,8 @@
 // Writes arbitrary bytes as a file and reads it as a Plot3D grid and as a
 // Plot3D solution (Q, function, B and G files), single and multi-block,
 // binary, Fortran unformatted and ASCII: every layout probe, the type
-// detection, the block list, each block's load and single-point reads.
+// detection, the reasons of a refusal, the block list, each block's load
+// (an ASCII grid's slots read as a solution's too) and single-point reads.
 // Besides crashes, hangs and sanitizer reports it stops on broken promises:
 // a detected type without blocks, a block with a non-positive size, a load
 // result other than loaded, out of memory or failed.
@@ -71,8 +72,10 @@ void readGrid(const QString& path)
     GridManager()->clearFileClassificationCaches();
 
     const FileType_e type = CGridIO::getFileType(path, true, false);
-    if (type == 0)
+    if (type == 0) {
+        check(!CGridIO::refusalReason(path).isEmpty());
         return;
+    }
     const QVector<IVector3D> dims = CGridIO::getGridDimensionList(path);
     checkDims(dims, int(type));
     CGridIO reader;
@@ -85,8 +88,17 @@ void readGrid(const QString& path)
         grid->setData(path, b, dims[b], IVector3D(1, 1, 1), true);
         const int result = reader.loadStructuredGrid(grid.get());
         check(result == 0 || result == 2 || result == 3);
-        if (CGridIO::isASCII(type))
+        if (CGridIO::isASCII(type)) {
+            // Its coordinates and iblank as solution slots, as the views read them.
+            CSolutionIO solutions;
+            for (long long slot = 0; slot < 4; ++slot) {
+                CSolutionSinglePrecision solution;
+                solution.setData(path, b, slot, dims[b], IVector3D(1, 1, 1));
+                const int loaded = solutions.LoadStructred(&solution);
+                check(loaded == 0 || loaded == 2 || loaded == 3);
+            }
             continue;
+        }
         bool ok = false;
         reader.loadStructuredGrid(path, b, {IVector3D(1, 1, 1), dims[b], IVector3D(dims[b].x + 1, 1, 1)}, ok);
         check(!ok);   // the last point lies outside the block
@@ -108,8 +120,10 @@ void readSolution(const QString& path)
     SolutionManager()->clearFileClassificationCaches();
 
     const FileType_e type = CSolutionIO::getFileType(path);
-    if (type == 0)
+    if (type == 0) {
+        check(!CSolutionIO::refusalReason(path).isEmpty());
         return;
+    }
     const QVector<IVector3D> dims = CSolutionIO::getGridDimensionList(path);
     checkDims(dims, int(type));
     const long long count = CSolutionIO::getSolutionCount(path);

@@ -1,8 +1,9 @@
 # The AddressSanitizer + UBSan configuration that scripts/test --sanitize
-# tests and scripts/fuzz fuzzes: one clang build in build-asan, its objects
-# carrying libFuzzer's coverage counters, so the fuzz targets cannot fall
-# behind the code they read. Sourced by both scripts.
+# tests and scripts/fuzz fuzzes: one clang build in build-asan of every
+# library, the program and the tests, the libraries' objects carrying
+# libFuzzer's coverage counters, so the fuzz targets cannot fall behind the
+# code they read. Sourced by both scripts.
 ORVEL_ASAN_CONFIG=(
-  -DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DORVEL_NONGUI_ONLY=ON -DCMAKE_BUILD_TYPE=Debug
+  -DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 )

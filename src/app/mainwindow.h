@@ -627,7 +627,9 @@ private:
     QAction* m_pVectorDialogA = nullptr;
     QAction* m_pUnifyA = nullptr;
     QAction* m_pGlobalTransparencyA = nullptr;
-    ISelectable* m_pUnifySource = nullptr;
+    // Null once the source is deleted, so that a new selectable made at its
+    // address is never taken for it.
+    QPointer<ISelectable> m_pUnifySource;
     bool m_bUnifyPickSource = false;
     QAction* m_pAnalyzeWindowA = nullptr;
     CAnalysisWindow* m_pAnalysisWindow = nullptr;

@@ -774,8 +774,9 @@ void CMainWindow::SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulatio
     ISimulation* simulation = SimulationManager()->getSimulation(nSimulationId);
     if (selection.isEmpty() || !simulation)
         return;
-    // A source deleted since it was chosen is no source.
-    if (m_pUnifySource && !SelectableManager()->isFound(m_pUnifySource)) {
+    // A source deleted (the pointer is null then) or taken out of the views
+    // since it was chosen is no source.
+    if (!m_bUnifyPickSource && (!m_pUnifySource || !SelectableManager()->isFound(m_pUnifySource))) {
         m_pUnifySource = nullptr;
         m_bUnifyPickSource = true;
     }
@@ -803,7 +804,8 @@ void CMainWindow::SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulatio
         // Taken again: the event loop may have changed the selection.
         const QVector<ISelectable*> targets =
             SelectableManager()->getSelectedSelectableList(nViewId, nSimulationId, -1);
-        if (!SelectableManager()->isFound(m_pUnifySource) || !SimulationManager()->getSimulation(nSimulationId))
+        if (!m_pUnifySource || !SelectableManager()->isFound(m_pUnifySource)
+            || !SimulationManager()->getSimulation(nSimulationId))
             return;
         CActionBracket bracket(simulation);
         for (ISelectable* selectable : targets) {

@@ -283,7 +283,8 @@ void CMainWindow::SlotExportDisplayState()
 void CMainWindow::SlotExportScreenshot()
 {
     CScreenshotDialog dialog(nullptr);
-    const COglViewer* pane = getOglViewer(m_nActiveViewIndex);
-    dialog.SetSizes(size(), pane ? pane->size() : QSize(-1, -1));
+    // The active view's size is that of its drawing surface, which the
+    // image shows, without the pane's headline.
+    dialog.SetSizes(size(), getActiveViewDrawingSize());
     dialog.exec();
 }

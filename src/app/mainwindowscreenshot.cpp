@@ -1,4 +1,4 @@
-// CMainWindow: screenshots at a requested width, of the expanded pane, the
+// CMainWindow: screenshots of a requested size, of the expanded pane, the
 // active 3D view or the whole window with every pane rendered afresh at the
 // target resolution.
 #include "app/mainwindow.h"
@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -49,6 +50,22 @@ QImage renderWidget(QWidget* widget, double factor)
     return image;
 }
 
+// The 3D pane's drawing surface rendered at the requested size: the ratio
+// of the width to the surface's (the part of the pane the image shows, its
+// headline left out) scales lines and points, and the image has exactly the
+// width and height asked, the camera fitted to that shape. A null image for
+// an unusable ratio or a size the view cannot render.
+QImage renderPane(COpenGLDrawer* surface, qint64 width, qint64 height, qint64 background, bool axes,
+                  bool annotations, bool scaling)
+{
+    const double ratio = surface ? ScreenshotGeometry::computeCaptureRatio(width, surface->width()) : 0.0;
+    if (!ScreenshotGeometry::isUsableRatio(ratio) || height > std::numeric_limits<int>::max()
+        || width > std::numeric_limits<int>::max())
+        return QImage();
+    const QSize size = height > 0 ? QSize(int(width), int(height)) : QSize();
+    return surface->createImage(ratio, background, axes, annotations, scaling, size);
+}
+
 } // namespace
 
 QImage CMainWindow::saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes,
@@ -56,12 +73,8 @@ QImage CMainWindow::saveScreenshotToImage(qint64 width, qint64 height, qint64 ba
 {
     // 1. An expanded 3D pane is captured alone.
     for (COglViewer* viewer : m_lOglViewers) {
-        if (!viewer->m_bExpanded)
-            continue;
-        const double ratio = ScreenshotGeometry::computeCaptureRatio(width, viewer->width());
-        if (!viewer->m_pOglDrawer || !ScreenshotGeometry::isUsableRatio(ratio))
-            return QImage();
-        return viewer->m_pOglDrawer->createImage(ratio, background, axes, annotations, scaling);
+        if (viewer->m_bExpanded)
+            return renderPane(viewer->m_pOglDrawer, width, height, background, axes, annotations, scaling);
     }
 
     const double pixelRatio = devicePixelRatioF();
@@ -84,12 +97,8 @@ QImage CMainWindow::saveScreenshotToImage(qint64 width, qint64 height, qint64 ba
     // 3. The active 3D pane.
     if (activeViewOnly) {
         COglViewer* viewer = getOglViewer(m_nActiveViewIndex);
-        if (!viewer || !viewer->m_pOglDrawer)
-            return QImage();
-        const double ratio = ScreenshotGeometry::computeCaptureRatio(width, viewer->width());
-        if (!ScreenshotGeometry::isUsableRatio(ratio))
-            return QImage();
-        return viewer->m_pOglDrawer->createImage(ratio, background, axes, annotations, scaling);
+        return viewer ? renderPane(viewer->m_pOglDrawer, width, height, background, axes, annotations, scaling)
+                      : QImage();
     }
 
     // 4. The whole window at the scale of the requested width.

@@ -65,7 +65,10 @@ struct SKeyAccelerator
     QString getName() const;
 
     // Whether the binding matches the pressed buttons, the current drag kind
-    // (0 none, 2 up, 3 down), the held ordinary keys and the held modifiers.
+    // (0 none, 1 sideways only, 2 up, 3 down), the held ordinary keys and the
+    // held modifiers. A binding whose drag is any direction (1) matches every
+    // drag; one of "Drag Up" (2) or "Drag Down" (3) only a drag with that
+    // vertical component.
     bool isActive(bool left, bool middle, bool right, int drag, const QVector<int>& pressedKeys,
                   Qt::KeyboardModifiers modifiers) const;
     // The same with the modifiers the application currently sees held.

@@ -9,8 +9,12 @@
 #include "simulation/item.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+#include "core/debugger.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QCommandLinkButton>
 #include <QFrame>
 #include <QGridLayout>
@@ -192,6 +196,43 @@ QStringList CIssuesDialog::getIssuedFileList(qint64 simulationId, qint64 kind)
             files.append(file);
     }
     return files;
+}
+
+void CIssuesDialog::settleGridIssues(qint64 simulationId, bool allowDiscardDisplay)
+{
+    ISimulation* owner = SimulationManager()->getSimulation(simulationId);
+    if (!owner)
+        return;
+    if (!WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)) {
+        for (const QString& file : getIssuedFileList(simulationId, 0))
+            Debugger()->Debug(QStringLiteral("Simulation '%1': grid file not found: %2").arg(owner->getName(), file),
+                              DebugLevelLow);
+        for (const QString& file : getIssuedFileList(simulationId, 1))
+            Debugger()->Debug(
+                QStringLiteral("Simulation '%1': grid dimensions differ from the file: %2").arg(owner->getName(), file),
+                DebugLevelLow);
+        return;
+    }
+    if (getIssuedFileList(simulationId, -1).isEmpty())
+        return;
+    const bool waiting = QApplication::overrideCursor() != nullptr;
+    if (waiting) {
+        QApplication::restoreOverrideCursor();
+        QApplication::processEvents();
+    }
+    CIssuesDialog dialog(nullptr);
+    dialog.setSimulationId(simulationId);
+    if (allowDiscardDisplay)
+        dialog.enableDiscardDisplay();
+    // Closing the window rejects the dialog; it comes back while issues remain.
+    while (dialog.hasIssuedFiles()) {
+        if (dialog.exec() == QDialog::Accepted)
+            break;
+    }
+    if (waiting) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents();
+    }
 }
 
 QVector<qint64> CIssuesDialog::getIssuedItemIdList(QString file, qint64 kind) const

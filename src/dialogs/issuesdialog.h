@@ -42,6 +42,12 @@ public:
     QVector<qint64> getIssuedItemIdList(QString file, qint64 kind) const;
     bool hasIssuedFiles() const;
 
+    // Puts the grid issues of a simulation that has just loaded to the user,
+    // until none is left; the wait cursor, if any, steps aside meanwhile.
+    // Without a main window (a batch command) nobody can answer: each issued
+    // file goes to the debug log instead and the items keep their issues.
+    static void settleGridIssues(qint64 simulationId, bool allowDiscardDisplay);
+
     void updateIssueData();
     void updateDetailTable();
     void updateDetailInfo();

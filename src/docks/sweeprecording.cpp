@@ -4,6 +4,7 @@
 
 #include "dialogs/screenshotdialog.h"
 #include "docks/movieframes.h"
+#include "media/encodingqueue.h"
 #include "media/videoencoding.h"
 #include "simulation/widgetmanager.h"
 
@@ -17,6 +18,7 @@
 #include <limits>
 #include <new>
 #include <numeric>
+#include <optional>
 
 namespace
 {
@@ -82,14 +84,31 @@ void report(QWidget* parent, Outcome_e outcome, qint64 written, qint64 total, co
     }
 }
 
-// Redraws the view at once, lets the events run, then asks for a redraw at
-// the next paint.
+// Marks the view for a full redraw: the capture that follows paints the
+// moved surfaces (the screen is not painted while frames are recorded).
 void redraw(qint64 viewId)
 {
-    WidgetManager()->refreshView(viewId, true, true);
-    QCoreApplication::processEvents();
-    WidgetManager()->refreshView(viewId, false, true);
+    WidgetManager()->refreshView(viewId, false, false);
 }
+
+// While frames are recorded the view does not paint itself on the screen:
+// each frame is drawn once, by the capture, off the screen. A screen paint
+// per frame would draw it a second time and compose the whole main window
+// anew, which cost several times the drawing and the encoding together.
+// The screen shows the view again, redrawn, when the recording ends.
+struct SScreenPaintsPaused
+{
+    qint64 viewId;
+
+    explicit SScreenPaintsPaused(qint64 view) : viewId(view) { WidgetManager()->blockViewDrawing(viewId, true); }
+    ~SScreenPaintsPaused()
+    {
+        WidgetManager()->blockViewDrawing(viewId, false);
+        WidgetManager()->refreshView(viewId, false, true);
+    }
+    SScreenPaintsPaused(const SScreenPaintsPaused&) = delete;
+    SScreenPaintsPaused& operator=(const SScreenPaintsPaused&) = delete;
+};
 
 // a x b, or the largest qint64 when that does not fit.
 qint64 saturatedProduct(qint64 a, qint64 b)
@@ -232,6 +251,7 @@ void runSweepRecording(const SSweepRecordRequest& request, const std::function<S
 
     if (request.recordingFlag)
         *request.recordingFlag = true;
+    std::optional<SScreenPaintsPaused> paused(std::in_place, request.viewId);
     for (const auto& target : targets)
         target->resetToSweepStart();
     redraw(request.viewId);
@@ -247,22 +267,24 @@ void runSweepRecording(const SSweepRecordRequest& request, const std::function<S
         report(request.parent, OUTCOME_ENCODER, 0, total, fileName);
         return;
     }
-    std::vector<uchar> frame;
-    try {
-        frame.resize(size_t(width) * size_t(height) * 3);
-    } catch (const std::bad_alloc&) {
-        sweepRecordWarn(request.parent, QStringLiteral("Could not allocate memory for the recording buffer.\n"
-                                                       "Try a smaller image size."));
-        return;
-    }
     VideoEncoding encoder(MovieFrames::encoderFileName(fileName).constData(), int(codec), width, height,
                           dialog.m_dPlaybackSpeed, int(qBound<qint64>(0, dialog.m_nBitRate, 2147483647)));
     if (encoder.m_nNotReady != 0) {
         report(request.parent, OUTCOME_ENCODER, 0, total, fileName);
         return;
     }
+    // Each frame is encoded on the queue's thread while the next is drawn.
+    std::optional<CEncodingQueue> queue;
+    try {
+        queue.emplace(encoder, size_t(width) * size_t(height) * 3);
+    } catch (const std::bad_alloc&) {
+        encoder.finish();   // no frame: the file goes
+        sweepRecordWarn(request.parent, QStringLiteral("Could not allocate memory for the recording buffer.\n"
+                                                       "Try a smaller image size."));
+        return;
+    }
 
-    qint64 written = 0;
+    qint64 submitted = 0;
     Outcome_e outcome = OUTCOME_DONE;
     {
         SProgressScope progressScope;
@@ -273,14 +295,14 @@ void runSweepRecording(const SSweepRecordRequest& request, const std::function<S
         progressScope.cursor = true;
         QCoreApplication::processEvents();
 
-        if (!MovieFrames::copyToFrame(image, width, height, frame.data()) || !encoder.addFrame(frame.data())) {
+        if (!MovieFrames::copyToFrame(image, width, height, queue->buffer()) || !queue->submit()) {
             outcome = OUTCOME_ENCODING;
         } else {
-            written = 1;
+            submitted = 1;
             progress->setValue(1);
         }
-        while (outcome == OUTCOME_DONE && written < total) {
-            progress->setLabelText(QStringLiteral("Create Frame: %1 / %2").arg(written + 1).arg(total));
+        while (outcome == OUTCOME_DONE && submitted < total) {
+            progress->setLabelText(QStringLiteral("Create Frame: %1 / %2").arg(submitted + 1).arg(total));
             QCoreApplication::processEvents();
             if (progress->wasCanceled()) {
                 outcome = OUTCOME_CANCELLED;
@@ -305,15 +327,20 @@ void runSweepRecording(const SSweepRecordRequest& request, const std::function<S
                 outcome = OUTCOME_RESIZED;
                 break;
             }
-            if (!MovieFrames::copyToFrame(image, width, height, frame.data()) || !encoder.addFrame(frame.data())) {
+            if (!MovieFrames::copyToFrame(image, width, height, queue->buffer()) || !queue->submit()) {
                 outcome = OUTCOME_ENCODING;
                 break;
             }
-            ++written;
-            progress->setValue(int(written));
+            ++submitted;
+            progress->setValue(int(submitted));
         }
+        // The frame still in flight; a failure there ends a finished recording too.
+        if (!queue->wait() && outcome == OUTCOME_DONE)
+            outcome = OUTCOME_ENCODING;
         encoder.finish();
         progress->setValue(progress->maximum());
     }
+    const qint64 written = queue->encodedFrames();
+    paused.reset();
     report(request.parent, outcome, written, total, fileName);
 }

@@ -345,10 +345,8 @@ FileType_e CGridIO::getFileType(const QString& path, bool structured, bool unstr
             }
         }
     }
-    if (structured) {
-        Debugger()->Debug(QStringLiteral("PLOT3D: %1 fits no grid layout: %2").arg(path, plot3dGridRefusal(path)),
-                          DebugLevelLow, false, false);
-    }
+    // No refusal is logged here: a file asked for as a grid may well be a
+    // solution file; whoever gives up on it says why (refusalReason).
     return FILETYPE_NONE;
 }
 

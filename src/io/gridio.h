@@ -25,6 +25,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class IGrid;
 class CUnstructuredGrid;
 
@@ -40,6 +42,10 @@ public:
     static FileType_e getFileType(const QString& path, bool structured, bool unstructured);
     static bool IsType(const QString& path, FileType_e type);
     static bool isTypeRequested(FileType_e type, bool structured, bool unstructured);
+    // Why no Plot3D grid layout fits the file, for a file whose detection
+    // gave 0: the reason of the ASCII layout that came furthest when the file
+    // reads as text, else that of the binary or unformatted one.
+    static QString refusalReason(const QString& path);
 
     // Flags of a type.
     static bool isStructured(FileType_e type);
@@ -88,6 +94,12 @@ public:
     // One block of an ASCII Plot3D grid, read from the offset the ASCII probe
     // recorded.
     int LoadStructuredASCII(IGrid* grid) const;
+    // Reads count values of one block of an ASCII Plot3D grid of the type,
+    // after the first skip values of the block (its X values, then Y, then
+    // Z), handing each to put with its position among the read ones. Empty
+    // when all were read, else why not.
+    static QString readAsciiGridValues(const QString& path, FileType_e type, long long block, long long skip,
+                                       long long count, const std::function<void(long long, double)>& put);
     // Coordinates of single points (IJK from 1) of one block of a binary or
     // unformatted Plot3D grid, read without loading the block; ok is true
     // when every point was read.

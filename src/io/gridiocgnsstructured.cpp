@@ -14,6 +14,7 @@
 #include <cgnslib.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace gridio;
 
@@ -41,6 +42,20 @@ QStringList firstSolutionFieldNames(int file, int base, int zone, bool unique, Q
 }
 
 } // namespace
+
+bool gridio::hasCoordinate(int file, int base, int zone, const char* name)
+{
+    int count = 0;
+    if (cg_ncoords(file, base, zone, &count) != CG_OK)
+        return false;
+    for (int c = 1; c <= count; ++c) {
+        CGNS_ENUMT(DataType_t) type;
+        char found[64] = {0};
+        if (cg_coord_info(file, base, zone, c, &type, found) == CG_OK && std::strcmp(found, name) == 0)
+            return true;
+    }
+    return false;
+}
 
 QVector<IVector3D> CGridIO::getCgnsStructuredGridList(const QString& path)
 {
@@ -79,30 +94,26 @@ int CGridIO::LoadStructuredCGNS(IGrid* grid) const
         return failLoad(
             path, QStringLiteral("Failed to read structured CGNS zone %1 of base %2").arg(zone.zone).arg(zone.base), 3);
     }
-    // In a zone of index dimension 2 the third size is a cell count, not K.
-    if (zone.indexDimension != 3) {
-        return failLoad(path,
-                        QStringLiteral("Structured CGNS: zone %1 of base %2 in '%3' has index dimension %4; only "
-                                       "three-dimensional zones are read")
-                            .arg(zone.zone)
-                            .arg(zone.base)
-                            .arg(path)
-                            .arg(zone.indexDimension),
-                        3);
-    }
-    const IVector3D sizes(size[0], size[1], std::max<long long>(size[2], 1));
+    // The zone list takes only the vertex counts of the zone's index
+    // dimension as sizes: in a planar zone the third value is a cell count.
+    const IVector3D sizes = zone.size;
     long long npts = 0;
     if (const int result = matchSizes(grid, path, sizes, npts))
         return result;
     if (!grid->allocateMemory(npts))
         return failLoad(path, QStringLiteral("failed to assign location of %1").arg(npts), 2, DebugLevelHigh);
     const bool gridDouble = grid->getPrecision() == PRECISION_DOUBLE;
+    // The range has as many entries as the zone has index directions.
     cgsize_t rangeMin[3] = {1, 1, 1};
     cgsize_t rangeMax[3] = {cgsize_t(sizes.x), cgsize_t(sizes.y), cgsize_t(sizes.z)};
     const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
     for (int a = 0; a < 3; ++a) {
         void* values = gridDouble ? static_cast<void*>(grid->getDoubleVec(Axis_e(a)))
                                   : static_cast<void*>(grid->getFloatVec(Axis_e(a)));
+        // A planar zone of a two-dimensional base has no Z: it lies in z = 0
+        // (the storage starts zeroed).
+        if (values && a >= zone.indexDimension && !hasCoordinate(file.id(), zone.base, zone.zone, names[a]))
+            continue;
         const CGNS_ENUMT(DataType_t) memoryType = gridDouble ? CGNS_ENUMV(RealDouble) : CGNS_ENUMV(RealSingle);
         if (!values
             || cg_coord_read(file.id(), zone.base, zone.zone, names[a], memoryType, rangeMin, rangeMax, values)

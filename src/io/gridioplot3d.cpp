@@ -131,6 +131,119 @@ QString gridio::plot3dGridRefusal(const QString& path)
     return deepest.refusal;
 }
 
+namespace {
+
+// How a walk of one ASCII layout over a file fared: the block offsets when
+// every value was read and nothing follows, otherwise why it stopped and how
+// far into the file it came.
+struct SAsciiWalk
+{
+    bool fits = false;
+    QVector<long long> offsets;
+    long long reached = 0;
+    QString refusal;
+};
+
+SAsciiWalk walkAscii(const QString& path, bool multi, bool is3D)
+{
+    SAsciiWalk walk;
+    FilePtr file = openFile(path, "rt");
+    if (!file || probeFileSize(path) < 0) {
+        walk.refusal = QStringLiteral("the file cannot be read");
+        return walk;
+    }
+    FILE* f = file.get();
+    const auto stop = [&walk, f](const QString& reason) {
+        walk.reached = std::ftell(f);
+        walk.refusal = reason;
+        return walk;
+    };
+    const int nDims = is3D ? 3 : 2;
+    long long nBlocks = 1;
+    if (multi) {
+        if (std::fscanf(f, "%lld", &nBlocks) != 1)
+            return stop(QStringLiteral("no block count opens the file"));
+        if (!inRange(nBlocks, 1, kMaxPlot3DBlocks))
+            return stop(QStringLiteral("a block count of %1 (1 to %2 allowed)").arg(nBlocks).arg(kMaxPlot3DBlocks));
+    }
+    QVector<long long> points;
+    for (long long b = 0; b < nBlocks; ++b) {
+        long long d[3] = {1, 1, 1};
+        for (int n = 0; n < nDims; ++n) {
+            if (std::fscanf(f, "%lld", &d[n]) != 1)
+                return stop(QStringLiteral("the sizes of block %1 cannot be read").arg(b + 1));
+            if (!inRange(d[n], 1, kMaxPlot3DDimension))
+                return stop(QStringLiteral("block %1 has a dimension of %2 (1 to %3 allowed)")
+                                .arg(b + 1)
+                                .arg(d[n])
+                                .arg(kMaxPlot3DDimension));
+        }
+        points.append(d[0] * d[1] * d[2]);
+    }
+    for (long long b = 0; b < nBlocks; ++b) {
+        walk.offsets.append(std::ftell(f));
+        const long long values = points[int(b)] * nDims;
+        for (long long v = 0; v < values; ++v) {
+            double value;
+            if (std::fscanf(f, "%lf", &value) != 1)
+                return stop(QStringLiteral("block %1 holds %2 of its %3 values").arg(b + 1).arg(v).arg(values));
+        }
+    }
+    double extra;
+    if (std::fscanf(f, "%lf", &extra) == 1)
+        return stop(QStringLiteral("values follow the last of its %1 blocks").arg(nBlocks));
+    walk.reached = std::ftell(f);
+    walk.fits = true;
+    return walk;
+}
+
+// Whether the head of the file reads as text: no byte below a blank but the
+// line and tab characters. A binary grid's integers always hold such bytes.
+bool looksLikeText(const QString& path)
+{
+    FilePtr file = openFile(path, "rb");
+    if (!file)
+        return false;
+    unsigned char head[4096];
+    const size_t read = std::fread(head, 1, sizeof head, file.get());
+    if (read == 0)
+        return false;
+    for (size_t n = 0; n < read; ++n) {
+        const unsigned char c = head[n];
+        if (c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f' && c != '\v')
+            return false;
+    }
+    return true;
+}
+
+// Why no ASCII grid layout fits the file.
+QString asciiGridRefusal(const QString& path)
+{
+    // The layout that came furthest into the file explains it best; on a
+    // tie, the first in type order.
+    SAsciiWalk deepest;
+    bool first = true;
+    for (bool is3D : {true, false})
+        for (bool multi : {true, false}) {
+            SAsciiWalk walk = walkAscii(path, multi, is3D);
+            if (first || walk.reached > deepest.reached)
+                deepest = walk;
+            first = false;
+        }
+    return deepest.refusal;
+}
+
+} // namespace
+
+QString CGridIO::refusalReason(const QString& path)
+{
+    if (probeFileSize(path) < 0)
+        return QStringLiteral("the file cannot be read");
+    if (looksLikeText(path))
+        return QStringLiteral("as an ASCII grid, %1").arg(asciiGridRefusal(path));
+    return plot3dGridRefusal(path);
+}
+
 bool CGridIO::IsFileStructuredASCII(const QString& path, bool multi, bool is3D)
 {
     // An index entry answers only for the layout it was made with: a path
@@ -138,44 +251,10 @@ bool CGridIO::IsFileStructuredASCII(const QString& path, bool multi, bool is3D)
     // file is typed again after the classification caches were emptied.
     if (ASCIIFiles()->contains(path, multi, is3D))
         return true;
-    if (probeFileSize(path) < 0)
+    const SAsciiWalk walk = walkAscii(path, multi, is3D);
+    if (!walk.fits)
         return false;
-    FilePtr file = openFile(path, "rt");
-    if (!file)
-        return false;
-    const int nDims = is3D ? 3 : 2;
-    int nBlocks = 1;
-    if (multi) {
-        if (std::fscanf(file.get(), "%d", &nBlocks) != 1 || !inRange(nBlocks, 1, kMaxPlot3DBlocks))
-            return false;
-    }
-    QVector<long long> points;
-    for (int b = 0; b < nBlocks; ++b) {
-        int d[3] = {1, 1, 1};
-        const int read = is3D ? std::fscanf(file.get(), "%d %d %d", &d[0], &d[1], &d[2])
-                              : std::fscanf(file.get(), "%d %d", &d[0], &d[1]);
-        if (read != nDims)
-            return false;
-        for (int n = 0; n < 3; ++n) {
-            if (!inRange(d[n], 1, kMaxPlot3DDimension))
-                return false;
-        }
-        points.append((long long)d[0] * d[1] * d[2]);
-    }
-    QVector<long long> offsets;
-    for (int b = 0; b < nBlocks; ++b) {
-        offsets.append(std::ftell(file.get()));
-        const long long values = points[b] * nDims;
-        for (long long v = 0; v < values; ++v) {
-            double value;
-            if (std::fscanf(file.get(), "%lf", &value) != 1)
-                return false;
-        }
-    }
-    double extra;
-    if (std::fscanf(file.get(), "%lf", &extra) == 1)
-        return false;
-    ASCIIFiles()->Offset(path, offsets, multi, is3D);
+    ASCIIFiles()->Offset(path, walk.offsets, multi, is3D);
     return true;
 }
 
@@ -237,6 +316,8 @@ int CGridIO::loadStructuredGrid(IGrid* grid) const
         return LoadStructuredASCII(grid);
     if (type == FILETYPE_CGNS_STRUCTURED)
         return LoadStructuredCGNS(grid);
+    if (type == FILETYPE_NONE)
+        return failLoad(path, QStringLiteral("PLOT3D: %1 fits no grid layout: %2").arg(path, refusalReason(path)), 3);
     if (!inRangeType(type, 2, 41))
         return failLoad(path, QStringLiteral("Not a structured grid file: %1").arg(path), 3);
 
@@ -295,6 +376,38 @@ int CGridIO::loadStructuredGrid(IGrid* grid) const
     return 0;
 }
 
+QString CGridIO::readAsciiGridValues(const QString& path, FileType_e type, long long block, long long skip,
+                                     long long count, const std::function<void(long long, double)>& put)
+{
+    if (!inRangeType(type, 2, 41) || !isASCII(type))
+        return QStringLiteral("Not an ASCII grid file: %1").arg(path);
+    long long offset = ASCIIFiles()->Offset(path, block);
+    if (offset < 0) {
+        // Not indexed, or the file changed since it was: its values are read
+        // again, and a file that no longer holds them fails as a short read.
+        if (!IsFileStructuredASCII(path, isMultiZone(type), is3D(type)))
+            return QStringLiteral("Failed to read from file: it no longer holds the ASCII grid it was typed as");
+        offset = ASCIIFiles()->Offset(path, block);
+    }
+    if (offset < 0)
+        return QStringLiteral("failed to seek file");
+    FilePtr file = openFile(path, "rt");
+    if (!file)
+        return QStringLiteral("Unable to open file");
+    if (fseeko(file.get(), off_t(offset), SEEK_SET) != 0)
+        return QStringLiteral("failed to seek file");
+    double value = 0.0;
+    for (long long n = 0; n < skip; ++n)
+        if (std::fscanf(file.get(), "%lf", &value) != 1)
+            return QStringLiteral("Failed to read from file");
+    for (long long n = 0; n < count; ++n) {
+        if (std::fscanf(file.get(), "%lf", &value) != 1)
+            return QStringLiteral("Failed to read from file");
+        put(n, value);
+    }
+    return QString();
+}
+
 int CGridIO::LoadStructuredASCII(IGrid* grid) const
 {
     if (!grid)
@@ -303,55 +416,37 @@ int CGridIO::LoadStructuredASCII(IGrid* grid) const
     const FileType_e type = getFileType(path, true, true);
     if (!inRangeType(type, 2, 41) || !isASCII(type))
         return failLoad(path, QStringLiteral("Not an ASCII grid file: %1").arg(path), 3);
-    const bool multi = isMultiZone(type);
-    const bool threeD = is3D(type);
-    const int nDims = threeD ? 3 : 2;
+    const int nDims = is3D(type) ? 3 : 2;
     const QVector<IVector3D> list = getGridDimensionList(path);
     const long long index = grid->getBlockIndex();
     long long npts = 0;
     if (const int result = matchBlock(grid, path, list, npts))
         return result;
-    long long offset = ASCIIFiles()->Offset(path, index);
-    if (offset < 0) {
-        // Not indexed, or the file changed since it was: its values are read
-        // again, and a file that no longer holds them fails as a short read.
-        if (!IsFileStructuredASCII(path, multi, threeD))
-            return failLoad(path, QStringLiteral("Failed to read from file: it no longer holds the ASCII grid it was typed as"), 3);
-        offset = ASCIIFiles()->Offset(path, index);
-    }
-    if (offset < 0)
-        return failLoad(path, QStringLiteral("failed to seek file"), 3);
-
-    FilePtr file = openFile(path, "rt");
-    if (!file)
-        return failLoad(path, QStringLiteral("Unable to open file"), 3);
-    if (!grid->allocateMemory(npts)) {
-        file.reset();
+    if (!grid->allocateMemory(npts))
         return failLoad(path, QStringLiteral("failed to assign location of %1").arg(npts), 2, DebugLevelHigh);
-    }
-    if (fseeko(file.get(), off_t(offset), SEEK_SET) != 0) {
-        grid->allocateMemory(0);
-        return failLoad(path, QStringLiteral("failed to seek file"), 3);
-    }
     const bool gridDouble = grid->getPrecision() == PRECISION_DOUBLE;
+    double* doubles[3] = {nullptr, nullptr, nullptr};
+    float* floats[3] = {nullptr, nullptr, nullptr};
     for (int a = 0; a < nDims; ++a) {
-        double* doubles = gridDouble ? grid->getDoubleVec(Axis_e(a)) : nullptr;
-        float* floats = gridDouble ? nullptr : grid->getFloatVec(Axis_e(a));
-        if (!doubles && !floats) {
+        doubles[a] = gridDouble ? grid->getDoubleVec(Axis_e(a)) : nullptr;
+        floats[a] = gridDouble ? nullptr : grid->getFloatVec(Axis_e(a));
+        if (!doubles[a] && !floats[a]) {
             grid->allocateMemory(0);
             return failLoad(path, QStringLiteral("Failed to read from file"), 3);
         }
-        for (long long p = 0; p < npts; ++p) {
-            double value = 0.0;
-            if (std::fscanf(file.get(), "%lf", &value) != 1) {
-                grid->allocateMemory(0);
-                return failLoad(path, QStringLiteral("Failed to read from file"), 3);
-            }
-            if (doubles)
-                doubles[p] = value;
-            else
-                floats[p] = float(value);
-        }
+    }
+    // The block's coordinates follow each other, X first.
+    const QString failure = readAsciiGridValues(path, type, index, 0, nDims * npts, [&](long long n, double value) {
+        const long long a = n / npts;
+        const long long p = n % npts;
+        if (doubles[a])
+            doubles[a][p] = value;
+        else
+            floats[a][p] = float(value);
+    });
+    if (!failure.isEmpty()) {
+        grid->allocateMemory(0);
+        return failLoad(path, failure, 3);
     }
     loadSucceeded(path);
     return 0;

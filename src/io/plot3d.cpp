@@ -1,6 +1,7 @@
 // Plot3D byte-order and integer reading primitives.
 #include "io/plot3d.h"
 
+#include "core/workerthreads.h"
 #include "io/gridio.h"
 #include "io/internal/probeutil.h"
 #include "io/solutionio.h"
@@ -15,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 void plot3dSwap32(void* value)
@@ -121,18 +120,10 @@ bool plot3dReadValues(FILE* file, const SPlot3DValueRange* ranges, int rangeCoun
                 plot3dSwapRange(pieces[p].target, pieces[p].bytes / width, width);
         }
     };
-    // A thread that cannot start leaves its pieces to the others.
+    // The shares take their pieces from one counter.
     const size_t threads = std::min<size_t>({size_t(CGrid::usableThreads()), pieces.size(),
                                              size_t(std::max<long long>(2, total / kPlot3DThreadBytes))});
-    std::vector<std::thread> helpers;
-    try {
-        for (size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-    }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    CWorkerThreads::run(int(std::max<size_t>(1, threads)), [&](int) { work(); });
     return !failed;
 }
 

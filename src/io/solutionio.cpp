@@ -3,6 +3,7 @@
 
 #include "io/cgnsfile.h"
 #include "io/gridio.h"
+#include "io/internal/gridioshared.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
 #include "model/gridmanager.h"
@@ -121,7 +122,8 @@ long long pointCount(const IVector3D& d)
     return d.x * d.y * d.z;
 }
 
-// Variables per point of block b of a Plot3D solution file.
+// Values per point that block b of a Plot3D solution file stores: a B file's
+// integer iblank counts as one.
 long long blockSolutionCount(const SSolutionType& s, const SSolutionHeader& header, int b)
 {
     switch (s.kind) {
@@ -134,6 +136,39 @@ long long blockSolutionCount(const SSolutionType& s, const SSolutionHeader& head
     default:
         return header.nDims;
     }
+}
+
+// The slots a solution of block b may ask for. B and G files, planar ones
+// too, offer X, Y, Z and (B) the iblank, so that the coordinates and the
+// iblank of a grid file keep their slots whatever its dimension: the Z of a
+// planar file is zero everywhere.
+long long blockSlotCount(const SSolutionType& s, const SSolutionHeader& header, int b)
+{
+    switch (s.kind) {
+    case 2:
+        return 4;
+    case 3:
+        return 3;
+    default:
+        return blockSolutionCount(s, header, b);
+    }
+}
+
+// Gives every point of the solution the value: a slot that the file does
+// not store. A load result.
+int fillConstant(IStructredSolution* solution, long long npts, double value)
+{
+    if (!solution->allocateMemory(npts))
+        return TASK_OUT_OF_MEMORY;
+    double* d = solution->getPrecision() == PRECISION_DOUBLE ? solution->getDoubleData() : nullptr;
+    float* fl = d ? nullptr : solution->getFloatData();
+    if (d)
+        std::fill_n(d, npts, value);
+    else if (fl)
+        std::fill_n(fl, npts, float(value));
+    else
+        return TASK_OUT_OF_MEMORY;
+    return TASK_SUCCESS;
 }
 
 void logFailure(const QString& message)
@@ -210,13 +245,16 @@ FileType_e CSolutionIO::getFileType(const QString& path)
         return cached;
     if (!QFileInfo::exists(path))
         return FILETYPE_NONE;
-    // A CGNS file of other zones is no Plot3D file to explain.
-    bool cgns = false;
+    // An ASCII grid file is read as a grid (asciiGridSlot), never by a
+    // solution layout: no walk over the layouts for each of its slots.
+    FileType_e gridType = FILETYPE_NONE;
+    if (GridManager()->getCachedFileType(path, gridType) && CGridIO::isStructured(gridType)
+        && CGridIO::isASCII(gridType))
+        return FILETYPE_NONE;
     {
         std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
         CCgnsFile file;
-        cgns = file.open(path.trimmed());
-        if (cgns) {
+        if (file.open(path.trimmed())) {
             CGNS_ENUMT(ZoneType_t) zoneType = CGNS_ENUMV(ZoneTypeNull);
             const bool read = cg_zone_type(file.id(), 1, 1, &zoneType) == CG_OK;
             file.close();
@@ -238,12 +276,11 @@ FileType_e CSolutionIO::getFileType(const QString& path)
     // fewer than 512 zero bytes to a multiple of 512. The zeros could hide
     // the end of more than one layout; the one whose data end first wins
     // (the lowest type on a tie), as real data rarely end in zeros.
+    // No refusal is logged here: a file asked for as a solution may well be
+    // a grid file; whoever gives up on it says why (refusalReason).
     const long long paddingFrom = zeroPaddingStart(path, probeFileSize(path));
-    if (paddingFrom < 0) {
-        if (!cgns)
-            logFailure(QStringLiteral("PLOT3D: %1 fits no solution layout: %2").arg(path, plot3dSolutionRefusal(path)));
+    if (paddingFrom < 0)
         return FILETYPE_NONE;
-    }
     FileType_e best = FILETYPE_NONE;
     SPlot3DFormat bestFormat;
     long long bestEnd = 0;
@@ -266,8 +303,6 @@ FileType_e CSolutionIO::getFileType(const QString& path)
     if (best != FILETYPE_NONE) {
         GridManager()->setPlot3DFormat(path, bestFormat);
         SolutionManager()->setCachedFileType(path, best);
-    } else if (!cgns) {
-        logFailure(QStringLiteral("PLOT3D: %1 fits no solution layout: %2").arg(path, plot3dSolutionRefusal(path)));
     }
     return best;
 }
@@ -425,7 +460,7 @@ long long CSolutionIO::getSolutionCount(const QString& path)
     if (type != FILETYPE_CGNS_STRUCTURED && s.kind != 1) {
         SSolutionHeader header;
         header.nDims = s.is2D ? 2 : 3;
-        return blockSolutionCount(s, header, 0);
+        return blockSlotCount(s, header, 0);
     }
     long long count = 0;
     if (SolutionManager()->getCachedSolutionCount(path, count))
@@ -490,8 +525,15 @@ int CSolutionIO::LoadStructred(IStructredSolution* solution)
         return TASK_FAILED;
     const QString path = solution->getFileName();
     const FileType_e type = getFileType(path);
-    if (type == FILETYPE_NONE)
+    if (type == FILETYPE_NONE) {
+        // The coordinates of an ASCII grid file are its slots as those of a
+        // binary one are.
+        const FileType_e gridType = CGridIO::getFileType(path, true, false);
+        if (CGridIO::isStructured(gridType) && CGridIO::isASCII(gridType))
+            return loadAsciiGridSlot(solution, path, gridType);
+        logFailure(QStringLiteral("PLOT3D: %1 fits no solution layout: %2").arg(path, refusalReason(path)));
         return TASK_FAILED;
+    }
     const long long block = solution->getFileIndex();
     const long long slot = solution->getSolutionIndex();
     const Precision_e precision = Precision(type);
@@ -519,14 +561,14 @@ int CSolutionIO::LoadStructred(IStructredSolution* solution)
     }
     const SSolutionType s = split(type);
     const SPlot3DFormat& f = header.format;
-    const long long nSol = blockSolutionCount(s, header, int(block));
+    const long long nSol = blockSlotCount(s, header, int(block));
     const long long npts = pointCount(sizes);
     const bool q = s.kind == 0;
     const bool b = s.kind == 2;
     const bool g = s.kind == 3;
-    // The slot after the coordinates: a B file's iblank, a G file's
-    // all-visible iblank.
-    const long long blankSlot = header.nDims;
+    // The slot after X, Y and Z: a B file's iblank, a G file's all-visible
+    // iblank.
+    const long long blankSlot = 3;
     if (slot < 0 || (slot >= nSol && !(g && slot == blankSlot))) {
         logFailure(QStringLiteral("Invalid Solution Index: %1 of %2").arg(slot + 1).arg(nSol));
         return TASK_FAILED;
@@ -536,22 +578,17 @@ int CSolutionIO::LoadStructred(IStructredSolution* solution)
         logFailure(QStringLiteral("Unable to open file"));
         return TASK_FAILED;
     }
+    // Values the file does not store: the iblank of a G file and the Z of a
+    // planar B or G file.
+    const bool allVisible = g && slot == blankSlot;
+    if (allVisible || ((b || g) && header.nDims == 2 && slot == 2))
+        return fillConstant(solution, npts, allVisible ? 1.0 : 0.0);
     if (!solution->allocateMemory(npts))
         return TASK_OUT_OF_MEMORY;
     const bool isDouble = precision == PRECISION_DOUBLE;
-    if (g && slot == blankSlot) {
-        double* d = isDouble ? solution->getDoubleData() : nullptr;
-        float* fl = isDouble ? nullptr : solution->getFloatData();
-        if (!d && !fl)
-            return TASK_OUT_OF_MEMORY;
-        for (long long n = 0; n < npts; ++n) {
-            if (d)
-                d[n] = 1.0;
-            else
-                fl[n] = 1.0f;
-        }
-        return TASK_SUCCESS;
-    }
+    // Where the slot's values lie among the block's: a B file's iblank
+    // follows its coordinates.
+    const long long fileSlot = b && slot == blankSlot ? header.nDims : slot;
 
     const bool multi = isMultiZone(type);
     const long long m = f.ascii ? 0 : f.recordMarkerSize;
@@ -569,7 +606,7 @@ int CSolutionIO::LoadStructred(IStructredSolution* solution)
     } else if (q) {
         offset += 4 * f.realSize;
     }
-    offset += npts * f.realSize * slot;
+    offset += npts * f.realSize * fileSlot;
     // The block's values must lie inside the file (function files whose
     // blocks declare different counts are checked here as well).
     const long long valueBytes = b && slot == blankSlot ? npts * f.intSize : npts * f.realSize;
@@ -625,6 +662,55 @@ int CSolutionIO::LoadStructred(IStructredSolution* solution)
     return TASK_SUCCESS;
 }
 
+int CSolutionIO::loadAsciiGridSlot(IStructredSolution* solution, const QString& path, FileType_e gridType)
+{
+    const long long block = solution->getFileIndex();
+    const long long slot = solution->getSolutionIndex();
+    const QVector<IVector3D> list = CGridIO::getGridDimensionList(path);
+    if (block < 0 || block >= list.size()) {
+        logFailure(QStringLiteral("Invalid File Index: %1 of %2").arg(block + 1).arg(list.size()));
+        return TASK_FAILED;
+    }
+    const IVector3D sizes = list[int(block)];
+    if (solution->getDimension() != sizes) {
+        logFailure(QStringLiteral("Warning: Solution Dimensions dont match"));
+        return TASK_FAILED;
+    }
+    // X, Y, Z as a G file offers them, and the all-visible iblank.
+    if (slot < 0 || slot > 3) {
+        logFailure(QStringLiteral("Invalid Solution Index: %1 of %2").arg(slot + 1).arg(3));
+        return TASK_FAILED;
+    }
+    const long long npts = pointCount(sizes);
+    if (slot == 3 || (slot == 2 && !CGridIO::is3D(gridType)))
+        return fillConstant(solution, npts, slot == 3 ? 1.0 : 0.0);
+    if (!solution->allocateMemory(npts))
+        return TASK_OUT_OF_MEMORY;
+    const bool isDouble = solution->getPrecision() == PRECISION_DOUBLE;
+    double* d = isDouble ? solution->getDoubleData() : nullptr;
+    float* fl = isDouble ? nullptr : solution->getFloatData();
+    if (!d && !fl)
+        return TASK_OUT_OF_MEMORY;
+    const auto put = [d, fl](long long n, double value) {
+        if (d)
+            d[n] = value;
+        else
+            fl[n] = float(value);
+    };
+    const QString failure = CGridIO::readAsciiGridValues(path, gridType, block, slot * npts, npts, put);
+    if (!failure.isEmpty()) {
+        logFailure(failure);
+        solution->allocateMemory(0);
+        return TASK_FAILED;
+    }
+    return TASK_SUCCESS;
+}
+
+QString CSolutionIO::refusalReason(const QString& path)
+{
+    return plot3dSolutionRefusal(path);
+}
+
 int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const QString& path, long long block,
                                             long long slot, const IVector3D& sizes, Precision_e precision)
 {
@@ -656,9 +742,18 @@ int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const 
         logFailure(QStringLiteral("CGNS: cannot read zone %1 of '%2'").arg(zone).arg(path));
         return TASK_FAILED;
     }
-    const long long cells[3] = {std::max<long long>(zsize[3], 1), std::max<long long>(zsize[4], 1),
-                                std::max<long long>(zsize[5], 1)};
+    // The cell counts follow the vertex counts of the zone's index directions.
+    const int dims = zones[int(block)].indexDimension;
+    long long cells[3] = {1, 1, 1};
+    for (int d = 0; d < dims; ++d)
+        cells[d] = std::max<long long>(zsize[dims + d], 1);
     const bool coordinate = slot < 3;
+    static const char* const coordinateNames[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+    if (coordinate && slot >= dims && !gridio::hasCoordinate(fn, base, zone, coordinateNames[slot])) {
+        // A planar zone of a two-dimensional base lies in z = 0.
+        file.close();
+        return fillConstant(solution, npts, 0.0);
+    }
     int rind[6] = {0, 0, 0, 0, 0, 0};
     if (cg_goto(fn, base, "Zone_t", zone, coordinate ? "GridCoordinates_t" : "FlowSolution_t", 1, "end") != CG_OK
         || cg_rind_read(rind) != CG_OK) {
@@ -668,8 +763,7 @@ int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const 
     bool cellData = false;
     QString fieldName;
     if (coordinate) {
-        static const char* const names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
-        fieldName = QString::fromLatin1(names[slot]);
+        fieldName = QString::fromLatin1(coordinateNames[slot]);
     } else {
         const QStringList names = CGridIO::getCgnsStructuredFieldNamesForOpenFile(fn);
         if (slot - 3 >= names.size()) {

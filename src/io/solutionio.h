@@ -28,6 +28,9 @@ public:
     // 42 or 49-112; 0 when nothing fits.
     static FileType_e getFileType(const QString& path);
     static bool IsType(const QString& path, FileType_e type);
+    // Why no Plot3D solution layout fits the file, for a file whose
+    // detection gave 0: the refusal of the layout that came furthest.
+    static QString refusalReason(const QString& path);
 
     static bool is3DFile(FileType_e type);
     static bool isMultiZone(FileType_e type);
@@ -57,6 +60,9 @@ public:
 
     // Loads the solution's variable of its block: 0, 2 (out of memory) or 3.
     int LoadStructred(IStructredSolution* solution);
+    // A slot of an ASCII Plot3D grid file of the type: X, Y, Z (zero in a
+    // planar file) and 3, the all-visible iblank.
+    int loadAsciiGridSlot(IStructredSolution* solution, const QString& path, FileType_e gridType);
     int loadStructuredCgnsSolution(IStructredSolution* solution, const QString& path, long long block,
                                    long long slot, const IVector3D& sizes, Precision_e precision);
     // One field of an unstructured CGNS zone over the solution's files,

@@ -11,6 +11,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <new>
+
 #if defined(ORVEL_THREAD_SANITIZER)
 #include <sanitizer/tsan_interface.h>
 #endif
@@ -51,7 +53,16 @@ public:
     void run() override
     {
         takeOver(this);
-        const TaskStatus_e status = m_work();
+        // Nothing may leave a pool thread: a work function that throws
+        // ends its task as failed (out of memory when an allocation failed).
+        TaskStatus_e status = TASK_FAILED;
+        try {
+            status = m_work();
+        } catch (const std::bad_alloc&) {
+            status = TASK_OUT_OF_MEMORY;
+        } catch (...) {
+            status = TASK_FAILED;
+        }
         m_result->store(status, std::memory_order_release);
         m_future.reportFinished();
     }

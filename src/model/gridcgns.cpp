@@ -176,6 +176,18 @@ bool CGridCGNS::planeValues(const double* plane, IGrid* source, QVector<double>&
     if (n <= 0 || n > qint64(std::numeric_limits<int>::max()))
         return false;
     values.resize(int(n));
+    // The coordinate arrays of an unstructured grid's own points (this grid
+    // or another holding as many); views (a moved item) are read point by
+    // point, their arrays being sized by the IJK extent.
+    const bool arrays = dynamic_cast<CUnstructuredGrid*>(source) && source->getNodeCount() == n;
+    const double* xs = arrays ? source->getDoubleVec(AXIS_X) : nullptr;
+    const double* ys = xs ? source->getDoubleVec(AXIS_Y) : nullptr;
+    const double* zs = ys ? source->getDoubleVec(AXIS_Z) : nullptr;
+    if (zs) {
+        for (qint64 p = 0; p < n; ++p)
+            values[int(p)] = ((plane[2] * zs[p] + plane[0] * xs[p]) + plane[1] * ys[p]) + plane[3];
+        return true;
+    }
     for (qint64 p = 0; p < n; ++p) {
         double x[3];
         source->getP(p, x);
@@ -229,7 +241,9 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
         return qint64(0);
     };
     IGrid* source = coordinates ? coordinates : this;
-    QVector<double> values;
+    // Each thread keeps its plane values between cuts: a cut of a large grid
+    // would otherwise allocate and clear them anew for every plane.
+    thread_local QVector<double> values;
     out.start(0);
     if (!plane || !planeValues(plane, source, values) || !m_pCells)
         return finish();
@@ -327,7 +341,9 @@ bool CGridCGNS::calculatePlaneIntersectionOnBc(const double* plane, QVector<DVec
     SCutOutputs out{points, firstEnds, secondEnds, factors, capacity, count, pointData, firstData, secondData,
                     factorData};
     IGrid* source = coordinates ? coordinates : this;
-    QVector<double> values;
+    // Each thread keeps its plane values between cuts: a cut of a large grid
+    // would otherwise allocate and clear them anew for every plane.
+    thread_local QVector<double> values;
     out.start(0);
     if (!plane || !planeValues(plane, source, values)) {
         out.finish();

@@ -3,6 +3,8 @@
 
 #include "model/grid.h"
 
+#include <memory>
+
 CGridNode::CGridNode(IGrid* grid, const IVector3D& lower, const IVector3D& upper)
 {
     for (int a = 0; a < 3; ++a) {
@@ -20,8 +22,11 @@ CGridNode::CGridNode(IGrid* grid, const IVector3D& lower, const IVector3D& upper
         firstUpper[longest] = mid;
         IVector3D secondLower = lower;
         secondLower[longest] = mid;
-        m_pFirst = new CGridNode(grid, lower, firstUpper);
+        // A second half that cannot be built frees the first: a constructor
+        // that throws runs no destructor.
+        std::unique_ptr<CGridNode> first(new CGridNode(grid, lower, firstUpper));
         m_pSecond = new CGridNode(grid, secondLower, upper);
+        m_pFirst = first.release();
     }
 }
 

@@ -1,12 +1,12 @@
 // CPointBricks: per-brick point boxes and the plane's sides of them.
 #include "model/pointbricks.h"
 
+#include "core/workerthreads.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -97,15 +97,7 @@ CPointBricks CPointBricks::build(const IVector3D& dimension, const T* const* xyz
                 }
         }
     };
-    std::vector<std::thread> helpers;
-    try {
-        for (unsigned t = 1; t < std::min<qint64>(threads, nk); ++t)
-            helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-    }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    CWorkerThreads::run(int(std::max<qint64>(1, std::min<qint64>(threads, nk))), [&](int) { work(); });
     return bricks;
 }
 

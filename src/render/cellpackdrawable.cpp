@@ -8,6 +8,7 @@
 #include "model/gridmanager.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
+#include "render/buffersize.h"
 #include "render/glpoint.h"
 #include "render/internal/markerhelpers.h"
 #include "simulation/item.h"
@@ -121,9 +122,9 @@ void CCellPackDrawable::prepareRawModelGeometry()
     const CTransform transform = getModelTransform();
     m_modelMatrix = transform.m_shaderMatrix;
 
-    const qint64 n = getCellCount();
-    m_cellCenters.resize(int(n));
-    m_outlineFlags = QVector<float>(int(n), 0.0f);
+    const int n = CBufferSize::count<DVector3D>("cell centres", {getCellCount()});
+    m_cellCenters.resize(n);
+    m_outlineFlags = QVector<float>(n, 0.0f);
     m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
     m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
     DVector3D* centres = m_cellCenters.data();
@@ -159,7 +160,7 @@ void CCellPackDrawable::prepareRawModelSolution()
     }
     const double tolerance = cellPointTolerance();
     const qint64 n = getCellCount();
-    m_cellValues.resize(int(n));
+    m_cellValues.resize(CBufferSize::count<float>("cell values", {n}));
     m_dMinValue = DBL_MAX;
     m_dMaxValue = -DBL_MAX;
     ISolution* solution = SolutionManager()->getSolution(m_nScalarVariable, m_nSimulationId, m_nItemId,

@@ -5,8 +5,10 @@
 
 #include "core/disposer.h"
 #include "core/preferences.h"
+#include "core/workerthreads.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
+#include "render/buffersize.h"
 #include "render/glpoint.h"
 #include "render/internal/markerhelpers.h"
 #include "render/internal/surfacehelpers.h"
@@ -23,7 +25,6 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 using namespace render_internal;
 
@@ -271,13 +272,7 @@ void CCloudSurfaceDrawable::forEachRun(const QVector<SPointRun>& runs, bool fanO
         for (int i = next++; i < runs.size(); i = next++)
             visit(i, runs.at(i));
     };
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(threads - 1));
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
+    CWorkerThreads::run(threads, [&](int) { work(); });
 }
 
 qint64 CCloudSurfaceDrawable::holeVariableId(qint64 position) const
@@ -367,7 +362,7 @@ void CCloudSurfaceDrawable::prepareSurfaceSolution(qint64 repeat, bool vectorPoi
     const double fallback = getColormapRange().y();
     const QVector<SCloud> clouds = cloudEntries();
     const qint64 count = visitedCount(clouds, vectorPoints);
-    m_valueList.resize(int(count * r));
+    m_valueList.resize(CBufferSize::count<float>("cut values", {count, r}));
     float* out = m_valueList.data();
     // The lowest and highest shown value met first, and where.
     struct SRange
@@ -446,7 +441,7 @@ void CCloudSurfaceDrawable::prepareSurfaceThreshold(qint64 repeat, bool vectorPo
     const double fallback = getColormapRange().y();
     const QVector<SCloud> clouds = cloudEntries();
     const qint64 count = visitedCount(clouds, vectorPoints);
-    m_thresholdList.resize(int(count * r));
+    m_thresholdList.resize(CBufferSize::count<DVector3D>("cut threshold values", {count, r}));
     DVector3D* out = m_thresholdList.data();
     auto visit = [&](int s, int p, DVector3D* o) {
         const IVector3D& a = clouds.at(s).nodeA->at(p);
@@ -482,7 +477,7 @@ void CCloudSurfaceDrawable::prepareSurfaceVec(qint64 repeat, bool vectorPoints)
     CDisposer disposer;
     const SEntrySolutions solutions = fetchSolutions(getVectorVariable(), disposer);
     const QVector<SCloud> clouds = cloudEntries();
-    m_vectorList.resize(int(visitedCount(clouds, vectorPoints) * r));
+    m_vectorList.resize(CBufferSize::count<DVector3D>("cut vectors", {visitedCount(clouds, vectorPoints), r}));
     DVector3D* out = m_vectorList.data();
     qint64 written = 0;
     forEachVisited(clouds, vectorPoints, [&](int s, int p) {
@@ -556,17 +551,22 @@ void CCloudSurfaceDrawable::prepareVectorsGeometry()
     const QVector<SCloud> clouds = cloudEntries();
     const qint64 g = visitedCount(clouds, true);
     const qint64 d = getVectorGlyphDupCount();
+    // Every size is checked before anything is allocated.
+    const int vertexCount = CBufferSize::count<DVector3D>("arrow vertices", {g, d});
+    const int lineCount =
+        CBufferSize::count<unsigned int>("arrow wireframe indices", {g, getVectorGlyphWireframeList().size()});
+    const int pickCount = CBufferSize::count<qint64>("arrow pick numbers", {3, g});
     m_nVectorVertexCount = d;
-    m_vertexList.resize(int(g * d));
-    m_glyphCornerList.resize(int(g * d));
+    m_vertexList.resize(vertexCount);
+    m_glyphCornerList.resize(vertexCount);
     // No glyph: the lists become empty and the picking tree forgets the
     // last glyphs' items.
-    m_normalList.resize(int(g * d));
-    m_outlineFlagList.fill(0.0f, int(g * d));
-    m_lineIndexList.resize(int(g * getVectorGlyphWireframeList().size()));
+    m_normalList.resize(vertexCount);
+    m_outlineFlagList.fill(0.0f, vertexCount);
+    m_lineIndexList.resize(lineCount);
     const SVectorGlyphWriter writer = makeVectorGlyphWriter(m_vertexList, m_glyphCornerList, m_lineIndexList);
     QVector<bool> hidden(int(g), false);
-    QVector<qint64> pickIds(int(3 * g), 0);
+    QVector<qint64> pickIds(pickCount, 0);
     qint64 j = 0;
     int lastSubject = -1;
     qint64 k = 0;

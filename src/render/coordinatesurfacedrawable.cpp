@@ -4,6 +4,7 @@
 
 #include "core/disposer.h"
 #include "model/solution.h"
+#include "render/buffersize.h"
 #include "render/glpoint.h"
 #include "simulation/planeintersector.h"
 #include "simulation/selectable.h"
@@ -116,13 +117,18 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
         t += cut->m_trianglesList.at(s).size();
     }
     m_nVectorVertexCount = 0;
-    m_vertexList.resize(int(n));
-    m_normalList.fill(unitNormal(), int(n));
-    m_outlineFlagList.fill(0.0f, int(n));
-    m_lineIndexList.resize(int(l));
-    m_triangleIndexList.resize(int(3 * t));
-    QVector<bool> hidden(int(n), false);
-    QVector<qint64> pickIds(int(3 * n), 0);
+    // Every size is checked before anything is allocated.
+    const int vertexCount = CBufferSize::count<DVector3D>("cut vertices", {n});
+    const int lineCount = CBufferSize::count<unsigned int>("cut outline indices", {l});
+    const int triangleCount = CBufferSize::count<unsigned int>("cut triangle indices", {3, t});
+    const int pickCount = CBufferSize::count<qint64>("cut pick numbers", {3, n});
+    m_vertexList.resize(vertexCount);
+    m_normalList.fill(unitNormal(), vertexCount);
+    m_outlineFlagList.fill(0.0f, vertexCount);
+    m_lineIndexList.resize(lineCount);
+    m_triangleIndexList.resize(triangleCount);
+    QVector<bool> hidden(vertexCount, false);
+    QVector<qint64> pickIds(pickCount, 0);
 
     DVector3D* vertices = m_vertexList.data();
     unsigned int* lines = m_lineIndexList.data();

@@ -26,6 +26,7 @@
 #include <QOpenGLFunctions_2_1>
 
 #include <cfloat>
+#include <exception>
 
 qint64 g_nMaxStrip = 2147483647;
 
@@ -324,8 +325,18 @@ QPointF CDrawable::getColormapRange() { return effectiveRange(m_colormap); }
 
 QPointF CDrawable::getPreparedVariableRange()
 {
-    if (!m_bSolutionPrepared)
-        prepareArrays();
+    if (!m_bSolutionPrepared) {
+        // Asked outside a view's preparation, which handles failures: one
+        // that fails here is logged, and the view's next paint prepares the
+        // drawable again.
+        try {
+            prepareArrays();
+        } catch (const std::exception& failure) {
+            Debugger()->Debug(QStringLiteral("getPreparedVariableRange: preparation failed: %1")
+                                  .arg(QString::fromUtf8(failure.what())),
+                              DebugLevelLow);
+        }
+    }
     return QPointF(m_dMinValue, m_dMaxValue);
 }
 

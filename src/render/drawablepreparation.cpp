@@ -3,7 +3,9 @@
 #include "render/drawablepreparation.h"
 
 #include "core/debugger.h"
+#include "core/memoryshortage.h"
 #include "core/preferences.h"
+#include "simulation/documentgui.h"
 #include "simulation/drawable.h"
 
 #include <QCoreApplication>
@@ -14,18 +16,46 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace
 {
+// Why preparations failed: the texts of the failures that said why, and
+// the first allocation failure's message for the user.
+struct SFailureReasons
+{
+    QStringList reasons;
+    QString shortage;
+
+    // Notes the exception being handled.
+    void noteCurrent()
+    {
+        try {
+            throw;
+        } catch (const std::bad_alloc& failure) {
+            const QString message =
+                CMemoryShortage::messageFor(failure, QStringLiteral("preparing the drawing of a view"));
+            reasons << message;
+            if (shortage.isEmpty())
+                shortage = message;
+        } catch (const std::exception& failure) {
+            reasons << QString::fromUtf8(failure.what());
+        } catch (...) {
+        }
+    }
+};
+
 // What the workers of one parallel preparation share, under its mutex: the
-// failure list and the count of finished parts.
+// failure list, why they failed and the count of finished parts.
 struct SSharedPreparation
 {
     std::mutex mutex;
     std::condition_variable done;
     int finished = 0;
     QSet<IDrawable*> failures;
+    SFailureReasons why;
 };
 
 // The hand-over of the serial heads and of the tasks themselves to the pool
@@ -53,6 +83,7 @@ public:
         } catch (...) {
             std::lock_guard<std::mutex> lock(m_pShared->mutex);
             m_pShared->failures.insert(m_pDrawable);
+            m_pShared->why.noteCurrent();
         }
         std::lock_guard<std::mutex> lock(m_pShared->mutex);
         ++m_pShared->finished;
@@ -64,13 +95,16 @@ private:
     SSharedPreparation* m_pShared;
 };
 
-// Runs one GUI-thread preparation step; false when it threw.
-template <typename Step> bool guarded(Step step)
+// Runs one GUI-thread preparation step; false when it threw (why, when
+// asked, notes the reason).
+template <typename Step> bool guarded(Step step, SFailureReasons* why = nullptr)
 {
     try {
         step();
         return true;
     } catch (...) {
+        if (why)
+            why->noteCurrent();
         return false;
     }
 }
@@ -94,7 +128,12 @@ QString CDrawablePreparation::failureMessage(int count)
         .arg(count);
 }
 
-void CDrawablePreparation::report(int failures)
+QString CDrawablePreparation::shortageTitle()
+{
+    return QStringLiteral("Not Enough Memory");
+}
+
+void CDrawablePreparation::report(int failures, const QStringList& reasons, const QString& shortage)
 {
     if (failures == 0) {
         m_bPrepareFailureReported = false;
@@ -104,15 +143,32 @@ void CDrawablePreparation::report(int failures)
         return;
     m_bPrepareFailureReported = true;
     Debugger()->Debug(failureMessage(failures), DebugLevelLow, false, false);
+    for (const QString& reason : reasons)
+        Debugger()->Debug(reason, DebugLevelLow, false, false);
+    if (shortage.isEmpty())
+        return;
+    // Shown once this paint is over: a message box opened inside a paint
+    // would paint the view again from within.
+    auto show = [shortage] {
+        if (IDocumentGui* gui = DocumentGui())
+            gui->showWarningMessage(shortageTitle(), shortage);
+        else
+            qWarning("%s", qPrintable(shortage));
+    };
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, show, Qt::QueuedConnection);
+    else
+        show();
 }
 
 QSet<IDrawable*> CDrawablePreparation::prepareDrawableArraysSerially(const QVector<IDrawable*>& drawables)
 {
     QSet<IDrawable*> failures;
+    SFailureReasons why;
     for (IDrawable* drawable : drawables)
-        if (!guarded([drawable] { drawable->prepareArrays(); }))
+        if (!guarded([drawable] { drawable->prepareArrays(); }, &why))
             failures.insert(drawable);
-    report(failures.size());
+    report(failures.size(), why.reasons, why.shortage);
     return failures;
 }
 
@@ -153,7 +209,7 @@ QSet<IDrawable*> CDrawablePreparation::prepareDrawableArrays(const QVector<IDraw
     SSharedPreparation shared;
     QVector<IDrawable*> started;
     for (IDrawable* drawable : concurrent) {
-        if (guarded([drawable] { drawable->prepareArraysSerialHead(); })) {
+        if (guarded([drawable] { drawable->prepareArraysSerialHead(); }, &shared.why)) {
             started.append(drawable);
         } else {
             guarded([drawable] { drawable->abandonConcurrentPrepare(); });
@@ -171,24 +227,26 @@ QSet<IDrawable*> CDrawablePreparation::prepareDrawableArrays(const QVector<IDraw
     for (const auto& task : tasks)
         m_threadPool.start(task.get());
     QSet<IDrawable*> failures;
+    SFailureReasons why;
     {
         std::unique_lock<std::mutex> lock(shared.mutex);
         shared.done.wait(lock, [&] { return shared.finished == int(tasks.size()); });
         failures = shared.failures;
+        why = shared.why;
     }
     m_threadPool.setMaxThreadCount(formerLimit);
     for (IDrawable* drawable : concurrent) {
         if (failures.contains(drawable)) {
             if (started.contains(drawable))
                 guarded([drawable] { drawable->abandonConcurrentPrepare(); });
-        } else if (!guarded([drawable] { drawable->prepareArraysSerialTail(); })) {
+        } else if (!guarded([drawable] { drawable->prepareArraysSerialTail(); }, &why)) {
             guarded([drawable] { drawable->abandonConcurrentPrepare(); });
             failures.insert(drawable);
         }
     }
     for (IDrawable* drawable : serial)
-        if (!guarded([drawable] { drawable->prepareArrays(); }))
+        if (!guarded([drawable] { drawable->prepareArrays(); }, &why))
             failures.insert(drawable);
-    report(failures.size());
+    report(failures.size(), why.reasons, why.shortage);
     return failures;
 }

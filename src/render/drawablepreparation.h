@@ -2,9 +2,13 @@
 // draws: drawables that can build their arrays off the GUI thread do so in
 // parallel on the view's own pool, the others one after another; a drawable
 // whose preparation throws is reset, left out of the paint and stays dirty.
+// Why it threw is logged (an array too large to hold, say), and a lack of
+// memory is also told to the user ("Not enough memory for ...").
 #pragma once
 
 #include <QSet>
+#include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <QVector>
 
@@ -35,11 +39,14 @@ public:
 
     // The text logged for a run of failing paints.
     static QString failureMessage(int count);
+    // The title of the message that tells the user of a lack of memory.
+    static QString shortageTitle();
 
 private:
-    // Logs the failure line once per run of failing preparations; a
-    // preparation without failures ends the run.
-    void report(int failures);
+    // Logs the failure line and the reasons once per run of failing
+    // preparations, and shows the user the message of a lack of memory
+    // (after the paint); a preparation without failures ends the run.
+    void report(int failures, const QStringList& reasons, const QString& shortage);
 
     bool m_bPreparing = false;
     bool m_bPrepareFailureReported = false;

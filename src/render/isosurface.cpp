@@ -6,6 +6,7 @@
 #include "core/preferences.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
+#include "render/buffersize.h"
 #include "render/glpoint.h"
 #include "render/pointcloudsource.h"
 #include "simulation/item.h"
@@ -233,12 +234,16 @@ void CISOSurface::prepareSurfaceGeometry()
         if (cloud.id != -1)
             n += cloud.size();
     }
-    m_vertexList.resize(int(n));
-    m_normalList.resize(int(n));
-    m_outlineFlagList.fill(0.0f, int(n));
+    // Every size is checked before anything is allocated.
+    const int vertexCount = CBufferSize::count<DVector3D>("isosurface vertices", {n});
+    const int pickCount = CBufferSize::count<qint64>("isosurface pick numbers", {3, n});
+    const int lineCount = CBufferSize::count<unsigned int>("isosurface wireframe indices", {6, n / 3});
+    m_vertexList.resize(vertexCount);
+    m_normalList.resize(vertexCount);
+    m_outlineFlagList.fill(0.0f, vertexCount);
     m_triangleIndexList.clear();
-    hidden.resize(int(n));
-    pickIds.resize(int(3 * n));
+    hidden.resize(vertexCount);
+    pickIds.resize(pickCount);
     DVector3D* vertices = m_vertexList.data();
     DVector3D* normals = m_normalList.data();
     bool* hiddenFlags = hidden.data();
@@ -291,7 +296,7 @@ void CISOSurface::prepareSurfaceGeometry()
         addVertex(&box.upper.x);
     }
     const qint64 triangles = n / 3;
-    m_lineIndexList.resize(int(6 * triangles));
+    m_lineIndexList.resize(lineCount);
     unsigned int* lines = m_lineIndexList.data();
     for (qint64 t = 0; t < triangles; ++t) {
         const unsigned i = unsigned(3 * t);

@@ -4,6 +4,7 @@
 
 #include "core/debugger.h"
 #include "core/disposer.h"
+#include "core/workerthreads.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/heldsolutionvalues.h"
@@ -23,7 +24,6 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace
@@ -440,12 +440,7 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
             sweepBoxes(sweep, boxes.constData(), piece * count / pieceCount, (piece + 1) * count / pieceCount,
                        pieces[size_t(piece)]);
     };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
+    CWorkerThreads::run(threads, [&](int) { work(); });
     // Each piece is copied once, straight to its place in the sized lists.
     const int start = cloud.size();
     int total = start;

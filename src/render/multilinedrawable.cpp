@@ -2,6 +2,7 @@
 // the tick-driven animation.
 #include "render/multilinedrawable.h"
 
+#include "core/debugger.h"
 #include "core/disposer.h"
 #include "core/preferences.h"
 #include "model/grid.h"
@@ -9,6 +10,7 @@
 #include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "model/unstructuredgrid.h"
+#include "render/buffersize.h"
 #include "render/glpoint.h"
 #include "render/shadermanager.h"
 #include "render/sphereglyphs.h"
@@ -255,7 +257,7 @@ void CMultiLineDrawable::prepareStreamlineSolution()
     const qint64 n = getPointAmount();
     if (n == 0)
         return;
-    m_pointValues.resize(int(n));
+    m_pointValues.resize(CBufferSize::count<float>("streamline values", {n}));
     ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
     CDisposer disposer;
     IGrid* grid = nullptr;
@@ -468,8 +470,16 @@ void CMultiLineDrawable::buildTubeRings(const DVector3D* p, qint64 n, int sides,
             sines[j] = std::sin(j * 2.0 * M_PI / sides);
         }
     }
-    positions.resize(int(n * sides));
-    directions.resize(int(n * sides));
+    // Built while drawing, where nothing may throw: a tube too large for one
+    // array is not drawn.
+    const qint64 ringPoints = CBufferSize::product({n, sides}, CBufferSize::limit<DVector3D>());
+    if (ringPoints < 0) {
+        Debugger()->Debug(QStringLiteral("stream tube of %1 points with %2 sides is too large to draw").arg(n).arg(sides),
+                          DebugLevelLow);
+        return;
+    }
+    positions.resize(int(ringPoints));
+    directions.resize(int(ringPoints));
     const DVector3D x(1, 0, 0);
     DVector3D normal;
     for (qint64 i = 0; i < n; ++i) {
@@ -500,6 +510,8 @@ void CMultiLineDrawable::drawStreamTube(CSurfaceShaderProgram* program, const DV
     if (!program || !gl || n < 2 || !(radius > 0))
         return;
     buildTubeRings(points, n, sides, radius, s_tubePositions, s_tubeDirections);
+    if (s_tubePositions.isEmpty())
+        return;
     gl->glBegin(GL_TRIANGLES);
     auto emitVertex = [&](qint64 ring, int side) {
         const int k = int(ring * sides + side);

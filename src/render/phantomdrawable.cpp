@@ -2,6 +2,7 @@
 #include "render/phantomdrawable.h"
 
 #include "core/preferences.h"
+#include "render/buffersize.h"
 #include "render/glpoint.h"
 #include "render/shadermanager.h"
 #include "render/surfacerawmodel.h"
@@ -151,7 +152,7 @@ QVector<unsigned int> CPhantomDrawable::shadedIndices(qint64 I, qint64 J)
     QVector<unsigned int> out;
     if (I < 2 || J < 2)
         return out;
-    out.reserve(int(6 * (I - 1) * (J - 1)));
+    out.reserve(CBufferSize::count<unsigned int>("shaded indices", {6, I - 1, J - 1}));
     for (qint64 r = 0; r + 1 < I; ++r)
         for (qint64 c = 0; c + 1 < J; ++c) {
             const unsigned int v = unsigned(r * J + c);
@@ -166,7 +167,7 @@ QVector<unsigned int> CPhantomDrawable::wireframeIndices(qint64 I, qint64 J)
     QVector<unsigned int> out;
     if (I < 1 || J < 1)
         return out;
-    out.reserve(int(2 * I * J - 1));
+    out.reserve(CBufferSize::count<unsigned int>("wireframe indices", {2, I, J}));
     for (qint64 r = 0; r < I; ++r)
         for (qint64 k = 0; k < J; ++k)
             out << unsigned(r * J + (r % 2 == 0 ? k : J - 1 - k));
@@ -187,7 +188,7 @@ QVector<unsigned int> CPhantomDrawable::outlineIndices(qint64 I, qint64 J)
     QVector<unsigned int> out;
     if (I < 1 || J < 1)
         return out;
-    out.reserve(int(2 * I + 2 * J - 3));
+    out.reserve(CBufferSize::count<unsigned int>("outline indices", {2 * I + 2 * J}));
     for (qint64 c = 0; c < J; ++c)
         out << unsigned(c);
     for (qint64 r = 1; r < I; ++r)
@@ -264,9 +265,10 @@ void CPhantomDrawable::prepareRawModelGeometry()
         QVector<DVector3D>& vertices = m_vertices[int(s)];
         QVector<DVector3D>& normals = m_normals[int(s)];
         QVector<float>& marks = m_outlineMarks[int(s)];
-        vertices.resize(int(I * J));
-        normals.resize(int(I * J));
-        marks.resize(int(I * J));
+        const int n = CBufferSize::count<DVector3D>("phantom vertices", {I, J});
+        vertices.resize(n);
+        normals.resize(n);
+        marks.resize(n);
         qint64 k = 0;
         for (qint64 i = 1; i <= I; ++i) {
             vertices[int(k)] = getSurfacePoint(i, 1, s);

@@ -7,6 +7,7 @@
 #include "render/polygonpackdrawable.h"
 
 #include "core/preferences.h"
+#include "render/buffersize.h"
 #include "render/glpoint.h"
 #include "render/internal/markerhelpers.h"
 #include "simulation/simulationmanager.h"
@@ -67,12 +68,16 @@ void CPolygonPackDrawable::prepareRawModelGeometry()
     qint64 vertexCount = 0;
     for (const QVector<DVector3D>& polygon : qAsConst(m_polygons))
         vertexCount += polygon.size();
-    m_vertices.resize(int(vertexCount));
-    m_normals.resize(int(vertexCount));
-    m_outlineFlags = QVector<float>(int(vertexCount), 0.0f);
-    m_edgeIndices.resize(int(2 * vertexCount));
+    // Every size is checked before anything is allocated.
+    const int vertices = CBufferSize::count<DVector3D>("polygon vertices", {vertexCount});
+    const int edges = CBufferSize::count<unsigned int>("polygon edge indices", {2, vertexCount});
+    CBufferSize::count<qint64>("polygon numbers", {vertexCount});
+    m_vertices.resize(vertices);
+    m_normals.resize(vertices);
+    m_outlineFlags = QVector<float>(vertices, 0.0f);
+    m_edgeIndices.resize(edges);
     m_triangleIndices.clear();
-    QVector<qint64> polygonOf(static_cast<int>(vertexCount));
+    QVector<qint64> polygonOf(vertices);
 
     qint64 base = 0;
     for (int p = 0; p < m_polygons.size(); ++p) {

@@ -2,6 +2,7 @@
 // display list replayed per sphere, or pre-transformed batches.
 #include "render/sphereglyphs.h"
 
+#include "render/buffersize.h"
 #include "render/shadermanager.h"
 #include "render/surfaceshaderprogram.h"
 
@@ -127,10 +128,12 @@ void drawSphereGlyphs(const QVector<DVector3D>& centres, const float* values, bo
     const qint32 perSphere = mesh.vertexCount;
     for (qint64 first = 0; first < centres.size(); first += SphereGlyphListLimit) {
         const qint64 count = qMin<qint64>(SphereGlyphListLimit, centres.size() - first);
-        s_batchVertices.resize(int(count * perSphere * 6));
-        s_batchIndices.resize(int(count * mesh.indices.size()));
+        // A batch of at most SphereGlyphListLimit spheres of a fixed mesh:
+        // far within what an array holds, so this draw never throws.
+        s_batchVertices.resize(CBufferSize::count<float>("sphere vertices", {count, perSphere, 6}));
+        s_batchIndices.resize(CBufferSize::count<quint32>("sphere indices", {count, mesh.indices.size()}));
         if (values)
-            s_batchValues.resize(int(count * perSphere));
+            s_batchValues.resize(CBufferSize::count<float>("sphere values", {count, perSphere}));
         float* v = s_batchVertices.data();
         quint32* ix = s_batchIndices.data();
         for (qint64 k = 0; k < count; ++k) {

@@ -8,6 +8,7 @@
 #include "model/gridmanager.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
+#include "render/buffersize.h"
 #include "render/glpoint.h"
 #include "render/internal/surfacehelpers.h"
 #include "render/phantomdrawable.h"
@@ -260,12 +261,15 @@ void CSurface::prepareSurfaceGeometry()
         return;
     }
     m_nVectorVertexCount = 0;
-    const qint64 n = nI * nJ;
-    m_positions.resize(int(n));
-    m_normals.resize(int(n));
-    m_vertexIJ.resize(int(n));
-    m_outlineFlags.resize(int(n));
-    QVector<char> holes(int(n), 0);
+    // Every size is checked before anything is allocated.
+    const int n = CBufferSize::count<DVector3D>("surface positions", {nI, nJ});
+    CBufferSize::count<unsigned int>("surface shaded indices", {6, nI, nJ});
+    CBufferSize::count<unsigned int>("surface wireframe indices", {2, nI, nJ});
+    m_positions.resize(n);
+    m_normals.resize(n);
+    m_vertexIJ.resize(n);
+    m_outlineFlags.resize(n);
+    QVector<char> holes(n, 0);
     IStructredSolution* hole =
         fetchHoleSolution(disposer, m_bDisplayOnNodes ? POSITION_NODES : POSITION_CELL_CENTERS);
     const bool outlines = m_bDrawOutlines;
@@ -345,7 +349,7 @@ void CSurface::prepareSurfaceSolution(qint64 copies)
     getPointGrid(nI, nJ);
     if (!grid || nI * nJ == 0)
         return;
-    m_values.resize(int(nI * nJ * copies));
+    m_values.resize(CBufferSize::count<float>("surface values", {nI, nJ, copies}));
     IStructredSolution* scalar = fetchSolution(disposer, m_nScalarVariable, true);
     IStructredSolution* hole =
         fetchHoleSolution(disposer, m_bDisplayOnNodes ? POSITION_NODES : POSITION_CELL_CENTERS);
@@ -385,7 +389,7 @@ void CSurface::prepareSurfaceThreshold(qint64 copies)
     getPointGrid(nI, nJ);
     if (nI * nJ == 0)
         return;
-    m_thresholdValues.resize(int(nI * nJ * copies));
+    m_thresholdValues.resize(CBufferSize::count<DVector3D>("surface threshold values", {nI, nJ, copies}));
     const CThreshold threshold(m_bThresholdEnabled, m_nThresholdVariable, m_thresholdRange);
     const qint64 used = threshold.enabled ? qMin<qint64>(threshold.constraints.size(), 2) : 0;
     IStructredSolution* channel[2] = {nullptr, nullptr};
@@ -427,14 +431,17 @@ void CSurface::prepareVectorsGeometry()
     IStructredSolution* hole =
         fetchHoleSolution(disposer, m_bDisplayOnNodes ? POSITION_NODES : POSITION_CELL_CENTERS);
     const qint64 copies = getVectorGlyphDupCount();
+    // Every size is checked before anything is allocated.
+    const int vertices = CBufferSize::count<DVector3D>("arrow vertices", {nI, nJ, copies});
+    const int wireframe = CBufferSize::count<unsigned int>("arrow wireframe indices", {14, nI, nJ});
+    const int n = int(nI * nJ);
     m_nVectorVertexCount = copies;
-    const qint64 n = nI * nJ;
-    m_positions.resize(int(n * copies));
-    m_normals.resize(int(n * copies));
-    m_vertexIJ.resize(int(n * copies));
-    m_outlineFlags.fill(0.0f, int(n * copies));
-    m_wireframeIndices.resize(int(14 * n));
-    QVector<char> holes(int(n), 0);
+    m_positions.resize(vertices);
+    m_normals.resize(vertices);
+    m_vertexIJ.resize(vertices);
+    m_outlineFlags.fill(0.0f, vertices);
+    m_wireframeIndices.resize(wireframe);
+    QVector<char> holes(n, 0);
     const SVectorGlyphWriter writer = makeVectorGlyphWriter(m_positions, m_vertexIJ, m_wireframeIndices);
     for (qint64 i = 1; i <= nI; ++i)
         for (qint64 j = 1; j <= nJ; ++j) {
@@ -466,7 +473,7 @@ void CSurface::prepareSurfaceVec(qint64 copies)
     getPointGrid(nI, nJ);
     if (nI * nJ == 0)
         return;
-    m_vectors.resize(int(nI * nJ * copies));
+    m_vectors.resize(CBufferSize::count<DVector3D>("surface vectors", {nI, nJ, copies}));
     IStructredSolution* solution = fetchSolution(disposer, m_nVectorVariable, true);
     if (!solution) {
         // Without a solution the arrows have no length: vectors of another

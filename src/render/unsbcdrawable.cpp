@@ -10,6 +10,7 @@
 #include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "model/unstructredsolution.h"
+#include "render/buffersize.h"
 #include "render/glpoint.h"
 #include "render/internal/surfacehelpers.h"
 #include "render/surface.h"
@@ -29,7 +30,10 @@
 
 using namespace render_internal;
 
-qint64 CUnsBCDrawable::s_nVertexLimit = CUnsBCDrawable::kMaxVertices;
+qint64 CUnsBCDrawable::vertexLimit() const
+{
+    return CBufferSize::limit<DVector3D>();
+}
 
 namespace
 {
@@ -365,7 +369,7 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
         return;
     }
     const qint64 n = bc.vertexCount;
-    if (!fitsVertexLimit(n)) {
+    if (n > vertexLimit()) {
         Debugger()->Debug(QStringLiteral("CUnsBCDrawable: BC '%1' would need %2 vertices, past the %3 a Qt "
                                          "container holds - not drawing it")
                               .arg(m_bcName)
@@ -375,6 +379,10 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
         resetGeometryArrays();
         return;
     }
+    // Every size is checked before anything is allocated.
+    const int triangleCount = CBufferSize::count<unsigned int>("BC triangle indices", {3, bc.triangleCount});
+    const int wireframeCount = CBufferSize::count<unsigned int>("BC wireframe indices", {2, n});
+    CBufferSize::count<qint64>("BC vertex nodes", {n});
     m_nVectorVertexCount = 0;
     m_positions.resize(int(n));
     m_vertexNodes.resize(int(n));
@@ -403,8 +411,8 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
     }
 
     DVector3D* normals = m_normals.data();
-    m_triangleIndices.resize(int(3 * bc.triangleCount));
-    m_wireframeIndices.resize(int(2 * n));
+    m_triangleIndices.resize(triangleCount);
+    m_wireframeIndices.resize(wireframeCount);
     unsigned int* triangles = m_triangleIndices.data();
     unsigned int* wireframe = m_wireframeIndices.data();
     const qint64* vertexNodes = m_vertexNodes.constData();
@@ -504,7 +512,7 @@ void CUnsBCDrawable::prepareSurfaceSolution(const SBCPolygons& bc, qint64 copies
     }
     CPassNodeWalker walker(bc, m_vectorNodes, vectorMode);
     const qint64 count = walker.count();
-    m_values.resize(int(count * copies));
+    m_values.resize(CBufferSize::count<float>("BC values", {count, copies}));
     CDisposer disposer;
     ISolution* solution = fetchSolution(disposer, m_nScalarVariable);
     const qint64 limit = solution ? valueNodeLimit(bc, solution) : 0;
@@ -542,7 +550,7 @@ void CUnsBCDrawable::prepareSurfaceThreshold(const SBCPolygons& bc, qint64 copie
         copies = 1;
     CPassNodeWalker walker(bc, m_vectorNodes, vectorMode);
     const qint64 count = walker.count();
-    m_thresholdValues.resize(int(count * copies));
+    m_thresholdValues.resize(CBufferSize::count<DVector3D>("BC threshold values", {count, copies}));
     const CThreshold threshold(m_bThresholdEnabled, m_nThresholdVariable, m_thresholdRange);
     const qint64 used = threshold.enabled ? qMin<qint64>(threshold.constraints.size(), 2) : 0;
     CDisposer disposer;
@@ -580,11 +588,11 @@ void CUnsBCDrawable::prepareVectorsGeometry(const SBCPolygons& bc)
     }
     const SNodeReader reader = nodeReader(bc.grid);
     m_vectorNodes.clear();
-    m_vectorNodes.reserve(int(qMin<qint64>(bc.vertexCount, kMaxVertices)));
+    m_vectorNodes.reserve(int(qMin<qint64>(bc.vertexCount, vertexLimit())));
     QVector<DVector3D> accumulated;
     accumulated.reserve(m_vectorNodes.capacity());
     QHash<qint64, int> numbers;
-    numbers.reserve(int(qMin<qint64>(bc.vertexCount, kMaxVertices)));
+    numbers.reserve(int(qMin<qint64>(bc.vertexCount, vertexLimit())));
     forEachPolygon(bc, [&](qint64, qint64, const QVector<qint64>& polygon) {
         const DVector3D n = faceNormal(reader.at(polygon[0]), reader.at(polygon[1]), reader.at(polygon[2]));
         for (qint64 id : polygon) {
@@ -604,7 +612,7 @@ void CUnsBCDrawable::prepareVectorsGeometry(const SBCPolygons& bc)
     });
     const qint64 copies = getVectorGlyphDupCount();
     const qint64 arrowVertices = qint64(m_vectorNodes.size()) * copies;
-    if (!fitsVertexLimit(arrowVertices)) {
+    if (arrowVertices > vertexLimit()) {
         Debugger()->Debug(QStringLiteral("CUnsBCDrawable: BC '%1' would need %2 arrow vertices, past the %3 a Qt "
                                          "container holds - not drawing its vectors")
                               .arg(m_bcName)
@@ -615,12 +623,13 @@ void CUnsBCDrawable::prepareVectorsGeometry(const SBCPolygons& bc)
         m_vectorNodes.clear();
         return;
     }
-    m_nVectorVertexCount = copies;
     const qint64 nodes = m_vectorNodes.size();
+    const int wireframeCount = CBufferSize::count<unsigned int>("BC arrow wireframe indices", {14, nodes});
+    m_nVectorVertexCount = copies;
     m_positions.resize(int(arrowVertices));
     m_glyphCorners.resize(int(arrowVertices));
     m_normals.resize(int(arrowVertices));
-    m_wireframeIndices.resize(int(14 * nodes));
+    m_wireframeIndices.resize(wireframeCount);
     m_outlineFlags.fill(0.0f, int(arrowVertices));
     m_vertexNodes.clear();
     m_triangleIndices.clear();
@@ -662,7 +671,7 @@ void CUnsBCDrawable::prepareSurfaceVec(const SBCPolygons& bc, qint64 copies, boo
         return;
     }
     const qint64 limit = valueNodeLimit(bc, solution);
-    m_vectors.resize(int(count * copies));
+    m_vectors.resize(CBufferSize::count<DVector3D>("BC vectors", {count, copies}));
     DVector3D* out = m_vectors.data();
     for (qint64 e = 0; e < count; ++e) {
         const qint64 id = walker.next();
@@ -707,7 +716,8 @@ bool CUnsBCDrawable::buildSurfaceSampleGeometry(QVector<DVector3D>& points, QVec
         timeCode = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
     CDisposer disposer;
     const SBCPolygons bc = resolveBCPolygons(disposer, timeCode);
-    if (!bc.isValid() || !fitsVertexLimit(bc.vertexCount))
+    if (!bc.isValid() || bc.vertexCount > vertexLimit()
+        || CBufferSize::product({3, bc.triangleCount}, CBufferSize::limit<unsigned int>()) < 0)
         return false;
     const SNodeReader reader = nodeReader(bc.grid);
     points.resize(int(bc.vertexCount));

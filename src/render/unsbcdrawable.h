@@ -56,10 +56,6 @@ class CUnsBCDrawable : public CDrawable
     Q_OBJECT
 
 public:
-    // The largest number of 24-byte entries a Qt container holds:
-    // floor((2^31 - 1) / 24).
-    static constexpr qint64 kMaxVertices = 89478485;
-
     CUnsBCDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, QString bcName);
     ~CUnsBCDrawable() override;
 
@@ -97,12 +93,9 @@ public:
     bool buildSurfaceSampleGeometry(QVector<DVector3D>& points, QVector<qint64>& nodeIds,
                                     QVector<unsigned int>& triangles, double timeCode) const;
 
-    // Whether a count of 24-byte entries fits a Qt container (the limit
-    // can be lowered by tests).
-    static bool fitsVertexLimit(qint64 vertices) { return vertices <= s_nVertexLimit; }
-    static qint64 vertexLimit() { return s_nVertexLimit; }
-    // Test seam: a lower limit; 0 or less restores kMaxVertices.
-    static void setVertexLimitForTesting(qint64 limit) { s_nVertexLimit = limit > 0 ? limit : kMaxVertices; }
+    // The most vertices one of the BC's arrays may hold: a BC past it is
+    // logged and drawn as nothing. Virtual so that tests can lower it.
+    virtual qint64 vertexLimit() const;
 
     // The class-wide lock around every read of shared model state in the
     // geometry step.
@@ -156,6 +149,4 @@ private:
     ISolution* fetchSolution(CDisposer& disposer, qint64 variableId) const;
     void drawLists(bool secondPass, CSurfaceShaderProgram* program);
     void drawRaw(bool secondPass, CSurfaceShaderProgram* program, bool preview);
-
-    static qint64 s_nVertexLimit;
 };

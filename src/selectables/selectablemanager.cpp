@@ -1,6 +1,7 @@
 // CSelectableManager is the one registry of every selectable by view and simulation.
 #include "selectables/selectablemanager.h"
 
+#include "selectables/drawablekinds.h"
 #include "selectables/itemselectable.h"
 #include "selectables/pointcloudselectable.h"
 #include "simulation/drawable.h"
@@ -38,12 +39,17 @@ bool passesList(qint64 own, qint64 mask) { return mask == -1 || (own > 0 && (own
 
 CSelectableManager* SelectableManager() { return &g_SelectableManager; }
 
-CSelectableManager::CSelectableManager() { ISelectableRegistry::install(this); }
+CSelectableManager::CSelectableManager()
+{
+    ISelectableRegistry::install(this);
+    IDrawableKinds::install(CDrawableKinds::instance());
+}
 
 CSelectableManager::~CSelectableManager()
 {
     if (SelectableRegistry() == this) {
         ISelectableRegistry::install(nullptr);
+        IDrawableKinds::install(nullptr);
     }
     m_views.clear();
 }
@@ -130,6 +136,11 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt
         }
     }
     if (deleteIt) {
+        // Its drawables go with it: they leave the views now rather than when
+        // the deferred deletion runs, so that no paint before then (the one
+        // that follows an undo) draws them.
+        for (IDrawable* drawable : selectable->getDrawableList(false))
+            DrawableManager()->removeDrawable(drawable);
         selectable->setIsRegistered(false);
         selectable->deleteLater();
     }

@@ -13,6 +13,7 @@
 #include "simulation/timehistorydatafilter.h"
 
 #include <QDataStream>
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -218,7 +219,10 @@ bool CDataFilterManager::loadFromByteArray(QByteArray& bytes, QVector<qint64> ol
                  int(bytes.size()));
         return false;
     }
-    QSet<CDataFilter*> loaded;
+    // Guarded pointers: a filter loaded by one entry may be deleted by a
+    // later one (its load fails), and a filter made after that may take its
+    // memory; a guarded pointer turns null with its filter.
+    QVector<QPointer<CDataFilter>> loaded;
     for (const SEntry& e : readBlock(bytes)) {
         const int at = oldViewIdList.indexOf(e.viewId);
         const qint64 viewId = at >= 0 && at < newViewIdList.size() ? newViewIdList.at(at) : -1;
@@ -270,11 +274,17 @@ bool CDataFilterManager::loadFromByteArray(QByteArray& bytes, QVector<qint64> ol
             removeDataFilter(filter->getId());
             continue;
         }
-        loaded.insert(filter);
+        loaded.append(filter);
     }
-    const QVector<CDataFilter*> copy = m_dataFilterList;
-    for (CDataFilter* filter : copy)
-        if (!loaded.contains(filter))
-            removeDataFilter(filter->getId());
+    QSet<CDataFilter*> kept;
+    for (const QPointer<CDataFilter>& filter : qAsConst(loaded))
+        if (filter)
+            kept.insert(filter.data());
+    QVector<qint64> stale;
+    for (CDataFilter* filter : qAsConst(m_dataFilterList))
+        if (!kept.contains(filter))
+            stale.append(filter->getId());
+    for (qint64 id : qAsConst(stale))
+        removeDataFilter(id);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "simulation/planeintersector.h"
 
 #include "core/disposer.h"
+#include "core/memoryshortage.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/memoryservice.h"
@@ -295,19 +296,31 @@ void CPlaneIntersector::removeExaminedId(qint64 id)
 void CPlaneIntersector::refreshPointCloud(qint64 index)
 {
     const int i = int(index);
-    m_refreshedList[i] = true;
-    m_pointsList[i].clear();
-    m_uniquePointsList[i].clear();
-    m_nodeAList[i].clear();
-    m_nodeBList[i].clear();
-    m_factorsList[i].clear();
-    m_trianglesList[i].clear();
-    m_polygonsList[i].clear();
+    // Cut into lists of its own: a cut that runs out of memory leaves the
+    // cloud as it was, still stale, and tells what it was cutting.
+    QVector<DVector3D> points;
+    QVector<qint64> uniquePoints;
+    QVector<IVector3D> nodeA, nodeB, triangles;
+    QVector<double> factors;
+    QVector<QVector<qint64>> polygons;
     const ISelectable* selectable = findSelectable(m_examinedIdList.at(i));
-    if (selectable && selectable->getCanCalculatePlaneIntersection())
-        selectable->calculatePlaneIntersection(m_dTimeCode, getPlane(), m_pointsList[i], m_nodeAList[i],
-                                               m_nodeBList[i], m_factorsList[i], m_trianglesList[i],
-                                               m_polygonsList[i], m_uniquePointsList[i]);
+    if (selectable && selectable->getCanCalculatePlaneIntersection()) {
+        QString name = selectable->getColumnText(0);
+        if (name.isEmpty())
+            name = QStringLiteral("selectable %1").arg(selectable->getId());
+        CMemoryShortage::naming(QStringLiteral("the plane cut of %1").arg(name), [&] {
+            selectable->calculatePlaneIntersection(m_dTimeCode, getPlane(), points, nodeA, nodeB, factors, triangles,
+                                                   polygons, uniquePoints);
+        });
+    }
+    m_pointsList[i].swap(points);
+    m_uniquePointsList[i].swap(uniquePoints);
+    m_nodeAList[i].swap(nodeA);
+    m_nodeBList[i].swap(nodeB);
+    m_factorsList[i].swap(factors);
+    m_trianglesList[i].swap(triangles);
+    m_polygonsList[i].swap(polygons);
+    m_refreshedList[i] = true;
     accountClouds();
 }
 

@@ -91,7 +91,9 @@ public:
     void removeExaminedId(qint64 id);
 
     // Cuts cloud i (a valid index) afresh and marks it current; a selectable
-    // that is gone or cannot be cut leaves it empty.
+    // that is gone or cannot be cut leaves it empty. A cut that runs out of
+    // memory throws a CMemoryShortage naming it and leaves the cloud as it
+    // was, stale.
     void refreshPointCloud(qint64 index);
     // Refreshes every stale cloud in index order.
     void refreshPointClouds();

@@ -1149,6 +1149,7 @@ double ISimulation::TimeStepToTimeIndex(double step) const { return indexOfValue
 double ISimulation::getPhysicalTimeForStep(double step) const { return TimeStepToTimeCode(step); }
 bool ISimulation::getIsTransient() const { return false; }
 
+
 QPair<double, double> ISimulation::getTimeCodeRange() const
 {
     return qMakePair(TimeIndexToTimeCode(1.0), TimeIndexToTimeCode(static_cast<double>(getTimeCodeCount())));

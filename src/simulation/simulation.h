@@ -213,6 +213,8 @@ public:
     virtual double TimeStepToTimeCode(double step) const;
     virtual double TimeStepToTimeIndex(double step) const;
     virtual double getPhysicalTimeForStep(double step) const;
+    // Whether the grid changes between time levels (a time series of grids
+    // was loaded); false here.
     virtual bool getIsTransient() const;
     virtual QPair<double, double> getTimeCodeRange() const;
 

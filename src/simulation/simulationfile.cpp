@@ -14,8 +14,6 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 
-#include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
@@ -127,18 +125,9 @@ bool CSimulationFile::writeFile(const QString& path, const SContents& contents)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const qint64 half = bytes.size() / 2;
-    bool ok = file.write(bytes.constData(), half) == half;
-    // A test hook: a writer child stops here so that it can be killed mid-save.
-    if (ok && qEnvironmentVariableIsSet("ORVEL_TEST_PAUSE_IN_SAVE")) {
-        file.flush();
-        fputs("paused\n", stdout);
-        fflush(stdout);
-        for (;;)
-            pause();
-    }
-    ok = ok && file.write(bytes.constData() + half, bytes.size() - half) == bytes.size() - half;
-    if (!ok) {
+    // The bytes go to a new file beside the old one, which replaces it only
+    // when all are written: a writer that dies half-way leaves the old file.
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         file.commit();
         return false;

@@ -188,7 +188,10 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
                 if (CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType()))
                     module->startSaveSimulation(simulation->getFilePath(), simulation->getId());
             }
-            simulation->backupDisplayToFile(viewId);
+            // A close that has just backed the simulation up already holds
+            // its display.
+            if (!m_backedUpIdList.removeOne(simulationId))
+                simulation->backupDisplayToFile(viewId);
             tearDown = true;
         }
     }
@@ -267,6 +270,8 @@ void CSimulationManager::backupDisplay()
                 continue;
             simulation->backupDisplayToFile(viewId);
             handled.append(simulationId);
+            if (!m_backedUpIdList.contains(simulationId))
+                m_backedUpIdList.append(simulationId);
         }
     }
 }

@@ -54,7 +54,9 @@ public:
     // "Close" nothing). False as soon as the user cancels; nothing closes then.
     bool startClosingSimulation(qint64 simulationId);
     // Has every shown simulation write its display backup once, for the
-    // first view (in row order) that shows it.
+    // first view (in row order) that shows it. A simulation backed up here
+    // writes no second backup when it then leaves its last view (the
+    // teardown that follows the window's close): one backup per close.
     void backupDisplay();
     // Copies each display file recorded by startClosingSimulation: the backup
     // the simulation wrote last, else the newest display file of its folder,
@@ -162,6 +164,9 @@ private:
     QVector<qint64> m_viewIdList;
     QVector<qint64> m_activeSimulationIdList;
     QMap<qint64, QPair<QString, QString>> m_pendingSaveAsMap;
+    // Simulations whose display backupDisplay has written and that have not
+    // left their last view since.
+    QVector<qint64> m_backedUpIdList;
     QVector<QVector<qint64>> m_viewSimulationIdList;
     QVector<QVector<double>> m_timeCodeList;
     QVector<QVector<bool>> m_enableTransientList;

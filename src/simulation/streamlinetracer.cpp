@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
+#include <exception>
 
 namespace {
 
@@ -756,8 +757,16 @@ public:
     {
         if (!m_bPublished.load(std::memory_order_acquire))
             return;
-        m_pTree->build();
+        // Nothing may leave a pool thread: a build that throws is noted, and
+        // the waiting thread drops its tree and builds again itself.
+        bool failed = false;
+        try {
+            m_pTree->build();
+        } catch (...) {
+            failed = true;
+        }
         std::lock_guard<std::mutex> lock(m_build->mutex);
+        m_build->failed = failed;
         m_build->done = true;
         m_build->finished.notify_all();
     }
@@ -776,6 +785,8 @@ struct SBatch
     std::condition_variable finished;
     int pending = 0;
     std::vector<CStreamlineTracer::Line> lines;
+    // The first exception a task threw, rethrown by the waiting thread.
+    std::exception_ptr failure;
 };
 
 class CTraceTask : public QRunnable
@@ -790,9 +801,18 @@ public:
     {
         if (!m_bPublished.load(std::memory_order_acquire))
             return;
-        CStreamlineTracer::Line line = CStreamlineTracer::traceTask(m_pRun, m_seed);
+        // Nothing may leave a pool thread, and every task must count down.
+        CStreamlineTracer::Line line;
+        std::exception_ptr failure;
+        try {
+            line = CStreamlineTracer::traceTask(m_pRun, m_seed);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         std::lock_guard<std::mutex> lock(m_pBatch->mutex);
         m_pBatch->lines[size_t(m_nIndex)] = std::move(line);
+        if (failure && !m_pBatch->failure)
+            m_pBatch->failure = failure;
         if (--m_pBatch->pending == 0)
             m_pBatch->finished.notify_all();
     }
@@ -827,6 +847,10 @@ void CStreamlineTracer::waitForTree()
 {
     std::unique_lock<std::mutex> lock(m_build->mutex);
     m_build->finished.wait(lock, [this] { return m_build->done; });
+    if (m_build->failed) {
+        m_build->failed = false;
+        m_tree.reset();
+    }
 }
 
 bool CStreamlineTracer::ensureUnstructuredTree(qint64 simulationId)
@@ -956,6 +980,10 @@ QVector<CStreamlineTracer::Line> CStreamlineTracer::integrateSeedList(qint64 sim
     {
         std::unique_lock<std::mutex> lock(batch.mutex);
         batch.finished.wait(lock, [&batch] { return batch.pending == 0; });
+    }
+    if (batch.failure) {
+        finish(run);
+        std::rethrow_exception(batch.failure);
     }
     lines.reserve(seeds.size());
     for (Line& line : batch.lines)

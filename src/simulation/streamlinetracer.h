@@ -155,6 +155,8 @@ public:
         std::mutex mutex;
         std::condition_variable finished;
         bool done = true;
+        // The build threw (ran out of memory): its tree is not to be used.
+        bool failed = false;
     };
 
 private:

@@ -27,6 +27,7 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,9 @@ namespace
 {
 constexpr double kUnset = 999999;
 constexpr double kLargest = std::numeric_limits<double>::max();
+// The depth range of a view whose drawables all lie inside it.
+constexpr double kDefaultNear = -2000;
+constexpr double kDefaultFar = 2000;
 
 bool finite(const QMatrix4x4& matrix)
 {
@@ -227,6 +231,10 @@ int COpenGLDrawer::dragDirection() const
         return 3;
     if (m_ptPanStep.y() < 0)
         return 2;
+    // A sideways drag is a drag too: bindings whose drag is "any" match it,
+    // "Drag Up" and "Drag Down" do not.
+    if (m_ptPanStep.x() != 0)
+        return 1;
     return 0;
 }
 
@@ -473,48 +481,135 @@ void COpenGLDrawer::zoomToFit(DVector3D minimum, DVector3D maximum)
     const double W = m_dRight - m_dLeft, H = m_dTop - m_dBottom;
     const double cx = (minimum.x + maximum.x) / 2, cy = (minimum.y + maximum.y) / 2;
     const double rx = (maximum.x - minimum.x) / W, ry = (maximum.y - minimum.y) / H;
-    if (!(rx > 0) || !(ry > 0))
+    if (!(rx >= 0) || !(ry >= 0))
         return;
-    const double k = qMax(rx, ry);
+    // An extent seen edge-on (a plate along the viewing direction) is fitted
+    // by its other side; a single point is centred at the present scale.
+    const double k = rx > 0 || ry > 0 ? qMax(rx, ry) : 1.0;
     if (setBox(cx - W / 2 * k, cx + W / 2 * k, cy + H / 2 * k, cy - H / 2 * k))
         markCameraOnly();
+    fitDepthRange();
 }
 
 bool COpenGLDrawer::measureSelectables(const QVector<ISelectable*>& selectables, qint64 simulationId,
-                                       const QMatrix4x4& view, double* minimum, double* maximum) const
+                                       const QMatrix4x4& view, double* minimum, double* maximum)
 {
     const QVector<QMatrix4x4> transforms =
         SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulationId);
+    QVector<IDrawable*> shown;
+    for (ISelectable* selectable : selectables)
+        for (IDrawable* drawable : selectable->getDrawableList(false))
+            if (drawable->getVisible())
+                shown.append(drawable);
+    // The limits come from the prepared arrays: what has not been drawn since
+    // it was made or changed is prepared now, as the next paint would.
+    QVector<IDrawable*> dirty;
+    for (IDrawable* drawable : qAsConst(shown))
+        if (drawable->isDataRefresh() || drawable->isPrepareArrays())
+            dirty.append(drawable);
+    QSet<IDrawable*> failed;
+    if (!dirty.isEmpty() && !m_preparation.isPreparing()) {
+        if (isValid())
+            makeCurrent();
+        failed = prepareDrawableArrays(dirty);
+    }
     bool found = false;
-    for (ISelectable* selectable : selectables) {
-        for (IDrawable* drawable : selectable->getDrawableList(false)) {
-            if (!drawable->getVisible())
-                continue;
-            for (const QMatrix4x4& transform : transforms) {
-                drawable->getDrawLimits(minimum, maximum, view * transform);
-                found = true;
+    for (IDrawable* drawable : qAsConst(shown)) {
+        if (failed.contains(drawable))
+            continue;
+        DVector3D low, high;
+        const bool boxed = drawableBox(drawable, low, high);
+        for (const QMatrix4x4& transform : transforms) {
+            const QMatrix4x4 matrix = view * transform;
+            drawable->getDrawLimits(minimum, maximum, matrix);
+            // The whole box of what is drawn, whatever the display shows of it.
+            for (int c = 0; boxed && c < 8; ++c) {
+                const QVector3D p = matrix.map(QVector3D(float(c & 1 ? high.x : low.x), float(c & 2 ? high.y : low.y),
+                                                         float(c & 4 ? high.z : low.z)));
+                for (int a = 0; a < 3; ++a) {
+                    minimum[a] = qMin(minimum[a], double(p[a]));
+                    maximum[a] = qMax(maximum[a], double(p[a]));
+                }
             }
+            found = true;
         }
     }
     return found;
 }
 
-void COpenGLDrawer::zoomToDrawables()
+void COpenGLDrawer::fitSelectables(const QVector<QPair<qint64, QVector<ISelectable*>>>& groups)
 {
     double minimum[3] = {kLargest, kLargest, kLargest}, maximum[3] = {-kLargest, -kLargest, -kLargest};
-    for (qint64 simulation : SimulationManager()->getSimulationsIdList(m_nViewId))
-        measureSelectables(SelectableManager()->getSelectableList(m_nViewId, simulation, -1, false), simulation,
-                           m_matView, minimum, maximum);
+    double lowest[3] = {kLargest, kLargest, kLargest}, highest[3] = {-kLargest, -kLargest, -kLargest};
+    bool found = false;
+    for (const auto& group : groups) {
+        measureSelectables(group.second, group.first, m_matView, minimum, maximum);
+        found = measureSelectables(group.second, group.first, QMatrix4x4(), lowest, highest) || found;
+    }
     zoomToFit(DVector3D(minimum[0], minimum[1], minimum[2]), DVector3D(maximum[0], maximum[1], maximum[2]));
+    if (!found || !(lowest[0] <= highest[0] && lowest[1] <= highest[1] && lowest[2] <= highest[2]))
+        return;
+    // A rotation turns about the pivot: one outside what was fitted would
+    // swing the model out of the view, so it moves to the fitted box's centre.
+    const DVector3D& p = m_vRotationPivot;
+    const double slack = 1e-6 * std::max({highest[0] - lowest[0], highest[1] - lowest[1], highest[2] - lowest[2]});
+    if (p.x < lowest[0] - slack || p.x > highest[0] + slack || p.y < lowest[1] - slack || p.y > highest[1] + slack
+        || p.z < lowest[2] - slack || p.z > highest[2] + slack)
+        setRotationPivot(DVector3D((lowest[0] + highest[0]) / 2, (lowest[1] + highest[1]) / 2,
+                                   (lowest[2] + highest[2]) / 2));
+}
+
+void COpenGLDrawer::zoomToDrawables()
+{
+    QVector<QPair<qint64, QVector<ISelectable*>>> groups;
+    for (qint64 simulation : SimulationManager()->getSimulationsIdList(m_nViewId))
+        groups.append({simulation, SelectableManager()->getSelectableList(m_nViewId, simulation, -1, false)});
+    fitSelectables(groups);
 }
 
 void COpenGLDrawer::zoomToDrawablesOf(const QVector<ISelectable*>& selectables)
 {
     if (selectables.isEmpty())
         return;
-    double minimum[3] = {kLargest, kLargest, kLargest}, maximum[3] = {-kLargest, -kLargest, -kLargest};
-    measureSelectables(selectables, selectables.first()->getSimulationId(), m_matView, minimum, maximum);
-    zoomToFit(DVector3D(minimum[0], minimum[1], minimum[2]), DVector3D(maximum[0], maximum[1], maximum[2]));
+    fitSelectables({{selectables.first()->getSimulationId(), selectables}});
+}
+
+void COpenGLDrawer::fitDepthRange()
+{
+    double lowest = kLargest, highest = -kLargest;
+    for (qint64 simulation : SimulationManager()->getSimulationsIdList(m_nViewId)) {
+        const QVector<QMatrix4x4> transforms =
+            SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulation);
+        for (IDrawable* drawable : DrawableManager()->getDrawableItems(m_nViewId, simulation)) {
+            DVector3D low, high;
+            if (!drawable->getVisible() || !drawableBox(drawable, low, high))
+                continue;
+            for (const QMatrix4x4& transform : transforms) {
+                const QMatrix4x4 modelView = m_matView * transform;
+                for (int c = 0; c < 8; ++c) {
+                    const double z = double(modelView.map(QVector3D(float(c & 1 ? high.x : low.x),
+                                                                    float(c & 2 ? high.y : low.y),
+                                                                    float(c & 4 ? high.z : low.z)))
+                                                .z());
+                    lowest = qMin(lowest, z);
+                    highest = qMax(highest, z);
+                }
+            }
+        }
+    }
+    double nearPlane = kDefaultNear, farPlane = kDefaultFar;
+    if (lowest <= highest && std::isfinite(lowest) && std::isfinite(highest)) {
+        // The eye looks down -z: the planes at -near and -far hold the
+        // shown boxes, with room to spare for a rounding error.
+        const double pad = 0.01 * (highest - lowest) + 1e-3 * std::max({1.0, std::abs(lowest), std::abs(highest)});
+        nearPlane = qMin(nearPlane, -highest - pad);
+        farPlane = qMax(farPlane, -lowest + pad);
+    }
+    if (nearPlane == m_dNear && farPlane == m_dFar)
+        return;
+    m_dNear = nearPlane;
+    m_dFar = farPlane;
+    updateProjection();
 }
 
 void COpenGLDrawer::zoomToSelection()
@@ -790,6 +885,8 @@ void COpenGLDrawer::drawScene(bool moving)
         if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
             dirty.append(drawable);
     m_setUnprepared = prepareDrawableArrays(dirty);
+    // The prepared boxes, seen from where the camera is now, decide the depth range.
+    fitDepthRange();
     if (moving && m_nDemotionMode == 2) {
         renderBoundingBoxes();
         return;
@@ -1057,7 +1154,8 @@ void COpenGLDrawer::renderSilhouetteOutline()
 
 // ---- Off-screen image ---------------------------------------------------------------------------
 
-QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling)
+QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling,
+                                  QSize imageSize)
 {
     // A view never shown has no GL context to render with.
     if (!isValid())
@@ -1081,7 +1179,9 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
     auto rounded = [](double v) { return std::floor(v + 0.5); };
     const int ratio = devicePixelRatio();
     const int w = width(), h = height();
-    const double sw = rounded(w * scale), sh = rounded(h * scale);
+    const bool sized = imageSize.width() > 0 && imageSize.height() > 0;
+    const double sw = sized ? double(imageSize.width()) : rounded(w * scale);
+    const double sh = sized ? double(imageSize.height()) : rounded(h * scale);
     const double pw = rounded(sw * ratio), ph = rounded(sh * ratio);
     GLint largestBuffer = 0, largestViewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largestBuffer);

@@ -75,7 +75,7 @@ public:
     // ---- Bindings -----------------------------------------------------------
     // The binding of the current key preset tested against the held input.
     bool isAcceleratorActive(Accelerator_e accelerator) const;
-    // 3 dragging down, 2 dragging up, else 0.
+    // 3 dragging down, 2 dragging up, 1 dragging sideways only, else 0.
     int dragDirection() const;
 
     // ---- Camera operations --------------------------------------------------
@@ -161,8 +161,12 @@ public:
     // transparent, else the view's own; axes, annotations and scale bar as
     // asked. Size, camera, viewport, line width and point size are restored.
     // A null image when the size is empty or beyond what the GL context
-    // renders (its largest renderbuffer and viewport).
-    QImage createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling);
+    // renders (its largest renderbuffer and viewport). With an 'imageSize'
+    // (both sides positive) the image has that many pixels instead (times the
+    // device pixel ratio), the camera fitted to its shape; lines and points
+    // still scale by 'scale'.
+    QImage createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling,
+                       QSize imageSize = QSize());
     // Paints run so far (each paintGL).
     qint64 m_nPaintCount = 0;
 
@@ -293,8 +297,16 @@ private:
     void driverFailure(const QString& boxText, const QString& line);
     // Widens the corners with the visible drawables of the selectables under
     // the simulation's transforms, each after 'view'; true when any was measured.
+    // Visible drawables not prepared since they changed are prepared first;
+    // each widens the corners by its drawn points and by its box.
     bool measureSelectables(const QVector<ISelectable*>& selectables, qint64 simulationId, const QMatrix4x4& view,
-                            double* minimum, double* maximum) const;
+                            double* minimum, double* maximum);
+    // Fits the selectables of each simulation (id, list) and moves a pivot
+    // lying outside them to their centre.
+    void fitSelectables(const QVector<QPair<qint64, QVector<ISelectable*>>>& groups);
+    // The depth range: the default, widened to hold the boxes of the visible
+    // drawables as the view matrix sees them.
+    void fitDepthRange();
     void demote(bool moving);
     // The overlays of a paint in their order, as image mode and movement allow.
     void drawOverlays(bool moving);

@@ -5,6 +5,8 @@
 # with Alt+F4 comes back maximised and returns to its windowed place when
 # un-maximised, and each run ends with exit code 0.
 #   check_orvel_window.sh ORVEL OUTPUT_DIR
+# ORVEL_WINDOW_PRELOAD, when set, names a library the program (only) loads
+# first.
 set -euo pipefail
 ORVEL=$1
 OUT=$2
@@ -55,7 +57,11 @@ geometry() {
 }
 
 start() {
-  "$ORVEL" >"$WORK/orvel.out" 2>&1 &
+  if [ -n "${ORVEL_WINDOW_PRELOAD:-}" ]; then
+    LD_PRELOAD="$ORVEL_WINDOW_PRELOAD" "$ORVEL" >"$WORK/orvel.out" 2>&1 &
+  else
+    "$ORVEL" >"$WORK/orvel.out" 2>&1 &
+  fi
   PID=$!
   # Polled rather than --sync: a window the program makes and drops while
   # starting can vanish under a running search, which then ends in BadWindow.

@@ -231,6 +231,7 @@ private slots:
     void mirrorToggleAndOffsets();
     void demotionReachesEveryPane();
     void unify();
+    void unifySourceDeletedAndReplaced();
     void statusTextOnTheClipboardWithAlt();
     void refreshViewReachesThePanes();
 
@@ -532,6 +533,33 @@ void TestDisplayCommands::unify()
     select({2});
     QCOMPARE(scene[2].m_log.last(), QStringLiteral("unified"));
     QVERIFY(!unify->isChecked());
+}
+
+void TestDisplayCommands::unifySourceDeletedAndReplaced()
+{
+    SScene scene = makeScene();
+    QAction* unify = action(*scene.window, QStringLiteral("Unify"));
+    const qint64 simulation = scene.simulation->getId();
+    auto selectionChanged = [&] { emit SelectableManager()->SignalSelectionChanged(1, simulation); };
+    for (int i = 0; i < 3; ++i)
+        scene[i].m_selected = i == 0;
+    selectionChanged();
+    unify->trigger();
+    QVERIFY(unify->isChecked());
+    const int undoSteps = scene.undoCount();
+
+    // The source goes and a new selectable comes at once: the allocator
+    // mostly gives it the source's memory, so a pointer compared by address
+    // would take it for the source.
+    scene.selectables[0].reset();
+    scene.selectables[0] = std::make_unique<CRecordingSelectable>(simulation, 1, 7);
+    scene[0].m_selected = true;
+    scene[1].m_selected = true;
+    selectionChanged();
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(scene[i].m_log.isEmpty(), qPrintable(scene[i].m_log.join(", ")));
+    QCOMPARE(scene.undoCount(), undoSteps);
+    QVERIFY(unify->isChecked());
 }
 
 void TestDisplayCommands::statusTextOnTheClipboardWithAlt()

@@ -1,6 +1,7 @@
 // Plot3D documents in the real main window under Xvfb: closing the window
 // writes one display backup per shown document into its own folder (read
-// with jq), and the view's camera comes back when a backup is imported.
+// with jq), and no second one when the window then goes; the view's camera
+// comes back when a backup is imported.
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "io/dataservices.h"
@@ -119,7 +120,17 @@ private slots:
         QCOMPARE(viewer->saveToByteArray(), camera);
         QCOMPARE(reopened->getGridFile(), wing);
         QCOMPARE(reopened->getItemCount(), 2LL);
+
+        // The exit after the close (the window's teardown takes every
+        // document out of its view) writes no second backup of the closed
+        // documents, a second later or not; the document opened after the
+        // close writes its own one beside the wing's.
+        QTest::qWait(1100);
+        window.reset();
+        QCOMPARE(QDir(tailFolder.path()).entryList({"*.disp"}, QDir::Files).size(), 1);
+        QCOMPARE(QDir(wingFolder.path()).entryList({"*.disp"}, QDir::Files).size(), 2);
     }
+
 };
 
 } // namespace tst_gl_plot3dbackup

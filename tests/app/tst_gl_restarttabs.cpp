@@ -522,11 +522,11 @@ void TestRestartTabs::screenshotOfTheActiveView()
     action(*m_pWindow, QStringLiteral("Screenshot"))->trigger();
     QVERIFY(dialog.m_answered && saved);
     QCOMPARE(entire, m_pWindow->size());
-    QCOMPARE(active, pane()->size());
+    // The active view's size is its drawing surface's, which the image shows.
+    QCOMPARE(active, pane()->m_pOglDrawer->size());
     const QImage image(path + QStringLiteral(".png"));
     QVERIFY(!image.isNull());
-    // The drawing surface of the pane, at the pane's width.
-    QCOMPARE(image.width(), pane()->width());
+    QCOMPARE(image.size(), active);
     const QString failure = checkWidgetImage(image, "app", "screenshot-restart-active-view", 24, 400);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }

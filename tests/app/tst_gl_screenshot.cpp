@@ -1,8 +1,11 @@
-// Screenshots of the main window at a requested width: the active view, an
+// Screenshots of the main window at a requested size: the active view, an
 // expanded pane, and the whole window with every 3D pane rendered afresh at
-// the target scale; sizes that cannot be held or rendered give null images.
+// the target scale; the screenshot dialog's PNG has the size it shows; sizes
+// that cannot be held or rendered give null images.
 #include "analysis/analyzeitemviewer.h"
 #include "app/mainwindow.h"
+#include "dialogs/screenshotdialog.h"
+#include "dialogs/support/modalanswer.h"
 #include "simulation/documentgui.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "simulation/support/testsimulation.h"
@@ -11,6 +14,10 @@
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -50,7 +57,9 @@ private slots:
     void initTestCase();
     void cleanup();
 
-    void activeViewAtTheRatioOfTheWidth();
+    void activeViewAtTheAskedSize();
+    void dialogSizes_data();
+    void dialogSizes();
     void widthZeroGivesNothing();
     void expandedPaneCapturedAlone();
     void expandedAnalysisPaneWithoutItemFallsBack();
@@ -80,22 +89,75 @@ void TestScreenshot::cleanup()
     CTestSimulation::removeAllViews();
 }
 
-void TestScreenshot::activeViewAtTheRatioOfTheWidth()
+void TestScreenshot::activeViewAtTheAskedSize()
 {
     auto window = makeWindow(QSize(900, 600));
     COglViewer* pane = window->getOglViewer(1);
     COpenGLDrawer* surface = pane->m_pOglDrawer;
-    const int width = pane->width();
-
-    // The height argument plays no part for the active view.
-    const QImage image = window->saveScreenshotToImage(2 * width, 7, 0, true, false, false, true);
-    QVERIFY(!image.isNull());
     const double dpr = window->devicePixelRatioF();
-    QCOMPARE(image.width(), qRound(surface->width() * 2.0 * dpr));
-    QCOMPARE(image.height(), qRound(surface->height() * 2.0 * dpr));
+
+    // Twice the drawing surface: the surface's own image at twice its size.
+    const QImage image =
+        window->saveScreenshotToImage(2 * surface->width(), 2 * surface->height(), 0, true, false, false, true);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), surface->size() * 2 * dpr);
     const QImage direct = surface->createImage(2.0, 0, true, false, false);
     QCOMPARE(image.size(), direct.size());
     QCOMPARE(differingPixels(image, direct, 2), 0);
+
+    // Any other size is met exactly, the view fitted to its shape.
+    for (const QSize asked : {QSize(641, 7), QSize(9, 1403), QSize(1222, 835)})
+        QCOMPARE(window->saveScreenshotToImage(asked.width(), asked.height(), 0, true, false, false, true).size(),
+                 asked * dpr);
+}
+
+void TestScreenshot::dialogSizes_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("target");   // 0 "Entire Window", 1 "Active View"
+    QTest::addColumn<bool>("typedWidth");
+    QTest::addColumn<int>("typed");
+    QTest::newRow("active view, 1222 wide") << QSize(1100, 800) << 1 << true << 1222;
+    QTest::newRow("active view, odd width") << QSize(900, 600) << 1 << true << 333;
+    QTest::newRow("active view of a tall window, 1301 high") << QSize(520, 1000) << 1 << false << 1301;
+    QTest::newRow("active view, 65 wide") << QSize(900, 600) << 1 << true << 65;
+    QTest::newRow("entire window, odd height") << QSize(900, 600) << 0 << false << 777;
+}
+
+// Export > Screenshot: the PNG has the size the dialog shows once a side
+// is typed (the other follows the target's shape).
+void TestScreenshot::dialogSizes()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, target);
+    QFETCH(bool, typedWidth);
+    QFETCH(int, typed);
+    auto shown = makeWindow(window);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shot.png"));
+    QSize asked;
+    bool saved = false;
+    CModalAnswer answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CScreenshotDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        dialog->m_pScreenshotTargetCB->setCurrentIndex(target);
+        (typedWidth ? dialog->m_pImageWidthE : dialog->m_pImageHeightE)->setValue(typed);
+        asked = QSize(dialog->m_pImageWidthE->value(), dialog->m_pImageHeightE->value());
+        auto files = answerFileDialog(file);
+        files->ignore(dialog);
+        dialog->m_pSaveImageB->click();
+        saved = files->m_answered;
+        dialog->m_pCloseB->click();
+    });
+    shown->SlotExportScreenshot();
+    QVERIFY(answer.m_answered && saved);
+    QCOMPARE(typedWidth ? asked.width() : asked.height(), typed);
+    const QImage png(file);
+    QVERIFY(!png.isNull());
+    QCOMPARE(png.size(), asked * shown->devicePixelRatioF());
 }
 
 void TestScreenshot::widthZeroGivesNothing()
@@ -117,13 +179,10 @@ void TestScreenshot::expandedPaneCapturedAlone()
     settle();
     COglViewer* pane = window->getOglViewer(2);
     QVERIFY(pane->m_bExpanded);
-    const double ratio = 1.5;
-    const QImage image =
-        window->saveScreenshotToImage(qRound(pane->width() * ratio), 10, 0, false, false, false, false);
+    const QSize asked = pane->m_pOglDrawer->size() * 1.5;
+    const QImage image = window->saveScreenshotToImage(asked.width(), asked.height(), 0, false, false, false, false);
     QVERIFY(!image.isNull());
-    const double dpr = window->devicePixelRatioF();
-    QCOMPARE(image.width(), qRound(pane->m_pOglDrawer->width() * ratio * dpr));
-    QCOMPARE(image.height(), qRound(pane->m_pOglDrawer->height() * ratio * dpr));
+    QCOMPARE(image.size(), asked * window->devicePixelRatioF());
 }
 
 void TestScreenshot::expandedAnalysisPaneWithoutItemFallsBack()
@@ -138,9 +197,10 @@ void TestScreenshot::expandedAnalysisPaneWithoutItemFallsBack()
     QVERIFY(analysis->m_bExpanded);
 
     const COglViewer* active = window->getOglViewer(window->getActiveViewIndex());
-    const QImage view = window->saveScreenshotToImage(active->width(), 10, 0, false, false, false, true);
+    const QSize drawing = active->m_pOglDrawer->size();
+    const QImage view = window->saveScreenshotToImage(drawing.width(), drawing.height(), 0, false, false, false, true);
     QVERIFY(!view.isNull());
-    QCOMPARE(view.width(), qRound(active->m_pOglDrawer->width() * window->devicePixelRatioF()));
+    QCOMPARE(view.size(), drawing * window->devicePixelRatioF());
 
     const QImage whole = window->saveScreenshotToImage(window->width(), window->height(), 0, false, false, false,
                                                        false);

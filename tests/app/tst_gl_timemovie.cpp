@@ -80,6 +80,13 @@ private:
     // Presses Record with the movie dialog answered by the choice; the
     // message boxes that follow are kept by `boxes`.
     void record(SMovieChoice& choice);
+    // The height of the active view's picture at the width, in its shape
+    // (as the movie dialog couples the two).
+    qint64 capturedHeight(int width) const
+    {
+        const QSize drawing = m_pWindow->getActiveViewDrawingSize();
+        return qRound(double(drawing.height()) * width / drawing.width());
+    }
 
     QTemporaryDir m_config;
     QTemporaryDir m_dir;
@@ -213,7 +220,7 @@ void TestTimeMovie::frameShowsItsLevel()
     for (int k : {0, 3, 9}) {
         m_pDock->setCurValue(double(k + 1), 0);
         QCoreApplication::processEvents();
-        const QImage capture = window->saveScreenshotToImage(240, 1, choice.background, choice.axes, choice.annotations,
+        const QImage capture = window->saveScreenshotToImage(240, capturedHeight(240), choice.background, choice.axes, choice.annotations,
                                                                choice.scaling, choice.activeView);
         const int w = capture.width() & ~1, h = capture.height() & ~1;
         const QImage pulled = frame(movie, k, w, h);
@@ -235,7 +242,7 @@ void TestTimeMovie::levelsDrawTheirOwnColours()
     for (double level : {1.0, 10.0}) {
         m_pDock->setCurValue(level, 0);
         QCoreApplication::processEvents();
-        captures << window->saveScreenshotToImage(240, 1, 0, false, false, false, true);
+        captures << window->saveScreenshotToImage(240, capturedHeight(240), 0, false, false, false, true);
     }
     const QImage& first = captures[0];
     const int changed = colourChanges(first, captures[1]);
@@ -243,7 +250,7 @@ void TestTimeMovie::levelsDrawTheirOwnColours()
     // The registry's setter, given the first level's code, brings its colours back.
     SimulationManager()->setSimulationTimeCode(m_nViewId, m_pDock->getSimulationId(), 10.0);
     QCoreApplication::processEvents();
-    const QImage again = window->saveScreenshotToImage(240, 1, 0, false, false, false, true);
+    const QImage again = window->saveScreenshotToImage(240, capturedHeight(240), 0, false, false, false, true);
     QCOMPARE(colourChanges(first, again), 0);
     QImage both(first.width() * 2, first.height(), QImage::Format_RGB32);
     both.fill(Qt::black);

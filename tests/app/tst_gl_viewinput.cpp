@@ -1159,17 +1159,18 @@ void TestViewInput::endToEndWithXdotool()
     m_drawer->Redraw(true);
     saveView(QStringLiteral("selected.png"));
 
-    // A right drag with Control held rotates while the button is down.
+    // A right drag with Control held rotates while the button is down, a
+    // drag straight to the right too: "Rotate" takes a drag in any direction.
     const QMatrix4x4 before = m_drawer->m_matView;
     QStringList rotate = at(pixel(50, 20)) << QStringLiteral("keydown") << QStringLiteral("ctrl")
                                            << QStringLiteral("mousedown") << QStringLiteral("3");
-    // "Rotate" wants a vertical component in the drag.
     for (int step = 1; step <= 3; ++step)
-        rotate << at(pixel(50 + 70 * step, 20 + 40 * step)) << QStringLiteral("sleep") << QStringLiteral("0.05");
+        rotate << at(pixel(50 + 70 * step, 20)) << QStringLiteral("sleep") << QStringLiteral("0.05");
     rotate << QStringLiteral("sleep") << QStringLiteral("0.5") << QStringLiteral("mouseup") << QStringLiteral("3")
            << QStringLiteral("keyup") << QStringLiteral("ctrl");
     QVERIFY(xdotool(rotate));
-    // The view's z axis tilted away from the screen's.
+    // The view turned about the screen's up direction: its z axis tilted
+    // sideways away from the screen's.
     QTRY_VERIFY(m_drawer->m_matView(2, 2) < 0.999f);
     QVERIFY(!qFuzzyCompare(m_drawer->m_matView, before));
     m_drawer->Redraw(true);

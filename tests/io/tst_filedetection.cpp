@@ -468,25 +468,31 @@ void TestFileDetection::refusalsSayWhy_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("gridType");
-    QTest::addColumn<QString>("logged");
+    QTest::addColumn<QString>("reason");
     // A damaged structured CGNS file stays structured (cg_is_cgns alone
     // would make it unstructured); the library's reason is logged.
     QTest::newRow("structured CGNS with a zone size of 0")
         << "cgns" << 42 << "CGNS library on %1: Invalid structured zone dimensions";
     QTest::newRow("binary grid one byte short")
-        << "short" << 0 << "PLOT3D: %1 fits no grid layout: the file holds 203 bytes where the layout needs 204";
+        << "short" << 0 << "the file holds 203 bytes where the layout needs 204";
     QTest::newRow("binary grid with a dimension of 0")
-        << "zero" << 0 << "PLOT3D: %1 fits no grid layout: block 1 has a dimension of 0";
-    QTest::newRow("a folder") << "folder" << 0 << "PLOT3D: %1 fits no grid layout: the file cannot be read";
-    QTest::newRow("Q file one value short")
-        << "q" << 0 << "PLOT3D: %1 fits no solution layout: the file holds 356 bytes where the layout needs 364";
+        << "zero" << 0 << "block 1 has a dimension of 0 (1 to 32000 allowed)";
+    QTest::newRow("a folder") << "folder" << 0 << "the file cannot be read";
+    QTest::newRow("ASCII grid one value short")
+        << "ascii" << 0 << "as an ASCII grid, block 2 holds 35 of its 36 values";
+    QTest::newRow("ASCII grid with a dimension beyond the limit")
+        << "asciihuge" << 0 << "as an ASCII grid, block 1 has a dimension of 40000 (1 to 32000 allowed)";
+    QTest::newRow("Q file one value short") << "q" << 0 << "the file holds 356 bytes where the layout needs 364";
 }
 
+// A file that fits no layout is refused by the probes without a word (it may
+// be asked for as the other family); the refusal functions say why, from the
+// layout that came furthest.
 void TestFileDetection::refusalsSayWhy()
 {
     QFETCH(QString, kind);
     QFETCH(int, gridType);
-    QFETCH(QString, logged);
+    QFETCH(QString, reason);
     const QString file = path(QStringLiteral("refused_") + kind);
     if (kind == QLatin1String("cgns")) {
         cgnsfixtures::SStructuredZone zone;
@@ -507,6 +513,13 @@ void TestFileDetection::refusalsSayWhy()
         QVERIFY(gridtest::writeFile(file, bytes));
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("refused_folder")));
+    } else if (kind.startsWith(QLatin1String("ascii"))) {
+        // Two blocks of 3 x 2 x 2 points, the second without its last value;
+        // or a first block 40000 points long.
+        QByteArray text = kind == QLatin1String("ascii") ? "2\n3 2 2\n3 2 2\n" : "2\n40000 2 2\n3 2 2\n";
+        for (int n = 0; n < 2 * 36 - 1; ++n)
+            text += QByteArray::number(0.25 * n) + (n % 5 == 4 ? "\n" : " ");
+        QVERIFY(gridtest::writeFile(file, text));
     } else {
         // Sizes 2 2 2, the four reference values and five values per point,
         // with the last value missing.
@@ -522,14 +535,18 @@ void TestFileDetection::refusalsSayWhy()
 
     const QString log = path(QStringLiteral("refused_%1.log").arg(kind));
     Debugger()->setFileName(log);
-    const int type = kind == QLatin1String("q") ? int(CSolutionIO::getFileType(file))
-                                                : int(CGridIO::getFileType(file, true, true));
+    const bool solution = kind == QLatin1String("q");
+    const int type = solution ? int(CSolutionIO::getFileType(file)) : int(CGridIO::getFileType(file, true, true));
     Debugger()->setFileName(QString());
     QCOMPARE(type, gridType);
     QFile written(log);
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(written.readAll());
-    QVERIFY2(text.contains(logged.arg(file)), qPrintable(text));
+    const QString text = written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
+    if (kind == QLatin1String("cgns")) {
+        QVERIFY2(text.contains(reason.arg(file)), qPrintable(text));
+        return;
+    }
+    QVERIFY2(!text.contains(QLatin1String("fits no")), qPrintable(text));
+    QCOMPARE(solution ? CSolutionIO::refusalReason(file) : CGridIO::refusalReason(file), reason);
 }
 
 #include "tst_filedetection.moc"

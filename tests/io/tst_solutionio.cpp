@@ -128,7 +128,10 @@ private slots:
         const bool is3D = CSolutionIO::is3DFile(t);
         const int nDims = is3D ? 3 : 2;
         const long long nvars = CSolutionIO::isQFile(t) ? nDims + 2 : CSolutionIO::isFFile(t) ? 2 : nDims;
-        const long long count = CSolutionIO::isBFile(t) ? nvars + 1 : nvars;
+        // B and G files offer X, Y, Z (zero in 2D), then the B file's iblank,
+        // whatever their dimension.
+        const bool gridKind = CSolutionIO::isBFile(t) || CSolutionIO::isGFile(t);
+        const long long count = CSolutionIO::isBFile(t) ? 4 : CSolutionIO::isGFile(t) ? 3 : nvars;
         QCOMPARE(CSolutionIO::getSolutionCount(p), count);
         const QVector<IVector3D> list = CSolutionIO::getGridDimensionList(p);
         QCOMPARE(list.size(), dims.size());
@@ -146,17 +149,53 @@ private slots:
             } else {
                 QCOMPARE(q[0], 0.0);
             }
-            // Slot nDims of a G file is the all-visible iblank.
-            const long long slotCount = CSolutionIO::isGFile(t) ? count + 1 : count;
+            // Slot 3 of a G file is the all-visible iblank.
+            const long long slotCount = gridKind ? 4 : count;
             for (long long slot = 0; slot < slotCount; ++slot) {
                 auto mask = maskOf(p, b, slot, dim);
                 QCOMPARE(mask->getPrecision(), CSolutionIO::Precision(t));
                 for (long long n : {0LL, npts / 2, npts - 1}) {
-                    const double expected = slot < nvars ? double((slot * npts + n) % 7) : 1.0;
+                    const double expected = slot < nvars ? double((slot * npts + n) % 7) : slot == 2 ? 0.0 : 1.0;
                     QCOMPARE(mask->getScalar(n), expected);
                 }
             }
         }
+    }
+
+    // The slots of an ASCII grid file are those of a G file: the generator's
+    // coordinates x = i / 2 + block, y = j / 4, z = k / 8 (0 in 2D), then the
+    // all-visible iblank. No solution layout is walked or logged for them.
+    void asciiGridSlots_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("is3D");
+        QTest::newRow("3D multi-block") << "grid_3d_multi_ascii.x" << true;
+        QTest::newRow("2D single block") << "grid_2d_single_ascii.x" << false;
+    }
+    void asciiGridSlots()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, is3D);
+        const QString p = path(file);
+        QVERIFY(CGridIO::isASCII(CGridIO::getFileType(p, true, false)));
+        const QString log = path(file + ".log");
+        Debugger()->setFileName(log);
+        const QVector<IVector3D> list = CGridIO::getGridDimensionList(p);
+        for (int b = 0; b < list.size(); ++b) {
+            const IVector3D d = list[b];
+            for (long long slot = 0; slot < 4; ++slot) {
+                auto mask = maskOf(p, b, slot, d);
+                for (long long n : {0LL, d.x * d.y * d.z - 1}) {
+                    const long long i = n % d.x, j = n / d.x % d.y, k = n / (d.x * d.y);
+                    const double expected[4] = {0.5 * i + b, 0.25 * j, is3D ? 0.125 * k : 0.0, 1.0};
+                    QCOMPARE(mask->getScalar(n), expected[slot]);
+                }
+            }
+        }
+        Debugger()->setFileName(QString());
+        QFile written(log);
+        QVERIFY(!written.open(QIODevice::ReadOnly) || written.readAll().isEmpty());
+        QCOMPARE(CSolutionIO::getFileType(p), FILETYPE_NONE);
     }
 
     void iblankValues()
@@ -174,6 +213,23 @@ private slots:
         QCOMPARE(blank->getScalar(1LL), 1.0);
         QCOMPARE(blank->getScalar(2LL), 1.0);
         QCOMPARE(maskOf(p, 0, 2, IVector3D(3, 1, 1))->getScalar(2LL), 9.0);
+
+        // The same points in a 2D B file: slot 2 is Z, zero, and slot 3 the
+        // iblank that follows X and Y.
+        QByteArray planar;
+        append<int32_t>(planar, {3, 1});
+        append<double>(planar, {1, 2, 3, 4, 5, 6});
+        append<int32_t>(planar, {0, 5, -1});
+        const QString p2 = path("iblank2d.b");
+        writeBytes(p2, planar);
+        QVERIFY(CSolutionIO::isBFile(CSolutionIO::getFileType(p2)));
+        QCOMPARE(CSolutionIO::getSolutionCount(p2), 4LL);
+        QCOMPARE(maskOf(p2, 0, 1, IVector3D(3, 1, 1))->getScalar(2LL), 6.0);
+        QCOMPARE(maskOf(p2, 0, 2, IVector3D(3, 1, 1))->getScalar(1LL), 0.0);
+        auto blank2d = maskOf(p2, 0, 3, IVector3D(3, 1, 1));
+        QCOMPARE(blank2d->getScalar(0LL), 0.0);
+        QCOMPARE(blank2d->getScalar(1LL), 1.0);
+        QCOMPARE(blank2d->getScalar(2LL), 1.0);
     }
 
     void offsetsInMultiBlockFiles()

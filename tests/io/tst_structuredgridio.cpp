@@ -189,9 +189,8 @@ void TestStructuredGridIO::failedLoadsAreReported_data()
     QTest::newRow("grid sizes differ from the file's") << "sizes" << 3 << "Grid Dimensions dont match" << true;
     QTest::newRow("single-precision grid on a double file") << "precision" << 3 << "Invalid grid precision" << false;
     QTest::newRow("block index beyond the file") << "index" << 3 << "Invalid File Index: 3 of 2)" << false;
-    QTest::newRow("missing file") << "missing" << 3 << "Not a structured grid file" << false;
+    QTest::newRow("missing file") << "missing" << 3 << "fits no grid layout: the file cannot be read" << false;
     QTest::newRow("ASCII values end early") << "ascii" << 3 << "Failed to read from file" << false;
-    QTest::newRow("planar CGNS zone") << "planar" << 3 << "has index dimension 2" << false;
     QTest::newRow("CGNS block beyond the zones") << "cgnsindex" << 3 << "is out of range (1 structured zones)"
                                                  << false;
     QTest::newRow("CGNS zone with a size of 0") << "cgnsdamaged" << 3 << "Failed to open structured CGNS file"
@@ -210,14 +209,13 @@ void TestStructuredGridIO::failedLoadsAreReported()
     long long block = 0;
     bool isDouble = true;
 
-    if (name == QLatin1String("planar") || name == QLatin1String("cgnsindex")) {
+    if (name == QLatin1String("cgnsindex")) {
         cgnsfixtures::SStructuredZone zone;
-        zone.planar = name == QLatin1String("planar");
-        zone.size = IVector3D(3, 4, zone.planar ? 1 : 2);
+        zone.size = IVector3D(3, 4, 2);
         QVERIFY(cgnsfixtures::writeStructured(file, {zone}));
         QCOMPARE(cgnsfixtures::cgnsCheck(file), QString());
         dims = zone.size;
-        block = zone.planar ? 0 : 1;
+        block = 1;
     } else if (name == QLatin1String("cgnsdamaged")) {
         cgnsfixtures::SStructuredZone zone;
         zone.size = IVector3D(3, 4, 2);
@@ -326,8 +324,21 @@ void TestStructuredGridIO::structuredCgnsZonesLoad()
                         QCOMPARE(grid->getP(i, j, k), analyticPoint(i, j, k, zone, true));
         }
     }
+    // Planar zones load with their one K plane: one of a base of physical
+    // dimension 3 with its Z, one of a two-dimensional base without Z in
+    // z = 0.
     auto planarGrid = makeGrid(file, 2, zones[2].size, true);
-    QCOMPARE(reader.loadStructuredGrid(planarGrid.get()), 3);
+    QCOMPARE(reader.loadStructuredGrid(planarGrid.get()), 0);
+    QCOMPARE(planarGrid->getP(5, 2, 1), analyticPoint(5, 2, 1, 0, true));
+    const QString plane = path(QStringLiteral("plane.cgns"));
+    planar.withoutZ = true;
+    QVERIFY(cgnsfixtures::writeStructured(plane, {planar}));
+    QCOMPARE(cgnsfixtures::cgnsCheck(plane), QString());
+    auto flat = makeGrid(plane, 0, IVector3D(5, 2, 1), false);
+    QCOMPARE(reader.loadStructuredGrid(flat.get()), 0);
+    for (long long j = 1; j <= 2; ++j)
+        for (long long i = 1; i <= 5; ++i)
+            QCOMPARE(flat->getP(i, j, 1), analyticPoint(i, j, 1, 0, false));
 }
 
 void TestStructuredGridIO::cgnsFieldNamesAndSummary()

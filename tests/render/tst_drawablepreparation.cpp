@@ -227,6 +227,8 @@ private slots:
         CDebugCapture capture(m_dir.filePath(QStringLiteral("throw-%1.log").arg(step)));
         CDrawablePreparation preparation;
         const QString line = CDrawablePreparation::failureMessage(1);
+        // Then why, as the drawable said.
+        const QString reason = QStringLiteral("preparation failed");
 
         QCOMPARE(preparation.prepareDrawableArrays(batch.list), (QSet<IDrawable*>{&batch[1]}));
         QStringList bCalls;
@@ -237,19 +239,19 @@ private slots:
         QCOMPARE(batch.log.only({"tail"}),
                  step == "tail" ? (QStringList{"a:tail", "b:tail", "c:tail"}) : (QStringList{"a:tail", "c:tail"}));
         QVERIFY(batch.log.calls.contains("d:prepare"));
-        QCOMPARE(capture.lines(), QStringList{line});
+        QCOMPARE(capture.lines(), (QStringList{line, reason}));
         QVERIFY(!preparation.isPreparing());
 
         // The same failure again logs nothing; a clean preparation ends the
         // run, and the next failure logs again.
         QCOMPARE(preparation.prepareDrawableArrays(batch.list).size(), 1);
-        QCOMPARE(capture.lines(), QStringList{line});
+        QCOMPARE(capture.lines(), (QStringList{line, reason}));
         batch[1].m_throwIn.clear();
         QVERIFY(preparation.prepareDrawableArrays(batch.list).isEmpty());
         QVERIFY(!preparation.isFailureReported());
         batch[1].m_throwIn = step;
         QCOMPARE(preparation.prepareDrawableArrays(batch.list).size(), 1);
-        QCOMPARE(capture.lines(), (QStringList{line, line}));
+        QCOMPARE(capture.lines(), (QStringList{line, reason, line, reason}));
     }
 
     // A call from a worker thread prepares everything on that thread.

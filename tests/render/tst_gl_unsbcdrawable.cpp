@@ -149,7 +149,6 @@ private slots:
     void cleanup()
     {
         Preferences()->m_bUseDisplayLists = m_savedLists;
-        CUnsBCDrawable::setVertexLimitForTesting(0);
         m_gl.context()->makeCurrent(m_gl.context()->surface());
         QCOMPARE(m_gl.takeErrors(), QStringList());
     }
@@ -213,11 +212,11 @@ private slots:
         CTestBCDrawable& wall = *drawables.back();
         const QVector<IDrawable*> one{&wall};
 
-        CUnsBCDrawable::setVertexLimitForTesting(10);
+        wall.m_vertexLimit = 10;
         QCOMPARE(prepareAsView(one), 0);
         QVERIFY(wall.m_positions.isEmpty());
         QCOMPARE(litPixels(paint(one)), 0);
-        CUnsBCDrawable::setVertexLimitForTesting(0);
+        wall.m_vertexLimit = 0;
 
         wall.invalidateGeometry();
         wall.m_bThrow = true;

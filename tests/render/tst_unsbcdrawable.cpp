@@ -102,7 +102,6 @@ private slots:
     void cleanup()
     {
         Preferences()->m_bUseDisplayLists = m_savedLists;
-        CUnsBCDrawable::setVertexLimitForTesting(0);
     }
 
     void cleanupTestCase()
@@ -293,22 +292,6 @@ private slots:
         QCOMPARE(capture.lines(), (QStringList{warning, warning}));
     }
 
-    void vertexLimit_data()
-    {
-        QTest::addColumn<qint64>("vertices");
-        QTest::addColumn<bool>("fits");
-        QTest::newRow("17895697 arrow nodes on raw models") << qint64(17895697) * 5 << true;
-        QTest::newRow("one more node") << qint64(17895698) * 5 << false;
-        QTest::newRow("89478485 surface vertices") << qint64(89478485) << true;
-        QTest::newRow("89478486 surface vertices") << qint64(89478486) << false;
-    }
-
-    void vertexLimit()
-    {
-        QFETCH(qint64, vertices);
-        QTEST(CUnsBCDrawable::fitsVertexLimit(vertices), "fits");
-    }
-
     // With the limit lowered, a BC past it is refused with its message and
     // left empty, as surface and as arrows.
     void refusalPastTheLimit_data()
@@ -334,7 +317,7 @@ private slots:
             d->setVectorVariable(1);
             d->setDisplayType(DISPLAY_VECTORS);
         }
-        CUnsBCDrawable::setVertexLimitForTesting(5);
+        d->m_vertexLimit = 5;
         const CDebugCapture capture(file(QStringLiteral("limit.log")));
         d->prepareArrays();
         QCOMPARE(capture.lines(), QStringList{message});

@@ -245,6 +245,35 @@ private slots:
         QVERIFY(!alive);
     }
 
+    // A filter the block loaded and a later entry deleted may have its
+    // memory taken at once by a new filter (here one a listener of the
+    // deletion makes): the new filter is no filter of the block and goes.
+    void filterMadeInADeletedFiltersPlaceGoes()
+    {
+        CNamedSimulation* simulation = namedSimulation("Wing", 3);
+        auto* flux = new CFluxDataFilter(simulation->getId(), 3, true);
+        auto* history = new CTimeHistoryDataFilter(simulation->getId(), qint64(3));
+        const QByteArray fluxState = flux->saveToByteArray();
+        const QByteArray historyState = history->saveToByteArray();
+        const QByteArray fluxKey = flux->saveIdentification();
+        QByteArray bytes = block({entry(3, 3, "Wing", QByteArray(), fluxKey, fluxState),
+                                  entry(3, 3, "Wing", QByteArray(), fluxKey, "bad"),
+                                  entry(8, 3, "Wing", QByteArray(), history->saveIdentification(), historyState)});
+        QPointer<CDataFilter> replacement;
+        bool made = false;
+        const QMetaObject::Connection once = connect(
+            DataFilterManager(), &CDataFilterManager::SignalDataFilterDeleted, this, [&](qint64) {
+                if (!made)
+                    replacement = new CFluxDataFilter(simulation->getId(), 3, true);
+                made = true;
+            });
+        QVERIFY(DataFilterManager()->loadFromByteArray(bytes, {3}, {3}, 1.7));
+        disconnect(once);
+        QVERIFY(made);
+        QVERIFY(!replacement);
+        QCOMPARE(DataFilterManager()->getDataFilterList(), QVector<CDataFilter*>{history});
+    }
+
     void corruptBlocksChangeNothing()
     {
         CNamedSimulation* simulation = namedSimulation("Wing", 3);

@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
+#include <sys/resource.h>
 
 namespace
 {
@@ -241,6 +241,9 @@ private slots:
         QCOMPARE(gui.m_messages.join("|"), message.isEmpty() ? QString() : message.arg(path));
     }
 
+    // The writer child may write no file past half the document's size: the
+    // kernel kills it (SIGXFSZ) at the write that would go past, with half
+    // the bytes on disk. The old file must be untouched.
     void killedWriterLeavesOldFile()
     {
         QTemporaryDir dir;
@@ -252,24 +255,31 @@ private slots:
 
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ORVEL_TEST_PAUSE_IN_SAVE", "1");
         env.insert("ORVEL_SAVE_CHILD_PATH", path);
+        env.insert("ORVEL_SAVE_CHILD_LIMIT", QByteArray::number(CSimulationFile::toByteArray(sample()).size() / 2));
         child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForReadyRead(30000));
-        QCOMPARE(child.readLine().trimmed(), QByteArray("paused"));
-        ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         QCOMPARE(readAll(path), before);
     }
 };
 
 int main(int argc, char** argv)
 {
-    // The writer child of killedWriterLeavesOldFile: saves and pauses half-way.
+    // The writer child of killedWriterLeavesOldFile: saves with files limited
+    // to the given size, so that the kernel ends it half-way.
     const QByteArray childPath = qgetenv("ORVEL_SAVE_CHILD_PATH");
-    if (!childPath.isEmpty())
+    if (!childPath.isEmpty()) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        const rlim_t limit = rlim_t(qgetenv("ORVEL_SAVE_CHILD_LIMIT").toLongLong());
+        const rlimit size{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+            return 2;
         return CSimulationFile::writeFile(QString::fromLocal8Bit(childPath), sample()) ? 0 : 1;
+    }
     QApplication app(argc, argv);
     TestSimulationFile test;
     return QTest::qExec(&test, argc, argv);

@@ -368,6 +368,17 @@ void TestSimulationManager::backupDisplayOncePerSimulation()
     // View 5 was registered first: it is the first row for both.
     QCOMPARE(first->backups, (QList<qint64>{5}));
     QCOMPARE(second->backups, (QList<qint64>{5}));
+
+    // The teardown after the close (every view removed) backs neither up
+    // again; a simulation shown later is backed up when it leaves its view.
+    auto later = std::make_shared<Calls>();
+    registry.addSimulation(newSimulation(later), 2);
+    registry.removeView(5);
+    registry.removeView(2);
+    QCOMPARE(first->backups, (QList<qint64>{5}));
+    QCOMPARE(second->backups, (QList<qint64>{5}));
+    QCOMPARE(later->backups, (QList<qint64>{2}));
+    QVERIFY(first->deleted && second->deleted && later->deleted);
 }
 
 void TestSimulationManager::teardownAfterLastView()

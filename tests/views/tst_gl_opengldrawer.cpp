@@ -417,7 +417,8 @@ private slots:
         QTest::newRow("zoom about (unset, top)") << 1 << QVariant(QPointF(999999, 1)) << QRectF(-1.8, -0.8, 3.6, 1.8);
         QTest::newRow("fit an extent twice as wide, half as high")
             << 10 << QVariant(QRectF(1, 1, 8, 1)) << QRectF(1, -0.5, 8, 4);
-        QTest::newRow("fit a flat extent does nothing") << 10 << QVariant(QRectF(1, 1, 8, 0)) << QRectF(-2, -1, 4, 2);
+        QTest::newRow("fit a flat extent by its width") << 10 << QVariant(QRectF(1, 1, 8, 0)) << QRectF(1, -1, 8, 4);
+        QTest::newRow("fit a single point centres it") << 10 << QVariant(QRectF(3, 3, 0, 0)) << QRectF(1, 2, 4, 2);
         QTest::newRow("fit without a measured extent does nothing")
             << 10 << QVariant(QRectF(DBL_MAX, DBL_MAX, 0, 0)) << QRectF(-2, -1, 4, 2);
         QTest::newRow("operation 5 with zoomSteps 1.7 zooms one step")
@@ -455,6 +456,47 @@ private slots:
     }
 
     // A zoom sensitivity that would collapse or invert the box is skipped.
+    // A drag along either axis matches a binding whose drag is "any"; "Drag
+    // Up" and "Drag Down" follow the vertical component alone.
+    void dragBindings_data()
+    {
+        QTest::addColumn<QPointF>("step");
+        QTest::addColumn<int>("drag");
+        QTest::addColumn<bool>("active");
+        const struct { const char* name; QPointF step; bool any, up, down; } drags[] = {
+            {"right", QPointF(0.3, 0), true, false, false},
+            {"left", QPointF(-0.3, 0), true, false, false},
+            {"down", QPointF(0, 0.3), true, false, true},
+            {"up", QPointF(0, -0.3), true, true, false},
+            {"down and right", QPointF(0.3, 0.2), true, false, true},
+            {"up and left", QPointF(-0.2, -0.3), true, true, false},
+            {"up and right", QPointF(0.3, -0.1), true, true, false},
+            {"no movement", QPointF(0, 0), false, false, false},
+        };
+        for (const auto& d : drags) {
+            QTest::addRow("any, %s", d.name) << d.step << 1 << d.any;
+            QTest::addRow("Drag Up, %s", d.name) << d.step << 2 << d.up;
+            QTest::addRow("Drag Down, %s", d.name) << d.step << 3 << d.down;
+        }
+    }
+
+    void dragBindings()
+    {
+        QFETCH(QPointF, step);
+        QFETCH(int, drag);
+        auto d = drawer(64, 64);
+        QVERIFY(d);
+        Preferences()->m_keyAcceleratorList[int(AcceleratorRotate) * SKeyAccelerator::KeyPresetCount
+                                            + int(Preferences()->m_nKeyPreset)] = SKeyAccelerator(false, false, true, drag);
+        d->m_bRightButton = true;
+        d->m_ptPanStep = step;
+        QTEST(d->isAcceleratorActive(AcceleratorRotate), "active");
+        // Another button never matches.
+        d->m_bRightButton = false;
+        d->m_bLeftButton = true;
+        QVERIFY(!d->isAcceleratorActive(AcceleratorRotate));
+    }
+
     void zoomThatCollapsesIsSkipped()
     {
         auto d = drawer(400, 200);
@@ -741,7 +783,8 @@ private slots:
     }
 
     // A drawable that throws while preparing is left out of the paint and
-    // tried again at the next one; the others are drawn; the log says so once.
+    // tried again at the next one; the others are drawn; the log says so
+    // once, and why.
     void throwingDrawableIsRetried()
     {
         auto d = drawer(64, 64);
@@ -763,8 +806,9 @@ private slots:
         QVERIFY2(centre.green() > 100 && centre.red() < 60 && centre.blue() < 60, qPrintable(centre.name()));
         QVERIFY(bad.isPrepareArrays());
         d->grabFramebuffer();
-        QCOMPARE(capture.lines().size(), 1);
+        QCOMPARE(capture.lines().size(), 2);
         QVERIFY(capture.lines().value(0).startsWith("prepareDrawableArrays: 1 drawable(s) failed to prepare"));
+        QCOMPARE(capture.lines().value(1), QStringLiteral("no arrays"));
         bad.m_bThrow = false;
         calls.clear();
         d->grabFramebuffer();

@@ -35,6 +35,8 @@ void logCgnsReason(const QString& path, const QString& reason, DebugLevel_e leve
 // "Failed to open for reading file: <path>", then the library's reason.
 void logOpenFailure(const QString& path, const QString& reason);
 void logCloseFailure();
+// Whether a zone of an open CGNS file has the named coordinate array.
+bool hasCoordinate(int file, int base, int zone, const char* name);
 
 // Dimension of the elements of a CGNS element type code: 0 nodes, 1 lines,
 // 2 faces (NGON_n too), 3 volumes (NFACE_n too); -1 for MIXED and codes the

@@ -1,6 +1,7 @@
 // Start-up, reply dispatch, jobs and transfers of the SFTP channel.
 #include "sftpchannelprivate.h"
 
+#include "sftptargetfile.h"
 #include "sshexception.h"
 #include "sshincomingpacket.h"
 #include "sshlogging.h"
@@ -9,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSet>
 
 #include <botan/exceptn.h>
 
@@ -146,7 +147,7 @@ SftpJobId SftpChannelPrivate::createUploadFileJob(const QSharedPointer<QIODevice
 static QSharedPointer<QIODevice> localTargetOf(const QString &path, SftpOverwriteMode mode)
 {
     if (mode == SftpOverwriteExisting || mode == SftpSkipExisting)
-        return QSharedPointer<QIODevice>(new QSaveFile(path));
+        return QSharedPointer<QIODevice>(new SftpTargetFile(path));
     return QSharedPointer<QIODevice>(new QFile(path));
 }
 
@@ -264,21 +265,23 @@ void SftpChannelPrivate::closedHook()
 {
     // One report per id the caller holds: plain jobs, transfers under their
     // job id and directory jobs, unless their end was reported already.
-    QList<SftpJobId> ids;
+    // A transfer has an entry per request in flight and a tree an entry per
+    // child: the ids are gathered in a set, once each.
+    QSet<SftpJobId> idSet;
     for (const AbstractSftpOperation::Ptr &job : qAsConst(m_jobs)) {
         const ParentDir parent = parentDirOf(job);
         const SftpJobId id = parent.failed ? parent.id : job->jobId;
         const bool reported = parent.failed
             ? *parent.failed
             : hasHandle(job->kind()) && as<AbstractSftpOperationWithHandle>(job)->failed;
-        if (!reported && !ids.contains(id))
-            ids << id;
+        if (!reported)
+            idSet.insert(id);
     }
+    QList<SftpJobId> ids = idSet.values();
     std::sort(ids.begin(), ids.end());
     releaseDirectoryJobs();
     const JobMap jobs = m_jobs; // the records live until the reports are out
     m_jobs.clear();
-    m_incomingData.clear();
     m_incomingPacket.clear();
     for (const SftpJobId id : qAsConst(ids))
         emit finished(id, EndOfFile, tr("SFTP channel closed unexpectedly."));
@@ -287,19 +290,52 @@ void SftpChannelPrivate::closedHook()
 
 // ---- Dispatch ------------------------------------------------------------------
 
+void SftpChannelPrivate::sendRequest(const SftpRequestPacket &packet)
+{
+    if (!m_handlingReplies && !m_sendFacility.isHandlingIncoming()) {
+        sendData(packet.bytes());
+        return;
+    }
+    queueData(packet.bytes());
+    // The queue is sent when the replies are handled; should a receiver of
+    // a signal run an event loop meanwhile and wait for an answer, the
+    // queue goes out from there.
+    if (!m_flushPosted) {
+        m_flushPosted = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_flushPosted = false;
+            if (channelState() == Open)
+                flushData();
+        }, Qt::QueuedConnection);
+    }
+}
+
 void SftpChannelPrivate::dataHook(const QByteArray &data)
 {
     if (channelState() == CloseRequested)
         return;
-    m_incomingData += data;
-    m_incomingPacket.consumeData(m_incomingData);
-    while (m_incomingPacket.complete()) {
+    // Each reply is copied once, into the incoming packet, and handled there;
+    // the requests the replies call for leave together, at the end of this
+    // message or of the connection's burst of messages.
+    struct Handling
+    {
+        explicit Handling(bool &flag) : m_flag(flag), m_outer(flag) { m_flag = true; }
+        ~Handling() { m_flag = m_outer; }
+        bool &m_flag;
+        const bool m_outer;
+    } handling(m_handlingReplies);
+    int offset = 0;
+    while (offset < data.size()) {
+        offset += m_incomingPacket.consume(data.constData() + offset, data.size() - offset);
+        if (!m_incomingPacket.complete())
+            break;
         handleCurrentPacket();
         m_incomingPacket.clear();
         if (channelState() == CloseRequested || channelState() == Closed)
             return;
-        m_incomingPacket.consumeData(m_incomingData);
     }
+    if (!handling.m_outer && !m_sendFacility.isHandlingIncoming())
+        flushData();
 }
 
 void SftpChannelPrivate::handleCurrentPacket()
@@ -555,6 +591,16 @@ void SftpChannelPrivate::finishTransferRequest(const QSharedPointer<AbstractSftp
     }
 }
 
+bool SftpChannelPrivate::mayAddRequest(const QSharedPointer<AbstractSftpTransfer> &op) const
+{
+    // Each full reply adds a request, so the requests in flight double every
+    // round trip until they hold what the path carries in one, up to the
+    // most a transfer keeps; not while requests already wait for the
+    // server's window.
+    return op->parallelRequests < AbstractSftpTransfer::MaxParallelRequests
+        && quint32(pendingSendSize()) < remoteWindowSize() && channelState() == Open;
+}
+
 void SftpChannelPrivate::handleGetHandle(const QSharedPointer<SftpDownload> &op)
 {
     sendRequest(m_outgoingPacket.generateFstat(op->handle, op->jobId));
@@ -612,7 +658,7 @@ bool SftpChannelPrivate::openLocalFileOfDownload(const QSharedPointer<SftpDownlo
     bool opened = false;
     switch (int(op->mode)) {
     case SftpOverwriteExisting:
-        opened = qobject_cast<QSaveFile *>(file) ? file->open(QIODevice::WriteOnly)
+        opened = qobject_cast<SftpTargetFile *>(file) ? file->open(QIODevice::WriteOnly)
                                                  : file->open(QIODevice::WriteOnly | QIODevice::Truncate);
         break;
     case SftpAppendToExisting:
@@ -654,6 +700,15 @@ void SftpChannelPrivate::handleReadData()
     }
     const quint64 chunkOffset = op->requestOffsets.value(id, 0);
     const quint32 asked = op->requestLengths.value(id, SftpMaxChunkSize);
+    const quint32 got = quint32(reply.data.size());
+    if (got > asked) {
+        // Bytes beyond the range asked for would land on the next chunk's
+        // place or past the end: nothing of this reply is written.
+        reportRequestError(op, BadMessage,
+                           tr("The server sent %1 bytes for a read of %2 bytes.").arg(got).arg(asked));
+        finishTransferRequest(op, id);
+        return;
+    }
     if (!op->localDevice->seek(qint64(op->localBase + chunkOffset))) {
         reportRequestError(op, Failure, op->localDevice->errorString());
         finishTransferRequest(op, id);
@@ -665,11 +720,18 @@ void SftpChannelPrivate::handleReadData()
         return;
     }
     emit transferProgress(op->jobId, quint64(op->localDevice->pos()) - op->localBase, op->fileSize);
-    const quint32 got = quint32(reply.data.size());
+    if (channelState() != Open)
+        return; // a receiver closed the channel
     if (got > 0 && got < asked && (op->fileSize == 0 || chunkOffset + got < op->fileSize)) {
         // A short reply: the rest of its chunk under the same request id.
         sendReadRequest(op, id, chunkOffset + got, asked - got);
         return;
+    }
+    if (got == SftpMaxChunkSize && op->fileSize != 0 && op->offset < op->fileSize && mayAddRequest(op)) {
+        const quint32 requestId = nextJobId();
+        m_jobs.insert(requestId, op);
+        ++op->parallelRequests;
+        sendReadRequest(op, requestId);
     }
     if (op->fileSize != 0 && op->offset >= op->fileSize)
         finishTransferRequest(op, id);
@@ -679,7 +741,7 @@ void SftpChannelPrivate::handleReadData()
 
 bool SftpChannelPrivate::commitDownload(const QSharedPointer<SftpDownload> &op)
 {
-    auto *saveFile = qobject_cast<QSaveFile *>(op->localDevice.data());
+    auto *saveFile = qobject_cast<SftpTargetFile *>(op->localDevice.data());
     if (!saveFile)
         return true;
     // An empty remote file sends no data: its local file is made here.
@@ -802,14 +864,15 @@ void SftpChannelPrivate::sendWriteRequest(const QSharedPointer<SftpUploadFile> &
 {
     QIODevice *device = op->localDevice.data();
     emit transferProgress(op->jobId, quint64(device->pos()), quint64(device->size()));
-    const QByteArray data = device->read(SftpMaxChunkSize);
+    const qint64 read = m_outgoingPacket.generateWrite(op->handle, op->offset, device,
+                                                       SftpMaxChunkSize, requestId);
     auto *file = qobject_cast<QFileDevice *>(device);
     if (file && file->error() != QFileDevice::NoError) {
         reportRequestError(op, Failure, tr("Error reading local file: %1").arg(file->errorString()));
         finishTransferRequest(op, requestId);
-    } else if (!data.isEmpty()) {
-        sendRequest(m_outgoingPacket.generateWrite(op->handle, op->offset, data, requestId));
-        op->offset += quint64(data.size());
+    } else if (read > 0) {
+        sendRequest(m_outgoingPacket);
+        op->offset += quint64(read);
     } else {
         finishTransferRequest(op, requestId);
     }
@@ -837,7 +900,16 @@ void SftpChannelPrivate::handlePutStatus(quint32 id, const AbstractSftpOperation
             op->failed = true;
             finishTransferRequest(op, id);
         } else if (reply.status == SSH_FX_OK) {
-            sendWriteRequest(op, id);
+            if (!op->localDevice->atEnd() && mayAddRequest(op)) {
+                const quint32 requestId = nextJobId();
+                m_jobs.insert(requestId, op);
+                ++op->parallelRequests;
+                sendWriteRequest(op, requestId);
+            }
+            if (!op->failed)
+                sendWriteRequest(op, id);
+            else
+                finishTransferRequest(op, id);
         } else {
             reportRequestError(op, errorKindOf(reply.status),
                                replyText(reply, tr("Failed to write remote file.")));

@@ -89,6 +89,8 @@ private:
     void sendReadRequest(const QSharedPointer<SftpDownload> &op, quint32 requestId,
                          quint64 offset, quint32 length);
     void sendWriteRequest(const QSharedPointer<SftpUploadFile> &op, quint32 requestId);
+    // Whether the transfer may put one more request in flight.
+    bool mayAddRequest(const QSharedPointer<AbstractSftpTransfer> &op) const;
     void finishTransferRequest(const QSharedPointer<AbstractSftpTransfer> &op, quint32 requestId);
     void sendTransferCloseHandle(const QSharedPointer<AbstractSftpTransfer> &op, quint32 requestId);
     bool openLocalFileOfDownload(const QSharedPointer<SftpDownload> &op);
@@ -104,7 +106,9 @@ private:
                        const QString &text);
     void reportRequestError(const QSharedPointer<AbstractSftpOperationWithHandle> &op,
                             SftpError kind, const QString &text);
-    void sendRequest(const SftpRequestPacket &packet) { sendData(packet.bytes()); }
+    // While replies are handled, the requests they call for are queued and
+    // leave together at the end.
+    void sendRequest(const SftpRequestPacket &packet);
     void releaseDirectoryJobs();
 
     static SftpError errorKindOf(quint32 status);
@@ -114,9 +118,10 @@ private:
     JobMap m_jobs;
     SftpRequestPacket m_outgoingPacket;
     SftpIncomingPacket m_incomingPacket;
-    QByteArray m_incomingData;
     SftpJobId m_nextJobId = 0;
     SftpState m_sftpState = SftpInactive;
+    bool m_handlingReplies = false;
+    bool m_flushPosted = false;
     SftpChannel *m_sftp;
 };
 

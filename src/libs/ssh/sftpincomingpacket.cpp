@@ -12,24 +12,33 @@ namespace Internal {
 
 void SftpIncomingPacket::consumeData(QByteArray &newData)
 {
-    qCDebugSsh("%s: current data size = %d, new data size = %d",
-               "void Ssh::Internal::SftpIncomingPacket::consumeData(QByteArray &)",
-               int(m_data.size()), int(newData.size()));
     if (complete() || m_data.size() + newData.size() < 4)
         return;
+    const int taken = consume(newData.constData(), newData.size());
+    newData.remove(0, taken);
+}
+
+int SftpIncomingPacket::consume(const char *data, int size)
+{
+    if (complete() || size <= 0)
+        return 0;
+    int taken = 0;
     if (m_data.size() < 4) {
-        const int missing = 4 - m_data.size();
-        m_data += newData.left(missing);
-        newData.remove(0, missing);
+        taken = std::min(4 - m_data.size(), size);
+        m_data.append(data, taken);
+        if (m_data.size() < 4)
+            return taken;
         m_length = SshPacketParser::asUint32(m_data, 0);
         if (m_length < SftpMinPacketLength || m_length > SftpMaxPacketLength) {
             throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
                                        "Invalid length field in SFTP packet.");
         }
+        if (m_data.capacity() < int(m_length) + 4)
+            m_data.reserve(int(m_length) + 4);
     }
-    const int take = int(std::min<qint64>(qint64(m_length) + 4 - m_data.size(), newData.size()));
-    m_data += newData.left(take);
-    newData.remove(0, take);
+    const int count = int(std::min<qint64>(qint64(m_length) + 4 - m_data.size(), size - taken));
+    m_data.append(data + taken, count);
+    return taken + count;
 }
 
 bool SftpIncomingPacket::complete() const
@@ -39,7 +48,8 @@ bool SftpIncomingPacket::complete() const
 
 void SftpIncomingPacket::clear()
 {
-    m_data.clear();
+    // The buffer stays for the next packet (reserve() made it keep its room).
+    m_data.resize(0);
     m_length = 0;
 }
 
@@ -96,7 +106,10 @@ SftpDataReply SftpIncomingPacket::readDataReply() const
         SftpDataReply reply;
         quint32 offset = 5;
         reply.requestId = SshPacketParser::readUint32(m_data, &offset);
-        reply.data = SshPacketParser::readString(m_data, &offset);
+        const quint32 length = SshPacketParser::readUint32(m_data, &offset);
+        if (quint64(offset) + length > quint64(m_data.size()))
+            throw SshPacketParseException();
+        reply.data = QByteArray::fromRawData(m_data.constData() + offset, int(length));
         return reply;
     });
 }

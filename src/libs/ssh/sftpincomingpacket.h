@@ -12,8 +12,12 @@ class SftpIncomingPacket : public AbstractSftpPacket
 {
 public:
     // Moves bytes from the front of 'data' until this packet is complete or
-    // 'data' is empty.
+    // 'data' is empty; bytes of a length field that is not whole yet stay in
+    // 'data'.
     void consumeData(QByteArray &data);
+    // Copies bytes from size bytes at data until this packet is complete,
+    // a part of a length field included; the number taken.
+    int consume(const char *data, int size);
     bool complete() const;
     void clear();
     SftpPacketType packetType() const { return SftpPacketType(quint8(m_data.at(4))); }
@@ -21,6 +25,7 @@ public:
     quint32 readServerVersion() const;
     SftpHandleReply readHandleReply() const;
     SftpStatusReply readStatusReply() const;
+    // The reply's data points into this packet: valid until it is cleared.
     SftpDataReply readDataReply() const;
     SftpNameReply readNameReply() const;
     SftpAttrsReply readAttrsReply() const;

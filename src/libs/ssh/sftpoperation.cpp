@@ -61,7 +61,7 @@ void AbstractSftpTransfer::computeParallelRequests(quint32 chunkSize)
         return;
     }
     const quint64 chunks = fileSize / chunkSize + (fileSize % chunkSize ? 1 : 0);
-    parallelRequests = int(std::min<quint64>(chunks, MaxParallelRequests));
+    parallelRequests = int(std::min<quint64>(chunks, InitialParallelRequests));
 }
 
 SftpRequestPacket &SftpDownload::buildFirstRequest(SftpRequestPacket &packet)

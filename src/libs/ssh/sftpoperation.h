@@ -199,7 +199,9 @@ public:
 class AbstractSftpTransfer : public AbstractSftpOperationWithHandle
 {
 public:
-    static const int MaxParallelRequests = 10;
+    // Requests in flight when a transfer starts, and the most it grows to.
+    static const int InitialParallelRequests = 10;
+    static const int MaxParallelRequests = 64;
 
     AbstractSftpTransfer(SftpJobId id, const QString &path, const QSharedPointer<QIODevice> &device)
         : AbstractSftpOperationWithHandle(id, path), localDevice(device) {}

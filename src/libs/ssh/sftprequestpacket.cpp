@@ -4,6 +4,7 @@
 #include "sshlogging.h"
 #include "sshpacket.h"
 
+#include <QIODevice>
 #include <QtEndian>
 
 namespace Ssh {
@@ -43,7 +44,8 @@ SftpRequestPacket &SftpRequestPacket::appendString(const QString &string)
 
 SftpRequestPacket &SftpRequestPacket::appendString(const QByteArray &string)
 {
-    m_data += AbstractSshPacket::encodeString(string);
+    appendInt(quint32(string.size()));
+    m_data += string;
     return *this;
 }
 
@@ -112,6 +114,26 @@ SftpRequestPacket &SftpRequestPacket::generateWrite(const QByteArray &handle, qu
 {
     return init(SSH_FXP_WRITE, requestId).appendString(handle).appendInt64(offset)
         .appendString(data).finalize();
+}
+
+qint64 SftpRequestPacket::generateWrite(const QByteArray &handle, quint64 offset, QIODevice *device,
+                                       quint32 maxLength, quint32 requestId)
+{
+    init(SSH_FXP_WRITE, requestId).appendString(handle).appendInt64(offset);
+    const int lengthAt = m_data.size();
+    const int needed = lengthAt + 4 + int(maxLength);
+    if (m_data.capacity() < needed)
+        m_data.reserve(needed);
+    m_data.resize(needed);
+    const qint64 read = device->read(m_data.data() + lengthAt + 4, maxLength);
+    if (read <= 0) {
+        m_data.resize(lengthAt);
+        return read;
+    }
+    m_data.resize(lengthAt + 4 + int(read));
+    qToBigEndian<quint32>(quint32(read), m_data.data() + lengthAt);
+    finalize();
+    return read;
 }
 
 SftpRequestPacket &SftpRequestPacket::generateLstat(const QString &path, quint32 requestId)

@@ -4,6 +4,8 @@
 
 #include "sftppacket.h"
 
+class QIODevice;
+
 namespace Ssh {
 namespace Internal {
 
@@ -22,6 +24,11 @@ public:
                                     quint32 requestId);
     SftpRequestPacket &generateWrite(const QByteArray &handle, quint64 offset,
                                      const QByteArray &data, quint32 requestId);
+    // A write request whose data is read from the device straight into the
+    // packet, up to maxLength bytes; what the device's read returned. The
+    // packet holds a request only when that is above 0.
+    qint64 generateWrite(const QByteArray &handle, quint64 offset, QIODevice *device,
+                         quint32 maxLength, quint32 requestId);
     SftpRequestPacket &generateLstat(const QString &path, quint32 requestId);
     SftpRequestPacket &generateFstat(const QByteArray &handle, quint32 requestId);
     SftpRequestPacket &generateOpenDir(const QString &path, quint32 requestId);

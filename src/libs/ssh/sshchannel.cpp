@@ -68,6 +68,16 @@ void AbstractSshChannel::sendData(const QByteArray &data)
     }
 }
 
+void AbstractSshChannel::flushData()
+{
+    try {
+        sendPendingData();
+    } catch (const Botan::Exception &e) {
+        qCWarningSsh("Botan error: %s", e.what());
+        closeChannel();
+    }
+}
+
 bool AbstractSshChannel::sendOpenConfirmation()
 {
     try {
@@ -88,7 +98,7 @@ void AbstractSshChannel::sendPendingData()
                                     m_remoteMaxPacketSize});
         if (n == 0)
             return;
-        m_sendFacility.sendChannelDataPacket(m_remoteChannel, m_sendBuffer.peek(int(n)));
+        m_sendFacility.sendChannelDataPacket(m_remoteChannel, m_sendBuffer, int(n));
         m_sendBuffer.skip(int(n));
         m_remoteWindow -= n;
     }
@@ -253,6 +263,12 @@ void AbstractSshChannel::closeChannel()
         break;
     case Open:
         SSH_SOFT_ASSERT(m_remoteChannel != NoChannel, SshChannelFile, return);
+        // What the window takes of the queued data goes before the end.
+        try {
+            sendPendingData();
+        } catch (const Botan::Exception &e) {
+            qCWarningSsh("Botan error: %s", e.what());
+        }
         setChannelState(CloseRequested);
         m_sendFacility.sendChannelEofPacket(m_remoteChannel);
         m_sendFacility.sendChannelClosePacket(m_remoteChannel);

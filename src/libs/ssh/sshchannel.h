@@ -38,6 +38,12 @@ public:
 
     void setChannelState(ChannelState state);
     void closeChannel();
+    // Sends what queueData() left for later, as far as the window allows.
+    void flushQueuedData()
+    {
+        if (m_state == Open && m_sendBuffer.size() > 0)
+            flushData();
+    }
 
     // Called by the channel manager, one per server message.
     void handleOpenSuccess(quint32 remoteChannelId, quint32 remoteWindowSize,
@@ -66,6 +72,12 @@ protected:
     quint32 maxIncomingChunk() const;
     void openSessionChannel();
     void sendData(const QByteArray &data);
+    // Queues data to go out with the next sendData() or flushData(), so
+    // that messages made together leave in few full packets.
+    void queueData(const QByteArray &data) { m_sendBuffer.append(data); }
+    void flushData();
+    // Bytes queued or waiting for the server's window.
+    int pendingSendSize() const { return m_sendBuffer.size(); }
     // For channels the server opened: confirms the open; on a send failure
     // closes the channel and returns false.
     bool sendOpenConfirmation();

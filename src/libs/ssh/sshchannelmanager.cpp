@@ -201,6 +201,12 @@ int SshChannelManager::closeAllChannels(CloseAllMode mode)
     return count;
 }
 
+void SshChannelManager::flushQueuedData()
+{
+    for (AbstractSshChannel *channel : qAsConst(m_channels))
+        channel->flushQueuedData();
+}
+
 // Answers to global requests come in request order (RFC 4254 section 4):
 // each belongs to the oldest waiting forward server.
 void SshChannelManager::handleRequestSuccess(const SshIncomingPacket &packet)

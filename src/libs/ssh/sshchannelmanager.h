@@ -47,6 +47,8 @@ public:
     QSharedPointer<SftpChannel> createSftpChannel();
 
     int closeAllChannels(CloseAllMode mode);
+    // Sends what channels queued while the server's packets were handled.
+    void flushQueuedData();
     int channelCount() const { return m_channels.size(); }
     quint32 nextLocalChannelId() const { return m_nextLocalChannelId; }
     QString x11DisplayName() const { return m_x11DisplayInfo.displayName; }

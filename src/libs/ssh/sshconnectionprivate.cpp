@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QNetworkProxy>
 
+#include <algorithm>
 #include <exception>
 
 namespace Ssh {
@@ -41,6 +42,7 @@ SshConnectionPrivate::SshConnectionPrivate(SshConnection *conn,
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket->setProxy((m_connParams.options & SshNoProxy) ? QNetworkProxy::NoProxy
                                                            : QNetworkProxy::DefaultProxy);
+    m_sendFacility.setDirectSocketWrites(m_connParams.options & SshNoProxy);
     m_timeoutTimer.setSingleShot(true);
     m_timeoutTimer.setTimerType(Qt::VeryCoarseTimer);
     m_timeoutTimer.setInterval(m_connParams.timeout * 1000);
@@ -238,19 +240,43 @@ void SshConnectionPrivate::handleIncomingData()
         || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
 
-    m_incomingData += m_socket->readAll();
-    qCDebugSsh("state = %d, remote data size = %d", int(m_state), m_incomingData.size());
-
     try {
-        if (m_serverId.isEmpty())
+        if (m_serverId.isEmpty()) {
+            m_incomingData += m_socket->readAll();
             handleServerId();
-        if (m_serverId.isEmpty())
-            return;
-        m_incomingPacket.consumeData(m_incomingData);
-        while (m_incomingPacket.isComplete()) {
-            handleCurrentPacket();
-            m_incomingPacket.clear();
-            m_incomingPacket.consumeData(m_incomingData);
+            if (m_serverId.isEmpty())
+                return;
+        }
+        // The socket's bytes are read a part at a time into a buffer the
+        // connection keeps, and packets take them from there by offset: no
+        // buffer per read, no move of the rest per packet.
+        for (;;) {
+            if (m_incomingData.isEmpty() && (m_state == SocketUnconnected || !readSocket()))
+                break;
+            // What channels send meanwhile may wait for the end of the part,
+            // to leave in few packets.
+            struct Handling
+            {
+                explicit Handling(SshSendFacility &f) : facility(f) { facility.setHandlingIncoming(true); }
+                ~Handling() { facility.setHandlingIncoming(false); }
+                SshSendFacility &facility;
+            };
+            int offset = 0;
+            {
+                const Handling handling(m_sendFacility);
+                m_incomingPacket.consumeData(m_incomingData, &offset);
+                while (m_incomingPacket.isComplete()) {
+                    handleCurrentPacket();
+                    m_incomingPacket.clear();
+                    m_incomingPacket.consumeData(m_incomingData, &offset);
+                }
+            }
+            if (m_state != SocketUnconnected)
+                m_channelManager->flushQueuedData();
+            if (offset >= m_incomingData.size())
+                m_incomingData.resize(0);
+            else
+                m_incomingData.remove(0, offset);
         }
     } catch (const SshHostKeyException &e) {
         closeConnection(e.reason(), SshErrorHostKey, e.message(), e.userText());
@@ -267,6 +293,21 @@ void SshConnectionPrivate::handleIncomingData()
         closeConnection(SSH_DISCONNECT_BY_APPLICATION, SshErrorInternal, QByteArray(),
                         tr("Botan library exception: %1").arg(QString::fromLocal8Bit(e.what())));
     }
+}
+
+bool SshConnectionPrivate::readSocket()
+{
+    const int ReadSize = 256 * 1024;
+    const qint64 available = std::min<qint64>(m_socket->bytesAvailable(), ReadSize);
+    if (available <= 0)
+        return false;
+    if (m_incomingData.capacity() < ReadSize)
+        m_incomingData.reserve(ReadSize);
+    m_incomingData.resize(int(available));
+    const qint64 read = m_socket->read(m_incomingData.data(), available);
+    m_incomingData.resize(int(std::max<qint64>(read, 0)));
+    qCDebugSsh("state = %d, remote data size = %d", int(m_state), m_incomingData.size());
+    return read > 0;
 }
 
 void SshConnectionPrivate::handleServerId()

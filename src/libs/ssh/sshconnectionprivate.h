@@ -87,6 +87,9 @@ private:
     void handleTimeout();
     void sendKeepAlive();
 
+    // Reads what the socket holds, up to a limit, into m_incomingData (which
+    // is empty); false when nothing was read.
+    bool readSocket();
     void handleServerId();
     void handleCurrentPacket();
     void handleKeyExchangeInitPacket();

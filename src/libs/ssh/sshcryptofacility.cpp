@@ -11,6 +11,7 @@
 #include <botan/auto_rng.h>
 #include <botan/ber_dec.h>
 #include <botan/block_cipher.h>
+#include <botan/chacha_rng.h>
 #include <botan/cipher_mode.h>
 #include <botan/data_src.h>
 #include <botan/dsa.h>
@@ -23,9 +24,13 @@
 #include <botan/pubkey.h>
 #include <botan/rsa.h>
 #include <botan/stream_cipher.h>
+#include <botan/system_rng.h>
 
 #include <QCoreApplication>
 #include <QList>
+
+#include <algorithm>
+#include <cstring>
 
 namespace Ssh {
 namespace Internal {
@@ -198,7 +203,11 @@ void SshAbstractCryptoFacility::convert(QByteArray &data, quint32 offset, quint3
         m_blockMode->process(p, length);
 }
 
-SshEncryptionFacility::SshEncryptionFacility() : m_rng(new Botan::AutoSeeded_RNG(1024)) {}
+SshEncryptionFacility::SshEncryptionFacility() : m_rng(new Botan::AutoSeeded_RNG(1024))
+{
+    reseedPadding();
+}
+
 SshEncryptionFacility::~SshEncryptionFacility() = default;
 
 QByteArray SshEncryptionFacility::cipherName(const SshKeyExchangeOutcome &kex) const
@@ -222,6 +231,35 @@ QByteArray SshEncryptionFacility::randomBytes(int count) const
     if (count > 0)
         m_rng->randomize(reinterpret_cast<uint8_t *>(bytes.data()), size_t(count));
     return bytes;
+}
+
+void SshEncryptionFacility::reseedPadding()
+{
+    // 32 bytes of seed: ChaCha20's key (the generator's security level is 256 bits).
+    Botan::secure_vector<uint8_t> seed(32);
+    Botan::system_rng().randomize(seed.data(), seed.size());
+    m_paddingRng.reset(new Botan::ChaCha_RNG(seed));
+    m_paddingPool.clear();
+    m_paddingPoolPos = 0;
+}
+
+void SshEncryptionFacility::fillPadding(char *out, int count) const
+{
+    // The generator is asked for a block at a time: a call has a fixed cost
+    // (a lock and a fork check) that would otherwise come with every packet.
+    const int PoolSize = 4096;
+    while (count > 0) {
+        if (m_paddingPoolPos == m_paddingPool.size()) {
+            m_paddingPool.resize(PoolSize);
+            m_paddingRng->randomize(reinterpret_cast<uint8_t *>(m_paddingPool.data()), PoolSize);
+            m_paddingPoolPos = 0;
+        }
+        const int n = std::min(count, m_paddingPool.size() - m_paddingPoolPos);
+        std::memcpy(out, m_paddingPool.constData() + m_paddingPoolPos, size_t(n));
+        m_paddingPoolPos += n;
+        out += n;
+        count -= n;
+    }
 }
 
 QByteArray SshEncryptionFacility::authenticationAlgorithmName() const

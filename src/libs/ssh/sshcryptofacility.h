@@ -89,8 +89,18 @@ public:
     ~SshEncryptionFacility() override;
 
     void encryptPacket(QByteArray &packet) const;
+    // Bytes from the system generator, for values that must not be guessed
+    // (the key exchange cookie, keys, signatures).
     QByteArray randomBytes(int count) const;
     Botan::RandomNumberGenerator &rng() const { return *m_rng; }
+    // Fills count bytes of packet padding. They need to be unpredictable, not
+    // secret: a ChaCha generator of this connection's own, seeded once from
+    // the system generator, gives them at a fraction of the system
+    // generator's cost per packet.
+    void fillPadding(char *out, int count) const;
+    // A new padding generator with a new seed, for a new connection.
+    void reseedPadding();
+    Botan::RandomNumberGenerator &paddingGenerator() const { return *m_paddingRng; }
 
     // Loads the user's key from a private key file's contents (OpenSSH,
     // PKCS #8 or traditional PEM) unless these contents are loaded already.
@@ -118,6 +128,10 @@ private:
                                         QList<Botan::BigInt> &allKeyParams, QString &error);
 
     std::unique_ptr<Botan::RandomNumberGenerator> m_rng;
+    std::unique_ptr<Botan::RandomNumberGenerator> m_paddingRng;
+    // Output of m_paddingRng taken in blocks, handed out from the front.
+    mutable QByteArray m_paddingPool;
+    mutable int m_paddingPoolPos = 0;
     QByteArray m_authKeyAlgoName;
     QByteArray m_authPubKeyBlob;
     QByteArray m_cachedPrivKeyContents;

@@ -2,6 +2,7 @@
 #include "sshoutgoingpacket.h"
 
 #include "sshalgorithmlists.h"
+#include "sshbytequeue.h"
 #include "sshcryptofacility.h"
 #include "sshlogging.h"
 #include "sshpacketparser.h"
@@ -81,7 +82,8 @@ SshOutgoingPacket &SshOutgoingPacket::appendBool(bool value)
 
 SshOutgoingPacket &SshOutgoingPacket::appendString(const QByteArray &string)
 {
-    m_data += encodeString(string);
+    appendInt(quint32(string.size()));
+    m_data += string;
     return *this;
 }
 
@@ -99,11 +101,23 @@ SshOutgoingPacket &SshOutgoingPacket::appendRaw(const QByteArray &bytes)
 
 void SshOutgoingPacket::setPadding()
 {
-    m_data += m_encrypter.randomBytes(int(MinPaddingLength));
+    // At least MinPaddingLength bytes, and as many more as make the whole
+    // packet up to the MAC a multiple of the cipher's block size.
     const quint32 divisor = sizeDivisor();
-    const quint32 k = divisor - quint32(m_data.size()) % divisor;
-    m_data += m_encrypter.randomBytes(int(k));
-    m_data[PaddingLengthOffset] = char(k + MinPaddingLength);
+    const quint32 k = divisor - (quint32(m_data.size()) + MinPaddingLength) % divisor;
+    const int padding = int(MinPaddingLength + k);
+    const int at = m_data.size();
+    m_data.resize(at + padding);
+    m_encrypter.fillPadding(m_data.data() + at, padding);
+    m_data[PaddingLengthOffset] = char(padding);
+}
+
+void SshOutgoingPacket::reserveTail(int payloadToCome)
+{
+    // Padding is at most a block and MinPaddingLength; MACs at most 64 bytes.
+    const int needed = m_data.size() + payloadToCome + int(sizeDivisor() + MinPaddingLength + 64);
+    if (m_data.capacity() < needed)
+        m_data.reserve(needed);
 }
 
 void SshOutgoingPacket::encrypt()
@@ -141,6 +155,7 @@ void SshOutgoingPacket::finalize()
         m_heldPayloads << m_data.mid(PayloadOffset);
         return;
     }
+    reserveTail();
     setPadding();
     setLengthField(m_data);
     m_length = quint32(m_data.size() - 4);
@@ -372,6 +387,17 @@ void SshOutgoingPacket::generateWindowAdjustPacket(quint32 remoteChannel, quint3
 void SshOutgoingPacket::generateChannelDataPacket(quint32 remoteChannel, const QByteArray &data)
 {
     init(SSH_MSG_CHANNEL_DATA).appendInt(remoteChannel).appendString(data).finalize();
+}
+
+void SshOutgoingPacket::generateChannelDataPacket(quint32 remoteChannel, const SshByteQueue &data,
+                                                  int count)
+{
+    init(SSH_MSG_CHANNEL_DATA).appendInt(remoteChannel).appendInt(quint32(count));
+    const int at = m_data.size();
+    reserveTail(count);
+    m_data.resize(at + count);
+    data.copyTo(m_data.data() + at, count);
+    finalize();
 }
 
 void SshOutgoingPacket::generateChannelSignalPacket(quint32 remoteChannel,

@@ -11,6 +11,7 @@
 namespace Ssh {
 namespace Internal {
 
+class SshByteQueue;
 class SshEncryptionFacility;
 
 class SshOutgoingPacket : public AbstractSshPacket
@@ -59,6 +60,9 @@ public:
     void generateSftpPacket(quint32 remoteChannel);
     void generateWindowAdjustPacket(quint32 remoteChannel, quint32 bytesToAdd);
     void generateChannelDataPacket(quint32 remoteChannel, const QByteArray &data);
+    // The next count bytes of the queue as one channel data message, copied
+    // straight into the packet.
+    void generateChannelDataPacket(quint32 remoteChannel, const SshByteQueue &data, int count);
     void generateChannelSignalPacket(quint32 remoteChannel, const QByteArray &signalName);
     void generateChannelEofPacket(quint32 remoteChannel);
     void generateChannelClosePacket(quint32 remoteChannel);
@@ -101,6 +105,9 @@ private:
 
     void setPadding();
     void encrypt();
+    // Room for payloadToCome more bytes, the padding and the MAC behind the
+    // payload built so far.
+    void reserveTail(int payloadToCome = 0);
     quint32 sizeDivisor() const;
     SshOutgoingPacket &appendUserAuthHeader(const QByteArray &userName,
                                             const QByteArray &service,

@@ -17,7 +17,12 @@ AbstractSshPacket::~AbstractSshPacket() = default;
 
 void AbstractSshPacket::clear()
 {
-    m_data.clear();
+    // A buffer of an ordinary packet's size stays for the next packet (once
+    // reserve() has marked it so); a rare large one goes.
+    if (m_data.capacity() > 256 * 1024)
+        m_data.clear();
+    else
+        m_data.resize(0);
     m_length = 0;
 }
 

@@ -6,6 +6,12 @@
 
 #include <QTcpSocket>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/types.h>
+#endif
+
 namespace Ssh {
 namespace Internal {
 
@@ -18,6 +24,7 @@ void SshSendFacility::reset()
 {
     m_clientSeqNr = 0;
     m_encrypter.discardKeys();
+    m_encrypter.reseedPadding();
     m_outgoingPacket.setHolding(false);
     m_outgoingPacket.takeHeldPayloads();
 }
@@ -30,12 +37,40 @@ void SshSendFacility::sendPacket()
     }
     qCDebugSsh("Sending packet, client seq nr is %u", m_clientSeqNr);
     if (m_socket && m_socket->isValid() && m_socket->state() == QAbstractSocket::ConnectedState) {
-        m_socket->write(m_outgoingPacket.rawData());
+        writeToSocket(m_outgoingPacket.rawData());
         ++m_clientSeqNr;
     } else if (m_tap) {
         m_tap(m_outgoingPacket.rawData());
         ++m_clientSeqNr;
     }
+}
+
+void SshSendFacility::writeToSocket(const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qint64 size = bytes.size();
+#ifdef Q_OS_UNIX
+    // Straight to the kernel while the socket holds nothing unwritten: its
+    // write buffer would copy every packet once more, into fresh memory. What
+    // the kernel does not take now, and everything while the socket holds
+    // bytes, goes through the socket, which keeps the order and reports
+    // errors as ever.
+    if (m_directWrites && m_socket->bytesToWrite() == 0) {
+        const qintptr fd = m_socket->socketDescriptor();
+        if (fd >= 0) {
+            ssize_t n;
+            do {
+                n = ::send(int(fd), data, size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
+            } while (n < 0 && errno == EINTR);
+            if (n > 0) {
+                data += n;
+                size -= n;
+            }
+        }
+    }
+#endif
+    if (size > 0)
+        m_socket->write(data, size);
 }
 
 QByteArray SshSendFacility::sendKeyExchangeInitPacket()
@@ -247,6 +282,13 @@ void SshSendFacility::sendWindowAdjustPacket(quint32 remoteChannel, quint32 byte
 void SshSendFacility::sendChannelDataPacket(quint32 remoteChannel, const QByteArray &data)
 {
     m_outgoingPacket.generateChannelDataPacket(remoteChannel, data);
+    sendPacket();
+}
+
+void SshSendFacility::sendChannelDataPacket(quint32 remoteChannel, const SshByteQueue &data,
+                                            int count)
+{
+    m_outgoingPacket.generateChannelDataPacket(remoteChannel, data, count);
     sendPacket();
 }
 

@@ -68,6 +68,8 @@ public:
     void sendChannelSignalPacket(quint32 remoteChannel, const QByteArray &signalName);
     void sendWindowAdjustPacket(quint32 remoteChannel, quint32 bytesToAdd);
     void sendChannelDataPacket(quint32 remoteChannel, const QByteArray &data);
+    // The next count bytes of the queue (left in it).
+    void sendChannelDataPacket(quint32 remoteChannel, const SshByteQueue &data, int count);
     void sendChannelEofPacket(quint32 remoteChannel);
     void sendChannelClosePacket(quint32 remoteChannel);
     // The refusal of a channel request of the server that wants a reply.
@@ -76,6 +78,16 @@ public:
                                            quint32 localWindowSize, quint32 maxPackeSize);
     void sendChannelOpenFailurePacket(quint32 remoteChannel, quint32 reason,
                                       const QByteArray &reasonString);
+
+    // While the connection handles a burst of the server's packets, channels
+    // may queue what they send and have it sent together afterwards
+    // (SshChannelManager::flushQueuedData).
+    void setHandlingIncoming(bool handling) { m_handlingIncoming = handling; }
+    bool isHandlingIncoming() const { return m_handlingIncoming; }
+
+    // Packets go to the socket's descriptor directly while the socket holds
+    // nothing unwritten (a plain TCP connection, no proxy in between).
+    void setDirectSocketWrites(bool direct) { m_directWrites = direct; }
 
     // Tests without a socket: every finished packet also goes to the tap,
     // which counts it as written.
@@ -86,12 +98,15 @@ public:
 
 private:
     void sendPacket();
+    void writeToSocket(const QByteArray &bytes);
 
     quint32 m_clientSeqNr = 0;
     SshEncryptionFacility m_encrypter;
     QTcpSocket *m_socket;
     SshOutgoingPacket m_outgoingPacket;
     std::function<void(const QByteArray &)> m_tap;
+    bool m_directWrites = false;
+    bool m_handlingIncoming = false;
 };
 
 } // namespace Internal

@@ -174,33 +174,7 @@ bool CNubraSimulation::loadFromByteArray(QByteArray bytes, double version)
 
 void CNubraSimulation::settleGridIssues()
 {
-    if (!WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)) {
-        // A batch command has no one to ask: the files go to the debug log.
-        for (const QString& file : CIssuesDialog::getIssuedFileList(getId(), 0))
-            Debugger()->Debug(QStringLiteral("Simulation '%1': grid file not found: %2").arg(getName(), file),
-                              DebugLevelLow);
-        for (const QString& file : CIssuesDialog::getIssuedFileList(getId(), 1))
-            Debugger()->Debug(
-                QStringLiteral("Simulation '%1': grid dimensions differ from the file: %2").arg(getName(), file),
-                DebugLevelLow);
-        return;
-    }
-    const bool waiting = QApplication::overrideCursor() != nullptr;
-    if (waiting) {
-        QApplication::restoreOverrideCursor();
-        QApplication::processEvents();
-    }
-    CIssuesDialog dialog(nullptr);
-    dialog.setSimulationId(getId());
-    // Closing the window rejects the dialog; it comes back while issues remain.
-    while (dialog.hasIssuedFiles()) {
-        if (dialog.exec() == QDialog::Accepted)
-            break;
-    }
-    if (waiting) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QApplication::processEvents();
-    }
+    CIssuesDialog::settleGridIssues(getId(), false);
 }
 
 // ---- Display state: nothing of its own yet ---------------------------------

@@ -2,14 +2,13 @@
 // kept boxes of its larger windows.
 #include "modules/plot3d/blockhittree.h"
 
+#include "core/workerthreads.h"
 #include "model/grid.h"
 #include "model/memoryservice.h"
 #include "modules/plot3d/block.h"
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 struct CBlockHitTree::SBoxes
@@ -170,25 +169,21 @@ public:
         SFaces halves[2];
         qint32 child[2] = {-1, -1};
         const SWindow first = w.half(direction, 0), second = w.half(direction, 1);
-        std::thread helper;
         qint32 end = index + 1;
+        qint32 after = end;
         if (parallel > 0) {
-            const qint32 firstNodes = count(first);
-            try {
-                helper = std::thread([&] { build(nodes, index + 1, first, halves[0], parallel - 1); });
-                end = index + 1 + firstNodes;
-            } catch (const std::system_error&) {
-            }
-        }
-        if (!helper.joinable())
+            // The second half's nodes start after the first half's.
+            end = index + 1 + count(first);
+            CWorkerThreads::runBoth([&] { build(nodes, index + 1, first, halves[0], parallel - 1); },
+                                    [&] { after = build(nodes, end, second, halves[1], parallel - 1); });
+        } else {
             end = build(nodes, index + 1, first, halves[0], parallel - 1);
+            after = build(nodes, end, second, halves[1], parallel - 1);
+        }
         if (end > index + 1)
             child[0] = index + 1;
-        const qint32 after = build(nodes, end, second, halves[1], parallel - 1);
         if (after > end)
             child[1] = end;
-        if (helper.joinable())
-            helper.join();
         // A face across the split is the union of the halves' faces; the
         // faces at the window's ends along it are the outer half's.
         SNode& n = nodes[index];

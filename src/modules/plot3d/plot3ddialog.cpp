@@ -4,7 +4,9 @@
 #include "modules/plot3d/plot3ddialog.h"
 
 #include "analysis/customdatawidget.h"
+#include "core/debugger.h"
 #include "core/ivector3d.h"
+#include "io/gridio.h"
 #include "io/solutionio.h"
 #include "modules/plot3d/internal/plot3ddialogkeys.h"
 #include "modules/plot3d/internal/plot3ddialogresources.h"
@@ -120,6 +122,58 @@ void CPlot3DDialog::setLoadedFiles(const QString& displayFile, const QString& fi
         showNameRow(TopDisplay, displayFile);
     if (!fieldViewFile.isEmpty())
         showNameRow(TopFieldView, fieldViewFile);
+}
+
+namespace
+{
+// What a recognised file is, for saying why it does not fit a row.
+QString fileKindText(FileType_e type)
+{
+    if (type == FILETYPE_CGNS_STRUCTURED)
+        return QStringLiteral("a structured CGNS file");
+    if (CGridIO::isStructured(type))
+        return QStringLiteral("a Plot3D grid file");
+    if (type == FILETYPE_STARCD_ASCII)
+        return QStringLiteral("a StarCD vertex file");
+    if (type == FILETYPE_CGNS_UNSTRUCTURED)
+        return QStringLiteral("an unstructured CGNS file");
+    if (CSolutionIO::isQFile(type))
+        return QStringLiteral("a Plot3D Q file");
+    if (CSolutionIO::isFFile(type))
+        return QStringLiteral("a Plot3D function file");
+    if (CSolutionIO::isBFile(type))
+        return QStringLiteral("a Plot3D B file");
+    return QStringLiteral("a Plot3D G file");
+}
+
+QString rowKindText(const QString& kind)
+{
+    if (kind == kKindGrid)
+        return QStringLiteral("grid");
+    return kind == kKindQ ? QStringLiteral("Q") : QStringLiteral("function");
+}
+}   // namespace
+
+QString CPlot3DDialog::refusalReason(const CDataPack& pack, const QString& kind)
+{
+    const QString path = pack.getParameterString(kFileName, QString());
+    const FileType_e type = FileType_e(pack.getParameterInt(kFileType, 0));
+    QString log;
+    QString reason;
+    if (type != FILETYPE_NONE) {
+        reason = QStringLiteral("It is %1, not a %2 file.").arg(fileKindText(type), rowKindText(kind));
+        log = QStringLiteral("PLOT3D: %1 is %2, not a %3 file").arg(path, fileKindText(type), rowKindText(kind));
+    } else if (kind == kKindGrid) {
+        const QString why = CGridIO::refusalReason(path);
+        reason = QStringLiteral("No Plot3D grid layout fits it: %1.").arg(why);
+        log = QStringLiteral("PLOT3D: %1 fits no grid layout: %2").arg(path, why);
+    } else {
+        const QString why = CSolutionIO::refusalReason(path);
+        reason = QStringLiteral("No Plot3D solution layout fits it: %1.").arg(why);
+        log = QStringLiteral("PLOT3D: %1 fits no solution layout: %2").arg(path, why);
+    }
+    Debugger()->Debug(log, DebugLevelLow, false, false);
+    return reason;
 }
 
 CDataPack CPlot3DDialog::probe(const QString& path, const QString& kind)
@@ -400,7 +454,8 @@ void CPlot3DDialog::on_m_pOKB_clicked()
         if (gridFile.isEmpty())
             continue;
         if (!grid.getParameterBool(kIsValid, true)) {
-            critical(QStringLiteral("Invalid File"), QStringLiteral("The file %1 is not valid").arg(gridFile));
+            critical(QStringLiteral("Invalid File"), QStringLiteral("The file %1 is not valid\n\n%2")
+                                                         .arg(gridFile, refusalReason(grid, kKindGrid)));
             return;
         }
         const QVector<long long> blocks = grid.getParameterIntList(kFileIndexList, QVector<long long>());
@@ -420,7 +475,8 @@ void CPlot3DDialog::on_m_pOKB_clicked()
         if (qFile.isEmpty())
             continue;
         if (!q.getParameterBool(kIsValid, true)) {
-            critical(QStringLiteral("Invalid File"), QStringLiteral("The file %1 is not valid").arg(qFile));
+            critical(QStringLiteral("Invalid File"),
+                     QStringLiteral("The file %1 is not valid\n\n%2").arg(qFile, refusalReason(q, kKindQ)));
             return;
         }
         if (q.getParameterIVector3DList(kGridDimList, QVector<IVector3D>()) != gridDims) {

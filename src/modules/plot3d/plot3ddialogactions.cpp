@@ -149,6 +149,13 @@ const QString kInvalidTitle = QStringLiteral("Invalid file");
 const QString kInvalidText = QStringLiteral("The selected file could not be identified");
 }   // namespace
 
+void CPlot3DDialog::refuseChoice(const CDataPack& pack, const QString& kind)
+{
+    critical(kInvalidTitle, QStringLiteral("%1\n\n%2\n\n%3")
+                                .arg(kInvalidText, pack.getParameterString(kFileName, QString()),
+                                     refusalReason(pack, kind)));
+}
+
 bool CPlot3DDialog::chooseGrid(CDataPack& grid)
 {
     const QString path = chooseFile(kGridCaption, kGridFilter);
@@ -156,7 +163,7 @@ bool CPlot3DDialog::chooseGrid(CDataPack& grid)
         return false;
     grid = probe(path, kKindGrid);
     if (!grid.getParameterBool(kIsValid, true)) {
-        critical(kInvalidTitle, kInvalidText);
+        refuseChoice(grid, kKindGrid);
         return false;
     }
     const QVector<qint64> blocks = CListDialog::importGridsFromFile(path);
@@ -233,7 +240,7 @@ void CPlot3DDialog::replaceQFile(int pair)
         return;
     const CDataPack q = probe(path, kKindQ);
     if (!q.getParameterBool(kIsValid, true)) {
-        critical(kInvalidTitle, kInvalidText);
+        refuseChoice(q, kKindQ);
         return;
     }
     while (m_qInfoList.size() <= pair)
@@ -253,7 +260,7 @@ bool CPlot3DDialog::chooseFunction(CDataPack& function, bool refuseListed)
         return false;
     function = probe(path, kKindFunction);
     if (!function.getParameterBool(kIsValid, true)) {
-        critical(kInvalidTitle, kInvalidText);
+        refuseChoice(function, kKindFunction);
         return false;
     }
     if (refuseListed) {

@@ -1357,7 +1357,7 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
     QStringList gridFiles;
     QVector<long long> gridCodes;
     packFiles(gridPack, isTransient, true, gridFiles, gridCodes);
-    CGridIO::getFileType(gridFileName, true, true);
+    const FileType_e gridType = CGridIO::getFileType(gridFileName, true, true);
 
     const QString qFileName = qPack.getParameterString(QStringLiteral("FileName"), QString());
     const bool qValid = qPack.getParameterBool(QStringLiteral("IsValid"), true) && !qFileName.isEmpty();
@@ -1394,8 +1394,9 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
         functions.append(f);
     }
 
+    // Slot 3 of a structured CGNS file is its first flow field, no iblank.
     QStringList gridNames = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
-    if (getModuleType() != 7)
+    if (getModuleType() != 7 && gridType != FILETYPE_CGNS_STRUCTURED)
         gridNames << QStringLiteral("Hole");
     const QStringList qNames = q3D ? QStringList{"R", "RU", "RV", "RW", "RE"} : QStringList{"R", "RU", "RV", "RE"};
 

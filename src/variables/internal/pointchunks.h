@@ -2,7 +2,7 @@
 // computations whose points are independent (so the values are the same
 // whatever the split). Only the application's thread fans out; any other
 // thread, a pool thread included, runs the pass itself. The chunks run on
-// std::threads that are joined, not on Qt's pool: the pool hands tasks over
+// CWorkerThreads' joined threads, not on Qt's pool: the pool hands tasks over
 // under Qt's own futex locks, which ThreadSanitizer cannot see, and a wait
 // for pool tasks may end up running them on the waiting thread.
 #pragma once
@@ -12,9 +12,9 @@
 #include <QThread>
 #include <QVector>
 
+#include "core/workerthreads.h"
+
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 namespace PointChunks
 {
@@ -28,22 +28,13 @@ inline bool mayRunParallel()
     return app && app->thread() && QThread::currentThread() == app->thread();
 }
 
-// Calls work(c, first, end) for every chunk c: all but the last on threads
-// of their own, the last on the calling thread; returns when all have finished.
+// Calls work(c, first, end) for every chunk c, the chunks on threads of
+// their own but one on the calling thread; returns when all have finished
+// (with the first exception any chunk threw).
 template <class Work>
 void runChunks(const QVector<Chunk>& chunks, Work work)
 {
-    if (chunks.isEmpty())
-        return;
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(chunks.size() - 1));
-    for (int c = 0; c + 1 < chunks.size(); ++c) {
-        const Chunk chunk = chunks[c];
-        threads.emplace_back([&work, c, chunk]() { work(c, chunk.first, chunk.second); });
-    }
-    work(chunks.size() - 1, chunks.last().first, chunks.last().second);
-    for (std::thread& thread : threads)
-        thread.join();
+    CWorkerThreads::run(chunks.size(), [&](int c) { work(c, chunks[c].first, chunks[c].second); });
 }
 
 // Chunks of at least minChunk points over [0, n), at most `threads` of them

@@ -9,9 +9,14 @@
 #include "modulekinds.h"
 #include "simulation/documentgui.h"
 #include "simulation/modulemanager.h"
+#include "simulation/simulationmanager.h"
 #include "simulation/support/stubmodule.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QSet>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -48,4 +53,37 @@ inline std::unique_ptr<CMainWindow> showMainWindow(QSize size)
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("the window was not exposed");
     return window;
+}
+
+// Closes the window, then takes every view out of the registry and the
+// documents' user interface out again: what installProgramModules and
+// showMainWindow set up for a test case.
+inline void closeProgramWindow(std::unique_ptr<CMainWindow>& window)
+{
+    window.reset();
+    const QVector<qint64> views = SimulationManager()->getViewIdList();
+    for (qint64 view : views)
+        SimulationManager()->removeView(view);
+    IDocumentGui::install(nullptr);
+}
+
+// The window's action with the text (the nth of that name), or one of its
+// menus' or tool bars'; null when there is none.
+inline QAction* windowAction(CMainWindow& window, const QString& text, int nth = 0)
+{
+    QList<QAction*> actions;
+    for (QAction* action : window.getActionList())
+        actions.append(action);
+    for (QMenu* menu : window.findChildren<QMenu*>())
+        actions += menu->actions();
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        actions += bar->actions();
+    QSet<QAction*> seen;
+    for (QAction* action : actions)
+        if (action->text() == text && !seen.contains(action)) {
+            seen.insert(action);
+            if (nth-- == 0)
+                return action;
+        }
+    return nullptr;
 }

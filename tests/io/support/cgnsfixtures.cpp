@@ -45,7 +45,7 @@ bool writeZone(int fn, int base, int zoneNumber, const SStructuredZone& spec)
     }
     const size_t n = size_t(ni * nj * nk);
     const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
-    for (int a = 0; a < 3; ++a) {
+    for (int a = 0; a < (spec.withoutZ ? 2 : 3); ++a) {
         std::vector<double> values(n);
         size_t p = 0;
         for (long long k = 1; k <= nk; ++k)
@@ -109,20 +109,22 @@ bool writeStructured(const QString& path, const QVector<SStructuredZone>& zones)
     if (cg_open(path.toUtf8().constData(), CG_MODE_WRITE, &fn) != CG_OK)
         return false;
     bool ok = true;
-    int volume = 0;
-    int surface = 0;
-    int volumeZones = 0;
-    int surfaceZones = 0;
-    for (const SStructuredZone& spec : zones) {
-        int& base = spec.planar ? surface : volume;
-        if (base == 0) {
-            ok = ok
-              && (spec.planar ? cg_base_write(fn, "Surface", 2, 3, &base) : cg_base_write(fn, "Base", 3, 3, &base))
-                     == CG_OK;
+    // Bases in the order of their kinds: volume, surface, plane.
+    int bases[3] = {0, 0, 0};
+    int counts[3] = {0, 0, 0};
+    const char* baseNames[3] = {"Base", "Surface", "Plane"};
+    const int cellDimensions[3] = {3, 2, 2};
+    const int physicalDimensions[3] = {3, 3, 2};
+    for (int kind = 0; kind < 3; ++kind)
+        for (const SStructuredZone& spec : zones) {
+            if ((spec.planar ? (spec.withoutZ ? 2 : 1) : 0) != kind)
+                continue;
+            if (bases[kind] == 0)
+                ok = ok
+                  && cg_base_write(fn, baseNames[kind], cellDimensions[kind], physicalDimensions[kind], &bases[kind])
+                         == CG_OK;
+            ok = ok && writeZone(fn, bases[kind], ++counts[kind], spec);
         }
-        int& count = spec.planar ? surfaceZones : volumeZones;
-        ok = ok && writeZone(fn, base, ++count, spec);
-    }
     return cg_close(fn) == CG_OK && ok;
 }
 
@@ -615,6 +617,69 @@ QString meshWithGmsh(const QString& folder, const QByteArray& geo, SMeshZone& zo
     if (!readGmshMesh(msh, zone))
         return QStringLiteral("cannot read ") + msh;
     return QString();
+}
+
+} // namespace cgnsfixtures
+
+namespace cgnsfixtures {
+
+bool writeBoundaryVtk(const SMeshZone& zone, const QByteArray& name, const QString& path)
+{
+    // Every element of the zone in element-number order, as its vertex numbers.
+    QVector<QVector<int>> elements;
+    QVector<QByteArray> sectionOf;
+    for (const SElementSection& section : zone.sections) {
+        int position = 0;
+        for (int e = 0; e < section.elements; ++e) {
+            int type = section.type;
+            if (type == CGNS_ENUMV(MIXED))
+                type = section.connectivity.value(position++);
+            int nodes = 0;
+            if (cg_npe(CGNS_ENUMV(ElementType_t)(type), &nodes) != CG_OK || nodes <= 0)
+                return false;
+            elements.append(section.connectivity.mid(position, nodes));
+            sectionOf.append(section.name);
+            position += nodes;
+        }
+    }
+    QVector<QVector<int>> faces;
+    bool found = false;
+    for (const SBoundary& boundary : zone.boundaries) {
+        if (boundary.name != name)
+            continue;
+        found = true;
+        if (!boundary.points.isEmpty()) {
+            for (int element : boundary.points)
+                faces.append(elements.value(element - 1));
+        } else {
+            for (int element = boundary.first; element <= boundary.last; ++element)
+                faces.append(elements.value(element - 1));
+        }
+    }
+    if (!found)
+        for (int e = 0; e < elements.size(); ++e)
+            if (sectionOf.at(e) == name)
+                faces.append(elements.at(e));
+    QFile file(path);
+    if (faces.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    out.setRealNumberPrecision(17);
+    out << "# vtk DataFile Version 3.0\n" << name << " faces\nASCII\nDATASET POLYDATA\n";
+    out << "POINTS " << zone.x.size() << " double\n";
+    for (int v = 0; v < zone.x.size(); ++v)
+        out << zone.x[v] << ' ' << zone.y[v] << ' ' << zone.z[v] << '\n';
+    int entries = 0;
+    for (const QVector<int>& face : faces)
+        entries += face.size() + 1;
+    out << "POLYGONS " << faces.size() << ' ' << entries << '\n';
+    for (const QVector<int>& face : faces) {
+        out << face.size();
+        for (int vertex : face)
+            out << ' ' << vertex - 1;
+        out << '\n';
+    }
+    return true;
 }
 
 } // namespace cgnsfixtures

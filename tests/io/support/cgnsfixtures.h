@@ -29,10 +29,13 @@ struct SStructuredZone
     // Index dimension 2: a planar zone in a base of cell dimension 2 (size.z
     // is ignored).
     bool planar = false;
+    // A planar zone without CoordinateZ, in a base of physical dimension 2.
+    bool withoutZ = false;
 };
 
 // One base per kind of zone (3D zones in "Base", planar ones in "Surface"
-// after it), zones in the given order within their base.
+// after it, planar ones without Z in "Plane" last), zones in the given order
+// within their base.
 bool writeStructured(const QString& path, const QVector<SStructuredZone>& zones);
 
 // An element section: CGNS element type code and element count. A MIXED
@@ -151,6 +154,11 @@ bool patchConnectivity(const QString& path, const QByteArray& section, int posit
 // 'zone' in base 'base' (vertex sizes first, then cell sizes), as a damaged
 // file would hold it.
 bool patchZoneSize(const QString& path, const QByteArray& base, const QByteArray& zone, int position, int value);
+
+// Writes the faces of one boundary of the zone (the boundary of that name,
+// else the element section of that name) as a legacy VTK polydata file with
+// all the zone's vertices as its points, for VTK to read the same faces.
+bool writeBoundaryVtk(const SMeshZone& zone, const QByteArray& name, const QString& path);
 
 // cgnscheck's verdict: empty when the file passed, else its report.
 QString cgnsCheck(const QString& path);

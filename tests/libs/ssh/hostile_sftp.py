@@ -9,6 +9,8 @@ command line:
   unknownid     answers the first request under a request id never used
   shortread     serves /short (100000 bytes, byte i = i*7 mod 251) in data
                 replies of at most 1000 bytes
+  longread      serves /short (as above) in whole replies, but answers the
+                read at offset 32768 with 100 bytes more than it asked for
   names_X       lists /tree as ".", "..", "ok" and one unsafe name X:
                 dotdot (".." as a file), slash ("a/b"), empty (""), nul ("a\\0b")
   exitmid       opens a file of 1000000 bytes and exits with status 3 at the
@@ -88,6 +90,9 @@ def main():
                 continue
             if offset >= len(SHORT):
                 status(rid, 1)
+            elif case == "longread":
+                n = min(length, len(SHORT) - offset) + (100 if offset == 32768 else 0)
+                send(bytes([103]) + struct.pack(">I", rid) + s(SHORT[offset:offset + n]))
             else:
                 n = min(1000, length, len(SHORT) - offset)
                 send(bytes([103]) + struct.pack(">I", rid) + s(SHORT[offset:offset + n]))

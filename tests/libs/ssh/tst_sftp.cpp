@@ -1,11 +1,14 @@
 // The SFTP client against Debian's real sshd and OpenSSH's sftp-server on
 // loopback: every job kind, files of awkward sizes and trees both ways
 // compared with the copies OpenSSH's own sftp client makes, key
-// re-exchanges under load, and the server process killed mid-transfer.
+// re-exchanges under load, transfers through a relay that delays, cuts or
+// corrupts the stream, and the server process killed mid-transfer.
+#include "support/faultrelay.h"
 #include "support/sshdfixture.h"
 #include "support/sshdsession.h"
 
 #include <libs/ssh/sftpchannel.h>
+#include <libs/ssh/sftpoperation.h>
 #include <libs/ssh/sshconnection.h>
 
 #include <QCryptographicHash>
@@ -224,8 +227,23 @@ private slots:
     void serverKilledMidTransfer();
     void hostileServer_data();
     void hostileServer();
+    void overlongReadReply_data();
+    void overlongReadReply();
+    void throughDelayingRelay();
+    void cancelThroughDelayingRelay();
+    void relayFaultsMidTransfer_data();
+    void relayFaultsMidTransfer();
+    void unreadableFileInTree_data();
+    void unreadableFileInTree();
 
 private:
+    bool startHostile();
+    SshConnectionParameters viaRelay(const FaultRelay &relay) const
+    {
+        SshConnectionParameters p = SshdSession::parameters(*m_sshd);
+        p.url.setPort(relay.port());
+        return p;
+    }
     // OpenSSH's sftp in batch mode, as the test user.
     bool referenceSftp(const QByteArray &batch, QByteArray *out = nullptr);
     QString remote(const QString &name) const { return m_remote + QLatin1Char('/') + name; }
@@ -438,7 +456,19 @@ void SftpTest::existingTargets()
     QCOMPARE(skip.error, Failure);
     QCOMPARE(skip.text, "Cannot open file " + target);
     QCOMPARE(readFile(target), a + b);
+    // The replacement keeps the old file's permissions; a new file gets the
+    // usual ones.
+    const QFileDevice::Permissions kept = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(target, kept));
     QCOMPARE(c.wait(c.channel->downloadFile(remote("r"), target, SftpOverwriteExisting)).error, NoError);
+    QCOMPARE(QFileInfo(target).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), kept);
+    const QString fresh = m_local.filePath("fresh");
+    QCOMPARE(c.wait(c.channel->downloadFile(remote("r"), fresh, SftpOverwriteExisting)).error, NoError);
+    QCOMPARE(readFile(fresh), b);
+    QFile probe(m_local.filePath("probe"));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.close();
+    QCOMPARE(QFileInfo(fresh).permissions(), probe.permissions());
     QCOMPARE(readFile(target), b);
     // An empty remote file gives an empty local file, and a missing one
     // leaves the old contents.
@@ -655,18 +685,26 @@ void SftpTest::hostileServer_data()
                                                << QString() << "SFTP channel closed unexpectedly.";
 }
 
+bool SftpTest::startHostile()
+{
+    if (m_hostile)
+        return true;
+    m_hostile.reset(new SshdFixture);
+    m_hostile->sftpSubsystem = QStringLiteral("/usr/bin/python3 " ORVEL_SOURCE_DIR "/tests/libs/ssh/hostile_sftp.py ")
+        + m_hostile->path(QStringLiteral("case"));
+    if (SshdSession::start(*m_hostile, &m_error))
+        return true;
+    m_hostile.reset();
+    return false;
+}
+
 void SftpTest::hostileServer()
 {
     QFETCH(QString, play);
     QFETCH(QString, channelError);
     QFETCH(QString, connectionError);
     QFETCH(QString, jobText);
-    if (!m_hostile) {
-        m_hostile.reset(new SshdFixture);
-        m_hostile->sftpSubsystem = QStringLiteral("/usr/bin/python3 " ORVEL_SOURCE_DIR "/tests/libs/ssh/hostile_sftp.py ")
-            + m_hostile->path(QStringLiteral("case"));
-        QVERIFY2(SshdSession::start(*m_hostile, &m_error), qPrintable(m_error));
-    }
+    QVERIFY2(startHostile(), qPrintable(m_error));
     QVERIFY(writeFile(m_hostile->path(QStringLiteral("case")), play.toUtf8()));
     QFile::setPermissions(m_hostile->path(QStringLiteral("case")), QFileDevice::ReadOwner | QFileDevice::ReadOther);
 
@@ -715,6 +753,203 @@ void SftpTest::hostileServer()
         written << it.next().mid(target.size() + 1);
     written.sort();
     QCOMPARE(written, play.startsWith("names_") ? (QStringList() << "keep.dat" << "tree") : (QStringList() << "keep.dat"));
+}
+
+void SftpTest::overlongReadReply_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("into a new file") << int(SftpOverwriteExisting);
+    QTest::newRow("appended to a file") << int(SftpAppendToExisting);
+}
+
+// A data reply longer than its read would write past the range asked for:
+// the download fails with the reason, and no byte of that reply is written.
+void SftpTest::overlongReadReply()
+{
+    QFETCH(int, mode);
+    QVERIFY2(startHostile(), qPrintable(m_error));
+    QVERIFY(writeFile(m_hostile->path(QStringLiteral("case")), "longread"));
+    QFile::setPermissions(m_hostile->path(QStringLiteral("case")), QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    const QString target = m_local.filePath(QStringLiteral("overlong%1").arg(mode));
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(writeFile(target + "/keep.dat", "old contents"));
+
+    Client c(SshdSession::parameters(*m_hostile));
+    QVERIFY(c.ok());
+    const SftpJobId job = c.channel->downloadFile(QStringLiteral("/short"), target + "/keep.dat", SftpOverwriteMode(mode));
+    QVERIFY(waitFor([&] { return c.results.contains(job); }, 30000));
+    QTest::qWait(200);
+    QCOMPARE(c.finishedIds.count(job), 1);
+    QCOMPARE(c.results[job].error, BadMessage);
+    QCOMPARE(c.results[job].text, QStringLiteral("The server sent 32868 bytes for a read of 32768 bytes."));
+    QVERIFY(c.connection.errorState() == SshErrorNone);
+    // The replies come in order: the first chunk arrived whole before the
+    // long one; a file replaced only on success keeps its old contents.
+    QByteArray first(32768, 0);
+    for (int i = 0; i < first.size(); ++i)
+        first[i] = char((i * 7) % 251);
+    QCOMPARE(readFile(target + "/keep.dat"),
+             mode == SftpAppendToExisting ? QByteArray("old contents") + first : QByteArray("old contents"));
+    c.channel->closeChannel();
+    QVERIFY(waitFor([&c] { return c.closed == 1; }, 10000));
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
+}
+
+// 5 ms each way: the transfers are carried by the requests in flight, whose
+// number grows to the most a transfer keeps; bytes and order arrive intact.
+void SftpTest::throughDelayingRelay()
+{
+    FaultRelay relay(m_sshd->port());
+    relay.delayMs = 5;
+    Client c(viaRelay(relay));
+    QVERIFY(c.ok());
+    const QByteArray up1 = randomBytes(6 << 20, 41);
+    const QByteArray up2 = randomBytes((3 << 20) + 12345, 42);
+    const QByteArray down = randomBytes((6 << 20) + 777, 43);
+    QVERIFY(writeFile(m_local.filePath("relay-up1"), up1));
+    QVERIFY(writeFile(m_local.filePath("relay-up2"), up2));
+    QVERIFY(writeFile(remote("relay-down"), down));
+
+    // Alone, a download adds one request for each full reply until the most
+    // allowed are out; each takes an id from the channel's counter.
+    const SftpJobId alone = c.channel->downloadFile(remote("relay-down"), m_local.filePath("relay-alone"),
+                                                    SftpOverwriteExisting);
+    QCOMPARE(c.wait(alone, 120000).error, NoError);
+    QCOMPARE(readFile(m_local.filePath("relay-alone")), down);
+    const SftpJobId next = c.channel->statFile(remote("relay-down"));
+    QCOMPARE(int(next - alone), Internal::AbstractSftpTransfer::MaxParallelRequests);
+    QCOMPARE(c.wait(next).error, NoError);
+
+    // Both directions at once.
+    const SftpJobId d = c.channel->downloadFile(remote("relay-down"), m_local.filePath("relay-down"),
+                                                SftpOverwriteExisting);
+    const SftpJobId u1 = c.channel->uploadFile(m_local.filePath("relay-up1"), remote("relay-up1"), SftpOverwriteExisting);
+    const SftpJobId u2 = c.channel->uploadFile(m_local.filePath("relay-up2"), remote("relay-up2"), SftpOverwriteExisting);
+    for (const SftpJobId job : {d, u1, u2}) {
+        const Finished f = c.wait(job, 120000);
+        QVERIFY2(f.error == NoError, qPrintable(f.text));
+    }
+    QCOMPARE(readFile(m_local.filePath("relay-down")), down);
+    QCOMPARE(readFile(remote("relay-up1")), up1);
+    QCOMPARE(readFile(remote("relay-up2")), up2);
+}
+
+// Closing the channel mid-download through the relay ends the job as a lost
+// channel and leaves neither a partial file nor a changed target.
+void SftpTest::cancelThroughDelayingRelay()
+{
+    FaultRelay relay(m_sshd->port());
+    relay.delayMs = 5;
+    QVERIFY(writeFile(remote("relay-big"), randomBytes(24 << 20, 44)));
+    const QString target = m_local.filePath("relay-cancel");
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(writeFile(target + "/keep.dat", "old contents"));
+    Client c(viaRelay(relay));
+    QVERIFY(c.ok());
+    const SftpJobId job = c.channel->downloadFile(remote("relay-big"), target + "/keep.dat", SftpOverwriteExisting);
+    QVERIFY(waitFor([&] { return c.progress.value(job) > (2 << 20); }, 60000));
+    c.channel->closeChannel();
+    QVERIFY(waitFor([&] { return c.results.contains(job) && c.closed == 1; }, 30000));
+    QTest::qWait(100);
+    QCOMPARE(c.finishedIds.count(job), 1);
+    QCOMPARE(c.results[job].error, EndOfFile);
+    QCOMPARE(c.results[job].text, QStringLiteral("SFTP channel closed unexpectedly."));
+    QCOMPARE(readFile(target + "/keep.dat"), QByteArray("old contents"));
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
+    QCOMPARE(c.connection.state(), SshConnection::Connected);
+}
+
+void SftpTest::relayFaultsMidTransfer_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("cut mid-download") << true << int(FaultRelay::CutAt);
+    QTest::newRow("cut mid-upload") << false << int(FaultRelay::CutClientAt);
+    QTest::newRow("byte flipped mid-download") << true << int(FaultRelay::FlipServerAt);
+    QTest::newRow("byte flipped mid-upload") << false << int(FaultRelay::FlipClientAt);
+}
+
+// A stream cut or changed 3 MiB into a transfer: the job fails (the MAC
+// check or the lost connection), never ends well with a changed or short
+// file.
+void SftpTest::relayFaultsMidTransfer()
+{
+    QFETCH(bool, download);
+    QFETCH(int, mode);
+    const QByteArray data = randomBytes(8 << 20, quint32(45 + mode));
+    QVERIFY(writeFile(download ? remote("fault-src") : m_local.filePath("fault-src"), data));
+    QFile::remove(remote("fault-up"));
+    const QString target = m_local.filePath(QStringLiteral("fault%1").arg(mode));
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(writeFile(target + "/keep.dat", "old contents"));
+
+    FaultRelay relay(m_sshd->port());
+    relay.delayMs = 2;
+    Client c(viaRelay(relay));
+    QVERIFY(c.ok());
+    // Counted from here: CutAt counts the bytes it forwards, the others the
+    // whole stream.
+    relay.mode = FaultRelay::Mode(mode);
+    const qint64 start = mode == FaultRelay::CutAt ? 0
+        : mode == FaultRelay::FlipServerAt        ? relay.serverStream.size()
+                                                  : relay.clientBytes;
+    relay.offset = start + (3 << 20) + 1234;
+    const SftpJobId job = download
+        ? c.channel->downloadFile(remote("fault-src"), target + "/keep.dat", SftpOverwriteExisting)
+        : c.channel->uploadFile(m_local.filePath("fault-src"), remote("fault-up"), SftpOverwriteExisting);
+    QVERIFY(waitFor([&] { return c.results.contains(job); }, 60000));
+    QTest::qWait(100);
+    QCOMPARE(c.finishedIds.count(job), 1);
+    const Finished f = c.results[job];
+    QVERIFY2(f.error != NoError && !f.text.isEmpty(), qPrintable(f.text));
+    QVERIFY(c.connection.errorState() != SshErrorNone);
+    if (download) {
+        QCOMPARE(readFile(target + "/keep.dat"), QByteArray("old contents"));
+        QVERIFY(waitFor([&] { return QDir(target).entryList(QDir::Files | QDir::Hidden).size() == 1; }, 5000));
+    } else {
+        QVERIFY(readFile(remote("fault-up")) != data);
+    }
+}
+
+void SftpTest::unreadableFileInTree_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("text");
+    // Readable by no one, the administrator included.
+    QTest::newRow("cannot be opened") << "/proc/sys/vm/drop_caches" << "Could not open local file \"%1\": ";
+    // Opens, but reading its start fails.
+    QTest::newRow("cannot be read") << "/proc/self/mem" << "Error reading local file: ";
+}
+
+// A file of the tree that cannot be read ends the directory upload with its
+// reason, once; the rest of the tree reports nothing more.
+void SftpTest::unreadableFileInTree()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, text);
+    const QString tree = m_local.filePath("unreadable-" + QFileInfo(target).fileName());
+    QVERIFY(QDir().mkpath(tree + "/sub"));
+    for (const QString &name : {"a.dat", "b.dat", "sub/c.dat"})
+        QVERIFY(writeFile(tree + '/' + name, randomBytes(100000, 7)));
+    const QString bad = tree + "/bad.dat";
+    QVERIFY(QFile::link(target, bad));
+    QVERIFY(QFileInfo(bad).isFile());
+
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QString up = remote("unreadable-" + QFileInfo(target).fileName());
+    QVERIFY(QDir().mkpath(up));
+    chownToTestUser(up);
+    const SftpJobId job = c.channel->uploadDir(tree, up);
+    const Finished f = c.wait(job, 60000);
+    QCOMPARE(f.error, Failure);
+    QVERIFY2(f.text.startsWith(text.contains("%1") ? text.arg(bad) : text) && f.text.size() > text.size(),
+             qPrintable(f.text));
+    QTest::qWait(300);
+    QCOMPARE(c.finishedIds, QList<SftpJobId>{job});
+    // The channel goes on serving.
+    const SftpJobId stat = c.channel->statFile(up);
+    QCOMPARE(c.wait(stat).error, NoError);
 }
 
 } // namespace tst_sftp

@@ -12,6 +12,7 @@
 #include <libs/ssh/sshexception.h>
 
 #include <QBuffer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,6 +78,7 @@ private slots:
     void unsafeNamesFailTheDirectoryJob_data();
     void unsafeNamesFailTheDirectoryJob();
     void closingReportsEachHeldJobOnce();
+    void repliesOfOneMessageAnsweredTogether();
 };
 
 void SftpWireTest::requestBytes_data()
@@ -454,6 +456,50 @@ void SftpWireTest::closingReportsEachHeldJobOnce()
     QCOMPARE(ids, (QList<SftpJobId>{stat, download, tree}));
     QCOMPARE(closed.size(), 1);
     QVERIFY(QDir(dir.filePath("t")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// The requests that the replies of one channel message call for leave in
+// one packet; each full data reply puts one more read in flight; a receiver
+// that closes the channel meanwhile has the queued requests sent before the
+// end of the channel.
+void SftpWireTest::repliesOfOneMessageAnsweredTogether()
+{
+    Sftp s;
+    QSharedPointer<QBuffer> buffer(new QBuffer);
+    buffer->open(QIODevice::ReadWrite);
+    const SftpJobId job = s.channel->downloadFile("/big", buffer);
+    s.reply(SftpWire::handle(job, "h"));
+    s.reply(SftpWire::attrs(job, SftpWire::sizeAttrs(10 << 20)));
+    QList<QByteArray> reads = s.requests();
+    QCOMPARE(reads.size(), 2 + AbstractSftpTransfer::InitialParallelRequests); // open, fstat, the reads
+    reads = reads.mid(2);
+    const QByteArray chunk(int(SftpMaxChunkSize), 'c');
+    QByteArray message;
+    for (int i = 0; i < 3; ++i)
+        message += SftpWire::data(SftpWire::idOf(reads[i]), chunk);
+    s.reply(message);
+    QCOMPARE(s.h.sent.size(), 1);
+    const QList<QByteArray> next = s.requests();
+    QCOMPARE(next.size(), 6);
+    QSet<quint32> ids;
+    for (const QByteArray &r : next) {
+        QCOMPARE(SftpWire::typeOf(r), 5);
+        ids << SftpWire::idOf(r);
+    }
+    QCOMPARE(ids.size(), 6); // three reused ids, three new ones
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(ids.contains(SftpWire::idOf(reads[i])));
+
+    const SftpJobId stat = s.channel->statFile("/a");
+    s.requests();
+    QObject::connect(s.channel.data(), &SftpChannel::finished, s.channel.data(), [&](SftpJobId id) {
+        if (id == stat) {
+            s.channel->statFile("/b");
+            s.channel->closeChannel();
+        }
+    });
+    s.reply(SftpWire::attrs(stat, SftpWire::sizeAttrs(1)));
+    QCOMPARE(s.h.takeTypes(), (QList<int>{94, 96, 97})); // the lstat, then EOF and CLOSE
 }
 
 } // namespace tst_sftp_wire

@@ -9,16 +9,19 @@
 #include <libs/ssh/sshsendfacility.h>
 
 #include <botan/mac.h>
+#include <botan/rng.h>
 #include <botan/stream_cipher.h>
 
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
+#include <thread>
 
 namespace tst_ssh_wire {
 
@@ -331,6 +334,7 @@ private slots:
     void buildersAgainstPythonDecoder();
     void sendFacilityCountsWrittenPackets();
     void sendFacilityHoldsMessagesDuringKeyExchange();
+    void paddingGeneratorPerConnection();
 };
 
 void SshWireTest::fieldReaders_data()
@@ -1115,6 +1119,52 @@ void SshWireTest::sendFacilityHoldsMessagesDuringKeyExchange()
     QCOMPARE(received.size(), 0);
     QCOMPARE(payloads, QList<QByteArray>({byte(94) + u32(3) + str("first"), byte(93) + u32(3) + u32(4096),
                                           byte(96) + u32(3)}));
+}
+
+// Padding comes from a fast generator of each connection's own, seeded from
+// the system generator when the connection starts: two connections never
+// share one (their streams differ, and they run side by side on two threads
+// without touching each other's state), and a new connection on the same
+// object gets a new one.
+void SshWireTest::paddingGeneratorPerConnection()
+{
+    SshSendFacility first(nullptr);
+    SshSendFacility second(nullptr);
+    QCOMPARE(QString::fromStdString(first.encrypter().paddingGenerator().name()), QString("ChaCha_RNG"));
+    QVERIFY(&first.encrypter().paddingGenerator() != &second.encrypter().paddingGenerator());
+    QVERIFY(&first.encrypter().paddingGenerator() != &first.encrypter().rng());
+
+    // Without keys the padding goes out as it is.
+    QByteArray paddings[2];
+    SshSendFacility *facilities[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        facilities[i]->setPacketTap([&padding = paddings[i]](const QByteArray &packet) {
+            padding += packet.right(int(quint8(packet.at(4))));
+        });
+    }
+    std::thread threads[2];
+    for (int i = 0; i < 2; ++i) {
+        threads[i] = std::thread([facility = facilities[i]] {
+            for (int n = 0; n < 3000; ++n)
+                facility->sendIgnorePacket();
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    QCOMPARE(paddings[0].size(), 3000 * 6); // 10 bytes up to the padding: 6 of it
+    QCOMPARE(paddings[1].size(), paddings[0].size());
+    QVERIFY(paddings[0] != paddings[1]);
+    for (const QByteArray &padding : paddings) {
+        // Not a constant or a short cycle: every byte value turns up.
+        QSet<char> values;
+        for (const char c : padding)
+            values.insert(c);
+        QCOMPARE(values.size(), 256);
+    }
+
+    const Botan::RandomNumberGenerator *before = &first.encrypter().paddingGenerator();
+    first.reset();
+    QVERIFY(&first.encrypter().paddingGenerator() != before);
 }
 
 } // namespace tst_ssh_wire

@@ -80,7 +80,7 @@ void TestFvbnd::parseFile_data()
     QTest::newRow("bad major version") << QByteArray("FVBND one 4\n") << false << "Invalid FVBND version"
                                        << "0.0" << QStringList() << QStringList();
     QTest::newRow("binary garbage")
-        << QByteArray("\x00\x01\xff\xfe garbage\n\x7f", 19) << false << "Missing FVBND header token" << "0.0"
+        << QByteArray("\x00\x01\xff\xfe garbage\n\x7f", 14) << false << "Missing FVBND header token" << "0.0"
         << QStringList() << QStringList();
 
     QTest::newRow("header alone, layout before 1.4")

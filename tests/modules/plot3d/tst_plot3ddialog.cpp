@@ -360,13 +360,14 @@ private slots:
             << "Please select the blocks for " + path("tail.x");
         QTest::newRow("second grid not a grid")
             << QStringList{wing, path("wing.f")} << QVector<qint64>{0} << QStringList{} << "Invalid File"
-            << "The file " + path("wing.f") + " is not valid";
+            << "The file " + path("wing.f") + " is not valid\n\nIt is a Plot3D function file, not a grid file.";
         QTest::newRow("block index -1") << QStringList{wing} << QVector<qint64>{0, -1} << QStringList{} << "Grid File"
                                         << "Block index exceeds grid size in " + wing;
         QTest::newRow("block index beyond") << QStringList{wing} << QVector<qint64>{3} << QStringList{} << "Grid File"
                                             << "Block index exceeds grid size in " + wing;
-        QTest::newRow("Q file not a Q file") << QStringList{wing} << QVector<qint64>{0} << QStringList{path("tail.x")}
-                                             << "Invalid File" << "The file " + path("tail.x") + " is not valid";
+        QTest::newRow("Q file not a Q file")
+            << QStringList{wing} << QVector<qint64>{0} << QStringList{path("tail.x")} << "Invalid File"
+            << "The file " + path("tail.x") + " is not valid\n\nIt is a Plot3D grid file, not a Q file.";
         QTest::newRow("Q blocks reordered") << QStringList{wing} << QVector<qint64>{0}
                                             << QStringList{path("reordered.q")} << "Dimensions Mismatch"
                                             << "Q file " + path("reordered.q") + " does not match its grid file";
@@ -405,7 +406,8 @@ private slots:
         CMessageBoxRecorder refused;
         press(dialog, kAddPair, 0);
         QCOMPARE(refused.m_title, QStringLiteral("Invalid file"));
-        QCOMPARE(refused.m_text, QStringLiteral("The selected file could not be identified"));
+        QCOMPARE(refused.m_text, "The selected file could not be identified\n\n" + path("wing.q")
+                                     + "\n\nIt is a Plot3D Q file, not a grid file.");
         QCOMPARE(m_chooser.captions, QStringList{"Select Grid File"});
         QCOMPARE(m_chooser.filters, QStringList{"Grid Files (*.x *.xyz *.xyzb);; All Files (*)"});
         QCOMPARE(Preferences()->getRecentDirectory(), m_dir.path());

@@ -137,6 +137,9 @@ class CTestBCDrawable : public CUnsBCDrawable
 public:
     using CUnsBCDrawable::CUnsBCDrawable;
 
+    // A lower vertex limit when positive.
+    qint64 vertexLimit() const override { return m_vertexLimit > 0 ? m_vertexLimit : CUnsBCDrawable::vertexLimit(); }
+
     SBCPolygons resolveBCPolygons(CDisposer& disposer, double timeCode) const override
     {
         if (!m_pGrid)
@@ -165,6 +168,7 @@ public:
 
     IGrid* m_pGrid = nullptr;
     bool m_bThrow = false;
+    qint64 m_vertexLimit = 0;
 };
 
 // A box of 1 x 2 x 1 meshed by gmsh into tetrahedra, its physical surfaces

@@ -1,0 +1,14 @@
+# The normal configuration's CMake settings, which scripts/test builds and
+# tests and scripts/run starts the program from: both use the one build
+# folder, so they configure it alike (a second set of settings would make
+# each configure the other's build afresh).
+#
+# Every configuration compiles with clang: on this code it compiles the test
+# files about four times as fast as gcc (the shared precompiled header counts
+# for far more with clang) and the libraries about 1.7 times as fast. The
+# project builds with gcc as well (cmake without these settings), the
+# ThreadSanitizer configuration included.
+ORVEL_CLANG_CONFIG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+# Its benchmarks are built, not run (scripts/bench builds them optimised in
+# build-bench): they compile unoptimised, like the test code.
+ORVEL_NORMAL_CONFIG=("${ORVEL_CLANG_CONFIG[@]}" -DORVEL_BENCH_COMPILE_ONLY=ON)

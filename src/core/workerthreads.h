@@ -1,0 +1,30 @@
+// CWorkerThreads runs one piece of work on several threads at once and
+// returns when every share has ended: the one way the project starts
+// threads of its own for a computation. A share that throws (an allocation
+// failure in a plane cut or a tree build, say) does not end the program: the
+// first exception thrown by any share is carried back to the caller once all
+// shares have ended, so the caller can undo and report it.
+#pragma once
+
+#include <functional>
+
+// Called, where a program defines it, on each started thread before its
+// share: a seam through which the tests inject failures into worker
+// threads (one that throws counts as the share's exception). The program
+// leaves it undefined, and then nothing is called.
+extern "C" void orvelWorkerShareStarting(int index) __attribute__((weak));
+
+class CWorkerThreads
+{
+public:
+    // Calls work(0), ..., work(count - 1), each exactly once: work(0) on the
+    // calling thread, the others on threads started for them. A share whose
+    // thread cannot start runs on the calling thread after work(0). Returns
+    // when every call has ended; if any threw, the first exception thrown is
+    // rethrown then (the others are dropped). Nothing for count < 1.
+    static void run(int count, const std::function<void(int)>& work);
+
+    // Runs first on a thread of its own (here, when none can start) while
+    // second runs here; the same guarantees as run().
+    static void runBoth(const std::function<void()>& first, const std::function<void()>& second);
+};

@@ -1,0 +1,90 @@
+// Writing a download beside its target and renaming it into place.
+#include "sftptargetfile.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace Ssh {
+namespace Internal {
+
+SftpTargetFile::SftpTargetFile(const QString &targetPath) : QFile(targetPath), m_targetPath(targetPath) {}
+
+SftpTargetFile::~SftpTargetFile()
+{
+    discard();
+}
+
+bool SftpTargetFile::open(OpenMode mode)
+{
+    const QFileInfo target(m_targetPath);
+    m_replaces = target.exists();
+    // "<name>.XXXXXX", created anew (never an existing file), as the
+    // target's permissions would be.
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = m_targetPath + QLatin1Char('.');
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))]);
+        setFileName(name);
+        if (QFile::open(mode | QIODevice::NewOnly)) {
+            if (m_replaces)
+                setPermissions(target.permissions());
+            return true;
+        }
+        if (QFile::exists(name))
+            continue; // taken: another name
+        break;
+    }
+    setFileName(m_targetPath);
+    return false;
+}
+
+bool SftpTargetFile::commit()
+{
+    if (!isOpen())
+        return false;
+    if (!flush()) {
+        discard();
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    if (m_replaces)
+        ::fdatasync(handle());
+#endif
+    const QString temporary = fileName();
+    close();
+    if (error() != QFileDevice::NoError) {
+        QFile::remove(temporary);
+        return false;
+    }
+    // rename() replaces an existing target in one step.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_targetPath).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporary);
+        setErrorString(tr("Cannot rename \"%1\" to \"%2\": %3").arg(temporary, m_targetPath, reason));
+        return false;
+    }
+    setFileName(m_targetPath);
+    return true;
+}
+
+void SftpTargetFile::discard()
+{
+    if (!isOpen())
+        return;
+    const QString temporary = fileName();
+    close();
+    QFile::remove(temporary);
+    setFileName(m_targetPath);
+}
+
+} // namespace Internal
+} // namespace Ssh

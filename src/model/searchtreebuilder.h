@@ -1,0 +1,47 @@
+// CSearchTreeBuilder builds the point-location tree of a structured block:
+// the bounding-box tree of CGridNode over the block's whole index range,
+// each leaf with the boxes of its cells in the order a point search visits
+// them. From coordinate arrays it builds the tree node for node as CGridNode's
+// own construction would, with only the leaves scanning points and the
+// halves of the top levels built on threads of their own; a grid whose points
+// are not read from arrays gets CGridNode's construction.
+#pragma once
+
+#include "core/ivector3d.h"
+
+#include <memory>
+
+class CGrid;
+class CGridNode;
+class CPointReader;
+
+class CSearchTreeBuilder
+{
+public:
+    // The tree over the grid's index range, owned by the caller. Throws std::bad_alloc when memory runs out (on any
+    // thread); nothing built is kept then.
+    static std::unique_ptr<CGridNode> build(CGrid& grid);
+
+private:
+    // Per face (I low, I high, J low, ...): lower x, y, z, upper x, y, z.
+    using Faces = double[6][6];
+
+    CSearchTreeBuilder(CGrid& grid, const CPointReader& reader, unsigned threads);
+
+    std::unique_ptr<CGridNode> buildNode(const IVector3D& lower, const IVector3D& upper, Faces& faces,
+                                         int depth) const;
+    // The boxes of the valid points of each face, as CalculateMinMax takes them.
+    void scanFaces(const IVector3D& lower, const IVector3D& upper, Faces& faces) const;
+    static void unite(const Faces& faces, double* box);
+
+    // Gives every leaf under root the boxes of its cells.
+    static void addCellBoxes(CGrid& grid, const CPointReader& reader, CGridNode* root);
+    static void addLeafCellBoxes(CGrid& grid, const CPointReader& reader, CGridNode* leaf);
+
+    CGrid& m_grid;
+    const CPointReader& m_reader;
+    IVector3D m_dimension;
+    IVector3D m_offset;
+    // Levels whose halves are built on two threads.
+    int m_parallelDepth = 0;
+};

@@ -1,0 +1,40 @@
+// CSelkaSimulation is the case document of the unstructured solver Selka:
+// blocks (CUnsBlock) and log items (CSelkaLogItem), the solver settings
+// (CSelkaSolver), and the reference values (gas properties and free stream)
+// taken from the settings' "Flow." keys. The unstructured CGNS document is a
+// Selka document of its own type.
+#pragma once
+
+#include "modules/unstructured/selkasolver.h"
+#include "modules/unstructured/unstructuredsimulation.h"
+
+class CSelkaSimulation : public CUnstructuredSimulation
+{
+public:
+    explicit CSelkaSimulation(qint64 simulationType = 2);
+    ~CSelkaSimulation() override;
+
+    CUnstructuredSolverSettings& getSolverSettings() override;
+    const CUnstructuredSolverSettings& getSolverSettings() const override;
+    CSelkaSolver& getSelkaSolver();
+
+    // "Flow.Gamma" within (1, 100), else 1.4.
+    double getGasGamma() const override;
+    // "Flow.R" within (0, 100000), else 287.22.
+    double getGasConstant() const override;
+    bool getIsGasPropertyAssumed() const override;
+    // "Flow.Pressure" when positive, else 101325.
+    double getFreeStreamPressure() const override;
+    // Pressure / (gas constant × "Flow.Temperature").
+    double getFreeStreamDensity() const override;
+    // "Flow.Velocity" when positive, else "Flow.Mach" times the speed of sound.
+    double getFreeStreamMach() const override;
+    bool getIsFreeStreamAssumed() const override;
+
+protected:
+    CItem* newBlock() const override;
+    CItem* newLogItem() const override;
+
+private:
+    CSelkaSolver m_solver;
+};

@@ -1,0 +1,242 @@
+// CUnstructuredSolverSettings: the file lists and their per-scope choices.
+#include "modules/unstructured/unstructuredsolversettings.h"
+
+#include <QPair>
+
+#include <algorithm>
+
+namespace {
+const QString kOutput = QStringLiteral("Output");
+const QString kLog = QStringLiteral("Log");
+const QString kTable = QStringLiteral("Table");
+const QString kName = QStringLiteral("Name");
+const QString kNoName = QStringLiteral("NONAME");
+constexpr qint64 kAnyScope = 999999;
+} // namespace
+
+qint64 CUnstructuredSolverSettings::fileId(const QString& group, qint64 index) const
+{
+    const QVector<long long> ids = getSubParameterIdList(group);
+    return quint64(index) < quint64(ids.size()) ? ids.at(int(index)) : -1;
+}
+
+QString CUnstructuredSolverSettings::fileKey(const QString& group, qint64 index, const QString& name) const
+{
+    return QStringLiteral("%1.%2.%3").arg(group).arg(fileId(group, index)).arg(name);
+}
+
+qint64 CUnstructuredSolverSettings::addFile(const QString& group)
+{
+    const qint64 count = getSubParameterIdList(group).size();
+    const qint64 last = fileId(group, count - 1);
+    setParameter(QStringLiteral("%1.%2.Junk").arg(group).arg(last + 1), QStringLiteral("Junk"), QString());
+    return count;
+}
+
+qint64 CUnstructuredSolverSettings::addOutputFile() { return addFile(kOutput); }
+qint64 CUnstructuredSolverSettings::addLogFile() { return addFile(kLog); }
+qint64 CUnstructuredSolverSettings::addTableFile() { return addFile(kTable); }
+qint64 CUnstructuredSolverSettings::getOutputFileCount() const { return getSubParameterIdList(kOutput).size(); }
+qint64 CUnstructuredSolverSettings::getLogFileCount() const { return getSubParameterIdList(kLog).size(); }
+qint64 CUnstructuredSolverSettings::getTableFileCount() const { return getSubParameterIdList(kTable).size(); }
+qint64 CUnstructuredSolverSettings::getOutputFileId(qint64 index) const { return fileId(kOutput, index); }
+qint64 CUnstructuredSolverSettings::getLogFileId(qint64 index) const { return fileId(kLog, index); }
+qint64 CUnstructuredSolverSettings::getTableFileId(qint64 index) const { return fileId(kTable, index); }
+
+QString CUnstructuredSolverSettings::getOutputFileName(qint64 index) const
+{
+    return getParameterString(fileKey(kOutput, index, kName), kNoName);
+}
+void CUnstructuredSolverSettings::setOutputFileName(qint64 index, const QString& name)
+{
+    setParameter(fileKey(kOutput, index, kName), name, QString());
+}
+QString CUnstructuredSolverSettings::getLogFileName(qint64 index) const
+{
+    return getParameterString(fileKey(kLog, index, kName), kNoName);
+}
+void CUnstructuredSolverSettings::setLogFileName(qint64 index, const QString& name)
+{
+    setParameter(fileKey(kLog, index, kName), name, QString());
+}
+QString CUnstructuredSolverSettings::getTableFileName(qint64 index) const
+{
+    return getParameterString(fileKey(kTable, index, kName), kNoName);
+}
+void CUnstructuredSolverSettings::setTableFileName(qint64 index, const QString& name)
+{
+    setParameter(fileKey(kTable, index, kName), name, QString());
+}
+bool CUnstructuredSolverSettings::getLogFileWriteToScreen(qint64 index) const
+{
+    return getParameterBool(fileKey(kLog, index, QStringLiteral("WriteToScreen")), false);
+}
+void CUnstructuredSolverSettings::setLogFileWriteToScreen(qint64 index, bool echo)
+{
+    setParameter(fileKey(kLog, index, QStringLiteral("WriteToScreen")), echo, false);
+}
+
+QStringList CUnstructuredSolverSettings::parameterList(const QString& group, qint64 index) const
+{
+    return getParameterStringList(fileKey(group, index, QStringLiteral("ParameterList")), QStringList());
+}
+void CUnstructuredSolverSettings::setParameterList(const QString& group, qint64 index, const QStringList& names)
+{
+    setParameter(fileKey(group, index, QStringLiteral("ParameterList")), names, QStringList());
+}
+QVector<IVector3D> CUnstructuredSolverSettings::scopeInfoList(const QString& group, qint64 index) const
+{
+    return getParameterIVector3DList(fileKey(group, index, QStringLiteral("ScopeInfoList")), QVector<IVector3D>());
+}
+void CUnstructuredSolverSettings::setScopeInfoList(const QString& group, qint64 index,
+                                                   const QVector<IVector3D>& scopes)
+{
+    setParameter(fileKey(group, index, QStringLiteral("ScopeInfoList")), scopes, QVector<IVector3D>());
+}
+
+QStringList CUnstructuredSolverSettings::getOutputFileParameterList(qint64 index) const
+{
+    return parameterList(kOutput, index);
+}
+void CUnstructuredSolverSettings::setOutputFileParameterList(qint64 index, const QStringList& names)
+{
+    setParameterList(kOutput, index, names);
+}
+QVector<IVector3D> CUnstructuredSolverSettings::getOutputFileScopeInfoList(qint64 index) const
+{
+    return scopeInfoList(kOutput, index);
+}
+void CUnstructuredSolverSettings::setOutputFileScopeInfoList(qint64 index, const QVector<IVector3D>& scopes)
+{
+    setScopeInfoList(kOutput, index, scopes);
+}
+QStringList CUnstructuredSolverSettings::getLogFileParameterList(qint64 index) const
+{
+    return parameterList(kLog, index);
+}
+void CUnstructuredSolverSettings::setLogFileParameterList(qint64 index, const QStringList& names)
+{
+    setParameterList(kLog, index, names);
+}
+QVector<IVector3D> CUnstructuredSolverSettings::getLogFileScopeInfoList(qint64 index) const
+{
+    return scopeInfoList(kLog, index);
+}
+void CUnstructuredSolverSettings::setLogFileScopeInfoList(qint64 index, const QVector<IVector3D>& scopes)
+{
+    setScopeInfoList(kLog, index, scopes);
+}
+QStringList CUnstructuredSolverSettings::getTableFileParameterList(qint64 index) const
+{
+    return parameterList(kTable, index);
+}
+void CUnstructuredSolverSettings::setTableFileParameterList(qint64 index, const QStringList& names)
+{
+    setParameterList(kTable, index, names);
+}
+QVector<IVector3D> CUnstructuredSolverSettings::getTableFileScopeInfoList(qint64 index) const
+{
+    return scopeInfoList(kTable, index);
+}
+void CUnstructuredSolverSettings::setTableFileScopeInfoList(qint64 index, const QVector<IVector3D>& scopes)
+{
+    setScopeInfoList(kTable, index, scopes);
+}
+
+bool CUnstructuredSolverSettings::isScopeMatch(const IVector3D& stored, const IVector3D& requested)
+{
+    for (int c = 0; c < 3; ++c)
+        if (stored[c] != kAnyScope && requested[c] != kAnyScope && stored[c] != requested[c])
+            return false;
+    return true;
+}
+
+QStringList CUnstructuredSolverSettings::scopeData(const QString& group, qint64 index, const IVector3D& scope) const
+{
+    QStringList found;
+    if (fileId(group, index) == -1)
+        return found;
+    const QStringList names = parameterList(group, index);
+    const QVector<IVector3D> scopes = scopeInfoList(group, index);
+    const int n = std::min(names.size(), scopes.size());
+    for (int k = 0; k < n; ++k)
+        if (isScopeMatch(scopes.at(k), scope))
+            found.append(names.at(k));
+    return found;
+}
+
+void CUnstructuredSolverSettings::removeScopeData(const QString& group, qint64 index, const IVector3D& scope)
+{
+    if (fileId(group, index) == -1)
+        return;
+    QStringList names = parameterList(group, index);
+    QVector<IVector3D> scopes = scopeInfoList(group, index);
+    bool changed = names.size() != scopes.size();
+    while (names.size() > scopes.size())
+        names.removeLast();
+    while (scopes.size() > names.size())
+        scopes.removeLast();
+    for (int k = scopes.size() - 1; k >= 0; --k) {
+        if (isScopeMatch(scopes.at(k), scope)) {
+            scopes.remove(k);
+            names.removeAt(k);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    setParameterList(group, index, names);
+    setScopeInfoList(group, index, scopes);
+}
+
+QStringList CUnstructuredSolverSettings::getOutputFileScopeData(qint64 index, const IVector3D& scope) const
+{
+    return scopeData(kOutput, index, scope);
+}
+QStringList CUnstructuredSolverSettings::getLogFileScopeData(qint64 index, const IVector3D& scope) const
+{
+    return scopeData(kLog, index, scope);
+}
+QStringList CUnstructuredSolverSettings::getTableFileScopeData(qint64 index, const IVector3D& scope) const
+{
+    return scopeData(kTable, index, scope);
+}
+void CUnstructuredSolverSettings::removeOutputFileScopeData(qint64 index, const IVector3D& scope)
+{
+    removeScopeData(kOutput, index, scope);
+}
+void CUnstructuredSolverSettings::removeLogFileScopeData(qint64 index, const IVector3D& scope)
+{
+    removeScopeData(kLog, index, scope);
+}
+void CUnstructuredSolverSettings::removeTableFileScopeData(qint64 index, const IVector3D& scope)
+{
+    removeScopeData(kTable, index, scope);
+}
+
+void CUnstructuredSolverSettings::itemIdDeleted(qint64 itemId)
+{
+    for (const QString& group : {kLog, kOutput}) {
+        const qint64 count = getSubParameterIdList(group).size();
+        for (qint64 index = 0; index < count; ++index) {
+            removeScopeData(group, index, IVector3D(0, itemId, kAnyScope));
+            removeScopeData(group, index, IVector3D(1, itemId, kAnyScope));
+        }
+    }
+}
+
+void CUnstructuredSolverSettings::storeOfferedParameters(const QString& group, qint64 index,
+                                                         const QVector<QPair<QString, qint64>>& candidates,
+                                                         const QStringList& (*offered)(qint64))
+{
+    QStringList names;
+    QVector<IVector3D> scopes;
+    for (const QPair<QString, qint64>& candidate : candidates) {
+        if (!offered(candidate.second).contains(candidate.first))
+            continue;
+        names.append(candidate.first);
+        scopes.append(IVector3D(candidate.second, kAnyScope, kAnyScope));
+    }
+    setParameterList(group, index, names);
+    setScopeInfoList(group, index, scopes);
+}

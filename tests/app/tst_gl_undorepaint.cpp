@@ -1,0 +1,210 @@
+// Undo and redo in the real main window repaint the views they change: a
+// Plot3D case of two duct blocks shown in outline, then an iso-surface made and
+// set in one step, a coordinate surface made with Create > Coordinate
+// Surface and the blocks coloured with the rainbow command; after each undo
+// and each redo the pixels the pane shows equal a fresh render of the
+// document as it then stands.
+#include "modules/plot3d/plot3dsimulation.h"
+#include "modules/plot3d/support/importfixtures.h"
+#include "modules/plot3d/support/plot3dfiles.h"
+#include "selectables/isosurfaceselectable.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/simulationmanager.h"
+#include "support/ductcase.h"
+#include "support/windowfixture.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <array>
+#include <memory>
+
+namespace tst_gl_undorepaint {
+
+using namespace plot3dimport;
+
+// Differing pixels allowed between the shown pane and a fresh render (the
+// two pass the same paint; only the composition may round).
+const int kTolerance = 2;
+const int kAllowedPixels = 20;
+
+std::array<double, 5> ductFlow(const DVector3D& p)
+{
+    return {p.x * p.x + p.y * p.y + p.z * p.z, 1.0, 0.5, 0.0, 2.5};
+}
+
+// The pixels that differ between the two images by more than the tolerance
+// in a channel; every pixel when the sizes differ.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            if (std::abs(qRed(p) - qRed(q)) > kTolerance || std::abs(qGreen(p) - qGreen(q)) > kTolerance
+                || std::abs(qBlue(p) - qBlue(q)) > kTolerance)
+                ++count;
+        }
+    return count;
+}
+
+// The pixels of the widget's framebuffer, copied without painting it again
+// (a multisampled one is resolved into the copy).
+QImage lastFrame(COpenGLDrawer* pane)
+{
+    pane->makeCurrent();
+    QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
+    const QSize size = pane->size() * pane->devicePixelRatioF();
+    QOpenGLFramebufferObject copy(size);
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, pane->defaultFramebufferObject());
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.handle());
+    gl->glBlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, size.width(), size.height(), GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, pane->defaultFramebufferObject());
+    const QImage image = copy.toImage();
+    pane->doneCurrent();
+    return image;
+}
+
+class TestUndoRepaint : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    CRecordingDocumentGui m_gui;
+    std::unique_ptr<CMainWindow> m_pWindow;
+    CPlot3DSimulation* m_pCase = nullptr;
+    qint64 m_nViewId = -1;
+
+    COpenGLDrawer* drawer() const
+    {
+        return m_pWindow->getOglViewer(m_pWindow->getActiveViewIndex())->m_pOglDrawer;
+    }
+
+    qint64 variable(const QString& name) const
+    {
+        return VariableManager()->searchVariable(m_pCase->getId(), name, POSITION_NODES);
+    }
+
+    // What the pane shows once the events of the step ran (its framebuffer
+    // as its last paint left it, which the window composes on the screen),
+    // next to what the pane paints afresh; both written to the build folder.
+    QString shownEqualsFresh(const QString& step)
+    {
+        QTest::qWait(300);
+        COpenGLDrawer* pane = drawer();
+        const QImage shown = lastFrame(pane);
+        const QImage fresh = pane->grabFramebuffer();
+        const QString folder = QStringLiteral(ORVEL_BINARY_DIR "/widget-images");
+        QDir().mkpath(folder);
+        shown.save(QStringLiteral("%1/undorepaint-%2-shown.png").arg(folder, step));
+        fresh.save(QStringLiteral("%1/undorepaint-%2-fresh.png").arg(folder, step));
+        const int differing = differingPixels(shown, fresh.scaled(shown.size()));
+        if (differing <= kAllowedPixels)
+            return QString();
+        return QStringLiteral("%1: %2 pixels of the shown pane differ from a fresh render (images in %3)")
+            .arg(step)
+            .arg(differing)
+            .arg(folder);
+    }
+
+    // Triggers the window's action, then compares as above.
+    QString step(const QString& text, const QString& name)
+    {
+        QAction* action = windowAction(*m_pWindow, text);
+        if (!action || !action->isEnabled())
+            return QStringLiteral("no enabled action %1").arg(text);
+        action->trigger();
+        return shownEqualsFresh(name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_dir.isValid());
+        installProgramModules(m_config.path(), &m_gui);
+        m_pWindow = showMainWindow(QSize(1000, 760));
+        m_nViewId = m_pWindow->getActiveViewId();
+        const QString grid = m_dir.filePath(QStringLiteral("duct.x"));
+        const QString q = m_dir.filePath(QStringLiteral("duct.q"));
+        QVERIFY(plot3dfiles::writeGrid(grid, ductcase::kDims, ductcase::ductNode));
+        QVERIFY(plot3dfiles::writeQ(q, ductcase::kDims, ductcase::ductNode, ductFlow));
+        m_pCase = new CPlot3DSimulation;
+        SimulationManager()->addSimulation(m_pCase, m_nViewId);
+        QVERIFY(m_pCase->updateComputationalData(gridPack(grid), probed(q), {}, false, false));
+        SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
+        m_pWindow->SlotActiveSimulationChanged();
+        QVERIFY(variable(QStringLiteral("R")) != -1);
+    }
+
+    void cleanupTestCase() { closeProgramWindow(m_pWindow); }
+
+    void undoAndRedoRepaint()
+    {
+        // The blocks' outlines seen from above and aside, fitted.
+        QMatrix4x4 camera;
+        camera.rotate(-50, 1, 0, 0);
+        camera.rotate(-20, 0, 0, 1);
+        drawer()->positionCamera(camera);
+        m_pWindow->SlotZoomToFit();
+        QString mismatch = shownEqualsFresh(QStringLiteral("outline"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // An iso-surface of R through both blocks, made and set as one step.
+        const int steps = m_pCase->getUndoList().size();
+        m_pCase->startAction();
+        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(SelectableManager()->getSelectable(
+            m_nViewId, m_pCase->getId(), m_pCase->createISOSurface(m_nViewId, false)));
+        QVERIFY(iso);
+        iso->setItemIdList(m_pCase->getItemIdList(0));
+        iso->setISOVariable(variable(QStringLiteral("R")));
+        iso->setISOValue(2.0);
+        m_pCase->endAction(false);
+        QCOMPARE(m_pCase->getUndoList().size(), steps + 1);
+        mismatch = shownEqualsFresh(QStringLiteral("iso"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // A coordinate surface through the blocks, then the blocks in rainbow colours.
+        mismatch = step(QStringLiteral("Coordinate Surface"), QStringLiteral("coordinate"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        SelectableManager()->selectAll(m_nViewId, m_pCase->getId());
+        m_pWindow->SlotRainbowColor();
+        QCOMPARE(m_pCase->getUndoList().size(), steps + 3);
+        mismatch = shownEqualsFresh(QStringLiteral("rainbow"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // Back through the three steps and forward again.
+        mismatch = step(QStringLiteral("Undo"), QStringLiteral("undo-rainbow"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        mismatch = step(QStringLiteral("Undo"), QStringLiteral("undo-coordinate"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        mismatch = step(QStringLiteral("Undo"), QStringLiteral("undo-iso"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QVERIFY(SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), 4, false).isEmpty());
+        mismatch = step(QStringLiteral("Redo"), QStringLiteral("redo-iso"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QCOMPARE(SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), 4, false).size(), 1);
+        mismatch = step(QStringLiteral("Redo"), QStringLiteral("redo-coordinate"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        mismatch = step(QStringLiteral("Redo"), QStringLiteral("redo-rainbow"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+};
+
+} // namespace tst_gl_undorepaint
+
+using tst_gl_undorepaint::TestUndoRepaint;
+
+QTEST_MAIN(TestUndoRepaint)
+#include "tst_gl_undorepaint.moc"
