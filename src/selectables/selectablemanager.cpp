@@ -413,8 +413,11 @@ QVector<ISelectable*> CSelectableManager::getItemSelectableList(qint64 viewId, q
         }
         return found;
     }
-    for (ISelectable* selectable : getSelectableList(viewId, simulationId, mask, false)) {
-        if (selectable->getItemId() == itemId) {
+    // One pass over the simulation's list, the item first: no list of every
+    // selectable of the kind is built on the way.
+    const qint64 k = getUsedMask(simulationId, mask);
+    for (ISelectable* selectable : getAllSimulationSelectableList(viewId, simulationId)) {
+        if (selectable->getItemId() == itemId && (k == -1 || passesList(selectable->getMask(), k))) {
             found.append(selectable);
         }
     }

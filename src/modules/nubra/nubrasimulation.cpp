@@ -5,6 +5,7 @@
 #include "core/debugger.h"
 #include "dialogs/issuesdialog.h"
 #include "modules/nubra/body.h"
+#include "modules/nubra/forcing.h"
 #include "modules/nubra/formation.h"
 #include "modules/nubra/internal/nubraresources.h"
 #include "modules/nubra/nubramodule.h"
@@ -266,6 +267,9 @@ qint64 CNubraSimulation::createItem(qint64 type, qint64 kind, bool createSelecta
         break;
     case ITEM_TYPE_FORMATION:
         item = new CFormation;
+        break;
+    case ITEM_TYPE_FORCING:
+        item = new CForcing;
         break;
     case ITEM_TYPE_VERTEX:
         item = new CVertex;

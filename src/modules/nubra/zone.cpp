@@ -148,22 +148,6 @@ void CZone::clampData()
     }
 }
 
-// ---- Display state: the item base's until the zone shows its own ----------
-
-QByteArray CZone::saveDispToByteArray(qint64 viewId) const { return CNubraItem::saveDispToByteArray(viewId); }
-
-bool CZone::loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version)
-{
-    return CNubraItem::loadDispFromByteArray(bytes, viewId, version);
-}
-
-QJsonObject CZone::saveDispToJson(qint64 viewId) const { return CNubraItem::saveDispToJson(viewId); }
-
-bool CZone::loadDispFromJson(const QJsonObject& object, qint64 viewId, double version)
-{
-    return CNubraItem::loadDispFromJson(object, viewId, version);
-}
-
 // ---- Grid ------------------------------------------------------------------
 
 qint64 CZone::getNodeCount() const
@@ -215,7 +199,6 @@ void CZone::registerGrid() { CNubraItem::registerGrid(); }
 void CZone::setGridTransform(DMatrix4x4 matrix) { CNubraItem::setGridTransform(matrix); }
 void CZone::transformItem(const CTransform& transform, bool compose) { CNubraItem::transformItem(transform, compose); }
 void CZone::flipDirection(qint64 direction) { CNubraItem::flipDirection(direction); }
-void CZone::createSelectable(qint64 viewId) const { CNubraItem::createSelectable(viewId); }
 
 // ---- Other items -----------------------------------------------------------
 

@@ -13,6 +13,9 @@
 #include <QString>
 #include <QVector>
 
+class CNubraBCSelectable;
+class CNubraEnvelopeSelectable;
+class ISelectable;
 struct SInterpolationData;
 
 class CZone : public CNubraItem
@@ -33,7 +36,14 @@ public:
     // Clamps the stored starts and ends of every boundary condition and
     // envelope into [1, dimension].
     void clampData() override;
+    // The display of the zone's faces, boundary conditions, envelopes and
+    // constant-index surfaces in one view, with the zone's dimensions then.
+    // Empty for view -1.
     QByteArray saveDispToByteArray(qint64 viewId) const override;
+    // Reads the whole block before anything changes (a short or damaged one
+    // answers false), then reloads every matched selectable: conditions and
+    // envelopes that are gone are skipped, those the state does not name are
+    // removed, and surfaces follow a grid whose size changed since.
     bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
     QJsonObject saveDispToJson(qint64 viewId) const override;
     bool loadDispFromJson(const QJsonObject& object, qint64 viewId, double version) override;
@@ -50,6 +60,11 @@ public:
     void setGridTransform(DMatrix4x4 matrix) override;
     void transformItem(const CTransform& transform, bool compose) override;
     void flipDirection(qint64 direction) override;
+    // The zone's tree in one view, or in every view for -1: the main
+    // selectable, the six block faces over the whole zone, and one
+    // selectable per boundary condition and per envelope. Existing ones are
+    // refreshed and keep their display; those of deleted conditions and
+    // envelopes go.
     void createSelectable(qint64 viewId) const override;
     // Drops the settings towards the item, its envelope subject entries, and
     // the item as child, parent or depended item.
@@ -105,6 +120,12 @@ public:
     bool getBCUseComponents(qint64 bcId) const;
     double getBCParameter(qint64 bcId, const QString& name) const;
     double getBCComponentFraction(qint64 bcId, qint64 component) const;
+    // The condition's selectables in the view (every view for -1), in the
+    // selectable manager's order.
+    QVector<CNubraBCSelectable*> getBCSelectable(qint64 viewId, qint64 bcId) const;
+    // Builds or refreshes the condition's selectable (face, type and range)
+    // in the view, or in every view for -1, under the zone's main selectable.
+    void createBCSelectable(qint64 viewId, qint64 bcId) const;
 
     // ---- Envelopes (ids are the numeric names under "Envelope") -----------
     QVector<qint64> getEnvelopeIdList() const;
@@ -117,6 +138,8 @@ public:
     QVector<qint64> getEnvelopeSubjectIdList(qint64 envelopeId) const;
     void addEnvelopeSubject(qint64 envelopeId, qint64 itemId);
     void removeEnvelopeSubject(qint64 envelopeId, qint64 itemId);
+    QVector<CNubraEnvelopeSelectable*> getEnvelopeSelectable(qint64 viewId, qint64 envelopeId) const;
+    void createEnvelopeSelectable(qint64 viewId, qint64 envelopeId) const;
 
     // ---- The zone's own settings ("1D") ------------------------------------
     double getTolerance() const;
@@ -198,6 +221,13 @@ public:
 private:
     // The grid path as the saved bytes hold it.
     QString storedGridPath() const;
+    // The zone's selectables of one kind in a view (every view for -1).
+    QVector<ISelectable*> kindSelectables(qint64 viewId, qint64 mask) const;
+    // createBCSelectable and createEnvelopeSelectable for one view, given
+    // the selectable found for the id (null for none) and the main one.
+    void placeBCSelectable(qint64 viewId, qint64 bcId, CNubraBCSelectable* existing, ISelectable* main) const;
+    void placeEnvelopeSelectable(qint64 viewId, qint64 envelopeId, CNubraEnvelopeSelectable* existing,
+                                 ISelectable* main) const;
 
     QVector<IVector3D> m_cropStartList;
     QVector<IVector3D> m_cropEndList;

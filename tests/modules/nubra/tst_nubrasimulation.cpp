@@ -262,6 +262,7 @@ private slots:
         QTest::newRow("collar") << qint64(2) << qint64(-1) << qint64(0);
         QTest::newRow("phantom of kind 5") << qint64(3) << qint64(5) << qint64(0);
         QTest::newRow("formation") << qint64(4) << qint64(-1) << qint64(512);
+        QTest::newRow("force overlap") << qint64(5) << qint64(-1) << qint64(1024);
         QTest::newRow("vertex") << qint64(8) << qint64(-1) << qint64(4096);
         QTest::newRow("no such type") << qint64(9) << qint64(-1) << qint64(0);
         QTest::newRow("negative type") << qint64(-1) << qint64(-1) << qint64(0);

@@ -1,0 +1,194 @@
+// Drawing tests of a Nubra zone's selectables on generated Plot3D blocks, as
+// a view draws them, on both drawing paths, against reference images: the
+// six faces of a curved zone, a shaded wall, a Periodic condition with its
+// partner on the opposite face, an envelope box, and a force overlap between
+// two zones that share a face.
+#include "modules/nubra/forcing.h"
+#include "modules/nubra/nubrabcselectable.h"
+#include "modules/nubra/nubraenvelopeselectable.h"
+#include "modules/nubra/nubraforcingselectable.h"
+#include "core/preferences.h"
+#include "io/dataservices.h"
+#include "render/surfacedrawable.h"
+#include "selectables/selectablemanager.h"
+#include "support/glfixture.h"
+#include "support/rendercheck.h"
+#include "support/zoneblocks.h"
+
+#include <QMatrix4x4>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace tst_gl_nubraselectables {
+
+using namespace zoneblocks;
+
+namespace {
+
+const QColor kFaceColors[6] = {QColor(255, 80, 80),  QColor(80, 255, 80),  QColor(90, 120, 255),
+                               QColor(255, 255, 80), QColor(255, 80, 255), QColor(80, 255, 255)};
+
+// The curved block seen obliquely, about 40 pixels across.
+QMatrix4x4 curvedView()
+{
+    QMatrix4x4 view;
+    view.translate(14, 10, 0);
+    view.rotate(-35.0f, 1.0f, 0.0f, 0.0f);
+    view.rotate(20.0f, 0.0f, 1.0f, 0.0f);
+    view.scale(15.0f);
+    return view;
+}
+
+// Where the two blocks along x meet (x from 3 to 11), seen from above and a
+// little from the front.
+QMatrix4x4 sharedView()
+{
+    QMatrix4x4 view;
+    view.translate(-17, 14, 0);
+    view.rotate(-35.0f, 1.0f, 0.0f, 0.0f);
+    view.scale(7.0f);
+    return view;
+}
+
+QVector<IDrawable*> drawablesOf(const QVector<ISelectable*>& selectables)
+{
+    QVector<IDrawable*> drawables;
+    for (ISelectable* selectable : selectables)
+        drawables += selectable->getDrawableList(false);
+    return drawables;
+}
+
+} // namespace
+
+class TestGlNubraSelectables : public QObject
+{
+    Q_OBJECT
+
+    GlFixture m_gl;
+    QTemporaryDir m_dir;
+    bool m_savedLists = true;
+    qint64 m_view = 1100;
+    CNubraSimulation* m_case = nullptr;
+
+    QVector<ISelectable*> kind(CItem* item, qint64 mask)
+    {
+        return SelectableManager()->getItemSelectableList(m_view, m_case->getId(), item->getItemId(), mask);
+    }
+
+    // The zone's faces as thin grey outlines, for the picture's setting.
+    QVector<IDrawable*> outlineOf(CZone* zone)
+    {
+        QVector<ISelectable*> faces = kind(zone, 64);
+        for (ISelectable* face : faces) {
+            face->setDisplayType(DISPLAY_OUTLINE, false);
+            face->setWireframeColor(QColor(150, 150, 150), false);
+        }
+        return drawablesOf(faces);
+    }
+
+    void check(const QVector<IDrawable*>& drawables, const QMatrix4x4& view, const QString& name, bool lists)
+    {
+        const QImage image = m_gl.renderDrawables(drawables, view);
+        // The paths rasterise the lines drawn over the faces apart: one
+        // reference each.
+        const RenderCheckResult result = checkAgainstReference(
+            image, QStringLiteral("nubra_") + name + (lists ? "_lists" : "_raw"), 10, 12,
+            lists ? QStringLiteral("displaylists") : QStringLiteral("rawmodels"));
+        QVERIFY2(result.passed, qPrintable(result.message));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString failure = m_gl.initialise();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(m_dir.isValid());
+        installDataServices();
+        QVERIFY(writeBlocks(m_dir.path()));
+        m_savedLists = Preferences()->m_bUseDisplayLists;
+    }
+    void init() { m_case = registeredCase(++m_view); }
+    void cleanup()
+    {
+        Preferences()->m_bUseDisplayLists = m_savedLists;
+        removeAllViews();
+        m_gl.context()->makeCurrent(m_gl.context()->surface());
+        QCOMPARE(m_gl.takeErrors(), QStringList());
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<bool>("displayLists");
+        for (const char* scene : {"faces", "wall", "periodic", "envelope", "forcing"})
+            for (bool lists : {true, false})
+                QTest::addRow("%s, %s", scene, lists ? "display lists" : "raw models") << QString(scene) << lists;
+    }
+    void pictures()
+    {
+        QFETCH(QString, scene);
+        QFETCH(bool, displayLists);
+        Preferences()->m_bUseDisplayLists = displayLists;
+        if (scene == QLatin1String("forcing")) {
+            CZone* left = sharedZone(m_case, m_dir.path(), 0, QStringLiteral("left"));
+            CZone* right = sharedZone(m_case, m_dir.path(), 1, QStringLiteral("right"));
+            left->createSelectable(m_view);
+            right->createSelectable(m_view);
+            auto* forcing = createItem<CForcing>(m_case, ITEM_TYPE_FORCING, QStringLiteral("overlap"));
+            forcing->setZoneId(0, left->getItemId(), FACE_IMAX, IVector3D(8, 2, 1), IVector3D(8, 5, 5));
+            forcing->setZoneId(1, right->getItemId(), FACE_IMIN, IVector3D(1, 1, 2), IVector3D(1, 6, 4));
+            forcing->setLogi(2);
+            forcing->createSelectable(m_view);
+            auto* s = dynamic_cast<CNubraForcingSelectable*>(forcing->getMainSelectable(m_view));
+            QVERIFY(s);
+            s->setForcingColor(0, QColor(255, 140, 0));
+            s->setForcingColor(1, QColor(0, 200, 255));
+            s->setForcingDisplay(0, DISPLAY_SHADED);
+            s->setForcingDisplay(1, DISPLAY_SHADED);
+            check(outlineOf(left) + outlineOf(right) + s->getDrawableList(false), sharedView(), scene, displayLists);
+            return;
+        }
+        CZone* zone = curvedZone(m_case, m_dir.path());
+        if (scene == QLatin1String("wall"))
+            storeBC(zone, 1, FACE_IMAX, NUBRA_BC_WALL, IVector3D(1, 3, 6), IVector3D(10, 16, 24));
+        if (scene == QLatin1String("periodic"))
+            storeBC(zone, 1, FACE_JMIN, NUBRA_BC_PERIODIC, IVector3D(3, 1, 5), IVector3D(8, 20, 25));
+        if (scene == QLatin1String("envelope"))
+            storeEnvelope(zone, 1, IVector3D(3, 5, 8), IVector3D(8, 15, 24));
+        zone->createSelectable(m_view);
+        QVector<IDrawable*> drawables;
+        if (scene == QLatin1String("faces")) {
+            const QVector<ISelectable*> faces = kind(zone, 64);
+            QCOMPARE(faces.size(), 6);
+            for (int f = 0; f < 6; ++f) {
+                faces[f]->setDisplayType(DISPLAY_WIREFRAME, false);
+                faces[f]->setWireframeColor(kFaceColors[f], false);
+            }
+            drawables = drawablesOf(faces);
+        } else if (scene == QLatin1String("envelope")) {
+            const QVector<ISelectable*> envelopes = kind(zone, 8);
+            QCOMPARE(envelopes.size(), 1);
+            envelopes.first()->setDisplayType(DISPLAY_SHADED, false);
+            envelopes.first()->setShadeColor(QColor(60, 200, 90), false);
+            envelopes.first()->setWireframeColor(QColor(20, 110, 40), false);
+            drawables = outlineOf(zone) + drawablesOf(envelopes);
+        } else {
+            const QVector<ISelectable*> bcs = kind(zone, 16);
+            QCOMPARE(bcs.size(), 1);
+            // The wall comes shaded as it is; the pair is shaded here to be seen.
+            if (scene == QLatin1String("periodic"))
+                bcs.first()->setDisplayType(DISPLAY_SHADED, false);
+            bcs.first()->setShadeColor(QColor(230, 190, 60), false);
+            bcs.first()->setWireframeColor(QColor(140, 100, 20), false);
+            drawables = outlineOf(zone) + drawablesOf(bcs);
+        }
+        check(drawables, curvedView(), scene, displayLists);
+    }
+};
+
+} // namespace tst_gl_nubraselectables
+
+using tst_gl_nubraselectables::TestGlNubraSelectables;
+
+QTEST_MAIN(TestGlNubraSelectables)
+#include "tst_gl_nubraselectables.moc"
