@@ -3,12 +3,12 @@
 // shown shaded by "P[Q]" in two views; the dialogs are answered from timers
 // as a user would. The mirrored and the six-fold case, and the About box,
 // are compared with reference images.
+#include "support/caseviewfixture.h"
 #include "support/windowfixture.h"
 #include "colormap/annotationcolormap.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/colormapdialog.h"
 #include "dialogs/displayextensiondialog.h"
-#include "dialogs/documentgui.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/vectordialog.h"
 #include "docks/coordinatesurfacedatadock.h"
@@ -18,6 +18,7 @@
 #include "simulation/selectable.h"
 #include "dialogs/support/modalanswer.h"
 #include "support/widgetimage.h"
+#include "variables/variable.h"
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
@@ -39,35 +40,6 @@
 namespace tst_gl_viewdialogs {
 
 using namespace plot3dimport;
-
-// The documents' questions answered silently, the views' global legends made
-// as the program makes them.
-class CLegendDocumentGui : public CRecordingDocumentGui
-{
-public:
-    CAnnotationColormap* createViewLegend() override { return m_legends.createViewLegend(); }
-    void deleteViewLegend(CAnnotationColormap* legend) override { m_legends.deleteViewLegend(legend); }
-
-private:
-    CDocumentGui m_legends;
-};
-
-// Pixels that differ by more than 2 in a channel; every pixel for two sizes.
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int column = 0; column < x.width(); ++column) {
-            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
-            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
-                || std::abs(qBlue(p) - qBlue(q)) > 2)
-                ++count;
-        }
-    return count;
-}
 
 class TestGlViewDialogs : public QObject
 {
@@ -110,19 +82,7 @@ class TestGlViewDialogs : public QObject
 
     void activate(qint64 view) { m_pWindow->SlotViewerActivated(viewer(view)->m_nViewIndex, false); }
 
-    // The view's picture once the drawables prepared on the pool are drawn.
-    QImage settledImage(qint64 view)
-    {
-        QImage last;
-        for (int n = 0; n < 50; ++n) {
-            QTest::qWait(100);
-            const QImage now = drawer(view)->grabFramebuffer();
-            if (now == last)
-                break;
-            last = now;
-        }
-        return last;
-    }
+    QImage settledImage(qint64 view) { return ::settledImage(drawer(view)); }
 
     // The runs of the case's colour down the middle of a picture taken along
     // the X axis: one for the case, one more for each copy beside it.

@@ -5,10 +5,10 @@
 // Cancel, Escape and the close button (the view's picture afterwards), and
 // the window's modeless dialog re-bound while items, a view and the case
 // itself go away.
+#include "app/support/caseviewfixture.h"
 #include "app/support/windowfixture.h"
 #include "colormap/rangeslider.h"
 #include "dialogs/colormapdialog.h"
-#include "dialogs/documentgui.h"
 #include "dialogs/lineedit.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
@@ -40,35 +40,6 @@
 namespace tst_colormapdialog {
 
 using namespace plot3dimport;
-
-// The documents' questions answered silently, the views' global legends made
-// as the program makes them.
-class CLegendDocumentGui : public CRecordingDocumentGui
-{
-public:
-    CAnnotationColormap* createViewLegend() override { return m_legends.createViewLegend(); }
-    void deleteViewLegend(CAnnotationColormap* legend) override { m_legends.deleteViewLegend(legend); }
-
-private:
-    CDocumentGui m_legends;
-};
-
-// Pixels that differ by more than 2 in a channel; every pixel for two sizes.
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int column = 0; column < x.width(); ++column) {
-            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
-            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
-                || std::abs(qBlue(p) - qBlue(q)) > 2)
-                ++count;
-        }
-    return count;
-}
 
 // What a limit editor should show after an edit.
 enum Expected_e
@@ -122,20 +93,7 @@ class TestColormapDialog : public QObject
 
     COpenGLDrawer* drawer(qint64 view) const { return viewer(view)->m_pOglDrawer; }
 
-    // The view's picture once the drawables prepared on the pool are drawn:
-    // two grabs a tenth of a second apart agree.
-    QImage settledImage(qint64 view)
-    {
-        QImage last;
-        for (int n = 0; n < 50; ++n) {
-            QTest::qWait(100);
-            const QImage now = drawer(view)->grabFramebuffer();
-            if (now == last)
-                break;
-            last = now;
-        }
-        return last;
-    }
+    QImage settledImage(qint64 view) { return ::settledImage(drawer(view)); }
 
     QPointF variableRange(qint64 variable, qint64 view) const
     {
