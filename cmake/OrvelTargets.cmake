@@ -395,9 +395,10 @@ endfunction()
 # orvel_tests(<folder> [GUI] [NO_PCH] [LIBS targets...])
 # Every tests/<folder>/tst_*.cpp is a QtTest program registered with CTest
 # under the name <folder>_tst_x and the label <folder>. Test files whose name
-# starts with tst_gl_ need an X display (scripts/test provides Xvfb); the
-# others run on the offscreen platform; those listed in
-# ORVEL_PRIVATE_DISPLAY_TESTS get an X server of their own. The test files
+# starts with tst_gl_ need an X display (scripts/test provides Xvfb), and so
+# do the tests ORVEL_GL_TESTS names (<folder>_tst_x): both are left out of
+# the thread sanitizer's build; the others run on the offscreen platform;
+# those listed in ORVEL_PRIVATE_DISPLAY_TESTS get an X server of their own. The test files
 # use the shared precompiled header (orvel_test_pch) unless NO_PCH keeps the
 # folder to its own Qt modules.
 #
@@ -451,7 +452,7 @@ function(orvel_tests folder)
     # not instrumented, and their threads' hand-overs read as races. The
     # address sanitizer runs the OpenGL tests too (tests/lsan.supp names
     # what X and Mesa keep).
-    if(base MATCHES "^tst_gl_" AND ORVEL_TSAN)
+    if((base MATCHES "^tst_gl_" OR ${flat}_${base} IN_LIST ORVEL_GL_TESTS) AND ORVEL_TSAN)
       continue()
     endif()
     list(APPEND run ${t})
@@ -528,11 +529,13 @@ function(orvel_tests folder)
     if(ARG_GUI)
       list(APPEND labels gui)
     endif()
-    if(base MATCHES "^tst_gl_")
+    set(gl FALSE)
+    if(base MATCHES "^tst_gl_" OR exe IN_LIST ORVEL_GL_TESTS)
+      set(gl TRUE)
       list(APPEND labels gl)
     endif()
     set_tests_properties(${exe} PROPERTIES LABELS "${labels}" TIMEOUT 600)
-    if(NOT base MATCHES "^tst_gl_")
+    if(NOT gl)
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     elseif(ORVEL_SANITIZE AND ORVEL_MESA_DRIVER)
       # Mesa unloads its driver when the X display closes, before the leak

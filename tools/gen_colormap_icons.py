@@ -86,10 +86,11 @@ def draw_colormap():
 
 def ico(im):
     pixels = b"".join(struct.pack("4B", p[2], p[1], p[0], p[3]) for row in reversed(im.px) for p in row)
-    mask = b"\0" * (((SIZE + 31) // 32) * 4 * SIZE)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, 2 * SIZE, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
+    w, h = im.width, im.height
+    mask = b"\0" * (((w + 31) // 32) * 4 * h)
+    info = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
     body = info + pixels + mask
-    return struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 32, len(body), 22) + body
+    return struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", w, h, 0, 0, 1, 32, len(body), 22) + body
 
 
 def main():

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws the small icons of the variable and expression dialogs as 24x24 RGBA
-PNG files into resources/icons/ with the drawing helpers of gen_core_icons.py.
-Run from the source root:
+PNG files into resources/icons/ with the drawing helpers of gen_core_icons.py,
+and the About box's stand-in pictures: the program's logo (a 100x100 .ico)
+and the maker's word mark (a 100x40 PNG). Run from the source root:
     /usr/bin/python3 tools/gen_dialog_icons.py
 """
 import os
@@ -9,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_core_icons import Image, OUT, DARK, BLUE, GREEN, RED, ORANGE, LIGHT  # noqa: E402
+from gen_colormap_icons import ico  # noqa: E402
 
 YELLOW = (245, 200, 40, 255)
 
@@ -137,12 +139,45 @@ def draw_edit():
     return im
 
 
+def logo():
+    """A blue disc crossed by three streamlines bending round a white cylinder."""
+    im = Image(100, 100)
+    im.dot(50, 50, 47, DARK)
+    im.dot(50, 50, 45, BLUE)
+    for offset, colour in ((-22, LIGHT), (0, ORANGE), (22, LIGHT)):
+        for x in range(8, 93):
+            bend = 14 * max(0.0, 1 - abs(x - 50) / 30.0)
+            y = 50 + offset + (bend if offset >= 0 else -bend) * (1 if offset else 0)
+            if offset == 0 and 35 <= x <= 65:
+                continue
+            for d in range(-1, 2):
+                im.set(x, int(round(y)) + d, colour)
+    im.dot(50, 50, 12, LIGHT)
+    im.dot(50, 50, 10, (255, 255, 255, 255))
+    return im
+
+
+def word_mark():
+    """A dark plate with a row of bars in the logo's colours."""
+    im = Image(100, 40)
+    im.fill(0, 0, 99, 39, DARK)
+    for n, colour in enumerate((BLUE, ORANGE, GREEN, RED, BLUE, ORANGE)):
+        x = 8 + 14 * n
+        im.fill(x, 10, x + 9, 29, colour)
+    im.fill(4, 34, 95, 35, LIGHT)
+    return im
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, fn in sorted(globals().items()):
         if name.startswith("draw_"):
             with open(os.path.join(OUT, name[5:] + ".png"), "wb") as f:
                 f.write(fn().png())
+    with open(os.path.join(OUT, "logo.ico"), "wb") as f:
+        f.write(ico(logo()))
+    with open(os.path.join(OUT, "tamrix.png"), "wb") as f:
+        f.write(word_mark().png())
 
 
 if __name__ == "__main__":

@@ -44,16 +44,17 @@ public:
     QVector<ISelectable*> getSelectableList(const QVector<ISelectable*>& list, qint64 mask) const;
     QVector<ISelectable*> getSelectableList(qint64 viewId, qint64 simulationId, qint64 mask,
                                             bool useBaseMask) override;
-    QVector<ISelectable*> getVisibleSelectableList(qint64 viewId, qint64 simulationId, qint64 mask);
+    QVector<ISelectable*> getVisibleSelectableList(qint64 viewId, qint64 simulationId, qint64 mask) override;
     QVector<ISelectable*> getSelectedSelectableList(qint64 viewId, qint64 simulationId, qint64 mask);
     QVector<ISelectable*> getItemSelectableList(qint64 viewId, qint64 simulationId, qint64 itemId,
                                                 qint64 mask) override;
     QVector<ISelectable*> getDataFilterSelectableList(qint64 viewId, qint64 simulationId, qint64 dataFilterType);
-    QPointF getSelectableRange(const QVector<ISelectable*>& list, bool dataRange) const;
+    QPointF getSelectableRange(const QVector<ISelectable*>& list, bool dataRange) const override;
     DVector3D getSelectableMinXYZ(const QVector<qint64>& ids) const;
     DVector3D getSelectableMaxXYZ(const QVector<qint64>& ids) const;
     QVector<qint64> getSelectableVariableIdList(const QVector<ISelectable*>& list) const;
-    QPointF getSelectableVariableRange(qint64 viewId, qint64 simulationId, const QVector<ISelectable*>& list) const;
+    QPointF getSelectableVariableRange(qint64 viewId, qint64 simulationId,
+                                       const QVector<ISelectable*>& list) const override;
 
     // Selection commands; each refreshes the view and the item panel itself.
     void selectAll(qint64 viewId, qint64 simulationId);

@@ -8,6 +8,7 @@
 
 #include "core/dvector3d.h"
 
+#include <QPointF>
 #include <QVector>
 
 class ISelectable;
@@ -25,6 +26,16 @@ public:
     virtual QVector<ISelectable*> getSelectableList(qint64 viewId, qint64 simulationId, qint64 mask,
                                                     bool exactMask) = 0;
     virtual QVector<qint64> convertSelectableToId(const QVector<ISelectable*>& selectables) const = 0;
+    // The selectables of the simulation in the view whose drawables are
+    // visible; mask -2 is the mask the simulation's module uses now.
+    virtual QVector<ISelectable*> getVisibleSelectableList(qint64 viewId, qint64 simulationId, qint64 mask) = 0;
+    // The union of the selectables' colormap ranges, or with dataRange of the
+    // value ranges of the data they show; (DBL_MAX, -DBL_MAX) for none.
+    virtual QPointF getSelectableRange(const QVector<ISelectable*>& list, bool dataRange) const = 0;
+    // The union of the whole value ranges, in the view and simulation, of
+    // the scalar variables the selectables show; (DBL_MAX, -DBL_MAX) for none.
+    virtual QPointF getSelectableVariableRange(qint64 viewId, qint64 simulationId,
+                                               const QVector<ISelectable*>& list) const = 0;
     // Unregisters the selectable, telling its handlers and item panel, and
     // deletes it when asked.
     virtual void removeSelectable(ISelectable* selectable, bool deleteIt) = 0;

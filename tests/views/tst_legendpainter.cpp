@@ -392,7 +392,7 @@ private slots:
         bool globalBound = false;
         onModalDialog([&](QDialog* dialog) {
             seen = qobject_cast<CColormapDialog*>(dialog);
-            globalBound = seen && seen->m_legendList == QVector<CAnnotationColormap*>{global};
+            globalBound = seen && seen->m_legendOwnerList == QVector<qint64>{-1} && seen->getLegend(0) == global;
             dialog->reject();
         });
         QVERIFY(!global->Modify(nullptr));

@@ -8,6 +8,8 @@
 
 #include <QVector>
 
+#include <cfloat>
+
 class CStandInRegistry : public ISelectableRegistry
 {
 public:
@@ -52,6 +54,30 @@ public:
             ids.append(s->getId());
         }
         return ids;
+    }
+    QVector<ISelectable*> getVisibleSelectableList(qint64 viewId, qint64 simulationId, qint64) override
+    {
+        QVector<ISelectable*> found;
+        for (ISelectable* s : getSelectableList(viewId, simulationId, -1, false)) {
+            if (s->getVisible(false)) {
+                found.append(s);
+            }
+        }
+        return found;
+    }
+    QPointF getSelectableRange(const QVector<ISelectable*>& list, bool dataRange) const override
+    {
+        QPointF range(DBL_MAX, -DBL_MAX);
+        for (ISelectable* s : list) {
+            const QPointF own = s->getColormapRange(dataRange);
+            range = QPointF(qMin(range.x(), own.x()), qMax(range.y(), own.y()));
+        }
+        return range;
+    }
+    // The stand-in selectables show no variables.
+    QPointF getSelectableVariableRange(qint64, qint64, const QVector<ISelectable*>&) const override
+    {
+        return QPointF(DBL_MAX, -DBL_MAX);
     }
     void removeSelectable(ISelectable* selectable, bool deleteIt) override
     {
