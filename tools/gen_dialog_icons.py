@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the small icons of the variable and expression dialogs as 24x24 RGBA
+"""Draws the small icons of the variable, expression and preferences dialogs as 24x24 RGBA
 PNG files into resources/icons/ with the drawing helpers of gen_core_icons.py.
 Run from the source root:
     /usr/bin/python3 tools/gen_dialog_icons.py
@@ -134,6 +134,32 @@ def draw_edit():
     for d in range(0, 2):
         im.line(10 + d, 21, 21 + d, 10, ORANGE)
     im.line(9, 22, 10, 21, DARK)
+    return im
+
+
+def draw_shortcut():
+    im = Image()
+    # A keyboard key seen from above, with a letter on it.
+    im.fill(3, 5, 20, 19, DARK)
+    im.fill(4, 6, 19, 16, LIGHT)
+    im.line(4, 17, 19, 17, (120, 120, 120, 255))
+    im.line(4, 18, 19, 18, (120, 120, 120, 255))
+    # "K"
+    im.line(8, 8, 8, 14, BLUE)
+    im.line(9, 11, 13, 8, BLUE)
+    im.line(9, 11, 13, 14, BLUE)
+    return im
+
+
+def draw_memory():
+    im = Image()
+    # A memory module: a green board with black chips and gold contacts.
+    im.fill(2, 6, 21, 16, GREEN)
+    for x in (4, 10, 16):
+        im.fill(x, 8, x + 3, 12, DARK)
+    for x in range(3, 21, 2):
+        im.fill(x, 17, x, 19, (215, 170, 40, 255))
+    im.fill(11, 17, 12, 19, (0, 0, 0, 0))
     return im
 
 
