@@ -895,10 +895,11 @@ void CPreferencesDialog::on_m_pRemoteComputerTable_itemActivated(QTableWidgetIte
     if (!item || !item->tableWidget() || item->row() < 0 || item->row() >= ids.size())
         return;
     const long long id = ids[item->row()];
+    const QString password = m_preferences.getRemoteServerPassword(id);
     CRemoteComputerDialog dialog(nullptr);
     dialog.setData(m_preferences.getRemoteServerName(id), m_preferences.getRemoteServerHost(id),
                    m_preferences.getRemoteServerPort(id), m_preferences.getRemoteServerUser(id),
-                   m_preferences.getRemoteServerAuthenticationType(id), m_preferences.getRemoteServerPassword(id),
+                   m_preferences.getRemoteServerAuthenticationType(id), password,
                    m_preferences.getRemoteServerKeyFile(id));
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -907,7 +908,11 @@ void CPreferencesDialog::on_m_pRemoteComputerTable_itemActivated(QTableWidgetIte
     m_preferences.setRemoteServerPort(id, dialog.m_port);
     m_preferences.setRemoteServerUser(id, dialog.m_user);
     m_preferences.setRemoteServerAuthenticationType(id, dialog.m_authenticationType);
-    m_preferences.setRemoteServerPassword(id, dialog.m_password);
+    // Only a changed password is recorded: while the credential store cannot
+    // be read the form shows none, and handing that back would erase the
+    // stored secret once the store is reachable again.
+    if (dialog.m_password != password)
+        m_preferences.setRemoteServerPassword(id, dialog.m_password);
     m_preferences.setRemoteServerKeyFile(id, dialog.m_keyFile);
     refreshComputerTab();
 }

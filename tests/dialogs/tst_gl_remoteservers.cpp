@@ -182,6 +182,13 @@ int storeAwayThenBack()
         return fail(1, QStringLiteral("no edit dialog"));
     if (shown != QStringLiteral("old-secret-1"))
         return fail(2, QStringLiteral("the edit dialog shows another password"));
+    // The key-file computer's stored password cannot be read now: the form
+    // shows none, and handing the form back must not erase it.
+    const SComputer keyOnly{"keyonly", "keyonly.example", 22, "cfd", 1, {}, "/keys/id_keyonly"};
+    if (!edit(dialog, 1, &keyOnly, [&](CRemoteComputerDialog* form) { shown = form->m_pPasswordE->text(); }))
+        return fail(10, QStringLiteral("no edit dialog for the key-file computer"));
+    if (!shown.isEmpty())
+        return fail(11, QStringLiteral("a password shows while the store is away"));
 
     const SComputer second{"second", "second.example", 22, "cfd", 0, "new-secret-2", {}};
     if (!add(dialog, second))
@@ -385,6 +392,12 @@ private slots:
     // moves every password there and out of the settings.
     void storeAwayThenBack()
     {
+        // Computer 2 logs in with a key file but has a password in the store
+        // from earlier; it must survive an edit made while the store is away.
+        CPreferences earlier;
+        earlier.setRemoteServerPassword(2, QStringLiteral("kept-secret-2"));
+        QVERIFY(earlier.savePreferences(QStringLiteral("Tamrix"), QStringLiteral("Orvel")).isEmpty());
+        QCOMPARE(storedSecret(2), QStringLiteral("kept-secret-2"));
         writeOldSettings(QStringLiteral("old-secret-1"));
         QTemporaryDir folder;
         const QString childLog = folder.filePath(QStringLiteral("child.log"));
@@ -403,6 +416,8 @@ private slots:
 
         QCOMPARE(storedSecret(1), QStringLiteral("old-secret-1"));
         QCOMPARE(storedSecret(3), QStringLiteral("new-secret-2"));
+        QCOMPARE(storedSecret(2), QStringLiteral("kept-secret-2"));
+        QCOMPARE(stored().getRemoteServerKeyFile(2), QStringLiteral("/keys/id_keyonly"));
         QVERIFY(!settingsHold(QStringLiteral("old-secret-1")));
         QVERIFY(!settingsHold(QStringLiteral("new-secret-2")));
         QVERIFY(fileHolds(childLog, QStringLiteral("remote computer 3")));
