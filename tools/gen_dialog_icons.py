@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Draws the small icons of the variable and expression dialogs as 24x24 RGBA
-PNG files into resources/icons/ with the drawing helpers of gen_core_icons.py,
-and the About box's stand-in pictures: the program's logo (a 100x100 .ico)
-and the maker's word mark (a 100x40 PNG). Run from the source root:
+"""Draws the small icons of the variable, expression and preferences dialogs
+as 24x24 RGBA PNG files into resources/icons/ with the drawing helpers of
+gen_core_icons.py, and the About box's stand-in pictures: the program's logo
+(a 100x100 .ico) and the maker's word mark (a 100x40 PNG). Run from the
+source root:
     /usr/bin/python3 tools/gen_dialog_icons.py
 """
 import os
@@ -165,6 +166,32 @@ def word_mark():
         x = 8 + 14 * n
         im.fill(x, 10, x + 9, 29, colour)
     im.fill(4, 34, 95, 35, LIGHT)
+    return im
+
+
+def draw_shortcut():
+    im = Image()
+    # A keyboard key seen from above, with a letter on it.
+    im.fill(3, 5, 20, 19, DARK)
+    im.fill(4, 6, 19, 16, LIGHT)
+    im.line(4, 17, 19, 17, (120, 120, 120, 255))
+    im.line(4, 18, 19, 18, (120, 120, 120, 255))
+    # "K"
+    im.line(8, 8, 8, 14, BLUE)
+    im.line(9, 11, 13, 8, BLUE)
+    im.line(9, 11, 13, 14, BLUE)
+    return im
+
+
+def draw_memory():
+    im = Image()
+    # A memory module: a green board with black chips and gold contacts.
+    im.fill(2, 6, 21, 16, GREEN)
+    for x in (4, 10, 16):
+        im.fill(x, 8, x + 3, 12, DARK)
+    for x in range(3, 21, 2):
+        im.fill(x, 17, x, 19, (215, 170, 40, 255))
+    im.fill(11, 17, 12, 19, (0, 0, 0, 0))
     return im
 
 

@@ -7,6 +7,8 @@
 #include "core/debugger.h"
 #include "core/namelists.h"
 
+#include <algorithm>
+
 #include <QListWidget>
 #include <QRadialGradient>
 #include <QSet>
@@ -202,13 +204,43 @@ QColor CPreferences::getPreviewColor() const
     return getParameterColor(QStringLiteral("Color.PreviewColor"), DefaultPreviewColor);
 }
 
+void CPreferences::setAxesColor(QColor color)
+{
+    setParameter(QStringLiteral("Color.AxesColor"), color, DefaultAxesColor);
+    m_axesColor = color;
+}
+
+void CPreferences::setHighlightColor(QColor color)
+{
+    setParameter(QStringLiteral("Color.HighlightColor"), color, DefaultHighlightColor);
+    m_highlightColor = color;
+}
+
+void CPreferences::setSelectColor(QColor color)
+{
+    setParameter(QStringLiteral("Color.SelectColor"), color, DefaultSelectColor);
+    m_selectColor = color;
+}
+
+void CPreferences::setOutlineColor(QColor color)
+{
+    setParameter(QStringLiteral("Color.OutlineColor"), color, DefaultOutlineColor);
+    m_outlineColor = color;
+}
+
+void CPreferences::setPreviewColor(QColor color)
+{
+    setParameter(QStringLiteral("Color.PreviewColor"), color, DefaultPreviewColor);
+    m_previewColor = color;
+}
+
 // ---- Persistence ----------------------------------------------------------
 
-void CPreferences::savePreferences(QString organisation, QString application) const
+QVector<long long> CPreferences::savePreferences(QString organisation, QString application) const
 {
     // Passwords first: a password that older versions kept in the pack leaves
     // the settings only once the credential store holds the current secret.
-    applyPasswordChanges();
+    const QVector<long long> failed = applyPasswordChanges();
 
     CDataPack data(*this);
     for (auto it = m_legacyPasswordList.cbegin(); it != m_legacyPasswordList.cend(); ++it)
@@ -225,6 +257,7 @@ void CPreferences::savePreferences(QString organisation, QString application) co
                           i < m_variableUsedList.size() ? m_variableUsedList[i] : QStringList());
     }
     settings.sync();
+    return failed;
 }
 
 void CPreferences::loadPreferences(QString organisation, QString application)
@@ -286,11 +319,12 @@ void CPreferences::takeLegacyPasswords()
     }
 }
 
-void CPreferences::applyPasswordChanges() const
+QVector<long long> CPreferences::applyPasswordChanges() const
 {
     if (m_pendingPasswordList.isEmpty() && m_legacyPasswordList.isEmpty())
-        return;
+        return {};
     const CCredentialStore store(credentialService());
+    QSet<long long> failed;
 
     // Recorded changes: the last one per id. A change stays recorded until
     // the store confirmed it, so a later save tries again.
@@ -305,6 +339,7 @@ void CPreferences::applyPasswordChanges() const
                                   .arg(it.key())
                                   .arg(error),
                               DebugLevelLow, false, false);
+            failed.insert(it.key());
             continue;
         }
         if (m_pendingPasswordList.value(it.key()) == it.value())
@@ -319,7 +354,12 @@ void CPreferences::applyPasswordChanges() const
             continue;
         if (store.writePassword(credentialKey(it.key()), it.value()))
             m_legacyPasswordList.remove(it.key());
+        else
+            failed.insert(it.key());
     }
+    QVector<long long> ids(failed.cbegin(), failed.cend());
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 QString CPreferences::credentialService()

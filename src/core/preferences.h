@@ -54,9 +54,19 @@ public:
     QColor getSelectColor() const;
     QColor getOutlineColor() const;
     QColor getPreviewColor() const;
+    // Write the colour under its "Color." key (nothing stored when it is the
+    // built-in colour) and refresh the cached quick colour.
+    void setAxesColor(QColor color);
+    void setHighlightColor(QColor color);
+    void setSelectColor(QColor color);
+    void setOutlineColor(QColor color);
+    void setPreviewColor(QColor color);
 
     // Writes the pack, the formula variables and the recorded password changes.
-    void savePreferences(QString organisation, QString application) const;
+    // Returns the ids of the remote computers whose password change the
+    // credential store did not take (in increasing order); those changes stay
+    // recorded and the next save tries them again. The rest is saved regardless.
+    QVector<long long> savePreferences(QString organisation, QString application) const;
     // Reads them back; absent values keep what is in memory. Passwords that
     // older versions kept in the pack move to the credential store.
     void loadPreferences(QString organisation, QString application);
@@ -168,7 +178,8 @@ private:
     mutable QMap<long long, QString> m_legacyPasswordList;
 
     QVector<int> variableIndexes(VariablePosition_e position) const;
-    void applyPasswordChanges() const;
+    // The ids whose change did not reach the store.
+    QVector<long long> applyPasswordChanges() const;
     void takeLegacyPasswords();
 };
 

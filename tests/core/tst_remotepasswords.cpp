@@ -7,6 +7,7 @@
 #include "core/debugger.h"
 #include "core/preferences.h"
 
+#include "support/credentialcheck.h"
 #include "support/peers.h"
 
 #include <QtTest>
@@ -16,60 +17,10 @@
 
 namespace {
 
+using namespace credentialcheck;
+
 const QString Org = QStringLiteral("Tamrix");
 const QString App = QStringLiteral("Orvel");
-
-QString settingsPath()
-{
-    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Tamrix/Orvel.conf");
-}
-
-// The secret the store holds for a computer, read with secret-tool; null when none.
-QString storedSecret(long long id)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("secret-tool"),
-               {QStringLiteral("lookup"), QStringLiteral("server"), CPreferences::credentialService(),
-                QStringLiteral("user"), QStringLiteral("Remote.%1").arg(id)});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-void clearSecret(long long id)
-{
-    QProcess::execute(QStringLiteral("secret-tool"),
-                      {QStringLiteral("clear"), QStringLiteral("server"), CPreferences::credentialService(),
-                       QStringLiteral("user"), QStringLiteral("Remote.%1").arg(id)});
-}
-
-// Whether the settings file holds the text anywhere: in the file itself or
-// inside the pack bytes (where texts are UTF-16).
-bool settingsHold(const QString& secret)
-{
-    QFile file(settingsPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray raw = file.readAll();
-    const QByteArray data = QSettings(settingsPath(), QSettings::IniFormat).value(QStringLiteral("data")).toByteArray();
-    QByteArray utf16;
-    for (QChar c : secret)
-        utf16.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
-    return raw.contains(secret.toUtf8()) || data.contains(utf16) || data.contains(secret.toUtf8());
-}
-
-// Settings as an older version wrote them: the password inside the pack.
-void writeOldSettings(const QString& password)
-{
-    CDataPack pack;
-    pack.setParameter(QStringLiteral("Remote.1.Name"), QStringLiteral("cluster"), QString());
-    pack.setParameter(QStringLiteral("Remote.1.Host"), QStringLiteral("cluster.example"), QString());
-    pack.setParameter(QStringLiteral("Remote.1.Password"), password, QString());
-    pack.setParameter(QStringLiteral("Remote.2.Host"), QStringLiteral("keyonly.example"), QString());
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, Org, App);
-    settings.setValue(QStringLiteral("data"), pack.saveToByteArray());
-    settings.sync();
-}
 
 // Run in a child process whose session bus does not exist: the store cannot
 // be reached while older settings are loaded. Returns the process exit code.
@@ -84,7 +35,12 @@ int migrationWithoutStore()
     if (!p.getParameterString(QStringLiteral("Remote.1.Password"), QString()).isEmpty())
         return 3; // the pack itself never holds it
     p.setRemoteServerHost(1, QStringLiteral("renamed.example"));
-    p.savePreferences(Org, App);
+    p.setRemoteServerPassword(2, QStringLiteral("new-secret-2"));
+    // Both the older password and the new one are named as not stored.
+    if (p.savePreferences(Org, App) != QVector<long long>{1, 2})
+        return 5;
+    if (settingsHold(QStringLiteral("new-secret-2")))
+        return 6; // a new password never goes to the settings
     if (!settingsHold(QStringLiteral("old-secret-1")))
         return 4; // it stays where it was until the store takes it
     return 0;
@@ -125,7 +81,7 @@ private slots:
         QCOMPARE(p.getRemoteServerPassword(1), QStringLiteral("pw-one"));
         QVERIFY(storedSecret(1).isNull());
 
-        p.savePreferences(Org, App);
+        QCOMPARE(p.savePreferences(Org, App), QVector<long long>());
         QCOMPARE(storedSecret(1), QStringLiteral("pw-one"));
         QVERIFY(!settingsHold(QStringLiteral("pw-one")));
 
@@ -246,6 +202,7 @@ private slots:
         const QString text = QString::fromUtf8(log.readAll());
         QVERIFY2(text.contains(QStringLiteral("remote computer 1")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("old-secret-1")));
+        QVERIFY(!text.contains(QStringLiteral("new-secret-2")));
 
         // Once the store is back, the next load moves it.
         CPreferences p;

@@ -5,6 +5,7 @@
 // is left.
 #include "dialogs/filebrowser.h"
 #include "dialogs/issuesdialog.h"
+#include "simulation/item.h"
 #include "simulation/simulationmanager.h"
 #include "support/testsimulation.h"
 
