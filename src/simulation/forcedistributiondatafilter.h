@@ -40,7 +40,10 @@ protected:
     void removeSubjectRecords(int) override {}
     void invalidateSubjectRecords(int) override {}
     void integrateSubjects() override {}
-    bool isSampleDataId(qint64) const override { return false; }
+    bool isSampleDataId(qint64 dataId) const override
+    {
+        return dataId == DataId::Subject || getDataIdList().contains(dataId);
+    }
     double sampleTimeCode(int, int) const override { return 0.0; }
     double sampleValue(int, int, qint64) const override { return 999999.0; }
 
