@@ -3,6 +3,7 @@
 #include "app/startup.h"
 
 #include "analysis/analyzeitemmanager.h"
+#include "analysis/loadfilterdialogs.h"
 #include "analysis/rangefilterdialog.h"
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
@@ -69,6 +70,7 @@ void CStartup::installServices()
     IDocumentGui::install(&documentGui);
     CItemPanel::installItemPanelCreator();
     CRangeFilterDialog::install();
+    CLoadFilterDialogs::install();
     // A complete restart file is checked whole, its analysis items included,
     // before anything is torn down.
     CRestartFile::setAnalyzeItemBlockCheck(&CAnalyzeItemManager::checkByteArray);

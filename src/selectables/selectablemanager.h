@@ -65,8 +65,9 @@ public:
     void selectOnly(qint64 viewId, qint64 simulationId, const QVector<qint64>& itemIds);
 
     // References that survive a save and a load.
-    QByteArray saveSelectableIdentification(QVector<qint64> ids) const;
-    QVector<qint64> getSelectableFromIdentification(QByteArray bytes, qint64 viewId, qint64 simulationId) const;
+    QByteArray saveSelectableIdentification(QVector<qint64> ids) const override;
+    QVector<qint64> getSelectableFromIdentification(QByteArray bytes, qint64 viewId,
+                                                    qint64 simulationId) const override;
     QVector<qint64> getSelectableFromIdentification(QByteArray bytes, QVector<qint64> oldViewIds,
                                                     QVector<qint64> newViewIds) const;
 

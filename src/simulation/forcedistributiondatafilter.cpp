@@ -1,8 +1,11 @@
 // CForceDistributionDataFilter: the kind's identity, properties and data ids.
 #include "simulation/forcedistributiondatafilter.h"
 
+#include "simulation/selectable.h"
+#include "simulation/simulation.h"
+
 CForceDistributionDataFilter::CForceDistributionDataFilter(qint64 simulationId, qint64 viewId, bool registerFilter)
-    : CSubjectDataFilter(DATAFILTER_FORCE_DISTRIBUTION, simulationId, viewId, -1)
+    : CSubjectDataFilter(DATAFILTER_FORCE_DISTRIBUTION, simulationId, viewId)
 {
     CForceDistributionDataFilter::initializeProperties();
     finishConstruction(registerFilter);
@@ -15,14 +18,6 @@ void CForceDistributionDataFilter::initializeProperties()
     setDataProperty(CDataProperty::TextProperty(QStringLiteral("Force"), QStringLiteral("ProjectDirection"),
                                                 QStringLiteral("Project Direction"), false,
                                                 QStringLiteral("1, 0, 0"), QString(), 3));
-}
-
-void CForceDistributionDataFilter::setForceDataIdList(const QVector<qint64>& ids)
-{
-    if (ids == m_forceDataIdList)
-        return;
-    m_forceDataIdList = ids;
-    updateBaseSamples();
 }
 
 void CForceDistributionDataFilter::update3DDisplay()
@@ -38,9 +33,32 @@ bool CForceDistributionDataFilter::has3DDisplay() const
 QVector<qint64> CForceDistributionDataFilter::getDataIdList() const
 {
     QVector<qint64> ids;
-    if (hasTimeLevels())
+    const ISimulation* s = simulation();
+    if (s && s->getTimeCodeCount() > 1)
         ids << DataId::TimeIndex << DataId::TimeStep << DataId::PhysicalTime;
     ids << DataId::SegmentIndex << DataId::X << DataId::Y << DataId::Z << 3 << 7 << 11 << 23 << 27 << 31
         << DataId::Area;
     return ids;
+}
+
+QString CForceDistributionDataFilter::getDataIdName(qint64 dataId) const
+{
+    const QString component = forceComponentName(dataId);
+    return component.isEmpty() ? getCommonDataIdName(dataId) : component;
+}
+
+QStringList CForceDistributionDataFilter::coordinatePositionNames() const
+{
+    return {QStringLiteral("Pressure"), QStringLiteral("U"),           QStringLiteral("V"),
+            QStringLiteral("W"),        QStringLiteral("Temperature"), QStringLiteral("Factor")};
+}
+
+QString CForceDistributionDataFilter::coordinateDialogTitle() const
+{
+    return QStringLiteral("Select force coordinates");
+}
+
+bool CForceDistributionDataFilter::isSubjectCandidate(const ISelectable* selectable) const
+{
+    return selectable->getCanIntegrateForce();
 }

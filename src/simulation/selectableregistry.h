@@ -8,6 +8,7 @@
 
 #include "core/dvector3d.h"
 
+#include <QByteArray>
 #include <QPointF>
 #include <QVector>
 
@@ -49,6 +50,13 @@ public:
     virtual ISelectable* createPointCloudSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId,
                                                     const QVector<DVector3D>& points) = 0;
     virtual void setPointCloudPoints(ISelectable* pointCloud, const QVector<DVector3D>& points) = 0;
+    // References to selectables that survive a save and a load: the bytes of
+    // the listed ones, and the ids of the selectables of a view and
+    // simulation that such bytes name, in the stored order (entries that
+    // match nothing left out).
+    virtual QByteArray saveSelectableIdentification(QVector<qint64> ids) const = 0;
+    virtual QVector<qint64> getSelectableFromIdentification(QByteArray bytes, qint64 viewId,
+                                                            qint64 simulationId) const = 0;
 
     // Makes the registry reachable through SelectableRegistry(); null removes it.
     static void install(ISelectableRegistry* registry);

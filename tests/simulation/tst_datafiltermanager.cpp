@@ -216,7 +216,13 @@ private slots:
         // The filter state written by a filter of the kind, with a chosen key.
         CProgrammableDataFilter source(-1, false, DataFilterType_e(kind));
         source.setName("restored");
-        const QByteArray state = source.saveToByteArray(); // the kinds' form: base state first
+        QByteArray state = source.saveToByteArray(); // the kinds' form: base state first
+        if (kind >= 3 && kind <= 5) {
+            // The load filters' fields after it: no coordinates, no range
+            // ids, no evaluated items.
+            QDataStream out(&state, QIODevice::WriteOnly | QIODevice::Append);
+            out << qint64(0) << QVector<qint64>() << QByteArray();
+        }
         QByteArray bytes = block({entry(kind, savedView, "Wing", itemBytes, identification(kind, 4242), state)});
         new CProgrammableDataFilter(-1, true); // an unrelated filter, removed by the load
 

@@ -10,6 +10,7 @@
 #include <QDataStream>
 
 #include <algorithm>
+#include <climits>
 
 CPlainDataFilter::CPlainDataFilter(DataFilterType_e type, qint64 simulationId, qint64 viewId, qint64 itemId)
     : CDataFilter(type, simulationId, false)
@@ -24,6 +25,42 @@ void CPlainDataFilter::finishConstruction(bool registerFilter)
 {
     if (registerFilter)
         DataFilterManager()->addDataFilter(this);
+}
+
+void CPlainDataFilter::addSampleTimeProperties(qint64 levels)
+{
+    const QString time = QStringLiteral("Sample Time");
+    const int last = int(std::max<qint64>(1, std::min<qint64>(levels, INT_MAX)));
+    setPropertyIcon(time, QStringLiteral(":/Icons/time.png"));
+    setDataProperty(CDataProperty(time, QStringLiteral("BindToCurrentTime"), QStringLiteral("Current Time Step"),
+                                  PROPERTY_CHECKBOX, QStringLiteral("1")));
+    setDataProperty(CDataProperty::SpinBoxProperty(time, QStringLiteral("TimeIndexMin"), QStringLiteral("Start Index"),
+                                                   QPoint(1, last), QString(), QStringLiteral("1"), false));
+    setDataProperty(CDataProperty::SpinBoxProperty(time, QStringLiteral("TimeIndexMax"), QStringLiteral("End Index"),
+                                                   QPoint(1, last), QString(), QString::number(levels), false));
+    for (const char* key : {"BindToCurrentTime", "TimeIndexMin", "TimeIndexMax"})
+        getDataProperty(QString::fromLatin1(key)).setParameter(QStringLiteral("IsHiddenData"), levels < 2, false);
+    setPropertyVisible(QStringLiteral("TimeIndexMin"), false);
+    setPropertyVisible(QStringLiteral("TimeIndexMax"), false);
+}
+
+bool CPlainDataFilter::reactToSampleTimeEdit(const QString& name)
+{
+    if (name == QLatin1String("BindToCurrentTime")) {
+        const bool bound = getPropertyValueBool(name, true);
+        setPropertyVisible(QStringLiteral("TimeIndexMin"), !bound);
+        setPropertyVisible(QStringLiteral("TimeIndexMax"), !bound);
+        return true;
+    }
+    const bool first = name == QLatin1String("TimeIndexMin");
+    if (!first && name != QLatin1String("TimeIndexMax"))
+        return false;
+    const QString partner = first ? QStringLiteral("TimeIndexMax") : QStringLiteral("TimeIndexMin");
+    const qint64 value = getPropertyValueInt(name, 999999);
+    const QPoint range = getPropertyParameterQPoint(partner, QStringLiteral("Range"), QPoint(999999, 999999));
+    const int bound = int(std::max<qint64>(INT_MIN, std::min<qint64>(INT_MAX, value)));
+    setPropertyParameter(partner, QStringLiteral("Range"), first ? QPoint(bound, range.y()) : QPoint(range.x(), bound));
+    return true;
 }
 
 QByteArray CPlainDataFilter::saveToByteArray() const

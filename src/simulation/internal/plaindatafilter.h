@@ -64,6 +64,15 @@ protected:
     static qint64 selectableSimulationId(qint64 selectableId);
     static qint64 selectableViewId(qint64 selectableId);
     static qint64 selectableItemId(qint64 selectableId);
+    // The three properties of "Sample Time" (declared with its icon): the
+    // binding to the view's time (set), the first and last time index
+    // (1 and the number of levels, shown only while unbound); all three
+    // hidden data with fewer than two levels.
+    void addSampleTimeProperties(qint64 levels);
+    // The editor's side of an edit of those properties: the binding shows
+    // or hides the indices, an index bounds its partner's range so that the
+    // first never passes the last. False for every other property.
+    bool reactToSampleTimeEdit(const QString& name);
     // Registers with the data filter manager when asked; kinds call it last.
     void finishConstruction(bool registerFilter);
 };

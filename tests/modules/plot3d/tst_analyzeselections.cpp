@@ -291,11 +291,13 @@ private slots:
         QCOMPARE(filter->getSubjectIdList(), m_surfaces);
         QCOMPARE(item->getDataSourceCount(), 1);
         QCOMPARE(item->getDataSource(0).getDataIdList(0), filter->getDataIdList());
-        // One sample per subject, naming it; no values until the kind integrates.
+        // One sample per subject, naming it; the distribution gives no values
+        // until it integrates its segments.
         QCOMPARE(filter->getSampleCount(), 2);
         QCOMPARE(filter->getSampleData(DataId::Subject, false),
                  (QVector<double>{double(m_surfaces.at(0)), double(m_surfaces.at(1))}));
-        QCOMPARE(filter->getSampleData(filter->getDataIdList().last(), false), (QVector<double>{999999, 999999}));
+        if (filterKind == DATAFILTER_FORCE_DISTRIBUTION)
+            QCOMPARE(filter->getSampleData(filter->getDataIdList().last(), false), (QVector<double>{999999, 999999}));
 
         // A further drop of a known surface adds no filter or source but
         // recomputes once; another kind argument changes nothing.

@@ -6,6 +6,7 @@
 #include "simulation/selectableregistry.h"
 #include "standinselectable.h"
 
+#include <QDataStream>
 #include <QVector>
 
 #include <cfloat>
@@ -111,6 +112,27 @@ public:
     void setPointCloudPoints(ISelectable* pointCloud, const QVector<DVector3D>& points) override
     {
         static_cast<CStandInSelectable*>(pointCloud)->m_points = points;
+    }
+
+    // The stand-ins keep their ids: the bytes are the ids themselves.
+    QByteArray saveSelectableIdentification(QVector<qint64> ids) const override
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << ids;
+        return bytes;
+    }
+    QVector<qint64> getSelectableFromIdentification(QByteArray bytes, qint64 viewId,
+                                                    qint64 simulationId) const override
+    {
+        QVector<qint64> stored;
+        QDataStream in(bytes);
+        in >> stored;
+        QVector<qint64> found;
+        for (qint64 id : qAsConst(stored))
+            if (getSelectable(viewId, simulationId, id))
+                found.append(id);
+        return found;
     }
 
     QVector<CStandInSelectable*> m_selectables;
