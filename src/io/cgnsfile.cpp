@@ -3,6 +3,12 @@
 
 #include <cgnslib.h>
 
+#include <atomic>
+
+namespace {
+std::atomic<long long> g_opens{0};
+} // namespace
+
 CCgnsFile::CCgnsFile(const QString& path)
 {
     open(path);
@@ -18,6 +24,7 @@ bool CCgnsFile::open(const QString& path)
     close();
     m_error.clear();
     int file = -1;
+    g_opens.fetch_add(1, std::memory_order_relaxed);
     if (cg_open(path.toUtf8().constData(), CG_MODE_READ, &file) != CG_OK) {
         m_error = QString::fromLocal8Bit(cg_get_error());
         return false;
@@ -37,4 +44,16 @@ bool CCgnsFile::close()
         return false;
     }
     return true;
+}
+
+int CCgnsFile::release()
+{
+    const int file = m_file;
+    m_file = -1;
+    return file;
+}
+
+long long CCgnsFile::openCount()
+{
+    return g_opens.load(std::memory_order_relaxed);
 }

@@ -1,6 +1,8 @@
 // CCgnsFile owns one CGNS file opened for reading and closes it on every way
 // out, so that no reader closes a handle it was lent or leaks one it opened.
-// Callers hold CGridIO::cgnsIOMutex() around it as around every CGNS call.
+// Every open of a CGNS file in the program goes through it, so the opens can
+// be counted. Callers hold CGridIO::cgnsIOMutex() around it as around every
+// CGNS call.
 #pragma once
 
 #include <QString>
@@ -26,6 +28,12 @@ public:
     bool close();
     // The library's text for the last failure of open or close.
     QString error() const { return m_error; }
+    // Gives the open file to the caller, who closes it with cg_close; -1
+    // when nothing is open.
+    int release();
+
+    // How often the process has asked the library to open a file so far.
+    static long long openCount();
 
 private:
     int m_file = -1;

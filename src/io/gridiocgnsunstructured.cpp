@@ -284,12 +284,12 @@ bool IsFvlayoutFile(const QString& path)
 
 bool CGridIO::OpenFile(int* fileIndex, const QString& path) const
 {
-    int file = -1;
-    if (cg_open(path.toUtf8().constData(), CG_MODE_READ, &file) != CG_OK) {
-        logCgnsReason(path, cgnsError(), DebugLevelMedium);
+    CCgnsFile file;
+    if (!file.open(path)) {
+        logCgnsReason(path, file.error(), DebugLevelMedium);
         return false;
     }
-    *fileIndex = file;
+    *fileIndex = file.release();
     return true;
 }
 
