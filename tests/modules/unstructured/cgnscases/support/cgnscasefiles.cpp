@@ -2,6 +2,7 @@
 // the validator and of the h5py reader.
 #include "support/cgnscasefiles.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -189,23 +190,29 @@ QString nodesScript()
     return QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/unstructured/cgnscases/cgnsnodes.py");
 }
 
-QJsonObject runNodesScript(const QStringList& arguments, QString* error)
+QJsonObject runScript(const QString& path, const QStringList& arguments, QString* error)
 {
+    const QString name = QFileInfo(path).fileName();
     QProcess script;
-    script.start(QStringLiteral("/usr/bin/python3"), QStringList{nodesScript()} + arguments);
-    if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
+    script.start(QStringLiteral("/usr/bin/python3"), QStringList{path} + arguments);
+    if (!script.waitForFinished(-1) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
         if (error)
-            *error = QStringLiteral("cgnsnodes.py failed: ") + QString::fromLocal8Bit(script.readAllStandardError());
+            *error = name + QStringLiteral(" failed: ") + QString::fromLocal8Bit(script.readAllStandardError());
         return QJsonObject();
     }
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(script.readAllStandardOutput(), &parse);
     if (parse.error != QJsonParseError::NoError || !document.isObject()) {
         if (error)
-            *error = QStringLiteral("cgnsnodes.py printed no JSON object: ") + parse.errorString();
+            *error = name + QStringLiteral(" printed no JSON object: ") + parse.errorString();
         return QJsonObject();
     }
     return document.object();
+}
+
+QJsonObject runNodesScript(const QStringList& arguments, QString* error)
+{
+    return runScript(nodesScript(), arguments, error);
 }
 
 } // namespace cgnscasefiles

@@ -58,8 +58,10 @@ QString cgnsCheck(const QString& path, const QStringList& expectedErrors = {});
 
 // The script next to the tests that reads CGNS files with h5py.
 QString nodesScript();
-// Runs the script with the arguments; its JSON output, or an empty object
-// with the reason in *error.
+// Runs a Python script with /usr/bin/python3 and the arguments; its JSON
+// output, or an empty object with the reason in *error.
+QJsonObject runScript(const QString& script, const QStringList& arguments, QString* error);
+// runScript of nodesScript().
 QJsonObject runNodesScript(const QStringList& arguments, QString* error);
 
 } // namespace cgnscasefiles
