@@ -7,8 +7,8 @@
 #include "io/cgnsmetadatahook.h"
 #include "io/gridio.h"
 
-#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
@@ -19,6 +19,8 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace CgnsCommon {
 
@@ -43,11 +45,20 @@ SCache& cache()
     return instance;
 }
 
+// The file's size and modification time (milliseconds since the epoch), -1
+// for a file that is not there. Read with stat() itself: QFileInfo's time
+// goes through a local-time conversion (the C library's time zone state)
+// that readers on several threads would share for nothing.
 void fileStamp(const QString& path, qint64& size, qint64& modified)
 {
-    const QFileInfo info(path);
-    size = info.exists() ? info.size() : -1;
-    modified = info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        size = -1;
+        modified = -1;
+        return;
+    }
+    size = qint64(status.st_size);
+    modified = qint64(status.st_mtim.tv_sec) * 1000 + qint64(status.st_mtim.tv_nsec) / 1000000;
 }
 
 // Called with the cache mutex held.

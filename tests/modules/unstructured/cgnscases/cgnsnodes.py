@@ -4,9 +4,11 @@ CGNS library: the independent check of the case-query tests.
 
   cgnsnodes.py histories FILE        the convergence histories as JSON
   cgnsnodes.py reference FILE...     the reference state of each file as JSON
-  cgnsnodes.py rename FILE NODE NAME sets the stored name of a node (a path
-                                     of HDF5 group names, "/"-separated)
-  cgnsnodes.py zonetype FILE ZONE T  rewrites a zone's ZoneType text
+  cgnsnodes.py rename FILE NODE NAME...  sets the stored name of a node (a
+                                     path of HDF5 group names, "/"-separated);
+                                     any number of FILE NODE NAME triples
+  cgnsnodes.py zonetype FILE ZONE T...   rewrites a zone's ZoneType text; any
+                                     number of FILE ZONE T triples
 
 A CGNS node is an HDF5 group whose attributes hold its name and label and
 whose dataset " data" holds its values. The CGNS library lists a parent's
@@ -191,11 +193,13 @@ def main(arguments):
         print(json.dumps({"histories": histories(arguments[1])}))
     elif command == "reference":
         print(json.dumps({"files": {path: reference(path) for path in arguments[1:]}}))
-    elif command == "rename":
-        rename(arguments[1], arguments[2], arguments[3])
-        print(json.dumps({}))
-    elif command == "zonetype":
-        zonetype(arguments[1], arguments[2], arguments[3])
+    elif command in ("rename", "zonetype"):
+        edit = rename if command == "rename" else zonetype
+        triples = arguments[1:]
+        if not triples or len(triples) % 3:
+            sys.exit(command + " takes FILE NODE VALUE triples")
+        for n in range(0, len(triples), 3):
+            edit(*triples[n:n + 3])
         print(json.dumps({}))
     else:
         sys.exit("unknown command " + command)

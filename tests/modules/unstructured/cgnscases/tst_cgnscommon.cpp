@@ -301,12 +301,11 @@ private slots:
                                                 SBase{"Tail", SNodes(), {SZone{"tail", false, tail}}}}));
         QString error;
         // cgnslib trims the names it writes: the spaces are put in by h5py.
-        for (const QStringList& rename : {QStringList{QStringLiteral("/Case/GlobalConvergenceHistory/CL"), QStringLiteral(" CL ")},
-                                          QStringList{QStringLiteral("/Case/wing"), QStringLiteral("wing ")},
-                                          QStringList{QStringLiteral("/Case"), QStringLiteral("Case ")}}) {
-            cgnscasefiles::runNodesScript(QStringList{QStringLiteral("rename"), path} + rename, &error);
-            QVERIFY2(error.isEmpty(), qPrintable(error));
-        }
+        cgnscasefiles::runNodesScript({QStringLiteral("rename"), path, QStringLiteral("/Case/GlobalConvergenceHistory/CL"),
+                                       QStringLiteral(" CL "), path, QStringLiteral("/Case/wing"),
+                                       QStringLiteral("wing "), path, QStringLiteral("/Case"), QStringLiteral("Case ")},
+                                      &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         const QString check = cgnscasefiles::cgnsCheck(path, {kIterationsError});
         QVERIFY2(check.isEmpty(), qPrintable(check));
 
@@ -650,17 +649,16 @@ private:
                                                  SBase{"Next", SNodes(), {SZone{"B", true}}}})
             || !writeGarbage(m_dir.filePath(QStringLiteral("broken.cgns"))))
             return false;
+        const QString userType = QStringLiteral("UserDefined");
         QString error;
-        for (const QStringList& edit : {QStringList{userDefined, QStringLiteral("/Base/One")},
-                                        QStringList{userDefined, QStringLiteral("/Base/Two")},
-                                        QStringList{userDefined, QStringLiteral("/Other/Three")},
-                                        QStringList{mixed, QStringLiteral("/Base/A")}}) {
-            cgnscasefiles::runNodesScript(QStringList{QStringLiteral("zonetype")} + edit + QStringList{QStringLiteral("UserDefined")},
-                                          &error);
-            if (!error.isEmpty()) {
-                qWarning("%s", qPrintable(error));
-                return false;
-            }
+        cgnscasefiles::runNodesScript({QStringLiteral("zonetype"), userDefined, QStringLiteral("/Base/One"), userType,
+                                       userDefined, QStringLiteral("/Base/Two"), userType, userDefined,
+                                       QStringLiteral("/Other/Three"), userType, mixed, QStringLiteral("/Base/A"),
+                                       userType},
+                                      &error);
+        if (!error.isEmpty()) {
+            qWarning("%s", qPrintable(error));
+            return false;
         }
         m_classificationWritten = true;
         return true;
