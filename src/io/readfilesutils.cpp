@@ -14,6 +14,9 @@ namespace ReadFilesUtils {
 
 QString getFullPath(const QString& fileName, const QString& referencePath)
 {
+    // A layout may name its files by absolute paths: those stay as written.
+    if (QDir::isAbsolutePath(fileName))
+        return fileName;
     return QFileInfo(referencePath).absolutePath() + QDir::separator() + fileName;
 }
 

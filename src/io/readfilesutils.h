@@ -9,7 +9,8 @@
 
 namespace ReadFilesUtils {
 
-// Absolute folder of referencePath, the platform's separator and fileName.
+// Absolute folder of referencePath, the platform's separator and fileName;
+// an absolute fileName as it is.
 QString getFullPath(const QString& fileName, const QString& referencePath);
 // An existing CGNS file for fileName beside referencePath (trying the other
 // time-level name form), else the plainly joined path.

@@ -77,7 +77,20 @@ start() {
 
 toggle_maximised() {
   xdotool windowactivate --sync "$WID" key --clearmodifiers super+Up
-  sleep 1.5
+}
+
+# Waits up to 30 s for the window's width to pass a test ("-gt 1200",
+# "= 1093"): on a busy machine the window manager and the program can take
+# seconds to settle a new size.
+wait_width() {
+  local w
+  for _ in $(seq 60); do
+    read -r _ _ w _ <<<"$(geometry "$WID")"
+    # shellcheck disable=SC2086
+    [ "$w" $1 ] && break
+    sleep 0.5
+  done
+  sleep 0.5
 }
 
 close_and_wait() {
@@ -107,15 +120,18 @@ echo "fresh start: ${w}x$h at $x0,$y0, capture $OUT/orvel-window.png ($colours c
 
 # 2. Maximised, closed, started again: maximised, and back in place when restored.
 toggle_maximised
+wait_width "-gt 1200"
 read -r _ _ mw mh <<<"$(geometry "$WID")"
 [ "$mw" -gt 1200 ] || fail "not maximised (${mw}x$mh)"
 close_and_wait
 grep -q mainwindowwindowedrect "$XDG_CONFIG_HOME/Tamrix/Orvel.conf" || fail "no windowed rectangle stored"
 
 start
+wait_width "-gt 1200"
 read -r _ _ mw2 _ <<<"$(geometry "$WID")"
 [ "$mw2" -gt 1200 ] || fail "second start is not maximised (width $mw2)"
 toggle_maximised
+wait_width "-le 1093"
 read -r x1 y1 w1 h1 <<<"$(geometry "$WID")"
 [ "$w1 $h1" = "1093 659" ] || fail "restored window is ${w1}x$h1"
 [ "$x1 $y1" = "$x0 $y0" ] || fail "restored window at $x1,$y1, first at $x0,$y0"

@@ -848,6 +848,17 @@ void TestUnstructuredGridIO::layoutLookups()
     QCOMPARE(ReadFilesUtils::findCgnsFileWithAlternatives(QStringLiteral("gone.t3.cgns"), layout),
              run + "gone.t3.cgns");
 
+    // Absolute lines name their files where they are, under either form.
+    QVERIFY(dir.mkpath(QStringLiteral("elsewhere")));
+    QVERIFY(writeFile(path(QStringLiteral("elsewhere/other-t2.cgns")), "x"));
+    const QString elsewhere = path(QStringLiteral("elsewhere/"));
+    const QString absolute = path(QStringLiteral("run/absolute.fvlayout"));
+    QVERIFY(writeFile(absolute, ("FIELDVIEW LAYOUT 1\n" + elsewhere + "other.t2.cgns\n" + elsewhere
+                                 + "missing.cgns\n").toUtf8()));
+    QCOMPARE(ReadFilesUtils::readFvlayout(absolute),
+             (QStringList{elsewhere + "other-t2.cgns", elsewhere + "missing.cgns"}));
+    QCOMPARE(ReadFilesUtils::getFullPath(elsewhere + "x.cgns", layout), elsewhere + "x.cgns");
+
     const QString header = path(QStringLiteral("run/header.fvlayout"));
     QVERIFY(writeFile(header, "FIELDVIEW LAYOUT 1\n"));
     QVERIFY(ReadFilesUtils::readFvlayout(header).isEmpty());

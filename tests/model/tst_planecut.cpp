@@ -203,6 +203,9 @@ class TestPlaneCut : public QObject
 
 private slots:
     void initTestCase();
+    // First: cell lists that earlier cuts in this process left in the kept
+    // scratch could already hold this cut's cells, so it would add nothing.
+    void parallelCutScratchIsOnTheMemoryAccount();
     void blockCut_data();
     void blockCut();
     void edgePointListHoldsEachGridEdgeOnce();
@@ -210,7 +213,6 @@ private slots:
     void storageGridCutEqualsPointByPointCut();
     void storageGridCutThroughNodesEqualsPointByPointCut_data();
     void storageGridCutThroughNodesEqualsPointByPointCut();
-    void parallelCutScratchIsOnTheMemoryAccount();
     void twistedCellCutAcrossAllTwelveEdges();
     void triangulationOrdersPointsAroundThePolygon_data();
     void triangulationOrdersPointsAroundThePolygon();

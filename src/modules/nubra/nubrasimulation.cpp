@@ -8,6 +8,7 @@
 #include "modules/nubra/formation.h"
 #include "modules/nubra/internal/nubraresources.h"
 #include "modules/nubra/nubramodule.h"
+#include "modules/nubra/phantom.h"
 #include "modules/nubra/vertex.h"
 #include "modules/nubra/zone.h"
 #include "selectables/coordinatesurfaceselectable.h"
@@ -228,7 +229,8 @@ void CNubraSimulation::removeItem(qint64 id, qint64 occurrence)
 bool CNubraSimulation::checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId,
                                           qint64& occurrence, qint64& itemType, qint64& itemKind) const
 {
-    // A zone wraps its item bytes with its grid path; the other items do not.
+    // A zone wraps its item bytes with its grid path, a phantom with its
+    // three matrices; the other items do not wrap them.
     QDataStream stream(bytes);
     QByteArray inner;
     QString path;
@@ -236,11 +238,17 @@ bool CNubraSimulation::checkItemByteArray(const QByteArray& bytes, double versio
     if (readOk(stream) && CItem::checkByteArray(inner, version, itemId, occurrence, itemType, itemKind) &&
         itemType == ITEM_TYPE_ZONE)
         return true;
+    QDataStream phantomStream(bytes);
+    DMatrix4x4 display, shape, phantom;
+    phantomStream >> inner >> display >> shape >> phantom;
+    if (readOk(phantomStream) && CItem::checkByteArray(inner, version, itemId, occurrence, itemType, itemKind) &&
+        itemType == ITEM_TYPE_PHANTOM)
+        return true;
     return CItem::checkByteArray(bytes, version, itemId, occurrence, itemType, itemKind) &&
-           itemType != ITEM_TYPE_ZONE;
+           itemType != ITEM_TYPE_ZONE && itemType != ITEM_TYPE_PHANTOM;
 }
 
-qint64 CNubraSimulation::createItem(qint64 type, qint64, bool createSelectable, qint64 index, qint64 id,
+qint64 CNubraSimulation::createItem(qint64 type, qint64 kind, bool createSelectable, qint64 index, qint64 id,
                                     qint64 occurrence)
 {
     CItem* item = nullptr;
@@ -250,6 +258,11 @@ qint64 CNubraSimulation::createItem(qint64 type, qint64, bool createSelectable, 
         break;
     case ITEM_TYPE_BODY:
         item = new CBody;
+        break;
+    case ITEM_TYPE_PHANTOM:
+        item = CPhantom::createShape(kind);
+        if (!item)
+            return -1;
         break;
     case ITEM_TYPE_FORMATION:
         item = new CFormation;

@@ -60,10 +60,12 @@ public:
     void releaseMemory() override;
     void clearItemList(qint64 type) override;
     void removeItem(qint64 id, qint64 occurrence) override;
-    // Zone bytes hold the item bytes and the grid path.
+    // Zone bytes hold the item bytes and the grid path, phantom bytes the
+    // item bytes and three matrices.
     bool checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& occurrence,
                             qint64& itemType, qint64& itemKind) const override;
-    // Zones, bodies, formations and vertices; -1 for any other type or kind.
+    // Zones, bodies, phantoms (by kind), formations and vertices; -1 for any
+    // other type or kind.
     qint64 createItem(qint64 type, qint64 kind, bool createSelectable, qint64 index, qint64 id,
                       qint64 occurrence) override;
 

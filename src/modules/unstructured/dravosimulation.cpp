@@ -18,3 +18,4 @@ CDravoSolver& CDravoSimulation::getDravoSolver() { return m_solver; }
 
 CItem* CDravoSimulation::newBlock() const { return new CDravoUnsBlock; }
 CItem* CDravoSimulation::newLogItem() const { return new CDravoLogItem; }
+QString CDravoSimulation::importNameSuffix() const { return QStringLiteral("-Dravo"); }

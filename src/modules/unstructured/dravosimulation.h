@@ -19,6 +19,7 @@ public:
 protected:
     CItem* newBlock() const override;
     CItem* newLogItem() const override;
+    QString importNameSuffix() const override;
 
 private:
     CDravoSolver m_solver;

@@ -1,8 +1,12 @@
 // CSelkaSimulation: the Selka settings, item classes and reference values.
 #include "modules/unstructured/selkasimulation.h"
 
+#include "core/preferences.h"
+#include "dialogs/filebrowser.h"
 #include "modules/unstructured/selkalogitem.h"
 #include "modules/unstructured/unsblock.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -14,6 +18,13 @@ constexpr double kStandardTemperature = 288.0;
 constexpr double kDefaultMach = 0.4;
 
 bool inOpenRange(double value, double low, double high) { return value > low && value < high; }
+
+// The recent folder of the preferences, or empty when it no longer exists.
+QString startFolder()
+{
+    const QString recent = Preferences()->getRecentDirectory();
+    return QFileInfo(recent).isDir() ? recent : QString();
+}
 } // namespace
 
 CSelkaSimulation::CSelkaSimulation(qint64 simulationType) : CUnstructuredSimulation(simulationType)
@@ -30,6 +41,25 @@ CSelkaSolver& CSelkaSimulation::getSelkaSolver() { return m_solver; }
 
 CItem* CSelkaSimulation::newBlock() const { return new CUnsBlock; }
 CItem* CSelkaSimulation::newLogItem() const { return new CSelkaLogItem; }
+QString CSelkaSimulation::importNameSuffix() const { return QStringLiteral("-Selka"); }
+
+bool CSelkaSimulation::importFvlayoutRootFile(bool useEchoFile)
+{
+    const QString folder = CFileBrowser::getExistingDirectory(
+        nullptr, QStringLiteral("Select Fvlayout root files folder"), startFolder(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return false;
+    return importFvlayoutRootDir(folder, useEchoFile);
+}
+
+bool CSelkaSimulation::importCgnsFiles()
+{
+    const QString path = CFileBrowser::getOpenFileName(nullptr, QStringLiteral("Select CGNS File"), startFolder(),
+                                                       QStringLiteral("CGNS Files (*.cgns);;All Files (*)"));
+    if (path.isEmpty())
+        return false;
+    return importCgnsFile(path);
+}
 
 double CSelkaSimulation::getGasGamma() const
 {

@@ -1,8 +1,9 @@
 // CSelkaSimulation is the case document of the unstructured solver Selka:
 // blocks (CUnsBlock) and log items (CSelkaLogItem), the solver settings
 // (CSelkaSolver), and the reference values (gas properties and free stream)
-// taken from the settings' "Flow." keys. The unstructured CGNS document is a
-// Selka document of its own type.
+// taken from the settings' "Flow." keys, and the entry points of its grid
+// and run-output imports that ask the user for a file or folder. The
+// unstructured CGNS document is a Selka document of its own type.
 #pragma once
 
 #include "modules/unstructured/selkasolver.h"
@@ -31,9 +32,16 @@ public:
     double getFreeStreamMach() const override;
     bool getIsFreeStreamAssumed() const override;
 
+    // Asks for a run folder (starting in the recent folder) and imports its
+    // output; false when cancelled.
+    bool importFvlayoutRootFile(bool useEchoFile);
+    // Asks for an unstructured CGNS grid file and imports it.
+    bool importCgnsFiles();
+
 protected:
     CItem* newBlock() const override;
     CItem* newLogItem() const override;
+    QString importNameSuffix() const override;
 
 private:
     CSelkaSolver m_solver;

@@ -1,6 +1,7 @@
 // CUnstructuredLogItem: type, mask, file name and selectable of a log item.
 #include "modules/unstructured/unstructuredlogitem.h"
 
+#include "remote/logfileparser.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 
@@ -13,6 +14,44 @@ CUnstructuredLogItem::CUnstructuredLogItem()
 bool CUnstructuredLogItem::isLogItem() { return true; }
 
 QString CUnstructuredLogItem::getLogFileName() { return getParameterString(QStringLiteral("FileName"), QString()); }
+
+bool CUnstructuredLogItem::readLogFile()
+{
+    SLogFileData data = CLogFileParser::parseFromFile(getLogFileName());
+    if (!data.isValid)
+        return false;
+    m_headerList = std::move(data.columnNames);
+    m_numberFlags = std::move(data.numericColumns);
+    m_textRows = std::move(data.textRows);
+    m_valueRows = std::move(data.rows);
+    return true;
+}
+
+QStringList CUnstructuredLogItem::getLogColumnNameList() { return m_headerList; }
+qint64 CUnstructuredLogItem::getLogSampleCount() { return m_textRows.size(); }
+
+QVector<QStringList> CUnstructuredLogItem::getLogTextData()
+{
+    QVector<QStringList> columns(m_headerList.size());
+    for (const QStringList& row : qAsConst(m_textRows))
+        for (int c = 0; c < columns.size(); ++c)
+            columns[c].append(row.value(c));
+    return columns;
+}
+
+QVector<QVector<double>> CUnstructuredLogItem::getLogNumberData()
+{
+    QVector<QVector<double>> columns(m_headerList.size());
+    for (const QVector<double>& row : qAsConst(m_valueRows))
+        for (int c = 0; c < columns.size(); ++c)
+            columns[c].append(row.value(c, CLogFileParser::kNoData));
+    return columns;
+}
+
+bool CUnstructuredLogItem::isLogColumnNumber(int column)
+{
+    return column >= 0 && column < m_numberFlags.size() && m_numberFlags.at(column);
+}
 
 void CUnstructuredLogItem::createSelectable(qint64 viewId) const
 {

@@ -6,14 +6,23 @@
 // removed items), the closing question, selection and highlight rules,
 // physical time, the selection commands of a view and the display items
 // (coordinate surfaces, iso-surfaces, streamlines, extreme points) made in
-// it. The solver documents add their settings object and item classes.
+// it. It also fills a case from files: blocks with their boundary
+// conditions and solutions from CGNS results, transient series, the grid
+// imports (StarCD, CGNS) and the imports of a run's output (echo file,
+// FieldView layouts, CGNS results). The solver documents add their settings
+// object, item classes and the entry points that ask the user.
 #pragma once
 
 #include "simulation/simulation.h"
 
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
 #include <QVector>
 
 class CUnstructuredSolverSettings;
+struct SEchoLogFile;
 
 class CUnstructuredSimulation : public ISimulation
 {
@@ -104,15 +113,97 @@ public:
     virtual CUnstructuredSolverSettings& getSolverSettings() = 0;
     virtual const CUnstructuredSolverSettings& getSolverSettings() const = 0;
 
+    // ---- Blocks, boundary conditions and solutions from result files ----------
+    // One block per zone of zonesFile (two or more zones), else one block with
+    // bcNames (all boundary names of the file when empty); each takes
+    // gridFile as its grid file and gets one BC per boundary name in name
+    // order, a wall (type 0) as wallNames say, else when the name holds
+    // "WALL" in any case, else unassigned (4). Block id to sub-item id.
+    QMap<qint64, qint64> createBlocksWithBCs(const QString& zonesFile, const QString& gridFile,
+                                             const QSet<QString>& bcNames, const QMap<QString, bool>& wallNames);
+    // Registers "X", "Y", "Z" and the flow fields of the first file as
+    // solutions over all files at the time step, under item 1 (variables at
+    // nodes made once per name). Always true.
+    bool updateComputationalData(QStringList files, QString sourceName, qint64 timeStep);
+    // A block of the whole file, named by its base name; its grid registered
+    // when the file exists. The item id, or -1.
+    qint64 createBlockFromCGNS(QString file);
+    // A block of one zone (its sub-item id), named zoneName or
+    // "<base name>_Zone<zone>".
+    qint64 createBlockFromCGNS(QString file, int zone, QString zoneName);
+    // First display of a block's BC faces: walls prepared as walls, the
+    // others hidden.
+    void DrawBC(QVector<qint64> bcIds, qint64 blockId);
+    // True when no name is longer than 32 characters; otherwise lists the
+    // long names in an "Invalid BC Names" box.
+    static bool validateBCNames(const QSet<QString>& names);
+
+    // ---- Grid imports ------------------------------------------------------------------
+    // Asks for a StarCD ".inp" file and makes its block (grid: the ".vrt"
+    // file beside it) with one unassigned BC per "RDEF" name.
+    bool importStarCDFile();
+    // The block of a StarCD grid, named by the ".inp" file's base name; the
+    // item id, or -1.
+    qint64 createBlock(QString inpFile);
+    // An unstructured CGNS grid file: names the case after it, checks the BC
+    // names zone by zone and makes the blocks.
+    bool importCgnsFile(const QString& path);
+
+    // ---- Transient series ----------------------------------------------------------
+    // The numbered CGNS files ("<case>.t<n>.cgns" or "<case>-t<n>.cgns") of
+    // a folder, index to absolute path: the files of the one case that has
+    // two or more of them; empty when no case or several cases have.
+    static QMap<qint64, QString> detectTransientGridFiles(const QString& folder);
+    // Blocks from the first file, a time level per file, grids per level when
+    // the grid moves, solutions per level. True when blocks were made.
+    bool loadTransientGridSimulation(const QMap<qint64, QString>& series, bool movingGrid,
+                                     const QMap<QString, bool>& wallNames);
+    // The levels of "Directory" written after the last known one; true when
+    // one was added.
+    bool loadAdditionalTransientData();
+    // Whether each level has a grid of its own (the answer of the import).
+    bool getIsMovingGrid() const;
+
+    // ---- Run-output imports ------------------------------------------------------------
+    // A run folder: its echo file (when asked), else its layout files, else
+    // its CGNS result. The folder becomes the working folder.
+    bool importFvlayoutRootDir(const QString& folder, bool useEchoFile);
+    bool importFromEchoFile(const QString& echoFile);
+    bool importFromFvlayoutFiles(const QString& folder);
+    bool importFromSingleCgns(const QString& folder);
+    // A log item for the file, named name, its table read; its id or -1.
+    qint64 createLogItem(const QString& name, const QString& fileName);
+
 protected:
     // New items of the solver's classes.
     virtual CItem* newBlock() const = 0;
     virtual CItem* newLogItem() const = 0;
+    // What follows the folder's or file's name in the name of an imported
+    // case ("-Selka", "-Dravo").
+    virtual QString importNameSuffix() const = 0;
     // Empties the item list and deletes its items, in list order.
     void deleteItems();
 
 private:
+    // The layout files of a folder in name order, as absolute paths.
+    static QStringList layoutFilesIn(const QString& folder);
+    // The time index of a layout file ("…[.-]t<n>.fvlayout"), else 0.
+    static qint64 layoutTimeIndex(const QString& fileName);
+    // Reads the layouts (absolute paths, in name order) into time levels,
+    // blocks from the first, grids and solutions; the echo variant takes the
+    // wall map and fails without blocks.
+    bool importLayouts(const QStringList& layouts, bool echo, const QMap<QString, bool>& wallNames);
+    // Registers the grid file of a time level for every block (its zone for
+    // a zone block).
+    void registerLevelGrids(const QString& file, double timeCode);
+    // Views showing the simulation without a time get its first time code.
+    void giveViewsFirstTime();
+    void createEchoLogItems(const QVector<SEchoLogFile>& logs);
+    // The moving-grid question in its echo or folder wording.
+    static bool askMovingGrid(bool echo);
+
     qint64 m_nOpenMode = 0;
     bool m_bIsTransientGrid = false;
     bool m_bIsContinueRun = false;
+    bool m_bIsMovingGrid = false;
 };

@@ -1,0 +1,10 @@
+// The log reader's polygon triangulation.
+#include "modules/nubra/logreaderutilities.h"
+
+#include "model/geometry.h"
+
+QVector<qint64> triangulatePolygon(const QVector<DVector3D>& points)
+{
+    // An empty id list stands for 0 ... n - 1: the indices name the corners.
+    return CGeometry::triangulate2DPolygon(CGeometry::convertPolygonTo2D(points), QVector<qint64>());
+}

@@ -1,0 +1,14 @@
+// Small helpers of the Nubra log reader that the rest of the Nubra support
+// calls as well: the triangles of a planar polygon, for the force polygons of
+// a run and the fan phantom's input-file block.
+#pragma once
+
+#include "core/dvector3d.h"
+
+#include <QVector>
+
+// The triangles of a planar polygon given by its corners in order: vertex
+// indices into the corners, three per triangle, every corner used. The
+// polygon is brought into its own plane first; fewer than three corners give
+// no triangle.
+QVector<qint64> triangulatePolygon(const QVector<DVector3D>& points);

@@ -1,0 +1,357 @@
+// CUnstructuredSimulation: the imports that fill a case from files, the
+// grid imports (a StarCD grid, an unstructured CGNS grid) and the imports of
+// a run's output (its echo file, its FieldView layouts or its CGNS result),
+// with the log items of the solver's log files.
+#include "modules/unstructured/unstructuredsimulation.h"
+
+#include "core/preferences.h"
+#include "dialogs/filebrowser.h"
+#include "io/gridio.h"
+#include "io/readfilesutils.h"
+#include "model/gridmanager.h"
+#include "modules/unstructured/unstructuredblock.h"
+#include "modules/unstructured/unstructuredlogitem.h"
+#include "remote/echofileparser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+const QString kAnalyzeError = QStringLiteral("Analyze Error");
+
+void analyzeError(const QString& text) { QMessageBox::critical(nullptr, kAnalyzeError, text); }
+
+// Remembers the folder the user imports from, at once in the settings store.
+void storeRecentDirectory(const QString& folder)
+{
+    Preferences()->setRecentDirectory(folder);
+    Preferences()->savePreferences(QStringLiteral("Tamrix"), QStringLiteral("Orvel"));
+}
+
+// The folder's CGNS files that hold a flow solution, as absolute paths in
+// name order.
+QStringList cgnsResultsIn(const QString& folder)
+{
+    const QDir dir(folder);
+    QStringList names = dir.entryList({QStringLiteral("*.cgns")}, QDir::Files, QDir::NoSort);
+    std::sort(names.begin(), names.end());
+    const CGridIO io;
+    QStringList results;
+    for (const QString& name : qAsConst(names)) {
+        const QString path = dir.absoluteFilePath(name);
+        if (io.HasFlowSolution(path))
+            results.append(path);
+    }
+    return results;
+}
+
+// Sets the working folder back on every way out of an import that changed it.
+class CWorkingFolderGuard
+{
+public:
+    CWorkingFolderGuard() : m_folder(QDir::currentPath()) {}
+    ~CWorkingFolderGuard() { QDir::setCurrent(m_folder); }
+    CWorkingFolderGuard(const CWorkingFolderGuard&) = delete;
+    CWorkingFolderGuard& operator=(const CWorkingFolderGuard&) = delete;
+
+private:
+    QString m_folder;
+};
+
+} // namespace
+
+// ---- Grid imports -----------------------------------------------------------------------
+
+bool CUnstructuredSimulation::importStarCDFile()
+{
+    const QString path = CFileBrowser::getOpenFileName(nullptr, QStringLiteral("Select Star CD file"), QString(),
+                                                       QStringLiteral("Star CD File (*.inp);; All Files (*)"));
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QMessageBox::critical(nullptr, QStringLiteral("Import ZORI"), QStringLiteral("Failed to open the selected file"));
+        return false;
+    }
+    // The boundary regions: the last field of each "RDEF" line, once each.
+    QStringList names;
+    QTextStream stream(&file);
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine();
+        if (!line.startsWith(QLatin1String("RDEF")))
+            continue;
+        const QString name = line.split(QLatin1Char(','), Qt::KeepEmptyParts).last();
+        if (!names.contains(name))
+            names.append(name);
+    }
+    file.close();
+    auto* block = dynamic_cast<CUnstructuredBlock*>(getItem(createBlock(path), -1));
+    if (!block)
+        return false;
+    for (const QString& name : qAsConst(names))
+        block->createBC(name, 4, false);
+    block->createSelectable(-1);
+    return true;
+}
+
+qint64 CUnstructuredSimulation::createBlock(QString inpFile)
+{
+    const qint64 id = createItem(0, -1, false, -1, -1, 0);
+    CItem* block = getItem(id, -1);
+    if (!block)
+        return -1;
+    const QFileInfo info(inpFile);
+    const QString vertices = QStringLiteral("%1.vrt").arg(
+        QStringLiteral("%1/%2").arg(info.absolutePath(), info.completeBaseName()));
+    block->setParameter(QStringLiteral("Grid.AbsoluteFileName"), vertices, QString());
+    block->setName(info.baseName(), 0);
+    if (QFileInfo::exists(vertices))
+        GridManager()->addUnsGrid(getId(), id, block->getSubItemId(), vertices, IVector3D(1, 1, 1),
+                                  IVector3D(1, 1, 1), -1.0);
+    return id;
+}
+
+bool CUnstructuredSimulation::importCgnsFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        QMessageBox::critical(nullptr, QStringLiteral("Import CGNS Files Error"),
+                              QStringLiteral("The selected file does not exist or is invalid."));
+        return false;
+    }
+    const QString absolute = info.absoluteFilePath();
+    storeRecentDirectory(info.absolutePath());
+    setName(info.completeBaseName() + importNameSuffix());
+    setToolTip(absolute);
+    setParameter(QStringLiteral("Directory"), absolute, QString());
+
+    const CGridIO io;
+    const QMap<int, QString> zones = io.GetZoneNamesForUnstructured(absolute);
+    if (zones.isEmpty()) {
+        QSet<QString> names;
+        io.GetBCNamesForUnstructured(absolute, names);
+        if (!validateBCNames(names))
+            return false;
+    }
+    for (auto zone = zones.constBegin(); zone != zones.constEnd(); ++zone) {
+        QSet<QString> names;
+        io.GetBCNamesForUnstructuredZone(absolute, zone.key(), names);
+        if (!validateBCNames(names))
+            return false;
+    }
+    createBlocksWithBCs(absolute, absolute, {}, {});
+    refreshViews();
+    return true;
+}
+
+// ---- Run-output imports -------------------------------------------------------------------
+
+bool CUnstructuredSimulation::importFvlayoutRootDir(const QString& folder, bool useEchoFile)
+{
+    storeRecentDirectory(folder);
+    // The run folder stays the working folder: the layouts name their CGNS
+    // files relative to it.
+    QDir::setCurrent(folder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        analyzeError(QStringLiteral("Failed to open folder"));
+        return false;
+    }
+    setName(QFileInfo(QDir(folder).absolutePath()).fileName() + importNameSuffix());
+    setToolTip(folder);
+    setParameter(QStringLiteral("Directory"), folder, QString());
+    if (useEchoFile) {
+        const QString echoFile = CEchoFileParser::findEchoFile(folder);
+        if (!echoFile.isEmpty())
+            return importFromEchoFile(echoFile);
+    }
+    if (layoutFilesIn(folder).isEmpty())
+        return importFromSingleCgns(folder);
+    return importFromFvlayoutFiles(folder);
+}
+
+bool CUnstructuredSimulation::importFromEchoFile(const QString& echoFile)
+{
+    CEchoFileParser parser;
+    if (!parser.parse(echoFile)) {
+        analyzeError(QStringLiteral("Failed to parse echo file: %1").arg(echoFile));
+        return false;
+    }
+    const QString plotFolder = parser.getPlotDirectory();
+    if (plotFolder.isEmpty() || !QFileInfo(plotFolder).isDir()) {
+        analyzeError(QStringLiteral("Plot directory not found. Echo plot prefix: '%1', resolved to: '%2'")
+                         .arg(parser.m_plotPrefix, plotFolder));
+        return false;
+    }
+    const CWorkingFolderGuard restore;
+    QDir::setCurrent(plotFolder);
+    QMap<QString, bool> wallNames;
+    for (const SEchoBoundaryCondition& bc : qAsConst(parser.m_boundaryConditions))
+        wallNames.insert(bc.name, bc.isWall);
+
+    const QStringList layouts = layoutFilesIn(plotFolder);
+    if (!layouts.isEmpty()) {
+        if (!importLayouts(layouts, true, wallNames))
+            return false;
+    } else {
+        const QStringList results = cgnsResultsIn(plotFolder);
+        if (results.isEmpty()) {
+            analyzeError(QStringLiteral("Failed to analyze simulation. No CGNS files with Flow Solution found in "
+                                        "plot directory '%1'")
+                             .arg(plotFolder));
+            return false;
+        }
+        if (results.size() > 1) {
+            const QMap<qint64, QString> series = detectTransientGridFiles(plotFolder);
+            if (series.isEmpty()) {
+                analyzeError(QStringLiteral("Failed to analyze simulation. Multiple CGNS files (%1) with Flow "
+                                            "Solution exist in '%2'. Cannot determine which to use.")
+                                 .arg(results.size())
+                                 .arg(plotFolder));
+                return false;
+            }
+            return loadTransientGridSimulation(series, askMovingGrid(true), wallNames);
+        }
+        const QString& result = results.first();
+        createBlocksWithBCs(result, result, {}, wallNames);
+        updateComputationalData({result}, result, 0);
+    }
+    giveViewsFirstTime();
+    createEchoLogItems(parser.m_logFiles);
+    return true;
+}
+
+bool CUnstructuredSimulation::importFromFvlayoutFiles(const QString& folder)
+{
+    if (!importLayouts(layoutFilesIn(folder), false, {}))
+        return false;
+    giveViewsFirstTime();
+    return true;
+}
+
+bool CUnstructuredSimulation::importFromSingleCgns(const QString& folder)
+{
+    const QStringList results = cgnsResultsIn(folder);
+    if (results.isEmpty()) {
+        analyzeError(QStringLiteral("Failed to analyze simulation. No fvlayout files found and no CGNS files with "
+                                    "non-empty Flow Solution in '%1'")
+                         .arg(folder));
+        return false;
+    }
+    if (results.size() > 1) {
+        const QMap<qint64, QString> series = detectTransientGridFiles(folder);
+        if (series.isEmpty()) {
+            analyzeError(QStringLiteral("Failed to analyze simulation. No fvlayout files found and multiple CGNS "
+                                        "files (%1) with Flow Solution exist in '%2'. Cannot determine which to use.")
+                             .arg(results.size())
+                             .arg(folder));
+            return false;
+        }
+        return loadTransientGridSimulation(series, askMovingGrid(false), {});
+    }
+    const QString& result = results.first();
+    createBlocksWithBCs(result, result, {}, {});
+    updateComputationalData({result}, result, 0);
+    giveViewsFirstTime();
+    return true;
+}
+
+bool CUnstructuredSimulation::importLayouts(const QStringList& layouts, bool echo,
+                                            const QMap<QString, bool>& wallNames)
+{
+    const bool movingGrid = layouts.size() < 2 || askMovingGrid(echo);
+    m_bIsMovingGrid = movingGrid;
+    const CGridIO io;
+    QSet<QString> names;
+    QSet<qint64> gridLevels;
+    bool first = true;
+    for (const QString& layout : layouts) {
+        const QString name = QFileInfo(layout).fileName();
+        const qint64 index = layoutTimeIndex(name);
+        const QStringList files = ReadFilesUtils::readFvlayout(layout);
+        addTimeCode(double(index), index);
+        if (files.isEmpty())
+            return false;
+        for (const QString& file : files)
+            io.GetBCNamesForUnstructured(file, names);
+        if (!validateBCNames(names))
+            return false;
+        if (first) {
+            // The blocks' grid is the layout itself, by its absolute path:
+            // the grids load later, when the working folder may be another
+            // run's.
+            first = false;
+            if (createBlocksWithBCs(files.first(), layout, names, wallNames).isEmpty() && echo)
+                return false;
+        }
+        // A moving grid has a grid per level, the first one's included (the
+        // registry passes over the untimed grid once timed ones exist); the
+        // layout lists every piece of the level's grid.
+        if (movingGrid && !gridLevels.contains(index)) {
+            gridLevels.insert(index);
+            registerLevelGrids(layout, double(index));
+        }
+        updateComputationalData(files, name, index);
+    }
+    return true;
+}
+
+bool CUnstructuredSimulation::askMovingGrid(bool echo)
+{
+    const QString opening = echo ? QStringLiteral("This simulation contains multiple time steps.")
+                                 : QStringLiteral("This folder contains a transient simulation with multiple time "
+                                                  "steps.");
+    const QString text = opening + QStringLiteral("\n\nDoes this simulation use a moving grid?\n\nSelect 'Yes' if the "
+                                                  "mesh changes at each time step.\nSelect 'No' if only the solution "
+                                                  "evolves (static grid) - this will be faster.");
+    return QMessageBox::question(nullptr, QStringLiteral("Transient Simulation"), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+// ---- Log items ---------------------------------------------------------------------------
+
+void CUnstructuredSimulation::createEchoLogItems(const QVector<SEchoLogFile>& logs)
+{
+    for (const SEchoLogFile& log : logs) {
+        if (log.path.isEmpty())
+            continue;
+        const QFileInfo info(log.path);
+        if (info.isFile()) {
+            createLogItem(log.name.isEmpty() ? info.baseName() : log.name, info.absoluteFilePath());
+            continue;
+        }
+        // A prefix: every file of its folder whose name begins with it.
+        const QDir folder(info.absolutePath());
+        if (!folder.exists())
+            continue;
+        const QString stem = info.fileName();
+        QStringList names = folder.entryList(QDir::Files, QDir::NoSort);
+        std::sort(names.begin(), names.end());
+        for (const QString& name : qAsConst(names)) {
+            if (!name.startsWith(stem))
+                continue;
+            const QFileInfo file(folder.absoluteFilePath(name));
+            createLogItem(log.name.isEmpty() ? file.completeBaseName() : log.name, file.absoluteFilePath());
+        }
+    }
+}
+
+qint64 CUnstructuredSimulation::createLogItem(const QString& name, const QString& fileName)
+{
+    const qint64 id = createItem(1, -1, false, -1, -1, 0);
+    auto* item = dynamic_cast<CUnstructuredLogItem*>(getItem(id, -1));
+    if (!item)
+        return -1;
+    item->setName(name, 0);
+    item->setParameter(QStringLiteral("LogName"), name, QString());
+    item->setParameter(QStringLiteral("FileName"), fileName, QString());
+    item->readLogFile();
+    item->createSelectable(-1);
+    return id;
+}
