@@ -352,6 +352,10 @@ private:
 
 } // namespace
 
+namespace {
+std::atomic<long long> g_opens{0};
+} // namespace
+
 CCgnsFile::CCgnsFile(const QString& path)
 {
     open(path);
@@ -366,6 +370,7 @@ bool CCgnsFile::open(const QString& path)
 {
     close();
     m_error.clear();
+    g_opens.fetch_add(1, std::memory_order_relaxed);
     m_refusedZoneType.clear();
     std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
     const QByteArray name = path.toUtf8();
@@ -469,4 +474,9 @@ void CCgnsFile::forgetVerdicts()
 {
     std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
     verdicts().clear();
+}
+
+long long CCgnsFile::openCount()
+{
+    return g_opens.load(std::memory_order_relaxed);
 }

@@ -55,6 +55,10 @@ public:
     // library again.
     static void forgetVerdicts();
 
+    // How often the process has asked to open a file here so far, whether
+    // or not the library was asked.
+    static long long openCount();
+
 private:
     int m_file = -1;
     QString m_error;

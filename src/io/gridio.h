@@ -127,6 +127,8 @@ public:
 
     // CGNS access. The operations marked "locks" take cgnsIOMutex()
     // themselves; the others expect the caller to hold it.
+    // Opens the file for reading (through CCgnsFile) and hands its index to
+    // the caller, who closes it with cg_close.
     bool OpenFile(int* fileIndex, const QString& path) const;
     // True when no element section of the zone is MIXED.
     bool isTypedFormatReader(int file, int base, int zone) const;

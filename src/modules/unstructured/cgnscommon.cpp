@@ -1,4 +1,5 @@
-// CgnsCommon: the case-metadata cache of CGNS files and the reads behind it.
+// CgnsCommon: classification and folder search of CGNS cases, the
+// case-metadata cache of CGNS files and the reads behind it.
 #include "modules/unstructured/cgnscommon.h"
 
 #include "core/debugger.h"
@@ -6,20 +7,31 @@
 #include "io/cgnsmetadatahook.h"
 #include "io/gridio.h"
 
-#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 
 #include <cgnslib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace CgnsCommon {
 
 namespace {
 
 constexpr int kMaxCacheEntries = 8192;
+
+int cacheCapacity()
+{
+    return orvelCaseMetadataCacheCapacity ? orvelCaseMetadataCacheCapacity() : kMaxCacheEntries;
+}
 
 struct SCache
 {
@@ -33,18 +45,27 @@ SCache& cache()
     return instance;
 }
 
+// The file's size and modification time (milliseconds since the epoch), -1
+// for a file that is not there. Read with stat() itself: QFileInfo's time
+// goes through a local-time conversion (the C library's time zone state)
+// that readers on several threads would share for nothing.
 void fileStamp(const QString& path, qint64& size, qint64& modified)
 {
-    const QFileInfo info(path);
-    size = info.exists() ? info.size() : -1;
-    modified = info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        size = -1;
+        modified = -1;
+        return;
+    }
+    size = qint64(status.st_size);
+    modified = qint64(status.st_mtim.tv_sec) * 1000 + qint64(status.st_mtim.tv_nsec) / 1000000;
 }
 
 // Called with the cache mutex held.
 void storeCaseFileMetadata(const QString& path, const SCaseFileMetadata& record)
 {
     QHash<QString, SCaseFileMetadata>& entries = cache().entries;
-    if (entries.size() >= kMaxCacheEntries && !entries.contains(path))
+    if (entries.size() >= cacheCapacity() && !entries.contains(path))
         return;
     entries.insert(path, record);
 }
@@ -221,9 +242,95 @@ bool hasConvergenceHistoryNode(int file)
     return false;
 }
 
-// The record of a file: from the cache while the file is unchanged, else
-// read from the file and stored.
-SCaseFileMetadata getCaseFileMetadata(const QString& path)
+// Fills the history from the arrays of the convergence-history node the
+// library is positioned at: arrays of dimension 1 with at least one value,
+// read as doubles. False when no array was kept.
+bool readConvergenceArrays(SConvergenceHistory& history)
+{
+    int arrays = 0;
+    if (cg_narrays(&arrays) != CG_OK || arrays < 1)
+        return false;
+    QStringList names;
+    QVector<QVector<double>> columns;
+    int longest = 0;
+    for (int a = 1; a <= arrays; ++a) {
+        char name[64] = {0};
+        CGNS_ENUMT(DataType_t) type;
+        int dimension = 0;
+        cgsize_t sizes[12] = {0};
+        if (cg_array_info(a, name, &type, &dimension, sizes) != CG_OK || dimension != 1 || sizes[0] < 1)
+            continue;
+        QVector<double> values(static_cast<int>(sizes[0]));
+        if (cg_array_read_as(a, CGNS_ENUMV(RealDouble), values.data()) != CG_OK)
+            continue;
+        names.append(QString::fromUtf8(name).trimmed());
+        longest = std::max(longest, values.size());
+        columns.append(values);
+    }
+    if (names.isEmpty())
+        return false;
+    history.columnNames = QStringList{QStringLiteral("Iteration")} + names;
+    history.numericColumns = QVector<bool>(history.columnNames.size(), true);
+    history.rows.clear();
+    history.rows.reserve(longest);
+    const double missing = std::numeric_limits<double>::quiet_NaN();
+    for (int j = 0; j < longest; ++j) {
+        QVector<double> row;
+        row.reserve(columns.size() + 1);
+        row.append(double(j + 1));
+        for (const QVector<double>& column : qAsConst(columns))
+            row.append(j < column.size() ? column.at(j) : missing);
+        history.rows.append(row);
+    }
+    return true;
+}
+
+// The histories of an open file: each base's own, then those of its zones.
+QVector<SConvergenceHistory> readHistoriesFromOpenFile(int file, const QString& path)
+{
+    QVector<SConvergenceHistory> histories;
+    int bases = 0;
+    if (cg_nbases(file, &bases) != CG_OK)
+        return histories;
+    for (int b = 1; b <= bases; ++b) {
+        char baseName[64] = {0};
+        int cellDimension = 0;
+        int physicalDimension = 0;
+        if (cg_base_read(file, b, baseName, &cellDimension, &physicalDimension) != CG_OK)
+            continue;
+        SConvergenceHistory history;
+        history.fileName = path;
+        history.baseName = QString::fromUtf8(baseName);
+        if (cg_goto(file, b, "ConvergenceHistory_t", 1, "end") == CG_OK) {
+            SConvergenceHistory global = history;
+            global.name = QStringLiteral("GlobalConvergenceHistory");
+            if (readConvergenceArrays(global))
+                histories.append(global);
+        }
+        int zones = 0;
+        if (cg_nzones(file, b, &zones) != CG_OK)
+            continue;
+        for (int z = 1; z <= zones; ++z) {
+            char zoneName[64] = {0};
+            cgsize_t size[9] = {0};
+            if (cg_zone_read(file, b, z, zoneName, size) != CG_OK
+                || cg_goto(file, b, "Zone_t", z, "ConvergenceHistory_t", 1, "end") != CG_OK)
+                continue;
+            SConvergenceHistory own = history;
+            own.name = QStringLiteral("ZoneConvergenceHistory");
+            own.zoneName = QString::fromUtf8(zoneName).trimmed();
+            if (readConvergenceArrays(own))
+                histories.append(own);
+        }
+    }
+    return histories;
+}
+
+// The record of a file: from the cache while the file is unchanged (and has
+// its histories when they are wanted and the file has some), else read from
+// the file and stored. The cache mutex and the CGNS mutex are never held
+// together here.
+SCaseFileMetadata getCaseFileMetadata(const QString& path, bool withHistories)
 {
     qint64 size = -1;
     qint64 modified = -1;
@@ -231,7 +338,8 @@ SCaseFileMetadata getCaseFileMetadata(const QString& path)
     {
         std::lock_guard<std::mutex> lock(cache().mutex);
         const auto it = cache().entries.constFind(path);
-        if (it != cache().entries.constEnd() && it->fileSize == size && it->lastModified == modified)
+        if (it != cache().entries.constEnd() && it->fileSize == size && it->lastModified == modified
+            && !(withHistories && !it->historiesLoaded && it->hasConvergenceHistory))
             return *it;
     }
     SCaseFileMetadata record;
@@ -246,11 +354,39 @@ SCaseFileMetadata getCaseFileMetadata(const QString& path)
             return record;
         }
         record.referenceState = readReferenceStateFromOpenFile(file.id());
-        record.hasConvergenceHistory = hasConvergenceHistoryNode(file.id());
+        if (withHistories) {
+            record.histories = readHistoriesFromOpenFile(file.id(), path);
+            record.hasConvergenceHistory = !record.histories.isEmpty();
+        } else {
+            record.hasConvergenceHistory = hasConvergenceHistoryNode(file.id());
+        }
     }
+    record.historiesLoaded = withHistories;
     std::lock_guard<std::mutex> lock(cache().mutex);
     storeCaseFileMetadata(path, record);
     return record;
+}
+
+// Appends the folder's CGNS files, then those of its subfolders; with
+// firstOnly it stops at the first file found.
+void collectCgnsFiles(const QString& dir, QStringList& found, bool firstOnly)
+{
+    const QDir folder(dir);
+    if (!folder.exists())
+        return;
+    const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.cgns")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& info : files) {
+        found.append(info.absoluteFilePath());
+        if (firstOnly)
+            return;
+    }
+    const QFileInfoList folders =
+        folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& info : folders) {
+        collectCgnsFiles(info.absoluteFilePath(), found, firstOnly);
+        if (firstOnly && !found.isEmpty())
+            return;
+    }
 }
 
 } // namespace
@@ -262,9 +398,99 @@ bool SReferenceState::isEmpty() const
              || hasIdealGasConstant);
 }
 
+double SReferenceState::getFreeStreamVelocity(bool* ok) const
+{
+    if (ok)
+        *ok = true;
+    if (hasVelocityMagnitude && velocityMagnitude > 0.0)
+        return velocityMagnitude;
+    if (hasMach && mach > 0.0)
+        return hasVelocitySound && velocitySound > 0.0 ? mach * velocitySound : mach;
+    if (ok)
+        *ok = false;
+    return 0.0;
+}
+
+QString SConvergenceHistory::getDisplayName() const
+{
+    const QString shown = name.isEmpty() ? QStringLiteral("ConvergenceHistory") : name;
+    if (zoneName.isEmpty())
+        return shown;
+    return QStringLiteral("%1 [%2]").arg(shown, zoneName);
+}
+
+bool isStructured(const QString& path, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    // The file closes before the mutex is released, on every return.
+    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
+    CCgnsFile file;
+    if (!file.open(path))
+        return false;
+    int bases = 0;
+    if (cg_nbases(file.id(), &bases) != CG_OK)
+        return false;
+    for (int b = 1; b <= bases; ++b) {
+        int zones = 0;
+        if (cg_nzones(file.id(), b, &zones) != CG_OK)
+            continue;
+        for (int z = 1; z <= zones; ++z) {
+            CGNS_ENUMT(ZoneType_t) type = CGNS_ENUMV(ZoneTypeNull);
+            if (cg_zone_type(file.id(), b, z, &type) != CG_OK)
+                continue;
+            if (type == CGNS_ENUMV(Structured) || type == CGNS_ENUMV(Unstructured)) {
+                if (ok)
+                    *ok = true;
+                return type == CGNS_ENUMV(Structured);
+            }
+        }
+    }
+    return false;
+}
+
+QStringList listCgnsFiles(const QString& dir)
+{
+    QStringList found;
+    collectCgnsFiles(dir, found, false);
+    return found;
+}
+
+QString findFirstCgns(const QString& dir)
+{
+    QStringList found;
+    collectCgnsFiles(dir, found, true);
+    return found.value(0);
+}
+
 SReferenceState readReferenceState(const QString& path)
 {
-    return getCaseFileMetadata(path).referenceState;
+    return getCaseFileMetadata(path, false).referenceState;
+}
+
+SReferenceState readReferenceStateFromDir(const QString& dir)
+{
+    for (const QString& path : listCgnsFiles(dir)) {
+        const SReferenceState state = readReferenceState(path);
+        if (!state.isEmpty())
+            return state;
+    }
+    return SReferenceState();
+}
+
+QVector<SConvergenceHistory> readConvergenceHistory(const QString& path)
+{
+    return getCaseFileMetadata(path, true).histories;
+}
+
+QVector<SConvergenceHistory> readConvergenceHistoryFromDir(const QString& dir)
+{
+    for (const QString& path : listCgnsFiles(dir)) {
+        const QVector<SConvergenceHistory> histories = readConvergenceHistory(path);
+        if (!histories.isEmpty())
+            return histories;
+    }
+    return QVector<SConvergenceHistory>();
 }
 
 void harvestCaseFileMetadata(int fileIndex, const QString& path)
