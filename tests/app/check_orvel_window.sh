@@ -30,6 +30,9 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK
 for _ in $(seq 300); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 [ -s "$WORK/display" ] || { cat "$WORK/xvfb.log"; fail "Xvfb did not start"; }
 export DISPLAY=":$(head -1 "$WORK/display")"
+# Clients can be refused for a moment on a busy machine: wait until one gets in.
+for _ in $(seq 300); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+xprop -root >/dev/null 2>&1 || { cat "$WORK/xvfb.log"; fail "cannot connect to Xvfb on $DISPLAY"; }
 export XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
@@ -44,12 +47,21 @@ cat >"$WORK/rc.xml" <<'XML'
 </openbox_config>
 XML
 
-openbox --sm-disable --config-file "$WORK/rc.xml" >"$WORK/openbox.log" 2>&1 &
 # Ready once it announces window activation, which xdotool asks for; on a
-# busy machine that can take many seconds.
+# busy machine that can take many seconds. An openbox that could not reach
+# the display is started again, up to three times.
 wm_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
-for _ in $(seq 300); do wm_ready && break; sleep 0.1; done
-wm_ready || { cat "$WORK/openbox.log"; fail "openbox did not start"; }
+for _attempt in 1 2 3; do
+  openbox --sm-disable --config-file "$WORK/rc.xml" >"$WORK/openbox.log" 2>&1 &
+  WM=$!
+  for _ in $(seq 300); do
+    wm_ready && break
+    kill -0 "$WM" 2>/dev/null || break
+    sleep 0.1
+  done
+  wm_ready && break
+done
+wm_ready || { cat "$WORK/openbox.log" "$WORK/xvfb.log"; fail "openbox did not start"; }
 
 # Client geometry of a window as "X Y W H".
 geometry() {
