@@ -389,6 +389,15 @@ void COpenGLDrawer::mouseReleaseEvent(QMouseEvent* event)
     if (ISelectable* candidate = inputCandidate())
         if (candidate->handleMouseRelease(event))
             return;
+    // The band ends where the button comes up. The band follows the pointer
+    // only once the drag has a direction, which the first move gives; on a
+    // busy machine the moves can arrive as one, and the band would stay a
+    // point.
+    if (isRubberBandShown()) {
+        const QPoint position = rounded(event->localPos());
+        if (position.x() >= 0 && position.y() >= 0 && position.x() <= m_nWidth - 1 && position.y() <= m_nHeight - 1)
+            m_rectRubberBand.setBottomRight(position);
+    }
     if (m_eMouseMode == OGL_MOUSE_SELECT && isAcceleratorActive(AcceleratorSelect))
         selectObjectBelow();
     if (m_eMouseMode == OGL_MOUSE_ZOOM_BOX && m_bLeftButton) {

@@ -822,6 +822,13 @@ void TestViewInput::onBoxWithControlAdds()
     // Without Control the band's selection replaces the old one.
     drag(pixel(130, 30), pixel(110, 10));
     QCOMPARE(selected(), QVector<ISelectable*>{c});
+    // Moves that arrive as one (a busy machine merges them) still end the
+    // band where the button comes up.
+    moveTo(pixel(-10, 50));
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, inWindow(pixel(-10, 50)));
+    QTest::mouseMove(window(), inWindow(pixel(50, -10)));
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, inWindow(pixel(50, -10)));
+    QCOMPARE(selected(), QVector<ISelectable*>{a});
 }
 
 void TestViewInput::inBox_data()
@@ -1153,8 +1160,9 @@ void TestViewInput::endToEndWithXdotool()
         box << at(pixel(-10 + 15 * step, 50 - 15 * step)) << QStringLiteral("sleep") << QStringLiteral("0.05");
     box << QStringLiteral("mouseup") << QStringLiteral("1");
     QVERIFY(xdotool(box));
-    // A loaded machine may hand the window the last events later.
-    QTRY_COMPARE(selectedNames(), QStringLiteral("A"));
+    // A loaded machine may hand the window the last events much later: each
+    // move repaints the view in software first.
+    QTRY_COMPARE_WITH_TIMEOUT(selectedNames(), QStringLiteral("A"), 30000);
     QVERIFY(!b->getIsSelected());
     m_drawer->Redraw(true);
     saveView(QStringLiteral("selected.png"));
@@ -1171,7 +1179,7 @@ void TestViewInput::endToEndWithXdotool()
     QVERIFY(xdotool(rotate));
     // The view turned about the screen's up direction: its z axis tilted
     // sideways away from the screen's.
-    QTRY_VERIFY(m_drawer->m_matView(2, 2) < 0.999f);
+    QTRY_VERIFY_WITH_TIMEOUT(m_drawer->m_matView(2, 2) < 0.999f, 30000);
     QVERIFY(!qFuzzyCompare(m_drawer->m_matView, before));
     m_drawer->Redraw(true);
     saveView(QStringLiteral("rotated.png"));
@@ -1179,7 +1187,7 @@ void TestViewInput::endToEndWithXdotool()
     // The wheel turned up zooms in about the pointer.
     const double width = m_drawer->m_dRight - m_drawer->m_dLeft;
     QVERIFY(xdotool(at(pixel(20, 20)) << QStringLiteral("click") << QStringLiteral("4")));
-    QTRY_VERIFY(m_drawer->m_dRight - m_drawer->m_dLeft < width);
+    QTRY_VERIFY_WITH_TIMEOUT(m_drawer->m_dRight - m_drawer->m_dLeft < width, 30000);
     m_drawer->Redraw(true);
     saveView(QStringLiteral("zoomed.png"));
 }
