@@ -3,10 +3,14 @@
 #include "selectables/selectablereconciler.h"
 
 #include "core/dvector3d.h"
+#include "selectables/extremepointselectable.h"
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
+#include "selectables/streamlineselectable.h"
 #include "simulation/item.h"
 #include "simulation/planeintersector.h"
+
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -46,6 +50,63 @@ bool CSelectableReconciler::loadIsoEntry(int& position, const QVector<qint64>& i
     iso->setItemIdList(ids);
     load(iso);
     return true;
+}
+
+bool CSelectableReconciler::loadStreamlinesJson(const QJsonArray& entries, double version,
+                                                const std::function<qint64()>& create)
+{
+    for (int n = 0; n < entries.size(); ++n) {
+        auto* streamline = dynamic_cast<CStreamlineSelectable*>(reuseOrCreate(n, create));
+        if (!streamline)
+            return false;
+        const QJsonValue value = entries.at(n);
+        if (value.isObject())
+            streamline->loadDispFromJson(value.toObject(), version);
+        else
+            streamline->loadDispFromByteArray(QByteArray::fromBase64(value.toString().toLatin1()), version);
+    }
+    removeRest();
+    return true;
+}
+
+bool CSelectableReconciler::loadIsoSurfacesJson(const QJsonArray& entries, double version,
+                                                const QHash<QString, CItem*>& byName,
+                                                const std::function<qint64(const QByteArray&)>& search)
+{
+    int position = 0;
+    for (const QJsonValue& value : entries) {
+        const QJsonObject entry = value.toObject();
+        QVector<qint64> ids;
+        if (entry.contains(QStringLiteral("itemNames"))) {
+            for (const QJsonValue& name : entry.value(QStringLiteral("itemNames")).toArray())
+                if (CItem* item = byName.value(name.toString(), nullptr))
+                    ids.append(item->getItemId());
+        } else {
+            for (const QJsonValue& text : entry.value(QStringLiteral("itemIdentifications")).toArray())
+                ids << search(QByteArray::fromBase64(text.toString().toLatin1()));
+            ids.removeAll(-1);
+        }
+        const QJsonArray drawables = entry.value(QStringLiteral("drawables")).toArray();
+        if (!loadIsoEntry(position, ids,
+                          [&](CISOSurfaceSelectable* iso) { iso->loadDrawablesFromJson(drawables, version); }))
+            return false;
+    }
+    removeRest();
+    return true;
+}
+
+void CSelectableReconciler::loadExtremePointsJson(const QJsonArray& entries, double version,
+                                                  const std::function<qint64()>& create)
+{
+    for (int n = 0; n < entries.size(); ++n) {
+        auto* extreme = dynamic_cast<CExtremePointSelectable*>(reuseOrCreate(n, create));
+        if (!extreme)
+            continue;
+        extreme->loadDispFromJson(entries.at(n).toObject(), version);
+        extreme->updateAllExtremeData();
+        extreme->updateCoordinate();
+    }
+    removeRest();
 }
 
 void CSelectableReconciler::loadCoordinatePlane(CPlaneIntersector* cut, const DVector3D& normal, double value,

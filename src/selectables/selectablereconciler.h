@@ -5,7 +5,9 @@
 // of the document kinds share it.
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QString>
 #include <QVector>
 
@@ -37,6 +39,19 @@ public:
     // else the selectable at the position (reused or a new iso-surface of the
     // kind) gets the items, then load. False when it cannot be found again.
     bool loadIsoEntry(int& position, const QVector<qint64>& ids, const std::function<void(CISOSurfaceSelectable*)>& load);
+
+    // The JSON sections the document kinds share; each ends with removeRest.
+    // Streamlines: an object entry is the streamline's JSON, anything else
+    // Base64 display bytes. False when one is not found again.
+    bool loadStreamlinesJson(const QJsonArray& entries, double version, const std::function<qint64()>& create);
+    // Iso-surfaces: the items by "itemNames" (the first item of each name) or
+    // else by Base64 "itemIdentifications" through search (-1 dropped), then
+    // "drawables". False when one is not found again.
+    bool loadIsoSurfacesJson(const QJsonArray& entries, double version, const QHash<QString, CItem*>& byName,
+                             const std::function<qint64(const QByteArray&)>& search);
+    // Extreme points: each loaded and brought up to date; one the manager
+    // does not find again is skipped.
+    void loadExtremePointsJson(const QJsonArray& entries, double version, const std::function<qint64()>& create);
 
     // The stored plane of a coordinate surface in four moves: the normal, the
     // value, the range, then the value clamped into the range (an inverted

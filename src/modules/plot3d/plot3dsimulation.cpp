@@ -749,53 +749,18 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
     coordinates.removeRest();
 
     CSelectableReconciler streamlines(viewId, simulationId, 64);
-    const QJsonArray streamlineArray = disp.value(QStringLiteral("streamlines")).toArray();
-    for (int n = 0; n < streamlineArray.size(); ++n) {
-        auto* streamline = dynamic_cast<CStreamlineSelectable*>(
-            streamlines.reuseOrCreate(n, [&]() { return newStreamline(viewId); }));
-        if (!streamline)
-            return false;
-        const QJsonValue value = streamlineArray.at(n);
-        if (value.isObject())
-            streamline->loadDispFromJson(value.toObject(), version);
-        else
-            streamline->loadDispFromByteArray(QByteArray::fromBase64(value.toString().toLatin1()), version);
-    }
-    streamlines.removeRest();
+    if (!streamlines.loadStreamlinesJson(disp.value(QStringLiteral("streamlines")).toArray(), version,
+                                         [&]() { return newStreamline(viewId); }))
+        return false;
 
     CSelectableReconciler isos(viewId, simulationId, 4);
-    int position = 0;
-    for (const QJsonValue& value : disp.value(QStringLiteral("isoSurfaces")).toArray()) {
-        const QJsonObject element = value.toObject();
-        QVector<qint64> ids;
-        if (element.contains(QStringLiteral("itemNames"))) {
-            for (const QJsonValue& name : element.value(QStringLiteral("itemNames")).toArray())
-                if (CItem* item = byName.value(name.toString(), nullptr))
-                    ids.append(item->getItemId());
-        } else {
-            for (const QJsonValue& text : element.value(QStringLiteral("itemIdentifications")).toArray())
-                ids << searchItem(QByteArray::fromBase64(text.toString().toLatin1()));
-            ids.removeAll(-1);
-        }
-        const QJsonArray drawables = element.value(QStringLiteral("drawables")).toArray();
-        if (!isos.loadIsoEntry(position, ids,
-                          [&](CISOSurfaceSelectable* iso) { iso->loadDrawablesFromJson(drawables, version); }))
-            return false;
-    }
-    isos.removeRest();
+    if (!isos.loadIsoSurfacesJson(disp.value(QStringLiteral("isoSurfaces")).toArray(), version, byName,
+                                  [this](const QByteArray& identification) { return searchItem(identification); }))
+        return false;
 
     CSelectableReconciler extremes(viewId, simulationId, 32);
-    const QJsonArray extremeArray = disp.value(QStringLiteral("extremePoints")).toArray();
-    for (int n = 0; n < extremeArray.size(); ++n) {
-        auto* extreme = dynamic_cast<CExtremePointSelectable*>(
-            extremes.reuseOrCreate(n, [&]() { return createExtremePoint(viewId, false); }));
-        if (!extreme)
-            continue;
-        extreme->loadDispFromJson(extremeArray.at(n).toObject(), version);
-        extreme->updateAllExtremeData();
-        extreme->updateCoordinate();
-    }
-    extremes.removeRest();
+    extremes.loadExtremePointsJson(disp.value(QStringLiteral("extremePoints")).toArray(), version,
+                                   [&]() { return createExtremePoint(viewId, false); });
     return true;
 }
 

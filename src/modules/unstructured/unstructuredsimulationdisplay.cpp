@@ -223,53 +223,18 @@ bool CUnstructuredSimulation::loadDispFromJson(const QJsonObject& object, qint64
     coordinates.removeRest();
 
     CSelectableReconciler streamlines(viewId, simulationId, kStreamlineKind);
-    const QJsonArray streamlineArray = object.value(QStringLiteral("streamlines")).toArray();
-    for (int n = 0; n < streamlineArray.size(); ++n) {
-        auto* streamline = dynamic_cast<CStreamlineSelectable*>(
-            streamlines.reuseOrCreate(n, [&]() { return createStreamline(viewId, false); }));
-        if (!streamline)
-            return false;
-        const QJsonValue value = streamlineArray.at(n);
-        if (value.isObject())
-            streamline->loadDispFromJson(value.toObject(), version);
-        else
-            streamline->loadDispFromByteArray(fromBase64Value(value), version);
-    }
-    streamlines.removeRest();
+    if (!streamlines.loadStreamlinesJson(object.value(QStringLiteral("streamlines")).toArray(), version,
+                                         [&]() { return createStreamline(viewId, false); }))
+        return false;
 
     CSelectableReconciler isos(viewId, simulationId, kIsoKind);
-    int position = 0;
-    for (const QJsonValue& value : object.value(QStringLiteral("isoSurfaces")).toArray()) {
-        const QJsonObject entry = value.toObject();
-        QVector<qint64> ids;
-        if (entry.contains(QStringLiteral("itemNames"))) {
-            for (const QJsonValue& name : entry.value(QStringLiteral("itemNames")).toArray())
-                if (CItem* item = byName.value(name.toString(), nullptr))
-                    ids.append(item->getItemId());
-        } else {
-            for (const QJsonValue& text : entry.value(QStringLiteral("itemIdentifications")).toArray())
-                ids << searchItem(fromBase64Value(text));
-            ids.removeAll(-1);
-        }
-        const QJsonArray drawables = entry.value(QStringLiteral("drawables")).toArray();
-        if (!isos.loadIsoEntry(position, ids,
-                               [&](CISOSurfaceSelectable* iso) { iso->loadDrawablesFromJson(drawables, version); }))
-            return false;
-    }
-    isos.removeRest();
+    if (!isos.loadIsoSurfacesJson(object.value(QStringLiteral("isoSurfaces")).toArray(), version, byName,
+                                  [this](const QByteArray& identification) { return searchItem(identification); }))
+        return false;
 
     CSelectableReconciler extremes(viewId, simulationId, kExtremeKind);
-    const QJsonArray extremeArray = object.value(QStringLiteral("extremePoints")).toArray();
-    for (int n = 0; n < extremeArray.size(); ++n) {
-        auto* extreme = dynamic_cast<CExtremePointSelectable*>(
-            extremes.reuseOrCreate(n, [&]() { return createExtremePoint(viewId, false); }));
-        if (!extreme)
-            continue;
-        extreme->loadDispFromJson(extremeArray.at(n).toObject(), version);
-        extreme->updateAllExtremeData();
-        extreme->updateCoordinate();
-    }
-    extremes.removeRest();
+    extremes.loadExtremePointsJson(object.value(QStringLiteral("extremePoints")).toArray(), version,
+                                   [&]() { return createExtremePoint(viewId, false); });
     return true;
 }
 
