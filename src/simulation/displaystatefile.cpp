@@ -230,13 +230,21 @@ bool CDisplayStateFile::backupSimulation(ISimulation* simulation, qint64 viewId,
 {
     if (!simulation)
         return false;
+    return backupSimulationInFolder(simulation, viewId, simulation->getDirectory(), QDateTime::currentDateTime(),
+                                    extraOverrides);
+}
+
+bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64 viewId, const QString& folder,
+                                                 const QDateTime& time, const QJsonObject& extraOverrides)
+{
+    if (!simulation)
+        return false;
     simulation->setBackupFilePath(QString());
-    const QString directory = simulation->getDirectory();
     IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow();
     QJsonObject viewer;
-    if (directory.isEmpty() || !mainWindow || !mainWindow->saveViewToJson(viewId, viewer))
+    if (folder.isEmpty() || !mainWindow || !mainWindow->saveViewToJson(viewId, viewer))
         return false;
-    const QString path = uniqueBackupFileName(directory, QDateTime::currentDateTime());
+    const QString path = uniqueBackupFileName(folder, time);
     if (!writeFile(path, buildForSimulation(simulation, viewId, true, extraOverrides)))
         return false;
     simulation->setBackupFilePath(path);
@@ -308,7 +316,16 @@ bool CDisplayStateFile::restoreIntoSimulation(ISimulation* simulation, qint64 vi
 {
     if (!simulation)
         return false;
-    const QStringList paths = findDisplayFiles(simulation->getDirectory());
+    return restoreIntoSimulationFromFolder(simulation, viewId, simulation->getDirectory(), loadJson, readOverrides);
+}
+
+bool CDisplayStateFile::restoreIntoSimulationFromFolder(ISimulation* simulation, qint64 viewId, const QString& folder,
+                                                        const JsonLoader& loadJson,
+                                                        const OverridesReader& readOverrides)
+{
+    if (!simulation)
+        return false;
+    const QStringList paths = findDisplayFiles(folder);
     if (paths.isEmpty())
         return false;
     IDocumentGui* gui = DocumentGui();

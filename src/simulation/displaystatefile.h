@@ -82,6 +82,10 @@ public:
     // directory is empty, the main window or its view is missing or the write fails.
     static bool backupSimulation(ISimulation* simulation, qint64 viewId,
                                  const QJsonObject& extraOverrides = QJsonObject());
+    // The same into the folder given, dated with the time given (nothing
+    // for an empty folder).
+    static bool backupSimulationInFolder(ISimulation* simulation, qint64 viewId, const QString& folder,
+                                         const QDateTime& time, const QJsonObject& extraOverrides = QJsonObject());
     // Reads a display-state file into the document for the view: overrides
     // applied (their errors shown once), then the display, then the view's
     // camera and mirror states; the older binary form through the document's
@@ -96,6 +100,10 @@ public:
     // chosen one. False without a dialog when there is none.
     static bool restoreIntoSimulation(ISimulation* simulation, qint64 viewId, const JsonLoader& loadJson,
                                       const OverridesReader& readOverrides = OverridesReader());
+    // The same with the display files of the folder given.
+    static bool restoreIntoSimulationFromFolder(ISimulation* simulation, qint64 viewId, const QString& folder,
+                                                const JsonLoader& loadJson,
+                                                const OverridesReader& readOverrides = OverridesReader());
     // Every "*.disp" file in the folder and its subfolders, full paths sorted
     // by code unit in reverse; empty for an empty folder name.
     static QStringList findDisplayFiles(const QString& directory);

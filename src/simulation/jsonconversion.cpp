@@ -35,6 +35,13 @@ QPointF pointFromJson(const QJsonArray& array)
     return QPointF(array.at(0).toDouble(), array.at(1).toDouble());
 }
 
+QVector3D vector3DFromJson(const QJsonArray& array)
+{
+    if (array.size() < 3)
+        return QVector3D();
+    return QVector3D(float(array.at(0).toDouble()), float(array.at(1).toDouble()), float(array.at(2).toDouble()));
+}
+
 QJsonArray matrixToJsonArray(const QMatrix4x4& matrix)
 {
     QJsonArray array;

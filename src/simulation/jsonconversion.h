@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QSizeF>
+#include <QVector3D>
 
 QJsonArray colorToJsonArray(const QColor& color);
 // An invalid colour when the array has fewer than four elements.
@@ -22,6 +23,8 @@ QJsonArray vectorToJsonArray(const DVector3D& vector);
 DVector3D jsonArrayToVector(const QJsonArray& array);
 // (0, 0) when the array has fewer than two elements.
 QPointF pointFromJson(const QJsonArray& array);
+// The first three numbers in single precision; the zero vector for fewer.
+QVector3D vector3DFromJson(const QJsonArray& array);
 QJsonArray matrixToJsonArray(const QMatrix4x4& matrix);
 // The first 16 numbers row by row, narrowed to single precision; the
 // identity when the array has fewer.

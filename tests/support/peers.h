@@ -39,6 +39,24 @@ inline QString missingText(const QString& reason)
     return QStringLiteral("missing peer: ") + reason;
 }
 
+// jq's answer to a filter on a file, compact with sorted keys; "jq failed"
+// when it could not run.
+inline QString jq(const QString& filter, const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("jq"), {QStringLiteral("-cS"), filter, path});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("jq failed");
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+inline bool jqPresent()
+{
+    QProcess process;
+    process.start(QStringLiteral("jq"), {QStringLiteral("--version")});
+    return process.waitForFinished(30000) && process.exitCode() == 0;
+}
+
 } // namespace peers
 
 // Ends the test function when the peer is not present: a failure naming it,

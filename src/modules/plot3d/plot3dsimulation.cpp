@@ -16,6 +16,7 @@
 #include "selectables/extremepointselectable.h"
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
+#include "selectables/selectablereconciler.h"
 #include "selectables/streamlineselectable.h"
 #include "selectables/surfaceselectable.h"
 #include "simulation/datafilter.h"
@@ -93,19 +94,6 @@ bool readOk(const QDataStream& stream)
     return stream.status() == QDataStream::Ok;
 }
 
-// Items listed by name: the first item (list order) of each name.
-QHash<QString, CItem*> firstItemByName(const QVector<CItem*>& items)
-{
-    QHash<QString, CItem*> map;
-    map.reserve(items.size());
-    for (CItem* item : items) {
-        const QString name = item->getName(0);
-        if (!map.contains(name))
-            map.insert(name, item);
-    }
-    return map;
-}
-
 // The view's selectables of one kind per item, in list order, from one pass.
 QHash<qint64, QVector<ISelectable*>> selectablesByItem(qint64 viewId, qint64 simulationId, qint64 type)
 {
@@ -122,73 +110,6 @@ struct SBlockLists
     QHash<qint64, QVector<ISelectable*>> faces;
     QHash<qint64, QVector<ISelectable*>> surfaces;
 };
-
-// Reconciles one kind of selectable: existing ones are reused by position,
-// those not kept are removed at the end.
-struct SReconcile
-{
-    qint64 viewId;
-    qint64 simulationId;
-    qint64 type;
-    QVector<ISelectable*> existing;
-    QVector<qint64> kept;
-
-    SReconcile(qint64 view, qint64 simulation, qint64 kind) : viewId(view), simulationId(simulation), type(kind)
-    {
-        existing = SelectableManager()->getSelectableList(viewId, simulationId, type, false);
-    }
-    ISelectable* at(int position) const { return position < existing.size() ? existing[position] : nullptr; }
-    // The selectable of the id, found again, and marked kept.
-    ISelectable* keep(qint64 id)
-    {
-        ISelectable* found = SelectableManager()->getSelectable(viewId, -1, id);
-        if (found)
-            kept.append(found->getId());
-        return found;
-    }
-    // The selectable at the position, or a new one made by create; found
-    // again and kept, or null when it cannot be found again.
-    template <class Create>
-    ISelectable* reuseOrCreate(int position, Create create)
-    {
-        ISelectable* s = at(position);
-        const qint64 id = s ? s->getId() : create();
-        return keep(id);
-    }
-    void removeRest()
-    {
-        for (ISelectable* s : SelectableManager()->getSelectableList(viewId, simulationId, type, false))
-            if (!kept.contains(s->getId()))
-                SelectableManager()->removeSelectable(s, true);
-    }
-};
-
-// One stored iso-surface: skipped without items; else the next selectable of
-// the kind (reused or new) gets the items and the stored display. False when
-// the selectable cannot be found again.
-template <class Load>
-bool loadIsoEntry(SReconcile& isos, int& position, const QVector<qint64>& ids, Load load)
-{
-    if (ids.isEmpty())
-        return true;
-    auto* iso = dynamic_cast<CISOSurfaceSelectable*>(isos.reuseOrCreate(position++, [&]() {
-        return (new CISOSurfaceSelectable(4, isos.simulationId, isos.viewId, -1, true))->getId();
-    }));
-    if (!iso)
-        return false;
-    iso->setItemIdList(ids);
-    load(iso);
-    return true;
-}
-
-void loadCoordinatePlaneBytes(CPlaneIntersector* cut, const DVector3D& normal, double value, double rangeMin,
-                              double rangeMax)
-{
-    cut->setPlane(normal, cut->m_dPlaneOffset);
-    cut->setPlane(cut->m_planeNormal, value);
-    cut->m_planeRange = QPointF(rangeMin, rangeMax);
-    cut->setPlane(cut->m_planeNormal, std::max(rangeMin, std::min(rangeMax, value)));
-}
 
 } // namespace
 
@@ -648,7 +569,7 @@ bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qin
             item->loadDispFromByteArray(b.display, viewId, version);
     }
 
-    SReconcile coordinates(viewId, simulationId, 2);
+    CSelectableReconciler coordinates(viewId, simulationId, 2);
     for (int n = 0; n < state.coordinates.size(); ++n) {
         auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(coordinates.reuseOrCreate(n, [&]() {
             return (new CCoordinateSurfaceSelectable(2, simulationId, viewId, -1, true))->getId();
@@ -656,25 +577,25 @@ bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qin
         if (!surface)
             return false;
         const CPlot3DDisplayRecord::SCoordinate& c = state.coordinates[n];
-        loadCoordinatePlaneBytes(surface->getIntersector(), c.normal, c.value, c.rangeMin, c.rangeMax);
+        CSelectableReconciler::loadCoordinatePlane(surface->getIntersector(), c.normal, c.value, c.rangeMin, c.rangeMax);
         surface->loadDispFromByteArray(c.display, version);
     }
     coordinates.removeRest();
 
-    SReconcile isos(viewId, simulationId, 4);
+    CSelectableReconciler isos(viewId, simulationId, 4);
     int position = 0;
     for (const CPlot3DDisplayRecord::SIso& entry : state.isos) {
         QVector<qint64> ids;
         for (const QByteArray& identification : entry.identifications)
             ids << searchItem(identification);
         ids.removeAll(-1);
-        if (!loadIsoEntry(isos, position, ids,
+        if (!isos.loadIsoEntry(position, ids,
                           [&](CISOSurfaceSelectable* iso) { iso->loadDispFromByteArray(entry.display, version); }))
             return false;
     }
     isos.removeRest();
 
-    SReconcile extremes(viewId, simulationId, 32);
+    CSelectableReconciler extremes(viewId, simulationId, 32);
     for (int n = 0; n < state.extremes.size(); ++n) {
         auto* extreme = dynamic_cast<CExtremePointSelectable*>(
             extremes.reuseOrCreate(n, [&]() { return createExtremePoint(viewId, false); }));
@@ -688,7 +609,7 @@ bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qin
 
     if (!state.hasStreamlines)
         return true;
-    SReconcile streamlines(viewId, simulationId, 64);
+    CSelectableReconciler streamlines(viewId, simulationId, 64);
     for (int n = 0; n < state.streamlines.size(); ++n) {
         ISelectable* streamline = streamlines.reuseOrCreate(n, [&]() { return newStreamline(viewId); });
         if (!streamline)
@@ -761,7 +682,7 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
 {
     const qint64 simulationId = getId();
     // One pass over the items for every name lookup of the load.
-    const QHash<QString, CItem*> byName = firstItemByName(getItemList(-1));
+    const QHash<QString, CItem*> byName = CSelectableReconciler::firstItemByName(getItemList(-1));
     SBlockLists lists{selectablesByItem(viewId, simulationId, 8), selectablesByItem(viewId, simulationId, 1)};
     const QString blocksKey = disp.contains(QStringLiteral("meshBlocks")) ? QStringLiteral("meshBlocks")
                                                                           : QStringLiteral("blocks");
@@ -798,7 +719,7 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
         }
     }
 
-    SReconcile coordinates(viewId, simulationId, 2);
+    CSelectableReconciler coordinates(viewId, simulationId, 2);
     const QJsonArray coordinateArray = disp.value(QStringLiteral("coordinateSurfaces")).toArray();
     for (int n = 0; n < coordinateArray.size(); ++n) {
         const QJsonObject element = coordinateArray.at(n).toObject();
@@ -827,54 +748,19 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
     }
     coordinates.removeRest();
 
-    SReconcile streamlines(viewId, simulationId, 64);
-    const QJsonArray streamlineArray = disp.value(QStringLiteral("streamlines")).toArray();
-    for (int n = 0; n < streamlineArray.size(); ++n) {
-        auto* streamline = dynamic_cast<CStreamlineSelectable*>(
-            streamlines.reuseOrCreate(n, [&]() { return newStreamline(viewId); }));
-        if (!streamline)
-            return false;
-        const QJsonValue value = streamlineArray.at(n);
-        if (value.isObject())
-            streamline->loadDispFromJson(value.toObject(), version);
-        else
-            streamline->loadDispFromByteArray(QByteArray::fromBase64(value.toString().toLatin1()), version);
-    }
-    streamlines.removeRest();
+    CSelectableReconciler streamlines(viewId, simulationId, 64);
+    if (!streamlines.loadStreamlinesJson(disp.value(QStringLiteral("streamlines")).toArray(), version,
+                                         [&]() { return newStreamline(viewId); }))
+        return false;
 
-    SReconcile isos(viewId, simulationId, 4);
-    int position = 0;
-    for (const QJsonValue& value : disp.value(QStringLiteral("isoSurfaces")).toArray()) {
-        const QJsonObject element = value.toObject();
-        QVector<qint64> ids;
-        if (element.contains(QStringLiteral("itemNames"))) {
-            for (const QJsonValue& name : element.value(QStringLiteral("itemNames")).toArray())
-                if (CItem* item = byName.value(name.toString(), nullptr))
-                    ids.append(item->getItemId());
-        } else {
-            for (const QJsonValue& text : element.value(QStringLiteral("itemIdentifications")).toArray())
-                ids << searchItem(QByteArray::fromBase64(text.toString().toLatin1()));
-            ids.removeAll(-1);
-        }
-        const QJsonArray drawables = element.value(QStringLiteral("drawables")).toArray();
-        if (!loadIsoEntry(isos, position, ids,
-                          [&](CISOSurfaceSelectable* iso) { iso->loadDrawablesFromJson(drawables, version); }))
-            return false;
-    }
-    isos.removeRest();
+    CSelectableReconciler isos(viewId, simulationId, 4);
+    if (!isos.loadIsoSurfacesJson(disp.value(QStringLiteral("isoSurfaces")).toArray(), version, byName,
+                                  [this](const QByteArray& identification) { return searchItem(identification); }))
+        return false;
 
-    SReconcile extremes(viewId, simulationId, 32);
-    const QJsonArray extremeArray = disp.value(QStringLiteral("extremePoints")).toArray();
-    for (int n = 0; n < extremeArray.size(); ++n) {
-        auto* extreme = dynamic_cast<CExtremePointSelectable*>(
-            extremes.reuseOrCreate(n, [&]() { return createExtremePoint(viewId, false); }));
-        if (!extreme)
-            continue;
-        extreme->loadDispFromJson(extremeArray.at(n).toObject(), version);
-        extreme->updateAllExtremeData();
-        extreme->updateCoordinate();
-    }
-    extremes.removeRest();
+    CSelectableReconciler extremes(viewId, simulationId, 32);
+    extremes.loadExtremePointsJson(disp.value(QStringLiteral("extremePoints")).toArray(), version,
+                                   [&]() { return createExtremePoint(viewId, false); });
     return true;
 }
 

@@ -142,15 +142,6 @@ bool CUnstructuredSimulation::checkItemByteArray(const QByteArray& bytes, double
     return CItem::checkByteArray(bytes, version, itemId, dataKey, itemType, itemKind) && itemType == 1;
 }
 
-// ---- Display state --------------------------------------------------------------
-
-QByteArray CUnstructuredSimulation::saveDispToByteArray(qint64) const { return QByteArray(); }
-bool CUnstructuredSimulation::loadDispFromByteArray(QByteArray bytes, qint64, double) { return bytes.isEmpty(); }
-QJsonObject CUnstructuredSimulation::saveDispToJson(qint64) { return QJsonObject(); }
-double CUnstructuredSimulation::getDispVersion() const { return 1.0; }
-bool CUnstructuredSimulation::backupDisplayToFile(qint64) { return false; }
-bool CUnstructuredSimulation::restoreDisplayFromFile(qint64) { return false; }
-bool CUnstructuredSimulation::importDispFromFile(const QString&, qint64) { return false; }
 
 // ---- Small operations -----------------------------------------------------------
 

@@ -15,6 +15,7 @@
 
 #include "simulation/simulation.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -44,14 +45,50 @@ public:
     QByteArray saveIdentification() const override;
     bool isMatchIdentification(QByteArray bytes) const override;
 
-    // Display state of the document: so far only the blocks keep theirs.
+    // ---- Display state of a view ---------------------------------------------------------
+    // The blocks' display (matched by identification), the coordinate
+    // surfaces with their planes, the iso-surfaces with the items they cut
+    // and the extreme points; view -1 gives the bytes kept from the last
+    // save or open.
     QByteArray saveDispToByteArray(qint64 viewId) const override;
+    // Empty bytes change nothing. The whole form is checked first: truncated
+    // or damaged bytes give false and change nothing. Selectables of each
+    // kind are reused by position, made past the end, and the rest removed;
+    // streamlines stay. False when a selectable is not found after it was made.
     bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
+    // "meshBlocks" (by name), "coordinateSurfaces", "streamlines",
+    // "isoSurfaces" (by item names) and "extremePoints".
     QJsonObject saveDispToJson(qint64 viewId) override;
+    // The JSON form and its older layouts; blocks by name first, then by
+    // Base64 identification. False as the byte reader.
+    bool loadDispFromJson(const QJsonObject& object, qint64 viewId, double version);
     double getDispVersion() const override;
+    // A dated display file of the view in the result folder (see
+    // getResultFolder); nothing without one.
     bool backupDisplayToFile(qint64 viewId) override;
+    // The same, dated with the time given.
+    bool backupDisplayToFile(qint64 viewId, const QDateTime& time);
+    // Offers the display files under the result folder and applies the choice.
     bool restoreDisplayFromFile(qint64 viewId) override;
     bool importDispFromFile(const QString& path, qint64 viewId) override;
+
+    // ---- Analysis loading and refresh ------------------------------------------------------
+    // The folder "Directory" names: itself when it is a folder, the file's
+    // folder when it is a file; empty when neither exists.
+    QString getResultFolder() const;
+    // Variables, selectables, and their first display in every view (wall
+    // faces shown, the rest hidden; display items kept visible on a
+    // refresh); with restoreDisplay the display files are offered per view.
+    bool loadAnalyzeSimulation(bool initializeVariables, bool restoreDisplay);
+    // Re-reads the results of the result folder while the case stays open,
+    // keeping each view's display, the data filters and the analysis items.
+    // A folder without results changes nothing and says so ("Analyze
+    // Error"); false then, or when a view's kept display cannot be applied.
+    bool refreshAnalyzeSimulation();
+    // Blocks, time levels and solutions from the result folder: its layouts,
+    // else a numbered CGNS series, else its newest CGNS result. False, with
+    // nothing changed, when there is none.
+    bool reloadSimulationFiles();
 
     // Yes while editing; in an analysis as the preferences
     // "Display.HighlightSelectInAnalyze" or "Display.HighlightSelectOutline" say.
@@ -185,6 +222,12 @@ protected:
     void deleteItems();
 
 private:
+    // What a result folder holds for a reload, found without changing anything.
+    struct SResultSet;
+    static bool findResultSet(const QString& folder, SResultSet& set);
+    // The folder's CGNS files that hold a flow solution, as absolute paths in
+    // name order.
+    static QStringList flowResultsIn(const QString& folder);
     // The layout files of a folder in name order, as absolute paths.
     static QStringList layoutFilesIn(const QString& folder);
     // The time index of a layout file ("…[.-]t<n>.fvlayout"), else 0.

@@ -34,23 +34,6 @@ void storeRecentDirectory(const QString& folder)
     Preferences()->savePreferences(QStringLiteral("Tamrix"), QStringLiteral("Orvel"));
 }
 
-// The folder's CGNS files that hold a flow solution, as absolute paths in
-// name order.
-QStringList cgnsResultsIn(const QString& folder)
-{
-    const QDir dir(folder);
-    QStringList names = dir.entryList({QStringLiteral("*.cgns")}, QDir::Files, QDir::NoSort);
-    std::sort(names.begin(), names.end());
-    const CGridIO io;
-    QStringList results;
-    for (const QString& name : qAsConst(names)) {
-        const QString path = dir.absoluteFilePath(name);
-        if (io.HasFlowSolution(path))
-            results.append(path);
-    }
-    return results;
-}
-
 // Sets the working folder back on every way out of an import that changed it.
 class CWorkingFolderGuard
 {
@@ -65,6 +48,21 @@ private:
 };
 
 } // namespace
+
+QStringList CUnstructuredSimulation::flowResultsIn(const QString& folder)
+{
+    const QDir dir(folder);
+    QStringList names = dir.entryList({QStringLiteral("*.cgns")}, QDir::Files, QDir::NoSort);
+    std::sort(names.begin(), names.end());
+    const CGridIO io;
+    QStringList results;
+    for (const QString& name : qAsConst(names)) {
+        const QString path = dir.absoluteFilePath(name);
+        if (io.HasFlowSolution(path))
+            results.append(path);
+    }
+    return results;
+}
 
 // ---- Grid imports -----------------------------------------------------------------------
 
@@ -199,7 +197,7 @@ bool CUnstructuredSimulation::importFromEchoFile(const QString& echoFile)
         if (!importLayouts(layouts, true, wallNames))
             return false;
     } else {
-        const QStringList results = cgnsResultsIn(plotFolder);
+        const QStringList results = flowResultsIn(plotFolder);
         if (results.isEmpty()) {
             analyzeError(QStringLiteral("Failed to analyze simulation. No CGNS files with Flow Solution found in "
                                         "plot directory '%1'")
@@ -236,7 +234,7 @@ bool CUnstructuredSimulation::importFromFvlayoutFiles(const QString& folder)
 
 bool CUnstructuredSimulation::importFromSingleCgns(const QString& folder)
 {
-    const QStringList results = cgnsResultsIn(folder);
+    const QStringList results = flowResultsIn(folder);
     if (results.isEmpty()) {
         analyzeError(QStringLiteral("Failed to analyze simulation. No fvlayout files found and no CGNS files with "
                                     "non-empty Flow Solution in '%1'")

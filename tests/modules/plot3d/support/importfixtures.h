@@ -6,6 +6,7 @@
 
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
+#include "support/peers.h"
 #include "simulation/documentgui.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
@@ -45,23 +46,8 @@ inline bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// jq's answer to a filter on a file, compact with sorted keys; "jq failed"
-// when it could not run.
-inline QString jq(const QString& filter, const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("jq"), {QStringLiteral("-cS"), filter, path});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("jq failed");
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-inline bool jqPresent()
-{
-    QProcess process;
-    process.start(QStringLiteral("jq"), {QStringLiteral("--version")});
-    return process.waitForFinished(30000) && process.exitCode() == 0;
-}
+using peers::jq;
+using peers::jqPresent;
 
 // Views 1 and 2 of a stand-in main window and a recording user interface,
 // installed for one test function.

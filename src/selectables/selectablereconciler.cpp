@@ -1,0 +1,131 @@
+// CSelectableReconciler: reuse by position, creation past the end and removal
+// of what a stored display state does not keep.
+#include "selectables/selectablereconciler.h"
+
+#include "core/dvector3d.h"
+#include "selectables/extremepointselectable.h"
+#include "selectables/isosurfaceselectable.h"
+#include "selectables/selectablemanager.h"
+#include "selectables/streamlineselectable.h"
+#include "simulation/item.h"
+#include "simulation/planeintersector.h"
+
+#include <QJsonObject>
+
+#include <algorithm>
+
+CSelectableReconciler::CSelectableReconciler(qint64 viewId, qint64 simulationId, qint64 kind)
+    : m_nViewId(viewId), m_nSimulationId(simulationId), m_nKind(kind)
+{
+    m_existing = SelectableManager()->getSelectableList(viewId, simulationId, kind, false);
+}
+
+ISelectable* CSelectableReconciler::reuseOrCreate(int position, const std::function<qint64()>& create)
+{
+    ISelectable* s = position < m_existing.size() ? m_existing[position] : nullptr;
+    const qint64 id = s ? s->getId() : create();
+    ISelectable* found = SelectableManager()->getSelectable(m_nViewId, -1, id);
+    if (found)
+        m_kept.append(found->getId());
+    return found;
+}
+
+void CSelectableReconciler::removeRest()
+{
+    for (ISelectable* s : SelectableManager()->getSelectableList(m_nViewId, m_nSimulationId, m_nKind, false))
+        if (!m_kept.contains(s->getId()))
+            SelectableManager()->removeSelectable(s, true);
+}
+
+bool CSelectableReconciler::loadIsoEntry(int& position, const QVector<qint64>& ids,
+                                         const std::function<void(CISOSurfaceSelectable*)>& load)
+{
+    if (ids.isEmpty())
+        return true;
+    auto* iso = dynamic_cast<CISOSurfaceSelectable*>(reuseOrCreate(position++, [&]() {
+        return (new CISOSurfaceSelectable(m_nKind, m_nSimulationId, m_nViewId, -1, true))->getId();
+    }));
+    if (!iso)
+        return false;
+    iso->setItemIdList(ids);
+    load(iso);
+    return true;
+}
+
+bool CSelectableReconciler::loadStreamlinesJson(const QJsonArray& entries, double version,
+                                                const std::function<qint64()>& create)
+{
+    for (int n = 0; n < entries.size(); ++n) {
+        auto* streamline = dynamic_cast<CStreamlineSelectable*>(reuseOrCreate(n, create));
+        if (!streamline)
+            return false;
+        const QJsonValue value = entries.at(n);
+        if (value.isObject())
+            streamline->loadDispFromJson(value.toObject(), version);
+        else
+            streamline->loadDispFromByteArray(QByteArray::fromBase64(value.toString().toLatin1()), version);
+    }
+    removeRest();
+    return true;
+}
+
+bool CSelectableReconciler::loadIsoSurfacesJson(const QJsonArray& entries, double version,
+                                                const QHash<QString, CItem*>& byName,
+                                                const std::function<qint64(const QByteArray&)>& search)
+{
+    int position = 0;
+    for (const QJsonValue& value : entries) {
+        const QJsonObject entry = value.toObject();
+        QVector<qint64> ids;
+        if (entry.contains(QStringLiteral("itemNames"))) {
+            for (const QJsonValue& name : entry.value(QStringLiteral("itemNames")).toArray())
+                if (CItem* item = byName.value(name.toString(), nullptr))
+                    ids.append(item->getItemId());
+        } else {
+            for (const QJsonValue& text : entry.value(QStringLiteral("itemIdentifications")).toArray())
+                ids << search(QByteArray::fromBase64(text.toString().toLatin1()));
+            ids.removeAll(-1);
+        }
+        const QJsonArray drawables = entry.value(QStringLiteral("drawables")).toArray();
+        if (!loadIsoEntry(position, ids,
+                          [&](CISOSurfaceSelectable* iso) { iso->loadDrawablesFromJson(drawables, version); }))
+            return false;
+    }
+    removeRest();
+    return true;
+}
+
+void CSelectableReconciler::loadExtremePointsJson(const QJsonArray& entries, double version,
+                                                  const std::function<qint64()>& create)
+{
+    for (int n = 0; n < entries.size(); ++n) {
+        auto* extreme = dynamic_cast<CExtremePointSelectable*>(reuseOrCreate(n, create));
+        if (!extreme)
+            continue;
+        extreme->loadDispFromJson(entries.at(n).toObject(), version);
+        extreme->updateAllExtremeData();
+        extreme->updateCoordinate();
+    }
+    removeRest();
+}
+
+void CSelectableReconciler::loadCoordinatePlane(CPlaneIntersector* cut, const DVector3D& normal, double value,
+                                                double rangeMin, double rangeMax)
+{
+    cut->setPlane(normal, cut->m_dPlaneOffset);
+    cut->setPlane(cut->m_planeNormal, value);
+    cut->m_planeRange = QPointF(rangeMin, rangeMax);
+    cut->setPlane(cut->m_planeNormal, std::max(rangeMin, std::min(rangeMax, value)));
+}
+
+QHash<QString, CItem*> CSelectableReconciler::firstItemByName(const QVector<CItem*>& items)
+{
+    QHash<QString, CItem*> map;
+    map.reserve(items.size());
+    for (CItem* item : items) {
+        const QString name = item->getName(0);
+        if (!map.contains(name))
+            map.insert(name, item);
+    }
+    return map;
+}

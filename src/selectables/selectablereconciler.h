@@ -1,0 +1,70 @@
+// CSelectableReconciler brings one kind of selectable of a document in a
+// view in line with a stored display state: the existing selectables of the
+// kind are reused by position, new ones are made past their end, and those
+// the state did not keep are removed at the end. The display-state readers
+// of the document kinds share it.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class CItem;
+class CISOSurfaceSelectable;
+class CPlaneIntersector;
+class ISelectable;
+class DVector3D;
+
+class CSelectableReconciler
+{
+public:
+    CSelectableReconciler(qint64 viewId, qint64 simulationId, qint64 kind);
+
+    qint64 viewId() const { return m_nViewId; }
+    qint64 simulationId() const { return m_nSimulationId; }
+    qint64 kind() const { return m_nKind; }
+
+    // The selectable at the position, or a new one made by create (which
+    // returns its id); found again in the selectable manager and kept, or
+    // null when the manager does not know it.
+    ISelectable* reuseOrCreate(int position, const std::function<qint64()>& create);
+    // Removes (and deletes) the selectables of the kind not kept.
+    void removeRest();
+
+    // One stored iso-surface: skipped without items (position unchanged);
+    // else the selectable at the position (reused or a new iso-surface of the
+    // kind) gets the items, then load. False when it cannot be found again.
+    bool loadIsoEntry(int& position, const QVector<qint64>& ids, const std::function<void(CISOSurfaceSelectable*)>& load);
+
+    // The JSON sections the document kinds share; each ends with removeRest.
+    // Streamlines: an object entry is the streamline's JSON, anything else
+    // Base64 display bytes. False when one is not found again.
+    bool loadStreamlinesJson(const QJsonArray& entries, double version, const std::function<qint64()>& create);
+    // Iso-surfaces: the items by "itemNames" (the first item of each name) or
+    // else by Base64 "itemIdentifications" through search (-1 dropped), then
+    // "drawables". False when one is not found again.
+    bool loadIsoSurfacesJson(const QJsonArray& entries, double version, const QHash<QString, CItem*>& byName,
+                             const std::function<qint64(const QByteArray&)>& search);
+    // Extreme points: each loaded and brought up to date; one the manager
+    // does not find again is skipped.
+    void loadExtremePointsJson(const QJsonArray& entries, double version, const std::function<qint64()>& create);
+
+    // The stored plane of a coordinate surface in four moves: the normal, the
+    // value, the range, then the value clamped into the range (an inverted
+    // range gives its minimum).
+    static void loadCoordinatePlane(CPlaneIntersector* cut, const DVector3D& normal, double value, double rangeMin,
+                                    double rangeMax);
+    // The first item (list order) of each name.
+    static QHash<QString, CItem*> firstItemByName(const QVector<CItem*>& items);
+
+private:
+    qint64 m_nViewId;
+    qint64 m_nSimulationId;
+    qint64 m_nKind;
+    QVector<ISelectable*> m_existing;
+    QVector<qint64> m_kept;
+};
