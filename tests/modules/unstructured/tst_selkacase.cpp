@@ -272,9 +272,10 @@ private slots:
         QCOMPARE(block->getIssue(), qint64(-1));
         QCOMPARE(block->getParameterString(QStringLiteral("Grid.RelativeFileName"), QString()),
                  QStringLiteral("grids and meshes/cube 3.cgns"));
-        // cgnslist of the file: 64 vertices, 27 cells.
-        QCOMPARE(block->getNodeCount(), qint64(64));
+        // The cube of 3^3 cells written by cgnslib: 64 vertices, 27 cells;
+        // asking for the cells first loads the grid as the points do.
         QCOMPARE(block->getCellCount(), qint64(27));
+        QCOMPARE(block->getNodeCount(), qint64(64));
         const QByteArray bytes = block->saveToByteArray();
 
         // A second call only renews the transform.

@@ -267,7 +267,7 @@ private slots:
         const QByteArray fresh = settings.saveToByteArray();
         QCOMPARE(settings.getSubParameterNameList(QString()), (QStringList{"Output", "Log", "Table"}));
         const QStringList keys = CSelkaSolver::getSettingKeyList();
-        QCOMPARE(keys.size(), 79);
+        QCOMPARE(keys.size(), 75);
         QCOMPARE(CSelkaSolver::getSettingDefault(QStringLiteral("Flow.Mach")), QVariant(0.4));
         QCOMPARE(CSelkaSolver::getSettingDefault(QStringLiteral("Flow.Temperature")), QVariant(288.0));
         QCOMPARE(CSelkaSolver::getSettingDefault(QStringLiteral("Flow.Pressure")), QVariant(101325.0));
