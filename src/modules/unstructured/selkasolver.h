@@ -1,12 +1,18 @@
 // CSelkaSolver holds the solver settings of one Selka case as a parameter
 // pack with dotted keys ("Flow.Mach", "Steps.TimeStep", ...) and the output,
 // log and table file lists of the shared solver settings. Each Selka
-// document owns one; it is saved, loaded and undone with the document.
+// document owns one; it is saved, loaded and undone with the document. It
+// also writes the per-scope output lines and the table points of the Selka
+// input file.
 #pragma once
 
+#include "core/dvector3d.h"
 #include "modules/unstructured/unstructuredsolversettings.h"
 
 #include <QObject>
+#include <QVariant>
+
+class QTextStream;
 
 class CSelkaSolver : public QObject, public CUnstructuredSolverSettings
 {
@@ -19,4 +25,68 @@ public:
     // "convergence" (echoed to the screen) and the table file "table", with
     // those of the default parameters that the solver's help text offers.
     void initializeData();
+
+    // ---- The keys of the settings and their defaults ------------------------
+    // Every key a Selka case keeps outside the file lists and the CFL preset
+    // values, in catalogue order; the gas-component keys appear once with
+    // "%1" for the component index.
+    static QStringList getSettingKeyList();
+    // The default every reader passes for the key, typed as it is stored
+    // (double, qlonglong, bool, QString or DVector3D); the gas-component keys
+    // are matched with any index. Invalid for a key outside the catalogue.
+    static QVariant getSettingDefault(const QString& key);
+
+    // ---- Per-file keys (the index is the file's position) ---------------------
+    qint64 getOutputFileWriteInterval(qint64 index) const;
+    qint64 getOutputFilePositionStamp(qint64 index) const;
+    qint64 getOutputFileType(qint64 index) const;
+    qint64 getLogFileWriteInterval(qint64 index) const;
+    qint64 getTableFileWriteInterval(qint64 index) const;
+    qint64 getTableFilePositionStamp(qint64 index) const;
+    qint64 getTableFileShape(qint64 index) const;
+    qint64 getTableFileType(qint64 index) const;
+    QString getTableFileBCName(qint64 index) const;
+    double getTableFileStartingPointX(qint64 index) const;
+    double getTableFileStartingPointY(qint64 index) const;
+    double getTableFileStartingPointZ(qint64 index) const;
+    double getTableFileEndPointX(qint64 index) const;
+    double getTableFileEndPointY(qint64 index) const;
+    double getTableFileEndPointZ(qint64 index) const;
+    bool getTableFileExistStartingPointX(qint64 index) const;
+    bool getTableFileExistStartingPointY(qint64 index) const;
+    bool getTableFileExistStartingPointZ(qint64 index) const;
+    bool getTableFileExistEndPointX(qint64 index) const;
+    bool getTableFileExistEndPointY(qint64 index) const;
+    bool getTableFileExistEndPointZ(qint64 index) const;
+
+    // ---- Input file ------------------------------------------------------------
+    // The "-plot", "-table" and "-log" lines of the files whose parameters
+    // match the scope triple; the table and log lines each followed by one
+    // empty line when any was written.
+    void exportScopeDataToInputFile(IVector3D scope, QTextStream& stream) const;
+    // The table file's complete starting and end points, "x y z " each, in
+    // six significant digits; nothing for an incomplete point.
+    void printPoints(qint64 index, QTextStream& stream) const;
+
+    // ---- Values of the CFL preset ("CFL.Preset"; 3 is the custom one) ------------
+    double getMFInitialCFL() const;
+    double getMFFinalCFL() const;
+    qint64 getMFGrowthMethod() const;
+    qint64 getMFGrowthSteps() const;
+    double getTurbInitialCFL() const;
+    double getTurbFinalCFL() const;
+    qint64 getTurbGrowthMethod() const;
+    qint64 getTurbGrowthSteps() const;
+
+    // "Ref.MomentLength" and "Ref.MomentPoint"; (999999, 999999, 999999) unset.
+    DVector3D getMomentLength() const;
+    DVector3D getMomentPoint() const;
+    QString getSaveDirectory() const;
+    void setReactionDatabase(const QString& path);
+
+private:
+    // The preset's value of a CFL setting: the fixed table for presets 0 to
+    // 2, the custom key for 3, the default for any other.
+    double presetCFL(const char* key, double preset0, double preset1, double preset2) const;
+    qint64 presetInt(const char* key, qint64 fixed) const;
 };

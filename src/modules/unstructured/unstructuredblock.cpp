@@ -175,6 +175,9 @@ qint64 CUnstructuredBlock::getCellCount() const
     IGrid* grid = hasRegisteredGrid() ? GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1.0) : nullptr;
     if (!grid)
         return 0;
+    // The grid reads its file on the first question for its points; only
+    // then does it know its cells.
+    grid->getNodeCount();
     const qint64 count = grid->getCellCount();
     grid->Dispose();
     return count;

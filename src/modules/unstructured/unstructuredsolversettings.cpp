@@ -167,6 +167,12 @@ QStringList CUnstructuredSolverSettings::scopeData(const QString& group, qint64 
 
 void CUnstructuredSolverSettings::removeScopeData(const QString& group, qint64 index, const IVector3D& scope)
 {
+    removeScopeDataIf(group, index, [&scope](const IVector3D& stored) { return isScopeMatch(stored, scope); });
+}
+
+void CUnstructuredSolverSettings::removeScopeDataIf(const QString& group, qint64 index,
+                                                    const std::function<bool(const IVector3D&)>& drop)
+{
     if (fileId(group, index) == -1)
         return;
     QStringList names = parameterList(group, index);
@@ -177,7 +183,7 @@ void CUnstructuredSolverSettings::removeScopeData(const QString& group, qint64 i
     while (scopes.size() > names.size())
         scopes.removeLast();
     for (int k = scopes.size() - 1; k >= 0; --k) {
-        if (isScopeMatch(scopes.at(k), scope)) {
+        if (drop(scopes.at(k))) {
             scopes.remove(k);
             names.removeAt(k);
             changed = true;
@@ -216,12 +222,16 @@ void CUnstructuredSolverSettings::removeTableFileScopeData(qint64 index, const I
 
 void CUnstructuredSolverSettings::itemIdDeleted(qint64 itemId)
 {
+    // The stored item id must be the deleted one: a stored 999999 stands for
+    // every block or BC, and those choices outlive any single item. The scope
+    // is block (0) or BC (1), matched with the wildcard as everywhere.
+    const auto ofItem = [itemId](const IVector3D& stored) {
+        return stored[1] == itemId && (stored[0] == 0 || stored[0] == 1 || stored[0] == kAnyScope);
+    };
     for (const QString& group : {kLog, kOutput}) {
         const qint64 count = getSubParameterIdList(group).size();
-        for (qint64 index = 0; index < count; ++index) {
-            removeScopeData(group, index, IVector3D(0, itemId, kAnyScope));
-            removeScopeData(group, index, IVector3D(1, itemId, kAnyScope));
-        }
+        for (qint64 index = 0; index < count; ++index)
+            removeScopeDataIf(group, index, ofItem);
     }
 }
 

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class CUnstructuredSolverSettings : public CDataPack
 {
 public:
@@ -62,9 +64,11 @@ public:
     void removeLogFileScopeData(qint64 index, const IVector3D& scope);
     void removeTableFileScopeData(qint64 index, const IVector3D& scope);
 
-    // An item left the case: the log and output files no longer choose
-    // anything for it as a block (0, id, any) or as a boundary condition
-    // (1, id, any). Table files are left alone.
+    // An item left the case: the log and output files drop the choices
+    // stored for it as a block (0, id, any) or as a boundary condition
+    // (1, id, any). Only a stored item id equal to the deleted one counts:
+    // choices made for all blocks or all BCs (item id 999999) stay. Table
+    // files are left alone.
     void itemIdDeleted(qint64 itemId);
 
     // Whether a stored triple matches a requested one: each component equal,
@@ -85,4 +89,9 @@ protected:
     void setScopeInfoList(const QString& group, qint64 index, const QVector<IVector3D>& scopes);
     QStringList scopeData(const QString& group, qint64 index, const IVector3D& scope) const;
     void removeScopeData(const QString& group, qint64 index, const IVector3D& scope);
+
+private:
+    // Evens the file's two lists out and drops the pairs whose triple the
+    // predicate picks; stores them back only when anything changed.
+    void removeScopeDataIf(const QString& group, qint64 index, const std::function<bool(const IVector3D&)>& drop);
 };
