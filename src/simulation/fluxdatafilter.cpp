@@ -9,6 +9,14 @@ CFluxDataFilter::CFluxDataFilter(qint64 simulationId, qint64 viewId, bool regist
 
 CFluxDataFilter::~CFluxDataFilter() = default;
 
+void CFluxDataFilter::setFluxDataIdList(const QVector<qint64>& ids)
+{
+    if (ids == m_fluxDataIdList)
+        return;
+    m_fluxDataIdList = ids;
+    updateBaseSamples();
+}
+
 bool CFluxDataFilter::has3DDisplay() const
 {
     return false;

@@ -14,6 +14,13 @@ public:
     CFluxDataFilter(qint64 simulationId, qint64 viewId, bool registerFilter);
     ~CFluxDataFilter() override;
 
+    // Variable ids of density, U, V and W in that order, -1 for a missing
+    // one; new ids rebuild the data columns.
+    void setFluxDataIdList(const QVector<qint64>& ids);
+    const QVector<qint64>& getFluxDataIdList() const { return m_fluxDataIdList; }
     bool has3DDisplay() const override;
     QVector<qint64> getDataIdList() const override;
+
+private:
+    QVector<qint64> m_fluxDataIdList;
 };

@@ -6,6 +6,7 @@
 #include "dialogs/issuesdialog.h"
 #include "modules/nubra/body.h"
 #include "modules/nubra/formation.h"
+#include "modules/nubra/logitem.h"
 #include "modules/nubra/internal/nubraresources.h"
 #include "modules/nubra/nubramodule.h"
 #include "modules/nubra/phantom.h"
@@ -15,10 +16,15 @@
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/streamlineselectable.h"
+#include "simulation/fluxdatafilter.h"
+#include "simulation/forcedataidsearch.h"
+#include "simulation/forcedistributiondatafilter.h"
+#include "simulation/forceintegrationdatafilter.h"
 #include "simulation/item.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/planeintersector.h"
 #include "simulation/widgetmanager.h"
+#include "variables/variablemanager.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -270,6 +276,9 @@ qint64 CNubraSimulation::createItem(qint64 type, qint64 kind, bool createSelecta
     case ITEM_TYPE_VERTEX:
         item = new CVertex;
         break;
+    case ITEM_TYPE_LOG:
+        item = new CLogItem;
+        break;
     default:
         return -1;
     }
@@ -297,6 +306,48 @@ bool CNubraSimulation::canEditSelected(qint64) { return false; }
 bool CNubraSimulation::canDeleteSelected(qint64) { return false; }
 bool CNubraSimulation::canDuplicateSelected(qint64) { return false; }
 bool CNubraSimulation::canTransformSelected(qint64) { return false; }
+
+// ---- Data filters ----------------------------------------------------------
+
+void CNubraSimulation::initializeDataFilter(CDataFilter* filter)
+{
+    if (!filter)
+        return;
+    if (auto* flux = dynamic_cast<CFluxDataFilter*>(filter)) {
+        QVector<qint64> ids;
+        for (const char* name : {"R", "U", "V", "W"}) {
+            qint64 id = VariableManager()->searchVariable(getId(), QLatin1String(name), POSITION_NODES);
+            if (id == -1)
+                id = VariableManager()->searchVariable(getId(), QLatin1String(name), POSITION_CELL_CENTERS);
+            ids.append(id);
+        }
+        flux->setFluxDataIdList(ids);
+        return;
+    }
+    auto* integration = dynamic_cast<CForceIntegrationDataFilter*>(filter);
+    auto* distribution = dynamic_cast<CForceDistributionDataFilter*>(filter);
+    if (!integration && !distribution)
+        return;
+    const QVector<qint64> ids = searchForceDataIdList(getId());
+    // A solver value left at "not set" keeps the filter's own value.
+    auto giveSetting = [&](const char* key, const char* property) {
+        const double value = m_solver.getParameterDouble(QLatin1String(key), CSolver::kNotSet);
+        if (value != CSolver::kNotSet)
+            filter->setPropertyValue(QLatin1String(property), value);
+    };
+    giveSetting("Reference.ForceSummationPressure", "StaticPressure");
+    if (integration) {
+        integration->setForceDataIdList(ids);
+        const DVector3D directions[3] = {m_dragDirection, m_sideDirection, m_liftDirection};
+        for (int i = 0; i < 3; ++i)
+            filter->setPropertyPointValue(QStringLiteral("ProjectDirection%1").arg(i), directions[i]);
+        giveSetting("Flow.DynamicPressure", "DynamicPressure");
+        giveSetting("Reference.RefArea", "RefArea");
+    } else {
+        distribution->setForceDataIdList(ids);
+        filter->setPropertyPointValue(QStringLiteral("ProjectDirection"), m_liftDirection);
+    }
+}
 
 // ---- Flow values -----------------------------------------------------------
 
