@@ -7,28 +7,35 @@
 #include "modules/nubra/body.h"
 #include "modules/nubra/formation.h"
 #include "modules/nubra/logitem.h"
+#include "modules/nubra/logreaderutilities.h"
 #include "modules/nubra/internal/nubraresources.h"
 #include "modules/nubra/nubramodule.h"
 #include "modules/nubra/phantom.h"
 #include "modules/nubra/vertex.h"
+#include "modules/nubra/solver/forcepolygonreader.h"
 #include "modules/nubra/zone.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/isosurfaceselectable.h"
+#include "selectables/polygonpackselectable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/streamlineselectable.h"
 #include "simulation/fluxdatafilter.h"
 #include "simulation/forcedataidsearch.h"
 #include "simulation/forcedistributiondatafilter.h"
 #include "simulation/forceintegrationdatafilter.h"
+#include "simulation/documentgui.h"
 #include "simulation/item.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/planeintersector.h"
+#include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "variables/variablemanager.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <memory>
@@ -306,6 +313,50 @@ bool CNubraSimulation::canEditSelected(qint64) { return false; }
 bool CNubraSimulation::canDeleteSelected(qint64) { return false; }
 bool CNubraSimulation::canDuplicateSelected(qint64) { return false; }
 bool CNubraSimulation::canTransformSelected(qint64) { return false; }
+
+// ---- Run files -------------------------------------------------------------
+
+bool CNubraSimulation::readPolygonData(QString path)
+{
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
+    const QString directory = QFileInfo(path).path();
+    for (CItem* item : getItemList(ITEM_TYPE_ZONE)) {
+        auto* zone = dynamic_cast<CNubraItem*>(item);
+        if (!zone)
+            continue;
+        const QString binaryPath = QStringLiteral("%1/%2.force").arg(directory, zone->getAnalyzeName());
+        const QString textPath = QStringLiteral("%1.fmt").arg(binaryPath);
+        const bool binary = QFileInfo::exists(binaryPath);
+        if (!binary && !QFileInfo::exists(textPath))
+            continue;
+        QFile file(binary ? binaryPath : textPath);
+        if (!file.open(binary ? QIODevice::ReadOnly : QIODevice::ReadOnly | QIODevice::Text)) {
+            if (DocumentGui())
+                DocumentGui()->showCriticalMessage(QObject::tr("Read File"),
+                                                   QObject::tr("Failed to open file %1 for reading").arg(file.fileName()));
+            continue;
+        }
+        QVector<QVector<DVector3D>> polygons;
+        QStringList labels;
+        if (binary)
+            CForcePolygonReader::readBinary(file, polygons, labels);
+        else
+            CForcePolygonReader::readText(file, polygons, labels);
+        file.close();
+        if (polygons.isEmpty() || views.isEmpty())
+            continue;
+        QVector<QVector<qint64>> triangles;
+        triangles.reserve(polygons.size());
+        for (const QVector<DVector3D>& polygon : qAsConst(polygons))
+            triangles.append(triangulatePolygon(polygon));
+        for (qint64 view : views) {
+            auto* pack =
+                new CPolygonPackSelectable(0x20000, getId(), view, zone->getItemId(), polygons, triangles, labels);
+            pack->setVisible(false, false);
+        }
+    }
+    return true;
+}
 
 // ---- Data filters ----------------------------------------------------------
 

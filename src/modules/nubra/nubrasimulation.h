@@ -149,6 +149,11 @@ public:
         return CGlobalLog::searchPrefixStartIndex(prefix, list, first, last);
     }
 
+    // Reads each zone's force polygons from "<run directory>/<zone>.force",
+    // else from the text form beside it ("<zone>.force.fmt"), into one hidden
+    // polygon pack per view. path is the run's global log. Always true.
+    bool readPolygonData(QString path);
+
     DVector3D getDragDirection() const { return m_dragDirection; }
     DVector3D getSideDirection() const { return m_sideDirection; }
     DVector3D getLiftDirection() const { return m_liftDirection; }

@@ -2,6 +2,9 @@
 // its column log items, and the variables and reference values it gives the
 // flux and force data filters.
 #include "modules/nubra/logitem.h"
+#include "modules/nubra/solver/forcepolygonreader.h"
+#include "selectables/polygonpackselectable.h"
+#include "selectables/selectablemanager.h"
 #include "simulation/fluxdatafilter.h"
 #include "simulation/forcedistributiondatafilter.h"
 #include "simulation/forceintegrationdatafilter.h"
@@ -9,6 +12,8 @@
 #include "support/nubracase.h"
 #include "variables/variable.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,6 +49,57 @@ QString describe(CLogItem& item)
         .arg(item.getLogSampleCount())
         .arg(rows.join(';'));
 }
+
+// A little-endian force record: face, I, J, K, N, S, Sq, then the given
+// polygons (a point count and its points each; raw counts may lie).
+struct SRecord
+{
+    qint32 face;
+    qint32 i, j, k, n;
+    double s, sq;
+    QVector<QVector<DVector3D>> polygons;
+};
+
+QByteArray forceBytes(const QVector<SRecord>& records, const QByteArray& tail = QByteArray())
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    for (const SRecord& r : records) {
+        out << r.face << r.i << r.j << r.k << r.n << r.s << r.sq;
+        for (const QVector<DVector3D>& polygon : r.polygons) {
+            out << qint32(polygon.size());
+            for (const DVector3D& p : polygon)
+                out << p.x << p.y << p.z;
+        }
+    }
+    return bytes + tail;
+}
+
+QByteArray intBytes(qint32 value)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << value;
+    return bytes;
+}
+
+QString describePolygons(const QVector<QVector<DVector3D>>& polygons, const QStringList& labels)
+{
+    QStringList out;
+    for (int p = 0; p < polygons.size(); ++p) {
+        QStringList points;
+        for (const DVector3D& v : polygons.at(p))
+            points << QStringLiteral("%1 %2 %3").arg(v.x).arg(v.y).arg(v.z);
+        out << QStringLiteral("<%1>{%2}").arg(labels.value(p), points.join(';'));
+    }
+    return out.join('|');
+}
+
+const QVector<DVector3D> kTriangle = {DVector3D(0, 0, 0), DVector3D(1, 0, 0), DVector3D(0, 1, 0)};
+const QVector<DVector3D> kSquare = {DVector3D(0, 0, 1), DVector3D(1, 0, 1), DVector3D(1, 1, 1), DVector3D(0, 1, 1)};
 
 class TestRunFiles : public QObject
 {
@@ -209,6 +265,112 @@ private slots:
             }
         }
         filter.reset();
+    }
+
+    void binaryPolygons_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        const QString tri = QStringLiteral("{0 0 0;1 0 0;0 1 0}");
+        const QString sq = QStringLiteral("{0 0 1;1 0 1;1 1 1;0 1 1}");
+        const QString label = QStringLiteral("<Imin IJK: [3, 4, 5], N: 2, S: 1.23457, Sq: 1e-07>");
+        QTest::newRow("two polygons with the record's label")
+            << forceBytes({{0, 3, 4, 5, 2, 1.234567891, 1e-7, {kTriangle, kSquare}}})
+            << label + tri + "|" + label + sq;
+        QTest::newRow("face 6 ends the file; earlier records stay")
+            << forceBytes({{5, 1, 1, 1, 1, 2, 3, {kTriangle}}, {6, 1, 1, 1, 1, 2, 3, {kSquare}}})
+            << "<Kmax IJK: [1, 1, 1], N: 1, S: 2, Sq: 3>" + tri;
+        QTest::newRow("negative face ends the file") << forceBytes({{-1, 1, 1, 1, 1, 2, 3, {kTriangle}}}) << "";
+        // P = 0 ends the record's polygons; the bytes after it are a new record.
+        QTest::newRow("point count 0 in N = 3")
+            << forceBytes({{2, 7, 8, 9, 3, 0, 0, {kTriangle}}}, intBytes(0) + forceBytes({{1, 0, 0, 0, 1, 0, 0, {kSquare}}}))
+            << "<Jmin IJK: [7, 8, 9], N: 3, S: 0, Sq: 0>" + tri + "|<Imax IJK: [0, 0, 0], N: 1, S: 0, Sq: 0>" + sq;
+        QTest::newRow("truncated polygon dropped")
+            << forceBytes({{0, 1, 2, 3, 2, 0, 0, {kTriangle, kSquare}}}).chopped(10)
+            << "<Imin IJK: [1, 2, 3], N: 2, S: 0, Sq: 0>" + tri;
+        QTest::newRow("huge point count with few bytes left")
+            << forceBytes({{0, 1, 2, 3, 2, 0, 0, {kTriangle}}}, intBytes(0x7fffffff) + QByteArray(48, 0))
+            << "<Imin IJK: [1, 2, 3], N: 2, S: 0, Sq: 0>" + tri;
+        QTest::newRow("short record header") << forceBytes({{0, 1, 2, 3, 2, 0, 0, {}}}).left(20) << "";
+        QTest::newRow("empty file") << QByteArray() << "";
+    }
+    void binaryPolygons()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QVector<QVector<DVector3D>> polygons;
+        QStringList labels;
+        CForcePolygonReader::readBinary(buffer, polygons, labels);
+        QCOMPARE(describePolygons(polygons, labels), expected);
+    }
+
+    void textPolygons_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("label right after the points names that polygon")
+            << "[0, 0, 0]\n[1,0,0]\n[0, 1, 0]\n# wing\n[2,2,2]\n" << "< wing>{0 0 0;1 0 0;0 1 0}|<>{2 2 2}";
+        QTest::newRow("last polygon without a following line")
+            << "#top\n[1,2,3]\n[4,5,6]" << "<top>{1 2 3;4 5 6}";
+        QTest::newRow("label before the points, ended by another line")
+            << "#a\n[1,1,1]\nend\n#b\n[2,2,2]\n#c\n" << "<a>{1 1 1}|<c>{2 2 2}";
+        QTest::newRow("bad point lines ignored")
+            << "[1,2]\n[1,2,3,4]\n[x,1,1]\n[1,,1]\n[ 7 , 8 , 9 ]\n" << "<>{7 8 9}";
+        QTest::newRow("label and point on one line") << "#[1,2,3]\n" << "<[1,2,3]>{1 2 3}";
+        QTest::newRow("a word on a label's point line spoils the point") << "#p [1,2,3]\n" << "";
+        QTest::newRow("nothing but labels") << "#a\n#b\n\n" << "";
+    }
+    void textPolygons()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QByteArray bytes = text.toUtf8();
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly | QIODevice::Text));
+        QVector<QVector<DVector3D>> polygons;
+        QStringList labels;
+        CForcePolygonReader::readText(buffer, polygons, labels);
+        QCOMPARE(describePolygons(polygons, labels), expected);
+    }
+
+    // Three views give three hidden packs per zone with polygons; the binary
+    // file wins over the text form, a zone without files gets none.
+    void polygonPacksPerView()
+    {
+        QTemporaryDir run;
+        const qint64 view = ++m_nextView;
+        auto* simulation = registeredCase(view);
+        SimulationManager()->addSimulation(simulation->getId(), view + 100, -1);
+        SimulationManager()->addSimulation(simulation->getId(), view + 200, -1);
+        m_nextView += 1;
+        auto* wing = createItem<CZone>(simulation, ITEM_TYPE_ZONE, QStringLiteral("wing"));
+        auto* tail = createItem<CZone>(simulation, ITEM_TYPE_ZONE, QStringLiteral("tail"));
+        auto* body = createItem<CZone>(simulation, ITEM_TYPE_ZONE, QStringLiteral("body"));
+        wing->setAnalyzeName(QStringLiteral("wing"));
+        tail->setAnalyzeName(QStringLiteral("tail"));
+        body->setAnalyzeName(QStringLiteral("body"));
+        auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(run.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write("wing.force", forceBytes({{0, 3, 4, 5, 2, 1, 2, {kTriangle, kSquare}}}));
+        write("wing.force.fmt", "[9,9,9]\n");
+        write("tail.force.fmt", "#t\n[1,2,3]\n[1,3,3]\n[1,3,4]\n");
+        QVERIFY(simulation->readPolygonData(run.filePath(QStringLiteral("global.log"))));
+        for (qint64 v : {view, view + 100, view + 200}) {
+            const QVector<ISelectable*> wingPacks =
+                SelectableManager()->getItemSelectableList(v, simulation->getId(), wing->getItemId(), 0x20000);
+            QCOMPARE(wingPacks.size(), 1);
+            auto* pack = dynamic_cast<CPolygonPackSelectable*>(wingPacks.first());
+            QVERIFY(pack);
+            QCOMPARE(pack->getPolygonCount(), qint64(2));
+            QVERIFY(!pack->getVisible(false));
+            QCOMPARE(SelectableManager()->getItemSelectableList(v, simulation->getId(), tail->getItemId(), 0x20000).size(), 1);
+            QVERIFY(SelectableManager()->getItemSelectableList(v, simulation->getId(), body->getItemId(), 0x20000).isEmpty());
+        }
     }
 
 private:
