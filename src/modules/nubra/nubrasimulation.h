@@ -149,6 +149,15 @@ public:
         return CGlobalLog::searchPrefixStartIndex(prefix, list, first, last);
     }
 
+    // Finds the grid, Q and function files of the output definitions of the
+    // global log in the run directory (that of path, else "Directory") and
+    // registers them by zone and time level; files of steps below
+    // minimumStep are left out. Always true.
+    bool readSolutionData(QString path, qint64 minimumStep);
+    // Turns the per-cell flag words of "ORVEL.ERR" into cell packs per zone,
+    // flag and view: interpolation errors (red, shown), solver warnings
+    // (yellow) and used interpolation (blue), the last two hidden.
+    void createErrorWarningPack();
     // Reads each zone's force polygons from "<run directory>/<zone>.force",
     // else from the text form beside it ("<zone>.force.fmt"), into one hidden
     // polygon pack per view. path is the run's global log. Always true.
@@ -164,6 +173,9 @@ private:
     // window each issued file goes to the debug log instead.
     void settleGridIssues();
     void destroyItems(bool tellSolver);
+    // The id of the case's variable of that name and position, made as a
+    // file variable when there is none.
+    qint64 fileVariableId(const QString& name, qint64 position, bool listed, bool hole);
 
     QStringList m_legendNameList;
     QVector<double> m_legendValueList;
