@@ -3,6 +3,9 @@
 // flux and force data filters.
 #include "modules/nubra/logitem.h"
 #include "modules/nubra/solver/forcepolygonreader.h"
+#include "model/solution.h"
+#include "model/solutionmanager.h"
+#include "selectables/cellpackselectable.h"
 #include "selectables/polygonpackselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/fluxdatafilter.h"
@@ -11,10 +14,12 @@
 #include "simulation/timehistorydatafilter.h"
 #include "support/nubracase.h"
 #include "variables/variable.h"
+#include "variables/variablemanager.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -373,7 +378,142 @@ private slots:
         }
     }
 
+    // The generated run directory: time levels, variables by file kind and
+    // prefix, the zone dimension fix, values through the registered
+    // solutions, the cell packs of the flag words, and a later call with a
+    // minimum step.
+    void runSolutionFiles()
+    {
+        QTemporaryDir run;
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_run_directory.py"),
+                                    run.path()}),
+                 0);
+        const qint64 view = ++m_nextView;
+        CNubraSimulation* simulation = runCase(view, run.path());
+        SimulationManager()->addSimulation(simulation->getId(), view + 300, -1);
+        QVERIFY(simulation->readSolutionData(run.filePath(QStringLiteral("global.log")), 0));
+        QCOMPARE(timeCodes(simulation), QVector<double>({12, 100, 200, 300, 400, 500}));
+        QCOMPARE(SimulationManager()->getSimulationTimeCode(view, simulation->getId(), true), 12.0);
+
+        const qint64 id = simulation->getId();
+        auto variable = [id](const char* name, VariablePosition_e position) {
+            return VariableManager()->searchVariable(id, QLatin1String(name), position);
+        };
+        for (const char* name : {"X", "Y", "Z", "Hole", "R", "RU", "RV", "RW", "RE", "DOVIDEZ-R", "DOVIDEZ-RE", "Mach",
+                                 "Cp"})
+            QVERIFY2(variable(name, POSITION_NODES) != -1, name);
+        QVERIFY(VariableManager()->getVariable(variable("Hole", POSITION_NODES))->getIsHoleVariable());
+        QVERIFY(!VariableManager()->getVariable(variable("X", POSITION_NODES))->getIsHoleVariable());
+        QCOMPARE(variable("Bad", POSITION_NODES), -1LL);           // separated: only the contained names
+        QCOMPARE(variable("DOVIDEZ-X", POSITION_NODES), -1LL);     // no DOVIDEZ- grid file
+        QVERIFY(variable("Pressure", POSITION_CELL_CENTERS) != -1); // the carriage return is no part of it
+        QCOMPARE(variable("Pressure\r", POSITION_CELL_CENTERS), -1LL);
+        QCOMPARE(variable("Orvel.Err", POSITION_CELL_CENTERS), -1LL);
+        const qint64 errorId = variable("ORVEL.ERR", POSITION_CELL_CENTERS);
+        QVERIFY(errorId != -1);
+        QVERIFY(!VariableManager()->getVariable(errorId)->getIsListed());
+        QVERIFY(VariableManager()->getVariable(variable("Pressure", POSITION_CELL_CENTERS))->getIsListed());
+
+        // The zones take the first matching grid's dimensions and block.
+        QCOMPARE(m_wing->getDimension(), IVector3D(3, 2, 2));
+        QCOMPARE(m_tail->getDimension(), IVector3D(2, 2, 2));
+        QCOMPARE(m_wing->getGridFileIndex(), 0LL);
+        QCOMPARE(m_tail->getGridFileIndex(), 1LL);
+        QVERIFY(m_tail->getGridAbsoluteFileName().endsWith(QLatin1String("/out-000100.xyz")));
+
+        // Q values of both blocks as the script wrote them.
+        const struct
+        {
+            CZone* zone;
+            int block;
+            const char* name;
+            int v;
+        } reads[] = {{m_wing, 0, "R", 0}, {m_tail, 1, "RE", 4}, {m_tail, 1, "DOVIDEZ-RW", 3}};
+        for (const auto& r : reads) {
+            std::unique_ptr<ISolution, void (*)(ISolution*)> solution(
+                SolutionManager()->getSolution(variable(r.name, POSITION_NODES), id, r.zone->getItemId(), 100.0,
+                                               IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000)),
+                [](ISolution* s) { SolutionManager()->disposeSolution(s); });
+            auto* values = dynamic_cast<IStructredSolution*>(solution.get());
+            QVERIFY2(values, r.name);
+            const IVector3D first = values->getFirstIJK();
+            const IVector3D last = values->getLastIJK();
+            QCOMPARE(IVector3D(last.x - first.x + 1, last.y - first.y + 1, last.z - first.z + 1),
+                     r.zone->getDimension());
+            for (long long i = first.x; i <= last.x; ++i)
+                for (long long j = first.y; j <= last.y; ++j)
+                    for (long long k = first.z; k <= last.z; ++k) {
+                        const double expected = 100.0 * r.block + 10.0 * r.v + double(i - first.x)
+                                                + 0.5 * double(j - first.y) + 0.25 * double(k - first.z) + 0.1;
+                        QCOMPARE(values->getScalar(i, j, k), expected);
+                    }
+        }
+
+        // Flag words: a red shown pack of the error cell, two yellow hidden
+        // warning packs (bits 28 and 30), nothing for the low bits; per view.
+        simulation->createErrorWarningPack();
+        for (qint64 v : {view, view + 300}) {
+            auto packs = [&](qint64 mask) {
+                return SelectableManager()->getItemSelectableList(v, id, m_wing->getItemId(), mask);
+            };
+            const QVector<ISelectable*> errors = packs(0x8000);
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(dynamic_cast<CCellPackSelectable*>(errors.first())->getCellCount(), 1LL);
+            QCOMPARE(errors.first()->getWireframeColor(), QColor(Qt::red));
+            QVERIFY(errors.first()->getVisible(false));
+            const QVector<ISelectable*> warnings = packs(0x4000);
+            QCOMPARE(warnings.size(), 2);
+            for (ISelectable* w : warnings) {
+                QCOMPARE(dynamic_cast<CCellPackSelectable*>(w)->getCellCount(), 1LL);
+                QCOMPARE(w->getWireframeColor(), QColor(Qt::yellow));
+                QVERIFY(!w->getVisible(false));
+            }
+            QVERIFY(packs(0x10000).isEmpty());
+            QVERIFY(SelectableManager()->getItemSelectableList(v, id, m_tail->getItemId(), 0x1C000).isEmpty());
+        }
+
+        // Again from the "Directory" setting with a minimum step: only the
+        // steps from 200 on and the files without a step.
+        CNubraSimulation* later = runCase(++m_nextView, run.path());
+        later->setParameter(QStringLiteral("Directory"), run.path(), QString());
+        QVERIFY(later->readSolutionData(QString(), 200));
+        QCOMPARE(timeCodes(later), QVector<double>({200, 300, 400, 500}));
+        QCOMPARE(VariableManager()->searchVariable(later->getId(), QStringLiteral("R"), POSITION_NODES), -1LL);
+        QCOMPARE(VariableManager()->searchVariable(later->getId(), QStringLiteral("Mach"), POSITION_NODES), -1LL);
+        QVERIFY(VariableManager()->searchVariable(later->getId(), QStringLiteral("X"), POSITION_NODES) != -1);
+
+        // A case without the error column makes no packs.
+        CNubraSimulation* plain = registeredCase(++m_nextView);
+        plain->createErrorWarningPack();
+        QVERIFY(SelectableManager()->getSelectableList(m_nextView, plain->getId(), 0x1C000, false).isEmpty());
+    }
+
 private:
+    CNubraSimulation* runCase(qint64 view, const QString& directory)
+    {
+        CNubraSimulation* simulation = registeredCase(view);
+        m_wing = createItem<CZone>(simulation, ITEM_TYPE_ZONE, QStringLiteral("Wing zone"));
+        m_tail = createItem<CZone>(simulation, ITEM_TYPE_ZONE, QStringLiteral("Tail zone"));
+        m_wing->setAnalyzeName(QStringLiteral("wing"));
+        m_tail->setAnalyzeName(QStringLiteral("tail"));
+        QFile log(directory + QStringLiteral("/global.log"));
+        if (log.open(QIODevice::ReadOnly | QIODevice::Text))
+            simulation->setGlobalLogLineList(QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')));
+        return simulation;
+    }
+
+    static QVector<double> timeCodes(CNubraSimulation* simulation)
+    {
+        QVector<double> codes;
+        for (qint64 i = 0; i < simulation->getTimeCodeCount(); ++i)
+            codes << simulation->TimeIndexToTimeCode(double(i));
+        return codes;
+    }
+
+    CZone* m_wing = nullptr;
+    CZone* m_tail = nullptr;
+
     static void writeLines(const QString& path, const QStringList& lines, const char* end = "\n")
     {
         QFile file(path);
