@@ -26,12 +26,12 @@ void check(const QVector<QVector<DVector3D>>& polygons, const QStringList& label
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    for (const QIODevice::OpenMode mode : {QIODevice::ReadOnly, QIODevice::ReadOnly | QIODevice::Text}) {
+    for (const bool text : {false, true}) {
         QBuffer buffer(&bytes);
-        buffer.open(mode);
+        buffer.open(text ? QIODevice::ReadOnly | QIODevice::Text : QIODevice::ReadOnly);
         QVector<QVector<DVector3D>> polygons;
         QStringList labels;
-        if (mode & QIODevice::Text)
+        if (text)
             CForcePolygonReader::readText(buffer, polygons, labels);
         else
             CForcePolygonReader::readBinary(buffer, polygons, labels);

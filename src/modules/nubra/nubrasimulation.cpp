@@ -575,6 +575,15 @@ void CNubraSimulation::createErrorWarningPack()
         {{1, 2, 4, 5, 6, 7, 15, 17, 19}, 0x4000, Qt::yellow, false},
         {{8, 9, 10, 11, 12, 18}, 0x10000, Qt::blue, false},
     };
+    // Each flag's place in the word, taken once.
+    quint32 shift[32] = {};
+    quint32 bits[32] = {};
+    for (const SGroup& group : groups)
+        for (qint32 code : group.codes) {
+            shift[code] = quint32(getNubraVariableBitStart(NUBRAVariable_e(code)));
+            const qint64 amount = getNubraVariableBitAmount(NUBRAVariable_e(code));
+            bits[code] = amount >= 32 ? 0xffffffffu : (1u << amount) - 1u;
+        }
     const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
     QVector<ISolution*> asked;
     for (qint64 zoneId : getItemIdList(ITEM_TYPE_ZONE)) {
@@ -595,13 +604,9 @@ void CNubraSimulation::createErrorWarningPack()
                     const long long ijk[3] = {i, j, k};
                     const quint32 word = quint32(cells->getByteScalar(ijk));
                     for (const SGroup& group : groups)
-                        for (qint32 code : group.codes) {
-                            const qint64 start = getNubraVariableBitStart(NUBRAVariable_e(code));
-                            const qint64 amount = getNubraVariableBitAmount(NUBRAVariable_e(code));
-                            const quint32 mask = amount >= 32 ? 0xffffffffu : (1u << amount) - 1u;
-                            if (((word >> start) & mask) == 1u)
+                        for (qint32 code : group.codes)
+                            if (((word >> shift[code]) & bits[code]) == 1u)
                                 lists[code].append(IVector3D(i, j, k));
-                        }
                 }
         for (const SGroup& group : groups)
             for (qint32 code : group.codes) {
