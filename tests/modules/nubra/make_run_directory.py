@@ -7,8 +7,9 @@ Zones: wing (3 x 2 x 2 nodes) and tail (2 x 2 x 2). Values follow formulas
 the test recomputes: grid x = i + 10 b, y = j, z = k (0-based node indices,
 block b); Q variable v = 100 b + 10 v + i + 0.5 j + 0.25 k + step / 1000;
 function variable v = 1000 + 100 v + i + step / 1000. The error column of
-"err" holds flag words: cell 1 bits 14 and 28, cell 2 bit 30 and the low
-bits 1, cell 3 the low bits 1 only.
+"err" holds flag words, as 64-bit integers in the slots of the doubles:
+cell 1 bits 14 and 28, cell 2 bit 30 and the low bits 1, cell 3 the low
+bits 1 only.
 """
 import os
 import struct
@@ -57,7 +58,8 @@ def function_file(blocks, columns):
     out += record(b''.join(struct.pack('<4i', *(d + (len(columns),))) for d in blocks))
     for b, d in enumerate(blocks):
         values = [f(b, i, j, k) for f in columns for i, j, k in cells(d)]
-        out += record(struct.pack('<%dd' % len(values), *values))
+        # Flag words (Python ints) fill their 8-byte slots as integers.
+        out += record(b''.join(struct.pack('<q' if isinstance(v, int) else '<d', v) for v in values))
     return out
 
 
@@ -108,7 +110,7 @@ def main(folder):
     write('sep-000100.nam', b'Bad\n')
     write('sep-000100.f', function_file([WING], [function_column(0, 100)]))
     write('err.nam', b'Pressure\r\nOrvel.Err\r\n')
-    write('err.f', function_file([(3, 1, 1)], [function_column(0, 0), lambda b, i, j, k: float(FLAGS[i])]))
+    write('err.f', function_file([(3, 1, 1)], [function_column(0, 0), lambda b, i, j, k: FLAGS[i]]))
 
 
 if __name__ == '__main__':
