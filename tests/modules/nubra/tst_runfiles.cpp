@@ -13,7 +13,7 @@
 #include "simulation/fluxdatafilter.h"
 #include "simulation/forcedistributiondatafilter.h"
 #include "simulation/forceintegrationdatafilter.h"
-#include "simulation/timehistorydatafilter.h"
+#include "simulation/solutiondatafilter.h"
 #include "support/nubracase.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
@@ -117,6 +117,14 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         installDataServices();
+    }
+    // Cases close with their views while the grid and solution registries
+    // they release into still exist.
+    void cleanup()
+    {
+        const QVector<qint64> views = SimulationManager()->getViewIdList(); // shrinks as views go
+        for (qint64 view : views)
+            SimulationManager()->removeView(view);
     }
 
     void logFile_data()
@@ -252,7 +260,7 @@ private slots:
         else if (filterType == 5)
             filter = std::make_unique<CForceIntegrationDataFilter>(simulation->getId());
         else
-            filter = std::make_unique<CTimeHistoryDataFilter>(simulation->getId(), qint64(-1));
+            filter = std::make_unique<CSolutionDataFilter>(simulation->getId(), -1, -1, false);
         // The reference-value properties the full force filters carry.
         for (const QString& p : properties)
             if (filter->getPropertyValueString(p.section('=', 0, 0), QStringLiteral("absent")) == "absent")
