@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/dvector3d.h"
+#include "modules/nubra/solver/globallog.h"
 #include "modules/nubra/solver/solver.h"
 #include "simulation/simulation.h"
 
@@ -64,8 +65,8 @@ public:
     // item bytes and three matrices.
     bool checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& occurrence,
                             qint64& itemType, qint64& itemKind) const override;
-    // Zones, bodies, phantoms (by kind), formations, force overlaps and
-    // vertices; -1 for any other type or kind.
+    // Zones, bodies, phantoms (by kind), formations, force overlaps, log items
+    // and vertices; -1 for any other type or kind.
     qint64 createItem(qint64 type, qint64 kind, bool createSelectable, qint64 index, qint64 id,
                       qint64 occurrence) override;
 
@@ -78,6 +79,11 @@ public:
     bool canDeleteSelected(qint64 viewId) override;
     bool canDuplicateSelected(qint64 viewId) override;
     bool canTransformSelected(qint64 viewId) override;
+
+    // Gives flux and force filters the case's density, velocity, pressure and
+    // temperature variables, and force filters its reference values and its
+    // drag, side and lift directions; other filters are left alone.
+    void initializeDataFilter(CDataFilter* filter) override;
 
     bool getIsGradientAvailable() const override;
     bool supportsGradientFunctions() const override;
@@ -124,6 +130,39 @@ public:
     void setInputFileNumber(qint64 itemType, qint64 value);
     const QVector<qint64>& getInputFileNumberList() const { return m_inputFileNumberList; }
 
+    // The lines of the last run of the case's global log, and what the log
+    // readers cut from them.
+    void setGlobalLogLineList(const QStringList& lines) { m_globalLog.setLineList(lines); }
+    const QStringList& getGlobalLogLineList() const { return m_globalLog.getLineList(); }
+    QStringList getGlobalLogSection(QString header, QStringList endMarkers, QStringList exceptions) const
+    {
+        return m_globalLog.getGlobalLogSection(header, endMarkers, exceptions);
+    }
+    QStringList getGlobalLogSection(QString header, QString endMarker1, QString endMarker2) const
+    {
+        return m_globalLog.getGlobalLogSection(header, endMarker1, endMarker2);
+    }
+    QVector<SOutputFileRecord> extractOutputFileData() const { return m_globalLog.extractOutputFileData(); }
+    qint64 searchPrefixStartIndex(const QString& prefix, const QStringList& list, const qint64& first,
+                                  const qint64& last) const
+    {
+        return CGlobalLog::searchPrefixStartIndex(prefix, list, first, last);
+    }
+
+    // Finds the grid, Q and function files of the output definitions of the
+    // global log in the run directory (that of path, else "Directory") and
+    // registers them by zone and time level; files of steps below
+    // minimumStep are left out. Always true.
+    bool readSolutionData(QString path, qint64 minimumStep);
+    // Turns the per-cell flag words of "ORVEL.ERR" into cell packs per zone,
+    // flag and view: interpolation errors (red, shown), solver warnings
+    // (yellow) and used interpolation (blue), the last two hidden.
+    void createErrorWarningPack();
+    // Reads each zone's force polygons from "<run directory>/<zone>.force",
+    // else from the text form beside it ("<zone>.force.fmt"), into one hidden
+    // polygon pack per view. path is the run's global log. Always true.
+    bool readPolygonData(QString path);
+
     DVector3D getDragDirection() const { return m_dragDirection; }
     DVector3D getSideDirection() const { return m_sideDirection; }
     DVector3D getLiftDirection() const { return m_liftDirection; }
@@ -134,6 +173,9 @@ private:
     // window each issued file goes to the debug log instead.
     void settleGridIssues();
     void destroyItems(bool tellSolver);
+    // The id of the case's variable of that name and position, made as a
+    // file variable when there is none.
+    qint64 fileVariableId(const QString& name, qint64 position, bool listed, bool hole);
 
     QStringList m_legendNameList;
     QVector<double> m_legendValueList;
@@ -142,7 +184,7 @@ private:
     QVector<qint64> m_inputFileNumberList;
     QVector<CItem*> m_possibleForcingList;
     CSolver m_solver;
-    QStringList m_globalLogLineList;
+    CGlobalLog m_globalLog;
     DVector3D m_dragDirection;
     DVector3D m_sideDirection;
     DVector3D m_liftDirection;

@@ -21,6 +21,7 @@
 #include "selectables/surfaceselectable.h"
 #include "simulation/datafilter.h"
 #include "simulation/datafiltermanager.h"
+#include "simulation/forcedataidsearch.h"
 #include "simulation/forcedistributiondatafilter.h"
 #include "simulation/forceintegrationdatafilter.h"
 #include "simulation/jsonconversion.h"
@@ -469,22 +470,7 @@ void CPlot3DSimulation::initializeDataFilter(CDataFilter* filter)
     const DataFilterType_e type = filter->getDataFilterType();
     if (type != DATAFILTER_FORCE_DISTRIBUTION && type != DATAFILTER_FORCE_INTEGRATION)
         return;
-    const QStringList candidates = {QStringLiteral("P,P[Q]"), QStringLiteral("U"), QStringLiteral("V"),
-                                    QStringLiteral("W"), QStringLiteral("T,T[Q]"), QStringLiteral("nf")};
-    QVector<qint64> ids;
-    for (const QString& entry : candidates) {
-        qint64 found = -1;
-        for (const QString& name : entry.split(QLatin1Char(','))) {
-            const qint64 cells = VariableManager()->searchVariable(getId(), name, POSITION_CELL_CENTERS);
-            const qint64 nodes = name == QLatin1String("nf")
-                                     ? -1
-                                     : VariableManager()->searchVariable(getId(), name, POSITION_NODES);
-            found = cells != -1 ? cells : nodes;
-            if (found != -1)
-                break;
-        }
-        ids.append(found);
-    }
+    const QVector<qint64> ids = searchForceDataIdList(getId());
     if (auto* integration = dynamic_cast<CForceIntegrationDataFilter*>(filter)) {
         integration->setForceDataIdList(ids);
     } else if (auto* distribution = dynamic_cast<CForceDistributionDataFilter*>(filter)) {

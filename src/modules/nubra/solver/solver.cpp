@@ -429,6 +429,9 @@ ORVEL_SOLVER_FILE_FIELD(OutputFileWriteEveryAmount, qint64, qint64, outputKey, g
                         "WriteEveryAmount", 1LL, ORVEL_FILE_ARGS, ORVEL_FILE_NAMES)
 ORVEL_SOLVER_FILE_FIELD(OutputFileOverwrite, qint64, qint64, outputKey, getOutputFileId, getParameterInt,
                         "Overwrite", 0LL, ORVEL_FILE_ARGS, ORVEL_FILE_NAMES)
+// Whether the output's functions go into one file (true) or one file each.
+ORVEL_SOLVER_FILE_FIELD(OutputFileIsCombined, bool, bool, outputKey, getOutputFileId, getParameterBool, "IsCombined",
+                        true, ORVEL_FILE_ARGS, ORVEL_FILE_NAMES)
 ORVEL_SOLVER_FILE_FIELD(OutputFileParameterList, QStringList, const QStringList&, outputKey, getOutputFileId,
                         getParameterStringList, "ParameterList", QStringList(), ORVEL_FILE_ARGS, ORVEL_FILE_NAMES)
 ORVEL_SOLVER_FILE_FIELD(OutputFileDataScopeId, qint64, qint64, outputDataKey, getOutputFileDataId, getParameterInt,

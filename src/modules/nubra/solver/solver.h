@@ -208,6 +208,9 @@ public:
     void setOutputFileWriteEveryAmount(qint64 filePosition, qint64 amount);
     qint64 getOutputFileOverwrite(qint64 filePosition) const;
     void setOutputFileOverwrite(qint64 filePosition, qint64 overwrite);
+    // "IsCombined": true (the default) when the output's functions share one file.
+    bool getOutputFileIsCombined(qint64 filePosition) const;
+    void setOutputFileIsCombined(qint64 filePosition, bool combined);
     QStringList getOutputFileParameterList(qint64 filePosition) const;
     void setOutputFileParameterList(qint64 filePosition, const QStringList& parameters);
 

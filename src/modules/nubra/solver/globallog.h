@@ -1,0 +1,41 @@
+// CGlobalLog holds the lines of the last run of a Nubra global log
+// ("global.log") and cuts them into the sections the log readers parse:
+// a section is the lines after a header line up to an end line. It also
+// reads the output-file definitions of the "###### Out ######" section and
+// offers the prefix search by which the run loader finds data files in a
+// name-sorted directory listing.
+#pragma once
+
+#include "modules/nubra/solver/outputfilerecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class CGlobalLog
+{
+public:
+    void setLineList(const QStringList& lines) { m_lineList = lines; }
+    const QStringList& getLineList() const { return m_lineList; }
+
+    // The lines after the first line holding header, up to (not including)
+    // the first line holding one of endMarkers but none of exceptions.
+    QStringList getGlobalLogSection(const QString& header, const QStringList& endMarkers,
+                                    const QStringList& exceptions) const;
+    // The same with the non-empty ones of the two markers and no exceptions.
+    QStringList getGlobalLogSection(const QString& header, const QString& endMarker1,
+                                    const QString& endMarker2) const;
+
+    // The output-file definitions of the "###### Out ######" section, in
+    // the order of their lines.
+    QVector<SOutputFileRecord> extractOutputFileData() const;
+
+    // In list[first..last], sorted case-sensitively, an index from which a
+    // forward scan meets every entry starting with prefix first; may be
+    // last + 1.
+    static qint64 searchPrefixStartIndex(const QString& prefix, const QStringList& list, qint64 first,
+                                         qint64 last);
+
+private:
+    QStringList m_lineList;
+};
