@@ -492,7 +492,9 @@ void SftpWireTest::repliesOfOneMessageAnsweredTogether()
 
     const SftpJobId stat = s.channel->statFile("/a");
     s.requests();
-    QObject::connect(s.channel.data(), &SftpChannel::finished, s.channel.data(), [&](SftpJobId id) {
+    // The job id by value: the channel reports its jobs again when the
+    // fixture closes it, after this function's locals are gone.
+    QObject::connect(s.channel.data(), &SftpChannel::finished, s.channel.data(), [&s, stat](SftpJobId id) {
         if (id == stat) {
             s.channel->statFile("/b");
             s.channel->closeChannel();
