@@ -4,6 +4,7 @@
 // flag that does not follow the type, a log table whose rows or flags do not
 // fit its columns (or that differs between the file and its lines), and a
 // layout whose file list does not follow its ".cgns" lines.
+#include "fuzzscratch.h"
 #include "io/readfilesutils.h"
 #include "remote/echofileparser.h"
 #include "remote/logfileparser.h"
@@ -15,14 +16,14 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
 const QString& folder()
 {
     static const QString path = [] {
-        const QString run = QDir::temp().filePath(QStringLiteral("orvel_fuzz_runoutput_%1").arg(getpid()));
+        // The process's private folder, which goes with it.
+        const QString run = FuzzScratch::folder();
         QDir().mkpath(run + QStringLiteral("/log"));
         return run;
     }();
