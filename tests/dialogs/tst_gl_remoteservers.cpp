@@ -233,9 +233,6 @@ class TestRemoteServers : public QObject
 private slots:
     void initTestCase()
     {
-#if defined(ORVEL_THREAD_SANITIZER)
-        QSKIP("the credential store runs on GLib's uninstrumented D-Bus threads");
-#endif
         REQUIRE_PEER(qgetenv("ORVEL_TEST_KEYRING") == "1",
                      "the test keyring that scripts/test starts (ORVEL_TEST_KEYRING=1)");
         QVERIFY(m_config.isValid());

@@ -10,6 +10,7 @@
 #include "render/drawablepreparation.h"
 #include "simulation/documentgui.h"
 #include "simulation/planeintersector.h"
+#include "support/peers.h"
 #include "support/recordingdocumentgui.h"
 #include "support/standinregistry.h"
 #include "support/testsimulation.h"
@@ -162,8 +163,7 @@ private slots:
     void planeCut()
     {
         QFETCH(int, failAt);
-        if (CGrid::usableThreads() < 2)
-            QSKIP("a cut on one CPU starts no worker thread");
+        REQUIRE_PEER(CGrid::usableThreads() >= 2, "two usable CPUs (a cut on one CPU starts no worker thread)");
         CGridDoublePrecision grid;
         QVERIFY(fillGrid(grid));
         auto* wing = new CBlockCutSelectable(m_registry, m_simulation, kView, -1, m_registry->m_nextId++);
@@ -214,8 +214,8 @@ private slots:
     // build makes the tree a search uses.
     void treeBuild()
     {
-        if (CGrid::usableThreads() < 2)
-            QSKIP("a tree build on one CPU starts no worker thread");
+        REQUIRE_PEER(CGrid::usableThreads() >= 2,
+                     "two usable CPUs (a tree build on one CPU starts no worker thread)");
         CGridDoublePrecision grid;
         QVERIFY(fillGrid(grid));
         arm(1);
