@@ -2,6 +2,7 @@
 // lists, the selectables in the views and their display state.
 #include "modules/nubra/forcing.h"
 
+#include "core/facedirections.h"
 #include "modules/nubra/nubraforcingselectable.h"
 #include "modules/nubra/solver/nubraenums.h"
 #include "selectables/selectablemanager.h"
@@ -162,7 +163,7 @@ void CForcing::applyConvertOnValues(qint64 zoneId, Direction_e direction)
             continue;
         const qint64 n = zone->getDimension()[direction];
         const int face = getZoneFace(side);
-        if (face / 2 == int(direction)) {
+        if (SFaceDirections::of(face).normal == direction) {
             setFace(side, Face_e(face % 2 == 0 ? face + 1 : face - 1));
             continue;
         }

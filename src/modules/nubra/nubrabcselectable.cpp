@@ -2,6 +2,7 @@
 // and identification.
 #include "modules/nubra/nubrabcselectable.h"
 
+#include "core/facedirections.h"
 #include "core/namelists.h"
 #include "modules/nubra/solver/bctables.h"
 #include "render/surfacedrawable.h"
@@ -28,7 +29,7 @@ CNubraBCSelectable::CNubraBCSelectable(qint64 mask, qint64 simulationId, qint64 
     const IVector3D dimension = itemDimension();
     // The partner starts on the face itself; a paired type puts it on the
     // opposite end of the zone in the face's direction.
-    const Direction_e d = Direction_e(int(face) / 2);
+    const Direction_e d = SFaceDirections::of(face).normal;
     IVector3D constant(1, 1, 1);
     if (int(face) % 2 == 1)
         constant[d] = dimension[d];
@@ -201,8 +202,8 @@ QString CNubraBCSelectable::getColumnText(qint64 column) const
             .arg(lower[direction])
             .arg(upper[direction]);
     };
-    const int d = int(getConstantDirection());
-    return QStringLiteral("%1 @ %2 %3 %4").arg(bcTypeName(), where, range((d + 1) % 3), range((d + 2) % 3));
+    const SFaceDirections directions = SFaceDirections::ofNormal(getConstantDirection());
+    return QStringLiteral("%1 @ %2 %3 %4").arg(bcTypeName(), where, range(directions.m), range(directions.n));
 }
 
 ISelectable* CNubraBCSelectable::createDuplicate(qint64 viewId, qint64 itemId)

@@ -2,6 +2,7 @@
 // and duplicate.
 #include "modules/nubra/nubraenvelopeselectable.h"
 
+#include "core/facedirections.h"
 #include "render/surfacedrawable.h"
 #include "selectables/itemselectable.h"
 #include "selectables/selectablemanager.h"
@@ -29,7 +30,7 @@ CNubraEnvelopeSelectable::CNubraEnvelopeSelectable(qint64 mask, qint64 simulatio
     m_nEnvelopeId = envelopeId;
     // The display state lists the minimum sides first, then the maximum ones.
     for (int face : {FACE_IMIN, FACE_JMIN, FACE_KMIN, FACE_IMAX, FACE_JMAX, FACE_KMAX}) {
-        auto* drawable = new CSurfaceDrawable(simulationId, viewId, zoneItemId, Direction_e(face / 2),
+        auto* drawable = new CSurfaceDrawable(simulationId, viewId, zoneItemId, SFaceDirections::of(face).normal,
                                               face % 2 == 0 ? ijkMin : ijkMax, ijkMin, ijkMax);
         drawable->setSelectable(this);
         m_pFaces[face] = drawable;

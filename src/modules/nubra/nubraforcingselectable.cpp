@@ -2,6 +2,7 @@
 // colours, texts and duplicate.
 #include "modules/nubra/nubraforcingselectable.h"
 
+#include "core/facedirections.h"
 #include "render/surfacedrawable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/item.h"
@@ -43,7 +44,7 @@ CNubraForcingSelectable::CNubraForcingSelectable(qint64 mask, qint64 simulationI
         IVector3D lower, upper;
         getSideBox(side, lower, upper);
         for (Face_e face : kCreationOrder) {
-            auto* drawable = new CSurfaceDrawable(simulationId, viewId, m_zoneIds[side], Direction_e(face / 2),
+            auto* drawable = new CSurfaceDrawable(simulationId, viewId, m_zoneIds[side], SFaceDirections::of(face).normal,
                                                   face % 2 == 0 ? lower : upper, lower, upper);
             drawable->setSelectable(this);
             m_pSides[side][face] = drawable;
@@ -67,7 +68,7 @@ void CNubraForcingSelectable::getSideBox(qint64 side, IVector3D& lower, IVector3
     upper = m_ijkMaxs[side];
     CItem* zone = findZone(getSimulationId(), m_zoneIds[side]);
     const IVector3D dimension = zone ? zone->getDimension() : IVector3D(0, 0, 0);
-    const int d = int(m_faces[side]) / 2;
+    const int d = SFaceDirections::of(m_faces[side]).normal;
     if (int(m_faces[side]) % 2 == 0) {
         lower[d] = 1;
         upper[d] = std::min(m_nLogi + 1, dimension[d]);

@@ -367,11 +367,8 @@ void CZone::setEnvelopeUsage(qint64 envelopeId, qint64 usage)
 
 QVector<qint64> CZone::getEnvelopeSubjectIdList(qint64 envelopeId) const
 {
-    QVector<qint64> subjects;
-    for (long long id : getSubParameterIdList(envelopeKey(envelopeId, "SubjectIdList")))
-        if (getParameterInt(QStringLiteral("%1.%2.Data").arg(envelopeKey(envelopeId, "SubjectIdList")).arg(id), 0) == 1)
-            subjects.append(id);
-    return subjects;
+    const QVector<long long> ids = getSubParameterIdList(envelopeKey(envelopeId, "SubjectIdList"));
+    return QVector<qint64>(ids.begin(), ids.end());
 }
 
 void CZone::addEnvelopeSubject(qint64 envelopeId, qint64 itemId)

@@ -132,6 +132,9 @@ public:
     qint64 getEnvelopeIdIndex(qint64 envelopeId) const;
     IVector3D getEnvelopeIJKMin(qint64 envelopeId) const;
     IVector3D getEnvelopeIJKMax(qint64 envelopeId) const;
+    // An EnvelopeUsage_e code, 0 when none is stored. The usage is written
+    // with the default 999999, so a usage of 0 is stored and keeps an
+    // envelope that has nothing else stored; 999999 removes it.
     qint64 getEnvelopeUsage(qint64 envelopeId) const;
     void setEnvelopeUsage(qint64 envelopeId, qint64 usage);
     // The items the envelope cuts, in the order they were added.

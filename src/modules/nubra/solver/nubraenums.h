@@ -58,6 +58,14 @@ enum NUBRA_OverlapMethod_e : qint32
     NUBRA_OVERLAP_SEEK = 3
 };
 
+// The role of a zone's envelope in the chimera search.
+enum EnvelopeUsage_e : qint32
+{
+    ENVELOPE_USAGE_NONE = 0,
+    ENVELOPE_USAGE_KILL = 1,
+    ENVELOPE_USAGE_REVIVE = 2
+};
+
 // The quantities that a cutoff limits.
 enum NUBRA_CutoffParameter_e : qint32
 {

@@ -17,19 +17,47 @@ const QString kDominant = QStringLiteral("Vyre.DominantComponent");
 const QString kActive = QStringLiteral("Vyre.Active");
 const QString kJunk = QStringLiteral("Junk");
 
+// An option's code as the pack stores it: the 32-bit code widened without
+// sign.
+qint64 widened(int code)
+{
+    return static_cast<qint64>(static_cast<quint32>(code));
+}
+
 qint64 firstOf(const QVector<int>& list)
 {
-    return list.isEmpty() ? 0 : list.first();
+    return list.isEmpty() ? 0 : widened(list.first());
 }
 
 qint64 lastOf(const QVector<int>& list)
 {
-    return list.isEmpty() ? 0 : list.last();
+    return list.isEmpty() ? 0 : widened(list.last());
 }
 
 qint64 valueOrFirst(const QVector<int>& list, int value)
 {
-    return list.contains(value) ? value : firstOf(list);
+    return list.contains(value) ? widened(value) : firstOf(list);
+}
+
+// The default fraction of a component: 22 for the one named "O2" (letter
+// case counts), 1e-05 for every other one. An id outside the name list has
+// no name and takes 1e-05; it is never narrowed into the list.
+double componentFractionDefault(qint64 componentId)
+{
+    const QStringList& names = getComponentNameList();
+    const bool o2 = componentId >= 0 && componentId < names.size()
+                    && names.at(static_cast<int>(componentId)) == QLatin1String("O2");
+    return o2 ? 22.0 : 1e-05;
+}
+
+QString componentFractionKey(qint64 componentId)
+{
+    return QStringLiteral("Vyre.ComponentFraction.%1.data").arg(componentId);
+}
+
+QString componentActiveKey(qint64 componentId)
+{
+    return QStringLiteral("Vyre.Active.%1.data").arg(componentId);
 }
 
 const IVector3D kOneIJK(1, 1, 1);
@@ -163,13 +191,13 @@ double CSolver::getTabulationTemperatureMax() const
     return getParameterDouble(QStringLiteral("Vyre.TabulationTemperatureMax"), 10000.0);
 }
 
-double CSolver::getSuitabilityValue(SuitabilityParameter_e parameter) const
+double CSolver::getSuitabilityValue(qint64 parameter) const
 {
     return getParameterDouble(QStringLiteral("Chimera.SuitabilityValue%1").arg(parameter),
                               parameter == SUITABILITY_MAX_DIAGONAL ? 1.0 : 0.0);
 }
 
-void CSolver::setSuitabilityValue(SuitabilityParameter_e parameter, double weight)
+void CSolver::setSuitabilityValue(qint64 parameter, double weight)
 {
     setParameter(QStringLiteral("Chimera.SuitabilityValue%1").arg(parameter), weight,
                  parameter == SUITABILITY_MAX_DIAGONAL ? 1.0 : 0.0);
@@ -185,14 +213,19 @@ double CSolver::getInitialNeqCFL() const
     return getParameterDouble(QStringLiteral("CFL.InitialNeqCFL"), 1.0);
 }
 
-QPointF CSolver::getCutoff(NUBRA_CutoffParameter_e parameter) const
+QPointF CSolver::getCutoff(qint64 parameter) const
 {
     return getParameterQPointF(QStringLiteral("Cutoff.%1").arg(parameter), QPointF(kNotSet, kNotSet));
 }
 
-void CSolver::setCutoff(NUBRA_CutoffParameter_e parameter, QPointF limits)
+void CSolver::setCutoff(qint64 parameter, double minimum, double maximum)
 {
-    setParameter(QStringLiteral("Cutoff.%1").arg(parameter), limits, QPointF(kNotSet, kNotSet));
+    setParameter(QStringLiteral("Cutoff.%1").arg(parameter), QPointF(minimum, maximum), QPointF(kNotSet, kNotSet));
+}
+
+void CSolver::setCutoff(qint64 parameter, QPointF limits)
+{
+    setCutoff(parameter, limits.x(), limits.y());
 }
 
 double CSolver::getUVW(qint64 component) const
@@ -248,7 +281,7 @@ void CSolver::setMCGPreset(qint64 preset)
 
 void CSolver::setComponentActive(qint64 componentId, bool active)
 {
-    setParameter(QStringLiteral("Vyre.Active.%1.data").arg(componentId), active, false);
+    setParameter(componentActiveKey(componentId), active, false);
     const qint64 dominant = getDominantComponent();
     if (active && dominant == -1) {
         setParameter(kDominant, static_cast<long long>(componentId), 0LL);
@@ -269,6 +302,11 @@ QVector<qint64> CSolver::getActiveComponentList() const
     return getSubParameterIdList(kActive);
 }
 
+bool CSolver::getComponentActive(qint64 componentId) const
+{
+    return getParameterBool(componentActiveKey(componentId), false);
+}
+
 qint64 CSolver::getDominantComponent() const
 {
     return getParameterInt(kDominant, 0);
@@ -276,16 +314,12 @@ qint64 CSolver::getDominantComponent() const
 
 double CSolver::getComponentFraction(qint64 componentId) const
 {
-    const double def = getComponentNameList().value(static_cast<int>(componentId)) == QLatin1String("O2") ? 22.0
-                                                                                                          : 1e-05;
-    return getParameterDouble(QStringLiteral("Vyre.ComponentFraction.%1.data").arg(componentId), def);
+    return getParameterDouble(componentFractionKey(componentId), componentFractionDefault(componentId));
 }
 
 void CSolver::setComponentFraction(qint64 componentId, double fraction)
 {
-    const double def = getComponentNameList().value(static_cast<int>(componentId)) == QLatin1String("O2") ? 22.0
-                                                                                                          : 1e-05;
-    setParameter(QStringLiteral("Vyre.ComponentFraction.%1.data").arg(componentId), fraction, def);
+    setParameter(componentFractionKey(componentId), fraction, componentFractionDefault(componentId));
 }
 
 // ---- Output and log files ----------------------------------------------------
@@ -417,8 +451,6 @@ qint64 CSolver::getLogFileId(qint64 filePosition) const
 #define ORVEL_DATA_ARGS (qint64 filePosition, qint64 dataPosition)
 #define ORVEL_DATA_NAMES (filePosition, dataPosition)
 
-ORVEL_SOLVER_FILE_FIELD(OutputFileName, QString, const QString&, outputKey, getOutputFileId, getParameterString,
-                        "Name", QStringLiteral("NONAME"), ORVEL_FILE_ARGS, ORVEL_FILE_NAMES)
 ORVEL_SOLVER_FILE_FIELD(OutputFileType, qint64, qint64, outputKey, getOutputFileId, getParameterInt, "Type", 0LL,
                         ORVEL_FILE_ARGS, ORVEL_FILE_NAMES)
 ORVEL_SOLVER_FILE_FIELD(OutputFileWriteOnNodes, bool, bool, outputKey, getOutputFileId, getParameterBool,
@@ -455,6 +487,21 @@ ORVEL_SOLVER_FILE_FIELD(LogFileScopeIdList, QVector<qint64>, const QVector<qint6
 
 #undef ORVEL_SOLVER_FILE_FIELD
 #undef ORVEL_SOLVER_APPEND
+
+// The name alone reads and writes with different defaults: a file without a
+// name shows "NONAME", while clearing the name removes the stored text.
+QString CSolver::getOutputFileName(qint64 filePosition) const
+{
+    return getParameterString(outputKey(filePosition) + QStringLiteral(".Name"), QStringLiteral("NONAME"));
+}
+
+void CSolver::setOutputFileName(qint64 filePosition, const QString& name)
+{
+    if (getOutputFileId(filePosition) >= 0) {
+        setParameter(outputKey(filePosition) + QStringLiteral(".Name"), name, QString());
+    }
+}
+
 #undef ORVEL_FILE_ARGS
 #undef ORVEL_FILE_NAMES
 #undef ORVEL_DATA_ARGS

@@ -60,9 +60,12 @@ public:
     void setMCGPreset(qint64 preset);
     void setComponentActive(qint64 componentId, bool active);
     void resetComponents();
-    // The ids of the active components in stored order.
+    // The ids of the active components in the order they were activated.
     QVector<qint64> getActiveComponentList() const;
+    bool getComponentActive(qint64 componentId) const;
     qint64 getDominantComponent() const;
+    // 22 for the component named "O2", 1e-05 for any other and for an id
+    // outside the component name list.
     double getComponentFraction(qint64 componentId) const;
     void setComponentFraction(qint64 componentId, double fraction);
 
@@ -175,15 +178,19 @@ public:
     void setChimeraSave(const QString& folder);
     QString getChimeraLoad() const;
     void setChimeraLoad(const QString& folder);
-    double getSuitabilityValue(SuitabilityParameter_e parameter) const;
-    void setSuitabilityValue(SuitabilityParameter_e parameter, double weight);
+    // A SuitabilityParameter_e code; 1.0 for SUITABILITY_MAX_DIAGONAL, else
+    // 0.0 by default.
+    double getSuitabilityValue(qint64 parameter) const;
+    void setSuitabilityValue(qint64 parameter, double weight);
 
     // CFL, cutoffs, reference values, free stream.
     double getInitialTurbCFL() const;
     double getInitialNeqCFL() const;
-    // (minimum, maximum); a coordinate at 999999 is not set.
-    QPointF getCutoff(NUBRA_CutoffParameter_e parameter) const;
-    void setCutoff(NUBRA_CutoffParameter_e parameter, QPointF limits);
+    // A NUBRA_CutoffParameter_e code; (minimum, maximum), a coordinate at
+    // 999999 is not set. The pair is stored whole or not at all.
+    QPointF getCutoff(qint64 parameter) const;
+    void setCutoff(qint64 parameter, double minimum, double maximum);
+    void setCutoff(qint64 parameter, QPointF limits);
     DVector3D getRefPoint() const;
     void setRefPoint(DVector3D point);
     DVector3D getMomentsLength() const;
@@ -196,6 +203,8 @@ public:
     // Output files by position.
     qint64 getOutputFileCount() const;
     qint64 getOutputFileId(qint64 filePosition) const;
+    // Reads "NONAME" when no name is stored; the empty name removes the
+    // stored one, so "NONAME" itself is stored like any other name.
     QString getOutputFileName(qint64 filePosition) const;
     void setOutputFileName(qint64 filePosition, const QString& name);
     qint64 getOutputFileType(qint64 filePosition) const;
