@@ -3,10 +3,16 @@
 
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
+#include "modules/nubra/solver/inputfiletext.h"
 #include "modules/unstructured/selkalogitem.h"
 #include "modules/unstructured/unsblock.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTextStream>
 
 #include <cmath>
 
@@ -16,6 +22,25 @@ constexpr double kUnset = 999999.0;
 constexpr double kStandardPressure = 101325.0;
 constexpr double kStandardTemperature = 288.0;
 constexpr double kDefaultMach = 0.4;
+
+// The header's clock and program version (the version of the main window's
+// title); replaceable for tests.
+std::function<QDateTime()>& inputFileClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+QString& inputFileVersion()
+{
+    static QString version = QStringLiteral("0.1");
+    return version;
+}
+
+void writeFileFailure(const QString& text)
+{
+    QMessageBox::critical(nullptr, QCoreApplication::translate("CSelkaSimulation", "Write File"), text,
+                          QMessageBox::Ok);
+}
 
 bool inOpenRange(double value, double low, double high) { return value > low && value < high; }
 
@@ -115,4 +140,80 @@ bool CSelkaSimulation::getIsFreeStreamAssumed() const
     if (m_solver.getParameterDouble(QStringLiteral("Flow.Velocity"), 0.0) > 0.0)
         return false;
     return !(m_solver.getParameterDouble(QStringLiteral("Flow.Mach"), kDefaultMach) > 0.0);
+}
+
+// ---- Input file ------------------------------------------------------------------
+
+void CSelkaSimulation::setInputFileClock(const std::function<QDateTime()>& clock) { inputFileClock() = clock; }
+
+void CSelkaSimulation::setInputFileVersion(const QString& version) { inputFileVersion() = version; }
+
+bool CSelkaSimulation::exportInputFile(const QString& fileName, bool showSuccess)
+{
+    QString path = fileName;
+    if (path.isEmpty()) {
+        const QString folder = getDirectory();
+        if (!folder.isEmpty())
+            path = QStringLiteral("%1%2selka_input").arg(folder, QDir::separator());
+        else
+            path = CFileBrowser::getSaveFileName(nullptr, QStringLiteral("Export Input File Name"), QString(),
+                                                 QString());
+        if (path.isEmpty())
+            return false;
+    }
+    // Written beside the target and moved over it only when complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        writeFileFailure(QStringLiteral("Failed to open input file %1 for writing").arg(path));
+        return false;
+    }
+    QTextStream stream(&file);
+    const bool written = exportInputFile(stream);
+    stream.flush();
+    if (!written) {
+        file.cancelWriting();
+        return false;
+    }
+    if (stream.status() != QTextStream::Ok || !file.commit()) {
+        writeFileFailure(QStringLiteral("Failed to write input file %1").arg(path));
+        return false;
+    }
+    if (showSuccess)
+        QMessageBox::information(nullptr, QStringLiteral("Export Input File"),
+                                 QStringLiteral("The input file was exported successfully %1").arg(path),
+                                 QMessageBox::Ok);
+    return true;
+}
+
+bool CSelkaSimulation::exportInputFile(QTextStream& stream)
+{
+    const QDateTime now = inputFileClock() ? inputFileClock()() : QDateTime::currentDateTime();
+    stream << QStringLiteral("!%1 Version %2\n").arg(QStringLiteral("ORVEL"), inputFileVersion());
+    stream << QStringLiteral("!Created on %1\n")
+                  .arg(QStringLiteral("%1 %2").arg(now.date().toString(QStringLiteral("dd.MM.yy")),
+                                                   now.time().toString(QStringLiteral("hh:mm"))));
+    stream << QStringLiteral("!Simulation Name: %1\n").arg(nubraLineText(getName().remove(QLatin1Char('-'))));
+    stream << "\n"
+           << "--def PATH ./\n"
+           << "--def PATHPLOT $PATH/plot\n"
+           << "--def PATHLOG $PATH/log\n"
+           << "--def PATHTABLE $PATH/table\n"
+           << "--def PATHSAVE $PATH/save\n"
+           << "\n\n";
+    const qint64 threads = getParameterInt(QStringLiteral("Run.ParallelMethod"), 0) != 0
+                               ? getParameterInt(QStringLiteral("Run.ThreadPerRank"), 1)
+                               : 1;
+    stream << "!%%%%%%%%%%!\n"
+           << "! Parallel !\n"
+           << "!%%%%%%%%%%!\n"
+           << "--parallel\n"
+           << QStringLiteral("\t-all.ranks -threads %1\n").arg(threads)
+           << QStringLiteral("\t-parts %1\n").arg(threads);
+    if (!m_solver.exportInputFile(stream))
+        return false;
+    for (CItem* item : getItemList(0))
+        if (auto* block = dynamic_cast<CUnsBlock*>(item))
+            block->exportInputFile(stream);
+    stream.flush();
+    return true;
 }

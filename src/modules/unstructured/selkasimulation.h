@@ -9,6 +9,12 @@
 #include "modules/unstructured/selkasolver.h"
 #include "modules/unstructured/unstructuredsimulation.h"
 
+#include <QDateTime>
+
+#include <functional>
+
+class QTextStream;
+
 class CSelkaSimulation : public CUnstructuredSimulation
 {
 public:
@@ -31,6 +37,23 @@ public:
     // "Flow.Velocity" when positive, else "Flow.Mach" times the speed of sound.
     double getFreeStreamMach() const override;
     bool getIsFreeStreamAssumed() const override;
+
+    // Writes the Selka input file. An empty name takes "selka_input" in the
+    // case's folder, or asks the user without one (false when cancelled). The
+    // file is replaced only when the whole text was written: a failure leaves
+    // an existing file as it was, shows why (except when the settings' case
+    // is gone) and returns false; showSuccess confirms a written file.
+    bool exportInputFile(const QString& fileName, bool showSuccess);
+    // The whole input file: header, path definitions, parallel block, the
+    // solver settings' sections and the blocks' sections. False when the
+    // settings name no simulation; the blocks are then left out.
+    bool exportInputFile(QTextStream& stream);
+
+    // The clock of the header's "Created on" line and the version it names;
+    // tests fix both so that a whole file can be compared. An empty clock
+    // restores the system clock.
+    static void setInputFileClock(const std::function<QDateTime()>& clock);
+    static void setInputFileVersion(const QString& version);
 
     // Asks for a run folder (starting in the recent folder) and imports its
     // output; false when cancelled.

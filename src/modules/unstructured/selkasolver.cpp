@@ -3,6 +3,7 @@
 // presets.
 #include "modules/unstructured/selkasolver.h"
 
+#include "modules/unstructured/internal/selkainputtext.h"
 #include "modules/unstructured/selkavocabulary.h"
 
 #include <QRegularExpression>
@@ -104,12 +105,6 @@ QVector<QPair<QString, QVariant>> settingCatalogue()
     };
 }
 
-// Qt's 'g' form with six significant digits, whatever the locale.
-QString generalNumber(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 // One "\t-<word> <file> <names...>" line per file with matching parameters.
 int writeScopeLines(QTextStream& stream, const char* word, qint64 count,
                     const std::function<QStringList(qint64)>& names, const std::function<QString(qint64)>& file)
@@ -119,9 +114,9 @@ int writeScopeLines(QTextStream& stream, const char* word, qint64 count,
         const QStringList chosen = names(index);
         if (chosen.isEmpty())
             continue;
-        QString line = QStringLiteral("\t-%1 %2").arg(QLatin1String(word), file(index));
+        QString line = QStringLiteral("\t-%1 %2").arg(QLatin1String(word), selka_input::text(file(index)));
         for (const QString& name : chosen)
-            line += QStringLiteral(" %1").arg(name);
+            line += QStringLiteral(" %1").arg(selka_input::text(name));
         stream << line << "\n";
         ++written;
     }
@@ -203,6 +198,49 @@ qint64 CSelkaSolver::getTableFileType(qint64 index) const
 {
     return getParameterInt(fileKey(kTableGroup, index, QStringLiteral("Type")), 0);
 }
+double CSelkaSolver::getComponentFraction(qint64 componentId) const
+{
+    return getParameterDouble(QStringLiteral("Equillibrium.ComponentFraction.%1.data").arg(componentId), 0.0);
+}
+qint64 CSelkaSolver::getThermodynamicsModel() const
+{
+    return getParameterInt(QStringLiteral("Equillibrium.ThermodynamicsModel"),
+                           getThermodynamicsModelValueList().value(0, 0));
+}
+qint64 CSelkaSolver::getTransportModel() const
+{
+    return getParameterInt(QStringLiteral("Equillibrium.TransportModel"),
+                           getSelkaTransportModelValueList().value(0, 0));
+}
+qint64 CSelkaSolver::getKineticsModel() const
+{
+    return getParameterInt(QStringLiteral("Equillibrium.KineticsModel"), getSelkaKineticsModelValueList().value(0, 0));
+}
+qint64 CSelkaSolver::getDistributionType() const
+{
+    return getParameterInt(QStringLiteral("Equillibrium.DistributionType"), getDistributionTypeValueList().value(0, 0));
+}
+QString CSelkaSolver::getCanteraDatabase() const
+{
+    return getParameterString(QStringLiteral("Equillibrium.CanteraDatabase"), QString());
+}
+QString CSelkaSolver::getTransportDatabase() const
+{
+    return getParameterString(QStringLiteral("Equillibrium.TransportDatabase"), QString());
+}
+QString CSelkaSolver::getThermoDatabase() const
+{
+    return getParameterString(QStringLiteral("Equillibrium.ThermoDatabase"), QString());
+}
+QString CSelkaSolver::getReactionDatabase() const
+{
+    return getParameterString(QStringLiteral("Equillibrium.ReactionDatabase"), QString());
+}
+QString CSelkaSolver::getTablePath() const
+{
+    return getParameterString(QStringLiteral("Equillibrium.TablePath"), QString());
+}
+
 QString CSelkaSolver::getTableFileBCName(qint64 index) const
 {
     return getParameterString(fileKey(kTableGroup, index, QStringLiteral("BCName")), QString());
@@ -246,13 +284,13 @@ void CSelkaSolver::printPoints(qint64 index, QTextStream& stream) const
 {
     if (getTableFileExistStartingPointX(index) && getTableFileExistStartingPointY(index) &&
         getTableFileExistStartingPointZ(index))
-        stream << QStringLiteral("%1 %2 %3 ").arg(generalNumber(getTableFileStartingPointX(index)),
-                                                   generalNumber(getTableFileStartingPointY(index)),
-                                                   generalNumber(getTableFileStartingPointZ(index)));
+        stream << QStringLiteral("%1 %2 %3 ").arg(selka_input::number(getTableFileStartingPointX(index)),
+                                                   selka_input::number(getTableFileStartingPointY(index)),
+                                                   selka_input::number(getTableFileStartingPointZ(index)));
     if (getTableFileExistEndPointX(index) && getTableFileExistEndPointY(index) && getTableFileExistEndPointZ(index))
-        stream << QStringLiteral("%1 %2 %3 ").arg(generalNumber(getTableFileEndPointX(index)),
-                                                   generalNumber(getTableFileEndPointY(index)),
-                                                   generalNumber(getTableFileEndPointZ(index)));
+        stream << QStringLiteral("%1 %2 %3 ").arg(selka_input::number(getTableFileEndPointX(index)),
+                                                   selka_input::number(getTableFileEndPointY(index)),
+                                                   selka_input::number(getTableFileEndPointZ(index)));
 }
 
 // ---- CFL presets -----------------------------------------------------------------

@@ -36,6 +36,21 @@ public:
     // are matched with any index. Invalid for a key outside the catalogue.
     static QVariant getSettingDefault(const QString& key);
 
+    // ---- Gas model ---------------------------------------------------------------
+    // "Equillibrium.ComponentFraction.<id>.data"; 0 when not set.
+    double getComponentFraction(qint64 componentId) const;
+    // The stored positions of the thermochemistry choices; the first value of
+    // each choice's list when not set.
+    qint64 getThermodynamicsModel() const;
+    qint64 getTransportModel() const;
+    qint64 getKineticsModel() const;
+    qint64 getDistributionType() const;
+    QString getCanteraDatabase() const;
+    QString getTransportDatabase() const;
+    QString getThermoDatabase() const;
+    QString getReactionDatabase() const;
+    QString getTablePath() const;
+
     // ---- Per-file keys (the index is the file's position) ---------------------
     qint64 getOutputFileWriteInterval(qint64 index) const;
     qint64 getOutputFilePositionStamp(qint64 index) const;
@@ -60,6 +75,10 @@ public:
     bool getTableFileExistEndPointZ(qint64 index) const;
 
     // ---- Input file ------------------------------------------------------------
+    // The settings' sections of the Selka input file, from the equation of
+    // state to the Krylov section. False, with nothing written, when
+    // "#SimulationId" names no simulation.
+    bool exportInputFile(QTextStream& stream) const;
     // The "-plot", "-table" and "-log" lines of the files whose parameters
     // match the scope triple; the table and log lines each followed by one
     // empty line when any was written.

@@ -2,6 +2,7 @@
 // sections.
 #include "modules/unstructured/unsblock.h"
 
+#include "modules/unstructured/internal/selkainputtext.h"
 #include "modules/unstructured/selkabcselectable.h"
 #include "modules/unstructured/selkasimulation.h"
 #include "modules/unstructured/selkavocabulary.h"
@@ -63,15 +64,18 @@ void CUnsBlock::exportInputFile(QTextStream& stream) const
            << "! UNS !\n"
            << "!%%%%%!\n"
            << "--uns\n";
-    stream << QStringLiteral("\t-name %1\n").arg(m_nameList.value(0));
+    // Names and paths from the case are written with control characters as
+    // blanks: they cannot add lines of their own.
+    const QString name = selka_input::text(m_nameList.value(0));
+    stream << QStringLiteral("\t-name %1\n").arg(name);
     const bool remote = simulation->getParameterBool(QStringLiteral("Run.IsRemoteServer"), false);
     const QString grid = getParameterString(remote ? QStringLiteral("Grid.RemoteFileName")
                                                    : QStringLiteral("Grid.AbsoluteFileName"),
                                             QString());
     // The solver reads blanks as separators: "?" stands for each.
-    QString folder = QFileInfo(grid).absolutePath();
+    QString folder = selka_input::text(QFileInfo(grid).absolutePath());
     folder.replace(QLatin1Char(' '), QLatin1Char('?'));
-    stream << QStringLiteral("\t-prefix.starcd %1/%2\n").arg(folder, m_nameList.value(0));
+    stream << QStringLiteral("\t-prefix.starcd %1/%2\n").arg(folder, name);
     simulation->getSelkaSolver().exportScopeDataToInputFile(IVector3D(0, m_nItemId, 999999), stream);
     const double scale = getGridScale();
     if (scale != kUnsetValue)
@@ -100,7 +104,7 @@ void CUnsBlock::exportBCInputFile(qint64 bcId, QTextStream& stream) const
     if (word.isEmpty())
         return;
     stream << "--bc\n";
-    stream << QStringLiteral("\t-name %1\n").arg(getBCName(bcId));
+    stream << QStringLiteral("\t-name %1\n").arg(selka_input::text(getBCName(bcId)));
     stream << QStringLiteral("\t-type %1\n").arg(word);
     const qint64 distance = getBCIsDistance(bcId);
     if (type == 0 && distance != 2)
