@@ -6,6 +6,12 @@
 #include "modules/unstructured/dravosolver.h"
 #include "modules/unstructured/unstructuredsimulation.h"
 
+#include <QDateTime>
+
+#include <functional>
+
+class QTextStream;
+
 class CDravoSimulation : public CUnstructuredSimulation
 {
 public:
@@ -15,6 +21,23 @@ public:
     CUnstructuredSolverSettings& getSolverSettings() override;
     const CUnstructuredSolverSettings& getSolverSettings() const override;
     CDravoSolver& getDravoSolver();
+    const CDravoSolver& getDravoSolver() const;
+
+    // Writes the Dravo input file. An empty name means "dravo_input" in the
+    // case's folder, or asks for one when the case has none (false when the
+    // user cancels). The file is replaced only when the whole text was
+    // written: any failure leaves the previous file as it was and returns
+    // false; failures to open or to write are shown in a message box, the
+    // success too when showMessage is set.
+    bool exportInputFile(QString fileName, bool showMessage);
+    // The whole input file: header, parallel section, solver sections and
+    // the blocks' sections. False, after the header and the parallel
+    // section, when the settings' simulation is not registered.
+    bool exportInputFile(QTextStream& stream);
+
+    // The version and the clock that the input file's header names; the
+    // application's version and the local time unless set (empty / null).
+    static void setInputFileHeader(const QString& version, const std::function<QDateTime()>& clock);
 
 protected:
     CItem* newBlock() const override;

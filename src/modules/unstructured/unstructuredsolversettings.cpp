@@ -143,6 +143,61 @@ void CUnstructuredSolverSettings::setTableFileScopeInfoList(qint64 index, const 
     setScopeInfoList(kTable, index, scopes);
 }
 
+void CUnstructuredSolverSettings::removeOutputFile(qint64 index)
+{
+    clearSubParameter(QStringLiteral("%1.%2").arg(kOutput).arg(fileId(kOutput, index)));
+}
+void CUnstructuredSolverSettings::removeLogFile(qint64 index)
+{
+    clearSubParameter(QStringLiteral("%1.%2").arg(kLog).arg(fileId(kLog, index)));
+}
+void CUnstructuredSolverSettings::removeTableFile(qint64 index)
+{
+    clearSubParameter(QStringLiteral("%1.%2").arg(kTable).arg(fileId(kTable, index)));
+}
+
+// ---- Per-file keys -------------------------------------------------------------
+
+#define FILE_KEY_ACCESSORS(Group, Field, Type, Getter, Def)                                                \
+    Type CUnstructuredSolverSettings::get##Group##File##Field(qint64 index) const                          \
+    {                                                                                                      \
+        return Getter(fileKey(k##Group, index, QStringLiteral(#Field)), Def);                             \
+    }                                                                                                      \
+    void CUnstructuredSolverSettings::set##Group##File##Field(qint64 index, Type value)                    \
+    {                                                                                                      \
+        setParameter(fileKey(k##Group, index, QStringLiteral(#Field)), value, Type(Def));                  \
+    }
+FILE_KEY_ACCESSORS(Output, WriteInterval, qint64, getParameterInt, 200)
+FILE_KEY_ACCESSORS(Output, PositionStamp, qint64, getParameterInt, 1)
+FILE_KEY_ACCESSORS(Output, Type, qint64, getParameterInt, 0)
+FILE_KEY_ACCESSORS(Log, WriteInterval, qint64, getParameterInt, 0)
+FILE_KEY_ACCESSORS(Table, WriteInterval, qint64, getParameterInt, 200)
+FILE_KEY_ACCESSORS(Table, PositionStamp, qint64, getParameterInt, 1)
+FILE_KEY_ACCESSORS(Table, Shape, qint64, getParameterInt, 0)
+FILE_KEY_ACCESSORS(Table, Type, qint64, getParameterInt, 0)
+FILE_KEY_ACCESSORS(Table, StartingPointX, double, getParameterDouble, 0.0)
+FILE_KEY_ACCESSORS(Table, StartingPointY, double, getParameterDouble, 0.0)
+FILE_KEY_ACCESSORS(Table, StartingPointZ, double, getParameterDouble, 0.0)
+FILE_KEY_ACCESSORS(Table, EndPointX, double, getParameterDouble, 0.0)
+FILE_KEY_ACCESSORS(Table, EndPointY, double, getParameterDouble, 0.0)
+FILE_KEY_ACCESSORS(Table, EndPointZ, double, getParameterDouble, 0.0)
+FILE_KEY_ACCESSORS(Table, ExistStartingPointX, bool, getParameterBool, false)
+FILE_KEY_ACCESSORS(Table, ExistStartingPointY, bool, getParameterBool, false)
+FILE_KEY_ACCESSORS(Table, ExistStartingPointZ, bool, getParameterBool, false)
+FILE_KEY_ACCESSORS(Table, ExistEndPointX, bool, getParameterBool, false)
+FILE_KEY_ACCESSORS(Table, ExistEndPointY, bool, getParameterBool, false)
+FILE_KEY_ACCESSORS(Table, ExistEndPointZ, bool, getParameterBool, false)
+#undef FILE_KEY_ACCESSORS
+
+QString CUnstructuredSolverSettings::getTableFileBCName(qint64 index) const
+{
+    return getParameterString(fileKey(kTable, index, QStringLiteral("BCName")), QString());
+}
+void CUnstructuredSolverSettings::setTableFileBCName(qint64 index, const QString& name)
+{
+    setParameter(fileKey(kTable, index, QStringLiteral("BCName")), name, QString());
+}
+
 bool CUnstructuredSolverSettings::isScopeMatch(const IVector3D& stored, const IVector3D& requested)
 {
     for (int c = 0; c < 3; ++c)

@@ -53,6 +53,62 @@ public:
     QVector<IVector3D> getTableFileScopeInfoList(qint64 index) const;
     void setTableFileScopeInfoList(qint64 index, const QVector<IVector3D>& scopes);
 
+    // Removes the entry at the position with all its keys; the others keep
+    // their ids. Callers pass positions inside the list.
+    void removeOutputFile(qint64 index);
+    void removeLogFile(qint64 index);
+    void removeTableFile(qint64 index);
+
+    // ---- Per-file keys (read and write defaults alike) -----------------------
+    // Output: "WriteInterval" 200, "PositionStamp" 1 (0 sequential,
+    // 1 overwrite), "Type" 0 (0 CGNS, 1 the program's own format).
+    qint64 getOutputFileWriteInterval(qint64 index) const;
+    void setOutputFileWriteInterval(qint64 index, qint64 interval);
+    qint64 getOutputFilePositionStamp(qint64 index) const;
+    void setOutputFilePositionStamp(qint64 index, qint64 stamp);
+    qint64 getOutputFileType(qint64 index) const;
+    void setOutputFileType(qint64 index, qint64 type);
+    // Log: "WriteInterval" 0 (0 per iteration, 1 per step, 2 per position).
+    qint64 getLogFileWriteInterval(qint64 index) const;
+    void setLogFileWriteInterval(qint64 index, qint64 interval);
+    // Table: "WriteInterval" 200, "PositionStamp" 1, "Shape" 0 (vertical),
+    // "Type" 0 (0 ray, 1 plane through a BC, 2 BC), "BCName" empty, the
+    // points' coordinates 0 and their "Exist..." flags false.
+    qint64 getTableFileWriteInterval(qint64 index) const;
+    void setTableFileWriteInterval(qint64 index, qint64 interval);
+    qint64 getTableFilePositionStamp(qint64 index) const;
+    void setTableFilePositionStamp(qint64 index, qint64 stamp);
+    qint64 getTableFileShape(qint64 index) const;
+    void setTableFileShape(qint64 index, qint64 shape);
+    qint64 getTableFileType(qint64 index) const;
+    void setTableFileType(qint64 index, qint64 type);
+    QString getTableFileBCName(qint64 index) const;
+    void setTableFileBCName(qint64 index, const QString& name);
+    double getTableFileStartingPointX(qint64 index) const;
+    void setTableFileStartingPointX(qint64 index, double value);
+    double getTableFileStartingPointY(qint64 index) const;
+    void setTableFileStartingPointY(qint64 index, double value);
+    double getTableFileStartingPointZ(qint64 index) const;
+    void setTableFileStartingPointZ(qint64 index, double value);
+    double getTableFileEndPointX(qint64 index) const;
+    void setTableFileEndPointX(qint64 index, double value);
+    double getTableFileEndPointY(qint64 index) const;
+    void setTableFileEndPointY(qint64 index, double value);
+    double getTableFileEndPointZ(qint64 index) const;
+    void setTableFileEndPointZ(qint64 index, double value);
+    bool getTableFileExistStartingPointX(qint64 index) const;
+    void setTableFileExistStartingPointX(qint64 index, bool given);
+    bool getTableFileExistStartingPointY(qint64 index) const;
+    void setTableFileExistStartingPointY(qint64 index, bool given);
+    bool getTableFileExistStartingPointZ(qint64 index) const;
+    void setTableFileExistStartingPointZ(qint64 index, bool given);
+    bool getTableFileExistEndPointX(qint64 index) const;
+    void setTableFileExistEndPointX(qint64 index, bool given);
+    bool getTableFileExistEndPointY(qint64 index) const;
+    void setTableFileExistEndPointY(qint64 index, bool given);
+    bool getTableFileExistEndPointZ(qint64 index) const;
+    void setTableFileExistEndPointZ(qint64 index, bool given);
+
     // The parameter names of a file chosen in a scope matching the triple,
     // in stored order (names and triples paired up to the shorter list).
     QStringList getOutputFileScopeData(qint64 index, const IVector3D& scope) const;
