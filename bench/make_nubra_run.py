@@ -83,14 +83,15 @@ def log(args):
     c = args.columns
     rng = np.random.default_rng(7)
     with open(args.file, 'w') as out:
-        out.write('#! solver log\n# ' + ' '.join('C%-9d' % i for i in range(c)) + '\n#\n#\n')
-        out.write('# ' + ' '.join('-' * 10 for _ in range(c)) + '\n')
+        # Twelve characters a column hold every value, the step up to 10^6.
+        out.write('#! solver log\n# ' + ' '.join('C%-11d' % i for i in range(c)) + '\n#\n#\n')
+        out.write('# ' + ' '.join('-' * 12 for _ in range(c)) + '\n')
         block = 10000
         for start in range(0, args.rows, block):
             rows = min(block, args.rows - start)
             values = rng.random((rows, c)) * 1000.0
             values[:, 0] = np.arange(start + 1, start + rows + 1)
-            lines = ['  ' + ' '.join('%-10.4f' % v for v in row) for row in values]
+            lines = ['  ' + ' '.join('%-12.4f' % v for v in row) for row in values]
             out.write('\n'.join(lines) + '\n')
 
 
