@@ -2,7 +2,8 @@
 // a view draws them, on both drawing paths, against reference images: the
 // six faces of a curved zone, a shaded wall, a Periodic condition with its
 // partner on the opposite face, an envelope box, and a force overlap between
-// two zones that share a face.
+// two zones that share a face; and what a run marks on a zone: its error and
+// warning cells and its force polygons.
 #include "modules/nubra/forcing.h"
 #include "modules/nubra/nubrabcselectable.h"
 #include "modules/nubra/nubraenvelopeselectable.h"
@@ -10,12 +11,16 @@
 #include "core/preferences.h"
 #include "io/dataservices.h"
 #include "render/surfacedrawable.h"
+#include "selectables/cellpackselectable.h"
+#include "selectables/polygonpackselectable.h"
 #include "selectables/selectablemanager.h"
 #include "support/glfixture.h"
 #include "support/rendercheck.h"
 #include "support/zoneblocks.h"
 
+#include <QFile>
 #include <QMatrix4x4>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +52,19 @@ QMatrix4x4 sharedView()
     view.translate(-17, 14, 0);
     view.rotate(-35.0f, 1.0f, 0.0f, 0.0f);
     view.scale(7.0f);
+    return view;
+}
+
+// The run directory's wing zone (x 0 to 2, y and z 0 to 1) seen obliquely
+// from above, about 40 pixels across.
+QMatrix4x4 runView()
+{
+    QMatrix4x4 view;
+    view.translate(32, 30, 0);
+    view.rotate(-50.0f, 1.0f, 0.0f, 0.0f);
+    view.rotate(25.0f, 0.0f, 0.0f, 1.0f);
+    view.scale(18.0f);
+    view.translate(-1.0f, -0.5f, -0.5f);
     return view;
 }
 
@@ -183,6 +201,58 @@ private slots:
             drawables = outlineOf(zone) + drawablesOf(bcs);
         }
         check(drawables, curvedView(), scene, displayLists);
+    }
+
+    // A run's marks on its wing zone, as the analysis shows them: the red
+    // error cell, the two yellow warning cells made visible, and a triangle
+    // and a square of force polygons on the top face, over the zone's
+    // outline.
+    void runMarks_data()
+    {
+        QTest::addColumn<bool>("displayLists");
+        QTest::addRow("display lists") << true;
+        QTest::addRow("raw models") << false;
+    }
+    void runMarks()
+    {
+        QFETCH(bool, displayLists);
+        Preferences()->m_bUseDisplayLists = displayLists;
+        QTemporaryDir run;
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_run_directory.py"),
+                                    run.path()}),
+                 0);
+        QFile polygons(run.filePath(QStringLiteral("wing.force.fmt")));
+        QVERIFY(polygons.open(QIODevice::WriteOnly));
+        polygons.write("#triangle\n[0.2,0.2,1]\n[0.8,0.2,1]\n[0.5,0.8,1]\n"
+                       "#square\n[1.2,0.2,1]\n[1.8,0.2,1]\n[1.8,0.8,1]\n[1.2,0.8,1]\n");
+        polygons.close();
+        QFile log(run.filePath(QStringLiteral("global.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
+        m_case->setGlobalLogLineList(QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')));
+        CZone* wing = createItem<CZone>(m_case, ITEM_TYPE_ZONE, QStringLiteral("Wing zone"));
+        CZone* tail = createItem<CZone>(m_case, ITEM_TYPE_ZONE, QStringLiteral("Tail zone"));
+        wing->setAnalyzeName(QStringLiteral("wing"));
+        tail->setAnalyzeName(QStringLiteral("tail"));
+        QVERIFY(m_case->readSolutionData(run.filePath(QStringLiteral("global.log")), 0));
+        wing->createSelectable(m_view);
+        m_case->createErrorWarningPack();
+        QVERIFY(m_case->readPolygonData(run.filePath(QStringLiteral("global.log"))));
+
+        const QVector<ISelectable*> errors = kind(wing, 0x8000), warnings = kind(wing, 0x4000),
+                                    forces = kind(wing, 0x20000);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(warnings.size(), 2);
+        QCOMPARE(forces.size(), 1);
+        QCOMPARE(dynamic_cast<CPolygonPackSelectable*>(forces.first())->getPolygonCount(), qint64(2));
+        for (ISelectable* shown : warnings + forces)
+            shown->setVisible(true, false);
+        forces.first()->setDisplayType(DISPLAY_SHADED, false);
+        forces.first()->setShadeColor(QColor(60, 140, 255), false);
+        // The warnings go first: the first cell is an error and a warning,
+        // and the error's red is drawn over the yellow.
+        check(outlineOf(wing) + drawablesOf(warnings + errors + forces), runView(), QStringLiteral("runmarks"),
+              displayLists);
     }
 };
 

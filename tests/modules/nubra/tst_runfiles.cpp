@@ -14,6 +14,7 @@
 #include "simulation/forcedistributiondatafilter.h"
 #include "simulation/forceintegrationdatafilter.h"
 #include "simulation/solutiondatafilter.h"
+#include "render/support/debugcapture.h"
 #include "support/nubracase.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
@@ -413,7 +414,45 @@ private slots:
         const qint64 view = ++m_nextView;
         CNubraSimulation* simulation = runCase(view, run.path());
         SimulationManager()->addSimulation(simulation->getId(), view + 300, -1);
-        QVERIFY(simulation->readSolutionData(run.filePath(QStringLiteral("global.log")), 0));
+        QStringList logLines;
+        {
+            const CDebugCapture capture(run.filePath(QStringLiteral("read.log")));
+            QVERIFY(simulation->readSolutionData(run.filePath(QStringLiteral("global.log")), 0));
+            logLines = capture.lines();
+        }
+        // The grid checks as logged: each grid file's match or mismatch, the
+        // zones taking the first grid's dimensions, none for blocks a file
+        // lacks (out-000300.xyz holds the wing only, out-000400.xyz cannot
+        // be read).
+        {
+            const QString wing = QString::number(m_wing->getItemId()), tail = QString::number(m_tail->getItemId());
+            auto match = [&](const char* file) {
+                return QStringLiteral("XYZB dims MATCH for %1, ePosition=1, nFileZoneAmount=2").arg(run.filePath(file));
+            };
+            auto same = [](const QString& zone, const char* dims) {
+                return QStringLiteral("CELLCENTER-FIX: zone %1 issue=-1, zoneDim=%2, fileDim=%2").arg(zone, dims);
+            };
+            const QString first = run.filePath(QStringLiteral("out.xyz"));
+            const QStringList expected = {
+                match("out.xyz"),
+                QStringLiteral("CELLCENTER-FIX: zone %1 issue=-1, zoneDim=0 0 0, fileDim=3 2 2").arg(wing),
+                QStringLiteral("CELLCENTER-FIX: updated zone dim to 3 2 2, file=%1").arg(first),
+                QStringLiteral("CELLCENTER-FIX: zone %1 issue=-1, zoneDim=0 0 0, fileDim=2 2 2").arg(tail),
+                QStringLiteral("CELLCENTER-FIX: updated zone dim to 2 2 2, file=%1").arg(first),
+                match("out-000100.xyz"), same(wing, "3 2 2"), same(tail, "2 2 2"),
+                match("out-000200.xyz"), same(wing, "3 2 2"), same(tail, "2 2 2"),
+                match("out-000300.xyz"), same(wing, "3 2 2"),
+                match("out-000400.xyz"),
+                QStringLiteral("XYZB dims mismatch for %1: file has 2 zones, expected 2 zones, ePosition=1")
+                    .arg(run.filePath(QStringLiteral("out-000500.xyz"))),
+                QStringLiteral("  file dim[0]=4 2 2, expected dim[0]=3 2 2")};
+            QStringList gridLines;
+            for (const QString& line : logLines)
+                if (line.startsWith(QLatin1String("XYZB")) || line.startsWith(QLatin1String("CELLCENTER"))
+                    || line.startsWith(QLatin1String("  file dim")))
+                    gridLines << line;
+            QCOMPARE(gridLines, expected);
+        }
         QCOMPARE(timeCodes(simulation), QStringList({"12", "100", "200", "300", "400", "500"}));
         QCOMPARE(SimulationManager()->getSimulationTimeCode(view, simulation->getId(), true), 12.0);
 
@@ -467,6 +506,39 @@ private slots:
                             100.0 * r.block + 10.0 * r.v + double(i) + 0.5 * double(j) + 0.25 * double(k) + 0.1;
                         QCOMPARE(values->getScalar(i + n.x * (j + n.y * k)), expected);
                     }
+        }
+
+        // The same values as VTK's vtkMultiBlockPLOT3DReader reads them from
+        // the step's grid and Q file.
+        {
+            QProcess vtk;
+            vtk.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/vtk_read_run.py"),
+                       run.filePath(QStringLiteral("out-000100.xyz")), run.filePath(QStringLiteral("out-000100.q"))});
+            QVERIFY2(vtk.waitForFinished(120000) && vtk.exitCode() == 0, vtk.readAllStandardError().constData());
+            CZone* zone = nullptr;
+            int compared = 0;
+            for (const QByteArray& line : vtk.readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> fields = line.trimmed().split(' ');
+                if (fields.first() == "block") {
+                    zone = fields.value(1) == "0" ? m_wing : m_tail;
+                    QCOMPARE(zone->getDimension(), IVector3D(fields.value(2).toInt(), fields.value(3).toInt(),
+                                                             fields.value(4).toInt()));
+                    continue;
+                }
+                if (!zone || fields.size() < 2)
+                    continue;
+                std::unique_ptr<ISolution, void (*)(ISolution*)> solution(
+                    SolutionManager()->getSolution(variable(fields.first().constData(), POSITION_NODES), id,
+                                                   zone->getItemId(), 100.0, IVector3D(1, 1, 1),
+                                                   IVector3D(32000, 32000, 32000)),
+                    [](ISolution* s) { SolutionManager()->disposeSolution(s); });
+                auto* values = dynamic_cast<IStructredSolution*>(solution.get());
+                QVERIFY2(values, fields.first().constData());
+                for (int p = 1; p < fields.size(); ++p, ++compared)
+                    QCOMPARE(values->getScalar(p - 1), fields.at(p).toDouble());
+            }
+            QCOMPARE(compared, 5 * (12 + 8));
         }
 
         // Flag words: a red shown pack of the error cell, two yellow hidden
