@@ -290,6 +290,20 @@ bool CZone::quadHitTest(double x, double y, double z, const qint64* corners, con
         if (std::fabs(d0) <= kNewtonStop && std::fabs(d1) <= kNewtonStop && std::fabs(d2) <= kNewtonStop)
             break;
     }
+    // An iteration that did not converge can end anywhere, inside the cell's
+    // parameter range too: the last iterate counts only when it maps onto
+    // the point, within a tiny part of the cell's size.
+    double residual = 0.0, size = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double* q = a[axis];
+        const double f = q[0] + q[1] * xi + q[2] * eta + q[3] * zeta + q[4] * xi * eta + q[5] * xi * zeta +
+                         q[6] * eta * zeta + q[7] * xi * eta * zeta;
+        residual += f * f;
+        // The half-extents of the cell along the parameters.
+        size += q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
+    }
+    if (!(residual <= 1e-14 * size))
+        return false;
     // Comparisons with NaN are false: a failed inversion is no hit.
     return xi >= -(1.0 + slackI) && xi <= 1.0 + slackI && eta >= -(1.0 + slackJ) && eta <= 1.0 + slackJ &&
            zeta >= -(1.0 + slackK) && zeta <= 1.0 + slackK;

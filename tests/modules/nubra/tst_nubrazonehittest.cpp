@@ -216,6 +216,25 @@ private slots:
         QCOMPARE(zone->quadHitTest(5.0 + 0.5 * outside, 1.5, 1.5, corners, slack, 1e-4, 1e-4), hit);
     }
 
+    // A point several cells away where the cell's inversion does not
+    // converge, its last iterate inside the parameter range: no hit.
+    void unconvergedInversionIsNoHit()
+    {
+        const SArrays a(IVector3D(11, 9, 7), warped);
+        const qint64 c = 2 + 11 * 2, nij = 99;
+        const qint64 corners[8] = {c, c + 1, c + 11, c + 12, c + nij, c + nij + 1, c + nij + 11, c + nij + 12};
+        const double* x = a.x.constData();
+        const double* y = a.y.constData();
+        const double* z = a.z.constData();
+        QVERIFY(!CZone::quadHitTest(6.3795325836314785, 8.3490649891916267, 2.315496207745027, corners, x, y, z, 1e-4,
+                                    1e-4, 1e-4));
+        // The cell's own centre is found.
+        DVector3D centre;
+        for (qint64 n : corners)
+            centre = centre + DVector3D(x[n], y[n], z[n]) * 0.125;
+        QVERIFY(CZone::quadHitTest(centre.x, centre.y, centre.z, corners, x, y, z, 1e-4, 1e-4, 1e-4));
+    }
+
     void oneCellThick()
     {
         CZone* zone = zoneOf("thin.x", IVector3D(5, 4, 2));
@@ -301,8 +320,8 @@ private slots:
         QTest::newRow("a vertex") << cw << 1.0 << 0.0 << true;
         QTest::newRow("outside") << ccw << 0.6 << 0.6 << false;
         QTest::newRow("outside, clockwise") << cw << -0.01 << 0.5 << false;
-        QTest::newRow("degenerate: its last vertex") << flat << 2.0 << 2.0 << true;
-        QTest::newRow("degenerate: elsewhere") << flat << 0.5 << 0.5 << false;
+        QTest::newRow("degenerate: on its line") << flat << 0.5 << 0.5 << true;
+        QTest::newRow("degenerate: off its line") << flat << 0.5 << 0.7 << false;
     }
     void triangleTest()
     {
@@ -338,7 +357,12 @@ private slots:
             const qint64 cell = whole(zone, p);
             const QVector<qint64> expected = a.scan(p);
             QVERIFY2(expected.isEmpty() ? cell == -1 : expected.contains(cell),
-                     qPrintable(QStringLiteral("(%1, %2, %3): %4").arg(p.x).arg(p.y).arg(p.z).arg(cell)));
+                     qPrintable(QStringLiteral("(%1, %2, %3): %4, scan %5")
+                                    .arg(p.x, 0, 'g', 17)
+                                    .arg(p.y, 0, 'g', 17)
+                                    .arg(p.z, 0, 'g', 17)
+                                    .arg(cell)
+                                    .arg(expected.isEmpty() ? -1 : expected.first())));
             got << cell;
             found += cell >= 0;
         }
