@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -22,8 +21,8 @@ const double kSlackThin = 1e30;
 const int kNewtonSteps = 30;
 const double kNewtonStop = 1e-10;
 
-// A grid's coordinates as doubles, held with the grid until the search
-// ends: the grid's own arrays, or copies of single-precision ones.
+// A grid's coordinates as doubles (a single-precision grid converts them
+// once and keeps the copy), held with the grid until the search ends.
 class CCoordinates
 {
 public:
@@ -39,16 +38,8 @@ public:
         if (ni < 1 || nj < 1 || nk < 1)
             return;
         m_pGrid->getP(qint64(0)); // loads the coordinates
-        const qint64 count = ni * nj * nk;
-        for (int a = 0; a < 3; ++a) {
+        for (int a = 0; a < 3; ++a)
             xyz[a] = m_pGrid->getDoubleVec(Axis_e(a));
-            if (xyz[a])
-                continue;
-            if (const float* single = m_pGrid->getFloatVec(Axis_e(a))) {
-                m_copies[a].assign(single, single + count);
-                xyz[a] = m_copies[a].data();
-            }
-        }
     }
     ~CCoordinates()
     {
@@ -65,7 +56,6 @@ public:
 
 private:
     IGrid* m_pGrid = nullptr;
-    std::vector<double> m_copies[3];
 };
 
 // Whether one of the corners is an active point (1.0) of the hole field;
