@@ -9,6 +9,8 @@
 #include "modules/nubra/solver/bctables.h"
 #include "core/transform.h"
 #include "io/dataservices.h"
+#include "model/grid.h"
+#include "model/interpolationdata.h"
 #include "support/zoneblocks.h"
 
 #include <QElapsedTimer>
@@ -389,6 +391,33 @@ private slots:
         QCOMPARE(overlap->getZoneIJKMax(0), IVector3D(10, 37, 1));
         QCOMPARE(solver.getOutputFileDataIJKMin(file, 0), IVector3D(1, 22, 1));
         QCOMPARE(solver.getOutputFileDataIJKMax(file, 0), IVector3D(10, 37, 12));
+    }
+
+    // The interpolation search against a target grid, the zone's own
+    // grid as donor: counts what it found and the donors searched, and stops
+    // once every point is found.
+    void interpolationSearch()
+    {
+        CZone* target = curvedZone(m_case, m_dir.path(), QStringLiteral("target"));
+        IGrid* grid = GridManager()->getTransformGrid(m_case->getId(), target->getItemId(), -1.0);
+        QVERIFY(grid);
+        const qint64 cells = (kCurved.x - 1) * (kCurved.y - 1) * (kCurved.z - 1);
+        QVector<SInterpolationData> records(int(kCurved.x * kCurved.y * kCurved.z));
+        // Without a buffer nothing happens.
+        m_zone->searchInterpolation(grid, 5, nullptr);
+        QCOMPARE(m_zone->getSearchFoundCount(), qint64(0));
+        m_zone->setSearchBuffer(records.data(), cells);
+        m_zone->searchInterpolation(grid, 5, nullptr);
+        QCOMPARE(m_zone->getSearchFoundCount(), cells);
+        QCOMPARE(m_zone->getSearchedDonorIdList(), QVector<qint64>{5});
+        int named = 0;
+        for (const SInterpolationData& record : records)
+            named += record.donorId == 5 && record.donorCell.x >= 0;
+        QCOMPARE(qint64(named), cells);
+        // All found: a further search is not run.
+        m_zone->searchInterpolation(grid, 6, grid);
+        QCOMPARE(m_zone->getSearchedDonorIdList(), QVector<qint64>{5});
+        grid->Dispose();
     }
 
     // ---- Cropping -------------------------------------------------------------
