@@ -191,3 +191,6 @@ private:
     QStringList m_pendingInstructionList;
     bool m_bIsContinueRun = false;
 };
+
+// The number of blocks in a Plot3D grid file (0 when it cannot be read).
+qint64 getGridBlockCount(QString path);

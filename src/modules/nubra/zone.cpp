@@ -195,10 +195,7 @@ QByteArray CZone::getCompleteIdentification()
     return m_completeIdentificationCache;
 }
 
-void CZone::registerGrid() { CNubraItem::registerGrid(); }
-void CZone::setGridTransform(DMatrix4x4 matrix) { CNubraItem::setGridTransform(matrix); }
-void CZone::transformItem(const CTransform& transform, bool compose) { CNubraItem::transformItem(transform, compose); }
-void CZone::flipDirection(qint64 direction) { CNubraItem::flipDirection(direction); }
+// registerGrid, setGridTransform, transformItem and flipDirection: zonegrid.cpp.
 
 // ---- Other items -----------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include "core/ivector3d.h"
 #include "modules/nubra/nubraitem.h"
+#include "modules/nubra/solver/nubraenums.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +16,9 @@
 
 class CNubraBCSelectable;
 class CNubraEnvelopeSelectable;
+class IGrid;
 class ISelectable;
+class IStructredSolution;
 struct SInterpolationData;
 
 class CZone : public CNubraItem
@@ -220,6 +223,75 @@ public:
     void setInterpolationPriority(qint64 itemId, qint64 priority);
     qint64 getItemSurfaceCut(qint64 itemId) const;
     void setItemSurfaceCut(qint64 itemId, qint64 surfaceCut);
+
+    // ---- Editing boundary conditions and envelopes ------------------------
+    // Ids that the zone does not hold make every edit a no-op (those that
+    // return an id answer -1), except setBCFace, which creates the group.
+    // Every edit keeps the entry's selectables in all views in step.
+    qint64 createBC(Face_e face, NubraBCType_e type, bool createSelectable);
+    void setBCFace(qint64 bcId, Face_e face);
+    void setBCType(qint64 bcId, NubraBCType_e type);
+    void setBCLimits(qint64 bcId, IVector3D start, IVector3D end);
+    void setBCIJKMin(qint64 bcId, IVector3D start);
+    void setBCIJKMax(qint64 bcId, IVector3D end);
+    // A copy of the condition's group under a new id, without gas fractions.
+    qint64 duplicateBC(qint64 bcId);
+    // The group goes; the condition's gas fractions stay in the pack.
+    void deleteBC(qint64 bcId);
+    // The free-stream fractions of the active gas components into the BC.
+    void loadBCFSComponent(qint64 bcId);
+    void clearBCSelectable(qint64 viewId, qint64 bcId) const;
+    qint64 createEnvelope(IVector3D start, IVector3D end, bool createSelectable);
+    // The first envelope in list order with exactly that range, or -1.
+    qint64 getEnvelopeIndex(IVector3D start, IVector3D end) const;
+    void setEnvelopeLimits(qint64 envelopeId, IVector3D start, IVector3D end);
+    void setEnvelopeIJKMin(qint64 envelopeId, IVector3D start);
+    void setEnvelopeIJKMax(qint64 envelopeId, IVector3D end);
+    qint64 duplicateEnvelope(qint64 envelopeId);
+    void deleteEnvelope(qint64 envelopeId);
+    void clearEnvelopeSelectable(qint64 viewId, qint64 envelopeId) const;
+
+    // ---- Grid, handedness, conversion, cropping ----------------------------
+    // Stores "Grid.IsRHS" from the transformed grid (true without one).
+    void calcIsRightHand();
+    // After the grid directions were reversed ("Grid.Convert"): moves the
+    // conditions, envelopes, force overlaps and solver ranges along.
+    void applyConvertOnValues();
+    // Builds the crop ranges so that no piece holds maxPoints points or
+    // more where a cut is allowed; one piece leaves the zone uncropped.
+    void cropZone(qint64 maxPoints);
+    // Halves the box recursively across its largest direction that may be
+    // cut; appends lower and upper corners of the pieces to out.
+    static void cropRange(const IVector3D& start, const IVector3D& end, qint64 maxPoints,
+                          const QVector<bool>& enabled, const QVector<qint64>& limits, QVector<IVector3D>& out);
+    // One interpolation search of the target's cells in the source (the
+    // zone's transformed grid when null) as donor donorId.
+    void searchInterpolation(IGrid* target, qint64 donorId, IGrid* source);
+    // The interpolation search's state: the record array is the caller's.
+    void setSearchBuffer(SInterpolationData* records, qint64 pointCount);
+    qint64 getSearchFoundCount() const { return m_nSearchFoundCount; }
+    QVector<qint64> getSearchedDonorIdList() const { return m_searchedDonorIdList; }
+
+    // ---- Hit tests (0-based point indices, inclusive ranges) ---------------
+    // The linear index of the lowest corner of a cell of the range that holds
+    // the point at the time code, or -1. Off the GUI thread only under the
+    // hit-test lock.
+    qint64 zoneHitTest(double x, double y, double z, qint64 i0, qint64 i1, qint64 j0, qint64 j1, qint64 k0,
+                       qint64 k1, double timeCode) const;
+    qint64 zoneHitTestRec(double x, double y, double z, qint64 i0, qint64 i1, qint64 j0, qint64 j1, qint64 k0,
+                          qint64 k1, const double* X, const double* Y, const double* Z, IStructredSolution* hole,
+                          qint64 ni, qint64 nj, qint64 nk) const;
+    // Whether the point lies in the hexahedron of eight linear point indices
+    // of the zone's grid at time code -1, within the slack per direction.
+    bool quadHitTest(double x, double y, double z, const qint64* corners, double slackI, double slackJ,
+                     double slackK) const;
+    // The same test on coordinate arrays already taken.
+    static bool quadHitTest(double x, double y, double z, const qint64* corners, const double* X, const double* Y,
+                            const double* Z, double slackI, double slackJ, double slackK);
+    static bool quadHitTest2D(double u, double v, const qint64* corners, const double* U, const double* V);
+    // The closed triangle test; edges and corners count as inside.
+    static bool pointInTriangle(double px, double py, double ax, double ay, double bx, double by, double cx,
+                                double cy);
 
 private:
     // The grid path as the saved bytes hold it.
