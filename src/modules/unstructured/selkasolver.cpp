@@ -13,9 +13,6 @@
 
 namespace {
 constexpr double kUnset = 999999.0;
-const QString kOutputGroup = QStringLiteral("Output");
-const QString kLogGroup = QStringLiteral("Log");
-const QString kTableGroup = QStringLiteral("Table");
 
 QVariant firstValueOf(const QVector<int>& values)
 {
@@ -164,40 +161,6 @@ QVariant CSelkaSolver::getSettingDefault(const QString& key)
     return QVariant();
 }
 
-// ---- Per-file keys ---------------------------------------------------------------
-
-qint64 CSelkaSolver::getOutputFileWriteInterval(qint64 index) const
-{
-    return getParameterInt(fileKey(kOutputGroup, index, QStringLiteral("WriteInterval")), 200);
-}
-qint64 CSelkaSolver::getOutputFilePositionStamp(qint64 index) const
-{
-    return getParameterInt(fileKey(kOutputGroup, index, QStringLiteral("PositionStamp")), 1);
-}
-qint64 CSelkaSolver::getOutputFileType(qint64 index) const
-{
-    return getParameterInt(fileKey(kOutputGroup, index, QStringLiteral("Type")), 0);
-}
-qint64 CSelkaSolver::getLogFileWriteInterval(qint64 index) const
-{
-    return getParameterInt(fileKey(kLogGroup, index, QStringLiteral("WriteInterval")), 0);
-}
-qint64 CSelkaSolver::getTableFileWriteInterval(qint64 index) const
-{
-    return getParameterInt(fileKey(kTableGroup, index, QStringLiteral("WriteInterval")), 200);
-}
-qint64 CSelkaSolver::getTableFilePositionStamp(qint64 index) const
-{
-    return getParameterInt(fileKey(kTableGroup, index, QStringLiteral("PositionStamp")), 1);
-}
-qint64 CSelkaSolver::getTableFileShape(qint64 index) const
-{
-    return getParameterInt(fileKey(kTableGroup, index, QStringLiteral("Shape")), 0);
-}
-qint64 CSelkaSolver::getTableFileType(qint64 index) const
-{
-    return getParameterInt(fileKey(kTableGroup, index, QStringLiteral("Type")), 0);
-}
 double CSelkaSolver::getComponentFraction(qint64 componentId) const
 {
     return getParameterDouble(QStringLiteral("Equillibrium.ComponentFraction.%1.data").arg(componentId), 0.0);
@@ -241,27 +204,6 @@ QString CSelkaSolver::getTablePath() const
     return getParameterString(QStringLiteral("Equillibrium.TablePath"), QString());
 }
 
-QString CSelkaSolver::getTableFileBCName(qint64 index) const
-{
-    return getParameterString(fileKey(kTableGroup, index, QStringLiteral("BCName")), QString());
-}
-
-#define SELKA_TABLE_POINT(Getter, Key)                                                                     \
-    double CSelkaSolver::getTableFile##Getter(qint64 index) const                                          \
-    {                                                                                                      \
-        return getParameterDouble(fileKey(kTableGroup, index, QStringLiteral(Key)), 0.0);                  \
-    }                                                                                                      \
-    bool CSelkaSolver::getTableFileExist##Getter(qint64 index) const                                       \
-    {                                                                                                      \
-        return getParameterBool(fileKey(kTableGroup, index, QStringLiteral("Exist" Key)), false);          \
-    }
-SELKA_TABLE_POINT(StartingPointX, "StartingPointX")
-SELKA_TABLE_POINT(StartingPointY, "StartingPointY")
-SELKA_TABLE_POINT(StartingPointZ, "StartingPointZ")
-SELKA_TABLE_POINT(EndPointX, "EndPointX")
-SELKA_TABLE_POINT(EndPointY, "EndPointY")
-SELKA_TABLE_POINT(EndPointZ, "EndPointZ")
-#undef SELKA_TABLE_POINT
 
 // ---- Input file ------------------------------------------------------------------
 

@@ -51,29 +51,6 @@ public:
     QString getReactionDatabase() const;
     QString getTablePath() const;
 
-    // ---- Per-file keys (the index is the file's position) ---------------------
-    qint64 getOutputFileWriteInterval(qint64 index) const;
-    qint64 getOutputFilePositionStamp(qint64 index) const;
-    qint64 getOutputFileType(qint64 index) const;
-    qint64 getLogFileWriteInterval(qint64 index) const;
-    qint64 getTableFileWriteInterval(qint64 index) const;
-    qint64 getTableFilePositionStamp(qint64 index) const;
-    qint64 getTableFileShape(qint64 index) const;
-    qint64 getTableFileType(qint64 index) const;
-    QString getTableFileBCName(qint64 index) const;
-    double getTableFileStartingPointX(qint64 index) const;
-    double getTableFileStartingPointY(qint64 index) const;
-    double getTableFileStartingPointZ(qint64 index) const;
-    double getTableFileEndPointX(qint64 index) const;
-    double getTableFileEndPointY(qint64 index) const;
-    double getTableFileEndPointZ(qint64 index) const;
-    bool getTableFileExistStartingPointX(qint64 index) const;
-    bool getTableFileExistStartingPointY(qint64 index) const;
-    bool getTableFileExistStartingPointZ(qint64 index) const;
-    bool getTableFileExistEndPointX(qint64 index) const;
-    bool getTableFileExistEndPointY(qint64 index) const;
-    bool getTableFileExistEndPointZ(qint64 index) const;
-
     // ---- Input file ------------------------------------------------------------
     // The settings' sections of the Selka input file, from the equation of
     // state to the Krylov section. False, with nothing written, when
