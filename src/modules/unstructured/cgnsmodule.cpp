@@ -7,46 +7,15 @@
 #include "modules/unstructured/cgnscommon.h"
 #include "modules/unstructured/cgnsstructsimulation.h"
 #include "modules/unstructured/cgnsunstructsimulation.h"
+#include "modules/unstructured/internal/unswaitcursor.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
-
-namespace {
-
-// The wait cursor from construction to destruction, so that every return
-// gives the normal one back; nothing without a GUI application.
-class CAnalysisCursor
-{
-public:
-    CAnalysisCursor() : m_gui(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_gui)
-            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        QCoreApplication::processEvents();
-    }
-    ~CAnalysisCursor() { restore(); }
-    CAnalysisCursor(const CAnalysisCursor&) = delete;
-    CAnalysisCursor& operator=(const CAnalysisCursor&) = delete;
-    void restore()
-    {
-        if (m_gui && !m_restored)
-            QApplication::restoreOverrideCursor();
-        m_restored = true;
-    }
-
-private:
-    bool m_gui;
-    bool m_restored = false;
-};
-
-} // namespace
 
 CCgnsModule::CCgnsModule()
     : CModuleInterface(MODULE_CGNS, QStringLiteral("CGNS"))
@@ -99,7 +68,7 @@ qint64 CCgnsModule::startAnalyzeSimulation(QString path, qint64 viewId) const
 
 qint64 CCgnsModule::analyzeUnstructured(const QString& folder, qint64 viewId) const
 {
-    CAnalysisCursor cursor;
+    CUnsWaitCursor cursor(true);
     auto* simulation = new CCgnsUnstructSimulation;
     simulation->setOpenMode(2);
     const qint64 id = SimulationManager()->addSimulation(simulation, viewId);
@@ -121,7 +90,7 @@ qint64 CCgnsModule::analyzeUnstructured(const QString& folder, qint64 viewId) co
 
 qint64 CCgnsModule::analyzeStructured(const QString& file, qint64 viewId) const
 {
-    CAnalysisCursor cursor;
+    CUnsWaitCursor cursor(true);
     const CCgnsStructSimulation::SImportPlan plan = CCgnsStructSimulation::planImportCgnsStructured(file);
     if (!plan.error.isEmpty()) {
         cursor.restore();

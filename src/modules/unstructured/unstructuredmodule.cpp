@@ -2,6 +2,7 @@
 // modules, their visibility, and the refresh of an analysed simulation.
 #include "modules/unstructured/unstructuredmodule.h"
 
+#include "modules/unstructured/internal/unswaitcursor.h"
 #include "modules/unstructured/unstructuredsimulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
@@ -19,27 +20,6 @@ CUnstructuredModule::RefreshMenuAnswerer& refreshAnswerer()
     static CUnstructuredModule::RefreshMenuAnswerer g_answerer;
     return g_answerer;
 }
-
-// A wait cursor from construction to destruction; nothing without a GUI application.
-class CRefreshCursor
-{
-public:
-    CRefreshCursor() : m_gui(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_gui)
-            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~CRefreshCursor()
-    {
-        if (m_gui)
-            QApplication::restoreOverrideCursor();
-    }
-    CRefreshCursor(const CRefreshCursor&) = delete;
-    CRefreshCursor& operator=(const CRefreshCursor&) = delete;
-
-private:
-    bool m_gui;
-};
 
 } // namespace
 
@@ -263,7 +243,7 @@ bool CUnstructuredModule::startRefreshSimulation(qint64 simulationId) const
         additional = chosen == entries.first();
     }
     {
-        CRefreshCursor cursor;
+        CUnsWaitCursor cursor(false);
         WidgetManager()->blockSimulationViewDrawing(simulationId, true);
         if (additional)
             simLoadAdditionalTransient(simulation);

@@ -27,6 +27,7 @@
 #include "simulation/widgetmanager.h"
 #include "support/boxanswers.h"
 #include "support/peers.h"
+#include "support/runfolders.h"
 #include "support/stubmainwindow.h"
 #include "variables/variablemanager.h"
 
@@ -717,6 +718,20 @@ private slots:
             QVERIFY(s);
             QCOMPARE(s->getIsMovingGrid(), moving);
             QCOMPARE(s->getTimeCodeCount(), qint64(3));
+        }
+        {
+            // Layout files beside structured files: unstructured.
+            const QString mixed = folderWith(QStringLiteral("layouts"), {{QStringLiteral("s.cgns"), multiZone()}});
+            QVERIFY(!mixed.isEmpty());
+            const QStringList pieces = runfolders::writeResult(mixed, QStringLiteral("case"), QStringLiteral(".t1"), 2,
+                                                               0.0, runfolders::TYPED, {QStringLiteral("wall")});
+            QCOMPARE(pieces.size(), 2);
+            QVERIFY(runfolders::writeLayout(mixed + QStringLiteral("/case.t1.fvlayout"), pieces));
+            CBoxAnswers boxes;
+            const qint64 id = analyze(mixed, boxes);
+            QVERIFY2(id >= 0, qPrintable(boxes.texts.join(QLatin1Char('\n'))));
+            QCOMPARE(SimulationManager()->getSimulation(id)->getModuleType(), MODULE_CGNS_UNSTRUCTURED);
+            QCOMPARE(SimulationManager()->getSimulation(id)->getName(), QStringLiteral("CGNS"));
         }
         {
             const QString none = path(QStringLiteral("nothing"));
