@@ -111,7 +111,10 @@ CCgnsStructSimulation::SImportPlan CCgnsStructSimulation::planImportCgnsStructur
                          .arg(summary.physicalDimension);
         return plan;
     }
-    recordStructuredCgns(path);
+    // A file the library could not open is left to the probe, which then
+    // reports it unreadable rather than empty.
+    if (summary.isOpened)
+        recordStructuredCgns(path);
 
     plan.fileInfo = CMisc::getFileInfo(path);
     if (!plan.fileInfo.getParameterBool(QStringLiteral("IsValid"), true)) {

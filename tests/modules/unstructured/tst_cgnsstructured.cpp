@@ -235,7 +235,7 @@ SFileSpec multiZone()
     };
     SFileSpec spec{{first, second}};
     spec.families = {{"wing", kWall}, {"outer", kFarfield}};
-    spec.angleOfAttack = 0.0872664626;
+    spec.angleOfAttack = 5.0;   // degrees, as the library reads a unitless angle
     return spec;
 }
 
@@ -316,9 +316,10 @@ private slots:
         QCOMPARE(cgnsCheckErrors(m_multi), QString());
         // A range from the high corner, and one past the zone's nodes.
         QString error;
-        runPython(QStringLiteral("edit_cgns_ranges.py"),
-                  {m_multi, QStringLiteral("Base/Zone2/ZoneBC/reversed"), QStringLiteral("3,3,2,1,1,2"),
-                   QStringLiteral("Base/Zone2/ZoneBC/beyond"), QStringLiteral("1,1,1,3,7,1")},
+        runPython(QStringLiteral("edit_cgns_nodes.py"),
+                  {m_multi, QStringLiteral("range"), QStringLiteral("Base/Zone2/ZoneBC/reversed"),
+                   QStringLiteral("3,3,2,1,1,2"), QStringLiteral("range"), QStringLiteral("Base/Zone2/ZoneBC/beyond"),
+                   QStringLiteral("1,1,1,3,7,1")},
                   &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
@@ -329,7 +330,8 @@ private slots:
     {
         CFileBrowser::setAnswerer(nullptr);
         WidgetManager()->removeWidget(&m_window);
-        for (qint64 view : SimulationManager()->getViewIdList())
+        const QVector<qint64> views = SimulationManager()->getViewIdList();
+        for (qint64 view : views)
             SimulationManager()->removeView(view);
     }
 
@@ -344,7 +346,7 @@ private slots:
                                   << "This CGNS file is 2-D (CellDimension 2, PhysicalDimension 3). The structured "
                                      "CGNS reader supports 3-D grids only.";
         QTest::newRow("unreadable") << "garbage" << "Failed to read the structured CGNS grid.";
-        QTest::newRow("no zones") << "empty" << "Failed to read the structured CGNS grid.";
+        QTest::newRow("no zones") << "empty" << "The structured CGNS file has no zones.";
     }
 
     void planErrors()
@@ -459,7 +461,9 @@ private slots:
                 QVERIFY2(!expected.isEmpty(), qPrintable(vtkNames[v]));
                 for (int n = 0; n < expected.size(); ++n) {
                     const double got = read(s, variables[v], block->getItemId(), n);
-                    if (std::abs(got - expected[n].toDouble()) > 1e-9)
+                    // Coordinates are kept in single precision.
+                    const double want = expected[n].toDouble();
+                    if (!(std::abs(got - want) <= 1e-6 * std::max(1.0, std::abs(want))))
                         QFAIL(qPrintable(QStringLiteral("%1 of block %2 at node %3: %4, VTK %5")
                                              .arg(variables[v])
                                              .arg(b)
@@ -470,7 +474,7 @@ private slots:
             }
         }
         // The reference state's angle of attack, in radians.
-        QCOMPARE(s->getParameterDouble(QStringLiteral("AngleOfAttack"), 999999.0), 0.0872664626);
+        QCOMPARE(s->getParameterDouble(QStringLiteral("AngleOfAttack"), 999999.0), 5.0 * M_PI / 180.0);
     }
 
     // Patches: faces, labels and wall flags, the skipped point sets with
@@ -744,12 +748,15 @@ private slots:
         {
             const QString user = path(QStringLiteral("userZones"));
             QVERIFY(QDir().mkpath(user));
-            int fn = 0, base = 0, zone = 0;
-            QVERIFY(cg_open((user + "/u.cgns").toUtf8().constData(), CG_MODE_WRITE, &fn) == CG_OK);
-            cgsize_t size[3] = {4, 3, 0};
-            QVERIFY(cg_base_write(fn, "Base", 3, 3, &base) == CG_OK);
-            QVERIFY(cg_zone_write(fn, base, "Odd", size, CGNS_ENUMV(ZoneTypeUserDefined), &zone) == CG_OK);
-            cg_close(fn);
+            // The library writes no user-defined zone: a structured one is
+            // retyped with h5py.
+            QVERIFY(writeFile(user + "/u.cgns", SFileSpec{{SZoneSpec{IVector3D(3, 3, 2), {}}}}));
+            QString error;
+            runPython(QStringLiteral("edit_cgns_nodes.py"),
+                      {user + "/u.cgns", QStringLiteral("text"), QStringLiteral("Base/Zone1/ZoneType"),
+                       QStringLiteral("UserDefined")},
+                      &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
             CBoxAnswers boxes;
             QCOMPARE(analyze(user, boxes), qint64(-1));
             QCOMPARE(boxes.texts, QStringList{QStringLiteral("CGNS|Could not determine whether 'u.cgns' is structured "
