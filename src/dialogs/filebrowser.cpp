@@ -19,9 +19,22 @@ QString CFileBrowser::startDirectory(const QString& directory)
     return first && directory.isEmpty() ? QDir::currentPath() : directory;
 }
 
+CFileBrowser::Answerer& CFileBrowser::answerer()
+{
+    static Answerer g_answerer;
+    return g_answerer;
+}
+
+void CFileBrowser::setAnswerer(Answerer answerer)
+{
+    CFileBrowser::answerer() = std::move(answerer);
+}
+
 QString CFileBrowser::getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                                       const QString& filter, QString* selectedFilter, QFileDialog::Options options)
 {
+    if (answerer())
+        return answerer()(caption, startDirectory(directory));
     return QFileDialog::getOpenFileName(parent, caption, startDirectory(directory), filter, selectedFilter, options);
 }
 
@@ -34,6 +47,8 @@ QString CFileBrowser::getSaveFileName(QWidget* parent, const QString& caption, c
 QString CFileBrowser::getExistingDirectory(QWidget* parent, const QString& caption, const QString& directory,
                                            QFileDialog::Options options)
 {
+    if (answerer())
+        return answerer()(caption, startDirectory(directory));
     return QFileDialog::getExistingDirectory(parent, caption, startDirectory(directory), options);
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CDataPack;
 
 class CFileBrowser
@@ -31,8 +33,15 @@ public:
     // Whether no chooser has been opened yet; every call uses the answer up.
     static bool getIsFirst();
 
+    // Tests answer getOpenFileName and getExistingDirectory with a function
+    // of their own, given the caption and the start folder the dialog would
+    // open in; an empty function restores the dialogs.
+    using Answerer = std::function<QString(const QString& caption, const QString& directory)>;
+    static void setAnswerer(Answerer answerer);
+
 private:
     static QString startDirectory(const QString& directory);
+    static Answerer& answerer();
 };
 
 // "Grid.AbsoluteFileName" of an item's pack; empty when absent. An empty name

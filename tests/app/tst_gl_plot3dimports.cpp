@@ -50,8 +50,10 @@ QAction* menuAction(CMainWindow* window, const QStringList& path)
     QAction* found = nullptr;
     for (const QString& text : path) {
         found = nullptr;
+        // The entry a user sees: the active module's menu of that title,
+        // not a hidden one of another module.
         for (QAction* action : actions)
-            if (action->text() == text)
+            if (action->text() == text && action->isVisible())
                 found = action;
         if (!found)
             return nullptr;

@@ -133,6 +133,13 @@ void CPlot3DModule::initializeData()
                    << QStringLiteral("Boundary Surfaces");
 }
 
+void CPlot3DModule::appendCategory(QAction* action, const QString& name)
+{
+    m_maskActionList << action;
+    m_maskNameList << name;
+    m_maskIconList << action->icon();
+}
+
 // ---- Visibility and enabling ----------------------------------------------
 
 ISimulation* CPlot3DModule::ownSimulation(qint64 simulationId) const

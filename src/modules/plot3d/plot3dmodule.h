@@ -76,6 +76,11 @@ public slots:
     void SlotImportFieldViewRestart();
     void SlotExportPlot3D();
 
+protected:
+    // Adds a category after the module's own ones, at the next mask bit,
+    // with the action's icon.
+    void appendCategory(QAction* action, const QString& name);
+
 private:
     // The registered simulation of the id when its module type is this module's.
     ISimulation* ownSimulation(qint64 simulationId) const;

@@ -211,6 +211,10 @@ public:
     QString getFieldViewRestartFile() const { return m_fieldViewRestartFile; }
 
 protected:
+    // The id of the simulation's node variable of the name, created as a
+    // native variable when there is none.
+    qint64 nodeVariableId(const QString& name);
+
     bool m_bSkipDisplayRestore = false;
     QString m_exportFailure;
     QString m_fieldViewRestartFile;
@@ -235,9 +239,6 @@ private:
     // files a display file names.
     CDisplayStateFile::JsonLoader displayLoader();
     CDisplayStateFile::OverridesReader dataFilesReader();
-    // The id of the simulation's node variable of the name, created as a
-    // native variable when there is none.
-    qint64 nodeVariableId(const QString& name);
     // Reads the newest boundary file beside each grid file of the document
     // (the first pair's and the appended pairs'), each file once.
     void loadCompanionBoundaryFiles();

@@ -1,6 +1,8 @@
-// CCgnsModule is the entry for CGNS data: it decides whether a case is
-// structured or unstructured and hands it to the matching CGNS module.
-// So far it answers with its type and name and the module base's defaults.
+// CCgnsModule is the entry for CGNS data: the main window lists it under
+// Analyze; it asks for a folder, decides whether the case there is structured
+// or unstructured, creates, imports and shows the CGNS simulation of that
+// kind, which from then on belongs to the "CGNS Structured" or "CGNS
+// Unstructured" module. It has no categories, actions or docks of its own.
 #pragma once
 
 #include "simulation/moduleinterface.h"
@@ -15,6 +17,10 @@ public:
     CCgnsModule();
 
     void showWidgets(qint64 simulationId) override;
+    bool canAnalyzeSimulation() const override;
+    // Opens the folder (asks for one when the path is empty) as a CGNS
+    // analysis in the view (-1: the active view); the new simulation's id or -1.
+    qint64 startAnalyzeSimulation(QString path, qint64 viewId) const override;
     void refreshActions(qint64 viewId, qint64 simulationId) override;
     void getPopupMenu(QMenu& menu, qint64 simulationId) override;
     QVector<QAction*> getMaskActionList() const override;
@@ -24,4 +30,11 @@ public:
     QString getItemTypeName(qint64 itemType) const override;
     QIcon getCategoryIcon(qint64 mask) const override;
     qint64 getMask(qint64 simulationId) const override;
+
+private:
+    qint64 analyzeUnstructured(const QString& folder, qint64 viewId) const;
+    qint64 analyzeStructured(const QString& file, qint64 viewId) const;
+    // Shows the new simulation, offers a structured case's display files and
+    // zooms to fit unless one was loaded; the id.
+    qint64 finishAnalysis(ISimulation* simulation, bool structured) const;
 };

@@ -1,5 +1,8 @@
-// CCgnsUnstructModule is the module of unstructured CGNS cases.
-// So far it answers with its type and name and the module base's defaults.
+// CCgnsUnstructModule is the module of unstructured CGNS cases: the
+// unstructured module base with the Selka vocabulary, no solver actions or
+// run control, and a Convergence History category (mask 32) shown for cases
+// with histories. CGNS analyses are not saved, opened or started here; the
+// "CGNS" module creates them.
 #pragma once
 
 #include "modules/unstructured/unstructuredmodule.h"
@@ -10,4 +13,25 @@ class CCgnsUnstructModule : public CUnstructuredModule
 
 public:
     CCgnsUnstructModule();
+
+    bool enableSaveSimulation(qint64 simulationId) const override;
+    bool enableSaveAsSimulation(qint64 simulationId) const override;
+    bool canOpenSimulation() const override;
+    bool canAnalyzeSimulation() const override;
+    QVector<QAction*> getMaskVisibleActionList(qint64 simulationId) const override;
+    QVector<qint64> getCategoryMaskList(qint64 simulationId) const override;
+
+    QAction* getConvergenceHistoryAction() const { return m_pConvergenceHistoryA; }
+
+protected:
+    void extractModuleData() override;
+    void onInitializeData() override;
+    // The Selka reload, then the case's histories read again and the
+    // streamlines scheduled for re-integration.
+    void simRefreshAnalyze(ISimulation* simulation) const override;
+
+private:
+    bool showsConvergence(qint64 simulationId) const;
+
+    QAction* m_pConvergenceHistoryA = nullptr;
 };
