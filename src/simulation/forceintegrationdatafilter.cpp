@@ -189,16 +189,7 @@ QString CForceIntegrationDataFilter::getDataIdName(qint64 dataId) const
 
 QIcon CForceIntegrationDataFilter::getDataIdIcon(qint64 dataId) const
 {
-    switch (dataId) {
-    case DataId::FilterType:
-        return QIcon(QStringLiteral(":/Icons/Filter.png"));
-    case DataId::TimeIndex:
-    case DataId::TimeStep:
-    case DataId::PhysicalTime:
-        return QIcon(QStringLiteral(":/Icons/time.png"));
-    default:
-        return getVariablePositionIcon(POSITION_NODES);
-    }
+    return loadDataIdIcon(dataId);
 }
 
 double CForceIntegrationDataFilter::sampleTimeCode(int subject, int level) const
