@@ -3,6 +3,7 @@
 // ids and values, the segment-plane display and the byte form.
 #include "simulation/forcedistributiondatafilter.h"
 
+#include "simulation/internal/forceloads.h"
 #include "simulation/planeintersector.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
@@ -28,43 +29,9 @@ const QString kDirection = QStringLiteral("DistributionDirection");
 const QString kPick = QStringLiteral(":/Icons/pick.png");
 const char* const kAxisLetters[] = {"X", "Y", "Z", ""};
 
-// The first ids of the six blocks of load components: total, pressure and
-// viscous force, then the same moments.
-constexpr qint64 kBlocks[] = {3, 7, 11, 23, 27, 31};
-
-// The block of a load id (0 to 5) and its offset within it; -1 otherwise.
-int blockOf(qint64 dataId, int& offset)
-{
-    for (int b = 0; b < 6; ++b)
-        if (dataId >= kBlocks[b] && dataId < kBlocks[b] + 4) {
-            offset = int(dataId - kBlocks[b]);
-            return b;
-        }
-    return -1;
-}
-
-DVector3D vectorAt(const SForceSegment& record, int first)
-{
-    return DVector3D(record[first], record[first + 1], record[first + 2]);
-}
-
-double dot(const DVector3D& a, const DVector3D& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 bool isFinite(const DVector3D& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// A sample without loads: every sum zero, no owner, the level's time.
-SForceSegment emptySample(double timeCode)
-{
-    SForceSegment record;
-    record[SForceSegment::OWNER_ID] = -1.0;
-    record[SForceSegment::TIME] = timeCode;
-    return record;
 }
 
 QString startKey(int direction)
@@ -86,6 +53,9 @@ int axisKeyComponent(const QString& name)
     return -1;
 }
 } // namespace
+
+using forceloads::blockOf;
+using forceloads::dot;
 
 CForceDistributionDataFilter::CForceDistributionDataFilter(qint64 simulationId, qint64 viewId, bool registerFilter)
     : CSubjectDataFilter(DATAFILTER_FORCE_DISTRIBUTION, simulationId, viewId)
@@ -374,7 +344,7 @@ void CForceDistributionDataFilter::integrateSubjects()
         ids[p] = getCoordinateId(p);
 
     for (const double code : codes)
-        m_samples.append(QVector<SForceSegment>(int(m_nSamplesPerLevel), emptySample(code)));
+        m_samples.append(QVector<SForceSegment>(int(m_nSamplesPerLevel), forceloads::emptyRecord(code)));
     for (int item = 0; item < items; ++item) {
         ISelectable* selectable = subjectSelectable(item);
         // A surface that is gone keeps its cache and adds nothing.
@@ -484,7 +454,7 @@ double CForceDistributionDataFilter::sampleTimeCode(int sample, int level) const
 double CForceDistributionDataFilter::sampleValue(int sample, int level, qint64 dataId) const
 {
     const SForceSegment* found = sampleRecord(sample, level);
-    const SForceSegment record = found ? *found : emptySample(0.0);
+    const SForceSegment record = found ? *found : forceloads::emptyRecord(0.0);
     switch (dataId) {
     case DataId::SegmentIndex:
         return double(qint64(sample) % m_nSegmentCount);
@@ -501,16 +471,8 @@ double CForceDistributionDataFilter::sampleValue(int sample, int level, qint64 d
     const int block = blockOf(dataId, offset);
     if (block < 0)
         return kNoData;
-    const double staticPressure = getPropertyValueDouble(QStringLiteral("StaticPressure"), 0.0);
-    const bool moment = block >= 3;
-    const DVector3D area = vectorAt(record, moment ? SForceSegment::PRESSURE_AREA_MOMENT : SForceSegment::AREA_VECTOR);
-    const DVector3D pressure = vectorAt(record, moment ? SForceSegment::PRESSURE_MOMENT : SForceSegment::PRESSURE_FORCE);
-    const DVector3D viscous = vectorAt(record, moment ? SForceSegment::VISCOUS_MOMENT : SForceSegment::VISCOUS_FORCE);
-    DVector3D load = viscous;
-    if (block % 3 == 0)
-        load = area * staticPressure + pressure + viscous;
-    else if (block % 3 == 1)
-        load = area * staticPressure + pressure;
+    const DVector3D load =
+        forceloads::load(record, block, getPropertyValueDouble(QStringLiteral("StaticPressure"), 0.0));
     // Offsets 0 and 2 project on the direction, 1 and 3 give the length.
     double value = offset % 2 == 0 ? dot(load, getProjectDirection()) : load.length();
     const double a = record[SForceSegment::AREA];
