@@ -51,6 +51,9 @@ std::unique_ptr<CForceDistributionDataFilter> makeFilter()
     f->setForceDataIdList({g_pressure});
     f->setPropertyValue(QStringLiteral("SegmentCount"), kSegments);
     f->setPropertyValue(QStringLiteral("DistributionDirection"), qint64(0));
+    // The face's x extent (without a view, the face has drawn no box).
+    f->setPropertyValue(QStringLiteral("SegmentXStart"), QStringLiteral("0"));
+    f->setPropertyValue(QStringLiteral("SegmentXEnd"), QString::number(0.001 * double(kFace - 1), 'g', 17));
     f->setSubjectIdList({g_surface->getId()});
     return f;
 }
