@@ -3,6 +3,8 @@
 // divided values.
 #include "simulation/forceintegrationdatafilter.h"
 
+#include "simulation/internal/forceloads.h"
+
 #include "core/namelists.h"
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
@@ -12,42 +14,10 @@ constexpr double kNoData = 999999.0;
 const QString kOptions = QStringLiteral("Sample Options");
 const QString kReference = QStringLiteral("Reference Values");
 const QString kPivot = QStringLiteral("PivotPoint");
-
-// The first ids of the six blocks of components, in the order total,
-// pressure and viscous force, then the same moments.
-constexpr qint64 kBlocks[] = {3, 7, 11, 23, 27, 31};
-
-// The block of a component id (0 to 5) and its offset within it; -1 for an
-// id outside the blocks.
-int blockOf(qint64 dataId, int& component)
-{
-    for (int b = 0; b < 6; ++b)
-        if (dataId >= kBlocks[b] && dataId < kBlocks[b] + 4) {
-            component = int(dataId - kBlocks[b]);
-            return b;
-        }
-    return -1;
-}
-
-DVector3D vectorAt(const SForceSegment& record, int first)
-{
-    return DVector3D(record[first], record[first + 1], record[first + 2]);
-}
-
-double dot(const DVector3D& a, const DVector3D& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-// The record of a level without a surface: no loads, no owner.
-SForceSegment emptyRecord(double timeCode)
-{
-    SForceSegment record;
-    record[SForceSegment::OWNER_ID] = -1.0;
-    record[SForceSegment::TIME] = timeCode;
-    return record;
-}
 } // namespace
+
+using forceloads::blockOf;
+using forceloads::emptyRecord;
 
 CForceIntegrationDataFilter::CForceIntegrationDataFilter(qint64 simulationId, qint64 viewId, bool registerFilter)
     : CSubjectDataFilter(DATAFILTER_FORCE_INTEGRATION, simulationId, viewId)
@@ -189,16 +159,7 @@ QString CForceIntegrationDataFilter::getDataIdName(qint64 dataId) const
 
 QIcon CForceIntegrationDataFilter::getDataIdIcon(qint64 dataId) const
 {
-    switch (dataId) {
-    case DataId::FilterType:
-        return QIcon(QStringLiteral(":/Icons/Filter.png"));
-    case DataId::TimeIndex:
-    case DataId::TimeStep:
-    case DataId::PhysicalTime:
-        return QIcon(QStringLiteral(":/Icons/time.png"));
-    default:
-        return getVariablePositionIcon(POSITION_NODES);
-    }
+    return loadDataIdIcon(dataId);
 }
 
 double CForceIntegrationDataFilter::sampleTimeCode(int subject, int level) const
@@ -218,26 +179,11 @@ double CForceIntegrationDataFilter::sampleValue(int subject, int level, qint64 d
     if (block < 0 || component > 2)
         return kNoData;
     // The static pressure is the reference taken off the surface pressure.
-    const double staticPressure = getPropertyValueDouble(QStringLiteral("StaticPressure"), 0.0);
-    const bool moment = block >= 3;
-    const DVector3D area = vectorAt(record, moment ? SForceSegment::PRESSURE_AREA_MOMENT : SForceSegment::AREA_VECTOR);
-    const DVector3D pressure = vectorAt(record, moment ? SForceSegment::PRESSURE_MOMENT : SForceSegment::PRESSURE_FORCE);
-    const DVector3D viscous = vectorAt(record, moment ? SForceSegment::VISCOUS_MOMENT : SForceSegment::VISCOUS_FORCE);
-    DVector3D load(0.0, 0.0, 0.0);
-    switch (block % 3) {
-    case 0:
-        load = area * staticPressure + pressure + viscous;
-        break;
-    case 1:
-        load = area * staticPressure + pressure;
-        break;
-    default:
-        load = viscous;
-        break;
-    }
+    const DVector3D load =
+        forceloads::load(record, block, getPropertyValueDouble(QStringLiteral("StaticPressure"), 0.0));
     double divisor = getPropertyValueDouble(QStringLiteral("DynamicPressure"), 1.0) *
                      getPropertyValueDouble(QStringLiteral("RefArea"), 1.0);
     if (divisor == 0.0)
         divisor = 1.0;
-    return dot(load, getProjectDirection(component)) / divisor;
+    return forceloads::dot(load, getProjectDirection(component)) / divisor;
 }

@@ -105,6 +105,7 @@ void CSubjectDataFilter::initializeProperties()
                                                     QStringLiteral("%1 Coordinate").arg(positions.at(p)), true,
                                                     QStringLiteral("Not Set"), getCoordinateName(getCoordinateId(p)),
                                                     0));
+    addOwnDataProperties();
     addSampleTimeProperties(levels);
     updateBaseSamples();
 }
@@ -165,6 +166,7 @@ void CSubjectDataFilter::setSubjectIdList(const QVector<qint64>& ids)
         if (!ids.contains(id))
             removeSubjectId(id);
     updateBaseSamples();
+    subjectListChanged();
 }
 
 qint64 CSubjectDataFilter::getCoordinateId(int position) const
@@ -493,4 +495,18 @@ QString CSubjectDataFilter::forceComponentName(qint64 dataId)
     const int block = int((dataId - (force ? 3 : 23)) / 4) + (force ? 0 : 3);
     return QString::fromLatin1(kFormats[block])
         .arg(QLatin1String(force ? kForceWords[offset] : kMomentWords[offset]));
+}
+
+QIcon CSubjectDataFilter::loadDataIdIcon(qint64 dataId)
+{
+    switch (dataId) {
+    case DataId::FilterType:
+        return QIcon(QStringLiteral(":/Icons/Filter.png"));
+    case DataId::TimeIndex:
+    case DataId::TimeStep:
+    case DataId::PhysicalTime:
+        return QIcon(QStringLiteral(":/Icons/time.png"));
+    default:
+        return getVariablePositionIcon(POSITION_NODES);
+    }
 }

@@ -106,6 +106,10 @@ protected:
     virtual bool isSubjectCandidate(const ISelectable* selectable) const = 0;
     // The kind's properties between "EvaluatedItems" and "SelectData".
     virtual void addOwnProperties() {}
+    // The kind's properties after the coordinates, before "Sample Time".
+    virtual void addOwnDataProperties() {}
+    // Runs after a new subject list was stored and the samples rebuilt.
+    virtual void subjectListChanged() {}
     // Whether the kind declares the category "Sample Data" in its list.
     virtual bool declaresSampleDataCategory() const { return false; }
     // Cache entries follow the subjects: one appended, one removed, records
@@ -146,6 +150,9 @@ protected:
     // offsets Drag/Roll, Side/Pitch, Lift/Yaw (the fourth as the third);
     // empty for other ids.
     static QString forceComponentName(qint64 dataId);
+    // The icon of a load filter's data id: the filter, the clock for the
+    // time ids, the node position for the rest.
+    static QIcon loadDataIdIcon(qint64 dataId);
 
 private:
     // The time codes the sample time properties ask for.

@@ -222,6 +222,9 @@ private slots:
             // ids, no evaluated items.
             QDataStream out(&state, QIODevice::WriteOnly | QIODevice::Append);
             out << qint64(0) << QVector<qint64>() << QByteArray();
+            // The distribution's requested segment ends.
+            if (kind == 4)
+                out << 0.0 << 999999.0 << 0.0 << 0.0 << 999999.0 << 0.0;
         }
         QByteArray bytes = block({entry(kind, savedView, "Wing", itemBytes, identification(kind, 4242), state)});
         new CProgrammableDataFilter(-1, true); // an unrelated filter, removed by the load

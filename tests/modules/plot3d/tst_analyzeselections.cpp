@@ -291,13 +291,17 @@ private slots:
         QCOMPARE(filter->getSubjectIdList(), m_surfaces);
         QCOMPARE(item->getDataSourceCount(), 1);
         QCOMPARE(item->getDataSource(0).getDataIdList(0), filter->getDataIdList());
-        // One sample per subject, naming it; the distribution gives no values
-        // until it integrates its segments.
-        QCOMPARE(filter->getSampleCount(), 2);
-        QCOMPARE(filter->getSampleData(DataId::Subject, false),
-                 (QVector<double>{double(m_surfaces.at(0)), double(m_surfaces.at(1))}));
-        if (filterKind == DATAFILTER_FORCE_DISTRIBUTION)
-            QCOMPARE(filter->getSampleData(filter->getDataIdList().last(), false), (QVector<double>{999999, 999999}));
+        if (auto* distribution = dynamic_cast<CForceDistributionDataFilter*>(filter)) {
+            // One sample per segment of the line over the surfaces' box (none
+            // while the surfaces have drawn nothing, so that there is no box).
+            QCOMPARE(filter->getSampleCount(), distribution->getSegmentsValid() ? 5 : 0);
+            QVERIFY(filter->getSampleData(DataId::Subject, false).isEmpty());
+        } else {
+            // One sample per subject, naming it.
+            QCOMPARE(filter->getSampleCount(), 2);
+            QCOMPARE(filter->getSampleData(DataId::Subject, false),
+                     (QVector<double>{double(m_surfaces.at(0)), double(m_surfaces.at(1))}));
+        }
 
         // A further drop of a known surface adds no filter or source but
         // recomputes once; another kind argument changes nothing.

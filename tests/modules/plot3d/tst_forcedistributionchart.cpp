@@ -136,11 +136,11 @@ private slots:
             QCOMPARE(filter->getName(), surfaceName(m_surfaces.at(i)));
             QCOMPARE(chart->getDataSource(i).getDataIdList(0), ids);
             QCOMPARE(chart->getDataSource(i).getPropertyValueString("Y", QString()), QStringLiteral("Area"));
-            QCOMPARE(filter->get3DDisplayUpdateCount(), 1);
+            // Once when the filter was made, once after its samples.
+            QCOMPARE(filter->get3DDisplayUpdateCount(), 2);
             QVERIFY(!displaysAtSamples.value(filter->getId()).isEmpty());
-            QCOMPARE(displaysAtSamples.value(filter->getId()).last(), 0);
-            // One sample per subject: its segment index is drawn, its
-            // area is not computed yet.
+            QCOMPARE(displaysAtSamples.value(filter->getId()).last(), 1);
+            // One point per segment that cuts the surface.
             QCOMPARE(widget->chart()->getShownSampleCount(i), filter->getSampleCount());
         }
         // The work table mirrors the three series.
