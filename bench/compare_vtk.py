@@ -1,18 +1,25 @@
 #!/usr/bin/python3
 """Compares Orvel with VTK 9 as a user meets them: every step runs as a fresh
 process of each side (orvel_steps, vtk_steps.py), the two alternating, for
-several rounds, and the table gives medians of the step's wall and CPU time,
-its page faults, the whole process's peak memory and the ratio VTK / Orvel.
-For reads it also gives what reading the same files costs at least: `cat`
-into one reused buffer (the page cache's speed), and the floor, the files'
-bytes read into fresh memory of the program's large-array allocator by one
-read a file (orvel_steps floor), run as a fresh process after the others in
-each round. On a virtual machine fresh memory dominates small reads.
+at least nine rounds, and the table gives medians of the step's wall and CPU
+time, its page faults, the whole process's peak memory, the threads each
+side may use and the ratio VTK / Orvel (above 1: Orvel is faster).
+First-against-first rows time the first call of a fresh process (one-off
+builds such as lookup blocks, search trees and VTK's own set-up included);
+warm rows time the call repeated in the same process, with VTK keeping its
+filter as its users keep it. For reads the table also gives `cat` into one
+reused buffer (the page cache's speed) and a plain read of the files' bytes
+into fresh memory, one read a file on one thread (orvel_steps floor): a
+reference, not a floor, as Orvel's reader uses several threads.
 Both sides' results are compared (cut triangles and area, gradient values,
-located cells, values read) and a difference is reported as a failure.
+located cells, values read, iso-surface triangles and area) and a difference
+is reported as a failure; where the outputs differ by design (Orvel keeps
+three points per triangle where VTK merges them, Orvel joins a seed's two
+halves into one line) both counts are printed. The machine's load average is
+printed before and after: on a shared machine compare runs at the same load.
 
-  compare_vtk.py --orvel-steps BUILD/bench/orvel_steps [--rounds 5]
-                 [--sizes 96,192,256] [--steps grid,gridq,cut,gradient,locate]
+  compare_vtk.py --orvel-steps BUILD/bench/orvel_steps [--rounds 9]
+                 [--sizes 96,192,256] [--steps grid,gridq,cut,gradient,locate,iso,stream]
 
 The files (Plot3D grid and Q files, C binary double, little-endian) are
 written once into --work (default: the temporary folder)."""
@@ -32,8 +39,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 VTK_STEPS = os.path.join(HERE, 'vtk_steps.py')
 PYTHON = '/usr/bin/python3'
 
-# The issue's goals: at least this ratio VTK / Orvel per step (wall).
-GOALS = {'grid': 8.0, 'gridq': 8.0, 'cut first': 3.0, 'cut repeat': 3.0, 'gradient': 2.0, 'locate': 3.0}
+# The goals: at least this ratio VTK / Orvel per step (wall), and at most
+# these seconds of Orvel's.
+GOALS = {'grid': 8.0, 'gridq': 8.0, 'cut first': 3.0, 'cut repeat': 3.0, 'gradient': 2.0, 'locate': 3.0,
+         'iso first': 3.0, 'iso warm': 3.0, 'stream first': 2.0, 'stream warm': 2.0}
+SECONDS = {'cut first': 0.033, 'cut repeat': 0.033, 'iso first': 0.1, 'stream first': 0.1}
 
 
 def write_grid(path, n):
@@ -129,16 +139,24 @@ def close(a, b, tolerance):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--orvel-steps', required=True)
-    parser.add_argument('--rounds', type=int, default=5)
+    parser.add_argument('--rounds', type=int, default=9)
     parser.add_argument('--sizes', default='96,192,256', help='block sizes of the read steps')
-    parser.add_argument('--steps', default='grid,gridq,cut,gradient,locate')
+    parser.add_argument('--steps', default='grid,gridq,cut,gradient,locate,iso,stream')
     parser.add_argument('--cut-size', type=int, default=192)
     parser.add_argument('--gradient-size', type=int, default=192)
-    parser.add_argument('--locate-size', type=int, default=64)
+    parser.add_argument('--locate-size', type=int, default=192)
     parser.add_argument('--locate-points', type=int, default=1000000)
+    parser.add_argument('--iso-size', type=int, default=192)
+    parser.add_argument('--iso-value', type=float, default=0.3)
+    parser.add_argument('--stream-size', type=int, default=192)
+    parser.add_argument('--stream-seeds', type=int, default=100)
+    parser.add_argument('--repeats', type=int, default=9, help='warm runs inside each process')
     parser.add_argument('--work', default=tempfile.gettempdir())
     args = parser.parse_args()
     steps = args.steps.split(',')
+    if args.rounds < 9:
+        print('note: %d rounds; figures of fewer than 9 rounds flip on a busy machine' % args.rounds)
+    load_before = os.getloadavg()
     orvel = [os.path.abspath(args.orvel_steps)]
     vtk = [PYTHON, VTK_STEPS]
 
@@ -155,7 +173,7 @@ def main():
             write_q(q, n)
             cases.append(('grid+Q %d^3' % n, 'gridq', ['gridq', grid, q, str(n)], [('read', 'gridq')], [grid, q]))
     if 'cut' in steps:
-        cases.append(('cut %d^3' % args.cut_size, 'cut', ['cut', str(args.cut_size)],
+        cases.append(('cut %d^3' % args.cut_size, 'cut', ['cut', str(args.cut_size), str(args.repeats)],
                       [('first', 'cut first'), ('repeat', 'cut repeat')], []))
     if 'gradient' in steps:
         cases.append(('gradient+vorticity+Q %d^3' % args.gradient_size, 'gradient',
@@ -166,7 +184,17 @@ def main():
         cases.append(('locate %d pts in %d^3' % (args.locate_points, args.locate_size), 'locate',
                       ['locate', str(args.locate_size), points], [('build', None), ('search', None)], []))
 
+    if 'iso' in steps:
+        cases.append(('iso-surface %d^3' % args.iso_size, 'iso',
+                      ['iso', str(args.iso_size), repr(args.iso_value), str(args.repeats)],
+                      [('first', 'iso first'), ('repeat', 'iso warm')], []))
+    if 'stream' in steps:
+        cases.append(('%d streamlines %d^3' % (args.stream_seeds, args.stream_size), 'stream',
+                      ['stream', str(args.stream_size), str(args.stream_seeds), str(args.repeats)],
+                      [('first', 'stream first'), ('tree', None), ('repeat', 'stream warm')], []))
+
     failures = []
+    notes = []
     rows = []
     for name, step, arguments, parts, files in cases:
         results = {'orvel': [], 'vtk': []}
@@ -215,8 +243,24 @@ def main():
             failures.append('%s: found %d (cell sum %d), VTK %d (%d)' % (
                 name, o['found'], o['cellsum'], v['found'], v['cellsum']))
 
+        if step == 'iso':
+            # Marching cubes on both sides: the same triangles; Orvel keeps
+            # three points per triangle, VTK merges shared points and keeps
+            # them in single precision (hence the area to 1e-6).
+            if o['triangles'] != v['triangles'] or not close(o['area'], v['area'], 1e-6):
+                failures.append('%s: %d triangles of area %.15g, VTK %d of area %.15g' % (
+                    name, o['triangles'], o['area'], v['triangles'], v['area']))
+            notes.append('%s: %d triangles on both sides; points: Orvel %d (three per triangle), VTK %d (merged)' % (
+                name, o['triangles'], o['points'], v['points']))
+        if step == 'stream':
+            notes.append('%s: Orvel %d lines (both halves of a seed joined) of %d points, VTK %d half lines of %d '
+                         'points' % (name, o['lines'], o['points'], v['lines'], v['points']))
+        threads = '%s/%s' % (o.get('threads', '-'), v.get('threads', '-'))
+        if step == 'locate':
+            threads = '%s/1' % o.get('threads', os.cpu_count())
+
         def med(side, key, field):
-            return median([res[key][field] for res in results[side] if field in res[key]])
+            return median([res[key][field] for res in results[side] if key in res and field in res[key]])
 
         if step == 'locate':
             total = {side: median([res['build']['wall'] + res['search']['wall'] for res in results[side]])
@@ -224,46 +268,58 @@ def main():
             for key in ('build', 'search'):
                 rows.append((name + ' (' + key + ')', med('orvel', key, 'wall'), med('vtk', key, 'wall'),
                              med('orvel', key, 'cpu'), med('vtk', key, 'cpu'), med('orvel', key, 'faults'),
-                             med('vtk', key, 'faults'), None, None, None, None))
+                             med('vtk', key, 'faults'), None, None, None, None, threads))
             rows.append((name + ' (total)', total['orvel'], total['vtk'], None, None, None, None,
-                         median(peaks['orvel']), median(peaks['vtk']), None, 'locate'))
+                         median(peaks['orvel']), median(peaks['vtk']), None, 'locate', threads))
             continue
         for key, goal in parts:
-            extra = '' if len(parts) == 1 else ' (' + key + ')'
+            label = {'first': 'first, fresh process', 'repeat': 'warm, kept filter' if step in ('iso', 'stream')
+                     else 'repeat', 'tree': 'of which search tree'}.get(key, key)
+            extra = '' if len(parts) == 1 else ' (' + label + ')'
             rows.append((name + extra, med('orvel', key, 'wall'), med('vtk', key, 'wall'),
                          med('orvel', key, 'cpu'), med('vtk', key, 'cpu'), med('orvel', key, 'faults'),
                          med('vtk', key, 'faults'), median(peaks['orvel']), median(peaks['vtk']),
-                         (median(cats), sum(os.path.getsize(f) for f in files), median(floors)) if files else None, goal))
+                         (median(cats), sum(os.path.getsize(f) for f in files), median(floors)) if files else None, goal,
+                         threads))
 
     def fmt(value, scale=1.0, digits=1):
         return '-' if value is None or value != value else '%.*f' % (digits, value * scale)
 
-    print('%d rounds, each side a fresh process per run, alternating; medians' % args.rounds)
-    header = ('step', 'Orvel ms', 'VTK ms', 'VTK/Orvel', 'goal', 'Orvel cpu ms', 'VTK cpu ms', 'Orvel faults',
-              'VTK faults', 'Orvel peak MB', 'VTK peak MB', 'file MB', 'cat ms', 'floor ms')
+    load_after = os.getloadavg()
+    print('%d rounds, each side a fresh process per run, alternating; medians; %d warm runs per process; '
+          '%d CPUs usable; load average %.1f before, %.1f after' % (
+              args.rounds, args.repeats, len(os.sched_getaffinity(0)), load_before[0], load_after[0]))
+    header = ('step', 'Orvel ms', 'VTK ms', 'VTK/Orvel', 'goal', 'Orvel cpu ms', 'VTK cpu ms', 'threads O/V',
+              'Orvel faults', 'VTK faults', 'Orvel peak MB', 'VTK peak MB', 'file MB', 'cat ms', '1-thread read ms')
     print(' | '.join(header))
     print(' | '.join('---' for _ in header))
     missed = []
-    for (name, ow, vw, oc, vc, of, vf, op, vp, files, goal) in rows:
+    for (name, ow, vw, oc, vc, of, vf, op, vp, files, goal, threads) in rows:
         ratio = vw / ow if ow and vw == vw else float('nan')
         target = GOALS.get(goal) if goal else None
         verdict = '-'
         if target:
             verdict = ('>= %.0f met' if ratio >= target else '>= %.0f MISSED') % target
-            if ratio < target:
+            if not ratio >= target:
                 missed.append('%s: %.2f (goal %.0f)' % (name, ratio, target))
-        if goal == 'cut first' or goal == 'cut repeat':
-            verdict += ', %s 33 ms' % ('within' if ow <= 0.033 else 'OVER')
+        limit = SECONDS.get(goal) if goal else None
+        if limit:
+            verdict += ', %s %.0f ms' % ('within' if ow <= limit else 'OVER', limit * 1e3)
+            if ow > limit:
+                missed.append('%s: %.1f ms (goal %.0f ms)' % (name, ow * 1e3, limit * 1e3))
         print(' | '.join([name, fmt(ow, 1e3), fmt(vw, 1e3), fmt(ratio, 1, 2), verdict, fmt(oc, 1e3),
-                          fmt(vc, 1e3), fmt(of, 1, 0), fmt(vf, 1, 0), fmt(op), fmt(vp),
+                          fmt(vc, 1e3), threads, fmt(of, 1, 0), fmt(vf, 1, 0), fmt(op), fmt(vp),
                           fmt(files[1] / 1e6) if files else '-', fmt(files[0], 1e3) if files else '-',
                           fmt(files[2], 1e3) if files else '-']))
+    if notes:
+        print('\noutputs:\n  ' + '\n  '.join(notes))
     if missed:
         print('\ngoals missed:\n  ' + '\n  '.join(missed))
     if failures:
         print('\nresults differ:\n  ' + '\n  '.join(failures))
         return 1
-    print('\nresults agree with VTK (reads, cut triangles and area, gradient values to 1e-9, located cells)')
+    print('\nresults agree with VTK (reads, cut triangles and area, gradient values to 1e-9, located cells, '
+          'iso-surface triangles and area)')
     return 0
 
 

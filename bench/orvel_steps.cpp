@@ -14,12 +14,31 @@
 //   orvel_steps cut N [REPEATS]
 //   orvel_steps gradient N
 //   orvel_steps locate N POINTS_FILE
+//   orvel_steps iso N VALUE [REPEATS]   the first iso-surface of the
+//                               distance from the block's middle (lookup
+//                               blocks included), then repeated ones with
+//                               fresh clouds, as a user's next iso value
+//   orvel_steps stream N SEEDS [REPEATS]   the first streamlines of the
+//                               process (RK4, both directions) through the
+//                               curved block, its point search tree built
+//                               by that first call's zone hit tests, then
+//                               the same lines traced again
 #include "core/largearray.h"
+#include "curvedblock.h"
+#include "model/gridmanager.h"
+#include "model/solutionmanager.h"
+#include "simulation/item.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/streamlinetracer.h"
+#include "support/testblockitem.h"
+#include "support/testsimulation.h"
+#include "variables/variable.h"
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "io/solutionio.h"
 #include "model/griddoubleprecision.h"
 #include "model/solutiondoubleprecision.h"
+#include "render/isosurfacecutter.h"
 #include "variables/gradientfieldgather.h"
 #include "variables/gradientscalars.h"
 #include "variables/internal/pointchunks.h"
@@ -27,7 +46,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -41,6 +62,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -221,6 +243,29 @@ void centrePlane(IGrid* grid, double* plane)
     plane[3] = d;
 }
 
+// The medians of wall and CPU time and of page faults of several stretches.
+SMeter::SFigures medianFigures(std::vector<SMeter::SFigures> runs)
+{
+    SMeter::SFigures median;
+    if (runs.empty())
+        return median;
+    const size_t middle = runs.size() / 2;
+    std::vector<double> walls, cpus;
+    std::vector<long> faults;
+    for (const SMeter::SFigures& f : runs) {
+        walls.push_back(f.wall);
+        cpus.push_back(f.cpu);
+        faults.push_back(f.faults);
+    }
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    std::sort(faults.begin(), faults.end());
+    median.wall = walls[middle];
+    median.cpu = cpus[middle];
+    median.faults = faults[middle];
+    return median;
+}
+
 int cut(int n, int repeats)
 {
     auto grid = curvedBlock(n);
@@ -240,26 +285,14 @@ int cut(int n, int repeats)
     // Each repeated cut into outputs of its own, released before the next
     // (as a sweep replaces its cut); the medians of wall and CPU time and of
     // page faults.
-    std::vector<double> walls, cpus;
-    std::vector<long> faults;
+    std::vector<SMeter::SFigures> runs;
     for (int r = 0; r < repeats; ++r) {
         SCut again;
         meter.start();
         again.run(grid.get(), plane);
-        const SMeter::SFigures f = meter.figures();
-        walls.push_back(f.wall);
-        cpus.push_back(f.cpu);
-        faults.push_back(f.faults);
+        runs.push_back(meter.figures());
     }
-    SMeter::SFigures median;
-    if (repeats > 0) {
-        for (auto* values : {&walls, &cpus})
-            std::sort(values->begin(), values->end());
-        std::sort(faults.begin(), faults.end());
-        median.wall = walls[walls.size() / 2];
-        median.cpu = cpus[cpus.size() / 2];
-        median.faults = faults[faults.size() / 2];
-    }
+    const SMeter::SFigures median = medianFigures(runs);
     SMeter::print("repeat", median);
     std::printf("\"repeats\": %d", repeats);
     return 0;
@@ -370,6 +403,179 @@ int locate(int n, const char* pointFile)
     return 0;
 }
 
+// The summed area of a cloud's triangles (three points each).
+double cloudArea(const QVector<DVector3D>& points)
+{
+    double area = 0.0;
+    for (int t = 0; t + 2 < points.size(); t += 3)
+        area += DVector3D::triangleArea(&points.at(t).x, &points.at(t + 1).x, &points.at(t + 2).x);
+    return area;
+}
+
+// The iso-surface r = value of the distance r from the middle of the
+// curved block's box (vtk_steps.py's iso step), in a process that has not
+// cut one before: the first cut builds the solution's lookup blocks.
+int iso(int n, double value, int repeats)
+{
+    auto grid = curvedBlock(n);
+    if (!grid)
+        return 1;
+    const qint64 points = qint64(n) * n * n;
+    double centre[3];
+    for (int a = 0; a < 3; ++a) {
+        const RangePair range = grid->Range(Axis_e(a), true);
+        centre[a] = 0.5 * (range.first + range.second);
+    }
+    CSolutionDoublePrecision r;
+    r.setData(QStringLiteral("r"), 0, 0, IVector3D(n, n, n), IVector3D(1, 1, 1));
+    if (!r.allocateMemory(points))
+        return 1;
+    {
+        const double* x = grid->getDoubleVec(AXIS_X);
+        const double* y = grid->getDoubleVec(AXIS_Y);
+        const double* z = grid->getDoubleVec(AXIS_Z);
+        double* values = r.getDoubleData();
+        for (qint64 p = 0; p < points; ++p) {
+            const double dx = x[p] - centre[0], dy = y[p] - centre[1], dz = z[p] - centre[2];
+            values[p] = std::sqrt(dx * dx + dy * dy + dz * dz);
+        }
+    }
+    SMeter meter;
+    meter.start();
+    CISOSurfaceCutter::SCloud first;
+    CISOSurfaceCutter::cutStructured(grid.get(), &r, value, false, 0.0, first);
+    meter.stop("first");
+    std::printf("\"triangles\": %d, \"points\": %d, \"area\": %.15g, ", first.size() / 3, first.size(),
+                cloudArea(first.points));
+    std::vector<SMeter::SFigures> runs;
+    for (int k = 0; k < repeats; ++k) {
+        CISOSurfaceCutter::SCloud again;
+        meter.start();
+        CISOSurfaceCutter::cutStructured(grid.get(), &r, value, false, 0.0, again);
+        runs.push_back(meter.figures());
+    }
+    SMeter::print("repeat", medianFigures(runs));
+    std::printf("\"repeats\": %d, \"threads\": %u", repeats, CGrid::usableThreads());
+    return 0;
+}
+
+// The streamline document: one curved block whose zone hit test asks the
+// grid's own point location, building its search tree on first use (as
+// the structured documents do).
+class CStreamSimulation : public CTestSimulation
+{
+public:
+    CItem* zoneHitTest(qint64, double x, double y, double z, CItem*, qint64& cell, double) override
+    {
+        std::call_once(m_treeBuilt, [this] {
+            SMeter meter;
+            meter.start();
+            m_pGrid->CreateInterpolationSearchTree();
+            m_tree = meter.figures();
+        });
+        const IVector3D ijk = m_pGrid->SearchCellContainingPoint(DVector3D(x, y, z));
+        if (ijk.x < 1) {
+            cell = -1;
+            return nullptr;
+        }
+        cell = (ijk.x - 1) + (ijk.y - 1) * qint64(m_side) + (ijk.z - 1) * qint64(m_side) * m_side;
+        return getItem(m_nZone, -1);
+    }
+    IGrid* m_pGrid = nullptr;
+    qint64 m_nZone = -1;
+    int m_side = 0;
+    std::once_flag m_treeBuilt;
+    // The search tree's build, part of the first trace.
+    SMeter::SFigures m_tree;
+};
+
+// The velocity of bench_streamlines and vtk_steps.py: mostly along x.
+double streamVelocity(int axis, double x, double y, double z)
+{
+    if (axis == 0)
+        return 1.0;
+    if (axis == 1)
+        return 0.2 * std::sin(3.0 * x + z);
+    return 0.1 * std::cos(2.0 * y);
+}
+
+// SEEDS lines from the seeds on x = 0.05, y = t, z = 0.3 + 0.4 t (t from 0.1
+// to 0.9); the block and its velocity are written to files and read before
+// the timed part, as VTK's side builds them in memory before its own.
+int stream(int n, int seedCount, int repeats)
+{
+    constexpr qint64 view = 1;
+    QTemporaryDir dir;
+    installDataServices();
+    auto* simulation = new CStreamSimulation;
+    SimulationManager()->addSimulation(simulation, view);
+    const qint64 id = simulation->getId();
+    const qint64 zone = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+    simulation->getItem(zone, -1)->setDimension(IVector3D(n, n, n));
+    simulation->getItem(zone, -1)->setGridType(1);
+    double centre[3];
+    const QString gridPath = dir.filePath(QStringLiteral("block.xyz"));
+    if (!curvedblock::writeGrid(n, gridPath, centre))
+        return 1;
+    GridManager()->addGrid(id, zone, 0, gridPath, 0, -1.0, IVector3D(n, n, n), IVector3D(1, 1, 1));
+    const char* names[3] = {"U", "V", "W"};
+    QVector<ISolution*> held;
+    for (int axis = 0; axis < 3; ++axis) {
+        auto* v = new IVariable(id, true);
+        v->setName(QString::fromLatin1(names[axis]));
+        v->setPosition(1);
+        const QString path = dir.filePath(QStringLiteral("%1.f").arg(axis));
+        if (!curvedblock::writeField(n, path,
+                                     [axis](double x, double y, double z) { return streamVelocity(axis, x, y, z); }))
+            return 1;
+        SolutionManager()->addSolution(id, zone, v->getId(), path, 0, 0, -1.0, IVector3D(n, n, n),
+                                       IVector3D(1, 1, 1), false);
+        // Read now, and held (one use) to the end of the step.
+        ISolution* solution = SolutionManager()->getSolution(v->getId(), id, zone, -1.0, IVector3D(1, 1, 1),
+                                                             IVector3D(n, n, n));
+        if (!solution)
+            return 1;
+        solution->getScalar(0LL);
+        held << solution;
+    }
+    simulation->m_pGrid = GridManager()->getGrid(id, zone, -1, -1.0);
+    if (!simulation->m_pGrid)
+        return 1;
+    simulation->m_pGrid->getP(qint64(0));
+    simulation->m_nZone = zone;
+    simulation->m_side = n;
+    QVector<DVector3D> seeds;
+    for (int s = 0; s < seedCount; ++s) {
+        const double t = 0.1 + 0.8 * s / std::max(1, seedCount - 1);
+        seeds << DVector3D(0.05, t, 0.3 + 0.4 * t);
+    }
+    SMeter meter;
+    meter.start();
+    CStreamlineTracer tracer;
+    const auto lines = tracer.integrateSeedList(id, view, seeds, 0, {});
+    meter.stop("first");
+    SMeter::print("tree", simulation->m_tree);
+    qint64 linePoints = 0, traced = 0;
+    for (const auto& line : lines) {
+        linePoints += line.size();
+        traced += line.isEmpty() ? 0 : 1;
+    }
+    std::vector<SMeter::SFigures> runs;
+    for (int k = 0; k < repeats; ++k) {
+        meter.start();
+        const auto again = tracer.integrateSeedList(id, view, seeds, 0, {});
+        runs.push_back(meter.figures());
+    }
+    SMeter::print("repeat", medianFigures(runs));
+    std::printf("\"lines\": %lld, \"points\": %lld, \"repeats\": %d, \"threads\": %d", traced, linePoints,
+                repeats, QThreadPool::globalInstance()->maxThreadCount());
+    // The document goes while the registries it uses are still there.
+    for (ISolution* solution : held)
+        solution->Dispose();
+    CTestSimulation::removeAllViews();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -378,7 +584,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     installDataServices();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: orvel_steps grid|gridq|floor|cut|gradient|locate ...\n");
+        std::fprintf(stderr, "usage: orvel_steps grid|gridq|floor|cut|gradient|locate|iso|stream ...\n");
         return 2;
     }
     const char* step = argv[1];
@@ -396,6 +602,10 @@ int main(int argc, char** argv)
         rc = gradient(std::atoi(argv[2]));
     else if (!std::strcmp(step, "locate") && argc == 4)
         rc = locate(std::atoi(argv[2]), argv[3]);
+    else if (!std::strcmp(step, "stream") && argc >= 4)
+        rc = stream(std::atoi(argv[2]), std::atoi(argv[3]), argc > 4 ? std::atoi(argv[4]) : 5);
+    else if (!std::strcmp(step, "iso") && argc >= 4)
+        rc = iso(std::atoi(argv[2]), std::atof(argv[3]), argc > 4 ? std::atoi(argv[4]) : 5);
     std::printf("}\n");
     if (rc != 0)
         std::fprintf(stderr, "orvel_steps: %s failed\n", step);

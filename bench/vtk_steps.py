@@ -9,6 +9,8 @@ the timed part excluded) and what it produced.
   vtk_steps.py cut N [REPEATS]
   vtk_steps.py gradient N
   vtk_steps.py locate N POINTS_FILE
+  vtk_steps.py iso N VALUE [REPEATS]
+  vtk_steps.py stream N SEEDS [REPEATS]
 """
 
 import json
@@ -36,6 +38,19 @@ class Meter:
     def stop(self):
         t1 = self._now()
         return {'wall': t1[0] - self.t0[0], 'cpu': t1[1] - self.t0[1], 'faults': t1[2] - self.t0[2]}
+
+
+def rerun(algorithm, meter, repeats):
+    """The kept algorithm run again repeats times, each a new output: the
+    medians of wall and CPU time and of page faults."""
+    figures = []
+    for _ in range(repeats):
+        meter.start()
+        algorithm.Modified()
+        algorithm.Update()
+        figures.append(meter.stop())
+    return {key: sorted(f[key] for f in figures)[len(figures) // 2] if figures else 0
+            for key in ('wall', 'cpu', 'faults')}
 
 
 def curved_block(n):
@@ -119,14 +134,7 @@ def cut(n, repeats):
     result.update({'triangles': int(triangles), 'polygons': int(out.GetNumberOfCells()), 'area': float(area)})
     # Each repeated cut makes a new output; the medians of wall and CPU time
     # and of page faults.
-    figures = []
-    for _ in range(repeats):
-        meter.start()
-        cutter.Modified()
-        cutter.Update()
-        figures.append(meter.stop())
-    result['repeat'] = {key: sorted(f[key] for f in figures)[len(figures) // 2] if figures else 0
-                        for key in ('wall', 'cpu', 'faults')}
+    result['repeat'] = rerun(cutter, meter, repeats)
     result['repeats'] = repeats
     return result
 
@@ -199,6 +207,77 @@ def locate(n, path):
     return result
 
 
+def iso(n, value, repeats):
+    """vtkContourFilter at r = VALUE, r the distance from the middle of the
+    curved block's box; the first contour of the process, then the kept
+    filter run again (as a user keeps it for the next value). No normals and
+    no scalars, as Orvel's clouds carry neither."""
+    grid = curved_block(n)
+    xyz = numpy_support.vtk_to_numpy(grid.GetPoints().GetData())
+    centre = 0.5 * (xyz.min(axis=0) + xyz.max(axis=0))
+    r = numpy_support.numpy_to_vtk(np.ascontiguousarray(np.linalg.norm(xyz - centre, axis=1)), deep=1)
+    r.SetName('r')
+    grid.GetPointData().AddArray(r)
+    meter = Meter()
+    contour = vtk.vtkContourFilter()
+    contour.SetInputData(grid)
+    contour.SetInputArrayToProcess(0, 0, 0, vtk.vtkDataObject.FIELD_ASSOCIATION_POINTS, 'r')
+    contour.SetValue(0, value)
+    contour.ComputeScalarsOff()
+    contour.ComputeNormalsOff()
+    contour.Update()
+    result = {'first': meter.stop()}
+    surface = contour.GetOutput()
+    if surface.GetNumberOfCells() != surface.GetNumberOfPolys() or surface.GetPolys().IsHomogeneous() != 3:
+        sys.exit('the contour is not made of triangles only')
+    points = numpy_support.vtk_to_numpy(surface.GetPoints().GetData()).astype(np.float64)
+    cells = numpy_support.vtk_to_numpy(surface.GetPolys().GetConnectivityArray()).reshape(-1, 3)
+    a, b, c = points[cells[:, 0]], points[cells[:, 1]], points[cells[:, 2]]
+    area = float(0.5 * np.linalg.norm(np.cross(b - a, c - a), axis=1).sum())
+    result['repeat'] = rerun(contour, meter, repeats)
+    result.update({'triangles': int(surface.GetNumberOfCells()), 'points': int(surface.GetNumberOfPoints()),
+                   'area': area, 'repeats': repeats,
+                   'threads': vtk.vtkSMPTools().GetEstimatedNumberOfThreads()})
+    return result
+
+
+def stream(n, seed_count, repeats):
+    """vtkStreamTracer (RK4, both directions, 0.2 cell lengths a step) from
+    SEEDS seeds on x = 0.05, y = t, z = 0.3 + 0.4 t through the curved block
+    with the velocity of bench_streamlines: the first trace of the process,
+    then the kept tracer run again."""
+    grid = curved_block(n)
+    xyz = numpy_support.vtk_to_numpy(grid.GetPoints().GetData())
+    velocity = np.stack([np.ones(xyz.shape[0]), 0.2 * np.sin(3 * xyz[:, 0] + xyz[:, 2]),
+                         0.1 * np.cos(2 * xyz[:, 1])], axis=1)
+    array = numpy_support.numpy_to_vtk(np.ascontiguousarray(velocity), deep=1)
+    array.SetName('V')
+    grid.GetPointData().SetVectors(array)
+    seeds = vtk.vtkPoints()
+    for s in range(seed_count):
+        t = 0.1 + 0.8 * s / max(1, seed_count - 1)
+        seeds.InsertNextPoint(0.05, t, 0.3 + 0.4 * t)
+    source = vtk.vtkPolyData()
+    source.SetPoints(seeds)
+    meter = Meter()
+    tracer = vtk.vtkStreamTracer()
+    tracer.SetInputData(grid)
+    tracer.SetSourceData(source)
+    tracer.SetIntegratorTypeToRungeKutta4()
+    tracer.SetIntegrationDirectionToBoth()
+    tracer.SetIntegrationStepUnit(vtk.vtkStreamTracer.CELL_LENGTH_UNIT)
+    tracer.SetInitialIntegrationStep(0.2)
+    tracer.SetMaximumNumberOfSteps(20000)
+    tracer.SetMaximumPropagation(10.0)
+    tracer.Update()
+    result = {'first': meter.stop()}
+    out = tracer.GetOutput()
+    result['repeat'] = rerun(tracer, meter, repeats)
+    result.update({'lines': int(out.GetNumberOfCells()), 'points': int(out.GetNumberOfPoints()),
+                   'repeats': repeats, 'threads': vtk.vtkSMPTools().GetEstimatedNumberOfThreads()})
+    return result
+
+
 def main():
     step = sys.argv[1]
     if step == 'grid':
@@ -211,6 +290,10 @@ def main():
         result = gradient(int(sys.argv[2]))
     elif step == 'locate':
         result = locate(int(sys.argv[2]), sys.argv[3])
+    elif step == 'stream':
+        result = stream(int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 5)
+    elif step == 'iso':
+        result = iso(int(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 5)
     else:
         sys.exit('unknown step ' + step)
     print(json.dumps(result))

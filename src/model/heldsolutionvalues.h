@@ -55,6 +55,8 @@ public:
     bool isHeld() const { return m_layout.count > 0; }
     ISolution* solution() const { return m_solution; }
     long long count() const { return m_layout.count; }
+    // The pinned array and its geometry (count 0 when not held).
+    const SLayout& layout() const { return m_layout; }
 
     // What getScalar(n) answers.
     double at(long long n) const

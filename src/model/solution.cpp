@@ -2,12 +2,16 @@
 // searches, lookup blocks and inverse-distance interpolation).
 #include "model/solution.h"
 
+#include "core/workerthreads.h"
 #include "model/grid.h"
+#include "model/heldsolutionvalues.h"
 #include "model/solutionmanager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,7 +46,10 @@ CSolution::CSolution()
     }
 }
 
-CSolution::~CSolution() = default;
+CSolution::~CSolution()
+{
+    delete m_lookupBlocks.load(std::memory_order_acquire);
+}
 
 QPair<double, double> CSolution::getRange(Axis_e axis, bool compute)
 {
@@ -189,81 +196,216 @@ void CSolution::calculateMinMax(bool finiteOnly)
     }
 }
 
+namespace {
+
+// Value marking a point without a value: it never enters a block's range.
+constexpr double kNoValue = 999999.0;
+// Blocks over fewer points are built on the calling thread.
+constexpr long long kParallelLookupPoints = 32 * 32 * 32;
+
+// The blocks' grid: nI + 1 by nJ + 1 by nK + 1 blocks of step + 1 points
+// (neighbours share a layer), the last of each row possibly empty.
+struct SBlockGrid
+{
+    IVector3D o, last, step;
+    long long nI = 0, nJ = 0, nK = 0;
+
+    IVector3D lower(long long bI, long long bJ, long long bK) const
+    {
+        return o + IVector3D(bI * step.x, bJ * step.y, bK * step.z);
+    }
+    IVector3D upper(const IVector3D& lo) const
+    {
+        return IVector3D(std::min(lo.x + step.x, last.x), std::min(lo.y + step.y, last.y),
+                         std::min(lo.z + step.z, last.z));
+    }
+};
+
+// Lowest and highest value of one stretch of a row (NaN and the marker
+// left out), folded into smallest / largest in the order read.
+template <class Real>
+void scanRow(const Real* row, long long count, double& smallest, double& largest)
+{
+    for (long long i = 0; i < count; ++i) {
+        const double v = double(row[i]);
+        if (v == kNoValue)
+            continue;
+        smallest = std::min(smallest, v);
+        largest = std::max(largest, v);
+    }
+}
+
+// Fills the blocks of the layers bK in [firstK, endK) from the array;
+// every block reads its points K, then J, then I, as one block at a time.
+template <class Real>
+void scanLayers(const Real* values, const IVector3D& dimension, const SBlockGrid& g, long long firstK, long long endK,
+                double* blockMin, double* blockMax)
+{
+    const long long rowBlocks = g.nI + 1;
+    std::vector<double> smallest(static_cast<size_t>(rowBlocks));
+    std::vector<double> largest(static_cast<size_t>(rowBlocks));
+    for (long long bK = firstK; bK < endK; ++bK)
+        for (long long bJ = 0; bJ <= g.nJ; ++bJ) {
+            const IVector3D lo = g.lower(0, bJ, bK);
+            const IVector3D hi = g.upper(lo);
+            std::fill(smallest.begin(), smallest.end(), std::numeric_limits<double>::max());
+            std::fill(largest.begin(), largest.end(), -std::numeric_limits<double>::max());
+            if (lo.y <= hi.y && lo.z <= hi.z) {
+                for (long long k = lo.z; k <= hi.z; ++k)
+                    for (long long j = lo.y; j <= hi.y; ++j) {
+                        const Real* row = values + ((j - g.o.y) + (k - g.o.z) * dimension.y) * dimension.x;
+                        for (long long bI = 0; bI <= g.nI; ++bI) {
+                            const long long i0 = bI * g.step.x;
+                            const long long i1 = std::min(i0 + g.step.x, g.last.x - g.o.x);
+                            if (i0 <= i1)
+                                scanRow(row + i0, i1 - i0 + 1, smallest[size_t(bI)], largest[size_t(bI)]);
+                        }
+                    }
+            }
+            const long long b0 = (bK * (g.nJ + 1) + bJ) * rowBlocks;
+            for (long long bI = 0; bI < rowBlocks; ++bI) {
+                if (smallest[size_t(bI)] <= largest[size_t(bI)]) {
+                    blockMin[b0 + bI] = smallest[size_t(bI)];
+                    blockMax[b0 + bI] = largest[size_t(bI)];
+                }
+            }
+        }
+}
+
+SBlockGrid blockGrid(const IVector3D& dimension, const IVector3D& offset, const IVector3D& step)
+{
+    SBlockGrid g;
+    g.o = offset;
+    g.last = offset + dimension - IVector3D(1, 1, 1);
+    g.step = step;
+    g.nI = dimension.x / step.x;
+    g.nJ = dimension.y / step.y;
+    g.nK = dimension.z / step.z;
+    return g;
+}
+
+} // namespace
+
 void CSolution::prepareLookupStructure(const IVector3D& step)
 {
-    if (!m_blockMin.isEmpty())
+    if (lookupBlocks())
         return;
     if (step.x < 1 || step.y < 1 || step.z < 1)
         return;
-    const IVector3D d = getDimension();
-    const IVector3D o = getOffset();
-    const IVector3D last = o + d - IVector3D(1, 1, 1);
-    const long long nI = d.x / step.x;
-    const long long nJ = d.y / step.y;
-    const long long nK = d.z / step.z;
-    const int count = int((nI + 1) * (nJ + 1) * (nK + 1));
-    m_blockMinIJK.resize(count);
-    m_blockMaxIJK.resize(count);
-    m_blockMin.fill(1.0, count);
-    m_blockMax.fill(0.0, count);
+    auto blocks = std::make_unique<SLookupBlocks>();
+    const SBlockGrid g = blockGrid(getDimension(), getOffset(), step);
+    const int count = int((g.nI + 1) * (g.nJ + 1) * (g.nK + 1));
+    blocks->minIJK.resize(count);
+    blocks->maxIJK.resize(count);
+    blocks->min.fill(1.0, count);
+    blocks->max.fill(0.0, count);
     int b = 0;
-    for (long long bK = 0; bK <= nK; ++bK)
-        for (long long bJ = 0; bJ <= nJ; ++bJ)
-            for (long long bI = 0; bI <= nI; ++bI, ++b) {
-                const IVector3D lo = o + IVector3D(bI * step.x, bJ * step.y, bK * step.z);
-                const IVector3D hi(std::min(lo.x + step.x, last.x), std::min(lo.y + step.y, last.y),
-                                   std::min(lo.z + step.z, last.z));
-                m_blockMinIJK[b] = lo;
-                m_blockMaxIJK[b] = hi;
-                if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z)
-                    continue;
-                double smallest = std::numeric_limits<double>::max();
-                double largest = -std::numeric_limits<double>::max();
-                for (long long k = lo.z; k <= hi.z; ++k)
-                    for (long long j = lo.y; j <= hi.y; ++j)
-                        for (long long i = lo.x; i <= hi.x; ++i) {
-                            const double v = getScalar(i, j, k);
-                            if (v == 999999.0)
-                                continue;
-                            smallest = std::min(smallest, v);
-                            largest = std::max(largest, v);
-                        }
-                if (smallest <= largest) {
-                    m_blockMin[b] = smallest;
-                    m_blockMax[b] = largest;
-                }
+    for (long long bK = 0; bK <= g.nK; ++bK)
+        for (long long bJ = 0; bJ <= g.nJ; ++bJ)
+            for (long long bI = 0; bI <= g.nI; ++bI, ++b) {
+                blocks->minIJK[b] = g.lower(bI, bJ, bK);
+                blocks->maxIJK[b] = g.upper(blocks->minIJK[b]);
             }
+    if (!buildLookupBlocksFromArray(*blocks, step))
+        buildLookupBlocksThroughReads(*blocks);
+    // Published complete; a concurrent build that published first wins.
+    SLookupBlocks* expected = nullptr;
+    if (m_lookupBlocks.compare_exchange_strong(expected, blocks.get(), std::memory_order_acq_rel))
+        blocks.release();
+}
+
+bool CSolution::buildLookupBlocksFromArray(SLookupBlocks& blocks, const IVector3D& step)
+{
+    const CHeldSolutionValues held(this);
+    const CHeldSolutionValues::SLayout& layout = held.layout();
+    const IVector3D d = getDimension();
+    if (!held.isHeld() || layout.dimension != d || layout.offset != getOffset()
+        || layout.count < d.x * d.y * d.z)
+        return false;
+    if (layout.kind != CHeldSolutionValues::SLayout::KIND_DOUBLE
+        && layout.kind != CHeldSolutionValues::SLayout::KIND_FLOAT)
+        return false;
+    const SBlockGrid g = blockGrid(d, getOffset(), step);
+    const long long layers = g.nK + 1;
+    const unsigned threads = layout.count >= kParallelLookupPoints ? CGrid::usableThreads() : 1u;
+    double* blockMin = blocks.min.data();
+    double* blockMax = blocks.max.data();
+    // Layers of blocks handed out one at a time: each writes its own blocks.
+    std::atomic<long long> next(0);
+    CWorkerThreads::run(int(std::min<long long>(threads, layers)), [&](int) {
+        for (long long bK = next++; bK < layers; bK = next++) {
+            if (layout.kind == CHeldSolutionValues::SLayout::KIND_DOUBLE)
+                scanLayers(static_cast<const double*>(layout.values), d, g, bK, bK + 1, blockMin, blockMax);
+            else
+                scanLayers(static_cast<const float*>(layout.values), d, g, bK, bK + 1, blockMin, blockMax);
+        }
+    });
+    return true;
+}
+
+// Any other solution: one value at a time through getScalar, on this thread.
+void CSolution::buildLookupBlocksThroughReads(SLookupBlocks& blocks)
+{
+    const int count = blocks.min.size();
+    for (int b = 0; b < count; ++b) {
+        const IVector3D lo = blocks.minIJK[b];
+        const IVector3D hi = blocks.maxIJK[b];
+        if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z)
+            continue;
+        double smallest = std::numeric_limits<double>::max();
+        double largest = -std::numeric_limits<double>::max();
+        for (long long k = lo.z; k <= hi.z; ++k)
+            for (long long j = lo.y; j <= hi.y; ++j)
+                for (long long i = lo.x; i <= hi.x; ++i) {
+                    const double v = getScalar(i, j, k);
+                    if (v == kNoValue)
+                        continue;
+                    smallest = std::min(smallest, v);
+                    largest = std::max(largest, v);
+                }
+        if (smallest <= largest) {
+            blocks.min[b] = smallest;
+            blocks.max[b] = largest;
+        }
+    }
 }
 
 IVector3D CSolution::getBlockMinIJK(int block) const
 {
-    if (block < 0 || block >= m_blockMinIJK.size())
+    const SLookupBlocks* blocks = lookupBlocks();
+    if (!blocks || block < 0 || block >= blocks->minIJK.size())
         return IVector3D(1, 1, 1);
-    return m_blockMinIJK[block];
+    return blocks->minIJK[block];
 }
 
 IVector3D CSolution::getBlockMaxIJK(int block) const
 {
-    if (block < 0 || block >= m_blockMaxIJK.size())
+    const SLookupBlocks* blocks = lookupBlocks();
+    if (!blocks || block < 0 || block >= blocks->maxIJK.size())
         return IVector3D(0, 0, 0);
-    return m_blockMaxIJK[block];
+    return blocks->maxIJK[block];
 }
 
 const IVector3D* CSolution::getBlockMinIJKList() const
 {
-    return m_blockMinIJK.isEmpty() ? nullptr : m_blockMinIJK.constData();
+    const SLookupBlocks* blocks = lookupBlocks();
+    return !blocks || blocks->minIJK.isEmpty() ? nullptr : blocks->minIJK.constData();
 }
 
 const IVector3D* CSolution::getBlockMaxIJKList() const
 {
-    return m_blockMaxIJK.isEmpty() ? nullptr : m_blockMaxIJK.constData();
+    const SLookupBlocks* blocks = lookupBlocks();
+    return !blocks || blocks->maxIJK.isEmpty() ? nullptr : blocks->maxIJK.constData();
 }
 
 QVector<long long> CSolution::getBlockList(double value) const
 {
     QVector<long long> list;
-    for (int b = 0; b < m_blockMin.size(); ++b) {
-        if (m_blockMin[b] <= value && value <= m_blockMax[b])
+    const SLookupBlocks* blocks = lookupBlocks();
+    if (!blocks)
+        return list;
+    for (int b = 0; b < blocks->min.size(); ++b) {
+        if (blocks->min[b] <= value && value <= blocks->max[b])
             list.append(b);
     }
     return list;

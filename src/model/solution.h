@@ -17,6 +17,8 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
+
 class IGrid;
 
 // The range pair of a component whose range is not computed yet.
@@ -171,8 +173,22 @@ protected:
     QPair<double, double> m_range[3];
     IVector3D m_minIJK[3];
     IVector3D m_maxIJK[3];
-    QVector<IVector3D> m_blockMinIJK;
-    QVector<IVector3D> m_blockMaxIJK;
-    QVector<double> m_blockMin;
-    QVector<double> m_blockMax;
+
+private:
+    // The lookup blocks: each block's IJK corners and value range (min 1,
+    // max 0 for a block without values). Built once, published complete.
+    struct SLookupBlocks
+    {
+        QVector<IVector3D> minIJK;
+        QVector<IVector3D> maxIJK;
+        QVector<double> min;
+        QVector<double> max;
+    };
+    // Builds the blocks straight from a held array, on several threads;
+    // false when the values are not held as an array.
+    bool buildLookupBlocksFromArray(SLookupBlocks& blocks, const IVector3D& step);
+    void buildLookupBlocksThroughReads(SLookupBlocks& blocks);
+    const SLookupBlocks* lookupBlocks() const { return m_lookupBlocks.load(std::memory_order_acquire); }
+
+    std::atomic<SLookupBlocks*> m_lookupBlocks{nullptr};
 };

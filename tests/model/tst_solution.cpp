@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace tst_solution {
 
@@ -185,6 +187,100 @@ private slots:
         QCOMPARE(even.getBlockMinIJK(2), IVector3D(11, 1, 1));
         for (long long b : even.getBlockList(at(10, 10, 10)))
             QVERIFY(even.getBlockMinIJK(int(b)).x <= 10);
+    }
+
+    // Blocks built from the array on several threads (a block large enough
+    // to be split), for both precisions and uneven steps, against each
+    // block's range found point by point; NaN and the marker never count.
+    void lookupBlocksFromArray_data()
+    {
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<IVector3D>("step");
+        QTest::addColumn<IVector3D>("offset");
+        QTest::newRow("double, cubes of 5") << false << IVector3D(5, 5, 5) << IVector3D(1, 1, 1);
+        QTest::newRow("float, steps 3 4 7, offset") << true << IVector3D(3, 4, 7) << IVector3D(2, 5, 1);
+        QTest::newRow("double, one block across I") << false << IVector3D(60, 2, 9) << IVector3D(1, 1, 1);
+    }
+    void lookupBlocksFromArray()
+    {
+        QFETCH(bool, single);
+        QFETCH(IVector3D, step);
+        QFETCH(IVector3D, offset);
+        const IVector3D dim(41, 37, 33);
+        CSolutionDoublePrecision d;
+        CSolutionSinglePrecision f;
+        CSolution& s = single ? static_cast<CSolution&>(f) : d;
+        fill(s, dim, offset);
+        const long long count = dim.x * dim.y * dim.z;
+        // Scrambled values with holes, so that blocks differ in range.
+        for (long long n = 0; n < count; ++n) {
+            double v = std::fmod(n * 7919.0, 1009.0) - 500.0;
+            if (n % 97 == 3)
+                v = std::numeric_limits<double>::quiet_NaN();
+            else if (n % 89 == 5)
+                v = 999999.0;
+            if (single)
+                f.getFloatData()[n] = float(v);
+            else
+                d.getDoubleData()[n] = v;
+        }
+        s.prepareLookupStructure(step);
+        const int blocks = int((dim.x / step.x + 1) * (dim.y / step.y + 1) * (dim.z / step.z + 1));
+        QCOMPARE(s.getBlockMaxIJK(blocks), IVector3D(0, 0, 0));
+        const IVector3D last = offset + dim - IVector3D(1, 1, 1);
+        int b = 0;
+        for (long long bK = 0; bK <= dim.z / step.z; ++bK)
+            for (long long bJ = 0; bJ <= dim.y / step.y; ++bJ)
+                for (long long bI = 0; bI <= dim.x / step.x; ++bI, ++b) {
+                    const IVector3D lo = offset + IVector3D(bI * step.x, bJ * step.y, bK * step.z);
+                    const IVector3D hi(std::min(lo.x + step.x, last.x), std::min(lo.y + step.y, last.y),
+                                       std::min(lo.z + step.z, last.z));
+                    QCOMPARE(s.getBlockMinIJK(b), lo);
+                    QCOMPARE(s.getBlockMaxIJK(b), hi);
+                    double lowest = std::numeric_limits<double>::max();
+                    double highest = -lowest;
+                    for (long long k = lo.z; k <= hi.z; ++k)
+                        for (long long j = lo.y; j <= hi.y; ++j)
+                            for (long long i = lo.x; i <= hi.x; ++i) {
+                                const double v = s.getScalar(i, j, k);
+                                if (std::isnan(v) || v == 999999.0)
+                                    continue;
+                                lowest = std::min(lowest, v);
+                                highest = std::max(highest, v);
+                            }
+                    // The block is listed exactly for values inside its range.
+                    const bool empty = lowest > highest;
+                    for (double probe : {lowest, highest, lowest - 0.25, highest + 0.25}) {
+                        if (empty)
+                            continue;
+                        const bool inside = lowest <= probe && probe <= highest;
+                        QCOMPARE(s.getBlockList(probe).contains(b), inside);
+                    }
+                    if (empty)
+                        QVERIFY(!s.getBlockList(0.0).contains(b));
+                }
+    }
+
+    // Threads asking for the blocks of one solution at once all see the
+    // same complete blocks (run under ThreadSanitizer).
+    void lookupBlocksRacingThreads()
+    {
+        CSolutionDoublePrecision s;
+        fill(s, IVector3D(40, 40, 40), IVector3D(1, 1, 1));
+        std::vector<QVector<long long>> lists(4);
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < lists.size(); ++t)
+            threads.emplace_back([&s, &lists, t] {
+                s.prepareLookupStructure(IVector3D(5, 5, 5));
+                lists[t] = s.getBlockList(at(20, 20, 20));
+                if (!s.getBlockMinIJKList() || !s.getBlockMaxIJKList())
+                    lists[t].clear();
+            });
+        for (std::thread& t : threads)
+            t.join();
+        QVERIFY(!lists[0].isEmpty());
+        for (const QVector<long long>& list : lists)
+            QCOMPARE(list, lists[0]);
     }
 
     void finiteRanges()
