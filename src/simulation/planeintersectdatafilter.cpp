@@ -193,7 +193,12 @@ void CPlaneIntersectDataFilter::propertyParameterChanged(QString name, QString p
             }
         } else if (name == QLatin1String("NormalX") || name == QLatin1String("NormalY") ||
                    name == QLatin1String("NormalZ")) {
-            if (getPropertyValueInt(QStringLiteral("PlaneNormalCB"), kAbsent) == 3) {
+            // A component that leaves no usable normal (all 0 while one is
+            // typed) keeps the last plane as it is.
+            const DVector3D typed(getPropertyValueDouble(QStringLiteral("NormalX"), kNoData),
+                                  getPropertyValueDouble(QStringLiteral("NormalY"), kNoData),
+                                  getPropertyValueDouble(QStringLiteral("NormalZ"), kNoData));
+            if (getPropertyValueInt(QStringLiteral("PlaneNormalCB"), kAbsent) == 3 && isUsableNormal(typed)) {
                 updateBaseSamples();
                 rangeUpdate = true;
             }
