@@ -4,6 +4,8 @@
 // cutting the same grid file ten times with the same field interpolated
 // (/usr/bin/python3, bench/vtk_planeintersect.py), in one run: the first
 // call against VTK's first, then the best warm call against VTK's best.
+// The filter keeps every point of the intersector's clouds (a cut edge's
+// point once per cell it bounds); VTK's output merges them.
 #include "io/dataservices.h"
 #include "simulation/datafiltermanager.h"
 #include "simulation/planeintersectdatafilter.h"
@@ -47,10 +49,16 @@ double fieldOf(const IVector3D& n)
     return p.x + 2.0 * p.y + 3.0 * p.z + p.x * p.y;
 }
 
-// A rebuild over the ten levels and the field at every cut point.
+double g_offset = 0.0;
+
+// A rebuild over the ten levels and the field at every cut point. The plane
+// moves by 1e-6 each time, so that every level is cut afresh (an unchanged
+// plane keeps its clouds).
 qint64 rebuildAndRead()
 {
-    g_filter->updateBaseSamples();
+    static bool moved = false;
+    moved = !moved;
+    g_filter->setPropertyValue(QStringLiteral("PlaneValue"), QString::number(g_offset + (moved ? 1e-6 : 0.0), 'g', 17));
     return g_filter->getSampleData(g_field, false).size();
 }
 
@@ -83,6 +91,7 @@ int main(int argc, char** argv)
     auto* subject = new CCutSelectable(&registry, blocks.m_nSimulationId, kView, block, registry.m_nextId++);
     registry.m_selectables.append(subject);
     const double offset = 0.5 * (kNormal.x + kNormal.y + kNormal.z) * 1.27 / kNormal.length();
+    g_offset = offset;
 
     // The first call: the filter made, its ten levels cut, the field read.
     QElapsedTimer timer;
