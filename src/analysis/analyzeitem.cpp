@@ -17,6 +17,7 @@
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/solutiondatafilter.h"
+#include "simulation/tabulardatafilter.h"
 #include "simulation/subjectdatafilter.h"
 #include "views/checklist.h"
 
@@ -797,6 +798,9 @@ void CAnalyzeItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilter
             break;
         case DATAFILTER_SOLUTION:
             filter = new CSolutionDataFilter(id, true);
+            break;
+        case DATAFILTER_TABULAR:
+            filter = new CTabularDataFilter(id, true);
             break;
         default:
             break;

@@ -1,13 +1,28 @@
-// CLoadFilterDialogs: the check list of subjects and the coordinate dialog.
+// CLoadFilterDialogs: the check lists of subjects and intersected items, and the coordinate dialog.
 #include "analysis/loadfilterdialogs.h"
 
 #include "analysis/datasourcedialog.h"
+#include "simulation/planeintersectdatafilter.h"
 #include "simulation/subjectdatafilter.h"
 #include "views/checklist.h"
 
 void CLoadFilterDialogs::install()
 {
     CSubjectDataFilter::setDialogRunners(&chooseSubjects, &chooseCoordinates);
+    CPlaneIntersectDataFilter::setItemDialogRunner(&chooseIntersectedItems);
+}
+
+bool CLoadFilterDialogs::chooseIntersectedItems(qint64 simulationId, qint64 viewId, const QVector<qint64>& ticked,
+                                                QVector<qint64>& chosen)
+{
+    CCheckList list(nullptr);
+    list.setWindowTitle(QStringLiteral("Intersecting Items"));
+    list.initializeBaseMaskList(true, simulationId, viewId, QStringLiteral("Select Items To Intersect"), {1}, ticked,
+                                QVector<qint64>());
+    if (list.exec() != QDialog::Accepted)
+        return false;
+    chosen = list.m_checkedIdList;
+    return true;
 }
 
 bool CLoadFilterDialogs::chooseSubjects(qint64 simulationId, qint64 viewId, const QVector<ISelectable*>& candidates,

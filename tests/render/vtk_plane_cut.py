@@ -117,4 +117,5 @@ def main():
         sys.exit('unknown mode ' + mode)
 
 
-main()
+if __name__ == '__main__':
+    main()

@@ -9,11 +9,13 @@
 #include "selectables/cellpackselectable.h"
 #include "selectables/polygonpackselectable.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/datafiltermanager.h"
 #include "simulation/dataproperty.h"
 #include "simulation/fluxdatafilter.h"
 #include "simulation/forcedistributiondatafilter.h"
 #include "simulation/forceintegrationdatafilter.h"
 #include "simulation/solutiondatafilter.h"
+#include "simulation/tabulardatafilter.h"
 #include "render/support/debugcapture.h"
 #include "support/nubracase.h"
 #include "variables/variable.h"
@@ -197,6 +199,43 @@ private slots:
         QVERIFY(!item.isLogColumnNumber(0));
         item.setLogName(QStringLiteral("forces"));
         QCOMPARE(item.getLogName(), QStringLiteral("forces"));
+    }
+
+    // The tabular filter over a log item: its ids, a mixed column as text,
+    // values; a re-read file with reordered columns re-maps a stored range
+    // filter by name, and fewer rows read as no data until the rebuild.
+    void tabularFilterOverALog()
+    {
+        auto* simulation = registeredCase(++m_nextView);
+        auto* log = createItem<CLogItem>(simulation, ITEM_TYPE_LOG, QStringLiteral("residuals"));
+        QVERIFY(log);
+        const QString path = m_dir.filePath(QStringLiteral("tabular.log"));
+        log->setFileName(path);
+        const QString dashes = QStringLiteral("# ----- ----- -----");
+        writeLines(path, QStringList{"#! solver log", "# Iter  Res   CL", "#", "#", dashes, row("1", "0.5") + " 0.1",
+                                     row("2", "n/a") + " 0.2", row("3", "0.125") + " 0.3"});
+        QVERIFY(log->readLogFile());
+        auto* f = new CTabularDataFilter(m_nextView, simulation->getId(), log->getItemId(), false);
+        QCOMPARE(f->getDataIdList(), (QVector<qint64>{-17, 0, 1, 2, 999999}));
+        QCOMPARE(f->getNumberDataIdList(), (QVector<qint64>{0, 2}));
+        QCOMPARE(f->getStringDataIdList(), (QVector<qint64>{-17, 1, 999999}));
+        QCOMPARE(f->getPropertyValueString(QStringLiteral("FileName"), QString()), path);
+        QCOMPARE(f->getSampleData(2, false), (QVector<double>{0.1, 0.2, 0.3}));
+        QCOMPARE(f->getSampleStringData(1, false), (QStringList{"0.5", "n/a", "0.125"}));
+        f->setRangeFilter(2, QPointF(0.15, 0.35));
+        QCOMPARE(f->getVisibleSampleList(), (QVector<qint64>{1, 2}));
+        const QByteArray bytes = f->saveToByteArray();
+
+        writeLines(path, QStringList{"#! solver log", "# CL    Res   Iter", "#", "#", dashes,
+                                     row("0.1", "0.5") + " 1", row("0.2", "n/a") + " 2"});
+        QVERIFY(log->readLogFile());
+        QCOMPARE(f->getSampleData(qint64(2), qint64(0)), 999999.0);
+        QCOMPARE(f->getSampleStringData(qint64(2), qint64(0)), QStringLiteral("-"));
+        auto* g = new CTabularDataFilter(m_nextView, simulation->getId(), log->getItemId(), false);
+        QVERIFY(g->loadFromByteArray(bytes, 1.0));
+        QCOMPARE(g->getRangeFilterIdList(), QVector<qint64>{0});
+        QCOMPARE(g->getVisibleSampleList(), QVector<qint64>{1});
+        DataFilterManager()->clearDataFilters();
     }
 
     void logItemsFromTheDocument()

@@ -9,7 +9,9 @@
 #include "modules/unstructured/cgnsstructsimulation.h"
 #include "modules/unstructured/cgnsunstructsimulation.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/datafiltermanager.h"
 #include "simulation/selectable.h"
+#include "simulation/tabulardatafilter.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "support/cgnscasefiles.h"
@@ -363,6 +365,41 @@ private slots:
                                     .arg(expected.at(n), 0, 'g', 12)));
         QCOMPARE(simulation->getIsGasPropertyAssumed(), gasAssumed);
         QCOMPARE(simulation->getIsFreeStreamAssumed(), freeStreamAssumed);
+    }
+
+    // The tabular filter over the convergence items reads the arrays that
+    // cgnslib wrote, column by column under their names.
+    void tabularFilterReadsTheHistories()
+    {
+        qint64 first = -1;
+        qint64 second = -1;
+        auto* simulation = shown(new CCgnsUnstructSimulation, first, second);
+        const QString folder = writeFolder(QStringLiteral("tabular"), {threeHistories(4, 0.5)});
+        QVERIFY(!folder.isEmpty());
+        simulation->loadConvergenceHistories(folder);
+        simulation->syncConvergenceItems();
+        const QVector<CItem*> items = simulation->getItemList(1001);
+        QCOMPARE(items.size(), 3);
+        const QVector<QPair<int, QString>> columns = {{0, "CL"}, {0, "CD"}, {1, "RSD"}, {2, "RSD"}};
+        const double firsts[] = {1, 10, 1000, 100};
+        for (int n = 0; n < columns.size(); ++n) {
+            auto* f = new CTabularDataFilter(first, simulation->getId(), items.at(columns.at(n).first)->getItemId(),
+                                             false);
+            QCOMPARE(f->getSampleCount(), 4LL);
+            qint64 column = -1;
+            for (qint64 id : f->getDataIdList())
+                if (f->getDataIdName(id) == columns.at(n).second)
+                    column = id;
+            QVERIFY2(column >= 0, qPrintable(columns.at(n).second));
+            QVERIFY(f->isDataIdNumber(column));
+            // The zones are listed tail before wing.
+            QVector<double> written;
+            for (int r = 0; r < 4; ++r)
+                written << 0.5 * (firsts[n] + r);
+            QCOMPARE(f->getSampleData(column, false), written);
+            QCOMPARE(f->getSampleData(DataId::LineNumber, false), (QVector<double>{1, 2, 3, 4}));
+        }
+        DataFilterManager()->clearDataFilters();
     }
 
     // One item per kept history in order, named for the history and bound by
