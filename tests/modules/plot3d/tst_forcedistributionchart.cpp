@@ -3,7 +3,8 @@
 // after the surfaces and shown in the chart widget; every new filter shows
 // its segments after its samples are computed; a later drop copies ids and
 // force inputs; a filter that goes while the coordinate dialog is open skips
-// its surface; a drag without force-capable surfaces is refused.
+// its surface; a drag without force-capable surfaces is refused; the chart
+// of four segments over a widening plate, as a user sees it.
 
 #include "analysis/analyzeitem.h"
 #include "analysis/analyzeitemmanager.h"
@@ -11,6 +12,7 @@
 #include "analysis/scatter2dchart.h"
 #include "analysis/scatter2dwidget.h"
 #include "dialogs/iddragpayload.h"
+#include "io/dataservices.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/datafiltermanager.h"
@@ -18,12 +20,15 @@
 #include "simulation/selectable.h"
 #include "support/importfixtures.h"
 #include "support/plot3dfiles.h"
+#include "support/widgetimage.h"
 
 #include <QApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <cmath>
 
 namespace tst_forcedistributionchart {
 
@@ -174,6 +179,58 @@ private slots:
         QCOMPARE(chart->getDataSourceCount(), 1);
         QCOMPARE(filterOf(chart, 0)->getSubjectIdList(), QVector<qint64>{m_surfaces.at(1)});
         QCOMPARE(DataFilterManager()->getDataFilterList().size(), 1);
+    }
+
+    // A plate z = 0 whose width in y is 0.5 + x for x in [0, 1]: four
+    // segments along X have the areas 0.25 (0.5 + (a + b) / 2) of their
+    // slabs [a, b], segment 0 at the end (x = 1) the widest. The chart shows
+    // one point per segment on a straight rising line, with its axis titles.
+    void chartOfFourSegmentsLooksRight()
+    {
+        const QString grid = m_dir.filePath(QStringLiteral("wedge.x"));
+        QVERIFY(plot3dfiles::writeGrid(grid, {IVector3D(9, 5, 2)}, [](int, qint64 i, qint64 j, qint64 k) {
+            const double x = i / 8.0;
+            return DVector3D(x, j / 4.0 * (0.5 + x), 0.5 * double(k));
+        }));
+        // The surfaces integrate over the grid read from the file.
+        installDataServices();
+        CPlot3DSimulation* document = SShownViews::document();
+        QVERIFY(document->updateComputationalData(gridPack(grid, {0}), CDataPack(), {}, false, false));
+        qint64 plate = -1;
+        for (ISelectable* s : SelectableManager()->getSelectableList(1, document->getId(), -1, false))
+            if (s->getCanCalculatePlaneIntersection() && s->getColumnText(1) == QLatin1String("Kmin"))
+                plate = s->getId();
+        QVERIFY(plate != -1);
+        SelectableManager()->getSelectable(-1, -1, plate)->setCanIntegrateForce(true);
+
+        CAnalyzeItem* chart = AnalyzeItemManager()->createItem(ANALYZEITEM_FORCE_DISTRIBUTION_CHART);
+        auto* widget = qobject_cast<CScatter2DWidget*>(chart->getWidget(1));
+        QVERIFY(widget);
+        chart->initializeWidget(1);
+        answerDialog({DataId::SegmentIndex, DataId::Area});
+        chart->addSelectableIdList({plate}, DataFilterType_e(9));
+        QCOMPARE(chart->getDataSourceCount(), 1);
+        CForceDistributionDataFilter* filter = filterOf(chart, 0);
+        QVERIFY(filter);
+        filter->setPropertyValue(QStringLiteral("DistributionDirection"), qint64(3));
+        filter->setPropertyValue(QStringLiteral("SegmentStart"), QStringLiteral("0, 0, 0"));
+        filter->setPropertyValue(QStringLiteral("SegmentEnd"), QStringLiteral("1, 0, 0"));
+        filter->setPropertyValue(QStringLiteral("SegmentCount"), qint64(4));
+        QCOMPARE(filter->getSampleCount(), 4LL);
+        for (qint64 s = 0; s < 4; ++s) {
+            const double b = 1.0 - 0.25 * s, a = b - 0.25;
+            QVERIFY(std::fabs(filter->getSampleData(s, DataId::Area) - 0.25 * (0.5 + 0.5 * (a + b))) < 1e-12);
+        }
+        QCOMPARE(widget->chart()->getShownSampleCount(0), 4LL);
+
+        widget->resize(480, 320);
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        QApplication::processEvents();
+        const QString failure =
+            checkWidgetImage(widget->grab().toImage(), QStringLiteral("modules/plot3d"),
+                             QStringLiteral("forcedistributionchart"), 24, 120);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     void aDragWithoutForceCapableSurfacesIsRefused()
