@@ -18,6 +18,7 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
+#include "support/menuaction.h"
 #include "support/widgetimage.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
@@ -42,26 +43,6 @@ namespace {
 // Rasterisation differs a little between runs of llvmpipe at the edges.
 const int kTolerance = 24;
 const int kAllowedPixels = 400;
-
-// An action of the menu bar by its path of texts.
-QAction* menuAction(CMainWindow* window, const QStringList& path)
-{
-    QList<QAction*> actions = window->menuBar()->actions();
-    QAction* found = nullptr;
-    for (const QString& text : path) {
-        found = nullptr;
-        // The entry a user sees: the active module's menu of that title,
-        // not a hidden one of another module.
-        for (QAction* action : actions)
-            if (action->text() == text && action->isVisible())
-                found = action;
-        if (!found)
-            return nullptr;
-        if (found->menu())
-            actions = found->menu()->actions();
-    }
-    return found;
-}
 
 QLineEdit* scalarEdit(CMainWindow* window)
 {
@@ -224,7 +205,7 @@ class TestPlot3DImports : public QObject
             else
                 dialog->on_m_pOKB_clicked();
         });
-        QAction* plot3d = menuAction(m_window.get(), {"File", "Analyze...", "PLOT3D"});
+        QAction* plot3d = visibleMenuAction(m_window.get(), {"File", "Analyze...", "PLOT3D"});
         QVERIFY(plot3d);
         plot3d->trigger();
         QVERIFY(import.m_answered);
@@ -274,7 +255,7 @@ class TestPlot3DImports : public QObject
                 shown << dock;
         SelectableManager()->selectOnly(view, simulation->getId(),
                                         SelectableManager()->getSelectableList(view, simulation->getId(), 16, false));
-        QAction* surface = menuAction(m_window.get(), {"Create", "Surface"});
+        QAction* surface = visibleMenuAction(m_window.get(), {"Create", "Surface"});
         QVERIFY(surface);
         surface->trigger();
         QCOMPARE(SelectableManager()->getSelectableList(view, simulation->getId(), 1, false).size(),
@@ -283,7 +264,7 @@ class TestPlot3DImports : public QObject
         QVERIFY(edit);
         edit->setText(scalar);
         emit edit->editingFinished();
-        QAction* shaded = menuAction(m_window.get(), {"Display", "Shaded"});
+        QAction* shaded = visibleMenuAction(m_window.get(), {"Display", "Shaded"});
         QVERIFY(shaded);
         shaded->trigger();
         SelectableManager()->deselectAll(view, simulation->getId());

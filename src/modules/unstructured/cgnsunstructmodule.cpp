@@ -4,6 +4,8 @@
 
 #include "modules/unstructured/cgnscommon.h"
 #include "modules/unstructured/cgnsunstructsimulation.h"
+#include "modules/unstructured/selkabcdatadock.h"
+#include "modules/unstructured/selkaunsblockdatadock.h"
 #include "modules/unstructured/unstructuredparsers.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/streamlineselectable.h"
@@ -41,6 +43,12 @@ void CCgnsUnstructModule::extractModuleData()
 {
     extractSelkaData();
     ExtractComponents();
+}
+
+void CCgnsUnstructModule::initializeDockWidgets()
+{
+    addDockWidget(new CSelkaUnsBlockDataDock(nullptr));
+    addDockWidget(new CSelkaBCDataDock(nullptr));
 }
 
 void CCgnsUnstructModule::onInitializeData()

@@ -25,6 +25,8 @@ public:
 
 protected:
     void extractModuleData() override;
+    // A block dock and a boundary-condition dock, as the Selka module's.
+    void initializeDockWidgets() override;
     void onInitializeData() override;
     // The Selka reload, then the case's histories read again and the
     // streamlines scheduled for re-integration.

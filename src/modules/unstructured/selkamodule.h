@@ -1,5 +1,6 @@
 // CSelkaModule is the module of the unstructured solver Selka.
-// So far it answers with its type and name and the module base's defaults.
+// So far it answers with its type and name and the module base's defaults,
+// and makes its block and boundary-condition docks.
 #pragma once
 
 #include "modules/unstructured/unstructuredsolvermodule.h"
@@ -10,4 +11,8 @@ class CSelkaModule : public CUnstructuredSolverModule
 
 public:
     CSelkaModule();
+
+protected:
+    // The block dock, then the boundary-condition dock.
+    void initializeDockWidgets() override;
 };

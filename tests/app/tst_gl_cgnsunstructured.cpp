@@ -1,0 +1,152 @@
+// An unstructured CGNS case in the real main window under Xvfb, through
+// File > Analyze... > CGNS with the folder chooser answered: the case lands
+// in the CGNS Unstructured module, whose block and boundary-condition docks
+// the window holds hidden, and its item panel lists the convergence history
+// under its own category; the panel is compared with a reference image.
+#include "app/itempanel.h"
+#include "app/mainwindow.h"
+#include "app/modulefactories.h"
+#include "dialogs/filebrowser.h"
+#include "dialogs/treewidget.h"
+#include "io/dataservices.h"
+#include "modules/unstructured/cgnsunstructmodule.h"
+#include "modules/unstructured/cgnsunstructsimulation.h"
+#include "modules/unstructured/selkabcdatadock.h"
+#include "modules/unstructured/selkaunsblockdatadock.h"
+#include "simulation/modulemanager.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/support/recordingdocumentgui.h"
+#include "support/boxcatcher.h"
+#include "support/menuaction.h"
+#include "support/runfolders.h"
+#include "support/structuredcgnsfiles.h"
+#include "support/widgetimage.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace tst_gl_cgnsunstructured {
+
+class TestGlCgnsUnstructured : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    CRecordingDocumentGui m_gui;
+    std::unique_ptr<CMainWindow> m_window;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        installDataServices();
+        installModuleFactories();
+        CItemPanel::installItemPanelCreator();
+        IDocumentGui::install(&m_gui);
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_window = std::make_unique<CMainWindow>();
+        m_window->resize(900, 700);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        CFileBrowser::setAnswerer(nullptr);
+        const QVector<qint64> views = SimulationManager()->getViewIdList();
+        for (qint64 v : views)
+            SimulationManager()->removeView(v);
+        m_window.reset();
+        IDocumentGui::install(nullptr);
+    }
+
+    // The CGNS Unstructured module's docks: a block dock, then a boundary-
+    // condition dock, each added to the window at the right and hidden.
+    void selkaDocksInTheWindow()
+    {
+        CModuleInterface* module = ModuleManager()->getModule(MODULE_CGNS_UNSTRUCTURED);
+        QVERIFY(module);
+        const QVector<CDockWidget*> docks = module->getDockWidgetList();
+        QCOMPARE(docks.size(), 2);
+        QVERIFY(qobject_cast<CSelkaUnsBlockDataDock*>(docks[0]));
+        QVERIFY(qobject_cast<CSelkaBCDataDock*>(docks[1]));
+        QCOMPARE(docks[0]->objectName(), QStringLiteral("CSelkaUnsBlockDataDock"));
+        QCOMPARE(docks[1]->objectName(), QStringLiteral("CSelkaBCDataDock"));
+        QCOMPARE(docks[0]->windowTitle(), QStringLiteral("DockWidget"));
+        QCOMPARE(docks[1]->windowTitle(), QStringLiteral("Boundary: SYM"));
+        for (CDockWidget* dock : docks) {
+            QVERIFY(m_window->getDockWidgetList().contains(dock));
+            QCOMPARE(dock->parentWidget(), static_cast<QWidget*>(m_window.get()));
+            QCOMPARE(m_window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+            QVERIFY(!dock->isVisible());
+        }
+        // The Selka module keeps docks of its own.
+        CModuleInterface* selka = ModuleManager()->getModule(MODULE_SELKA);
+        QVERIFY(selka);
+        QCOMPARE(selka->getDockWidgetList().size(), 2);
+        QVERIFY(!selka->getDockWidgetList().contains(docks[0]));
+    }
+
+    // Layout files beside a structured file with a convergence history: an
+    // unstructured case whose panel shows "Convergence History".
+    void convergenceCategory()
+    {
+        const QString folder = QDir(m_dir.path()).filePath(QStringLiteral("layouts"));
+        QVERIFY(QDir().mkpath(folder));
+        structuredcgnsfiles::SFileSpec withHistory{{structuredcgnsfiles::SZoneSpec{IVector3D(3, 3, 2), {}}}};
+        withHistory.history = true;
+        QVERIFY(structuredcgnsfiles::writeFile(folder + QStringLiteral("/s.cgns"), withHistory));
+        const QStringList pieces = runfolders::writeResult(folder, QStringLiteral("case"), QStringLiteral(".t1"), 2,
+                                                           0.0, runfolders::TYPED, {QStringLiteral("wall")});
+        QCOMPARE(pieces.size(), 2);
+        QVERIFY(runfolders::writeLayout(folder + QStringLiteral("/case.t1.fvlayout"), pieces));
+
+        CFileBrowser::setAnswerer([&](const QString& caption, const QString&) {
+            return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
+        });
+        QAction* cgns = visibleMenuAction(m_window.get(), {"File", "Analyze...", "CGNS"});
+        QVERIFY(cgns);
+        {
+            CBoxCatcher boxes;
+            cgns->trigger();
+            QVERIFY2(boxes.m_texts.isEmpty(), qPrintable(boxes.m_texts.join(QLatin1Char('\n'))));
+        }
+        const qint64 view = m_window->getActiveViewId();
+        auto* simulation = dynamic_cast<CCgnsUnstructSimulation*>(m_window->getActiveSimulation(view));
+        QVERIFY(simulation);
+        QVERIFY(simulation->getHasConvergenceHistory());
+
+        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, simulation->getId()));
+        QVERIFY(panel);
+        CTreeWidget* tree = panel->m_pCategoryTreeList;
+        QStringList categories;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            categories << tree->topLevelItem(i)->text(0);
+        QVERIFY2(categories.filter(QStringLiteral("Convergence History")).size() == 1,
+                 qPrintable(categories.join(QLatin1Char(','))));
+        tree->expandAll();
+        QDockWidget* items = nullptr;
+        for (QDockWidget* dock : m_window->findChildren<QDockWidget*>())
+            if (dock->windowTitle() == QLatin1String("Simulations' Items"))
+                items = dock;
+        QVERIFY(items && items->isVisible());
+        QTest::qWait(100);
+        const QString mismatch = checkWidgetImage(items->grab().toImage(), "app", "cgns-unstructured-convergence", 16,
+                                                  120);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+};
+
+} // namespace tst_gl_cgnsunstructured
+
+using tst_gl_cgnsunstructured::TestGlCgnsUnstructured;
+
+QTEST_MAIN(TestGlCgnsUnstructured)
+#include "tst_gl_cgnsunstructured.moc"
