@@ -1,5 +1,5 @@
-// Reading a byte array or a string from a QDataStream as its operator>> does (a 32-bit
-// length, 0xffffffff for a null array, then the bytes), but refusing a length
+// Reading a byte array or a string from a QDataStream as its operator>> does
+// (a 32-bit length, 0xffffffff for a null one, then the bytes), but refusing a length
 // beyond the bytes the stream's device still holds before anything is
 // allocated: operator>> grows the array a megabyte at a time towards any
 // length it reads, which makes every damaged length cost a megabyte.
@@ -46,9 +46,9 @@ inline bool readString(QDataStream& in, QString& text)
 {
     if (in.status() != QDataStream::Ok)
         return false;
-    const QIODevice* device = in.device();
+    QIODevice* device = in.device();
     if (device) {
-        const QByteArray head = const_cast<QIODevice*>(device)->peek(4);
+        const QByteArray head = device->peek(4);
         if (head.size() == 4) {
             const auto b = [&head](int i) { return quint32(quint8(head.at(i))); };
             const quint32 length = in.byteOrder() == QDataStream::BigEndian
