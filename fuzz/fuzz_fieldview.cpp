@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // Unbuffered: the bytes go straight to the file, without a write buffer
+        // allocated and filled per file and input.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             std::abort();
         file.write(pieces[n]);
     }
@@ -38,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         || parser.streamlineRakes.size() > lines)
         std::abort();
     const QJsonObject document = parser.buildDispJson(1.0, {QStringLiteral("A")});
-    (void)QJsonDocument(document).toJson();
+    (void)QJsonDocument(document).toJson(QJsonDocument::Compact);
     return 0;
 }

@@ -105,6 +105,18 @@ QBrush settledGradientBrush(const QBrush& brush, const QGradient& gradient)
     return rebuilt;
 }
 
+// False when the string whose length starts at 'at' cannot be read whole:
+// Qt would fail on it anyway (an odd length is corrupt, a longer one runs
+// past the end), but only after growing the string a megabyte at a time
+// towards the length it read.
+bool stringFits(const QByteArray& bytes, qint64 at)
+{
+    const quint32 length = bigEndian32(bytes, at);
+    if (length == 0xFFFFFFFFu)
+        return true;
+    return length % 2 == 0 && qint64(length) <= bytes.size() - at - STRING_LENGTH;
+}
+
 } // namespace
 
 CAnnotation::CAnnotation()
@@ -174,13 +186,24 @@ bool CAnnotation::fontFits(const QDataStream& stream)
         // Qt skips a string's characters only for an even length; a null
         // (0xFFFFFFFF) or odd one leaves it right after the length.
         const quint32 length = bigEndian32(bytes, at);
+        if (!stringFits(bytes, at))
+            return false;
         at += STRING_LENGTH + (length % 2 == 0 ? qint64(length) : 0);
     }
     at += FONT_FIXED;
     if (at + 4 > bytes.size())
         return true;
     const quint32 count = bigEndian32(bytes, at);
-    return qint64(count) <= (bytes.size() - at - 4) / STRING_LENGTH;
+    if (qint64(count) > (bytes.size() - at - 4) / STRING_LENGTH)
+        return false;
+    at += 4;
+    for (quint32 i = 0; i < count && at + STRING_LENGTH <= bytes.size(); ++i) {
+        if (!stringFits(bytes, at))
+            return false;
+        const quint32 length = bigEndian32(bytes, at);
+        at += STRING_LENGTH + (length % 2 == 0 ? qint64(length) : 0);
+    }
+    return true;
 }
 
 bool CAnnotation::readFont(QDataStream& stream, QFont& font)

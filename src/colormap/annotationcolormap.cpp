@@ -2,6 +2,7 @@
 #include "colormap/annotationcolormap.h"
 
 #include "colormap/legendpainter.h"
+#include "core/bytestream.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -144,7 +145,7 @@ bool CAnnotationColormap::loadFromByteArray(QByteArray bytes, double version)
     const auto ok = [&stream] { return stream.status() == QDataStream::Ok; };
 
     QByteArray base;
-    stream >> base;
+    readByteArray(stream, base);
     if (!ok() || !loaded.CAnnotation::loadFromByteArray(base, version))
         return false;
     stream >> loaded.m_nDrawableId;
@@ -170,7 +171,7 @@ bool CAnnotationColormap::loadFromByteArray(QByteArray bytes, double version)
     stream >> loaded.m_bTitleVisible;
     if (!ok())
         return false;
-    stream >> loaded.m_sTitle;
+    readString(stream, loaded.m_sTitle);
     if (!ok())
         return false;
     if (!readFont(stream, loaded.m_fontTitle))
@@ -181,7 +182,7 @@ bool CAnnotationColormap::loadFromByteArray(QByteArray bytes, double version)
     stream >> loaded.m_bSubTitleVisible;
     if (!ok())
         return false;
-    stream >> loaded.m_sSubTitle;
+    readString(stream, loaded.m_sSubTitle);
     if (!ok())
         return false;
     if (!readFont(stream, loaded.m_fontSubTitle))

@@ -2,6 +2,7 @@
 #include "colormap/annotationtext.h"
 
 #include "colormap/annotationtextmodify.h"
+#include "core/bytestream.h"
 #include "core/preferences.h"
 
 #include <QDataStream>
@@ -87,10 +88,10 @@ bool CAnnotationText::loadFromByteArray(QByteArray bytes, double version)
     CAnnotationText loaded(*this);
     const auto ok = [&stream] { return stream.status() == QDataStream::Ok; };
     QByteArray base;
-    stream >> base;
+    readByteArray(stream, base);
     if (!ok() || !loaded.CAnnotation::loadFromByteArray(base, version))
         return false;
-    stream >> loaded.m_sText;
+    readString(stream, loaded.m_sText);
     if (!ok())
         return false;
     if (!readFont(stream, loaded.m_font))

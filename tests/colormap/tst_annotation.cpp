@@ -627,6 +627,23 @@ void TestAnnotation::legendHostileCounts_data()
         b[fontAt + 3] = char(b.at(fontAt + 3) ^ 0xFF);
         return b;
     }();
+    QTest::newRow("title font family of 0x7FFFFFF0 bytes") << [&] {
+        QByteArray b = bytes;
+        const int fontAt = b.indexOf(fontBytes(legend.m_fontTitle));
+        putBigEndian(b, fontAt, quint32(0x7FFFFFF0));
+        return b;
+    }();
+    QTest::newRow("base bytes of 0x7FFFFFF0 bytes") << [&] {
+        QByteArray b = bytes;
+        putBigEndian(b, 0, quint32(0x7FFFFFF0));
+        return b;
+    }();
+    QTest::newRow("title one byte longer than the bytes left") << [&] {
+        QByteArray b = bytes;
+        const int titleAt = 4 + int32At(b, 0) + 8 + 4 * 16 + 4 + 3 * 16 + 1;
+        putBigEndian(b, titleAt, quint32(b.size() - titleAt - 4 + 2));
+        return b;
+    }();
     QTest::newRow("title of 0x7FFFFFFE bytes") << [&] {
         QByteArray b = bytes;
         const int titleAt = 4 + int32At(b, 0) + 8 + 4 * 16 + 4 + 3 * 16 + 1;
