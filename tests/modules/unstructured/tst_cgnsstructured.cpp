@@ -307,11 +307,7 @@ private slots:
     // Blocks, coordinates and flow fields against vtkCGNSReader.
     void importMatchesVtk()
     {
-        if (!peers::pythonHas({QStringLiteral("vtk")})) {
-            if (peers::skipAllowed())
-                QSKIP("VTK is missing");
-            QFAIL(qPrintable(peers::missingText(QStringLiteral("VTK for /usr/bin/python3"))));
-        }
+        REQUIRE_PEER(peers::pythonHas({QStringLiteral("vtk")}), "VTK for /usr/bin/python3");
         CCgnsStructSimulation* s = document();
         QVERIFY(s->importCgnsStructured(CCgnsStructSimulation::planImportCgnsStructured(m_multi), false));
         QCOMPARE(s->getName(), QStringLiteral("CGNS"));

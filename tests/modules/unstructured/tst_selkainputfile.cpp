@@ -11,6 +11,7 @@
 #include "modules/unstructured/unstructuredparsers.h"
 #include "simulation/simulationmanager.h"
 #include "support/boxanswers.h"
+#include "support/peers.h"
 
 #include <QDir>
 #include <QFile>
@@ -841,12 +842,12 @@ private slots:
     // A full disk: the previous file stays and the write failure is shown.
     void fullDisk()
     {
-        if (geteuid() != 0)
-            QSKIP("mounting a small tmpfs needs root");
+        REQUIRE_PEER(geteuid() == 0, "root, to mount a small tmpfs");
         const QString mount = m_dir.filePath(QStringLiteral("tiny"));
         QVERIFY(QDir().mkpath(mount));
-        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mount}) != 0)
-            QSKIP("this machine does not let the test mount a tmpfs");
+        const bool mounted =
+            QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mount}) == 0;
+        REQUIRE_PEER(mounted, "a tmpfs mount (mount -t tmpfs)");
         struct SUnmount
         {
             QString path;
