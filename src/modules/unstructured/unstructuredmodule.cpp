@@ -4,6 +4,7 @@
 // unstructuredmodulefiles.cpp.
 #include "modules/unstructured/unstructuredmodule.h"
 
+#include "modules/unstructured/internal/unstructuredresources.h"
 #include "simulation/documentgui.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
@@ -38,6 +39,7 @@ CUnstructuredModule::~CUnstructuredModule()
 
 void CUnstructuredModule::initializeData()
 {
+    registerUnstructuredResources();
     extractModuleData();
     initializeActions();
     initializeMenus();
