@@ -180,11 +180,6 @@ void CUnstructuredModule::applyPreferencesWidget(CPreferences*, QWidget*)
 {
 }
 
-int CUnstructuredModule::startWithArguments(QApplication&, int, char**)
-{
-    return 1;
-}
-
 void CUnstructuredModule::refreshActions(qint64 viewId, qint64 simulationId)
 {
     ISimulation* simulation = ownSimulation(simulationId);

@@ -36,8 +36,6 @@ public:
     QWidget* getPreferencesWidget(CPreferences* preferences) const override;
     bool getIsPreferencesWidgetValid(QWidget* widget) const override;
     void applyPreferencesWidget(CPreferences* preferences, QWidget* widget) override;
-    // No batch commands: 1 at once.
-    int startWithArguments(QApplication& application, int argc, char** argv) override;
 
     bool canStartNewSimulation() const override;
     // A new simulation in edit mode, registered for the active view.

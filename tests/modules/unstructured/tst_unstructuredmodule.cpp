@@ -191,14 +191,21 @@ private slots:
         CUnstructuredModule::setPopupMenuAnswerer(nullptr);
     }
 
-    // The build steps in order, for both bases.
+    // The build steps in order; the casts by class name.
     void initializationOrder()
     {
         CTestUnsModule module(kTestType, QStringLiteral("Order"));
+        QVERIFY(module.getMaskActionList().isEmpty() && !module.getModifyAction());
         module.initializeData();
         QCOMPARE(module.m_log.calls,
                  (QStringList{QStringLiteral("extract"), QStringLiteral("actions"), QStringLiteral("docks"),
                               QStringLiteral("data")}));
+        QCOMPARE(module.qt_metacast("CUnstructuredModule"), static_cast<void*>(&module));
+        QCOMPARE(module.qt_metacast("CModuleInterface"),
+                 static_cast<void*>(static_cast<CModuleInterface*>(&module)));
+        CTestSolverModule& solver = *m_solver;
+        QCOMPARE(solver.qt_metacast("CUnstructuredSolverModule"), static_cast<void*>(&solver));
+        QCOMPARE(solver.qt_metacast("CModuleInterface"), static_cast<void*>(static_cast<CModuleInterface*>(&solver)));
     }
 
     // Masks and categories of a module without and with a log-files action.
@@ -476,7 +483,10 @@ private slots:
         m.m_log.runDialogAnswer = true;
         m.m_log.startAnswer = false;
         m.getStartRunAction()->trigger();
+        QCOMPARE(m_window.m_terminalShown, 0);
         m.m_log.startAnswer = true;
+        m.getStartRunAction()->trigger();
+        QCOMPARE(m_window.m_terminalShown, 1);
         const QString input = path(QStringLiteral("input"));
         CFileBrowser::setAnswerer([&](const QString& caption, const QString&) {
             return caption == QLatin1String("Save Input File") ? input : QString();
@@ -491,7 +501,7 @@ private slots:
                  (QStringList{"coordinate:" + s + ":" + v + ":1", "iso:" + s + ":" + v + ":1",
                               "extreme:" + s + ":" + v + ":1", "streamline:" + s + ":" + v + ":1", "cgns:" + s,
                               "starcd:" + s, "solver:" + s, "dialog:" + s, "dialog:" + s, "start:" + s,
-                              "export:" + s + ":" + input}));
+                              "dialog:" + s, "start:" + s, "export:" + s + ":" + input}));
         // Without an active simulation nothing reaches the module but the solver dock.
         m.m_log.calls.clear();
         m_window.m_simulation = -1;
@@ -855,10 +865,10 @@ private slots:
         QCOMPARE(readAll(file), QByteArray("cfl 2\nsave\n"));
 
         // A missing working folder.
-        process->m_workingDirectory = work + "/gone";
+        process->m_workingDirectory = work + "/gone/";
         m.getStopRunAction()->trigger();
         QCOMPARE(m_gui.m_messages,
-                 QStringList{"Error: Failed to open instruction file for writing (" + work + "/gone/tessel.ins)"});
+                 QStringList{"Error: Failed to open instruction file for writing (" + work + "/gone//tessel.ins)"});
         process->m_workingDirectory = work;
 
         // The run ends while the menu is open: the choice is ignored.

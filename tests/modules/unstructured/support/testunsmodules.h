@@ -148,6 +148,7 @@ public:
     qint64 getActiveViewId() const override { return m_view; }
     qint64 getActiveSimulationId(qint64) const override { return m_simulation; }
     void zoomViewToFit(qint64 view) override { m_zoomed << view; }
+    void SlotTerminalRun() override { ++m_terminalShown; }
     bool getViewCamera(qint64 view, SCamera& camera, DVector3D& pivot) const override
     {
         if (!m_hasView || view != m_view)
@@ -172,6 +173,7 @@ public:
     SCamera m_camera;
     DVector3D m_pivot{0.0, 0.0, 0.0};
     int m_cameraSets = 0;
+    int m_terminalShown = 0;
     QVector<qint64> m_zoomed;
 };
 
