@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVector>
 
+class CLogItem;
 class CZone;
 
 // How much of a simulation file is applied when it is opened.
@@ -148,6 +149,12 @@ public:
     {
         return CGlobalLog::searchPrefixStartIndex(prefix, list, first, last);
     }
+    // A new log item for each log file of the "###### Out ######" section,
+    // its file in the current directory (where the log import reads the
+    // global log); the caller owns them (nubrasimulationlog.cpp).
+    QVector<CLogItem*> extractLogItemList() const;
+    CTransform getItemTransform(QString kind, QString name) const { return m_globalLog.getItemTransform(kind, name); }
+    IVector3D getItemConvert(QString kind, QString name) const { return m_globalLog.getItemConvert(kind, name); }
 
     // Finds the grid, Q and function files of the output definitions of the
     // global log in the run directory (that of path, else "Directory") and
