@@ -889,6 +889,19 @@ int CSolutionIO::LoadUnstructred(CSolutionCGNS* solution, IGrid* grid)
         logFailure(QStringLiteral("CGNS: failed to read the field '%1' from '%2'").arg(name, files.first()));
         return TASK_FAILED;
     }
+    // A field read for a grid has a value per node of that grid: a later
+    // time level whose file holds another grid than the one shown is
+    // refused rather than laid on the wrong nodes.
+    IGrid* target = grid ? grid->getConcreteGrid() : nullptr;
+    const long long nodes = target ? target->getNodeCount() : 0;
+    if (nodes > 0 && nodes != count) {
+        logFailure(QStringLiteral("CGNS: the field '%1' of '%2' holds %3 values where its grid '%4' has %5 nodes")
+                       .arg(name, files.first())
+                       .arg(count)
+                       .arg(target->getFileName())
+                       .arg(nodes));
+        return TASK_FAILED;
+    }
     if (!solution->allocateMemory(count))
         return TASK_OUT_OF_MEMORY;
     solution->copyData(values, count);

@@ -9,6 +9,7 @@
 #include "io/readfilesutils.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
+#include "modules/unstructured/dravovocabulary.h"
 #include "modules/unstructured/unstructuredblock.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
@@ -29,13 +30,10 @@ const IVector3D kUnit(1, 1, 1);
 
 // A new BC's type from its name: the wall map decides the names it holds,
 // otherwise "WALL" in any letter case makes a wall (0), anything else is
-// left unassigned (4).
+// left unassigned (4). Selka's types share the two values.
 qint64 bcTypeForName(const QMap<QString, bool>& wallNames, const QString& name)
 {
-    const auto found = wallNames.constFind(name);
-    if (found != wallNames.constEnd())
-        return found.value() ? 0 : 4;
-    return name.contains(QLatin1String("WALL"), Qt::CaseInsensitive) ? 0 : 4;
+    return getDravoBCTypeForBCName(wallNames, name);
 }
 
 // Plain UTF-16 order, upper case before lower case.
@@ -287,7 +285,7 @@ bool CUnstructuredSimulation::loadAdditionalTransientData()
         addTimeCode(double(index), index);
         if (m_bIsMovingGrid)
             registerLevelGrids(layout, double(index));
-        updateComputationalData(files, name, index);
+        updateComputationalData(files, layout, index);
         added = true;
     }
     return added;
