@@ -6,6 +6,7 @@
 #include "io/internal/gridioshared.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
+#include "model/grid.h"
 #include "model/gridmanager.h"
 #include "core/debugger.h"
 #include "model/solution.h"

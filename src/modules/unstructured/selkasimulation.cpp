@@ -1,7 +1,6 @@
-// CSelkaSimulation: the Selka settings, item classes and reference values.
+// CSelkaSimulation: the Selka settings, item classes and input file.
 #include "modules/unstructured/selkasimulation.h"
 
-#include "core/preferences.h"
 #include "dialogs/filebrowser.h"
 #include "modules/nubra/solver/inputfiletext.h"
 #include "modules/unstructured/selkalogitem.h"
@@ -9,12 +8,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QTextStream>
-
-#include <cmath>
 
 namespace {
 // The header's clock and program version (the version of the main window's

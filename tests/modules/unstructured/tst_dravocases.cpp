@@ -20,12 +20,15 @@
 #include "modules/unstructured/dravosimulation.h"
 #include "modules/unstructured/dravovocabulary.h"
 #include "modules/unstructured/unstructuredblock.h"
+#include "selectables/extremepointselectable.h"
+#include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "support/boxanswers.h"
 #include "support/resultprobe.h"
 #include "support/runfolders.h"
 #include "support/stubmainwindow.h"
+#include "support/unscase.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
@@ -240,6 +243,40 @@ private slots:
         for (CItem* item : simulation->getItemListSorted())
             sorted << item->getItemId();
         QCOMPARE(sorted, (QVector<qint64>{id, second}));
+    }
+
+    // Extreme points of two blocks: with nothing selected an interactive one
+    // takes every block, one made otherwise takes nothing; a selected face
+    // is the subject of either.
+    void extremePoints()
+    {
+        qint64 view = -1;
+        CDravoSimulation* simulation = shown(&view);
+        QDir().mkpath(path(QStringLiteral("extremes")));
+        const QString cube = unscase::writeCube(path(QStringLiteral("extremes")), QStringLiteral("cube.cgns"), 2, 0.0);
+        QVERIFY(!cube.isEmpty());
+        unscase::addBlock(simulation, cube, QStringLiteral("a"));
+        unscase::addBlock(simulation, cube, QStringLiteral("b"));
+        const qint64 id = simulation->getId();
+        CSelectableManager* manager = SelectableManager();
+        const QVector<qint64> blocks = manager->convertSelectableToId(manager->getSelectableList(view, id, 1, false));
+        QCOMPARE(blocks.size(), 2);
+        manager->deselectAll(view, id);
+        auto subjects = [&](qint64 selectable) {
+            auto* extreme = dynamic_cast<CExtremePointSelectable*>(manager->getSelectable(view, id, selectable));
+            return extreme ? extreme->getSubjectIdList() : QVector<qint64>{-1};
+        };
+        QVERIFY(subjects(simulation->createExtremePoint(view, false)).isEmpty());
+        QVERIFY(manager->getSelectedSelectableList(view, id, -1).isEmpty());
+        const qint64 interactive = simulation->createExtremePoint(view, true);
+        QCOMPARE(subjects(interactive), blocks);
+        QCOMPARE(manager->convertSelectableToId(manager->getSelectedSelectableList(view, id, -1)),
+                 QVector<qint64>{interactive});
+        ISelectable* face = manager->getSelectableList(view, id, 2, false).value(0);
+        QVERIFY(face);
+        manager->selectOnly(view, id, face);
+        QCOMPARE(subjects(simulation->createExtremePoint(view, false)), QVector<qint64>{face->getId()});
+        QCOMPARE(manager->getSelectableList(view, id, 16, false).size(), 3);
     }
 
     // ---- The case of the "Directory" setting ------------------------------------------------
