@@ -28,14 +28,6 @@ namespace {
 constexpr int kBCNameLimit = 32;
 const IVector3D kUnit(1, 1, 1);
 
-// A new BC's type from its name: the wall map decides the names it holds,
-// otherwise "WALL" in any letter case makes a wall (0), anything else is
-// left unassigned (4). Selka's types share the two values.
-qint64 bcTypeForName(const QMap<QString, bool>& wallNames, const QString& name)
-{
-    return getDravoBCTypeForBCName(wallNames, name);
-}
-
 // Plain UTF-16 order, upper case before lower case.
 QStringList sortedNames(const QSet<QString>& names)
 {
@@ -78,7 +70,8 @@ QMap<qint64, qint64> CUnstructuredSimulation::createBlocksWithBCs(const QString&
             return false;
         QVector<qint64> bcIds;
         for (const QString& name : sortedNames(names))
-            bcIds.append(block->createBC(name, bcTypeForName(wallNames, name), false));
+            // Selka's wall and unassigned types share Dravo's values.
+            bcIds.append(block->createBC(name, getDravoBCTypeForBCName(wallNames, name), false));
         block->createSelectable(-1);
         DrawBC(bcIds, blockId);
         made.insert(blockId, block->getSubItemId());
