@@ -34,11 +34,17 @@ QString wordAt(const QStringList& words, qint64 index)
     return index >= 0 && index < words.size() ? words.at(static_cast<int>(index)) : QString();
 }
 
+// Whether the option's value list holds the stored value.
+bool offers(const QVector<int>& values, qint64 value)
+{
+    return static_cast<int>(value) == value && values.contains(static_cast<int>(value));
+}
+
 // A zone's stored choice: itself when its option offers it, else the
 // option's Default entry.
 qint64 zoneOption(qint64 value, const QVector<int>& values, qint64 defaultValue)
 {
-    return values.contains(static_cast<int>(value)) ? value : defaultValue;
+    return offers(values, value) ? value : defaultValue;
 }
 
 // A stored real read as an item id or a list position: its integer part,
@@ -417,13 +423,13 @@ bool CZone::exportInputFileData(QTextStream& stream, const QVector<qint64>& excl
 
     // Chimera mode, tolerance and zonal turbulence.
     const qint64 mode = getChimeraMode();
-    if (mode != 2 && getChimeraModeValueList().contains(static_cast<int>(mode)))
+    if (mode != 2 && offers(getChimeraModeValueList(), mode))
         stream << "-zone chimera " << wordAt(getChimeraModeNameList(), mode) << "\n";
     const QString chimeraTolerance = getChimeraTolerance();
     if (!chimeraTolerance.isEmpty())
         stream << "-zone chimera.tolerance " << nubraLineText(chimeraTolerance) << "\n";
     const qint64 zonal = getZonalTurbulence();
-    if (zonal != 3 && getZonalTurbulenceValueList().contains(static_cast<int>(zonal)))
+    if (zonal != 3 && offers(getZonalTurbulenceValueList(), zonal))
         stream << "-zone tu " << wordAt(getZonalTurbulenceNameList(), zonal) << "\n";
 
     for (qint64 envelopeId : getEnvelopeIdList())
@@ -440,20 +446,20 @@ void CZone::exportBCInputFile(qint64 bcId, QTextStream& stream, qint64 cropIndex
     if (!simulation || !cropBox(cropIndex, boxLower, boxUpper))
         return;
     const CSolver& solver = simulation->getSolver();
-    const qint64 face = getBCFace(bcId);
-    const qint64 type = getBCType(bcId);
-    const qint64 subType = getBCSubType(bcId);
-    if (face < 0 || face > 5 || type < 0 || type >= NUBRA_BC_NONE)
-        return;
-
     // The face and, for a periodic condition, its opposite on the zone's
-    // outer boundary within the box.
+    // outer boundary within the box (most conditions of a crop end here).
+    const qint64 face = getBCFace(bcId);
+    if (face < 0 || face > 5)
+        return;
     const int normal = static_cast<int>(face / 2);
     const bool minimumOnBoundary = boxLower[normal] == 1;
     const bool maximumOnBoundary = boxUpper[normal] == m_dimension[normal];
-    const bool onBoundary = face % 2 == 0 ? minimumOnBoundary : maximumOnBoundary;
-    if (!onBoundary || (type == NUBRA_BC_PERIODIC && !(minimumOnBoundary && maximumOnBoundary)))
+    if (!(face % 2 == 0 ? minimumOnBoundary : maximumOnBoundary))
         return;
+    const qint64 type = getBCType(bcId);
+    if (type < 0 || type >= NUBRA_BC_NONE || (type == NUBRA_BC_PERIODIC && !(minimumOnBoundary && maximumOnBoundary)))
+        return;
+    const qint64 subType = getBCSubType(bcId);
 
     const bool rightHanded = getIsRightHand();
     const qint64 fileFace = !rightHanded && face < 2 ? 1 - face : face;
@@ -468,6 +474,10 @@ void CZone::exportBCInputFile(qint64 bcId, QTextStream& stream, qint64 cropIndex
     IVector3D upper = getBCIJKMax(bcId);
     if (!clipToBox(lower, upper, boxLower, boxUpper, {d1, d2}))
         return;
+    // The face's own direction is never written; kept within the box, the
+    // shift below stays within it for any stored number.
+    lower[normal] = std::min(std::max(lower[normal], boxLower[normal]), boxUpper[normal]);
+    upper[normal] = std::min(std::max(upper[normal], boxLower[normal]), boxUpper[normal]);
     toBoxIndices(lower, upper, boxLower, boxUpper, rightHanded);
     QString range;
     for (int d : {d1, d2}) {

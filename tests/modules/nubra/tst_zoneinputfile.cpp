@@ -115,6 +115,8 @@ private slots:
     {
         installDataServices();
         ExtractVyreComponents();
+        ExtractP3DData();
+        ExtractLogData();
     }
     void cleanup()
     {
@@ -758,6 +760,20 @@ private slots:
                 solver.resetComponents();
             if (round % 5 == 0)
                 solver.setComponentActive(static_cast<qint64>(random() % 100000), true);
+            const qint64 file = solver.addOutputFile(true);
+            solver.setOutputFileParameterList(file, {"p"});
+            solver.setOutputFileDataScopeId(file, 0, round % 2 ? z->getItemId() : other->getItemId());
+            solver.setOutputFileDataIJKMin(file, 0, IVector3D(anyInt(), anyInt(), anyInt()));
+            solver.setOutputFileDataIJKMax(file, 0, IVector3D(anyInt(), anyInt(), anyInt()));
+            const QString row = QStringLiteral("Data.%1.").arg(solver.getOutputFileDataId(file, 0));
+            for (const QString& key : {QStringLiteral("Type"), row + "Type", row + "BCType", QStringLiteral("Overwrite"),
+                                       QStringLiteral("WriteEvery")})
+                solver.setParameter(QStringLiteral("Output.%1.%2").arg(solver.getOutputFileId(file)).arg(key), anyInt(),
+                                    -123456789LL);
+            const qint64 log = solver.addLogFile();
+            solver.setLogFileParameterList(log, {"CL", "default"});
+            solver.setLogFileScopeIdList(log, {z->getItemId(), anyInt()});
+            solver.setLogFileWriteEvery(log, anyInt());
             for (qint64 crop = -1; crop < 3; ++crop)
                 data(z, crop);
             QString text;

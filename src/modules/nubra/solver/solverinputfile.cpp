@@ -150,13 +150,17 @@ void CSolver::exportOutputFile(qint64 filePosition, QTextStream& stream, QVector
 
     ISimulation* simulation = SimulationManager()->getSimulation(getParameterInt(QStringLiteral("#SimulationId"), -1));
     const QStringList* bcWords = getBCOutputNameList();
-    for (qint64 row = 0; row < rows; ++row) {
-        const qint64 scope = getOutputFileDataScopeId(filePosition, row);
-        const qint64 rowType = getOutputFileDataType(filePosition, row);
-        const IVector3D lower = getOutputFileDataIJKMin(filePosition, row);
-        const IVector3D upper = getOutputFileDataIJKMax(filePosition, row);
-        const QString bcWord = wordAt(*bcWords, listedIndex(outputDataKey(filePosition, row) + QStringLiteral(".BCType"),
-                                                             0, bcWords->size()));
+    // The rows by id, read once: the accessors by position would resolve
+    // the file's and the row's ids afresh for every value.
+    const QString fileKey = outputKey(filePosition);
+    const IVector3D one(1, 1, 1);
+    for (const long long rowId : getSubParameterIdList(fileKey + QStringLiteral(".Data"))) {
+        const QString rowKey = QStringLiteral("%1.Data.%2.").arg(fileKey).arg(rowId);
+        const qint64 scope = getParameterInt(rowKey + QStringLiteral("ScopeId"), -1);
+        const qint64 rowType = getParameterInt(rowKey + QStringLiteral("Type"), 0);
+        const IVector3D lower = getParameterIVector3D(rowKey + QStringLiteral("IJKMin"), one);
+        const IVector3D upper = getParameterIVector3D(rowKey + QStringLiteral("IJKMax"), one);
+        const QString bcWord = wordAt(*bcWords, listedIndex(rowKey + QStringLiteral("BCType"), 0, bcWords->size()));
         if (scope >= 0 && excludedIds.contains(scope))
             continue;
 
@@ -177,9 +181,12 @@ void CSolver::exportOutputFile(qint64 filePosition, QTextStream& stream, QVector
         } else if (!item->getIsCropped()) {
             SEntry entry{item->getNameInFile(-1), lower, upper};
             if (!item->getParameterBool(QStringLiteral("Grid.IsRHS"), true)) {
+                // Mirrored within the zone's points, where loading clamps the range.
                 const long long n = item->getDimension().x;
-                entry.lower.x = n + 1 - upper.x;
-                entry.upper.x = n + 1 - lower.x;
+                const long long first = std::min(std::max(lower.x, 1LL), std::max(n, 1LL));
+                const long long last = std::min(std::max(upper.x, 1LL), std::max(n, 1LL));
+                entry.lower.x = n + 1 - last;
+                entry.upper.x = n + 1 - first;
             }
             entries.append(entry);
         } else {
