@@ -120,7 +120,9 @@ private slots:
     }
     void cleanup()
     {
-        for (qint64 view : SimulationManager()->getViewIdList())
+        // A copy: removing a view changes the registry's list.
+        const QVector<qint64> views = SimulationManager()->getViewIdList();
+        for (qint64 view : views)
             SimulationManager()->removeView(view);
     }
 
