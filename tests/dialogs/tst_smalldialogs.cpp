@@ -4,6 +4,7 @@
 // and the revolve dialog's point-count check and file question, each also
 // against its reference picture.
 #include "dialogs/customdialog.h"
+#include "dialogs/filebrowser.h"
 #include "dialogs/messagedialog.h"
 #include "dialogs/multichoicedialog.h"
 #include "dialogs/revolvedialog.h"
@@ -204,6 +205,11 @@ private slots:
     // the file dialog not asked.
     void revolveWarns()
     {
+        int asked = 0;
+        CFileBrowser::setAnswerer([&](const QString&, const QString&) {
+            ++asked;
+            return QString();
+        });
         CRevolveDialog dialog(nullptr);
         QCOMPARE(dialog.m_nRevolveAxis, 0);
         QCOMPARE(dialog.m_nRevolvePoints, qint64(4));
@@ -222,6 +228,8 @@ private slots:
         QCOMPARE(dialog.m_nRevolvePoints, qint64(6));
         QCOMPARE(dialog.m_nRevolveAxis, 1);
         QCOMPARE(dialog.m_sFileName, QString());
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(asked, 0);
         dialog.m_pCancelB->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
@@ -240,22 +248,25 @@ private slots:
         QFETCH(int, points);
         QFETCH(int, axis);
         const QString path = m_dir.filePath(QStringLiteral("revolved-%1.x").arg(points));
+        QStringList captions;
+        QString answer;
+        CFileBrowser::setAnswerer([&](const QString& caption, const QString&) {
+            captions << caption;
+            return answer;
+        });
         CRevolveDialog dialog(nullptr);
         dialog.show();
         dialog.m_pRevolveAxisCB->setCurrentIndex(axis);
         dialog.m_pRevolvePointE->setValue(points);
         // A cancelled file dialog keeps the dialog open; the next OK asks again.
-        {
-            auto cancel = answerFileDialog(QString());
-            dialog.m_pOKB->click();
-            QVERIFY(cancel->m_answered);
-        }
+        dialog.m_pOKB->click();
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.m_sFileName, QString());
         QCOMPARE(dialog.m_nRevolvePoints, qint64(points));
-        auto choose = answerFileDialog(path);
+        answer = path;
         dialog.m_pOKB->click();
-        QVERIFY(choose->m_answered);
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(captions, (QStringList{"Select grid file", "Select grid file"}));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.m_nRevolveAxis, axis);
