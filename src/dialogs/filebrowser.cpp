@@ -41,6 +41,8 @@ QString CFileBrowser::getOpenFileName(QWidget* parent, const QString& caption, c
 QString CFileBrowser::getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                       const QString& filter, QString* selectedFilter, QFileDialog::Options options)
 {
+    if (answerer())
+        return answerer()(caption, startDirectory(directory));
     return QFileDialog::getSaveFileName(parent, caption, startDirectory(directory), filter, selectedFilter, options);
 }
 

@@ -33,8 +33,8 @@ public:
     // Whether no chooser has been opened yet; every call uses the answer up.
     static bool getIsFirst();
 
-    // Tests answer getOpenFileName and getExistingDirectory with a function
-    // of their own, given the caption and the start folder the dialog would
+    // Tests answer getOpenFileName, getSaveFileName and getExistingDirectory
+    // with a function of their own, given the caption and the start folder the dialog would
     // open in; an empty function restores the dialogs.
     using Answerer = std::function<QString(const QString& caption, const QString& directory)>;
     static void setAnswerer(Answerer answerer);
