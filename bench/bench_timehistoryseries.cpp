@@ -13,6 +13,8 @@
 #include "simulation/datafiltermanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/timehistorydatafilter.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
 #include "timehistoryseries.h"
 
 #include <QApplication>
@@ -106,6 +108,16 @@ int main(int argc, char** argv)
     if (!surface)
         return 1;
     g_filter = new CTimeHistoryDataFilter(surface->getId(), true);
+    // The density, a variable that each level's Q file holds.
+    for (qint64 variable : VariableManager()->getVariableIdList(id, false)) {
+        const IVariable* v = VariableManager()->getVariable(variable);
+        if (v && v->getName() == QLatin1String("R"))
+            g_filter->setSelectedScalarId(variable);
+    }
+    if (g_filter->getSelectedScalarId() <= 0) {
+        std::fprintf(stderr, "no density variable\n");
+        return 1;
+    }
     // Points between the nodes of K = 25 (nodes lie 0.5 apart).
     for (int p = 0; p < kPoints; ++p)
         g_filter->addPickedPoint(DVector3D(1.1 + 2.3 * p, 0.7 + 2.1 * p, 12.0));
@@ -130,7 +142,7 @@ int main(int argc, char** argv)
 
     double numpyFirst = -1.0, numpyWarm = -1.0;
     timehistoryseries::numpySeconds(g_folder, numpyFirst, numpyWarm);
-    std::printf("getSeriesData for %d points over %d levels of a 50^3 block (sum %.6g):\n"
+    std::printf("getSeriesData for %d points over %d levels of a 50^3 block (sum of the values %.10g):\n"
                 "  first call: %.1f ms, %lld solution loads; repeated (best of 3): %.1f ms, %lld loads\n"
                 "numpy reading that variable from the %d files: first %.1f ms, repeated (best of 3) %.1f ms\n"
                 "ratio numpy / Orvel: first %.2f, repeated %.2f (above 1: Orvel is faster)\n",

@@ -16,6 +16,7 @@
 #include "dialogs/support/modalanswer.h"
 #include "dialogs/iddragpayload.h"
 #include "modules/plot3d/support/drawerfit.h"
+#include "render/pointclouddrawable.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/support/plainselectable.h"
@@ -34,7 +35,6 @@
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
-#include "render/pointclouddrawable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
