@@ -551,14 +551,19 @@ private slots:
                 QCOMPARE(samples, y);
             }
         }
-        // The points follow the grid at each time change.
+        // The points follow the grid at each time change, to the blend of
+        // their nodes there.
         const SPickedPoint record = filter->getPickedPointRecords().first();
+        QVERIFY(!record.exact);
+        DVector3D blend;
+        for (int m = 0; m < record.nodeIndices.size(); ++m)
+            blend = blend + filter->getSurfaceNodeList().at(int(record.nodeIndices[m])) * record.weights[m];
         QSignalSpy data(filter.get(), &CDataFilter::SignalSampleDataChanged);
         for (int l : {3, 1, 4}) {
             SimulationManager()->setSimulationTimeCode(kView, m_sim, m_codes[l]);
             emit SimulationManager()->SignalSimulationTimeChanged(kView, m_sim);
             const DVector3D moved = filter->getPickedPointList().first();
-            const DVector3D expected = between + shift(l);
+            const DVector3D expected = blend + shift(l);
             QVERIFY2((moved - expected).length() < 1e-12, qPrintable(describe(moved) + " " + describe(expected)));
             QVERIFY((filter->getPickedPointList().at(1) - (blockNode(IVector3D(3, 2, 1)) + shift(l))).length() <
                     1e-12);
