@@ -9,8 +9,8 @@
 // nearest cut point. The picked points are drawn in red in the view.
 #pragma once
 
-#include "core/ivector3d.h"
 #include "simulation/internal/plaindatafilter.h"
+#include "simulation/pickedpoint.h"
 
 #include <QColor>
 #include <QVector>
@@ -32,27 +32,6 @@ enum TimeHistoryTimeVariable_e : qint64
     TIMEHISTORY_TIME_INDEX = 0,
     TIMEHISTORY_TIME_STEP = 1,
     TIMEHISTORY_PHYSICAL_TIME = 2
-};
-
-// How one picked point reads its surface.
-struct SPickedPoint
-{
-    // Position in the surface node list of the nearest node, -1 for none.
-    qint64 nearestNode = -1;
-    // The interpolation nodes (positions in the surface node list) and
-    // their weights, which add up to 1.
-    QVector<qint64> nodeIndices;
-    QVector<double> weights;
-    // On one node (weights [1.0]), or matched to a coordinate surface's cut point.
-    bool exact = false;
-    // Coordinate surface: the cut (cloud) and the point of it that matched,
-    // the two grid nodes of the cut edge (the node index of an unstructured
-    // grid in I) and the weight of the first.
-    qint64 subjectIndex = -1;
-    qint64 pointIndex = -1;
-    IVector3D firstNode;
-    IVector3D secondNode;
-    double factor = 0.0;
 };
 
 class CTimeHistoryDataFilter : public CPlainDataFilter
