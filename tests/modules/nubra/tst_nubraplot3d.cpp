@@ -34,8 +34,8 @@ using namespace selectioncase;
 
 namespace {
 
-// "three.x": blocks of 5 x 4 x 3, 33 x 17 x 9 and 6 x 5 x 4 nodes.
-const QVector<IVector3D> kThree{IVector3D(5, 4, 3), IVector3D(33, 17, 9), IVector3D(6, 5, 4)};
+// "three.x": blocks of 5 x 4 x 3, 6 x 5 x 4 and 33 x 17 x 9 nodes.
+const QVector<IVector3D> kThree{IVector3D(5, 4, 3), IVector3D(6, 5, 4), IVector3D(33, 17, 9)};
 
 DVector3D threeNode(qint64 b, qint64 i, qint64 j, qint64 k)
 {
@@ -193,7 +193,10 @@ private slots:
         installDataServices();
         installNubraModule();
         QVERIFY(writeGrid(path("three.x"), kThree, threeNode));
-        QVERIFY(writeGrid(path("one.x"), {kThree[0]}, threeNode));
+        QVERIFY(writeGrid(path("mirrored.x"), {kThree[0]}, [](qint64 b, qint64 i, qint64 j, qint64 k) {
+            const DVector3D p = threeNode(b, i, j, k);
+            return DVector3D(p.x, -p.y, p.z);
+        }));
         QVERIFY(writeGrid(path("overlap.x"), kOverlap, overlapNode));
         QFile empty(path("empty.x"));
         QVERIFY(empty.open(QIODevice::WriteOnly));
@@ -238,15 +241,12 @@ private slots:
             grid->Dispose();
         }
         QCOMPARE(zones[0]->getDescription(), QStringLiteral("(5 x 4 x 3)"));
+        QCOMPARE(zones[1]->getDescription(), QStringLiteral("(33 x 17 x 9)"));
 
-        // The middle block is the 33 x 17 x 9 one.
-        CNubraSimulation::setBlockChooser([](const QString&) { return QVector<qint64>{1}; });
-        QVERIFY(m_case->importPlot3D());
-        QCOMPARE(m_case->getItemList(ITEM_TYPE_ZONE).last()->getDescription(), QStringLiteral("(33 x 17 x 9)"));
         // An empty choice (cancel, bad file) imports nothing.
         CNubraSimulation::setBlockChooser([](const QString&) { return QVector<qint64>{}; });
         QVERIFY(!m_case->importPlot3D());
-        QCOMPARE(m_case->getItemCount(), 3LL);
+        QCOMPARE(m_case->getItemCount(), 2LL);
     }
 
     void importSeveralFiles_data()
@@ -254,7 +254,7 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<bool>("imported");
         QTest::addColumn<int>("zones");
-        QTest::newRow("two files, every block") << QStringList{"three.x", "one.x"} << true << 4;
+        QTest::newRow("two files, every block") << QStringList{"three.x", "mirrored.x"} << true << 4;
         QTest::newRow("a file without blocks") << QStringList{"three.x", "empty.x"} << false << 0;
         QTest::newRow("no file chosen") << QStringList{} << false << 0;
     }
@@ -278,7 +278,10 @@ private slots:
         QCOMPARE(list.size(), zones);
         if (zones == 4) {
             QCOMPARE(dynamic_cast<CZone*>(list[2])->getGridFileIndex(), 2LL);
-            QCOMPARE(dynamic_cast<CZone*>(list[3])->getGridAbsoluteFileName(), path("one.x"));
+            QCOMPARE(dynamic_cast<CZone*>(list[3])->getGridAbsoluteFileName(), path("mirrored.x"));
+            // Each zone's handedness was found: the mirrored block is left-handed.
+            for (int n = 0; n < 4; ++n)
+                QCOMPARE(dynamic_cast<CZone*>(list[n])->getIsRightHand(), n < 3);
         }
     }
 
