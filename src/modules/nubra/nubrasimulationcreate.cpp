@@ -288,8 +288,17 @@ bool CNubraSimulation::enableForcing(qint64 viewId)
     const QVector<ISelectable*> list = SelectableManager()->getSelectedSelectableList(viewId, getId(), -1);
     if (list.size() != 2)
         return false;
-    SSide side;
-    return sideOf(*this, list[0], side) && sideOf(*this, list[1], side);
+    // Conditions, faces and zones pass as they are; a surface must lie on a
+    // block boundary of its zone.
+    for (ISelectable* s : list) {
+        const qint64 kind = s->getMask();
+        SSide side;
+        if (kind == kBCKind || kind == kFaceKind || kind == kZoneKind)
+            continue;
+        if (kind != kSurfaceKind || !sideOf(*this, s, side))
+            return false;
+    }
+    return true;
 }
 
 qint64 CNubraSimulation::createForcing(qint64 viewId)
