@@ -19,6 +19,7 @@
 #include <functional>
 
 class CForcing;
+class CLogItem;
 class CZone;
 
 // Which side of a candidate force overlap becomes side 0: 0 the larger
@@ -160,6 +161,12 @@ public:
     {
         return CGlobalLog::searchPrefixStartIndex(prefix, list, first, last);
     }
+    // A new log item for each log file of the "###### Out ######" section,
+    // its file in the current directory (where the log import reads the
+    // global log); the caller owns them (nubrasimulationlog.cpp).
+    QVector<CLogItem*> extractLogItemList() const;
+    CTransform getItemTransform(QString kind, QString name) const { return m_globalLog.getItemTransform(kind, name); }
+    IVector3D getItemConvert(QString kind, QString name) const { return m_globalLog.getItemConvert(kind, name); }
 
     // Finds the grid, Q and function files of the output definitions of the
     // global log in the run directory (that of path, else "Directory") and

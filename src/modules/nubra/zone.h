@@ -123,6 +123,9 @@ public:
     bool getBCUseComponents(qint64 bcId) const;
     double getBCParameter(qint64 bcId, const QString& name) const;
     double getBCComponentFraction(qint64 bcId, qint64 component) const;
+    // Removes every gas-component fraction stored for the condition
+    // ("BCComp.%1"); other conditions keep theirs (zonefractions.cpp).
+    void clearBCComponentFractions(qint64 bcId);
     // The condition's selectables in the view (every view for -1), in the
     // selectable manager's order.
     QVector<CNubraBCSelectable*> getBCSelectable(qint64 viewId, qint64 bcId) const;

@@ -14,6 +14,7 @@ class CCgnsUnstructModule : public CUnstructuredModule
 public:
     CCgnsUnstructModule();
 
+    bool canStartNewSimulation() const override;
     bool enableSaveSimulation(qint64 simulationId) const override;
     bool enableSaveAsSimulation(qint64 simulationId) const override;
     bool canOpenSimulation() const override;
