@@ -168,12 +168,7 @@ QJsonObject& vtkTimes()
     QStringList files;
     for (const auto* list : {&big.random, &big.path}) {
         const QString name = QDir(folder().path()).filePath(QStringLiteral("points%1.txt").arg(files.size()));
-        QFile file(name);
-        file.open(QIODevice::WriteOnly);
-        QTextStream out(&file);
-        out.setRealNumberPrecision(17);
-        for (const DVector3D& p : *list)
-            out << p.x << ' ' << p.y << ' ' << p.z << '\n';
+        vtkpeer::writePoints(name, *list);
         files << name;
     }
     times = vtkpeer::run(QStringLiteral(ORVEL_BENCH_DIR "/vtk_celllocator.py"), QStringList{big.grid} + files);

@@ -16,7 +16,7 @@
 #include "simulation/timehistorydatafilter.h"
 #include "app/support/sweepcase.h"
 #include "variables/variablemanager.h"
-#include "windowbench.h"
+#include "timehistoryseries.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -70,34 +70,6 @@ void BM_ScalarChange(benchmark::State& state)
 }
 BENCHMARK(BM_ScalarChange)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// numpy reading the density of every level once, timed inside Python (best of 3).
-double numpySeconds()
-{
-    const QString script = QStringLiteral(
-        "import glob, time, numpy as np\n"
-        "files = sorted(glob.glob('%1/flow*.q'), key=lambda p: int(p.split('flow')[-1][:-2]))\n"
-        "best = 1e9\n"
-        "for _ in range(3):\n"
-        "    t = time.perf_counter(); out = []\n"
-        "    for f in files:\n"
-        "        with open(f, 'rb') as h:\n"
-        "            head = np.fromfile(h, dtype='<i4', count=7)\n"
-        "            ni, nj, nk = head[4], head[5], head[6]\n"
-        "            h.seek(4 + 4 + 4 + 4 + 12 + 4 + 4 + 32 + 4 + 4)\n"
-        "            out.append(np.fromfile(h, dtype='<f8', count=int(ni * nj * nk)))\n"
-        "    best = min(best, time.perf_counter() - t)\n"
-        "print(best, len(out), out[-1][0])\n").arg(g_folder);
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
-    if (!python.waitForFinished(600000) || python.exitCode() != 0) {
-        std::fprintf(stderr, "numpy failed: %s\n", python.readAllStandardError().constData());
-        return -1;
-    }
-    const QList<QByteArray> fields = python.readAllStandardOutput().trimmed().split(' ');
-    std::printf("numpy read %s levels, last density %s\n", fields.value(1).constData(), fields.value(2).constData());
-    return fields.value(0).toDouble();
-}
-
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -118,29 +90,16 @@ int main(int argc, char** argv)
     setUpWindowBench();
 
     g_folder = QStringLiteral(ORVEL_BENCH_CACHE_DIR "/timehistory");
-    if (!QFile::exists(QDir(g_folder).filePath(QStringLiteral("flow%1.q").arg(100 * kLevels)))) {
-        std::printf("Writing the series into %s (once)...\n", qPrintable(g_folder));
-        std::fflush(stdout);
-        const int rc = QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                                         {QStringLiteral(ORVEL_SOURCE_DIR "/tests/app/make_timehistory_series.py"),
-                                          g_folder, "--dims", "100", "100", "10", "--levels",
-                                          QString::number(kLevels)});
-        if (rc != 0)
-            return 1;
-    }
-
+    if (!timehistoryseries::ensureSeries(g_folder, 100, 100, 10, kLevels))
+        return 1;
     CMainWindow window;
     if (!showBenchWindow(window))
         return 1;
     const qint64 view = window.getActiveViewId();
-    CPlot3DSimulation* simulation = addPlot3DSimulation(window, view);
-    const qint64 id = simulation->getId();
-    if (!importPlot3DBlock(simulation, QDir(g_folder).filePath(QStringLiteral("grid.x")),
-                           QDir(g_folder).filePath("flow100.q"), true) ||
-        simulation->getTimeCodeCount() != kLevels) {
-        std::fprintf(stderr, "the series was not imported as %d levels\n", kLevels);
+    CPlot3DSimulation* simulation = timehistoryseries::importSeries(window, view, g_folder, kLevels);
+    if (!simulation)
         return 1;
-    }
+    const qint64 id = simulation->getId();
     CSurfaceSelectable* surface = sweepcase::addSurface(simulation, view, 0, DIRECTION_K, 1, -1);
     auto* item = dynamic_cast<CTimeHistoryItem*>(AnalyzeItemManager()->createItem(ANALYZEITEM_TIME_HISTORY));
     if (!surface || !item)
@@ -162,7 +121,8 @@ int main(int argc, char** argv)
 
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double numpy = numpySeconds();
+    double numpyFirst = -1.0, numpy = -1.0;
+    timehistoryseries::numpySeconds(g_folder, numpyFirst, numpy);
     std::printf("One scalar change on %d levels of a 10^5-node block with %d points: %.1f ms\n"
                 "numpy reading that variable from the %d files once: %.1f ms\n"
                 "ratio Orvel / numpy: %.2f\n",

@@ -3,10 +3,12 @@
 // Header-only.
 #pragma once
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <QTextStream>
 
 #include <cstdio>
 #include <map>
@@ -25,6 +27,18 @@ inline QJsonObject run(const QString& script, const QStringList& arguments)
         return {};
     }
     return QJsonDocument::fromJson(vtk.readAllStandardOutput()).object();
+}
+
+// Writes the points as 'x y z' lines (17 digits) for a script to read.
+template <class Points>
+inline void writePoints(const QString& path, const Points& points)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QTextStream out(&file);
+    out.setRealNumberPrecision(17);
+    for (const auto& p : points)
+        out << p.x << ' ' << p.y << ' ' << p.z << '\n';
 }
 
 // Keeps the shortest time seen under the name.

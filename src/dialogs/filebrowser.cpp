@@ -30,6 +30,17 @@ void CFileBrowser::setAnswerer(Answerer answerer)
     CFileBrowser::answerer() = std::move(answerer);
 }
 
+CFileBrowser::FilesAnswerer& CFileBrowser::filesAnswerer()
+{
+    static FilesAnswerer g_answerer;
+    return g_answerer;
+}
+
+void CFileBrowser::setFilesAnswerer(FilesAnswerer answerer)
+{
+    CFileBrowser::filesAnswerer() = std::move(answerer);
+}
+
 QString CFileBrowser::getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                                       const QString& filter, QString* selectedFilter, QFileDialog::Options options)
 {
@@ -58,6 +69,8 @@ QStringList CFileBrowser::getOpenFileNames(QWidget* parent, const QString& capti
                                            const QString& filter, QString* selectedFilter,
                                            QFileDialog::Options options)
 {
+    if (filesAnswerer())
+        return filesAnswerer()(caption, startDirectory(directory));
     return QFileDialog::getOpenFileNames(parent, caption, startDirectory(directory), filter, selectedFilter,
                                          options);
 }

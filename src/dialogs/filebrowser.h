@@ -33,15 +33,19 @@ public:
     // Whether no chooser has been opened yet; every call uses the answer up.
     static bool getIsFirst();
 
-    // Tests answer getOpenFileName, getSaveFileName and getExistingDirectory with a function
-    // of their own, given the caption and the start folder the dialog would
-    // open in; an empty function restores the dialogs.
+    // Tests answer getOpenFileName, getSaveFileName and getExistingDirectory
+    // with a function of their own, given the caption and the start folder
+    // the dialog would open in, and getOpenFileNames with another; an empty
+    // function restores the dialogs.
     using Answerer = std::function<QString(const QString& caption, const QString& directory)>;
     static void setAnswerer(Answerer answerer);
+    using FilesAnswerer = std::function<QStringList(const QString& caption, const QString& directory)>;
+    static void setFilesAnswerer(FilesAnswerer answerer);
 
 private:
     static QString startDirectory(const QString& directory);
     static Answerer& answerer();
+    static FilesAnswerer& filesAnswerer();
 };
 
 // "Grid.AbsoluteFileName" of an item's pack; empty when absent. An empty name

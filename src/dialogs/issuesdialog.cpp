@@ -21,6 +21,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QSet>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -258,9 +260,13 @@ QVector<CItem*> CIssuesDialog::currentItems() const
     ISimulation* owner = simulation();
     if (!owner)
         return items;
+    QSet<qint64> ids;
+    ids.reserve(m_currentItemIdList.size());
+    for (qint64 id : m_currentItemIdList)
+        ids.insert(id);
     // Occurrences share an id: each one that has the shown issue counts.
     for (CItem* item : owner->getItemList(-1))
-        if (m_currentItemIdList.contains(item->getItemId()) && item->getIssue() == m_nIssueKind &&
+        if (ids.contains(item->getItemId()) && item->getIssue() == m_nIssueKind &&
             getGridAbsoluteFileName(*item) == m_currentFile)
             items.append(item);
     return items;
@@ -271,10 +277,12 @@ QString CIssuesDialog::itemSizeText(CItem* item) const
     return sizeText(item->getGridType(), item->getDimension());
 }
 
-QString CIssuesDialog::fileSizeText(CItem* item, const QVector<IVector3D>& blocks) const
+QString CIssuesDialog::fileSizeText(CItem* item) const
 {
     const qint64 index = item->getParameterInt(kFileIndex, -1);
-    const IVector3D size = index >= 0 && index < blocks.size() ? blocks.at(static_cast<int>(index)) : IVector3D();
+    const IVector3D size = index >= 0 && index < m_currentFileBlocks.size()
+                               ? m_currentFileBlocks.at(static_cast<int>(index))
+                               : IVector3D();
     return sizeText(item->getGridType(), size);
 }
 
@@ -283,6 +291,7 @@ void CIssuesDialog::updateIssueData()
     const QStringList missing = getIssuedFileList(0);
     const QStringList mismatched = getIssuedFileList(1);
     if (missing.isEmpty() && mismatched.isEmpty()) {
+        m_currentFileBlocks.clear();
         accept();
         return;
     }
@@ -291,6 +300,7 @@ void CIssuesDialog::updateIssueData()
     m_currentItemIdList = getIssuedItemIdList(m_currentFile, m_nIssueKind);
     if (m_bDecidePerItem)
         m_currentItemIdList = m_currentItemIdList.mid(0, 1);
+    m_currentFileBlocks = CGridIO::getGridDimensionList(m_currentFile);
     const QVector<CItem*> items = currentItems();
     CItem* shown = m_currentItemIdList.size() == 1 && !items.isEmpty() ? items.first() : nullptr;
 
@@ -319,17 +329,24 @@ void CIssuesDialog::updateIssueData()
     m_pDetailFileDimensionE->setVisible(withFile);
     if (shown) {
         m_pDetailsStackWidget->setCurrentIndex(1);
+        m_pDetailsTable->setMinimumWidth(0);
         updateDetailInfo();
     } else {
         m_pDetailsStackWidget->setCurrentIndex(0);
         updateDetailTable();
+        // Sized to its contents the dialog would cut the table's columns
+        // off: the table asks for the width of its visible columns.
+        const int columns = withFile ? 4 : 3;
+        m_pDetailsTable->setMinimumWidth(m_pDetailsTable->verticalHeader()->sizeHint().width() +
+                                         columns * m_pDetailsTable->horizontalHeader()->defaultSectionSize() +
+                                         m_pDetailsTable->verticalScrollBar()->sizeHint().width() +
+                                         2 * m_pDetailsTable->frameWidth());
     }
     adjustSize();
 }
 
 void CIssuesDialog::updateDetailTable()
 {
-    const QVector<IVector3D> blocks = CGridIO::getGridDimensionList(m_currentFile);
     const QVector<CItem*> items = currentItems();
     m_pDetailsTable->setRowCount(items.size());
     int row = 0;
@@ -338,7 +355,7 @@ void CIssuesDialog::updateDetailTable()
         m_pDetailsTable->setItem(
             row, 1, new QTableWidgetItem(QString::number(item->getParameterInt(kFileIndex, -1) + 1)));
         m_pDetailsTable->setItem(row, 2, new QTableWidgetItem(itemSizeText(item)));
-        m_pDetailsTable->setItem(row, 3, new QTableWidgetItem(fileSizeText(item, blocks)));
+        m_pDetailsTable->setItem(row, 3, new QTableWidgetItem(fileSizeText(item)));
         ++row;
     }
     m_pDetailsTable->setRowCount(row);
@@ -353,7 +370,7 @@ void CIssuesDialog::updateDetailInfo()
     m_pDetailFilePathE->setText(
         QStringLiteral("%1 : %2").arg(m_currentFile, QString::number(item->getParameterInt(kFileIndex, -1) + 1)));
     m_pDetailDimensionE->setText(itemSizeText(item));
-    m_pDetailFileDimensionE->setText(fileSizeText(item, CGridIO::getGridDimensionList(m_currentFile)));
+    m_pDetailFileDimensionE->setText(fileSizeText(item));
 }
 
 void CIssuesDialog::on_m_pDetailsCB_clicked(bool checked)

@@ -85,7 +85,7 @@ private:
     QVector<CItem*> currentItems() const;
     // The sizes of the item, and of its block in the current file, as text.
     QString itemSizeText(CItem* item) const;
-    QString fileSizeText(CItem* item, const QVector<IVector3D>& blocks) const;
+    QString fileSizeText(CItem* item) const;
     // Gives the item the block's sizes and registers its grid again.
     void adoptBlock(CItem* item, const IVector3D& size);
 
@@ -93,5 +93,7 @@ private:
     qint64 m_nIssueKind = 0;
     QString m_currentFile;
     QVector<qint64> m_currentItemIdList;
+    // The block sizes of the current file, read once per fill.
+    QVector<IVector3D> m_currentFileBlocks;
     bool m_bDecidePerItem = false;
 };

@@ -6,6 +6,7 @@
 #include "io/internal/gridioshared.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
+#include "model/grid.h"
 #include "model/gridmanager.h"
 #include "core/debugger.h"
 #include "model/solution.h"
@@ -887,6 +888,19 @@ int CSolutionIO::LoadUnstructred(CSolutionCGNS* solution, IGrid* grid)
             return TASK_OUT_OF_MEMORY;
         // Partly read values are not handed on: the load fails as a whole.
         logFailure(QStringLiteral("CGNS: failed to read the field '%1' from '%2'").arg(name, files.first()));
+        return TASK_FAILED;
+    }
+    // A field read for a grid has a value per node of that grid: a later
+    // time level whose file holds another grid than the one shown is
+    // refused rather than laid on the wrong nodes.
+    IGrid* target = grid ? grid->getConcreteGrid() : nullptr;
+    const long long nodes = target ? target->getNodeCount() : 0;
+    if (nodes > 0 && nodes != count) {
+        logFailure(QStringLiteral("CGNS: the field '%1' of '%2' holds %3 values where its grid '%4' has %5 nodes")
+                       .arg(name, files.first())
+                       .arg(count)
+                       .arg(target->getFileName())
+                       .arg(nodes));
         return TASK_FAILED;
     }
     if (!solution->allocateMemory(count))

@@ -5,6 +5,7 @@
 #include "render/linedrawable.h"
 #include "render/pointclouddrawable.h"
 #include "render/pointdrawable.h"
+#include "render/surfacedrawable.h"
 #include "render/unsbcdrawable.h"
 #include "selectables/coordinatesurfaceselectable.h"
 
@@ -67,6 +68,8 @@ IDrawableKinds::SurfaceKind_e CDrawableKinds::getSurfaceKind(IDrawable* drawable
         return SURFACE_BC;
     if (dynamic_cast<CCoordinateSurfaceDrawable*>(drawable))
         return SURFACE_COORDINATE;
+    if (dynamic_cast<CSurfaceDrawable*>(drawable))
+        return SURFACE_STRUCTURED;
     return SURFACE_NONE;
 }
 
@@ -95,6 +98,19 @@ bool CDrawableKinds::buildSurfaceSampleGeometry(IDrawable* drawable, QVector<DVe
         return false;
     }
     return bc->buildSurfaceSampleGeometry(vertices, nodeIds, indices, timeCode);
+}
+
+bool CDrawableKinds::getStructuredSurfacePatch(IDrawable* drawable, int& constantDirection,
+                                               IVector3D& constantValue, IVector3D& ijkMin, IVector3D& ijkMax) const
+{
+    const auto* surface = dynamic_cast<const CSurfaceDrawable*>(drawable);
+    if (!surface)
+        return false;
+    constantDirection = int(surface->m_eConstantDirection);
+    constantValue = surface->m_constantValue;
+    ijkMin = surface->m_ijkMin;
+    ijkMax = surface->m_ijkMax;
+    return true;
 }
 
 bool CDrawableKinds::isCoordinateSurface(const ISelectable* selectable) const

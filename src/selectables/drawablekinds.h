@@ -1,7 +1,7 @@
 // CDrawableKinds answers IDrawableKinds with the drawable and selectable
 // classes of the render and selectable folders: it makes point clouds, lines
-// and point markers, and reads point clouds, boundary-condition surfaces
-// and coordinate surfaces. The selectable manager installs the one instance.
+// and point markers, and reads point clouds, boundary-condition surfaces,
+// coordinate surfaces and block surfaces. The selectable manager installs the one instance.
 #pragma once
 
 #include "simulation/drawablekinds.h"
@@ -21,6 +21,8 @@ public:
     QVector<DVector3D> preparedPoints(IDrawable* drawable) const override;
     bool buildSurfaceSampleGeometry(IDrawable* drawable, QVector<DVector3D>& vertices, QVector<qint64>& nodeIds,
                                     QVector<unsigned int>& indices, double timeCode) const override;
+    bool getStructuredSurfacePatch(IDrawable* drawable, int& constantDirection, IVector3D& constantValue,
+                                   IVector3D& ijkMin, IVector3D& ijkMax) const override;
     bool isCoordinateSurface(const ISelectable* selectable) const override;
     CPlaneIntersector* getPlaneIntersector(const ISelectable* selectable) const override;
 

@@ -3,12 +3,14 @@
 // point marker drawables of a filter's display (each registers itself with
 // the drawable manager for its view and simulation when made; the filter
 // owns it and ends it with startDelete), and reads the geometry of the point
-// cloud, boundary-condition surface and coordinate-surface kinds. The
+// cloud, boundary-condition surface, coordinate-surface and block-surface
+// kinds. The
 // selectable manager installs it at start-up; until then DrawableKinds() is
 // null and filters show nothing and find no surfaces.
 #pragma once
 
 #include "core/dvector3d.h"
+#include "core/ivector3d.h"
 
 #include <QVector>
 
@@ -26,6 +28,7 @@ public:
         SURFACE_POINT_CLOUD = 1,
         SURFACE_BC = 2,
         SURFACE_COORDINATE = 3,
+        SURFACE_STRUCTURED = 4,
     };
 
     virtual ~IDrawableKinds();
@@ -54,6 +57,11 @@ public:
     virtual bool buildSurfaceSampleGeometry(IDrawable* drawable, QVector<DVector3D>& vertices,
                                             QVector<qint64>& nodeIds, QVector<unsigned int>& indices,
                                             double timeCode) const = 0;
+    // A block surface's patch: the constant direction (0 I, 1 J, 2 K), the
+    // constant index (in that component of constantValue) and the IJK range;
+    // false for other kinds.
+    virtual bool getStructuredSurfacePatch(IDrawable* drawable, int& constantDirection, IVector3D& constantValue,
+                                           IVector3D& ijkMin, IVector3D& ijkMax) const = 0;
     // Whether the selectable is a coordinate surface, and its plane
     // intersector (null when it has none, or is another kind).
     virtual bool isCoordinateSurface(const ISelectable* selectable) const = 0;

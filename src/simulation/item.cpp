@@ -713,6 +713,11 @@ void CItem::applyIdOffset(qint64 offset)
     setParameter(kDependedItemIdList, depended, QVector<long long>());
 }
 
+QString CItem::getNameInFile(qint64) { return getFullName(); }
+qint64 CItem::getCropCount() const { return 0; }
+bool CItem::getIsCropped() const { return getCropCount() >= 2; }
+bool CItem::getCropRange(qint64, IVector3D&, IVector3D&) const { return false; }
+
 ISimulation* CItem::findSimulation() const
 {
     return SimulationManager()->getSimulation(m_nSimulationId);

@@ -157,6 +157,17 @@ public:
     // Moves the item id and the ids it holds by an import's offset.
     virtual void applyIdOffset(qint64 offset);
 
+    // The item as a solver's input file names it: the whole item (cropIndex
+    // -1) or one of its crop pieces. The base gives the full name; solver
+    // items override it, and zones cut into pieces give their pieces.
+    virtual QString getNameInFile(qint64 cropIndex);
+    // The number of crop pieces (0 for an item never cropped) and whether the
+    // item is written piece by piece (two pieces or more).
+    virtual qint64 getCropCount() const;
+    virtual bool getIsCropped() const;
+    // The piece's corners, 1-based and inclusive; false for no such piece.
+    virtual bool getCropRange(qint64 cropIndex, IVector3D& start, IVector3D& end) const;
+
 protected:
     // The registered simulation of this item, or null.
     ISimulation* findSimulation() const;

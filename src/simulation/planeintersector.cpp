@@ -21,7 +21,10 @@
 
 #include <QDataStream>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -158,6 +161,35 @@ struct SCloud
     {
         return DVector3D::triangleArea(&point(t, 0).x, &point(t, 1).x, &point(t, 2).x);
     }
+};
+
+// Triangles of the cuts that lie in a grid face which the plane contains.
+// Every cell beside such a face cuts it, as does a block abutting on it, so
+// the same triangle of grid nodes comes from each of them: the integrals take
+// it once. Only triangles whose three points are grid nodes on the plane are
+// looked at.
+class CPlaneFaceTriangles
+{
+public:
+    // Whether the triangle has been counted already (it is noted when not).
+    bool isRepeat(const SCloud& cloud, const IVector3D& t)
+    {
+        for (int k = 0; k < 3; ++k) {
+            const int n = int(t[k]);
+            if (cloud.a.at(n) != cloud.b.at(n) || cloud.f.at(n) != 1.0)
+                return false;
+        }
+        std::array<std::array<double, 3>, 3> corners;
+        for (int k = 0; k < 3; ++k) {
+            const DVector3D& p = cloud.point(t, k);
+            corners[size_t(k)] = {p.x, p.y, p.z};
+        }
+        std::sort(corners.begin(), corners.end());
+        return !m_seen.insert(corners).second;
+    }
+
+private:
+    std::set<std::array<std::array<double, 3>, 3>> m_seen;
 };
 
 // The item of examined selectable i when its cut enters the integrals (a
@@ -627,6 +659,7 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarId, qint64 uId, 
     const IVariable* hole = holeVariable(m_nSimulationId, scalar->getPosition());
     const IVariable* velocity[3] = {knownVariable(uId), knownVariable(vId), knownVariable(wId)};
     const DVector3D n = unit(m_planeNormal);
+    CPlaneFaceTriangles faceTriangles;
     for (int i = 0; i < m_examinedIdList.size(); ++i) {
         // Examined selectables that are gone are passed over: the others
         // still add their share.
@@ -643,7 +676,7 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarId, qint64 uId, 
             uvw[c] = fetchSolution(velocity[c], m_nSimulationId, itemId, m_dTimeCode, disposer);
         const SCloud cloud(*this, i);
         for (const IVector3D& t : m_trianglesList.at(i)) {
-            if (cloud.isHidden(holes, t))
+            if (cloud.isHidden(holes, t) || faceTriangles.isRepeat(cloud, t))
                 continue;
             const double area = cloud.area(t);
             const double value = cloud.mean(s, t, 0.0);
@@ -669,6 +702,7 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(DVector3D direction, QP
     const IVariable* factor = knownVariable(factorId);
     const IVariable* hole = holeVariable(m_nSimulationId, POSITION_NODES);
     const DVector3D n = unit(m_planeNormal);
+    CPlaneFaceTriangles faceTriangles;
     for (int i = 0; i < m_examinedIdList.size(); ++i) {
         const qint64 itemId = integratedItemId(*this, i);
         if (itemId == -1)
@@ -681,7 +715,7 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(DVector3D direction, QP
         const SNodeSolution holes = fetchSolution(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
         const SCloud cloud(*this, i);
         for (const IVector3D& t : m_trianglesList.at(i)) {
-            if (cloud.isHidden(holes, t))
+            if (cloud.isHidden(holes, t) || faceTriangles.isRepeat(cloud, t))
                 continue;
             const DVector3D& p0 = cloud.point(t, 0);
             const DVector3D& p1 = cloud.point(t, 1);

@@ -31,7 +31,9 @@ public:
     // Area, ∫S·n̂ dA and the flux of S carried by (U, V, W) over the cut
     // triangles of the integrated selectables (main selectables of items
     // with a grid), at the time code, which stays stored. Stale clouds are
-    // cut first. Triangles with a hole point are left out.
+    // cut first. Triangles with a hole point are left out; a triangle of grid
+    // nodes in a face that the plane contains, which each cell and block
+    // beside the face cuts, counts once (here and in integrateForce).
     virtual SScalarIntegral integrateScalar(qint64 scalarId, qint64 uId, qint64 vId, qint64 wId,
                                             double timeCode);
     // Pressure force, area vector, moments about the pivot, centroid and

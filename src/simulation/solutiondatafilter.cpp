@@ -648,6 +648,7 @@ bool CSolutionDataFilter::collectSubjectSurface()
                 return false;
             break;
         }
+        case IDrawableKinds::SURFACE_STRUCTURED:
         case IDrawableKinds::SURFACE_NONE:
             break;
         }
@@ -1160,13 +1161,7 @@ void CSolutionDataFilter::create3DDisplay()
         return;
     QColor color;
     color.setNamedColor(getPropertyValueString(QStringLiteral("Color"), kSampleColor.name()));
-    m_pSampleDisplay = kinds->createPointCloudDrawable(m_samplePositions, m_nSimulationId, m_nViewId, m_nItemId);
-    m_pSampleDisplay->setShadeColor(color);
-    m_pSampleDisplay->setWireframeColor(color);
-    m_pSampleDisplay->setDisplayType(DISPLAY_NODES);
-    m_pSampleDisplay->setVisible(true);
-    m_pSampleDisplay->prepareArrays();
-    m_pSampleDisplay->refresh();
+    m_pSampleDisplay = createPointCloudDisplay(m_samplePositions, color, m_nSimulationId, m_nViewId, m_nItemId);
     if (getPropertyValueInt(QStringLiteral("Type"), 0) == 0) {
         m_pLineDisplay = kinds->createLineDrawable(m_nSimulationId, m_nViewId, m_nItemId);
         kinds->setLinePoint(m_pLineDisplay, 0, m_point1);
@@ -1178,17 +1173,11 @@ void CSolutionDataFilter::create3DDisplay()
         m_pLineDisplay->setVisible(true);
         m_pLineDisplay->prepareArrays();
         m_pLineDisplay->refresh();
-        m_pEndPointDisplay =
-            kinds->createPointCloudDrawable({m_point1, m_point2}, m_nSimulationId, m_nViewId, m_nItemId);
-        m_pEndPointDisplay->setShadeColor(QColor(Qt::red));
-        m_pEndPointDisplay->setWireframeColor(QColor(Qt::red));
+        m_pEndPointDisplay = createPointCloudDisplay({m_point1, m_point2}, QColor(Qt::red), m_nSimulationId,
+                                                     m_nViewId, m_nItemId);
         // The first and last samples lie on the ends and are drawn first:
         // larger markers show around them.
         kinds->setPointSize(m_pEndPointDisplay, double(Preferences()->m_nPointSize + 3));
-        m_pEndPointDisplay->setDisplayType(DISPLAY_NODES);
-        m_pEndPointDisplay->setVisible(true);
-        m_pEndPointDisplay->prepareArrays();
-        m_pEndPointDisplay->refresh();
     }
     refreshView();
 }

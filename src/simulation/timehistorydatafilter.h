@@ -1,18 +1,22 @@
 // CTimeHistoryDataFilter is the time-history filter: it follows scalar
-// values at points picked on one surface of a 3D view through the time levels
-// of a transient simulation. It gives one series per picked point (one
-// scalar) or one per chosen scalar (first point), and the same values as
-// samples: sample i is time level i + 1. A point's value at a level is the
-// value at the grid node nearest to it among the nodes of the surface's
-// blocks at that level.
+// values at points picked on one surface of a 3D view (a block surface, a
+// boundary-condition surface, a coordinate surface or a point cloud) through
+// the time levels of a transient simulation. It gives one series per picked
+// point (one scalar) or one per chosen scalar (first point), and the same
+// values as samples: sample i is time level i + 1. A point's value is the
+// inverse-distance blend of the surface's four nearest nodes, found once
+// when the point is picked; on a coordinate surface it is the value at the
+// nearest cut point. The picked points are drawn in red in the view.
 #pragma once
 
 #include "simulation/internal/plaindatafilter.h"
+#include "simulation/pickedpoint.h"
 
 #include <QColor>
-#include <QHash>
 #include <QVector>
 
+class CPlaneIntersector;
+class IDrawable;
 class IGrid;
 
 // What the series stand for.
@@ -55,9 +59,30 @@ public:
     void modifyProperty(QString name) override;
     void propertyParameterChanged(QString name, QString parameter) override;
     void handleMouseClick(DVector3D point, IVector3D index) override;
+    QByteArray saveToByteArray() const override;
+    bool loadFromByteArray(QByteArray bytes, double version) override;
+    QByteArray convertDataIdToByteArray(qint64 dataId) const override;
+    qint64 convertByteArrayToDataId(QByteArray bytes) const override;
 
     // Recounts the samples (one per time level) and re-applies the filters.
     void updateBaseSamples();
+    // Moves the surface nodes to the grid of the view's time (rebuilt on
+    // coordinate and block surfaces), then the picked points with them.
+    void updateSurfaceNodePositions();
+    void updatePickedPointPositions();
+
+    // The surface nodes nearest to the point (at most four, nearest first,
+    // an earlier node before a later one at the same distance) and their
+    // inverse-distance weights; one node of weight 1 when the point lies
+    // within 1e-6 of it.
+    void computeInterpolationData(const DVector3D& point, qint64& nearestNode, QVector<qint64>& nodeIndices,
+                                  QVector<double>& weights) const;
+
+    // The red point display: made when first shown, following the points.
+    void create3DDisplay();
+    void update3DDisplay();
+    void showHide3DDisplay();
+    IDrawable* getPointDisplay() const { return m_pPointDisplay; }
 
     void addPickedPoint(DVector3D point);
     void removePickedPoint(qint64 index);
@@ -80,6 +105,11 @@ public:
     const QVector<DVector3D>& getPickedPointList() const { return m_pickedPointList; }
     const QVector<double>& getTimeCodeList() const { return m_timeCodeList; }
     qint64 getSurfaceSelectableId() const { return m_nSurfaceSelectableId; }
+    const QVector<SPickedPoint>& getPickedPointRecords() const { return m_pickedPointRecords; }
+    const QVector<DVector3D>& getSurfaceNodeList() const { return m_surfaceNodeList; }
+    const QVector<qint64>& getSurfaceNodeIdList() const { return m_surfaceNodeIdList; }
+    bool isCoordinateSurface() const { return m_bCoordinateSurface; }
+    bool isStructuredSurface() const { return m_bStructuredSurface; }
     bool isPickPending() const { return m_bPickPending; }
 
     // The series the chart draws (virtual so that a chart can be shown
@@ -87,13 +117,15 @@ public:
     virtual qint64 getSeriesCount() const;
     virtual QString getSeriesName(qint64 series) const;
     QColor getSeriesColor(qint64 series) const;
+    // The ten series colours, made on first use.
+    static const QVector<QColor>& s_seriesColors();
     // One (time, value) pair per time level; 999999 where there is no value.
     virtual void getSeriesData(qint64 series, QVector<double>& x, QVector<double>& y) const;
 
     // The x value of sample i as the time variable gives it; 999999 outside.
     double getTimeValueForIndex(qint64 sampleIndex) const;
-    // The scalar at the nearest node to a picked point at a time code;
-    // 999999 where there is none.
+    // The scalar at a picked point at a time code, from its interpolation
+    // nodes; 999999 where there is none.
     double getScalarAtPointTime(qint64 pointIndex, qint64 scalarId, double timeCode) const;
 
 public slots:
@@ -101,29 +133,48 @@ public slots:
     void SlotSimulationTimeChanged(qint64 nViewId, qint64 nSimulationId);
     void SlotSimulationNameChanged(qint64 nSimulationId);
 
-private:
-    // The nearest node of one picked point in one grid.
-    struct SNearestNode
-    {
-        qint64 itemId = -1;
-        qint64 node = -1;
-        double distance2 = 0.0;
-    };
+protected:
+    bool isRangeFilterApplied() const override;
 
+private:
     void readTimeCodes();
     void connectSlots();
     void endPick();
     QStringList scalarChoiceList() const;
     QString surfaceName() const;
     QString variableName(qint64 id) const;
-    // The items whose grid nodes the points are matched against.
-    QVector<qint64> surfaceItemIds() const;
-    SNearestNode nearestNode(IGrid* grid, qint64 itemId, const DVector3D& point) const;
     void writePointCount();
     void announce();
+    // The point list changed: count, samples, display and signal.
+    void pointsChanged();
+
+    // Reads the surface of the surface selectable's first drawable of a
+    // known kind into the node lists.
+    void captureSurface();
+    void readCoordinateSurfaceNodes(CPlaneIntersector* intersector);
+    void readStructuredSurfaceNodes(IGrid* grid);
+    // The surface selectable's plane intersector, its clouds brought up to
+    // date; null when the selectable is gone or no coordinate surface.
+    CPlaneIntersector* coordinateIntersector() const;
+    SPickedPoint buildPickedPoint(const DVector3D& point) const;
 
     qint64 m_nSurfaceSelectableId = -1;
+    bool m_bCoordinateSurface = false;
+    bool m_bStructuredSurface = false;
+    IVector3D m_ijkMin;
+    IVector3D m_ijkMax;
+    // Direction held constant on a block surface (0 I, 1 J, 2 K) and its index.
+    int m_nConstantDirection = 0;
+    qint64 m_nConstantIndex = 1;
+    // The interpolation candidates and one id per node: the grid node on a
+    // boundary-condition surface, the position in the list on block
+    // surfaces and point clouds, the position in its cut on coordinate
+    // surfaces. A block surface also keeps each node's IJK.
+    QVector<DVector3D> m_surfaceNodeList;
+    QVector<qint64> m_surfaceNodeIdList;
+    QVector<IVector3D> m_surfaceNodeIJKList;
     QVector<DVector3D> m_pickedPointList;
+    QVector<SPickedPoint> m_pickedPointRecords;
     qint64 m_nSelectedScalarId = -1;
     QVector<qint64> m_selectedScalarIdList;
     QVector<double> m_timeCodeList;
@@ -132,7 +183,6 @@ private:
     bool m_bPickPending = false;
     // Set while the filter writes its own mode properties.
     bool m_bWritingProperty = false;
-    // Nearest nodes found so far, by grid id and picked point: a grid that
-    // stays the same over the levels is searched once per point.
-    mutable QHash<QPair<qint64, qint64>, SNearestNode> m_nearestCache;
+    IDrawable* m_pPointDisplay = nullptr;
+    qint64 m_nNearestNodeCount = 4;
 };

@@ -4,14 +4,19 @@
 // The item's drag answers, drops and names; the chart's fitting, range
 // mirroring, zoom and pan on scripted series; the widget's controls; the
 // real series of picked points (through the window's pick route, once by a
-// click on a projected node); and the widget against a reference image.
+// click on a projected node); the widget and the red picked points against
+// reference images; a history saved with Save As and a complete restart,
+// read back in the window with its points and series.
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/timehistorychart.h"
 #include "analysis/timehistoryitem.h"
 #include "analysis/timehistorywidget.h"
 #include "app/mainwindow.h"
+#include "app/tabwidget.h"
+#include "dialogs/support/modalanswer.h"
 #include "dialogs/iddragpayload.h"
 #include "modules/plot3d/support/drawerfit.h"
+#include "render/pointclouddrawable.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/support/plainselectable.h"
@@ -137,6 +142,8 @@ private slots:
     void dataIdsAndPlotModeOnePick();
     void deletedSurfaceTakesTheItem();
     void widgetImage();
+    void pickedPointsImage();
+    void restartShowsPointsAndSeries();
 
 private:
     CPlot3DSimulation* import(const QString& folder, const QString& firstQ, bool transient);
@@ -146,6 +153,7 @@ private:
     // Shows a chart bound to a new item on scripted series.
     CTimeHistoryChart* scriptedChart(CScriptedFilter*& filter, CAnalyzeItem*& item);
     void clickAt(COpenGLDrawer* drawer, const DVector3D& point);
+    QImage drawn();
 
     QTemporaryDir m_config;
     QTemporaryDir m_dir;
@@ -735,7 +743,7 @@ void TestTimeHistory::realSeriesFollowTheFiles()
     }
     QVERIFY(density > 0);
     filter->setSelectedScalarId(density);
-    // A point between nodes takes the nearest node's value.
+    // A point between nodes: every node carries the level's value.
     filter->addPickedPoint(DVector3D(0.6, 0.4, 0.1));
     QVector<double> xs, ys;
     const QVector<double> expectedX[3] = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
@@ -884,6 +892,99 @@ void TestTimeHistory::widgetImage()
     const QString failure = checkWidgetImage(widget->grab().toImage(), "app", "timehistorywidget", 24, 200);
     widget->hide();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+QImage TestTimeHistory::drawn()
+{
+    m_pWindow->refreshView(-1, true, false);
+    QTest::qWait(300);
+    return m_pWindow->getOglViewerList().value(0)->m_pOglDrawer->grabFramebuffer();
+}
+
+void TestTimeHistory::pickedPointsImage()
+{
+    CTimeHistoryItem* item = newItemOn(m_pSurface);
+    CTimeHistoryDataFilter* filter = filterOf(item);
+    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().value(0)->m_pOglDrawer;
+    drawerfit::fitToBox(*drawer, QMatrix4x4(), DVector3D(-0.2, -0.2, -0.5), DVector3D(1.2, 1.2, 1.0));
+    for (const DVector3D& p : {DVector3D(0.25, 0.25, 0.0), DVector3D(0.5, 0.75, 0.0), DVector3D(1.0, 0.0, 0.0)})
+        filter->addPickedPoint(p);
+    filter->setPropertyValue(QStringLiteral("IsVisible"), QStringLiteral("1"));
+    auto* display = dynamic_cast<CPointCloudDrawable*>(filter->getPointDisplay());
+    QVERIFY(display);
+    QCOMPARE(display->getXYZList().size(), 3);
+    const QString failure = checkWidgetImage(drawn(), "app", "timehistory-picked-points", 24, 300);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // Hidden, the points go; shown again, the same drawable returns.
+    filter->setPropertyValue(QStringLiteral("IsVisible"), QStringLiteral("0"));
+    QVERIFY(!display->getVisible());
+    filter->setPropertyValue(QStringLiteral("IsVisible"), QStringLiteral("1"));
+    QCOMPARE(filter->getPointDisplay(), static_cast<IDrawable*>(display));
+}
+
+// Last: the restart replaces the documents of the other tests.
+void TestTimeHistory::restartShowsPointsAndSeries()
+{
+    CTimeHistoryItem* item = newItemOn(m_pSurface);
+    widgetOf(item);
+    CTimeHistoryDataFilter* filter = filterOf(item);
+    filter->setPropertyValue(QStringLiteral("IsVisible"), QStringLiteral("1"));
+    filter->addPickedPoint(DVector3D(0.6, 0.4, 0.0));
+    filter->addPickedPoint(DVector3D(0.0, 1.0, 0.0));
+    filter->setTimeVariable(TIMEHISTORY_TIME_INDEX);
+    QVector<double> xs[2], ys[2];
+    for (int s = 0; s < 2; ++s)
+        filter->getSeriesData(s, xs[s], ys[s]);
+    const QVector<DVector3D> points = filter->getPickedPointList();
+    const QString folder = m_dir.filePath(QStringLiteral("saved"));
+    QDir().mkpath(folder);
+    SimulationManager()->setActiveSimulationId(m_nViewId, m_pSeries->getId());
+    m_pWindow->SlotActiveSimulationChanged();
+    {
+        const auto answer = answerFileDialog(folder + QStringLiteral("/series"));
+        m_pWindow->SlotSaveAsSimulation();
+    }
+    QCOMPARE(m_pSeries->getFilePath(), folder + QStringLiteral("/series.orvel"));
+    const QString path = m_dir.filePath(QStringLiteral("history.crst"));
+    {
+        const auto answer = answerFileDialog(path);
+        m_pWindow->SlotExportCompleteRestart();
+    }
+    auto* tabs = m_pWindow->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+    QVERIFY(tabs);
+    while (tabs->m_pTabBar->m_listSimulationId.value(0, -1) != -1) {
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+        emit tabs->tabCloseRequested(0);
+    }
+    // As a fresh start finds it: no analysis item, no filter.
+    AnalyzeItemManager()->clearItems();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DataFilterManager()->clearDataFilters();
+    {
+        const auto answer = answerFileDialog(path);
+        m_pWindow->SlotImportCompleteRestart();
+    }
+    QCoreApplication::processEvents();
+    CTimeHistoryDataFilter* reopened = nullptr;
+    for (CDataFilter* each : DataFilterManager()->getDataFilterList())
+        if (auto* history = dynamic_cast<CTimeHistoryDataFilter*>(each))
+            reopened = history;
+    QVERIFY(reopened);
+    QVERIFY(reopened->getSurfaceSelectableId() != -1);
+    QVERIFY(SelectableManager()->getSelectable(-1, -1, reopened->getSurfaceSelectableId()));
+    QCOMPARE(reopened->getPickedPointList(), points);
+    QCOMPARE(reopened->getTimeVariable(), TIMEHISTORY_TIME_INDEX);
+    QCOMPARE(reopened->getSampleCount(), qint64(10));
+    for (int s = 0; s < 2; ++s) {
+        QVector<double> x, y;
+        reopened->getSeriesData(s, x, y);
+        QCOMPARE(x, xs[s]);
+        QCOMPARE(y, ys[s]);
+    }
+    auto* display = dynamic_cast<CPointCloudDrawable*>(reopened->getPointDisplay());
+    QVERIFY(display);
+    QCOMPARE(display->getXYZList(), points);
+    QVERIFY(display->getVisible());
 }
 
 } // namespace tst_gl_timehistory

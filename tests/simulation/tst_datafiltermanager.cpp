@@ -226,6 +226,11 @@ private slots:
             if (kind == 4)
                 out << 0.0 << 999999.0 << 0.0 << 0.0 << 999999.0 << 0.0;
         }
+        if (kind == 8) {
+            // The time history's fields: no point, plot mode 0, no scalar.
+            QDataStream out(&state, QIODevice::WriteOnly | QIODevice::Append);
+            out << qint64(0) << qint64(0) << qint64(-1) << QByteArray() << qint64(0);
+        }
         QByteArray bytes = block({entry(kind, savedView, "Wing", itemBytes, identification(kind, 4242), state)});
         new CProgrammableDataFilter(-1, true); // an unrelated filter, removed by the load
 

@@ -12,6 +12,7 @@ namespace {
 
 const QString kFileName = QStringLiteral("FileName");
 const QString kLogName = QStringLiteral("LogName");
+const QString kLogEvery = QStringLiteral("LogEvery");
 const qint64 kLogMask = 262144;
 
 bool isComment(const QString& line) { return line.startsWith(QLatin1Char('#')); }
@@ -31,6 +32,8 @@ QString CLogItem::getFileName() const { return getParameterString(kFileName, QSt
 void CLogItem::setFileName(const QString& fileName) { setParameter(kFileName, fileName, QString()); }
 QString CLogItem::getLogName() const { return getParameterString(kLogName, QString()); }
 void CLogItem::setLogName(const QString& name) { setParameter(kLogName, name, QString()); }
+qint64 CLogItem::getLogEvery() const { return getParameterInt(kLogEvery, qint64(LOG_EVERY_CYCLE)); }
+void CLogItem::setLogEvery(qint64 every) { setParameter(kLogEvery, every, qint64(LOG_EVERY_CYCLE)); }
 
 bool CLogItem::extractLogColumnData(int headerIndex, const QStringList& lines, QStringList& names,
                                     QVector<ColumnRange>& ranges)
@@ -73,6 +76,9 @@ bool CLogItem::extractLogColumnData(int headerIndex, const QStringList& lines, Q
 
 bool CLogItem::readLogFile()
 {
+    // A log whose name led outside the run folder has no file.
+    if (getFileName().isEmpty())
+        return false;
     QFile file(getFileName());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;

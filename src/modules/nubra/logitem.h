@@ -28,6 +28,16 @@ public:
     // "LogName": the log's name in the solver's log definitions.
     QString getLogName() const;
     void setLogName(const QString& name);
+    // "LogEvery": a LogEvery_e code, every multigrid cycle by default.
+    qint64 getLogEvery() const;
+    void setLogEvery(qint64 every);
+    // The columns the solver writes, as the global log lists them: parallel
+    // lists of scope ids (-1 global, -2 all zones, -3 all bodies, -4 all
+    // formations, -5 all forces, else an item id) and log parameter names.
+    const QVector<qint64>& getScopeIdList() const { return m_scopeIdList; }
+    void setScopeIdList(const QVector<qint64>& scopeIds) { m_scopeIdList = scopeIds; }
+    const QStringList& getLogParameterList() const { return m_logParameterList; }
+    void setLogParameterList(const QStringList& names) { m_logParameterList = names; }
 
     // Reads the table from "FileName" afresh. False, with the previous table
     // kept, when the file cannot be read or its last header block is
@@ -53,6 +63,8 @@ public:
     bool isLogColumnNumber(int column) override;
 
 private:
+    QVector<qint64> m_scopeIdList;
+    QStringList m_logParameterList;
     QStringList m_columnNameList;
     QVector<char> m_columnNumberFlags;
     QVector<QStringList> m_rowTextList;

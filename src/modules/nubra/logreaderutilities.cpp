@@ -1,4 +1,4 @@
-// The log reader's polygon triangulation.
+// The log reader's polygon triangulation and IJK text.
 #include "modules/nubra/logreaderutilities.h"
 
 #include "model/geometry.h"
@@ -7,4 +7,9 @@ QVector<qint64> triangulatePolygon(const QVector<DVector3D>& points)
 {
     // An empty id list stands for 0 ... n - 1: the indices name the corners.
     return CGeometry::triangulate2DPolygon(CGeometry::convertPolygonTo2D(points), QVector<qint64>());
+}
+
+QString IVector3DToString(const IVector3D& ijk)
+{
+    return QStringLiteral("%1 %2 %3").arg(QString::number(ijk.x), QString::number(ijk.y), QString::number(ijk.z));
 }

@@ -1,10 +1,13 @@
 // Small helpers of the Nubra log reader that the rest of the Nubra support
 // calls as well: the triangles of a planar polygon, for the force polygons of
-// a run and the fan phantom's input-file block.
+// a run and the fan phantom's input-file block, and the text of an IJK
+// triple for the debug log.
 #pragma once
 
 #include "core/dvector3d.h"
+#include "core/ivector3d.h"
 
+#include <QString>
 #include <QVector>
 
 // The triangles of a planar polygon given by its corners in order: vertex
@@ -12,3 +15,6 @@
 // polygon is brought into its own plane first; fewer than three corners give
 // no triangle.
 QVector<qint64> triangulatePolygon(const QVector<DVector3D>& points);
+
+// "I J K" in base 10, separated by single blanks ("1 20 -3").
+QString IVector3DToString(const IVector3D& ijk);

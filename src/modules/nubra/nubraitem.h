@@ -22,7 +22,7 @@ public:
     // simplified, "@" and "-" turned into "_", blanks and "#" removed, then
     // "_Id<n>" for an appended id and "_Crop<n>" (from 1) for a crop piece
     // (cropIndex -1: the whole item).
-    virtual QString getNameInFile(qint64 cropIndex);
+    QString getNameInFile(qint64 cropIndex) override;
     // "#AnalyzeName": the item's name in a run's global log and output files.
     virtual void setAnalyzeName(QString name);
     virtual QString getAnalyzeName();

@@ -99,6 +99,7 @@ CNubraSimulation::CNubraSimulation()
 CNubraSimulation::~CNubraSimulation()
 {
     destroyItems(false);
+    qDeleteAll(m_possibleForcingList);
 }
 
 void CNubraSimulation::destroyItems(bool tellSolver)
@@ -317,18 +318,6 @@ qint64 CNubraSimulation::createItem(qint64 type, qint64 kind, bool createSelecta
         item->createSelectable(-1);
     return id;
 }
-
-// ---- Selection editing: nothing to do yet ----------------------------------
-
-void CNubraSimulation::selectAdjacent(qint64) {}
-void CNubraSimulation::editSelected(qint64) {}
-void CNubraSimulation::deleteSelected(qint64) {}
-void CNubraSimulation::duplicateSelected(qint64) {}
-void CNubraSimulation::transformSelected(QVector<ISelectable*>, CTransform, bool) {}
-bool CNubraSimulation::canEditSelected(qint64) { return false; }
-bool CNubraSimulation::canDeleteSelected(qint64) { return false; }
-bool CNubraSimulation::canDuplicateSelected(qint64) { return false; }
-bool CNubraSimulation::canTransformSelected(qint64) { return false; }
 
 // ---- Run files -------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/dvector3d.h"
+#include "model/gridenums.h"
 #include "modules/nubra/solver/globallog.h"
 #include "modules/nubra/solver/solver.h"
 #include "simulation/simulation.h"
@@ -15,7 +16,19 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
+class CForcing;
+class CLogItem;
 class CZone;
+
+// Which side of a candidate force overlap becomes side 0: 0 the larger
+// range, 1 the smaller.
+enum SurfaceResolution_e : qint32
+{
+    SURFACE_RESOLUTION_0 = 0,
+    SURFACE_RESOLUTION_1 = 1
+};
 
 // How much of a simulation file is applied when it is opened.
 enum NubraLoadSimulationLevel_e : qint64
@@ -148,6 +161,12 @@ public:
     {
         return CGlobalLog::searchPrefixStartIndex(prefix, list, first, last);
     }
+    // A new log item for each log file of the "###### Out ######" section,
+    // its file in the current directory (where the log import reads the
+    // global log); the caller owns them (nubrasimulationlog.cpp).
+    QVector<CLogItem*> extractLogItemList() const;
+    CTransform getItemTransform(QString kind, QString name) const { return m_globalLog.getItemTransform(kind, name); }
+    IVector3D getItemConvert(QString kind, QString name) const { return m_globalLog.getItemConvert(kind, name); }
 
     // Finds the grid, Q and function files of the output definitions of the
     // global log in the run directory (that of path, else "Directory") and
@@ -166,6 +185,85 @@ public:
     DVector3D getDragDirection() const { return m_dragDirection; }
     DVector3D getSideDirection() const { return m_sideDirection; }
     DVector3D getLiftDirection() const { return m_liftDirection; }
+
+    // ---- Selection editing, creation from the selection, Plot3D exchange,
+    // point location -------------------------------------------------------
+    // The selectable ids of the view's Wall conditions, selected or not.
+    QVector<qint64> getWallSelectableIdList(qint64 viewId) override;
+    // The selected items of the view: kinds 32, 128, 256, 512, 1024, 2048
+    // and 4096, not display selectables, conditions or envelopes.
+    QVector<ISelectable*> getSelectedItemsSelectables(qint64 viewId);
+    void deleteSelectedBC(qint64 viewId);
+    void deleteSelectedEnvelope(qint64 viewId);
+    void duplicateSelectedSurfaces(qint64 viewId);
+    void duplicateSelectedBC(qint64 viewId);
+    void duplicateSelectedEnvelope(qint64 viewId);
+    void duplicateSelectedCoordinateSurfaces(qint64 viewId);
+
+    // Surfaces on the selected zones (their "Data.DefaultFace"), zone faces
+    // and conditions; conditions on the selected zones and faces, in every
+    // linked occurrence; whole-zone envelopes on the selected zones.
+    void createSurface(qint64 viewId);
+    void createBC(qint64 viewId, NubraBCType_e type);
+    void createEnvelope(qint64 viewId);
+    qint64 createExtremePoint(qint64 viewId, bool interactive) override;
+
+    // Force overlaps from two selected surfaces, conditions, faces or zones.
+    bool enableForcing(qint64 viewId);
+    qint64 createForcing(qint64 viewId);
+    // The first force overlap whose sides hold both ranges, in either order.
+    CForcing* getCoveringForceOverlap(const qint64& zoneA, const IVector3D& ijkMinA, const IVector3D& ijkMaxA,
+                                      const qint64& zoneB, const IVector3D& ijkMinB,
+                                      const IVector3D& ijkMaxB) const;
+    // Candidate force overlaps: owned by the document, not items. Stale ones
+    // (a side's zone gone) are dropped; the search suggests none; chosen
+    // ones become items.
+    void updatePossibleForcing();
+    void searchPossibleForcing(double angleTolerance, double distanceTolerance, const QVector<qint64>& zoneIds);
+    void createPossibleForcing(const QVector<qint64>& positions, SurfaceResolution_e resolution,
+                               NUBRA_OverlapMethod_e method);
+    const QVector<CItem*>& getPossibleForcingList() const { return m_possibleForcingList; }
+    // Takes a candidate over (the dock's search would fill the list).
+    void addPossibleForcing(CForcing* candidate);
+
+    // Zones from the blocks of Plot3D grid files the user picks; false when
+    // nothing was imported.
+    bool importPlot3D();
+    // A zone on block blockIndex of the file, its grid registered; its id.
+    qint64 createZone(QString fileName, qint64 blockIndex, IVector3D dimensions);
+    // The zones selected in the view (all when none is or selectedOnly is
+    // false) to a Fortran unformatted, double-precision 3D file,
+    // transformed; asks for the file when the name is empty, and a name
+    // without suffix gets ".x".
+    bool exportPlot3D(qint64 viewId, QString fileName, bool selectedOnly);
+    // Writes the zones' grids in the order of the ids; writes nothing (false)
+    // when a zone has no grid, so that block i stays zone i, or when the
+    // target is a zone's own grid file.
+    bool exportPlot3D(QString fileName, QVector<qint64> itemIds, FileType_e fileType, double timeCode,
+                      bool transformed);
+    // Why the last export wrote nothing; empty after a written file or a
+    // cancelled chooser.
+    QString getExportFailure() const { return m_exportFailure; }
+
+    // The zone holding the point and its cell (-1 when none), from the
+    // hinted cell and its neighbourhood of radius cells, then the start
+    // zone, then every other zone.
+    CZone* allHitTest(qint64 radius, double x, double y, double z, CZone* zone, qint64* cell, double timeCode);
+    CItem* zoneHitTest(qint64 radius, double x, double y, double z, CItem* hintZone, qint64& cell,
+                       double timeCode) override;
+
+    // The questions of the editing operations (true for Yes) and the block
+    // choice of a one-file import go through these; tests answer them. An
+    // empty function restores the message box and the list dialog.
+    using QuestionAsker = std::function<bool(const QString& title, const QString& text)>;
+    static void setQuestionAsker(QuestionAsker asker);
+    using BlockChooser = std::function<QVector<qint64>(const QString& fileName)>;
+    static void setBlockChooser(BlockChooser chooser);
+
+private:
+    static bool ask(const QString& title, const QString& text);
+    static QVector<qint64> chooseBlocks(const QString& fileName);
+    QString m_exportFailure;
 
 private:
     bool isAnalysis() const { return m_nOpenMode != 0; }

@@ -241,10 +241,7 @@ bool CZone::exportInputFileHeader(QTextStream&, qint64)
     return findSimulation() != nullptr;
 }
 
-bool CZone::exportInputFileData(QTextStream&, const QVector<qint64>&, qint64)
-{
-    return findSimulation() != nullptr;
-}
+// exportInputFileData and the boundary-condition and envelope commands: zoneinputfile.cpp.
 
 // ---- Crop ranges -----------------------------------------------------------
 

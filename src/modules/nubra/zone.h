@@ -82,9 +82,16 @@ public:
     // zone's simulation is not registered.
     virtual bool exportInputFileHeader(QTextStream& stream, qint64 cropIndex);
     virtual bool exportInputFileData(QTextStream& stream, const QVector<qint64>& excludedIds, qint64 cropIndex);
+    // One boundary condition's command and parameter lines, and one
+    // envelope's chimera commands, for the whole zone or one crop range:
+    // nothing when it misses the crop's box (or the zone's outer boundary).
+    void exportBCInputFile(qint64 bcId, QTextStream& stream, qint64 cropIndex) const;
+    void exportEnvelopeInputFile(qint64 envelopeId, QTextStream& stream, const QVector<qint64>& excludedIds,
+                                 qint64 cropIndex) const;
     // The number of crop ranges; cropped when there are at least two.
-    virtual qint64 getCropCount() const;
-    virtual bool getIsCropped() const;
+    qint64 getCropCount() const override;
+    bool getIsCropped() const override;
+    bool getCropRange(qint64 cropIndex, IVector3D& start, IVector3D& end) const override;
 
     // ---- Crop ranges (1-based, inclusive; boards -1 for none) -------------
     void setCropData(const QVector<IVector3D>& starts, const QVector<IVector3D>& ends,
@@ -123,6 +130,9 @@ public:
     bool getBCUseComponents(qint64 bcId) const;
     double getBCParameter(qint64 bcId, const QString& name) const;
     double getBCComponentFraction(qint64 bcId, qint64 component) const;
+    // Removes every gas-component fraction stored for the condition
+    // ("BCComp.%1"); other conditions keep theirs (zonefractions.cpp).
+    void clearBCComponentFractions(qint64 bcId);
     // The condition's selectables in the view (every view for -1), in the
     // selectable manager's order.
     QVector<CNubraBCSelectable*> getBCSelectable(qint64 viewId, qint64 bcId) const;
@@ -294,6 +304,9 @@ public:
                                 double cy);
 
 private:
+    // The box of a crop index: the whole zone for -1, else the crop range;
+    // false for an index that names no crop range.
+    bool cropBox(qint64 cropIndex, IVector3D& lower, IVector3D& upper) const;
     // The grid path as the saved bytes hold it.
     QString storedGridPath() const;
     // The zone's selectables of one kind in a view (every view for -1).

@@ -12,6 +12,7 @@
 #include "model/solutionmanager.h"
 #include "modules/plot3d/block.h"
 #include "modules/plot3d/plot3ddialog.h"
+#include "selectables/adjacentfaces.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/extremepointselectable.h"
 #include "selectables/isosurfaceselectable.h"
@@ -28,6 +29,7 @@
 #include "simulation/planeintersector.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/structuredhitsearch.h"
 #include "simulation/widgetmanager.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
@@ -863,70 +865,9 @@ qint64 CPlot3DSimulation::createExtremePoint(qint64 viewId, bool initialize)
 
 void CPlot3DSimulation::selectAdjacent(qint64 viewId)
 {
-    const qint64 simulationId = getId();
-    QVector<ISelectable*> chain = selected(viewId, simulationId, 8);
-    if (chain.isEmpty())
-        return;
-    const QVector<ISelectable*> all = SelectableManager()->getSelectableList(viewId, simulationId, 8, false);
-    QSet<ISelectable*> inChain(chain.begin(), chain.end());
-    // The boxes of the faces' nodes: faces whose boxes do not touch cannot
-    // share an edge, so only touching ones are asked (a face without a grid
-    // is always asked).
-    const double time = SimulationManager()->getSimulationTimeCode(viewId, simulationId, false);
-    QHash<ISelectable*, int> index;
-    QVector<CSurfaceSelectable*> surfaces;
-    QVector<bool> visible, boxed;
-    QVector<DVector3D> lower, upper;
-    for (ISelectable* t : all) {
-        index.insert(t, surfaces.size());
-        auto* surface = dynamic_cast<CSurfaceSelectable*>(t);
-        surfaces.append(surface);
-        visible.append(t->getVisible(false));
-        DVector3D lo(INFINITY, INFINITY, INFINITY), hi(-INFINITY, -INFINITY, -INFINITY);
-        bool has = false;
-        if (surface && surface->getFace() != -1) {
-            if (IGrid* grid = GridManager()->getTransformGrid(simulationId, surface->getItemId(), time)) {
-                const IVector3D a = surface->getIJKMin(), b = surface->getIJKMax(), n = grid->getDimension();
-                for (qint64 k = std::max<qint64>(a.z, 1); k <= std::min(b.z, n.z); ++k)
-                    for (qint64 j = std::max<qint64>(a.y, 1); j <= std::min(b.y, n.y); ++j)
-                        for (qint64 i = std::max<qint64>(a.x, 1); i <= std::min(b.x, n.x); ++i) {
-                            const DVector3D p = grid->getP(i, j, k);
-                            lo = DVector3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-                            hi = DVector3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-                            has = true;
-                        }
-                grid->Dispose();
-            }
-        }
-        boxed.append(has);
-        lower.append(lo);
-        upper.append(hi);
-    }
-    auto touching = [&](int a, int b) {
-        if (!boxed[a] || !boxed[b])
-            return true;
-        const double margin = 1e-6;
-        return !(lower[a].x - margin > upper[b].x || lower[b].x - margin > upper[a].x ||
-                 lower[a].y - margin > upper[b].y || lower[b].y - margin > upper[a].y ||
-                 lower[a].z - margin > upper[b].z || lower[b].z - margin > upper[a].z);
-    };
-    for (int n = 0; n < chain.size(); ++n) {
-        auto* s = dynamic_cast<CSurfaceSelectable*>(chain[n]);
-        if (!s)
-            continue;
-        const int self = index.value(chain[n], -1);
-        for (int m = 0; m < all.size(); ++m) {
-            if (!visible[m] || !surfaces[m] || inChain.contains(all[m]))
-                continue;
-            if (self >= 0 && !touching(self, m))
-                continue;
-            if (s->isAdjacent(surfaces[m])) {
-                chain.append(all[m]);
-                inChain.insert(all[m]);
-            }
-        }
-    }
-    SelectableManager()->selectOnly(viewId, simulationId, chain);
+    const QVector<ISelectable*> chain = collectAdjacentFaces(viewId, getId(), 8);
+    if (!chain.isEmpty())
+        SelectableManager()->selectOnly(viewId, getId(), chain);
 }
 
 bool CPlot3DSimulation::canEditSelected(qint64 viewId)
@@ -1064,47 +1005,13 @@ void CPlot3DSimulation::transformSelected(QVector<ISelectable*> selectables, CTr
 CBlock* CPlot3DSimulation::allHitTest(qint64 radius, double x, double y, double z, CBlock* hint, qint64* cell,
                                       double timeCode)
 {
-    qint64 dummy = -1;
-    if (!cell)
-        cell = &dummy;
-    const QVector<CItem*> blocks = getItemList(0);
-    if (hint) {
-        const IVector3D n = hint->getDimension();
-        const qint64 ni = n.x, nj = n.y, nk = n.z;
-        if (*cell != -1 && ni > 0 && nj > 0 && nk > 0 && *cell >= 0 && *cell < ni * nj * nk) {
-            const qint64 c = *cell;
-            const qint64 d[3] = {c % ni, (c % (ni * nj)) / ni, c / (ni * nj)};
-            const qint64 count[3] = {ni, nj, nk};
-            qint64 lo[3], hi[3];
-            for (int a = 0; a < 3; ++a) {
-                lo[a] = count[a] == 1 ? 0 : d[a];
-                hi[a] = count[a] == 1 ? 0 : d[a] + 1;
-            }
-            *cell = hint->blockHitTest(x, y, z, lo[0], hi[0], lo[1], hi[1], lo[2], hi[2], timeCode);
-            if (*cell != -1)
-                return hint;
-            for (int a = 0; a < 3; ++a) {
-                lo[a] = count[a] == 1 ? 0 : std::max<qint64>(d[a] - radius, 0);
-                hi[a] = count[a] == 1 ? 0 : std::min<qint64>(d[a] + radius + 1, count[a] - 1);
-            }
-            *cell = hint->blockHitTest(x, y, z, lo[0], hi[0], lo[1], hi[1], lo[2], hi[2], timeCode);
-            if (*cell != -1)
-                return hint;
-        }
-        *cell = hint->blockHitTest(x, y, z, 0, ni - 1, 0, nj - 1, 0, nk - 1, timeCode);
-        if (*cell != -1)
-            return hint;
-    }
-    for (CItem* item : blocks) {
-        auto* block = dynamic_cast<CBlock*>(item);
-        if (!block || block == hint)
-            continue;
-        const IVector3D n = block->getDimension();
-        *cell = block->blockHitTest(x, y, z, 0, n.x - 1, 0, n.y - 1, 0, n.z - 1, timeCode);
-        if (*cell != -1)
-            return block;
-    }
-    return nullptr;
+    QVector<CBlock*> blocks;
+    for (CItem* item : getItemList(0))
+        if (auto* block = dynamic_cast<CBlock*>(item))
+            blocks.append(block);
+    return searchStructuredZones(blocks, hint, radius, cell, [&](CBlock* block, const qint64* lo, const qint64* hi) {
+        return block->blockHitTest(x, y, z, lo[0], hi[0], lo[1], hi[1], lo[2], hi[2], timeCode);
+    });
 }
 
 CItem* CPlot3DSimulation::zoneHitTest(qint64 radius, double x, double y, double z, CItem* hintZone, qint64& cell,

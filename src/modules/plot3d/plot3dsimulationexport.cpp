@@ -6,6 +6,7 @@
 #include "core/disposer.h"
 #include "dialogs/filebrowser.h"
 #include "io/gridio.h"
+#include "io/samefile.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
@@ -14,21 +15,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSet>
 
 namespace {
 
 // Fortran unformatted, double precision, 3D multi-block, without iblank.
 const FileType_e kExportFileType = FileType_e(2);
-
-// The path a file is known by once links are followed; the cleaned absolute
-// path for a file that does not exist.
-QString resolvedPath(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
 
 } // namespace
 
@@ -43,16 +34,7 @@ bool CPlot3DSimulation::isOwnDataFile(const QString& path) const
         files << GridManager()->getItemGridNameList(simulationId, itemId);
         files << SolutionManager()->getItemSolutionNameList(simulationId, itemId);
     }
-    const QString target = resolvedPath(path);
-    QSet<QString> seen;
-    for (const QString& file : files) {
-        if (file.isEmpty() || seen.contains(file))
-            continue;
-        seen.insert(file);
-        if (resolvedPath(file) == target)
-            return true;
-    }
-    return false;
+    return listNamesFile(files, path);
 }
 
 bool CPlot3DSimulation::exportPlot3D(long long viewId, QString path, bool selectedOnly)

@@ -19,6 +19,11 @@ CCgnsUnstructModule::CCgnsUnstructModule()
 {
 }
 
+bool CCgnsUnstructModule::canStartNewSimulation() const
+{
+    return false;
+}
+
 bool CCgnsUnstructModule::enableSaveSimulation(qint64) const
 {
     return false;

@@ -14,6 +14,7 @@ class CCgnsUnstructModule : public CUnstructuredModule
 public:
     CCgnsUnstructModule();
 
+    bool canStartNewSimulation() const override;
     bool enableSaveSimulation(qint64 simulationId) const override;
     bool enableSaveAsSimulation(qint64 simulationId) const override;
     bool canOpenSimulation() const override;
@@ -25,7 +26,6 @@ public:
 
     // The unstructured module's operations for a CGNS case, a Selka document
     // of this module's type (cgnsunstructmoduleoperations.cpp).
-    bool canStartNewSimulation() const override;
     ISimulation* createSimulationInstance() const override;
     void setSimulationOpenMode(ISimulation* simulation, qint64 mode) const override;
     qint64 getSimulationOpenMode(ISimulation* simulation) const override;

@@ -6,11 +6,6 @@
 #include "modules/unstructured/cgnsunstructsimulation.h"
 #include "modules/unstructured/internal/unsmodulecast.h"
 
-bool CCgnsUnstructModule::canStartNewSimulation() const
-{
-    return false;
-}
-
 ISimulation* CCgnsUnstructModule::createSimulationInstance() const
 {
     return new CCgnsUnstructSimulation;

@@ -39,6 +39,13 @@ public:
     // application's version and the local time unless set (empty / null).
     static void setInputFileHeader(const QString& version, const std::function<QDateTime()>& clock);
 
+    // Builds the case from the "Directory" setting: a CGNS file, or a
+    // folder whose first layout file (name order) names the grid files;
+    // blocks and BCs from the grid file, the layout's time level and
+    // solutions. False, after saying why (except for an empty setting),
+    // when there is nothing to read.
+    bool readDravoUnstructuredBlockData();
+
 protected:
     CItem* newBlock() const override;
     CItem* newLogItem() const override;

@@ -189,3 +189,11 @@ const QStringList& getDravoTableParameterDescription(qint64 scope)
 {
     return scopeList(dravoVocabularyStore().g_sDravoTableParameterExtractedDescription, scope);
 }
+
+DravoBCType_e getDravoBCTypeForBCName(const QMap<QString, bool>& wallNames, const QString& name)
+{
+    const auto found = wallNames.constFind(name);
+    if (found != wallNames.constEnd())
+        return found.value() ? DRAVO_BC_WALL : DRAVO_BC_NONE;
+    return name.contains(QLatin1String("WALL"), Qt::CaseInsensitive) ? DRAVO_BC_WALL : DRAVO_BC_NONE;
+}

@@ -12,6 +12,7 @@
 #include "modules/unstructured/dravoenums.h"
 
 #include <QIcon>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -33,6 +34,10 @@ QString getDravoItemTypeSingleName(DravoItemType_e type);
 QVector<int> getDravoBCTypeValueList();
 QStringList getDravoBCTypeNameList();
 const QStringList& getDravoBCTypeDisplayNameList();
+// The type an imported BC gets: the wall map's word for a name it holds
+// (case-sensitive; true a wall, false none yet), otherwise a wall when the
+// name holds "WALL" in any letter case, else none yet (DRAVO_BC_NONE).
+DravoBCType_e getDravoBCTypeForBCName(const QMap<QString, bool>& wallNames, const QString& name);
 // The sub-types offered for a type: 1 to 5 for a wall, none otherwise.
 QVector<int> getDravoBCSubTypeList(qint64 bcType);
 QStringList getDravoBCSubTypeNameList();

@@ -1,9 +1,7 @@
 // CSelkaSimulation is the case document of the unstructured solver Selka:
-// blocks (CUnsBlock) and log items (CSelkaLogItem), the solver settings
-// (CSelkaSolver), and the reference values (gas properties and free stream)
-// taken from the settings' "Flow." keys, and the entry points of its grid
-// and run-output imports that ask the user for a file or folder. The
-// unstructured CGNS document is a Selka document of its own type.
+// blocks (CUnsBlock) and log items (CSelkaLogItem) and the solver settings
+// (CSelkaSolver). The unstructured CGNS document is a Selka document of its
+// own type.
 #pragma once
 
 #include "modules/unstructured/selkasolver.h"
@@ -25,19 +23,6 @@ public:
     const CUnstructuredSolverSettings& getSolverSettings() const override;
     CSelkaSolver& getSelkaSolver();
 
-    // "Flow.Gamma" within (1, 100), else 1.4.
-    double getGasGamma() const override;
-    // "Flow.R" within (0, 100000), else 287.22.
-    double getGasConstant() const override;
-    bool getIsGasPropertyAssumed() const override;
-    // "Flow.Pressure" when positive, else 101325.
-    double getFreeStreamPressure() const override;
-    // Pressure / (gas constant × "Flow.Temperature").
-    double getFreeStreamDensity() const override;
-    // "Flow.Velocity" when positive, else "Flow.Mach" times the speed of sound.
-    double getFreeStreamMach() const override;
-    bool getIsFreeStreamAssumed() const override;
-
     // Writes the Selka input file. An empty name takes "selka_input" in the
     // case's folder, or asks the user without one (false when cancelled). The
     // file is replaced only when the whole text was written: a failure leaves
@@ -54,12 +39,6 @@ public:
     // restores the system clock.
     static void setInputFileClock(const std::function<QDateTime()>& clock);
     static void setInputFileVersion(const QString& version);
-
-    // Asks for a run folder (starting in the recent folder) and imports its
-    // output; false when cancelled.
-    bool importFvlayoutRootFile(bool useEchoFile);
-    // Asks for an unstructured CGNS grid file and imports it.
-    bool importCgnsFiles();
 
 protected:
     CItem* newBlock() const override;

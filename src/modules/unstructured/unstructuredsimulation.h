@@ -175,6 +175,30 @@ public:
     // long names in an "Invalid BC Names" box.
     static bool validateBCNames(const QSet<QString>& names);
 
+    // ---- Reference values from the solver settings' "Flow." keys ------------------------
+    // "Flow.Gamma" within (1, 100), else 1.4.
+    double getGasGamma() const override;
+    // "Flow.R" within (0, 100000), else 287.22.
+    double getGasConstant() const override;
+    // Either of the two is not accepted and its standard value stands in.
+    bool getIsGasPropertyAssumed() const override;
+    // "Flow.Pressure" when positive, else 101325.
+    double getFreeStreamPressure() const override;
+    // Pressure / (gas constant × "Flow.Temperature", 288 unless positive).
+    double getFreeStreamDensity() const override;
+    // The free-stream velocity ("Vinf"): "Flow.Velocity" when positive, else
+    // "Flow.Mach" (0.4 unless positive) times the speed of sound.
+    double getFreeStreamMach() const override;
+    // Pressure or temperature not positive, or neither velocity nor Mach.
+    bool getIsFreeStreamAssumed() const override;
+
+    // ---- Imports that ask the user ---------------------------------------------------------
+    // Asks for a run folder (starting in the recent folder) and imports its
+    // output; false when cancelled.
+    bool importFvlayoutRootFile(bool useEchoFile = true);
+    // Asks for an unstructured CGNS grid file and imports it.
+    bool importCgnsFiles();
+
     // ---- Grid imports ------------------------------------------------------------------
     // Asks for a StarCD ".inp" file and makes its block (grid: the ".vrt"
     // file beside it) with one unassigned BC per "RDEF" name.
@@ -220,6 +244,10 @@ protected:
     virtual QString importNameSuffix() const = 0;
     // Empties the item list and deletes its items, in list order.
     void deleteItems();
+    // The layout files of a folder in name order, as absolute paths.
+    static QStringList layoutFilesIn(const QString& folder);
+    // The time index of a layout file ("…[.-]t<n>.fvlayout"), else 0.
+    static qint64 layoutTimeIndex(const QString& fileName);
 
 private:
     // What a result folder holds for a reload, found without changing anything.
@@ -228,10 +256,6 @@ private:
     // The folder's CGNS files that hold a flow solution, as absolute paths in
     // name order.
     static QStringList flowResultsIn(const QString& folder);
-    // The layout files of a folder in name order, as absolute paths.
-    static QStringList layoutFilesIn(const QString& folder);
-    // The time index of a layout file ("…[.-]t<n>.fvlayout"), else 0.
-    static qint64 layoutTimeIndex(const QString& fileName);
     // Reads the layouts (absolute paths, in name order) into time levels,
     // blocks from the first, grids and solutions; the echo variant takes the
     // wall map and fails without blocks.

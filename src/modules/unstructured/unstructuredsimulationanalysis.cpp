@@ -114,7 +114,7 @@ bool CUnstructuredSimulation::reloadSimulationFiles()
                 gridLevels.insert(step);
                 registerLevelGrids(layout, double(step));
             }
-            updateComputationalData(files, name, step);
+            updateComputationalData(files, layout, step);
         }
         if (getTimeCodeCount() > 0)
             giveViewsFirstTime();

@@ -294,7 +294,8 @@ bool CUnstructuredSimulation::importLayouts(const QStringList& layouts, bool ech
             gridLevels.insert(index);
             registerLevelGrids(layout, double(index));
         }
-        updateComputationalData(files, name, index);
+        // The layout by its absolute path, as the blocks' grid.
+        updateComputationalData(files, layout, index);
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "io/readfilesutils.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
+#include "modules/unstructured/dravovocabulary.h"
 #include "modules/unstructured/unstructuredblock.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
@@ -26,17 +27,6 @@ namespace {
 
 constexpr int kBCNameLimit = 32;
 const IVector3D kUnit(1, 1, 1);
-
-// A new BC's type from its name: the wall map decides the names it holds,
-// otherwise "WALL" in any letter case makes a wall (0), anything else is
-// left unassigned (4).
-qint64 bcTypeForName(const QMap<QString, bool>& wallNames, const QString& name)
-{
-    const auto found = wallNames.constFind(name);
-    if (found != wallNames.constEnd())
-        return found.value() ? 0 : 4;
-    return name.contains(QLatin1String("WALL"), Qt::CaseInsensitive) ? 0 : 4;
-}
 
 // Plain UTF-16 order, upper case before lower case.
 QStringList sortedNames(const QSet<QString>& names)
@@ -80,7 +70,8 @@ QMap<qint64, qint64> CUnstructuredSimulation::createBlocksWithBCs(const QString&
             return false;
         QVector<qint64> bcIds;
         for (const QString& name : sortedNames(names))
-            bcIds.append(block->createBC(name, bcTypeForName(wallNames, name), false));
+            // Selka's wall and unassigned types share Dravo's values.
+            bcIds.append(block->createBC(name, getDravoBCTypeForBCName(wallNames, name), false));
         block->createSelectable(-1);
         DrawBC(bcIds, blockId);
         made.insert(blockId, block->getSubItemId());
@@ -287,7 +278,7 @@ bool CUnstructuredSimulation::loadAdditionalTransientData()
         addTimeCode(double(index), index);
         if (m_bIsMovingGrid)
             registerLevelGrids(layout, double(index));
-        updateComputationalData(files, name, index);
+        updateComputationalData(files, layout, index);
         added = true;
     }
     return added;

@@ -2,6 +2,8 @@
 #include "simulation/internal/plaindatafilter.h"
 
 #include "simulation/datafiltermanager.h"
+#include "simulation/drawable.h"
+#include "simulation/drawablekinds.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
 #include "variables/variable.h"
@@ -25,6 +27,22 @@ void CPlainDataFilter::finishConstruction(bool registerFilter)
 {
     if (registerFilter)
         DataFilterManager()->addDataFilter(this);
+}
+
+IDrawable* CPlainDataFilter::createPointCloudDisplay(const QVector<DVector3D>& points, const QColor& color,
+                                                    qint64 simulationId, qint64 viewId, qint64 itemId)
+{
+    IDrawableKinds* kinds = DrawableKinds();
+    IDrawable* display = kinds ? kinds->createPointCloudDrawable(points, simulationId, viewId, itemId) : nullptr;
+    if (!display)
+        return nullptr;
+    display->setShadeColor(color);
+    display->setWireframeColor(color);
+    display->setDisplayType(DISPLAY_NODES);
+    display->setVisible(true);
+    display->prepareArrays();
+    display->refresh();
+    return display;
 }
 
 void CPlainDataFilter::addSampleTimeProperties(qint64 levels)

@@ -9,6 +9,8 @@
 
 #include "simulation/datafilter.h"
 
+class IDrawable;
+class QColor;
 class QDataStream;
 
 class ISelectable;
@@ -73,6 +75,11 @@ protected:
     // or hides the indices, an index bounds its partner's range so that the
     // first never passes the last. False for every other property.
     bool reactToSampleTimeEdit(const QString& name);
+    // A point-cloud drawable of the view that shows the points as nodes in
+    // one colour, visible and prepared; null until the drawable kinds are
+    // installed. The caller owns it and ends it with startDelete.
+    static IDrawable* createPointCloudDisplay(const QVector<DVector3D>& points, const QColor& color,
+                                              qint64 simulationId, qint64 viewId, qint64 itemId);
     // Registers with the data filter manager when asked; kinds call it last.
     void finishConstruction(bool registerFilter);
 };

@@ -21,10 +21,12 @@
 #include "modules/unstructured/cgnsstructsimulation.h"
 #include "modules/unstructured/cgnsunstructmodule.h"
 #include "modules/unstructured/cgnsunstructsimulation.h"
+#include "render/surfacedrawable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/timehistorydatafilter.h"
 #include "simulation/widgetmanager.h"
 #include "support/boxanswers.h"
 #include "support/peers.h"
@@ -126,6 +128,21 @@ struct SDispose
     }
 };
 using Solution = std::unique_ptr<ISolution, SDispose>;
+
+// A selectable showing one block surface of an item (the drawable owned).
+class CBlockSurfaceSelectable : public CSelectable
+{
+public:
+    CBlockSurfaceSelectable(qint64 simulationId, qint64 viewId, qint64 itemId, CSurfaceDrawable* drawable)
+        : CSelectable(1, simulationId, viewId, itemId, false)
+    {
+        drawable->setSelectable(this);
+        m_drawables.append(drawable);
+        SelectableManager()->addSelectable(this);
+    }
+    ~CBlockSurfaceSelectable() override { unregister(); }
+    ISelectable* createDuplicate(qint64, qint64) override { return nullptr; }
+};
 
 // ---- The test -------------------------------------------------------------------
 
@@ -469,6 +486,66 @@ private slots:
         QVERIFY(moving->getIsMovingGrid());
         QCOMPARE(GridManager()->getItemGridNameList(moving->getId(), moving->getBlockId(0)).size(), 3);
         QCOMPARE(read(moving, QStringLiteral("R"), moving->getBlockId(0), 4, 3), fieldValue(0, 4, 1, 3));
+    }
+
+    // A time history on a block surface of a moving series: its points
+    // follow the grid at every time change, with the interpolation found
+    // once, and read each level's values.
+    void timeHistoryOnAMovingGrid()
+    {
+        SFileSpec step{{SZoneSpec{IVector3D(3, 3, 2), {QStringLiteral("Density")}}}};
+        QVector<QPair<QString, SFileSpec>> files;
+        for (int n = 1; n <= 3; ++n) {
+            step.scale = n;
+            step.shift = 0.25 * (n - 1);
+            files << qMakePair(QStringLiteral("glide_%1.cgns").arg(n), step);
+        }
+        const QString folder = folderWith(QStringLiteral("glide"), files);
+        QVERIFY(!folder.isEmpty());
+        CCgnsStructSimulation* s = document();
+        QVERIFY(s->importCgnsStructured(
+            CCgnsStructSimulation::planImportCgnsStructured(folder + QStringLiteral("/glide_1.cgns")), true));
+        QVERIFY(s->getIsMovingGrid());
+        QCOMPARE(s->getTimeCodeCount(), qint64(3));
+        const qint64 view = SimulationManager()->getSimulationViewIdList(s->getId()).first();
+        const qint64 block = s->getBlockId(0);
+        const auto node = [](int i, int j, int k, int level) {
+            return DVector3D(coordinate(0, i, j, k, 1) + 0.25 * (level - 1), coordinate(1, i, j, k, 1),
+                             coordinate(2, i, j, k, 1));
+        };
+        auto* surface = new CBlockSurfaceSelectable(
+            s->getId(), view, block,
+            new CSurfaceDrawable(s->getId(), view, block, DIRECTION_K, IVector3D(0, 0, 1), IVector3D(1, 1, 1),
+                                 IVector3D(3, 3, 1)));
+        CTimeHistoryDataFilter filter(surface->getId(), false);
+        QVERIFY(filter.isStructuredSurface());
+        QCOMPARE(filter.getSurfaceNodeList().size(), 9);
+        QCOMPARE(filter.getSurfaceNodeList().first(), node(1, 1, 1, 1));
+        const DVector3D between = (node(1, 1, 1, 1) + node(2, 2, 1, 1)) * 0.5;
+        filter.addPickedPoint(between);
+        filter.addPickedPoint(node(2, 3, 1, 1));
+        filter.setSelectedScalarId(VariableManager()->searchVariable(s->getId(), QStringLiteral("R"), POSITION_NODES));
+        QVERIFY(filter.getSelectedScalarId() > 0);
+        QVector<double> x, y;
+        filter.getSeriesData(1, x, y);
+        // Node (2, 3, 1) is node 7 of the zone; each level scales the field.
+        QCOMPARE(y, (QVector<double>{fieldValue(0, 7, 1, 1), fieldValue(0, 7, 1, 2), fieldValue(0, 7, 1, 3)}));
+        const SPickedPoint record = filter.getPickedPointRecords().first();
+        // At a time change a point moves to the blend of its nodes there.
+        DVector3D blend;
+        for (int m = 0; m < record.nodeIndices.size(); ++m)
+            blend = blend + filter.getSurfaceNodeList().at(int(record.nodeIndices[m])) * record.weights[m];
+        for (int level : {1, 3, 2}) {
+            SimulationManager()->setSimulationTimeCode(view, s->getId(), filter.getTimeCodeList().at(level - 1));
+            emit SimulationManager()->SignalSimulationTimeChanged(view, s->getId());
+            const DVector3D moved = filter.getPickedPointList().first();
+            QVERIFY2((moved - (blend + DVector3D(0.25 * (level - 1), 0, 0))).length() < 1e-12,
+                     qPrintable(QStringLiteral("level %1: %2").arg(level).arg(moved.x, 0, 'g', 17)));
+            QVERIFY((filter.getPickedPointList().at(1) - node(2, 3, 1, level)).length() < 1e-12);
+            QCOMPARE(filter.getSurfaceNodeList().first(), node(1, 1, 1, level));
+            QCOMPARE(filter.getPickedPointRecords().first().weights, record.weights);
+        }
+        delete surface;
     }
 
     // The refresh asks for a file when "GridFile" is gone; cancelling

@@ -32,11 +32,21 @@ qint64 CFieldBlocks::addBlock(const QString& name, const IVector3D& dimension, c
     item->setGridType(1);
     if (parentId != -1)
         m_pSimulation->getItem(parentId, -1)->addChild(itemId, false);
+    const QString path = writeGrid(dimension, node);
+    if (path.isEmpty())
+        return -1;
+    GridManager()->addGrid(m_nSimulationId, itemId, 0, path, 0, -1.0, dimension, IVector3D(1, 1, 1));
+    m_dimensions.insert(itemId, dimension);
+    return itemId;
+}
+
+QString CFieldBlocks::writeGrid(const IVector3D& dimension, const NodeFunction& node)
+{
     m_lastGrid = m_nFiles++;
     const QString path = QDir(m_folder).filePath(QStringLiteral("grid%1.xyz").arg(m_lastGrid));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return -1;
+        return QString();
     const int32_t header[4] = {1, int32_t(dimension.x), int32_t(dimension.y), int32_t(dimension.z)};
     file.write(reinterpret_cast<const char*>(header), sizeof(header));
     for (int axis = 0; axis < 3; ++axis)
@@ -46,10 +56,17 @@ qint64 CFieldBlocks::addBlock(const QString& name, const IVector3D& dimension, c
                     const double v = node(IVector3D(i, j, k))[axis];
                     file.write(reinterpret_cast<const char*>(&v), sizeof(v));
                 }
-    file.close();
-    GridManager()->addGrid(m_nSimulationId, itemId, 0, path, 0, -1.0, dimension, IVector3D(1, 1, 1));
-    m_dimensions.insert(itemId, dimension);
-    return itemId;
+    return path;
+}
+
+bool CFieldBlocks::addGridLevel(qint64 itemId, const NodeFunction& node, double timeCode)
+{
+    const IVector3D dimension = m_dimensions.value(itemId);
+    const QString path = writeGrid(dimension, node);
+    if (path.isEmpty())
+        return false;
+    GridManager()->addGrid(m_nSimulationId, itemId, 0, path, 0, timeCode, dimension, IVector3D(1, 1, 1));
+    return true;
 }
 
 qint64 CFieldBlocks::addGroup(const QString& name)

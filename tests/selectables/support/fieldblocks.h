@@ -30,6 +30,9 @@ public:
     // A block item (grid type 1) named name, parented to parentId when given.
     qint64 addBlock(const QString& name, const IVector3D& dimension, const NodeFunction& node,
                     qint64 parentId = -1);
+    // A further grid of the block at a time code of the document's time
+    // levels (a moving grid), of the block's dimension.
+    bool addGridLevel(qint64 itemId, const NodeFunction& node, double timeCode);
     // A group item without a grid.
     qint64 addGroup(const QString& name);
     // The variable, made at the position (1 nodes, 2 cells) on first use.
@@ -45,6 +48,9 @@ public:
     qint64 m_nSimulationId = -1;
 
 private:
+    // Writes the next gridN.xyz; its path, or an empty text on failure.
+    QString writeGrid(const IVector3D& dimension, const NodeFunction& node);
+
     QString m_folder;
     QMap<qint64, IVector3D> m_dimensions;
     QMap<QString, qint64> m_variables;

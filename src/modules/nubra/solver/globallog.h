@@ -6,7 +6,12 @@
 // name-sorted directory listing.
 #pragma once
 
+#include "core/ivector3d.h"
+#include "core/transform.h"
+#include "modules/nubra/solver/logdefinition.h"
 #include "modules/nubra/solver/outputfilerecord.h"
+
+#include <QPair>
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +34,21 @@ public:
     // The output-file definitions of the "###### Out ######" section, in
     // the order of their lines.
     QVector<SOutputFileRecord> extractOutputFileData() const;
+
+    // ---- Log definitions and item transformations (globallogitems.cpp) ----
+    // The log files of the "###### Out ######" section, in the order of their
+    // "log" lines. logDirectory ends with "/"; a file path that would leave
+    // it is left empty. importedItems are (id, analysis name) of the items the
+    // running import created, in item order; a column whose parameter is not
+    // among knownParameters, or whose scope names none of them, is skipped.
+    QVector<SLogDefinition> extractLogDefinitions(const QString& logDirectory,
+                                                  const QVector<QPair<qint64, QString>>& importedItems,
+                                                  const QStringList& knownParameters) const;
+    // The offsets, scales and rotations of the block "# Transformations for
+    // kind: name " composed in their order; the identity without a block.
+    CTransform getItemTransform(const QString& kind, const QString& name) const;
+    // 1 for each index direction (I, J, K) that the same block converts.
+    IVector3D getItemConvert(const QString& kind, const QString& name) const;
 
     // In list[first..last], sorted case-sensitively, an index from which a
     // forward scan meets every entry starting with prefix first; may be

@@ -26,3 +26,10 @@ QString nubraLineText(const QString& text)
     }
     return clean;
 }
+
+qint64 nubraOptionValue(qint64 value, const QVector<int>& values)
+{
+    if (values.contains(static_cast<int>(value)) && static_cast<int>(value) == value)
+        return value;
+    return values.isEmpty() ? 0 : values.first();
+}

@@ -22,6 +22,15 @@ enum TamrixSolver_e : qint32
     TAMRIX_SOLVER_TALMO = 2
 };
 
+// How often a log file gets a row: the frequency words "per.iter",
+// "per.step" and "per.cycle" of the global log.
+enum LogEvery_e : qint32
+{
+    LOG_EVERY_ITERATION = 0,
+    LOG_EVERY_STEP = 1, // every physical time step
+    LOG_EVERY_CYCLE = 2 // every multigrid cycle
+};
+
 // The kinds of items of a Nubra case.
 enum ItemType_e : qint32
 {

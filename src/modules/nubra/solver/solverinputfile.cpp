@@ -4,6 +4,7 @@
 
 #include "core/atmosphere.h"
 #include "core/debugger.h"
+#include "modules/nubra/solver/bctables.h"
 #include "modules/nubra/solver/chimeratables.h"
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/inputfiletext.h"
@@ -12,10 +13,13 @@
 #include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/solver/turbulencetables.h"
 #include "simulation/documentgui.h"
+#include "simulation/item.h"
+#include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,9 +44,7 @@ void writeSectionBanner(QTextStream& stream, const QString& title)
 
 qint64 fixedOption(qint64 value, const QVector<int>& list)
 {
-    if (list.contains(static_cast<int>(value)))
-        return value;
-    return list.isEmpty() ? 0 : list.first();
+    return nubraOptionValue(value, list);
 }
 
 // The word at the index; empty outside the list.
@@ -122,17 +124,180 @@ bool CSolver::exportInputFile(QTextStream& stream, QString directory, const QVec
 
 void CSolver::exportOutputFile(qint64 filePosition, QTextStream& stream, QVector<qint64> excludedIds) const
 {
-    // The output-file block is written with the zone sections' support.
-    Q_UNUSED(filePosition);
-    Q_UNUSED(stream);
-    Q_UNUSED(excludedIds);
+    const qint64 rows = getOutputFileDataCount(filePosition);
+    const QStringList parameters = getOutputFileParameterList(filePosition);
+    if (rows == 0 || parameters.isEmpty())
+        return;
+    const TamrixSolver_e variant = getParameterBool(QStringLiteral("Numerical.IsRunningTalmo"), false)
+                                       ? TAMRIX_SOLVER_TALMO
+                                       : TAMRIX_SOLVER_VYRE;
+    const QStringList& known = getOutputParameterExtractedNames(variant);
+
+    const qint64 type = getOutputFileType(filePosition);
+    QString head = QStringLiteral("%1 %2 %3 %4")
+                       .arg(type == 0 ? QStringLiteral("-p3d") : QStringLiteral("-table"),
+                            nubraLineText(getOutputFileName(filePosition)),
+                            getOutputFileWriteOnNodes(filePosition) ? QStringLiteral("node") : QStringLiteral("cell"),
+                            type == 1   ? QStringLiteral("horizontal")
+                            : type == 2 ? QStringLiteral("vertical")
+                                        : QString());
+    for (const QString& parameter : parameters)
+        if (known.contains(parameter))
+            head = QStringLiteral("%1 %2").arg(head, parameter);
+    if (type == 0 && getOutputFileIsCombined(filePosition))
+        head = QStringLiteral("%1 combined.fn").arg(head);
+    stream << head << "\n";
+
+    ISimulation* simulation = SimulationManager()->getSimulation(getParameterInt(QStringLiteral("#SimulationId"), -1));
+    const QStringList* bcWords = getBCOutputNameList();
+    // The rows by id, read once: the accessors by position would resolve
+    // the file's and the row's ids afresh for every value.
+    const QString fileKey = outputKey(filePosition);
+    const IVector3D one(1, 1, 1);
+    for (const long long rowId : getSubParameterIdList(fileKey + QStringLiteral(".Data"))) {
+        const QString rowKey = QStringLiteral("%1.Data.%2.").arg(fileKey).arg(rowId);
+        const qint64 scope = getParameterInt(rowKey + QStringLiteral("ScopeId"), -1);
+        const qint64 rowType = getParameterInt(rowKey + QStringLiteral("Type"), 0);
+        const IVector3D lower = getParameterIVector3D(rowKey + QStringLiteral("IJKMin"), one);
+        const IVector3D upper = getParameterIVector3D(rowKey + QStringLiteral("IJKMax"), one);
+        const QString bcWord = wordAt(*bcWords, listedIndex(rowKey + QStringLiteral("BCType"), 0, bcWords->size()));
+        if (scope >= 0 && excludedIds.contains(scope))
+            continue;
+
+        // The row's (name, range) entries.
+        struct SEntry
+        {
+            QString name;
+            IVector3D lower;
+            IVector3D upper;
+        };
+        QVector<SEntry> entries;
+        CItem* item = scope >= 0 && simulation ? simulation->getItem(scope, -1) : nullptr;
+        const bool global = item == nullptr;
+        if (global) {
+            entries.append({QStringLiteral("global"), lower, upper});
+        } else if (item->getItemType() != ITEM_TYPE_ZONE) {
+            entries.append({item->getNameInFile(-1), lower, upper});
+        } else if (!item->getIsCropped()) {
+            SEntry entry{item->getNameInFile(-1), lower, upper};
+            if (!item->getParameterBool(QStringLiteral("Grid.IsRHS"), true)) {
+                // Mirrored within the zone's points, where loading clamps the range.
+                const long long n = item->getDimension().x;
+                const long long first = std::min(std::max(lower.x, 1LL), std::max(n, 1LL));
+                const long long last = std::min(std::max(upper.x, 1LL), std::max(n, 1LL));
+                entry.lower.x = n + 1 - last;
+                entry.upper.x = n + 1 - first;
+            }
+            entries.append(entry);
+        } else {
+            const bool rightHanded = item->getParameterBool(QStringLiteral("Grid.IsRHS"), true);
+            for (qint64 crop = 0; crop < item->getCropCount(); ++crop) {
+                IVector3D boxLower;
+                IVector3D boxUpper;
+                if (!item->getCropRange(crop, boxLower, boxUpper))
+                    continue;
+                if (rowType != 2) {
+                    // Whole-grid and boundary-type rows name every crop range.
+                    entries.append({item->getNameInFile(crop), lower, upper});
+                    continue;
+                }
+                bool overlaps = true;
+                for (int d = 0; d < 3; ++d)
+                    overlaps = overlaps && lower[d] <= boxUpper[d] && upper[d] >= boxLower[d];
+                if (!overlaps)
+                    continue;
+                SEntry entry{item->getNameInFile(crop), lower, upper};
+                for (int d = 0; d < 3; ++d) {
+                    entry.lower[d] = std::max(lower[d], boxLower[d]) - boxLower[d] + 1;
+                    entry.upper[d] = std::min(upper[d], boxUpper[d]) - boxLower[d] + 1;
+                }
+                if (!rightHanded) {
+                    const long long n = boxUpper.x - boxLower.x + 1;
+                    const long long first = entry.lower.x;
+                    entry.lower.x = n + 1 - entry.upper.x;
+                    entry.upper.x = n + 1 - first;
+                }
+                entries.append(entry);
+            }
+        }
+
+        for (const SEntry& entry : entries) {
+            if (rowType == 0) {
+                stream << "\t" << entry.name << "\n";
+            } else if (rowType == 1) {
+                stream << "\t" << entry.name << " " << bcWord << "\n";
+            } else if (rowType == 2 && !global) {
+                stream << "\t" << entry.name
+                       << QStringLiteral(" i = %1,%2 j = %3,%4 k = %5,%6")
+                              .arg(entry.lower.x)
+                              .arg(entry.upper.x)
+                              .arg(entry.lower.y)
+                              .arg(entry.upper.y)
+                              .arg(entry.lower.z)
+                              .arg(entry.upper.z)
+                       << "\n";
+            }
+        }
+    }
+
+    const QStringList& overwriteWords = getNubraOutputOverwriteNameList();
+    const QString overwrite =
+        wordAt(overwriteWords, listedIndex(outputKey(filePosition) + QStringLiteral(".Overwrite"), 0,
+                                           overwriteWords.size()));
+    const qint64 every = getOutputFileWriteEvery(filePosition);
+    const QString when = every == 0   ? QStringLiteral("start")
+                         : every == 1 ? QStringLiteral("end")
+                                      : QStringLiteral("0, end, %1").arg(getOutputFileWriteEveryAmount(filePosition));
+    stream << overwrite << " " << when << "\n";
 }
 
 void CSolver::exportLogFile(qint64 filePosition, QTextStream& stream, QVector<qint64> excludedIds) const
 {
-    Q_UNUSED(filePosition);
-    Q_UNUSED(stream);
-    Q_UNUSED(excludedIds);
+    const QVector<qint64> scopes = getLogFileScopeIdList(filePosition);
+    if (scopes.isEmpty())
+        return;
+    const QStringList parameters = getLogFileParameterList(filePosition);
+    const TamrixSolver_e variant = getParameterBool(QStringLiteral("Numerical.IsRunningTalmo"), false)
+                                       ? TAMRIX_SOLVER_TALMO
+                                       : TAMRIX_SOLVER_VYRE;
+    const QStringList& known = getLogParameterExtractedNames(variant);
+    const qint64 every = getLogFileWriteEvery(filePosition);
+    const char* frequency = every == 1   ? "per.step"
+                            : every == 0 ? "per.iter"
+                            : getParameterInt(QStringLiteral("Numerical.MultigridLevel"), 1) != 1 ? "per.cycle"
+                                                                                                  : "per.iter";
+    ISimulation* simulation = SimulationManager()->getSimulation(getParameterInt(QStringLiteral("#SimulationId"), -1));
+    const QString defaultWord = QStringLiteral("default");
+
+    QStringList lines;
+    for (int i = 0; i < scopes.size(); ++i) {
+        const qint64 scope = scopes.at(i);
+        const QString parameter = parameters.value(i);
+        if (!known.contains(parameter))
+            continue;
+        QString scopeName = getScopeName(scope);
+        CItem* item = scopeName.isEmpty() && simulation ? simulation->getItem(scope, -1) : nullptr;
+        if (item) {
+            if (excludedIds.contains(scope))
+                continue;
+            if (item->getIsCropped() && parameter != defaultWord) {
+                for (qint64 crop = 0; crop < item->getCropCount(); ++crop)
+                    lines << QStringLiteral("\t%1@%2").arg(parameter, item->getNameInFile(crop));
+                continue;
+            }
+            scopeName = item->getNameInFile(-1);
+        } else if (scopeName.isEmpty()) {
+            scopeName = QStringLiteral("global");
+        }
+        lines << (parameter == defaultWord ? QStringLiteral("\t%1").arg(parameter)
+                                           : QStringLiteral("\t%1@%2").arg(parameter, scopeName));
+    }
+    if (lines.isEmpty())
+        return;
+    stream << QStringLiteral("-log %1 %2").arg(nubraLineText(getLogFileName(filePosition)), QLatin1String(frequency))
+           << "\n";
+    for (const QString& line : lines)
+        stream << line << "\n";
 }
 
 qint64 CSolver::spatialOrder() const

@@ -139,8 +139,16 @@ FORMS = {
         "-solve cutoffs (?P<w>p|T|r|pg|pv|cY) > {n10}(?: (?P=w) < {n10})?",
         "-solve cutoffs (?:p|T|r|pg|pv|cY) < {n10}",
     ],
-    "output": [],
-    "log": [],
+    "output": [
+        "-p3d [^ \n]+ (?:node|cell) (?: [^ \n]+)*(?: combined\\.fn)?",
+        "-table [^ \n]+ (?:node|cell) (?:horizontal|vertical)(?: [^ \n]+)*",
+        "\t[^ \n]+(?: [^ \n]+| i = {i},{i} j = {i},{i} k = {i},{i})?",
+        "(?:do|do\\.overwrite|do\\.solution|do\\.all) (?:start|end|0, end, {i})",
+    ],
+    "log": [
+        "-log [^\n]* per\\.(?:iter|step|cycle)",
+        "\t[^ @\n]+(?:@[^ \n]+)?",
+    ],
     "reference": [
         "-solve (?:refpoint|reflen|refvel) {n6} {n6} {n6}",
         "-solve (?:reflong|refvel\\.trb|force\\.freestream\\.pressure|refarea) {n6}",
@@ -557,8 +565,15 @@ def read_case(text, data):
     if mode == 1:
         if not result:
             faults.append("mode 1 reported a failure")
-        if text != "\n%s\n%s\n%s\n\n\n%s\n%s\n%s\n\n" % (DASH22, BLOCKS[8][0], DASH22, DASH22, BLOCKS[9][0], DASH22):
-            faults.append("mode 1 writes more than the output-file and log-file banners: %r" % text)
+        blocks, split_faults = split_section(text, mode)
+        faults += split_faults
+        if [name for name, _ in blocks] != ["output", "log"]:
+            faults.append("mode 1 writes more than the output-file and log-file blocks: %r" % text)
+        for name, commands in blocks:
+            for line in commands:
+                fault = check_command(name, line)
+                if fault:
+                    faults.append("%s: %r: %s" % (name, line, fault))
         return faults
     if result == mcg_error:
         faults.append("the writer's result %s, expected %s" % (result, not mcg_error))

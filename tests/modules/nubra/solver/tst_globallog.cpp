@@ -213,6 +213,27 @@ private slots:
         solver.setOutputFileIsCombined(0, true);
         QVERIFY(solver.getOutputFileIsCombined(0));
     }
+
+    // Only false is stored; a position without an output file stores nothing
+    // (no "Output.-1" entry that would read as a file of its own).
+    void isCombinedSettingStoresNothingElse()
+    {
+        CSolver solver;
+        solver.addOutputFile(false);
+        const QByteArray fresh = solver.saveToByteArray();
+        solver.setOutputFileIsCombined(0, true);
+        QCOMPARE(solver.saveToByteArray(), fresh);
+        for (const qint64 position : {qint64(-1), qint64(1), qint64(7)}) {
+            solver.setOutputFileIsCombined(position, false);
+            QCOMPARE(solver.getOutputFileCount(), qint64(1));
+            QCOMPARE(solver.saveToByteArray(), fresh);
+        }
+        solver.setOutputFileIsCombined(0, false);
+        QVERIFY(solver.saveToByteArray() != fresh);
+        QVERIFY(!solver.getOutputFileIsCombined(0));
+        solver.setOutputFileIsCombined(0, true);
+        QCOMPARE(solver.saveToByteArray(), fresh);
+    }
 };
 
 } // namespace tst_globallog

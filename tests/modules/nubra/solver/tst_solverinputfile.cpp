@@ -84,6 +84,8 @@ private slots:
     void initTestCase()
     {
         ExtractVyreComponents();
+        ExtractP3DData();
+        ExtractLogData();
         IDocumentGui::install(&m_gui);
     }
     void cleanupTestCase() { IDocumentGui::install(nullptr); }
@@ -298,11 +300,15 @@ void TestSolverInputFile::modes()
     QCOMPARE(text.contains("#     Output Files     #"), hasFileBlocks);
     QCOMPARE(text.contains("#      Log Files       #"), hasFileBlocks);
     if (mode == INPUT_FILE_GEOMETRY) {
-        // Only the two blocks, each banner framed by blank lines.
+        // Only the two blocks, each banner framed by blank lines: the new
+        // case's two output files and its log.
         QCOMPARE(text, QStringLiteral("\n#----------------------#\n#     Output Files     #\n"
-                                      "#----------------------#\n\n\n"
+                                      "#----------------------#\n\n"
+                                      "-p3d global_c cell  ORVEL.ERR combined.fn\n\tglobal\ndo end\n"
+                                      "-p3d global_n node  xyzb combined.fn\n\tglobal\ndo end\n\n"
                                       "#----------------------#\n#      Log Files       #\n"
-                                      "#----------------------#\n\n"));
+                                      "#----------------------#\n\n"
+                                      "-log global per.iter\n\tdefault\n\tITIME@global\n\tSTIME@global\n"));
     }
 }
 

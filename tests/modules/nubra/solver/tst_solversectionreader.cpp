@@ -426,6 +426,8 @@ void TestSolverSectionReader::compositionWithoutSpeciesList()
 void TestSolverSectionReader::randomSettingsReadBack()
 {
     ExtractVyreComponents();
+    ExtractP3DData();
+    ExtractLogData();
     QVERIFY(!getComponentNameList().isEmpty());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

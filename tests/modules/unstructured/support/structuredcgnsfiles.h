@@ -48,6 +48,7 @@ struct SFileSpec
     // A global convergence history of three iterations ("CL") under the base.
     bool history = false;
     double scale = 1.0;   // the field values are scaled by it
+    double shift = 0.0;   // added to CoordinateX (the files of a moving grid)
 };
 
 inline double coordinate(int axis, int i, int j, int k, int zone)
@@ -114,7 +115,8 @@ inline bool writeFile(const QString& path, const SFileSpec& spec)
             for (int k = 1; k <= nk; ++k)
                 for (int j = 1; j <= nj; ++j)
                     for (int i = 1; i <= ni; ++i)
-                        values[(i - 1) + ni * ((j - 1) + nj * (k - 1))] = coordinate(a, i, j, k, z + 1);
+                        values[(i - 1) + ni * ((j - 1) + nj * (k - 1))] =
+                            coordinate(a, i, j, k, z + 1) + (a == 0 ? spec.shift : 0.0);
             int c = 0;
             ok = cg_coord_write(fn, base, zi, CGNS_ENUMV(RealDouble), axes[a], values.data(), &c) == CG_OK;
         }
