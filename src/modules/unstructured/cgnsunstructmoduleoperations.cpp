@@ -49,7 +49,7 @@ void CCgnsUnstructModule::simCreateStreamline(ISimulation* simulation, qint64 vi
 
 void CCgnsUnstructModule::simImportCgns(ISimulation* simulation)
 {
-    if (auto* document = dynamic_cast<CSelkaSimulation*>(simulation))
+    if (CUnstructuredSimulation* document = unstructuredDocument(simulation))
         document->importCgnsFiles();
 }
 
@@ -67,6 +67,6 @@ void CCgnsUnstructModule::simLoadAdditionalTransient(ISimulation* simulation) co
 
 bool CCgnsUnstructModule::simImportFvlayoutRoot(ISimulation* simulation) const
 {
-    auto* document = dynamic_cast<CSelkaSimulation*>(simulation);
+    CUnstructuredSimulation* document = unstructuredDocument(simulation);
     return document && document->importFvlayoutRootFile(true);
 }

@@ -70,9 +70,10 @@ void CDravoModule::simCreateStreamline(ISimulation* simulation, qint64 viewId, b
         document->createStreamline(viewId, interactive);
 }
 
-void CDravoModule::simImportCgns(ISimulation*)
+void CDravoModule::simImportCgns(ISimulation* simulation)
 {
-    // The Dravo document's CGNS import that asks for the files comes with the Dravo imports.
+    if (CUnstructuredSimulation* document = unstructuredDocument(simulation))
+        document->importCgnsFiles();
 }
 
 bool CDravoModule::simLoadAnalyze(ISimulation* simulation) const
@@ -93,10 +94,10 @@ void CDravoModule::simLoadAdditionalTransient(ISimulation* simulation) const
         document->loadAdditionalTransientData();
 }
 
-bool CDravoModule::simImportFvlayoutRoot(ISimulation*) const
+bool CDravoModule::simImportFvlayoutRoot(ISimulation* simulation) const
 {
-    // The Dravo document's layout-root import comes with the Dravo imports.
-    return false;
+    CUnstructuredSimulation* document = unstructuredDocument(simulation);
+    return document && document->importFvlayoutRootFile();
 }
 
 bool CDravoModule::showRunDialog(qint64)

@@ -1,8 +1,7 @@
 // CDravoModule is the module of the unstructured solver Dravo: the solver
 // module base filled in with Dravo's documents, vocabulary and instruction
 // file, its commands forwarded to the Dravo document. The docks, the run
-// dialog, the run start and the document's file-choosing imports come with
-// the Dravo docks, the run control and the Dravo imports.
+// dialog and the run start come with the Dravo docks and the run control.
 #pragma once
 
 #include "modules/unstructured/unstructuredsolvermodule.h"

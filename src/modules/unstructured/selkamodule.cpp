@@ -68,7 +68,7 @@ void CSelkaModule::simCreateStreamline(ISimulation* simulation, qint64 viewId, b
 
 void CSelkaModule::simImportCgns(ISimulation* simulation)
 {
-    if (auto* document = dynamic_cast<CSelkaSimulation*>(simulation))
+    if (CUnstructuredSimulation* document = unstructuredDocument(simulation))
         document->importCgnsFiles();
 }
 
@@ -92,7 +92,7 @@ void CSelkaModule::simLoadAdditionalTransient(ISimulation* simulation) const
 
 bool CSelkaModule::simImportFvlayoutRoot(ISimulation* simulation) const
 {
-    auto* document = dynamic_cast<CSelkaSimulation*>(simulation);
+    CUnstructuredSimulation* document = unstructuredDocument(simulation);
     return document && document->importFvlayoutRootFile(true);
 }
 
