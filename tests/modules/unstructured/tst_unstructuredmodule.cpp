@@ -5,9 +5,12 @@
 // solver); the simulation file (decoded by orvelreader.py, save-open-save
 // identical, another module's file, every prefix, bytes that do not load, a
 // full disk); the analysis open; the refresh and its menu; the display
-// import; the create and solver commands; and the local instruction file.
+// import; the create and solver commands; the Selka and Dravo modules on
+// the bases; and the local instruction file.
 #include "dialogs/filebrowser.h"
 #include "dialogs/listdialog.h"
+#include "modules/unstructured/dravomodule.h"
+#include "modules/unstructured/selkamodule.h"
 #include "io/dataservices.h"
 #include "remote/process.h"
 #include "simulation/simulationfile.h"
@@ -827,6 +830,42 @@ private slots:
         QVERIFY(QDir::setCurrent(current));
         QVERIFY(document(bare)->m_imports.isEmpty());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The Selka and Dravo modules on the bases: their lists, names and the
+    // Create Coordinate Surface action, which Dravo hides while a case is
+    // being set up.
+    void selkaAndDravoModules()
+    {
+        CSelkaModule selka;
+        CDravoModule dravo;
+        for (CUnstructuredSolverModule* module : {static_cast<CUnstructuredSolverModule*>(&selka),
+                                                  static_cast<CUnstructuredSolverModule*>(&dravo)}) {
+            module->initializeData();
+            const bool isDravo = module == &dravo;
+            QCOMPARE(module->getInstructionFileName(), isDravo ? QStringLiteral("dravo.ins") : QStringLiteral("selka.ins"));
+            QCOMPARE(texts(module->getImportActionList()), (QStringList{"STAR CD...", "CGNS...", "Analyze Display..."}));
+            QCOMPARE(texts(module->getExportActionList()), QStringList{"Input File..."});
+            QCOMPARE(module->getItemTypeName(0), QStringLiteral("Block"));
+            QCOMPARE(module->getItemTypeName(1), QStringLiteral("Log"));
+            m_window.m_view = ++m_nextView;
+            const qint64 edit = module->startNewSimulation();
+            QVERIFY(edit >= 0);
+            QCOMPARE(SimulationManager()->getSimulation(edit)->getModuleType(), module->getModuleType());
+            QVERIFY(!module->canRefreshSimulation(edit));
+            QCOMPARE(module->getCategoryMaskList(edit), (QVector<qint64>{1, 2, 4, 8, 16, 64, 32}));
+            QCOMPARE(module->getMask(edit), qint64(127));
+            module->showWidgets(edit);
+            QCOMPARE(module->getCreateCoordinateSurfaceAction()->isVisible(), !isDravo);
+            QVERIFY(module->getCreateISOSurfaceAction()->isVisible());
+            ISimulation* analysed = module->createSimulationInstance();
+            module->setSimulationOpenMode(analysed, module->getFullAnalysisOpenMode());
+            QCOMPARE(module->getSimulationOpenMode(analysed), qint64(2));
+            const qint64 id = SimulationManager()->addSimulation(analysed, m_window.m_view);
+            QVERIFY(module->canRefreshSimulation(id));
+            module->showWidgets(id);
+            QVERIFY(module->getCreateCoordinateSurfaceAction()->isVisible());
+        }
     }
 
     // ---- Instruction file ---------------------------------------------------------------
