@@ -41,7 +41,9 @@ int pieceCutDirection(const SQueuedPiece& piece, qint64 excess)
         const qint64 area = c[(d + 1) % 3] * c[(d + 2) % 3];
         const qint64 q = excess / area;
         const qint64 room = std::min<qint64>(e[d] - q, q);
-        allowed[d] = room >= piece.limits[d];
+        // A cut keeps at least one cell layer on either side whatever the
+        // stored limit: a limit below 2 nodes would leave a piece without cells.
+        allowed[d] = room >= std::max<qint64>(piece.limits[d], 2);
     }
     int first = -1;
     if (allowed[0] && e.y < e.x)
