@@ -8,8 +8,9 @@
 
 #include <QVector>
 
-// One zone as the cropping sees it: node counts, the smallest extent a cut
-// may leave on either side per direction, and its cell count.
+// One zone as the cropping sees it: node counts, the smallest extent in
+// nodes a cut may leave on either side per direction (a limit below 2 counts
+// as 2), and its cell count.
 struct SBoardCropZone
 {
     IVector3D dimensions;
