@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -623,15 +624,22 @@ private slots:
             solver.setOutputFileDataScopeId(file, row, z->getItemId());
             solver.setOutputFileDataType(file, row, 0);
         }
+        const qint64 log = solver.addLogFile();
+        solver.setLogFileName(log, QStringLiteral("forces"));
+        solver.setLogFileParameterList(log, {QStringLiteral("CL"), QStringLiteral("CL")});
+        solver.setLogFileScopeIdList(log, {first->getItemId(), second->getItemId()});
         const QString path = dir.filePath("input_file");
         QVERIFY(simulation->exportInputFile(path, INPUT_FILE_WHOLE, {}, true, false));
         QVERIFY(lines(QString::fromUtf8(readAll(path))).contains("\tTail"));
+        QVERIFY(lines(QString::fromUtf8(readAll(path))).contains("\tCL@Tail"));
         second->setName(QStringLiteral("Wing"), 0);
         QVERIFY(simulation->exportInputFile(path, INPUT_FILE_WHOLE, {}, true, false));
         const QStringList text = lines(QString::fromUtf8(readAll(path)));
-        QVERIFY(text.contains("\tWing"));
-        QVERIFY(text.contains("\tWing_Id2"));
+        QVERIFY(text.contains("-zone newp3d  0 Wing"));
         QVERIFY(text.contains("-zone newp3d  0 Wing_Id2"));
+        // Every output row and log scope names a declared zone.
+        QCOMPARE(text.filter(QRegularExpression("^\\t(CL@)?(Wing|Tail)")),
+                 (QStringList{"\tWing", "\tWing_Id2", "\tCL@Wing", "\tCL@Wing_Id2"}));
         QString output;
         QVERIFY2(runChecker({path}, &output), qPrintable(output));
     }
