@@ -56,6 +56,8 @@ public:
     // "NUBRA.PrefixTranslationList": remote prefix, local prefix, remote
     // prefix, ... (an unpaired last entry counts for nothing).
     static QStringList getPrefixTranslationList(CPreferences* preferences = nullptr);
+    // "NUBRA.IsSplitInputFile": write the solver and geometry parts as two files.
+    static bool getIsSplitInputFile(CPreferences* preferences = nullptr);
     // The path with the first pair whose remote (local) prefix starts it
     // translated to the other side, compared as plain text; unchanged when
     // no pair matches.
