@@ -630,6 +630,11 @@ void TestPointLocation::interpolationSearchFromAPoolTask()
     // One pool thread, taken by the task that searches: its own tasks must
     // still run.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // The pool's idle threads go first, so that the searching task starts a
+    // thread of its own: a task handed to an idle pool thread crosses Qt's
+    // own queue, whose lock the thread sanitizer cannot see, and everything
+    // the task reads would be reported as a race with its making here.
+    QThreadPool::globalInstance()->waitForDone();
     auto donor = storedGrid(IVector3D(20, 14, 10), curved);
     auto target = storedGrid(IVector3D(18, 12, 8), [](qint64 i, qint64 j, qint64 k) {
         return curved(i, j, k) + DVector3D(0.2, 0.1, 0.05);
