@@ -6,6 +6,7 @@
 #include "io/internal/gridioshared.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
+#include "io/plot3dprobescope.h"
 #include "model/gridmanager.h"
 #include "core/debugger.h"
 #include "model/solution.h"
@@ -245,6 +246,8 @@ FileType_e CSolutionIO::getFileType(const QString& path)
         return cached;
     if (!QFileInfo::exists(path))
         return FILETYPE_NONE;
+    // The layout probes below read the file from one opening.
+    const CPlot3DProbeScope probes;
     // An ASCII grid file is read as a grid (asciiGridSlot), never by a
     // solution layout: no walk over the layouts for each of its slots.
     FileType_e gridType = FILETYPE_NONE;
@@ -708,6 +711,7 @@ int CSolutionIO::loadAsciiGridSlot(IStructredSolution* solution, const QString& 
 
 QString CSolutionIO::refusalReason(const QString& path)
 {
+    const CPlot3DProbeScope probes;
     return plot3dSolutionRefusal(path);
 }
 
