@@ -3,10 +3,10 @@
 
 #include "io/cgnsfile.h"
 #include "io/gridio.h"
+#include "io/plot3dprobescope.h"
 #include "io/internal/gridioshared.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
-#include "io/plot3dprobescope.h"
 #include "model/gridmanager.h"
 #include "core/debugger.h"
 #include "model/solution.h"
