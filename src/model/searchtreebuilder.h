@@ -9,6 +9,8 @@
 
 #include "core/ivector3d.h"
 
+#include <QtGlobal>
+
 #include <memory>
 
 class CGrid;
@@ -21,6 +23,8 @@ public:
     // The tree over the grid's index range, owned by the caller. Throws std::bad_alloc when memory runs out (on any
     // thread); nothing built is kept then.
     static std::unique_ptr<CGridNode> build(CGrid& grid);
+    // The threads a tree over the grid is built on (one for a small grid).
+    static unsigned threadsFor(const CGrid& grid);
 
 private:
     // Per face (I low, I high, J low, ...): lower x, y, z, upper x, y, z.
@@ -34,9 +38,12 @@ private:
     void scanFaces(const IVector3D& lower, const IVector3D& upper, Faces& faces) const;
     static void unite(const Faces& faces, double* box);
 
-    // Gives every leaf under root the boxes of its cells.
-    static void addCellBoxes(CGrid& grid, const CPointReader& reader, CGridNode* root);
-    static void addLeafCellBoxes(CGrid& grid, const CPointReader& reader, CGridNode* leaf);
+    // Gives every leaf under root the boxes of its cells, all in one array
+    // the root owns, filled on up to threads threads.
+    static void addCellBoxes(CGrid& grid, const CPointReader& reader, CGridNode* root, unsigned threads);
+    static qint64 leafCells(const CGridNode* leaf);
+    // Writes the leaf's boxes to out (the leaf's place in the root's store).
+    static void fillLeafCellBoxes(CGrid& grid, const CPointReader& reader, const CGridNode* leaf, float* out);
 
     CGrid& m_grid;
     const CPointReader& m_reader;
