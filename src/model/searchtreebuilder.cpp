@@ -12,12 +12,10 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -50,14 +48,20 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::build(CGrid& grid)
     const CPointReader reader(&grid);
     const IVector3D lower = grid.getMinIndex(), upper = grid.getMaxIndex();
     if (reader.readsArrays() && lower.x <= upper.x && lower.y <= upper.y && lower.z <= upper.z) {
+        // Every leaf's boxes in one array, each leaf's place known from the
+        // ranges alone, so that the leaves write theirs as they are built.
+        const qint64 total = subtreeFloats(lower, upper);
+        std::unique_ptr<float, void (*)(void*)> store(CLargeArray::allocate<float>(total), CLargeArray::release);
+        if (!store)
+            throw std::bad_alloc();
         Faces faces;
-        const unsigned threads = threadsFor(grid);
-        std::unique_ptr<CGridNode> tree = CSearchTreeBuilder(grid, reader, threads).buildNode(lower, upper, faces, 0);
-        addCellBoxes(grid, reader, tree.get(), threads);
+        std::unique_ptr<CGridNode> tree =
+            CSearchTreeBuilder(grid, reader, threadsFor(grid)).buildNode(lower, upper, faces, 0, store.get());
+        tree->adoptCellBoxStore(store.release(), total);
         return tree;
     }
     auto tree = std::make_unique<CGridNode>(&grid, lower, upper);
-    addCellBoxes(grid, reader, tree.get(), 1);
+    addCellBoxes(grid, reader, tree.get());
     return tree;
 }
 
@@ -76,15 +80,31 @@ CSearchTreeBuilder::CSearchTreeBuilder(CGrid& grid, const CPointReader& reader, 
         ++m_parallelDepth;
 }
 
+qint64 CSearchTreeBuilder::subtreeFloats(const IVector3D& lower, const IVector3D& upper)
+{
+    const int direction = CGridNode::splitDirection(lower, upper);
+    if (direction < 0)
+        return CFlatGridTree::groupedSize(leafCells(lower, upper));
+    const qint64 middle = (lower[direction] + upper[direction]) / 2;
+    IVector3D firstUpper = upper;
+    firstUpper[direction] = middle;
+    IVector3D secondLower = lower;
+    secondLower[direction] = middle;
+    return subtreeFloats(lower, firstUpper) + subtreeFloats(secondLower, upper);
+}
+
 std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower, const IVector3D& upper, Faces& faces,
-                                                          int depth) const
+                                                          int depth, float* store) const
 {
     const int direction = CGridNode::splitDirection(lower, upper);
     double box[6];
     if (direction < 0) {
         scanFaces(lower, upper, faces);
         unite(faces, box);
-        return std::make_unique<CGridNode>(lower, upper, box, nullptr, nullptr);
+        auto leaf = std::make_unique<CGridNode>(lower, upper, box, nullptr, nullptr);
+        fillLeafCellBoxes(m_grid, m_reader, leaf.get(), store);
+        leaf->setCellBoxes(store, CFlatGridTree::groupedSize(leafCells(lower, upper)));
+        return leaf;
     }
     const qint64 middle = (lower[direction] + upper[direction]) / 2;
     IVector3D firstUpper = upper;
@@ -94,8 +114,10 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower,
     // Built halves are freed when the other half throws.
     std::unique_ptr<CGridNode> halves[2];
     Faces halfFaces[2];
-    auto firstHalf = [&] { halves[0] = buildNode(lower, firstUpper, halfFaces[0], depth + 1); };
-    auto secondHalf = [&] { halves[1] = buildNode(secondLower, upper, halfFaces[1], depth + 1); };
+    // The second half's leaves write after the first half's.
+    float* secondStore = store + subtreeFloats(lower, firstUpper);
+    auto firstHalf = [&] { halves[0] = buildNode(lower, firstUpper, halfFaces[0], depth + 1, store); };
+    auto secondHalf = [&] { halves[1] = buildNode(secondLower, upper, halfFaces[1], depth + 1, secondStore); };
     if (depth < m_parallelDepth) {
         CWorkerThreads::runBoth(firstHalf, secondHalf);
     } else {
@@ -159,58 +181,37 @@ void CSearchTreeBuilder::unite(const Faces& faces, double* box)
     }
 }
 
-void CSearchTreeBuilder::addCellBoxes(CGrid& grid, const CPointReader& reader, CGridNode* root, unsigned threads)
+void CSearchTreeBuilder::addCellBoxes(CGrid& grid, const CPointReader& reader, CGridNode* root)
 {
-    // The leaves in the order a search visits them, each with its place in
-    // the one array that holds all their boxes.
-    std::vector<CGridNode*> leaves;
-    std::vector<qint64> places;
-    qint64 total = 0;
-    QVarLengthArray<CGridNode*, 64> pending;
-    pending.append(root);
-    while (!pending.isEmpty()) {
-        CGridNode* node = pending.last();
-        pending.removeLast();
-        if (node->isLeaf()) {
-            leaves.push_back(node);
-            places.push_back(total);
-            total += CFlatGridTree::groupedSize(leafCells(node));
-        } else {
-            pending.append(node->getSecondChild());
-            pending.append(node->getFirstChild());
-        }
-    }
+    const qint64 total = subtreeFloats(root->getLower(), root->getUpper());
     if (total <= 0)
         return;
     float* store = CLargeArray::allocate<float>(total);
     if (!store)
         throw std::bad_alloc();
     root->adoptCellBoxStore(store, total);
-    const qint64 count = qint64(leaves.size());
-    for (qint64 l = 0; l < count; ++l) {
-        const qint64 end = l + 1 < count ? places[size_t(l + 1)] : total;
-        leaves[size_t(l)]->setCellBoxes(store + places[size_t(l)], end - places[size_t(l)]);
+    // The leaves in the order a search visits them, their boxes one after
+    // the other.
+    QVarLengthArray<CGridNode*, 64> pending;
+    pending.append(root);
+    while (!pending.isEmpty()) {
+        CGridNode* node = pending.last();
+        pending.removeLast();
+        if (node->isLeaf()) {
+            const qint64 floats = CFlatGridTree::groupedSize(leafCells(node->getLower(), node->getUpper()));
+            fillLeafCellBoxes(grid, reader, node, store);
+            node->setCellBoxes(store, floats);
+            store += floats;
+        } else {
+            pending.append(node->getSecondChild());
+            pending.append(node->getFirstChild());
+        }
     }
-    // Filled in runs of leaves taken in turn, each leaf's boxes written
-    // where they stay (the pages of the array faulted in by the threads
-    // that fill them); the tree is handed out only after every run ended.
-    constexpr qint64 kRun = 256;
-    if (threads < 2 || count < 2 * kRun) {
-        for (qint64 l = 0; l < count; ++l)
-            fillLeafCellBoxes(grid, reader, leaves[size_t(l)], store + places[size_t(l)]);
-        return;
-    }
-    std::atomic<qint64> next(0);
-    CWorkerThreads::run(int(threads), [&](int) {
-        for (qint64 first = next.fetch_add(kRun); first < count; first = next.fetch_add(kRun))
-            for (qint64 l = first; l < std::min(count, first + kRun); ++l)
-                fillLeafCellBoxes(grid, reader, leaves[size_t(l)], store + places[size_t(l)]);
-    });
 }
 
-qint64 CSearchTreeBuilder::leafCells(const CGridNode* leaf)
+qint64 CSearchTreeBuilder::leafCells(const IVector3D& lower, const IVector3D& upper)
 {
-    const IVector3D extent = leaf->getUpper() - leaf->getLower();
+    const IVector3D extent = upper - lower;
     return std::max<qint64>(extent.x, 1) * std::max<qint64>(extent.y, 1) * std::max<qint64>(extent.z, 1);
 }
 
