@@ -71,21 +71,11 @@ struct SSetup
 };
 
 SSetup* g_setup = nullptr;
-// Every run's seconds per step, in order: the first is the process's first.
-std::map<std::string, std::vector<double>> g_runs;
+vtkpeer::Runs g_runs;
 
 void record(const std::string& name, double seconds) { g_runs[name].push_back(seconds); }
-double firstRun(const std::string& name) { return g_runs[name].empty() ? 0.0 : g_runs[name].front(); }
-// The median of the runs after the first.
-double warmRuns(const std::string& name)
-{
-    std::vector<double> warm = g_runs[name];
-    if (warm.size() < 2)
-        return 0.0;
-    warm.erase(warm.begin());
-    std::sort(warm.begin(), warm.end());
-    return warm[warm.size() / 2];
-}
+double firstRun(const std::string& name) { return vtkpeer::firstRun(g_runs, name); }
+double warmRuns(const std::string& name) { return vtkpeer::warmMedian(g_runs, name); }
 
 bool writeDoubles(QFile& file, const std::vector<double>& values) { return curvedblock::writeDoubles(file, values); }
 

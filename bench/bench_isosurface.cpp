@@ -70,22 +70,12 @@ SSetup* g_setup = nullptr;
 // The tetrahedral item (-1 when its mesh could not be made) and its file.
 qint64 g_tets = -1;
 QString g_tetsPath;
-// Every run's seconds per step, in order: the first is the process's first.
-std::map<std::string, std::vector<double>> g_runs;
+vtkpeer::Runs g_runs;
 std::map<std::string, double> g_count;
 
 void record(const std::string& name, double seconds) { g_runs[name].push_back(seconds); }
-double firstRun(const std::string& name) { return g_runs[name].empty() ? 0.0 : g_runs[name].front(); }
-// The median of the runs after the first.
-double warmRuns(const std::string& name)
-{
-    std::vector<double> warm = g_runs[name];
-    if (warm.size() < 2)
-        return 0.0;
-    warm.erase(warm.begin());
-    std::sort(warm.begin(), warm.end());
-    return warm[warm.size() / 2];
-}
+double firstRun(const std::string& name) { return vtkpeer::firstRun(g_runs, name); }
+double warmRuns(const std::string& name) { return vtkpeer::warmMedian(g_runs, name); }
 
 // The process's peak resident memory so far, in MB.
 double peakMegabytes()
