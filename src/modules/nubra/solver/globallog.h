@@ -14,6 +14,7 @@
 #include <QPair>
 
 #include <QString>
+#include <QTextStream>
 #include <QStringList>
 #include <QVector>
 
@@ -49,6 +50,14 @@ public:
     CTransform getItemTransform(const QString& kind, const QString& name) const;
     // 1 for each index direction (I, J, K) that the same block converts.
     IVector3D getItemConvert(const QString& kind, const QString& name) const;
+
+    // ---- Reading the log (globallogread.cpp) ----
+    // The comment lines of the stream's last execution header: from its
+    // "# Execution H-hour:" line (kept) up to the next "##### Execution #####"
+    // line (not kept); lines holding "---" never count.
+    static QStringList readKeptLines(QTextStream& stream);
+    // The first kept line holding text, or an empty string.
+    QString getGlobalLogContainLine(const QString& text) const;
 
     // In list[first..last], sorted case-sensitively, an index from which a
     // forward scan meets every entry starting with prefix first; may be
