@@ -700,6 +700,34 @@ private slots:
         QCOMPARE(names, QStringList{"kept"});
     }
 
+    // Logs written by an independent writer from random case descriptions
+    // (make_global_log.py) read back to their descriptions.
+    void generatedLogsReadBack()
+    {
+        const int count = 40;
+        const QString folder = m_base + "generated";
+        const QString script = QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_global_log.py");
+        QProcess writer;
+        writer.start(QStringLiteral("/usr/bin/python3"), {script, "write", QString::number(count), folder});
+        QVERIFY(writer.waitForFinished(60000));
+        QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
+        QJsonArray components;
+        for (const QString& name : getComponentNameList())
+            components.append(name);
+        for (int n = 1; n <= count; ++n) {
+            const QString path = QStringLiteral("%1/case-%2/").arg(folder).arg(n);
+            QJsonObject json = logdump::readLog(path + "global.log", true, ++m_view);
+            json["components"] = components;
+            QVERIFY(writeText(path + "dump.json", QString::fromUtf8(QJsonDocument(json).toJson())));
+        }
+        QProcess checker;
+        checker.start(QStringLiteral("/usr/bin/python3"), {script, "check", QString::number(count), folder});
+        QVERIFY(checker.waitForFinished(60000));
+        const QString report = QString::fromUtf8(checker.readAllStandardOutput() + checker.readAllStandardError());
+        QVERIFY2(checker.exitCode() == 0, qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("%1 cases, 0 differences").arg(count)), qPrintable(report));
+    }
+
     void logdumpOverFixtures_data()
     {
         QTest::addColumn<QString>("log");
