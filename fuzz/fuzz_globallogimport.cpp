@@ -88,6 +88,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     using namespace fuzz_globallogimport;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's runtime folder goes inside the private folder, which leaves with
+    // the process.
+    const QString runtime = FuzzScratch::folder() + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     application = new QApplication(*argc, *argv);
     qInstallMessageHandler(quiet);
     gui = new CCountingGui;
@@ -138,5 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     SimulationManager()->removeSimulation(simulation->getId(), 1);
+    // The selectables go by deferred deletion; no event loop runs here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

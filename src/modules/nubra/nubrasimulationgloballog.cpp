@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 
 namespace nubrasimulationgloballog {
@@ -42,9 +41,7 @@ bool CNubraSimulation::readGlobalLogLocally(QString fileName)
             QCoreApplication::translate("CNubraSimulation", "Failed to open global.log file for reading"));
         return false;
     }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    m_globalLog.setLineList(CGlobalLog::readKeptLines(stream));
+    m_globalLog.setLineList(CGlobalLog::readKeptLines(file));
     return !m_globalLog.getLineList().isEmpty();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 
 namespace nubrasimulationzones {
 
@@ -89,7 +90,7 @@ bool CNubraSimulation::readZoneData(bool importing)
     }
 
     // First pass: the zones, their sizes and grid files.
-    QVector<QPair<QString, CZone*>> created;
+    QHash<QString, CZone*> created;
     CZone* current = nullptr;
     QString gridFile;
     qint64 gridIndex = -1;
@@ -103,11 +104,7 @@ bool CNubraSimulation::readZoneData(bool importing)
             gridIndex = -1;
             if (importing && skipGrid)
                 continue;
-            for (const auto& entry : created)
-                if (entry.first == logName) {
-                    current = entry.second;
-                    break;
-                }
+            current = created.value(logName, nullptr);
             if (!current) {
                 const qint64 id = createItem(ITEM_TYPE_ZONE, -1, false, -1, -1, 0);
                 current = dynamic_cast<CZone*>(getItem(id, -1));
@@ -118,7 +115,7 @@ bool CNubraSimulation::readZoneData(bool importing)
                 current->setAnalyzeName(logName);
                 current->setName(names.isEmpty() ? QString() : names.first().trimmed(), 0);
                 current->setName(names.size() >= 2 ? names.last().trimmed() : QString(), 1);
-                created.append(qMakePair(logName, current));
+                created.insert(logName, current);
             }
             continue;
         }
@@ -149,12 +146,14 @@ bool CNubraSimulation::readZoneData(bool importing)
     }
 
     // Second pass: the boundary conditions, on the zones this import made.
-    QVector<QPair<QString, CZone*>> zones;
+    // By log name, the first in item order winning; an empty name matches nothing.
+    QHash<QString, CZone*> zones;
     const qint64 baseId = getItemIdOffset();
     for (CItem* item : getItemList(ITEM_TYPE_ZONE))
         if (auto* zone = dynamic_cast<CZone*>(item))
-            if (zone->getItemId() > baseId && zone->getItemType() == ITEM_TYPE_ZONE)
-                zones.append(qMakePair(zone->getAnalyzeName(), zone));
+            if (zone->getItemId() > baseId && zone->getItemType() == ITEM_TYPE_ZONE
+                && !zone->getAnalyzeName().isEmpty() && !zones.contains(zone->getAnalyzeName()))
+                zones.insert(zone->getAnalyzeName(), zone);
     current = nullptr;
     for (const QString& line : section) {
         if (isZoneLine(line)) {
@@ -162,11 +161,7 @@ bool CNubraSimulation::readZoneData(bool importing)
             current = nullptr;
             if (importing && logName.contains(QLatin1Char('~')))
                 continue;
-            for (const auto& entry : zones)
-                if (!logName.isEmpty() && entry.first == logName) {
-                    current = entry.second;
-                    break;
-                }
+            current = zones.value(logName, nullptr);
             continue;
         }
         if (!current)
@@ -195,12 +190,7 @@ bool CNubraSimulation::readZoneData(bool importing)
         name.remove(QLatin1Char(' '));
         if (name.isEmpty())
             continue;
-        CZone* zone = nullptr;
-        for (const auto& entry : zones)
-            if (entry.first == name) {
-                zone = entry.second;
-                break;
-            }
+        CZone* zone = zones.value(name, nullptr);
         if (!zone)
             continue;
         const QStringList fields = line.split(QLatin1Char(';'), Qt::SkipEmptyParts);

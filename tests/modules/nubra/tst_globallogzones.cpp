@@ -15,6 +15,7 @@
 #include "support/peers.h"
 #include "support/stubmainwindow.h"
 
+#include <QBuffer>
 #include <QCommandLinkButton>
 #include <QDir>
 #include <QElapsedTimer>
@@ -227,7 +228,12 @@ private slots:
             << QStringList{"# one", "# two"};
         QTest::newRow("an H-hour line holding the end marker keeps nothing after it")
             << "# a\n# Execution H-hour: 1 ##### Execution #####\n# b\n" << QStringList();
-        QTest::newRow("UTF-8 text") << QString::fromUtf8("# zone flügel\n") << QStringList{QString::fromUtf8("# zone flügel")};
+        QTest::newRow("UTF-8 text after a byte order mark, no line end at the end")
+            << QString::fromUtf8("\xEF\xBB\xBF# zone flügel\r\n# zone ändern")
+            << QStringList{QString::fromUtf8("# zone flügel"), QString::fromUtf8("# zone ändern")};
+        QTest::newRow("a long solver line between comments")
+            << "# a\n" + QString(5000, QLatin1Char('x')) + "#\n# " + QString(300, QLatin1Char('y')) + "\r\n"
+            << QStringList{"# a", "# " + QString(300, QLatin1Char('y'))};
     }
 
     void keptLines()
@@ -240,6 +246,13 @@ private slots:
         QCOMPARE(simulation->readGlobalLogLocally(path), !kept.isEmpty());
         QCOMPARE(simulation->getGlobalLogLineList(), kept);
         QCOMPARE(messages(), QString());
+        // Lines cut at any place by the reader's blocks read the same.
+        QByteArray bytes = text.toUtf8();
+        for (qint64 block : {1, 2, 3, 5, 8}) {
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            QCOMPARE(CGlobalLog::readKeptLines(buffer, block), kept);
+        }
     }
 
     void readingFailures()

@@ -14,7 +14,7 @@
 #include <QPair>
 
 #include <QString>
-#include <QTextStream>
+#include <QIODevice>
 #include <QStringList>
 #include <QVector>
 
@@ -54,8 +54,9 @@ public:
     // ---- Reading the log (globallogread.cpp) ----
     // The comment lines of the stream's last execution header: from its
     // "# Execution H-hour:" line (kept) up to the next "##### Execution #####"
-    // line (not kept); lines holding "---" never count.
-    static QStringList readKeptLines(QTextStream& stream);
+    // line (not kept); lines holding "---" never count. The text is UTF-8,
+    // lines end with LF or CR LF. The device is read in blocks of that size.
+    static QStringList readKeptLines(QIODevice& device, qint64 blockSize = 1 << 22);
     // The first kept line holding text, or an empty string.
     QString getGlobalLogContainLine(const QString& text) const;
 
