@@ -11,6 +11,7 @@
 #include "modules/nubra/solver/nubraparsers.h"
 #include "simulation/widgetmanager.h"
 #include "support/logdump.h"
+#include "support/modalsteps.h"
 #include "support/nubracase.h"
 #include "support/peers.h"
 #include "support/stubmainwindow.h"
@@ -110,34 +111,6 @@ QString describeBCs(CZone* zone)
     }
     return out.join(QLatin1Char(' '));
 }
-
-// Polls for the modal window and hands it to the step; steps run in order.
-class CModalSteps : public QObject
-{
-public:
-    explicit CModalSteps(QVector<std::function<void(QWidget*)>> steps) : m_steps(std::move(steps))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* window = QApplication::activeModalWidget();
-            if (!window || !window->isVisible() || window == m_last || m_done >= m_steps.size()) {
-                if (++m_ticks > 1500)
-                    m_timer.stop();
-                return;
-            }
-            m_last = window;
-            m_steps[m_done++](window);
-        });
-        m_timer.start(10);
-    }
-    void again() { m_last = nullptr; }
-    int m_done = 0;
-
-private:
-    QVector<std::function<void(QWidget*)>> m_steps;
-    QWidget* m_last = nullptr;
-    QTimer m_timer;
-    int m_ticks = 0;
-};
 
 class TestGlobalLogZones : public QObject
 {
