@@ -175,6 +175,37 @@ void importZones()
                 zones, ours, oursCpu, imported ? "imported" : "failed", matched, conditions, dims, dimsCpu, blocks,
                 ours / dims);
     SimulationManager()->removeSimulation(simulation->getId(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The share of the zone reader alone (lines, zones, grid checks and
+    // conditions), on a fresh case and a fresh copy of the grid file.
+    QFile::remove(folder + QStringLiteral("/grid2.x"));
+    QFile::copy(folder + QStringLiteral("/grid.x"), folder + QStringLiteral("/grid2.x"));
+    QString text;
+    {
+        QFile file(log);
+        file.open(QIODevice::ReadOnly);
+        text = QString::fromUtf8(file.readAll()).replace(QStringLiteral("grid.x:"), QStringLiteral("grid2.x:"));
+    }
+    const QString log2 = folder + QStringLiteral("/global2.log");
+    {
+        QFile file(log2);
+        file.open(QIODevice::WriteOnly);
+        file.write(text.toUtf8());
+    }
+    auto* reader = new CNubraSimulation;
+    SimulationManager()->addSimulation(reader, 3);
+    QDir::setCurrent(folder);
+    wall.restart();
+    cpu0 = cpuSeconds();
+    const bool read = reader->readGlobalLogLocally(log2) && reader->readZoneData(true);
+    const double zoneReader = wall.nsecsElapsed() * 1e-9;
+    const double zoneReaderCpu = cpuSeconds() - cpu0;
+    QDir::setCurrent(previous);
+    std::printf("  of which the lines and the zone reader %.3f s (CPU %.3f s, %s); ratio to the dimensions %.1f\n",
+                zoneReader, zoneReaderCpu, read ? "read" : "failed", zoneReader / dims);
+    SimulationManager()->removeSimulation(reader->getId(), 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace bench_globallogimport

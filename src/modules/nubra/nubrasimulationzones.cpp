@@ -34,19 +34,26 @@ void reportAnalyzeError(const QString& text)
 }
 
 // The block's dimensions in the file; (0, 0, 0) for a file that cannot be
-// read, has no such block or is no regular file (a FIFO would block).
-IVector3D fileBlockDimension(const QString& path, qint64 index)
+// read, has no such block or is no regular file (a FIFO would block). Each
+// file's block list is read once per reading: registering a grid empties
+// the registry's cache of them.
+IVector3D fileBlockDimension(const QString& path, qint64 index, QHash<QString, QVector<IVector3D>>& files)
 {
-    if (index < 0 || !QFileInfo(path).isFile())
+    if (index < 0)
         return IVector3D(0, 0, 0);
-    return CGridIO::getGridDimension(path, index);
+    auto it = files.find(path);
+    if (it == files.end())
+        it = files.insert(path, QFileInfo(path).isFile() ? CGridIO::getGridDimensionList(path)
+                                                         : QVector<IVector3D>());
+    return index < it->size() ? it->at(int(index)) : IVector3D(0, 0, 0);
 }
 
 // The zone's issue after comparing its size with the block; a match
 // registers the block as the zone's one grid.
-void checkGrid(CNubraSimulation& simulation, CZone& zone, const QString& path, qint64 index)
+void checkGrid(CNubraSimulation& simulation, CZone& zone, const QString& path, qint64 index,
+               QHash<QString, QVector<IVector3D>>& files)
 {
-    const IVector3D dimension = fileBlockDimension(path, index);
+    const IVector3D dimension = fileBlockDimension(path, index, files);
     if (dimension == IVector3D(0, 0, 0))
         return;
     // A zone checked again (a later size line, a repeated zone) keeps one grid.
@@ -91,6 +98,7 @@ bool CNubraSimulation::readZoneData(bool importing)
 
     // First pass: the zones, their sizes and grid files.
     QHash<QString, CZone*> created;
+    QHash<QString, QVector<IVector3D>> files;
     CZone* current = nullptr;
     QString gridFile;
     qint64 gridIndex = -1;
@@ -128,7 +136,7 @@ bool CNubraSimulation::readZoneData(bool importing)
             current->setDimension(size);
             current->setDescription(QStringLiteral("(%1 x %2 x %3)").arg(size.x).arg(size.y).arg(size.z));
             if (!gridFile.isEmpty())
-                checkGrid(*this, *current, gridFile, gridIndex);
+                checkGrid(*this, *current, gridFile, gridIndex, files);
         } else if (line.startsWith(kGridPrefix) && !skipGrid) {
             QStringList parts = line.mid(kGridPrefix.size()).split(QLatin1Char(':'));
             if (parts.size() < 2)
@@ -141,7 +149,7 @@ bool CNubraSimulation::readZoneData(bool importing)
             gridIndex = block - 1;
             current->setGridAbsoluteFileName(gridFile);
             current->setGridFileIndex(gridIndex);
-            checkGrid(*this, *current, gridFile, gridIndex);
+            checkGrid(*this, *current, gridFile, gridIndex, files);
         }
     }
 
