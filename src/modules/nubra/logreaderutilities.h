@@ -18,3 +18,11 @@ QVector<qint64> triangulatePolygon(const QVector<DVector3D>& points);
 
 // "I J K" in base 10, separated by single blanks ("1 20 -3").
 QString IVector3DToString(const IVector3D& ijk);
+
+// A whole base-10 integer of a log text, white space at both ends ignored.
+// The 64-bit limits count as unreadable: an overflowing number reads as one,
+// and arithmetic on them (a block number minus one) would overflow.
+bool readLogInteger(const QString& text, long long& value);
+// A whole real number in the C locale, white space at both ends ignored;
+// "nan" and the infinities count as unreadable.
+bool readLogReal(const QString& text, double& value);

@@ -204,6 +204,55 @@ public:
     CTransform getItemTransform(QString kind, QString name) const { return m_globalLog.getItemTransform(kind, name); }
     IVector3D getItemConvert(QString kind, QString name) const { return m_globalLog.getItemConvert(kind, name); }
 
+    // ---- Reading a global log back into the case ----
+    // Imports the log into the open case (nubrasimulationgloballog.cpp): its
+    // folder becomes the current directory, the zones are read first and
+    // must be there, then every later reader runs, the grid issues are put
+    // to the user, the items are clamped and the selectables made. False,
+    // undoing nothing, when the file is missing, keeps no line or the zones
+    // fail; the caller restores the case then.
+    virtual bool importGlobalLog(QString fileName);
+    // Fills the kept lines from the file, read as UTF-8; an empty name reads
+    // "global.log" in "Directory" and makes that the current directory.
+    // True when a line was kept.
+    bool readGlobalLogLocally(QString fileName);
+    QString getGlobalLogContainLine(QString text) const { return m_globalLog.getGlobalLogContainLine(text); }
+    // The solver-settings readers in their order, then "Exec.ThreadLimit".
+    // Always true.
+    bool readSolverData();
+    // Zones with their sizes, grid files and checks, boundary conditions and
+    // tolerances (nubrasimulationzones.cpp); importing leaves out zones
+    // named with "~". False after its "Analyze Error" message.
+    bool readZoneData(bool importing);
+    // One boundary condition of the zone from a line of its block
+    // (nubrasimulationbc.cpp); false only for a malformed index range, and
+    // then nothing is created.
+    bool extractBCData(CItem* zone, QString& line);
+    // The readers of the log's further sections; each reads the kept lines
+    // only, so that the analysis loader can run them after the zones.
+    bool readBodyData();
+    bool readFormationData();
+    bool readEnvelopeData();
+    bool readForcingData();
+    bool readVertexData();
+    bool readPhantomData();
+    bool readTransformationData(bool analysis);
+    bool readDragSideLiftDirection();
+    bool readLegendData();
+    bool readSolverEquationSet();
+    bool readSolverScheme();
+    bool readSolverTricks();
+    bool readSolverChimera();
+    bool readSolverMCG();
+    bool readSolverMultigrid();
+    bool readSolverReferenceValues();
+    bool readSolverFarfieldConditions();
+    bool readSolverStepsIterations();
+    bool readSolverOutput();
+    bool readSolverLogs();
+    bool readSolverHoleCutting();
+    bool readSolverIO();
+
     // Finds the grid, Q and function files of the output definitions of the
     // global log in the run directory (that of path, else "Directory") and
     // registers them by zone and time level; files of steps below

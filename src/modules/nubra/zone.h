@@ -136,6 +136,19 @@ public:
     // Removes every gas-component fraction stored for the condition
     // ("BCComp.%1"); other conditions keep theirs (zonefractions.cpp).
     void clearBCComponentFractions(qint64 bcId);
+    // Plain stores of one key of a condition's record, each with the read
+    // default as write default; they neither check that the condition
+    // exists nor touch its selectables (zonebcrecord.cpp).
+    void setBCSubType(qint64 bcId, qint64 subType);
+    void setBCPriority(qint64 bcId, qint64 priority);
+    void setBCIsForce(qint64 bcId, bool isForce);
+    void setBCIsEntity(qint64 bcId, bool isEntity);
+    void setBCIsDistance(qint64 bcId, qint64 isDistance);
+    void setBCWallFunction(qint64 bcId, qint64 wallFunction);
+    void setBCUseComponents(qint64 bcId, bool useComponents);
+    // 999999 removes the value.
+    void setBCParameter(qint64 bcId, const QString& name, double value);
+    void setBCComponentFraction(qint64 bcId, qint64 component, double value);
     // The condition's selectables in the view (every view for -1), in the
     // selectable manager's order.
     QVector<CNubraBCSelectable*> getBCSelectable(qint64 viewId, qint64 bcId) const;

@@ -14,6 +14,7 @@
 #include <QPair>
 
 #include <QString>
+#include <QIODevice>
 #include <QStringList>
 #include <QVector>
 
@@ -49,6 +50,15 @@ public:
     CTransform getItemTransform(const QString& kind, const QString& name) const;
     // 1 for each index direction (I, J, K) that the same block converts.
     IVector3D getItemConvert(const QString& kind, const QString& name) const;
+
+    // ---- Reading the log (globallogread.cpp) ----
+    // The comment lines of the stream's last execution header: from its
+    // "# Execution H-hour:" line (kept) up to the next "##### Execution #####"
+    // line (not kept); lines holding "---" never count. The text is UTF-8,
+    // lines end with LF or CR LF. The device is read in blocks of that size.
+    static QStringList readKeptLines(QIODevice& device, qint64 blockSize = 1 << 22);
+    // The first kept line holding text, or an empty string.
+    QString getGlobalLogContainLine(const QString& text) const;
 
     // In list[first..last], sorted case-sensitively, an index from which a
     // forward scan meets every entry starting with prefix first; may be

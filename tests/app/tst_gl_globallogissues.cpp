@@ -1,0 +1,107 @@
+// A Nubra global log imported into a case shown in the real main window
+// under Xvfb: a zone whose grid file is missing brings up the issues dialog,
+// which comes back after a rejection and goes once Discard leaves no issue;
+// the zone whose block matches keeps its grid and gets its selectables in
+// the view.
+#include "dialogs/issuesdialog.h"
+#include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/zone.h"
+#include "model/gridmanager.h"
+#include "modules/nubra/support/nubracase.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/support/recordingdocumentgui.h"
+#include "support/modalsteps.h"
+#include "support/windowfixture.h"
+
+#include <QCommandLinkButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace tst_gl_globallogissues {
+
+class TestGlobalLogIssues : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    CRecordingDocumentGui m_gui;
+    std::unique_ptr<CMainWindow> m_pWindow;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_dir.isValid());
+        installProgramModules(m_config.path(), &m_gui);
+        m_pWindow = showMainWindow(QSize(900, 700));
+    }
+
+    void cleanupTestCase() { closeProgramWindow(m_pWindow); }
+
+    void issuesDialogComesBackUntilNoneIsLeft()
+    {
+        const QString run = m_dir.path() + QStringLiteral("/run/");
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(nubracase::writeGrid(run + "grid.x", {IVector3D(3, 4, 5)}, nubracase::boxNodes));
+        QFile log(run + "global.log");
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("# Execution H-hour: 2026-12-19 07:30:00\n"
+                  "#### boundary conditions and grid topology ####\n"
+                  "# zone lost\n# zone size: 3 x 4 x 5\n# grid file: lost.x:1\n"
+                  "# zone kept @ part\n# zone size: 3 x 4 x 5\n# grid file: grid.x:1\n"
+                  "# Imin; j=1,4; k=1,5; noslip\n"
+                  "#############\n##### Execution #####\n");
+        log.close();
+
+        const qint64 view = m_pWindow->getActiveViewId();
+        auto* simulation = new CNubraSimulation;
+        SimulationManager()->addSimulation(simulation, view);
+        QStringList titles;
+        CModalSteps* stepsPointer = nullptr;
+        CModalSteps steps({
+            // Closing the window rejects it: it comes back.
+            [&](QWidget* shown) {
+                titles << shown->windowTitle();
+                stepsPointer->again();
+                qobject_cast<QDialog*>(shown)->reject();
+            },
+            [&](QWidget* shown) {
+                auto* dialog = qobject_cast<CIssuesDialog*>(shown);
+                QVERIFY(dialog);
+                titles << dialog->windowTitle();
+                dialog->m_pDiscardB->click();
+            },
+        });
+        stepsPointer = &steps;
+        const QString previous = QDir::currentPath();
+        const bool imported = simulation->importGlobalLog(run + "global.log");
+        QDir::setCurrent(previous);
+        QVERIFY(imported);
+        QCOMPARE(steps.m_done, 2);
+        QCOMPARE(titles, (QStringList{"Grid Not Found", "Grid Not Found"}));
+        const QVector<CItem*> zones = simulation->getItemList(0);
+        QCOMPARE(zones.size(), 1);
+        CItem* kept = zones.first();
+        QCOMPARE(kept->getFullName(), QStringLiteral("kept @ part"));
+        QCOMPARE(kept->getIssue(), qint64(-1));
+        QCOMPARE(GridManager()->getItemGridNameList(simulation->getId(), kept->getItemId()),
+                 QStringList{QDir::cleanPath(run + "grid.x")});
+        // The zone, its six faces and its condition are selectable in the view.
+        QCOMPARE(SelectableManager()->getItemSelectableList(view, simulation->getId(), kept->getItemId(), -1).size(),
+                 8);
+        QCOMPARE(m_gui.m_messages, QStringList());
+        SimulationManager()->removeSimulation(simulation->getId(), view);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace tst_gl_globallogissues
+
+using tst_gl_globallogissues::TestGlobalLogIssues;
+
+QTEST_MAIN(TestGlobalLogIssues)
+#include "tst_gl_globallogissues.moc"

@@ -1,0 +1,278 @@
+#!/usr/bin/python3
+"""Nubra global logs written from case descriptions, and the check of what a
+case read back from them.
+
+  make_global_log.py write COUNT DIR   writes DIR/case-<n>/ for n = 1..COUNT:
+      case.json (the description: zones with names, sizes, grid blocks,
+      tolerances and boundary conditions as the case stores them),
+      global.log (the log that describes it) and grid.x (the Plot3D grid
+      file, Fortran unformatted doubles, whose blocks some zones use).
+  make_global_log.py check COUNT DIR   compares each DIR/case-<n>/dump.json
+      (orvel-logdump's JSON of the imported log) with its case.json; prints
+      every difference and exits with 1 when there is one.
+
+The grammar is written here from the log's line tables, independently of the
+reader: words are chosen from the stored codes. Standard library only.
+"""
+import json
+import math
+import os
+import random
+import struct
+import sys
+
+FACES = ["Imin", "Imax", "Jmin", "Jmax", "Kmin", "Kmax"]
+# (type, subtype) -> word; Emesh words follow the face.
+WORDS = {(0, 1): "noslip", (0, 0): "impermeable", (2, -1): "symmetry", (3, -1): "axis", (5, -1): "omesh",
+         (1, 0): "riemann", (1, 4): "riemann.inlet", (1, 5): "riemann.outlet", (1, 1): "turkel",
+         (1, 6): "turkel.inlet", (1, 7): "turkel.outlet", (1, 3): "extrap", (1, 2): "fixed", (1, 8): "inout",
+         (1, 9): "inlet", (1, 10): "outlet", (4, -1): "periodic"}
+PARAMETERS = {"Vx": "u", "Vy": "v", "Vz": "w", "Temperature": "T", "Pressure": "p", "Flux": "q",
+              "GasFraction": "pg", "VaporFraction": "vp", "VibTemperature": "Tv", "VibFlux": "qv",
+              "TurbIntensity": "ti", "MuT": "mt", "RhoQ": "rq", "Emissivity": "rad.eq"}
+PRIORITIES = ["distance", "surface", "index", "priority", "default"]
+COMPONENTS = ["N2", "O2", "NO", "N", "O"]
+DEGREES = 180.0 / math.pi
+
+
+def emesh_word(face, subtype):
+    axis = face // 2
+    return "emesh." + "ijk"[(axis + 1 + subtype) % 3]
+
+
+def random_case(rng):
+    blocks = [[rng.randint(1, 5) for _ in range(3)] for _ in range(rng.randint(1, 3))]
+    names = rng.sample(["wing", "tail", "fin", "nose", "pylon", "flap", "slat"], rng.randint(1, 4))
+    zones = []
+    for name in names:
+        zone = {"name": name, "second": rng.choice(["", "left", "right"]), "bcs": []}
+        kind = rng.random()
+        if kind < 0.6:
+            block = rng.randrange(len(blocks))
+            zone["size"] = list(blocks[block])
+            zone["grid"] = ["grid.x", block + 1]
+            zone["issue"] = -1
+        elif kind < 0.8:
+            block = rng.randrange(len(blocks))
+            zone["size"] = [blocks[block][0] + 1, blocks[block][1], blocks[block][2]]
+            zone["grid"] = ["grid.x", block + 1]
+            zone["issue"] = 1
+        else:
+            zone["size"] = [rng.randint(1, 5) for _ in range(3)]
+            zone["grid"] = ["missing %s.x" % name, 1]
+            zone["issue"] = 0
+        zone["sizeFirst"] = rng.random() < 0.5
+        if rng.random() < 0.4:
+            zone["detect"] = rng.choice([0.001, 2.5e-06, 0.125])
+            zone["chimera"] = rng.choice(["0.5", "1e-4", "3"])
+        zones.append(zone)
+    log_names = [z["name"] + (" @ " + z["second"] if z["second"] else "") for z in zones]
+    for zone in zones:
+        for _ in range(rng.randint(0, 5)):
+            zone["bcs"].append(random_bc(rng, zone, log_names))
+    return {"blocks": blocks, "threads": rng.choice([0, 4, 12]), "zones": zones}
+
+
+def random_bc(rng, zone, names):
+    type_, subtype = rng.choice(list(WORDS.keys()) + [(6, 0), (6, 1)])
+    face = rng.randrange(6)
+    if type_ in (4, 5):
+        face -= face % 2
+    bc = {"face": face, "type": type_, "subtype": subtype, "min": [1, 1, 1], "max": list(zone["size"])}
+    axis = face // 2
+    ranges = []
+    for d in rng.sample([d for d in range(3) if d != axis], rng.randint(0, 2)):
+        n = zone["size"][d]
+        low = rng.randint(0, n)
+        high = rng.randint(low, n + 2)
+        ranges.append("%s=%d,%d" % ("ijk"[d], low, high))
+        # Stored clamped, then the import clamps every index into [1, n].
+        bc["min"][d] = min(max(low, 1), n)
+        bc["max"][d] = max(min(high, n), 1)
+    options = []
+    wall = type_ == 0
+    bc["force"] = wall and rng.random() < 0.7
+    bc["entity"] = wall and rng.random() < 0.7
+    bc["distance"] = 1 if wall and rng.random() < 0.7 else 0
+    bc["wall"] = rng.choice([0, 1, 3]) if wall else 0
+    if wall:
+        if not bc["force"]:
+            options.append("not.force")
+        if not bc["entity"]:
+            options.append("not.entity")
+        if not bc["distance"]:
+            options.append("not.distance")
+        options += {0: [], 1: ["automatic.wall.func.incompressible"], 3: ["nichols.wall.func"]}[bc["wall"]]
+    bc["params"] = {}
+    for name in rng.sample(sorted(PARAMETERS), rng.randint(0, 3)):
+        value = round(rng.uniform(-1000, 1000), 3)
+        bc["params"][name] = value
+        options.append("%s=%r" % (PARAMETERS[name], value))
+    if rng.random() < 0.3:
+        radians = rng.choice([0.5, 0.25, 1.0])
+        bc["params"]["SurfaceAngleTolerance"] = radians * DEGREES
+        options.append("auto.angle.tolerance.rad=%r" % radians)
+    if rng.random() < 0.3:
+        bc["params"]["SurfaceDistanceTolerance"] = 0.02
+        options.append("auto.length.tolerance=0.02")
+    if rng.random() < 0.3:
+        priority = rng.randrange(len(PRIORITIES))
+        bc["params"]["SurfacePriority"] = priority
+        options.append("auto.force.%s" % PRIORITIES[priority])
+    if rng.random() < 0.3:
+        other = rng.choice(names)
+        bc["interp"] = other
+        options.append("auto.logical.interpolation.from.zone=%s" % other)
+    bc["fractions"] = {}
+    if rng.random() < 0.3:
+        parts = []
+        for name in rng.sample(COMPONENTS, rng.randint(1, 3)):
+            value = round(rng.uniform(0, 100), 2)
+            bc["fractions"][name] = value
+            parts.append("%s(%r%%)" % (name, value))
+        options.append("cY= {%s}" % ", ".join(parts))
+    word = emesh_word(face, subtype) if type_ == 6 else WORDS[(type_, subtype)]
+    # Lines the reader passes over: no range field, a word in upper case, a
+    # periodic or O-mesh condition on a maximum face.
+    bc["ignored"] = not ranges
+    spoil = rng.random()
+    if ranges and spoil < 0.05:
+        word = word.upper()
+        bc["ignored"] = True
+    elif ranges and spoil < 0.1 and type_ in (4, 5):
+        face += 1
+        bc["ignored"] = True
+    face_name = FACES[face] if rng.random() < 0.8 else FACES[face].upper()
+    bc["line"] = "# %s; %s" % (face_name, "; ".join(ranges + [", ".join([word] + options)]))
+    return bc
+
+
+def write_grid(path, blocks):
+    with open(path, "wb") as f:
+        def record(data):
+            f.write(struct.pack("<i", len(data)) + data + struct.pack("<i", len(data)))
+        record(struct.pack("<i", len(blocks)))
+        record(struct.pack("<%di" % (3 * len(blocks)), *[n for b in blocks for n in b]))
+        for b in blocks:
+            count = b[0] * b[1] * b[2]
+            record(struct.pack("<%dd" % (3 * count), *[0.5 * v for v in range(3 * count)]))
+
+
+def log_text(case):
+    lines = ["# Execution H-hour: 2026-12-19 07:30:00", "#### boundary conditions and grid topology ####"]
+    for zone in case["zones"]:
+        lines.append("# zone %s" % (zone["name"] + (" @ " + zone["second"] if zone["second"] else "")))
+        size = "# zone size: %d x %d x %d" % tuple(zone["size"])
+        grid = "# grid file: %s:%d" % tuple(zone["grid"])
+        lines += [size, grid] if zone["sizeFirst"] else [grid, size]
+        lines += [bc["line"] for bc in zone["bcs"]]
+    lines.append("#############")
+    lines.append("######## Tolerances #######")
+    for zone in case["zones"]:
+        if "detect" in zone and not zone["second"]:
+            lines.append("# zone: %s ; detect tolerance: %r ; chimera tolerance: %s" %
+                         (zone["name"], zone["detect"], zone["chimera"]))
+    lines.append("#############")
+    if case["threads"]:
+        lines.append("##### Maximal thread load : %d" % case["threads"])
+    lines += ["##### Execution #####", "     1   1.0e+00"]
+    return "\n".join(lines) + "\n"
+
+
+def write(count, folder):
+    for n in range(1, count + 1):
+        case = random_case(random.Random(n))
+        path = os.path.join(folder, "case-%d" % n)
+        os.makedirs(path, exist_ok=True)
+        write_grid(os.path.join(path, "grid.x"), case["blocks"])
+        with open(os.path.join(path, "global.log"), "w") as f:
+            f.write(log_text(case))
+        with open(os.path.join(path, "case.json"), "w") as f:
+            json.dump(case, f, indent=1)
+
+
+def close(a, b):
+    return abs(a - b) <= 1e-9 * max(1.0, abs(a), abs(b))
+
+
+def check_case(case, dump, say):
+    zones = [item for item in dump["items"] if item["type"] == 0]
+    if dump["result"] is not True or dump["messages"]:
+        say("result %r, messages %r" % (dump["result"], dump["messages"]))
+    if len(zones) != len(case["zones"]):
+        say("%d zones, %d described" % (len(zones), len(case["zones"])))
+        return
+    ids = {zone["#AnalyzeName"]: zone["id"] for zone in zones}
+    for got, want in zip(zones, case["zones"]):
+        label = want["name"]
+        pack = got["pack"]
+        log_name = want["name"] + (" @ " + want["second"] if want["second"] else "")
+        expect = [("log name", got["#AnalyzeName"], log_name), ("names", got["names"], [want["name"], want["second"]]),
+                  ("size", got["size"], want["size"]), ("issue", got["issue"], want["issue"]),
+                  ("grids", got["grids"], 1 if want["issue"] == -1 else 0),
+                  ("file", pack.get("Grid.AbsoluteFileName"), "$DIR/" + want["grid"][0]),
+                  ("index", pack.get("Grid.FileIndex", -1), want["grid"][1] - 1),
+                  ("description", pack.get("#Description"), "(%d x %d x %d)" % tuple(want["size"]))]
+        tolerance = want.get("detect") if not want["second"] else None
+        expect.append(("tolerance", pack.get("1D.Tolerance"), tolerance))
+        expect.append(("chimera", pack.get("1D.ChimeraTolerance"), " " + want["chimera"] if tolerance else None))
+        for what, a, b in expect:
+            if a != b:
+                say("%s: %s %r, described %r" % (label, what, a, b))
+        kept = [bc for bc in want["bcs"] if not bc["ignored"]]
+        for n, bc in enumerate(kept, 1):
+            key = "BC.%d." % n
+            def get(name, default):
+                return pack.get(key + name, default)
+            fields = [("FaceIndex", get("FaceIndex", None), bc["face"]), ("BCType", get("BCType", None), bc["type"]),
+                      ("BCSubType", get("BCSubType", -1), bc["subtype"]), ("Priority", get("Priority", 0), n - 1),
+                      ("IsForce", get("IsForce", True), bc["force"]), ("IsEntity", get("IsEntity", True), bc["entity"]),
+                      ("IsDistance", get("IsDistance", 2), bc["distance"]), ("WallFunc", get("WallFunc", 2), bc["wall"]),
+                      ("UseComponents", get("UseComponents", False), bool(bc["fractions"]))]
+            for d, axis in enumerate("IJK"):
+                fields.append((axis + "Start", get(axis + "Start", 1), bc["min"][d]))
+                fields.append((axis + "End", get(axis + "End", want["size"][d]), bc["max"][d]))
+            for what, a, b in fields:
+                if a != b:
+                    say("%s BC %d (%s): %s %r, described %r" % (label, n, bc["line"], what, a, b))
+            params = {k[len(key) + len("Parameter."):]: v for k, v in pack.items()
+                      if k.startswith(key + "Parameter.")}
+            expected = dict(bc["params"])
+            if "interp" in bc:
+                expected["LogiInterpZone"] = ids[bc["interp"]]
+            if sorted(params) != sorted(expected) or not all(close(params[k], expected[k]) for k in params):
+                say("%s BC %d (%s): parameters %r, described %r" % (label, n, bc["line"], params, expected))
+            fractions = {k: v for k, v in pack.items() if k.startswith("BCComp.%d." % n)}
+            want_fractions = {"BCComp.%d.%d.Data" % (n, dump["components"].index(c)): v
+                              for c, v in bc["fractions"].items()}
+            if fractions != want_fractions:
+                say("%s BC %d: fractions %r, described %r" % (label, n, fractions, want_fractions))
+        extra = [k for k in pack if k.startswith("BC.%d." % (len(kept) + 1))]
+        if extra:
+            say("%s: a condition more than described: %r" % (label, extra))
+    if dump["solver"].get("Exec.ThreadLimit", 0) != case["threads"]:
+        say("thread limit %r, described %r" % (dump["solver"].get("Exec.ThreadLimit"), case["threads"]))
+
+
+def check(count, folder):
+    failures = []
+    for n in range(1, count + 1):
+        path = os.path.join(folder, "case-%d" % n)
+        with open(os.path.join(path, "case.json")) as f:
+            case = json.load(f)
+        with open(os.path.join(path, "dump.json")) as f:
+            dump = json.load(f)
+        check_case(case, dump, lambda text, n=n: failures.append("case %d: %s" % (n, text)))
+    for line in failures:
+        print(line)
+    print("%d cases, %d differences" % (count, len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4 or sys.argv[1] not in ("write", "check"):
+        sys.exit(__doc__)
+    if sys.argv[1] == "write":
+        write(int(sys.argv[2]), sys.argv[3])
+    else:
+        sys.exit(check(int(sys.argv[2]), sys.argv[3]))
