@@ -4,13 +4,20 @@
 // and ";", and run in such a folder: the tree and the machine file made
 // there, the output opening with "pid" and the solver's own pid, method 1
 // writing no machine file yet naming it, an empty machine file refused and
-// an unreachable computer told as "Connection".
+// an unreachable computer told as "Connection"; the start-run dialog's grid
+// upload (and the refused clash of two grids of one name), its remote
+// browse, its remote Start checks and the continue question on a remote
+// save folder.
+#include "analysis/customdatawidget.h"
 #include "core/preferences.h"
+#include "dialogs/filebrowser.h"
 #include "io/dataservices.h"
 #include "modules/unstructured/dravomodule.h"
 #include "modules/unstructured/selkamodule.h"
+#include "modules/unstructured/selkarundialog.h"
 #include "modules/unstructured/unstructuredsimulation.h"
 #include "remote/process.h"
+#include "remote/remotebrowser.h"
 #include "simulation/item.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
@@ -22,7 +29,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace tst_unstructuredremoterun {
@@ -78,6 +90,20 @@ class TestUnstructuredRemoteRun : public QObject
     static QStringList output(const ISimulation* simulation)
     {
         return SimulationManager()->getSimulationProcessOutput(simulation->getId());
+    }
+
+    // Presses the button of a grid table cell.
+    static void pressCell(CUnstructuredRunDialog& dialog, int row, int column)
+    {
+        auto* cell = qobject_cast<CCustomDataWidget*>(dialog.m_pLocalRemoteGridTable->cellWidget(row, column));
+        QVERIFY(cell && !cell->getPushButtonList().isEmpty());
+        cell->getPushButtonList().first()->click();
+    }
+
+    static QString cellText(CUnstructuredRunDialog& dialog, int row, int column)
+    {
+        auto* cell = qobject_cast<CCustomDataWidget*>(dialog.m_pLocalRemoteGridTable->cellWidget(row, column));
+        return cell ? cell->getLineEditList().value(0)->text() : QStringLiteral("?");
     }
 
     static QByteArray readFile(const QString& path)
@@ -200,6 +226,126 @@ private slots:
         QCOMPARE(m_gui.m_messages, QStringList{"Machine File: Failed to create machine file " + w + "/machinefile"});
         QVERIFY(QFileInfo(w + QStringLiteral("/inputfile")).isFile());
         QVERIFY(!simulation->getIsRunning());
+    }
+
+    // Uploads into W/grids; the clash of two grids of one name is refused;
+    // typed text is not a stored remote path; the remote browse stores one.
+    void dialogGrids()
+    {
+        QTemporaryDir local;
+        QVERIFY(QDir(local.path()).mkpath(QStringLiteral("a")) && QDir(local.path()).mkpath(QStringLiteral("b")));
+        const QString first = local.path() + QStringLiteral("/a/wing.cgns");
+        const QString second = local.path() + QStringLiteral("/b/wing.cgns");
+        for (const QString& path : {first, second}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(70000, path == first ? 'a' : 'b'));
+        }
+        const QString w = awkwardFolder(QStringLiteral("grids"));
+        CUnstructuredSimulation* simulation = newCase(false, w);
+        CItem* wing = simulation->getItemList(0).value(0);
+        wing->setGridRemoteFileName(QString());
+        setGridAbsoluteFileName(*wing, first);
+        const qint64 other = simulation->createItem(0, -1, false, -1, -1, 0);
+        CItem* tip = simulation->getItem(other, -1);
+        tip->setName(QStringLiteral("tip"), 0);
+        setGridAbsoluteFileName(*tip, second);
+        simulation->setWorkingDirectory(QString());
+        CSelkaRunDialog dialog;
+        dialog.setSimulationId(simulation->getId());
+        QCOMPARE(dialog.m_pLocalRemoteGridTable->rowCount(), 2);
+
+        CBoxAnswers boxes;
+        pressCell(dialog, 0, 0);
+        dialog.m_pWorkingDirectoryE->setText(w + QStringLiteral("/missing"));
+        pressCell(dialog, 0, 0);
+        QCOMPARE(boxes.texts, (QStringList{"Working Directory|Please set the simulation working directory",
+                                           "Working Directory|Failed to locate working directory " + w + "/missing/"}));
+        boxes.texts.clear();
+
+        dialog.m_pWorkingDirectoryE->setText(w);
+        pressCell(dialog, 0, 0);
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+        const QString remote = w + QStringLiteral("/grids/wing.cgns");
+        QCOMPARE(wing->getGridRemoteFileName(), remote);
+        QCOMPARE(cellText(dialog, 0, 1), remote);
+        QProcess cmp;
+        cmp.start(QStringLiteral("cmp"), {first, remote});
+        QVERIFY(cmp.waitForFinished(10000));
+        QCOMPARE(cmp.exitCode(), 0);
+
+        // The second grid of that name would replace the first one there.
+        pressCell(dialog, 1, 0);
+        QCOMPARE(boxes.texts, QStringList{"Upload Failed|Block wing already uses " + remote +
+                                          "; choose another remote location with the browse button"});
+        QCOMPARE(tip->getGridRemoteFileName(), QString());
+        QCOMPARE(readFile(remote), readFile(first));
+        boxes.texts.clear();
+
+        // Typed text is not stored: Start checks the stored (empty) path.
+        auto* typed = qobject_cast<CCustomDataWidget*>(dialog.m_pLocalRemoteGridTable->cellWidget(1, 1))->getLineEditList().value(0);
+        typed->setText(remote);
+        emit typed->editingFinished();
+        QCOMPARE(tip->getGridRemoteFileName(), QString());
+        dialog.m_pSolverPathE->setText(m_solver);
+        dialog.m_pStartB->click();
+        QCOMPARE(boxes.texts, QStringList{"Invalid Grid|Failed to locate remote grid file ''"});
+        QCOMPARE(dialog.result(), 0);
+        boxes.texts.clear();
+
+        // The remote browse stores what the chooser gives.
+        QString caption;
+        auto* timer = new QTimer(this);
+        timer->setInterval(5);
+        connect(timer, &QTimer::timeout, [timer, remote, &caption]() {
+            if (auto* browser = qobject_cast<CRemoteBrowser*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                caption = browser->windowTitle();
+                browser->m_selectedPaths = QStringList(remote);
+                browser->accept();
+            }
+        });
+        timer->start();
+        pressCell(dialog, 1, 1);
+        delete timer;
+        QCOMPARE(caption, QStringLiteral("Select remote file location"));
+        QCOMPARE(tip->getGridRemoteFileName(), remote);
+        QCOMPARE(cellText(dialog, 1, 1), remote);
+
+        // Start: the remote checks pass; a restart in the save folder asks.
+        QVERIFY(QDir(w).mkpath(QStringLiteral("save")));
+        QFile restart(w + QStringLiteral("/save/wing.rst"));
+        QVERIFY(restart.open(QIODevice::WriteOnly));
+        restart.close();
+        int asked = 0;
+        CUnstructuredModule::setPopupMenuAnswerer([&asked](const QStringList& entries) {
+            ++asked;
+            return entries.value(0);
+        });
+        dialog.m_pStartB->click();
+        CUnstructuredModule::setPopupMenuAnswerer(nullptr);
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+        QCOMPARE(asked, 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(simulation->getIsContinueRun());
+    }
+
+    // Remote folder and solver that the computer does not have.
+    void dialogRemoteChecks()
+    {
+        const QString w = awkwardFolder(QStringLiteral("checks"));
+        CUnstructuredSimulation* simulation = newCase(false, w);
+        CSelkaRunDialog dialog;
+        dialog.setSimulationId(simulation->getId());
+        CBoxAnswers boxes;
+        dialog.m_pWorkingDirectoryE->setText(w + QStringLiteral("/none"));
+        dialog.m_pStartB->click();
+        dialog.m_pWorkingDirectoryE->setText(w);
+        dialog.m_pSolverPathE->setText(w);
+        dialog.m_pStartB->click();
+        QCOMPARE(boxes.texts, (QStringList{"Working Directory|Please set a valid working directory",
+                                           "Solver Path|Please set a valid solver path"}));
+        QCOMPARE(dialog.result(), 0);
     }
 
     void unreachableComputer()
