@@ -244,6 +244,58 @@ private slots:
                  QStringLiteral("cd '/w'; echo pid $$; exec '/s' 2 machinefile '--f inputfile --solve -load.path ./save/'"));
     }
 
+    void fixedAnswers_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<double>("answer");
+        QTest::newRow("getEditOpenMode") << "getEditOpenMode" << 0.0;
+        QTest::newRow("getFullAnalysisOpenMode") << "getFullAnalysisOpenMode" << 2.0;
+        QTest::newRow("getFileVersion") << "getFileVersion" << 1.0;
+        QTest::newRow("getDispVersion") << "getDispVersion" << 1.0;
+        QTest::newRow("getMaskUnsBlock") << "getMaskUnsBlock" << 1.0;
+        QTest::newRow("getMaskBC") << "getMaskBC" << 2.0;
+        QTest::newRow("getMaskCoordinateSurface") << "getMaskCoordinateSurface" << 4.0;
+        QTest::newRow("getMaskISOSurface") << "getMaskISOSurface" << 8.0;
+        QTest::newRow("getMaskExtreme") << "getMaskExtreme" << 16.0;
+        QTest::newRow("getMaskStreamline") << "getMaskStreamline" << 64.0;
+        QTest::newRow("getMaskLog") << "getMaskLog" << 32.0;
+        QTest::newRow("getItemTypeUnsBlock") << "getItemTypeUnsBlock" << 0.0;
+        QTest::newRow("getItemTypeLog") << "getItemTypeLog" << 1.0;
+    }
+
+    // The same answers from both modules; their names, kinds and docks.
+    void fixedAnswers()
+    {
+        QFETCH(QString, operation);
+        QFETCH(double, answer);
+        for (bool dravo : {false, true}) {
+            const CUnstructuredSolverModule* m = module(dravo);
+            const QMap<QString, double> answers{
+                {"getEditOpenMode", double(m->getEditOpenMode())},
+                {"getFullAnalysisOpenMode", double(m->getFullAnalysisOpenMode())},
+                {"getFileVersion", m->getFileVersion()},
+                {"getDispVersion", m->getDispVersion()},
+                {"getMaskUnsBlock", double(m->getMaskUnsBlock())},
+                {"getMaskBC", double(m->getMaskBC())},
+                {"getMaskCoordinateSurface", double(m->getMaskCoordinateSurface())},
+                {"getMaskISOSurface", double(m->getMaskISOSurface())},
+                {"getMaskExtreme", double(m->getMaskExtreme())},
+                {"getMaskStreamline", double(m->getMaskStreamline())},
+                {"getMaskLog", double(m->getMaskLog())},
+                {"getItemTypeUnsBlock", double(m->getItemTypeUnsBlock())},
+                {"getItemTypeLog", double(m->getItemTypeLog())}};
+            QVERIFY(answers.contains(operation));
+            QCOMPARE(answers.value(operation), answer);
+            QCOMPARE(m->getModuleName(), dravo ? QStringLiteral("Dravo") : QStringLiteral("Selka"));
+            QCOMPARE(qint64(m->getModuleType()), dravo ? qint64(3) : qint64(2));
+            QStringList docks;
+            for (CDockWidget* dock : m->getDockWidgetList())
+                docks << QString::fromLatin1(dock->metaObject()->className());
+            const QString kind = dravo ? QStringLiteral("Dravo") : QStringLiteral("Selka");
+            QCOMPARE(docks, (QStringList{"C" + kind + "UnsBlockDataDock", "C" + kind + "BCDataDock", "C" + kind + "SolverDataDock"}));
+        }
+    }
+
     void solverDockWithoutSimulation_data()
     {
         QTest::addColumn<bool>("dravo");
