@@ -325,6 +325,16 @@ qint64 CItem::getIssue() { return m_nIssue; }
 void CItem::setIssue(qint64 issue) { m_nIssue = issue; }
 void CItem::registerGrid() {}
 qint64 CItem::getGridType() { return getParameterInt(kGridType, 0); }
+
+QString CItem::getGridRemoteFileName() const
+{
+    return getParameterString(QStringLiteral("Grid.RemoteFileName"), QString());
+}
+
+void CItem::setGridRemoteFileName(const QString& path)
+{
+    setParameter(QStringLiteral("Grid.RemoteFileName"), path, QString());
+}
 void CItem::setGridType(qint64 type) { setParameter(kGridType, type, static_cast<qint64>(0)); }
 DMatrix4x4 CItem::getGridTransform() { return getParameterMatrix4x4(kGridTransform, DMatrix4x4()); }
 void CItem::setGridTransform(DMatrix4x4 matrix) { setParameter(kGridTransform, matrix, DMatrix4x4()); }

@@ -117,6 +117,10 @@ public:
     virtual void setGridType(qint64 type);
     virtual DMatrix4x4 getGridTransform();
     virtual void setGridTransform(DMatrix4x4 matrix);
+    // "Grid.RemoteFileName": where the grid lies on the remote computer of a
+    // remote run; empty when not set (an empty path removes the key).
+    QString getGridRemoteFileName() const;
+    void setGridRemoteFileName(const QString& path);
     // Stores the per-direction reversal flags; with apply, reverses every
     // direction whose flag is exactly 1.
     virtual void setConvert(IVector3D flags, bool apply);

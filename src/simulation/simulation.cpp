@@ -1241,6 +1241,46 @@ QString ISimulation::getUsedWorkingDirectory() const
     return folder.exists() ? folder.absolutePath() : QString();
 }
 
+QString ISimulation::getWorkingDirectory() const
+{
+    return getParameterString(QStringLiteral("Run.WorkingDirectory"), QString());
+}
+
+void ISimulation::setWorkingDirectory(const QString& directory)
+{
+    setParameter(QStringLiteral("Run.WorkingDirectory"), directory, QString());
+}
+
+QString ISimulation::getSolverPath() const
+{
+    return getParameterString(QStringLiteral("Run.SolverPath"), QString());
+}
+
+void ISimulation::setSolverPath(const QString& path)
+{
+    setParameter(QStringLiteral("Run.SolverPath"), path, QString());
+}
+
+QVector<qint64> ISimulation::getRemoteServerIdList() const
+{
+    return getParameterIntList(QStringLiteral("Run.RemoteServerIdList"), {});
+}
+
+void ISimulation::setRemoteServerIdList(const QVector<qint64>& ids)
+{
+    setParameter(QStringLiteral("Run.RemoteServerIdList"), ids, QVector<long long>());
+}
+
+QVector<qint64> ISimulation::getRemoteServerProcessCountList() const
+{
+    return getParameterIntList(QStringLiteral("Run.RemoteServerProcessCountList"), {});
+}
+
+void ISimulation::setRemoteServerProcessCountList(const QVector<qint64>& counts)
+{
+    setParameter(QStringLiteral("Run.RemoteServerProcessCountList"), counts, QVector<long long>());
+}
+
 namespace
 {
 // The run's chosen remote computers that are still configured, in list order,

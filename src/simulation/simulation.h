@@ -273,6 +273,17 @@ public:
     // "Run.WorkingDirectory" when it names an existing folder, else the folder
     // of the simulation file, else empty.
     virtual QString getUsedWorkingDirectory() const;
+    // The run settings as stored ("Run.WorkingDirectory", "Run.SolverPath",
+    // "Run.RemoteServerIdList", "Run.RemoteServerProcessCountList"; empty by
+    // default, a value equal to the default removes the key).
+    QString getWorkingDirectory() const;
+    void setWorkingDirectory(const QString& directory);
+    QString getSolverPath() const;
+    void setSolverPath(const QString& path);
+    QVector<qint64> getRemoteServerIdList() const;
+    void setRemoteServerIdList(const QVector<qint64>& ids);
+    QVector<qint64> getRemoteServerProcessCountList() const;
+    void setRemoteServerProcessCountList(const QVector<qint64>& counts);
 
     // Remote computers of a parallel run ("Run.RemoteServerIdList" with
     // "Run.RemoteServerProcessCountList"); computers no longer configured in

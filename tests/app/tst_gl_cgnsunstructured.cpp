@@ -87,10 +87,10 @@ private slots:
             QCOMPARE(m_window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
             QVERIFY(!dock->isVisible());
         }
-        // The Selka module keeps docks of its own.
+        // The Selka module keeps docks of its own: block, boundary condition and solver.
         CModuleInterface* selka = ModuleManager()->getModule(MODULE_SELKA);
         QVERIFY(selka);
-        QCOMPARE(selka->getDockWidgetList().size(), 2);
+        QCOMPARE(selka->getDockWidgetList().size(), 3);
         QVERIFY(!selka->getDockWidgetList().contains(docks[0]));
     }
 

@@ -11,12 +11,23 @@
 // form with input_file in its working folder: it records its arguments and
 // folder in "standin_run.txt" there (one argument a line after the folder),
 // prints "step N of 3" lines and ends with 0; anything else ends with 1.
+//
+// Started as a solver is (a process count first: "N --f inputfile" or
+// "N machinefile '--f inputfile ...'"), it writes "solver pid P", one
+// "arg K=TEXT" line per argument and "cwd=PATH", checks the run folder
+// ("inputfile", "save", "plot", "log") and, when given "machinefile", that
+// the file's slots add up to N, then iterates: every 50 ms a row appended to
+// "log/convergence" and an "iteration N" line, until a "stop" line in
+// "selka.ins" or "dravo.ins" makes it write "save/<first block>.rst" (the
+// first "-name" after "--uns" in the input file) and end. TERM ends it.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static std::string unescape(const char* text)
@@ -105,10 +116,111 @@ static int nubraRun(int argc, char** argv)
     return 0;
 }
 
+static bool isFolder(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+static bool isFile(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+static std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The first block's name: the first "-name" option after a "--uns" head.
+static std::string firstBlockName()
+{
+    std::ifstream input("inputfile");
+    std::string line;
+    bool inBlock = false;
+    while (std::getline(input, line)) {
+        line = trimmed(line);
+        if (line.rfind("--", 0) == 0)
+            inBlock = line == "--uns";
+        else if (inBlock && line.rfind("-name ", 0) == 0)
+            return trimmed(line.substr(6));
+    }
+    return "block";
+}
+
+// Whether an instruction file holds a "stop" line.
+static bool stopAsked()
+{
+    for (const char* name : {"selka.ins", "dravo.ins"}) {
+        std::ifstream file(name);
+        std::string line;
+        while (std::getline(file, line)) {
+            if (trimmed(line) == "stop")
+                return true;
+        }
+    }
+    return false;
+}
+
+static int runAsSolver(int argc, char** argv)
+{
+    writeAll(1, "solver pid " + std::to_string(getpid()) + "\n");
+    for (int i = 1; i < argc; ++i)
+        writeAll(1, "arg " + std::to_string(i) + "=" + argv[i] + "\n");
+    char cwd[4096];
+    writeAll(1, std::string("cwd=") + (getcwd(cwd, sizeof cwd) ? cwd : "?") + "\n");
+    if (!isFile("inputfile") || !isFolder("save") || !isFolder("plot") || !isFolder("log")) {
+        writeAll(2, "standin_solver: the run folder lacks inputfile, save, plot or log\n");
+        return 4;
+    }
+    const long processes = std::atol(argv[1]);
+    for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) != "machinefile")
+            continue;
+        std::ifstream machines("machinefile");
+        if (!machines) {
+            writeAll(2, "standin_solver: no machinefile\n");
+            return 5;
+        }
+        long slots = 0;
+        std::string line;
+        while (std::getline(machines, line)) {
+            const size_t at = line.find(" slots=");
+            if (at != std::string::npos)
+                slots += std::atol(line.c_str() + at + 7);
+        }
+        writeAll(1, "slots=" + std::to_string(slots) + "\n");
+        if (slots != processes) {
+            writeAll(2, "standin_solver: the machinefile's slots do not add up to the process count\n");
+            return 5;
+        }
+    }
+    for (long n = 1;; ++n) {
+        if (stopAsked()) {
+            std::ofstream restart("save/" + firstBlockName() + ".rst");
+            restart << "restart after " << n - 1 << " iterations\n";
+            restart.close();
+            writeAll(1, "stopped\n");
+            return restart ? 0 : 6;
+        }
+        std::ofstream convergence("log/convergence", std::ios::app);
+        convergence << n << " " << 1.0 / double(n) << "\n";
+        convergence.close();
+        writeAll(1, "iteration " + std::to_string(n) + "\n");
+        pause(50);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "-f") == 0)
         return nubraRun(argc, argv);
+    if (argc > 1 && argv[1][0] >= '0' && argv[1][0] <= '9')
+        return runAsSolver(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const std::string op = argv[i];
         const bool hasValue = i + 1 < argc;

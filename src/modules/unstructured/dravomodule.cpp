@@ -1,8 +1,12 @@
-// CDravoModule: Dravo's documents and vocabulary, and the forwarders of the
-// module's commands to the Dravo document.
+// CDravoModule: Dravo's documents, vocabulary, docks and run dialog, and the
+// forwarders of the module's commands to the Dravo document.
 #include "modules/unstructured/dravomodule.h"
 
+#include "modules/unstructured/dravobcdatadock.h"
+#include "modules/unstructured/dravorundialog.h"
+#include "modules/unstructured/dravosolverdatadock.h"
 #include "modules/unstructured/dravosimulation.h"
+#include "modules/unstructured/dravounsblockdatadock.h"
 #include "modules/unstructured/internal/unsmodulecast.h"
 #include "modules/unstructured/unstructuredparsers.h"
 
@@ -37,7 +41,10 @@ void CDravoModule::extractModuleData()
 
 void CDravoModule::initializeDockWidgets()
 {
-    // The Dravo block, boundary-condition and solver docks come with the Dravo docks.
+    addDockWidget(new CDravoUnsBlockDataDock(nullptr));
+    addDockWidget(new CDravoBCDataDock(nullptr));
+    m_pSolverDock = new CDravoSolverDataDock(nullptr);
+    addDockWidget(m_pSolverDock);
 }
 
 void CDravoModule::onShowWidgets(ISimulation* simulation)
@@ -100,13 +107,22 @@ bool CDravoModule::simImportFvlayoutRoot(ISimulation* simulation) const
     return document && document->importFvlayoutRootFile();
 }
 
-bool CDravoModule::showRunDialog(qint64)
+bool CDravoModule::showRunDialog(qint64 simulationId)
 {
-    return false;
+    CDravoRunDialog dialog(nullptr);
+    dialog.setSimulationId(simulationId);
+    // A dialog that found no simulation to bind to is not shown.
+    if (dialog.getSimulationId() == -1)
+        return false;
+    return dialog.exec() == QDialog::Accepted;
 }
 
-void CDravoModule::showSolverDock(qint64)
+void CDravoModule::showSolverDock(qint64 simulationId)
 {
+    if (!m_pSolverDock)
+        return;
+    m_pSolverDock->setVisible(true);
+    m_pSolverDock->setSimulationId(simulationId);
 }
 
 void CDravoModule::simImportStarCD(ISimulation* simulation)
@@ -121,7 +137,8 @@ void CDravoModule::simExportInputFile(ISimulation* simulation, QString path)
         document->exportInputFile(path, true);
 }
 
-bool CDravoModule::simStartRun(ISimulation*)
+bool CDravoModule::simStartRun(ISimulation* simulation)
 {
-    return false;
+    CUnstructuredSimulation* document = unstructuredDocument(simulation);
+    return document && document->startRun();
 }

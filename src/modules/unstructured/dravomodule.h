@@ -1,10 +1,12 @@
 // CDravoModule is the module of the unstructured solver Dravo: the solver
-// module base filled in with Dravo's documents, vocabulary and instruction
-// file, its commands forwarded to the Dravo document. The docks, the run
-// dialog and the run start come with the Dravo docks and the run control.
+// module base filled in with Dravo's documents, vocabulary, docks and
+// instruction file, its commands forwarded to the Dravo document; its Start
+// Run opens CDravoRunDialog and starts the document's run.
 #pragma once
 
 #include "modules/unstructured/unstructuredsolvermodule.h"
+
+class CDravoSolverDataDock;
 
 class CDravoModule : public CUnstructuredSolverModule
 {
@@ -49,4 +51,9 @@ public:
     bool simStartRun(ISimulation* simulation) override;
     qint64 getMaskLog() const override { return 32; }
     qint64 getItemTypeLog() const override { return 1; }
+
+    CDravoSolverDataDock* getSolverDock() const { return m_pSolverDock; }
+
+private:
+    CDravoSolverDataDock* m_pSolverDock = nullptr;
 };

@@ -74,8 +74,9 @@ bool CDravoSimulation::exportInputFile(QTextStream& stream)
     return true;
 }
 
-bool CDravoSimulation::exportInputFile(QString fileName, bool showMessage)
+bool CDravoSimulation::exportInputFile(const QString& path, bool showMessage)
 {
+    QString fileName = path;
     if (fileName.isEmpty()) {
         const QString directory = getDirectory();
         if (!directory.isEmpty())

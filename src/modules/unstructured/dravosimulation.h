@@ -29,11 +29,11 @@ public:
     // written: any failure leaves the previous file as it was and returns
     // false; failures to open or to write are shown in a message box, the
     // success too when showMessage is set.
-    bool exportInputFile(QString fileName, bool showMessage);
+    bool exportInputFile(const QString& fileName, bool showMessage) override;
     // The whole input file: header, parallel section, solver sections and
     // the blocks' sections. False, after the header and the parallel
     // section, when the settings' simulation is not registered.
-    bool exportInputFile(QTextStream& stream);
+    bool exportInputFile(QTextStream& stream) override;
 
     // The version and the clock that the input file's header names; the
     // application's version and the local time unless set (empty / null).

@@ -4,7 +4,9 @@
 
 #include "modules/unstructured/internal/unsmodulecast.h"
 #include "modules/unstructured/selkabcdatadock.h"
+#include "modules/unstructured/selkarundialog.h"
 #include "modules/unstructured/selkasimulation.h"
+#include "modules/unstructured/selkasolverdatadock.h"
 #include "modules/unstructured/selkaunsblockdatadock.h"
 #include "modules/unstructured/unstructuredparsers.h"
 
@@ -40,6 +42,8 @@ void CSelkaModule::initializeDockWidgets()
 {
     addDockWidget(new CSelkaUnsBlockDataDock(nullptr));
     addDockWidget(new CSelkaBCDataDock(nullptr));
+    m_pSolverDock = new CSelkaSolverDataDock(nullptr);
+    addDockWidget(m_pSolverDock);
 }
 
 void CSelkaModule::simCreateCoordinateSurface(ISimulation* simulation, qint64 viewId, bool interactive)
@@ -96,15 +100,22 @@ bool CSelkaModule::simImportFvlayoutRoot(ISimulation* simulation) const
     return document && document->importFvlayoutRootFile(true);
 }
 
-bool CSelkaModule::showRunDialog(qint64)
+bool CSelkaModule::showRunDialog(qint64 simulationId)
 {
-    // The start-run dialog comes with the run control.
-    return false;
+    CSelkaRunDialog dialog(nullptr);
+    dialog.setSimulationId(simulationId);
+    // A dialog that found no simulation to bind to is not shown.
+    if (dialog.getSimulationId() == -1)
+        return false;
+    return dialog.exec() == QDialog::Accepted;
 }
 
-void CSelkaModule::showSolverDock(qint64)
+void CSelkaModule::showSolverDock(qint64 simulationId)
 {
-    // The solver settings dock comes with the Selka docks.
+    if (!m_pSolverDock)
+        return;
+    m_pSolverDock->setVisible(true);
+    m_pSolverDock->setSimulationId(simulationId);
 }
 
 void CSelkaModule::simImportStarCD(ISimulation* simulation)
@@ -119,8 +130,8 @@ void CSelkaModule::simExportInputFile(ISimulation* simulation, QString path)
         document->exportInputFile(path, true);
 }
 
-bool CSelkaModule::simStartRun(ISimulation*)
+bool CSelkaModule::simStartRun(ISimulation* simulation)
 {
-    // The run preparation and start come with the run control.
-    return false;
+    CUnstructuredSimulation* document = unstructuredDocument(simulation);
+    return document && document->startRun();
 }

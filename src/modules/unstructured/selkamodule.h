@@ -1,10 +1,12 @@
 // CSelkaModule is the module of the unstructured solver Selka: the solver
 // module base filled in with Selka's documents, vocabulary, docks and
-// instruction file, its commands forwarded to the Selka document. The run
-// dialog, the solver dock and the run start come with the run control.
+// instruction file, its commands forwarded to the Selka document; its Start
+// Run opens CSelkaRunDialog and starts the document's run.
 #pragma once
 
 #include "modules/unstructured/unstructuredsolvermodule.h"
+
+class CSelkaSolverDataDock;
 
 class CSelkaModule : public CUnstructuredSolverModule
 {
@@ -21,7 +23,7 @@ public:
     double getFileVersion() const override { return 1.0; }
     double getDispVersion() const override { return 1.0; }
     void extractModuleData() override;
-    // The block dock, then the boundary-condition dock.
+    // The block dock, the boundary-condition dock, then the solver dock.
     void initializeDockWidgets() override;
     void simCreateCoordinateSurface(ISimulation* simulation, qint64 viewId, bool interactive) override;
     void simCreateISOSurface(ISimulation* simulation, qint64 viewId, bool interactive) override;
@@ -48,4 +50,9 @@ public:
     bool simStartRun(ISimulation* simulation) override;
     qint64 getMaskLog() const override { return 32; }
     qint64 getItemTypeLog() const override { return 1; }
+
+    CSelkaSolverDataDock* getSolverDock() const { return m_pSolverDock; }
+
+private:
+    CSelkaSolverDataDock* m_pSolverDock = nullptr;
 };

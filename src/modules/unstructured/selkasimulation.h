@@ -28,11 +28,11 @@ public:
     // file is replaced only when the whole text was written: a failure leaves
     // an existing file as it was, shows why (except when the settings' case
     // is gone) and returns false; showSuccess confirms a written file.
-    bool exportInputFile(const QString& fileName, bool showSuccess);
+    bool exportInputFile(const QString& fileName, bool showSuccess) override;
     // The whole input file: header, path definitions, parallel block, the
     // solver settings' sections and the blocks' sections. False when the
     // settings name no simulation; the blocks are then left out.
-    bool exportInputFile(QTextStream& stream);
+    bool exportInputFile(QTextStream& stream) override;
 
     // The clock of the header's "Created on" line and the version it names;
     // tests fix both so that a whole file can be compared. An empty clock

@@ -23,6 +23,7 @@
 #include <QVector>
 
 class CUnstructuredSolverSettings;
+class QTextStream;
 struct SEchoLogFile;
 
 class CUnstructuredSimulation : public ISimulation
@@ -144,8 +145,31 @@ public:
     void setOpenMode(qint64 mode);
     qint64 getOpenMode() const;
     void setIsTransientGrid(bool transient);
+    // Whether the next start continues the previous run (set by the start-run dialog).
     virtual void setIsContinueRun(bool continueRun);
     virtual bool getIsContinueRun() const;
+
+    // ---- Runs ------------------------------------------------------------------------
+    // Prepares the run folder and starts the solver through the simulation's
+    // process: locally with the arguments N and "--f inputfile" in the
+    // working folder, remotely as one shell line. False without a process
+    // or when the preparation failed; true at once while a run is going.
+    virtual bool startRun();
+    // The folders "save", "plot" and "log" in the working folder, the input
+    // file and, remotely unless the parallel method is 1, the machine file;
+    // false after reporting the first failure.
+    virtual bool prepareRun();
+    // The solver's input file: written to a path (showSuccess confirms it),
+    // or into a stream.
+    virtual bool exportInputFile(const QString& fileName, bool showSuccess) = 0;
+    virtual bool exportInputFile(QTextStream& stream) = 0;
+    // The remote start line: into the working folder, "pid" and the solver's
+    // process id, then the solver with N, "machinefile" and the input
+    // argument; both paths quoted for the shell.
+    static QString remoteRunCommandLine(const QString& directory, const QString& solver, qint64 processCount,
+                                        bool continueRun);
+    // "--f inputfile", with " --solve -load.path ./save/" for a continued run.
+    static QString inputArgument(bool continueRun);
 
     virtual CUnstructuredSolverSettings& getSolverSettings() = 0;
     virtual const CUnstructuredSolverSettings& getSolverSettings() const = 0;
