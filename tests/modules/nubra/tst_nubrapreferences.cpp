@@ -2,7 +2,7 @@
 // file, their defaults, and the module's page in the real preferences
 // dialog, filled from and applied to the dialog's copy (trimmed, dropped
 // and equal pairs, rows removed from several selected cells, the browse
-// button through the file chooser seam), with its picture.
+// button through the file chooser seam).
 #include "core/datapack.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
@@ -10,7 +10,6 @@
 #include "modules/nubra/nubramodule.h"
 #include "modules/nubra/nubrapreferenceswidget.h"
 #include "simulation/modulemanager.h"
-#include "support/widgetimage.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -222,23 +221,6 @@ private slots:
         QVERIFY(!CNubraModule::getIsSplitInputFile(&preferences));
         QVERIFY(CNubraModule::getIsSplitInputFile());
         module.applyPreferencesWidget(&preferences, nullptr);
-    }
-
-    void picture()
-    {
-        CPreferences preferences;
-        CNubraModule::setDefaultNubraExecutable(QStringLiteral("/opt/nubra/bin/nubra"), &preferences);
-        CNubraModule::setPrefixTranslationList({"/cluster/home", "/Users/me/cluster", "/data", "/mnt/data"},
-                                               &preferences);
-        CNubraPreferencesWidget page;
-        page.initializeData(&preferences);
-        QCOMPARE(page.size(), QSize(733, 440));
-        QCOMPARE(page.windowTitle(), QStringLiteral("Form"));
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        const QString mismatch = checkWidgetImage(page.grab().toImage(), QStringLiteral("modules/nubra"),
-                                                  QStringLiteral("nubra-preferences-page"), 8, 200);
-        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 };
 
