@@ -80,6 +80,7 @@ public:
     void initializeMasks();
     void initializeDockWidgets();
 
+    // The setters keep a value equal to its default out of the pack.
     // "NUBRA.IsSplitInputFile" (true by default): the whole-file export
     // writes the solver and geometry sections as two files.
     static void setDefaultNubraExecutable(QString path, CPreferences* preferences = nullptr);
@@ -93,10 +94,6 @@ public:
     QWidget* getPreferencesWidget(CPreferences* preferences) const override;
     bool getIsPreferencesWidgetValid(QWidget* widget) const override;
     void applyPreferencesWidget(CPreferences* preferences, QWidget* widget) override;
-
-    // The same names as the category answers, under the mask names.
-    QString getMaskName(qint64 mask) const { return getCategoryName(mask); }
-    QIcon getMaskIcon(qint64 mask) const { return getCategoryIcon(mask); }
 
     // The command action of that text (creation, tools, run, boundary
     // conditions, phantoms), not a show, import or export action; null

@@ -527,11 +527,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, icon);
         QCOMPARE(m_module->getCategoryName(mask), name);
-        QCOMPARE(m_module->getMaskName(mask), name);
         if (icon.isEmpty())
             QVERIFY(m_module->getCategoryIcon(mask).isNull());
         else
-            QVERIFY(sameIcon(m_module->getMaskIcon(mask), icon));
+            QVERIFY(sameIcon(m_module->getCategoryIcon(mask), icon));
     }
 
     // ---- Creation commands -----------------------------------------------------
