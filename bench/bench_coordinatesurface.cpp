@@ -5,10 +5,13 @@
 // paths, against one 33 ms sweep step and VTK's vtkCutter plus an offscreen
 // render of its output; and the contour stage with 100 levels on a sheet of
 // about 8 x 10^6 triangles next to vtkContourFilter on the same triangles
-// and values; one sweep frame (setPlane, cut, integral of f over the cut)
+// and values; sweep frames (setPlane, cut, integral of f over the cut)
 // next to vtkPlaneCutter plus vtkIntegrateAttributes, and the scalar
 // extreme search over the block's 7.1 M values next to numpy's argmin and
-// argmax. Needs an X display (xvfb-run) and /usr/bin/python3 with VTK.
+// argmax. The process's first sweep frame is set against VTK's first, the
+// medians of the warm runs against VTK's with its filters and window kept
+// (each side's drawing context made before the timed part). Needs an X
+// display (xvfb-run) and /usr/bin/python3 with VTK.
 #include "core/preferences.h"
 #include "curvedblock.h"
 #include "io/dataservices.h"
@@ -35,6 +38,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -67,9 +71,11 @@ struct SSetup
 };
 
 SSetup* g_setup = nullptr;
-std::map<std::string, double> g_best;
+vtkpeer::Runs g_runs;
 
-void keepBest(const std::string& name, double seconds) { vtkpeer::keepBest(g_best, name, seconds); }
+void record(const std::string& name, double seconds) { g_runs[name].push_back(seconds); }
+double firstRun(const std::string& name) { return vtkpeer::firstRun(g_runs, name); }
+double warmRuns(const std::string& name) { return vtkpeer::warmMedian(g_runs, name); }
 
 bool writeDoubles(QFile& file, const std::vector<double>& values) { return curvedblock::writeDoubles(file, values); }
 
@@ -184,7 +190,7 @@ void BM_CutToFirstDraw192(benchmark::State& state)
         s.gl.legacy()->glFinish();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        keepBest(displayLists ? "cut to first draw, display lists" : "cut to first draw, raw models", seconds);
+        record(displayLists ? "cut to first draw, display lists" : "cut to first draw, raw models", seconds);
         triangles = drawable.m_triangleIndexList.size() / 3;
     }
     state.counters["triangles"] = double(triangles);
@@ -211,11 +217,13 @@ void BM_ContourStage100Levels(benchmark::State& state)
         drawable.prepareContoursGeometry();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        keepBest("contour stage, 100 levels", seconds);
+        record("contour stage, 100 levels", seconds);
     }
     state.counters["triangles"] = double(intersector.m_trianglesList.at(0).size());
     state.counters["vertices"] = double(drawable.m_vertexList.size());
 }
+
+double g_area = 0;
 
 // One frame of a sweep: a new plane, the cut and the integral of f over it.
 void BM_SweepFrameIntegral192(benchmark::State& state)
@@ -233,9 +241,10 @@ void BM_SweepFrameIntegral192(benchmark::State& state)
         area = intersector.integrateScalar(s.f, -1, -1, -1, -1.0).area;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        keepBest("sweep frame: cut and integral", seconds);
+        record("sweep frame: cut and integral", seconds);
     }
     state.counters["area"] = area;
+    g_area = area;
     s.block->setIsMainSelectable(false);
 }
 
@@ -258,16 +267,16 @@ void BM_ScalarExtreme192(benchmark::State& state)
         const SScalarExtreme e = block.getScalarExtreme(s.f);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        keepBest("scalar extreme, 192^3", seconds);
+        record("scalar extreme, 192^3", seconds);
         range = e.maximumValue - e.minimumValue;
     }
     state.counters["range"] = range;
 }
 
 BENCHMARK(BM_SweepFrameIntegral192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ScalarExtreme192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScalarExtreme192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CutToFirstDraw192)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ContourStage100Levels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ContourStage100Levels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 QJsonObject runVtk(const QStringList& arguments)
 {
@@ -286,34 +295,44 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const QJsonObject cut = runVtk({QStringLiteral("cut"), QString::number(kCutSize), QString::number(kNormal.x),
-                                    QString::number(kNormal.y), QString::number(kNormal.z)});
+    // First against first (the sweep frame is the process's first cut on
+    // both sides: Orvel's cut bricks, vtkPlaneCutter's tree), then the
+    // medians of the warm runs, VTK keeping its filters and window.
+    const QStringList plane = {QString::number(kCutSize), QString::number(kNormal.x), QString::number(kNormal.y),
+                               QString::number(kNormal.z)};
+    const QJsonObject sweep = runVtk(QStringList{QStringLiteral("sweep")} + plane);
+    const QJsonObject cut = runVtk(QStringList{QStringLiteral("cut")} + plane);
     const QJsonObject contour =
         runVtk({QStringLiteral("contour"), QString::number(kSheet), QString::number(kLevels)});
-    const double vtkCut = cut.value(QStringLiteral("cut")).toDouble() + cut.value(QStringLiteral("render")).toDouble();
-    std::printf("\n%-36s %10s %12s %10s\n", "step (best of the run)", "Orvel ms", "VTK 9 ms", "VTK/Orvel");
-    for (const char* path : {"cut to first draw, display lists", "cut to first draw, raw models"}) {
-        const double ours = g_best[path];
-        std::printf("%-36s %10.1f %12.1f %10.2f   (one sweep step: 33 ms)\n", path, ours * 1e3, vtkCut * 1e3,
-                    vtkCut / ours);
-    }
-    std::printf("%-36s %10s %12.1f %10s   (vtkCutter %.1f + render %.1f, %d triangles)\n", "", "",
-                vtkCut * 1e3, "", cut.value(QStringLiteral("cut")).toDouble() * 1e3,
-                cut.value(QStringLiteral("render")).toDouble() * 1e3, cut.value(QStringLiteral("triangles")).toInt());
-    const QJsonObject sweep = runVtk({QStringLiteral("sweep"), QString::number(kCutSize), QString::number(kNormal.x),
-                                      QString::number(kNormal.y), QString::number(kNormal.z)});
-    const double vtkSweep = sweep.value(QStringLiteral("cut")).toDouble() + sweep.value(QStringLiteral("integrate")).toDouble();
-    std::printf("%-36s %10.1f %12.1f %10.2f   (vtkPlaneCutter %.1f + vtkIntegrateAttributes %.1f)\n",
-                "sweep frame: cut and integral", g_best["sweep frame: cut and integral"] * 1e3, vtkSweep * 1e3,
-                vtkSweep / g_best["sweep frame: cut and integral"], sweep.value(QStringLiteral("cut")).toDouble() * 1e3,
-                sweep.value(QStringLiteral("integrate")).toDouble() * 1e3);
-    const double numpyExtreme = sweep.value(QStringLiteral("extreme")).toDouble();
-    std::printf("%-36s %10.1f %12.1f %10.2f   (numpy argmin + argmax)\n", "scalar extreme, 192^3",
-                g_best["scalar extreme, 192^3"] * 1e3, numpyExtreme * 1e3, numpyExtreme / g_best["scalar extreme, 192^3"]);
-    const double ours = g_best["contour stage, 100 levels"];
-    const double theirs = contour.value(QStringLiteral("contour")).toDouble();
-    std::printf("%-36s %10.1f %12.1f %10.2f   (%d triangles)\n", "contour stage, 100 levels", ours * 1e3,
-                theirs * 1e3, theirs / ours, contour.value(QStringLiteral("triangles")).toInt());
+    auto part = [](const QJsonObject& v, const char* when, const char* key) {
+        return v.value(QLatin1String(when)).toObject().value(QLatin1String(key)).toDouble();
+    };
+    auto row = [](const QString& name, double ours, double theirs, const QString& note) {
+        std::printf("%-50s %10.1f %12.1f %10.2f   %s\n", qPrintable(name), ours * 1e3, theirs * 1e3, theirs / ours,
+                    qPrintable(note));
+    };
+    std::printf("\n%-50s %10s %12s %10s\n", "step", "Orvel ms", "VTK 9 ms", "VTK/Orvel");
+    const char* frame = "sweep frame: cut and integral";
+    row(QStringLiteral("%1, first in the process").arg(QLatin1String(frame)), firstRun(frame),
+        part(sweep, "first", "cut") + part(sweep, "first", "integrate"),
+        QStringLiteral("(vtkPlaneCutter %1 + vtkIntegrateAttributes %2)")
+            .arg(part(sweep, "first", "cut") * 1e3, 0, 'f', 1).arg(part(sweep, "first", "integrate") * 1e3, 0, 'f', 1));
+    row(QStringLiteral("%1, warm").arg(QLatin1String(frame)), warmRuns(frame),
+        part(sweep, "warm", "cut") + part(sweep, "warm", "integrate"),
+        QStringLiteral("(vtkPlaneCutter %1 + vtkIntegrateAttributes %2; goal: Orvel <= 33 ms)")
+            .arg(part(sweep, "warm", "cut") * 1e3, 0, 'f', 1).arg(part(sweep, "warm", "integrate") * 1e3, 0, 'f', 1));
+    std::printf("%-50s %10.6f %12.6f\n", "  cut area", g_area, sweep.value(QStringLiteral("area")).toDouble());
+    const double vtkCutDraw = part(cut, "warm", "cut") + part(cut, "warm", "render");
+    for (const char* path : {"cut to first draw, display lists", "cut to first draw, raw models"})
+        row(QStringLiteral("%1, warm").arg(QLatin1String(path)), warmRuns(path), vtkCutDraw,
+            QStringLiteral("(vtkCutter %1 + render %2, %3 triangles; one sweep step: 33 ms)")
+                .arg(part(cut, "warm", "cut") * 1e3, 0, 'f', 1).arg(part(cut, "warm", "render") * 1e3, 0, 'f', 1)
+                .arg(cut.value(QStringLiteral("triangles")).toInt()));
+    row(QStringLiteral("scalar extreme, 192^3, warm"), warmRuns("scalar extreme, 192^3"),
+        sweep.value(QStringLiteral("extreme")).toDouble(), QStringLiteral("(numpy argmin + argmax)"));
+    row(QStringLiteral("contour stage, 100 levels, warm"), warmRuns("contour stage, 100 levels"),
+        part(contour, "warm", "contour"),
+        QStringLiteral("(%1 triangles)").arg(contour.value(QStringLiteral("triangles")).toInt()));
     ISelectableRegistry::install(nullptr);
     delete setup.registry;
     SolutionManager()->removeSolution(setup.simulationId, -1, -1);

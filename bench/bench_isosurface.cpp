@@ -39,12 +39,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -68,10 +70,12 @@ SSetup* g_setup = nullptr;
 // The tetrahedral item (-1 when its mesh could not be made) and its file.
 qint64 g_tets = -1;
 QString g_tetsPath;
-std::map<std::string, double> g_best;
+vtkpeer::Runs g_runs;
 std::map<std::string, double> g_count;
 
-void keepBest(const std::string& name, double seconds) { vtkpeer::keepBest(g_best, name, seconds); }
+void record(const std::string& name, double seconds) { g_runs[name].push_back(seconds); }
+double firstRun(const std::string& name) { return vtkpeer::firstRun(g_runs, name); }
+double warmRuns(const std::string& name) { return vtkpeer::warmMedian(g_runs, name); }
 
 // The process's peak resident memory so far, in MB.
 double peakMegabytes()
@@ -213,7 +217,7 @@ void BM_Clouds192(benchmark::State& state)
         scene.owner->refreshPointClouds();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        keepBest("clouds", seconds);
+        record("clouds", seconds);
     }
     g_count["triangles"] = double(scene.owner->m_points.at(0).size() / 3);
     g_count["area"] = cloudArea(scene.owner->m_points.at(0));
@@ -235,7 +239,7 @@ void BM_CloudsTetrahedra(benchmark::State& state)
         scene.owner->refreshPointClouds();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        keepBest("tetrahedra clouds", seconds);
+        record("tetrahedra clouds", seconds);
     }
     g_count["tetrahedra triangles"] = double(scene.owner->m_points.at(0).size() / 3);
     g_count["tetrahedra area"] = cloudArea(scene.owner->m_points.at(0));
@@ -261,14 +265,14 @@ void BM_StagesToFirstDraw192(benchmark::State& state)
         s.gl.legacy()->glFinish();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        keepBest(displayLists ? "stages to first draw, display lists" : "stages to first draw, raw models", seconds);
+        record(displayLists ? "stages to first draw, display lists" : "stages to first draw, raw models", seconds);
     }
     s.gl.takeErrors();
 }
 
-BENCHMARK(BM_Clouds192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StagesToFirstDraw192)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CloudsTetrahedra)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Clouds192)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_StagesToFirstDraw192)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_CloudsTetrahedra)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 QJsonObject runVtk(const QStringList& arguments)
 {
@@ -293,28 +297,42 @@ int main(int argc, char** argv)
     const double after = peakMegabytes();
 
     const QJsonObject vtk = runVtk({QStringLiteral("iso"), QString::number(kSize), QString::number(kIsoValue, 'g', 17)});
-    const double vtkContour = vtk.value(QStringLiteral("contour")).toDouble();
-    const double vtkRender = vtk.value(QStringLiteral("render")).toDouble();
-    std::printf("\n%-38s %10s %12s %10s\n", "step (best of the run)", "Orvel ms", "VTK 9 ms", "VTK/Orvel");
-    std::printf("%-38s %10.1f %12.1f %10.2f   (vtkContourFilter; %.0f against %d triangles)\n", "clouds",
-                g_best["clouds"] * 1e3, vtkContour * 1e3, vtkContour / g_best["clouds"], g_count["triangles"],
-                vtk.value(QStringLiteral("triangles")).toInt());
-    for (const char* path : {"stages to first draw, display lists", "stages to first draw, raw models"}) {
-        const double ours = g_best[path];
-        std::printf("%-38s %10.1f %12.1f %10.2f   (VTK: render of the contour)\n", path, ours * 1e3,
-                    vtkRender * 1e3, vtkRender / ours);
+    // First against first (Orvel's first sweep builds the lookup blocks, VTK's
+    // first run its own set-up; the first draw of each side's first
+    // context), then the medians of the warm runs, VTK keeping its filter.
+    const QJsonObject vtkFirst = vtk.value(QStringLiteral("first")).toObject();
+    const QJsonObject vtkWarm = vtk.value(QStringLiteral("warm")).toObject();
+    std::printf("\n%-44s %10s %12s %10s\n", "step", "Orvel ms", "VTK 9 ms", "VTK/Orvel");
+    for (int warm = 0; warm < 2; ++warm) {
+        const QJsonObject& theirs = warm ? vtkWarm : vtkFirst;
+        auto ours = [warm](const char* name) { return warm ? warmRuns(name) : firstRun(name); };
+        const char* when = warm ? "warm" : "first in the process";
+        const double contour = theirs.value(QStringLiteral("contour")).toDouble();
+        const double render = theirs.value(QStringLiteral("render")).toDouble();
+        std::printf("%-44s %10.1f %12.1f %10.2f   (vtkContourFilter without normals)\n",
+                    qPrintable(QStringLiteral("clouds, %1").arg(QLatin1String(when))), ours("clouds") * 1e3,
+                    contour * 1e3, contour / ours("clouds"));
+        for (const char* path : {"stages to first draw, display lists", "stages to first draw, raw models"})
+            std::printf("%-44s %10.1f %12.1f %10.2f   (VTK: render of the contour)\n",
+                        qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(path), QLatin1String(when))),
+                        ours(path) * 1e3, render * 1e3, render / ours(path));
+        const double total = ours("clouds") + ours("stages to first draw, raw models");
+        std::printf("%-44s %10.1f %12.1f %10.2f\n",
+                    qPrintable(QStringLiteral("clouds to first draw (raw models), %1").arg(QLatin1String(when))),
+                    total * 1e3, (contour + render) * 1e3, (contour + render) / total);
     }
-    const double ours = g_best["clouds"] + g_best["stages to first draw, raw models"];
-    std::printf("%-38s %10.1f %12.1f %10.2f\n", "clouds to first draw (raw models)", ours * 1e3,
-                (vtkContour + vtkRender) * 1e3, (vtkContour + vtkRender) / ours);
+    std::printf("%-44s %10.0f %12d   (Orvel three points a triangle: %.0f; VTK merged: %d)\n", "triangles",
+                g_count["triangles"], vtk.value(QStringLiteral("triangles")).toInt(), 3 * g_count["triangles"],
+                vtk.value(QStringLiteral("points")).toInt());
     std::printf("%-38s %10.0f %12.0f   (Orvel: growth during the benchmarks %.0f MB)\n", "peak memory, MB", after,
                 vtk.value(QStringLiteral("peak")).toDouble(), after - before);
     if (g_tets != -1) {
         const QJsonObject tets =
             runVtk({QStringLiteral("cgns"), g_tetsPath, QString::number(kIsoValue, 'g', 17)});
-        const double ms = g_best["tetrahedra clouds"] * 1e3, vtkMs = tets.value(QStringLiteral("contour")).toDouble() * 1e3;
-        std::printf("\n%-38s %10.1f %12.1f %10.2f   (vtkContourGrid on %d tetrahedra)\n", "clouds of the tetrahedra", ms,
-                    vtkMs, vtkMs / ms, tets.value(QStringLiteral("cells")).toInt());
+        // VTK's contour of a freshly read mesh against Orvel's first cut of it.
+        const double ms = firstRun("tetrahedra clouds") * 1e3, vtkMs = tets.value(QStringLiteral("contour")).toDouble() * 1e3;
+        std::printf("\n%-38s %10.1f %12.1f %10.2f   (vtkContourGrid on %d tetrahedra, first of each)\n",
+                    "clouds of the tetrahedra", ms, vtkMs, vtkMs / ms, tets.value(QStringLiteral("cells")).toInt());
         std::printf("%-38s %10.0f %12d   (%+.3f %%)\n", "  triangles", g_count["tetrahedra triangles"],
                     tets.value(QStringLiteral("triangles")).toInt(),
                     100.0 * (g_count["tetrahedra triangles"] / tets.value(QStringLiteral("triangles")).toDouble() - 1.0));

@@ -224,7 +224,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (qint64 view : SimulationManager()->getViewIdList())
+    // A copy: removing a view changes the registry's list.
+    for (qint64 view : QVector<qint64>(SimulationManager()->getViewIdList()))
         SimulationManager()->removeView(view);
     return 0;
 }

@@ -149,7 +149,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     removeAllSelectables();
-    for (qint64 view : SimulationManager()->getViewIdList())
+    // A copy: removing a view changes the registry's list.
+    for (qint64 view : QVector<qint64>(SimulationManager()->getViewIdList()))
         SimulationManager()->removeView(view);
     return 0;
 }

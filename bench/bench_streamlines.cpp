@@ -1,6 +1,9 @@
 // Streamline tracing next to VTK 9's vtkStreamTracer (RK4, both directions,
 // the same seeds) in the same run: 100 seeds on a line through a curved
-// 192³ block (7.1 M points) on every pool thread; 1000 seeds through three
+// 192³ block (7.1 M points) on every pool thread, the first trace of each
+// side (Orvel's with the block's search tree built by its first point
+// search, VTK's with its own first-use set-up) and the warm ones (VTK's
+// tracer kept); 1000 seeds through three
 // overlapping structured zones and through about 5 million gmsh tetrahedra
 // on one thread and on every thread; and the unstructured cell search tree
 // over a million and over ten million hexahedra next to vtkStaticCellLocator.
@@ -35,10 +38,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <vector>
 #include <sched.h>
 
@@ -71,6 +76,12 @@ class CBlockSimulation : public CTestSimulation
 public:
     CItem* zoneHitTest(qint64, double x, double y, double z, CItem* hint, qint64& cell, double) override
     {
+        // The structured documents build the search tree on first use.
+        std::call_once(m_treeBuilt, [this] {
+            const auto start = std::chrono::steady_clock::now();
+            m_pGrid->CreateInterpolationSearchTree();
+            m_treeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
         const IVector3D ijk = m_pGrid->SearchCellContainingPoint(DVector3D(x, y, z));
         if (ijk.x < 1) {
             cell = -1;
@@ -81,6 +92,8 @@ public:
     }
     IGrid* m_pGrid = nullptr;
     qint64 m_nZone = -1;
+    std::once_flag m_treeBuilt;
+    double m_treeSeconds = 0;
 };
 
 struct SScene
@@ -117,7 +130,6 @@ struct SScene
         }
         simulation->m_pGrid = GridManager()->getGrid(id, zone, -1, -1.0);
         simulation->m_pGrid->getP(qint64(0));
-        simulation->m_pGrid->CreateInterpolationSearchTree();
         simulation->m_nZone = zone;
         ready = true;
     }
@@ -130,7 +142,9 @@ SScene& scene()
     return *s;
 }
 
-double g_orvelTrace = 0;
+// The first trace of the process (with the tree build) and the median of the warm ones.
+double g_orvelFirstTrace = 0;
+double g_orvelWarmTrace = 0;
 qint64 g_points = 0;
 
 void BM_TraceCurvedBlock(benchmark::State& state)
@@ -144,19 +158,22 @@ void BM_TraceCurvedBlock(benchmark::State& state)
     for (int k = 0; k < kSeeds; ++k)
         seeds << seed(k);
     CStreamlineTracer tracer;
-    double best = 1e30;
+    std::vector<double> runs;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const auto lines = tracer.integrateSeedList(s.simulation->getId(), kView, seeds, 0, {});
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         g_points = 0;
         for (const auto& line : lines)
             g_points += line.size();
     }
-    g_orvelTrace = best;
+    g_orvelFirstTrace = runs.front();
+    std::vector<double> warm(runs.begin() + 1, runs.end());
+    std::sort(warm.begin(), warm.end());
+    g_orvelWarmTrace = warm.empty() ? 0.0 : warm[warm.size() / 2];
     state.counters["points"] = double(g_points);
 }
-BENCHMARK(BM_TraceCurvedBlock)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TraceCurvedBlock)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The cell boxes of a 100³ block of hexahedra, in cell order.
 QVector<CellBox> hexBoxes(int n)
@@ -495,11 +512,16 @@ int main(int argc, char** argv)
         return 1;
     }
     const QJsonObject v = QJsonDocument::fromJson(vtk.readAllStandardOutput()).object();
-    const double vtkTrace = v.value(QStringLiteral("block")).toDouble();
-    std::printf("trace 100 seeds, both directions, 192^3: Orvel %.3f s (%lld points), VTK %.3f s (%d points), "
-                "VTK/Orvel %.2f (goal: Orvel <= 0.1 s)\n",
-                g_orvelTrace, g_points, vtkTrace, v.value(QStringLiteral("blockPoints")).toInt(),
-                vtkTrace / g_orvelTrace);
+    const double vtkFirst = v.value(QStringLiteral("blockFirst")).toDouble();
+    const double vtkWarm = v.value(QStringLiteral("block")).toDouble();
+    std::printf("trace 100 seeds, both directions, 192^3, first in the process: Orvel %.3f s (search tree %.3f s "
+                "of it), VTK %.3f s, VTK/Orvel %.2f (goal: Orvel <= 0.1 s)\n",
+                g_orvelFirstTrace, scene().simulation->m_treeSeconds, vtkFirst, vtkFirst / g_orvelFirstTrace);
+    std::printf("trace 100 seeds, both directions, 192^3, warm (VTK's tracer kept), medians: Orvel %.3f s, "
+                "VTK %.3f s, VTK/Orvel %.2f\n",
+                g_orvelWarmTrace, vtkWarm, vtkWarm / g_orvelWarmTrace);
+    std::printf("  points: Orvel %lld (both halves of a seed joined), VTK %d (half lines)\n", g_points,
+                v.value(QStringLiteral("blockPoints")).toInt());
     const char* kinds[2] = {"zones", "tets"};
     const char* titles[2] = {"three structured zones (3 x 101x51x51)", "gmsh tetrahedra"};
     for (int kind = 0; kind < 2; ++kind) {

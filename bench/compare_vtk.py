@@ -12,14 +12,15 @@ reused buffer (the page cache's speed) and a plain read of the files' bytes
 into fresh memory, one read a file on one thread (orvel_steps floor): a
 reference, not a floor, as Orvel's reader uses several threads.
 Both sides' results are compared (cut triangles and area, gradient values,
-located cells, values read, iso-surface triangles and area) and a difference
+located cells, values read, iso-surface triangles and area, the sweep
+frame's cut area and integral of f) and a difference
 is reported as a failure; where the outputs differ by design (Orvel keeps
 three points per triangle where VTK merges them, Orvel joins a seed's two
 halves into one line) both counts are printed. The machine's load average is
 printed before and after: on a shared machine compare runs at the same load.
 
   compare_vtk.py --orvel-steps BUILD/bench/orvel_steps [--rounds 9]
-                 [--sizes 96,192,256] [--steps grid,gridq,cut,gradient,locate,iso,stream]
+                 [--sizes 96,192,256] [--steps grid,gridq,cut,gradient,locate,iso,stream,sweep]
 
 The files (Plot3D grid and Q files, C binary double, little-endian) are
 written once into --work (default: the temporary folder)."""
@@ -42,8 +43,8 @@ PYTHON = '/usr/bin/python3'
 # The goals: at least this ratio VTK / Orvel per step (wall), and at most
 # these seconds of Orvel's.
 GOALS = {'grid': 8.0, 'gridq': 8.0, 'cut first': 3.0, 'cut repeat': 3.0, 'gradient': 2.0, 'locate': 3.0,
-         'iso first': 3.0, 'iso warm': 3.0, 'stream first': 2.0, 'stream warm': 2.0}
-SECONDS = {'cut first': 0.033, 'cut repeat': 0.033, 'iso first': 0.1, 'stream first': 0.1}
+         'iso first': 3.0, 'iso warm': 3.0, 'stream first': 2.0, 'stream warm': 2.0, 'sweep warm': 1.0}
+SECONDS = {'cut first': 0.033, 'cut repeat': 0.033, 'iso first': 0.1, 'stream first': 0.1, 'sweep warm': 0.033}
 
 
 def write_grid(path, n):
@@ -141,7 +142,7 @@ def main():
     parser.add_argument('--orvel-steps', required=True)
     parser.add_argument('--rounds', type=int, default=9)
     parser.add_argument('--sizes', default='96,192,256', help='block sizes of the read steps')
-    parser.add_argument('--steps', default='grid,gridq,cut,gradient,locate,iso,stream')
+    parser.add_argument('--steps', default='grid,gridq,cut,gradient,locate,iso,stream,sweep')
     parser.add_argument('--cut-size', type=int, default=192)
     parser.add_argument('--gradient-size', type=int, default=192)
     parser.add_argument('--locate-size', type=int, default=192)
@@ -150,6 +151,7 @@ def main():
     parser.add_argument('--iso-value', type=float, default=0.3)
     parser.add_argument('--stream-size', type=int, default=192)
     parser.add_argument('--stream-seeds', type=int, default=100)
+    parser.add_argument('--sweep-size', type=int, default=192)
     parser.add_argument('--repeats', type=int, default=9, help='warm runs inside each process')
     parser.add_argument('--work', default=tempfile.gettempdir())
     args = parser.parse_args()
@@ -192,6 +194,10 @@ def main():
         cases.append(('%d streamlines %d^3' % (args.stream_seeds, args.stream_size), 'stream',
                       ['stream', str(args.stream_size), str(args.stream_seeds), str(args.repeats)],
                       [('first', 'stream first'), ('tree', None), ('repeat', 'stream warm')], []))
+    if 'sweep' in steps:
+        cases.append(('sweep frame (cut + integral) %d^3' % args.sweep_size, 'sweep',
+                      ['sweep', str(args.sweep_size), str(args.repeats)],
+                      [('first', 'sweep first'), ('repeat', 'sweep warm')], []))
 
     failures = []
     notes = []
@@ -252,6 +258,12 @@ def main():
                     name, o['triangles'], o['area'], v['triangles'], v['area']))
             notes.append('%s: %d triangles on both sides; points: Orvel %d (three per triangle), VTK %d (merged)' % (
                 name, o['triangles'], o['points'], v['points']))
+        if step == 'sweep':
+            # The same plane cut on both sides; the area and the integral of
+            # f over it agree but for the joins of non-convex cut polygons.
+            if not close(o['area'], v['area'], 1e-6) or not close(o['integral'], v['integral'], 1e-6):
+                failures.append('%s: area %.15g, integral of f %.15g; VTK %.15g, %.15g' % (
+                    name, o['area'], o['integral'], v['area'], v['integral']))
         if step == 'stream':
             notes.append('%s: Orvel %d lines (both halves of a seed joined) of %d points, VTK %d half lines of %d '
                          'points' % (name, o['lines'], o['points'], v['lines'], v['points']))
@@ -273,7 +285,7 @@ def main():
                          median(peaks['orvel']), median(peaks['vtk']), None, 'locate', threads))
             continue
         for key, goal in parts:
-            label = {'first': 'first, fresh process', 'repeat': 'warm, kept filter' if step in ('iso', 'stream')
+            label = {'first': 'first, fresh process', 'repeat': 'warm, kept filter' if step in ('iso', 'stream', 'sweep')
                      else 'repeat', 'tree': 'of which search tree'}.get(key, key)
             extra = '' if len(parts) == 1 else ' (' + label + ')'
             rows.append((name + extra, med('orvel', key, 'wall'), med('vtk', key, 'wall'),
@@ -319,7 +331,7 @@ def main():
         print('\nresults differ:\n  ' + '\n  '.join(failures))
         return 1
     print('\nresults agree with VTK (reads, cut triangles and area, gradient values to 1e-9, located cells, '
-          'iso-surface triangles and area)')
+          'iso-surface triangles and area, sweep-frame area and integral)')
     return 0
 
 

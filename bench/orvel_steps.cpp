@@ -23,13 +23,21 @@
 //                               curved block, its point search tree built
 //                               by that first call's zone hit tests, then
 //                               the same lines traced again
+//   orvel_steps sweep N [REPEATS]   a frame of the coordinate surface's
+//                               sweep: a new plane through the curved
+//                               block's centre, its cut and the integral of
+//                               f = x + 2y + 3z over it, first in the
+//                               process, then with the plane moved by 0.001
+//                               along its normal and back
 #include "core/largearray.h"
 #include "curvedblock.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 #include "simulation/item.h"
+#include "simulation/planeintersector.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/streamlinetracer.h"
+#include "support/cutblock.h"
 #include "support/testblockitem.h"
 #include "support/testsimulation.h"
 #include "variables/variable.h"
@@ -576,6 +584,75 @@ int stream(int n, int seedCount, int repeats)
     return 0;
 }
 
+// The plane sweep's frame: the curved block and f read before the timed
+// part (VTK's side builds them in memory before its own), a selectable whose
+// cut is the block's, and the coordinate surface's intersector.
+int sweep(int n, int repeats)
+{
+    constexpr qint64 view = 1;
+    QTemporaryDir dir;
+    auto* registry = new CStandInRegistry;
+    ISelectableRegistry::install(registry);
+    CTestSimulation* simulation = CTestSimulation::createRegistered(view);
+    const qint64 id = simulation->getId();
+    const qint64 zone = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+    simulation->getItem(zone, -1)->setDimension(IVector3D(n, n, n));
+    simulation->getItem(zone, -1)->setGridType(1);
+    auto* f = new IVariable(id, true);
+    f->setName(QStringLiteral("f"));
+    f->setIsUserDefined(false);
+    f->setPosition(1);
+    const QString gridPath = dir.filePath(QStringLiteral("block.xyz"));
+    const QString fPath = dir.filePath(QStringLiteral("block.f"));
+    double centre[3];
+    if (!curvedblock::writeGrid(n, gridPath, centre)
+        || !curvedblock::writeField(n, fPath, [](double x, double y, double z) { return x + 2.0 * y + 3.0 * z; }))
+        return 1;
+    const IVector3D dim(n, n, n);
+    GridManager()->addGrid(id, zone, 0, gridPath, 0, -1.0, dim, IVector3D(1, 1, 1));
+    SolutionManager()->addSolution(id, zone, f->getId(), fPath, 0, 0, -1.0, dim, IVector3D(1, 1, 1), false);
+    ISolution* held = SolutionManager()->getSolution(f->getId(), id, zone, -1.0, IVector3D(1, 1, 1), dim);
+    IGrid* grid = GridManager()->getGrid(id, zone, -1, -1.0);
+    if (!held || !grid)
+        return 1;
+    held->getScalar(0LL);
+    grid->getP(qint64(0));
+    CCutSelectable* block = addStandIn<CCutSelectable>(registry, id, view, zone);
+    block->setIsMainSelectable(true);
+    const DVector3D normal = DVector3D(0.3, 0.5, 0.81).normalized();
+    // The plane through the middle of the block's box, as VTK's side takes it.
+    double middle[3];
+    for (int a = 0; a < 3; ++a) {
+        const RangePair range = grid->Range(Axis_e(a), true);
+        middle[a] = 0.5 * (range.first + range.second);
+    }
+    const double offset = normal.x * middle[0] + normal.y * middle[1] + normal.z * middle[2];
+    SMeter meter;
+    meter.start();
+    CPlaneIntersector intersector(id, view, -1);
+    intersector.addExaminedId(block->getId());
+    intersector.setPlane(normal, offset);
+    const SScalarIntegral first = intersector.integrateScalar(f->getId(), -1, -1, -1, -1.0);
+    meter.stop("first");
+    std::printf("\"area\": %.15g, \"integral\": %.15g, ", first.area, first.integral.length());
+    std::vector<SMeter::SFigures> runs;
+    for (int r = 0; r < repeats; ++r) {
+        meter.start();
+        intersector.setPlane(normal, offset + (r % 2 == 0 ? 0.001 : 0.0));
+        intersector.integrateScalar(f->getId(), -1, -1, -1, -1.0);
+        runs.push_back(meter.figures());
+    }
+    SMeter::print("repeat", medianFigures(runs));
+    std::printf("\"repeats\": %d, \"threads\": %u", repeats, CGrid::usableThreads());
+    held->Dispose();
+    grid->Dispose();
+    ISelectableRegistry::install(nullptr);
+    delete registry;
+    SolutionManager()->removeSolution(id, -1, -1);
+    CTestSimulation::removeAllViews();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -584,7 +661,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     installDataServices();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: orvel_steps grid|gridq|floor|cut|gradient|locate|iso|stream ...\n");
+        std::fprintf(stderr, "usage: orvel_steps grid|gridq|floor|cut|gradient|locate|iso|stream|sweep ...\n");
         return 2;
     }
     const char* step = argv[1];
@@ -604,6 +681,8 @@ int main(int argc, char** argv)
         rc = locate(std::atoi(argv[2]), argv[3]);
     else if (!std::strcmp(step, "stream") && argc >= 4)
         rc = stream(std::atoi(argv[2]), std::atoi(argv[3]), argc > 4 ? std::atoi(argv[4]) : 5);
+    else if (!std::strcmp(step, "sweep"))
+        rc = sweep(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 5);
     else if (!std::strcmp(step, "iso") && argc >= 4)
         rc = iso(std::atoi(argv[2]), std::atof(argv[3]), argc > 4 ? std::atoi(argv[4]) : 5);
     std::printf("}\n");

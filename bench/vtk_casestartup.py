@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""VTK 9's side of bench/compare_casestartup.py: reads a Plot3D grid file and
-its Q file with vtkMultiBlockPLOT3DReader (multi-block C binary, doubles,
-no iblank), extracts the block's outer surface and renders it off screen in a
+"""VTK 9's side of bench/compare_casestartup.py: reads a Plot3D grid file
+with vtkMultiBlockPLOT3DReader (multi-block C binary, doubles, no iblank),
+extracts the block's outer surface and renders it grey off screen in a
 window of the main window's first view size, then prints "first frame".
-Arguments: GRID Q WIDTH HEIGHT."""
+Arguments: GRID WIDTH HEIGHT [Q] (the Q file read as well when given)."""
 
 import sys
 
@@ -11,10 +11,11 @@ import vtk
 
 
 def main():
-    grid, q, width, height = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+    grid, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     reader = vtk.vtkMultiBlockPLOT3DReader()
     reader.SetXYZFileName(grid)
-    reader.SetQFileName(q)
+    if len(sys.argv) > 4:
+        reader.SetQFileName(sys.argv[4])
     reader.BinaryFileOn()
     reader.MultiGridOn()
     reader.HasByteCountOff()

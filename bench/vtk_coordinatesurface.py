@@ -2,14 +2,20 @@
 """VTK's side of bench_coordinatesurface, timed in this process after the
 data is built. Prints one JSON object of seconds.
 
+Each mode times the first run of the process ("first") and the median of
+four more with the filters and the window kept ("warm"), the plane moved by
+0.001 along its normal and back between sweep frames as a sweep moves it.
+
 cut N NX NY NZ
     The curved N^3 block of bench_geometry (f = x + 2y + 3z at the nodes)
     cut by the plane with the normal through the block's centre (vtkCutter),
-    then its output coloured by f and rendered once offscreen (64 x 64).
+    then its output coloured by f and rendered offscreen (64 x 64); the
+    window and its context are made before the timed part, as Orvel's side
+    makes its context in its set-up.
 sweep N NX NY NZ
-    One sweep frame on the same block: vtkPlaneCutter through the centre,
-    then vtkIntegrateAttributes of f over its output; and numpy's argmin
-    and argmax of f over the block.
+    Sweep frames on the same block: vtkPlaneCutter through the centre, then
+    vtkIntegrateAttributes of f over its output (area and integral); and
+    numpy's argmin and argmax of f over the block.
 contour M LEVELS
     A flat M x M node sheet split into 2 (M-1)^2 triangles with the same
     f, contoured at LEVELS values between its extremes (vtkContourFilter).
@@ -63,42 +69,62 @@ def block_with_plane(n, raw_normal):
     return grid, values, plane
 
 
+def warm_of(runs):
+    """The median of each timed part over the runs."""
+    return {key: sorted(run[key] for run in runs)[len(runs) // 2] for key in runs[0]}
+
+
 def main():
     mode = sys.argv[1]
     if mode == 'cut':
         grid, _, plane = block_with_plane(int(sys.argv[2]), [float(v) for v in sys.argv[3:6]])
+        origin, normal = numpy.array(plane.GetOrigin()), numpy.array(plane.GetNormal())
+        mapper = vtk.vtkPolyDataMapper()
+        mapper.SetInputData(vtk.vtkPolyData())
+        window, _ = offscreen_window(mapper, 64, 64)
+        window.Render()
         cutter = vtk.vtkCutter()
         cutter.SetCutFunction(plane)
         cutter.SetInputData(grid)
-        start = time.perf_counter()
-        cutter.Update()
-        cut_seconds = time.perf_counter() - start
-        mapper = vtk.vtkPolyDataMapper()
-        mapper.SetInputData(cutter.GetOutput())
-        mapper.SetScalarRange(cutter.GetOutput().GetPointData().GetScalars().GetRange())
-        window, _ = offscreen_window(mapper, 64, 64)
-        start = time.perf_counter()
-        window.Render()
-        render_seconds = time.perf_counter() - start
-        print(json.dumps({'cut': cut_seconds, 'render': render_seconds,
-                          'triangles': cutter.GetOutput().GetNumberOfCells()}))
+        runs = []
+        for r in range(5):
+            plane.SetOrigin(*(origin + (0.001 if r % 2 == 1 else 0.0) * normal))
+            start = time.perf_counter()
+            cutter.Update()
+            cut_seconds = time.perf_counter() - start
+            if r == 0:
+                mapper.SetInputConnection(cutter.GetOutputPort())
+                mapper.SetScalarRange(cutter.GetOutput().GetPointData().GetScalars().GetRange())
+            start = time.perf_counter()
+            window.Render()
+            runs.append({'cut': cut_seconds, 'render': time.perf_counter() - start})
+            if r == 0:
+                triangles = cutter.GetOutput().GetNumberOfCells()
+        print(json.dumps({'first': runs[0], 'warm': warm_of(runs[1:]), 'triangles': triangles}))
     elif mode == 'sweep':
         grid, values, plane = block_with_plane(int(sys.argv[2]), [float(v) for v in sys.argv[3:6]])
+        origin, normal = numpy.array(plane.GetOrigin()), numpy.array(plane.GetNormal())
         cutter = vtk.vtkPlaneCutter()
         cutter.SetPlane(plane)
         cutter.SetInputData(grid)
-        start = time.perf_counter()
-        cutter.Update()
-        cut_seconds = time.perf_counter() - start
         integrate = vtk.vtkIntegrateAttributes()
         integrate.SetInputConnection(cutter.GetOutputPort())
-        start = time.perf_counter()
-        integrate.Update()
-        integrate_seconds = time.perf_counter() - start
+        runs = []
+        for r in range(5):
+            plane.SetOrigin(*(origin + (0.001 if r % 2 == 1 else 0.0) * normal))
+            start = time.perf_counter()
+            cutter.Update()
+            cut_seconds = time.perf_counter() - start
+            start = time.perf_counter()
+            integrate.Update()
+            runs.append({'cut': cut_seconds, 'integrate': time.perf_counter() - start})
+            if r == 0:
+                out = integrate.GetOutput()
+                area = float(out.GetCellData().GetArray('Area').GetValue(0))
         start = time.perf_counter()
         low, high = int(numpy.argmin(values)), int(numpy.argmax(values))
         extreme_seconds = time.perf_counter() - start
-        print(json.dumps({'cut': cut_seconds, 'integrate': integrate_seconds, 'extreme': extreme_seconds,
+        print(json.dumps({'first': runs[0], 'warm': warm_of(runs[1:]), 'area': area, 'extreme': extreme_seconds,
                           'extremes': [low, high]}))
     elif mode == 'contour':
         m = int(sys.argv[2])
@@ -127,10 +153,13 @@ def main():
         contour = vtk.vtkContourFilter()
         contour.SetInputData(poly)
         contour.GenerateValues(levels, low, high)
-        start = time.perf_counter()
-        contour.Update()
-        seconds = time.perf_counter() - start
-        print(json.dumps({'contour': seconds, 'triangles': poly.GetNumberOfCells(),
+        runs = []
+        for _ in range(5):
+            contour.Modified()
+            start = time.perf_counter()
+            contour.Update()
+            runs.append({'contour': time.perf_counter() - start})
+        print(json.dumps({'first': runs[0], 'warm': warm_of(runs[1:]), 'triangles': poly.GetNumberOfCells(),
                           'points': contour.GetOutput().GetNumberOfPoints()}))
     else:
         sys.exit('unknown mode ' + mode)

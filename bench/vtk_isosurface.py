@@ -5,8 +5,11 @@ process's peak memory in MB.
 
 iso N VALUE
     The curved N^3 block of bench_geometry with r, the distance from the
-    middle of its box, at the nodes: vtkContourFilter at r = VALUE, then its
-    output coloured by f = x + 2y + 3z and rendered once offscreen (64 x 64).
+    middle of its box, at the nodes: vtkContourFilter at r = VALUE without
+    normals or scalars (Orvel's clouds carry neither), then its output
+    coloured by f = x + 2y + 3z and rendered offscreen (64 x 64): the first
+    contour and render of the process ("first"), then the medians of four
+    more with the filter and window kept ("warm").
 cgns FILE VALUE
     The unstructured zone of FILE read by vtkCGNSReader (not timed), then
     vtkContourGrid at r = VALUE over its vertex field r; prints the contour
@@ -62,6 +65,12 @@ def tetrahedra(path, value):
     contour.SetValue(0, value)
     contour.ComputeScalarsOff()
     contour.ComputeNormalsOff()
+    # The window and its context are made before the timed part, as Orvel's
+    # side makes its context in its set-up.
+    mapper = vtk.vtkPolyDataMapper()
+    mapper.SetInputData(vtk.vtkPolyData())
+    window, _ = offscreen_window(mapper, 64, 64)
+    window.Render()
     start = time.perf_counter()
     contour.Update()
     seconds = time.perf_counter() - start
@@ -100,20 +109,37 @@ def main():
     contour.SetInputArrayToProcess(0, 0, 0, 0, 'r')
     contour.SetValue(0, value)
     contour.ComputeScalarsOff()
+    contour.ComputeNormalsOff()
+    # The window and its context are made before the timed part, as Orvel's
+    # side makes its context in its set-up.
+    mapper = vtk.vtkPolyDataMapper()
+    mapper.SetInputData(vtk.vtkPolyData())
+    window, _ = offscreen_window(mapper, 64, 64)
+    window.Render()
     start = time.perf_counter()
     contour.Update()
-    contour_seconds = time.perf_counter() - start
+    first = {'contour': time.perf_counter() - start}
     surface = contour.GetOutput()
     surface.GetPointData().SetActiveScalars('f')
-    mapper = vtk.vtkPolyDataMapper()
-    mapper.SetInputData(surface)
+    mapper.SetInputConnection(contour.GetOutputPort())
     mapper.SetScalarRange(surface.GetPointData().GetArray('f').GetRange())
-    window, _ = offscreen_window(mapper, 64, 64)
     start = time.perf_counter()
     window.Render()
-    render_seconds = time.perf_counter() - start
-    print(json.dumps({'contour': contour_seconds, 'render': render_seconds,
-                      'triangles': surface.GetNumberOfCells(), 'area': area(surface),
+    first['render'] = time.perf_counter() - start
+    runs = {'contour': [], 'render': []}
+    for _ in range(4):
+        contour.Modified()
+        start = time.perf_counter()
+        contour.Update()
+        runs['contour'].append(time.perf_counter() - start)
+        contour.GetOutput().GetPointData().SetActiveScalars('f')
+        start = time.perf_counter()
+        window.Render()
+        runs['render'].append(time.perf_counter() - start)
+    warm = {key: sorted(values)[len(values) // 2] for key, values in runs.items()}
+    surface = contour.GetOutput()
+    print(json.dumps({'first': first, 'warm': warm, 'triangles': surface.GetNumberOfCells(),
+                      'points': surface.GetNumberOfPoints(), 'area': area(surface),
                       'peak': resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0}))
 
 

@@ -11,6 +11,7 @@ the timed part excluded) and what it produced.
   vtk_steps.py locate N POINTS_FILE
   vtk_steps.py iso N VALUE [REPEATS]
   vtk_steps.py stream N SEEDS [REPEATS]
+  vtk_steps.py sweep N [REPEATS]
 """
 
 import json
@@ -278,6 +279,47 @@ def stream(n, seed_count, repeats):
     return result
 
 
+def sweep(n, repeats):
+    """A frame of a plane sweep through the curved block: vtkPlaneCutter
+    through the centre, then vtkIntegrateAttributes of f = x + 2y + 3z over
+    the cut (area and the integral of f); the warm frames move the kept
+    filters' plane by 0.001 along its normal and back, as a sweep's frames
+    do."""
+    grid = curved_block(n)
+    xyz = numpy_support.vtk_to_numpy(grid.GetPoints().GetData())
+    f = numpy_support.numpy_to_vtk(np.ascontiguousarray(xyz[:, 0] + 2.0 * xyz[:, 1] + 3.0 * xyz[:, 2]), deep=1)
+    f.SetName('f')
+    grid.GetPointData().SetScalars(f)
+    normal = np.array([0.3, 0.5, 0.81])
+    normal /= np.linalg.norm(normal)
+    b = grid.GetBounds()
+    centre = np.array([(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2])
+    plane = vtk.vtkPlane()
+    plane.SetNormal(*normal)
+    plane.SetOrigin(*centre)
+    meter = Meter()
+    cutter = vtk.vtkPlaneCutter()
+    cutter.SetInputData(grid)
+    cutter.SetPlane(plane)
+    integrate = vtk.vtkIntegrateAttributes()
+    integrate.SetInputConnection(cutter.GetOutputPort())
+    integrate.Update()
+    result = {'first': meter.stop()}
+    out = integrate.GetOutput()
+    result.update({'area': float(out.GetCellData().GetArray('Area').GetValue(0)),
+                   'integral': float(out.GetPointData().GetArray('f').GetValue(0))})
+    figures = []
+    for r in range(repeats):
+        plane.SetOrigin(*(centre + (0.001 if r % 2 == 0 else 0.0) * normal))
+        meter.start()
+        integrate.Update()
+        figures.append(meter.stop())
+    result['repeat'] = {key: sorted(fig[key] for fig in figures)[len(figures) // 2] if figures else 0
+                        for key in ('wall', 'cpu', 'faults')}
+    result.update({'repeats': repeats, 'threads': vtk.vtkSMPTools().GetEstimatedNumberOfThreads()})
+    return result
+
+
 def main():
     step = sys.argv[1]
     if step == 'grid':
@@ -292,6 +334,8 @@ def main():
         result = locate(int(sys.argv[2]), sys.argv[3])
     elif step == 'stream':
         result = stream(int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 5)
+    elif step == 'sweep':
+        result = sweep(int(sys.argv[2]), int(sys.argv[3]) if len(sys.argv) > 3 else 5)
     elif step == 'iso':
         result = iso(int(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 5)
     else:

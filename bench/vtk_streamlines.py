@@ -13,7 +13,9 @@
 - vtkStaticCellLocator built over unstructured grids of M^3 hexahedra, for
   each M in the comma-separated SIDES.
 
-Prints one JSON object with the best times in seconds and the point counts."""
+Prints one JSON object with the times in seconds and the point counts: for
+the block the first trace of the process (blockFirst) and the median of the
+warm ones with the tracer kept (block); elsewhere the best of the runs."""
 
 import json
 import sys
@@ -129,13 +131,39 @@ def trace(data, seeds, runs):
     return best, count
 
 
+def first_and_warm(data, seeds, warm_runs):
+    """The first trace over the data in this process (VTK's first-use
+    set-up included), then the median of warm_runs more with the tracer
+    kept, and the points traced."""
+    tracer = vtk.vtkStreamTracer()
+    tracer.SetInputData(data)
+    tracer.SetSourceData(seeds)
+    tracer.SetIntegratorTypeToRungeKutta4()
+    tracer.SetIntegrationDirectionToBoth()
+    tracer.SetIntegrationStepUnit(vtk.vtkStreamTracer.CELL_LENGTH_UNIT)
+    tracer.SetInitialIntegrationStep(0.2)
+    tracer.SetMaximumNumberOfSteps(20000)
+    tracer.SetMaximumPropagation(10.0)
+    start = time.perf_counter()
+    tracer.Update()
+    first = time.perf_counter() - start
+    runs = []
+    for _ in range(warm_runs):
+        tracer.Modified()
+        start = time.perf_counter()
+        tracer.Update()
+        runs.append(time.perf_counter() - start)
+    runs.sort()
+    return first, runs[len(runs) // 2], tracer.GetOutput().GetNumberOfPoints()
+
+
 def main():
     n, seeds, sides, raw, threads = (int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4],
                                      int(sys.argv[5]))
     result = {'backend': vtk.vtkSMPTools.GetBackend()}
     vtk.vtkSMPTools.Initialize(threads)
     line = [(0.05, 0.1 + 0.8 * s / (seeds - 1), 0.3 + 0.4 * (0.1 + 0.8 * s / (seeds - 1))) for s in range(seeds)]
-    result['block'], result['blockPoints'] = trace(block(n), seed_data(line), 3)
+    result['blockFirst'], result['block'], result['blockPoints'] = first_and_warm(block(n), seed_data(line), 5)
     plane = seed_data([(0.05, 0.1 + 0.8 * a / 39.0, 0.2 + 0.6 * b / 24.0) for b in range(25) for a in range(40)])
     kinds = [('zones', zones)]
     if raw:

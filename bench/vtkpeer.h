@@ -1,5 +1,7 @@
 // What the benchmarks that race VTK share: running one of the VTK scripts
-// beside them and reading the JSON it prints, and keeping each timing's best.
+// beside them and reading the JSON it prints, keeping each timing's best, or
+// every run of it to set the process's first run against VTK's first and
+// the warm runs' median against VTK's warm one.
 // Header-only.
 #pragma once
 
@@ -10,9 +12,11 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vtkpeer
 {
@@ -47,5 +51,25 @@ inline void keepBest(std::map<std::string, double>& best, const std::string& nam
     auto it = best.find(name);
     if (it == best.end() || seconds < it->second)
         best[name] = seconds;
+}
+
+// Every run's seconds per timing, in order: the first is the process's first.
+using Runs = std::map<std::string, std::vector<double>>;
+
+inline double firstRun(const Runs& runs, const std::string& name)
+{
+    const auto it = runs.find(name);
+    return it == runs.end() || it->second.empty() ? 0.0 : it->second.front();
+}
+
+// The median of the runs after the first.
+inline double warmMedian(const Runs& runs, const std::string& name)
+{
+    const auto it = runs.find(name);
+    if (it == runs.end() || it->second.size() < 2)
+        return 0.0;
+    std::vector<double> warm(it->second.begin() + 1, it->second.end());
+    std::sort(warm.begin(), warm.end());
+    return warm[warm.size() / 2];
 }
 } // namespace vtkpeer

@@ -398,7 +398,10 @@ endfunction()
 # starts with tst_gl_ need an X display (scripts/test provides Xvfb), and so
 # do the tests ORVEL_GL_TESTS names (<folder>_tst_x): both are left out of
 # the thread sanitizer's build; the others run on the offscreen platform;
-# those listed in ORVEL_PRIVATE_DISPLAY_TESTS get an X server of their own. The test files
+# those listed in ORVEL_PRIVATE_DISPLAY_TESTS get an X server of their own;
+# under the address sanitizer a test <exe> with a list ORVEL_SLOW_UNWINDER_<exe>
+# of its functions runs those with the slow unwinder, the rest with the fast
+# one (tests/support/split_unwinder.sh). The test files
 # use the shared precompiled header (orvel_test_pch) unless NO_PCH keeps the
 # folder to its own Qt modules.
 #
@@ -522,6 +525,11 @@ function(orvel_tests folder)
       # test's window or pointer move would take its events.
       add_test(NAME ${exe} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" ${CMAKE_CURRENT_BINARY_DIR}/${exe})
       set_tests_properties(${exe} PROPERTIES RESOURCE_LOCK orvel_private_display)
+    elseif(ORVEL_SANITIZE AND DEFINED ORVEL_SLOW_UNWINDER_${exe})
+      # Only the functions listed record their allocations' stacks with the
+      # slow unwinder (tests/support/split_unwinder.sh).
+      add_test(NAME ${exe} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/split_unwinder.sh
+               ${CMAKE_CURRENT_BINARY_DIR}/${exe} ${ORVEL_SLOW_UNWINDER_${exe}})
     else()
       add_test(NAME ${exe} COMMAND ${CMAKE_CURRENT_BINARY_DIR}/${exe})
     endif()

@@ -11,6 +11,7 @@
 
 #include "io/dataservices.h"
 #include "io/gridio.h"
+#include "io/plot3dprobescope.h"
 #include "io/solutionio.h"
 #include "model/griddoubleprecision.h"
 #include "model/gridmanager.h"
@@ -162,6 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString& path = file.write(data, size);
     GridManager()->clearFileClassificationCaches();
     SolutionManager()->clearFileClassificationCaches();
+    // Every probe of the input reads it from one opening, as one detection
+    // does; the loads open it themselves.
+    const CPlot3DProbeScope probes;
     readGrid(path);
     readSolution(path);
     return 0;

@@ -3,8 +3,7 @@
 
 #include <QFile>
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
 
 namespace {
 int layoutKey(bool multi, bool is3D)
@@ -15,19 +14,15 @@ int layoutKey(bool multi, bool is3D)
 
 CASCIIFiles::SStamp CASCIIFiles::stampOf(const QString& path)
 {
-    // The file's own clock ticks, read without local-time conversion: the
-    // C library's time-zone setup is not safe to call from several threads.
+    // The file's own clock (nanoseconds), read without local-time conversion:
+    // the C library's time-zone setup is not safe to call from several
+    // threads. One stat gives both; anything but a regular file has no stamp.
     SStamp stamp;
-    const std::filesystem::path file(QFile::encodeName(path).toStdString());
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error)
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return stamp;
-    const auto modified = std::filesystem::last_write_time(file, error);
-    if (error)
-        return stamp;
-    stamp.size = static_cast<long long>(size);
-    stamp.modified = static_cast<long long>(modified.time_since_epoch().count());
+    stamp.size = static_cast<long long>(status.st_size);
+    stamp.modified = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
     return stamp;
 }
 
@@ -73,6 +68,10 @@ long long CASCIIFiles::Offset(const QString& path, long long block) const
 
 bool CASCIIFiles::contains(const QString& path) const
 {
+    // A path never indexed needs no look at the file (every type detection
+    // asks for each ASCII layout).
+    if (!isListed(path))
+        return false;
     const SStamp now = stampOf(path);
     std::lock_guard<std::mutex> lock(m_mutex);
     return currentIndex(path, now) >= 0;
@@ -80,10 +79,18 @@ bool CASCIIFiles::contains(const QString& path) const
 
 bool CASCIIFiles::contains(const QString& path, bool multi, bool is3D) const
 {
+    if (!isListed(path))
+        return false;
     const SStamp now = stampOf(path);
     std::lock_guard<std::mutex> lock(m_mutex);
     const int index = currentIndex(path, now);
     return index >= 0 && layouts[index] == layoutKey(multi, is3D);
+}
+
+bool CASCIIFiles::isListed(const QString& path) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return fileNames.contains(path);
 }
 
 CASCIIFiles* ASCIIFiles()

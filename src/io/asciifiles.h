@@ -34,6 +34,8 @@ private:
     static SStamp stampOf(const QString& path);
     // The entry of a path whose file still has its stamp; -1 otherwise. Needs the lock.
     int currentIndex(const QString& path, const SStamp& now) const;
+    // Whether the path has an entry at all, current or not.
+    bool isListed(const QString& path) const;
 
     QStringList fileNames;
     QVector<QVector<long long>> blockOffsets;

@@ -10,6 +10,7 @@
 #include "io/internal/gridioshared.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
+#include "io/plot3dprobescope.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/unstructuredgrid.h"
@@ -230,6 +231,8 @@ FileType_e CGridIO::getFileType(const QString& path, bool structured, bool unstr
     const QString trimmed = path.trimmed();
     if (!QFileInfo::exists(trimmed))
         return FILETYPE_NONE;
+    // The layout probes below read the file from one opening.
+    const CPlot3DProbeScope probes;
 
     {
         std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());

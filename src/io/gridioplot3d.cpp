@@ -8,6 +8,7 @@
 #include "io/internal/gridioshared.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
+#include "io/plot3dprobescope.h"
 #include "io/saverevolvegridtask.h"
 #include "io/savegridtask.h"
 #include "io/taskmanager.h"
@@ -147,12 +148,15 @@ struct SAsciiWalk
 SAsciiWalk walkAscii(const QString& path, bool multi, bool is3D)
 {
     SAsciiWalk walk;
-    FilePtr file = openFile(path, "rt");
-    if (!file || probeFileSize(path) < 0) {
+    const CPlot3DProbeScope::CFile file(path);
+    if (!file.get().stream || file.get().size < 0) {
         walk.refusal = QStringLiteral("the file cannot be read");
         return walk;
     }
-    FILE* f = file.get();
+    // A file held whole in its head bytes is read from memory.
+    const CPlot3DProbeScope::SFile& opened = file.get();
+    FILE* f = opened.head && static_cast<long long>(opened.held) >= opened.size ? opened.head : opened.stream;
+    std::rewind(f);
     const auto stop = [&walk, f](const QString& reason) {
         walk.reached = std::ftell(f);
         walk.refusal = reason;
@@ -201,13 +205,11 @@ SAsciiWalk walkAscii(const QString& path, bool multi, bool is3D)
 // line and tab characters. A binary grid's integers always hold such bytes.
 bool looksLikeText(const QString& path)
 {
-    FilePtr file = openFile(path, "rb");
-    if (!file)
+    const CPlot3DProbeScope::CFile file(path);
+    const size_t read = file.get().held;
+    if (!file.get().stream || read == 0)
         return false;
-    unsigned char head[4096];
-    const size_t read = std::fread(head, 1, sizeof head, file.get());
-    if (read == 0)
-        return false;
+    const auto* head = reinterpret_cast<const unsigned char*>(file.get().bytes);
     for (size_t n = 0; n < read; ++n) {
         const unsigned char c = head[n];
         if (c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f' && c != '\v')
@@ -237,6 +239,7 @@ QString asciiGridRefusal(const QString& path)
 
 QString CGridIO::refusalReason(const QString& path)
 {
+    const CPlot3DProbeScope probes;
     if (probeFileSize(path) < 0)
         return QStringLiteral("the file cannot be read");
     if (looksLikeText(path))

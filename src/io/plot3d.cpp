@@ -4,10 +4,10 @@
 #include "core/workerthreads.h"
 #include "io/gridio.h"
 #include "io/internal/probeutil.h"
+#include "io/plot3dprobescope.h"
 #include "io/solutionio.h"
 #include "model/grid.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,9 +121,13 @@ bool plot3dReadValues(FILE* file, const SPlot3DValueRange* ranges, int rangeCoun
                 plot3dSwapRange(pieces[p].target, pieces[p].bytes / width, width);
         }
     };
-    // The shares take their pieces from one counter.
-    const size_t threads = std::min<size_t>({size_t(CGrid::usableThreads()), pieces.size(),
-                                             size_t(std::max<long long>(2, total / kPlot3DThreadBytes))});
+    // The shares take their pieces from one counter. A read that fits in one
+    // piece (a small block's three coordinate ranges, say) stays on the
+    // calling thread: starting a thread costs more than such a read.
+    const size_t threads = total <= pieceBytes
+                               ? 1
+                               : std::min<size_t>({size_t(CGrid::usableThreads()), pieces.size(),
+                                                   size_t(std::max<long long>(2, total / kPlot3DThreadBytes))});
     CWorkerThreads::run(int(std::max<size_t>(1, threads)), [&](int) { work(); });
     return !failed;
 }
@@ -313,17 +317,14 @@ void walkLayout(FILE* file, const SPlot3DLayoutSpec& spec, SPlot3DLayoutWalk& wa
 bool plot3dWalkLayouts(const QString& path, const SPlot3DLayoutSpec& spec,
                        const std::function<bool(const SPlot3DLayoutWalk&)>& visit)
 {
-    FilePtr file = openFile(path, "rb");
-    struct stat status = {};
-    if (!file || ::fstat(::fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
+    // The file's first bytes, read once (once for a whole detection under a
+    // CPlot3DProbeScope): the layouts walk them in memory, and only a walk
+    // that runs past them (a header of many blocks) reads the file itself.
+    const CPlot3DProbeScope::CFile opened(path);
+    const CPlot3DProbeScope::SFile& file = opened.get();
+    if (!file.stream || file.size < 0)
         return false;
-    const long long size = status.st_size;
-    // The file's first bytes, read once: the layouts walk them in memory, and
-    // only a walk that runs past them (a header of many blocks) reads the
-    // file itself.
-    char prefix[4096];
-    const size_t held = std::fread(prefix, 1, size_t(std::min<long long>(size, sizeof prefix)), file.get());
-    const FilePtr memory(held > 0 ? ::fmemopen(prefix, held, "rb") : nullptr);
+    const long long size = file.size;
     const int layouts = spec.unformatted ? 8 : 4;
     for (int layout = 0; layout < layouts; ++layout) {
         SPlot3DLayoutWalk walk;
@@ -331,17 +332,17 @@ bool plot3dWalkLayouts(const QString& path, const SPlot3DLayoutSpec& spec,
                                         spec.intPerPoint);
         walk.fileSize = size;
         bool walked = false;
-        if (memory) {
-            std::rewind(memory.get());
+        if (file.head) {
+            std::rewind(file.head);
             const SPlot3DLayoutWalk start = walk;
-            walkLayout(memory.get(), spec, walk);
-            walked = !std::feof(memory.get()) || static_cast<long long>(held) >= size;
+            walkLayout(file.head, spec, walk);
+            walked = !std::feof(file.head) || static_cast<long long>(file.held) >= size;
             if (!walked)
                 walk = start;
         }
         if (!walked) {
-            std::rewind(file.get());  // also clears the stream's end and error marks
-            walkLayout(file.get(), spec, walk);
+            std::rewind(file.stream);  // also clears the stream's end and error marks
+            walkLayout(file.stream, spec, walk);
         }
         if (visit(walk))
             break;

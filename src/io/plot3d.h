@@ -38,8 +38,8 @@ constexpr long long kPlot3DThreadBytes = 8LL << 20;
 
 // Reads the ranges of values of width bytes (4 or 8) from the open file,
 // reversing each value's bytes when swap is set. Positioned reads: the
-// stream's own position is left alone. A read of more than one piece is
-// spread over threads (two, and one more for every further
+// stream's own position is left alone. A read of more bytes than one piece
+// is spread over threads (two, and one more for every further
 // kPlot3DThreadBytes), piece by piece, each thread reversing the bytes of
 // its own pieces: the first writes into fresh arrays cost far more than the
 // copies, and threads pay for them side by side. True only when every value

@@ -3,6 +3,7 @@
 
 #include "io/cgnsfile.h"
 #include "io/gridio.h"
+#include "io/plot3dprobescope.h"
 #include "io/internal/gridioshared.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
@@ -246,6 +247,8 @@ FileType_e CSolutionIO::getFileType(const QString& path)
         return cached;
     if (!QFileInfo::exists(path))
         return FILETYPE_NONE;
+    // The layout probes below read the file from one opening.
+    const CPlot3DProbeScope probes;
     // An ASCII grid file is read as a grid (asciiGridSlot), never by a
     // solution layout: no walk over the layouts for each of its slots.
     FileType_e gridType = FILETYPE_NONE;
@@ -709,6 +712,7 @@ int CSolutionIO::loadAsciiGridSlot(IStructredSolution* solution, const QString& 
 
 QString CSolutionIO::refusalReason(const QString& path)
 {
+    const CPlot3DProbeScope probes;
     return plot3dSolutionRefusal(path);
 }
 

@@ -1,27 +1,38 @@
 // CFlatGridTree: the point-location tree's nodes in search order.
 #include "model/flatgridtree.h"
 
+#include "core/workerthreads.h"
 #include "model/gridnode.h"
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
-CFlatGridTree::CFlatGridTree(const CGridNode& root)
+CFlatGridTree::CFlatGridTree(const CGridNode& root, unsigned threads)
 {
-    layOut(root);
+    const qint64 nodes = CGridNode::subtreeNodes(root.getLower(), root.getUpper());
+    if (nodes > std::numeric_limits<qint32>::max())
+        throw std::bad_alloc();
+    m_nodes.resize(size_t(nodes));
+    m_leaves.resize(size_t((nodes + 1) / 2));
+    int parallelDepth = 0;
+    while ((1u << parallelDepth) < threads)
+        ++parallelDepth;
+    layOut(root, 0, 0, parallelDepth);
 }
 
 // Pre-order, first child first: the order the search visits nodes in. A
-// node's subtree ends at the size the list has once its children are laid out.
-void CFlatGridTree::layOut(const CGridNode& node)
+// subtree of n nodes, (n + 1) / 2 of them leaves as every inner node has two
+// children, takes the places from its first node's on, so the halves of the
+// top levels are laid out at once.
+CFlatGridTree::SEnd CFlatGridTree::layOut(const CGridNode& node, qint32 at, qint32 leafAt, int parallelDepth)
 {
-    const size_t at = m_nodes.size();
-    SNode flat;
+    SNode& flat = m_nodes[size_t(at)];
     for (int b = 0; b < 6; ++b)
         flat.box[b] = node.getBox()[b];
     if (node.isLeaf()) {
-        SLeaf leaf;
-        leaf.boxes = node.getCellBoxes().data();
+        SLeaf& leaf = m_leaves[size_t(leafAt)];
+        leaf.boxes = node.getCellBoxes();
         const IVector3D lower = node.getLower(), upper = node.getUpper();
         for (int a = 0; a < 3; ++a) {
             leaf.lower[a] = lower[a];
@@ -29,30 +40,27 @@ void CFlatGridTree::layOut(const CGridNode& node)
         }
         // A leaf without its boxes offers no cell.
         const qint64 cells = qint64(leaf.count[0]) * leaf.count[1] * leaf.count[2];
-        if (qint64(node.getCellBoxes().size()) < groupedSize(cells))
+        if (node.getCellBoxCount() < groupedSize(cells))
             leaf.count[0] = leaf.count[1] = leaf.count[2] = 0;
-        flat.leaf = qint32(m_leaves.size());
-        m_leaves.push_back(leaf);
+        flat.leaf = leafAt;
+        flat.next = at + 1;
+        return {at + 1, leafAt + 1};
     }
-    m_nodes.push_back(flat);
-    if (!node.isLeaf()) {
-        layOut(*node.getFirstChild());
-        layOut(*node.getSecondChild());
+    const CGridNode& first = *node.getFirstChild();
+    SEnd end;
+    if (parallelDepth > 0) {
+        const qint32 firstNodes = qint32(CGridNode::subtreeNodes(first.getLower(), first.getUpper()));
+        CWorkerThreads::runBoth([&] { layOut(first, at + 1, leafAt, parallelDepth - 1); },
+                                [&] {
+                                    end = layOut(*node.getSecondChild(), at + 1 + firstNodes,
+                                                 leafAt + (firstNodes + 1) / 2, parallelDepth - 1);
+                                });
+    } else {
+        const SEnd firstEnd = layOut(first, at + 1, leafAt, 0);
+        end = layOut(*node.getSecondChild(), firstEnd.node, firstEnd.leaf, 0);
     }
-    m_nodes[at].next = qint32(m_nodes.size());
-}
-
-std::vector<float> CFlatGridTree::groupedBoxes(const std::vector<float>& boxes)
-{
-    const qint64 cells = qint64(boxes.size() / 6);
-    std::vector<float> grouped(size_t(groupedSize(cells)));
-    const float inf = std::numeric_limits<float>::infinity();
-    for (qint64 c = 0; c < (cells + kGroup - 1) / kGroup * kGroup; ++c) {
-        float* group = grouped.data() + size_t(c / kGroup) * 6 * kGroup;
-        for (int b = 0; b < 6; ++b)
-            group[b * kGroup + c % kGroup] = c < cells ? boxes[size_t(6 * c + b)] : (b < 3 ? inf : -inf);
-    }
-    return grouped;
+    flat.next = end.node;
+    return end;
 }
 
 qint64 CFlatGridTree::getMemoryBytes() const

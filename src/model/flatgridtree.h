@@ -23,18 +23,20 @@ public:
     // Cells per group of a leaf's boxes.
     static constexpr int kGroup = 8;
 
-    // Lays out the tree. Its leaves' cell boxes are read where they stand
-    // (groupedBoxes' layout, cells in the order a leaf's cells are searched:
-    // I outer, then J, then K), so the tree must outlive this one.
-    explicit CFlatGridTree(const CGridNode& root);
+    // Lays out the tree, whose nodes are split as CGridNode::splitDirection
+    // says (as both ways of building one do), its top levels' halves on up
+    // to threads threads. Its leaves' cell boxes are read where they stand
+    // (cells in the order a leaf's cells are searched: I outer, then J, then
+    // K), so the tree must outlive this one.
+    explicit CFlatGridTree(const CGridNode& root, unsigned threads = 1);
 
-    // The floats of cells' boxes (lower x, y, z, upper x, y, z each) laid
-    // out as a leaf keeps them: groups of kGroup cells, per group kGroup
-    // lower x, then lower y, lower z, upper x, y, z; the last group filled
-    // up with empty boxes.
-    static std::vector<float> groupedBoxes(const std::vector<float>& boxes);
-    // The floats a leaf of this many cells keeps.
+    // A leaf keeps its cells' boxes (lower x, y, z, upper x, y, z each) in
+    // groups of kGroup cells: per group kGroup lower x, then lower y, lower
+    // z, upper x, y, z; the last group filled up with empty boxes. The
+    // floats a leaf of this many cells keeps:
     static qint64 groupedSize(qint64 cells) { return (cells + kGroup - 1) / kGroup * 6 * kGroup; }
+    // The place of coordinate b (0 to 5) of cell c among a leaf's floats.
+    static qint64 groupedPlace(qint64 c, int b) { return c / kGroup * 6 * kGroup + b * kGroup + c % kGroup; }
 
     // The first cell, in search order, whose box holds the point and for
     // which inside(i, j, k) holds; (-1, -1, -1) when there is none.
@@ -57,7 +59,14 @@ private:
         qint32 count[3];     // cells along I, J, K
     };
 
-    void layOut(const CGridNode& node);
+    // The node and leaf numbers after a subtree's.
+    struct SEnd
+    {
+        qint32 node = 0;
+        qint32 leaf = 0;
+    };
+    // Lays out the subtree from node number at and leaf number leafAt on.
+    SEnd layOut(const CGridNode& node, qint32 at, qint32 leafAt, int parallelDepth);
     bool inBox(const SNode& node, const DVector3D& p) const
     {
         return !(p.x < node.box[0] || p.x > node.box[3] || p.y < node.box[1] || p.y > node.box[4]

@@ -957,7 +957,7 @@ void CGrid::CreateInterpolationSearchTree()
     // leaves the grid without a tree, as it was.
     CMemoryShortage::naming(work, [this] {
         std::unique_ptr<CGridNode> tree = CSearchTreeBuilder::build(*this);
-        auto flat = std::make_unique<CFlatGridTree>(*tree);
+        auto flat = std::make_unique<CFlatGridTree>(*tree, CSearchTreeBuilder::threadsFor(*this));
         // Kept with the grid until cleared: its bytes count against the limit.
         m_searchTreeBytes = tree->getMemoryBytes() + flat->getMemoryBytes();
         m_pInterpolationSearchTree = tree.release();

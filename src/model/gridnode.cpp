@@ -1,6 +1,7 @@
 // CGridNode: construction by halving the longest index extent, point and pair searches.
 #include "model/gridnode.h"
 
+#include "core/largearray.h"
 #include "model/grid.h"
 
 #include <memory>
@@ -54,9 +55,30 @@ int CGridNode::splitDirection(const IVector3D& lower, const IVector3D& upper)
     return extent[longest] >= 5 ? longest : -1;
 }
 
+qint64 CGridNode::subtreeNodes(const IVector3D& lower, const IVector3D& upper)
+{
+    const int direction = splitDirection(lower, upper);
+    if (direction < 0)
+        return 1;
+    const long long mid = (lower[direction] + upper[direction]) / 2;
+    IVector3D firstUpper = upper;
+    firstUpper[direction] = mid;
+    IVector3D secondLower = lower;
+    secondLower[direction] = mid;
+    return 1 + subtreeNodes(lower, firstUpper) + subtreeNodes(secondLower, upper);
+}
+
 CGridNode::~CGridNode()
 {
     ClearData();
+    CLargeArray::release(m_cellBoxStore);
+}
+
+void CGridNode::adoptCellBoxStore(float* store, qint64 count)
+{
+    CLargeArray::release(m_cellBoxStore);
+    m_cellBoxStore = store;
+    m_cellBoxStoreCount = store ? count : 0;
 }
 
 void CGridNode::ClearData()
@@ -118,8 +140,8 @@ qint64 CGridNode::getLeafCount() const
 
 qint64 CGridNode::getMemoryBytes() const
 {
-    const qint64 own = qint64(sizeof(CGridNode)) + qint64(m_cellBoxes.capacity() * sizeof(float));
+    const qint64 store = m_cellBoxStoreCount * qint64(sizeof(float));
     if (isLeaf())
-        return own;
-    return own + m_pFirst->getMemoryBytes() + m_pSecond->getMemoryBytes();
+        return qint64(sizeof(CGridNode)) + store;
+    return qint64(sizeof(CGridNode)) * subtreeNodes(getLower(), getUpper()) + store;
 }

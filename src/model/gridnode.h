@@ -11,8 +11,6 @@
 
 #include <QVector>
 
-#include <vector>
-
 class IGrid;
 
 class CGridNode
@@ -28,6 +26,8 @@ public:
     // The direction the node over lower..upper is halved along (at the middle
     // index), or -1 for a leaf.
     static int splitDirection(const IVector3D& lower, const IVector3D& upper);
+    // The nodes of the tree over lower..upper, itself included.
+    static qint64 subtreeNodes(const IVector3D& lower, const IVector3D& upper);
     CGridNode(const CGridNode&) = delete;
     CGridNode& operator=(const CGridNode&) = delete;
     ~CGridNode();
@@ -47,7 +47,8 @@ public:
     // to each list; pairs stop at nodes of kind 2 or at leaves.
     void searchIntersect(CGridNode* other, QVector<CGridNode*>& outSelf, QVector<CGridNode*>& outOther);
     qint64 getLeafCount() const;
-    // Bytes the subtree holds: its nodes and their leaves' cell boxes.
+    // Bytes the subtree holds: its nodes and, at the root, the store of its
+    // leaves' cell boxes.
     qint64 getMemoryBytes() const;
 
     bool isLeaf() const { return m_pFirst == nullptr; }
@@ -59,11 +60,21 @@ public:
     CGridNode* getFirstChild() const { return m_pFirst; }
     CGridNode* getSecondChild() const { return m_pSecond; }
 
-    // A leaf's cells' boxes (lower x, y, z, upper x, y, z each), cell by cell
-    // in the order a point search visits them; empty until the grid adds
+    // A leaf's cells' boxes (CFlatGridTree::groupedSize's layout, cells in
+    // the order a point search visits them): count floats at boxes, which lie
+    // in the cell-box store of the tree's root; none until the grid adds
     // them. Set before the tree is shared with searching threads.
-    void setCellBoxes(std::vector<float> boxes) { m_cellBoxes = std::move(boxes); }
-    const std::vector<float>& getCellBoxes() const { return m_cellBoxes; }
+    void setCellBoxes(const float* boxes, qint64 count)
+    {
+        m_cellBoxes = boxes;
+        m_cellBoxCount = count;
+    }
+    const float* getCellBoxes() const { return m_cellBoxes; }
+    qint64 getCellBoxCount() const { return m_cellBoxCount; }
+    // Makes this node (the root) own the array of count floats that holds
+    // every leaf's cell boxes, allocated by CLargeArray; it is released with
+    // the node.
+    void adoptCellBoxStore(float* store, qint64 count);
 
 private:
     bool overlaps(const CGridNode* other) const;
@@ -73,5 +84,8 @@ private:
     CGridNode* m_pFirst = nullptr;
     CGridNode* m_pSecond = nullptr;
     qint64 m_iKind = 1;
-    std::vector<float> m_cellBoxes;
+    const float* m_cellBoxes = nullptr;
+    qint64 m_cellBoxCount = 0;
+    float* m_cellBoxStore = nullptr;
+    qint64 m_cellBoxStoreCount = 0;
 };

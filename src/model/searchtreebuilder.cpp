@@ -2,6 +2,7 @@
 // coordinate arrays on threads or through CGridNode's own construction.
 #include "model/searchtreebuilder.h"
 
+#include "core/largearray.h"
 #include "core/workerthreads.h"
 #include "model/flatgridtree.h"
 #include "model/grid.h"
@@ -14,7 +15,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
-#include <vector>
+#include <new>
 
 namespace {
 
@@ -47,14 +48,29 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::build(CGrid& grid)
     const CPointReader reader(&grid);
     const IVector3D lower = grid.getMinIndex(), upper = grid.getMaxIndex();
     if (reader.readsArrays() && lower.x <= upper.x && lower.y <= upper.y && lower.z <= upper.z) {
-        const qint64 points = (upper.x - lower.x + 1) * (upper.y - lower.y + 1) * (upper.z - lower.z + 1);
+        // Every leaf's boxes in one array, each leaf's place known from the
+        // ranges alone, so that the leaves write theirs as they are built.
+        const qint64 total = subtreeFloats(lower, upper);
+        std::unique_ptr<float, void (*)(void*)> store(CLargeArray::allocate<float>(total), CLargeArray::release);
+        if (!store)
+            throw std::bad_alloc();
         Faces faces;
-        return CSearchTreeBuilder(grid, reader, points >= kParallelTreePoints ? CGrid::usableThreads() : 1u)
-            .buildNode(lower, upper, faces, 0);
+        std::unique_ptr<CGridNode> tree =
+            CSearchTreeBuilder(grid, reader, threadsFor(grid)).buildNode(lower, upper, faces, 0, store.get());
+        tree->adoptCellBoxStore(store.release(), total);
+        return tree;
     }
     auto tree = std::make_unique<CGridNode>(&grid, lower, upper);
     addCellBoxes(grid, reader, tree.get());
     return tree;
+}
+
+unsigned CSearchTreeBuilder::threadsFor(const CGrid& grid)
+{
+    const IVector3D lower = grid.getMinIndex(), upper = grid.getMaxIndex();
+    const qint64 points = std::max<qint64>(upper.x - lower.x + 1, 0) * std::max<qint64>(upper.y - lower.y + 1, 0)
+                        * std::max<qint64>(upper.z - lower.z + 1, 0);
+    return points >= kParallelTreePoints ? CGrid::usableThreads() : 1u;
 }
 
 CSearchTreeBuilder::CSearchTreeBuilder(CGrid& grid, const CPointReader& reader, unsigned threads)
@@ -64,8 +80,21 @@ CSearchTreeBuilder::CSearchTreeBuilder(CGrid& grid, const CPointReader& reader, 
         ++m_parallelDepth;
 }
 
+qint64 CSearchTreeBuilder::subtreeFloats(const IVector3D& lower, const IVector3D& upper)
+{
+    const int direction = CGridNode::splitDirection(lower, upper);
+    if (direction < 0)
+        return CFlatGridTree::groupedSize(leafCells(lower, upper));
+    const qint64 middle = (lower[direction] + upper[direction]) / 2;
+    IVector3D firstUpper = upper;
+    firstUpper[direction] = middle;
+    IVector3D secondLower = lower;
+    secondLower[direction] = middle;
+    return subtreeFloats(lower, firstUpper) + subtreeFloats(secondLower, upper);
+}
+
 std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower, const IVector3D& upper, Faces& faces,
-                                                          int depth) const
+                                                          int depth, float* store) const
 {
     const int direction = CGridNode::splitDirection(lower, upper);
     double box[6];
@@ -73,7 +102,8 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower,
         scanFaces(lower, upper, faces);
         unite(faces, box);
         auto leaf = std::make_unique<CGridNode>(lower, upper, box, nullptr, nullptr);
-        addLeafCellBoxes(m_grid, m_reader, leaf.get());
+        fillLeafCellBoxes(m_grid, m_reader, leaf.get(), store);
+        leaf->setCellBoxes(store, CFlatGridTree::groupedSize(leafCells(lower, upper)));
         return leaf;
     }
     const qint64 middle = (lower[direction] + upper[direction]) / 2;
@@ -84,8 +114,10 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower,
     // Built halves are freed when the other half throws.
     std::unique_ptr<CGridNode> halves[2];
     Faces halfFaces[2];
-    auto firstHalf = [&] { halves[0] = buildNode(lower, firstUpper, halfFaces[0], depth + 1); };
-    auto secondHalf = [&] { halves[1] = buildNode(secondLower, upper, halfFaces[1], depth + 1); };
+    // The second half's leaves write after the first half's.
+    float* secondStore = store + subtreeFloats(lower, firstUpper);
+    auto firstHalf = [&] { halves[0] = buildNode(lower, firstUpper, halfFaces[0], depth + 1, store); };
+    auto secondHalf = [&] { halves[1] = buildNode(secondLower, upper, halfFaces[1], depth + 1, secondStore); };
     if (depth < m_parallelDepth) {
         CWorkerThreads::runBoth(firstHalf, secondHalf);
     } else {
@@ -151,13 +183,25 @@ void CSearchTreeBuilder::unite(const Faces& faces, double* box)
 
 void CSearchTreeBuilder::addCellBoxes(CGrid& grid, const CPointReader& reader, CGridNode* root)
 {
+    const qint64 total = subtreeFloats(root->getLower(), root->getUpper());
+    if (total <= 0)
+        return;
+    float* store = CLargeArray::allocate<float>(total);
+    if (!store)
+        throw std::bad_alloc();
+    root->adoptCellBoxStore(store, total);
+    // The leaves in the order a search visits them, their boxes one after
+    // the other.
     QVarLengthArray<CGridNode*, 64> pending;
     pending.append(root);
     while (!pending.isEmpty()) {
         CGridNode* node = pending.last();
         pending.removeLast();
         if (node->isLeaf()) {
-            addLeafCellBoxes(grid, reader, node);
+            const qint64 floats = CFlatGridTree::groupedSize(leafCells(node->getLower(), node->getUpper()));
+            fillLeafCellBoxes(grid, reader, node, store);
+            node->setCellBoxes(store, floats);
+            store += floats;
         } else {
             pending.append(node->getSecondChild());
             pending.append(node->getFirstChild());
@@ -165,50 +209,111 @@ void CSearchTreeBuilder::addCellBoxes(CGrid& grid, const CPointReader& reader, C
     }
 }
 
-// Gives every leaf the boxes of its cells, widened by the leaf's margin and
-// rounded outward to floats, in the order SearchCellContainingPoint visits
-// the cells: a point outside a cell's box is passed over without reading the
+qint64 CSearchTreeBuilder::leafCells(const IVector3D& lower, const IVector3D& upper)
+{
+    const IVector3D extent = upper - lower;
+    return std::max<qint64>(extent.x, 1) * std::max<qint64>(extent.y, 1) * std::max<qint64>(extent.z, 1);
+}
+
+// Writes the leaf's cell boxes, widened by the leaf's margin and rounded
+// outward to floats, in the order SearchCellContainingPoint visits the
+// cells: a point outside a cell's box is passed over without reading the
 // cell's corners, which are scattered over the coordinate arrays. A box only
 // leaves out cells the full test would leave out too; a cell the search
 // skips (a corner outside the grid) gets an empty box, one with a corner
-// that is not a number a box that leaves out nothing.
-void CSearchTreeBuilder::addLeafCellBoxes(CGrid& grid, const CPointReader& reader, CGridNode* node)
+// that is not a number a box that leaves out nothing. Each corner point is
+// read once for the cells that share it.
+void CSearchTreeBuilder::fillLeafCellBoxes(CGrid& grid, const CPointReader& reader, const CGridNode* leaf,
+                                           float* out)
 {
     const IVector3D d = grid.getDimension();
     const IVector3D o = grid.getOffset();
     const float inf = std::numeric_limits<float>::infinity();
+    const IVector3D first = leaf->getLower();
+    const double* box = leaf->getBox();
+    const double margin = 1e-9 * std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
+    const IVector3D extent = leaf->getUpper() - first;
+    const qint64 cx = std::max<qint64>(extent.x, 1), cy = std::max<qint64>(extent.y, 1),
+                 cz = std::max<qint64>(extent.z, 1);
+    const qint64 px = cx + 1, py = cy + 1, pz = cz + 1;
+    // The box of each corner's point, then of each pair along I, then of
+    // each four along I and J: a cell's box is the union of two of those,
+    // the smallest and largest of the same eight corners taken in fewer
+    // steps. A leaf spans at most 4 intervals a direction (5 points).
+    struct SBox
     {
-        const IVector3D first = node->getLower();
-        const IVector3D last = node->getUpper();
-        const double* box = node->getBox();
-        const double margin = 1e-9 * std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
-        std::vector<float> boxes;
-        for (qint64 i = first.x; i == first.x || i < last.x; ++i)
-            for (qint64 j = first.y; j == first.y || j < last.y; ++j)
-                for (qint64 k = first.z; k == first.z || k < last.z; ++k) {
-                    float cell[6] = {inf, inf, inf, -inf, -inf, -inf};
-                    if (grid.isValid(i, j, k) && grid.isValid(i + 1, j + 1, k + 1)) {
-                        DVector3D lo, hi;
-                        bool number = true;
+        double lo[3], hi[3];
+        bool number;
+        void unite(const SBox& a, const SBox& b)
+        {
+            for (int axis = 0; axis < 3; ++axis) {
+                lo[axis] = std::min(a.lo[axis], b.lo[axis]);
+                hi[axis] = std::max(a.hi[axis], b.hi[axis]);
+            }
+            number = a.number && b.number;
+        }
+    };
+    constexpr qint64 kSide = 5;
+    const bool inside = px <= kSide && py <= kSide && pz <= kSide && grid.isInsideRange(first.x, first.y, first.z)
+                        && grid.isInsideRange(first.x + cx, first.y + cy, first.z + cz);
+    SBox points[kSide * kSide * kSide], alongI[kSide * kSide * kSide], alongIJ[kSide * kSide * kSide];
+    if (inside) {
+        for (qint64 e = 0; e < pz; ++e)
+            for (qint64 b = 0; b < py; ++b)
+                for (qint64 a = 0; a < px; ++a) {
+                    DVector3D p;
+                    reader.at((first.x + a - o.x) + d.x * ((first.y + b - o.y) + d.y * (first.z + e - o.z)), p);
+                    SBox& q = points[a + px * (b + py * e)];
+                    for (int axis = 0; axis < 3; ++axis)
+                        q.lo[axis] = q.hi[axis] = p[axis];
+                    q.number = !std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z);
+                }
+        for (qint64 e = 0; e < pz; ++e)
+            for (qint64 b = 0; b < py; ++b)
+                for (qint64 a = 0; a < cx; ++a)
+                    alongI[a + cx * (b + py * e)].unite(points[a + px * (b + py * e)],
+                                                        points[a + 1 + px * (b + py * e)]);
+        for (qint64 e = 0; e < pz; ++e)
+            for (qint64 b = 0; b < cy; ++b)
+                for (qint64 a = 0; a < cx; ++a)
+                    alongIJ[a + cx * (b + cy * e)].unite(alongI[a + cx * (b + py * e)],
+                                                         alongI[a + cx * (b + 1 + py * e)]);
+    }
+    qint64 c = 0;
+    for (qint64 i = 0; i < cx; ++i)
+        for (qint64 j = 0; j < cy; ++j)
+            for (qint64 k = 0; k < cz; ++k, ++c) {
+                float cell[6] = {inf, inf, inf, -inf, -inf, -inf};
+                const qint64 gi = first.x + i, gj = first.y + j, gk = first.z + k;
+                if (grid.isValid(gi, gj, gk) && grid.isValid(gi + 1, gj + 1, gk + 1)) {
+                    SBox corners;
+                    if (inside) {
+                        corners.unite(alongIJ[i + cx * (j + cy * k)], alongIJ[i + cx * (j + cy * (k + 1))]);
+                    } else {
+                        // A leaf at a flat grid's edge reads its cells' corners one by one.
+                        corners.number = true;
                         for (int n = 0; n < 8; ++n) {
                             DVector3D p;
-                            const qint64 ci = i + (n & 1) - o.x;
-                            const qint64 cj = j + ((n >> 1) & 1) - o.y;
-                            const qint64 ck = k + ((n >> 2) & 1) - o.z;
-                            reader.at(ci + d.x * (cj + d.y * ck), p);
-                            number = number && !std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z);
-                            for (int a = 0; a < 3; ++a) {
-                                lo[a] = n == 0 ? p[a] : std::min(lo[a], p[a]);
-                                hi[a] = n == 0 ? p[a] : std::max(hi[a], p[a]);
+                            reader.at((gi + (n & 1) - o.x)
+                                          + d.x * ((gj + ((n >> 1) & 1) - o.y) + d.y * (gk + ((n >> 2) & 1) - o.z)),
+                                      p);
+                            corners.number = corners.number && !std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z);
+                            for (int axis = 0; axis < 3; ++axis) {
+                                corners.lo[axis] = n == 0 ? p[axis] : std::min(corners.lo[axis], p[axis]);
+                                corners.hi[axis] = n == 0 ? p[axis] : std::max(corners.hi[axis], p[axis]);
                             }
                         }
-                        for (int a = 0; a < 3; ++a) {
-                            cell[a] = number ? floatBelow(lo[a] - margin) : -inf;
-                            cell[3 + a] = number ? floatAbove(hi[a] + margin) : inf;
-                        }
                     }
-                    boxes.insert(boxes.end(), cell, cell + 6);
+                    for (int axis = 0; axis < 3; ++axis) {
+                        cell[axis] = corners.number ? floatBelow(corners.lo[axis] - margin) : -inf;
+                        cell[3 + axis] = corners.number ? floatAbove(corners.hi[axis] + margin) : inf;
+                    }
                 }
-        node->setCellBoxes(CFlatGridTree::groupedBoxes(boxes));
-    }
+                for (int b = 0; b < 6; ++b)
+                    out[CFlatGridTree::groupedPlace(c, b)] = cell[b];
+            }
+    // The last group filled up with boxes that hold nothing.
+    for (; c % CFlatGridTree::kGroup != 0; ++c)
+        for (int b = 0; b < 6; ++b)
+            out[CFlatGridTree::groupedPlace(c, b)] = b < 3 ? inf : -inf;
 }

@@ -1,13 +1,17 @@
 // CSearchTreeBuilder builds the point-location tree of a structured block:
 // the bounding-box tree of CGridNode over the block's whole index range,
 // each leaf with the boxes of its cells in the order a point search visits
-// them. From coordinate arrays it builds the tree node for node as CGridNode's
-// own construction would, with only the leaves scanning points and the
-// halves of the top levels built on threads of their own; a grid whose points
-// are not read from arrays gets CGridNode's construction.
+// them, all leaves' boxes in one array the root owns. From coordinate arrays
+// it builds the tree node for node as CGridNode's own construction would,
+// with only the leaves scanning points, each writing its cells' boxes to its
+// place in the array as it is built, and the halves of the top levels built
+// on threads of their own; a grid whose points are not read from arrays gets
+// CGridNode's construction.
 #pragma once
 
 #include "core/ivector3d.h"
+
+#include <QtGlobal>
 
 #include <memory>
 
@@ -21,6 +25,8 @@ public:
     // The tree over the grid's index range, owned by the caller. Throws std::bad_alloc when memory runs out (on any
     // thread); nothing built is kept then.
     static std::unique_ptr<CGridNode> build(CGrid& grid);
+    // The threads a tree over the grid is built on (one for a small grid).
+    static unsigned threadsFor(const CGrid& grid);
 
 private:
     // Per face (I low, I high, J low, ...): lower x, y, z, upper x, y, z.
@@ -28,15 +34,22 @@ private:
 
     CSearchTreeBuilder(CGrid& grid, const CPointReader& reader, unsigned threads);
 
-    std::unique_ptr<CGridNode> buildNode(const IVector3D& lower, const IVector3D& upper, Faces& faces,
-                                         int depth) const;
+    // The subtree over lower..upper, its leaves' cell boxes written from
+    // store on.
+    std::unique_ptr<CGridNode> buildNode(const IVector3D& lower, const IVector3D& upper, Faces& faces, int depth,
+                                         float* store) const;
+    // The floats of cell boxes that the leaves of the tree over lower..upper keep.
+    static qint64 subtreeFloats(const IVector3D& lower, const IVector3D& upper);
     // The boxes of the valid points of each face, as CalculateMinMax takes them.
     void scanFaces(const IVector3D& lower, const IVector3D& upper, Faces& faces) const;
     static void unite(const Faces& faces, double* box);
 
-    // Gives every leaf under root the boxes of its cells.
+    // Gives every leaf under root the boxes of its cells, all in one array
+    // the root owns.
     static void addCellBoxes(CGrid& grid, const CPointReader& reader, CGridNode* root);
-    static void addLeafCellBoxes(CGrid& grid, const CPointReader& reader, CGridNode* leaf);
+    static qint64 leafCells(const IVector3D& lower, const IVector3D& upper);
+    // Writes the leaf's boxes to out (the leaf's place in the root's store).
+    static void fillLeafCellBoxes(CGrid& grid, const CPointReader& reader, const CGridNode* leaf, float* out);
 
     CGrid& m_grid;
     const CPointReader& m_reader;

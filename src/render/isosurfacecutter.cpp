@@ -23,7 +23,9 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace
@@ -315,10 +317,69 @@ struct SSweep
     SPointReader points;
 };
 
+// Where a sweep's triangles go: appended to a cloud.
+struct SAppendTo
+{
+    static constexpr bool kPoints = true;
+    CISOSurfaceCutter::SCloud& cloud;
+    void add(const DVector3D& p, const IVector3D& a, const IVector3D& b, double weight)
+    {
+        cloud.points.append(p);
+        cloud.nodeA.append(a);
+        cloud.nodeB.append(b);
+        cloud.weights.append(weight);
+    }
+};
+
+// Only counted: the points a sweep gives, without reading any position.
+struct SCount
+{
+    static constexpr bool kPoints = false;
+    qint64 points = 0;
+};
+
+// Written to a place in a cloud sized before.
+struct SWriteAt
+{
+    static constexpr bool kPoints = true;
+    DVector3D* points;
+    IVector3D* nodeA;
+    IVector3D* nodeB;
+    double* weights;
+    void add(const DVector3D& p, const IVector3D& a, const IVector3D& b, double weight)
+    {
+        *points++ = p;
+        *nodeA++ = a;
+        *nodeB++ = b;
+        *weights++ = weight;
+    }
+};
+
+// A cut loop's triangles, fanned from its start, three points each.
+template <class Out>
+void emitLoop(Out& out, const DVector3D* position, const IVector3D* node, const int* edges, int count, const double* t)
+{
+    DVector3D p[12];
+    for (int v = 0; v < count; ++v) {
+        const int a = kCubeEdges[edges[v]][0], bb = kCubeEdges[edges[v]][1];
+        p[v] = position[bb] * t[v] + position[a] * (1.0 - t[v]);
+    }
+    const int start = fanStart(p, count);
+    for (int q = 2; q < count; ++q) {
+        for (int v : {start, (start + q - 1) % count, (start + q) % count})
+            out.add(p[v], node[kCubeEdges[edges[v]][0]], node[kCubeEdges[edges[v]][1]], 1.0 - t[v]);
+    }
+}
+
+void emitLoop(SCount& out, const DVector3D*, const IVector3D*, const int*, int count, const double*)
+{
+    out.points += 3 * (count - 2);
+}
+
 // The cells of the listed boxes first..last - 1, in list order, each box
 // swept with a window of two K planes.
-void sweepBoxes(const SSweep& sweep, const long long* boxes, qint64 first, qint64 last,
-                CISOSurfaceCutter::SCloud& cloud)
+template <class Out>
+void sweepBoxes(const SSweep& sweep, const long long* boxes, qint64 first, qint64 last, Out& out)
 {
     DVector3D position[8];
     double value[8];
@@ -357,36 +418,28 @@ void sweepBoxes(const SSweep& sweep, const long long* boxes, qint64 first, qint6
                     }
                     if (below == 0 || below == 0xff)
                         continue;
-                    for (int c = lowerRead ? 4 : 0; c < 8; ++c)
-                        position[c] = sweep.points.at(node[c]);
-                    lowerRead = upperRead = true;
+                    if (Out::kPoints) {
+                        for (int c = lowerRead ? 4 : 0; c < 8; ++c)
+                            position[c] = sweep.points.at(node[c]);
+                        lowerRead = upperRead = true;
+                    }
                     const SCellLoops& loops = loopsOf(below);
                     int firstEdge = 0;
                     for (int l = 0; l < loops.count; ++l) {
                         const int* edges = loops.edges + firstEdge;
                         const int count = loops.lengths[l];
                         firstEdge += count;
-                        DVector3D p[12];
                         double t[12];
                         bool finite = true;
                         for (int v = 0; v < count; ++v) {
                             const int a = kCubeEdges[edges[v]][0], bb = kCubeEdges[edges[v]][1];
                             t[v] = (isoValue - value[a]) / (value[bb] - value[a]);
                             finite = finite && std::isfinite(t[v]);
-                            p[v] = position[bb] * t[v] + position[a] * (1.0 - t[v]);
                         }
                         // A corner without a number gives no point.
                         if (!finite)
                             continue;
-                        const int start = fanStart(p, count);
-                        for (int q = 2; q < count; ++q) {
-                            for (int v : {start, (start + q - 1) % count, (start + q) % count}) {
-                                cloud.points.append(p[v]);
-                                cloud.nodeA.append(node[kCubeEdges[edges[v]][0]]);
-                                cloud.nodeB.append(node[kCubeEdges[edges[v]][1]]);
-                                cloud.weights.append(1.0 - t[v]);
-                            }
-                        }
+                        emitLoop(out, position, node, edges, count, t);
                     }
                 }
             }
@@ -395,6 +448,7 @@ void sweepBoxes(const SSweep& sweep, const long long* boxes, qint64 first, qint6
 }
 
 } // namespace
+
 
 void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution, double isoValue, bool cellCentred,
                                       double tolerance, SCloud& cloud, int threads)
@@ -429,42 +483,53 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
     if (threads <= 0)
         threads = qMin(8, QThread::idealThreadCount());
     if (!sweep.values.isDirect() || !sweep.points.isDirect() || threads < 2 || count < 64) {
-        sweepBoxes(sweep, boxes.constData(), 0, count, cloud);
+        SAppendTo out{cloud};
+        sweepBoxes(sweep, boxes.constData(), 0, count, out);
         return;
     }
+    // Counted first, so that each piece is written once, straight to its
+    // place in the cloud sized for all of them.
     const qint64 pieceCount = qMin<qint64>(count, 8 * threads);
-    std::vector<SCloud> pieces(static_cast<size_t>(pieceCount));
-    std::atomic<qint64> next(0);
-    auto work = [&] {
-        for (qint64 piece = next++; piece < pieceCount; piece = next++)
-            sweepBoxes(sweep, boxes.constData(), piece * count / pieceCount, (piece + 1) * count / pieceCount,
-                       pieces[size_t(piece)]);
+    std::vector<qint64> offsets(static_cast<size_t>(pieceCount) + 1, 0);
+    auto pieceBoxes = [&](qint64 piece, qint64& first, qint64& last) {
+        first = piece * count / pieceCount;
+        last = (piece + 1) * count / pieceCount;
     };
-    CWorkerThreads::run(threads, [&](int) { work(); });
-    // Each piece is copied once, straight to its place in the sized lists.
-    const int start = cloud.size();
-    int total = start;
-    std::vector<int> offsets;
-    offsets.reserve(pieces.size());
-    for (const SCloud& piece : pieces) {
-        offsets.push_back(total);
-        total += piece.size();
-    }
-    cloud.points.resize(total);
-    cloud.nodeA.resize(total);
-    cloud.nodeB.resize(total);
-    cloud.weights.resize(total);
+    std::atomic<qint64> next(0);
+    CWorkerThreads::run(threads, [&](int) {
+        for (qint64 piece = next++; piece < pieceCount; piece = next++) {
+            SCount counted;
+            qint64 first = 0, last = 0;
+            pieceBoxes(piece, first, last);
+            sweepBoxes(sweep, boxes.constData(), first, last, counted);
+            offsets[size_t(piece) + 1] = counted.points;
+        }
+    });
+    const qint64 start = cloud.size();
+    offsets[0] = start;
+    for (size_t p = 1; p < offsets.size(); ++p)
+        offsets[p] += offsets[p - 1];
+    const qint64 total = offsets.back();
+    if (total > std::numeric_limits<int>::max())
+        throw std::bad_alloc();
+    cloud.points.resize(int(total));
+    cloud.nodeA.resize(int(total));
+    cloud.nodeB.resize(int(total));
+    cloud.weights.resize(int(total));
     DVector3D* points = cloud.points.data();
     IVector3D* nodeA = cloud.nodeA.data();
     IVector3D* nodeB = cloud.nodeB.data();
     double* weights = cloud.weights.data();
-    for (size_t p = 0; p < pieces.size(); ++p) {
-        const SCloud& piece = pieces[p];
-        std::copy(piece.points.cbegin(), piece.points.cend(), points + offsets[p]);
-        std::copy(piece.nodeA.cbegin(), piece.nodeA.cend(), nodeA + offsets[p]);
-        std::copy(piece.nodeB.cbegin(), piece.nodeB.cend(), nodeB + offsets[p]);
-        std::copy(piece.weights.cbegin(), piece.weights.cend(), weights + offsets[p]);
-    }
+    next = 0;
+    CWorkerThreads::run(threads, [&](int) {
+        for (qint64 piece = next++; piece < pieceCount; piece = next++) {
+            const size_t at = size_t(offsets[size_t(piece)]);
+            SWriteAt out{points + at, nodeA + at, nodeB + at, weights + at};
+            qint64 first = 0, last = 0;
+            pieceBoxes(piece, first, last);
+            sweepBoxes(sweep, boxes.constData(), first, last, out);
+        }
+    });
 }
 
 void CISOSurfaceCutter::cutUnstructured(CUnstructuredGrid* topology, IGrid* points, ISolution* solution,

@@ -105,7 +105,6 @@ void CDataFilter::initializeProperties()
 {
     const QString info = QStringLiteral("General Information");
     const QString filter = QStringLiteral("Filter");
-    const QString hidden = QStringLiteral("Hidden");
     setPropertyIcon(info, QStringLiteral(":/Icons/Info.png"));
     const QStringList names = getDataFilterNameList();
     const QString typeText = m_eDataFilterType >= 0 && m_eDataFilterType < names.size()
@@ -129,25 +128,38 @@ void CDataFilter::initializeProperties()
                                                       QStringLiteral("Range Filtering"), QString(),
                                                       QStringLiteral(":/Icons/preferences.png"),
                                                       QStringLiteral("0"), true, 0));
-    setDataProperty(CDataProperty(hidden, QStringLiteral("Name"), QStringLiteral("Name"), PROPERTY_TEXT, QString()));
-    setDataProperty(CDataProperty(hidden, QStringLiteral("Color"), QStringLiteral("Color"), PROPERTY_COLOR,
-                                  kFilterColor.name()));
-    setDataProperty(CDataProperty(hidden, QStringLiteral("IsVisible"), QStringLiteral("IsVisible"),
-                                  PROPERTY_CHECKBOX, QStringLiteral("0")));
-    setDataProperty(CDataProperty(hidden, QStringLiteral("SeriesCount"), QStringLiteral("SeriesCount"),
-                                  PROPERTY_TEXT, QStringLiteral("1")));
-    for (int n = 0; n < 100; ++n) {
-        const QString seriesName = QStringLiteral("SeriesName%1").arg(n);
-        const QString seriesColor = QStringLiteral("SeriesColor%1").arg(n);
-        CDataProperty name(hidden, seriesName, seriesName, PROPERTY_TEXT, QString());
-        name.setParameter(QStringLiteral("IsHiddenData"), true, false);
-        setDataProperty(name);
-        CDataProperty color(hidden, seriesColor, seriesColor, PROPERTY_COLOR, kFilterColor.name());
-        color.setParameter(QStringLiteral("IsHiddenData"), true, false);
-        setDataProperty(color);
-    }
-    for (const char* name : {"Name", "Color", "IsVisible", "SeriesCount"})
-        getDataProperty(QString::fromLatin1(name)).setParameter(QStringLiteral("IsHiddenData"), true, false);
+    for (const CDataProperty& property : hiddenProperties())
+        setDataProperty(property);
+}
+
+const QVector<CDataProperty>& CDataFilter::hiddenProperties()
+{
+    // Made once: every filter starts with copies of them, which share their
+    // text with these.
+    static const QVector<CDataProperty> list = [] {
+        const QString hidden = QStringLiteral("Hidden");
+        QVector<CDataProperty> made;
+        made.reserve(4 + 2 * 100);
+        auto add = [&made](CDataProperty property) {
+            property.setParameter(QStringLiteral("IsHiddenData"), true, false);
+            made.append(property);
+        };
+        add(CDataProperty(hidden, QStringLiteral("Name"), QStringLiteral("Name"), PROPERTY_TEXT, QString()));
+        add(CDataProperty(hidden, QStringLiteral("Color"), QStringLiteral("Color"), PROPERTY_COLOR,
+                          kFilterColor.name()));
+        add(CDataProperty(hidden, QStringLiteral("IsVisible"), QStringLiteral("IsVisible"), PROPERTY_CHECKBOX,
+                          QStringLiteral("0")));
+        add(CDataProperty(hidden, QStringLiteral("SeriesCount"), QStringLiteral("SeriesCount"), PROPERTY_TEXT,
+                          QStringLiteral("1")));
+        for (int n = 0; n < 100; ++n) {
+            const QString seriesName = QStringLiteral("SeriesName%1").arg(n);
+            const QString seriesColor = QStringLiteral("SeriesColor%1").arg(n);
+            add(CDataProperty(hidden, seriesName, seriesName, PROPERTY_TEXT, QString()));
+            add(CDataProperty(hidden, seriesColor, seriesColor, PROPERTY_COLOR, kFilterColor.name()));
+        }
+        return made;
+    }();
+    return list;
 }
 
 void CDataFilter::refreshDynamicProperties() {}

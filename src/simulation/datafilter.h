@@ -223,5 +223,8 @@ protected:
 
 private:
     static qint64 drawKey();
+    // The hidden descriptors every filter starts with (its name, colour,
+    // visibility, series count and 100 series names and colours).
+    static const QVector<CDataProperty>& hiddenProperties();
     void writeSelectedCount();
 };

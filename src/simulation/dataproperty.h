@@ -35,6 +35,9 @@ public:
     CDataProperty();
     CDataProperty(QString category, QString name, QString text, Property_e kind, QString value);
     CDataProperty(const CDataProperty& other) = default;
+    // Moves (a growing list of descriptors moves them rather than copying
+    // every table of each).
+    CDataProperty(CDataProperty&& other) noexcept = default;
     CDataProperty& operator=(const CDataProperty& other) = default;
     ~CDataProperty() override;
 

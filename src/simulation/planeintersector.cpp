@@ -7,6 +7,7 @@
 #include "core/memoryshortage.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
+#include "model/heldsolutionvalues.h"
 #include "model/memoryservice.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
@@ -56,10 +57,14 @@ struct SNodeSolution
 {
     ISolution* solution = nullptr;
     bool structured = false;
+    // The solution's values held for a pass, when the pass holds them.
+    const CHeldSolutionValues* held = nullptr;
 
     explicit operator bool() const { return solution != nullptr; }
     double at(const IVector3D& node) const
     {
+        if (held)
+            return structured ? held->at(node) : held->at(node.x);
         return structured ? static_cast<IStructredSolution*>(solution)->getScalar(node) : solution->getScalar(node.x);
     }
     // f·q(A) + (1 − f)·q(B).
@@ -667,13 +672,23 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarId, qint64 uId, 
         if (itemId == -1)
             continue;
         CDisposer disposer;
-        const SNodeSolution s = fetchSolution(scalar, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        SNodeSolution s = fetchSolution(scalar, m_nSimulationId, itemId, m_dTimeCode, disposer);
         if (!s)
             continue;
-        const SNodeSolution holes = fetchSolution(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
+        SNodeSolution holes = fetchSolution(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
         SNodeSolution uvw[3];
         for (int c = 0; c < 3; ++c)
             uvw[c] = fetchSolution(velocity[c], m_nSimulationId, itemId, m_dTimeCode, disposer);
+        // Each solution held for the pass (and let go before the disposer
+        // ends its use), its values read straight from its array.
+        const CHeldSolutionValues heldValues[5] = {CHeldSolutionValues(s.solution), CHeldSolutionValues(holes.solution),
+                                                   CHeldSolutionValues(uvw[0].solution),
+                                                   CHeldSolutionValues(uvw[1].solution),
+                                                   CHeldSolutionValues(uvw[2].solution)};
+        s.held = &heldValues[0];
+        holes.held = holes ? &heldValues[1] : nullptr;
+        for (int c = 0; c < 3; ++c)
+            uvw[c].held = uvw[c] ? &heldValues[2 + c] : nullptr;
         const SCloud cloud(*this, i);
         for (const IVector3D& t : m_trianglesList.at(i)) {
             if (cloud.isHidden(holes, t) || faceTriangles.isRepeat(cloud, t))

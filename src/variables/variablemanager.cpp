@@ -9,6 +9,8 @@
 #include "variable.h"
 #include "variablehost.h"
 
+#include <algorithm>
+
 CVariableManager* VariableManager()
 {
     static CVariableManager manager;
@@ -48,20 +50,24 @@ long long CVariableManager::addVariable(IVariable* variable)
 
 long long CVariableManager::generateId() const
 {
-    long long largest = 0;
-    for (const IVariable* variable : m_variables)
-        largest = qMax(largest, variable->getId());
-    return largest + 1;
+    // The list is in ascending id order (addVariable): its last is the largest.
+    return m_variables.isEmpty() ? 1 : m_variables.last()->getId() + 1;
 }
 
 int CVariableManager::getIndex(long long id) const
 {
     if (id == -1)
         return -1;
-    for (int i = m_variables.size() - 1; i >= 0; --i)
-        if (m_variables[i]->getId() == id)
-            return i;
-    return -1;
+    // Every variable is appended with an id above all others and removals
+    // keep the order, so the list is sorted by id: a binary search finds it
+    // (the dependency walks ask for every variable's parents, many times).
+    const auto found = std::lower_bound(m_variables.cbegin(), m_variables.cend(), id,
+                                        [](const IVariable* variable, long long wanted) {
+                                            return variable->getId() < wanted;
+                                        });
+    if (found == m_variables.cend() || (*found)->getId() != id)
+        return -1;
+    return int(found - m_variables.cbegin());
 }
 
 IVariable* CVariableManager::getVariable(long long id) const

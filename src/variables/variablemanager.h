@@ -60,6 +60,7 @@ public:
 private:
     bool m_propagating = false;
     long long m_propagatingId = -1;
+    // In ascending id order: each is appended with an id above the others.
     QVector<IVariable*> m_variables;
     QMap<long long, VariablePosition_e> m_pinnedPositions;
 };

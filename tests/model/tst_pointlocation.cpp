@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -496,7 +497,45 @@ void TestPointLocation::treeFromArraysEqualsNodeByNode()
         if (built->isLeaf()) {
             const IVector3D extent = built->getUpper() - built->getLower();
             const qint64 cells = std::max<qint64>(extent.x, 1) * std::max<qint64>(extent.y, 1) * std::max<qint64>(extent.z, 1);
-            QCOMPARE(qint64(built->getCellBoxes().size()), CFlatGridTree::groupedSize(cells));
+            QCOMPARE(built->getCellBoxCount(), CFlatGridTree::groupedSize(cells));
+            // Each cell's box: its eight corners' extremes widened by the
+            // leaf's margin and rounded outward to floats; a cell with a
+            // corner that is not a number leaves out nothing, one past the
+            // grid's edge holds nothing, and so do the boxes filling up the
+            // last group.
+            const double* leafBox = built->getBox();
+            const double margin = 1e-9 * std::max({leafBox[3] - leafBox[0], leafBox[4] - leafBox[1], leafBox[5] - leafBox[2]});
+            const float inf = std::numeric_limits<float>::infinity();
+            auto below = [](double v) { float f = float(v); return double(f) > v ? std::nextafter(f, -HUGE_VALF) : f; };
+            auto above = [](double v) { float f = float(v); return double(f) < v ? std::nextafter(f, HUGE_VALF) : f; };
+            const IVector3D first = built->getLower();
+            const qint64 counts[3] = {std::max<qint64>(extent.x, 1), std::max<qint64>(extent.y, 1), std::max<qint64>(extent.z, 1)};
+            for (qint64 c = 0; c < CFlatGridTree::groupedSize(cells) / 6; ++c) {
+                float expected[6] = {inf, inf, inf, -inf, -inf, -inf};
+                const qint64 i = first.x + c / (counts[1] * counts[2]), j = first.y + c / counts[2] % counts[1],
+                             k = first.z + c % counts[2];
+                if (c < cells && grid->isValid(i + 1, j + 1, k + 1)) {
+                    double lo[3], hi[3];
+                    bool number = true;
+                    for (int n = 0; n < 8; ++n) {
+                        const DVector3D p = grid->getP(i + (n & 1), j + ((n >> 1) & 1), k + ((n >> 2) & 1));
+                        for (int a = 0; a < 3; ++a) {
+                            number = number && !std::isnan(p[a]);
+                            lo[a] = n == 0 ? p[a] : std::min(lo[a], p[a]);
+                            hi[a] = n == 0 ? p[a] : std::max(hi[a], p[a]);
+                        }
+                    }
+                    for (int a = 0; a < 3; ++a) {
+                        expected[a] = number ? below(lo[a] - margin) : -inf;
+                        expected[3 + a] = number ? above(hi[a] + margin) : inf;
+                    }
+                }
+                for (int b = 0; b < 6; ++b)
+                    QVERIFY2(built->getCellBoxes()[CFlatGridTree::groupedPlace(c, b)] == expected[b],
+                             qPrintable(QStringLiteral("cell %1 of the leaf at (%2, %3, %4), coordinate %5: %6 instead of %7")
+                                            .arg(c).arg(first.x).arg(first.y).arg(first.z).arg(b)
+                                            .arg(built->getCellBoxes()[CFlatGridTree::groupedPlace(c, b)]).arg(expected[b])));
+            }
         } else {
             pending << qMakePair<const CGridNode*, const CGridNode*>(built->getFirstChild(), own->getFirstChild())
                     << qMakePair<const CGridNode*, const CGridNode*>(built->getSecondChild(), own->getSecondChild());
@@ -630,6 +669,11 @@ void TestPointLocation::interpolationSearchFromAPoolTask()
     // One pool thread, taken by the task that searches: its own tasks must
     // still run.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // The pool's idle threads go first, so that the searching task starts a
+    // thread of its own: a task handed to an idle pool thread crosses Qt's
+    // own queue, whose lock the thread sanitizer cannot see, and everything
+    // the task reads would be reported as a race with its making here.
+    QThreadPool::globalInstance()->waitForDone();
     auto donor = storedGrid(IVector3D(20, 14, 10), curved);
     auto target = storedGrid(IVector3D(18, 12, 8), [](qint64 i, qint64 j, qint64 k) {
         return curved(i, j, k) + DVector3D(0.2, 0.1, 0.05);

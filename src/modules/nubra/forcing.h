@@ -35,6 +35,9 @@ public:
     // A side naming the deleted zone keeps its face and names no zone.
     void itemIdDeleted(qint64 itemId) override;
     void applyIdOffset(qint64 offset) override;
+    // One "-chimera" command per pair of crop pieces, one of each zone, that
+    // the two sides touch, then the children's sections (forcinginputfile.cpp).
+    bool exportInputFile(QTextStream& stream, const QVector<qint64>& excludedIds) override;
 
     // ---- Sides (0 or 1) ----------------------------------------------------
     qint64 getZoneId(qint64 side) const;

@@ -134,6 +134,12 @@ QStringList CNubraModule::getPrefixTranslationList(CPreferences* preferences)
     return pack->getParameterStringList(QStringLiteral("NUBRA.PrefixTranslationList"), QStringList());
 }
 
+bool CNubraModule::getIsSplitInputFile(CPreferences* preferences)
+{
+    CPreferences* pack = preferences ? preferences : Preferences();
+    return pack->getParameterBool(QStringLiteral("NUBRA.IsSplitInputFile"), true);
+}
+
 QString CNubraModule::getLocalPath(QString path)
 {
     return translatePrefix(path, 0);

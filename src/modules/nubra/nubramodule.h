@@ -64,6 +64,9 @@ public:
     // "NUBRA.PrefixTranslationList": remote prefix, local prefix, remote
     // prefix, ... (an unpaired last entry counts for nothing).
     static QStringList getPrefixTranslationList(CPreferences* preferences = nullptr);
+    // "NUBRA.IsSplitInputFile" (true by default): write the solver and
+    // geometry parts as two files.
+    static bool getIsSplitInputFile(CPreferences* preferences = nullptr);
     // The path with the first pair whose remote (local) prefix starts it
     // translated to the other side, compared as plain text; unchanged when
     // no pair matches.
@@ -81,10 +84,7 @@ public:
     void initializeDockWidgets();
 
     // The setters keep a value equal to its default out of the pack.
-    // "NUBRA.IsSplitInputFile" (true by default): the whole-file export
-    // writes the solver and geometry sections as two files.
     static void setDefaultNubraExecutable(QString path, CPreferences* preferences = nullptr);
-    static bool getIsSplitInputFile(CPreferences* preferences = nullptr);
     static void setIsSplitInputFile(bool split, CPreferences* preferences = nullptr);
     static void setPrefixTranslationList(QStringList pairs, CPreferences* preferences = nullptr);
 

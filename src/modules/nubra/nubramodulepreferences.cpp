@@ -19,11 +19,6 @@ void CNubraModule::setDefaultNubraExecutable(QString path, CPreferences* prefere
     packOf(preferences)->setParameter(QStringLiteral("Nubra.DefaultNubraExec"), path, QString());
 }
 
-bool CNubraModule::getIsSplitInputFile(CPreferences* preferences)
-{
-    return packOf(preferences)->getParameterBool(QStringLiteral("NUBRA.IsSplitInputFile"), true);
-}
-
 void CNubraModule::setIsSplitInputFile(bool split, CPreferences* preferences)
 {
     packOf(preferences)->setParameter(QStringLiteral("NUBRA.IsSplitInputFile"), split, true);

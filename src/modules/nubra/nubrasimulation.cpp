@@ -13,6 +13,7 @@
 #include "modules/nubra/body.h"
 #include "modules/nubra/forcing.h"
 #include "modules/nubra/formation.h"
+#include "modules/nubra/integrator.h"
 #include "modules/nubra/logitem.h"
 #include "modules/nubra/logreaderutilities.h"
 #include "modules/nubra/internal/nubraresources.h"
@@ -302,6 +303,9 @@ qint64 CNubraSimulation::createItem(qint64 type, qint64 kind, bool createSelecta
         break;
     case ITEM_TYPE_LOG:
         item = new CLogItem;
+        break;
+    case ITEM_TYPE_INTEGRATOR:
+        item = new CIntegrator;
         break;
     default:
         return -1;

@@ -13,6 +13,7 @@
 #include "modules/nubra/solver/solver.h"
 #include "simulation/simulation.h"
 
+#include <QPair>
 #include <QStringList>
 #include <QVector>
 
@@ -21,6 +22,7 @@
 class CForcing;
 class CLogItem;
 class CZone;
+class QDateTime;
 
 // Which side of a candidate force overlap becomes side 0: 0 the larger
 // range, 1 the smaller.
@@ -78,8 +80,8 @@ public:
     // item bytes and three matrices.
     bool checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& occurrence,
                             qint64& itemType, qint64& itemKind) const override;
-    // Zones, bodies, phantoms (by kind), formations, force overlaps, log items
-    // and vertices; -1 for any other type or kind.
+    // Zones, bodies, phantoms (by kind), formations, force overlaps, log items,
+    // integrators and vertices; -1 for any other type or kind.
     qint64 createItem(qint64 type, qint64 kind, bool createSelectable, qint64 index, qint64 id,
                       qint64 occurrence) override;
 
@@ -121,6 +123,40 @@ public:
     virtual qint64 getCropMaximumPoints() const;
     virtual void setIsContinueRun(bool continueRun);
     virtual bool getIsContinueRun() const;
+
+    // ---- Input file (nubrasimulationexport.cpp) ----------------------------
+    // Writes the solver's input file: whole, as a solver or geometry part, or
+    // as both parts when the split preference applies; excludedIds leaves
+    // items out. The file is replaced only when all of it was written.
+    bool exportInputFile(QString path, InputFileMode_e mode, QVector<qint64> excludedIds, bool singleFile,
+                         bool report);
+    // Zones, phantoms, bodies, formations, force overlaps, integrators and
+    // vertices, each type in item-list order.
+    QVector<CItem*> getItemListSorted() const;
+    // Appended ids so that no two items that are written share a name.
+    void insureUniqueNames(QVector<qint64> excludedIds) const;
+    // The header's version and clock (the program's and the current local
+    // time when not set); tests pin them. A failure seam for the file's
+    // commit: when it answers true for the file name, the write counts as failed.
+    static void setInputFileHeader(const QString& version, const std::function<QDateTime()>& clock);
+    static void setInputFileWriteSeam(const std::function<bool(const QString&)>& fails);
+
+    // ---- Automatic cropping (nubrasimulationcrop.cpp) ----------------------
+    void applyAutoCropping() const;
+    void clearAutoCropping() const;
+    void autoCropByBoard() const;
+
+    // ---- Runs (nubrasimulationrun.cpp) -------------------------------------
+    // Makes the restart and backup folders and writes input_file in the run
+    // folder; with setProcessFolder the process then works there.
+    bool prepareRun(bool setProcessFolder);
+    // Starts the solver on the local machine; true when it started or was
+    // running already.
+    bool startRun();
+    bool instructRun(QStringList lines);
+    const QStringList& getPendingInstructionList() const { return m_pendingInstructionList; }
+    // The balance of the board loads (smallest / largest) and the zone count.
+    QPair<double, double> evaluateEfficiency() const;
 
     // Derived display objects of a view; with show set, the new object is
     // filled, opened in its dock and selected alone. Their selectable ids.

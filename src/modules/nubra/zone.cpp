@@ -229,18 +229,7 @@ void CZone::applyIdOffset(qint64 offset)
     CNubraItem::applyIdOffset(offset);
 }
 
-// ---- Input file: the item base's until the zone writes its own ------------
-
-bool CZone::exportInputFile(QTextStream& stream, const QVector<qint64>& excludedIds)
-{
-    return CNubraItem::exportInputFile(stream, excludedIds);
-}
-
-bool CZone::exportInputFileHeader(QTextStream&, qint64)
-{
-    return findSimulation() != nullptr;
-}
-
+// exportInputFile, exportInputFileHeader and the transform lines: zoneheader.cpp.
 // exportInputFileData and the boundary-condition and envelope commands: zoneinputfile.cpp.
 
 // ---- Crop ranges -----------------------------------------------------------

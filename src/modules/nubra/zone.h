@@ -82,6 +82,9 @@ public:
     // zone's simulation is not registered.
     virtual bool exportInputFileHeader(QTextStream& stream, qint64 cropIndex);
     virtual bool exportInputFileData(QTextStream& stream, const QVector<qint64>& excludedIds, qint64 cropIndex);
+    // The "-zone matrix" line of the nine rotation and scale entries and,
+    // when the matrix translates, the "-zone offset" line after it.
+    static QString getTransformMatrixList(DMatrix4x4 matrix);
     // One boundary condition's command and parameter lines, and one
     // envelope's chimera commands, for the whole zone or one crop range:
     // nothing when it misses the crop's box (or the zone's outer boundary).

@@ -321,36 +321,47 @@ private:
     }
 
     // The box of the nodes on the six faces of the window, bounds included.
+    // The point is inside it exactly when, along each axis, some node lies at
+    // or below it and some at or above it: the scan stops once all six are
+    // seen (a coordinate that is not a number counts for neither).
     bool insideFaceBox(double px, double py, double pz, qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax,
                        qint64 kMin, qint64 kMax) const
     {
-        double lo[3] = {INFINITY, INFINITY, INFINITY};
-        double hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        const double p[3] = {px, py, pz};
+        bool below[3] = {false, false, false};
+        bool above[3] = {false, false, false};
+        int seen = 0;
         auto take = [&](qint64 index) {
             const double v[3] = {double(X[index]), double(Y[index]), double(Z[index])};
             for (int a = 0; a < 3; ++a) {
-                lo[a] = std::min(lo[a], v[a]);
-                hi[a] = std::max(hi[a], v[a]);
+                if (!below[a] && v[a] <= p[a]) {
+                    below[a] = true;
+                    ++seen;
+                }
+                if (!above[a] && v[a] >= p[a]) {
+                    above[a] = true;
+                    ++seen;
+                }
             }
+            return seen == 6;
         };
         const qint64 nij = ni * nj;
         for (qint64 k : {kMin, kMax})
             for (qint64 j = jMin; j <= jMax; ++j)
                 for (qint64 i = iMin; i <= iMax; ++i)
-                    take(i + ni * j + nij * k);
+                    if (take(i + ni * j + nij * k))
+                        return true;
         for (qint64 j : {jMin, jMax})
             for (qint64 k = kMin; k <= kMax; ++k)
                 for (qint64 i = iMin; i <= iMax; ++i)
-                    take(i + ni * j + nij * k);
+                    if (take(i + ni * j + nij * k))
+                        return true;
         for (qint64 i : {iMin, iMax})
             for (qint64 k = kMin; k <= kMax; ++k)
                 for (qint64 j = jMin; j <= jMax; ++j)
-                    take(i + ni * j + nij * k);
-        const double p[3] = {px, py, pz};
-        for (int a = 0; a < 3; ++a)
-            if (!(p[a] >= lo[a] && p[a] <= hi[a]))
-                return false;
-        return true;
+                    if (take(i + ni * j + nij * k))
+                        return true;
+        return false;
     }
 
     const T* X;

@@ -1,23 +1,25 @@
-// CUnstructuredModule: the common actions and categories of the unstructured
-// modules, their visibility, and the refresh of an analysed simulation.
+// CUnstructuredModule: the common actions, menus, toolbar and categories of
+// the unstructured modules, their visibility and the create and modify
+// commands. The simulation files, analysis and refresh are in
+// unstructuredmodulefiles.cpp.
 #include "modules/unstructured/unstructuredmodule.h"
 
-#include "modules/unstructured/internal/unswaitcursor.h"
-#include "modules/unstructured/unstructuredsimulation.h"
+#include "modules/unstructured/internal/unstructuredresources.h"
+#include "simulation/documentgui.h"
+#include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/widgetmanager.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QMessageBox>
 #include <QToolBar>
 
 namespace {
 
-CUnstructuredModule::RefreshMenuAnswerer& refreshAnswerer()
+CUnstructuredModule::PopupMenuAnswerer& popupAnswerer()
 {
-    static CUnstructuredModule::RefreshMenuAnswerer g_answerer;
+    static CUnstructuredModule::PopupMenuAnswerer g_answerer;
     return g_answerer;
 }
 
@@ -28,71 +30,103 @@ CUnstructuredModule::CUnstructuredModule(ModuleType_e type, QString name)
 {
 }
 
+CUnstructuredModule::~CUnstructuredModule()
+{
+    m_maskIconList.clear();
+    m_maskNameList.clear();
+    m_maskActionList.clear();
+}
+
 void CUnstructuredModule::initializeData()
 {
+    registerUnstructuredResources();
     extractModuleData();
-
-    m_pCoordinateSurfaceA = addAction(QStringLiteral(":/Icons/coordinatesurface_new.png"),
-                                      QStringLiteral("Coordinate Surface"), QStringLiteral("Create coordinate surface"));
-    m_pISOSurfaceA = addAction(QStringLiteral(":/Icons/multiphase_new.png"), QStringLiteral("ISO Surface"),
-                               QStringLiteral("Create ISO surface"));
-    m_pExtremePointA = addAction(QStringLiteral(":/Icons/extreme_new.png"), QStringLiteral("Extreme Point"),
-                                 QStringLiteral("Create extreme point"));
-    m_pStreamlineA = addAction(QStringLiteral(":/Icons/Streamlines_new.png"), QStringLiteral("Streamlines"),
-                               QStringLiteral("Create streamline"));
-    m_pModifyA = addAction(QStringLiteral(":/Icons/edit.png"), QStringLiteral("Modify"), QString());
-
-    struct SCategory
-    {
-        const char* icon;
-        const char* action;
-        const char* name;
-    };
-    const SCategory categories[] = {
-        {":/Icons/zone.ico", "Blocks", "Unstructured Blocks"},
-        {":/Icons/boundary.ico", "Boundary Conditions", "Boundary Conditions"},
-        {":/Icons/coordinatesurface.png", "Coordinate Surfaces", "Coordinate Surfaces"},
-        {":/Icons/multiphase.png", "ISO Surfaces", "ISO Surfaces"},
-        {":/Icons/extreme.png", "Extreme Point", "Extreme Points"},
-    };
-    m_maskActionList.clear();
-    m_maskNameList.clear();
-    m_maskIconList.clear();
-    auto addCategory = [this](QAction* action, const QString& name) {
-        action->setCheckable(true);
-        action->setChecked(true);
-        m_maskActionList << action;
-        m_maskNameList << name;
-        m_maskIconList << action->icon();
-    };
-    for (const SCategory& category : categories)
-        addCategory(addAction(QString::fromLatin1(category.icon), QString::fromLatin1(category.action), QString()),
-                    QString::fromLatin1(category.name));
-    // Mask 32: the solver's logs, or a hidden placeholder without name.
-    if (QAction* log = getLogAction()) {
-        addCategory(log, QStringLiteral("Log Files"));
-    } else {
-        QAction* placeholder = addAction(QString(), QString(), QString());
-        placeholder->setVisible(false);
-        addCategory(placeholder, QString());
-    }
-    addCategory(addAction(QStringLiteral(":/Icons/Streamlines.png"), QStringLiteral("Streamlines"), QString()),
-                QStringLiteral("Streamlines"));
-
-    m_pImportCgnsA = addAction(QStringLiteral("CGNS..."));
-    m_pImportAnalyzeDispA = addAction(QStringLiteral("Analyze Display..."));
-    m_importActionList << m_pImportCgnsA << m_pImportAnalyzeDispA;
-
-    const QVector<QAction*> creators = {m_pCoordinateSurfaceA, m_pISOSurfaceA, m_pExtremePointA, m_pStreamlineA};
-    QMenu* create = addMenu(QStringLiteral("Create"));
-    for (QAction* action : creators)
-        create->addAction(action);
-    QToolBar* toolbar = addToolbar(QStringLiteral("Create Toolbar"), Qt::TopToolBarArea, QStringLiteral("Create"));
-    for (QAction* action : creators)
-        toolbar->addAction(action);
-
+    initializeActions();
+    initializeMenus();
+    initializeToolbars();
+    initializeMasks();
     initializeDockWidgets();
     onInitializeData();
+}
+
+void CUnstructuredModule::initializeActions()
+{
+    m_pCreateCoordinateSurfaceA = addAction(QStringLiteral(":/Icons/coordinatesurface_new.png"),
+                                            QStringLiteral("Coordinate Surface"),
+                                            QStringLiteral("Create coordinate surface"));
+    m_pCreateISOSurfaceA = addAction(QStringLiteral(":/Icons/multiphase_new.png"), QStringLiteral("ISO Surface"),
+                                     QStringLiteral("Create ISO surface"));
+    m_pCreateExtremePointA = addAction(QStringLiteral(":/Icons/extreme_new.png"), QStringLiteral("Extreme Point"),
+                                       QStringLiteral("Create extreme point"));
+    m_pCreateStreamlineA = addAction(QStringLiteral(":/Icons/Streamlines_new.png"), QStringLiteral("Streamlines"),
+                                     QStringLiteral("Create Streamlines"));
+    m_pModifyA = addAction(QStringLiteral(":/Icons/edit.png"), QStringLiteral("Modify"), QString());
+    m_pMaskCoordinateSurfaceA = addAction(QStringLiteral(":/Icons/coordinatesurface.png"),
+                                          QStringLiteral("Coordinate Surfaces"), QString());
+    m_pMaskISOSurfaceA = addAction(QStringLiteral(":/Icons/multiphase.png"), QStringLiteral("ISO Surfaces"), QString());
+    m_pMaskUnsBlockA = addAction(QStringLiteral(":/Icons/zone.ico"), QStringLiteral("Blocks"), QString());
+    m_pMaskExtremeA = addAction(QStringLiteral(":/Icons/extreme.png"), QStringLiteral("Extreme Point"), QString());
+    m_pMaskBCA = addAction(QStringLiteral(":/Icons/boundary.ico"), QStringLiteral("Boundary Conditions"), QString());
+    m_pMaskStreamlineA = addAction(QStringLiteral(":/Icons/Streamlines.png"), QStringLiteral("Streamlines"), QString());
+    m_pImportCgnsA = addAction(QStringLiteral("CGNS..."));
+    m_pImportAnalyzeDispA = addAction(QStringLiteral("Analyze Display..."));
+
+    for (QAction* mask : {m_pMaskCoordinateSurfaceA, m_pMaskISOSurfaceA, m_pMaskUnsBlockA, m_pMaskExtremeA,
+                          m_pMaskBCA, m_pMaskStreamlineA})
+        mask->setCheckable(true);
+    m_importActionList << m_pImportCgnsA << m_pImportAnalyzeDispA;
+
+    connect(m_pCreateCoordinateSurfaceA, &QAction::triggered, this, &CUnstructuredModule::SlotCreateCoordinateSurface);
+    connect(m_pCreateISOSurfaceA, &QAction::triggered, this, &CUnstructuredModule::SlotCreateISOSurface);
+    connect(m_pCreateExtremePointA, &QAction::triggered, this, &CUnstructuredModule::SlotCreateExtremePoint);
+    connect(m_pCreateStreamlineA, &QAction::triggered, this, &CUnstructuredModule::SlotCreateStreamline);
+    connect(m_pModifyA, &QAction::triggered, this, &CUnstructuredModule::SlotModify);
+    connect(m_pImportCgnsA, &QAction::triggered, this, &CUnstructuredModule::SlotImportCgns);
+    connect(m_pImportAnalyzeDispA, &QAction::triggered, this, &CUnstructuredModule::SlotImportAnalyzeDisp);
+
+    initializeSolverActions();
+    onInitializeActions();
+}
+
+void CUnstructuredModule::initializeMenus()
+{
+    QMenu* create = addMenu(QStringLiteral("Create"));
+    for (QAction* action :
+         {m_pCreateCoordinateSurfaceA, m_pCreateISOSurfaceA, m_pCreateExtremePointA, m_pCreateStreamlineA})
+        create->addAction(action);
+    initializeSolverMenus();
+}
+
+void CUnstructuredModule::initializeToolbars()
+{
+    QToolBar* toolbar = addToolbar(QStringLiteral("Create Toolbar"), Qt::TopToolBarArea, QStringLiteral("Create"));
+    for (QAction* action :
+         {m_pCreateCoordinateSurfaceA, m_pCreateISOSurfaceA, m_pCreateExtremePointA, m_pCreateStreamlineA})
+        toolbar->addAction(action);
+    initializeSolverToolbars();
+}
+
+void CUnstructuredModule::initializeMasks()
+{
+    QAction* log = getLogFilesAction();
+    if (!log && !m_pLogPlaceholderA) {
+        m_pLogPlaceholderA = addAction(QString(), QString(), QString());
+        m_pLogPlaceholderA->setVisible(false);
+    }
+    QAction* logEntry = log ? log : m_pLogPlaceholderA;
+    // Index n stands for the mask bit 2^n.
+    const QVector<QAction*> masks = {m_pMaskUnsBlockA,  m_pMaskBCA, m_pMaskCoordinateSurfaceA, m_pMaskISOSurfaceA,
+                                     m_pMaskExtremeA, logEntry,  m_pMaskStreamlineA};
+    for (QAction* mask : masks) {
+        mask->setChecked(true);
+        m_maskActionList << mask;
+    }
+    m_maskNameList << QStringLiteral("Unstructured Blocks") << QStringLiteral("Boundary Conditions")
+                   << QStringLiteral("Coordinate Surfaces") << QStringLiteral("ISO Surfaces")
+                   << QStringLiteral("Extreme Points") << (log ? QStringLiteral("Log Files") : QString())
+                   << QStringLiteral("Streamlines");
+    for (QAction* mask : masks)
+        m_maskIconList << (mask == m_pLogPlaceholderA ? QIcon() : mask->icon());
 }
 
 ISimulation* CUnstructuredModule::ownSimulation(qint64 simulationId) const
@@ -101,9 +135,20 @@ ISimulation* CUnstructuredModule::ownSimulation(qint64 simulationId) const
     return simulation && simulation->getModuleType() == getModuleType() ? simulation : nullptr;
 }
 
+void CUnstructuredModule::showCritical(const QString& title, const QString& text)
+{
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showCriticalMessage(title, text);
+    else
+        QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+}
+
+// ---- Module interface ---------------------------------------------------------
+
 void CUnstructuredModule::showWidgets(qint64 simulationId)
 {
-    if (!ownSimulation(simulationId)) {
+    ISimulation* simulation = ownSimulation(simulationId);
+    if (!simulation) {
         hideWidgets();
         return;
     }
@@ -111,28 +156,51 @@ void CUnstructuredModule::showWidgets(qint64 simulationId)
         menu->menuAction()->setVisible(true);
     for (QToolBar* toolbar : qAsConst(m_toolbarList))
         toolbar->setVisible(true);
-    for (const QVector<QAction*>* list : {&m_toolbarToggleActionList, &m_importActionList, &m_actionList})
+    for (const QVector<QAction*>* list :
+         {&m_toolbarToggleActionList, &m_importActionList, &m_exportActionList, &m_actionList})
         for (QAction* action : *list)
             action->setVisible(true);
     const QVector<QAction*> visible = getMaskVisibleActionList(simulationId);
     for (QAction* mask : qAsConst(m_maskActionList))
         mask->setVisible(visible.contains(mask));
+    onShowWidgets(simulation);
 }
 
-void CUnstructuredModule::refreshActions(qint64, qint64 simulationId)
+QWidget* CUnstructuredModule::getPreferencesWidget(CPreferences*) const
 {
-    if (!ownSimulation(simulationId))
+    return nullptr;
+}
+
+bool CUnstructuredModule::getIsPreferencesWidgetValid(QWidget* widget) const
+{
+    return widget != nullptr;
+}
+
+void CUnstructuredModule::applyPreferencesWidget(CPreferences*, QWidget*)
+{
+}
+
+void CUnstructuredModule::refreshActions(qint64 viewId, qint64 simulationId)
+{
+    ISimulation* simulation = ownSimulation(simulationId);
+    if (!simulation) {
         hideWidgets();
+        return;
+    }
+    if (m_pModifyA)
+        m_pModifyA->setEnabled(simulation->canEditSelected(viewId));
+    if (m_pCreateStreamlineA)
+        m_pCreateStreamlineA->setEnabled(true);
 }
 
 void CUnstructuredModule::getPopupMenu(QMenu& menu, qint64 simulationId)
 {
-    if (!ownSimulation(simulationId) || !m_pModifyA)
+    if (!SimulationManager()->getSimulation(simulationId) || !m_pModifyA)
         return;
     menu.addAction(m_pModifyA);
     menu.addSeparator();
-    for (QAction* action : {m_pCoordinateSurfaceA, m_pISOSurfaceA, m_pExtremePointA, m_pStreamlineA})
-        menu.addAction(action);
+    menu.addAction(m_pCreateCoordinateSurfaceA);
+    menu.addSeparator();
 }
 
 QVector<QAction*> CUnstructuredModule::getMaskActionList() const
@@ -142,31 +210,24 @@ QVector<QAction*> CUnstructuredModule::getMaskActionList() const
 
 QVector<QAction*> CUnstructuredModule::getMaskVisibleActionList(qint64 simulationId) const
 {
-    if (!ownSimulation(simulationId) || m_maskActionList.size() < 7)
+    if (!ownSimulation(simulationId) || !m_pMaskBCA)
         return {};
-    // Blocks, boundary conditions, coordinate and ISO surfaces, extreme
-    // points, streamlines; the log category only with a log action.
-    QVector<QAction*> list = {m_maskActionList[0], m_maskActionList[1], m_maskActionList[2],
-                              m_maskActionList[3], m_maskActionList[4], m_maskActionList[6]};
-    if (getLogAction())
-        list << m_maskActionList[5];
-    return list;
+    return {m_pMaskBCA,         m_pMaskUnsBlockA, m_pMaskCoordinateSurfaceA, m_pMaskISOSurfaceA,
+            m_pMaskExtremeA, m_pMaskStreamlineA};
 }
 
 QVector<qint64> CUnstructuredModule::getCategoryMaskList(qint64 simulationId) const
 {
     if (!ownSimulation(simulationId))
         return {};
-    QVector<qint64> masks = {getMaskUnsBlock(), getMaskBC(), getMaskCoordinateSurface(), getMaskISOSurface(),
-                             getMaskExtreme(), getMaskStreamline()};
-    if (getLogAction())
-        masks << 32;
-    return masks;
+    return {getMaskUnsBlock(), getMaskBC(),      getMaskCoordinateSurface(), getMaskISOSurface(),
+            getMaskExtreme(),  getMaskStreamline()};
 }
 
 QString CUnstructuredModule::getCategoryName(qint64 mask) const
 {
-    return m_maskNameList.value(int(getMaskIndex(mask)));
+    const qint64 index = getMaskIndex(mask);
+    return index >= 0 && index < m_maskNameList.size() ? m_maskNameList[int(index)] : QString();
 }
 
 QString CUnstructuredModule::getItemTypeName(qint64 itemType) const
@@ -176,84 +237,90 @@ QString CUnstructuredModule::getItemTypeName(qint64 itemType) const
 
 QIcon CUnstructuredModule::getCategoryIcon(qint64 mask) const
 {
-    return m_maskIconList.value(int(getMaskIndex(mask)));
+    const qint64 index = getMaskIndex(mask);
+    return index >= 0 && index < m_maskIconList.size() ? m_maskIconList[int(index)] : QIcon();
 }
 
 qint64 CUnstructuredModule::getMask(qint64 simulationId) const
 {
     const QVector<QAction*> visible = getMaskVisibleActionList(simulationId);
     qint64 mask = 0;
-    for (int i = 0; i < m_maskActionList.size(); ++i)
-        if (visible.contains(m_maskActionList[i]) && m_maskActionList[i]->isChecked())
-            mask += qint64(1) << i;
+    qint64 bit = 1;
+    for (QAction* action : m_maskActionList) {
+        if (visible.contains(action) && action->isChecked())
+            mask += bit;
+        bit *= 2;
+    }
     return mask;
 }
 
-// ---- Refresh ----------------------------------------------------------------
+// ---- Popup menus at the cursor --------------------------------------------------
 
-QStringList CUnstructuredModule::refreshMenuEntries()
+void CUnstructuredModule::setPopupMenuAnswerer(PopupMenuAnswerer answerer)
 {
-    return {QStringLiteral("Load additional transient data"), QStringLiteral("Reload all simulations' data")};
+    popupAnswerer() = std::move(answerer);
 }
 
-void CUnstructuredModule::setRefreshMenuAnswerer(RefreshMenuAnswerer answerer)
+QString CUnstructuredModule::execPopupMenu(const QStringList& entries)
 {
-    refreshAnswerer() = std::move(answerer);
+    if (popupAnswerer())
+        return popupAnswerer()(entries);
+    QMenu menu;
+    for (const QString& entry : entries)
+        menu.addAction(entry);
+    QAction* chosen = menu.exec(QCursor::pos());
+    return chosen ? chosen->text() : QString();
 }
 
-bool CUnstructuredModule::canRefreshSimulation(qint64 simulationId) const
-{
-    return ownSimulation(simulationId) != nullptr;
-}
+// ---- Create and modify commands ---------------------------------------------------
 
-void CUnstructuredModule::simRefreshAnalyze(ISimulation* simulation) const
+void CUnstructuredModule::SlotCreateCoordinateSurface()
 {
-    if (auto* unstructured = dynamic_cast<CUnstructuredSimulation*>(simulation))
-        unstructured->refreshAnalyzeSimulation();
-}
-
-void CUnstructuredModule::simLoadAdditionalTransient(ISimulation* simulation) const
-{
-    if (auto* unstructured = dynamic_cast<CUnstructuredSimulation*>(simulation))
-        unstructured->loadAdditionalTransientData();
-}
-
-bool CUnstructuredModule::startRefreshSimulation(qint64 simulationId) const
-{
-    auto* simulation = dynamic_cast<CUnstructuredSimulation*>(ownSimulation(simulationId));
-    if (!simulation || simulation->getOpenMode() == getEditOpenMode())
-        return false;
-    clearFileClassificationCaches();
-    const bool transient = simulation->getTimeCodeCount() >= 2;
-    bool additional = false;
-    if (transient) {
-        const QStringList entries = refreshMenuEntries();
-        QString chosen;
-        if (refreshAnswerer()) {
-            chosen = refreshAnswerer()(entries);
-        } else {
-            QMenu menu;
-            for (const QString& entry : entries)
-                menu.addAction(entry);
-            if (QAction* action = menu.exec(QCursor::pos()))
-                chosen = action->text();
-        }
-        if (chosen.isEmpty())
-            return false;
-        additional = chosen == entries.first();
+    if (ISimulation* simulation = getActiveSimulation()) {
+        simulation->startAction();
+        simCreateCoordinateSurface(simulation, getActiveViewId(), true);
+        simulation->endAction(false);
     }
-    {
-        CUnsWaitCursor cursor(false);
-        WidgetManager()->blockSimulationViewDrawing(simulationId, true);
-        if (additional)
-            simLoadAdditionalTransient(simulation);
-        else
-            simRefreshAnalyze(simulation);
-        WidgetManager()->blockSimulationViewDrawing(simulationId, false);
+}
+
+void CUnstructuredModule::SlotCreateISOSurface()
+{
+    if (ISimulation* simulation = getActiveSimulation()) {
+        simulation->startAction();
+        simCreateISOSurface(simulation, getActiveViewId(), true);
+        simulation->endAction(false);
     }
-    if (transient)
-        if (QWidget* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
-            QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
-    simulation->refreshViews();
-    return true;
+}
+
+void CUnstructuredModule::SlotCreateExtremePoint()
+{
+    if (ISimulation* simulation = getActiveSimulation()) {
+        simulation->startAction();
+        simCreateExtremePoint(simulation, getActiveViewId(), true);
+        simulation->endAction(false);
+    }
+}
+
+void CUnstructuredModule::SlotCreateStreamline()
+{
+    if (ISimulation* simulation = getActiveSimulation()) {
+        simulation->startAction();
+        simCreateStreamline(simulation, getActiveViewId(), true);
+        simulation->endAction(false);
+    }
+}
+
+void CUnstructuredModule::SlotModify()
+{
+    if (ISimulation* simulation = getActiveSimulation())
+        simulation->editSelected(getActiveViewId());
+}
+
+void CUnstructuredModule::SlotImportCgns()
+{
+    if (ISimulation* simulation = getActiveSimulation()) {
+        simulation->startAction();
+        simImportCgns(simulation);
+        simulation->endAction(false);
+    }
 }

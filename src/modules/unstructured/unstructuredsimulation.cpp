@@ -106,7 +106,12 @@ QByteArray CUnstructuredSimulation::saveToByteArray() const
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << ISimulation::saveToByteArray() << getSolverSettings().saveToByteArray();
+    // The settings keep the document's id for their own look-ups; it is
+    // given afresh at every registration and load, so the bytes leave it out
+    // and a saved, opened and saved again case gives the same file.
+    CDataPack settings = getSolverSettings();
+    settings.setParameter(QStringLiteral("#SimulationId"), qint64(-1), qint64(-1));
+    stream << ISimulation::saveToByteArray() << settings.saveToByteArray();
     return bytes;
 }
 

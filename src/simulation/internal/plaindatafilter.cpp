@@ -50,14 +50,20 @@ void CPlainDataFilter::addSampleTimeProperties(qint64 levels)
     const QString time = QStringLiteral("Sample Time");
     const int last = int(std::max<qint64>(1, std::min<qint64>(levels, INT_MAX)));
     setPropertyIcon(time, QStringLiteral(":/Icons/time.png"));
-    setDataProperty(CDataProperty(time, QStringLiteral("BindToCurrentTime"), QStringLiteral("Current Time Step"),
-                                  PROPERTY_CHECKBOX, QStringLiteral("1")));
-    setDataProperty(CDataProperty::SpinBoxProperty(time, QStringLiteral("TimeIndexMin"), QStringLiteral("Start Index"),
-                                                   QPoint(1, last), QString(), QStringLiteral("1"), false));
-    setDataProperty(CDataProperty::SpinBoxProperty(time, QStringLiteral("TimeIndexMax"), QStringLiteral("End Index"),
-                                                   QPoint(1, last), QString(), QString::number(levels), false));
-    for (const char* key : {"BindToCurrentTime", "TimeIndexMin", "TimeIndexMax"})
-        getDataProperty(QString::fromLatin1(key)).setParameter(QStringLiteral("IsHiddenData"), levels < 2, false);
+    // Hidden or not before they join the list: a modifiable descriptor taken
+    // from the list afterwards would stop the list's name index until its
+    // next change, and every look-up by name would search the list.
+    const CDataProperty properties[3] = {
+        CDataProperty(time, QStringLiteral("BindToCurrentTime"), QStringLiteral("Current Time Step"),
+                      PROPERTY_CHECKBOX, QStringLiteral("1")),
+        CDataProperty::SpinBoxProperty(time, QStringLiteral("TimeIndexMin"), QStringLiteral("Start Index"),
+                                       QPoint(1, last), QString(), QStringLiteral("1"), false),
+        CDataProperty::SpinBoxProperty(time, QStringLiteral("TimeIndexMax"), QStringLiteral("End Index"),
+                                       QPoint(1, last), QString(), QString::number(levels), false)};
+    for (CDataProperty property : properties) {
+        property.setParameter(QStringLiteral("IsHiddenData"), levels < 2, false);
+        setDataProperty(property);
+    }
     setPropertyVisible(QStringLiteral("TimeIndexMin"), false);
     setPropertyVisible(QStringLiteral("TimeIndexMax"), false);
 }

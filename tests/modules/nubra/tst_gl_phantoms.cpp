@@ -137,7 +137,8 @@ private slots:
     {
         m_drawer.reset();
         Preferences()->m_bUseDisplayLists = m_savedLists;
-        for (qint64 view : SimulationManager()->getViewIdList())
+        // A copy: removing a view changes the registry's list.
+        for (qint64 view : QVector<qint64>(SimulationManager()->getViewIdList()))
             SimulationManager()->removeView(view);
     }
 

@@ -41,11 +41,13 @@ public:
     }
 };
 
-QString written(CNubraItem* item, const QVector<qint64>& excluded = {}, bool* result = nullptr)
+QString written(CNubraItem* item, const QVector<qint64>& excluded = {}, bool* result = nullptr,
+               bool baseWriter = false)
 {
     QString text;
     QTextStream stream(&text);
-    const bool ok = item->exportInputFile(stream, excluded);
+    const bool ok =
+        baseWriter ? item->CNubraItem::exportInputFile(stream, excluded) : item->exportInputFile(stream, excluded);
     stream.flush();
     if (result)
         *result = ok;
@@ -81,7 +83,8 @@ private slots:
     }
     void cleanup()
     {
-        for (qint64 view : SimulationManager()->getViewIdList())
+        // A copy: removing a view changes the registry's list.
+        for (qint64 view : QVector<qint64>(SimulationManager()->getViewIdList()))
             SimulationManager()->removeView(view);
     }
 
@@ -131,16 +134,16 @@ private slots:
         QCOMPARE(parent->getChildIdList(-1, false), (QVector<qint64>{9, 4}));
         bool ok = false;
         // Ascending ids, each section followed by an empty line.
-        QCOMPARE(written(parent, {}, &ok), QStringLiteral("-vertex A 0 0 0\n\n-vertex B 1 2 3\n\n"));
+        QCOMPARE(written(parent, {}, &ok, true), QStringLiteral("-vertex A 0 0 0\n\n-vertex B 1 2 3\n\n"));
         QVERIFY(ok);
-        QCOMPARE(written(parent, {4}, &ok), QStringLiteral("-vertex B 1 2 3\n\n"));
+        QCOMPARE(written(parent, {4}, &ok, true), QStringLiteral("-vertex B 1 2 3\n\n"));
         QVERIFY(ok);
         // A child that is no Nubra item ends the writer after the sections written.
         simulation->createItem(99, -1, false, -1, 12, 0);
         parent->addChild(12, false);
-        QCOMPARE(written(parent, {}, &ok), QStringLiteral("-vertex A 0 0 0\n\n-vertex B 1 2 3\n\n"));
+        QCOMPARE(written(parent, {}, &ok, true), QStringLiteral("-vertex A 0 0 0\n\n-vertex B 1 2 3\n\n"));
         QVERIFY(!ok);
-        QCOMPARE(written(parent, {12}, &ok).count(QStringLiteral("-vertex")), 2);
+        QCOMPARE(written(parent, {12}, &ok, true).count(QStringLiteral("-vertex")), 2);
         QVERIFY(ok);
         Q_UNUSED(a);
         // Outside any registered simulation nothing is written.
@@ -457,16 +460,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("external, two zones")
             << "Wing Body" << true << true << false
-            << "# Body: Wing Body (1001)\n-body new WingBody external \n\n\n";
+            << "# Body: Wing Body (1001)\n-body new WingBody external \n";
         QTest::newRow("a cropped zone makes it multiblock")
             << "Wing Body" << true << true << true
-            << "# Body: Wing Body (1001)\n-body new WingBody external multiblock\n\n\n";
+            << "# Body: Wing Body (1001)\n-body new WingBody external multiblock\n";
         QTest::newRow("internal, cutting no holes")
             << "Wing Body" << false << false << false
-            << "# Body: Wing Body (1001)\n-body new WingBody internal \n-chimera do.not.cut.holes.in all\n\n\n";
+            << "# Body: Wing Body (1001)\n-body new WingBody internal \n-chimera do.not.cut.holes.in all\n";
         QTest::newRow("a line break in the name stays on the comment line")
             << "Wing\nBody" << true << true << false
-            << "# Body: Wing Body (1001)\n-body new WingBody external \n\n\n";
+            << "# Body: Wing Body (1001)\n-body new WingBody external \n";
     }
     void bodyLines()
     {
@@ -488,7 +491,12 @@ private slots:
             first->setCropData({IVector3D(1, 1, 1), IVector3D(5, 1, 1)}, {IVector3D(5, 9, 9), IVector3D(9, 9, 9)},
                                {0, 1});
         simulation->setInputFileNumber(1, 1001);
-        QCOMPARE(written(body), text);
+        // The body's lines, then each zone's own section and an empty line.
+        const QString all = written(body);
+        QCOMPARE(all.left(all.indexOf(QStringLiteral("# Zone: A"))), text);
+        QVERIFY(all.indexOf(QStringLiteral("# Zone: A")) < all.indexOf(QStringLiteral("-zone newp3d  0 B\n")));
+        QVERIFY(all.endsWith(QStringLiteral("# ZonePointCount: 0\n\n")));
+        QCOMPARE(all.count(QStringLiteral("\n\n")), 2);
         QCOMPARE(simulation->getInputFileNumberList().at(1), qint64(1002));
     }
 

@@ -580,6 +580,7 @@ private slots:
         QTest::newRow("Ellipsoid") << "Ellipsoid" << qint64(ITEM_TYPE_PHANTOM) << qint64(2);
         QTest::newRow("Fan") << "Fan" << qint64(ITEM_TYPE_PHANTOM) << qint64(4);
         QTest::newRow("Formation") << "Formation" << qint64(ITEM_TYPE_FORMATION) << qint64(-1);
+        QTest::newRow("Integrator") << "Integrator" << qint64(ITEM_TYPE_INTEGRATOR) << qint64(-1);
     }
     void factoryKinds()
     {

@@ -174,7 +174,8 @@ private slots:
     }
     void cleanup()
     {
-        for (qint64 view : SimulationManager()->getViewIdList())
+        // A copy: removing a view changes the registry's list.
+        for (qint64 view : QVector<qint64>(SimulationManager()->getViewIdList()))
             SimulationManager()->removeView(view);
     }
 

@@ -148,7 +148,8 @@ private slots:
     void cleanup()
     {
         IDocumentGui::install(nullptr);
-        for (qint64 view : SimulationManager()->getViewIdList())
+        // A copy: removing a view changes the registry's list.
+        for (qint64 view : QVector<qint64>(SimulationManager()->getViewIdList()))
             SimulationManager()->removeView(view);
     }
 

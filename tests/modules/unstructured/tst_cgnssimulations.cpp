@@ -148,7 +148,8 @@ private slots:
     void cleanupTestCase()
     {
         WidgetManager()->removeWidget(&m_window);
-        for (qint64 view : SimulationManager()->getViewIdList())
+        // A copy: removing a view changes the registry's list.
+        for (qint64 view : QVector<qint64>(SimulationManager()->getViewIdList()))
             SimulationManager()->removeView(view);
     }
 

@@ -1,0 +1,188 @@
+// CUnstructuredModule: new simulations, the simulation file, the opening of
+// a run's results for analysis, the refresh of an analysed simulation and
+// the import of a display file found under its folder.
+#include "modules/unstructured/unstructuredmodule.h"
+
+#include "dialogs/listdialog.h"
+#include "modules/unstructured/internal/unswaitcursor.h"
+#include "simulation/displaystatefile.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationfile.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+
+#include <QFileInfo>
+
+bool CUnstructuredModule::canStartNewSimulation() const
+{
+    return true;
+}
+
+qint64 CUnstructuredModule::startNewSimulation() const
+{
+    ISimulation* simulation = createSimulationInstance();
+    if (!simulation)
+        return -1;
+    setSimulationOpenMode(simulation, getEditOpenMode());
+    return SimulationManager()->addSimulation(simulation, getActiveViewId());
+}
+
+bool CUnstructuredModule::enableSaveSimulation(qint64 simulationId) const
+{
+    return ownSimulation(simulationId) != nullptr;
+}
+
+bool CUnstructuredModule::enableSaveAsSimulation(qint64 simulationId) const
+{
+    return ownSimulation(simulationId) != nullptr;
+}
+
+bool CUnstructuredModule::startSaveSimulation(QString path, qint64 simulationId) const
+{
+    if (!ownSimulation(simulationId))
+        return false;
+    // Written through a save file: a failed write keeps the old file and
+    // the simulation's saved bytes and path.
+    return CSimulationFile::save(path, simulationId, getModuleType(), getModuleName(), getActiveViewId());
+}
+
+bool CUnstructuredModule::canOpenSimulation() const
+{
+    return true;
+}
+
+qint64 CUnstructuredModule::startOpenSimulation(QString path, qint64 viewId) const
+{
+    bool created = false;
+    const qint64 id = CSimulationFile::open(path, viewId, *this, [this, &created]() -> ISimulation* {
+        ISimulation* simulation = createSimulationInstance();
+        if (simulation) {
+            setSimulationOpenMode(simulation, getEditOpenMode());
+            created = true;
+        }
+        return simulation;
+    });
+    // The file was whole and of this module, but its bytes did not load: the
+    // simulation is gone again; say so rather than fail silently.
+    if (id < 0 && created)
+        showCritical(QStringLiteral("Open Simulation"), QStringLiteral("Failed to open the selected file"));
+    return id;
+}
+
+bool CUnstructuredModule::canAnalyzeSimulation() const
+{
+    return true;
+}
+
+qint64 CUnstructuredModule::startAnalyzeSimulation(QString, qint64 viewId) const
+{
+    clearFileClassificationCaches();
+    ISimulation* simulation = createSimulationInstance();
+    if (!simulation)
+        return -1;
+    setSimulationOpenMode(simulation, getFullAnalysisOpenMode());
+    const qint64 view = viewId == -1 ? getActiveViewId() : viewId;
+    const qint64 id = SimulationManager()->addSimulation(simulation, view);
+    if (!simImportFvlayoutRoot(simulation)) {
+        SimulationManager()->removeSimulation(id, view);
+        return -1;
+    }
+    CUnsWaitCursor cursor(true);
+    WidgetManager()->blockSimulationViewDrawing(id, true);
+    const bool loaded = simLoadAnalyze(simulation);
+    WidgetManager()->blockSimulationViewDrawing(id, false);
+    if (!loaded) {
+        SimulationManager()->removeSimulation(id, view);
+        return -1;
+    }
+    simulation->refreshViews();
+    WidgetManager()->zoomSimulationViewsToFitIfNoDisplayLoaded(id);
+    return id;
+}
+
+bool CUnstructuredModule::canRefreshSimulation(qint64 simulationId) const
+{
+    ISimulation* simulation = ownSimulation(simulationId);
+    return simulation && getSimulationOpenMode(simulation) != getEditOpenMode();
+}
+
+QStringList CUnstructuredModule::refreshMenuEntries()
+{
+    return {QStringLiteral("Load additional transient data"), QStringLiteral("Reload all simulations' data")};
+}
+
+bool CUnstructuredModule::startRefreshSimulation(qint64 simulationId) const
+{
+    if (!canRefreshSimulation(simulationId))
+        return false;
+    ISimulation* simulation = ownSimulation(simulationId);
+    clearFileClassificationCaches();
+    bool additional = false;
+    if (simulation->getTimeCodeCount() >= 2) {
+        const QStringList entries = refreshMenuEntries();
+        const QString chosen = execPopupMenu(entries);
+        if (!entries.contains(chosen))
+            return false;
+        additional = chosen == entries.first();
+        // The simulation may have been closed while the menu was open.
+        simulation = ownSimulation(simulationId);
+        if (!simulation)
+            return false;
+    }
+    {
+        CUnsWaitCursor cursor(true);
+        WidgetManager()->blockSimulationViewDrawing(simulationId, true);
+        if (additional)
+            simLoadAdditionalTransient(simulation);
+        else
+            simRefreshAnalyze(simulation);
+        WidgetManager()->blockSimulationViewDrawing(simulationId, false);
+        if (simulation->getTimeCodeCount() > 1)
+            if (QWidget* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
+                QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
+        simulation->refreshViews();
+    }
+    return true;
+}
+
+void CUnstructuredModule::SlotImportAnalyzeDisp()
+{
+    const qint64 simulationId = getActiveSimulationId();
+    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    if (!simulation)
+        return;
+    QStringList paths;
+    {
+        // An empty "Directory" searches nothing; links are not followed.
+        CUnsWaitCursor cursor(true);
+        paths = CDisplayStateFile::findDisplayFiles(simulation->getDirectory());
+    }
+    if (paths.isEmpty())
+        return;
+    // findDisplayFiles sorts in reverse: the last path first.
+    QStringList names;
+    for (const QString& path : qAsConst(paths))
+        names << QFileInfo(path).fileName();
+
+    CListDialog dialog(nullptr);
+    dialog.setWindowTitle(QStringLiteral("Import Analyze Display"));
+    dialog.setHeadline(QStringLiteral("Available Display Files"));
+    dialog.setSelectionMode(QAbstractItemView::SingleSelection);
+    dialog.addCheckBox(QStringLiteral("Read Data (Refresh)"), false);
+    dialog.setItemsBoldPinned(paths, names, simulation->getDisplayFilePath());
+    dialog.setSelectedItems({0});
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QVector<qint64> rows = dialog.getSelectedItems();
+    if (rows.isEmpty() || rows.first() < 0 || rows.first() >= paths.size())
+        return;
+    // The simulation may have been closed while the dialog was open.
+    simulation = SimulationManager()->getSimulation(simulationId);
+    if (!simulation)
+        return;
+    simulation->startAction();
+    simulation->importDispFromFile(paths.at(int(rows.first())), getActiveViewId());
+    simulation->endAction(false);
+    if (dialog.getCheckBoxState())
+        startRefreshSimulation(getActiveSimulationId());
+}
