@@ -151,6 +151,11 @@ CMainWindow::CMainWindow(QWidget* parent)
     // modules already: neither happens twice.
     if (!anyModule()) {
         ModuleManager()->createModules();
+        // The window offers each module's choice lists trimmed; a batch run
+        // keeps them whole.
+        for (ModuleType_e type : CModuleManager::getCreationOrder())
+            if (CModuleInterface* module = ModuleManager()->getModule(qint64(type)))
+                module->pruneOptionLists();
         ModuleManager()->initializeModules();
     }
     initializeData();

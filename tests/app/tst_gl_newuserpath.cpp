@@ -60,21 +60,25 @@ namespace {
 const int kTolerance = 24;
 const int kAllowedPixels = 400;
 
-// The window's own action with the text, or one of a menu's.
+// The window's own action with the text, or one of a menu's or a tool
+// bar's; a visible one before a hidden module's action of the same text.
 QAction* actionNamed(CMainWindow* window, const QString& text)
 {
-    for (QAction* action : window->getActionList())
-        if (action->text() == text)
-            return action;
+    QList<QAction*> actions = window->getActionList().toList();
     for (QMenu* menu : window->menuBar()->findChildren<QMenu*>())
-        for (QAction* action : menu->actions())
-            if (action->text() == text)
-                return action;
+        actions += menu->actions();
     for (QToolBar* bar : window->findChildren<QToolBar*>())
-        for (QAction* action : bar->actions())
-            if (action->text() == text)
-                return action;
-    return nullptr;
+        actions += bar->actions();
+    QAction* hidden = nullptr;
+    for (QAction* action : actions) {
+        if (action->text() != text)
+            continue;
+        if (action->isVisible())
+            return action;
+        if (!hidden)
+            hidden = action;
+    }
+    return hidden;
 }
 
 QLineEdit* scalarEdit(CMainWindow* window)

@@ -1,16 +1,15 @@
-// CNubraModule so far: its type and name, the start-up pruning of the
-// solver's choice lists, the reading of the solver's resources, its item type
-// names, and empty answers where the module base has no default.
+// CNubraModule: its type and name, the start-up sequence, the start-up
+// pruning of the solver's choice lists, its item type names and the prefix
+// translation of its preferences.
 #include "modules/nubra/nubramodule.h"
 
 #include "core/preferences.h"
 
+#include "modules/nubra/internal/nubraresources.h"
 #include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/thermotables.h"
-
-#include <QAction>
-#include <QMenu>
+#include "simulation/simulationmanager.h"
 
 #include <mutex>
 
@@ -46,6 +45,7 @@ QString translatePrefix(const QString& path, int from)
 CNubraModule::CNubraModule()
     : CModuleInterface(MODULE_NUBRA, QStringLiteral("Nubra"))
 {
+    registerNubraResources();
 }
 
 void CNubraModule::initializeData()
@@ -53,7 +53,13 @@ void CNubraModule::initializeData()
     ExtractP3DData();
     ExtractLogData();
     ExtractVyreComponents();
-    CModuleInterface::initializeData();
+    initializeActions();
+    initializeMenus();
+    initializeToolbars();
+    initializeMasks();
+    initializeDockWidgets();
+    connect(SimulationManager(), SIGNAL(SignalSimulationProcessStateChanged(qint64, QProcess::ProcessState)), this,
+            SLOT(SlotSimulationProcessStateChanged(qint64, QProcess::ProcessState)));
 }
 
 void CNubraModule::pruneOptionLists()
@@ -106,38 +112,6 @@ bool CNubraModule::IncludeNeqScheme(NeqScheme_e value) const
     return value == NEQ_SCHEME_MEAN_FLOW;
 }
 
-void CNubraModule::showWidgets(qint64)
-{
-}
-
-void CNubraModule::refreshActions(qint64, qint64)
-{
-}
-
-void CNubraModule::getPopupMenu(QMenu&, qint64)
-{
-}
-
-QVector<QAction*> CNubraModule::getMaskActionList() const
-{
-    return {};
-}
-
-QVector<QAction*> CNubraModule::getMaskVisibleActionList(qint64) const
-{
-    return {};
-}
-
-QVector<qint64> CNubraModule::getCategoryMaskList(qint64) const
-{
-    return {};
-}
-
-QString CNubraModule::getCategoryName(qint64) const
-{
-    return {};
-}
-
 QString CNubraModule::getItemTypeName(qint64 itemType) const
 {
     static const char* const names[] = {"Zone", "Body",     "Collar",     "Phantom", "Formation",
@@ -146,16 +120,6 @@ QString CNubraModule::getItemTypeName(qint64 itemType) const
         return QStringLiteral("Unknown");
     }
     return QString::fromLatin1(names[itemType]);
-}
-
-QIcon CNubraModule::getCategoryIcon(qint64) const
-{
-    return {};
-}
-
-qint64 CNubraModule::getMask(qint64) const
-{
-    return 0;
 }
 
 QString CNubraModule::getDefaultNubraExectuable(CPreferences* preferences)
@@ -173,7 +137,7 @@ QStringList CNubraModule::getPrefixTranslationList(CPreferences* preferences)
 bool CNubraModule::getIsSplitInputFile(CPreferences* preferences)
 {
     CPreferences* pack = preferences ? preferences : Preferences();
-    return pack->getParameterBool(QStringLiteral("NUBRA.IsSplitInputFile"), false);
+    return pack->getParameterBool(QStringLiteral("NUBRA.IsSplitInputFile"), true);
 }
 
 QString CNubraModule::getLocalPath(QString path)

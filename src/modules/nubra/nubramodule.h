@@ -1,18 +1,26 @@
 // CNubraModule is the module of the structured overset solver Nubra: its cases,
 // runs and the menus, toolbars and docks it brings to the main window.
-// So far it answers with its type and name, trims the solver's choice lists
-// when the main window starts it, reads the solver's resources when it is
-// initialised, and names its item types.
+// It trims the solver's choice lists when the main window starts it, reads
+// the solver's resources and builds its actions, menus, toolbars, view masks
+// and sixteen docks when it is initialised, shows and enables them for the
+// active case, creates case items from the selection and keeps its
+// preferences with their page.
 #pragma once
 
 #include "modules/nubra/solver/nubraenums.h"
 #include "simulation/moduleinterface.h"
 
+#include <QIcon>
 #include <QObject>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
+class CNubraSimulation;
 class CPreferences;
+class CSolverDataDock;
+class QToolButton;
 
 class CNubraModule : public QObject, public CModuleInterface
 {
@@ -56,11 +64,137 @@ public:
     // "NUBRA.PrefixTranslationList": remote prefix, local prefix, remote
     // prefix, ... (an unpaired last entry counts for nothing).
     static QStringList getPrefixTranslationList(CPreferences* preferences = nullptr);
-    // "NUBRA.IsSplitInputFile": write the solver and geometry parts as two files.
+    // "NUBRA.IsSplitInputFile" (true by default): write the solver and
+    // geometry parts as two files.
     static bool getIsSplitInputFile(CPreferences* preferences = nullptr);
     // The path with the first pair whose remote (local) prefix starts it
     // translated to the other side, compared as plain text; unchanged when
     // no pair matches.
     static QString getLocalPath(QString path);
     static QString getRemotePath(QString path);
+
+    // ---- Frame: actions, menus, toolbars, masks, docks, commands and the
+    // preferences page (nubramoduleframe.cpp, nubramodulemasks.cpp,
+    // nubramodulecommands.cpp, nubramodulepreferences.cpp) ---------------
+    ~CNubraModule() override;
+    void initializeActions();
+    void initializeMenus();
+    void initializeToolbars();
+    void initializeMasks();
+    void initializeDockWidgets();
+
+    // The setters keep a value equal to its default out of the pack.
+    static void setDefaultNubraExecutable(QString path, CPreferences* preferences = nullptr);
+    static void setIsSplitInputFile(bool split, CPreferences* preferences = nullptr);
+    static void setPrefixTranslationList(QStringList pairs, CPreferences* preferences = nullptr);
+
+    bool hasPreferencesWidget() const override;
+    // A new CNubraPreferencesWidget filled from the preferences; the caller
+    // owns it.
+    QWidget* getPreferencesWidget(CPreferences* preferences) const override;
+    bool getIsPreferencesWidgetValid(QWidget* widget) const override;
+    void applyPreferencesWidget(CPreferences* preferences, QWidget* widget) override;
+
+    // The command action of that text (creation, tools, run, boundary
+    // conditions, phantoms), not a show, import or export action; null
+    // before initializeData.
+    QAction* getCommandAction(const QString& text) const;
+    QToolButton* getBCToolButton() const { return m_pBCToolButton; }
+    QToolButton* getPhantomToolButton() const { return m_pPhantomToolButton; }
+    QMenu* getBCMenu() const { return m_pBCMenu; }
+    CSolverDataDock* getSolverDataDock() const { return m_pSolverDataDock; }
+
+public slots:
+    void SlotCreateSurface();
+    void SlotCreateCoordinateSurface();
+    void SlotCreateISOSurface();
+    void SlotCreateStreamline();
+    void SlotCreateVertex();
+    void SlotCreateExtremePoint();
+    void SlotCreateEnvelope();
+    void SlotCreateBody();
+    void SlotCreateFormation();
+    void SlotCreateIntegrator();
+    void SlotCreateForceOverlap();
+    void SlotCreatePhantom();
+    void SlotCreateBC();
+    void SlotModify();
+    void SlotPossibleForceOverlap();
+    void SlotSIT();
+    void SlotSweepSimulation();
+    void SlotUnifyData();
+    void SlotSolver();
+    void SlotStartRun();
+    void SlotStopRun();
+    void SlotInstructRun(QStringList instructions = QStringList());
+    void SlotImportPlot3D();
+    void SlotImportSimulation();
+    void SlotImportGlobalLog();
+    void SlotImportAnalyzeDisp();
+    void SlotExportPlot3D();
+    void SlotExportInputFile();
+    void SlotExportPartialInputFile();
+    void SlotExportSimulation();
+    void SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state);
+
+private:
+    // The registered Nubra simulation of the id, or null.
+    CNubraSimulation* ownSimulation(qint64 simulationId) const;
+    CNubraSimulation* activeNubraSimulation();
+    // Creates an item of the type through the document's factory inside
+    // one undo step; with selectNew its selectable in the active view is
+    // announced double-clicked and selected alone. work runs on the new
+    // item's id before the step closes.
+    template <class Work>
+    void createFactoryItem(qint64 type, qint64 kind, bool selectNew, Work work);
+    void setRunIcon(bool running);
+
+    QVector<QAction*> m_maskActionList;
+    QStringList m_maskNameList;
+    QVector<QIcon> m_maskIconList;
+
+    QAction* m_pSurfaceA = nullptr;
+    QAction* m_pCoordinateSurfaceA = nullptr;
+    QAction* m_pISOSurfaceA = nullptr;
+    QAction* m_pStreamlineA = nullptr;
+    QAction* m_pVertexA = nullptr;
+    QAction* m_pExtremePointA = nullptr;
+    QAction* m_pEnvelopeA = nullptr;
+    QAction* m_pBodyA = nullptr;
+    QAction* m_pFormationA = nullptr;
+    QAction* m_pIntegratorA = nullptr;
+    QAction* m_pForceOverlapA = nullptr;
+    // Region, Ellipse, Ellipsoid, Cylinder, Fan.
+    QVector<QAction*> m_phantomActionList;
+    // Wall, Farfield, Symmetry, Axis, Intake, Periodic, Emesh, Omesh,
+    // Pressure Inlet, None.
+    QVector<QAction*> m_bcActionList;
+    QAction* m_pModifyA = nullptr;
+    QAction* m_pPossibleForceOverlapA = nullptr;
+    QAction* m_pUnifyA = nullptr;
+    QAction* m_pSITA = nullptr;
+    QAction* m_pSweepA = nullptr;
+    QAction* m_pSolverA = nullptr;
+    QAction* m_pStartRunA = nullptr;
+    QAction* m_pStopRunA = nullptr;
+    QAction* m_pInstructRunA = nullptr;
+    QAction* m_pImportPlot3DA = nullptr;
+    QAction* m_pImportSimulationA = nullptr;
+    QAction* m_pImportGlobalLogA = nullptr;
+    QAction* m_pImportAnalyzeDispA = nullptr;
+    QAction* m_pExportPlot3DA = nullptr;
+    QAction* m_pExportInputFileA = nullptr;
+    QAction* m_pExportPartialInputFileA = nullptr;
+    QAction* m_pExportSimulationA = nullptr;
+    // Every command action of the table in creation order (not the show,
+    // import and export actions).
+    QVector<QAction*> m_commandActionList;
+    QMenu* m_pBCMenu = nullptr;
+    QMenu* m_pPhantomMenu = nullptr;
+    QToolButton* m_pBCToolButton = nullptr;
+    QToolButton* m_pPhantomToolButton = nullptr;
+    // The toolbar actions that hold the two tool buttons.
+    QAction* m_pBCToolButtonA = nullptr;
+    QAction* m_pPhantomToolButtonA = nullptr;
+    CSolverDataDock* m_pSolverDataDock = nullptr;
 };

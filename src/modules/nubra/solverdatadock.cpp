@@ -3,6 +3,7 @@
 
 #include "core/preferences.h"
 #include "modules/nubra/ui_solverdatadock.h"
+#include "simulation/simulationmanager.h"
 
 #include <memory>
 
@@ -37,4 +38,25 @@ void CSolverDataDock::handleMimeData(qint64 nId, const QMimeData* pMimeData)
 {
     Q_UNUSED(nId);
     Q_UNUSED(pMimeData);
+}
+
+void CSolverDataDock::setSimulationId(qint64 simulationId)
+{
+    if (simulationId == -1 || !SimulationManager()->getSimulation(simulationId)) {
+        m_nSimulationId = -1;
+        hide();
+        return;
+    }
+    m_nSimulationId = simulationId;
+    initializeData();
+}
+
+void CSolverDataDock::setViewSimulationId(qint64, qint64 simulationId)
+{
+    setSimulationId(simulationId);
+}
+
+void CSolverDataDock::setBatchMode()
+{
+    setIsBatchMode(true);
 }

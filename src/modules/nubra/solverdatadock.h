@@ -25,6 +25,14 @@ public:
     void initializeData();
     void handleMimeData(qint64 nId, const QMimeData* pMimeData) override;
 
+    // Binds the dock to the simulation and refreshes it; hides it when the
+    // registry holds no simulation of that id. The view id is not used.
+    void setSimulationId(qint64 simulationId);
+    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
+    qint64 getSimulationId() const { return m_nSimulationId; }
+    // The form shown alone from the command line.
+    void setBatchMode();
+
 protected:
     Ui_CSolverDataDock* ui = nullptr;
     // The bound simulation; -1 for none.

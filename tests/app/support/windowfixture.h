@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // Every module kind gets a CStubModule unless `make` answers one for it.
@@ -67,8 +68,8 @@ inline void closeProgramWindow(std::unique_ptr<CMainWindow>& window)
     IDocumentGui::install(nullptr);
 }
 
-// The window's action with the text (the nth of that name), or one of its
-// menus' or tool bars'; null when there is none.
+// The window's action with the text (the nth of that name, visible ones
+// first), or one of its menus' or tool bars'; null when there is none.
 inline QAction* windowAction(CMainWindow& window, const QString& text, int nth = 0)
 {
     QList<QAction*> actions;
@@ -79,11 +80,14 @@ inline QAction* windowAction(CMainWindow& window, const QString& text, int nth =
     for (QToolBar* bar : window.findChildren<QToolBar*>())
         actions += bar->actions();
     QSet<QAction*> seen;
+    QVector<QAction*> found;
     for (QAction* action : actions)
         if (action->text() == text && !seen.contains(action)) {
             seen.insert(action);
-            if (nth-- == 0)
-                return action;
+            found.append(action);
         }
-    return nullptr;
+    // The visible ones first, as a user sees them: a hidden module's action
+    // of the same text (another module's "Surface") comes after.
+    std::stable_partition(found.begin(), found.end(), [](QAction* action) { return action->isVisible(); });
+    return found.value(nth);
 }

@@ -10,6 +10,7 @@
 #include "modules/nubra/formation.h"
 #include "modules/nubra/integrator.h"
 #include "modules/nubra/logitem.h"
+#include "modules/nubra/nubramodule.h"
 #include "modules/nubra/phantom.h"
 #include "modules/nubra/vertex.h"
 #include "modules/nubra/solver/nubraparsers.h"
@@ -130,6 +131,9 @@ private slots:
         ExtractLogData();
         CNubraSimulation::setInputFileHeader(QStringLiteral("9.8.7"),
                                              []() { return QDateTime(QDate(2026, 3, 4), QTime(5, 6)); });
+        // One input file unless a test asks for two (the preference splits
+        // by default).
+        CNubraModule::setIsSplitInputFile(false);
     }
     void cleanupTestCase()
     {
@@ -138,7 +142,7 @@ private slots:
     void cleanup()
     {
         CNubraSimulation::setInputFileWriteSeam(nullptr);
-        Preferences()->setParameter(QStringLiteral("NUBRA.IsSplitInputFile"), false, false);
+        CNubraModule::setIsSplitInputFile(false);
         const QVector<qint64> views = SimulationManager()->getViewIdList();
         for (qint64 view : views)
             SimulationManager()->removeView(view);
@@ -532,7 +536,7 @@ private slots:
         simulation->setParameter(QStringLiteral("Directory"), dir.path(), QString());
         zone(simulation, "A", IVector3D(3, 3, 3));
         const QString path = dir.filePath("case");
-        Preferences()->setParameter(QStringLiteral("NUBRA.IsSplitInputFile"), true, false);
+        CNubraModule::setIsSplitInputFile(true);
         {
             CBoxAnswers boxes;
             QVERIFY(simulation->exportInputFile(path, INPUT_FILE_WHOLE, {}, false, true));
@@ -704,7 +708,7 @@ private slots:
         QDir().mkpath(folder + "/out");
         QVERIFY(simulation->exportInputFile(base, INPUT_FILE_WHOLE, {}, true, false));
         QVERIFY(simulation->exportInputFile(base + "_partial", INPUT_FILE_WHOLE, {flap->getItemId()}, true, false));
-        Preferences()->setParameter(QStringLiteral("NUBRA.IsSplitInputFile"), true, false);
+        CNubraModule::setIsSplitInputFile(true);
         QVERIFY(simulation->exportInputFile(base + "_split", INPUT_FILE_WHOLE, {}, false, false));
         QVERIFY(wing->getIsCropped());
 

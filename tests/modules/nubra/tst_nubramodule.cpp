@@ -158,6 +158,7 @@ void TestNubraModule::prefixTranslation_data()
     QTest::addColumn<QString>("local");
     const QStringList home{"/cluster/home", "/Users/me/cluster"};
     QTest::newRow("one pair") << home << "/cluster/home/run1/grid.p3d" << "/Users/me/cluster/run1/grid.p3d";
+    QTest::newRow("a prefix and its folder") << QStringList{"/data", "/mnt/d"} << "/data/x" << "/mnt/d/x";
     QTest::newRow("plain text, no regard for separators")
         << QStringList{"/data", "/mnt/d"} << "/database/x" << "/mnt/dbase/x";
     QTest::newRow("the upper pair wins")

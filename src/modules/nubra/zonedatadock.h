@@ -1,0 +1,16 @@
+// CZoneDataDock is the dock in which the user edits the zones of a Nubra case.
+// So far it is the dock the Nubra module hands to the main window: it decides
+// from the view and simulation the window gives it what it shows, and hides
+// while there is none.
+#pragma once
+
+#include "docks/dockwidget.h"
+
+class CZoneDataDock : public CDockWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CZoneDataDock(QWidget* parent = nullptr);
+    ~CZoneDataDock() override;
+};

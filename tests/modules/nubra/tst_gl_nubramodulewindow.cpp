@@ -1,0 +1,203 @@
+// The Nubra module in the program's real main window: the window prunes the
+// solver's choice lists while it is built and the batch road leaves them
+// whole; with no case every widget of the module is hidden and its docks are
+// registered hidden; with a Nubra case the window shows the module's menus,
+// toolbars and the boundary-condition button's menu, and its context menu
+// starts with the module's entries; pictures of these and of the
+// preferences page.
+#include "app/mainwindow.h"
+#include "app/support/caseviewfixture.h"
+#include "app/support/windowfixture.h"
+#include "docks/dockwidget.h"
+#include "modules/nubra/nubramodule.h"
+#include "modules/nubra/nubrapreferenceswidget.h"
+#include "modules/nubra/solver/schemetables.h"
+#include "modules/nubra/solver/thermotables.h"
+#include "modules/nubra/support/selectioncase.h"
+#include "support/widgetimage.h"
+
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace tst_gl_nubramodulewindow {
+
+using namespace selectioncase;
+
+namespace {
+
+bool prunedAsTheWindowOffers()
+{
+    const QVector<int>& flux = getConvectionFluxValueList();
+    return flux.size() == 12 && !flux.contains(4) && !flux.contains(6) && !flux.contains(11)
+           && !getTransportModelValueList().contains(3) && !getChemicalEquillibriumValueList().contains(3)
+           && getNeqSchemeValueList() == QVector<int>{0};
+}
+
+// Grabs the popup menu that opens next, then closes it.
+QImage grabNextPopup(const std::function<void()>& open)
+{
+    QImage image;
+    QTimer::singleShot(300, [&image] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            image = popup->grab().toImage();
+            popup->close();
+        }
+    });
+    open();
+    return image;
+}
+
+} // namespace
+
+class TestGlNubraModuleWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    CLegendDocumentGui m_gui;
+    std::unique_ptr<CMainWindow> m_window;
+    CNubraModule* m_module = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_dir.isValid());
+        qRegisterMetaType<ISelectable*>();
+        QVERIFY(writeRow(m_dir.path()));
+        installProgramModules(m_config.path(), &m_gui);
+    }
+    void cleanupTestCase()
+    {
+        if (m_window)
+            closeProgramWindow(m_window);
+    }
+
+    void batchRoadKeepsTheListsWhole()
+    {
+        QProcess batch;
+        batch.setProgram(QStringLiteral(ORVEL_BINARY_DIR "/tests/nubra_batch_lists"));
+        batch.setArguments({QStringLiteral("Nubra"), QStringLiteral("0")});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        batch.setProcessEnvironment(environment);
+        batch.start();
+        QVERIFY(batch.waitForFinished(60000));
+        const QString out = QString::fromUtf8(batch.readAllStandardOutput());
+        QMap<QString, QVector<int>> lists;
+        for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const int colon = line.indexOf(QLatin1Char(':'));
+            QVector<int> codes;
+            for (const QString& code : line.mid(colon + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                codes << code.toInt();
+            lists[line.left(colon)] = codes;
+        }
+        QCOMPARE(lists.size(), 4);
+        const QVector<int> flux = lists.value(QStringLiteral("convection flux"));
+        QCOMPARE(flux.size(), 15);
+        QVERIFY(flux.contains(4) && flux.contains(6) && flux.contains(11));
+        QVERIFY(lists.value(QStringLiteral("transport model")).contains(3));
+        QVERIFY(lists.value(QStringLiteral("chemical equilibrium")).contains(3));
+        QCOMPARE(lists.value(QStringLiteral("neq scheme")).size(), 7);
+    }
+
+    void windowPrunesAndHidesTheModule()
+    {
+        QCOMPARE(getConvectionFluxValueList().size(), 15);
+        m_window = showMainWindow(QSize(1400, 760));
+        QVERIFY(prunedAsTheWindowOffers());
+        m_module = dynamic_cast<CNubraModule*>(ModuleManager()->getModule(MODULE_NUBRA));
+        QVERIFY(m_module);
+        QTest::qWait(100);
+        for (QMenu* menu : m_module->getMenuList())
+            QVERIFY(!menu->menuAction()->isVisible());
+        for (QToolBar* toolbar : m_module->getToolbarList())
+            QVERIFY(!toolbar->isVisible());
+        QVERIFY(!m_module->getCommandAction(QStringLiteral("Body"))->isVisible());
+        const QVector<CDockWidget*> docks = m_module->getDockWidgetList();
+        QCOMPARE(docks.size(), 16);
+        for (CDockWidget* dock : docks) {
+            QCOMPARE(dock->parentWidget(), static_cast<QWidget*>(m_window.get()));
+            QVERIFY(!dock->isVisible());
+        }
+    }
+
+    void caseInTheWindow()
+    {
+        QVERIFY(m_window);
+        const qint64 view = m_window->getActiveViewId();
+        QVERIFY(view >= 0);
+        CNubraSimulation* simulation = registeredCase(view);
+        CZone* a = rowZone(simulation, m_dir.path(), 0, QStringLiteral("A"));
+        rowZone(simulation, m_dir.path(), 1, QStringLiteral("B"));
+        SimulationManager()->setActiveSimulationId(view, simulation->getId());
+        m_window->SlotActiveSimulationChanged();
+        selectOnly(simulation, view, {a->getMainSelectable(view)});
+        m_window->zoomViewToFit(view);
+        m_window->refreshView(view, true, true);
+        QTest::qWait(300);
+        for (QMenu* menu : m_module->getMenuList())
+            QVERIFY(menu->menuAction()->isVisible());
+        for (QToolBar* toolbar : m_module->getToolbarList())
+            QVERIFY(toolbar->isVisible());
+        QVERIFY(m_module->getCommandAction(QStringLiteral("Wall"))->isEnabled());
+        QVERIFY(m_module->getBCToolButton()->isEnabled());
+        QVERIFY(!m_module->getCommandAction(QStringLiteral("ISO Surface"))->isVisible());
+
+        // For the picture the module's toolbars go on a row of their own:
+        // behind the window's own they are folded away at this width.
+        m_window->addToolBarBreak(Qt::TopToolBarArea);
+        for (QToolBar* toolbar : m_module->getToolbarList())
+            m_window->addToolBar(Qt::TopToolBarArea, toolbar);
+        QTest::qWait(200);
+        QString failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("modules/nubra"),
+                                           QStringLiteral("nubra-module-window"), 24, 3000);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        const QImage bcMenu = grabNextPopup([this] { m_module->getBCToolButton()->showMenu(); });
+        QVERIFY(!bcMenu.isNull());
+        failure = checkWidgetImage(bcMenu, QStringLiteral("modules/nubra"), QStringLiteral("nubra-module-bc-button"),
+                                   24, 200);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        std::unique_ptr<QMenu> popup(m_window->buildPopupMenu());
+        QCOMPARE(popup->actions().value(0), m_module->getCommandAction(QStringLiteral("Modify")));
+        const QImage context = grabNextPopup([&popup] { popup->exec(QPoint(200, 200)); });
+        QVERIFY(!context.isNull());
+        failure = checkWidgetImage(context, QStringLiteral("modules/nubra"), QStringLiteral("nubra-module-context-menu"),
+                                   24, 300);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        SimulationManager()->removeSimulation(simulation->getId(), view);
+    }
+
+    void preferencesPage()
+    {
+        CPreferences preferences;
+        CNubraModule::setDefaultNubraExecutable(QStringLiteral("/opt/nubra/bin/nubra"), &preferences);
+        CNubraModule::setPrefixTranslationList({"/cluster/home", "/Users/me/cluster", "/data", "/mnt/data"},
+                                               &preferences);
+        CNubraPreferencesWidget page;
+        page.initializeData(&preferences);
+        QCOMPARE(page.size(), QSize(733, 440));
+        QCOMPARE(page.windowTitle(), QStringLiteral("Form"));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.setFocus();
+        const QString failure = checkWidgetImage(page.grab().toImage(), QStringLiteral("modules/nubra"),
+                                                 QStringLiteral("nubra-preferences-page"), 24, 300);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+};
+
+} // namespace tst_gl_nubramodulewindow
+
+using tst_gl_nubramodulewindow::TestGlNubraModuleWindow;
+QTEST_MAIN(TestGlNubraModuleWindow)
+#include "tst_gl_nubramodulewindow.moc"
