@@ -1161,6 +1161,12 @@ CItem* ISimulation::zoneHitTest(qint64, double, double, double, CItem*, qint64& 
     return nullptr;
 }
 
+qint64 ISimulation::zoneWindowHitTest(CItem*, qint64, qint64, qint64, qint64, qint64, qint64, double, double,
+                                      double, double)
+{
+    return -1;
+}
+
 qint64 ISimulation::createExtremePoint(qint64, bool) { return -1; }
 void ISimulation::initializeDataFilter(CDataFilter*) {}
 bool ISimulation::getIsGradientAvailable() const { return false; }

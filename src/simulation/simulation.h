@@ -226,6 +226,11 @@ public:
     // This base finds nothing.
     virtual CItem* zoneHitTest(qint64 radius, double x, double y, double z, CItem* hintZone, qint64& cell,
                                double timeCode);
+    // The same search inside one zone's node window [i0, i1] x [j0, j1] x
+    // [k0, k1] (0-based, inclusive): the 0-based offset of the containing
+    // cell's lowest node, or -1. This base finds nothing.
+    virtual qint64 zoneWindowHitTest(CItem* zone, qint64 i0, qint64 i1, qint64 j0, qint64 j1, qint64 k0,
+                                     qint64 k1, double x, double y, double z, double timeCode);
 
     virtual qint64 createExtremePoint(qint64 viewId, bool create);
     virtual void initializeDataFilter(CDataFilter* filter);

@@ -739,6 +739,13 @@ bool CNubraSimulation::getIsFreeStreamAssumed() const
     return !inside(m_solver.getParameterDouble(QStringLiteral("Flow.Mach"), 0.4), 0.0, 100.0);
 }
 
+qint64 CNubraSimulation::zoneWindowHitTest(CItem* zone, qint64 i0, qint64 i1, qint64 j0, qint64 j1, qint64 k0,
+                                           qint64 k1, double x, double y, double z, double timeCode)
+{
+    const auto* nubraZone = dynamic_cast<const CZone*>(zone);
+    return nubraZone ? nubraZone->zoneHitTest(x, y, z, i0, i1, j0, j1, k0, k1, timeCode) : -1;
+}
+
 // ---- Run settings ----------------------------------------------------------
 
 void CNubraSimulation::setCorePerBoardCount(qint64 count)

@@ -110,6 +110,9 @@ public:
     // "Flow.Mach" inside (0, 100), else 1.0.
     double getFreeStreamMach() const override;
     bool getIsFreeStreamAssumed() const override;
+    // The zone's own hit test over the node window.
+    qint64 zoneWindowHitTest(CItem* zone, qint64 i0, qint64 i1, qint64 j0, qint64 j1, qint64 k0, qint64 k1,
+                             double x, double y, double z, double timeCode) override;
 
     // Run settings of the document's pack.
     virtual void setCorePerBoardCount(qint64 count);

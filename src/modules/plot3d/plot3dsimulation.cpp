@@ -1020,6 +1020,13 @@ CItem* CPlot3DSimulation::zoneHitTest(qint64 radius, double x, double y, double 
     return allHitTest(radius, x, y, z, dynamic_cast<CBlock*>(hintZone), &cell, timeCode);
 }
 
+qint64 CPlot3DSimulation::zoneWindowHitTest(CItem* zone, qint64 i0, qint64 i1, qint64 j0, qint64 j1, qint64 k0,
+                                            qint64 k1, double x, double y, double z, double timeCode)
+{
+    const auto* block = dynamic_cast<const CBlock*>(zone);
+    return block ? block->blockHitTest(x, y, z, i0, i1, j0, j1, k0, k1, timeCode) : -1;
+}
+
 // ---- Registration of the computational data -------------------------------
 
 namespace {

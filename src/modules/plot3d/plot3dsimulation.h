@@ -95,6 +95,8 @@ public:
     bool getIsFreeStreamAssumed() const override;
     CItem* zoneHitTest(qint64 radius, double x, double y, double z, CItem* hintZone, qint64& cell,
                        double timeCode) override;
+    qint64 zoneWindowHitTest(CItem* zone, qint64 i0, qint64 i1, qint64 j0, qint64 j1, qint64 k0, qint64 k1,
+                             double x, double y, double z, double timeCode) override;
 
     // Rebuilds the registered grids, solutions and variables from the stored
     // file settings; false when that is not possible.

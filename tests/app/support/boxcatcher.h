@@ -23,6 +23,7 @@ public:
                 return;
             m_titles << box->windowTitle();
             m_texts << box->text();
+            m_infos << box->informativeText();
             if (QAbstractButton* button = box->button(m_answer))
                 button->click();
             else
@@ -36,6 +37,7 @@ public:
 
     QStringList m_titles;
     QStringList m_texts;
+    QStringList m_infos;
 
 private:
     QMessageBox::StandardButton m_answer;
