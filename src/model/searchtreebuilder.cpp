@@ -102,8 +102,8 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower,
         scanFaces(lower, upper, faces);
         unite(faces, box);
         auto leaf = std::make_unique<CGridNode>(lower, upper, box, nullptr, nullptr);
-        fillLeafCellBoxes(m_grid, m_reader, leaf.get(), store);
-        leaf->setCellBoxes(store, CFlatGridTree::groupedSize(leafCells(lower, upper)));
+        // Filled on the leaf's first search: its place is known already.
+        leaf->setCellBoxesFilledOnUse(store, CFlatGridTree::groupedSize(leafCells(lower, upper)), &m_grid);
         return leaf;
     }
     const qint64 middle = (lower[direction] + upper[direction]) / 2;
