@@ -51,7 +51,9 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::build(CGrid& grid)
         // Every leaf's boxes in one array, each leaf's place known from the
         // ranges alone, so that the leaves write theirs as they are built.
         const qint64 total = subtreeFloats(lower, upper);
-        std::unique_ptr<float, void (*)(void*)> store(CLargeArray::allocate<float>(total), CLargeArray::release);
+        // Leaves fill their places on their first searches, few of them.
+        std::unique_ptr<float, void (*)(void*)> store(CLargeArray::allocateSparse<float>(total),
+                                                      CLargeArray::release);
         if (!store)
             throw std::bad_alloc();
         Faces faces;
@@ -74,7 +76,8 @@ unsigned CSearchTreeBuilder::threadsFor(const CGrid& grid)
 }
 
 CSearchTreeBuilder::CSearchTreeBuilder(CGrid& grid, const CPointReader& reader, unsigned threads)
-    : m_grid(grid), m_reader(reader), m_dimension(grid.getDimension()), m_offset(grid.getOffset())
+    : m_grid(grid), m_reader(reader), m_dimension(grid.getDimension()), m_offset(grid.getOffset()),
+      m_everyValid(grid.isValidThroughoutRange())
 {
     while ((1u << m_parallelDepth) < threads)
         ++m_parallelDepth;
@@ -151,13 +154,15 @@ void CSearchTreeBuilder::scanFaces(const IVector3D& lower, const IVector3D& uppe
             faces[f][a] = kUnsetMin;
             faces[f][3 + a] = kUnsetMax;
         }
+    const bool everyValid = m_everyValid && m_grid.isInsideRange(lower.x, lower.y, lower.z)
+                            && m_grid.isInsideRange(upper.x, upper.y, upper.z);
     for (qint64 k = lower.z; k <= upper.z; ++k)
         for (qint64 j = lower.y; j <= upper.y; ++j) {
             const bool onJK = j == lower.y || j == upper.y || k == lower.z || k == upper.z;
             // Inside the range only the I faces' points are read.
             const qint64 step = onJK || upper.x == lower.x ? 1 : upper.x - lower.x;
             for (qint64 i = lower.x; i <= upper.x; i += step) {
-                if (!m_grid.isValid(i, j, k))
+                if (!everyValid && !m_grid.isValid(i, j, k))
                     continue;
                 DVector3D point;
                 m_reader.at((i - m_offset.x) + m_dimension.x * ((j - m_offset.y) + m_dimension.y * (k - m_offset.z)),

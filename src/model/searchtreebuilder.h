@@ -56,6 +56,8 @@ private:
     const CPointReader& m_reader;
     IVector3D m_dimension;
     IVector3D m_offset;
+    // Whether every point of the grid's range is valid.
+    bool m_everyValid = false;
     // Levels whose halves are built on two threads.
     int m_parallelDepth = 0;
 };
