@@ -26,6 +26,25 @@ void* CLargeArray::allocateBytes(size_t bytes, bool zeroFill)
     return values;
 }
 
+void* CLargeArray::allocateSparseBytes(size_t bytes)
+{
+    if (bytes == 0)
+        return nullptr;
+    void* values = std::malloc(bytes);
+#ifdef MADV_NOHUGEPAGE
+    // Where transparent huge pages are always on.
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(values);
+    if (values && bytes >= 2 * kHugePage && begin <= UINTPTR_MAX - bytes) {
+        const uintptr_t page = 4096;
+        const uintptr_t first = (begin + page - 1) / page * page;
+        const uintptr_t end = (begin + bytes) / page * page;
+        if (end > first)
+            madvise(reinterpret_cast<void*>(first), end - first, MADV_NOHUGEPAGE);
+    }
+#endif
+    return values;
+}
+
 void CLargeArray::adviseHugePages(void* values, size_t bytes)
 {
 #ifdef MADV_HUGEPAGE

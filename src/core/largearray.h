@@ -22,6 +22,17 @@ public:
     }
 
     static void* allocateBytes(size_t bytes, bool zeroFill);
+    // count values of T for an array written in small scattered parts, of
+    // which only some may ever be: small pages, so that a part written
+    // makes only its own pages, never a huge page's 2 MB. Null as allocate.
+    template <class T>
+    static T* allocateSparse(long long count)
+    {
+        if (count <= 0 || static_cast<unsigned long long>(count) > SIZE_MAX / sizeof(T))
+            return nullptr;
+        return static_cast<T*>(allocateSparseBytes(static_cast<size_t>(count) * sizeof(T)));
+    }
+    static void* allocateSparseBytes(size_t bytes);
     // Null is allowed.
     static void release(void* values);
 

@@ -32,7 +32,7 @@ CFlatGridTree::SEnd CFlatGridTree::layOut(const CGridNode& node, qint32 at, qint
         flat.box[b] = node.getBox()[b];
     if (node.isLeaf()) {
         SLeaf& leaf = m_leaves[size_t(leafAt)];
-        leaf.boxes = node.getCellBoxes();
+        leaf.node = &node;
         const IVector3D lower = node.getLower(), upper = node.getUpper();
         for (int a = 0; a < 3; ++a) {
             leaf.lower[a] = lower[a];

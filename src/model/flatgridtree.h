@@ -12,10 +12,10 @@
 
 #include <QtGlobal>
 
+#include "model/gridnode.h"
+
 #include <cmath>
 #include <vector>
-
-class CGridNode;
 
 class CFlatGridTree
 {
@@ -54,7 +54,7 @@ private:
     };
     struct SLeaf
     {
-        const float* boxes;  // its cells' boxes, grouped
+        const CGridNode* node;  // the leaf, which holds its cells' boxes, grouped
         qint64 lower[3];     // the first cell
         qint32 count[3];     // cells along I, J, K
     };
@@ -115,7 +115,9 @@ IVector3D CFlatGridTree::find(const DVector3D& point, Inside inside) const
             continue;
         const SLeaf& leaf = m_leaves[size_t(node.leaf)];
         const qint32 cells = leaf.count[0] * leaf.count[1] * leaf.count[2];
-        const float* group = leaf.boxes;
+        if (cells == 0)
+            continue;
+        const float* group = leaf.node->getCellBoxes();
         for (qint32 first = 0; first < cells; first += kGroup, group += 6 * kGroup) {
             for (unsigned bits = groupHits(group, below, above); bits; bits &= bits - 1) {
                 const qint32 c = first + __builtin_ctz(bits);

@@ -205,6 +205,10 @@ public:
     QVector<IVector3D> getIdentifyDeltaIJKList() const override;
     bool isInsideRange(qint64 i, qint64 j, qint64 k) const override;
     bool isValid(qint64 i, qint64 j, qint64 k) const override { return isInsideRange(i, j, k); }
+    // True when isValid is the range test alone, so that a reader of points
+    // inside the range need not ask it per point; a grid class that may
+    // leave points of its range out (one that overrides isValid) says false.
+    virtual bool isValidThroughoutRange() const { return false; }
     qint64 getCellIndex(const qint64& i, const qint64& j, const qint64& k) const override;
     IVector3D extractIJK(qint64 pointIndex) const override;
 

@@ -10,4 +10,6 @@ class CGridDoublePrecision : public CGridPointStorage<CGrid, double, GRIDLOADER_
 public:
     CGridDoublePrecision();
     ~CGridDoublePrecision() override;
+    // Every point of the stored range is valid.
+    bool isValidThroughoutRange() const override { return true; }
 };

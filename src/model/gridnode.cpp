@@ -3,6 +3,8 @@
 
 #include "core/largearray.h"
 #include "model/grid.h"
+#include "model/internal/pointreader.h"
+#include "model/searchtreebuilder.h"
 
 #include <memory>
 
@@ -79,6 +81,17 @@ void CGridNode::adoptCellBoxStore(float* store, qint64 count)
     CLargeArray::release(m_cellBoxStore);
     m_cellBoxStore = store;
     m_cellBoxStoreCount = store ? count : 0;
+}
+
+void CGridNode::fillCellBoxes() const
+{
+    // The filler's writes are published by the release below; a thread that
+    // finds the flag unset waits in call_once for the one filling.
+    std::call_once(m_cellBoxesOnce, [this] {
+        if (m_pCellBoxGrid && m_cellBoxes)
+            CSearchTreeBuilder::fillLeafCellBoxes(*m_pCellBoxGrid, CPointReader(m_pCellBoxGrid), this, m_cellBoxes);
+        m_cellBoxesFilled.store(true, std::memory_order_release);
+    });
 }
 
 void CGridNode::ClearData()

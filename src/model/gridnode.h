@@ -3,7 +3,8 @@
 // split at the middle of its longest index extent until leaves span at most
 // 4 intervals. It finds the leaves whose box contains a point and the pairs
 // of overlapping nodes of two trees. A finished tree is only read, so several
-// threads may search it at once.
+// threads may search it at once; a leaf's cell boxes may be written on its
+// first search, once, before any searching thread reads them.
 #pragma once
 
 #include "core/dvector3d.h"
@@ -11,6 +12,10 @@
 
 #include <QVector>
 
+#include <atomic>
+#include <mutex>
+
+class CGrid;
 class IGrid;
 
 class CGridNode
@@ -63,13 +68,31 @@ public:
     // A leaf's cells' boxes (CFlatGridTree::groupedSize's layout, cells in
     // the order a point search visits them): count floats at boxes, which lie
     // in the cell-box store of the tree's root; none until the grid adds
-    // them. Set before the tree is shared with searching threads.
-    void setCellBoxes(const float* boxes, qint64 count)
+    // them. Boxes set filled are set before the tree is shared with
+    // searching threads.
+    void setCellBoxes(float* boxes, qint64 count)
     {
         m_cellBoxes = boxes;
         m_cellBoxCount = count;
+        m_cellBoxesFilled.store(true, std::memory_order_relaxed);
     }
-    const float* getCellBoxes() const { return m_cellBoxes; }
+    // The leaf's place for its boxes, filled from the grid's points on the
+    // first getCellBoxes (CSearchTreeBuilder::fillLeafCellBoxes), on
+    // whichever thread asks first: a search touches few of the leaves.
+    void setCellBoxesFilledOnUse(float* boxes, qint64 count, CGrid* grid)
+    {
+        m_cellBoxes = boxes;
+        m_cellBoxCount = count;
+        m_pCellBoxGrid = grid;
+    }
+    // The leaf's boxes, filled first if they are not yet; several threads
+    // may ask at once, and every one of them gets them complete.
+    const float* getCellBoxes() const
+    {
+        if (!m_cellBoxesFilled.load(std::memory_order_acquire))
+            fillCellBoxes();
+        return m_cellBoxes;
+    }
     qint64 getCellBoxCount() const { return m_cellBoxCount; }
     // Makes this node (the root) own the array of count floats that holds
     // every leaf's cell boxes, allocated by CLargeArray; it is released with
@@ -78,14 +101,20 @@ public:
 
 private:
     bool overlaps(const CGridNode* other) const;
+    // Fills the leaf's boxes once, whichever threads ask.
+    void fillCellBoxes() const;
 
     double m_box[6];          // lower x, y, z, then upper x, y, z
     long long m_range[6];     // lower I, J, K, then upper I, J, K (inclusive)
     CGridNode* m_pFirst = nullptr;
     CGridNode* m_pSecond = nullptr;
     qint64 m_iKind = 1;
-    const float* m_cellBoxes = nullptr;
+    float* m_cellBoxes = nullptr;
     qint64 m_cellBoxCount = 0;
+    // The grid whose points fill the boxes on first use, or null.
+    CGrid* m_pCellBoxGrid = nullptr;
+    mutable std::once_flag m_cellBoxesOnce;
+    mutable std::atomic<bool> m_cellBoxesFilled{false};
     float* m_cellBoxStore = nullptr;
     qint64 m_cellBoxStoreCount = 0;
 };

@@ -10,4 +10,6 @@ class CGridSinglePrecision : public CGridPointStorage<CGrid, float, GRIDLOADER_S
 public:
     CGridSinglePrecision();
     ~CGridSinglePrecision() override;
+    // Every point of the stored range is valid.
+    bool isValidThroughoutRange() const override { return true; }
 };

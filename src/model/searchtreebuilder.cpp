@@ -51,7 +51,9 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::build(CGrid& grid)
         // Every leaf's boxes in one array, each leaf's place known from the
         // ranges alone, so that the leaves write theirs as they are built.
         const qint64 total = subtreeFloats(lower, upper);
-        std::unique_ptr<float, void (*)(void*)> store(CLargeArray::allocate<float>(total), CLargeArray::release);
+        // Leaves fill their places on their first searches, few of them.
+        std::unique_ptr<float, void (*)(void*)> store(CLargeArray::allocateSparse<float>(total),
+                                                      CLargeArray::release);
         if (!store)
             throw std::bad_alloc();
         Faces faces;
@@ -74,7 +76,8 @@ unsigned CSearchTreeBuilder::threadsFor(const CGrid& grid)
 }
 
 CSearchTreeBuilder::CSearchTreeBuilder(CGrid& grid, const CPointReader& reader, unsigned threads)
-    : m_grid(grid), m_reader(reader), m_dimension(grid.getDimension()), m_offset(grid.getOffset())
+    : m_grid(grid), m_reader(reader), m_dimension(grid.getDimension()), m_offset(grid.getOffset()),
+      m_everyValid(grid.isValidThroughoutRange())
 {
     while ((1u << m_parallelDepth) < threads)
         ++m_parallelDepth;
@@ -102,8 +105,8 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower,
         scanFaces(lower, upper, faces);
         unite(faces, box);
         auto leaf = std::make_unique<CGridNode>(lower, upper, box, nullptr, nullptr);
-        fillLeafCellBoxes(m_grid, m_reader, leaf.get(), store);
-        leaf->setCellBoxes(store, CFlatGridTree::groupedSize(leafCells(lower, upper)));
+        // Filled on the leaf's first search: its place is known already.
+        leaf->setCellBoxesFilledOnUse(store, CFlatGridTree::groupedSize(leafCells(lower, upper)), &m_grid);
         return leaf;
     }
     const qint64 middle = (lower[direction] + upper[direction]) / 2;
@@ -142,31 +145,40 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower,
     return node;
 }
 
+// Each point of the range's surface is read once and counted for every
+// face it lies on (two for a range one point thick).
 void CSearchTreeBuilder::scanFaces(const IVector3D& lower, const IVector3D& upper, Faces& faces) const
 {
-    for (int f = 0; f < 6; ++f) {
-        const int h = f / 2, n = (h + 1) % 3, p = (h + 2) % 3;
-        double* face = faces[f];
+    for (int f = 0; f < 6; ++f)
         for (int a = 0; a < 3; ++a) {
-            face[a] = kUnsetMin;
-            face[3 + a] = kUnsetMax;
+            faces[f][a] = kUnsetMin;
+            faces[f][3 + a] = kUnsetMax;
         }
-        IVector3D ijk;
-        ijk[h] = f % 2 ? upper[h] : lower[h];
-        for (ijk[n] = lower[n]; ijk[n] <= upper[n]; ++ijk[n])
-            for (ijk[p] = lower[p]; ijk[p] <= upper[p]; ++ijk[p]) {
-                if (!m_grid.isValid(ijk.x, ijk.y, ijk.z))
+    const bool everyValid = m_everyValid && m_grid.isInsideRange(lower.x, lower.y, lower.z)
+                            && m_grid.isInsideRange(upper.x, upper.y, upper.z);
+    for (qint64 k = lower.z; k <= upper.z; ++k)
+        for (qint64 j = lower.y; j <= upper.y; ++j) {
+            const bool onJK = j == lower.y || j == upper.y || k == lower.z || k == upper.z;
+            // Inside the range only the I faces' points are read.
+            const qint64 step = onJK || upper.x == lower.x ? 1 : upper.x - lower.x;
+            for (qint64 i = lower.x; i <= upper.x; i += step) {
+                if (!everyValid && !m_grid.isValid(i, j, k))
                     continue;
                 DVector3D point;
-                m_reader.at((ijk.x - m_offset.x)
-                                + m_dimension.x * ((ijk.y - m_offset.y) + m_dimension.y * (ijk.z - m_offset.z)),
+                m_reader.at((i - m_offset.x) + m_dimension.x * ((j - m_offset.y) + m_dimension.y * (k - m_offset.z)),
                             point);
-                for (int a = 0; a < 3; ++a) {
-                    face[a] = std::min(face[a], point[a]);
-                    face[3 + a] = std::max(face[3 + a], point[a]);
+                const bool on[6] = {i == lower.x, i == upper.x, j == lower.y, j == upper.y, k == lower.z, k == upper.z};
+                for (int f = 0; f < 6; ++f) {
+                    if (!on[f])
+                        continue;
+                    double* face = faces[f];
+                    for (int a = 0; a < 3; ++a) {
+                        face[a] = std::min(face[a], point[a]);
+                        face[3 + a] = std::max(face[3 + a], point[a]);
+                    }
                 }
             }
-    }
+        }
 }
 
 void CSearchTreeBuilder::unite(const Faces& faces, double* box)

@@ -3,10 +3,11 @@
 // each leaf with the boxes of its cells in the order a point search visits
 // them, all leaves' boxes in one array the root owns. From coordinate arrays
 // it builds the tree node for node as CGridNode's own construction would,
-// with only the leaves scanning points, each writing its cells' boxes to its
-// place in the array as it is built, and the halves of the top levels built
-// on threads of their own; a grid whose points are not read from arrays gets
-// CGridNode's construction.
+// with only the leaves scanning points, and the halves of the top levels
+// built on threads of their own; each leaf's place in the array is known
+// from the ranges, and the leaf fills it on its first search (a set of
+// searches touches few leaves). A grid whose points are not read from arrays
+// gets CGridNode's construction and every leaf's boxes at once.
 #pragma once
 
 #include "core/ivector3d.h"
@@ -27,6 +28,8 @@ public:
     static std::unique_ptr<CGridNode> build(CGrid& grid);
     // The threads a tree over the grid is built on (one for a small grid).
     static unsigned threadsFor(const CGrid& grid);
+    // Writes the leaf's boxes to out (the leaf's place in the root's store).
+    static void fillLeafCellBoxes(CGrid& grid, const CPointReader& reader, const CGridNode* leaf, float* out);
 
 private:
     // Per face (I low, I high, J low, ...): lower x, y, z, upper x, y, z.
@@ -48,13 +51,13 @@ private:
     // the root owns.
     static void addCellBoxes(CGrid& grid, const CPointReader& reader, CGridNode* root);
     static qint64 leafCells(const IVector3D& lower, const IVector3D& upper);
-    // Writes the leaf's boxes to out (the leaf's place in the root's store).
-    static void fillLeafCellBoxes(CGrid& grid, const CPointReader& reader, const CGridNode* leaf, float* out);
 
     CGrid& m_grid;
     const CPointReader& m_reader;
     IVector3D m_dimension;
     IVector3D m_offset;
+    // Whether every point of the grid's range is valid.
+    bool m_everyValid = false;
     // Levels whose halves are built on two threads.
     int m_parallelDepth = 0;
 };

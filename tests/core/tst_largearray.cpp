@@ -1,6 +1,6 @@
 // Large value arrays: impossible sizes are refused, asked-for zeroes are
-// there over the whole array, and advice for huge pages leaves a buffer's
-// values as they were.
+// there over the whole array, advice for huge pages leaves a buffer's
+// values as they were, and a sparse array keeps what is written anywhere.
 #include "core/largearray.h"
 
 #include <QVector>
@@ -19,6 +19,7 @@ private slots:
     void zeroFilledArraysHoldZeroes_data();
     void zeroFilledArraysHoldZeroes();
     void adviceKeepsValues();
+    void sparseArraysKeepScatteredWrites();
 };
 
 void TestLargeArray::impossibleSizesGiveNull_data()
@@ -34,6 +35,7 @@ void TestLargeArray::impossibleSizesGiveNull()
     QFETCH(long long, count);
     QCOMPARE(CLargeArray::allocate<double>(count, true), static_cast<double*>(nullptr));
     QCOMPARE(CLargeArray::allocate<double>(count, false), static_cast<double*>(nullptr));
+    QCOMPARE(CLargeArray::allocateSparse<double>(count), static_cast<double*>(nullptr));
     CLargeArray::release(nullptr);
 }
 
@@ -79,6 +81,24 @@ void TestLargeArray::adviceKeepsValues()
         if (values[n] != 0.5 * n)
             QFAIL(qPrintable(QStringLiteral("value %1 changed to %2").arg(n).arg(values[n])));
     }
+}
+
+void TestLargeArray::sparseArraysKeepScatteredWrites()
+{
+    // Several huge pages and a part, written a few values a page apart.
+    const long long count = 3LL * 1000 * 1000 + 7;
+    float* values = CLargeArray::allocateSparse<float>(count);
+    QVERIFY(values);
+    const long long stride = 4099;
+    for (long long n = count - 1; n >= 0; n -= stride)
+        values[n] = float(n % 1000);
+    values[0] = -1.0f;
+    for (long long n = count - 1; n > 0; n -= stride) {
+        if (values[n] != float(n % 1000))
+            QFAIL(qPrintable(QStringLiteral("value %1 is %2").arg(n).arg(values[n])));
+    }
+    QCOMPARE(values[0], -1.0f);
+    CLargeArray::release(values);
 }
 
 QTEST_GUILESS_MAIN(TestLargeArray)

@@ -33,6 +33,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -155,6 +156,7 @@ private slots:
     void cellSearchAgreesWithVtk();
     void cellSearchEqualsTreeOrderScan_data();
     void cellSearchEqualsTreeOrderScan();
+    void firstSearchesOfALeafRace();
     void treeFromArraysEqualsNodeByNode_data();
     void treeFromArraysEqualsNodeByNode();
     void treeFollowsAViewsPoints();
@@ -456,6 +458,45 @@ void TestPointLocation::cellSearchEqualsTreeOrderScan()
                                  .arg(expected.z)));
     }
     QVERIFY(found > points.size() / 2);
+}
+
+void TestPointLocation::firstSearchesOfALeafRace()
+{
+    // A leaf's cell boxes are filled on its first search. Threads that all
+    // search the same points in the same order at once meet on the first
+    // searches of every leaf, and each must find what one thread finds on
+    // a tree of its own.
+    const IVector3D dims(41, 37, 29);
+    auto grid = storedGrid(dims, curved);
+    auto reference = storedGrid(dims, curved);
+    grid->CreateInterpolationSearchTree();
+    reference->CreateInterpolationSearchTree();
+    QVector<DVector3D> points;
+    for (qint64 k = 1; k < dims.z; ++k)
+        for (qint64 j = 1; j < dims.y; ++j)
+            for (qint64 i = 1; i < dims.x; ++i)
+                points << grid->getCell(i, j, k, 0.0) << grid->getP(i, j, k);
+    QVector<IVector3D> expected;
+    for (const DVector3D& p : points)
+        expected << reference->SearchCellContainingPoint(p);
+    QVERIFY(std::count(expected.begin(), expected.end(), IVector3D(-1, -1, -1)) < expected.size() / 4);
+
+    constexpr int kThreads = 4;
+    std::vector<QVector<IVector3D>> found(kThreads);
+    std::atomic<int> waiting{kThreads};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0)
+                std::this_thread::yield();
+            for (const DVector3D& p : points)
+                found[size_t(t)] << grid->SearchCellContainingPoint(p);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        QVERIFY2(found[size_t(t)] == expected, qPrintable(QStringLiteral("thread %1").arg(t)));
 }
 
 void TestPointLocation::treeFromArraysEqualsNodeByNode_data()
