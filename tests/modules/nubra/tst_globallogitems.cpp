@@ -122,6 +122,8 @@ const STransformCase kTransformCases[] = {
     {"-inf in a rotation row drops the rotation", "body", "infrow", "", true, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}},
     {"nan in row 0 or inf in row 2 drops the rotation", "body", "nanrow", "S 2 2 2;T 0 0 1", true, {1, 1, 1},
      {2, 2, 3}, {0, 0, 0}},
+    {"a scale or rotation whose product overflows adds nothing", "zone", "overflow", "S 1e300 1e300 1e300;T 1 0 0",
+     true, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}},
     {"offsets, two rotations and scales composed in their order", "formation", "composed",
      "T 0.1 -2.5 0.003;R 0.36 0.48 -0.8 -0.8 0.6 0 0.48 0.64 0.6;T 1.5 0.25 -2;S 1.5 0.25 -2;"
      "R 0.70710678118654757 -0.70710678118654746 0 0.70710678118654746 0.70710678118654757 0 0 0 1;"

@@ -126,6 +126,21 @@ QVector<SLogDefinition> CGlobalLog::extractLogDefinitions(const QString& logDire
     return logs;
 }
 
+namespace
+{
+// Whether every entry of the matrix is a finite number.
+bool isFinite(const DMatrix4x4& m)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (!std::isfinite(m(r, c)))
+                return false;
+    return true;
+}
+} // namespace
+
+// A step whose product with the steps before it overflows (finite numbers
+// such as 1e308 can) adds nothing, as a number that does not read.
 CTransform CGlobalLog::getItemTransform(const QString& kind, const QString& name) const
 {
     CTransform transform;
@@ -139,10 +154,15 @@ CTransform CGlobalLog::getItemTransform(const QString& kind, const QString& name
         if (line.contains(QLatin1String("offset")) && readBracketTriple(line, QLatin1Char(','), v)) {
             DMatrix4x4 m = transform.m_matrix;
             m.Translate(DVector3D(v[0], v[1], v[2]));
-            transform.setMatrix(m);
+            if (isFinite(m))
+                transform.setMatrix(m);
         }
-        if (line.contains(QLatin1String("scale")) && readBracketTriple(line, QLatin1Char(','), v))
-            transform.appendScale(DVector3D(v[0], v[1], v[2]), DVector3D(0.0, 0.0, 0.0));
+        if (line.contains(QLatin1String("scale")) && readBracketTriple(line, QLatin1Char(','), v)) {
+            CTransform scaled = transform;
+            scaled.appendScale(DVector3D(v[0], v[1], v[2]), DVector3D(0.0, 0.0, 0.0));
+            if (isFinite(scaled.m_matrix))
+                transform = scaled;
+        }
         if (line.contains(QLatin1String("rotate")) && i <= n - 7) {
             // Rows 0, 1 and 2 on this line and on the lines three and six below.
             DMatrix4x4 rotation;
@@ -154,7 +174,7 @@ CTransform CGlobalLog::getItemTransform(const QString& kind, const QString& name
                     rotation(row, c) = v[c];
             }
             next = row == 0 ? i + 1 : (row == 1 ? i + 4 : i + 7);
-            if (row == 3)
+            if (row == 3 && isFinite(rotation * transform.m_matrix))
                 transform.setMatrix(rotation * transform.m_matrix);
         }
         i = next;
