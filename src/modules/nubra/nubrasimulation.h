@@ -270,6 +270,9 @@ public:
     DVector3D getDragDirection() const { return m_dragDirection; }
     DVector3D getSideDirection() const { return m_sideDirection; }
     DVector3D getLiftDirection() const { return m_liftDirection; }
+    // The legends of the analysed log: labels and values at the same positions.
+    QStringList getLegendNameList() const { return m_legendNameList; }
+    QVector<double> getLegendValueList() const { return m_legendValueList; }
 
     // ---- Selection editing, creation from the selection, Plot3D exchange,
     // point location -------------------------------------------------------

@@ -4,9 +4,6 @@
 #include "modules/nubra/nubrasimulation.h"
 
 bool CNubraSimulation::readPhantomData() { return true; }
-bool CNubraSimulation::readTransformationData(bool) { return true; }
-bool CNubraSimulation::readDragSideLiftDirection() { return true; }
-bool CNubraSimulation::readLegendData() { return true; }
 bool CNubraSimulation::readSolverEquationSet() { return true; }
 bool CNubraSimulation::readSolverScheme() { return true; }
 bool CNubraSimulation::readSolverTricks() { return true; }

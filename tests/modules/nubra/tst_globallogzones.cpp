@@ -722,6 +722,8 @@ private slots:
         QTest::newRow("zones, analysis") << "zones.log" << false;
         QTest::newRow("no zone section") << "nozones.log" << true;
         QTest::newRow("conditions") << "conditions.log" << true;
+        QTest::newRow("items, import") << "items.log" << true;
+        QTest::newRow("items, analysis") << "items.log" << false;
     }
 
     void logdumpOverFixtures()
