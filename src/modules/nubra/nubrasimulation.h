@@ -236,6 +236,13 @@ public:
     bool readForcingData();
     bool readVertexData();
     bool readPhantomData();
+    // One value line of a phantom block ("name = value"): a point (a vertex's
+    // log name or three numbers) or (number, 0, 0); (999999, 999999, 999999)
+    // when the line does not give the named value.
+    DVector3D extractPhantomData(QString name, QString line, bool isPoint, const QStringList& names,
+                                 const QVector<qint64>& ids) const;
+    // The initial values of a shape from its "## Disturbances %1 ##" section.
+    void readShapeInitData(qint64 itemId);
     bool readTransformationData(bool analysis);
     bool readDragSideLiftDirection();
     bool readLegendData();

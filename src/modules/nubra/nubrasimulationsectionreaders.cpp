@@ -3,7 +3,6 @@
 // over yet read nothing and answer true.
 #include "modules/nubra/nubrasimulation.h"
 
-bool CNubraSimulation::readPhantomData() { return true; }
 bool CNubraSimulation::readSolverEquationSet() { return true; }
 bool CNubraSimulation::readSolverScheme() { return true; }
 bool CNubraSimulation::readSolverTricks() { return true; }

@@ -724,6 +724,7 @@ private slots:
         QTest::newRow("conditions") << "conditions.log" << true;
         QTest::newRow("items, import") << "items.log" << true;
         QTest::newRow("items, analysis") << "items.log" << false;
+        QTest::newRow("phantoms") << "phantoms.log" << true;
     }
 
     void logdumpOverFixtures()

@@ -80,6 +80,10 @@ inline void dumpPack(const CDataPack& pack, const QString& prefix, QJsonObject& 
         const IVector3D v = pack.getParameterIVector3D(dot + name, IVector3D());
         out[dot + name] = QJsonArray{double(v.x), double(v.y), double(v.z)};
     }
+    for (const QString& name : pack.getQPointFParameterNameList(prefix)) {
+        const QPointF v = pack.getParameterQPointF(dot + name, QPointF());
+        out[dot + name] = QJsonArray{number(v.x()), number(v.y())};
+    }
     for (const QString& name : pack.getDVector3DParameterNameList(prefix)) {
         const DVector3D v = pack.getParameterDVector3D(dot + name, DVector3D());
         out[dot + name] = QJsonArray{number(v.x), number(v.y), number(v.z)};
