@@ -408,6 +408,48 @@ private slots:
         QCOMPARE(fresh->getTolerance(), 0.5);
     }
 
+    // A second import of the same log into the case leaves the items of the
+    // first one as they were: none is moved, converted, adopted or named.
+    void itemsOfAnEarlierImportAreNotTouched_data()
+    {
+        QTest::addColumn<QString>("log");
+        QTest::newRow("items") << "items.log";
+        QTest::newRow("phantoms") << "phantoms.log";
+    }
+
+    void itemsOfAnEarlierImportAreNotTouched()
+    {
+        QFETCH(QString, log);
+        const QString run = m_base + "again-" + QString(QTest::currentDataTag()) + '/';
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(QFile::copy(fixture(log), run + "global.log"));
+        QVERIFY(QFile::copy(m_base + "grid.x", run + "grid.x"));
+        CCurrentDirectory keep(m_base);
+        CNubraSimulation* simulation = newCase();
+        QVERIFY(simulation->importGlobalLog(run + "global.log"));
+        struct SState
+        {
+            QByteArray data;
+            QVector<qint64> children;
+            DMatrix4x4 transform;
+        };
+        QVector<SState> before;
+        for (CItem* item : simulation->getItemList(-1))
+            before.append({item->getItemData(), item->getChildIdList(-1, false), item->getGridTransform()});
+        simulation->setItemIdOffset(simulation->getItemList(-1).last()->getItemId());
+        QVERIFY(simulation->importGlobalLog(run + "global.log"));
+        simulation->setItemIdOffset(0);
+        const QVector<CItem*> items = simulation->getItemList(-1);
+        QCOMPARE(items.size(), 2 * before.size());
+        for (int i = 0; i < before.size(); ++i) {
+            QVERIFY2(items.at(i)->getItemData() == before.at(i).data, qPrintable(items.at(i)->getName(0)));
+            QCOMPARE(items.at(i)->getChildIdList(-1, false), before.at(i).children);
+            QVERIFY(items.at(i)->getGridTransform() == before.at(i).transform);
+            // The copy of the second import carries the same data under its own ids.
+            QCOMPARE(items.at(before.size() + i)->getName(0), items.at(i)->getName(0));
+        }
+    }
+
     void prefixTranslation()
     {
         const QStringList previous = CNubraModule::getPrefixTranslationList();
