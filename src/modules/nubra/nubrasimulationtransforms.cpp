@@ -6,8 +6,36 @@
 #include "modules/nubra/logreaderutilities.h"
 #include "modules/nubra/nubraitem.h"
 
+namespace nubrasimulationtransforms {
+
+// The kept lines that hold transformation sections: each line naming
+// "# Transformations for" and the lines after it up to and with the line that
+// ends its section. Every item's section reads the same from these as from
+// the whole header, without a scan of the whole header per item.
+CGlobalLog transformationLines(const QStringList& lines)
+{
+    const QString marker = QStringLiteral("# Transformations for");
+    QStringList kept;
+    bool inSection = false;
+    for (const QString& line : lines) {
+        const bool header = line.contains(marker);
+        if (!header && !inSection)
+            continue;
+        kept.append(line);
+        const bool exception = line.contains(QLatin1String("convert I")) || line.contains(QLatin1String("convert J"))
+                               || line.contains(QLatin1String("convert K"));
+        inSection = header || !line.contains(QLatin1String("#############")) || exception;
+    }
+    CGlobalLog log;
+    log.setLineList(kept);
+    return log;
+}
+
+} // namespace nubrasimulationtransforms
+
 bool CNubraSimulation::readTransformationData(bool analysis)
 {
+    const CGlobalLog sections = nubrasimulationtransforms::transformationLines(getGlobalLogLineList());
     // Formations first, then bodies, then zones: each transform composes with
     // what the item's parents already gave it.
     const QPair<qint64, QString> kinds[] = {{ITEM_TYPE_FORMATION, QStringLiteral("formation")},
@@ -19,11 +47,11 @@ bool CNubraSimulation::readTransformationData(bool analysis)
             if (!nubraItem)
                 continue;
             const QString name = nubraItem->getAnalyzeName();
-            const CTransform transform = getItemTransform(kind.second, name);
+            const CTransform transform = sections.getItemTransform(kind.second, name);
             if (!transform.m_bIdentity)
                 item->transformItem(transform, true);
             if (kind.first == ITEM_TYPE_ZONE)
-                item->setConvert(getItemConvert(kind.second, name), analysis);
+                item->setConvert(sections.getItemConvert(kind.second, name), analysis);
         }
     return true;
 }
