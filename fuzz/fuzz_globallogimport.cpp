@@ -14,6 +14,7 @@
 #include "model/gridmanager.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/solver/nubraparsers.h"
+#include "modules/nubra/forcing.h"
 #include "modules/nubra/zone.h"
 #include "simulation/documentgui.h"
 #include "simulation/simulationmanager.h"
@@ -142,6 +143,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     check(n[d] < 1 || (low[d] >= 1 && high[d] <= n[d]));
             }
         }
+    }
+    // Every item comes from a line of its own; an overlap joins two zones of
+    // the case; every child is an item of the case.
+    const QVector<CItem*> items = simulation->getItemList(-1);
+    check(items.size() <= lineCount);
+    for (CItem* item : items) {
+        if (auto* forcing = dynamic_cast<CForcing*>(item))
+            for (qint64 side : {0, 1}) {
+                CItem* zone = simulation->getItem(forcing->getZoneId(side), -1);
+                check(zone != nullptr && zone->getItemType() == 0);
+            }
+        for (qint64 child : item->getChildIdList(-1, false))
+            check(simulation->getItem(child, -1) != nullptr);
     }
     SimulationManager()->removeSimulation(simulation->getId(), 1);
     // The selectables go by deferred deletion; no event loop runs here.

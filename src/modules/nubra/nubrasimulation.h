@@ -239,6 +239,13 @@ public:
     bool readForcingData();
     bool readVertexData();
     bool readPhantomData();
+    // One value line of a phantom block ("name = value"): a point (a vertex's
+    // log name or three numbers) or (number, 0, 0); (999999, 999999, 999999)
+    // when the line does not give the named value.
+    DVector3D extractPhantomData(QString name, QString line, bool isPoint, const QStringList& names,
+                                 const QVector<qint64>& ids) const;
+    // The initial values of a shape from its "## Disturbances %1 ##" section.
+    void readShapeInitData(qint64 itemId);
     bool readTransformationData(bool analysis);
     bool readDragSideLiftDirection();
     bool readLegendData();
@@ -273,6 +280,9 @@ public:
     DVector3D getDragDirection() const { return m_dragDirection; }
     DVector3D getSideDirection() const { return m_sideDirection; }
     DVector3D getLiftDirection() const { return m_liftDirection; }
+    // The legends of the analysed log: labels and values at the same positions.
+    QStringList getLegendNameList() const { return m_legendNameList; }
+    QVector<double> getLegendValueList() const { return m_legendValueList; }
 
     // ---- Selection editing, creation from the selection, Plot3D exchange,
     // point location -------------------------------------------------------

@@ -3,15 +3,6 @@
 // over yet read nothing and answer true.
 #include "modules/nubra/nubrasimulation.h"
 
-bool CNubraSimulation::readBodyData() { return true; }
-bool CNubraSimulation::readFormationData() { return true; }
-bool CNubraSimulation::readEnvelopeData() { return true; }
-bool CNubraSimulation::readForcingData() { return true; }
-bool CNubraSimulation::readVertexData() { return true; }
-bool CNubraSimulation::readPhantomData() { return true; }
-bool CNubraSimulation::readTransformationData(bool) { return true; }
-bool CNubraSimulation::readDragSideLiftDirection() { return true; }
-bool CNubraSimulation::readLegendData() { return true; }
 bool CNubraSimulation::readSolverEquationSet() { return true; }
 bool CNubraSimulation::readSolverScheme() { return true; }
 bool CNubraSimulation::readSolverTricks() { return true; }

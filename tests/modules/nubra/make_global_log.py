@@ -70,7 +70,54 @@ def random_case(rng):
     for zone in zones:
         for _ in range(rng.randint(0, 5)):
             zone["bcs"].append(random_bc(rng, zone, log_names))
-    return {"blocks": blocks, "threads": rng.choice([0, 4, 12]), "zones": zones}
+    case = {"blocks": blocks, "threads": rng.choice([0, 4, 12]), "zones": zones}
+    random_items(random.Random(rng.random()), case)
+    return case
+
+
+METHODS = ["force.none", "force.overlap", "force.project", "force.seek"]
+FACE_WORDS = ["imin", "imax", "jmin", "jmax", "kmin", "kmax"]
+
+
+def random_items(rng, case):
+    """Bodies over the zones without a second name, vertices owned by bodies
+    and force overlaps between zones, written from their own line tables."""
+    plain = [z["name"] for z in case["zones"] if not z["second"]]
+    bodies = []
+    free = list(plain)
+    for n in range(rng.randint(0, 2)):
+        # A zone belongs to one body at most.
+        members = rng.sample(free, rng.randint(0, len(free)))
+        free = [z for z in free if z not in members]
+        bodies.append({"name": "body%d" % n, "zones": members, "multiblock": rng.random() < 0.5,
+                       "cut": rng.random() < 0.5})
+    case["bodies"] = bodies
+    case["vertices"] = []
+    for n in range(rng.randint(0, 2)):
+        owner = rng.choice([b["name"] for b in bodies] + ["nobody"])
+        xyz = [round(rng.uniform(-10, 10), 3) for _ in range(3)]
+        case["vertices"].append({"name": "v%d" % n, "owner": owner, "xyz": xyz})
+    case["overlaps"] = []
+    sizes = {z["name"] + (" @ " + z["second"] if z["second"] else ""): z["size"] for z in case["zones"]}
+    names = [z["name"] for z in case["zones"] if not z["second"]]
+    for _ in range(rng.randint(0, 2) if names else 0):
+        sides = []
+        for _ in range(2):
+            zone = rng.choice(names)
+            size = sizes[zone]
+            face = rng.randrange(6)
+            normal = face // 2
+            low, high = [1, 1, 1], [1, 1, 1]
+            low[normal] = high[normal] = 1 if face % 2 == 0 else size[normal]
+            ranges = []
+            for d in [d for d in range(3) if d != normal]:
+                a = rng.randint(1, size[d])
+                b = rng.randint(a, size[d])
+                low[d], high[d] = a, b
+                ranges.append("%s=%d,%d" % ("ijk"[d], a, b))
+            sides.append({"zone": zone, "face": face, "min": low, "max": high, "ranges": ranges})
+        case["overlaps"].append({"method": rng.randrange(4), "sides": sides,
+                                 "lmax": rng.choice([None, 0.5, 2.0]), "logi": rng.choice([None, 3, 12])})
 
 
 def random_bc(rng, zone, names):
@@ -173,6 +220,25 @@ def log_text(case):
             lines.append("# zone: %s ; detect tolerance: %r ; chimera tolerance: %s" %
                          (zone["name"], zone["detect"], zone["chimera"]))
     lines.append("#############")
+    lines.append("### Chimera #####")
+    for body in case.get("bodies", []):
+        lines.append("# body: %s%s" % (body["name"], " ; multiblock" if body["multiblock"] else ""))
+        lines += ["#   zone: %s" % zone for zone in body["zones"]]
+        if not body["cut"]:
+            lines.append("#   do.not.cut.holes.in: x ; all")
+    for vertex in case.get("vertices", []):
+        lines.append("# vertex: %s ; %s ; [%r, %r, %r]" % ((vertex["name"], vertex["owner"]) + tuple(vertex["xyz"])))
+    lines.append("#############")
+    lines.append("## Overlaps ####")
+    for overlap in case.get("overlaps", []):
+        lines.append("# Overlap Algorithm: %s" % METHODS[overlap["method"]])
+        for side, label in zip(overlap["sides"], ["# Keeping: ", "# Removing zone: "]):
+            lines.append(label + "; ".join([FACE_WORDS[side["face"]]] + side["ranges"] + [side["zone"]]))
+        if overlap["lmax"] is not None:
+            lines.append("# Force lmax : %r" % overlap["lmax"])
+        if overlap["logi"] is not None:
+            lines.append("# Overlap n = %d" % overlap["logi"])
+    lines.append("#############")
     if case["threads"]:
         lines.append("##### Maximal thread load : %d" % case["threads"])
     lines += ["##### Execution #####", "     1   1.0e+00"]
@@ -250,8 +316,55 @@ def check_case(case, dump, say):
         extra = [k for k in pack if k.startswith("BC.%d." % (len(kept) + 1))]
         if extra:
             say("%s: a condition more than described: %r" % (label, extra))
+    check_items(case, dump, ids, say)
     if dump["solver"].get("Exec.ThreadLimit", 0) != case["threads"]:
         say("thread limit %r, described %r" % (dump["solver"].get("Exec.ThreadLimit"), case["threads"]))
+
+
+def check_items(case, dump, zone_ids, say):
+    bodies = [item for item in dump["items"] if item["type"] == 1]
+    if len(bodies) != len(case.get("bodies", [])):
+        say("%d bodies, %d described" % (len(bodies), len(case.get("bodies", []))))
+        return
+    body_ids = {}
+    for got, want in zip(bodies, case["bodies"]):
+        body_ids[want["name"]] = got["id"]
+        pack = got["pack"]
+        children = sorted(zone_ids[z] for z in set(want["zones"]))
+        expect = [("log name", got["#AnalyzeName"], want["name"]), ("multiblock", pack.get("1D.Multiblock", False),
+                  want["multiblock"]), ("external", pack.get("1D.External", True), False),
+                  ("cut", pack.get("1D.CutZones", True), want["cut"])]
+        vertices = [v["name"] for v in case["vertices"] if v["owner"] == want["name"]]
+        names = {item["id"]: item["#AnalyzeName"] for item in dump["items"]}
+        got_zones = sorted(c for c in got["children"] if names.get(c) not in vertices)
+        expect.append(("zones", got_zones, children))
+        expect.append(("vertices", sorted(names[c] for c in got["children"] if names.get(c) in vertices), sorted(vertices)))
+        for what, a, b in expect:
+            if a != b:
+                say("body %s: %s %r, described %r" % (want["name"], what, a, b))
+    vertices = [item for item in dump["items"] if item["type"] == 8]
+    if [v["#AnalyzeName"] for v in vertices] != [v["name"] for v in case["vertices"]]:
+        say("vertices %r, described %r" % ([v["#AnalyzeName"] for v in vertices], case["vertices"]))
+    else:
+        for got, want in zip(vertices, case["vertices"]):
+            if not all(close(a, b) for a, b in zip(got["pack"].get("1D.XYZ", [0, 0, 0]), want["xyz"])):
+                say("vertex %s: %r, described %r" % (want["name"], got["pack"].get("1D.XYZ"), want["xyz"]))
+    overlaps = [item for item in dump["items"] if item["type"] == 5]
+    if len(overlaps) != len(case["overlaps"]):
+        say("%d overlaps, %d described" % (len(overlaps), len(case["overlaps"])))
+        return
+    for n, (got, want) in enumerate(zip(overlaps, case["overlaps"])):
+        pack = got["pack"]
+        expect = [("method", pack.get("OverlapMethod", 2), want["method"]),
+                  ("lmax", pack.get("Lmax"), want["lmax"]), ("logi", pack.get("Logi", 0), want["logi"] or 0)]
+        for s, side in enumerate(want["sides"]):
+            expect += [("zone %d" % s, pack.get("Zone.%d.Id" % s), zone_ids[side["zone"]]),
+                       ("face %d" % s, pack.get("Zone.%d.Face" % s, 4), side["face"]),
+                       ("min %d" % s, pack.get("Zone.%d.IJKMin" % s, [1, 1, 1]), side["min"]),
+                       ("max %d" % s, pack.get("Zone.%d.IJKMax" % s, [1, 1, 1]), side["max"])]
+        for what, a, b in expect:
+            if a != b:
+                say("overlap %d: %s %r, described %r" % (n + 1, what, a, b))
 
 
 def check(count, folder):

@@ -7,6 +7,9 @@
 #include "dialogs/issuesdialog.h"
 #include "io/dataservices.h"
 #include "io/gridio.h"
+#include "model/flippedgrid.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
 #include "modules/nubra/nubramodule.h"
 #include "modules/nubra/solver/nubraparsers.h"
 #include "simulation/widgetmanager.h"
@@ -408,6 +411,115 @@ private slots:
         QCOMPARE(fresh->getTolerance(), 0.5);
     }
 
+    // A second import of the same log into the case leaves the items of the
+    // first one as they were: none is moved, converted, adopted or named.
+    void itemsOfAnEarlierImportAreNotTouched_data()
+    {
+        QTest::addColumn<QString>("log");
+        QTest::newRow("items") << "items.log";
+        QTest::newRow("phantoms") << "phantoms.log";
+    }
+
+    void itemsOfAnEarlierImportAreNotTouched()
+    {
+        QFETCH(QString, log);
+        const QString run = m_base + "again-" + QString(QTest::currentDataTag()) + '/';
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(QFile::copy(fixture(log), run + "global.log"));
+        QVERIFY(QFile::copy(m_base + "grid.x", run + "grid.x"));
+        CCurrentDirectory keep(m_base);
+        CNubraSimulation* simulation = newCase();
+        QVERIFY(simulation->importGlobalLog(run + "global.log"));
+        struct SState
+        {
+            QByteArray data;
+            QVector<qint64> children;
+            DMatrix4x4 transform;
+        };
+        QVector<SState> before;
+        for (CItem* item : simulation->getItemList(-1))
+            before.append({item->getItemData(), item->getChildIdList(-1, false), item->getGridTransform()});
+        simulation->setItemIdOffset(simulation->getItemList(-1).last()->getItemId());
+        QVERIFY(simulation->importGlobalLog(run + "global.log"));
+        simulation->setItemIdOffset(0);
+        const QVector<CItem*> items = simulation->getItemList(-1);
+        QCOMPARE(items.size(), 2 * before.size());
+        for (int i = 0; i < before.size(); ++i) {
+            QVERIFY2(items.at(i)->getItemData() == before.at(i).data, qPrintable(items.at(i)->getName(0)));
+            QCOMPARE(items.at(i)->getChildIdList(-1, false), before.at(i).children);
+            QVERIFY(items.at(i)->getGridTransform() == before.at(i).transform);
+            // The copy of the second import carries the same data under its own ids.
+            QCOMPARE(items.at(before.size() + i)->getName(0), items.at(i)->getName(0));
+        }
+    }
+
+    // A node of a zone in a body in a formation, each with its own transform,
+    // lands where numpy's product of the three (formation first) puts the
+    // file's point; "convert J" is stored on both paths and flips J on the
+    // analysis path only.
+    void transformsComposeFormationFirst_data()
+    {
+        QTest::addColumn<bool>("importing");
+        QTest::newRow("import") << true;
+        QTest::newRow("analysis") << false;
+    }
+
+    void transformsComposeFormationFirst()
+    {
+        QFETCH(bool, importing);
+        const QString run = m_base + "composed-" + QString(QTest::currentDataTag()) + '/';
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(QFile::copy(fixture("items.log"), run + "global.log"));
+        QVERIFY(QFile::copy(m_base + "grid.x", run + "grid.x"));
+        CCurrentDirectory keep(m_base);
+        CNubraSimulation* simulation = newCase();
+        if (importing) {
+            QVERIFY(simulation->importGlobalLog(run + "global.log"));
+        } else {
+            QDir::setCurrent(run);
+            QVERIFY(simulation->readGlobalLogLocally(run + "global.log"));
+            QVERIFY(simulation->readZoneData(false));
+            simulation->readBodyData();
+            simulation->readFormationData();
+            simulation->readTransformationData(true);
+        }
+        QProcess numpy;
+        numpy.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/compose_transforms.py")});
+        QVERIFY(numpy.waitForStarted());
+        numpy.write("T 10 0 0;S 2 2 2;T 0 1 0;R 0 -1 0 1 0 0 0 0 1;T 0 0 1;S 3 3 3\n");
+        numpy.closeWriteChannel();
+        QVERIFY(numpy.waitForFinished(60000));
+        const QStringList m = QString::fromUtf8(numpy.readAllStandardOutput()).simplified().split(' ');
+        QCOMPARE(m.size(), 16);
+        const QVector<CItem*> zones = simulation->getItemList(0);
+        IGrid* file = GridManager()->getGrid(simulation->getId(), zones.at(0)->getItemId(), -1, -1);
+        IGrid* wing = GridManager()->getTransformGrid(simulation->getId(), zones.at(0)->getItemId(), -1);
+        QVERIFY(file && wing);
+        const DVector3D p = file->getP(2, 3, 4);
+        const DVector3D got = wing->getP(2, 3, 4);
+        file->Dispose();
+        wing->Dispose();
+        // The file's node: the writer counts from 0, the grid from 1.
+        QVERIFY(p == boxNodes(0, 1, 2, 3));
+        const double q[3] = {p.x, p.y, p.z};
+        const double g[3] = {got.x, got.y, got.z};
+        for (int r = 0; r < 3; ++r) {
+            double expected = m.at(4 * r + 3).toDouble();
+            for (int c = 0; c < 3; ++c)
+                expected += m.at(4 * r + c).toDouble() * q[c];
+            QVERIFY2(qAbs(g[r] - expected) < 1e-9, qPrintable(QString("row %1: %2, numpy %3").arg(r).arg(g[r]).arg(expected)));
+        }
+        CItem* tail = zones.at(1);
+        QCOMPARE(tail->getConvert(), IVector3D(0, 1, 0));
+        IGrid* tailGrid = GridManager()->getGrid(simulation->getId(), tail->getItemId(), -1, -1);
+        QVERIFY(tailGrid);
+        auto* flipped = dynamic_cast<CFlippedGrid*>(tailGrid);
+        const bool flippedJ = flipped && flipped->getFlip(DIRECTION_J);
+        tailGrid->Dispose();
+        QCOMPARE(flippedJ, !importing);
+    }
+
     void prefixTranslation()
     {
         const QStringList previous = CNubraModule::getPrefixTranslationList();
@@ -722,6 +834,9 @@ private slots:
         QTest::newRow("zones, analysis") << "zones.log" << false;
         QTest::newRow("no zone section") << "nozones.log" << true;
         QTest::newRow("conditions") << "conditions.log" << true;
+        QTest::newRow("items, import") << "items.log" << true;
+        QTest::newRow("items, analysis") << "items.log" << false;
+        QTest::newRow("phantoms") << "phantoms.log" << true;
     }
 
     void logdumpOverFixtures()

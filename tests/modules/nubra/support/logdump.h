@@ -76,6 +76,18 @@ inline void dumpPack(const CDataPack& pack, const QString& prefix, QJsonObject& 
         out[dot + name] = pack.getParameterBool(dot + name, false);
     for (const QString& name : pack.getStringParameterNameList(prefix))
         out[dot + name] = pack.getParameterString(dot + name, QString());
+    for (const QString& name : pack.getIVector3DParameterNameList(prefix)) {
+        const IVector3D v = pack.getParameterIVector3D(dot + name, IVector3D());
+        out[dot + name] = QJsonArray{double(v.x), double(v.y), double(v.z)};
+    }
+    for (const QString& name : pack.getQPointFParameterNameList(prefix)) {
+        const QPointF v = pack.getParameterQPointF(dot + name, QPointF());
+        out[dot + name] = QJsonArray{number(v.x()), number(v.y())};
+    }
+    for (const QString& name : pack.getDVector3DParameterNameList(prefix)) {
+        const DVector3D v = pack.getParameterDVector3D(dot + name, DVector3D());
+        out[dot + name] = QJsonArray{number(v.x), number(v.y), number(v.z)};
+    }
     for (const QString& sub : pack.getSubParameterNameList(prefix))
         dumpPack(pack, dot + sub, out);
 }
@@ -109,6 +121,14 @@ inline QJsonObject dumpCase(CNubraSimulation& simulation, bool result, const QSt
         for (qint64 child : item->getChildIdList(-1, false))
             children.append(double(child));
         entry[QStringLiteral("children")] = children;
+        const DMatrix4x4 matrix = item->getGridTransform();
+        if (!matrix.isIdentity()) {
+            QJsonArray rows;
+            for (int r = 0; r < 4; ++r)
+                rows.append(QJsonArray{number(matrix(r, 0)), number(matrix(r, 1)), number(matrix(r, 2)),
+                                       number(matrix(r, 3))});
+            entry[QStringLiteral("transform")] = rows;
+        }
         entry[QStringLiteral("issue")] = double(item->getIssue());
         const IVector3D size = item->getDimension();
         entry[QStringLiteral("size")] = QJsonArray{double(size.x), double(size.y), double(size.z)};
@@ -124,7 +144,12 @@ inline QJsonObject dumpCase(CNubraSimulation& simulation, bool result, const QSt
     root[QStringLiteral("directions")] = QJsonArray{vector(simulation.getDragDirection()),
                                                     vector(simulation.getSideDirection()),
                                                     vector(simulation.getLiftDirection())};
-    root[QStringLiteral("legends")] = QJsonArray();
+    QJsonArray legends;
+    const QStringList legendNames = simulation.getLegendNameList();
+    const QVector<double> legendValues = simulation.getLegendValueList();
+    for (int i = 0; i < legendNames.size(); ++i)
+        legends.append(QJsonArray{legendNames.at(i), number(legendValues.value(i))});
+    root[QStringLiteral("legends")] = legends;
     root[QStringLiteral("messages")] = gui.m_messages;
     QJsonArray terminal;
     for (QString line : terminalLines())
