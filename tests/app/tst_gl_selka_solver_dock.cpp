@@ -10,6 +10,8 @@
 #include "io/dataservices.h"
 #include "modules/unstructured/internal/selkasolverdatadockui.h"
 #include "modules/unstructured/selkamodule.h"
+#include "modules/unstructured/selkasimulation.h"
+#include "modules/unstructured/selkasolver.h"
 #include "modules/unstructured/selkasolverdatadock.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulation.h"
@@ -333,6 +335,82 @@ private slots:
         }
         m_dock->setFloating(false);
         ui()->m_pToolBox->setCurrentIndex(0);
+    }
+
+    // The display of a case with settings off their defaults; a refresh
+    // writes nothing and adds no undo step.
+    void display()
+    {
+        m_module->getSolverAction()->trigger();
+        auto* simulation = dynamic_cast<CSelkaSimulation*>(SimulationManager()->getSimulation(m_simulationId));
+        QVERIFY(simulation);
+        CSelkaSolver& solver = simulation->getSelkaSolver();
+        solver.setParameter(QStringLiteral("Flow.Entry"), 3LL, 0LL);
+        solver.setParameter(QStringLiteral("Flow.U"), 12.3456789, 0.0);
+        solver.setParameter(QStringLiteral("Flow.UseISA"), true, false);
+        solver.setParameter(QStringLiteral("Physical.FlowRegime"), 1LL, 2LL);
+        solver.setParameter(QStringLiteral("Turb.ViscosityRatio"), 5.0, 999999.0);
+        solver.setParameter(QStringLiteral("Ref.Length"), 2.5, 999999.0);
+        solver.setParameter(QStringLiteral("Steps.UseResConverge"), false, true);
+        const QByteArray before = solver.saveToByteArray();
+        const int undo = simulation->getUndoList().size();
+        m_dock->SlotRefreshAll();
+        m_dock->SlotRefreshAll();
+        QCOMPARE(ui()->m_pFlowEntryCB->currentIndex(), 3);
+        QVERIFY(ui()->m_pMachE->isHidden() && !ui()->m_pUE->isHidden());
+        QCOMPARE(ui()->m_pUE->text(), QStringLiteral("12.3457"));
+        QVERIFY(ui()->m_pISACB->isChecked() && ui()->m_pHeightE->isEnabled() && !ui()->m_pPressureE->isEnabled());
+        QVERIFY(!ui()->m_pTurbulenceModelPage->isEnabled());
+        QCOMPARE(ui()->m_pTurbViscosityE->text(), QStringLiteral("5"));
+        QCOMPARE(ui()->m_pRefLengthE->text(), QStringLiteral("2.5"));
+        QCOMPARE(ui()->m_pRefAreaE->text(), QString());
+        QVERIFY(!ui()->m_pNSResDropT->isChecked() && !ui()->m_pNSResDropE->isEnabled());
+        // Leaving a field untouched after the fill writes nothing: no rounding.
+        emit ui()->m_pUE->editingFinished();
+        QCOMPARE(solver.saveToByteArray(), before);
+        QCOMPARE(simulation->getUndoList().size(), undo);
+        m_dock->hide();
+    }
+
+    // Edits: one undo step each, a value equal to the default removes its
+    // key, unusable text writes nothing.
+    void edits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<double>("value");
+        QTest::newRow("number") << "0.85" << true << 0.85;
+        QTest::newRow("blanks") << " 0.7 " << true << 0.7;
+        QTest::newRow("default") << "0.4" << false << 0.4;
+        QTest::newRow("nan") << "nan" << false << 0.0;
+        QTest::newRow("word") << "fast" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+    }
+
+    void edits()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, stored);
+        QFETCH(double, value);
+        m_module->getSolverAction()->trigger();
+        auto* simulation = dynamic_cast<CSelkaSimulation*>(SimulationManager()->getSimulation(m_simulationId));
+        QVERIFY(simulation);
+        CSelkaSolver& solver = simulation->getSelkaSolver();
+        solver.setParameter(QStringLiteral("Flow.Mach"), 0.5, 0.4);
+        m_dock->SlotRefreshAll();
+        const int undo = simulation->getUndoList().size();
+        ui()->m_pMachE->setText(text);
+        ui()->m_pMachE->setModified(true);
+        emit ui()->m_pMachE->editingFinished();
+        const bool changed = text != QLatin1String("nan") && text != QLatin1String("fast") && !text.isEmpty();
+        QCOMPARE(simulation->getUndoList().size(), undo + (changed ? 1 : 0));
+        // A sentinel default tells an absent key from a stored one.
+        const double read = solver.getParameterDouble(QStringLiteral("Flow.Mach"), -7.0);
+        QCOMPARE(read, !changed ? 0.5 : (stored ? value : -7.0));
+        // The state entry radio buttons store their choice.
+        QTest::mouseClick(ui()->m_pPressureCB, Qt::LeftButton);
+        QVERIFY(!solver.getParameterBool(QStringLiteral("Flow.UseISA"), false));
+        m_dock->hide();
     }
 };
 

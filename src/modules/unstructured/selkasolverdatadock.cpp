@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QtMath>
 #include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QLabel>
@@ -316,4 +317,118 @@ void CSelkaSolverDataDock::on_m_pCloseB_clicked()
 {
     m_nSimulationId = -1;
     hide();
+}
+
+CSelkaSimulation* CSelkaSolverDataDock::editedSimulation() const
+{
+    if (m_bUpdating)
+        return nullptr;
+    return dynamic_cast<CSelkaSimulation*>(SimulationManager()->getSimulation(m_nSimulationId));
+}
+
+template <typename T>
+void CSelkaSolverDataDock::store(const QString& key, T value, T def)
+{
+    CSelkaSimulation* simulation = editedSimulation();
+    if (!simulation)
+        return;
+    simulation->startAction();
+    simulation->getSelkaSolver().setParameter(key, value, def);
+    simulation->endAction(false);
+}
+
+void CSelkaSolverDataDock::storeNumber(QLineEdit* edit, const QString& key, double def)
+{
+    // A field left as the fill showed it writes nothing: rewriting the shown
+    // six digits would round the stored value.
+    if (!edit->isModified())
+        return;
+    bool ok = false;
+    const double value = edit->text().trimmed().toDouble(&ok);
+    if (!ok || !qIsFinite(value))
+        return;
+    edit->setModified(false);
+    store(key, value, def);
+}
+
+void CSelkaSolverDataDock::on_m_pFlowEntryCB_currentIndexChanged(int index)
+{
+    applyFlowEntryMode(index);
+    if (index >= 0)
+        store(QStringLiteral("Flow.Entry"), (long long)index, 0LL);
+}
+
+void CSelkaSolverDataDock::on_m_pMachE_editingFinished()
+{
+    storeNumber(m_pUi->m_pMachE, QStringLiteral("Flow.Mach"), 0.4);
+}
+
+void CSelkaSolverDataDock::on_m_pVelocityE_editingFinished()
+{
+    storeNumber(m_pUi->m_pVelocityE, QStringLiteral("Flow.Velocity"), 0);
+}
+
+void CSelkaSolverDataDock::on_m_pAlphaE_editingFinished()
+{
+    storeNumber(m_pUi->m_pAlphaE, QStringLiteral("Flow.Alpha"), 0);
+}
+
+void CSelkaSolverDataDock::on_m_pBetaE_editingFinished()
+{
+    storeNumber(m_pUi->m_pBetaE, QStringLiteral("Flow.Beta"), 0);
+}
+
+void CSelkaSolverDataDock::on_m_pUE_editingFinished()
+{
+    storeNumber(m_pUi->m_pUE, QStringLiteral("Flow.U"), 0);
+}
+
+void CSelkaSolverDataDock::on_m_pVE_editingFinished()
+{
+    storeNumber(m_pUi->m_pVE, QStringLiteral("Flow.V"), 0);
+}
+
+void CSelkaSolverDataDock::on_m_pWE_editingFinished()
+{
+    storeNumber(m_pUi->m_pWE, QStringLiteral("Flow.W"), 0);
+}
+
+void CSelkaSolverDataDock::on_m_pPressureE_editingFinished()
+{
+    storeNumber(m_pUi->m_pPressureE, QStringLiteral("Flow.Pressure"), 101325);
+}
+
+void CSelkaSolverDataDock::on_m_pTemperatureE_editingFinished()
+{
+    storeNumber(m_pUi->m_pTemperatureE, QStringLiteral("Flow.Temperature"), 288);
+}
+
+void CSelkaSolverDataDock::on_m_pHeightE_editingFinished()
+{
+    storeNumber(m_pUi->m_pHeightE, QStringLiteral("Flow.Height"), 0);
+}
+
+void CSelkaSolverDataDock::on_m_pAtmosphereE_valueChanged(int value)
+{
+    store(QStringLiteral("Flow.ISA"), (long long)value, 0LL);
+}
+
+void CSelkaSolverDataDock::on_m_pPressureCB_clicked(bool checked)
+{
+    Q_UNUSED(checked);
+    applyStateEntry(false);
+    store(QStringLiteral("Flow.UseISA"), false, false);
+}
+
+void CSelkaSolverDataDock::on_m_pISACB_clicked(bool checked)
+{
+    Q_UNUSED(checked);
+    applyStateEntry(true);
+    store(QStringLiteral("Flow.UseISA"), true, false);
+}
+
+void CSelkaSolverDataDock::on_m_pLowMachCB_currentIndexChanged(int index)
+{
+    if (index >= 0)
+        store(QStringLiteral("Physical.IsLowMach"), index == 1, false);
 }

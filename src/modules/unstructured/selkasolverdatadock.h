@@ -42,6 +42,22 @@ public slots:
 
 private slots:
     void on_m_pCloseB_clicked();
+    // Flow condition and reference values.
+    void on_m_pFlowEntryCB_currentIndexChanged(int index);
+    void on_m_pMachE_editingFinished();
+    void on_m_pVelocityE_editingFinished();
+    void on_m_pAlphaE_editingFinished();
+    void on_m_pBetaE_editingFinished();
+    void on_m_pUE_editingFinished();
+    void on_m_pVE_editingFinished();
+    void on_m_pWE_editingFinished();
+    void on_m_pPressureE_editingFinished();
+    void on_m_pTemperatureE_editingFinished();
+    void on_m_pHeightE_editingFinished();
+    void on_m_pAtmosphereE_valueChanged(int value);
+    void on_m_pPressureCB_clicked(bool checked);
+    void on_m_pISACB_clicked(bool checked);
+    void on_m_pLowMachCB_currentIndexChanged(int index);
 
 private:
     void initializeData();
@@ -50,6 +66,13 @@ private:
     void applyFlowEntryMode(int mode);
     void applyStateEntry(bool useISA);
     void applyFlowRegime(int regime);
+    // The bound case while the dock is not filling its editors; else null.
+    class CSelkaSimulation* editedSimulation() const;
+    // One undo step storing key in the bound case's Selka settings.
+    template <typename T>
+    void store(const QString& key, T value, T def);
+    // The edit's number when it was edited since the fill and holds one.
+    void storeNumber(class QLineEdit* edit, const QString& key, double def);
     // Fills a combo with one entry per value, showing the value's display name.
     static void fillCombo(class QComboBox* combo, const QVector<int>& values, const QStringList& names);
 
