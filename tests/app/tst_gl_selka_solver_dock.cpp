@@ -412,6 +412,78 @@ private slots:
         QVERIFY(!solver.getParameterBool(QStringLiteral("Flow.UseISA"), false));
         m_dock->hide();
     }
+
+    // extractPoint with either separator.
+    void extractPoint_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QVector<double>>("point");
+        const QVector<double> unset{999999, 999999, 999999};
+        QTest::newRow("empty comma") << "" << "," << true << unset;
+        QTest::newRow("empty blank") << "" << " " << true << unset;
+        QTest::newRow("one") << "5" << "," << true << QVector<double>{5, 0, 0};
+        QTest::newRow("commas with blanks") << "1, 2, 3" << "," << true << QVector<double>{1, 2, 3};
+        QTest::newRow("four") << "1,2,3,4" << "," << false << QVector<double>{0, 0, 0};
+        QTest::newRow("two commas") << "1,,3" << "," << false << QVector<double>{1, 0, 0};
+        QTest::newRow("blanks only") << "   " << " " << false << QVector<double>{0, 0, 0};
+        QTest::newRow("two blanks") << "1  2" << " " << false << QVector<double>{1, 0, 0};
+        QTest::newRow("blanks, comma separator") << "1 2 3" << "," << false << QVector<double>{0, 0, 0};
+        QTest::newRow("blanks, blank separator") << "1 2 3" << " " << true << QVector<double>{1, 2, 3};
+        QTest::newRow("nan") << "1,nan" << "," << false << QVector<double>{1, 0, 0};
+    }
+
+    void extractPoint()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        QFETCH(bool, ok);
+        QFETCH(QVector<double>, point);
+        bool read = !ok;
+        const DVector3D p = m_dock->extractPoint(text, separator, read);
+        QCOMPARE(read, ok);
+        QCOMPARE((QVector<double>{p.x, p.y, p.z}), point);
+    }
+
+    // Reference values: an empty length removes its key; moments by commas
+    // or blanks, one number filling x, four numbers storing nothing.
+    void referenceEdits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVector<double>>("stored");
+        const QVector<double> before{7, 8, 9};
+        QTest::newRow("blanks") << "1 2 3" << QVector<double>{1, 2, 3};
+        QTest::newRow("commas") << "1,2,3" << QVector<double>{1, 2, 3};
+        QTest::newRow("commas and blanks") << "1, 2, 3" << QVector<double>{1, 2, 3};
+        QTest::newRow("one") << "5" << QVector<double>{5, 0, 0};
+        QTest::newRow("four") << "1 2 3 4" << before;
+        QTest::newRow("empty") << "" << QVector<double>{999999, 999999, 999999};
+    }
+
+    void referenceEdits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVector<double>, stored);
+        m_module->getSolverAction()->trigger();
+        auto* simulation = dynamic_cast<CSelkaSimulation*>(SimulationManager()->getSimulation(m_simulationId));
+        QVERIFY(simulation);
+        CSelkaSolver& solver = simulation->getSelkaSolver();
+        solver.setMomentPoint(DVector3D(7, 8, 9));
+        solver.setParameter(QStringLiteral("Ref.Length"), 3.0, 999999.0);
+        m_dock->SlotRefreshAll();
+        QCOMPARE(ui()->m_pRefMomentsPointE->text(), QStringLiteral("7, 8, 9"));
+        ui()->m_pRefMomentsPointE->setText(text);
+        ui()->m_pRefMomentsPointE->setModified(true);
+        emit ui()->m_pRefMomentsPointE->editingFinished();
+        const DVector3D p = solver.getMomentPoint();
+        QCOMPARE((QVector<double>{p.x, p.y, p.z}), stored);
+        ui()->m_pRefLengthE->clear();
+        ui()->m_pRefLengthE->setModified(true);
+        emit ui()->m_pRefLengthE->editingFinished();
+        QCOMPARE(solver.getParameterDouble(QStringLiteral("Ref.Length"), -7.0), -7.0);
+        m_dock->hide();
+    }
 };
 
 } // namespace tst_gl_selka_solver_dock

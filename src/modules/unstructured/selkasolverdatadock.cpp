@@ -432,3 +432,82 @@ void CSelkaSolverDataDock::on_m_pLowMachCB_currentIndexChanged(int index)
     if (index >= 0)
         store(QStringLiteral("Physical.IsLowMach"), index == 1, false);
 }
+
+DVector3D CSelkaSolverDataDock::extractPoint(QString text, QString separator, bool& ok) const
+{
+    if (text.isEmpty()) {
+        ok = true;
+        return DVector3D(999999.0, 999999.0, 999999.0);
+    }
+    double components[3] = {0.0, 0.0, 0.0};
+    const QStringList parts = text.trimmed().split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    ok = false;
+    if (parts.isEmpty() || parts.size() > 3)
+        return DVector3D(0.0, 0.0, 0.0);
+    for (int i = 0; i < parts.size(); ++i) {
+        bool converted = false;
+        const double value = parts[i].toDouble(&converted);
+        if (!converted || !qIsFinite(value))
+            return DVector3D(components[0], components[1], components[2]);
+        components[i] = value;
+    }
+    ok = true;
+    return DVector3D(components[0], components[1], components[2]);
+}
+
+void CSelkaSolverDataDock::storeReference(QLineEdit* edit, const QString& key)
+{
+    if (!edit->isModified())
+        return;
+    if (edit->text().isEmpty()) {
+        edit->setModified(false);
+        store(key, 999999.0, 999999.0);
+        return;
+    }
+    storeNumber(edit, key, 999999.0);
+}
+
+void CSelkaSolverDataDock::storeMoment(QLineEdit* edit, bool point)
+{
+    if (!edit->isModified())
+        return;
+    bool ok = false;
+    DVector3D value = extractPoint(edit->text(), QStringLiteral(","), ok);
+    if (!ok)
+        value = extractPoint(edit->text(), QStringLiteral(" "), ok);
+    CSelkaSimulation* simulation = editedSimulation();
+    if (!ok || !simulation)
+        return;
+    edit->setModified(false);
+    simulation->startAction();
+    if (point)
+        simulation->getSelkaSolver().setMomentPoint(value);
+    else
+        simulation->getSelkaSolver().setMomentLength(value);
+    simulation->endAction(false);
+}
+
+void CSelkaSolverDataDock::on_m_pRefLengthE_editingFinished()
+{
+    storeReference(m_pUi->m_pRefLengthE, QStringLiteral("Ref.Length"));
+}
+
+void CSelkaSolverDataDock::on_m_pRefAreaE_editingFinished()
+{
+    storeReference(m_pUi->m_pRefAreaE, QStringLiteral("Ref.Area"));
+}
+
+void CSelkaSolverDataDock::on_m_pRefVelocityE_editingFinished()
+{
+    storeReference(m_pUi->m_pRefVelocityE, QStringLiteral("Ref.Velocity"));
+}
+
+void CSelkaSolverDataDock::on_m_pRefMomentsLengthE_editingFinished()
+{
+    storeMoment(m_pUi->m_pRefMomentsLengthE, false);
+}
+
+void CSelkaSolverDataDock::on_m_pRefMomentsPointE_editingFinished()
+{
+    storeMoment(m_pUi->m_pRefMomentsPointE, true);
+}

@@ -4,6 +4,7 @@
 // writes every edit back as an undoable action of that case.
 #pragma once
 
+#include "core/dvector3d.h"
 #include "docks/dockwidget.h"
 
 #include <QMap>
@@ -33,6 +34,11 @@ public:
     // Shows every setting of the bound case in its editor, writing nothing.
     void updateData();
 
+    // One to three reals split at separator into a point; an empty text is
+    // (999999, 999999, 999999) and ok. More than three parts, or a part that
+    // is not a finite number, is not ok.
+    DVector3D extractPoint(QString text, QString separator, bool& ok) const;
+
     // The form, read by the dock's own code and by tests.
     Ui::CSelkaSolverDataDock* form() const { return m_pUi; }
 
@@ -58,6 +64,11 @@ private slots:
     void on_m_pPressureCB_clicked(bool checked);
     void on_m_pISACB_clicked(bool checked);
     void on_m_pLowMachCB_currentIndexChanged(int index);
+    void on_m_pRefLengthE_editingFinished();
+    void on_m_pRefAreaE_editingFinished();
+    void on_m_pRefVelocityE_editingFinished();
+    void on_m_pRefMomentsLengthE_editingFinished();
+    void on_m_pRefMomentsPointE_editingFinished();
 
 private:
     void initializeData();
@@ -73,6 +84,10 @@ private:
     void store(const QString& key, T value, T def);
     // The edit's number when it was edited since the fill and holds one.
     void storeNumber(class QLineEdit* edit, const QString& key, double def);
+    // As storeNumber, but an empty text stores 999999 (not set).
+    void storeReference(class QLineEdit* edit, const QString& key);
+    // A moment vector read with commas, else with blanks.
+    void storeMoment(class QLineEdit* edit, bool point);
     // Fills a combo with one entry per value, showing the value's display name.
     static void fillCombo(class QComboBox* combo, const QVector<int>& values, const QStringList& names);
 
