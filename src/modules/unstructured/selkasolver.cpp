@@ -276,6 +276,14 @@ DVector3D CSelkaSolver::getMomentPoint() const
 {
     return getParameterDVector3D(QStringLiteral("Ref.MomentPoint"), DVector3D(kUnset, kUnset, kUnset));
 }
+void CSelkaSolver::setMomentLength(const DVector3D& value)
+{
+    setParameter(QStringLiteral("Ref.MomentLength"), value, DVector3D(kUnset, kUnset, kUnset));
+}
+void CSelkaSolver::setMomentPoint(const DVector3D& value)
+{
+    setParameter(QStringLiteral("Ref.MomentPoint"), value, DVector3D(kUnset, kUnset, kUnset));
+}
 QString CSelkaSolver::getSaveDirectory() const
 {
     return getParameterString(QStringLiteral("Steps.SaveDirectory"), QString());

@@ -77,6 +77,8 @@ public:
     // "Ref.MomentLength" and "Ref.MomentPoint"; (999999, 999999, 999999) unset.
     DVector3D getMomentLength() const;
     DVector3D getMomentPoint() const;
+    void setMomentLength(const DVector3D& value);
+    void setMomentPoint(const DVector3D& value);
     QString getSaveDirectory() const;
     void setReactionDatabase(const QString& path);
 

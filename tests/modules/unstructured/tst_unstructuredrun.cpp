@@ -310,7 +310,8 @@ private slots:
         module(dravo)->getSolverAction()->trigger();
         CDockWidget* dock = dravo ? static_cast<CDockWidget*>(m_dravo->getSolverDock()) : m_selka->getSolverDock();
         QVERIFY(dock);
-        QVERIFY(!dock->isHidden());
+        // The Selka dock serves only a Selka case: without one it hides again.
+        QCOMPARE(dock->isHidden(), !dravo);
         QCOMPARE(dravo ? m_dravo->getSolverDock()->getSimulationId() : m_selka->getSolverDock()->getSimulationId(), qint64(-1));
         QCOMPARE(module(dravo)->getDockWidgetList().size(), 3);
         dock->hide();

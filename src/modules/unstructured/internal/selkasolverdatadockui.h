@@ -1,0 +1,356 @@
+// The form of the Selka solver dock: a tool box of eleven pages of labelled
+// editors, the output, table and log file lists with their parameter tables,
+// and a Close button beneath. It holds no data; the dock fills its vocabulary
+// combo boxes after setupUi, and slots are connected to its objects by name.
+#pragma once
+
+#include <QtGlobal>
+
+class CLineEdit;
+class CTableWidget;
+class QCheckBox;
+class QComboBox;
+class QDockWidget;
+class QDoubleSpinBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpacerItem;
+class QSpinBox;
+class QTabWidget;
+class QToolBox;
+class QVBoxLayout;
+class QWidget;
+
+namespace Ui {
+
+class CSelkaSolverDataDock
+{
+public:
+    QWidget* dockWidgetContents = nullptr;
+    QGridLayout* gridLayout = nullptr;
+    QToolBox* m_pToolBox = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    QSpacerItem* horizontalSpacer = nullptr;
+    QPushButton* m_pCloseB = nullptr;
+    QSpacerItem* horizontalSpacer_2 = nullptr;
+
+    // Page 0
+    QWidget* m_pFlowConditionPage = nullptr;
+    QGridLayout* gridLayout_2 = nullptr;
+    QGridLayout* gridLayout_3 = nullptr;
+    QLabel* m_pFlowEntryT = nullptr;
+    QComboBox* m_pFlowEntryCB = nullptr;
+    QLabel* m_pMachT = nullptr;
+    CLineEdit* m_pMachE = nullptr;
+    QLabel* m_pVelocityT = nullptr;
+    CLineEdit* m_pVelocityE = nullptr;
+    QLabel* m_pAlphaT = nullptr;
+    CLineEdit* m_pAlphaE = nullptr;
+    QLabel* m_pBetaT = nullptr;
+    CLineEdit* m_pBetaE = nullptr;
+    QLabel* m_pUT = nullptr;
+    CLineEdit* m_pUE = nullptr;
+    QLabel* m_pVT = nullptr;
+    CLineEdit* m_pVE = nullptr;
+    QLabel* m_pWT = nullptr;
+    CLineEdit* m_pWE = nullptr;
+    QRadioButton* m_pPressureCB = nullptr;
+    QLabel* m_pPressureT = nullptr;
+    CLineEdit* m_pPressureE = nullptr;
+    QLabel* m_pTemperatureT = nullptr;
+    CLineEdit* m_pTemperatureE = nullptr;
+    QRadioButton* m_pISACB = nullptr;
+    QLabel* m_pHeightT = nullptr;
+    CLineEdit* m_pHeightE = nullptr;
+    QLabel* m_pAtmosphereT = nullptr;
+    QSpinBox* m_pAtmosphereE = nullptr;
+    QSpacerItem* verticalSpacer = nullptr;
+
+    // Page 1
+    QWidget* m_pPhysicalModelPage = nullptr;
+    QGridLayout* gridLayout_4 = nullptr;
+    QLabel* m_pEOST = nullptr;
+    QComboBox* m_pEOSCB = nullptr;
+    QLabel* m_pFlowRegimeT = nullptr;
+    QComboBox* m_pFlowRegimeCB = nullptr;
+    QLabel* m_pLowMachT = nullptr;
+    QComboBox* m_pLowMachCB = nullptr;
+    QHBoxLayout* horizontalLayout_2 = nullptr;
+    QLabel* m_pExternalAccelerationT = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
+    QLabel* m_pExternalAccelerationXT = nullptr;
+    QLineEdit* m_pExternalAccelerationXE = nullptr;
+    QVBoxLayout* verticalLayout_2 = nullptr;
+    QLabel* m_pExternalAccelerationYT = nullptr;
+    QLineEdit* m_pExternalAccelerationYE = nullptr;
+    QVBoxLayout* verticalLayout_3 = nullptr;
+    QLabel* m_pExternalAccelerationZT = nullptr;
+    QLineEdit* m_pExternalAccelerationZE = nullptr;
+    QSpacerItem* verticalSpacer_2 = nullptr;
+
+    // Page 2
+    QWidget* m_pNumericalSchemePage = nullptr;
+    QGridLayout* gridLayout_5 = nullptr;
+    QLabel* m_pTimeMarchingT = nullptr;
+    QComboBox* m_pTimeMarchingCB = nullptr;
+    QLabel* m_pMethodT = nullptr;
+    QComboBox* m_pMethodCB = nullptr;
+    QLabel* m_pImplicitMultiStageT = nullptr;
+    QComboBox* m_pImplicitMultiStageCB = nullptr;
+    QLabel* m_pExplicitMultiStageT = nullptr;
+    QComboBox* m_pExplicitMultiStageCB = nullptr;
+    QLabel* m_pSpatialOrderT = nullptr;
+    QComboBox* m_pSpatialOrderCB = nullptr;
+    QLabel* m_pLimiterT = nullptr;
+    QComboBox* m_pLimiterCB = nullptr;
+    QLabel* m_pLimiterParameterT = nullptr;
+    CLineEdit* m_pLimiterParameterE = nullptr;
+    QLabel* m_pConvectionFluxT = nullptr;
+    QComboBox* m_pConvectionFluxCB = nullptr;
+    QLabel* m_pConvectionJacobianT = nullptr;
+    QComboBox* m_pConvectionJacobianCB = nullptr;
+    QLabel* m_pCellGradientEstimationT = nullptr;
+    QComboBox* m_pCellGradientEstimationCB = nullptr;
+    QLabel* m_pFaceGradientEstimationT = nullptr;
+    QComboBox* m_pFaceGradientEstimationCB = nullptr;
+    QLabel* m_pUnderRelaxationT = nullptr;
+    QDoubleSpinBox* m_pUnderRelaxationE = nullptr;
+    QLabel* m_pSweepsT = nullptr;
+    QSpinBox* m_pSweepsE = nullptr;
+    QLabel* m_pWallDistanceEstimationT = nullptr;
+    QComboBox* m_pWallDistanceEstimationCB = nullptr;
+    QSpacerItem* verticalSpacer_3 = nullptr;
+
+    // Page 3
+    QWidget* m_pTurbulenceModelPage = nullptr;
+    QGridLayout* gridLayout_6 = nullptr;
+    QLabel* m_pTurbModelT = nullptr;
+    QComboBox* m_pTurbModelCB = nullptr;
+    QLabel* m_pWallFuncT = nullptr;
+    QComboBox* m_pWallFuncCB = nullptr;
+    QLabel* m_pTurbOrderT = nullptr;
+    QComboBox* m_pTurbOrderCB = nullptr;
+    QLabel* m_pTurbViscosityT = nullptr;
+    CLineEdit* m_pTurbViscosityE = nullptr;
+    QLabel* m_pTurbIntensityT = nullptr;
+    QSpinBox* m_pTurbIntensityE = nullptr;
+    QSpacerItem* verticalSpacer_4 = nullptr;
+
+    // Page 4
+    QWidget* m_pStepsAndIterationsPage = nullptr;
+    QGridLayout* gridLayout_7 = nullptr;
+    QLabel* m_pStepsT = nullptr;
+    QSpinBox* m_pStepsE = nullptr;
+    QLabel* m_pTimeStepT = nullptr;
+    CLineEdit* m_pTimeStepE = nullptr;
+    QLabel* m_pIterationT = nullptr;
+    QSpinBox* m_pIterationE = nullptr;
+    QLabel* m_pSaveEveryT = nullptr;
+    QSpinBox* m_pSaveEveryE = nullptr;
+    QLabel* m_pSaveDirectoryT = nullptr;
+    QLineEdit* m_pSaveDirectoryE = nullptr;
+    QLabel* m_pStopCriteriaT = nullptr;
+    QCheckBox* m_pNSResDropT = nullptr;
+    QDoubleSpinBox* m_pNSResDropE = nullptr;
+    QSpacerItem* verticalSpacer_5 = nullptr;
+
+    // Page 5
+    QWidget* m_pCFLPage = nullptr;
+    QGridLayout* gridLayout_8 = nullptr;
+    QGridLayout* gridLayout_9 = nullptr;
+    QLabel* m_pCFLPresetT = nullptr;
+    QComboBox* m_pCFLPresetCB = nullptr;
+    QLabel* m_pMFCFLT = nullptr;
+    QLabel* m_pInitialMFCFLT = nullptr;
+    CLineEdit* m_pInitialMFCFLE = nullptr;
+    QLabel* m_pFinalMFCFLT = nullptr;
+    CLineEdit* m_pFinalMFCFLE = nullptr;
+    QLabel* m_pMFCFLGrowthMethodT = nullptr;
+    QComboBox* m_pMFCFLGrowthMethodCB = nullptr;
+    QLabel* m_pMFCFLGrowthStepsT = nullptr;
+    QSpinBox* m_pMFCFLGrowthStepsE = nullptr;
+    QLabel* m_pTurbCFLT = nullptr;
+    QLabel* m_pInitialTurbCFLT = nullptr;
+    CLineEdit* m_pInitialTurbCFLE = nullptr;
+    QLabel* m_pFinalTurbCFLT = nullptr;
+    CLineEdit* m_pFinalTurbCFLE = nullptr;
+    QLabel* label_13 = nullptr;
+    QLabel* m_pTurbCFLGrowthMethodT = nullptr;
+    QComboBox* m_pTurbCFLGrowthMethodCB = nullptr;
+    QLabel* m_pTurbCFLGrowthStepsT = nullptr;
+    QSpinBox* m_pTurbCFLGrowthStepsE = nullptr;
+    QLabel* m_pTimeStepReductionT = nullptr;
+    QSpinBox* m_pTimeStepReductionE = nullptr;
+    QSpacerItem* verticalSpacer_6 = nullptr;
+
+    // Page 6
+    QWidget* MultiComponentGas = nullptr;
+    QVBoxLayout* verticalLayout_4 = nullptr;
+    QGridLayout* gridLayout_10 = nullptr;
+    QLabel* m_pThermodynamicsModelT = nullptr;
+    QComboBox* m_pThermodynamicsModelCB = nullptr;
+    QLabel* m_pTransportModelT = nullptr;
+    QComboBox* m_pTransportModelCB = nullptr;
+    QLabel* label = nullptr;
+    QComboBox* m_pViscousModelCB = nullptr;
+    QLabel* m_pKineticsModelT = nullptr;
+    QComboBox* m_pKineticsModelCB = nullptr;
+    QLabel* m_pTurbulentSchmidtT = nullptr;
+    CLineEdit* m_pTurbulentSchmidtE = nullptr;
+    QLabel* m_pSchmidtT = nullptr;
+    CLineEdit* m_pSchmidtE = nullptr;
+    QLabel* m_pMCGPresetT_2 = nullptr;
+    QGridLayout* gridLayout_11 = nullptr;
+    QLineEdit* m_pTransportDatabaseE = nullptr;
+    QPushButton* m_pTransportDatabaseB = nullptr;
+    QLabel* m_pReactionsFileT_2 = nullptr;
+    QGridLayout* gridLayout_12 = nullptr;
+    QLineEdit* m_pThermoDatabaseE = nullptr;
+    QPushButton* m_pThermoDatabaseB = nullptr;
+    QLabel* m_pReactionDatabaseT = nullptr;
+    QGridLayout* gridLayout_13 = nullptr;
+    QLineEdit* m_pReactionDatabaseE = nullptr;
+    QPushButton* m_pReactionDatabaseB = nullptr;
+    QLabel* m_pReverseReactionsT = nullptr;
+    QComboBox* m_pReverseReactionsCB = nullptr;
+    QLabel* m_pCanteraDBFileT = nullptr;
+    QGridLayout* gridLayout_14 = nullptr;
+    QLineEdit* m_pCanteraDBFileE = nullptr;
+    QPushButton* m_pCanteraDBFileB = nullptr;
+    QLabel* m_pKestalDBPathT_2 = nullptr;
+    QGridLayout* gridLayout_15 = nullptr;
+    QLineEdit* m_pTablePathE = nullptr;
+    QPushButton* m_pTablePathB = nullptr;
+    QCheckBox* m_pTabulateCB = nullptr;
+    QGridLayout* gridLayout_16 = nullptr;
+    QLabel* m_pTabulatePMinT = nullptr;
+    QLabel* m_pTabulatePMaxT = nullptr;
+    QLabel* m_pTabulateNumberOfPointsT = nullptr;
+    QLabel* m_pTabulatePressureT = nullptr;
+    QLineEdit* m_pTabulatePMinE = nullptr;
+    QLineEdit* m_pTabulatePMaxE = nullptr;
+    QLineEdit* m_pTabulatePNumberOfPointsE = nullptr;
+    QLabel* m_pTabulateTemperatureT = nullptr;
+    QLineEdit* m_pTabulateTMinE = nullptr;
+    QLineEdit* m_pTabulateTMaxE = nullptr;
+    QLineEdit* m_pTabulateTNumberOfPointsE = nullptr;
+    QLabel* m_pTabulationResolutionT_2 = nullptr;
+    QComboBox* m_pDistributionTypeCB = nullptr;
+    QCheckBox* m_pKineticsTimeSplitCB = nullptr;
+    QCheckBox* m_pMolarFractionsCB = nullptr;
+    CTableWidget* m_pComponentsTable = nullptr;
+    QHBoxLayout* horizontalLayout_3 = nullptr;
+    QSpacerItem* horizontalSpacer_3 = nullptr;
+    QPushButton* m_pSetDefaultFractionB = nullptr;
+    QPushButton* m_pRemoveComponentB = nullptr;
+    QPushButton* m_pAddComponentB = nullptr;
+
+    // Page 7
+    QWidget* m_pOutputPage = nullptr;
+    QGridLayout* gridLayout_17 = nullptr;
+    QGridLayout* gridLayout_18 = nullptr;
+    CTableWidget* m_pOutputFilesTable = nullptr;
+    QSpacerItem* horizontalSpacer_4 = nullptr;
+    QPushButton* m_pRemoveOutputFileB = nullptr;
+    QPushButton* m_pAddOutputFileB = nullptr;
+    QTabWidget* m_pOutputTabWidget = nullptr;
+    QWidget* tab = nullptr;
+    QGridLayout* gridLayout_19 = nullptr;
+    QLabel* m_pOutputWriteIntervalT = nullptr;
+    QSpinBox* m_pOutputWriteIntervalE = nullptr;
+    QLabel* m_pOutputPositionStampT = nullptr;
+    QComboBox* m_pOutputPositionStampCB = nullptr;
+    QLabel* m_pOutputFileFormatT = nullptr;
+    QComboBox* m_pOutputFileFormatCB = nullptr;
+    QSpacerItem* verticalSpacer_7 = nullptr;
+    QWidget* tab_2 = nullptr;
+    QGridLayout* gridLayout_20 = nullptr;
+    CTableWidget* m_pOutputParametersTable = nullptr;
+    QSpacerItem* horizontalSpacer_5 = nullptr;
+    QPushButton* m_pAddOutputParameterB = nullptr;
+
+    // Page 8
+    QWidget* Table = nullptr;
+    QGridLayout* gridLayout_21 = nullptr;
+    QGridLayout* gridLayout_22 = nullptr;
+    CTableWidget* m_pTableFilesTable = nullptr;
+    QSpacerItem* horizontalSpacer_6 = nullptr;
+    QPushButton* m_pRemoveTableFileB = nullptr;
+    QPushButton* m_pAddTableFileB = nullptr;
+    QTabWidget* m_pTableTabWidget = nullptr;
+    QWidget* tab_9 = nullptr;
+    QGridLayout* gridLayout_23 = nullptr;
+    QLabel* m_pTableWriteIntervalT = nullptr;
+    QSpinBox* m_pTableWriteIntervalE = nullptr;
+    QLabel* m_pTablePositionStampT = nullptr;
+    QComboBox* m_pTablePositionStampCB = nullptr;
+    QLabel* m_pTableShapeT = nullptr;
+    QComboBox* m_pTableShapeCB = nullptr;
+    QLabel* m_pTableTypeT = nullptr;
+    QComboBox* m_pTableTypeCB = nullptr;
+    QLabel* m_pTableYT = nullptr;
+    QLabel* m_pTableXT = nullptr;
+    QLabel* m_pTableZT = nullptr;
+    QLabel* m_pStartingPointT = nullptr;
+    CLineEdit* m_pStartingPointXE = nullptr;
+    CLineEdit* m_pStartingPointYE = nullptr;
+    CLineEdit* m_pStartingPointZE = nullptr;
+    QLabel* m_pEndPointT = nullptr;
+    CLineEdit* m_pEndPointXE = nullptr;
+    CLineEdit* m_pEndPointYE = nullptr;
+    CLineEdit* m_pEndPointZE = nullptr;
+    QLabel* m_pBCNameT = nullptr;
+    QLineEdit* m_pBCNameE = nullptr;
+    QSpacerItem* verticalSpacer_8 = nullptr;
+    QWidget* tab_10 = nullptr;
+    QGridLayout* gridLayout_24 = nullptr;
+    CTableWidget* m_pTableParametersTable = nullptr;
+    QSpacerItem* horizontalSpacer_7 = nullptr;
+    QPushButton* m_pAddTableParameterB = nullptr;
+
+    // Page 9
+    QWidget* m_pLogPage = nullptr;
+    QGridLayout* gridLayout_25 = nullptr;
+    QGridLayout* gridLayout_26 = nullptr;
+    CTableWidget* m_pLogFilesTable = nullptr;
+    QSpacerItem* horizontalSpacer_8 = nullptr;
+    QPushButton* m_pRemoveLogFileB = nullptr;
+    QPushButton* m_pAddLogFileB = nullptr;
+    QTabWidget* m_pLogTabWidget = nullptr;
+    QWidget* tab_3 = nullptr;
+    QGridLayout* gridLayout_27 = nullptr;
+    QLabel* m_pLogWriteIntervalT = nullptr;
+    QComboBox* m_pLogWriteIntervalCB = nullptr;
+    QLabel* m_pLogWriteToTerminalT = nullptr;
+    QComboBox* m_pLogWriteToTerminalCB = nullptr;
+    QSpacerItem* verticalSpacer_9 = nullptr;
+    QWidget* tab_4 = nullptr;
+    QGridLayout* gridLayout_28 = nullptr;
+    CTableWidget* m_pLogParametersTable = nullptr;
+    QSpacerItem* horizontalSpacer_9 = nullptr;
+    QPushButton* m_pAddLogParameterB = nullptr;
+
+    // Page 10
+    QWidget* m_pReferenceValuePage = nullptr;
+    QGridLayout* gridLayout_29 = nullptr;
+    QLabel* m_pRefLengthT = nullptr;
+    CLineEdit* m_pRefLengthE = nullptr;
+    QLabel* m_pRefAreaT = nullptr;
+    CLineEdit* m_pRefAreaE = nullptr;
+    QLabel* m_pRefVelocityT = nullptr;
+    CLineEdit* m_pRefVelocityE = nullptr;
+    QLabel* m_pRefMomentsLengthT = nullptr;
+    CLineEdit* m_pRefMomentsLengthE = nullptr;
+    QLabel* m_pRefMomentsPointT = nullptr;
+    CLineEdit* m_pRefMomentsPointE = nullptr;
+    QSpacerItem* verticalSpacer_10 = nullptr;
+
+    void setupUi(QDockWidget* dock);
+    void retranslateUi(QDockWidget* dock);
+};
+
+} // namespace Ui
