@@ -3,9 +3,11 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -306,33 +308,123 @@ template <> struct Kind<CTransform>
 
 // ---- Byte form -------------------------------------------------------------
 
-void writeNames(QDataStream& s, const QStringList& names)
+// Appends a byte form to the end of an array, byte for byte as a QDataStream
+// of version Qt_5_15 in big-endian order writes it, without a stream and its
+// buffer device for every number and text (a pack's form is mostly counts
+// and short texts).
+class Writer
 {
-    s << qint32(names.size());
-    for (const QString& n : names)
-        s << n;
-}
+public:
+    explicit Writer(QByteArray& out) : m_out(out) {}
 
-template <typename T> void writeCounted(QDataStream& s, const QVector<T>& values)
-{
-    s << qint32(values.size());
-    for (const T& v : values)
+    void count(int n) { raw(quint32(qint32(n))); }
+    void value(long long v) { raw(quint64(qint64(v))); }
+    void value(bool v) { m_out.append(char(v ? 1 : 0)); }
+    void value(double v)
+    {
+        quint64 bits = 0;
+        static_assert(sizeof bits == sizeof v, "a double takes eight bytes");
+        std::memcpy(&bits, &v, sizeof bits);
+        raw(bits);
+    }
+    void value(const QPoint& v)
+    {
+        raw(quint32(qint32(v.x())));
+        raw(quint32(qint32(v.y())));
+    }
+    void value(const QPointF& v)
+    {
+        value(v.x());
+        value(v.y());
+    }
+    void value(const IVector3D& v)
+    {
+        value(static_cast<long long>(v.x));
+        value(static_cast<long long>(v.y));
+        value(static_cast<long long>(v.z));
+    }
+    void value(const DVector3D& v)
+    {
+        value(v.x);
+        value(v.y);
+        value(v.z);
+    }
+    void value(const DMatrix4x4& v)
+    {
+        for (double d : v.m)
+            value(d);
+    }
+    // Colours and fonts keep Qt's own record.
+    void value(const QColor& v) { streamed(v); }
+    void value(const QFont& v) { streamed(v); }
+
+    // A null text is written as the length 0xffffffff, as Qt does.
+    void string(const QString& s)
+    {
+        if (s.isNull()) {
+            raw(quint32(0xffffffffu));
+            return;
+        }
+        const int n = s.size();
+        raw(quint32(2 * n));
+        const int at = m_out.size();
+        m_out.resize(at + 2 * n);
+        qToBigEndian<quint16>(s.utf16(), n, m_out.data() + at);
+    }
+
+    void names(const QStringList& list)
+    {
+        count(list.size());
+        for (const QString& s : list)
+            string(s);
+    }
+
+    template <typename T> void counted(const QVector<T>& values)
+    {
+        count(values.size());
+        for (const T& v : values)
+            value(v);
+    }
+
+    // Tables without a count of their own: one value per name.
+    template <typename T> void perName(const QStringList& names, const QVector<T>& values)
+    {
+        for (int i = 0; i < names.size(); ++i)
+            value(i < values.size() ? values[i] : T());
+    }
+
+    // Room for a length written once what follows it is known.
+    int reserveLength()
+    {
+        const int at = m_out.size();
+        raw(quint32(0));
+        return at;
+    }
+    void fillLength(int at)
+    {
+        qToBigEndian<quint32>(quint32(m_out.size() - at - 4), m_out.data() + at);
+    }
+
+private:
+    template <typename T> void raw(T v)
+    {
+        const int at = m_out.size();
+        m_out.resize(at + int(sizeof v));
+        qToBigEndian<T>(v, m_out.data() + at);
+    }
+
+    template <typename T> void streamed(const T& v)
+    {
+        QByteArray bytes;
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_5_15);
+        s.setByteOrder(QDataStream::BigEndian);
         s << v;
-}
+        m_out.append(bytes);
+    }
 
-void writeCounted(QDataStream& s, const QVector<long long>& values)
-{
-    s << qint32(values.size());
-    for (long long v : values)
-        s << qint64(v);
-}
-
-// Tables without a count of their own: one value per name.
-template <typename T> void writePerName(QDataStream& s, const QStringList& names, const QVector<T>& values)
-{
-    for (int i = 0; i < names.size(); ++i)
-        s << (i < values.size() ? values[i] : T());
-}
+    QByteArray& m_out;
+};
 
 // Reads a byte form with every count and length bounded by the bytes left,
 // so that damaged input can neither over-allocate nor read past the end.
@@ -1282,47 +1374,52 @@ void CDataPack::setDataPack(QString key, const CDataPack& pack)
 QByteArray CDataPack::saveToByteArray() const
 {
     QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_5_15);
-    s.setByteOrder(QDataStream::BigEndian);
-
-    writeNames(s, m_stringNameList);
-    writeNames(s, m_stringValueList);
-    writeNames(s, m_doubleNameList);
-    writeCounted(s, m_doubleValueList);
-    writeNames(s, m_intNameList);
-    writeCounted(s, m_intValueList);
-    writeNames(s, m_boolNameList);
-    writeCounted(s, m_boolValueList);
-    writeNames(s, m_pointNameList);
-    writeCounted(s, m_pointValueList);
-    writeNames(s, m_pointFNameList);
-    writeCounted(s, m_pointFValueList);
-    writeNames(s, m_colorNameList);
-    writeCounted(s, m_colorValueList);
-    writeNames(s, m_fontNameList);
-    writeCounted(s, m_fontValueList);
-    writeNames(s, m_intListNameList);
-    s << qint32(m_intListValueList.size());
-    for (const QVector<long long>& list : m_intListValueList)
-        writeCounted(s, list);
-    writeNames(s, m_stringListNameList);
-    s << qint32(m_stringListValueList.size());
-    for (const QStringList& list : m_stringListValueList)
-        writeNames(s, list);
-    writeNames(s, m_iVector3DNameList);
-    writePerName(s, m_iVector3DNameList, m_iVector3DValueList);
-    writeNames(s, m_dVector3DNameList);
-    writePerName(s, m_dVector3DNameList, m_dVector3DValueList);
-    writeNames(s, m_matrixNameList);
-    writePerName(s, m_matrixNameList, m_matrixValueList);
-    writeNames(s, m_transformNameList);
-    for (int i = 0; i < m_transformNameList.size(); ++i)
-        s << (i < m_transformValueList.size() ? m_transformValueList[i].m_matrix : DMatrix4x4());
-    writeNames(s, m_subjectNameList);
-    for (const CDataPack& subject : m_subjectList)
-        s << subject.saveToByteArray();
+    appendByteForm(out, false);
     return out;
+}
+
+void CDataPack::appendByteForm(QByteArray& bytes, bool sized) const
+{
+    Writer w(bytes);
+    const int length = sized ? w.reserveLength() : -1;
+    w.names(m_stringNameList);
+    w.names(m_stringValueList);
+    w.names(m_doubleNameList);
+    w.counted(m_doubleValueList);
+    w.names(m_intNameList);
+    w.counted(m_intValueList);
+    w.names(m_boolNameList);
+    w.counted(m_boolValueList);
+    w.names(m_pointNameList);
+    w.counted(m_pointValueList);
+    w.names(m_pointFNameList);
+    w.counted(m_pointFValueList);
+    w.names(m_colorNameList);
+    w.counted(m_colorValueList);
+    w.names(m_fontNameList);
+    w.counted(m_fontValueList);
+    w.names(m_intListNameList);
+    w.count(m_intListValueList.size());
+    for (const QVector<long long>& list : m_intListValueList)
+        w.counted(list);
+    w.names(m_stringListNameList);
+    w.count(m_stringListValueList.size());
+    for (const QStringList& list : m_stringListValueList)
+        w.names(list);
+    w.names(m_iVector3DNameList);
+    w.perName(m_iVector3DNameList, m_iVector3DValueList);
+    w.names(m_dVector3DNameList);
+    w.perName(m_dVector3DNameList, m_dVector3DValueList);
+    w.names(m_matrixNameList);
+    w.perName(m_matrixNameList, m_matrixValueList);
+    w.names(m_transformNameList);
+    for (int i = 0; i < m_transformNameList.size(); ++i)
+        w.value(i < m_transformValueList.size() ? m_transformValueList[i].m_matrix : DMatrix4x4());
+    w.names(m_subjectNameList);
+    for (const CDataPack& subject : m_subjectList)
+        subject.appendByteForm(bytes, true);
+    if (sized)
+        w.fillLength(length);
 }
 
 bool CDataPack::loadFromByteArray(QByteArray bytes, double version)

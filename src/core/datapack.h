@@ -33,6 +33,11 @@ public:
     // Assigns *other to this pack as operator= does.
     virtual void copyData(const CDataPack* other);
     virtual QByteArray saveToByteArray() const;
+    // Appends the byte form CDataPack::saveToByteArray gives (this pack's
+    // tables and subjects) to the end of bytes; when sized, after its length
+    // as QDataStream writes a byte array's. Forms that hold many packs write
+    // them in place this way instead of through an array each.
+    void appendByteForm(QByteArray& bytes, bool sized) const;
     // Replaces the content by the byte form. Returns false, leaving the pack
     // exactly as it was, when the bytes are truncated or corrupt. The version
     // is the data version of the carrying record; it does not change reading.

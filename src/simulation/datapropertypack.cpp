@@ -2,6 +2,7 @@
 #include "simulation/datapropertypack.h"
 
 #include <QDataStream>
+#include <QtEndian>
 
 namespace {
 const QPoint kUnsetPoint(999999, 999999);
@@ -32,12 +33,15 @@ CDataPropertyPack::~CDataPropertyPack() = default;
 
 QByteArray CDataPropertyPack::saveToByteArray() const
 {
+    // The own pack's form and each descriptor's, each after its length, with
+    // the count between them, written in place.
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << CDataProperty::saveToByteArray();
-    out << static_cast<qint64>(m_propertyList.size());
+    appendByteForm(bytes, true);
+    const int at = bytes.size();
+    bytes.resize(at + 8);
+    qToBigEndian<qint64>(m_propertyList.size(), bytes.data() + at);
     for (const CDataProperty& p : m_propertyList)
-        out << p.saveToByteArray();
+        p.appendByteForm(bytes, true);
     return bytes;
 }
 
