@@ -311,15 +311,16 @@ template <> struct Kind<CTransform>
 // Appends a byte form to the end of an array, byte for byte as a QDataStream
 // of version Qt_5_15 in big-endian order writes it, without a stream and its
 // buffer device for every number and text (a pack's form is mostly counts
-// and short texts).
+// and short texts). The array grows in steps; finish() cuts it to what was
+// written.
 class Writer
 {
 public:
-    explicit Writer(QByteArray& out) : m_out(out) {}
+    explicit Writer(QByteArray& out) : m_out(out), m_end(out.size()) {}
 
     void count(int n) { raw(quint32(qint32(n))); }
     void value(long long v) { raw(quint64(qint64(v))); }
-    void value(bool v) { m_out.append(char(v ? 1 : 0)); }
+    void value(bool v) { *room(1) = char(v ? 1 : 0); }
     void value(double v)
     {
         quint64 bits = 0;
@@ -366,10 +367,9 @@ public:
             return;
         }
         const int n = s.size();
-        raw(quint32(2 * n));
-        const int at = m_out.size();
-        m_out.resize(at + 2 * n);
-        qToBigEndian<quint16>(s.utf16(), n, m_out.data() + at);
+        char* at = room(4 + 2 * n);
+        qToBigEndian<quint32>(quint32(2 * n), at);
+        qToBigEndian<quint16>(s.constData(), n, at + 4);
     }
 
     void names(const QStringList& list)
@@ -393,37 +393,43 @@ public:
             value(i < values.size() ? values[i] : T());
     }
 
-    // Room for a length written once what follows it is known.
-    int reserveLength()
+    void bytes(const QByteArray& b)
     {
-        const int at = m_out.size();
-        raw(quint32(0));
-        return at;
-    }
-    void fillLength(int at)
-    {
-        qToBigEndian<quint32>(quint32(m_out.size() - at - 4), m_out.data() + at);
+        if (!b.isEmpty())
+            std::memcpy(room(b.size()), b.constData(), size_t(b.size()));
     }
 
+    void finish() { m_out.resize(m_end); }
+
 private:
-    template <typename T> void raw(T v)
+    // The next n bytes to write; the array grows by more than asked for, so
+    // that most writes find room.
+    char* room(int n)
     {
-        const int at = m_out.size();
-        m_out.resize(at + int(sizeof v));
-        qToBigEndian<T>(v, m_out.data() + at);
+        if (n > m_out.size() - m_end) {
+            m_out.resize(m_end + n + 1024);
+            m_data = m_out.data();
+        }
+        char* at = m_data + m_end;
+        m_end += n;
+        return at;
     }
+
+    template <typename T> void raw(T v) { qToBigEndian<T>(v, room(int(sizeof v))); }
 
     template <typename T> void streamed(const T& v)
     {
-        QByteArray bytes;
-        QDataStream s(&bytes, QIODevice::WriteOnly);
+        QByteArray b;
+        QDataStream s(&b, QIODevice::WriteOnly);
         s.setVersion(QDataStream::Qt_5_15);
         s.setByteOrder(QDataStream::BigEndian);
         s << v;
-        m_out.append(bytes);
+        bytes(b);
     }
 
     QByteArray& m_out;
+    char* m_data = nullptr;
+    int m_end;
 };
 
 // Reads a byte form with every count and length bounded by the bytes left,
@@ -722,7 +728,8 @@ CDataPack::CDataPack(CDataPack&& other) noexcept
       m_transformValueList(std::move(other.m_transformValueList)),
       m_subjectNameList(std::move(other.m_subjectNameList)),
       m_subjectList(std::move(other.m_subjectList)),
-      m_bParameterChanged(other.m_bParameterChanged)
+      m_bParameterChanged(other.m_bParameterChanged),
+      m_keptByteForm(std::move(other.m_keptByteForm))
 {
     for (CDataPack& s : m_subjectList)
         s.m_pParentPack = this;
@@ -757,6 +764,7 @@ void CDataPack::copyContent(const CDataPack& other)
     // replacing m_subjectList may.
     const QStringList subjectNames = other.m_subjectNameList;
     const QVector<CDataPack> subjects = other.m_subjectList;
+    const QByteArray kept = other.m_keptByteForm;
     m_stringNameList = other.m_stringNameList;
     m_stringValueList = other.m_stringValueList;
     m_doubleNameList = other.m_doubleNameList;
@@ -787,6 +795,7 @@ void CDataPack::copyContent(const CDataPack& other)
     m_transformValueList = other.m_transformValueList;
     m_subjectNameList = subjectNames;
     m_subjectList = subjects;
+    m_keptByteForm = kept;
 }
 
 void CDataPack::copyData(const CDataPack* other)
@@ -829,6 +838,7 @@ int CDataPack::findSubject(const QString& name) const
 
 long long CDataPack::addSubject(QString name)
 {
+    forgetByteForm();
     CDataPack subject;
     subject.m_bTextMode = m_bTextMode;
     m_subjectNameList.append(normalized(name));
@@ -843,6 +853,7 @@ void CDataPack::clearEmptySubject(long long index)
         return;
     if (!m_subjectList[int(index)].isEmpty())
         return;
+    forgetByteForm();
     m_subjectNameList.removeAt(int(index));
     m_subjectList.remove(int(index));
 }
@@ -872,6 +883,7 @@ QVector<long long> CDataPack::getSubParameterIdList(QString prefix) const
 
 void CDataPack::swapSubParameterOrder(QString prefix, long long a, long long b, bool keepNames)
 {
+    forgetByteForm();
     if (!prefix.isEmpty()) {
         const Key k(prefix);
         const int i = findSubject(k.first);
@@ -1007,6 +1019,7 @@ template <typename T> void CDataPack::setLeaf(const QString& key, const T& value
 
 template <typename T> void CDataPack::setTyped(const QString& key, const T& value, const T& def)
 {
+    forgetByteForm();
     if constexpr (!std::is_same<T, QString>::value && !std::is_same<T, CTransform>::value) {
         if (m_bTextMode == 1) {
             const QString text = Kind<T>::equal(value, def) ? Kind<T>::textWhenEqual(value) : Kind<T>::text(value);
@@ -1163,6 +1176,7 @@ QVector<double> CDataPack::getParameterDoubleList(QString key, QVector<double> d
 
 template <typename Leaf> void CDataPack::walk(const QString& key, const Leaf& leaf)
 {
+    forgetByteForm();
     const Key k(key);
     if (k.rest.isEmpty()) {
         leaf(*this, k.first);
@@ -1327,6 +1341,7 @@ void CDataPack::applySubParameterOffset(QString key, long long offset)
 
 void CDataPack::swapSubParameter(QString fromKey, QString toKey)
 {
+    forgetByteForm();
     const Key from(fromKey);
     const Key to(toKey);
     const int i = findSubject(from.first);
@@ -1357,6 +1372,7 @@ CDataPack CDataPack::getDataPack(QString key) const
 void CDataPack::setDataPack(QString key, const CDataPack& pack)
 {
     const CDataPack source(pack); // the given pack may live inside this one
+    forgetByteForm();
     const Key k(key);
     int i = findSubject(k.first);
     if (i < 0)
@@ -1380,8 +1396,22 @@ QByteArray CDataPack::saveToByteArray() const
 
 void CDataPack::appendByteForm(QByteArray& bytes, bool sized) const
 {
+    const int start = bytes.size();
+    if (!m_keptByteForm.isEmpty()) {
+        if (!sized && bytes.isEmpty()) {
+            bytes = m_keptByteForm;
+            return;
+        }
+        Writer w(bytes);
+        if (sized)
+            w.count(m_keptByteForm.size());
+        w.bytes(m_keptByteForm);
+        w.finish();
+        return;
+    }
     Writer w(bytes);
-    const int length = sized ? w.reserveLength() : -1;
+    if (sized)
+        w.count(0); // the length, once known
     w.names(m_stringNameList);
     w.names(m_stringValueList);
     w.names(m_doubleNameList);
@@ -1416,10 +1446,19 @@ void CDataPack::appendByteForm(QByteArray& bytes, bool sized) const
     for (int i = 0; i < m_transformNameList.size(); ++i)
         w.value(i < m_transformValueList.size() ? m_transformValueList[i].m_matrix : DMatrix4x4());
     w.names(m_subjectNameList);
+    w.finish();
     for (const CDataPack& subject : m_subjectList)
         subject.appendByteForm(bytes, true);
     if (sized)
-        w.fillLength(length);
+        qToBigEndian<quint32>(quint32(bytes.size() - start - 4), bytes.data() + start);
+}
+
+void CDataPack::keepByteForm()
+{
+    forgetByteForm();
+    QByteArray bytes;
+    appendByteForm(bytes, false);
+    m_keptByteForm = bytes;
 }
 
 bool CDataPack::loadFromByteArray(QByteArray bytes, double version)

@@ -33,16 +33,26 @@ CDataPropertyPack::~CDataPropertyPack() = default;
 
 QByteArray CDataPropertyPack::saveToByteArray() const
 {
+    QByteArray bytes;
+    appendPropertyForm(bytes, false);
+    return bytes;
+}
+
+void CDataPropertyPack::appendPropertyForm(QByteArray& bytes, bool sized) const
+{
     // The own pack's form and each descriptor's, each after its length, with
     // the count between them, written in place.
-    QByteArray bytes;
+    const int start = bytes.size();
+    if (sized)
+        bytes.resize(start + 4);
     appendByteForm(bytes, true);
     const int at = bytes.size();
     bytes.resize(at + 8);
     qToBigEndian<qint64>(m_propertyList.size(), bytes.data() + at);
     for (const CDataProperty& p : m_propertyList)
         p.appendByteForm(bytes, true);
-    return bytes;
+    if (sized)
+        qToBigEndian<quint32>(quint32(bytes.size() - start - 4), bytes.data() + start);
 }
 
 bool CDataPropertyPack::loadFromByteArray(QByteArray bytes, double version)
@@ -87,6 +97,14 @@ void CDataPropertyPack::setDataProperty(const CDataProperty& property)
         m_nameIndex.insert(name, m_propertyList.size());
         m_propertyList.append(property);
     }
+}
+
+void CDataPropertyPack::setDataProperties(const QVector<CDataProperty>& properties)
+{
+    m_propertyList.reserve(m_propertyList.size() + properties.size());
+    m_nameIndex.reserve(m_nameIndex.size() + properties.size());
+    for (const CDataProperty& property : properties)
+        setDataProperty(property);
 }
 
 void CDataPropertyPack::modifyProperty(QString) {}
