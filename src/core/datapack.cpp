@@ -432,6 +432,56 @@ private:
     int m_end;
 };
 
+// Counts the bytes a Writer would write.
+class Counter
+{
+public:
+    void count(int) { m_size += 4; }
+    void value(long long) { m_size += 8; }
+    void value(bool) { m_size += 1; }
+    void value(double) { m_size += 8; }
+    void value(const QPoint&) { m_size += 8; }
+    void value(const QPointF&) { m_size += 16; }
+    void value(const IVector3D&) { m_size += 24; }
+    void value(const DVector3D&) { m_size += 24; }
+    void value(const DMatrix4x4&) { m_size += 128; }
+    void value(const QColor& v) { streamed(v); }
+    void value(const QFont& v) { streamed(v); }
+    void string(const QString& s) { m_size += s.isNull() ? 4 : 4 + 2 * qint64(s.size()); }
+    void names(const QStringList& list)
+    {
+        count(list.size());
+        for (const QString& s : list)
+            string(s);
+    }
+    template <typename T> void counted(const QVector<T>& values)
+    {
+        count(values.size());
+        for (const T& v : values)
+            value(v);
+    }
+    template <typename T> void perName(const QStringList& names, const QVector<T>& values)
+    {
+        for (int i = 0; i < names.size(); ++i)
+            value(i < values.size() ? values[i] : T());
+    }
+    void bytes(const QByteArray& b) { m_size += b.size(); }
+    qint64 size() const { return m_size; }
+
+private:
+    template <typename T> void streamed(const T& v)
+    {
+        QByteArray b;
+        QDataStream s(&b, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_5_15);
+        s.setByteOrder(QDataStream::BigEndian);
+        s << v;
+        m_size += b.size();
+    }
+
+    qint64 m_size = 0;
+};
+
 // Reads a byte form with every count and length bounded by the bytes left,
 // so that damaged input can neither over-allocate nor read past the end.
 class Reader
@@ -687,12 +737,46 @@ template <> struct CDataPack::Table<CTransform>
 CDataPack::CDataPack() = default;
 
 CDataPack::CDataPack(const CDataPack& other)
-    : m_bTextMode(other.m_bTextMode), m_pParentPack(other.getParentPack())
+    : m_bTextMode(other.m_bTextMode),
+      m_pParentPack(other.getParentPack()),
+      m_stringNameList(other.m_stringNameList),
+      m_stringValueList(other.m_stringValueList),
+      m_doubleNameList(other.m_doubleNameList),
+      m_doubleValueList(other.m_doubleValueList),
+      m_intNameList(other.m_intNameList),
+      m_intValueList(other.m_intValueList),
+      m_boolNameList(other.m_boolNameList),
+      m_boolValueList(other.m_boolValueList),
+      m_pointNameList(other.m_pointNameList),
+      m_pointValueList(other.m_pointValueList),
+      m_pointFNameList(other.m_pointFNameList),
+      m_pointFValueList(other.m_pointFValueList),
+      m_colorNameList(other.m_colorNameList),
+      m_colorValueList(other.m_colorValueList),
+      m_fontNameList(other.m_fontNameList),
+      m_fontValueList(other.m_fontValueList),
+      m_intListNameList(other.m_intListNameList),
+      m_intListValueList(other.m_intListValueList),
+      m_iVector3DNameList(other.m_iVector3DNameList),
+      m_iVector3DValueList(other.m_iVector3DValueList),
+      m_dVector3DNameList(other.m_dVector3DNameList),
+      m_dVector3DValueList(other.m_dVector3DValueList),
+      m_stringListNameList(other.m_stringListNameList),
+      m_stringListValueList(other.m_stringListValueList),
+      m_matrixNameList(other.m_matrixNameList),
+      m_matrixValueList(other.m_matrixValueList),
+      m_transformNameList(other.m_transformNameList),
+      m_transformValueList(other.m_transformValueList),
+      m_subjectNameList(other.m_subjectNameList),
+      m_subjectList(other.m_subjectList),
+      m_bParameterChanged(other.m_bParameterChanged),
+      m_keptByteForm(other.m_keptByteForm)
 {
-    copyContent(other);
-    for (CDataPack& s : m_subjectList)
-        s.setParentPack(this);
-    m_bParameterChanged = other.m_bParameterChanged;
+    // Only a pack with subjects gives them this one as their parent (which
+    // makes the list its own).
+    if (!m_subjectList.isEmpty())
+        for (CDataPack& s : m_subjectList)
+            s.setParentPack(this);
 }
 
 CDataPack::CDataPack(CDataPack&& other) noexcept
@@ -1394,6 +1478,56 @@ QByteArray CDataPack::saveToByteArray() const
     return out;
 }
 
+template <typename Sink> void CDataPack::writeTables(Sink& sink) const
+{
+    sink.names(m_stringNameList);
+    sink.names(m_stringValueList);
+    sink.names(m_doubleNameList);
+    sink.counted(m_doubleValueList);
+    sink.names(m_intNameList);
+    sink.counted(m_intValueList);
+    sink.names(m_boolNameList);
+    sink.counted(m_boolValueList);
+    sink.names(m_pointNameList);
+    sink.counted(m_pointValueList);
+    sink.names(m_pointFNameList);
+    sink.counted(m_pointFValueList);
+    sink.names(m_colorNameList);
+    sink.counted(m_colorValueList);
+    sink.names(m_fontNameList);
+    sink.counted(m_fontValueList);
+    sink.names(m_intListNameList);
+    sink.count(m_intListValueList.size());
+    for (const QVector<long long>& list : m_intListValueList)
+        sink.counted(list);
+    sink.names(m_stringListNameList);
+    sink.count(m_stringListValueList.size());
+    for (const QStringList& list : m_stringListValueList)
+        sink.names(list);
+    sink.names(m_iVector3DNameList);
+    sink.perName(m_iVector3DNameList, m_iVector3DValueList);
+    sink.names(m_dVector3DNameList);
+    sink.perName(m_dVector3DNameList, m_dVector3DValueList);
+    sink.names(m_matrixNameList);
+    sink.perName(m_matrixNameList, m_matrixValueList);
+    sink.names(m_transformNameList);
+    for (int i = 0; i < m_transformNameList.size(); ++i)
+        sink.value(i < m_transformValueList.size() ? m_transformValueList[i].m_matrix : DMatrix4x4());
+    sink.names(m_subjectNameList);
+}
+
+qint64 CDataPack::byteFormSize() const
+{
+    if (!m_keptByteForm.isEmpty())
+        return m_keptByteForm.size();
+    Counter c;
+    writeTables(c);
+    qint64 size = c.size();
+    for (const CDataPack& subject : m_subjectList)
+        size += 4 + subject.byteFormSize();
+    return size;
+}
+
 void CDataPack::appendByteForm(QByteArray& bytes, bool sized) const
 {
     const int start = bytes.size();
@@ -1412,40 +1546,7 @@ void CDataPack::appendByteForm(QByteArray& bytes, bool sized) const
     Writer w(bytes);
     if (sized)
         w.count(0); // the length, once known
-    w.names(m_stringNameList);
-    w.names(m_stringValueList);
-    w.names(m_doubleNameList);
-    w.counted(m_doubleValueList);
-    w.names(m_intNameList);
-    w.counted(m_intValueList);
-    w.names(m_boolNameList);
-    w.counted(m_boolValueList);
-    w.names(m_pointNameList);
-    w.counted(m_pointValueList);
-    w.names(m_pointFNameList);
-    w.counted(m_pointFValueList);
-    w.names(m_colorNameList);
-    w.counted(m_colorValueList);
-    w.names(m_fontNameList);
-    w.counted(m_fontValueList);
-    w.names(m_intListNameList);
-    w.count(m_intListValueList.size());
-    for (const QVector<long long>& list : m_intListValueList)
-        w.counted(list);
-    w.names(m_stringListNameList);
-    w.count(m_stringListValueList.size());
-    for (const QStringList& list : m_stringListValueList)
-        w.names(list);
-    w.names(m_iVector3DNameList);
-    w.perName(m_iVector3DNameList, m_iVector3DValueList);
-    w.names(m_dVector3DNameList);
-    w.perName(m_dVector3DNameList, m_dVector3DValueList);
-    w.names(m_matrixNameList);
-    w.perName(m_matrixNameList, m_matrixValueList);
-    w.names(m_transformNameList);
-    for (int i = 0; i < m_transformNameList.size(); ++i)
-        w.value(i < m_transformValueList.size() ? m_transformValueList[i].m_matrix : DMatrix4x4());
-    w.names(m_subjectNameList);
+    writeTables(w);
     w.finish();
     for (const CDataPack& subject : m_subjectList)
         subject.appendByteForm(bytes, true);

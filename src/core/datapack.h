@@ -142,6 +142,9 @@ public:
     // as QDataStream writes a byte array's. Forms that hold many packs write
     // them in place this way instead of through an array each.
     void appendByteForm(QByteArray& bytes, bool sized) const;
+    // The length of that byte form, without writing it (so that a record of
+    // many packs can make room for them at once).
+    qint64 byteFormSize() const;
     // Keeps the pack's byte form as it is now, so that its saves, and those
     // of its copies, copy the kept bytes until the pack next changes: for
     // packs that are copied many times and seldom changed, such as the
@@ -197,6 +200,8 @@ private:
     // is never empty).
     QByteArray m_keptByteForm;
 
+    // Walks the tables in the order of the byte form, then the subjects' names.
+    template <typename Sink> void writeTables(Sink& sink) const;
     template <typename T> void setTyped(const QString& key, const T& value, const T& def);
     template <typename T> T getTyped(const QString& key, const T& def) const;
     template <typename T> void setLeaf(const QString& key, const T& value, const T& def);

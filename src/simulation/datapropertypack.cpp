@@ -4,6 +4,9 @@
 #include <QDataStream>
 #include <QtEndian>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 const QPoint kUnsetPoint(999999, 999999);
 const QPointF kUnsetPointF(999999.0, 999999.0);
@@ -41,7 +44,15 @@ QByteArray CDataPropertyPack::saveToByteArray() const
 void CDataPropertyPack::appendPropertyForm(QByteArray& bytes, bool sized) const
 {
     // The own pack's form and each descriptor's, each after its length, with
-    // the count between them, written in place.
+    // the count between them, written in place into room made at once (and
+    // for a little of the record that may follow).
+    qint64 size = (sized ? 4 : 0) + 4 + byteFormSize() + 8;
+    for (const CDataProperty& p : m_propertyList)
+        size += 4 + p.byteFormSize();
+    const qint64 needed = bytes.size() + size + 1024;
+    if (needed > bytes.capacity())
+        bytes.reserve(int(std::min<qint64>(std::max<qint64>(needed, 2 * qint64(bytes.capacity())),
+                                           std::numeric_limits<int>::max() - 1)));
     const int start = bytes.size();
     if (sized)
         bytes.resize(start + 4);
