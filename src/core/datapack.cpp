@@ -3,9 +3,11 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -306,33 +308,179 @@ template <> struct Kind<CTransform>
 
 // ---- Byte form -------------------------------------------------------------
 
-void writeNames(QDataStream& s, const QStringList& names)
+// Appends a byte form to the end of an array, byte for byte as a QDataStream
+// of version Qt_5_15 in big-endian order writes it, without a stream and its
+// buffer device for every number and text (a pack's form is mostly counts
+// and short texts). The array grows in steps; finish() cuts it to what was
+// written.
+class Writer
 {
-    s << qint32(names.size());
-    for (const QString& n : names)
-        s << n;
-}
+public:
+    explicit Writer(QByteArray& out) : m_out(out), m_end(out.size()) {}
 
-template <typename T> void writeCounted(QDataStream& s, const QVector<T>& values)
-{
-    s << qint32(values.size());
-    for (const T& v : values)
+    void count(int n) { raw(quint32(qint32(n))); }
+    void value(long long v) { raw(quint64(qint64(v))); }
+    void value(bool v) { *room(1) = char(v ? 1 : 0); }
+    void value(double v)
+    {
+        quint64 bits = 0;
+        static_assert(sizeof bits == sizeof v, "a double takes eight bytes");
+        std::memcpy(&bits, &v, sizeof bits);
+        raw(bits);
+    }
+    void value(const QPoint& v)
+    {
+        raw(quint32(qint32(v.x())));
+        raw(quint32(qint32(v.y())));
+    }
+    void value(const QPointF& v)
+    {
+        value(v.x());
+        value(v.y());
+    }
+    void value(const IVector3D& v)
+    {
+        value(static_cast<long long>(v.x));
+        value(static_cast<long long>(v.y));
+        value(static_cast<long long>(v.z));
+    }
+    void value(const DVector3D& v)
+    {
+        value(v.x);
+        value(v.y);
+        value(v.z);
+    }
+    void value(const DMatrix4x4& v)
+    {
+        for (double d : v.m)
+            value(d);
+    }
+    // Colours and fonts keep Qt's own record.
+    void value(const QColor& v) { streamed(v); }
+    void value(const QFont& v) { streamed(v); }
+
+    // A null text is written as the length 0xffffffff, as Qt does.
+    void string(const QString& s)
+    {
+        if (s.isNull()) {
+            raw(quint32(0xffffffffu));
+            return;
+        }
+        const int n = s.size();
+        char* at = room(4 + 2 * n);
+        qToBigEndian<quint32>(quint32(2 * n), at);
+        qToBigEndian<quint16>(s.constData(), n, at + 4);
+    }
+
+    void names(const QStringList& list)
+    {
+        count(list.size());
+        for (const QString& s : list)
+            string(s);
+    }
+
+    template <typename T> void counted(const QVector<T>& values)
+    {
+        count(values.size());
+        for (const T& v : values)
+            value(v);
+    }
+
+    // Tables without a count of their own: one value per name.
+    template <typename T> void perName(const QStringList& names, const QVector<T>& values)
+    {
+        for (int i = 0; i < names.size(); ++i)
+            value(i < values.size() ? values[i] : T());
+    }
+
+    void bytes(const QByteArray& b)
+    {
+        if (!b.isEmpty())
+            std::memcpy(room(b.size()), b.constData(), size_t(b.size()));
+    }
+
+    void finish() { m_out.resize(m_end); }
+
+private:
+    // The next n bytes to write; the array grows by more than asked for, so
+    // that most writes find room.
+    char* room(int n)
+    {
+        if (n > m_out.size() - m_end) {
+            m_out.resize(m_end + n + 1024);
+            m_data = m_out.data();
+        }
+        char* at = m_data + m_end;
+        m_end += n;
+        return at;
+    }
+
+    template <typename T> void raw(T v) { qToBigEndian<T>(v, room(int(sizeof v))); }
+
+    template <typename T> void streamed(const T& v)
+    {
+        QByteArray b;
+        QDataStream s(&b, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_5_15);
+        s.setByteOrder(QDataStream::BigEndian);
         s << v;
-}
+        bytes(b);
+    }
 
-void writeCounted(QDataStream& s, const QVector<long long>& values)
-{
-    s << qint32(values.size());
-    for (long long v : values)
-        s << qint64(v);
-}
+    QByteArray& m_out;
+    char* m_data = nullptr;
+    int m_end;
+};
 
-// Tables without a count of their own: one value per name.
-template <typename T> void writePerName(QDataStream& s, const QStringList& names, const QVector<T>& values)
+// Counts the bytes a Writer would write.
+class Counter
 {
-    for (int i = 0; i < names.size(); ++i)
-        s << (i < values.size() ? values[i] : T());
-}
+public:
+    void count(int) { m_size += 4; }
+    void value(long long) { m_size += 8; }
+    void value(bool) { m_size += 1; }
+    void value(double) { m_size += 8; }
+    void value(const QPoint&) { m_size += 8; }
+    void value(const QPointF&) { m_size += 16; }
+    void value(const IVector3D&) { m_size += 24; }
+    void value(const DVector3D&) { m_size += 24; }
+    void value(const DMatrix4x4&) { m_size += 128; }
+    void value(const QColor& v) { streamed(v); }
+    void value(const QFont& v) { streamed(v); }
+    void string(const QString& s) { m_size += s.isNull() ? 4 : 4 + 2 * qint64(s.size()); }
+    void names(const QStringList& list)
+    {
+        count(list.size());
+        for (const QString& s : list)
+            string(s);
+    }
+    template <typename T> void counted(const QVector<T>& values)
+    {
+        count(values.size());
+        for (const T& v : values)
+            value(v);
+    }
+    template <typename T> void perName(const QStringList& names, const QVector<T>& values)
+    {
+        for (int i = 0; i < names.size(); ++i)
+            value(i < values.size() ? values[i] : T());
+    }
+    void bytes(const QByteArray& b) { m_size += b.size(); }
+    qint64 size() const { return m_size; }
+
+private:
+    template <typename T> void streamed(const T& v)
+    {
+        QByteArray b;
+        QDataStream s(&b, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_5_15);
+        s.setByteOrder(QDataStream::BigEndian);
+        s << v;
+        m_size += b.size();
+    }
+
+    qint64 m_size = 0;
+};
 
 // Reads a byte form with every count and length bounded by the bytes left,
 // so that damaged input can neither over-allocate nor read past the end.
@@ -589,12 +737,46 @@ template <> struct CDataPack::Table<CTransform>
 CDataPack::CDataPack() = default;
 
 CDataPack::CDataPack(const CDataPack& other)
-    : m_bTextMode(other.m_bTextMode), m_pParentPack(other.getParentPack())
+    : m_bTextMode(other.m_bTextMode),
+      m_pParentPack(other.getParentPack()),
+      m_stringNameList(other.m_stringNameList),
+      m_stringValueList(other.m_stringValueList),
+      m_doubleNameList(other.m_doubleNameList),
+      m_doubleValueList(other.m_doubleValueList),
+      m_intNameList(other.m_intNameList),
+      m_intValueList(other.m_intValueList),
+      m_boolNameList(other.m_boolNameList),
+      m_boolValueList(other.m_boolValueList),
+      m_pointNameList(other.m_pointNameList),
+      m_pointValueList(other.m_pointValueList),
+      m_pointFNameList(other.m_pointFNameList),
+      m_pointFValueList(other.m_pointFValueList),
+      m_colorNameList(other.m_colorNameList),
+      m_colorValueList(other.m_colorValueList),
+      m_fontNameList(other.m_fontNameList),
+      m_fontValueList(other.m_fontValueList),
+      m_intListNameList(other.m_intListNameList),
+      m_intListValueList(other.m_intListValueList),
+      m_iVector3DNameList(other.m_iVector3DNameList),
+      m_iVector3DValueList(other.m_iVector3DValueList),
+      m_dVector3DNameList(other.m_dVector3DNameList),
+      m_dVector3DValueList(other.m_dVector3DValueList),
+      m_stringListNameList(other.m_stringListNameList),
+      m_stringListValueList(other.m_stringListValueList),
+      m_matrixNameList(other.m_matrixNameList),
+      m_matrixValueList(other.m_matrixValueList),
+      m_transformNameList(other.m_transformNameList),
+      m_transformValueList(other.m_transformValueList),
+      m_subjectNameList(other.m_subjectNameList),
+      m_subjectList(other.m_subjectList),
+      m_bParameterChanged(other.m_bParameterChanged),
+      m_keptByteForm(other.m_keptByteForm)
 {
-    copyContent(other);
-    for (CDataPack& s : m_subjectList)
-        s.setParentPack(this);
-    m_bParameterChanged = other.m_bParameterChanged;
+    // Only a pack with subjects gives them this one as their parent (which
+    // makes the list its own).
+    if (!m_subjectList.isEmpty())
+        for (CDataPack& s : m_subjectList)
+            s.setParentPack(this);
 }
 
 CDataPack::CDataPack(CDataPack&& other) noexcept
@@ -630,7 +812,8 @@ CDataPack::CDataPack(CDataPack&& other) noexcept
       m_transformValueList(std::move(other.m_transformValueList)),
       m_subjectNameList(std::move(other.m_subjectNameList)),
       m_subjectList(std::move(other.m_subjectList)),
-      m_bParameterChanged(other.m_bParameterChanged)
+      m_bParameterChanged(other.m_bParameterChanged),
+      m_keptByteForm(std::move(other.m_keptByteForm))
 {
     for (CDataPack& s : m_subjectList)
         s.m_pParentPack = this;
@@ -665,6 +848,7 @@ void CDataPack::copyContent(const CDataPack& other)
     // replacing m_subjectList may.
     const QStringList subjectNames = other.m_subjectNameList;
     const QVector<CDataPack> subjects = other.m_subjectList;
+    const QByteArray kept = other.m_keptByteForm;
     m_stringNameList = other.m_stringNameList;
     m_stringValueList = other.m_stringValueList;
     m_doubleNameList = other.m_doubleNameList;
@@ -695,6 +879,7 @@ void CDataPack::copyContent(const CDataPack& other)
     m_transformValueList = other.m_transformValueList;
     m_subjectNameList = subjectNames;
     m_subjectList = subjects;
+    m_keptByteForm = kept;
 }
 
 void CDataPack::copyData(const CDataPack* other)
@@ -737,6 +922,7 @@ int CDataPack::findSubject(const QString& name) const
 
 long long CDataPack::addSubject(QString name)
 {
+    forgetByteForm();
     CDataPack subject;
     subject.m_bTextMode = m_bTextMode;
     m_subjectNameList.append(normalized(name));
@@ -751,6 +937,7 @@ void CDataPack::clearEmptySubject(long long index)
         return;
     if (!m_subjectList[int(index)].isEmpty())
         return;
+    forgetByteForm();
     m_subjectNameList.removeAt(int(index));
     m_subjectList.remove(int(index));
 }
@@ -780,6 +967,7 @@ QVector<long long> CDataPack::getSubParameterIdList(QString prefix) const
 
 void CDataPack::swapSubParameterOrder(QString prefix, long long a, long long b, bool keepNames)
 {
+    forgetByteForm();
     if (!prefix.isEmpty()) {
         const Key k(prefix);
         const int i = findSubject(k.first);
@@ -915,6 +1103,7 @@ template <typename T> void CDataPack::setLeaf(const QString& key, const T& value
 
 template <typename T> void CDataPack::setTyped(const QString& key, const T& value, const T& def)
 {
+    forgetByteForm();
     if constexpr (!std::is_same<T, QString>::value && !std::is_same<T, CTransform>::value) {
         if (m_bTextMode == 1) {
             const QString text = Kind<T>::equal(value, def) ? Kind<T>::textWhenEqual(value) : Kind<T>::text(value);
@@ -1071,6 +1260,7 @@ QVector<double> CDataPack::getParameterDoubleList(QString key, QVector<double> d
 
 template <typename Leaf> void CDataPack::walk(const QString& key, const Leaf& leaf)
 {
+    forgetByteForm();
     const Key k(key);
     if (k.rest.isEmpty()) {
         leaf(*this, k.first);
@@ -1235,6 +1425,7 @@ void CDataPack::applySubParameterOffset(QString key, long long offset)
 
 void CDataPack::swapSubParameter(QString fromKey, QString toKey)
 {
+    forgetByteForm();
     const Key from(fromKey);
     const Key to(toKey);
     const int i = findSubject(from.first);
@@ -1265,6 +1456,7 @@ CDataPack CDataPack::getDataPack(QString key) const
 void CDataPack::setDataPack(QString key, const CDataPack& pack)
 {
     const CDataPack source(pack); // the given pack may live inside this one
+    forgetByteForm();
     const Key k(key);
     int i = findSubject(k.first);
     if (i < 0)
@@ -1282,47 +1474,92 @@ void CDataPack::setDataPack(QString key, const CDataPack& pack)
 QByteArray CDataPack::saveToByteArray() const
 {
     QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_5_15);
-    s.setByteOrder(QDataStream::BigEndian);
-
-    writeNames(s, m_stringNameList);
-    writeNames(s, m_stringValueList);
-    writeNames(s, m_doubleNameList);
-    writeCounted(s, m_doubleValueList);
-    writeNames(s, m_intNameList);
-    writeCounted(s, m_intValueList);
-    writeNames(s, m_boolNameList);
-    writeCounted(s, m_boolValueList);
-    writeNames(s, m_pointNameList);
-    writeCounted(s, m_pointValueList);
-    writeNames(s, m_pointFNameList);
-    writeCounted(s, m_pointFValueList);
-    writeNames(s, m_colorNameList);
-    writeCounted(s, m_colorValueList);
-    writeNames(s, m_fontNameList);
-    writeCounted(s, m_fontValueList);
-    writeNames(s, m_intListNameList);
-    s << qint32(m_intListValueList.size());
-    for (const QVector<long long>& list : m_intListValueList)
-        writeCounted(s, list);
-    writeNames(s, m_stringListNameList);
-    s << qint32(m_stringListValueList.size());
-    for (const QStringList& list : m_stringListValueList)
-        writeNames(s, list);
-    writeNames(s, m_iVector3DNameList);
-    writePerName(s, m_iVector3DNameList, m_iVector3DValueList);
-    writeNames(s, m_dVector3DNameList);
-    writePerName(s, m_dVector3DNameList, m_dVector3DValueList);
-    writeNames(s, m_matrixNameList);
-    writePerName(s, m_matrixNameList, m_matrixValueList);
-    writeNames(s, m_transformNameList);
-    for (int i = 0; i < m_transformNameList.size(); ++i)
-        s << (i < m_transformValueList.size() ? m_transformValueList[i].m_matrix : DMatrix4x4());
-    writeNames(s, m_subjectNameList);
-    for (const CDataPack& subject : m_subjectList)
-        s << subject.saveToByteArray();
+    appendByteForm(out, false);
     return out;
+}
+
+template <typename Sink> void CDataPack::writeTables(Sink& sink) const
+{
+    sink.names(m_stringNameList);
+    sink.names(m_stringValueList);
+    sink.names(m_doubleNameList);
+    sink.counted(m_doubleValueList);
+    sink.names(m_intNameList);
+    sink.counted(m_intValueList);
+    sink.names(m_boolNameList);
+    sink.counted(m_boolValueList);
+    sink.names(m_pointNameList);
+    sink.counted(m_pointValueList);
+    sink.names(m_pointFNameList);
+    sink.counted(m_pointFValueList);
+    sink.names(m_colorNameList);
+    sink.counted(m_colorValueList);
+    sink.names(m_fontNameList);
+    sink.counted(m_fontValueList);
+    sink.names(m_intListNameList);
+    sink.count(m_intListValueList.size());
+    for (const QVector<long long>& list : m_intListValueList)
+        sink.counted(list);
+    sink.names(m_stringListNameList);
+    sink.count(m_stringListValueList.size());
+    for (const QStringList& list : m_stringListValueList)
+        sink.names(list);
+    sink.names(m_iVector3DNameList);
+    sink.perName(m_iVector3DNameList, m_iVector3DValueList);
+    sink.names(m_dVector3DNameList);
+    sink.perName(m_dVector3DNameList, m_dVector3DValueList);
+    sink.names(m_matrixNameList);
+    sink.perName(m_matrixNameList, m_matrixValueList);
+    sink.names(m_transformNameList);
+    for (int i = 0; i < m_transformNameList.size(); ++i)
+        sink.value(i < m_transformValueList.size() ? m_transformValueList[i].m_matrix : DMatrix4x4());
+    sink.names(m_subjectNameList);
+}
+
+qint64 CDataPack::byteFormSize() const
+{
+    if (!m_keptByteForm.isEmpty())
+        return m_keptByteForm.size();
+    Counter c;
+    writeTables(c);
+    qint64 size = c.size();
+    for (const CDataPack& subject : m_subjectList)
+        size += 4 + subject.byteFormSize();
+    return size;
+}
+
+void CDataPack::appendByteForm(QByteArray& bytes, bool sized) const
+{
+    const int start = bytes.size();
+    if (!m_keptByteForm.isEmpty()) {
+        if (!sized && bytes.isEmpty()) {
+            bytes = m_keptByteForm;
+            return;
+        }
+        Writer w(bytes);
+        if (sized)
+            w.count(m_keptByteForm.size());
+        w.bytes(m_keptByteForm);
+        w.finish();
+        return;
+    }
+    Writer w(bytes);
+    if (sized)
+        w.count(0); // the length, once known
+    writeTables(w);
+    w.finish();
+    for (const CDataPack& subject : m_subjectList)
+        subject.appendByteForm(bytes, true);
+    if (sized)
+        qToBigEndian<quint32>(quint32(bytes.size() - start - 4), bytes.data() + start);
+}
+
+void CDataPack::keepByteForm()
+{
+    forgetByteForm();
+    QByteArray bytes;
+    appendByteForm(bytes, false);
+    m_keptByteForm = bytes;
 }
 
 bool CDataPack::loadFromByteArray(QByteArray bytes, double version)

@@ -136,6 +136,21 @@ public:
     // Renames a subject path level by level; a taken target name stops it.
     void swapSubParameter(QString fromKey, QString toKey);
 
+    // ---- Byte form in place --------------------------------------------------
+    // Appends the byte form CDataPack::saveToByteArray gives (this pack's
+    // tables and subjects) to the end of bytes; when sized, after its length
+    // as QDataStream writes a byte array's. Forms that hold many packs write
+    // them in place this way instead of through an array each.
+    void appendByteForm(QByteArray& bytes, bool sized) const;
+    // The length of that byte form, without writing it (so that a record of
+    // many packs can make room for them at once).
+    qint64 byteFormSize() const;
+    // Keeps the pack's byte form as it is now, so that its saves, and those
+    // of its copies, copy the kept bytes until the pack next changes: for
+    // packs that are copied many times and seldom changed, such as the
+    // descriptors every data filter starts with.
+    void keepByteForm();
+
     // Whether the last set that reached this pack's tables changed the value in effect.
     bool isParameterChanged() const { return m_bParameterChanged; }
 
@@ -181,6 +196,12 @@ protected:
     bool m_bParameterChanged = true;
 
 private:
+    // The byte form keepByteForm kept; empty when none is kept (a byte form
+    // is never empty).
+    QByteArray m_keptByteForm;
+
+    // Walks the tables in the order of the byte form, then the subjects' names.
+    template <typename Sink> void writeTables(Sink& sink) const;
     template <typename T> void setTyped(const QString& key, const T& value, const T& def);
     template <typename T> T getTyped(const QString& key, const T& def) const;
     template <typename T> void setLeaf(const QString& key, const T& value, const T& def);
@@ -189,6 +210,8 @@ private:
     template <typename Leaf> void walk(const QString& key, const Leaf& leaf);
     template <typename T> void clampLeaf(const QString& segment, const T& min, const T& max, const T& def);
     int findSubject(const QString& name) const;
+    // Every change to the tables or subjects drops the kept byte form first.
+    void forgetByteForm() { m_keptByteForm.clear(); }
     void copyContent(const CDataPack& other);
     bool load(const QByteArray& bytes, double version, int depth);
 };

@@ -830,8 +830,8 @@ qint64 CCoordinateLineDataFilter::convertByteArrayToDataId(QByteArray bytes) con
 QByteArray CCoordinateLineDataFilter::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << CDataFilter::saveToByteArray();
+    appendFilterForm(bytes, true);
+    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
     writeRangeFilterTrailer(out);
     return bytes;
 }

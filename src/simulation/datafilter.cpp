@@ -14,6 +14,7 @@
 
 #include <QDataStream>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -128,20 +129,21 @@ void CDataFilter::initializeProperties()
                                                       QStringLiteral("Range Filtering"), QString(),
                                                       QStringLiteral(":/Icons/preferences.png"),
                                                       QStringLiteral("0"), true, 0));
-    for (const CDataProperty& property : hiddenProperties())
-        setDataProperty(property);
+    setDataProperties(hiddenProperties());
 }
 
 const QVector<CDataProperty>& CDataFilter::hiddenProperties()
 {
     // Made once: every filter starts with copies of them, which share their
-    // text with these.
+    // text and their kept byte form with these (a filter's save copies the
+    // bytes of each one it has not changed).
     static const QVector<CDataProperty> list = [] {
         const QString hidden = QStringLiteral("Hidden");
         QVector<CDataProperty> made;
         made.reserve(4 + 2 * 100);
         auto add = [&made](CDataProperty property) {
             property.setParameter(QStringLiteral("IsHiddenData"), true, false);
+            property.keepByteForm();
             made.append(property);
         };
         add(CDataProperty(hidden, QStringLiteral("Name"), QStringLiteral("Name"), PROPERTY_TEXT, QString()));
@@ -167,16 +169,28 @@ void CDataFilter::refreshDynamicProperties() {}
 QByteArray CDataFilter::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << CDataPropertyPack::saveToByteArray();
-    out << m_nSavedIndex << m_nIdentificationKey << m_nSampleCount;
-    writeList(out, m_sampleSelectedList);
-    writeList(out, m_sampleVisibleList);
-    writeList(out, m_storedIdList);
-    writeList(out, m_subSampleList);
-    writeList(out, m_rangeDataIdList);
-    writeList(out, m_rangeList);
+    appendFilterForm(bytes, false);
     return bytes;
+}
+
+void CDataFilter::appendFilterForm(QByteArray& bytes, bool sized) const
+{
+    const int start = bytes.size();
+    if (sized)
+        bytes.resize(start + 4);
+    appendPropertyForm(bytes, true);
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
+        out << m_nSavedIndex << m_nIdentificationKey << m_nSampleCount;
+        writeList(out, m_sampleSelectedList);
+        writeList(out, m_sampleVisibleList);
+        writeList(out, m_storedIdList);
+        writeList(out, m_subSampleList);
+        writeList(out, m_rangeDataIdList);
+        writeList(out, m_rangeList);
+    }
+    if (sized)
+        qToBigEndian<quint32>(quint32(bytes.size() - start - 4), bytes.data() + start);
 }
 
 bool CDataFilter::loadFromByteArray(QByteArray bytes, double version)

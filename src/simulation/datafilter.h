@@ -202,6 +202,10 @@ protected:
     QVector<double> collectSampleData(qint64 dataId, QPoint range, bool visibleOnly) const;
     // Waits for a pick for the property (component -1: whole point).
     void requestMouseClick(const QString& property, qint64 component);
+    // Appends the byte form CDataFilter::saveToByteArray gives to the end of
+    // bytes; when sized, after its length as QDataStream writes a byte
+    // array's: the kinds' forms begin with it.
+    void appendFilterForm(QByteArray& bytes, bool sized) const;
 
     qint64 m_nId = -1;
     qint64 m_nIdentificationKey = 0;

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 // Kind, view id and four byte arrays: the least bytes one entry can take.
@@ -200,8 +201,17 @@ QByteArray CDataFilterManager::saveToByteArray() const
                 itemIdentification = item->saveIdentification();
         }
         filter->setSavedIndex(i);
+        const QByteArray identification = filter->saveIdentification();
+        const QByteArray form = filter->saveToByteArray();
+        // Room for the entry at once (its fields and their lengths), the
+        // block growing at least twofold.
+        const qint64 needed = qint64(bytes.size()) + 16 + 16 + simulationIdentification.size() +
+                              itemIdentification.size() + identification.size() + form.size();
+        if (needed > bytes.capacity())
+            bytes.reserve(int(std::min<qint64>(std::max<qint64>(needed, 2 * qint64(bytes.capacity())),
+                                               std::numeric_limits<int>::max() - 1)));
         out << qint64(filter->getDataFilterType()) << filter->getViewId() << simulationIdentification
-            << itemIdentification << filter->saveIdentification() << filter->saveToByteArray();
+            << itemIdentification << identification << form;
     }
     return bytes;
 }

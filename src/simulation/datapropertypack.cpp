@@ -2,6 +2,10 @@
 #include "simulation/datapropertypack.h"
 
 #include <QDataStream>
+#include <QtEndian>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 const QPoint kUnsetPoint(999999, 999999);
@@ -33,12 +37,33 @@ CDataPropertyPack::~CDataPropertyPack() = default;
 QByteArray CDataPropertyPack::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << CDataProperty::saveToByteArray();
-    out << static_cast<qint64>(m_propertyList.size());
-    for (const CDataProperty& p : m_propertyList)
-        out << p.saveToByteArray();
+    appendPropertyForm(bytes, false);
     return bytes;
+}
+
+void CDataPropertyPack::appendPropertyForm(QByteArray& bytes, bool sized) const
+{
+    // The own pack's form and each descriptor's, each after its length, with
+    // the count between them, written in place into room made at once (and
+    // for a little of the record that may follow).
+    qint64 size = (sized ? 4 : 0) + 4 + byteFormSize() + 8;
+    for (const CDataProperty& p : m_propertyList)
+        size += 4 + p.byteFormSize();
+    const qint64 needed = bytes.size() + size + 1024;
+    if (needed > bytes.capacity())
+        bytes.reserve(int(std::min<qint64>(std::max<qint64>(needed, 2 * qint64(bytes.capacity())),
+                                           std::numeric_limits<int>::max() - 1)));
+    const int start = bytes.size();
+    if (sized)
+        bytes.resize(start + 4);
+    appendByteForm(bytes, true);
+    const int at = bytes.size();
+    bytes.resize(at + 8);
+    qToBigEndian<qint64>(m_propertyList.size(), bytes.data() + at);
+    for (const CDataProperty& p : m_propertyList)
+        p.appendByteForm(bytes, true);
+    if (sized)
+        qToBigEndian<quint32>(quint32(bytes.size() - start - 4), bytes.data() + start);
 }
 
 bool CDataPropertyPack::loadFromByteArray(QByteArray bytes, double version)
@@ -83,6 +108,14 @@ void CDataPropertyPack::setDataProperty(const CDataProperty& property)
         m_nameIndex.insert(name, m_propertyList.size());
         m_propertyList.append(property);
     }
+}
+
+void CDataPropertyPack::setDataProperties(const QVector<CDataProperty>& properties)
+{
+    m_propertyList.reserve(m_propertyList.size() + properties.size());
+    m_nameIndex.reserve(m_nameIndex.size() + properties.size());
+    for (const CDataProperty& property : properties)
+        setDataProperty(property);
 }
 
 void CDataPropertyPack::modifyProperty(QString) {}

@@ -22,11 +22,17 @@ public:
     ~CDataPropertyPack() override;
 
     QByteArray saveToByteArray() const override;
+    // Appends the byte form CDataPropertyPack::saveToByteArray gives to the
+    // end of bytes; when sized, after its length as QDataStream writes a byte
+    // array's (the form of a larger record that holds it).
+    void appendPropertyForm(QByteArray& bytes, bool sized) const;
     // Answers false and changes nothing when the bytes are corrupt; stored
     // descriptors overwrite those of the same name, others are ignored.
     bool loadFromByteArray(QByteArray bytes, double version) override;
 
     virtual void setDataProperty(const CDataProperty& property);
+    // Sets each descriptor of the list in turn, with room made for all first.
+    void setDataProperties(const QVector<CDataProperty>& properties);
     virtual void modifyProperty(QString name);
     virtual void propertyParameterChanged(QString name, QString parameter);
 

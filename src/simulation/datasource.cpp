@@ -132,8 +132,8 @@ QByteArray CDataSource::saveToByteArray() const
     const CDataFilter* filter = DataFilterManager()->getDataFilter(m_nDataFilterId);
     const IAnalyzeItemRegistry* registry = AnalyzeItemRegistry();
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << CDataPropertyPack::saveToByteArray();
+    appendPropertyForm(bytes, true);
+    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
     out << (registry ? registry->saveAnalyzeItemIdentification(m_nAnalyzeItemId) : QByteArray());
     out << (filter ? filter->saveIdentification() : QByteArray());
     out << qint64(m_dataIdLists.size());

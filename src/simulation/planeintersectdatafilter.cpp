@@ -531,8 +531,8 @@ qint64 CPlaneIntersectDataFilter::convertByteArrayToDataId(QByteArray bytes) con
 QByteArray CPlaneIntersectDataFilter::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << CDataFilter::saveToByteArray();
+    appendFilterForm(bytes, true);
+    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
     writeRangeFilterTrailer(out);
     const ISelectableRegistry* registry = SelectableRegistry();
     out << (registry ? registry->saveSelectableIdentification(m_subjectIdList) : QByteArray());

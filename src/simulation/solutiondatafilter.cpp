@@ -1099,8 +1099,8 @@ void CSolutionDataFilter::SlotSampleSelected(qint64 nId, QVector<qint64> nSample
 QByteArray CSolutionDataFilter::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << CDataFilter::saveToByteArray();
+    appendFilterForm(bytes, true);
+    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
     writeRangeFilterTrailer(out);
     return bytes;
 }

@@ -370,8 +370,8 @@ bool CSubjectDataFilter::readOwnBytes(QDataStream&)
 QByteArray CSubjectDataFilter::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << CDataFilter::saveToByteArray();
+    appendFilterForm(bytes, true);
+    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
     out << qint64(m_coordinateIdList.size());
     for (qint64 id : m_coordinateIdList)
         out << variableDataIdToBytes(id);

@@ -240,8 +240,8 @@ qint64 CTabularDataFilter::convertByteArrayToDataId(QByteArray bytes) const
 QByteArray CTabularDataFilter::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << CDataFilter::saveToByteArray();
+    appendFilterForm(bytes, true);
+    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
     writeRangeFilterTrailer(out);
     return bytes;
 }

@@ -974,8 +974,8 @@ qint64 CTimeHistoryDataFilter::convertByteArrayToDataId(QByteArray bytes) const
 QByteArray CTimeHistoryDataFilter::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << CDataFilter::saveToByteArray();
+    appendFilterForm(bytes, true);
+    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
     out << qint64(m_pickedPointList.size());
     for (const DVector3D& p : m_pickedPointList)
         out << p.x << p.y << p.z;

@@ -4,6 +4,7 @@
 // agrees with the C++ view of a pack holding every value type.
 #include "support/packfixtures.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <cstdlib>
 
 // ---- Watching the largest single allocation -----------------------------------
@@ -168,6 +170,8 @@ private slots:
     void corruptCountsAndLengths();
     void nestingDepthIsLimited();
     void randomBitFlips();
+    void keptFormFollowsChanges_data();
+    void keptFormFollowsChanges();
 };
 
 void TestDataPackBytes::independentDecoder()
@@ -333,6 +337,68 @@ void TestDataPackBytes::randomBitFlips()
     // Flips inside values still load; the run must have seen both outcomes.
     QVERIFY(loadedCount > 0);
     QVERIFY(loadedCount < 3000);
+}
+
+// A pack that keeps its byte form, and its copies, save what a pack of the
+// same content without a kept form saves, after every kind of change.
+using PackChange = std::function<void(CDataPack&)>;
+Q_DECLARE_METATYPE(PackChange)
+
+void TestDataPackBytes::keptFormFollowsChanges_data()
+{
+    QTest::addColumn<PackChange>("change");
+    QTest::newRow("none") << PackChange([](CDataPack&) {});
+    QTest::newRow("text") << PackChange([](CDataPack& p) { p.setParameter("Title", QString("new"), ""); });
+    QTest::newRow("default removes") << PackChange([](CDataPack& p) { p.setParameter("Mach", 0.0, 0.0); });
+    QTest::newRow("subject value")
+        << PackChange([](CDataPack& p) { p.setParameter("Flow.Gas.Name", QString("argon"), ""); });
+    QTest::newRow("new subject") << PackChange([](CDataPack& p) { p.setParameter("Inlet.Mach", 0.4, 0.0); });
+    QTest::newRow("clamp") << PackChange([](CDataPack& p) { p.clampParameter("Flow.Mach", 0.5, 1.0, 0.0); });
+    QTest::newRow("clear subject") << PackChange([](CDataPack& p) { p.clearSubParameter("Flow.Gas"); });
+    QTest::newRow("offset") << PackChange([](CDataPack& p) { p.applySubParameterOffset("BC.*", 10); });
+    QTest::newRow("rename") << PackChange([](CDataPack& p) { p.swapSubParameter("BC.1", "BC.7"); });
+    QTest::newRow("reorder") << PackChange([](CDataPack& p) { p.swapSubParameterOrder("BC", 0, 1, true); });
+    QTest::newRow("set pack") << PackChange([](CDataPack& p) { p.setDataPack("Flow.Gas", richPack()); });
+    QTest::newRow("add subject") << PackChange([](CDataPack& p) { p.addSubject("Extra"); });
+    QTest::newRow("assign") << PackChange([](CDataPack& p) {
+        CDataPack other;
+        other.setParameter("Only", 1LL, 0LL);
+        p = other;
+    });
+    QTest::newRow("load") << PackChange([](CDataPack& p) {
+        CDataPack other;
+        other.setParameter("Loaded", true, false);
+        QVERIFY(p.loadFromByteArray(other.saveToByteArray(), 1.7));
+    });
+}
+
+void TestDataPackBytes::keptFormFollowsChanges()
+{
+    QFETCH(PackChange, change);
+    CDataPack kept = richPack();
+    kept.setParameter("Name", QString("kept"), "");
+    const QByteArray original = kept.saveToByteArray();
+    kept.keepByteForm();
+    QCOMPARE(kept.saveToByteArray(), original);
+    QCOMPARE(kept.byteFormSize(), qint64(original.size()));
+
+    CDataPack copy = kept;
+    CDataPack plain;
+    QVERIFY(plain.loadFromByteArray(original, 1.7));
+    change(kept);
+    change(copy);
+    change(plain);
+    const QByteArray expected = plain.saveToByteArray();
+    QCOMPARE(kept.saveToByteArray(), expected);
+    QCOMPARE(copy.saveToByteArray(), expected);
+    QCOMPARE(kept.byteFormSize(), qint64(expected.size()));
+    // Inside a larger record, after the record's own bytes and the length.
+    QByteArray sized("head");
+    kept.appendByteForm(sized, true);
+    QByteArray streamed("head");
+    QDataStream out(&streamed, QIODevice::WriteOnly | QIODevice::Append);
+    out << expected;
+    QCOMPARE(sized, streamed);
 }
 
 QTEST_MAIN(TestDataPackBytes)

@@ -90,8 +90,7 @@ bool CPlainDataFilter::reactToSampleTimeEdit(const QString& name)
 QByteArray CPlainDataFilter::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << CDataFilter::saveToByteArray();
+    appendFilterForm(bytes, true);
     return bytes;
 }
 
