@@ -1,7 +1,8 @@
 // The Selka BC dock on a real cgnslib cube case: what one or several BCs
 // show (types, sub-types, mixed values, number forms, flow-entry rows), the
 // edits with their keys and undo steps (untouched, empty, "-Multiple-" and
-// "nan" texts), the faces' transparency, and the binding per simulation
+// "nan" texts), the faces' transparency and colormap button (its dialog
+// cancelled), and the binding per simulation
 // (reopening, switching, another module, deletion).
 
 #include "io/dataservices.h"
@@ -14,7 +15,11 @@
 #include "simulation/drawable.h"
 #include "support/unscase.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -313,6 +318,21 @@ private slots:
         QCOMPARE(f->getDrawableList(false).first()->getAlphaValue(), 0.7);
         // Another BC of the block keeps its opacity.
         QCOMPARE(face(c, bc(c, 1))->getDrawableList(false).first()->getAlphaValue(), before);
+        // The colormap button works on the first face only; Cancel keeps it.
+        dock.SlotSelectableDoubleClicked(faces(c, {bc(c, 1), a}));
+        const ColormapName_e colormap = face(c, bc(c, 1))->getColormapName();
+        bool seen = false;
+        QTimer::singleShot(0, [&seen] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen = true;
+                dialog->reject();
+            }
+        });
+        QMetaObject::invokeMethod(child<QPushButton>(&dock, "m_pColormapB"), "click");
+        QVERIFY(seen);
+        QCOMPARE(SelectableManager()->getSelectedSelectableList(c.view, c.simulation->getId(), 2),
+                 QVector<ISelectable*>{face(c, bc(c, 1))});
+        QCOMPARE(face(c, bc(c, 1))->getColormapName(), colormap);
         dock.hideDock();
     }
 
