@@ -3,6 +3,9 @@
 // in the CGNS Unstructured module, whose block and boundary-condition docks
 // the window holds hidden, and its item panel lists the convergence history
 // under its own category; the panel is compared with a reference image.
+// A double-click on the case's wall face opens the BC dock (60 % transparency
+// makes the face 40 % opaque), one on its block the block dock; both docks
+// are compared with reference images.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
@@ -13,6 +16,10 @@
 #include "modules/unstructured/cgnsunstructsimulation.h"
 #include "modules/unstructured/selkabcdatadock.h"
 #include "modules/unstructured/selkaunsblockdatadock.h"
+#include "modules/unstructured/unsblock.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/drawable.h"
+#include "simulation/selectable.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
@@ -25,6 +32,9 @@
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -141,6 +151,60 @@ private slots:
         const QString mismatch = checkWidgetImage(items->grab().toImage(), "app", "cgns-unstructured-convergence", 16,
                                                   120);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // The case's "wall" face opened through the selectable manager's
+    // double-click signal: the CGNS Unstructured BC dock shows it, every
+    // other dock hidden; 60 % transparency makes the face 40 % opaque; the
+    // filled dock is compared with a reference image.
+    void bcDockInTheWindow()
+    {
+        const qint64 view = m_window->getActiveViewId();
+        auto* simulation = dynamic_cast<CCgnsUnstructSimulation*>(m_window->getActiveSimulation(view));
+        QVERIFY(simulation);
+        CUnsBlock* block = nullptr;
+        qint64 wall = -1;
+        for (CItem* item : simulation->getItemList(0)) {
+            auto* candidate = dynamic_cast<CUnsBlock*>(item);
+            for (qint64 id : candidate ? candidate->getBCIdList() : QVector<qint64>())
+                if (candidate->getBCName(id) == QLatin1String("wall") && !block) {
+                    block = candidate;
+                    wall = id;
+                }
+        }
+        QVERIFY(block);
+        block->setBCParameter(wall, QStringLiteral("Pressure"), 101325.0);
+        const QVector<ISelectable*> faces = block->getBCSelectable(view, wall);
+        QVERIFY(!faces.isEmpty());
+        emit SelectableManager()->SignalSelectableDoubleClicked(faces.first());
+        CSelkaBCDataDock* dock = qobject_cast<CSelkaBCDataDock*>(
+            ModuleManager()->getModule(MODULE_CGNS_UNSTRUCTURED)->getDockWidgetList().value(1));
+        QVERIFY(dock && dock->isVisible());
+        // The form's own width (376), at which the flow rows fit unclipped.
+        m_window->resizeDocks({dock}, {376}, Qt::Horizontal);
+        QCOMPARE(dock->getTitleLabel()->text(), QStringLiteral("Boundary: wall"));
+        dock->findChild<QSpinBox*>(QStringLiteral("m_pTransparencySpinBox"))->setValue(60);
+        QCOMPARE(faces.first()->getDrawableList(false).first()->getAlphaValue(), 0.4);
+        QTest::qWait(100);
+        const QString mismatch = checkWidgetImage(dock->grab().toImage(), "app", "selka-bc-dock-docked", 16, 200);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        // The flow condition with the stored pressure; the other rows empty.
+        dock->findChild<QToolBox*>(QStringLiteral("m_pToolBox"))->setCurrentIndex(1);
+        QTest::qWait(100);
+        const QString flow = checkWidgetImage(dock->grab().toImage(), "app", "selka-bc-dock-flow", 16, 200);
+        QVERIFY2(flow.isEmpty(), qPrintable(flow));
+        // The block dock: opening it hides the BC dock.
+        block->setGridScale(2.5);
+        emit SelectableManager()->SignalSelectableDoubleClicked(block->getMainSelectable(view));
+        CDockWidget* blockDock = ModuleManager()->getModule(MODULE_CGNS_UNSTRUCTURED)->getDockWidgetList().value(0);
+        QVERIFY(blockDock->isVisible());
+        QVERIFY(!dock->isVisible());
+        m_window->resizeDocks({blockDock}, {271}, Qt::Horizontal);
+        QTest::qWait(100);
+        const QString blockImage =
+            checkWidgetImage(blockDock->grab().toImage(), "app", "selka-block-dock-docked", 16, 200);
+        QVERIFY2(blockImage.isEmpty(), qPrintable(blockImage));
+        blockDock->hideDock();
     }
 };
 

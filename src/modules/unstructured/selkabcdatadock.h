@@ -1,10 +1,20 @@
 // CSelkaBCDataDock is the dock in which the user edits the boundary
 // conditions of the blocks of a Selka case (or of an unstructured CGNS case):
-// their type, wall-distance flag and flow condition. The Selka and CGNS
-// Unstructured modules each make one; the main window adds it hidden.
+// their type and sub-type, wall-distance flag and flow condition, for one BC
+// or several at once (a value that differs among them shows as mixed), and
+// the transparency and colormap of the selected faces in their view. The
+// Selka and CGNS Unstructured modules each make one; the main window adds it
+// hidden. It keeps, per simulation, the BCs opened last there.
 #pragma once
 
 #include "docks/dockwidget.h"
+#include "docks/internal/transparencyeditor.h"
+
+#include <QVector>
+
+class CUnsBlock;
+class ISimulation;
+class QLabel;
 
 namespace Ui {
 class CSelkaBCDataDock;
@@ -15,10 +25,97 @@ class CSelkaBCDataDock : public CDockWidget
     Q_OBJECT
 
 public:
-    // Builds the form; the dock edits no boundary condition yet.
+    // One BC: its block item and its id under the block's "BC".
+    struct BCReference
+    {
+        qint64 blockId = -1;
+        qint64 bcId = -1;
+        bool operator==(const BCReference& other) const
+        {
+            return blockId == other.blockId && bcId == other.bcId;
+        }
+    };
+
     explicit CSelkaBCDataDock(QWidget* parent);
     ~CSelkaBCDataDock() override;
 
+    void initializeData();
+    // Binds to the BCs kept for the simulation, or to none.
+    void setSimulationId(qint64 simulationId);
+    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
+    // Forgets every kept selection and hides.
+    void hideDock() override;
+    // Shows the selected BCs, or clears and disables the panel.
+    void updateData();
+    // Empties the parameter editors and leaves the edit handlers blocked
+    // until a refill finds BCs.
+    void clearData();
+    void refreshTitle();
+    // Sub-type row of the current type; apply stores its first sub-type.
+    void refreshSubType(bool apply);
+    void updateFlowEntryVisibility();
+    void enablePanel(bool enabled);
+
+    // Values over the selection: 4, 0, -1 and 999999 say none or missing; a
+    // parameter that differs gives the lowest double.
+    qint64 getBCType() const;
+    qint64 getBCSubType() const;
+    qint64 getIsDistance() const;
+    double getBCParameter(const QString& name) const;
+    // Writes one parameter (empty text: not set) to every selected BC in one
+    // undo step; text that is no finite number, or that is what the editor
+    // showed, writes nothing.
+    void setBCParameter(const QString& name, const QString& text);
+
+    qint64 getSimulationId() const { return m_nSimulationId; }
+    qint64 getViewId() const { return m_nViewId; }
+    QVector<BCReference> getSelection() const { return m_selection; }
+    QLabel* getTitleLabel() const { return m_pTitleT; }
+
+public slots:
+    void SlotSelectableDoubleClicked(ISelectable* selectable);
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
+    void SlotSelectableDeleted(ISelectable* selectable);
+    void SlotRefreshAll();
+    void on_m_pTypeCB_currentIndexChanged(int position);
+    void on_m_pSubTypeCB_currentIndexChanged(int position);
+    void on_m_pIsDistanceCB_currentIndexChanged(int position);
+    void on_m_pFlowEntryCB_currentIndexChanged(int position);
+    void on_m_pPressureE_editingFinished();
+    void on_m_pTemperatureE_editingFinished();
+    void on_m_pTurbIntensityE_editingFinished();
+    void on_m_pMachE_editingFinished();
+    void on_m_pVelocityE_editingFinished();
+    void on_m_pAlphaE_editingFinished();
+    void on_m_pBetaE_editingFinished();
+    void on_m_pUE_editingFinished();
+    void on_m_pVE_editingFinished();
+    void on_m_pWE_editingFinished();
+    void on_m_pCloseB_clicked();
+    void on_m_pMassFlowRateE_editingFinished();
+    void SlotTransparencyChanged(int value);
+    void SlotTransparencySliderReleased();
+    void on_m_pColormapB_clicked();
+    void on_m_pViewSelectedT_clicked();
+
 private:
+    ISimulation* boundSimulation() const;
+    // The face of the reference in the dock's view, or none.
+    ISelectable* faceOf(const BCReference& reference) const;
+    // The block's occurrences that an edit of the reference reaches.
+    QVector<CUnsBlock*> occurrencesOf(ISimulation* simulation, const BCReference& reference) const;
+    void applyTransparency(int transparency);
+    // The sub-type rules: mass flow for Outlet, no Mach and angles for
+    // Stagnation-Inlet.
+    void applySubTypeRules(qint64 subType);
+
     Ui::CSelkaBCDataDock* m_pUi = nullptr;
+    QVector<qint64> m_simulationIdList;
+    QVector<QVector<BCReference>> m_selectionList;
+    qint64 m_nViewId = -1;
+    qint64 m_nSimulationId = -1;
+    QVector<BCReference> m_selection;
+    bool m_bUpdating = false;
+    QLabel* m_pTitleT = nullptr;
+    CTransparencyEditor m_transparency;
 };

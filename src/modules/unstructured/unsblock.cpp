@@ -49,6 +49,16 @@ double CUnsBlock::getBCParameter(qint64 bcId, const QString& name) const
     return getParameterDouble(QStringLiteral("BC.%1.Parameter.%2").arg(bcId).arg(name), kUnsetValue);
 }
 
+void CUnsBlock::setBCIsDistance(qint64 bcId, qint64 value)
+{
+    setParameter(QStringLiteral("BC.%1.IsDistance").arg(bcId), value, qint64(2));
+}
+
+void CUnsBlock::setBCParameter(qint64 bcId, const QString& name, double value)
+{
+    setParameter(QStringLiteral("BC.%1.Parameter.%2").arg(bcId).arg(name), value, kUnsetValue);
+}
+
 ISelectable* CUnsBlock::newBCSelectable(qint64 viewId, qint64 bcId) const
 {
     return new CSelkaBCSelectable(2, m_nSimulationId, viewId, m_nItemId, bcId, true);

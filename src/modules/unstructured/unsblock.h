@@ -18,6 +18,9 @@ public:
     qint64 getBCIsDistance(qint64 bcId) const;
     // "BC.<id>.Parameter.<name>"; 999999 when not set.
     double getBCParameter(qint64 bcId, const QString& name) const;
+    // Store them; the default (2, 999999) removes the key.
+    void setBCIsDistance(qint64 bcId, qint64 value);
+    void setBCParameter(qint64 bcId, const QString& name, double value);
 
     // The block's "--uns" section followed by the section of each BC;
     // nothing when the block's simulation is not a Selka case.
