@@ -24,7 +24,7 @@
 
 #include <memory>
 
-namespace tst_vertexdatadock {
+namespace tst_vertex_dock {
 
 using namespace selectioncase;
 
@@ -393,8 +393,8 @@ private slots:
     }
 };
 
-} // namespace tst_vertexdatadock
+} // namespace tst_vertex_dock
 
-using tst_vertexdatadock::TestVertexDataDock;
+using tst_vertex_dock::TestVertexDataDock;
 QTEST_MAIN(TestVertexDataDock)
-#include "tst_vertexdatadock.moc"
+#include "tst_vertex_dock.moc"
