@@ -50,7 +50,11 @@ bool CVertex::exportInputFile(QTextStream& stream, const QVector<qint64>& exclud
 }
 
 DVector3D CVertex::getXYZ() const { return getParameterDVector3D(kXYZ, DVector3D(0.0, 0.0, 0.0)); }
-void CVertex::setXYZ(const DVector3D& position) { setParameter(kXYZ, position, DVector3D(0.0, 0.0, 0.0)); }
+void CVertex::setXYZ(const DVector3D& position)
+{
+    setParameter(kXYZ, position, DVector3D(0.0, 0.0, 0.0));
+    updateSelectableXYZ();
+}
 
 void CVertex::updateSelectableXYZ() const
 {

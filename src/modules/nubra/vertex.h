@@ -20,6 +20,7 @@ public:
 
     // "1D.XYZ", the origin by default.
     DVector3D getXYZ() const;
+    // Stores the position and moves the vertex's point in every view.
     void setXYZ(const DVector3D& position);
     // Moves the vertex's point selectables in every view to the stored position.
     void updateSelectableXYZ() const;

@@ -1,16 +1,52 @@
-// CVertexDataDock is the dock in which the user edits the vertices of a Nubra
-// case. So far it is the dock the Nubra module hands to the main window: it
-// decides from the view and simulation the window gives it what it shows, and
-// hides while there is none.
+// CVertexDataDock is the dock in which the user edits one vertex of a Nubra
+// case: its name, position name and coordinates, typed in or picked in a 3D
+// view. Each simulation keeps the vertex last double-clicked in it.
 #pragma once
 
-#include "docks/dockwidget.h"
+#include "modules/nubra/nubraitemdock.h"
 
-class CVertexDataDock : public CDockWidget
+class Ui_CVertexDataDock;
+
+class CVertexDataDock : public CNubraItemDock
 {
     Q_OBJECT
 
 public:
     explicit CVertexDataDock(QWidget* parent = nullptr);
     ~CVertexDataDock() override;
+
+    void clearData() override;
+    void updateData() override;
+    // Picked points fill the coordinates while the pick button is armed.
+    void handleMouseClick(DVector3D point, IVector3D index) override;
+    // Writes the three coordinate editors into the vertex at once; a text that
+    // is empty or not a number keeps that coordinate.
+    void updateCoordinate();
+
+    // The form, for tests and the window's pictures.
+    Ui_CVertexDataDock* getForm() const { return ui; }
+
+public slots:
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
+    void SlotSelectableDeleted(ISelectable* pSelectable);
+    void SlotRefreshRelativeLists();
+    void SlotRefreshAll();
+
+protected:
+    qint64 itemMask() const override { return 4096; }
+    QString titleKind() const override;
+
+private slots:
+    void on_m_pNameE_editingFinished();
+    void on_m_pPositionE_editingFinished();
+    void on_m_pXE_editingFinished();
+    void on_m_pYE_editingFinished();
+    void on_m_pZE_editingFinished();
+    void on_m_pPickB_clicked();
+    void on_m_pCloseB_clicked();
+
+private:
+    void writeNameLevel(qint64 level, const QString& text);
+
+    Ui_CVertexDataDock* ui = nullptr;
 };

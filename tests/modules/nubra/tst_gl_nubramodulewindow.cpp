@@ -11,12 +11,16 @@
 #include "docks/dockwidget.h"
 #include "modules/nubra/nubramodule.h"
 #include "modules/nubra/nubrapreferenceswidget.h"
+#include "modules/nubra/vertex.h"
+#include "modules/nubra/vertexdatadock.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/support/selectioncase.h"
 #include "support/widgetimage.h"
 
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -174,6 +178,59 @@ private slots:
         failure = checkWidgetImage(context, QStringLiteral("modules/nubra"), QStringLiteral("nubra-module-context-menu"),
                                    24, 300);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        SimulationManager()->removeSimulation(simulation->getId(), view);
+    }
+
+    // A double-click on a vertex's point shows the vertex dock at the right
+    // of the window; its pick button makes it the window's receiver of picked
+    // points, which move the vertex, until the dock is closed.
+    void vertexDockInTheWindow()
+    {
+        QVERIFY(m_window);
+        const qint64 view = m_window->getActiveViewId();
+        CNubraSimulation* simulation = registeredCase(view);
+        rowZone(simulation, m_dir.path(), 0, QStringLiteral("A"));
+        auto* vertex = createItem<CVertex>(simulation, 8, QStringLiteral("Probe"));
+        vertex->setPositionName(QStringLiteral("tip"));
+        vertex->setXYZ(DVector3D(1.5, 0.25, -0.7));
+        vertex->createSelectable(-1);
+        SimulationManager()->setActiveSimulationId(view, simulation->getId());
+        m_window->SlotActiveSimulationChanged();
+        m_window->zoomViewToFit(view);
+
+        CVertexDataDock* dock = nullptr;
+        for (CDockWidget* d : m_module->getDockWidgetList())
+            if (auto* v = qobject_cast<CVertexDataDock*>(d))
+                dock = v;
+        QVERIFY(dock);
+        auto* point = dynamic_cast<CSelectable*>(vertex->getMainSelectable(view));
+        QVERIFY(point);
+        point->doubleClicked();
+        QTest::qWait(300);
+        QVERIFY(dock->isVisible());
+        QCOMPARE(m_window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+        QCOMPARE(dock->windowTitle(), QStringLiteral("Vertex: Probe @ tip"));
+        for (CDockWidget* d : m_module->getDockWidgetList())
+            QVERIFY(d == dock || !d->isVisible());
+
+        auto* pick = dock->findChild<QPushButton*>(QStringLiteral("m_pPickB"));
+        QVERIFY(pick);
+        QTest::mouseClick(pick, Qt::LeftButton);
+        QCOMPARE(m_window->getMouseClickReceiver(), static_cast<IMouseClickReceiver*>(dock));
+        m_window->getMouseClickReceiver()->handleMouseClick(DVector3D(2.25, 0.5, 0.7), IVector3D(1, 1, 1));
+        QCOMPARE(vertex->getXYZ().x, 2.25);
+        QCOMPARE(dock->findChild<QLineEdit*>(QStringLiteral("m_pZE"))->text(), QStringLiteral("0.7"));
+        // The view fits the case in the width the dock leaves it.
+        m_window->zoomViewToFit(view);
+        m_window->refreshView(view, true, true);
+        QTest::qWait(300);
+        const QString failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("modules/nubra"),
+                                                 QStringLiteral("vertex-dock-window"), 24, 3000);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        QTest::mouseClick(dock->findChild<QPushButton*>(QStringLiteral("m_pCloseB")), Qt::LeftButton);
+        QVERIFY(!dock->isVisible());
+        QVERIFY(!m_window->getMouseClickReceiver());
         SimulationManager()->removeSimulation(simulation->getId(), view);
     }
 

@@ -1,0 +1,79 @@
+// CNubraItemDock is the frame every item dock of a Nubra case shares: it keeps,
+// for each simulation, the item the user last double-clicked there, binds the
+// panel to the active simulation, forgets deleted and closed items, and opens
+// one undo step around every edit. A dock adds its form, its kind's mask and
+// how it fills and clears its editors.
+#pragma once
+
+#include "docks/dockwidget.h"
+
+#include <QVector>
+
+#include <functional>
+
+class CItem;
+class ISimulation;
+
+class CNubraItemDock : public CDockWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CNubraItemDock(QWidget* parent = nullptr);
+    ~CNubraItemDock() override;
+
+    // Empties the memory and the current ids, then clearData().
+    void initializeData();
+    virtual void clearData() = 0;
+    virtual void updateData() = 0;
+    // "<kind>: <full name>" of the current item, "<kind>: Not Selected" without one.
+    virtual void refreshTitle();
+    // Makes the simulation's kept item current (none when it keeps nothing),
+    // shows it, and hides when the dock cannot serve that simulation.
+    void setSimulationId(qint64 simulationId);
+    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
+    // Releases an armed pick, forgets the current simulation's entry, hides.
+    void hideDock() override;
+
+    qint64 getCurrentSimulationId() const { return m_nSimulationId; }
+    qint64 getCurrentItemId() const { return m_nItemId; }
+    const QVector<qint64>& getSimulationIdList() const { return m_simulationIds; }
+    const QVector<qint64>& getItemIdList() const { return m_itemIds; }
+
+protected:
+    // The display mask of the dock's kind of item.
+    virtual qint64 itemMask() const = 0;
+    // The kind the title names, "Vertex" for instance.
+    virtual QString titleKind() const = 0;
+    // Whether the dock serves simulations of that module type; Nubra cases only.
+    virtual bool servesSimulationType(qint64 type) const;
+
+    // The double-click frame: the tests, the memory, the refresh and showing.
+    // False when the selectable is not for this dock.
+    bool showSelectable(ISelectable* pSelectable);
+    // Drops a kept entry of the deleted selectable's item.
+    void forgetSelectable(ISelectable* pSelectable);
+    // Arms picking for the target and announces the dock as the receiver.
+    void armPick(qint64 target);
+
+    // One undo step around the write into the current item, looked up again;
+    // false, and nothing written, when the item or its simulation is gone.
+    bool editCurrentItem(const std::function<void(CItem*)>& write);
+    // After a rename: the item panel's entry, every dock's title, this title.
+    void refreshAfterRename(CItem* item);
+
+    ISimulation* currentSimulation() const;
+    // The current item, or null when it or its simulation is gone.
+    CItem* currentItem() const;
+
+    qint64 m_nPickTarget = -1;
+    bool m_bGuard = false;
+
+private:
+    bool acceptsSelectable(ISelectable* pSelectable) const;
+
+    QVector<qint64> m_simulationIds;
+    QVector<qint64> m_itemIds;
+    qint64 m_nSimulationId = -1;
+    qint64 m_nItemId = -1;
+};
