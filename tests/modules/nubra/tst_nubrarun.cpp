@@ -6,6 +6,7 @@
 #include "modules/nubra/solver/nubraparsers.h"
 #include "remote/process.h"
 #include "support/nubracase.h"
+#include "support/peers.h"
 #include "tools/standin.h"
 #include "../unstructured/support/boxanswers.h"
 
@@ -186,8 +187,8 @@ private slots:
 
     void groupAndMode()
     {
-        if (::geteuid() != 0)
-            QSKIP("needs root to make a test group");
+        // Making a group needs root, as CI runs; a partial machine may opt out.
+        REQUIRE_PEER(::geteuid() == 0, QStringLiteral("root, to make a test group"));
         const QString group = QStringLiteral("orvel104run%1").arg(QCoreApplication::applicationPid());
         QCOMPARE(runTool(QStringLiteral("groupadd"), {group}), 0);
         QString folder;

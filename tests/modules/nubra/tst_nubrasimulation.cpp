@@ -17,6 +17,7 @@
 #include "selectables/vertexselectable.h"
 #include "simulation/widgetmanager.h"
 #include "io/dataservices.h"
+#include "support/modalsteps.h"
 #include "support/nubracase.h"
 #include "support/stubmainwindow.h"
 #include "support/widgetimage.h"
@@ -67,35 +68,6 @@ public:
         m_itemList.insert(index < 0 || index > m_itemList.size() ? m_itemList.size() : int(index), zone);
         return zone->getItemId();
     }
-};
-
-// Polls for the modal window and hands it to the step; steps run in order.
-class CModalSteps : public QObject
-{
-public:
-    explicit CModalSteps(QVector<std::function<void(QWidget*)>> steps) : m_steps(std::move(steps))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* window = QApplication::activeModalWidget();
-            if (!window || !window->isVisible() || window == m_last || m_done >= m_steps.size()) {
-                if (++m_ticks > 1500)
-                    m_timer.stop();
-                return;
-            }
-            m_last = window;
-            m_steps[m_done++](window);
-        });
-        m_timer.start(10);
-    }
-    // Lets the step that follows answer the same window again.
-    void again() { m_last = nullptr; }
-    int m_done = 0;
-
-private:
-    QVector<std::function<void(QWidget*)>> m_steps;
-    QWidget* m_last = nullptr;
-    QTimer m_timer;
-    int m_ticks = 0;
 };
 
 QByteArray wrap(const QByteArray& first, const QByteArray& second)
