@@ -60,5 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(qint64(shown.size()) * 16 <= qint64(size));
     check(SimulationManager()->getActiveSimulationId(1) == (shown.isEmpty() ? -1 : shown.first()));
     SimulationManager()->removeView(1);
+    // Closed documents' processes go by deferred deletion; no event loop
+    // runs here, and a heap that grows with every input slows each leak check.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

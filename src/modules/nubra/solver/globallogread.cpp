@@ -50,6 +50,13 @@ QStringList CGlobalLog::readKeptLines(QIODevice& device, qint64 blockSize)
     globallogread::CKeptLines kept;
     // Blocks of the file; a line cut by a block's end is carried over.
     blockSize = qBound<qint64>(1, blockSize, 1 << 26);
+    // A file smaller than a block needs no more room than itself (one byte
+    // more, so that its end is seen in the same read).
+    if (!device.isSequential()) {
+        const qint64 left = device.size() - device.pos();
+        if (left >= 0 && left < blockSize)
+            blockSize = left + 1;
+    }
     QByteArray pending;
     QByteArray block(int(blockSize), Qt::Uninitialized);
     bool first = true;
