@@ -3,7 +3,9 @@
 // which comes back after a rejection and goes once Discard leaves no issue;
 // the zone whose block matches keeps its grid and gets its selectables in
 // the view.
+#include "dialogs/documentgui.h"
 #include "dialogs/issuesdialog.h"
+#include "modules/nubra/cylinderphantom.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/zone.h"
 #include "model/gridmanager.h"
@@ -15,6 +17,7 @@
 
 #include <QCommandLinkButton>
 #include <QDir>
+#include <QMessageBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -93,6 +96,69 @@ private slots:
         // The zone, its six faces and its condition are selectable in the view.
         QCOMPARE(SelectableManager()->getItemSelectableList(view, simulation->getId(), kept->getItemId(), -1).size(),
                  8);
+        QCOMPARE(m_gui.m_messages, QStringList());
+        SimulationManager()->removeSimulation(simulation->getId(), view);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The program's own message boxes, answered from a timer: a cylinder whose
+    // inner radii lie above its outer ones shows each refusal once and keeps
+    // its default radii.
+    void cylinderRadiusBoxesShowOnce()
+    {
+        const QString run = m_dir.path() + QStringLiteral("/cylinder/");
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(nubracase::writeGrid(run + "grid.x", {IVector3D(3, 4, 5)}, nubracase::boxNodes));
+        QFile log(run + "global.log");
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("# Execution H-hour: 2026-12-19 07:30:00\n"
+                  "#### boundary conditions and grid topology ####\n"
+                  "# zone wing\n# zone size: 3 x 4 x 5\n# grid file: grid.x:1\n"
+                  "#############\n### Chimera #####\n"
+                  "# phantom: badradii\n#  cylinder\n#    c1 = 0, 0, 0\n#    c2 = 0, 0, 3\n"
+                  "#    rmax1 = 1\n#    rmax2 = 2\n#    rmin1 = 3\n#    rmin2 = 3\n"
+                  "#############\n##### Execution #####\n");
+        log.close();
+
+        const qint64 view = m_pWindow->getActiveViewId();
+        auto* simulation = new CNubraSimulation;
+        SimulationManager()->addSimulation(simulation, view);
+        CDocumentGui boxes;
+        IDocumentGui::install(&boxes);
+        QStringList shown;
+        CModalSteps* stepsPointer = nullptr;
+        CModalSteps steps({
+            [&](QWidget* window) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                QVERIFY(box);
+                shown << box->windowTitle() + ": " + box->text();
+                // The next box may take this one's place in memory.
+                stepsPointer->again();
+                box->button(QMessageBox::Ok)->click();
+            },
+            [&](QWidget* window) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                QVERIFY(box);
+                shown << box->windowTitle() + ": " + box->text();
+                box->button(QMessageBox::Ok)->click();
+            },
+        });
+        stepsPointer = &steps;
+        const QString previous = QDir::currentPath();
+        const bool imported = simulation->importGlobalLog(run + "global.log");
+        QDir::setCurrent(previous);
+        IDocumentGui::install(&m_gui);
+        QVERIFY(imported);
+        QCOMPARE(steps.m_done, 2);
+        const QString refusal = QStringLiteral("Input Error: Inner radius must be smaller or equal to outer radius");
+        QCOMPARE(shown, (QStringList{refusal, refusal}));
+        const QVector<CItem*> phantoms = simulation->getItemList(ITEM_TYPE_PHANTOM);
+        QCOMPARE(phantoms.size(), 1);
+        auto* cylinder = dynamic_cast<CCylinderPhantom*>(phantoms.first());
+        QVERIFY(cylinder);
+        // The defaults: inner 0, outer 0.5.
+        QCOMPARE(cylinder->getR0(), QPointF(0.0, 0.5));
+        QCOMPARE(cylinder->getR1(), QPointF(0.0, 0.5));
         QCOMPARE(m_gui.m_messages, QStringList());
         SimulationManager()->removeSimulation(simulation->getId(), view);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
