@@ -312,22 +312,28 @@ void readItemSections()
     qint64 headers = 0;
     qint64 phantomHeaders = 0;
     qint64 conversions = 0;
+    qint64 formationHeaders = 0;
     for (const QString& line : lines) {
-        headers += line.contains(QLatin1String("# Transformations for "));
+        if (line.contains(QLatin1String("# Transformations for "))) {
+            ++headers;
+            formationHeaders += line.contains(QLatin1String("formation: "));
+        }
         phantomHeaders += line.contains(QLatin1String("phantom: ")) || line.contains(QLatin1String("shape: "));
         conversions += line.contains(QLatin1String("convert J"));
     }
     const double scan = wall.nsecsElapsed() * 1e-9;
     const double scanCpu = cpuSeconds() - cpu0;
-    // The section's own header line counts among the scan's headers.
-    const bool equal = transformed == headers - 1 && converted == conversions && made == phantomHeaders
+    // The section's own header line counts among the scan's headers; a
+    // formation hands its transform to its bodies and keeps none itself.
+    headers -= 1 + formationHeaders;
+    const bool equal = transformed == headers && converted == conversions && made == phantomHeaders
                        && initialised == phantomHeaders / 2;
     std::printf("%d zones, %d bodies, %d formations, %lld phantoms in %lld lines (%s): readPhantomData %.3f s "
                 "(CPU %.3f s), readTransformationData %.3f s (CPU %.3f s); plain scan %.3f s (CPU %.3f s); "
                 "%lld transformed, %lld converted, %lld phantoms, %lld initialised; scan %lld, %lld, %lld: %s; "
                 "ratio readers / scan %.1f\n",
                 zones, bodies, formations, made, qint64(lines.size()), read ? "read" : "failed", phantoms, phantomsCpu,
-                transforms, transformsCpu, scan, scanCpu, transformed, converted, made, initialised, headers - 1,
+                transforms, transformsCpu, scan, scanCpu, transformed, converted, made, initialised, headers,
                 conversions, phantomHeaders, equal ? "equal" : "DIFFERENT", (phantoms + transforms) / scan);
     SimulationManager()->removeSimulation(simulation->getId(), 4);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
