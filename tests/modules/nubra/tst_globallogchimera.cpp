@@ -313,6 +313,20 @@ private slots:
             "solver:Chimera.SurfacePriority=2 solver:Chimera.Interpolation=1");
         row("any option word on any word row", {"forceoverlap: tight", "interpolationtype: auto.force.priority"},
             "solver:Chimera.SurfacePriority=3 solver:Chimera.Interpolation=3");
+        row("every keyword row in a zone block",
+            {"zone: tail", "minimum: 2", "layers: 3", "allow.1st: yes", "allow.inner.interpolation: yes",
+             "allow.freestream.interpolation: yes", "allow.unhandled.interpolation: yes", "disable.interpolation: yes",
+             "interpolationtype: microsphere1", "surface.cut: tight", "auto.overlap.minimization: yes",
+             "auto.leaf.size: 4", "auto.length.tolerance: 0.5", "auto.angle.tolerance.deg: 10",
+             "auto.suitability.distance: 1", "auto.suitability.volume: 2", "auto.suitability.max.diag: 3",
+             "auto.suitability.min.diag: 4", "auto.suitability.live: 5", "auto.suitability.constant: 6",
+             "forceoverlap: auto.force.surface", "detect: yes"},
+            "tail:1D.MinInterpPoints=2 tail:1D.Layers=3 tail:1D.AllowSingleLayer=true tail:1D.AllowInnerInterp=true "
+            "tail:1D.AllowFSInterp=true tail:1D.AllowUnhandledInterpolation=true tail:1D.DisableInterpolation=true "
+            "tail:1D.Interpolation=2 tail:1D.SurfaceCut=3 tail:1D.AutoOverlap=true tail:1D.LeafSize=4 "
+            "tail:1D.SurfaceDistanceTolerance=0.5 tail:1D.SurfaceAngleTolerance=10 tail:1D.SuitabilityValue0=1 "
+            "tail:1D.SuitabilityValue1=2 tail:1D.SuitabilityValue2=3 tail:1D.SuitabilityValue3=4 "
+            "tail:1D.SuitabilityValue4=5 tail:1D.SuitabilityValue5=6 tail:1D.SurfacePriority=1 tail:1D.BCDetect=true");
         row("surface.cut far is the default, solver-wide and in a zone",
             {"surface.cut: far", "zone: wing", "surface.cut: far"}, "");
         row("surface cut near and near: the zone is reset",
