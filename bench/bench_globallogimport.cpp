@@ -11,6 +11,7 @@
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/phantom.h"
 #include "modules/nubra/zone.h"
 #include "simulation/simulationmanager.h"
 
@@ -208,6 +209,136 @@ void importZones()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+
+// The item sections of a header of `zones` zones, a tenth as many bodies
+// (ten zones each), a hundredth as many formations (ten bodies each), one
+// cylinder phantom per body (every other one a shape with initial values),
+// padded with solver lines to 100 lines per zone.
+void readItemSections()
+{
+    const int zones = setting("ORVEL_BENCH_ITEM_ZONES", 2000);
+    const int bodies = zones / 10;
+    const int formations = bodies / 10;
+    const int totalLines = 100 * zones;
+    const QString folder = QStringLiteral("%1/items-%2").arg(kCache).arg(zones);
+    QDir().mkpath(folder);
+    const QString log = folder + QStringLiteral("/global.log");
+    if (!QFileInfo::exists(log)) {
+        writeBlocks(folder + QStringLiteral("/grid.x"), zones);
+        QStringList lines = {QStringLiteral("# Execution H-hour: 2026-12-19 07:30:00"),
+                             QStringLiteral("#### boundary conditions and grid topology ####")};
+        for (int z = 0; z < zones; ++z)
+            lines << QStringLiteral("# zone z%1").arg(z) << QStringLiteral("# zone size: 4 x %1 x 2").arg(3 + z % 3)
+                  << QStringLiteral("# grid file: grid.x:%1").arg(z + 1);
+        lines << QStringLiteral("#############") << QStringLiteral("### Chimera #####");
+        for (int b = 0; b < bodies; ++b) {
+            lines << QStringLiteral("# body: b%1@part").arg(b);
+            for (int z = 10 * b; z < 10 * b + 10; ++z)
+                lines << QStringLiteral("# zone: z%1").arg(z);
+        }
+        for (int b = 0; b < bodies; ++b) {
+            lines << QStringLiteral("# %1: p%2 ; b%2@part").arg(b % 2 ? "shape" : "phantom").arg(b)
+                  << QStringLiteral("#  cut.holes.in: z%1 ; z%2").arg(10 * b).arg(10 * b + 1)
+                  << QStringLiteral("#  cylinder kill inside") << QStringLiteral("#    c1 = %1, 0, 0").arg(b)
+                  << QStringLiteral("#    c2 = %1, 0, 1").arg(b) << QStringLiteral("#    rmax1 = 2")
+                  << QStringLiteral("#    rmax2 = 2") << QStringLiteral("#    rmin1 = 1") << QStringLiteral("#    rmin2 = 1");
+        }
+        lines << QStringLiteral("#############") << QStringLiteral("# Transformations for :  ");
+        for (int f = 0; f < formations; ++f) {
+            lines << QStringLiteral("# Transformations for formation: f%1 ").arg(f)
+                  << QStringLiteral("#   offset (%1, 0, 0)").arg(f + 1);
+            for (int b = 10 * f; b < 10 * f + 10; ++b)
+                lines << QStringLiteral("# Transformations for body: b%1@part ").arg(b)
+                      << QStringLiteral("#   scale (2, 2, 2)");
+        }
+        for (int z = 0; z < zones; ++z) {
+            lines << QStringLiteral("# Transformations for zone: z%1 ").arg(z)
+                  << QStringLiteral("#   offset (0, %1, 0)").arg(z + 1);
+            if (z % 2)
+                lines << QStringLiteral("#   convert J");
+        }
+        lines << QStringLiteral("###################################");
+        for (int b = 1; b < bodies; b += 2)
+            lines << QStringLiteral("## Disturbances p%1 ##").arg(b) << QStringLiteral("# init: p = 101325, T=300")
+                  << QStringLiteral("#############");
+        lines << QStringLiteral("## Solver ####");
+        for (int i = 0; lines.size() < totalLines - 2; ++i)
+            lines << QStringLiteral("#   step %1: cfl 2.5, residual 1.0e-05, limiter on").arg(i);
+        lines << QStringLiteral("#############") << QStringLiteral("##### Execution #####");
+        QFile file(log);
+        file.open(QIODevice::WriteOnly);
+        file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
+
+    auto* simulation = new CNubraSimulation;
+    SimulationManager()->addSimulation(simulation, 4);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder);
+    const bool read = simulation->readGlobalLogLocally(log) && simulation->readZoneData(true);
+    simulation->readBodyData();
+    simulation->readFormationData();
+    QDir::setCurrent(previous);
+    const QStringList& lines = simulation->getGlobalLogLineList();
+
+    QElapsedTimer wall;
+    wall.start();
+    double cpu0 = cpuSeconds();
+    simulation->readPhantomData();
+    const double phantoms = wall.nsecsElapsed() * 1e-9;
+    const double phantomsCpu = cpuSeconds() - cpu0;
+    wall.restart();
+    cpu0 = cpuSeconds();
+    simulation->readTransformationData(false);
+    const double transforms = wall.nsecsElapsed() * 1e-9;
+    const double transformsCpu = cpuSeconds() - cpu0;
+
+    qint64 transformed = 0;
+    qint64 converted = 0;
+    qint64 made = 0;
+    qint64 initialised = 0;
+    for (CItem* item : simulation->getItemList(-1)) {
+        transformed += !item->getGridTransform().isIdentity();
+        converted += item->getConvert() != IVector3D(0, 0, 0);
+        if (auto* phantom = dynamic_cast<CPhantom*>(item)) {
+            ++made;
+            initialised += phantom->getInitialValue(QStringLiteral("Temperature")) == 300.0;
+        }
+    }
+
+    // The plain scan: one substring test per line for each of the two
+    // readers' headers, and one for the conversions.
+    wall.restart();
+    cpu0 = cpuSeconds();
+    qint64 headers = 0;
+    qint64 phantomHeaders = 0;
+    qint64 conversions = 0;
+    qint64 formationHeaders = 0;
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1String("# Transformations for "))) {
+            ++headers;
+            formationHeaders += line.contains(QLatin1String("formation: "));
+        }
+        phantomHeaders += line.contains(QLatin1String("phantom: ")) || line.contains(QLatin1String("shape: "));
+        conversions += line.contains(QLatin1String("convert J"));
+    }
+    const double scan = wall.nsecsElapsed() * 1e-9;
+    const double scanCpu = cpuSeconds() - cpu0;
+    // The section's own header line counts among the scan's headers; a
+    // formation hands its transform to its bodies and keeps none itself.
+    headers -= 1 + formationHeaders;
+    const bool equal = transformed == headers && converted == conversions && made == phantomHeaders
+                       && initialised == phantomHeaders / 2;
+    std::printf("%d zones, %d bodies, %d formations, %lld phantoms in %lld lines (%s): readPhantomData %.3f s "
+                "(CPU %.3f s), readTransformationData %.3f s (CPU %.3f s); plain scan %.3f s (CPU %.3f s); "
+                "%lld transformed, %lld converted, %lld phantoms, %lld initialised; scan %lld, %lld, %lld: %s; "
+                "ratio readers / scan %.1f\n",
+                zones, bodies, formations, made, qint64(lines.size()), read ? "read" : "failed", phantoms, phantomsCpu,
+                transforms, transformsCpu, scan, scanCpu, transformed, converted, made, initialised, headers,
+                conversions, phantomHeaders, equal ? "equal" : "DIFFERENT", (phantoms + transforms) / scan);
+    SimulationManager()->removeSimulation(simulation->getId(), 4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace bench_globallogimport
 
 int main(int argc, char** argv)
@@ -215,6 +346,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     installDataServices();
     QDir().mkpath(bench_globallogimport::kCache);
+    bench_globallogimport::readItemSections();
     bench_globallogimport::importZones();
     bench_globallogimport::readBigLog();
     return 0;

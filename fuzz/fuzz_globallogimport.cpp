@@ -7,8 +7,9 @@
 // it stops on broken promises: a zone whose issue is not -1, 0 or 1, a
 // matched zone without exactly one grid of its size, an unmatched one with a
 // grid, more zones or conditions than the log has lines, an imported
-// condition outside its zone, and a false result without a message where the
-// log held lines.
+// condition outside its zone, an envelope outside its zone, an exclusive
+// body of a zone that is no body of the case, and a false result without a
+// message where the log held lines.
 #include "fuzzscratch.h"
 
 #include "model/gridmanager.h"
@@ -142,6 +143,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 for (int d = 0; d < 3; ++d)
                     check(n[d] < 1 || (low[d] >= 1 && high[d] <= n[d]));
             }
+            for (qint64 envelope : zone->getEnvelopeIdList()) {
+                const IVector3D low = zone->getEnvelopeIJKMin(envelope);
+                const IVector3D high = zone->getEnvelopeIJKMax(envelope);
+                for (int d = 0; d < 3; ++d)
+                    check(n[d] < 1 || (low[d] >= 1 && high[d] <= n[d]));
+            }
+        }
+        for (long long body : zone->getSubParameterIdList(QStringLiteral("2D.ExclusiveBodies"))) {
+            CItem* item = simulation->getItem(body, -1);
+            check(item != nullptr && item->getItemType() == 1);
         }
     }
     // Every item comes from a line of its own; an overlap joins two zones of

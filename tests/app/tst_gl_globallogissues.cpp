@@ -3,7 +3,10 @@
 // which comes back after a rejection and goes once Discard leaves no issue;
 // the zone whose block matches keeps its grid and gets its selectables in
 // the view.
+#include "dialogs/documentgui.h"
+#include "docks/terminaldockwidget.h"
 #include "dialogs/issuesdialog.h"
+#include "modules/nubra/cylinderphantom.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/zone.h"
 #include "model/gridmanager.h"
@@ -11,10 +14,14 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "support/modalsteps.h"
+#include "support/widgetimage.h"
 #include "support/windowfixture.h"
 
 #include <QCommandLinkButton>
 #include <QDir>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -94,6 +101,115 @@ private slots:
         QCOMPARE(SelectableManager()->getItemSelectableList(view, simulation->getId(), kept->getItemId(), -1).size(),
                  8);
         QCOMPARE(m_gui.m_messages, QStringList());
+        SimulationManager()->removeSimulation(simulation->getId(), view);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The program's own message boxes, answered from a timer: a cylinder whose
+    // inner radii lie above its outer ones shows each refusal once and keeps
+    // its default radii.
+    void cylinderRadiusBoxesShowOnce()
+    {
+        const QString run = m_dir.path() + QStringLiteral("/cylinder/");
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(nubracase::writeGrid(run + "grid.x", {IVector3D(3, 4, 5)}, nubracase::boxNodes));
+        QFile log(run + "global.log");
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("# Execution H-hour: 2026-12-19 07:30:00\n"
+                  "#### boundary conditions and grid topology ####\n"
+                  "# zone wing\n# zone size: 3 x 4 x 5\n# grid file: grid.x:1\n"
+                  "#############\n### Chimera #####\n"
+                  "# phantom: badradii\n#  cylinder\n#    c1 = 0, 0, 0\n#    c2 = 0, 0, 3\n"
+                  "#    rmax1 = 1\n#    rmax2 = 2\n#    rmin1 = 3\n#    rmin2 = 3\n"
+                  "#############\n##### Execution #####\n");
+        log.close();
+
+        const qint64 view = m_pWindow->getActiveViewId();
+        auto* simulation = new CNubraSimulation;
+        SimulationManager()->addSimulation(simulation, view);
+        CDocumentGui boxes;
+        IDocumentGui::install(&boxes);
+        QStringList shown;
+        CModalSteps* stepsPointer = nullptr;
+        CModalSteps steps({
+            [&](QWidget* window) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                QVERIFY(box);
+                shown << box->windowTitle() + ": " + box->text();
+                // The next box may take this one's place in memory.
+                stepsPointer->again();
+                box->button(QMessageBox::Ok)->click();
+            },
+            [&](QWidget* window) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                QVERIFY(box);
+                shown << box->windowTitle() + ": " + box->text();
+                box->button(QMessageBox::Ok)->click();
+            },
+        });
+        stepsPointer = &steps;
+        const QString previous = QDir::currentPath();
+        const bool imported = simulation->importGlobalLog(run + "global.log");
+        QDir::setCurrent(previous);
+        IDocumentGui::install(&m_gui);
+        QVERIFY(imported);
+        QCOMPARE(steps.m_done, 2);
+        const QString refusal = QStringLiteral("Input Error: Inner radius must be smaller or equal to outer radius");
+        QCOMPARE(shown, (QStringList{refusal, refusal}));
+        const QVector<CItem*> phantoms = simulation->getItemList(ITEM_TYPE_PHANTOM);
+        QCOMPARE(phantoms.size(), 1);
+        auto* cylinder = dynamic_cast<CCylinderPhantom*>(phantoms.first());
+        QVERIFY(cylinder);
+        // The defaults: inner 0, outer 0.5.
+        QCOMPARE(cylinder->getR0(), QPointF(0.0, 0.5));
+        QCOMPARE(cylinder->getR1(), QPointF(0.0, 0.5));
+        QCOMPARE(m_gui.m_messages, QStringList());
+        SimulationManager()->removeSimulation(simulation->getId(), view);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A zone cut by all bodies and by one: the import shows the terminal dock
+    // on the active simulation with the warning.
+    void holeCuttingConflictOnTheTerminal()
+    {
+        const QString run = m_dir.path() + QStringLiteral("/conflict/");
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(nubracase::writeGrid(run + "grid.x", {IVector3D(3, 4, 5)}, nubracase::boxNodes));
+        QFile log(run + "global.log");
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("# Execution H-hour: 2026-12-19 07:30:00\n"
+                  "#### boundary conditions and grid topology ####\n"
+                  "# zone wing\n# zone size: 3 x 4 x 5\n# grid file: grid.x:1\n"
+                  "#############\n## Chimera ####\n"
+                  "# zone: wing\n#   do.not.cut.me.with: all.bodies\n#   entity cut by: hull\n"
+                  "#############\n### Chimera #####\n# body: hull\n# zone: wing\n"
+                  "#############\n##### Execution #####\n");
+        log.close();
+
+        auto* terminal = m_pWindow->findChild<CTerminalDockWidget*>();
+        QVERIFY(terminal);
+        terminal->hide();
+        const qint64 view = m_pWindow->getActiveViewId();
+        auto* simulation = new CNubraSimulation;
+        SimulationManager()->addSimulation(simulation, view);
+        SimulationManager()->setActiveSimulationId(view, simulation->getId());
+        QSignalSpy changed(SimulationManager(), SIGNAL(SignalSimulationProcessDataChanged(qint64)));
+        const QString previous = QDir::currentPath();
+        const bool imported = simulation->importGlobalLog(run + "global.log");
+        QDir::setCurrent(previous);
+        QVERIFY(imported);
+        const QString warning = QStringLiteral("WARNING: Conflict detected in Zone wing: one rule uses 'all.bodies' "
+                                               "or 'all.zones', while the other contains also values.");
+        QCOMPARE(SimulationManager()->getSimulationProcessOutput(simulation->getId()), QStringList{warning});
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(terminal->isVisible());
+        QCOMPARE(terminal->getSimulationId(), simulation->getId());
+        QCOMPARE(terminal->m_pTextBox->toPlainText(), warning);
+        QCoreApplication::processEvents();
+        const QString mismatch = checkWidgetImage(terminal->grab().toImage(), QStringLiteral("app"),
+                                                  QStringLiteral("globallog_conflict_terminal"), 8, 40);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        terminal->hide();
         SimulationManager()->removeSimulation(simulation->getId(), view);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

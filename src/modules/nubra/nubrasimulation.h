@@ -246,6 +246,9 @@ public:
                                  const QVector<qint64>& ids) const;
     // The initial values of a shape from its "## Disturbances %1 ##" section.
     void readShapeInitData(qint64 itemId);
+    // The same from the lines of a log holding that section (the phantom
+    // reader gathers the disturbance sections once for all its shapes).
+    void readShapeInitData(qint64 itemId, const CGlobalLog& disturbances);
     bool readTransformationData(bool analysis);
     bool readDragSideLiftDirection();
     bool readLegendData();

@@ -63,6 +63,26 @@ bool isMissing(const DVector3D& value)
     return value.x == kMissing;
 }
 
+// The kept lines holding "## Disturbances " and the lines after each up to
+// and with the one that ends its section: a shape's section reads the same
+// from these as from the whole header, which is then scanned once, not once
+// per shape.
+CGlobalLog disturbanceLines(const QStringList& lines)
+{
+    QStringList kept;
+    bool inSection = false;
+    for (const QString& line : lines) {
+        const bool header = line.contains(QLatin1String("## Disturbances "));
+        if (!header && !inSection)
+            continue;
+        kept.append(line);
+        inSection = header || !line.contains(QLatin1String("#############"));
+    }
+    CGlobalLog log;
+    log.setLineList(kept);
+    return log;
+}
+
 } // namespace nubrasimulationphantoms
 
 DVector3D CNubraSimulation::extractPhantomData(QString name, QString line, bool isPoint, const QStringList& names,
@@ -91,15 +111,17 @@ DVector3D CNubraSimulation::extractPhantomData(QString name, QString line, bool 
     return DVector3D(numbers[0], numbers[1], numbers[2]);
 }
 
-void CNubraSimulation::readShapeInitData(qint64 itemId)
+void CNubraSimulation::readShapeInitData(qint64 itemId) { readShapeInitData(itemId, m_globalLog); }
+
+void CNubraSimulation::readShapeInitData(qint64 itemId, const CGlobalLog& disturbances)
 {
     using namespace nubrasimulationphantoms;
     auto* phantom = dynamic_cast<CPhantom*>(getItem(itemId, -1));
     if (!phantom)
         return;
     const QStringList section =
-        getGlobalLogSection(QStringLiteral("## Disturbances %1 ##").arg(phantom->getAnalyzeName()),
-                            QStringLiteral("#############"), QString());
+        disturbances.getGlobalLogSection(QStringLiteral("## Disturbances %1 ##").arg(phantom->getAnalyzeName()),
+                                         QStringLiteral("#############"), QString());
     for (const QString& line : section) {
         if (keyOf(line) != QLatin1String("init"))
             continue;
@@ -133,6 +155,7 @@ bool CNubraSimulation::readPhantomData()
     const QStringList section =
         getGlobalLogSection(QStringLiteral("## Chimera"), QStringLiteral("#############"), QString());
     auto lineAt = [&section](int position) { return section.value(position); };
+    const CGlobalLog disturbances = disturbanceLines(getGlobalLogLineList());
 
     int skip = 0;
     for (int h = 0; h < section.size(); ++h) {
@@ -267,7 +290,7 @@ bool CNubraSimulation::readPhantomData()
         phantom->setIsExternal(!inside);
         phantom->setIsShape(headerKind == 1);
         if (phantom->getIsShape())
-            readShapeInitData(phantom->getItemId());
+            readShapeInitData(phantom->getItemId(), disturbances);
         for (const auto& parent : parents)
             if (parent.first == parentName) {
                 parent.second->addChild(phantom->getItemId(), false);

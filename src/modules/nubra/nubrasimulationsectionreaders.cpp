@@ -4,9 +4,7 @@
 #include "modules/nubra/nubrasimulation.h"
 
 bool CNubraSimulation::readSolverEquationSet() { return true; }
-bool CNubraSimulation::readSolverScheme() { return true; }
 bool CNubraSimulation::readSolverTricks() { return true; }
-bool CNubraSimulation::readSolverChimera() { return true; }
 bool CNubraSimulation::readSolverMCG() { return true; }
 bool CNubraSimulation::readSolverMultigrid() { return true; }
 bool CNubraSimulation::readSolverReferenceValues() { return true; }
@@ -14,5 +12,4 @@ bool CNubraSimulation::readSolverFarfieldConditions() { return true; }
 bool CNubraSimulation::readSolverStepsIterations() { return true; }
 bool CNubraSimulation::readSolverOutput() { return true; }
 bool CNubraSimulation::readSolverLogs() { return true; }
-bool CNubraSimulation::readSolverHoleCutting() { return true; }
 bool CNubraSimulation::readSolverIO() { return true; }

@@ -6,36 +6,77 @@
 #include "modules/nubra/logreaderutilities.h"
 #include "modules/nubra/nubraitem.h"
 
+#include <algorithm>
+
 namespace nubrasimulationtransforms {
+
+const QLatin1String kHeader("# Transformations for ");
+
+bool endsBlock(const QString& line)
+{
+    return (line.contains(QLatin1String("#############")) || line.contains(QLatin1String("# Transformations for")))
+           && !line.contains(QLatin1String("convert I")) && !line.contains(QLatin1String("convert J"))
+           && !line.contains(QLatin1String("convert K"));
+}
 
 // The kept lines that hold transformation sections: each line naming
 // "# Transformations for" and the lines after it up to and with the line that
-// ends its section. Every item's section reads the same from these as from
-// the whole header, without a scan of the whole header per item.
-CGlobalLog transformationLines(const QStringList& lines)
+// ends its section, with an index of the places an item's block header can
+// start. An item's block reads the same from here as from the whole header,
+// found by a binary search rather than a scan per item.
+struct STransformationLines
 {
-    const QString marker = QStringLiteral("# Transformations for");
-    QStringList kept;
-    bool inSection = false;
-    for (const QString& line : lines) {
-        const bool header = line.contains(marker);
-        if (!header && !inSection)
-            continue;
-        kept.append(line);
-        const bool exception = line.contains(QLatin1String("convert I")) || line.contains(QLatin1String("convert J"))
-                               || line.contains(QLatin1String("convert K"));
-        inSection = header || !line.contains(QLatin1String("#############")) || exception;
+    QStringList lines;
+    // Each occurrence of kHeader in a kept line: the rest of that line after
+    // it, and the line's position; sorted by the rest.
+    QVector<QPair<QString, int>> starts;
+
+    explicit STransformationLines(const QStringList& all)
+    {
+        const QString marker = QStringLiteral("# Transformations for");
+        bool inSection = false;
+        for (const QString& line : all) {
+            const bool header = line.contains(marker);
+            if (!header && !inSection)
+                continue;
+            lines.append(line);
+            const bool exception = line.contains(QLatin1String("convert I")) || line.contains(QLatin1String("convert J"))
+                                   || line.contains(QLatin1String("convert K"));
+            inSection = header || !line.contains(QLatin1String("#############")) || exception;
+            for (int at = line.indexOf(kHeader); at >= 0; at = line.indexOf(kHeader, at + 1))
+                starts.append(qMakePair(line.mid(at + kHeader.size()), lines.size() - 1));
+        }
+        std::sort(starts.begin(), starts.end());
     }
-    CGlobalLog log;
-    log.setLineList(kept);
-    return log;
-}
+
+    // The block of "# Transformations for kind: name ": its header, the first
+    // kept line holding it, and the lines after it up to the line ending it.
+    CGlobalLog block(const QString& kind, const QString& name) const
+    {
+        // Every line holding the header has a start that begins with the text
+        // after kHeader; those starts sort together.
+        const QString key = QStringLiteral("%1: %2 ").arg(kind, name);
+        int first = -1;
+        auto it = std::lower_bound(starts.begin(), starts.end(), qMakePair(key, -1));
+        for (; it != starts.end() && it->first.startsWith(key); ++it)
+            if (first < 0 || it->second < first)
+                first = it->second;
+        CGlobalLog log;
+        if (first < 0)
+            return log;
+        int last = first + 1;
+        while (last < lines.size() && !endsBlock(lines.at(last)))
+            ++last;
+        log.setLineList(lines.mid(first, last - first + 1));
+        return log;
+    }
+};
 
 } // namespace nubrasimulationtransforms
 
 bool CNubraSimulation::readTransformationData(bool analysis)
 {
-    const CGlobalLog sections = nubrasimulationtransforms::transformationLines(getGlobalLogLineList());
+    const nubrasimulationtransforms::STransformationLines sections(getGlobalLogLineList());
     // Formations first, then bodies, then zones: each transform composes with
     // what the item's parents already gave it.
     const QPair<qint64, QString> kinds[] = {{ITEM_TYPE_FORMATION, QStringLiteral("formation")},
@@ -47,11 +88,12 @@ bool CNubraSimulation::readTransformationData(bool analysis)
             if (!nubraItem)
                 continue;
             const QString name = nubraItem->getAnalyzeName();
-            const CTransform transform = sections.getItemTransform(kind.second, name);
+            const CGlobalLog block = sections.block(kind.second, name);
+            const CTransform transform = block.getItemTransform(kind.second, name);
             if (!transform.m_bIdentity)
                 item->transformItem(transform, true);
             if (kind.first == ITEM_TYPE_ZONE)
-                item->setConvert(sections.getItemConvert(kind.second, name), analysis);
+                item->setConvert(block.getItemConvert(kind.second, name), analysis);
         }
     return true;
 }

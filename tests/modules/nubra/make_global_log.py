@@ -72,7 +72,120 @@ def random_case(rng):
             zone["bcs"].append(random_bc(rng, zone, log_names))
     case = {"blocks": blocks, "threads": rng.choice([0, 4, 12]), "zones": zones}
     random_items(random.Random(rng.random()), case)
+    random_settings(random.Random(rng.random()), case)
     return case
+
+
+# Words by their stored codes (a code missing is one the module may remove).
+LIMITERS = ["none", "1st", "koren", "minmod", "vanalbada", "vanalbada.p", "vanalbada.p.all", "mlp"]
+FLUXES = {0: "hllc.davis", 1: "HLLC.Roe", 2: "ausm.up", 3: "maps", 5: "ldfss.01", 7: "slau", 8: "aufs",
+          9: "aufsr", 10: "aufsr+", 12: "ausm.dv", 13: "steger", 14: "ausm.pw"}
+ORDERS = {0: "1st", 1: "uw2", 2: "uw3", 4: "mp4", 5: "mp5", 6: "weno5"}
+ZONE_ORDERS = {0: "1st", 4: "MP4", 5: "MP5", 6: "WENO5"}
+SUBTYPES = {0: "Cons", 1: "Prim", 2: "Char"}
+SURFACE_CUTS = ["no", "far", "near", "tight"]
+
+
+def random_settings(rng, case):
+    """The "## Scheme" and "## Chimera" sections: their lines and the keys the
+    case stores from them, None for a key left unset (a value equal to its
+    default). Zone and body values are keyed by log name."""
+    solver = {}
+    lines = []
+    uniform = rng.random() < 0.5
+    lines.append("# Dimensions: 3d%s" % (", uniform.dt" if uniform else ""))
+    solver["Numerical.UniformDT"] = None if uniform else False
+    if rng.random() < 0.7:
+        order = rng.sample("ijk", 3)
+        lines.append("# Sweeps: %s" % "; ".join(order))
+        code = 100 * ("ijk".index(order[0]) + 1) + 10 * ("ijk".index(order[1]) + 1) + "ijk".index(order[2]) + 1
+        solver["Numerical.SweepOrder"] = None if code == 123 else code
+    if rng.random() < 0.7:
+        code = rng.randrange(len(LIMITERS))
+        lines.append("# Limiter: %s" % LIMITERS[code])
+        solver["Numerical.Limiter"] = None if code == 4 else code
+    if rng.random() < 0.7:
+        code = rng.choice(sorted(FLUXES))
+        delta = rng.choice([0.1, 0.25, 2.0])
+        lines.append("# Convection RHS: %s delta = %r" % (FLUXES[code], delta))
+        solver["Numerical.ConvectionFlux"] = None if code == 0 else code
+        solver["Numerical.ConvectionFluxDelta"] = delta
+    order = 2
+    if rng.random() < 0.7:
+        order = rng.choice(sorted(ORDERS))
+        lines.append("# Order: %s" % ORDERS[order])
+    solver["Numerical.SpatialOrder"] = None if order == 2 else order
+    b2 = rng.random() < 0.5
+    if not b2:
+        lines.insert(rng.randint(0, len(lines)), "# Not using b2 scheme")
+    solver["Numerical.Method"] = 2 if b2 else None
+    zones = {}
+    plain = [z["name"] for z in case["zones"] if not z["second"]]
+    for name in rng.sample(plain, rng.randint(0, len(plain))):
+        code = rng.choice(sorted(ZONE_ORDERS))
+        sub = rng.choice(sorted(SUBTYPES))
+        lines.append("# Zone: %s ; Order: %s.%s" % (name, ZONE_ORDERS[code], SUBTYPES[sub]))
+        # Equal to the solver's order (or its sub-type, 2 by default): cleared.
+        zones[name] = {"1D.SpatialOrder": None if code == order else code,
+                       "1D.SpatialOrderSubType": None if sub == 2 else sub}
+    case["scheme"] = {"lines": lines, "solver": solver, "zones": zones}
+
+    lines = []
+    solver = {"Chimera.MinimizationPriority": 5}
+    if rng.random() < 0.7:
+        n = rng.randint(0, 4)
+        lines.append("# minimum: %d" % n)
+        solver["Chimera.MinInterpPoints"] = n or None
+    cut = 1
+    if rng.random() < 0.7:
+        cut = rng.randrange(4)
+        lines.append("# surface.cut: %s" % SURFACE_CUTS[cut])
+    solver["Chimera.SurfaceCut"] = None if cut == 1 else cut
+    if rng.random() < 0.5:
+        word = rng.choice(["yes", "no"])
+        lines.append("# auto.force.overlapping: %s" % word)
+        solver["Chimera.AutoForce"] = True if word == "no" else None
+    enclave = 0
+    for bit, word in [(1, "match"), (2, "differ")]:
+        if rng.random() < 0.4:
+            lines.append("# auto.enclave.%s: yes" % word)
+            enclave |= bit
+    solver["Chimera.AutoEnclave"] = enclave or None
+    zones = {}
+    bodies = [b["name"] for b in case.get("bodies", [])]
+    sizes = {z["name"]: z["size"] for z in case["zones"] if not z["second"]}
+    for name in rng.sample(plain, rng.randint(0, len(plain))):
+        values = {}
+        lines.append("# zone: %s" % name)
+        layers = rng.randint(0, 3)
+        lines.append("#   layers: %d" % layers)
+        values["1D.Layers"] = layers or None
+        code = rng.randrange(4)
+        lines.append("#   surface.cut: %s" % SURFACE_CUTS[code])
+        # The far default stores nothing; a cut equal to the solver's goes.
+        values["1D.SurfaceCut"] = None if code in (1, cut) else code
+        kills = 0
+        if rng.random() < 0.5:
+            high = [rng.randint(1, n) for n in sizes[name]]
+            lines.append("#   kill: [1, 1, 1 - %d, %d, %d]" % tuple(high))
+            kills = 1
+        values["kills"] = kills
+        exclusive = set()
+        if bodies and rng.random() < 0.7:
+            if rng.random() < 0.3:
+                lines.append("#   do.not.cut.me.with: all.bodies")
+                values["1D.CutByBodies"] = False
+            else:
+                body = rng.choice(bodies)
+                lines.append("#   do.not.cut.me.with: %s" % body)
+                exclusive.add(body)
+                if rng.random() < 0.5:
+                    cutting = [b for b in bodies if b != body and rng.random() < 0.5]
+                    lines.append("#   entity cut by: %s" % " ; ".join(cutting))
+                    exclusive |= set(b for b in bodies if b not in cutting)
+        values["exclusive"] = sorted(exclusive)
+        zones[name] = values
+    case["chimera"] = {"lines": lines, "solver": solver, "zones": zones}
 
 
 METHODS = ["force.none", "force.overlap", "force.project", "force.seek"]
@@ -220,6 +333,10 @@ def log_text(case):
             lines.append("# zone: %s ; detect tolerance: %r ; chimera tolerance: %s" %
                          (zone["name"], zone["detect"], zone["chimera"]))
     lines.append("#############")
+    if "scheme" in case:
+        lines += ["## Scheme ####"] + case["scheme"]["lines"] + ["#############"]
+        # Before the body section, which these readers would read otherwise.
+        lines += ["## Chimera ####"] + case["chimera"]["lines"] + ["#############"]
     lines.append("### Chimera #####")
     for body in case.get("bodies", []):
         lines.append("# body: %s%s" % (body["name"], " ; multiblock" if body["multiblock"] else ""))
@@ -317,6 +434,7 @@ def check_case(case, dump, say):
         if extra:
             say("%s: a condition more than described: %r" % (label, extra))
     check_items(case, dump, ids, say)
+    check_settings(case, dump, say)
     if dump["solver"].get("Exec.ThreadLimit", 0) != case["threads"]:
         say("thread limit %r, described %r" % (dump["solver"].get("Exec.ThreadLimit"), case["threads"]))
 
@@ -365,6 +483,30 @@ def check_items(case, dump, zone_ids, say):
         for what, a, b in expect:
             if a != b:
                 say("overlap %d: %s %r, described %r" % (n + 1, what, a, b))
+
+
+def check_settings(case, dump, say):
+    if "scheme" not in case:
+        return
+    packs = {item["#AnalyzeName"]: item for item in dump["items"] if item["type"] in (0, 1)}
+    for section in ("scheme", "chimera"):
+        for key, want in case[section]["solver"].items():
+            got = dump["solver"].get(key)
+            if got != want and not (isinstance(got, float) and isinstance(want, float) and close(got, want)):
+                say("%s: solver %s %r, described %r" % (section, key, got, want))
+        for name, values in case[section]["zones"].items():
+            pack = packs[name]["pack"]
+            for key, want in values.items():
+                if key == "kills":
+                    got = len([k for k, v in pack.items() if k.startswith("Envelope.") and k.endswith(".Usage")
+                               and v == 1])
+                elif key == "exclusive":
+                    got = sorted(b for b in packs if packs[b]["type"] == 1
+                                 and pack.get("2D.ExclusiveBodies.%d.Data" % packs[b]["id"]) is True)
+                else:
+                    got = pack.get(key)
+                if got != want:
+                    say("%s: zone %s %s %r, described %r" % (section, name, key, got, want))
 
 
 def check(count, folder):
