@@ -605,7 +605,8 @@ void CItem::addChild(qint64 childId, bool storeOnly)
         return;
     }
     CItem* child = simulation->getItem(childId, -1);
-    if (!child || child->getChildIdList(-1, true).contains(m_nItemId)) {
+    // Neither the item itself nor one that holds it, at any depth.
+    if (!child || child == this || child->getChildIdList(-1, true).contains(m_nItemId)) {
         return;
     }
     children.append(childId);
