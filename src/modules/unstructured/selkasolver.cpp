@@ -288,6 +288,10 @@ QString CSelkaSolver::getSaveDirectory() const
 {
     return getParameterString(QStringLiteral("Steps.SaveDirectory"), QString());
 }
+void CSelkaSolver::setSaveDirectory(const QString& path)
+{
+    setParameter(QStringLiteral("Steps.SaveDirectory"), path, QString());
+}
 void CSelkaSolver::setReactionDatabase(const QString& path)
 {
     setParameter(QStringLiteral("Equillibrium.ReactionDatabase"), path, QString());

@@ -79,7 +79,9 @@ public:
     DVector3D getMomentPoint() const;
     void setMomentLength(const DVector3D& value);
     void setMomentPoint(const DVector3D& value);
+    // "Steps.SaveDirectory"; an empty path removes the key.
     QString getSaveDirectory() const;
+    void setSaveDirectory(const QString& path);
     void setReactionDatabase(const QString& path);
 
 private:
