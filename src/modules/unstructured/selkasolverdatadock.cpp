@@ -248,14 +248,18 @@ void CSelkaSolverDataDock::applyEquationOfState(long long eos)
                                                     ui->m_pReverseReactionsT, ui->m_pReverseReactionsCB};
     setWidgetsVisible(reactions, nonequilibrium);
     setWidgetsEnabled(reactions, nonequilibrium);
-    // Emptying a list reports position -1, which its handler ignores; the
-    // first new entry reports 0, which the handler stores outside a fill.
-    ui->m_pConvectionFluxCB->clear();
-    fillCombo(ui->m_pConvectionFluxCB, getSelkaConvectionFluxValueList(ideal),
-              getSelkaConvectionFluxDisplayNameList(ideal));
-    ui->m_pConvectionJacobianCB->clear();
-    fillCombo(ui->m_pConvectionJacobianCB, getSelkaConvectionJacobianValueList(ideal),
-              getSelkaConvectionJacobianDisplayNameList(ideal));
+    // The convection lists name their values in list order. Emptying a list
+    // reports position -1, which its handler ignores; the first new entry
+    // reports 0, which the handler stores outside a fill.
+    auto refill = [](QComboBox* combo, const QVector<int>& values, const QStringList& names) {
+        combo->clear();
+        for (int i = 0; i < values.size(); ++i)
+            combo->addItem(names.value(i));
+    };
+    refill(ui->m_pConvectionFluxCB, getSelkaConvectionFluxValueList(ideal),
+           getSelkaConvectionFluxDisplayNameList(ideal));
+    refill(ui->m_pConvectionJacobianCB, getSelkaConvectionJacobianValueList(ideal),
+           getSelkaConvectionJacobianDisplayNameList(ideal));
 }
 
 void CSelkaSolverDataDock::applyTimeMarching(long long value)
