@@ -2,7 +2,6 @@
 // shortcuts), the seed list (table, entry row, cell edits, clipboard, checks
 // against the flow cells) and the integration settings and start.
 #include "docks/streamlinedatadock.h"
-#include "docks/docknumbers.h"
 
 #include "core/preferences.h"
 #include "docks/internal/docksresources.h"
@@ -499,8 +498,22 @@ qint64 CStreamlineDataDock::zoneMaskForModule(qint64 moduleType) const
 
 DVector3D CStreamlineDataDock::extractPoint(QString text, QString separator, bool& ok) const
 {
-    // An empty text is no point here.
-    return docknumbers::extractPoint(text, separator, ok, false);
+    ok = false;
+    if (text.isEmpty())
+        return DVector3D(999999, 999999, 999999);
+    DVector3D point(0, 0, 0);
+    const QStringList parts = text.trimmed().split(separator, Qt::KeepEmptyParts);
+    if (parts.isEmpty() || parts.size() > 3)
+        return point;
+    double* coordinates[3] = {&point.x, &point.y, &point.z};
+    for (int n = 0; n < parts.size(); ++n) {
+        bool converted = false;
+        *coordinates[n] = parts[n].toDouble(&converted);
+        if (!converted)
+            return point;
+    }
+    ok = true;
+    return point;
 }
 
 CItem* CStreamlineDataDock::locate(const DVector3D& point, CItem* hint, qint64& cell) const
