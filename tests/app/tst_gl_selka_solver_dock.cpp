@@ -9,6 +9,7 @@
 #include "dialogs/tablewidget.h"
 #include "io/dataservices.h"
 #include "dialogs/iddragpayload.h"
+#include "dialogs/support/modalanswer.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/unstructured/cgnsunstructsimulation.h"
 #include "modules/unstructured/dravosimulation.h"
@@ -1098,6 +1099,43 @@ private slots:
         }
         QCOMPARE(sections, expected);
         dropFreshCase(simulation);
+    }
+
+    // An equilibrium-gas, explicit unsteady case saved and opened again:
+    // the dock bound to the opened case shows its gas page enabled and the
+    // unsteady editors. (Last: the opened case stays the active one.)
+    void savedAndOpened()
+    {
+        CSelkaSimulation* simulation = boundCase();
+        QVERIFY(simulation);
+        CSelkaSolver& solver = simulation->getSelkaSolver();
+        const QByteArray kept = solver.saveToByteArray();
+        solver.setParameter(QStringLiteral("Physical.EOS"), 1LL, 0LL);
+        solver.setParameter(QStringLiteral("Numerical.TimeMarching"), 2LL, 0LL);
+        solver.setParameter(QStringLiteral("Numerical.ExplicitMultiStage"), 1LL, -1LL);
+        const QString file = m_grids.filePath(QStringLiteral("loaded"));
+        {
+            const auto answer = answerFileDialog(file);
+            m_window->SlotSaveAsSimulation();
+        }
+        QVERIFY(QFile::exists(file + QStringLiteral(".orvel")));
+        QVERIFY(solver.loadFromByteArray(kept, 1.0));
+        m_dock->SlotRefreshAll();
+        QVERIFY(!ui()->MultiComponentGas->isEnabled());
+        {
+            CBoxCatcher boxes;
+            m_window->SlotOpenSimulation(file + QStringLiteral(".orvel"));
+            QVERIFY2(boxes.m_texts.isEmpty(), qPrintable(boxes.m_texts.join(QLatin1Char('\n'))));
+        }
+        ISimulation* opened = m_window->getActiveSimulation(m_window->getActiveViewId());
+        QVERIFY(opened && opened->getId() != m_simulationId);
+        m_module->getSolverAction()->trigger();
+        QCOMPARE(m_dock->getSimulationId(), opened->getId());
+        QVERIFY(ui()->MultiComponentGas->isEnabled() && !ui()->m_pTabulateCB->isHidden());
+        QCOMPARE(comboTexts(ui()->m_pConvectionJacobianCB), QStringList{"Steger"});
+        QCOMPARE(ui()->m_pExplicitMultiStageCB->currentText(), QStringLiteral("rk3-tvd"));
+        QVERIFY(!ui()->m_pIterationE->isEnabled() && ui()->m_pStepsE->isEnabled());
+        m_dock->hide();
     }
 };
 
