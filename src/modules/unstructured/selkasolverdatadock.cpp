@@ -467,6 +467,7 @@ void CSelkaSolverDataDock::updateData()
     showCFLValues(s);
     on_m_pCFLPresetCB_currentIndexChanged(int(preset));
     ui->m_pTimeStepReductionE->setValue(int(readInt("CFL.TimeStepReduction", 4)));
+    refreshComponentsTable();
 
     ui->m_pRefLengthE->setText(notSetText(readDouble("Ref.Length", 999999)));
     ui->m_pRefAreaE->setText(notSetText(readDouble("Ref.Area", 999999)));

@@ -65,6 +65,11 @@ public slots:
     // A delete request from one of the file, parameter or components tables
     // (the table's id tells which); the file pages handle it.
     void SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 tableId);
+    // The default composition (N, N2, NO, O, O2 with their fractions) into
+    // the settings and the components table; opens no action.
+    void resetComponentsTable();
+    // The components table from the stored composition.
+    void refreshComponentsTable();
 
 private slots:
     void on_m_pCloseB_clicked();
@@ -95,6 +100,37 @@ private slots:
     void on_m_pRefVelocityE_editingFinished();
     void on_m_pRefMomentsLengthE_editingFinished();
     void on_m_pRefMomentsPointE_editingFinished();
+    // Multi-component gas.
+    void on_m_pThermodynamicsModelCB_currentIndexChanged(int index);
+    void on_m_pTransportModelCB_currentIndexChanged(int index);
+    void on_m_pKineticsModelCB_currentIndexChanged(int index);
+    void on_m_pDistributionTypeCB_currentIndexChanged(int index);
+    void on_m_pSchmidtE_textEdited(const QString& text);
+    void on_m_pTurbulentSchmidtE_textEdited(const QString& text);
+    void on_m_pTabulatePMinE_textEdited(const QString& text);
+    void on_m_pTabulatePMaxE_textEdited(const QString& text);
+    void on_m_pTabulatePNumberOfPointsE_textEdited(const QString& text);
+    void on_m_pTabulateTMinE_textEdited(const QString& text);
+    void on_m_pTabulateTMaxE_textEdited(const QString& text);
+    void on_m_pTabulateTNumberOfPointsE_textEdited(const QString& text);
+    void on_m_pTransportDatabaseE_editingFinished();
+    void on_m_pThermoDatabaseE_editingFinished();
+    void on_m_pReactionDatabaseE_editingFinished();
+    void on_m_pCanteraDBFileE_editingFinished();
+    void on_m_pTablePathE_editingFinished();
+    void on_m_pTransportDatabaseB_clicked();
+    void on_m_pThermoDatabaseB_clicked();
+    void on_m_pReactionDatabaseB_clicked();
+    void on_m_pTablePathB_clicked();
+    void on_m_pCanteraDBFileB_clicked();
+    void on_m_pTabulateCB_clicked(bool checked);
+    void on_m_pMolarFractionsCB_clicked(bool checked);
+    void on_m_pKineticsTimeSplitCB_clicked(bool checked);
+    void on_m_pReverseReactionsCB_currentIndexChanged(int index);
+    void on_m_pSetDefaultFractionB_clicked();
+    void on_m_pAddComponentB_clicked();
+    void on_m_pRemoveComponentB_clicked();
+    void on_m_pComponentsTable_itemChanged(QTableWidgetItem* item);
     // Numerical scheme.
     void on_m_pTimeMarchingCB_currentIndexChanged(int index);
     void on_m_pMethodCB_currentIndexChanged(int index);
@@ -173,6 +209,22 @@ private:
     // The value at a combo position of its value list; nothing for position
     // -1, a position past the list or the value -1.
     void storeListValue(int index, const QVector<int>& values, const QString& key, long long def);
+    // A model or distribution: the value at the position, the list's first
+    // value for a position outside it.
+    void storeModel(int index, const QVector<int>& values, void (CSelkaSolver::*setter)(qint64));
+    // A Schmidt number or tabulation limit as typed: empty is 999999,
+    // negative and non-numbers store nothing.
+    void storeTyped(const QString& text, const QString& key, double def);
+    // A path as typed through its setter.
+    void storePath(QLineEdit* edit, void (CSelkaSolver::*setter)(const QString&));
+    // A path chosen in an open-file dialog into its edit, then stored.
+    void browsePath(QLineEdit* edit, QWidget* parent, const QString& caption, const QString& directory,
+                    const QString& filter);
+    // Create Table and Molar Fractions: stored only when the check state
+    // differs from the stored flag; true when it was stored.
+    bool storeToggle(const QString& key, bool checked);
+    // Puts one row of the components table under m_bUpdating.
+    void setComponentRow(int row, const QString& name, double fraction);
     // Fills a combo with one entry per value, showing the value's display name.
     static void fillCombo(QComboBox* combo, const QVector<int>& values, const QStringList& names);
 
