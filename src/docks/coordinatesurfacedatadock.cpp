@@ -3,6 +3,7 @@
 // definitions with picking and point markers, and the sweep animation with
 // its transport buttons and recording.
 #include "docks/coordinatesurfacedatadock.h"
+#include "docks/docknumbers.h"
 
 #include "colormap/singleslider.h"
 #include "core/preferences.h"
@@ -124,17 +125,6 @@ void vectorRow(QGridLayout* grid, int row, QWidget* page, const char* text, cons
     grid->addWidget(title, row, 0);
     for (int a = 0; a < 3; ++a)
         grid->addWidget(*fields[a], row, columns[a]);
-}
-
-// A number typed into a field; false for empty or unreadable text.
-bool readNumber(const QString& text, double& value)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    bool ok = false;
-    value = trimmed.toDouble(&ok);
-    return ok && std::isfinite(value);
 }
 
 QString sixDigits(double value)
@@ -848,7 +838,7 @@ bool CCoordinateSurfaceDataDock::tryParseVector(CLineEdit* x, CLineEdit* y, CLin
     double v[3] = {0.0, 0.0, 0.0};
     const CLineEdit* fields[3] = {x, y, z};
     for (int a = 0; a < 3; ++a)
-        if (!coordinatedock::readNumber(fields[a]->text(), v[a]))
+        if (!docknumbers::readNumber(fields[a]->text(), v[a]))
             return false;
     if (rejectZero && v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0)
         return false;
@@ -1085,7 +1075,7 @@ void CCoordinateSurfaceDataDock::on_m_pPlaneCurE_editingFinished()
 {
     double value = 0.0;
     CPlaneIntersector* intersector = getActivePlaneIntersector();
-    if (m_bUpdating || !intersector || !coordinatedock::readNumber(m_pPlaneCurE->text(), value))
+    if (m_bUpdating || !intersector || !docknumbers::readNumber(m_pPlaneCurE->text(), value))
         return;
     applyDistance(intersector, value);
     {
@@ -1325,7 +1315,7 @@ void CCoordinateSurfaceDataDock::on_m_pAnimMinE_editingFinished()
         return;
     // A text that is no number is refused like an inverted range: the field
     // shows the stored end again.
-    if (!coordinatedock::readNumber(m_pAnimMinE->text(), typed)) {
+    if (!docknumbers::readNumber(m_pAnimMinE->text(), typed)) {
         refreshAnimRangeUI();
         return;
     }
@@ -1344,7 +1334,7 @@ void CCoordinateSurfaceDataDock::on_m_pAnimMaxE_editingFinished()
         return;
     // A text that is no number is refused like an inverted range: the field
     // shows the stored end again.
-    if (!coordinatedock::readNumber(m_pAnimMaxE->text(), typed)) {
+    if (!docknumbers::readNumber(m_pAnimMaxE->text(), typed)) {
         refreshAnimRangeUI();
         return;
     }

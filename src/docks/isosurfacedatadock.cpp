@@ -2,6 +2,7 @@
 // iso value's range and slider, variables, colormap, transparency and the
 // subject items.
 #include "docks/isosurfacedatadock.h"
+#include "docks/docknumbers.h"
 
 #include "colormap/singleslider.h"
 #include "core/preferences.h"
@@ -45,13 +46,6 @@ QString shown(double value)
     return QString::number(value, 'g', 6);
 }
 
-// A number typed into an edit; false for empty or unreadable text.
-bool readNumber(const QString& text, double& value)
-{
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
-}
 } // namespace
 
 CISOSurfaceDataDock::CISOSurfaceDataDock(QWidget* parent)
@@ -400,7 +394,7 @@ void CISOSurfaceDataDock::SlotValueChanged(double dValue)
 void CISOSurfaceDataDock::on_m_pValueCurE_editingFinished()
 {
     double value = 0.0;
-    if (m_bUpdating || !readNumber(m_pValueCurE->text(), value))
+    if (m_bUpdating || !docknumbers::readNumber(m_pValueCurE->text(), value))
         return;
     CISOSurfaceSelectable* iso = boundISOSurface();
     if (!iso)
@@ -419,7 +413,7 @@ void CISOSurfaceDataDock::on_m_pValueCurE_editingFinished()
 void CISOSurfaceDataDock::on_m_pValueMinE_editingFinished()
 {
     double value = 0.0;
-    if (m_bUpdating || !readNumber(m_pValueMinE->text(), value))
+    if (m_bUpdating || !docknumbers::readNumber(m_pValueMinE->text(), value))
         return;
     const double high = m_pValueSlider->getHandleValue(1);
     const double low = std::min(value, high);
@@ -440,7 +434,7 @@ void CISOSurfaceDataDock::on_m_pValueMinE_editingFinished()
 void CISOSurfaceDataDock::on_m_pValueMaxE_editingFinished()
 {
     double value = 0.0;
-    if (m_bUpdating || !readNumber(m_pValueMaxE->text(), value))
+    if (m_bUpdating || !docknumbers::readNumber(m_pValueMaxE->text(), value))
         return;
     const double low = m_pValueSlider->getHandleValue(-1);
     const double high = std::max(value, low);

@@ -1,6 +1,7 @@
 // CTimeDock: its form, the binding per pair of view and simulation, the
 // three scales, the range, frame steps and playback.
 #include "docks/timedock.h"
+#include "docks/docknumbers.h"
 
 #include "colormap/rangecurrentslider.h"
 #include "core/preferences.h"
@@ -32,15 +33,6 @@ constexpr double kLastLevel = 999999.0;   // an end index that follows the last 
 QString shown(double value)
 {
     return QString::number(value, 'g', 6);
-}
-
-bool readNumber(const QString& text, double& value)
-{
-    if (text.trimmed().isEmpty())
-        return false;
-    bool ok = false;
-    value = text.toDouble(&ok);
-    return ok && !std::isnan(value);
 }
 
 bool validKind(qint64 kind)
@@ -391,21 +383,21 @@ bool CTimeDock::advanceTime(double delta)
 void CTimeDock::changeCurValue(QString text, qint64 kind)
 {
     double value = 0.0;
-    if (!m_bUpdating && readNumber(text, value))
+    if (!m_bUpdating && docknumbers::readNumber(text, value))
         setCurValue(value, kind);
 }
 
 void CTimeDock::changeMinValue(QString text, qint64 kind)
 {
     double value = 0.0;
-    if (!m_bUpdating && readNumber(text, value))
+    if (!m_bUpdating && docknumbers::readNumber(text, value))
         setMinValue(value, kind);
 }
 
 void CTimeDock::changeMaxValue(QString text, qint64 kind)
 {
     double value = 0.0;
-    if (!m_bUpdating && readNumber(text, value))
+    if (!m_bUpdating && docknumbers::readNumber(text, value))
         setMaxValue(value, kind);
 }
 
@@ -622,7 +614,7 @@ void CTimeDock::on_m_pSkipE_textChanged(const QString& text)
     if (m_bUpdating)
         return;
     double amount = 0.0;
-    if (!readNumber(text, amount) || !(amount > 0.0))
+    if (!docknumbers::readNumber(text, amount) || !(amount > 0.0))
         return;
     m_dSkipAmount = amount;
     m_skipAmountList[entryRow(m_nViewId, m_nSimulationId)] = amount;

@@ -8,6 +8,11 @@
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 #include "io/dataservices.h"
+#include "dialogs/iddragpayload.h"
+#include "dialogs/support/modalanswer.h"
+#include "modules/nubra/nubrasimulation.h"
+#include "modules/unstructured/cgnsunstructsimulation.h"
+#include "modules/unstructured/dravosimulation.h"
 #include "modules/unstructured/internal/selkasolverdatadockui.h"
 #include "modules/unstructured/selkamodule.h"
 #include "modules/unstructured/selkasimulation.h"
@@ -19,12 +24,20 @@
 #include "simulation/support/recordingdocumentgui.h"
 #include "support/boxcatcher.h"
 #include "support/menuaction.h"
+#include "support/unscase.h"
 #include "support/widgetimage.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QTextStream>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +60,83 @@ void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
         g_warnings << message;
 }
 
+QStringList g_messages;
+
+void collectMessages(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages << message;
+}
+
+// Stores a value so that it is kept even when it equals the reader's default.
+void storeValue(CSelkaSolver& solver, const QString& key, const QVariant& value)
+{
+    if (value.userType() == QMetaType::Double)
+        solver.setParameter(key, value.toDouble(), value.toDouble() + 1.0);
+    else if (value.userType() == QMetaType::Bool)
+        solver.setParameter(key, value.toBool(), !value.toBool());
+    else if (value.userType() == QMetaType::QString)
+        solver.setParameter(key, value.toString(), value.toString() + QLatin1Char('x'));
+    else if (value.userType() == qMetaTypeId<DVector3D>())
+        solver.setParameter(key, value.value<DVector3D>(), DVector3D(-1, -1, -1));
+    else
+        solver.setParameter(key, value.toLongLong(), value.toLongLong() + 1);
+}
+
+// The stored value of the key typed as like (the catalogue's type when like
+// is invalid); invalid when the key is absent.
+QVariant storedValue(const CSelkaSolver& solver, const QString& key, const QVariant& like)
+{
+    const QVariant def = CSelkaSolver::getSettingDefault(key);
+    const int type = like.isValid() ? like.userType() : (def.isValid() ? def.userType() : int(QMetaType::Double));
+    if (type == QMetaType::Double) {
+        const double a = solver.getParameterDouble(key, -1.5e300), b = solver.getParameterDouble(key, 1.5e300);
+        return a == b ? QVariant(a) : QVariant();
+    }
+    if (type == QMetaType::Bool) {
+        const bool a = solver.getParameterBool(key, false), b = solver.getParameterBool(key, true);
+        return a == b ? QVariant(a) : QVariant();
+    }
+    if (type == QMetaType::QString) {
+        const QString a = solver.getParameterString(key, QStringLiteral("<a>"));
+        return a == solver.getParameterString(key, QStringLiteral("<b>")) ? QVariant(a) : QVariant();
+    }
+    if (type == qMetaTypeId<DVector3D>()) {
+        const DVector3D a = solver.getParameterDVector3D(key, DVector3D(-7, -7, -7));
+        const DVector3D b = solver.getParameterDVector3D(key, DVector3D(7, 7, 7));
+        return a.x == b.x ? QVariant::fromValue(a) : QVariant();
+    }
+    const long long a = solver.getParameterInt(key, -123456789), b = solver.getParameterInt(key, 123456789);
+    return a == b ? QVariant(a) : QVariant();
+}
+
+// A value as text for comparisons; "<absent>" for an invalid one.
+QString describe(const QVariant& value)
+{
+    if (!value.isValid())
+        return QStringLiteral("<absent>");
+    if (value.userType() == qMetaTypeId<DVector3D>()) {
+        const DVector3D p = value.value<DVector3D>();
+        return QStringLiteral("%1 %2 %3").arg(p.x).arg(p.y).arg(p.z);
+    }
+    return value.toString();
+}
+
+// The settings' sections of an input file: from the equation of state to
+// the gas components, and from the mean-flow system to the solve section.
+QString settingsSections(const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    auto banner = [&lines](const char* title) {
+        const int at = lines.indexOf(QStringLiteral("! %1 !").arg(QLatin1String(title)));
+        return at > 0 ? at - 1 : -1;
+    };
+    const int eos = banner("Equation Of State"), plot = banner("Plot");
+    const int meanFlow = banner("MF System"), krylov = banner("Krylov");
+    if (eos < 0 || plot < eos || meanFlow < 0 || krylov < meanFlow)
+        return QString();
+    return (lines.mid(eos, plot - eos) + lines.mid(meanFlow, krylov - meanFlow)).join(QLatin1Char('\n'));
+}
+
 QStringList comboTexts(const QComboBox* combo)
 {
     QStringList texts;
@@ -60,11 +150,13 @@ class TestGlSelkaSolverDock : public QObject
     Q_OBJECT
 
     QTemporaryDir m_config;
+    QTemporaryDir m_grids;
     CRecordingDocumentGui m_gui;
     std::unique_ptr<CMainWindow> m_window;
     CSelkaModule* m_module = nullptr;
     CSelkaSolverDataDock* m_dock = nullptr;
     qint64 m_simulationId = -1;
+    qint64 m_freshView = 7000;
 
     Ui::CSelkaSolverDataDock* ui() const { return m_dock->form(); }
 
@@ -482,6 +574,567 @@ private slots:
         ui()->m_pRefLengthE->setModified(true);
         emit ui()->m_pRefLengthE->editingFinished();
         QCOMPARE(solver.getParameterDouble(QStringLiteral("Ref.Length"), -7.0), -7.0);
+        m_dock->hide();
+    }
+
+    // ---- Helpers of the tests below -----------------------------------------------
+
+    // A new Selka case with the defaults and an empty undo list, the dock
+    // shown and bound to it.
+    CSelkaSimulation* freshCase()
+    {
+        auto* simulation = new CSelkaSimulation;
+        const qint64 id = SimulationManager()->addSimulation(simulation, ++m_freshView);
+        m_dock->show();
+        m_dock->setSimulationId(id);
+        return m_dock->getSimulationId() == id ? simulation : nullptr;
+    }
+
+    void dropFreshCase(CSelkaSimulation* simulation)
+    {
+        m_dock->hide();
+        SimulationManager()->removeSimulation(simulation->getId(), m_freshView);
+    }
+
+    CSelkaSimulation* boundCase()
+    {
+        m_module->getSolverAction()->trigger();
+        return dynamic_cast<CSelkaSimulation*>(SimulationManager()->getSimulation(m_simulationId));
+    }
+
+    // Every slot named after an object and a signal is connected to that
+    // signal exactly once.
+    void slotsReachedOnce()
+    {
+        const QMetaObject* meta = &CSelkaSolverDataDock::staticMetaObject;
+        int checked = 0;
+        for (int m = meta->methodOffset(); m < meta->methodCount(); ++m) {
+            const QMetaMethod slot = meta->method(m);
+            const QString name = QString::fromLatin1(slot.name());
+            if (!name.startsWith(QLatin1String("on_")))
+                continue;
+            const int split = name.lastIndexOf(QLatin1Char('_'));
+            const QString object = name.mid(3, split - 3);
+            QObject* sender = m_dock->findChild<QObject*>(object);
+            QVERIFY2(sender, qPrintable(object));
+            g_messages.clear();
+            QtMessageHandler previous = qInstallMessageHandler(collectMessages);
+            sender->dumpObjectInfo();
+            qInstallMessageHandler(previous);
+            const QString receiver = QStringLiteral("CSelkaSolverDataDock %1").arg(QString::fromLatin1(slot.methodSignature()));
+            QCOMPARE(g_messages.filter(receiver).size(), 1);
+            ++checked;
+        }
+        QVERIFY(checked > 60);
+    }
+
+    // Binding to other kinds of case, to the same case again, and after Close.
+    void bindingCases()
+    {
+        CSelkaSimulation* simulation = boundCase();
+        QVERIFY(simulation && m_dock->isVisible());
+        CSelkaSolver& solver = simulation->getSelkaSolver();
+        // Other modules' cases hide the dock and keep the bound id.
+        for (ISimulation* other : {static_cast<ISimulation*>(new CDravoSimulation),
+                                   static_cast<ISimulation*>(new CNubraSimulation),
+                                   static_cast<ISimulation*>(new CCgnsUnstructSimulation)}) {
+            const qint64 otherId = SimulationManager()->addSimulation(other, 9000 + other->getModuleType());
+            m_module->getSolverAction()->trigger();
+            QVERIFY(m_dock->isVisible());
+            m_dock->setSimulationId(otherId);
+            QVERIFY2(m_dock->isHidden(), qPrintable(QString::number(other->getModuleType())));
+            QCOMPARE(m_dock->getSimulationId(), m_simulationId);
+        }
+        // The same id again hides the other docks and does not refill.
+        m_module->getSolverAction()->trigger();
+        QDockWidget* other = m_module->getDockWidgetList().value(0);
+        QVERIFY(other && other != m_dock);
+        other->show();
+        m_dock->SlotRefreshAll();
+        const QString shown = ui()->m_pMachE->text();
+        solver.setParameter(QStringLiteral("Flow.Mach"), 0.77, 0.4);
+        m_dock->setSimulationId(m_simulationId);
+        QVERIFY(other->isHidden() && m_dock->isVisible());
+        QCOMPARE(ui()->m_pMachE->text(), shown);
+        // Close, then the next binding refills.
+        QTest::mouseClick(ui()->m_pCloseB, Qt::LeftButton);
+        QCOMPARE(m_dock->getSimulationId(), qint64(-1));
+        m_module->getSolverAction()->trigger();
+        QCOMPARE(ui()->m_pMachE->text(), QStringLiteral("0.77"));
+        m_dock->hide();
+    }
+
+    // A pack without any key shows the defaults; stored values without an
+    // entry show none; moments and the drop.
+    void displayEdgeCases()
+    {
+        CSelkaSimulation* simulation = boundCase();
+        QVERIFY(simulation);
+        CSelkaSolver& solver = simulation->getSelkaSolver();
+        const QByteArray kept = solver.saveToByteArray();
+        QVERIFY(solver.loadFromByteArray(CSelkaSolver().saveToByteArray(), 1.0));
+        m_dock->SlotRefreshAll();
+        QCOMPARE(ui()->m_pFlowEntryCB->currentIndex(), 0);
+        QVERIFY(!ui()->m_pMachE->isHidden() && ui()->m_pUE->isHidden());
+        QCOMPARE(ui()->m_pMachE->text(), QStringLiteral("0.4"));
+        for (QLineEdit* zero : {ui()->m_pVelocityE, ui()->m_pAlphaE, ui()->m_pBetaE, ui()->m_pUE, ui()->m_pVE,
+                                ui()->m_pWE, ui()->m_pHeightE})
+            QCOMPARE(zero->text(), QStringLiteral("0"));
+        QCOMPARE(ui()->m_pPressureE->text(), QStringLiteral("101325"));
+        QCOMPARE(ui()->m_pTemperatureE->text(), QStringLiteral("288"));
+        QCOMPARE(ui()->m_pAtmosphereE->value(), 0);
+        QVERIFY(ui()->m_pPressureCB->isChecked() && !ui()->m_pISACB->isChecked());
+        QCOMPARE(ui()->m_pEOSCB->currentText(), QStringLiteral("Ideal Air"));
+        QCOMPARE(ui()->m_pFlowRegimeCB->currentIndex(), 2);
+        QCOMPARE(ui()->m_pLowMachCB->currentText(), QStringLiteral("No"));
+        QCOMPARE(ui()->m_pSpatialOrderCB->currentIndex(), 1);
+        QCOMPARE(ui()->m_pTurbOrderCB->currentIndex(), -1);
+        QCOMPARE(ui()->m_pExplicitMultiStageCB->currentIndex(), -1);
+        QCOMPARE(ui()->m_pUnderRelaxationE->value(), 0.6);
+        QCOMPARE(ui()->m_pSweepsE->value(), 10);
+        QCOMPARE(ui()->m_pTurbIntensityE->value(), 1);
+        QCOMPARE(ui()->m_pStepsE->value(), 1000);
+        QCOMPARE(ui()->m_pTimeStepE->text(), QStringLiteral("0.1"));
+        QCOMPARE(ui()->m_pIterationE->value(), 5000);
+        QCOMPARE(ui()->m_pSaveEveryE->value(), 200);
+        QVERIFY(ui()->m_pNSResDropT->isChecked() && ui()->m_pNSResDropE->isEnabled());
+        QCOMPARE(ui()->m_pNSResDropE->value(), 6.0);
+        QCOMPARE(ui()->m_pCFLPresetCB->currentIndex(), 1);
+        QCOMPARE(ui()->m_pFinalMFCFLE->text(), QStringLiteral("50"));
+        QVERIFY(!ui()->m_pFinalMFCFLE->isEnabled() && ui()->m_pTimeStepReductionE->isHidden());
+        QCOMPARE(ui()->m_pTimeStepReductionE->value(), 4);
+        for (QLineEdit* empty : {static_cast<QLineEdit*>(ui()->m_pLimiterParameterE),
+                                 static_cast<QLineEdit*>(ui()->m_pTurbViscosityE),
+                                 static_cast<QLineEdit*>(ui()->m_pRefLengthE), static_cast<QLineEdit*>(ui()->m_pRefAreaE),
+                                 static_cast<QLineEdit*>(ui()->m_pRefVelocityE),
+                                 static_cast<QLineEdit*>(ui()->m_pRefMomentsLengthE),
+                                 static_cast<QLineEdit*>(ui()->m_pRefMomentsPointE)})
+            QVERIFY2(empty->text().isEmpty(), qPrintable(empty->objectName()));
+
+        solver.setParameter(QStringLiteral("Flow.Entry"), 5LL, 0LL);
+        solver.setParameter(QStringLiteral("Turb.WallFunction"), 2LL, 0LL);
+        solver.setParameter(QStringLiteral("Numerical.TimeMarching"), 7LL, 0LL);
+        solver.setMomentLength(DVector3D(999999, 2, 3));
+        solver.setMomentPoint(DVector3D(1, 2, 3));
+        m_dock->SlotRefreshAll();
+        QCOMPARE(ui()->m_pFlowEntryCB->currentIndex(), -1);
+        for (QWidget* hidden : {static_cast<QWidget*>(ui()->m_pMachE), static_cast<QWidget*>(ui()->m_pVelocityE),
+                                static_cast<QWidget*>(ui()->m_pAlphaE), static_cast<QWidget*>(ui()->m_pBetaE),
+                                static_cast<QWidget*>(ui()->m_pUE), static_cast<QWidget*>(ui()->m_pWE)})
+            QVERIFY(hidden->isHidden());
+        QCOMPARE(ui()->m_pWallFuncCB->currentIndex(), 1);
+        QCOMPARE(ui()->m_pTimeMarchingCB->currentIndex(), -1);
+        QCOMPARE(ui()->m_pRefMomentsLengthE->text(), QString());
+        QCOMPARE(ui()->m_pRefMomentsPointE->text(), QStringLiteral("1, 2, 3"));
+        solver.setParameter(QStringLiteral("Turb.WallFunction"), 1LL, 0LL);
+        m_dock->SlotRefreshAll();
+        QCOMPARE(ui()->m_pWallFuncCB->currentIndex(), 2);
+
+        // Items dragged from the item panel onto the parameter tables change nothing.
+        const QByteArray before = solver.saveToByteArray();
+        const int undo = simulation->getUndoList().size();
+        CIdDragPayload payload;
+        payload.m_nSimulationId = m_simulationId;
+        payload.m_itemIdList = {1, 2};
+        payload.m_categoryList = {1, 1};
+        payload.m_selectableIdList = {3, 4};
+        for (CTableWidget* table : {ui()->m_pOutputParametersTable, ui()->m_pLogParametersTable,
+                                    ui()->m_pTableParametersTable}) {
+            QVERIFY(table->m_pHandler == m_dock);
+            const int rows = table->rowCount();
+            std::unique_ptr<QMimeData> mime(payload.toMimeData());
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(table->viewport(), &drop);
+            QCOMPARE(table->rowCount(), rows);
+        }
+        QCOMPARE(solver.saveToByteArray(), before);
+        QCOMPARE(simulation->getUndoList().size(), undo);
+        QCOMPARE(ui()->m_pOutputFilesTable->m_nId, qint64(0));
+        QCOMPARE(ui()->m_pTableParametersTable->m_nId, qint64(5));
+        QCOMPARE(ui()->m_pComponentsTable->m_nId, qint64(6));
+        QVERIFY(solver.loadFromByteArray(kept, 1.0));
+        m_dock->hide();
+    }
+
+    // Cases as a load gives them: the fill applies the gas model's and the
+    // time marching's widget rules and shows the stored convection entries.
+    void loadedCases()
+    {
+        CSelkaSimulation* simulation = boundCase();
+        QVERIFY(simulation);
+        CSelkaSolver& solver = simulation->getSelkaSolver();
+        const QByteArray kept = solver.saveToByteArray();
+        const int undo = simulation->getUndoList().size();
+        solver.setParameter(QStringLiteral("Physical.EOS"), 1LL, 0LL);
+        solver.setParameter(QStringLiteral("Numerical.ConvectionFlux"), 2LL, 0LL);
+        solver.setParameter(QStringLiteral("Equillibrium.TablePath"), QStringLiteral("/data/air.table"), QString());
+        solver.setParameter(QStringLiteral("Equillibrium.CreateTable"), true, false);
+        solver.setParameter(QStringLiteral("Equillibrium.MinPressure"), 999999.0, 0.0);
+        solver.setParameter(QStringLiteral("Equillibrium.MaxPressure"), 2e5, 0.0);
+        solver.setParameter(QStringLiteral("Equillibrium.SchmidtValue"), 0.72, 999999.0);
+        solver.setParameter(QStringLiteral("Physical.ExternalAccelerationZ"), -9.81, -1.0);
+        solver.setParameter(QStringLiteral("Numerical.TimeMarching"), 2LL, 0LL);
+        solver.setParameter(QStringLiteral("Numerical.ExplicitMultiStage"), 1LL, -1LL);
+        solver.setParameter(QStringLiteral("Numerical.Method"), 2LL, 0LL);
+        const QByteArray stored = solver.saveToByteArray();
+        m_dock->SlotRefreshAll();
+        QVERIFY(ui()->MultiComponentGas->isEnabled());
+        QVERIFY(ui()->m_pViscousModelCB->isHidden() && !ui()->m_pTabulateCB->isHidden());
+        QVERIFY(ui()->m_pTabulateCB->isChecked() && !ui()->m_pTabulatePMaxE->isHidden());
+        QVERIFY(ui()->m_pKineticsModelCB->isHidden() && ui()->m_pReverseReactionsCB->isHidden());
+        QCOMPARE(comboTexts(ui()->m_pConvectionFluxCB), (QStringList{"AUSM", "AUSM_DV", "STEGER"}));
+        QCOMPARE(ui()->m_pConvectionFluxCB->currentText(), QStringLiteral("STEGER"));
+        QCOMPARE(comboTexts(ui()->m_pConvectionJacobianCB), QStringList{"Steger"});
+        QCOMPARE(ui()->m_pTablePathE->text(), QStringLiteral("/data/air.table"));
+        QCOMPARE(ui()->m_pTabulatePMinE->text(), QString());
+        QCOMPARE(ui()->m_pTabulatePMaxE->text(), QStringLiteral("200000"));
+        QCOMPARE(ui()->m_pSchmidtE->text(), QStringLiteral("0.72"));
+        QCOMPARE(ui()->m_pTurbulentSchmidtE->text(), QString());
+        QCOMPARE(ui()->m_pExternalAccelerationZE->text(), QStringLiteral("-9.81"));
+        QCOMPARE(ui()->m_pExternalAccelerationXE->text(), QStringLiteral("-1"));
+        QVERIFY(ui()->m_pStepsE->isEnabled() && ui()->m_pTimeStepE->isEnabled() && !ui()->m_pIterationE->isEnabled());
+        QVERIFY(ui()->m_pExplicitMultiStageCB->isEnabled() && !ui()->m_pExplicitMultiStageCB->isHidden());
+        QCOMPARE(ui()->m_pExplicitMultiStageCB->currentText(), QStringLiteral("rk3-tvd"));
+        QVERIFY(ui()->m_pImplicitMultiStageCB->isHidden());
+        QCOMPARE(solver.saveToByteArray(), stored);
+        QCOMPARE(simulation->getUndoList().size(), undo);
+        // Back to the ideal gas and steady state: the rules follow.
+        QVERIFY(solver.loadFromByteArray(kept, 1.0));
+        m_dock->SlotRefreshAll();
+        QVERIFY(!ui()->MultiComponentGas->isEnabled() && !ui()->m_pViscousModelCB->isHidden());
+        QCOMPARE(comboTexts(ui()->m_pConvectionFluxCB), (QStringList{"HLLC.ROE", "AUSM", "AUFSR+"}));
+        QVERIFY(!ui()->m_pStepsE->isEnabled() && ui()->m_pIterationE->isEnabled());
+        m_dock->hide();
+    }
+
+    // Every setting off its default: two refreshes and a pass through every
+    // editor (by Tab and by editing finished) keep the bytes and the undo list.
+    void keyCheck()
+    {
+        CSelkaSimulation* simulation = boundCase();
+        QVERIFY(simulation);
+        CSelkaSolver& solver = simulation->getSelkaSolver();
+        const QByteArray kept = solver.saveToByteArray();
+        QStringList keys = CSelkaSolver::getSettingKeyList();
+        keys << QStringLiteral("Physical.ExternalAccelerationX") << QStringLiteral("Physical.ExternalAccelerationY")
+             << QStringLiteral("Physical.ExternalAccelerationZ") << QStringLiteral("CFL.MFInitialCFL")
+             << QStringLiteral("CFL.MFFinalCFL") << QStringLiteral("CFL.MFGrowthMethod")
+             << QStringLiteral("CFL.MFGrowthSteps") << QStringLiteral("CFL.TurbInitialCFL")
+             << QStringLiteral("CFL.TurbFinalCFL") << QStringLiteral("CFL.TurbGrowthMethod")
+             << QStringLiteral("CFL.TurbGrowthSteps");
+        int n = 0;
+        for (const QString& key : keys) {
+            if (key.startsWith(QLatin1Char('#')))
+                continue;
+            const QString name = QString(key).replace(QStringLiteral("%1"), QStringLiteral("1"));
+            const QVariant def = CSelkaSolver::getSettingDefault(key);
+            const int type = def.isValid() ? def.userType() : QMetaType::Double;
+            ++n;
+            if (type == QMetaType::Double)
+                solver.setParameter(name, 1.23456789 * n, -1.0);
+            else if (type == QMetaType::Bool)
+                solver.setParameter(name, !def.toBool(), def.toBool());
+            else if (type == QMetaType::QString)
+                solver.setParameter(name, QStringLiteral("/cases/%1 x").arg(n), QString());
+            else if (type == qMetaTypeId<DVector3D>())
+                solver.setParameter(name, DVector3D(1.23456789, -2.5, 3.0000001), def.value<DVector3D>());
+            else if (name == QLatin1String("CFL.Preset"))
+                solver.setParameter(name, 3LL, 1LL);
+            else
+                solver.setParameter(name, def.toLongLong() + 1, def.toLongLong());
+        }
+        const QByteArray before = solver.saveToByteArray();
+        const int undo = simulation->getUndoList().size();
+        m_dock->SlotRefreshAll();
+        m_dock->SlotRefreshAll();
+        QCOMPARE(solver.saveToByteArray(), before);
+        QCOMPARE(simulation->getUndoList().size(), undo);
+
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        for (int page = 0; page < ui()->m_pToolBox->count(); ++page) {
+            ui()->m_pToolBox->setCurrentIndex(page);
+            QWidget* first = nullptr;
+            for (QWidget* w : ui()->m_pToolBox->widget(page)->findChildren<QWidget*>())
+                if (!first && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                    first = w;
+            if (!first)
+                continue;
+            first->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 40 && QApplication::focusWidget(); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (QLineEdit* edit : m_dock->findChildren<QLineEdit*>())
+            emit edit->editingFinished();
+        QCOMPARE(solver.saveToByteArray(), before);
+        QCOMPARE(simulation->getUndoList().size(), undo);
+        QVERIFY(solver.loadFromByteArray(kept, 1.0));
+        ui()->m_pToolBox->setCurrentIndex(0);
+        m_dock->hide();
+    }
+
+    // Edits: editor, input, the keys it leaves (absent or a value) and the
+    // undo steps it adds.
+    void editTable_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QVariantMap>("setup");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::addColumn<int>("steps");
+        const QVariant absent;
+        const QVariant untouched = QStringLiteral("<untouched>");
+        auto row = [](const char* name, const char* editor, const QVariant& input, const QVariantMap& setup,
+                      const QVariantMap& expected, int steps) {
+            QTest::newRow(name) << QString::fromLatin1(editor) << input << setup << expected << steps;
+        };
+        // Flow condition, physical model and reference values.
+        row("mach default", "m_pMachE", "0.4", {{"Flow.Mach", 0.5}}, {{"Flow.Mach", absent}}, 1);
+        row("pressure default", "m_pPressureE", "101325", {{"Flow.Pressure", 9e4}}, {{"Flow.Pressure", absent}}, 1);
+        row("mach empty", "m_pMachE", "", {{"Flow.Mach", 0.5}}, {{"Flow.Mach", 0.5}}, 0);
+        row("mach nan", "m_pMachE", "nan", {{"Flow.Mach", 0.5}}, {{"Flow.Mach", 0.5}}, 0);
+        row("mach inf", "m_pMachE", "inf", {{"Flow.Mach", 0.5}}, {{"Flow.Mach", 0.5}}, 0);
+        row("mach untouched keeps digits", "m_pMachE", untouched, {{"Flow.Mach", 0.123456789}},
+            {{"Flow.Mach", 0.123456789}}, 0);
+        row("flow entry uvw", "m_pFlowEntryCB", 3, {}, {{"Flow.Entry", 3LL}, {"Flow.Mach", absent}}, 1);
+        row("atmosphere", "m_pAtmosphereE", 15, {}, {{"Flow.ISA", 15LL}}, 1);
+        row("low mach", "m_pLowMachCB", 1, {}, {{"Physical.IsLowMach", true}}, 1);
+        row("equation of state 0 to 1", "m_pEOSCB", 1,
+            {{"Numerical.ConvectionFlux", 2LL}, {"Numerical.ConvectionJacobian", 3LL}},
+            {{"Physical.EOS", 1LL}, {"Numerical.ConvectionFlux", absent}, {"Numerical.ConvectionJacobian", absent}}, 3);
+        row("regime 2 to 1", "m_pFlowRegimeCB", 1, {{"Numerical.WallDistanceEstimation", 1LL}},
+            {{"Physical.FlowRegime", 1LL}, {"Numerical.WallDistanceEstimation", absent}}, 2);
+        row("acceleration cleared", "m_pExternalAccelerationXE", "", {{"Physical.ExternalAccelerationX", 3.0}},
+            {{"Physical.ExternalAccelerationX", 999999.0}}, 1);
+        row("acceleration", "m_pExternalAccelerationYE", "9.81", {}, {{"Physical.ExternalAccelerationY", 9.81}}, 1);
+        row("acceleration default", "m_pExternalAccelerationZE", "-1", {{"Physical.ExternalAccelerationZ", 3.0}},
+            {{"Physical.ExternalAccelerationZ", absent}}, 1);
+        row("acceleration word", "m_pExternalAccelerationZE", "up", {{"Physical.ExternalAccelerationZ", 3.0}},
+            {{"Physical.ExternalAccelerationZ", 999999.0}}, 1);
+        row("reference length cleared", "m_pRefLengthE", "", {{"Ref.Length", 3.0}}, {{"Ref.Length", absent}}, 1);
+        row("moment length one number", "m_pRefMomentsLengthE", "5", {},
+            {{"Ref.MomentLength", QVariant::fromValue(DVector3D(5, 0, 0))}}, 1);
+        row("moment length four numbers", "m_pRefMomentsLengthE", "1 2 3 4",
+            {{"Ref.MomentLength", QVariant::fromValue(DVector3D(7, 8, 9))}},
+            {{"Ref.MomentLength", QVariant::fromValue(DVector3D(7, 8, 9))}}, 0);
+        // Numerical scheme.
+        row("explicit unsteady", "m_pTimeMarchingCB", 2, {},
+            {{"Numerical.TimeMarching", 2LL}, {"Numerical.ExplicitMultiStage", 1LL}}, 1);
+        row("steady after unsteady", "m_pTimeMarchingCB", 0,
+            {{"Numerical.TimeMarching", 2LL}, {"Numerical.ExplicitMultiStage", 1LL}},
+            {{"Numerical.TimeMarching", absent}, {"Numerical.ExplicitMultiStage", absent}}, 1);
+        row("method PGS", "m_pMethodCB", 1, {}, {{"Numerical.Method", 1LL}}, 1);
+        row("implicit multistage", "m_pImplicitMultiStageCB", 3, {}, {{"Numerical.ImplicitMultiStage", 3LL}}, 1);
+        row("explicit multistage Euler", "m_pExplicitMultiStageCB", 0, {}, {{"Numerical.ExplicitMultiStage", 0LL}}, 1);
+        row("spatial order 2nd", "m_pSpatialOrderCB", 1, {{"Numerical.SpatialOrder", 0LL}},
+            {{"Numerical.SpatialOrder", absent}}, 1);
+        row("spatial order 1st", "m_pSpatialOrderCB", 0, {}, {{"Numerical.SpatialOrder", 0LL}}, 1);
+        row("limiter", "m_pLimiterCB", 3, {}, {{"Numerical.Limiter", 3LL}}, 1);
+        row("limiter parameter", "m_pLimiterParameterE", "7", {}, {{"Numerical.LimiterParameter", 7LL}}, 1);
+        row("limiter parameter empty", "m_pLimiterParameterE", "", {{"Numerical.LimiterParameter", 5LL}},
+            {{"Numerical.LimiterParameter", absent}}, 1);
+        row("limiter parameter word", "m_pLimiterParameterE", "abc", {{"Numerical.LimiterParameter", 5LL}},
+            {{"Numerical.LimiterParameter", 5LL}}, 0);
+        row("convection flux", "m_pConvectionFluxCB", 2, {}, {{"Numerical.ConvectionFlux", 2LL}}, 1);
+        row("convection jacobian", "m_pConvectionJacobianCB", 3, {}, {{"Numerical.ConvectionJacobian", 3LL}}, 1);
+        row("cell gradient", "m_pCellGradientEstimationCB", 4, {}, {{"Numerical.CellGradientEstimation", 4LL}}, 1);
+        row("face gradient", "m_pFaceGradientEstimationCB", 2, {}, {{"Numerical.FaceGradientEstimation", 2LL}}, 1);
+        row("wall distance", "m_pWallDistanceEstimationCB", 2, {}, {{"Numerical.WallDistanceEstimation", 2LL}}, 1);
+        row("relaxation", "m_pUnderRelaxationE", 0.8, {}, {{"Numerical.Relaxation", 0.8}}, 1);
+        row("relaxation Default", "m_pUnderRelaxationE", "<minimum>", {}, {{"Numerical.Relaxation", 0.0}}, 1);
+        row("sweeps Default", "m_pSweepsE", "<minimum>", {}, {{"Numerical.Sweeps", 0LL}}, 1);
+        // Turbulence model.
+        row("turbulence model", "m_pTurbModelCB", 2, {}, {{"Turb.Model", 2LL}}, 1);
+        row("wall function automatic", "m_pWallFuncCB", 1, {}, {{"Turb.WallFunction", 2LL}}, 1);
+        row("wall function Nichols", "m_pWallFuncCB", 2, {}, {{"Turb.WallFunction", 1LL}}, 1);
+        row("turbulence order", "m_pTurbOrderCB", 0, {}, {{"Turb.Order", 0LL}}, 1);
+        row("viscosity ratio", "m_pTurbViscosityE", "12.5", {}, {{"Turb.ViscosityRatio", 12.5}}, 1);
+        row("viscosity ratio empty", "m_pTurbViscosityE", "", {{"Turb.ViscosityRatio", 5.0}},
+            {{"Turb.ViscosityRatio", absent}}, 1);
+        row("intensity Default", "m_pTurbIntensityE", "<minimum>", {}, {{"Turb.Intensity", -1LL}}, 1);
+        // Steps and iterations.
+        row("steps", "m_pStepsE", 20, {}, {{"Steps.StepCount", 20LL}}, 1);
+        row("time step", "m_pTimeStepE", "0", {}, {{"Steps.TimeStep", 0.0}}, 1);
+        row("time step negative", "m_pTimeStepE", "-0.5", {{"Steps.TimeStep", 0.2}}, {{"Steps.TimeStep", 0.2}}, 0);
+        row("time step empty", "m_pTimeStepE", "", {{"Steps.TimeStep", 0.2}}, {{"Steps.TimeStep", 0.2}}, 0);
+        row("iterations", "m_pIterationE", 300, {}, {{"Steps.IterationCount", 300LL}}, 1);
+        row("checkpoints", "m_pSaveEveryE", 50, {}, {{"Steps.SaveCheckPointEvery", 50LL}}, 1);
+        row("save directory", "m_pSaveDirectoryE", "/runs/save", {}, {{"Steps.SaveDirectory", "/runs/save"}}, 1);
+        row("save directory empty", "m_pSaveDirectoryE", "", {{"Steps.SaveDirectory", "/a"}},
+            {{"Steps.SaveDirectory", absent}}, 1);
+        row("residual drop off", "m_pNSResDropT", "<click>", {}, {{"Steps.UseResConverge", false}}, 1);
+        row("residual drop on", "m_pNSResDropT", "<click>", {{"Steps.UseResConverge", false}},
+            {{"Steps.UseResConverge", absent}}, 1);
+        row("residual drop", "m_pNSResDropE", 8.0, {}, {{"Steps.ResConverge", 8.0}}, 1);
+        // CFL.
+        row("initial CFL", "m_pInitialMFCFLE", "2.5", {{"CFL.Preset", 3LL}}, {{"CFL.MFInitialCFL", 2.5}}, 1);
+        row("final CFL word", "m_pFinalMFCFLE", "fast", {{"CFL.Preset", 3LL}}, {{"CFL.MFFinalCFL", absent}}, 0);
+        row("turbulence final CFL", "m_pFinalTurbCFLE", "80", {{"CFL.Preset", 3LL}}, {{"CFL.TurbFinalCFL", 80.0}}, 1);
+        row("growth method", "m_pMFCFLGrowthMethodCB", 0, {{"CFL.Preset", 3LL}}, {{"CFL.MFGrowthMethod", 0LL}}, 1);
+        row("growth steps", "m_pTurbCFLGrowthStepsE", 70, {{"CFL.Preset", 3LL}}, {{"CFL.TurbGrowthSteps", 70LL}}, 1);
+        row("time step reduction", "m_pTimeStepReductionE", 6, {{"CFL.Preset", 3LL}},
+            {{"CFL.TimeStepReduction", 6LL}}, 1);
+        row("custom to fast", "m_pCFLPresetCB", 2,
+            {{"CFL.Preset", 3LL}, {"CFL.MFGrowthMethod", 2LL}, {"CFL.TurbGrowthSteps", 80LL},
+             {"CFL.MFFinalCFL", 70.0}},
+            {{"CFL.Preset", 2LL}, {"CFL.MFGrowthMethod", 2LL}, {"CFL.TurbGrowthSteps", 80LL},
+             {"CFL.MFFinalCFL", 70.0}},
+            1);
+    }
+
+    void editTable()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QVariant, input);
+        QFETCH(QVariantMap, setup);
+        QFETCH(QVariantMap, expected);
+        QFETCH(int, steps);
+        CSelkaSimulation* simulation = freshCase();
+        QVERIFY(simulation);
+        CSelkaSolver& solver = simulation->getSelkaSolver();
+        const QByteArray kept = solver.saveToByteArray();
+        for (auto it = setup.cbegin(); it != setup.cend(); ++it)
+            storeValue(solver, it.key(), it.value());
+        m_dock->SlotRefreshAll();
+        const int undo = simulation->getUndoList().size();
+        QObject* object = m_dock->findChild<QObject*>(editor);
+        QVERIFY2(object, qPrintable(editor));
+        const QString word = input.toString();
+        if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+            if (word != QLatin1String("<untouched>")) {
+                edit->setText(word);
+                edit->setModified(true);
+            }
+            emit edit->editingFinished();
+        } else if (auto* combo = qobject_cast<QComboBox*>(object)) {
+            combo->setCurrentIndex(input.toInt());
+        } else if (auto* spin = qobject_cast<QSpinBox*>(object)) {
+            spin->setValue(word == QLatin1String("<minimum>") ? spin->minimum() : input.toInt());
+        } else if (auto* real = qobject_cast<QDoubleSpinBox*>(object)) {
+            real->setValue(word == QLatin1String("<minimum>") ? real->minimum() : input.toDouble());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+            button->click();
+        } else {
+            QFAIL("no editor of a known kind");
+        }
+        QCOMPARE(simulation->getUndoList().size() - undo, steps);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(describe(storedValue(solver, it.key(), it.value())), describe(it.value()));
+        if (editor == QLatin1String("m_pCFLPresetCB")) {
+            QCOMPARE(ui()->m_pFinalMFCFLE->text(), QStringLiteral("100"));
+            QCOMPARE(ui()->m_pFinalTurbCFLE->text(), QStringLiteral("500"));
+            QCOMPARE(ui()->m_pMFCFLGrowthMethodCB->currentIndex(), 1);
+            QCOMPARE(ui()->m_pTurbCFLGrowthStepsE->value(), 50);
+            QVERIFY(!ui()->m_pFinalMFCFLE->isEnabled() && ui()->m_pTimeStepReductionE->isHidden());
+        }
+        if (editor == QLatin1String("m_pTimeMarchingCB") && input.toInt() == 2) {
+            QCOMPARE(ui()->m_pExplicitMultiStageCB->currentText(), QStringLiteral("rk3-tvd"));
+            QVERIFY(!ui()->m_pIterationE->isEnabled() && ui()->m_pStepsE->isEnabled());
+            simulation->undoAction();
+            QCOMPARE(simulation->getSelkaSolver().saveToByteArray(), kept);
+        }
+        if (editor == QLatin1String("m_pEOSCB")) {
+            QVERIFY(ui()->MultiComponentGas->isEnabled() && ui()->m_pViscousModelCB->isHidden());
+            QVERIFY(!ui()->m_pTabulateCB->isHidden());
+        }
+        dropFreshCase(simulation);
+    }
+
+    // Scripted edits on a two-block case: the settings' sections of the
+    // input file equal the stored text.
+    void golden()
+    {
+        CSelkaSimulation* simulation = freshCase();
+        QVERIFY(simulation);
+        QVERIFY(m_grids.isValid());
+        for (const char* name : {"wing", "body"}) {
+            const QString path = unscase::writeCube(m_grids.path(), QStringLiteral("%1.cgns").arg(name), 2,
+                                                    name[0] == 'w' ? 0.0 : 2.0);
+            QVERIFY(!path.isEmpty());
+            unscase::addBlock(simulation, path, QString::fromLatin1(name), false);
+        }
+        m_dock->SlotRefreshAll();
+        auto type = [](QLineEdit* edit, const QString& text) {
+            edit->setText(text);
+            edit->setModified(true);
+            emit edit->editingFinished();
+        };
+        type(ui()->m_pMachE, QStringLiteral("0.85"));
+        type(ui()->m_pAlphaE, QStringLiteral("2.5"));
+        type(ui()->m_pPressureE, QStringLiteral("95000"));
+        type(ui()->m_pTemperatureE, QStringLiteral("250"));
+        ui()->m_pTurbModelCB->setCurrentIndex(1);
+        ui()->m_pWallFuncCB->setCurrentIndex(1);
+        type(ui()->m_pTurbViscosityE, QStringLiteral("10"));
+        ui()->m_pTurbIntensityE->setValue(3);
+        ui()->m_pSpatialOrderCB->setCurrentIndex(0);
+        ui()->m_pLimiterCB->setCurrentIndex(1);
+        ui()->m_pCellGradientEstimationCB->setCurrentIndex(2);
+        ui()->m_pUnderRelaxationE->setValue(0.8);
+        ui()->m_pTimeMarchingCB->setCurrentIndex(1);
+        ui()->m_pStepsE->setValue(500);
+        type(ui()->m_pTimeStepE, QStringLiteral("0.01"));
+        ui()->m_pIterationE->setValue(300);
+        ui()->m_pCFLPresetCB->setCurrentIndex(3);
+        type(ui()->m_pInitialMFCFLE, QStringLiteral("2"));
+        type(ui()->m_pFinalMFCFLE, QStringLiteral("80"));
+        ui()->m_pMFCFLGrowthMethodCB->setCurrentIndex(0);
+        ui()->m_pMFCFLGrowthStepsE->setValue(40);
+        ui()->m_pTimeStepReductionE->setValue(6);
+        ui()->m_pNSResDropE->setValue(8);
+
+        QString text;
+        QTextStream stream(&text);
+        QVERIFY(simulation->exportInputFile(stream));
+        stream.flush();
+        const QString sections = settingsSections(text);
+        const QString goldenPath = QStringLiteral(ORVEL_SOURCE_DIR "/tests/golden/selka_dock_edits.inp");
+        QFile golden(goldenPath);
+        QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(goldenPath));
+        const QString expected = QString::fromUtf8(golden.readAll());
+        if (sections != expected) {
+            QFile actual(QDir::current().filePath(QStringLiteral("selka_dock_edits.actual.inp")));
+            if (actual.open(QIODevice::WriteOnly))
+                actual.write(sections.toUtf8());
+        }
+        QCOMPARE(sections, expected);
+        dropFreshCase(simulation);
+    }
+
+    // An equilibrium-gas, explicit unsteady case saved and opened again:
+    // the dock bound to the opened case shows its gas page enabled and the
+    // unsteady editors. (Last: the opened case stays the active one.)
+    void savedAndOpened()
+    {
+        CSelkaSimulation* simulation = boundCase();
+        QVERIFY(simulation);
+        CSelkaSolver& solver = simulation->getSelkaSolver();
+        const QByteArray kept = solver.saveToByteArray();
+        solver.setParameter(QStringLiteral("Physical.EOS"), 1LL, 0LL);
+        solver.setParameter(QStringLiteral("Numerical.TimeMarching"), 2LL, 0LL);
+        solver.setParameter(QStringLiteral("Numerical.ExplicitMultiStage"), 1LL, -1LL);
+        const QString file = m_grids.filePath(QStringLiteral("loaded"));
+        {
+            const auto answer = answerFileDialog(file);
+            m_window->SlotSaveAsSimulation();
+        }
+        QVERIFY(QFile::exists(file + QStringLiteral(".orvel")));
+        QVERIFY(solver.loadFromByteArray(kept, 1.0));
+        m_dock->SlotRefreshAll();
+        QVERIFY(!ui()->MultiComponentGas->isEnabled());
+        {
+            CBoxCatcher boxes;
+            m_window->SlotOpenSimulation(file + QStringLiteral(".orvel"));
+            QVERIFY2(boxes.m_texts.isEmpty(), qPrintable(boxes.m_texts.join(QLatin1Char('\n'))));
+        }
+        ISimulation* opened = m_window->getActiveSimulation(m_window->getActiveViewId());
+        QVERIFY(opened && opened->getId() != m_simulationId);
+        m_module->getSolverAction()->trigger();
+        QCOMPARE(m_dock->getSimulationId(), opened->getId());
+        QVERIFY(ui()->MultiComponentGas->isEnabled() && !ui()->m_pTabulateCB->isHidden());
+        QCOMPARE(comboTexts(ui()->m_pConvectionJacobianCB), QStringList{"Steger"});
+        QCOMPARE(ui()->m_pExplicitMultiStageCB->currentText(), QStringLiteral("rk3-tvd"));
+        QVERIFY(!ui()->m_pIterationE->isEnabled() && ui()->m_pStepsE->isEnabled());
         m_dock->hide();
     }
 };

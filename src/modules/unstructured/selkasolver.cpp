@@ -203,6 +203,54 @@ QString CSelkaSolver::getTablePath() const
 {
     return getParameterString(QStringLiteral("Equillibrium.TablePath"), QString());
 }
+void CSelkaSolver::setComponentFraction(qint64 componentId, double fraction)
+{
+    setParameter(QStringLiteral("Equillibrium.ComponentFraction.%1.data").arg(componentId), fraction, 0.0);
+}
+bool CSelkaSolver::getComponentActive(qint64 componentId) const
+{
+    return getParameterBool(QStringLiteral("Equillibrium.Active.%1.data").arg(componentId), false);
+}
+void CSelkaSolver::setComponentActive(qint64 componentId, bool active)
+{
+    setParameter(QStringLiteral("Equillibrium.Active.%1.data").arg(componentId), active, false);
+}
+void CSelkaSolver::setThermodynamicsModel(qint64 model)
+{
+    setParameter(QStringLiteral("Equillibrium.ThermodynamicsModel"), (long long)model,
+                 (long long)getThermodynamicsModelValueList().value(0, 0));
+}
+void CSelkaSolver::setTransportModel(qint64 model)
+{
+    setParameter(QStringLiteral("Equillibrium.TransportModel"), (long long)model,
+                 (long long)getSelkaTransportModelValueList().value(0, 0));
+}
+void CSelkaSolver::setKineticsModel(qint64 model)
+{
+    setParameter(QStringLiteral("Equillibrium.KineticsModel"), (long long)model,
+                 (long long)getSelkaKineticsModelValueList().value(0, 0));
+}
+void CSelkaSolver::setDistributionType(qint64 type)
+{
+    setParameter(QStringLiteral("Equillibrium.DistributionType"), (long long)type,
+                 (long long)getDistributionTypeValueList().value(0, 0));
+}
+void CSelkaSolver::setTransportDatabase(const QString& path)
+{
+    setParameter(QStringLiteral("Equillibrium.TransportDatabase"), path, QString());
+}
+void CSelkaSolver::setThermoDatabase(const QString& path)
+{
+    setParameter(QStringLiteral("Equillibrium.ThermoDatabase"), path, QString());
+}
+void CSelkaSolver::setCanteraDatabase(const QString& path)
+{
+    setParameter(QStringLiteral("Equillibrium.CanteraDatabase"), path, QString());
+}
+void CSelkaSolver::setTablePath(const QString& path)
+{
+    setParameter(QStringLiteral("Equillibrium.TablePath"), path, QString());
+}
 
 
 // ---- Input file ------------------------------------------------------------------
@@ -287,6 +335,10 @@ void CSelkaSolver::setMomentPoint(const DVector3D& value)
 QString CSelkaSolver::getSaveDirectory() const
 {
     return getParameterString(QStringLiteral("Steps.SaveDirectory"), QString());
+}
+void CSelkaSolver::setSaveDirectory(const QString& path)
+{
+    setParameter(QStringLiteral("Steps.SaveDirectory"), path, QString());
 }
 void CSelkaSolver::setReactionDatabase(const QString& path)
 {

@@ -50,6 +50,21 @@ public:
     QString getThermoDatabase() const;
     QString getReactionDatabase() const;
     QString getTablePath() const;
+    // Stores of the gas model; each value equal to its reader's default
+    // removes the key.
+    void setComponentFraction(qint64 componentId, double fraction);
+    // "Equillibrium.Active.<id>.data": the component is in the gas; false
+    // removes the entry.
+    bool getComponentActive(qint64 componentId) const;
+    void setComponentActive(qint64 componentId, bool active);
+    void setThermodynamicsModel(qint64 model);
+    void setTransportModel(qint64 model);
+    void setKineticsModel(qint64 model);
+    void setDistributionType(qint64 type);
+    void setTransportDatabase(const QString& path);
+    void setThermoDatabase(const QString& path);
+    void setCanteraDatabase(const QString& path);
+    void setTablePath(const QString& path);
 
     // ---- Input file ------------------------------------------------------------
     // The settings' sections of the Selka input file, from the equation of
@@ -79,7 +94,9 @@ public:
     DVector3D getMomentPoint() const;
     void setMomentLength(const DVector3D& value);
     void setMomentPoint(const DVector3D& value);
+    // "Steps.SaveDirectory"; an empty path removes the key.
     QString getSaveDirectory() const;
+    void setSaveDirectory(const QString& path);
     void setReactionDatabase(const QString& path);
 
 private:
