@@ -254,6 +254,41 @@ def draw_globaladd():
     return im
 
 
+def ellipse(im, cx, cy, a, b, c, dashed=False):
+    steps = 360
+    for t in range(steps):
+        if dashed and (t // 12) % 2:
+            continue
+        ang = 2 * math.pi * t / steps
+        im.set(int(round(cx + a * math.cos(ang))), int(round(cy + b * math.sin(ang))), c)
+
+
+def draw_cylinder_geo():
+    # The cylinder dock's picture: a cylinder lying along x, both faces with
+    # their centre (face 1 red, face 2 blue), the outer radius (green) and
+    # the inner one (orange, dashed circle).
+    im = Image(200, 137)
+    im.fill(0, 0, 199, 136, (255, 255, 255, 255))
+    cy, b, bi, a = 68, 50, 22, 14
+    x0, x1 = 40, 160
+    for y in range(cy - b, cy + b + 1):
+        w = a * math.sqrt(max(0.0, 1 - ((y - cy) / b) ** 2))
+        im.line(int(x0 + w), y, int(x1 + w), y, LIGHT)
+    im.line(x0, cy - b, x1, cy - b, DARK)
+    im.line(x0, cy + b, x1, cy + b, DARK)
+    for x in (x0, x1):
+        ellipse(im, x, cy, a, b, DARK)
+        ellipse(im, x, cy, a * bi / b, bi, ORANGE, dashed=True)
+    im.line(x0, cy, x1, cy, GREY)
+    for x, c in ((x0, RED), (x1, BLUE)):
+        im.dot(x, cy, 3, c)
+        im.line(x, cy, x, cy - b, GREEN)
+        im.line(x + 1, cy, x + 1, cy - b, GREEN)
+        im.line(x, cy, x, cy + bi, ORANGE)
+        im.line(x + 1, cy, x + 1, cy + bi, ORANGE)
+    return im
+
+
 ICO_NAMES = {"zone", "body", "formation", "sum"}
 
 
