@@ -117,6 +117,7 @@ class TestPhantomDocks : public QObject
         CZone* c = nullptr;
         CNubraItem* body = nullptr;
         CVertex* vertex = nullptr;
+        CNubraItem* overlap = nullptr;
     };
     SListCase listCase()
     {
@@ -127,6 +128,7 @@ class TestPhantomDocks : public QObject
         lc.c = rowZone(lc.simulation, m_dir.path(), 2, QStringLiteral("C"));
         lc.body = createItem<CNubraItem>(lc.simulation, 1, QStringLiteral("Hull"));
         lc.vertex = createItem<CVertex>(lc.simulation, 8, QStringLiteral("Tip"));
+        lc.overlap = createItem<CNubraItem>(lc.simulation, 5, QStringLiteral("Overlap"));
         lc.phantom = cylinder(lc.simulation, QStringLiteral("Cyl"));
         lc.other = cylinder(lc.simulation, QStringLiteral("Other"));
         open(lc.phantom);
@@ -380,12 +382,13 @@ private slots:
     void dragsAndDrops()
     {
         SListCase lc = listCase();
+        QVERIFY(lc.overlap && lc.overlap->getItemMask() == 1024);
         const qint64 sim = lc.simulation->getId();
         int steps = undoCount(lc.simulation);
         drop(m_dock.get(), 0,
              payload(-1, sim, {lc.a->getItemId(), lc.b->getItemId(), lc.vertex->getItemId(), lc.other->getItemId(),
-                               lc.body->getItemId()},
-                     {128, 128, 4096, 32, 256}));
+                               lc.overlap->getItemId(), lc.body->getItemId()},
+                     {128, 128, 4096, 32, 1024, 256}));
         QCOMPARE(undoCount(lc.simulation), ++steps);
         QCOMPARE(lc.phantom->getSubjectIdList(PHANTOM_ACTION_KILL),
                  (QVector<qint64>{lc.a->getItemId(), lc.b->getItemId(), lc.body->getItemId()}));
@@ -511,6 +514,13 @@ private slots:
         QCOMPARE(undoCount(lc.simulation), ++steps);
         QCOMPARE(rows(revive), (QStringList{"B", "A"}));
         QCOMPARE(rows(form()->m_pKillTable), QStringList{"Hull"});
+
+        // A drag takes the selected rows' items.
+        std::unique_ptr<QMimeData> dragged(m_dock->supplyTableMimeData(1, selectRows(revive, {"B"})));
+        CIdDragPayload read;
+        QVERIFY(CIdDragPayload::fromMimeData(dragged.get(), read));
+        QCOMPARE(read.m_itemIdList, QVector<qint64>{lc.b->getItemId()});
+        QCOMPARE(read.m_nSourceTag, qint64(1));
 
         // Select Items picks the selected rows' items in the view.
         selectRows(revive, {"A"});
