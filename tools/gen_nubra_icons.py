@@ -289,6 +289,50 @@ def draw_cylinder_geo():
     return im
 
 
+# A 5 x 7 pixel font for the few words the pictures write.
+GLYPHS = {
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "t": [".#...", ".#...", "####.", ".#...", ".#...", ".#..#", "..##."],
+    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
+    "r": [".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."],
+    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "n": [".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
+    "d": ["....#", "....#", ".####", "#...#", "#...#", "#...#", ".####"],
+}
+
+
+def text(im, x, y, word, c, scale=2):
+    for ch in word:
+        for row, bits in enumerate(GLYPHS[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "#":
+                    im.fill(x + col * scale, y + row * scale, x + col * scale + scale - 1,
+                            y + row * scale + scale - 1, c)
+        x += 6 * scale
+
+
+def draw_region_geo():
+    # The region dock's picture: a box in oblique view with its start corner
+    # (the minimum, red) and the opposite end corner (the maximum, blue).
+    im = Image(200, 120)
+    im.fill(0, 0, 199, 119, (255, 255, 255, 255))
+    x0, y0, w, h, dx, dy = 50, 40, 90, 55, 30, -22
+    im.fill(x0, y0, x0 + w, y0 + h, LIGHT)
+    front = [(x0, y0), (x0 + w, y0), (x0 + w, y0 + h), (x0, y0 + h)]
+    back = [(x + dx, y + dy) for x, y in front]
+    for quad in (front, back):
+        for (ax, ay), (bx, by) in zip(quad, quad[1:] + quad[:1]):
+            im.line(ax, ay, bx, by, DARK)
+    for (ax, ay), (bx, by) in zip(front, back):
+        im.line(ax, ay, bx, by, DARK)
+    start, end = front[3], back[1]
+    im.dot(start[0], start[1], 3, RED)
+    im.dot(end[0], end[1], 3, BLUE)
+    text(im, start[0] - 20, start[1] + 6, "Start", RED)
+    text(im, end[0] - 30, end[1] - 18, "End", BLUE)
+    return im
+
+
 ICO_NAMES = {"zone", "body", "formation", "sum"}
 
 

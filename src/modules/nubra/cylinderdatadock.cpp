@@ -90,13 +90,12 @@ QList<QWidget*> CCylinderDataDock::geometryWidgets() const
     return ui->editors();
 }
 
-QLineEdit* CCylinderDataDock::pickField(qint64 target) const
+bool CCylinderDataDock::showPickedPoint(qint64 target, const DVector3D& point)
 {
-    if (target == 0)
-        return ui->m_pCenter1E;
-    if (target == 1)
-        return ui->m_pCenter2E;
-    return nullptr;
+    if (target != 0 && target != 1)
+        return false;
+    setFieldText(target == 0 ? ui->m_pCenter1E : ui->m_pCenter2E, pointText(point));
+    return true;
 }
 
 void CCylinderDataDock::applyPoint(qint64 target, const DVector3D& point)

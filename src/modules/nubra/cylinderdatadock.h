@@ -33,7 +33,7 @@ protected:
     void fillGeometry(CPhantom* phantom) override;
     void clearGeometry() override;
     QList<QWidget*> geometryWidgets() const override;
-    QLineEdit* pickField(qint64 target) const override;
+    bool showPickedPoint(qint64 target, const DVector3D& point) override;
     void applyPoint(qint64 target, const DVector3D& point) override;
 
 private slots:

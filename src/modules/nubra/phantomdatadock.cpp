@@ -51,8 +51,9 @@ const SParameterField kParameterFields[] = {
     {"VaporFraction", &Ui_CPhantomDataDock::m_pVaporFractionE},
 };
 
-// A finite number; "nan", "inf" and values beyond the doubles are not.
-bool readNumber(const QString& text, double& value)
+} // namespace
+
+bool CPhantomDataDock::readNumber(const QString& text, double& value)
 {
     bool ok = false;
     const double read = text.toDouble(&ok);
@@ -61,8 +62,6 @@ bool readNumber(const QString& text, double& value)
     value = read;
     return true;
 }
-
-} // namespace
 
 CPhantomDataDock::CPhantomDataDock(QWidget* parent)
     : CNubraItemDock(parent)
@@ -209,11 +208,16 @@ void CPhantomDataDock::showParameters(bool on)
 
 void CPhantomDataDock::hideDock()
 {
-    if (m_nPickTarget != -1) {
-        m_nPickTarget = -1;
-        withdrawMouseClickReceiver();
-    }
+    endPick();
     CNubraItemDock::hideDock();
+}
+
+void CPhantomDataDock::endPick()
+{
+    if (m_nPickTarget == -1)
+        return;
+    m_nPickTarget = -1;
+    withdrawMouseClickReceiver();
 }
 
 void CPhantomDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
@@ -356,10 +360,8 @@ void CPhantomDataDock::changePoint(qint64 field, const DVector3D& point,
 {
     if (m_bGuard)
         return;
-    if (m_nPickTarget == field) {
-        m_nPickTarget = -1;
-        emit SignalMouseClickReceiver(nullptr);
-    }
+    if (m_nPickTarget == field)
+        endPick();
     CPhantom* phantom = currentPhantom();
     if (!phantom)
         return;
@@ -373,14 +375,13 @@ void CPhantomDataDock::changePoint(qint64 field, const DVector3D& point,
 
 void CPhantomDataDock::handleMouseClick(DVector3D point, IVector3D /*index*/)
 {
-    QLineEdit* field = pickField(m_nPickTarget);
-    if (m_nPickTarget == -1 || !field) {
+    m_bGuard = true;
+    const bool shown = m_nPickTarget != -1 && showPickedPoint(m_nPickTarget, point);
+    m_bGuard = false;
+    if (!shown) {
         emit SignalMouseClickReceiver(nullptr);
         return;
     }
-    m_bGuard = true;
-    setFieldText(field, pointText(point));
-    m_bGuard = false;
     applyPoint(m_nPickTarget, point);
 }
 

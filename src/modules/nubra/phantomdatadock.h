@@ -87,9 +87,10 @@ protected:
     virtual void clearGeometry() = 0;
     // The Geometry widgets that enablePanel switches.
     virtual QList<QWidget*> geometryWidgets() const = 0;
-    // The point field of a pick target, null for none.
-    virtual QLineEdit* pickField(qint64 target) const = 0;
-    // Applies a point to the pick target's field (the shape's point setter).
+    // Shows a picked point in the pick target's fields (the guard flag is
+    // raised); false for a target that names no point.
+    virtual bool showPickedPoint(qint64 target, const DVector3D& point) = 0;
+    // Applies a picked point to the pick target (the shape's point setter).
     virtual void applyPoint(qint64 target, const DVector3D& point) = 0;
 
     // Builds the shared form; the shape then adds its Geometry page and calls
@@ -100,12 +101,17 @@ protected:
     // with get(), and stores it with set() in one undo step, then redraws.
     void changePoint(qint64 field, const DVector3D& point, const std::function<DVector3D(CPhantom*)>& get,
                      const std::function<void(CPhantom*, const DVector3D&)>& set);
+    // Ends a pending pick: no pick target, and the dock no longer the
+    // window's receiver of points.
+    void endPick();
     // Parses a point typed into a field: blanks first, then commas.
     bool readPoint(const QString& text, DVector3D& point) const;
     // Whether the user changed the field's text since the dock last wrote it.
     static bool isEdited(const QLineEdit* edit);
     // Writes the text into the field and remembers it as the dock's own.
     static void setFieldText(QLineEdit* edit, const QString& text);
+    // A finite number; "nan", "inf" and values beyond the doubles are not.
+    static bool readNumber(const QString& text, double& value);
 
     CPhantom* currentPhantom() const;
     // One undo step around a write into the current phantom; false when gone.
