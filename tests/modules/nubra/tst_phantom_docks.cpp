@@ -68,14 +68,6 @@ class TestPhantomDocks : public QObject
     }
     ISelectable* selectableOf(CItem* item) const { return item->getMainSelectable(m_view); }
     void open(CItem* phantom) { m_dock->SlotSelectableDoubleClicked(selectableOf(phantom)); }
-    // The names the table shows, top to bottom.
-    static QStringList rows(const QTableWidget* table)
-    {
-        QStringList names;
-        for (int row = 0; row < table->rowCount(); ++row)
-            names << (table->item(row, 0) ? table->item(row, 0)->text() : QString());
-        return names;
-    }
     static QMimeData* payload(qint64 tag, qint64 simulation, const QVector<qint64>& ids, const QVector<qint64>& masks)
     {
         CIdDragPayload drag;
@@ -91,19 +83,6 @@ class TestPhantomDocks : public QObject
     {
         std::unique_ptr<QMimeData> owned(data);
         dock->handleMimeData(table, owned.get());
-    }
-    // Selects the rows showing these names.
-    static QList<QTableWidgetItem*> selectRows(QTableWidget* table, const QStringList& names)
-    {
-        table->clearSelection();
-        QList<QTableWidgetItem*> selected;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            if (names.contains(table->item(row, 0)->text())) {
-                table->item(row, 0)->setSelected(true);
-                selected << table->item(row, 0);
-            }
-        }
-        return selected;
     }
     // A case with zones A, B, C (with selectables), a body without one, a
     // vertex and a second cylinder; the dock shows the first cylinder.

@@ -75,24 +75,6 @@ class TestRegionDock : public QObject
                 texts << edit->text();
         return texts;
     }
-    static QStringList rows(const QTableWidget* table)
-    {
-        QStringList names;
-        for (int row = 0; row < table->rowCount(); ++row)
-            names << table->item(row, 0)->text();
-        return names;
-    }
-    static QList<QTableWidgetItem*> selectRows(QTableWidget* table, const QStringList& names)
-    {
-        table->clearSelection();
-        QList<QTableWidgetItem*> selected;
-        for (int row = 0; row < table->rowCount(); ++row)
-            if (names.contains(table->item(row, 0)->text())) {
-                table->item(row, 0)->setSelected(true);
-                selected << table->item(row, 0);
-            }
-        return selected;
-    }
     static void drop(CPhantomDataDock* dock, qint64 table, const CIdDragPayload& payload)
     {
         std::unique_ptr<QMimeData> data(payload.toMimeData());

@@ -1,7 +1,7 @@
 // Phantom docks under test: a stand-in main window that names the active
-// view and keeps the receiver of picked points, Nubra cases with phantoms and
-// zones, typing into fields, and the check list and context menus answered
-// from a timer once they run. Header-only.
+// view and keeps the receiver of picked points, Nubra cases with phantoms,
+// typing into fields, table rows by name, and the check list and context
+// menus answered from a timer once they run. Header-only.
 #pragma once
 
 #include "modules/nubra/nubrasimulation.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <functional>
@@ -44,6 +45,29 @@ inline void type(QLineEdit* edit, const QString& text)
 {
     edit->setText(text);
     emit edit->editingFinished();
+}
+
+// The names a table shows, top to bottom.
+inline QStringList rows(const QTableWidget* table)
+{
+    QStringList names;
+    for (int row = 0; row < table->rowCount(); ++row)
+        names << (table->item(row, 0) ? table->item(row, 0)->text() : QString());
+    return names;
+}
+
+// Selects the rows showing these names and returns their cells.
+inline QList<QTableWidgetItem*> selectRows(QTableWidget* table, const QStringList& names)
+{
+    table->clearSelection();
+    QList<QTableWidgetItem*> selected;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (names.contains(table->item(row, 0)->text())) {
+            table->item(row, 0)->setSelected(true);
+            selected << table->item(row, 0);
+        }
+    }
+    return selected;
 }
 
 inline int undoCount(CNubraSimulation* simulation)
