@@ -25,6 +25,7 @@ void changeVisibilityTo(bool enabled, QList<QWidget*> widgets);
 class CDravoSolverDataDock : public CDockWidget, public IMimeDataHandler
 {
     Q_OBJECT
+    Q_INTERFACES(IMimeDataHandler)
 
 public:
     // Builds the form, fills its vocabulary combo boxes and folds the

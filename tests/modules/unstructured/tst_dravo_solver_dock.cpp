@@ -12,6 +12,7 @@
 #include "io/dataservices.h"
 #include "modules/unstructured/dravosimulation.h"
 #include "modules/unstructured/dravosolverdatadock.h"
+#include "modules/unstructured/dravounsblock.h"
 #include "modules/unstructured/internal/dravosolverdatadockui.h"
 #include "modules/unstructured/selkasimulation.h"
 #include "simulation/simulationmanager.h"
@@ -144,7 +145,8 @@ private slots:
         QVERIFY2(g_messages.filter(QStringLiteral("No matching signal")).isEmpty(), qPrintable(g_messages.join('\n')));
         QCOMPARE(m_dock->objectName(), QStringLiteral("CDravoSolverDataDock"));
         QCOMPARE(m_dock->windowTitle(), QStringLiteral("Solver"));
-        QVERIFY(m_dock->inherits("IMimeDataHandler") || dynamic_cast<IMimeDataHandler*>(m_dock));
+        QCOMPARE(m_dock->qt_metacast("IMimeDataHandler"), static_cast<void*>(static_cast<IMimeDataHandler*>(m_dock)));
+        QCOMPARE(qobject_cast<IMimeDataHandler*>(m_dock), static_cast<IMimeDataHandler*>(m_dock));
     }
 
     void pages()
@@ -375,6 +377,7 @@ private slots:
         QTest::newRow("scope list as six integers") << "scopes";
         QTest::newRow("index -1 or the count writes no -1 entry") << "outside";
         QTest::newRow("unset material permeability") << "material";
+        QTest::newRow("block BC parameter and sub-type defaults") << "block";
     }
 
     void entries()
@@ -446,6 +449,17 @@ private slots:
             QCOMPARE(s.getMaterialPermV(0), 999999.0);
             s.setMaterialPermV(0, 999999.0);
             QVERIFY(!hasKey(s, QStringLiteral("Material.0.PermV")));
+        } else if (step == "block") {
+            CDravoSimulation* c = newCase();
+            auto* block = dynamic_cast<CDravoUnsBlock*>(c->getItemList(0).value(0));
+            QVERIFY(block);
+            const qint64 bc = block->createBC(QStringLiteral("hot"), 0, false);
+            QCOMPARE(block->getBCIndex(bc), block->getBCCount() - 1);
+            QCOMPARE(block->getBCIndex(987654), qint64(-1));
+            QCOMPARE(block->getBCParameter(bc, QStringLiteral("Temperature")), 999999.0);
+            block->setBCSubType(bc, 1);
+            QVERIFY(!hasKey(*block, QStringLiteral("BC.%1.BCSubType").arg(bc)));
+            QCOMPARE(block->getBCName(987654), QString());
         }
     }
 
