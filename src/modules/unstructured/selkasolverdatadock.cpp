@@ -1,6 +1,8 @@
 // CSelkaSolverDataDock: construction, binding and refresh.
 #include "modules/unstructured/selkasolverdatadock.h"
 
+#include "core/textvalidator.h"
+
 #include "core/preferences.h"
 #include "modules/unstructured/internal/selkasolverdatadockui.h"
 #include "modules/unstructured/selkasimulation.h"
@@ -435,24 +437,7 @@ void CSelkaSolverDataDock::on_m_pLowMachCB_currentIndexChanged(int index)
 
 DVector3D CSelkaSolverDataDock::extractPoint(QString text, QString separator, bool& ok) const
 {
-    if (text.isEmpty()) {
-        ok = true;
-        return DVector3D(999999.0, 999999.0, 999999.0);
-    }
-    double components[3] = {0.0, 0.0, 0.0};
-    const QStringList parts = text.trimmed().split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
-    ok = false;
-    if (parts.isEmpty() || parts.size() > 3)
-        return DVector3D(0.0, 0.0, 0.0);
-    for (int i = 0; i < parts.size(); ++i) {
-        bool converted = false;
-        const double value = parts[i].toDouble(&converted);
-        if (!converted || !qIsFinite(value))
-            return DVector3D(components[0], components[1], components[2]);
-        components[i] = value;
-    }
-    ok = true;
-    return DVector3D(components[0], components[1], components[2]);
+    return CTextValidator::extractPoint(text, separator, ok, true);
 }
 
 void CSelkaSolverDataDock::storeReference(QLineEdit* edit, const QString& key)
