@@ -67,12 +67,19 @@ void CNubraItemDock::hideDock()
     hide();
 }
 
+qint64 CNubraItemDock::itemMaskFor(qint64 /*simulationType*/) const
+{
+    return itemMask();
+}
+
 bool CNubraItemDock::acceptsSelectable(ISelectable* pSelectable) const
 {
-    if (!pSelectable || pSelectable->getMask() != itemMask())
+    if (!pSelectable)
         return false;
     ISimulation* simulation = SimulationManager()->getSimulation(pSelectable->getSimulationId());
-    return simulation && servesSimulationType(simulation->getModuleType());
+    if (!simulation || !servesSimulationType(simulation->getModuleType()))
+        return false;
+    return pSelectable->getMask() == itemMaskFor(simulation->getModuleType());
 }
 
 bool CNubraItemDock::showSelectable(ISelectable* pSelectable)

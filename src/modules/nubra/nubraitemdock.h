@@ -45,6 +45,9 @@ public:
 protected:
     // The display mask of the dock's kind of item.
     virtual qint64 itemMask() const = 0;
+    // The mask of the dock's items in a simulation of that module type; the
+    // dock's one mask by default (the log dock's differs by solver).
+    virtual qint64 itemMaskFor(qint64 simulationType) const;
     // The kind the title names, "Vertex" for instance.
     virtual QString titleKind() const = 0;
     // Whether the dock serves simulations of that module type; Nubra cases only.
