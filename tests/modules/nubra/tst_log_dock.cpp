@@ -23,6 +23,7 @@
 #include "support/nubracase.h"
 #include "support/stubmainwindow.h"
 #include "support/widgetimage.h"
+#include "support/zoneblocks.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -203,7 +204,11 @@ private slots:
         connect(SelectableManager(), SIGNAL(SignalSelectableDeleted(ISelectable*)), m_dock.get(),
                 SLOT(SlotSelectableDeleted(ISelectable*)));
     }
-    void cleanup() { m_dock.reset(); }
+    void cleanup()
+    {
+        m_dock.reset();
+        zoneblocks::removeAllViews();
+    }
 
     void lookups_data()
     {
