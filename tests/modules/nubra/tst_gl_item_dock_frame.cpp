@@ -2,7 +2,8 @@
 // dock and a zone dock built on the frame for the test: what each case keeps,
 // tab switches, a Plot3D case, Close, deletions, one dock shown at a time
 // (display docks too), a closed case whose id a new case gets, the list
-// double-click signal, and a vertex moved by a real pick on a grid node.
+// double-click signal, a vertex moved by a real pick on a grid node, and the
+// log dock opened by a double-click and by the Edit command.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/support/caseviewfixture.h"
@@ -11,6 +12,9 @@
 #include "app/tabwidget.h"
 #include "docks/dockwidget.h"
 #include "docks/isosurfacedatadock.h"
+#include "modules/nubra/logdatadock.h"
+#include "modules/nubra/logitem.h"
+#include "modules/nubra/logtablemodel.h"
 #include "modules/nubra/nubraitemdock.h"
 #include "modules/nubra/nubramodule.h"
 #include "modules/nubra/vertex.h"
@@ -24,6 +28,7 @@
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -389,6 +394,45 @@ private slots:
         QCOMPARE(reached.at(0).at(0).toInt(), 1);
         // The vertex dock has the base's empty list slot.
         QVERIFY(!m_vertexDock->isVisible());
+    }
+
+    // The log dock in the window: a double-click on a Nubra log shows it at
+    // the right, alone; the Edit command's one-element list opens it too; a
+    // Plot3D case hides it.
+    void logDockInTheWindow()
+    {
+        activate(m_first);
+        CLogDataDock* dock = nullptr;
+        for (CDockWidget* d : m_window->getDockWidgetList())
+            if (auto* log = qobject_cast<CLogDataDock*>(d))
+                dock = log;
+        QVERIFY(dock);
+        const QString path = m_dir.filePath(QStringLiteral("residuals.log"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#! solver log\n# Iter  Res\n#\n#\n# ----- -----\n  1     0.5\n  2     0.25\n");
+        file.close();
+        auto* log = createItem<CLogItem>(m_first, ITEM_TYPE_LOG, QStringLiteral("residuals"));
+        log->setFileName(path);
+        log->setLogName(QStringLiteral("residuals"));
+        QVERIFY(log->readLogFile());
+        log->createSelectable(-1);
+
+        doubleClick(log);
+        QVERIFY(aloneShown(dock));
+        QCOMPARE(m_window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+        QCOMPARE(dock->windowTitle(), QStringLiteral("Log: residuals"));
+        QCOMPARE(dock->getTableModel()->rowCount(), 2);
+        QTest::mouseClick(dock->findChild<QPushButton*>(QStringLiteral("m_pCloseB")), Qt::LeftButton);
+        QVERIFY(!dock->isVisible());
+
+        SelectableManager()->selectOnly(m_view, m_first->getId(), QVector<ISelectable*>{selectableOf(log)});
+        QVERIFY(m_first->canEditSelected(m_view));
+        m_first->editSelected(m_view);
+        QVERIFY(aloneShown(dock));
+        QCOMPARE(dock->windowTitle(), QStringLiteral("Log: residuals"));
+        activate(m_plot3d);
+        QVERIFY(!dock->isVisible());
     }
 
     // A real click on a node of the block, with the vertex dock's pick armed,
