@@ -28,6 +28,7 @@
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +98,7 @@ public:
 
     QLineEdit* m_pNameE = nullptr;
     int m_nReads = 0;
+    using CNubraItemDock::differsFromStored;
 
 signals:
     void SignalListReached(int size);
@@ -378,6 +380,21 @@ private slots:
         QCOMPARE(d->windowTitle(), kind(d) + QStringLiteral(": Not Selected"));
         QCOMPARE(nameEditor(d)->text(), QString());
         SimulationManager()->removeSimulation(fresh->getId(), m_view);
+    }
+
+    // A spin box writes only when it shows another value than the stored one
+    // rounded to its decimals.
+    void spinBoxRule()
+    {
+        QDoubleSpinBox box;
+        box.setDecimals(3);
+        box.setRange(-10, 10);
+        box.setValue(0.12345);
+        QVERIFY(!CZoneFrameDock::differsFromStored(&box, 0.12345));
+        box.setValue(0.124);
+        QVERIFY(CZoneFrameDock::differsFromStored(&box, 0.12345));
+        box.setValue(-2.0005);
+        QVERIFY(!CZoneFrameDock::differsFromStored(&box, -2.0005));
     }
 
     // The Edit command's list of selectables reaches each receiving dock's
