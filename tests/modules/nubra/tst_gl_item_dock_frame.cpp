@@ -20,6 +20,10 @@
 #include "modules/nubra/vertex.h"
 #include "modules/nubra/vertexdatadock.h"
 #include "modules/plot3d/plot3dsimulation.h"
+#include "modules/unstructured/cgnsconvergenceitem.h"
+#include "modules/unstructured/cgnsstructsimulation.h"
+#include "modules/unstructured/selkasimulation.h"
+#include "modules/unstructured/unstructuredlogitem.h"
 #include "modules/plot3d/support/drawerfit.h"
 #include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
@@ -415,7 +419,8 @@ private slots:
 
     // The log dock in the window: a double-click on a Nubra log shows it at
     // the right, alone; the Edit command's one-element list opens it too; a
-    // Plot3D case hides it.
+    // Selka log and a CGNS convergence history in their own tabs; a Plot3D
+    // case hides it.
     void logDockInTheWindow()
     {
         activate(m_first);
@@ -448,8 +453,53 @@ private slots:
         m_first->editSelected(m_view);
         QVERIFY(aloneShown(dock));
         QCOMPARE(dock->windowTitle(), QStringLiteral("Log: residuals"));
+
+        auto* selka = new CSelkaSimulation;
+        SimulationManager()->addSimulation(selka, m_view);
+        addToWindow(selka);
+        const QString history = m_dir.filePath(QStringLiteral("history.dat"));
+        QFile selkaFile(history);
+        QVERIFY(selkaFile.open(QIODevice::WriteOnly));
+        selkaFile.write("# history\n#----- ----------\n# step residual\n#----- ----------\n"
+                        " 1     1.000e+00\n 2     5.000e-01\n 3     2.500e-01\n");
+        selkaFile.close();
+        auto* selkaLog = dynamic_cast<CUnstructuredLogItem*>(selka->getItem(selka->createItem(1, -1, false, -1, -1, 0), -1));
+        QVERIFY(selkaLog);
+        selkaLog->setParameter(QStringLiteral("FileName"), history, QString());
+        selkaLog->setParameter(QStringLiteral("LogName"), QStringLiteral("history"), QString());
+        QVERIFY(selkaLog->readLogFile());
+        selkaLog->createSelectable(-1);
+        activate(selka);
+        doubleClick(selkaLog);
+        QVERIFY(aloneShown(dock));
+        QCOMPARE(dock->windowTitle(), QStringLiteral("Log: history"));
+        QCOMPARE(dock->getTableModel()->rowCount(), 3);
+
+        auto* cgns = new CCgnsStructSimulation;
+        SimulationManager()->addSimulation(cgns, m_view);
+        addToWindow(cgns);
+        auto* convergence = dynamic_cast<CCgnsConvergenceItem*>(cgns->getItem(cgns->createItem(1000, -1, false, -1, -1, 0), -1));
+        QVERIFY(convergence);
+        CgnsCommon::SConvergenceHistory rows;
+        rows.columnNames = QStringList{"Iteration", "CL"};
+        rows.numericColumns = QVector<bool>(2, true);
+        rows.rows = {{1, 0.25}, {2, 0.26}};
+        convergence->setConvergenceHistory(rows);
+        convergence->setParameter(QStringLiteral("LogName"), QStringLiteral("GlobalConvergenceHistory"), QString());
+        convergence->createSelectable(-1);
+        activate(cgns);
+        QVERIFY(!dock->isVisible() || dock->windowTitle() == QStringLiteral("Log: Not Selected"));
+        doubleClick(convergence);
+        QVERIFY(aloneShown(dock));
+        QCOMPARE(dock->windowTitle(), QStringLiteral("Convergence: GlobalConvergenceHistory"));
+        // Back in the Selka tab the dock shows that case's log again.
+        activate(selka);
+        QCOMPARE(dock->windowTitle(), QStringLiteral("Log: history"));
+
         activate(m_plot3d);
         QVERIFY(!dock->isVisible());
+        SimulationManager()->removeSimulation(cgns->getId(), m_view);
+        SimulationManager()->removeSimulation(selka->getId(), m_view);
     }
 
     // A real click on a node of the block, with the vertex dock's pick armed,
