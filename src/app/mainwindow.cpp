@@ -1002,6 +1002,8 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connect)
                              SLOT(SlotSelectableDeleted(ISelectable*)), unique);
             QObject::connect(SelectableManager(), SIGNAL(SignalSelectableDoubleClicked(ISelectable*)), dock,
                              SLOT(SlotSelectableDoubleClicked(ISelectable*)), unique);
+            QObject::connect(SelectableManager(), SIGNAL(SignalSelectableDoubleClicked(QVector<ISelectable*>)), dock,
+                             SLOT(SlotSelectableDoubleClicked(QVector<ISelectable*>)), unique);
             QObject::connect(SelectableManager(), SIGNAL(SignalUpdateSelectable(ISelectable*)), dock,
                              SLOT(SlotSelectableChanged(ISelectable*)), unique);
         }
@@ -1018,6 +1020,8 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connect)
                             SLOT(SlotSelectableDeleted(ISelectable*)));
         QObject::disconnect(SelectableManager(), SIGNAL(SignalSelectableDoubleClicked(ISelectable*)), dock,
                             SLOT(SlotSelectableDoubleClicked(ISelectable*)));
+        QObject::disconnect(SelectableManager(), SIGNAL(SignalSelectableDoubleClicked(QVector<ISelectable*>)), dock,
+                            SLOT(SlotSelectableDoubleClicked(QVector<ISelectable*>)));
         QObject::disconnect(SelectableManager(), SIGNAL(SignalUpdateSelectable(ISelectable*)), dock,
                             SLOT(SlotSelectableChanged(ISelectable*)));
     }

@@ -1,13 +1,17 @@
 // Tells the module list, which lives below the modules, how to make each one.
 #include "app/modulefactories.h"
 
+#include "modules/nubra/logdatadock.h"
 #include "modules/nubra/nubramodule.h"
 #include "modules/plot3d/plot3dmodule.h"
 #include "modules/unstructured/cgnscommon.h"
+#include "modules/unstructured/cgnsconvergenceitem.h"
 #include "modules/unstructured/cgnsmodule.h"
 #include "modules/unstructured/cgnsstructmodule.h"
 #include "modules/unstructured/cgnsunstructmodule.h"
+#include "modules/unstructured/dravologitem.h"
 #include "modules/unstructured/dravomodule.h"
+#include "modules/unstructured/selkalogitem.h"
 #include "modules/unstructured/selkamodule.h"
 #include "simulation/modulemanager.h"
 
@@ -23,4 +27,20 @@ void installModuleFactories()
     manager->setModuleFactory(MODULE_CGNS_UNSTRUCTURED, [] { return new CCgnsUnstructModule; });
     // The grid reader hands CGNS files it has open to the CGNS modules' cache.
     CgnsCommon::installCaseMetadataHarvester();
+
+    // The log dock's refresh button reads the other solvers' logs again.
+    CLogDataDock::setLogReader(MODULE_SELKA, [](CItem* item) {
+        if (auto* log = dynamic_cast<CSelkaLogItem*>(item))
+            log->readLogFile();
+    });
+    CLogDataDock::setLogReader(MODULE_DRAVO, [](CItem* item) {
+        if (auto* log = dynamic_cast<CDravoLogItem*>(item))
+            log->readLogFile();
+    });
+    for (qint64 type : {qint64(MODULE_CGNS_STRUCTURED), qint64(MODULE_CGNS_UNSTRUCTURED)})
+        CLogDataDock::setLogReader(type, [](CItem* item) {
+            auto* history = dynamic_cast<CCgnsConvergenceItem*>(item);
+            if (history && (item->getItemType() == 1000 || item->getItemType() == 1001))
+                history->readConvergenceHistory();
+        });
 }

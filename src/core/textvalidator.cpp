@@ -3,6 +3,7 @@
 #include "core/textvalidator.h"
 
 #include <QStringList>
+#include <QtMath>
 
 namespace {
 
@@ -15,7 +16,7 @@ bool inRange(double value, double min, double max)
 bool isNumberInRange(const QString& text, bool integer, double min, double max)
 {
     bool ok = false;
-    const double value = integer ? double(text.toInt(&ok, 10)) : text.toDouble(&ok);
+    const double value = integer ? double(text.toInt(&ok, 10)) : CTextValidator::readNumber(text, ok);
     return ok && inRange(value, min, max);
 }
 
@@ -56,4 +57,43 @@ bool CTextValidator::isValid(const QString& text, Validator_e kind, double min, 
     default:
         return true;
     }
+}
+
+double CTextValidator::readNumber(const QString& text, bool& ok)
+{
+    const double value = text.toDouble(&ok);
+    if (ok && !qIsFinite(value))
+        ok = false;
+    return ok ? value : 0.0;
+}
+
+bool CTextValidator::readNumber(const QString& text, double& value)
+{
+    bool ok = false;
+    const double read = readNumber(text, ok);
+    if (ok)
+        value = read;
+    return ok;
+}
+
+DVector3D CTextValidator::extractPoint(const QString& text, const QString& separator, bool& ok, bool emptyIsUnset)
+{
+    if (text.isEmpty()) {
+        ok = emptyIsUnset;
+        return DVector3D(999999.0, 999999.0, 999999.0);
+    }
+    double components[3] = {0.0, 0.0, 0.0};
+    const QStringList parts = text.trimmed().split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    ok = false;
+    if (parts.isEmpty() || parts.size() > 3)
+        return DVector3D(0.0, 0.0, 0.0);
+    for (int i = 0; i < parts.size(); ++i) {
+        bool converted = false;
+        const double value = readNumber(parts[i], converted);
+        if (!converted)
+            return DVector3D(components[0], components[1], components[2]);
+        components[i] = value;
+    }
+    ok = true;
+    return DVector3D(components[0], components[1], components[2]);
 }

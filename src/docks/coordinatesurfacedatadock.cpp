@@ -3,7 +3,7 @@
 // definitions with picking and point markers, and the sweep animation with
 // its transport buttons and recording.
 #include "docks/coordinatesurfacedatadock.h"
-#include "docks/docknumbers.h"
+#include "core/textvalidator.h"
 
 #include "colormap/singleslider.h"
 #include "core/preferences.h"
@@ -838,7 +838,7 @@ bool CCoordinateSurfaceDataDock::tryParseVector(CLineEdit* x, CLineEdit* y, CLin
     double v[3] = {0.0, 0.0, 0.0};
     const CLineEdit* fields[3] = {x, y, z};
     for (int a = 0; a < 3; ++a)
-        if (!docknumbers::readNumber(fields[a]->text(), v[a]))
+        if (!CTextValidator::readNumber(fields[a]->text(), v[a]))
             return false;
     if (rejectZero && v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0)
         return false;
@@ -1075,7 +1075,7 @@ void CCoordinateSurfaceDataDock::on_m_pPlaneCurE_editingFinished()
 {
     double value = 0.0;
     CPlaneIntersector* intersector = getActivePlaneIntersector();
-    if (m_bUpdating || !intersector || !docknumbers::readNumber(m_pPlaneCurE->text(), value))
+    if (m_bUpdating || !intersector || !CTextValidator::readNumber(m_pPlaneCurE->text(), value))
         return;
     applyDistance(intersector, value);
     {
@@ -1315,7 +1315,7 @@ void CCoordinateSurfaceDataDock::on_m_pAnimMinE_editingFinished()
         return;
     // A text that is no number is refused like an inverted range: the field
     // shows the stored end again.
-    if (!docknumbers::readNumber(m_pAnimMinE->text(), typed)) {
+    if (!CTextValidator::readNumber(m_pAnimMinE->text(), typed)) {
         refreshAnimRangeUI();
         return;
     }
@@ -1334,7 +1334,7 @@ void CCoordinateSurfaceDataDock::on_m_pAnimMaxE_editingFinished()
         return;
     // A text that is no number is refused like an inverted range: the field
     // shows the stored end again.
-    if (!docknumbers::readNumber(m_pAnimMaxE->text(), typed)) {
+    if (!CTextValidator::readNumber(m_pAnimMaxE->text(), typed)) {
         refreshAnimRangeUI();
         return;
     }

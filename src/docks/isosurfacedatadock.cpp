@@ -2,7 +2,7 @@
 // iso value's range and slider, variables, colormap, transparency and the
 // subject items.
 #include "docks/isosurfacedatadock.h"
-#include "docks/docknumbers.h"
+#include "core/textvalidator.h"
 
 #include "colormap/singleslider.h"
 #include "core/preferences.h"
@@ -394,7 +394,7 @@ void CISOSurfaceDataDock::SlotValueChanged(double dValue)
 void CISOSurfaceDataDock::on_m_pValueCurE_editingFinished()
 {
     double value = 0.0;
-    if (m_bUpdating || !docknumbers::readNumber(m_pValueCurE->text(), value))
+    if (m_bUpdating || !CTextValidator::readNumber(m_pValueCurE->text(), value))
         return;
     CISOSurfaceSelectable* iso = boundISOSurface();
     if (!iso)
@@ -413,7 +413,7 @@ void CISOSurfaceDataDock::on_m_pValueCurE_editingFinished()
 void CISOSurfaceDataDock::on_m_pValueMinE_editingFinished()
 {
     double value = 0.0;
-    if (m_bUpdating || !docknumbers::readNumber(m_pValueMinE->text(), value))
+    if (m_bUpdating || !CTextValidator::readNumber(m_pValueMinE->text(), value))
         return;
     const double high = m_pValueSlider->getHandleValue(1);
     const double low = std::min(value, high);
@@ -434,7 +434,7 @@ void CISOSurfaceDataDock::on_m_pValueMinE_editingFinished()
 void CISOSurfaceDataDock::on_m_pValueMaxE_editingFinished()
 {
     double value = 0.0;
-    if (m_bUpdating || !docknumbers::readNumber(m_pValueMaxE->text(), value))
+    if (m_bUpdating || !CTextValidator::readNumber(m_pValueMaxE->text(), value))
         return;
     const double low = m_pValueSlider->getHandleValue(-1);
     const double high = std::max(value, low);

@@ -1,7 +1,7 @@
 // CTimeDock: its form, the binding per pair of view and simulation, the
 // three scales, the range, frame steps and playback.
 #include "docks/timedock.h"
-#include "docks/docknumbers.h"
+#include "core/textvalidator.h"
 
 #include "colormap/rangecurrentslider.h"
 #include "core/preferences.h"
@@ -383,21 +383,21 @@ bool CTimeDock::advanceTime(double delta)
 void CTimeDock::changeCurValue(QString text, qint64 kind)
 {
     double value = 0.0;
-    if (!m_bUpdating && docknumbers::readNumber(text, value))
+    if (!m_bUpdating && CTextValidator::readNumber(text, value))
         setCurValue(value, kind);
 }
 
 void CTimeDock::changeMinValue(QString text, qint64 kind)
 {
     double value = 0.0;
-    if (!m_bUpdating && docknumbers::readNumber(text, value))
+    if (!m_bUpdating && CTextValidator::readNumber(text, value))
         setMinValue(value, kind);
 }
 
 void CTimeDock::changeMaxValue(QString text, qint64 kind)
 {
     double value = 0.0;
-    if (!m_bUpdating && docknumbers::readNumber(text, value))
+    if (!m_bUpdating && CTextValidator::readNumber(text, value))
         setMaxValue(value, kind);
 }
 
@@ -614,7 +614,7 @@ void CTimeDock::on_m_pSkipE_textChanged(const QString& text)
     if (m_bUpdating)
         return;
     double amount = 0.0;
-    if (!docknumbers::readNumber(text, amount) || !(amount > 0.0))
+    if (!CTextValidator::readNumber(text, amount) || !(amount > 0.0))
         return;
     m_dSkipAmount = amount;
     m_skipAmountList[entryRow(m_nViewId, m_nSimulationId)] = amount;

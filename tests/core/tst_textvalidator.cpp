@@ -1,4 +1,5 @@
-// Acceptance of typed texts by kind and range.
+// Acceptance of typed texts by kind and range, and the reading of numbers
+// and points from them.
 
 #include "core/textvalidator.h"
 
@@ -59,6 +60,61 @@ private slots:
         QFETCH(double, max);
         QFETCH(bool, valid);
         QCOMPARE(CTextValidator::isValid(text, kind, min, max), valid);
+    }
+
+    void readNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("exponent form") << "-2.5e3" << true << -2500.0;
+        QTest::newRow("blanks around") << " 0.125 " << true << 0.125;
+        QTest::newRow("largest double") << "1.7976931348623157e308" << true << 1.7976931348623157e308;
+        QTest::newRow("overflow") << "1e400" << false << 0.0;
+        for (const char* text : {"nan", "NaN", "inf", "-inf", "+inf", "Infinity"})
+            QTest::newRow(text) << text << false << 0.0;
+        QTest::newRow("letters") << "abc" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+    }
+    void readNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        bool read = !ok;
+        QCOMPARE(CTextValidator::readNumber(text, read), value);
+        QCOMPARE(read, ok);
+    }
+
+    void extractPoint_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("emptyIsUnset");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("z");
+        QTest::newRow("three numbers") << "1,-2,3.5" << false << true << 1.0 << 3.5;
+        QTest::newRow("one number, the rest 0") << "4" << false << true << 4.0 << 0.0;
+        QTest::newRow("blanks around") << " 1,2,3 " << false << true << 1.0 << 3.0;
+        QTest::newRow("four numbers") << "1,2,3,4" << false << false << 0.0 << 0.0;
+        QTest::newRow("empty part") << "1,,3" << false << false << 1.0 << 0.0;
+        QTest::newRow("nan") << "1,nan,3" << true << false << 1.0 << 0.0;
+        QTest::newRow("inf") << "inf,2,3" << true << false << 0.0 << 0.0;
+        QTest::newRow("empty, unset") << "" << true << true << 999999.0 << 999999.0;
+        QTest::newRow("empty, refused") << "" << false << false << 999999.0 << 999999.0;
+    }
+    void extractPoint()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, emptyIsUnset);
+        QFETCH(bool, ok);
+        QFETCH(double, x);
+        QFETCH(double, z);
+        bool read = !ok;
+        const DVector3D point = CTextValidator::extractPoint(text, QStringLiteral(","), read, emptyIsUnset);
+        QCOMPARE(read, ok);
+        QCOMPARE(point.x, x);
+        QCOMPARE(point.z, z);
     }
 };
 

@@ -1,15 +1,21 @@
 // CNubraItemDock: the per-simulation memory and the binding of an item dock.
 #include "modules/nubra/nubraitemdock.h"
 
+#include "core/textvalidator.h"
 #include "selectables/selectable.h"
 #include "simulation/item.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+
 CNubraItemDock::CNubraItemDock(QWidget* parent)
     : CDockWidget(parent)
 {
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
+            [this](qint64 simulationId) { forgetSimulation(simulationId); });
 }
 
 CNubraItemDock::~CNubraItemDock() = default;
@@ -61,12 +67,19 @@ void CNubraItemDock::hideDock()
     hide();
 }
 
+qint64 CNubraItemDock::itemMaskFor(qint64 /*simulationType*/) const
+{
+    return itemMask();
+}
+
 bool CNubraItemDock::acceptsSelectable(ISelectable* pSelectable) const
 {
-    if (!pSelectable || pSelectable->getMask() != itemMask())
+    if (!pSelectable)
         return false;
     ISimulation* simulation = SimulationManager()->getSimulation(pSelectable->getSimulationId());
-    return simulation && servesSimulationType(simulation->getModuleType());
+    if (!simulation || !servesSimulationType(simulation->getModuleType()))
+        return false;
+    return pSelectable->getMask() == itemMaskFor(simulation->getModuleType());
 }
 
 bool CNubraItemDock::showSelectable(ISelectable* pSelectable)
@@ -113,6 +126,46 @@ void CNubraItemDock::armPick(qint64 target)
 {
     m_nPickTarget = target;
     emit SignalMouseClickReceiver(this);
+}
+
+void CNubraItemDock::forgetSimulation(qint64 simulationId)
+{
+    const int i = m_simulationIds.indexOf(simulationId);
+    if (i >= 0) {
+        m_simulationIds.remove(i);
+        m_itemIds.remove(i);
+    }
+    if (simulationId != m_nSimulationId)
+        return;
+    if (m_nPickTarget != -1)
+        withdrawMouseClickReceiver();
+    m_nPickTarget = -1;
+    m_nSimulationId = -1;
+    m_nItemId = -1;
+    updateData();
+}
+
+bool CNubraItemDock::isEdited(const QLineEdit* edit)
+{
+    return edit && edit->isModified();
+}
+
+bool CNubraItemDock::readEditedNumber(const QLineEdit* edit, double& value)
+{
+    if (!isEdited(edit) || edit->text().isEmpty())
+        return false;
+    bool ok = false;
+    const double number = CTextValidator::readNumber(edit->text(), ok);
+    if (ok)
+        value = number;
+    return ok;
+}
+
+bool CNubraItemDock::differsFromStored(const QDoubleSpinBox* box, double stored)
+{
+    // The spin box keeps its value rounded this way.
+    const double shown = QString::number(stored, 'f', box->decimals()).toDouble();
+    return box->value() != shown;
 }
 
 ISimulation* CNubraItemDock::currentSimulation() const

@@ -13,6 +13,8 @@
 
 class CItem;
 class ISimulation;
+class QDoubleSpinBox;
+class QLineEdit;
 
 class CNubraItemDock : public CDockWidget
 {
@@ -43,6 +45,9 @@ public:
 protected:
     // The display mask of the dock's kind of item.
     virtual qint64 itemMask() const = 0;
+    // The mask of the dock's items in a simulation of that module type; the
+    // dock's one mask by default (the log dock's differs by solver).
+    virtual qint64 itemMaskFor(qint64 simulationType) const;
     // The kind the title names, "Vertex" for instance.
     virtual QString titleKind() const = 0;
     // Whether the dock serves simulations of that module type; Nubra cases only.
@@ -55,6 +60,19 @@ protected:
     void forgetSelectable(ISelectable* pSelectable);
     // Arms picking for the target and announces the dock as the receiver.
     void armPick(qint64 target);
+    // Drops the simulation's kept entry; the panel empties when it showed it.
+    // Run when the registry removes a simulation, whose id a new case may get.
+    void forgetSimulation(qint64 simulationId);
+
+    // Whether the user edited the line edit since the dock filled it: a field
+    // only tabbed through writes nothing.
+    static bool isEdited(const QLineEdit* edit);
+    // The edited text as a finite number; false when the editor was not
+    // edited or its text is empty or not a finite number.
+    static bool readEditedNumber(const QLineEdit* edit, double& value);
+    // Whether the spin box shows another value than the stored one rounded to
+    // its decimals.
+    static bool differsFromStored(const QDoubleSpinBox* box, double stored);
 
     // One undo step around the write into the current item, looked up again;
     // false, and nothing written, when the item or its simulation is gone.

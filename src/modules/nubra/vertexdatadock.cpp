@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -107,8 +108,9 @@ void CVertexDataDock::writeNameLevel(qint64 level, const QString& text)
 
 void CVertexDataDock::on_m_pNameE_editingFinished()
 {
-    if (m_bGuard)
+    if (m_bGuard || !isEdited(ui->m_pNameE))
         return;
+    ui->m_pNameE->setModified(false);
     const QString text = ui->m_pNameE->text();
     if (text.isEmpty())
         return;
@@ -117,8 +119,9 @@ void CVertexDataDock::on_m_pNameE_editingFinished()
 
 void CVertexDataDock::on_m_pPositionE_editingFinished()
 {
-    if (m_bGuard)
+    if (m_bGuard || !isEdited(ui->m_pPositionE))
         return;
+    ui->m_pPositionE->setModified(false);
     writeNameLevel(1, ui->m_pPositionE->text());
 }
 
@@ -128,16 +131,26 @@ void CVertexDataDock::updateCoordinate()
     if (!vertex)
         return;
     DVector3D position = vertex->getXYZ();
-    auto read = [](const QLineEdit* edit, double& coordinate) {
-        bool ok = false;
-        const double value = edit->text().toDouble(&ok);
-        if (ok)
-            coordinate = value;
-    };
-    read(ui->m_pXE, position.x);
-    read(ui->m_pYE, position.y);
-    read(ui->m_pZE, position.z);
-    editCurrentItem([&](CItem*) { vertex->setXYZ(position); });
+    bool edited = false;
+    for (auto [edit, coordinate] : {std::pair<QLineEdit*, double*>{ui->m_pXE, &position.x},
+                                    std::pair<QLineEdit*, double*>{ui->m_pYE, &position.y},
+                                    std::pair<QLineEdit*, double*>{ui->m_pZE, &position.z}}) {
+        if (!isEdited(edit))
+            continue;
+        edited = true;
+        readEditedNumber(edit, *coordinate);
+        edit->setModified(false);
+    }
+    if (edited)
+        writePosition(position);
+}
+
+void CVertexDataDock::writePosition(const DVector3D& position)
+{
+    editCurrentItem([&](CItem* item) {
+        if (auto* vertex = dynamic_cast<CVertex*>(item))
+            vertex->setXYZ(position);
+    });
 }
 
 void CVertexDataDock::on_m_pXE_editingFinished()
@@ -166,12 +179,15 @@ void CVertexDataDock::handleMouseClick(DVector3D point, IVector3D /*index*/)
         emit SignalMouseClickReceiver(nullptr);
         return;
     }
+    if (!dynamic_cast<CVertex*>(currentItem()))
+        return;
+    // The editors show the point to 6 digits; the vertex takes it exactly.
     m_bGuard = true;
     ui->m_pXE->setText(coordinateText(point.x));
     ui->m_pYE->setText(coordinateText(point.y));
     ui->m_pZE->setText(coordinateText(point.z));
     m_bGuard = false;
-    updateCoordinate();
+    writePosition(point);
 }
 
 void CVertexDataDock::on_m_pCloseB_clicked()

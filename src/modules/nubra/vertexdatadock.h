@@ -19,8 +19,9 @@ public:
     void updateData() override;
     // Picked points fill the coordinates while the pick button is armed.
     void handleMouseClick(DVector3D point, IVector3D index) override;
-    // Writes the three coordinate editors into the vertex at once; a text that
-    // is empty or not a number keeps that coordinate.
+    // Writes the three coordinate editors into the vertex at once; an editor
+    // not edited since the fill, or whose text is empty or not a finite
+    // number, keeps that coordinate. Nothing is written when none was edited.
     void updateCoordinate();
 
     // The form, for tests and the window's pictures.
@@ -47,6 +48,7 @@ private slots:
 
 private:
     void writeNameLevel(qint64 level, const QString& text);
+    void writePosition(const DVector3D& position);
 
     Ui_CVertexDataDock* ui = nullptr;
 };

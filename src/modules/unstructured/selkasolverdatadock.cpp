@@ -2,8 +2,8 @@
 #include "modules/unstructured/selkasolverdatadock.h"
 
 #include "core/preferences.h"
+#include "core/textvalidator.h"
 #include "dialogs/iddragpayload.h"
-#include "docks/docknumbers.h"
 #include "modules/unstructured/internal/selkasolverdatadockui.h"
 #include "modules/unstructured/selkasimulation.h"
 #include "modules/unstructured/selkasolver.h"
@@ -508,7 +508,7 @@ void CSelkaSolverDataDock::storeNumber(QLineEdit* edit, const QString& key, doub
     if (!edit->isModified())
         return;
     double value = 0.0;
-    if (!docknumbers::readNumber(edit->text(), value) || (refuseNegative && value < 0.0))
+    if (!CTextValidator::readNumber(edit->text(), value) || (refuseNegative && value < 0.0))
         return;
     edit->setModified(false);
     store(key, value, def);
@@ -638,7 +638,7 @@ void CSelkaSolverDataDock::storeAcceleration(QLineEdit* edit, const QString& key
     CSelkaSolver& solver = simulation->getSelkaSolver();
     solver.setParameter(key, 999999.0, -1.0);
     double value = 0.0;
-    if (docknumbers::readNumber(edit->text(), value))
+    if (CTextValidator::readNumber(edit->text(), value))
         solver.setParameter(key, value, -1.0);
     simulation->endAction(false);
 }
@@ -660,7 +660,7 @@ void CSelkaSolverDataDock::on_m_pExternalAccelerationZE_editingFinished()
 
 DVector3D CSelkaSolverDataDock::extractPoint(QString text, QString separator, bool& ok) const
 {
-    return docknumbers::extractPoint(text, separator, ok, true);
+    return CTextValidator::extractPoint(text, separator, ok, true);
 }
 
 void CSelkaSolverDataDock::storeOrUnset(QLineEdit* edit, const QString& key)

@@ -7,7 +7,7 @@
 #include "dialogs/filebrowser.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/tablewidget.h"
-#include "docks/docknumbers.h"
+#include "core/textvalidator.h"
 #include "modules/nubra/solver/nubraparsers.h"
 #include "modules/unstructured/internal/selkasolverdatadockui.h"
 #include "modules/unstructured/selkasimulation.h"
@@ -34,7 +34,7 @@ void CSelkaSolverDataDock::storeModel(int index, const QVector<int>& values, voi
 void CSelkaSolverDataDock::storeTyped(const QString& text, const QString& key, double def)
 {
     double value = 999999.0;
-    if (!text.isEmpty() && (!docknumbers::readNumber(text, value) || value < 0.0))
+    if (!text.isEmpty() && (!CTextValidator::readNumber(text, value) || value < 0.0))
         return;
     store(key, value, def);
 }
@@ -354,7 +354,7 @@ void CSelkaSolverDataDock::on_m_pComponentsTable_itemChanged(QTableWidgetItem* i
         return;
     CSelkaSolver& solver = simulation->getSelkaSolver();
     double fraction = 0.0;
-    if (docknumbers::readNumber(item->text(), fraction) && fraction >= 0.0 && fraction <= 1.0) {
+    if (CTextValidator::readNumber(item->text(), fraction) && fraction >= 0.0 && fraction <= 1.0) {
         simulation->startAction();
         solver.setComponentFraction(k, fraction);
         simulation->endAction(false);

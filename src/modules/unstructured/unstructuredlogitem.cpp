@@ -30,23 +30,8 @@ bool CUnstructuredLogItem::readLogFile()
 QStringList CUnstructuredLogItem::getLogColumnNameList() { return m_headerList; }
 qint64 CUnstructuredLogItem::getLogSampleCount() { return m_textRows.size(); }
 
-QVector<QStringList> CUnstructuredLogItem::getLogTextData()
-{
-    QVector<QStringList> columns(m_headerList.size());
-    for (const QStringList& row : qAsConst(m_textRows))
-        for (int c = 0; c < columns.size(); ++c)
-            columns[c].append(row.value(c));
-    return columns;
-}
-
-QVector<QVector<double>> CUnstructuredLogItem::getLogNumberData()
-{
-    QVector<QVector<double>> columns(m_headerList.size());
-    for (const QVector<double>& row : qAsConst(m_valueRows))
-        for (int c = 0; c < columns.size(); ++c)
-            columns[c].append(row.value(c, CLogFileParser::kNoData));
-    return columns;
-}
+QVector<QStringList> CUnstructuredLogItem::getLogTextData() { return m_textRows; }
+QVector<QVector<double>> CUnstructuredLogItem::getLogNumberData() { return m_valueRows; }
 
 bool CUnstructuredLogItem::isLogColumnNumber(int column)
 {

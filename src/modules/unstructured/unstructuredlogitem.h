@@ -25,7 +25,8 @@ public:
     QStringList getLogColumnNameList() override;
     // The number of data rows.
     qint64 getLogSampleCount() override;
-    // Per column, the text and the value (999999 for no number) of every row.
+    // Every row, as texts and as values (999999 for no number), as the
+    // tabular data filter and the log dock read them.
     QVector<QStringList> getLogTextData() override;
     QVector<QVector<double>> getLogNumberData() override;
     // False for a column outside the table.

@@ -1,7 +1,8 @@
 // The item dock frame through the vertex dock, on real Nubra cases and their
 // selectables: what each simulation keeps, binding to the active simulation,
 // closing, deletions, the open mode, one dock shown at a time, and the vertex
-// editors with their undo steps and point picking.
+// editors with their undo steps, untouched fields that write nothing, and
+// picked points stored exactly.
 #include "core/preferences.h"
 #include "dialogs/lineedit.h"
 #include "io/dataservices.h"
@@ -65,10 +66,12 @@ class TestVertexDataDock : public QObject
     {
         return item->getMainSelectable(SimulationManager()->getSimulationViewIdList(item->getSimulationId()).value(0));
     }
-    // The user leaves the editor after typing the text.
+    // The user replaces the editor's text by typing and leaves the editor.
     void type(QLineEdit* edit, const QString& text)
     {
-        edit->setText(text);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
         emit edit->editingFinished();
     }
     static int undoCount(CNubraSimulation* simulation) { return simulation->getUndoList().size(); }
@@ -331,6 +334,9 @@ private slots:
         QTest::addColumn<double>("stored");
         QTest::newRow("number") << "-2.5e3" << -2500.0;
         QTest::newRow("not a number") << "abc" << 2.0;
+        QTest::newRow("nan") << "nan" << 2.0;
+        QTest::newRow("inf") << "inf" << 2.0;
+        QTest::newRow("-inf") << "-inf" << 2.0;
         QTest::newRow("emptied") << "" << 2.0;
     }
     void coordinates()
@@ -338,15 +344,16 @@ private slots:
         QFETCH(QString, y);
         QFETCH(double, stored);
         CNubraSimulation* simulation = newCase();
-        CVertex* a = vertex(simulation, QStringLiteral("A"), DVector3D(1, 2, 3));
+        CVertex* a = vertex(simulation, QStringLiteral("A"), DVector3D(1, 2, 3.0000001));
         m_dock->SlotSelectableDoubleClicked(pointOf(a));
-        ui()->m_pXE->setText(QStringLiteral("7"));
-        ui()->m_pZE->setText(QStringLiteral("-0.25"));
+        type(ui()->m_pXE, QStringLiteral("7"));
         type(ui()->m_pYE, y);
         const DVector3D p = a->getXYZ();
         QCOMPARE(p.x, 7.0);
         QCOMPARE(p.y, stored);
-        QCOMPARE(p.z, -0.25);
+        // Z, shown as "3" but not edited, keeps its stored value.
+        QCOMPARE(ui()->m_pZE->text(), QStringLiteral("3"));
+        QCOMPARE(p.z, 3.0000001);
         QCOMPARE(ui()->m_pYE->text(), y);
         // The point selectable moved with the vertex.
         auto* point = dynamic_cast<CVertexSelectable*>(pointOf(a));
@@ -355,7 +362,40 @@ private slots:
         simulation->undoAction();
         auto* restored = dynamic_cast<CVertex*>(simulation->getItem(a->getItemId(), -1));
         QVERIFY(restored);
-        QCOMPARE(restored->getXYZ().x, 1.0);
+        QCOMPARE(restored->getXYZ().y, 2.0);
+    }
+
+    // Leaving fields as the dock filled them writes nothing: the stored
+    // values are finer than the 6 digits shown.
+    void untouchedFieldsWriteNothing()
+    {
+        CNubraSimulation* simulation = newCase();
+        const DVector3D at(1000000.5, 1.23456789, -0.000123456789);
+        CVertex* a = vertex(simulation, QStringLiteral("A"), at);
+        a->setPositionName(QStringLiteral("tip"));
+        m_dock->SlotSelectableDoubleClicked(pointOf(a));
+        QCOMPARE(shown(), (QStringList{"1e+06", "1.23457", "-0.000123457"}));
+        const int steps = undoCount(simulation);
+        for (QLineEdit* edit : {ui()->m_pNameE, ui()->m_pPositionE, static_cast<QLineEdit*>(ui()->m_pXE),
+                                static_cast<QLineEdit*>(ui()->m_pYE), static_cast<QLineEdit*>(ui()->m_pZE)})
+            emit edit->editingFinished();
+        m_dock->updateCoordinate();
+        QCOMPARE(a->getXYZ().x, at.x);
+        QCOMPARE(a->getXYZ().y, at.y);
+        QCOMPARE(a->getXYZ().z, at.z);
+        QCOMPARE(a->getFullName(), QStringLiteral("A @ tip"));
+        QCOMPARE(undoCount(simulation), steps);
+
+        // Editing one field writes that coordinate only; leaving it again
+        // writes nothing more.
+        type(ui()->m_pYE, QStringLiteral("4"));
+        QCOMPARE(a->getXYZ().x, at.x);
+        QCOMPARE(a->getXYZ().y, 4.0);
+        QCOMPARE(undoCount(simulation), steps + 1);
+        emit ui()->m_pYE->editingFinished();
+        emit ui()->m_pXE->editingFinished();
+        QCOMPARE(a->getXYZ().x, at.x);
+        QCOMPARE(undoCount(simulation), steps + 1);
     }
 
     void picking()
@@ -375,12 +415,16 @@ private slots:
         QCOMPARE(m_announced.at(1),
                  static_cast<IMouseClickReceiver*>(m_dock.get()));
         const int steps = undoCount(simulation);
+        // The editors show 6 digits; the vertex takes the picked point exactly.
         m_dock->handleMouseClick(DVector3D(1.23456789, -0.000123456789, 1000000.5), IVector3D(1, 2, 3));
         QCOMPARE(shown(), (QStringList{"1.23457", "-0.000123457", "1e+06"}));
-        QCOMPARE(a->getXYZ().x, 1.23457);
-        QCOMPARE(a->getXYZ().y, -0.000123457);
-        QCOMPARE(a->getXYZ().z, 1e6);
+        QCOMPARE(a->getXYZ().x, 1.23456789);
+        QCOMPARE(a->getXYZ().y, -0.000123456789);
+        QCOMPARE(a->getXYZ().z, 1000000.5);
         QCOMPARE(undoCount(simulation), steps + 1);
+        // Leaving an editor the pick filled keeps the exact point.
+        emit ui()->m_pZE->editingFinished();
+        QCOMPARE(a->getXYZ().z, 1000000.5);
         // Further points keep moving it until the dock is closed.
         m_dock->handleMouseClick(DVector3D(2, 3, 4), IVector3D(0, 0, 0));
         QCOMPARE(a->getXYZ().z, 4.0);

@@ -400,8 +400,10 @@ private slots:
         QCOMPARE(selka.getLogColumnNameList(), (QStringList{"step", "residual", "lift"}));
         QVERIFY(selka.isLogColumnNumber(0));
         QVERIFY(!selka.isLogColumnNumber(2));
-        QCOMPARE(selka.getLogTextData().at(2), (QStringList{"0.1", "n/a", "0.3"}));
-        QCOMPARE(selka.getLogNumberData().at(2), (QVector<double>{0.1, 999999.0, 0.3}));
+        // One list per row, as the tabular data filter reads them.
+        QCOMPARE(selka.getLogTextData().size(), 3);
+        QCOMPARE(selka.getLogTextData().at(1), (QStringList{"2", "5.000e-01", "n/a"}));
+        QCOMPARE(selka.getLogNumberData().at(1), (QVector<double>{2.0, 0.5, 999999.0}));
         QCOMPARE(dravo.getLogColumnNameList(), selka.getLogColumnNameList());
         QCOMPARE(dravo.getLogTextData(), selka.getLogTextData());
         QCOMPARE(dravo.getLogNumberData(), selka.getLogNumberData());

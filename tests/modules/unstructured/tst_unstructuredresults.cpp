@@ -17,6 +17,8 @@
 #include "core/preferences.h"
 #include "dialogs/support/modalanswer.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/datafiltermanager.h"
+#include "simulation/tabulardatafilter.h"
 #include "simulation/widgetmanager.h"
 #include "support/boxanswers.h"
 #include "support/resultprobe.h"
@@ -484,9 +486,15 @@ private slots:
         QVERIFY(item->getMainSelectable(view));
         QCOMPARE(item->getLogColumnNameList(), (QStringList{"step", "residual", "lift"}));
         QCOMPARE(item->getLogSampleCount(), qint64(5));
-        // By column.
-        QCOMPARE(item->getLogTextData().value(0), (QStringList{"1", "2", "3", "4", "5"}));
-        QCOMPARE(item->getLogNumberData().value(1).value(1), 0.5);
+        // By row, as the tabular data filter and the log dock read them.
+        QCOMPARE(item->getLogTextData().size(), 5);
+        QCOMPARE(item->getLogTextData().value(0), (QStringList{"1", "1.000e+00", "0.1"}));
+        QCOMPARE(item->getLogNumberData().value(4), (QVector<double>{5, 0.2, 0.5}));
+        // The tabular filter reads a column as one value per step.
+        auto* filter = new CTabularDataFilter(view, simulation->getId(), id, false);
+        QCOMPARE(filter->getSampleData(qint64(1), QPoint(0, 4), false),
+                 (QVector<double>{1.0, 0.5, 0.3333, 0.25, 0.2}));
+        DataFilterManager()->clearDataFilters();
         QVERIFY(item->isLogColumnNumber(2));
         QVERIFY(!item->isLogColumnNumber(3));
         QVERIFY(!item->isLogColumnNumber(-1));
