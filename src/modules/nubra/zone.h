@@ -118,7 +118,7 @@ public:
     // ---- Boundary conditions (ids are the numeric names under "BC") -------
     QVector<qint64> getBCIdList() const;
     // The position of the id among the zone's ids; -1 when it has no such one.
-    qint64 getBCId(qint64 bcId) const;
+    qint64 getBCIndex(qint64 bcId) const;
     qint64 getBCFace(qint64 bcId) const;
     qint64 getBCType(qint64 bcId) const;
     qint64 getBCSubType(qint64 bcId) const;
