@@ -183,6 +183,17 @@ CZone* CBCDataDock::zoneOf(const ISimulation* simulation, qint64 zoneId) const
     return simulation && zoneId != -1 ? dynamic_cast<CZone*>(simulation->getItem(zoneId, -1)) : nullptr;
 }
 
+CZone* CBCDataDock::entryZone(const ISimulation* simulation, int i, bool* hasBC) const
+{
+    if (!m_resolved.isEmpty()) {
+        *hasBC = m_resolved[i].hasBC;
+        return m_resolved[i].zone;
+    }
+    CZone* zone = zoneOf(simulation, m_selection[i].zoneId);
+    *hasBC = zone && zone->getBCIndex(m_selection[i].bcId) >= 0;
+    return zone;
+}
+
 qint64 CBCDataDock::currentMode() const
 {
     const auto* nubra = dynamic_cast<const CNubraSimulation*>(currentSimulation());
@@ -328,8 +339,9 @@ qint64 CBCDataDock::commonValue(const std::function<qint64(CZone*, qint64)>& rea
         return empty;
     qint64 first = differing;
     for (int i = 0; i < m_selection.size(); ++i) {
-        CZone* zone = zoneOf(simulation, m_selection[i].zoneId);
-        if (!zone || zone->getBCIndex(m_selection[i].bcId) < 0)
+        bool hasBC = false;
+        CZone* zone = entryZone(simulation, i, &hasBC);
+        if (!hasBC)
             return differing;
         const qint64 value = read(zone, m_selection[i].bcId);
         if (i == 0)
@@ -378,11 +390,12 @@ qint64 CBCDataDock::getBCUseComponents() const
     if (!simulation || m_selection.isEmpty())
         return -1;
     qint64 first = -1;
-    for (const SBCSelection& entry : m_selection) {
-        CZone* zone = zoneOf(simulation, entry.zoneId);
-        if (!zone || zone->getBCIndex(entry.bcId) < 0)
+    for (int i = 0; i < m_selection.size(); ++i) {
+        bool hasBC = false;
+        CZone* zone = entryZone(simulation, i, &hasBC);
+        if (!hasBC)
             return -1;
-        const qint64 value = zone->getBCUseComponents(entry.bcId) ? 1 : 0;
+        const qint64 value = zone->getBCUseComponents(m_selection[i].bcId) ? 1 : 0;
         if (first == -1)
             first = value;
         else if (value != first)
@@ -398,25 +411,34 @@ qint64 CBCDataDock::getBCFaceDirection() const
 
 double CBCDataDock::getBCParameter(const QString& name) const
 {
+    return getBCParameterList({name}).value(0);
+}
+
+QVector<double> CBCDataDock::getBCParameterList(const QStringList& names) const
+{
     const ISimulation* simulation = currentSimulation();
+    QVector<double> common(names.size(), kUnset);
     if (!simulation || m_selection.isEmpty())
-        return kUnset;
-    double first = kUnset;
-    bool mixed = false;
+        return common;
+    QVector<bool> mixed(names.size(), false);
     for (int i = 0; i < m_selection.size(); ++i) {
-        CZone* zone = zoneOf(simulation, m_selection[i].zoneId);
-        if (!zone || zone->getBCIndex(m_selection[i].bcId) < 0)
-            return kUnset;
-        const double value = zone->getBCParameter(m_selection[i].bcId, name);
-        // A stored value that is no number differs from everything, itself included.
-        if (std::isnan(value))
-            mixed = true;
-        if (i == 0)
-            first = value;
-        else if (value != first)
-            mixed = true;
+        bool hasBC = false;
+        CZone* zone = entryZone(simulation, i, &hasBC);
+        if (!hasBC)
+            return QVector<double>(names.size(), kUnset);
+        const QVector<double> values = zone->getBCParameterList(m_selection[i].bcId, names);
+        for (int n = 0; n < names.size(); ++n) {
+            // A stored value that is no number differs from everything, itself included.
+            if (std::isnan(values[n]) || (i > 0 && values[n] != common[n]))
+                mixed[n] = true;
+            if (i == 0)
+                common[n] = values[n];
+        }
     }
-    return mixed ? kMixed : first;
+    for (int n = 0; n < names.size(); ++n)
+        if (mixed[n])
+            common[n] = kMixed;
+    return common;
 }
 
 QString CBCDataDock::getSurfaceAngleTolerance() const
@@ -431,7 +453,11 @@ QString CBCDataDock::getSurfaceDistanceTolerance() const
 
 qint64 CBCDataDock::getSurfacePriority() const
 {
-    const double value = getBCParameter(QStringLiteral("SurfacePriority"));
+    return surfacePriorityOf(getBCParameter(QStringLiteral("SurfacePriority")));
+}
+
+qint64 CBCDataDock::surfacePriorityOf(double value)
+{
     if (value == kUnset)
         return 4;
     if (value == kMixed)
@@ -441,8 +467,12 @@ qint64 CBCDataDock::getSurfacePriority() const
 
 QString CBCDataDock::getLogiZone()
 {
+    return logiZoneText(getBCParameter(QStringLiteral("LogiInterpZone")));
+}
+
+QString CBCDataDock::logiZoneText(double value)
+{
     m_nLogiZoneId = -1;
-    const double value = getBCParameter(QStringLiteral("LogiInterpZone"));
     if (value == kUnset)
         return tr("None");
     if (value == kMixed)
@@ -460,11 +490,12 @@ double CBCDataDock::getComponentFraction(qint64 component) const
     const ISimulation* simulation = currentSimulation();
     double reference = kUnset;
     if (simulation) {
-        for (const SBCSelection& entry : m_selection) {
-            CZone* zone = zoneOf(simulation, entry.zoneId);
+        for (int i = 0; i < m_selection.size(); ++i) {
+            bool hasBC = false;
+            CZone* zone = entryZone(simulation, i, &hasBC);
             if (!zone)
                 return 0.0;
-            const double value = zone->getBCComponentFraction(entry.bcId, component);
+            const double value = zone->getBCComponentFraction(m_selection[i].bcId, component);
             if (reference == kUnset)
                 reference = value;
             else if (value != reference)
@@ -525,6 +556,19 @@ void CBCDataDock::updateData()
         clearAndStop();
         return;
     }
+    // Every getter below walks the whole selection: look each entry up once.
+    QVector<SResolved> resolved;
+    resolved.reserve(m_selection.size());
+    for (const SBCSelection& entry : qAsConst(m_selection)) {
+        CZone* zone = zoneOf(simulation, entry.zoneId);
+        resolved.append({zone, zone && zone->getBCIndex(entry.bcId) >= 0});
+    }
+    m_resolved = resolved;
+    struct SRelease
+    {
+        QVector<SResolved>& resolved;
+        ~SRelease() { resolved.clear(); }
+    } release{m_resolved};
     m_pUi->m_pAdvanceBCCB->setChecked(getAdvanceButtonState(*simulation, kAdvanceIndex));
     on_m_pAdvanceBCCB_clicked(m_pUi->m_pAdvanceBCCB->isChecked());
 
@@ -574,36 +618,43 @@ void CBCDataDock::updateData()
     m_pUi->m_pIsDistanceCB->setCurrentIndex(int(getIsDistance()));
     m_pUi->m_pWallFunctionCB->setCurrentIndex(int(getWallFunction()));
 
-    m_pUi->m_pLogiZoneB->setText(getLogiZone());
-    m_pUi->m_pSurfaceAngleTolE->setText(getSurfaceAngleTolerance());
-    m_pUi->m_pSurfaceDistanceTolE->setText(getSurfaceDistanceTolerance());
-    m_pUi->m_pSurfacePriorityCB->setCurrentIndex(int(getSurfacePriority()));
+    // Every parameter the form shows, in one walk over the selection.
+    const QVector<std::pair<CLineEdit*, QString>> fields = {
+        {m_pUi->m_pUE, QStringLiteral("Vx")},
+        {m_pUi->m_pVE, QStringLiteral("Vy")},
+        {m_pUi->m_pWE, QStringLiteral("Vz")},
+        {m_pUi->m_pPE, QStringLiteral("Pressure")},
+        {m_pUi->m_pTurbIntensityE, QStringLiteral("TurbIntensity")},
+        {m_pUi->m_pRQE, QStringLiteral("RhoQ")},
+        {m_pUi->m_pMuTE, QStringLiteral("MuT")},
+        {m_pUi->m_pTE, QStringLiteral("Temperature")},
+        {m_pUi->m_pFE, QStringLiteral("Flux")},
+        {m_pUi->m_pEE, QStringLiteral("Emissivity")},
+        {m_pUi->m_pVTE, QStringLiteral("VibTemperature")},
+        {m_pUi->m_pVFE, QStringLiteral("VibFlux")},
+        {m_pUi->m_pGasFractionE, QStringLiteral("GasFraction")},
+        {m_pUi->m_pVaporFractionE, QStringLiteral("VaporFraction")}};
+    QStringList names = {QStringLiteral("LogiInterpZone"), QStringLiteral("SurfaceAngleTolerance"),
+                         QStringLiteral("SurfaceDistanceTolerance"), QStringLiteral("SurfacePriority"),
+                         QStringLiteral("UseFlux"), QStringLiteral("UseVibFlux")};
+    for (const auto& field : fields)
+        names.append(field.second);
+    const QVector<double> values = getBCParameterList(names);
+
+    m_pUi->m_pLogiZoneB->setText(logiZoneText(values[0]));
+    m_pUi->m_pSurfaceAngleTolE->setText(valueText(values[1]));
+    m_pUi->m_pSurfaceDistanceTolE->setText(valueText(values[2]));
+    m_pUi->m_pSurfacePriorityCB->setCurrentIndex(int(surfacePriorityOf(values[3])));
 
     refreshClipping(nullptr);
     m_bUpdating = true;
 
     m_pUi->m_pFlowConditionPage->setEnabled(type != 2);
-    const QVector<QPair<CLineEdit*, const char*>> fields = {
-        {m_pUi->m_pUE, "Vx"},
-        {m_pUi->m_pVE, "Vy"},
-        {m_pUi->m_pWE, "Vz"},
-        {m_pUi->m_pPE, "Pressure"},
-        {m_pUi->m_pTurbIntensityE, "TurbIntensity"},
-        {m_pUi->m_pRQE, "RhoQ"},
-        {m_pUi->m_pMuTE, "MuT"},
-        {m_pUi->m_pTE, "Temperature"},
-        {m_pUi->m_pFE, "Flux"},
-        {m_pUi->m_pEE, "Emissivity"},
-        {m_pUi->m_pVTE, "VibTemperature"},
-        {m_pUi->m_pVFE, "VibFlux"},
-        {m_pUi->m_pGasFractionE, "GasFraction"},
-        {m_pUi->m_pVaporFractionE, "VaporFraction"}};
-    for (const auto& field : fields)
-        field.first->setText(valueText(getBCParameter(QString::fromLatin1(field.second))));
-
-    const double useFlux = getBCParameter(QStringLiteral("UseFlux"));
+    for (int f = 0; f < fields.size(); ++f)
+        fields[f].first->setText(valueText(values[6 + f]));
+    const double useFlux = values[4];
     showThermalChoice(useFlux == kUnset || useFlux == kMixed ? -1 : qint64(useFlux));
-    const double useVibFlux = getBCParameter(QStringLiteral("UseVibFlux"));
+    const double useVibFlux = values[5];
     showVibrationalChoice(useVibFlux == kUnset || useVibFlux == kMixed ? -1 : qint64(useVibFlux));
 
     const qint64 useComponents = getBCUseComponents();

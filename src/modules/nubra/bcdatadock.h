@@ -75,6 +75,8 @@ public:
     QString getSurfaceDistanceTolerance() const;
     qint64 getSurfacePriority() const;
     double getBCParameter(const QString& name) const;
+    // getBCParameter of each name in one walk over the selection.
+    QVector<double> getBCParameterList(const QStringList& names) const;
     // -1 none, 0 or 1 common, 2 differing.
     qint64 getBCUseComponents() const;
     // 0 I, 1 J, 2 K; -1 none or differing.
@@ -155,6 +157,9 @@ public slots:
 private:
     ISimulation* currentSimulation() const;
     CZone* zoneOf(const ISimulation* simulation, qint64 zoneId) const;
+    // The zone of entry i, or null when it is gone; hasBC tells whether it
+    // still holds the BC. Looked up once per entry while updateData runs.
+    CZone* entryZone(const ISimulation* simulation, int i, bool* hasBC) const;
     // The open mode of the current simulation, 0 without one.
     qint64 currentMode() const;
     // The common value of a per-BC integer: sentinels for no simulation, an
@@ -175,6 +180,9 @@ private:
     // The visibility of the logical-interpolation and surface rows.
     void refreshAdvancedRows(bool on, qint64 type);
     void setTableText(QTableWidgetItem* item, const QString& text);
+    // What getSurfacePriority and getLogiZone make of a common value.
+    static qint64 surfacePriorityOf(double value);
+    QString logiZoneText(double value);
 
     Ui::CBCDataDock* m_pUi = nullptr;
     QVector<qint64> m_simulationIdList;
@@ -186,4 +194,11 @@ private:
     bool m_bUpdating = false;
     QLabel* m_pTitleT = nullptr;
     CTransparencyEditor m_transparency;
+    struct SResolved
+    {
+        CZone* zone;
+        bool hasBC;
+    };
+    // Filled for the duration of one updateData, empty otherwise.
+    QVector<SResolved> m_resolved;
 };

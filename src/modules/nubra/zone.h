@@ -132,6 +132,8 @@ public:
     qint64 getBCWallFunction(qint64 bcId) const;
     bool getBCUseComponents(qint64 bcId) const;
     double getBCParameter(qint64 bcId, const QString& name) const;
+    // getBCParameter of each name, the condition's record looked up once.
+    QVector<double> getBCParameterList(qint64 bcId, const QStringList& names) const;
     double getBCComponentFraction(qint64 bcId, qint64 component) const;
     // Removes every gas-component fraction stored for the condition
     // ("BCComp.%1"); other conditions keep theirs (zonefractions.cpp).
