@@ -305,6 +305,21 @@ private slots:
         QVERIFY(m_case->getItem(cubeId, -1));
     }
 
+    void closingACaseDeletesNoSubject()
+    {
+        CZone* wide = zone(0, "Wide");
+        CIntegrator* lift = integrator("Lift");
+        lift->setSubjectZoneId(lift->createSubject(), wide->getItemId());
+        open(lift);
+        // The zone's selectables go with the case: the reports (and the look
+        // once back in the event loop) must reach no freed item, and the
+        // integrator's own report clears the panel.
+        SimulationManager()->removeView(m_view);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_dock->windowTitle(), QStringLiteral("Integrator: Not Selected"));
+        QVERIFY(m_dock->getCellSubjectIdList().isEmpty());
+    }
+
     void picture()
     {
         zone(0, "Wide");
