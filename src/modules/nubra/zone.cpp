@@ -276,7 +276,7 @@ QVector<qint64> CZone::getBCIdList() const
     return QVector<qint64>(ids.begin(), ids.end());
 }
 
-qint64 CZone::getBCId(qint64 bcId) const { return positionOf(getSubParameterIdList(kBC), bcId); }
+qint64 CZone::getBCIndex(qint64 bcId) const { return positionOf(getSubParameterIdList(kBC), bcId); }
 qint64 CZone::getBCFace(qint64 bcId) const { return getParameterInt(bcKey(bcId, "FaceIndex"), 0); }
 qint64 CZone::getBCType(qint64 bcId) const { return getParameterInt(bcKey(bcId, "BCType"), 0); }
 qint64 CZone::getBCSubType(qint64 bcId) const { return getParameterInt(bcKey(bcId, "BCSubType"), -1); }

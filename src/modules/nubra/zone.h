@@ -118,7 +118,7 @@ public:
     // ---- Boundary conditions (ids are the numeric names under "BC") -------
     QVector<qint64> getBCIdList() const;
     // The position of the id among the zone's ids; -1 when it has no such one.
-    qint64 getBCId(qint64 bcId) const;
+    qint64 getBCIndex(qint64 bcId) const;
     qint64 getBCFace(qint64 bcId) const;
     qint64 getBCType(qint64 bcId) const;
     qint64 getBCSubType(qint64 bcId) const;
@@ -132,6 +132,8 @@ public:
     qint64 getBCWallFunction(qint64 bcId) const;
     bool getBCUseComponents(qint64 bcId) const;
     double getBCParameter(qint64 bcId, const QString& name) const;
+    // getBCParameter of each name, the condition's record looked up once.
+    QVector<double> getBCParameterList(qint64 bcId, const QStringList& names) const;
     double getBCComponentFraction(qint64 bcId, qint64 component) const;
     // Removes every gas-component fraction stored for the condition
     // ("BCComp.%1"); other conditions keep theirs (zonefractions.cpp).

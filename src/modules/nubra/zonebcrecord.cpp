@@ -52,6 +52,16 @@ void CZone::setBCParameter(qint64 bcId, const QString& name, double value)
     setParameter(recordKey(bcId, QStringLiteral("Parameter.") + name), value, zonebcrecord::kUnsetValue);
 }
 
+QVector<double> CZone::getBCParameterList(qint64 bcId, const QStringList& names) const
+{
+    const CDataPack parameters = getDataPack(recordKey(bcId, QStringLiteral("Parameter")));
+    QVector<double> values;
+    values.reserve(names.size());
+    for (const QString& name : names)
+        values.append(parameters.getParameterDouble(name, zonebcrecord::kUnsetValue));
+    return values;
+}
+
 void CZone::setBCComponentFraction(qint64 bcId, qint64 component, double value)
 {
     setParameter(QStringLiteral("BCComp.%1.%2.Data").arg(bcId).arg(component), value, zonebcrecord::kUnsetValue);

@@ -350,8 +350,8 @@ private slots:
         QVERIFY(target.copyItemData(&source));
         QCOMPARE(target.getBCIdList(), (QVector<qint64>{1, 2}));
         QCOMPARE(target.getBCType(1), qint64(3));
-        QCOMPARE(target.getBCId(5), qint64(-1));
-        QCOMPARE(target.getBCId(2), qint64(1));
+        QCOMPARE(target.getBCIndex(5), qint64(-1));
+        QCOMPARE(target.getBCIndex(2), qint64(1));
         // Clamped into the target's dimensions: 50, the default, is not kept.
         QVERIFY(!target.getIntParameterNameList("BC.2").contains("IEnd"));
         QCOMPARE(target.getBCIJKMax(2), IVector3D(50, 50, 50));
