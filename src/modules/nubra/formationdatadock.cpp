@@ -2,6 +2,7 @@
 #include "modules/nubra/formationdatadock.h"
 
 #include "core/preferences.h"
+#include "core/textvalidator.h"
 #include "dialogs/iddragpayload.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
@@ -41,16 +42,6 @@ const QVector<qint64> kDropMasks{128, 256, 32, 512, 4096};
 const QVector<qint64> kOfferedMasks{128, 256, 32};
 
 // A whole text as a finite number, blanks around it allowed.
-bool readNumber(const QString& text, double& value)
-{
-    bool ok = false;
-    const double read = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(read))
-        return false;
-    value = read;
-    return true;
-}
-
 QString numberText(double value, int digits)
 {
     return QString::number(value, 'g', digits);
@@ -81,6 +72,9 @@ CFormationDataDock::CFormationDataDock(QWidget* parent)
     Preferences()->updateFont(this, false);
     for (QLineEdit* edit : {static_cast<QLineEdit*>(ui->m_pRefLengthE), static_cast<QLineEdit*>(ui->m_pRefPointE)})
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { markPointField(edit); });
+    // A closed case's formations go with it: a new case may take its id.
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
+            [this](qint64 simulationId) { forgetSimulation(simulationId); });
     initializeData();
 }
 
@@ -486,7 +480,7 @@ void CFormationDataDock::on_m_pRefAreaE_editingFinished()
         return;
     const QString text = ui->m_pRefAreaE->text();
     double value = kUnset;
-    if (!text.isEmpty() && !readNumber(text, value))
+    if (!text.isEmpty() && !CTextValidator::readNumber(text, value))
         return;
     editFormations([&](CFormation* formation) { formation->setParameter(kRefArea, value, kUnset); });
     m_shownText.insert(ui->m_pRefAreaE, text);
@@ -494,22 +488,7 @@ void CFormationDataDock::on_m_pRefAreaE_editingFinished()
 
 DVector3D CFormationDataDock::extractPoint(const QString& text, const QString& separator, bool& ok) const
 {
-    ok = true;
-    if (text.isEmpty())
-        return DVector3D(kUnset, kUnset, kUnset);
-    DVector3D point(0.0, 0.0, 0.0);
-    const QStringList parts = text.trimmed().split(separator, Qt::KeepEmptyParts);
-    ok = false;
-    if (parts.isEmpty() || parts.size() > 3)
-        return point;
-    for (int i = 0; i < parts.size(); ++i) {
-        double value = 0.0;
-        if (!readNumber(parts.at(i), value))
-            return point;
-        point[i] = value;
-    }
-    ok = true;
-    return point;
+    return CTextValidator::extractPoint(text, separator, ok, true);
 }
 
 bool CFormationDataDock::readPoint(const QLineEdit* edit, DVector3D& point) const
@@ -702,6 +681,20 @@ void CFormationDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
     m_editedIds = remaining;
     if (remaining.isEmpty())
         m_nSimulationId = -1;
+    updateData();
+}
+
+void CFormationDataDock::forgetSimulation(qint64 simulationId)
+{
+    const int kept = m_simulationIds.indexOf(simulationId);
+    if (kept >= 0) {
+        m_simulationIds.remove(kept);
+        m_formationIdLists.remove(kept);
+    }
+    if (simulationId != m_nSimulationId)
+        return;
+    m_nSimulationId = -1;
+    m_editedIds.clear();
     updateData();
 }
 

@@ -101,6 +101,9 @@ private:
     void setStageRange(qint64 count, int value);
     // The listed item of a table cell; -1 when the cell is not listed.
     qint64 listedItemId(QTableWidgetItem* cell) const;
+    // Drops a closed case's kept formations; clears the panel when it showed
+    // them.
+    void forgetSimulation(qint64 simulationId);
 
     Ui_CFormationDataDock* ui = nullptr;
     QVector<qint64> m_simulationIds;

@@ -2,6 +2,8 @@
 // revive tables.
 #include "modules/nubra/phantomdatadock.h"
 
+#include "core/textvalidator.h"
+
 #include "core/preferences.h"
 #include "dialogs/iddragpayload.h"
 #include "dialogs/lineedit.h"
@@ -55,12 +57,7 @@ const SParameterField kParameterFields[] = {
 
 bool CPhantomDataDock::readNumber(const QString& text, double& value)
 {
-    bool ok = false;
-    const double read = text.toDouble(&ok);
-    if (!ok || !std::isfinite(read))
-        return false;
-    value = read;
-    return true;
+    return CTextValidator::readNumber(text, value);
 }
 
 CPhantomDataDock::CPhantomDataDock(QWidget* parent)
@@ -333,16 +330,7 @@ void CPhantomDataDock::on_m_pVaporFractionE_editingFinished()
 
 DVector3D CPhantomDataDock::extractPoint(QString text, QString separator, bool& ok) const
 {
-    DVector3D point(0.0, 0.0, 0.0);
-    const QStringList parts = text.trimmed().split(separator, Qt::KeepEmptyParts);
-    ok = !parts.isEmpty() && parts.size() <= 3;
-    for (int i = 0; ok && i < parts.size(); ++i) {
-        double value = 0.0;
-        ok = readNumber(parts.at(i), value);
-        if (ok)
-            point[i] = value;
-    }
-    return point;
+    return CTextValidator::extractPoint(text, separator, ok, false);
 }
 
 bool CPhantomDataDock::readPoint(const QString& text, DVector3D& point) const

@@ -776,6 +776,16 @@ private slots:
         QTest::mouseClick(ui()->m_pCloseB, Qt::LeftButton);
         QVERIFY(m_dock->isHidden());
         QCOMPARE(m_dock->getSimulationIdList(), QVector<qint64>{second->getId()});
+
+        // A closed case's list goes with it, shown or not: a case that later
+        // takes its id shows none of its formations.
+        const qint64 secondId = second->getId();
+        m_dock->setViewSimulationId(SimulationManager()->getSimulationViewIdList(secondId).value(0), secondId);
+        QCOMPARE(m_dock->getCurrentSimulationId(), secondId);
+        SimulationManager()->removeSimulation(secondId, SimulationManager()->getSimulationViewIdList(secondId).value(0));
+        QCOMPARE(m_dock->getSimulationIdList(), QVector<qint64>());
+        QCOMPARE(m_dock->getCurrentSimulationId(), qint64(-1));
+        QCOMPARE(m_dock->windowTitle(), QStringLiteral("Formation: Not Selected"));
     }
 
     // ---- The written section -----------------------------------------------------

@@ -1,6 +1,8 @@
 // solverdockform: the shared widget builders and texts of the solver docks.
 #include "modules/unstructured/internal/solverdockform.h"
 
+#include "core/textvalidator.h"
+
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 
@@ -153,30 +155,12 @@ QString pointText(const DVector3D& point)
 
 bool readNumber(const QString& text, double& value)
 {
-    bool ok = false;
-    const double read = text.toDouble(&ok);
-    if (!ok || !qIsFinite(read))
-        return false;
-    value = read;
-    return true;
+    return CTextValidator::readNumber(text, value);
 }
 
 DVector3D readPoint(const QString& text, const QString& separator, bool& ok)
 {
-    if (text.isEmpty()) {
-        ok = true;
-        return DVector3D(999999.0, 999999.0, 999999.0);
-    }
-    double components[3] = {0.0, 0.0, 0.0};
-    const QStringList parts = text.trimmed().split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
-    ok = false;
-    if (parts.isEmpty() || parts.size() > 3)
-        return DVector3D(0.0, 0.0, 0.0);
-    for (int i = 0; i < parts.size(); ++i)
-        if (!readNumber(parts[i], components[i]))
-            return DVector3D(components[0], components[1], components[2]);
-    ok = true;
-    return DVector3D(components[0], components[1], components[2]);
+    return CTextValidator::extractPoint(text, separator, ok, true);
 }
 
 } // namespace solverdockform
