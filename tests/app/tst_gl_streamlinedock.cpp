@@ -1,6 +1,7 @@
 // The streamline dock in the real main window under Xvfb, on three Plot3D
 // blocks with a uniform flow written as real files, a structured CGNS case
-// written by cgnslib and empty documents of the other module kinds: its form,
+// written by cgnslib, a two-zone Nubra case and empty documents of the other
+// module kinds: its form,
 // the binding, closing and hiding, the seed table with its entry row, cell
 // edits, clipboard (the Xvfb clipboard), checks against the flow cells and
 // their messages (answered from timers), undo, the integration with its
@@ -12,6 +13,8 @@
 #include "model/gridmanager.h"
 #include "model/memoryservice.h"
 #include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/support/nubracase.h"
+#include "modules/nubra/zone.h"
 #include "modules/unstructured/cgnsstructsimulation.h"
 #include "modules/unstructured/cgnsunstructsimulation.h"
 #include "modules/unstructured/dravosimulation.h"
@@ -886,6 +889,45 @@ private slots:
         loaded->doubleClicked();
         QCOMPARE(boxes.m_titles, QStringList());
         QCOMPARE(m_pDock->getStreamline(), loaded);
+    }
+
+    // The Nubra document locates seeds in either of two zones through its own
+    // hit tests, over all zones and inside one zone's window.
+    void nubraCells()
+    {
+        using namespace nubracase;
+        const QVector<IVector3D> dims = {IVector3D(4, 3, 3), IVector3D(4, 3, 3)};
+        const QString file = m_dir.filePath(QStringLiteral("zones.x"));
+        QVERIFY(writeGrid(file, dims, boxNodes));
+        auto* simulation = static_cast<CNubraSimulation*>(other(new CNubraSimulation));
+        CZone* zones[2] = {zoneOnBlock(simulation, QStringLiteral("a"), file, 0, dims[0]),
+                           zoneOnBlock(simulation, QStringLiteral("b"), file, 1, dims[1])};
+        for (CZone* zone : zones)
+            zone->createSelectable(m_nViewId);
+        bindNew(simulation);
+        QCOMPARE(ui()->m_pAddPointZoneCB->count(), 2);
+        QCOMPARE(m_pDock->zoneItemIdAtComboIndex(1), zones[1]->getItemId());
+        // Cell centres: (0, 1, 0) of zone a, (1, 0, 1) of zone b, zero-based.
+        const DVector3D inA(0.5, 0.75, 0.0625), inB(11.5, 0.25, 0.625);
+        CBoxCatcher boxes;
+        addByEntry(QStringLiteral("0.5 0.75 0.0625"));
+        addByEntry(QStringLiteral("11.5 0.25 0.625"));
+        QCOMPARE(boxes.m_titles, QStringList());
+        QCOMPARE(cell(0, 1), QStringLiteral("(1, 2, 1)"));
+        QCOMPARE(cell(1, 1), QStringLiteral("(2, 1, 2)"));
+        CStreamlineSelectable* streamline = m_pDock->getStreamline();
+        const QVector<qint64> ids = streamline->getSeedIdList();
+        QCOMPARE(streamline->getSeedZoneId(ids[0]), zones[0]->getItemId());
+        QCOMPARE(streamline->getSeedZoneId(ids[1]), zones[1]->getItemId());
+        IVector3D ijk;
+        QVERIFY(m_pDock->resolveSeedIJKInZone(inB, zones[1]->getItemId(), ijk));
+        QCOMPARE(ijk, IVector3D(2, 1, 2));
+        QVERIFY(!m_pDock->resolveSeedIJKInZone(inB, zones[0]->getItemId(), ijk));
+        QVERIFY(m_pDock->resolveSeedIJKInZone(inA, zones[0]->getItemId(), ijk));
+        QCOMPARE(ijk, IVector3D(1, 2, 1));
+        // Between the zones: in none.
+        addByEntry(QStringLiteral("6 0.5 0.5"));
+        QCOMPARE(boxes.m_titles, QStringList{"Seed not added"});
     }
 
     // The structured CGNS document locates seeds through its own hit test.
