@@ -9,6 +9,10 @@
 //   vtkStreamTracer with the same settings and seeds plus an offscreen render
 //   of its lines at the view's size (bench/vtk_streamlinedock.py), first and
 //   warm alike. The goal is 0.1 s.
+// - one XYZ seed typed into the entry row on that block (goal 100 ms), a
+//   500 x 500 rectangle of 250,000 seeds added with the table rebuilt, and
+//   coordinate-surface preview moves through the block (goal 33 ms) next to
+//   VTK's vtkCutter and a render of the same planes (vtk_coordinatedock.py);
 // - refreshSeedTable with 62,500 seeds, half of them outside the grid, over
 //   three 100^3 blocks: the first refresh (every seed located, the found ones
 //   stored with their cells) and a second one (the stored seeds shown as
@@ -26,7 +30,10 @@
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/plot3dfiles.h"
+#include "colormap/singleslider.h"
 #include "render/multilinedrawable.h"
+#include "selectables/coordinatesurfaceselectable.h"
+#include "simulation/planeintersector.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/streamlineselectable.h"
 #include "simulation/simulationmanager.h"
@@ -36,11 +43,16 @@
 #include "windowbench.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QRandomGenerator>
 #include <QTableWidget>
 
@@ -77,6 +89,7 @@ CMainWindow* g_window = nullptr;
 CStreamlineDataDock* g_dock = nullptr;
 QString g_folder;
 std::vector<double> g_integrate;
+std::vector<double> g_integrateClick;
 qint64 g_linePoints = 0;
 std::vector<double> g_refresh;
 std::vector<qint64> g_refreshHitTests;
@@ -105,9 +118,9 @@ void drawUntilShown(CStreamlineSelectable* streamline)
     std::fprintf(stderr, "the lines were not drawn within 500 frames\n");
 }
 
-CStreamlineSelectable* boundStreamline(ISimulation* simulation, qint64 view)
+CStreamlineSelectable* boundStreamline(qint64 simulationId, qint64 view)
 {
-    auto* streamline = new CStreamlineSelectable(64, simulation->getId(), view, -1, true);
+    auto* streamline = new CStreamlineSelectable(64, simulationId, view, -1, true);
     streamline->doubleClicked();
     return g_dock->getStreamline() == streamline ? streamline : nullptr;
 }
@@ -179,6 +192,7 @@ void BM_DockIntegrate(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         g_dock->ui->m_pIntegrateB->click();
+        g_integrateClick.push_back(double(timer.nsecsElapsed()) * 1e-9);
         drawUntilShown(g_lines);
         const double seconds = double(timer.nsecsElapsed()) * 1e-9;
         state.SetIterationTime(seconds);
@@ -226,7 +240,7 @@ QVector<DVector3D> g_tableSeeds;
 void BM_RefreshSeedTable(benchmark::State& state)
 {
     if (!g_table) {
-        g_table = boundStreamline(g_blocks, g_lines->getViewId());
+        g_table = boundStreamline(g_blocks->getId(), g_lines->getViewId());
         if (!g_table) {
             state.SkipWithError("the dock did not bind the table's streamline");
             return;
@@ -247,6 +261,16 @@ void BM_RefreshSeedTable(benchmark::State& state)
         g_refresh.push_back(seconds);
         g_refreshHitTests.push_back(g_blocks->m_nHitTests - before);
     }
+}
+
+// The table's 62,500 seeds are not drawn in the steps after it.
+void BM_RemoveTableStreamline(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (g_table) {
+            SelectableManager()->removeSelectable(g_table, true);
+            g_table = nullptr;
+        }
 }
 
 BENCHMARK(BM_RefreshSeedTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -275,6 +299,166 @@ void BM_AllHitTestPerSeed(benchmark::State& state)
 }
 
 BENCHMARK(BM_AllHitTestPerSeed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RemoveTableStreamline)->Iterations(1);
+
+// Answers the next question box Yes while it lives (the seed guard asks
+// before 250,000 seeds).
+struct SYesAnswerer
+{
+    QTimer timer;
+    SYesAnswerer()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                    yes->click();
+        });
+        timer.start();
+    }
+};
+
+std::vector<double> g_oneSeed;
+double g_plane = 0;
+qint64 g_planeSeeds = 0;
+std::vector<double> g_previewMoves;
+std::vector<double> g_previewOffsets;
+qint64 g_previewPoints = 0;
+
+// One seed typed into the entry row of the 192^3 block's streamline: the
+// add, the table and the dock's refresh with the rectangle's extents over
+// every node, drawn.
+void BM_OneSeedOnTheBlock(benchmark::State& state)
+{
+    g_lines->doubleClicked();
+    int n = 0;
+    for (auto _ : state) {
+        g_dock->ui->m_pAddPointE->setText(QStringLiteral("0.5 %1 0.5").arg(0.3 + 0.01 * n++));
+        QElapsedTimer timer;
+        timer.start();
+        g_dock->on_m_pAddSeedB_clicked();
+        drawUntilShown(g_lines);
+        const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(seconds);
+        g_oneSeed.push_back(seconds);
+    }
+}
+
+BENCHMARK(BM_OneSeedOnTheBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The rectangle page's 500 x 500 seeds on the plane Z = 0.5 of the block:
+// the guard's question answered, the seeds added and the table rebuilt with
+// every seed located.
+void BM_PlaneOf250000Seeds(benchmark::State& state)
+{
+    CStreamlineSelectable* plane = boundStreamline(g_lines->getSimulationId(), g_lines->getViewId());
+    if (!plane) {
+        state.SkipWithError("the dock did not bind the plane's streamline");
+        return;
+    }
+    // Software GL draws 250,000 seed spheres for seconds a frame: they are
+    // not shown, the seeding and the table are what is timed.
+    plane->m_bShowSeeds = false;
+    g_dock->ui->m_pSeedMethodCB->setCurrentIndex(3);
+    g_dock->ui->m_pChoosePlaneCB->setCurrentIndex(0);
+    for (auto _ : state) {
+        g_dock->ui->m_pSeedMethodCB->setCurrentIndex(3);
+        g_dock->ui->m_pMDirectionStartE_2->setText(QStringLiteral("0.1"));
+        g_dock->ui->m_pMDirectionEndE_2->setText(QStringLiteral("0.9"));
+        g_dock->ui->m_pNDirectionStartE_2->setText(QStringLiteral("0.1"));
+        g_dock->ui->m_pNDirectionEndE_2->setText(QStringLiteral("0.9"));
+        g_dock->ui->m_pConstantDirE->setText(QStringLiteral("0.5"));
+        g_dock->ui->m_pRectangleNRowsE->setText(QStringLiteral("500"));
+        g_dock->ui->m_pRectangleNColsE->setText(QStringLiteral("500"));
+        SYesAnswerer yes;
+        QElapsedTimer timer;
+        timer.start();
+        g_dock->on_m_pRectangeAddSeedsB_clicked();
+        const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(seconds);
+        g_plane = seconds;
+        g_planeSeeds = plane->getSeedCount();
+    }
+    state.counters["seeds"] = double(g_planeSeeds);
+    g_dock->ui->m_pSeedMethodCB->setCurrentIndex(0);
+    // Its 250,000 seeds are not drawn in the steps after it.
+    SelectableManager()->removeSelectable(plane, true);
+}
+
+BENCHMARK(BM_PlaneOf250000Seeds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Moves of the coordinate-surface preview through the block (a slider
+// report, the cut, the frame drawn).
+void BM_CoordinateSurfacePreviewMove(benchmark::State& state)
+{
+    CStreamlineSelectable* streamline = boundStreamline(g_lines->getSimulationId(), g_lines->getViewId());
+    if (!streamline) {
+        state.SkipWithError("the dock did not bind a streamline");
+        return;
+    }
+    g_dock->ui->m_pSeedMethodCB->setCurrentIndex(5);
+    CCoordinateSurfaceSelectable* preview = g_dock->m_pCoordSurfacePreview;
+    if (!preview) {
+        state.SkipWithError("no coordinate-surface preview");
+        return;
+    }
+    COpenGLDrawer* view = drawer();
+    int n = 0;
+    for (auto _ : state) {
+        const double offset = 0.2 + 0.02 * n++;
+        QElapsedTimer timer;
+        timer.start();
+        emit g_dock->ui->m_pSSPlaneSlider->Changed(offset);
+        IDrawable* drawable = preview->getDrawableList(false).value(0);
+        for (int frame = 0; frame < 500; ++frame) {
+            QApplication::processEvents();
+            view->repaint();
+            view->makeCurrent();
+            view->context()->functions()->glFinish();
+            view->doneCurrent();
+            if (preview->getIntersector()->getNotRefreshedPointCloudCount() == 0 && drawable
+                && !drawable->isPrepareArrays())
+                break;
+        }
+        const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(seconds);
+        g_previewMoves.push_back(seconds);
+        g_previewOffsets.push_back(offset);
+        g_previewPoints = preview->getIntersector()->getIntersectCount();
+    }
+    state.counters["cut points"] = double(g_previewPoints);
+    g_dock->ui->m_pSeedMethodCB->setCurrentIndex(0);
+}
+
+BENCHMARK(BM_CoordinateSurfacePreviewMove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+std::vector<double> g_vtkCuts;
+
+void BM_VTKCutterMoves(benchmark::State& state)
+{
+    QStringList arguments{QDir(g_folder).filePath(QStringLiteral("grid.x")), QString::number(drawer()->width()),
+                          QString::number(drawer()->height()), QStringLiteral("1"), QStringLiteral("0"),
+                          QStringLiteral("0")};
+    for (double offset : g_previewOffsets)
+        arguments << QString::number(offset, 'g', 17);
+    for (auto _ : state) {
+        const QJsonObject result = vtkpeer::run(QStringLiteral(ORVEL_BENCH_DIR "/vtk_coordinatedock.py"), arguments);
+        const QJsonArray steps = result.value(QStringLiteral("steps")).toArray();
+        if (steps.size() != int(g_previewOffsets.size()) || steps.isEmpty()) {
+            state.SkipWithError("VTK failed (is python3-vtk9 installed?)");
+            return;
+        }
+        double total = 0;
+        for (const QJsonValue& step : steps) {
+            g_vtkCuts.push_back(step.toDouble());
+            total += step.toDouble();
+        }
+        state.SetIterationTime(total / steps.size());
+        state.counters["cut points"] = result.value(QStringLiteral("points")).toArray().last().toDouble();
+    }
+}
+
+BENCHMARK(BM_VTKCutterMoves)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -317,7 +501,7 @@ int main(int argc, char** argv)
     for (qint64 mask : {8, 16})
         for (ISelectable* selectable : SelectableManager()->getSelectableList(view, simulation->getId(), mask, false))
             selectable->setVisible(false, false);
-    g_lines = boundStreamline(simulation, view);
+    g_lines = boundStreamline(simulation->getId(), view);
     if (!g_lines) {
         std::fprintf(stderr, "the dock did not bind the streamline\n");
         return 1;
@@ -357,11 +541,33 @@ int main(int argc, char** argv)
                 kSeeds, kN, g_linePoints, g_vtkPoints, first * 1e3, g_vtkFirst * 1e3,
                 first > 0 ? g_vtkFirst / first : 0.0, kWarm, median * 1e3, kGoal * 1e3,
                 median <= kGoal ? "met" : "missed", g_vtkWarm * 1e3, median > 0 ? g_vtkWarm / median : 0.0);
+    std::printf("  of which the click (integration and hand-over, no frame): first %.1f ms, warm mean %.1f ms\n",
+                g_integrateClick.empty() ? 0.0 : g_integrateClick.front() * 1e3,
+                g_integrateClick.size() > 1
+                    ? mean(std::vector<double>(g_integrateClick.begin() + 1, g_integrateClick.end())) * 1e3
+                    : 0.0);
     if (g_refresh.size() == 2)
         std::printf("refreshSeedTable with %d seeds (half outside) over three %d^3 blocks:\n"
                     "  first refresh %.1f ms with %lld hit tests; again %.1f ms with %lld hit tests\n"
                     "  one allHitTest per seed (previous block as hint): %.1f ms; first refresh / hit tests %.2f\n",
                     kTableSeeds, kTableBlock, g_refresh[0] * 1e3, g_refreshHitTests[0], g_refresh[1] * 1e3,
                     g_refreshHitTests[1], g_hitTests * 1e3, g_hitTests > 0 ? g_refresh[0] / g_hitTests : 0.0);
+    if (!g_oneSeed.empty()) {
+        std::vector<double> sorted = g_oneSeed;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("one XYZ seed added on the %lld-node block (add, table, dock refresh with the extents, drawn): "
+                    "median of %zu %.1f ms (goal 100 ms: %s), slowest %.1f ms\n",
+                    nodes, sorted.size(), sorted[sorted.size() / 2] * 1e3,
+                    sorted[sorted.size() / 2] <= 0.1 ? "met" : "missed", sorted.back() * 1e3);
+    }
+    std::printf("a 500 x 500 rectangle of seeds (%lld seeds) added and the table rebuilt with their cells: %.1f ms\n",
+                g_planeSeeds, g_plane * 1e3);
+    const double moves = mean(g_previewMoves), cuts = mean(g_vtkCuts);
+    std::printf("%zu coordinate-surface preview moves on the %d^3 block (report, cut, drawn; %lld cut points):\n"
+                "  Orvel dock: mean %.1f ms, slowest %.1f ms (goal 33 ms: %s)\n"
+                "  VTK 9 vtkCutter + render: mean %.1f ms, slowest %.1f ms; ratio VTK / Orvel (means) %.2f\n",
+                g_previewMoves.size(), kN, g_previewPoints, moves * 1e3, largest(g_previewMoves) * 1e3,
+                moves <= 0.033 ? "met" : "missed", cuts * 1e3, largest(g_vtkCuts) * 1e3,
+                moves > 0 ? cuts / moves : 0.0);
     return 0;
 }
