@@ -689,9 +689,10 @@ bool readStringLists(Reader& r, QVector<QStringList>& out)
 
 // ---- Table access per value type ---------------------------------------------
 
-#define ORVEL_PACK_TABLE(TYPE, NAMES, VALUES)                                                        \
+#define ORVEL_PACK_TABLE(TYPE, INDEX, NAMES, VALUES)                                                 \
     template <> struct CDataPack::Table<TYPE>                                                        \
     {                                                                                                \
+        static constexpr int index = INDEX;                                                          \
         static QStringList& names(CDataPack& p) { return p.NAMES; }                                  \
         static const QStringList& names(const CDataPack& p) { return p.NAMES; }                      \
         static QVector<TYPE>& values(CDataPack& p) { return p.VALUES; }                              \
@@ -701,27 +702,29 @@ bool readStringLists(Reader& r, QVector<QStringList>& out)
 
 template <> struct CDataPack::Table<QString>
 {
+    static constexpr int index = 0;
     static QStringList& names(CDataPack& p) { return p.m_stringNameList; }
     static const QStringList& names(const CDataPack& p) { return p.m_stringNameList; }
     static QStringList& values(CDataPack& p) { return p.m_stringValueList; }
     static const QStringList& values(const CDataPack& p) { return p.m_stringValueList; }
     static void assign(QString& stored, const QString& value) { stored = value; }
 };
-ORVEL_PACK_TABLE(double, m_doubleNameList, m_doubleValueList)
-ORVEL_PACK_TABLE(long long, m_intNameList, m_intValueList)
-ORVEL_PACK_TABLE(bool, m_boolNameList, m_boolValueList)
-ORVEL_PACK_TABLE(QPoint, m_pointNameList, m_pointValueList)
-ORVEL_PACK_TABLE(QPointF, m_pointFNameList, m_pointFValueList)
-ORVEL_PACK_TABLE(QColor, m_colorNameList, m_colorValueList)
-ORVEL_PACK_TABLE(QFont, m_fontNameList, m_fontValueList)
-ORVEL_PACK_TABLE(QVector<long long>, m_intListNameList, m_intListValueList)
-ORVEL_PACK_TABLE(IVector3D, m_iVector3DNameList, m_iVector3DValueList)
-ORVEL_PACK_TABLE(DVector3D, m_dVector3DNameList, m_dVector3DValueList)
-ORVEL_PACK_TABLE(QStringList, m_stringListNameList, m_stringListValueList)
-ORVEL_PACK_TABLE(DMatrix4x4, m_matrixNameList, m_matrixValueList)
+ORVEL_PACK_TABLE(double, 1, m_doubleNameList, m_doubleValueList)
+ORVEL_PACK_TABLE(long long, 2, m_intNameList, m_intValueList)
+ORVEL_PACK_TABLE(bool, 3, m_boolNameList, m_boolValueList)
+ORVEL_PACK_TABLE(QPoint, 4, m_pointNameList, m_pointValueList)
+ORVEL_PACK_TABLE(QPointF, 5, m_pointFNameList, m_pointFValueList)
+ORVEL_PACK_TABLE(QColor, 6, m_colorNameList, m_colorValueList)
+ORVEL_PACK_TABLE(QFont, 7, m_fontNameList, m_fontValueList)
+ORVEL_PACK_TABLE(QVector<long long>, 8, m_intListNameList, m_intListValueList)
+ORVEL_PACK_TABLE(IVector3D, 10, m_iVector3DNameList, m_iVector3DValueList)
+ORVEL_PACK_TABLE(DVector3D, 11, m_dVector3DNameList, m_dVector3DValueList)
+ORVEL_PACK_TABLE(QStringList, 9, m_stringListNameList, m_stringListValueList)
+ORVEL_PACK_TABLE(DMatrix4x4, 12, m_matrixNameList, m_matrixValueList)
 
 template <> struct CDataPack::Table<CTransform>
 {
+    static constexpr int index = 13;
     static QStringList& names(CDataPack& p) { return p.m_transformNameList; }
     static const QStringList& names(const CDataPack& p) { return p.m_transformNameList; }
     static QVector<CTransform>& values(CDataPack& p) { return p.m_transformValueList; }
@@ -770,7 +773,8 @@ CDataPack::CDataPack(const CDataPack& other)
       m_subjectNameList(other.m_subjectNameList),
       m_subjectList(other.m_subjectList),
       m_bParameterChanged(other.m_bParameterChanged),
-      m_keptByteForm(other.m_keptByteForm)
+      m_keptByteForm(other.m_keptByteForm),
+      m_nameIndex(other.m_nameIndex)
 {
     // Only a pack with subjects gives them this one as their parent (which
     // makes the list its own).
@@ -813,7 +817,8 @@ CDataPack::CDataPack(CDataPack&& other) noexcept
       m_subjectNameList(std::move(other.m_subjectNameList)),
       m_subjectList(std::move(other.m_subjectList)),
       m_bParameterChanged(other.m_bParameterChanged),
-      m_keptByteForm(std::move(other.m_keptByteForm))
+      m_keptByteForm(std::move(other.m_keptByteForm)),
+      m_nameIndex(std::move(other.m_nameIndex))
 {
     for (CDataPack& s : m_subjectList)
         s.m_pParentPack = this;
@@ -849,6 +854,7 @@ void CDataPack::copyContent(const CDataPack& other)
     const QStringList subjectNames = other.m_subjectNameList;
     const QVector<CDataPack> subjects = other.m_subjectList;
     const QByteArray kept = other.m_keptByteForm;
+    const std::array<QHash<QString, int>, 15> nameIndex = other.m_nameIndex;
     m_stringNameList = other.m_stringNameList;
     m_stringValueList = other.m_stringValueList;
     m_doubleNameList = other.m_doubleNameList;
@@ -880,6 +886,7 @@ void CDataPack::copyContent(const CDataPack& other)
     m_subjectNameList = subjectNames;
     m_subjectList = subjects;
     m_keptByteForm = kept;
+    m_nameIndex = nameIndex;
 }
 
 void CDataPack::copyData(const CDataPack* other)
@@ -915,9 +922,77 @@ CDataPack* CDataPack::getParentPack() const
 
 // ---- Subjects -------------------------------------------------------------------
 
+int CDataPack::findName(int index, const QStringList& names, const QString& name) const
+{
+    const QHash<QString, int>& map = m_nameIndex[size_t(index)];
+    if (map.isEmpty())
+        return names.indexOf(name);
+    return map.value(name, -1);
+}
+
+void CDataPack::nameAppended(int index, const QStringList& names)
+{
+    QHash<QString, int>& map = m_nameIndex[size_t(index)];
+    if (map.isEmpty()) {
+        if (names.size() > kIndexedSize)
+            reindexNames(index, names);
+        return;
+    }
+    const int position = names.size() - 1;
+    if (!map.contains(names[position]))
+        map.insert(names[position], position);
+}
+
+void CDataPack::nameRemoved(int index, const QStringList& names, int position, const QString& removed)
+{
+    QHash<QString, int>& map = m_nameIndex[size_t(index)];
+    if (map.isEmpty())
+        return;
+    if (names.size() <= kIndexedSize) {
+        map.clear();
+        return;
+    }
+    const auto it = map.find(removed);
+    const bool wasFirst = it != map.end() && it.value() == position;
+    if (wasFirst)
+        map.erase(it);
+    if (position < names.size())
+        for (auto i = map.begin(); i != map.end(); ++i)
+            if (i.value() > position)
+                --i.value();
+    // A name loaded twice: its next occurrence becomes the first.
+    if (wasFirst) {
+        const int next = names.indexOf(removed, position);
+        if (next >= 0)
+            map.insert(removed, next);
+    }
+}
+
+void CDataPack::reindexNames(int index, const QStringList& names)
+{
+    QHash<QString, int>& map = m_nameIndex[size_t(index)];
+    map.clear();
+    if (names.size() <= kIndexedSize)
+        return;
+    map.reserve(names.size());
+    for (int i = names.size() - 1; i >= 0; --i)
+        map.insert(names[i], i);
+}
+
+void CDataPack::reindexAllNames()
+{
+    const QStringList* lists[15] = {&m_stringNameList,    &m_doubleNameList,     &m_intNameList,
+                                    &m_boolNameList,      &m_pointNameList,      &m_pointFNameList,
+                                    &m_colorNameList,     &m_fontNameList,       &m_intListNameList,
+                                    &m_stringListNameList, &m_iVector3DNameList, &m_dVector3DNameList,
+                                    &m_matrixNameList,    &m_transformNameList,  &m_subjectNameList};
+    for (int i = 0; i < 15; ++i)
+        reindexNames(i, *lists[i]);
+}
+
 int CDataPack::findSubject(const QString& name) const
 {
-    return m_subjectNameList.indexOf(name);
+    return findName(kSubjectIndex, m_subjectNameList, name);
 }
 
 long long CDataPack::addSubject(QString name)
@@ -927,6 +1002,7 @@ long long CDataPack::addSubject(QString name)
     subject.m_bTextMode = m_bTextMode;
     m_subjectNameList.append(normalized(name));
     m_subjectList.append(std::move(subject));
+    nameAppended(kSubjectIndex, m_subjectNameList);
     m_subjectList.last().setParentPack(this);
     return m_subjectList.size() - 1;
 }
@@ -938,8 +1014,9 @@ void CDataPack::clearEmptySubject(long long index)
     if (!m_subjectList[int(index)].isEmpty())
         return;
     forgetByteForm();
-    m_subjectNameList.removeAt(int(index));
+    const QString removed = m_subjectNameList.takeAt(int(index));
     m_subjectList.remove(int(index));
+    nameRemoved(kSubjectIndex, m_subjectNameList, int(index), removed);
 }
 
 QStringList CDataPack::getSubParameterNameList(QString prefix) const
@@ -983,8 +1060,10 @@ void CDataPack::swapSubParameterOrder(QString prefix, long long a, long long b, 
     m_subjectList[int(b)] = held;
     m_subjectList[int(a)].setParentPack(this);
     m_subjectList[int(b)].setParentPack(this);
-    if (!keepNames)
+    if (!keepNames && a != b) {
         m_subjectNameList.swapItemsAt(int(a), int(b));
+        reindexNames(kSubjectIndex, m_subjectNameList);
+    }
 }
 
 QVector<long long> CDataPack::convertToIntList(QVector<IVector3D> list) const
@@ -1069,7 +1148,7 @@ QStringList CDataPack::getTransformParameterNameList(QString prefix) const
 
 template <typename T> T CDataPack::getLeaf(const QString& key, const T& def) const
 {
-    const int i = Table<T>::names(*this).indexOf(key);
+    const int i = findName(Table<T>::index, Table<T>::names(*this), key);
     if (i < 0 || i >= Table<T>::values(*this).size())
         return def;
     return Table<T>::values(*this)[i];
@@ -1081,21 +1160,24 @@ template <typename T> void CDataPack::setLeaf(const QString& key, const T& value
     m_bParameterChanged = !Kind<T>::equal(getLeaf<T>(key, def), value);
     QStringList& names = Table<T>::names(*this);
     auto& values = Table<T>::values(*this);
-    int i = names.indexOf(key);
+    int i = findName(Table<T>::index, names, key);
     if (i >= values.size()) {
         // A name without a value counts as absent; drop it so that nothing
         // is ever written outside the value list.
         names.removeAt(i);
+        nameRemoved(Table<T>::index, names, i, key);
         i = -1;
     }
     if (i < 0) {
         if (!equalsDefault) {
             names.append(normalized(key));
             values.append(value);
+            nameAppended(Table<T>::index, names);
         }
     } else if (equalsDefault) {
         names.removeAt(i);
         values.removeAt(i);
+        nameRemoved(Table<T>::index, names, i, key);
     } else {
         Table<T>::assign(values[i], value);
     }
@@ -1387,13 +1469,17 @@ void CDataPack::clampParameter(QString key, DVector3D min, DVector3D max, DVecto
 void CDataPack::clearSubParameter(QString key)
 {
     walk(key, [](CDataPack& p, const QString& segment) {
-        const QStringList names = segment == kWildcard ? p.m_subjectNameList : QStringList{segment};
-        for (const QString& name : names) {
-            const int i = p.findSubject(name);
-            if (i >= 0) {
-                p.m_subjectNameList.removeAt(i);
-                p.m_subjectList.remove(i);
-            }
+        if (segment == kWildcard) {
+            p.m_subjectNameList.clear();
+            p.m_subjectList.clear();
+            p.m_nameIndex[kSubjectIndex].clear();
+            return;
+        }
+        const int i = p.findSubject(segment);
+        if (i >= 0) {
+            p.m_subjectNameList.removeAt(i);
+            p.m_subjectList.remove(i);
+            p.nameRemoved(kSubjectIndex, p.m_subjectNameList, i, segment);
         }
     });
 }
@@ -1420,6 +1506,8 @@ void CDataPack::applySubParameterOffset(QString key, long long offset)
                 static_cast<long long>(static_cast<unsigned long long>(n) + static_cast<unsigned long long>(offset));
             p.m_subjectNameList[i] = QString::number(renamed);
         }
+        if (!positions.isEmpty())
+            p.reindexNames(kSubjectIndex, p.m_subjectNameList);
     });
 }
 
@@ -1437,6 +1525,7 @@ void CDataPack::swapSubParameter(QString fromKey, QString toKey)
         if (findSubject(to.first) >= 0)
             return;
         m_subjectNameList[i] = normalized(to.first);
+        reindexNames(kSubjectIndex, m_subjectNameList);
     }
     if (from.rest != to.rest)
         m_subjectList[i].swapSubParameter(from.rest, to.rest);
@@ -1633,6 +1722,7 @@ bool CDataPack::load(const QByteArray& bytes, double version, int depth)
         in.m_subjectList.append(std::move(subject));
     }
 
+    in.reindexAllNames();
     copyContent(in);
     for (CDataPack& subject : m_subjectList) {
         subject.m_bTextMode = m_bTextMode;

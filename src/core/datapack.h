@@ -14,11 +14,14 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <array>
 
 class CDataPack
 {
@@ -200,6 +203,14 @@ private:
     // is never empty).
     QByteArray m_keptByteForm;
 
+    // Keyed lookup of the name lists: per table (in the order of the byte
+    // form) and for the subjects (the last), each name's first position.
+    // A list of more than kIndexedSize names always has its map, exact after
+    // every change; a shorter list has none and is scanned. Only changes
+    // write the maps, so concurrent reads of a pack stay reads.
+    enum { kIndexedSize = 16, kSubjectIndex = 14 };
+    std::array<QHash<QString, int>, 15> m_nameIndex;
+
     // Walks the tables in the order of the byte form, then the subjects' names.
     template <typename Sink> void writeTables(Sink& sink) const;
     template <typename T> void setTyped(const QString& key, const T& value, const T& def);
@@ -210,6 +221,14 @@ private:
     template <typename Leaf> void walk(const QString& key, const Leaf& leaf);
     template <typename T> void clampLeaf(const QString& segment, const T& min, const T& max, const T& def);
     int findSubject(const QString& name) const;
+    // The first position of a name in the list whose map is m_nameIndex[index].
+    int findName(int index, const QStringList& names, const QString& name) const;
+    // Keep the map of a list exact after its last name was appended, after
+    // the name at a position was removed, or after any other change.
+    void nameAppended(int index, const QStringList& names);
+    void nameRemoved(int index, const QStringList& names, int position, const QString& removed);
+    void reindexNames(int index, const QStringList& names);
+    void reindexAllNames();
     // Every change to the tables or subjects drops the kept byte form first.
     void forgetByteForm() { m_keptByteForm.clear(); }
     void copyContent(const CDataPack& other);

@@ -10,6 +10,7 @@
 #include "dialogs/mimedatahandler.h"
 #include "docks/dockwidget.h"
 
+#include <QList>
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -17,11 +18,16 @@
 class CCoordinateSurfaceSelectable;
 class CCurveDrawable;
 class CItem;
+class CMultipleHandleSlider;
+class CPlaneIntersector;
+class CRangeSlider;
 class CStreamlineDockForm;
 class CStreamlineSelectable;
 class CSurfaceSelectable;
 class ISimulation;
 class QComboBox;
+class QLineEdit;
+class QSpinBox;
 class QTimer;
 
 class CStreamlineDataDock : public CDockWidget, public IMimeDataHandler
@@ -77,17 +83,29 @@ public:
     bool confirmSeedCreation(qint64 count);
 
     // Preview shapes of the seeding methods and their state.
-    void drawSegment() {}
-    void drawTube() {}
-    void drawRectangle() {}
-    void initializeRectangle() {}
-    void refreshRange() {}
-    void computationalPlanePageInit() {}
-    void compPSurafaceCB(QComboBox*) {}
-    void drawSurface() {}
-    void refreshCoordSurfaceRange() {}
-    void buildCoordSurfacePreview() {}
-    void applyShowSurfaceVisibility() {}
+    void drawSegment();
+    void drawTube();
+    void drawRectangle();
+    void initializeRectangle();
+    void refreshRange();
+    // The rectangle's M, N and constant extents over the zones (stored too),
+    // and its initial M start and end, N start and end and constant value.
+    QList<QPointF> choosePlaneNormal();
+    QList<QPointF> partialRange();
+    void checkRangeZero(QPointF m, QPointF n, QPointF constant);
+    void computationalPlanePageInit();
+    void compPSurafaceCB(QComboBox* box);
+    void zoneDirectionInitialize(QString direction, IVector3D maxNodes, IVector3D minNodes);
+    void getIJKMinMax();
+    void checkIncrements();
+    void drawSurface();
+    DVector3D coordSurfaceNormal() const;
+    QVector<qint64> computeSurfaceSubjectIdList() const;
+    void configureSurfaceIntersector(CPlaneIntersector* intersector) const;
+    bool ensureCoordSurfacePreview();
+    void refreshCoordSurfaceRange();
+    void buildCoordSurfacePreview();
+    void applyShowSurfaceVisibility();
     void refreshColorVariableCombo() {}
 
     CStreamlineDockForm* ui = nullptr;
@@ -144,50 +162,50 @@ public slots:
     void on_m_pStepsPerCellSB_valueChanged(int value);
 
     // Seeding by segment, tube and rectangle.
-    void on_m_pSegmentAddSeeds_clicked() {}
-    void on_m_pTubeAddSeedsB_clicked() {}
-    void on_m_pRectangeAddSeedsB_clicked() {}
-    void on_m_pXStartE_editingFinished() {}
-    void on_m_pYStartE_editingFinished() {}
-    void on_m_pZStartE_editingFinished() {}
-    void on_m_pXEndE_editingFinished() {}
-    void on_m_pYEndE_editingFinished() {}
-    void on_m_pZEndE_editingFinished() {}
-    void on_m_pTubePlaneNormalE_editingFinished() {}
-    void on_m_pTubeCenterPointE_editingFinished() {}
-    void on_m_pTubeRadiusE_editingFinished() {}
-    void on_m_pTubeSubTubesE_editingFinished() {}
-    void on_m_pSeedsPerTubeE_editingFinished() {}
-    void on_m_pMDirectionStartE_2_editingFinished() {}
-    void on_m_pMDirectionEndE_2_editingFinished() {}
-    void on_m_pNDirectionStartE_2_editingFinished() {}
-    void on_m_pNDirectionEndE_2_editingFinished() {}
-    void on_m_pConstantDirE_editingFinished() {}
-    void SlotMMinChanged(double) {}
-    void SlotMMaxChanged(double) {}
-    void SlotNMinChanged(double) {}
-    void SlotNMaxChanged(double) {}
-    void SlotValueChanged(double) {}
+    void on_m_pSegmentAddSeeds_clicked();
+    void on_m_pTubeAddSeedsB_clicked();
+    void on_m_pRectangeAddSeedsB_clicked();
+    void on_m_pXStartE_editingFinished();
+    void on_m_pYStartE_editingFinished();
+    void on_m_pZStartE_editingFinished();
+    void on_m_pXEndE_editingFinished();
+    void on_m_pYEndE_editingFinished();
+    void on_m_pZEndE_editingFinished();
+    void on_m_pTubePlaneNormalE_editingFinished();
+    void on_m_pTubeCenterPointE_editingFinished();
+    void on_m_pTubeRadiusE_editingFinished();
+    void on_m_pTubeSubTubesE_editingFinished();
+    void on_m_pSeedsPerTubeE_editingFinished();
+    void on_m_pMDirectionStartE_2_editingFinished();
+    void on_m_pMDirectionEndE_2_editingFinished();
+    void on_m_pNDirectionStartE_2_editingFinished();
+    void on_m_pNDirectionEndE_2_editingFinished();
+    void on_m_pConstantDirE_editingFinished();
+    void SlotMMinChanged(double value);
+    void SlotMMaxChanged(double value);
+    void SlotNMinChanged(double value);
+    void SlotNMaxChanged(double value);
+    void SlotValueChanged(double value);
 
     // Seeding on computational planes and coordinate surfaces.
-    void on_m_pCPZoneCB_currentIndexChanged(int) {}
-    void on_m_pCPAddSeedB_clicked() {}
-    void on_m_pCPConstantValueSB_valueChanged(int) {}
-    void on_m_pCPConstantValueS_valueChanged(int) {}
-    void on_m_pCPConstantDirectionCB_currentIndexChanged(int) {}
-    void on_m_pCPLimitOneLowerSB_valueChanged(int) {}
-    void on_m_pCPLimitOneUpperSB_valueChanged(int) {}
-    void on_m_pCPLimitTwoLowerSB_valueChanged(int) {}
-    void on_m_pCPLimitTwoUpperSB_valueChanged(int) {}
-    void SlotOneMinLimitChanged(double) {}
-    void SlotOneMaxLimitChanged(double) {}
-    void SlotTwoMinLimitChanged(double) {}
-    void SlotTwoMaxLimitChanged(double) {}
-    void on_m_pShowSeedingSurfaceCB_toggled(bool) {}
-    void on_m_pSSPlaneCB_currentIndexChanged(int) {}
-    void on_m_pSSPlaneCurE_editingFinished() {}
-    void on_m_pSSAddSeedsB_clicked() {}
-    void SlotSSPlaneSliderChanged(double) {}
+    void on_m_pCPZoneCB_currentIndexChanged(int index);
+    void on_m_pCPAddSeedB_clicked();
+    void on_m_pCPConstantValueSB_valueChanged(int value);
+    void on_m_pCPConstantValueS_valueChanged(int value);
+    void on_m_pCPConstantDirectionCB_currentIndexChanged(int index);
+    void on_m_pCPLimitOneLowerSB_valueChanged(int value);
+    void on_m_pCPLimitOneUpperSB_valueChanged(int value);
+    void on_m_pCPLimitTwoLowerSB_valueChanged(int value);
+    void on_m_pCPLimitTwoUpperSB_valueChanged(int value);
+    void SlotOneMinLimitChanged(double value);
+    void SlotOneMaxLimitChanged(double value);
+    void SlotTwoMinLimitChanged(double value);
+    void SlotTwoMaxLimitChanged(double value);
+    void on_m_pShowSeedingSurfaceCB_toggled(bool checked);
+    void on_m_pSSPlaneCB_currentIndexChanged(int index);
+    void on_m_pSSPlaneCurE_editingFinished();
+    void on_m_pSSAddSeedsB_clicked();
+    void SlotSSPlaneSliderChanged(double value);
 
     // Picking in the 3D views.
     void SlotSelectionChanged(qint64, qint64) {}
@@ -234,4 +252,20 @@ private:
     // Runs the change as one undoable action of the bound simulation.
     template <class F>
     void asAction(F change);
+    // Seeding pages: the views of the bound streamline redrawn; the preview
+    // outline given its points; seeds added as one action, the table rebuilt.
+    void refreshStreamlineViews() const;
+    void showPreviewOutline(const QVector<DVector3D>& points);
+    void addSeedsAsAction(const QVector<DVector3D>& points);
+    // The tube's unit normal and centre; false when either is unreadable or
+    // the normal has no length.
+    bool readTubeAxis(DVector3D& normal, DVector3D& centre) const;
+    static QList<QPointF> initialRectangleValues(const QList<QPointF>& extents);
+    // A slider's report written into its edit; a typed start or end clamped.
+    void followSlider(QLineEdit* edit, double value);
+    void clampRangeEdit(QLineEdit* edit, CMultipleHandleSlider* slider, const QPointF& extent, bool start);
+    // The zone item chosen in the computational-plane page; null when none.
+    CItem* computationalPlaneZone() const;
+    void lowerLimitChanged(QSpinBox* lower, const QSpinBox* upper, CRangeSlider* slider, int value);
+    void upperLimitChanged(const QSpinBox* lower, QSpinBox* upper, CRangeSlider* slider, int value);
 };

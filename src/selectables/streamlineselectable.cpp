@@ -19,6 +19,9 @@ namespace {
 
 const DVector3D kNoPoint(999999, 999999, 999999);
 const IVector3D kNoIJK(-1, -1, -1);
+const QString kDirectionKey = QStringLiteral("IntegratorDirection");
+const QString kMaxStepsKey = QStringLiteral("MaxSteps");
+const QString kStepsPerCellKey = QStringLiteral("StepsPerCell");
 
 QString seedKey(qint64 id, const char* suffix = "")
 {
@@ -274,6 +277,10 @@ QByteArray CStreamlineSelectable::saveDispToByteArray() const
     for (IDrawable* drawable : m_drawables)
         stream << drawable->saveDispToByteArray();
     stream << m_bShowSeeds << m_dSeedSphereScale << m_dAnimSphereScale;
+    // The integration settings, so that a change of them is a change of the
+    // display state (and so an undo step); older states end before them.
+    stream << qint64(getParameterInt(kDirectionKey, 0)) << qint64(getParameterInt(kMaxStepsKey, 20000))
+           << qint64(getParameterInt(kStepsPerCellKey, 5));
     return bytes;
 }
 
@@ -299,6 +306,15 @@ bool CStreamlineSelectable::loadDispFromByteArray(QByteArray bytes, double versi
         stream >> m_dSeedSphereScale;
     if (!stream.atEnd())
         stream >> m_dAnimSphereScale;
+    if (!stream.atEnd()) {
+        qint64 direction = 0, maxSteps = 20000, stepsPerCell = 5;
+        stream >> direction >> maxSteps >> stepsPerCell;
+        if (stream.status() == QDataStream::Ok) {
+            setParameter(kDirectionKey, static_cast<long long>(direction), 0LL);
+            setParameter(kMaxStepsKey, static_cast<long long>(maxSteps), 20000LL);
+            setParameter(kStepsPerCellKey, static_cast<long long>(stepsPerCell), 5LL);
+        }
+    }
     m_bShowSeeds = showSeeds;
     // The state's seeds replace those present (a reused selectable would
     // otherwise gain a copy of them with every reload).
@@ -394,8 +410,8 @@ ISelectable* CStreamlineSelectable::createDuplicate(qint64 viewId, qint64 itemId
 CStreamlineTracer::Settings CStreamlineSelectable::settings() const
 {
     CStreamlineTracer::Settings s;
-    s.stepsPerCell = getParameterInt(QStringLiteral("StepsPerCell"), 5);
-    s.maxSteps = getParameterInt(QStringLiteral("MaxSteps"), 20000);
+    s.stepsPerCell = getParameterInt(kStepsPerCellKey, 5);
+    s.maxSteps = getParameterInt(kMaxStepsKey, 20000);
     return s;
 }
 
@@ -422,7 +438,7 @@ bool CStreamlineSelectable::reintegrateSeedAtId(qint64 seedId)
     if (!simulation)
         return false;
     Line line;
-    const int direction = int(getParameterInt(QStringLiteral("IntegratorDirection"), 0));
+    const int direction = int(getParameterInt(kDirectionKey, 0));
     if (!m_tracer.integrateSingle(getSimulationId(), getViewId(), getSeed(seedId), direction, settings(), line))
         return false;
     QVector<Line> lines = m_pLineDrawable->getStreamlines();
@@ -465,7 +481,7 @@ void CStreamlineSelectable::reintegrateAfterLoadAttempt(int attempts)
     if (CStreamlineTracer::resolveVelocity(getSimulationId(), ids))
         usable = CStreamlineTracer::hasUsableGrid(simulation, getSimulationId());
     if (usable) {
-        updateStreamlineDrawable(integrateSeedList(int(getParameterInt(QStringLiteral("IntegratorDirection"), 0))));
+        updateStreamlineDrawable(integrateSeedList(int(getParameterInt(kDirectionKey, 0))));
         return;
     }
     scheduleReintegrateRetry(attempts);
@@ -488,5 +504,5 @@ void CStreamlineSelectable::SlotSimulationTimeChanged(qint64 viewId, qint64 simu
 {
     if (viewId != getViewId() || simulationId != getSimulationId() || m_pLineDrawable->getStreamlines().isEmpty())
         return;
-    updateStreamlineDrawable(integrateSeedList(int(getParameterInt(QStringLiteral("IntegratorDirection"), 0))));
+    updateStreamlineDrawable(integrateSeedList(int(getParameterInt(kDirectionKey, 0))));
 }

@@ -1,6 +1,7 @@
 // The streamline dock in the real main window under Xvfb, on three Plot3D
 // blocks with a uniform flow written as real files, a structured CGNS case
-// written by cgnslib and empty documents of the other module kinds: its form,
+// written by cgnslib, a two-zone Nubra case and empty documents of the other
+// module kinds: its form,
 // the binding, closing and hiding, the seed table with its entry row, cell
 // edits, clipboard (the Xvfb clipboard), checks against the flow cells and
 // their messages (answered from timers), undo, the integration with its
@@ -12,6 +13,8 @@
 #include "model/gridmanager.h"
 #include "model/memoryservice.h"
 #include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/support/nubracase.h"
+#include "modules/nubra/zone.h"
 #include "modules/unstructured/cgnsstructsimulation.h"
 #include "modules/unstructured/cgnsunstructsimulation.h"
 #include "modules/unstructured/dravosimulation.h"
@@ -714,6 +717,312 @@ private slots:
     void decodedCells()
     {
         QRandomGenerator random(135);
+        QVector<DVector3D> points;
+        for (int n = 0; n < 1000; ++n) {
+            const int b = int(random.bounded(3));
+            points << DVector3D(12.0 * b + random.bounded(10.0), random.bounded(9.0) - 4.5, random.bounded(9.0) - 4.5);
+        }
+        m_pStreamline->addSeeds(points);
+        m_pDock->refreshSeedTable();
+        QCOMPARE(ui()->m_pSeedTable->rowCount(), 1000);
+        const QVector<qint64> ids = m_pStreamline->getSeedIdList();
+        const QVector<ISelectable*> blocks = SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), 16, false);
+        QCOMPARE(blocks.size(), 3);
+        for (int n = 0; n < points.size(); ++n) {
+            int b = -1;
+            const IVector3D expected = bruteForceCell(points[n], b);
+            QVERIFY(b >= 0);
+            QCOMPARE(cell(n, 1), QStringLiteral("(%1, %2, %3)").arg(expected.x).arg(expected.y).arg(expected.z));
+            QCOMPARE(m_pStreamline->getSeedIJK(ids[n]), expected);
+            QCOMPARE(m_pStreamline->getSeedZoneId(ids[n]), blocks[b]->getItemId());
+        }
+        // The cell of a point in one given block, through the block's own
+        // hit test; none in another block.
+        const qint64 own = m_pStreamline->getSeedZoneId(ids[0]);
+        const IVector3D expected = m_pStreamline->getSeedIJK(ids[0]);
+        IVector3D ijk;
+        QVERIFY(m_pDock->resolveSeedIJKInZone(points[0], own, ijk));
+        QCOMPARE(ijk, expected);
+        const qint64 elsewhere = blocks[0]->getItemId() == own ? blocks[1]->getItemId() : blocks[0]->getItemId();
+        QVERIFY(!m_pDock->resolveSeedIJKInZone(points[0], elsewhere, ijk));
+        QCOMPARE(ijk, IVector3D(-1, -1, -1));
+        // A stored zone without a cell is located again.
+        m_pStreamline->setSeedZoneIJK(ids[0], own, IVector3D(-1, -1, -1));
+        m_pDock->refreshSeedTable();
+        QCOMPARE(m_pStreamline->getSeedIJK(ids[0]), expected);
+    }
+
+    void clipboard()
+    {
+        m_pStreamline->addSeeds({DVector3D(1.0 / 3.0, 0.1, 0.2), DVector3D(2.5, 0.2, 0.2),
+                                 DVector3D(12.0 + 2.0 / 3.0, -0.1, 0.3)});
+        m_pDock->refreshSeedTable();
+        const QString third = cell(2, 1);
+        QCOMPARE(third, QStringLiteral("(1, 5, 5)"));
+        // Nothing selected: the clipboard stays.
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
+        ui()->m_pSeedTable->setFocus();
+        m_pDock->copySelectedSeeds();
+        m_pDock->cutSelectedSeeds();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+        QCOMPARE(m_pStreamline->getSeedCount(), 3LL);
+        // Rows 3 and 1: row 1 first, 17 digits, the IJK after a tab.
+        selectRows({2, 0});
+        m_pDock->copySelectedSeeds();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("0.33333333333333331 0.10000000000000001 0.20000000000000001\t1 5 5\n"
+                                "12.666666666666666 -0.10000000000000001 0.29999999999999999\t1 5 5"));
+        // Pasted back: two more seeds, located again by the refresh.
+        m_pDock->pasteSeedsFromClipboard();
+        QCOMPARE(m_pStreamline->getSeedCount(), 5LL);
+        QCOMPARE(cell(3, 0), cell(0, 0));
+        QCOMPARE(cell(3, 1), cell(0, 1));
+        QCOMPARE(cell(4, 1), third);
+        QCOMPARE(m_pStreamline->getSeedZoneId(m_pStreamline->getSeedIdList()[4]),
+                 m_pStreamline->getSeedZoneId(m_pStreamline->getSeedIdList()[2]));
+        // Lenient lines: words skipped, short lines dropped.
+        QApplication::clipboard()->setText(QStringLiteral("a, 1, b, 2, 3\r\n\n7 8\n(4, 0.5, 0.5) trailing 9"));
+        m_pDock->pasteSeedsFromClipboard();
+        QCOMPARE(m_pStreamline->getSeedCount(), 7LL);
+        QCOMPARE(cell(5, 0), QStringLiteral("(1, 2, 3)"));
+        QCOMPARE(cell(6, 0), QStringLiteral("(4, 0.5, 0.5)"));
+        // Cut: copied, then removed.
+        selectRows({5});
+        m_pDock->cutSelectedSeeds();
+        QVERIFY2(QApplication::clipboard()->text().startsWith(QStringLiteral("1 2 3\t")),
+                 qPrintable(QApplication::clipboard()->text()));
+        QCOMPARE(m_pStreamline->getSeedCount(), 6LL);
+    }
+
+    void pastedOutside()
+    {
+        QStringList lines;
+        for (int n = 0; n < 27; ++n)
+            lines << (n == 3 || n == 20 ? QStringLiteral("%1 0 0").arg(n * 0.25) : QStringLiteral("%1 50 0").arg(n));
+        QApplication::clipboard()->setText(lines.join('\n'));
+        CBoxCatcher boxes;
+        m_pDock->pasteSeedsFromClipboard();
+        QCOMPARE(m_pStreamline->getSeedCount(), 2LL);
+        QCOMPARE(boxes.m_titles, QStringList{"Some seeds skipped"});
+        QString expected = QStringLiteral("25 of 27 pasted seeds were outside every zone and not added (no cell "
+                                          "contains them, so they can't be integrated):\n\n");
+        int listed = 0;
+        for (int n = 0; n < 27 && listed < 20; ++n) {
+            if (n == 3 || n == 20)
+                continue;
+            expected += QStringLiteral("  \u2022 Pasted entry %1: (%2, 50, 0)\n").arg(n + 1).arg(n);
+            ++listed;
+        }
+        expected += QStringLiteral("  \u2026 and 5 more\n");
+        QCOMPARE(boxes.text(), expected);
+    }
+
+    void cellEdits()
+    {
+        m_pStreamline->addSeeds({DVector3D(1.5, 0.2, 0.2), DVector3D(2.5, 0.2, 0.2)});
+        m_pDock->refreshSeedTable();
+        QCOMPARE(cell(0, 1), QStringLiteral("(2, 5, 5)"));
+        ui()->m_pSeedTable->item(0, 0)->setText(QStringLiteral("junk"));
+        QCOMPARE(cell(0, 0), QStringLiteral("(1.5, 0.2, 0.2)"));
+        ui()->m_pSeedTable->item(0, 0)->setText(QStringLiteral("(3.5, 1.2, 0.2)"));
+        QCOMPARE(cell(0, 0), QStringLiteral("(3.5, 1.2, 0.2)"));
+        QCOMPARE(cell(0, 1), QStringLiteral("(4, 6, 5)"));
+        ui()->m_pSeedTable->item(0, 0)->setText(QStringLiteral("100 0 0"));
+        QCOMPARE(cell(0, 0), QStringLiteral("(100, 0, 0)"));
+        QCOMPARE(cell(0, 1), QStringLiteral("\u2014"));
+        {
+            CBoxCatcher boxes;
+            ui()->m_pSeedTable->item(0, 1)->setText(QStringLiteral("(1, 1, 1)"));
+            QCOMPARE(boxes.m_titles, QStringList{"Cannot edit (I,J,K)"});
+            QCOMPARE(cell(0, 0), QStringLiteral("(100, 0, 0)"));
+        }
+        // An IJK edit moves the seed to the cell's centre, in its zone.
+        ui()->m_pSeedTable->item(1, 1)->setText(QStringLiteral("(9, 1, 2)"));
+        QCOMPARE(cell(1, 0), QStringLiteral("(8.5, -4, -3)"));
+        QCOMPARE(cell(1, 1), QStringLiteral("(9, 1, 2)"));
+    }
+
+    void removeAndSelect()
+    {
+        m_pStreamline->addSeeds({DVector3D(0.5, 0, 0), DVector3D(1.5, 0, 0), DVector3D(2.5, 0, 0),
+                                 DVector3D(12.5, 0, 0), DVector3D(13.5, 0, 0), DVector3D(50, 0, 0)});
+        m_pDock->refreshSeedTable();
+        m_pDock->on_m_pIntegrateB_clicked();
+        QCOMPARE(lineCount(), 6);
+        // Two rows: both highlighted, the zone combo left as it is.
+        ui()->m_pAddPointZoneCB->setCurrentIndex(2);
+        selectRows({1, 3});
+        QCOMPARE(m_pStreamline->m_pLineDrawable->m_highlightedStreamlines, (QSet<qint64>{1, 3}));
+        QCOMPARE(ui()->m_pAddPointZoneCB->currentIndex(), 2);
+        // One row: the zone of its seed; a seed in no zone: no entry.
+        selectRows({4});
+        QCOMPARE(ui()->m_pAddPointZoneCB->currentIndex(), 1);
+        selectRows({5});
+        QCOMPARE(ui()->m_pAddPointZoneCB->currentIndex(), -1);
+        // Removing rows 2 and 5.
+        const QVector<qint64> ids = m_pStreamline->getSeedIdList();
+        selectRows({1, 4});
+        m_pDock->on_m_pRemoveSeedB_clicked();
+        QCOMPARE(m_pStreamline->getSeedIdList(), (QVector<qint64>{ids[0], ids[2], ids[3], ids[5]}));
+        QCOMPARE(lineCount(), 4);
+        QCOMPARE(ui()->m_pSeedTable->rowCount(), 4);
+    }
+
+    void loadedSeedsWarnedOnce()
+    {
+        CStreamlineSelectable* loaded = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+        QVector<DVector3D> points = {DVector3D(0.5, 0, 0)};
+        for (int n = 0; n < 22; ++n)
+            points << DVector3D(100 + n, 0, 0);
+        loaded->addSeeds(points);
+        {
+            CBoxCatcher boxes;
+            loaded->doubleClicked();
+            QCOMPARE(boxes.m_titles, QStringList{"Invalid seeds in loaded display"});
+            QVERIFY(boxes.text().startsWith("22 of 23 seeds are outside every zone"));
+            QVERIFY(boxes.text().contains("  \u2022 Seed 2: (100, 0, 0)\n"));
+            QVERIFY(boxes.text().endsWith("  \u2026 and 2 more\n"));
+        }
+        // Closed and bound again: not again.
+        CBoxCatcher boxes;
+        QTest::mouseClick(ui()->m_pCloseB, Qt::LeftButton);
+        loaded->doubleClicked();
+        QCOMPARE(boxes.m_titles, QStringList());
+        QCOMPARE(m_pDock->getStreamline(), loaded);
+    }
+
+    // The Nubra document locates seeds in either of two zones through its own
+    // hit tests, over all zones and inside one zone's window.
+    void nubraCells()
+    {
+        using namespace nubracase;
+        const QVector<IVector3D> dims = {IVector3D(4, 3, 3), IVector3D(4, 3, 3)};
+        const QString file = m_dir.filePath(QStringLiteral("zones.x"));
+        QVERIFY(writeGrid(file, dims, boxNodes));
+        auto* simulation = static_cast<CNubraSimulation*>(other(new CNubraSimulation));
+        CZone* zones[2] = {zoneOnBlock(simulation, QStringLiteral("a"), file, 0, dims[0]),
+                           zoneOnBlock(simulation, QStringLiteral("b"), file, 1, dims[1])};
+        for (CZone* zone : zones)
+            zone->createSelectable(m_nViewId);
+        bindNew(simulation);
+        QCOMPARE(ui()->m_pAddPointZoneCB->count(), 2);
+        QCOMPARE(m_pDock->zoneItemIdAtComboIndex(1), zones[1]->getItemId());
+        // Cell centres: (0, 1, 0) of zone a, (1, 0, 1) of zone b, zero-based.
+        const DVector3D inA(0.5, 0.75, 0.0625), inB(11.5, 0.25, 0.625);
+        CBoxCatcher boxes;
+        addByEntry(QStringLiteral("0.5 0.75 0.0625"));
+        addByEntry(QStringLiteral("11.5 0.25 0.625"));
+        QCOMPARE(boxes.m_titles, QStringList());
+        QCOMPARE(cell(0, 1), QStringLiteral("(1, 2, 1)"));
+        QCOMPARE(cell(1, 1), QStringLiteral("(2, 1, 2)"));
+        CStreamlineSelectable* streamline = m_pDock->getStreamline();
+        const QVector<qint64> ids = streamline->getSeedIdList();
+        QCOMPARE(streamline->getSeedZoneId(ids[0]), zones[0]->getItemId());
+        QCOMPARE(streamline->getSeedZoneId(ids[1]), zones[1]->getItemId());
+        IVector3D ijk;
+        QVERIFY(m_pDock->resolveSeedIJKInZone(inB, zones[1]->getItemId(), ijk));
+        QCOMPARE(ijk, IVector3D(2, 1, 2));
+        QVERIFY(!m_pDock->resolveSeedIJKInZone(inB, zones[0]->getItemId(), ijk));
+        QVERIFY(m_pDock->resolveSeedIJKInZone(inA, zones[0]->getItemId(), ijk));
+        QCOMPARE(ijk, IVector3D(1, 2, 1));
+        // Between the zones: in none.
+        addByEntry(QStringLiteral("6 0.5 0.5"));
+        QCOMPARE(boxes.m_titles, QStringList{"Seed not added"});
+    }
+
+    // The structured CGNS document locates seeds through its own hit test.
+    void cgnsCells()
+    {
+        using namespace structuredcgnsfiles;
+        SFileSpec spec{{SZoneSpec{IVector3D(9, 7, 5), {QStringLiteral("Density")}}}};
+        const QString file = m_dir.filePath(QStringLiteral("case.cgns"));
+        QVERIFY(writeFile(file, spec));
+        auto* simulation = new CCgnsStructSimulation;
+        other(simulation);
+        QVERIFY(simulation->importCgnsStructured(CCgnsStructSimulation::planImportCgnsStructured(file), false));
+        bindNew(simulation);
+        QCOMPARE(ui()->m_pAddPointZoneCB->count(), 1);
+        // The centre of cell (3, 2, 2) from the zone's coordinates.
+        DVector3D centre(0, 0, 0);
+        for (int c = 0; c < 8; ++c) {
+            const int i = 3 + (c & 1), j = 2 + ((c >> 1) & 1), k = 2 + ((c >> 2) & 1);
+            centre += DVector3D(coordinate(0, i, j, k, 1), coordinate(1, i, j, k, 1), coordinate(2, i, j, k, 1));
+        }
+        centre = centre * 0.125;
+        CBoxCatcher boxes;
+        addByEntry(QStringLiteral("%1 %2 %3").arg(centre.x, 0, 'g', 17).arg(centre.y, 0, 'g', 17).arg(centre.z, 0, 'g', 17));
+        QCOMPARE(boxes.m_titles, QStringList());
+        QCOMPARE(cell(0, 1), QStringLiteral("(3, 2, 2)"));
+        IVector3D ijk;
+        QVERIFY(m_pDock->resolveSeedIJKInZone(centre, m_pDock->zoneItemIdAtComboIndex(0), ijk));
+        QCOMPARE(ijk, IVector3D(3, 2, 2));
+    }
+
+    void unstructuredSeeds()
+    {
+        bindNew(other(new CCgnsUnstructSimulation));
+        QCOMPARE(ui()->m_pSeedTable->columnCount(), 1);
+        QVERIFY(!ui()->m_pAddPointIJK_E->isVisibleTo(m_pDock));
+        QCOMPARE(ui()->m_pAddPointT->text(), QStringLiteral("Enter point coordinates"));
+        CBoxCatcher boxes;
+        addByEntry(QStringLiteral("100 100 100"));
+        QCOMPARE(boxes.m_titles, QStringList());
+        QCOMPARE(m_pDock->getStreamline()->getSeedCount(), 1LL);
+        QCOMPARE(cell(0, 0), QStringLiteral("(100, 100, 100)"));
+    }
+
+    void undoRedo()
+    {
+        addByEntry(QStringLiteral("1.5 0.5 0.5"));
+        QApplication::clipboard()->setText(QStringLiteral("2.5 0.5 0.5\n3.5 0.5 0.5"));
+        m_pDock->pasteSeedsFromClipboard();
+        selectRows({0});
+        m_pDock->on_m_pRemoveSeedB_clicked();
+        const auto seeds = [this] {
+            CStreamlineSelectable* s = m_pDock->getStreamline();
+            QStringList texts;
+            if (s)
+                for (const DVector3D& p : s->getSeedList())
+                    texts << QStringLiteral("%1").arg(p.x);
+            return texts.join(' ');
+        };
+        QCOMPARE(seeds(), QStringLiteral("2.5 3.5"));
+        const QStringList states = {"1.5 2.5 3.5", "1.5", ""};
+        for (const QString& state : states) {
+            m_pCase->undoAction();
+            QCOMPARE(seeds(), state);
+        }
+        m_pCase->redoAction();
+        QCOMPARE(seeds(), QStringLiteral("1.5"));
+        m_pCase->redoAction();
+        QCOMPARE(seeds(), QStringLiteral("1.5 2.5 3.5"));
+        m_pCase->redoAction();
+        QCOMPARE(seeds(), QStringLiteral("2.5 3.5"));
+        m_pStreamline = m_pDock->getStreamline();
+    }
+
+    void pasteWithoutLimit()
+    {
+        QStringList lines;
+        for (int n = 0; n < 62501; ++n)
+            lines << QStringLiteral("%1 %2 0.25").arg(0.5 + (n % 100) * 0.09).arg(-4 + (n / 100) * 0.0128);
+        QApplication::clipboard()->setText(lines.join('\n'));
+        CBoxCatcher boxes;
+        m_pDock->pasteSeedsFromClipboard();
+        QCOMPARE(boxes.m_titles, QStringList());
+        QCOMPARE(m_pStreamline->getSeedCount(), 62501LL);
+    }
+
+    // ---- Integration ----------------------------------------------------------
+
+    void integrate()
+    {
+        {
+            CBoxCatcher boxes;
+            m_pDock->on_m_pIntegrateB_clicked();
+            QCOMPARE(boxes.m_titles, QStringList{"Integrate"});
+            QVERIFY(boxes.text().startsWith("There are no seed points to integrate."));
+        }
         // Up to 1000 streamlines integrate without a question.
         {
             CBoxCatcher boxes;
@@ -761,9 +1070,13 @@ private slots:
 
     void settings()
     {
+        // Another direction: one undo step, and nothing integrated.
+        qint64 before = undoCount();
         ui()->m_pIntegrationDirectionCB->setCurrentIndex(2);
+        QCOMPARE(undoCount(), before + 1);
+        QCOMPARE(m_pStreamline->getParameterInt("IntegratorDirection", -1), 2LL);
         // The direction already stored: no undoable action at all.
-        const qint64 before = undoCount();
+        before = undoCount();
         m_pDock->on_m_pIntegrationDirectionCB_currentIndexChanged(2);
         QCOMPARE(undoCount(), before);
         QCOMPARE(m_pStreamline->getParameterInt("IntegratorDirection", -1), 2LL);
@@ -780,6 +1093,11 @@ private slots:
         m_pStreamline->doubleClicked();
         QCOMPARE(ui()->m_pIntegrationDirectionCB->currentIndex(), 2);
         QCOMPARE(ui()->m_pStepsPerCellSB->value(), 9);
+        // Undo brings the former direction back.
+        m_pCase->undoAction();
+        m_pStreamline = m_pDock->getStreamline();
+        QVERIFY(m_pStreamline);
+        QCOMPARE(m_pStreamline->getParameterInt("IntegratorDirection", -1), -1LL);
     }
 
     void seedLimit_data()

@@ -48,6 +48,8 @@ private slots:
     void loadReplacesContentAndKeepsOwnMode();
     void vectorListConversions_data();
     void vectorListConversions();
+    void longListsFollowEveryChange();
+    void longListsWithLoadedDuplicates();
 };
 
 void TestDataPack::goldenBytes_data()
@@ -573,6 +575,147 @@ void TestDataPack::vectorListConversions()
     QCOMPARE(pack.convertToDoubleList(converted), back);
     // The pack itself is not read or changed.
     QVERIFY(pack.isEmpty());
+}
+
+// Lists of many names are looked up by key: a random run of every kind of
+// change keeps lookups, name lists and bytes those of a plain ordered list.
+void TestDataPack::longListsFollowEveryChange()
+{
+    using Entry = QPair<QString, double>;
+    QVector<Entry> leaves;   // the pack's own doubles
+    QVector<Entry> subjects; // under "S": subject name, its double "v"
+    const auto find = [](const QVector<Entry>& list, const QString& name) {
+        for (int i = 0; i < list.size(); ++i)
+            if (list[i].first == name)
+                return i;
+        return -1;
+    };
+    const auto names = [](const QVector<Entry>& list) {
+        QStringList out;
+        for (const Entry& e : list)
+            out << e.first;
+        return out;
+    };
+    QRandomGenerator random(136);
+    CDataPack pack;
+    for (int step = 0; step < 4000; ++step) {
+        const QString name = QString::number(random.bounded(80));
+        const double value = random.bounded(3) == 0 ? 0.0 : 1.0 + random.bounded(100);
+        const int op = int(random.bounded(100));
+        if (op < 35) {
+            pack.setParameter(name, value, 0.0);
+            const int i = find(leaves, name);
+            if (value == 0.0 && i >= 0)
+                leaves.removeAt(i);
+            else if (value != 0.0 && i >= 0)
+                leaves[i].second = value;
+            else if (value != 0.0)
+                leaves.append({name, value});
+        } else if (op < 75) {
+            pack.setParameter(QStringLiteral("S.%1.v").arg(name), value, 0.0);
+            const int i = find(subjects, name);
+            if (value == 0.0 && i >= 0)
+                subjects.removeAt(i);
+            else if (value != 0.0 && i >= 0)
+                subjects[i].second = value;
+            else if (value != 0.0)
+                subjects.append({name, value});
+        } else if (op < 85) {
+            pack.clearSubParameter(QStringLiteral("S.%1").arg(name));
+            const int i = find(subjects, name);
+            if (i >= 0)
+                subjects.removeAt(i);
+        } else if (op < 89 && !subjects.isEmpty()) {
+            const int a = int(random.bounded(subjects.size())), b = int(random.bounded(subjects.size()));
+            pack.swapSubParameterOrder(QStringLiteral("S"), a, b, false);
+            std::swap(subjects[a], subjects[b]);
+        } else if (op < 92) {
+            const QString to = QString::number(random.bounded(80));
+            pack.swapSubParameter(QStringLiteral("S.%1").arg(name), QStringLiteral("S.%1").arg(to));
+            const int i = find(subjects, name);
+            if (i >= 0 && find(subjects, to) < 0)
+                subjects[i].first = to;
+        } else if (op < 94) {
+            const int offset = int(random.bounded(3)) - 1;
+            pack.applySubParameterOffset(QStringLiteral("S.*"), offset);
+            for (Entry& e : subjects)
+                e.first = QString::number(e.first.toInt() + offset);
+        } else if (op < 96) {
+            CDataPack loaded;
+            QVERIFY(loaded.loadFromByteArray(pack.saveToByteArray(), 1.0));
+            pack = loaded;
+        } else if (op < 98) {
+            const CDataPack copy(pack);
+            pack = copy;
+        } else if (op < 99) {
+            CDataPack moved(std::move(pack));
+            pack = moved;
+        } else if (random.bounded(10) == 0) {
+            pack.clearSubParameter(QStringLiteral("S.*"));
+            subjects.clear();
+        }
+        // Lookups of names present and absent, and the order.
+        for (int n = -1; n < 81; ++n) {
+            const QString probe = QString::number(n);
+            const int i = find(leaves, probe);
+            QCOMPARE(pack.getParameterDouble(probe, 0.0), i >= 0 ? leaves[i].second : 0.0);
+            const int j = find(subjects, probe);
+            QCOMPARE(pack.getParameterDouble(QStringLiteral("S.%1.v").arg(probe), 0.0),
+                     j >= 0 ? subjects[j].second : 0.0);
+        }
+        QCOMPARE(pack.getDoubleParameterNameList(QString()), names(leaves));
+        QCOMPARE(pack.getSubParameterNameList(QStringLiteral("S")), names(subjects));
+    }
+    // A plain list of the same content writes the same bytes.
+    CDataPack plain;
+    for (const Entry& e : leaves)
+        plain.setParameter(e.first, e.second, 0.0);
+    for (const Entry& e : subjects)
+        plain.setParameter(QStringLiteral("S.%1.v").arg(e.first), e.second, 0.0);
+    QCOMPARE(pack.saveToByteArray(), plain.saveToByteArray());
+}
+
+// Bytes may name a value twice: the first one counts, and the second takes
+// its place once the first is removed, in a long list as in a short one.
+void TestDataPack::longListsWithLoadedDuplicates()
+{
+    for (const int count : {8, 40}) {
+        CDataPack pack;
+        for (int n = 0; n < count; ++n) {
+            pack.setParameter(QStringLiteral("k%1").arg(n, 2, 10, QLatin1Char('0')), double(n + 1), 0.0);
+            pack.setParameter(QStringLiteral("S.s%1.v").arg(n, 2, 10, QLatin1Char('0')), double(n + 1), 0.0);
+        }
+        // "k05" and "s05" renamed "k02" and "s02" in the bytes (same length).
+        QByteArray bytes = pack.saveToByteArray();
+        const auto utf16 = [](const char* text) {
+            const QString s = QString::fromLatin1(text);
+            QByteArray out;
+            for (QChar c : s)
+                out.append(char(0)).append(char(c.unicode()));
+            return out;
+        };
+        QVERIFY(bytes.contains(utf16("k05")) && bytes.contains(utf16("s05")));
+        bytes.replace(utf16("k05"), utf16("k02"));
+        bytes.replace(utf16("s05"), utf16("s02"));
+        CDataPack loaded;
+        QVERIFY(loaded.loadFromByteArray(bytes, 1.0));
+        QCOMPARE(loaded.getParameterDouble(QStringLiteral("k02"), 0.0), 3.0);
+        QCOMPARE(loaded.getParameterDouble(QStringLiteral("S.s02.v"), 0.0), 3.0);
+        QCOMPARE(loaded.getParameterDouble(QStringLiteral("k05"), 0.0), 0.0);
+        // A removal before both shifts them; removing the first shows the second.
+        loaded.setParameter(QStringLiteral("k00"), 0.0, 0.0);
+        loaded.clearSubParameter(QStringLiteral("S.s00"));
+        QCOMPARE(loaded.getParameterDouble(QStringLiteral("k03"), 0.0), 4.0);
+        loaded.setParameter(QStringLiteral("k02"), 0.0, 0.0);
+        loaded.clearSubParameter(QStringLiteral("S.s02"));
+        QCOMPARE(loaded.getParameterDouble(QStringLiteral("k02"), 0.0), 6.0);
+        QCOMPARE(loaded.getParameterDouble(QStringLiteral("S.s02.v"), 0.0), 6.0);
+        QCOMPARE(loaded.getDoubleParameterNameList(QString()).count(QStringLiteral("k02")), 1);
+        // Appending a name already present keeps the first.
+        loaded.setParameter(QStringLiteral("k02"), 9.0, 0.0);
+        QCOMPARE(loaded.getParameterDouble(QStringLiteral("k02"), 0.0), 9.0);
+        QCOMPARE(loaded.getDoubleParameterNameList(QString()).count(QStringLiteral("k02")), 1);
+    }
 }
 
 QTEST_MAIN(TestDataPack)

@@ -141,6 +141,8 @@ private slots:
         CStreamlineSelectable source(64, blocks->m_nSimulationId, kView, -1, false);
         source.addSeeds({DVector3D(0.1, 0.5, 0.5), DVector3D(0.1, 0.3, 0.5)});
         source.setSeedSphereScale(2.5);
+        source.setParameter(QStringLiteral("IntegratorDirection"), 2LL, 0LL);
+        source.setParameter(QStringLiteral("StepsPerCell"), 9LL, 5LL);
         const QByteArray bytes = source.saveDispToByteArray();
         const QJsonObject json = source.saveDispToJson();
 
@@ -153,6 +155,10 @@ private slots:
             QCOMPARE(reused.getSeedList(), source.getSeedList());
         }
         QCOMPARE(reused.m_dSeedSphereScale, 2.5);
+        // The integration settings travel with the bytes.
+        QCOMPARE(reused.getParameterInt(QStringLiteral("IntegratorDirection"), -1), 2LL);
+        QCOMPARE(reused.getParameterInt(QStringLiteral("StepsPerCell"), -1), 9LL);
+        QCOMPARE(reused.getParameterInt(QStringLiteral("MaxSteps"), -1), -1LL);
         QJsonObject noSeeds = json;
         noSeeds.remove(QStringLiteral("seedDrawable"));
         reused.addSeed(DVector3D(0.2, 0.2, 0.2));
@@ -172,8 +178,17 @@ private slots:
         }
         CStreamlineSelectable older(64, blocks->m_nSimulationId, kView, -1, false);
         older.setSeedSphereScale(0.5);
+        older.setParameter(QStringLiteral("MaxSteps"), 300LL, 20000LL);
         QVERIFY(older.loadDispFromByteArray(shortBytes, 1.7));
         QCOMPARE(older.m_dSeedSphereScale, 0.5);
+        QCOMPARE(older.getParameterInt(QStringLiteral("MaxSteps"), -1), 300LL);
+        // A state written before the settings were saved: its scales, the current settings.
+        CStreamlineSelectable earlier(64, blocks->m_nSimulationId, kView, -1, false);
+        earlier.setParameter(QStringLiteral("StepsPerCell"), 7LL, 5LL);
+        QVERIFY(earlier.loadDispFromByteArray(bytes.chopped(3 * 8), 1.7));
+        QCOMPARE(earlier.m_dSeedSphereScale, 2.5);
+        QCOMPARE(earlier.getParameterInt(QStringLiteral("StepsPerCell"), -1), 7LL);
+        QCOMPARE(earlier.getParameterInt(QStringLiteral("IntegratorDirection"), -1), -1LL);
         QVERIFY(!older.m_bShowSeeds);
         QCOMPARE(older.getSeedCount(), 2LL);
         // A wrong drawable count is refused and changes nothing.
@@ -218,8 +233,8 @@ private slots:
         const DVector3D seed = (a + b) * 0.5;
         CStreamlineSelectable source(64, blocks.m_nSimulationId, kView, -1, false);
         source.addSeed(seed);
+        source.setParameter(QStringLiteral("MaxSteps"), 400LL, 20000LL);
         CStreamlineSelectable s(64, blocks.m_nSimulationId, kView, -1, false);
-        s.setParameter(QStringLiteral("MaxSteps"), 400LL, 20000LL);
         QVERIFY(s.loadDispFromByteArray(source.saveDispToByteArray(), 1.7));
         QTRY_COMPARE(s.m_pLineDrawable->getStreamlines().size(), 1);
         const Line line = s.m_pLineDrawable->getStreamlines()[0];
