@@ -43,6 +43,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <cmath>
