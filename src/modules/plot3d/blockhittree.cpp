@@ -217,6 +217,28 @@ public:
             cy[n] = Y[corners[n]];
             cz[n] = Z[corners[n]];
         }
+        // The cell lies inside the box of its corners: a point clearly
+        // outside it needs no Newton walk. The margin covers what the test
+        // below accepts (its parameter limit and residual) and rounding; a
+        // coordinate that is not a number rejects nothing here.
+        {
+            double size = 0.0, lo[3], hi[3];
+            const double* axes[3] = {cx, cy, cz};
+            for (int r = 0; r < 3; ++r) {
+                lo[r] = hi[r] = axes[r][0];
+                for (int n = 1; n < 8; ++n) {
+                    lo[r] = std::min(lo[r], axes[r][n]);
+                    hi[r] = std::max(hi[r], axes[r][n]);
+                }
+                size = std::max(size, hi[r] - lo[r]);
+            }
+            const double p[3] = {px, py, pz};
+            for (int r = 0; r < 3; ++r) {
+                const double margin = 1e-8 * size + 1e-14 * (std::fabs(lo[r]) + std::fabs(hi[r])) + 1e-290;
+                if (p[r] < lo[r] - margin || p[r] > hi[r] + margin)
+                    return false;
+            }
+        }
         double xi = 0.0, eta = 0.0, zeta = 0.0;
         double f[3] = {0.0, 0.0, 0.0};
         for (int iteration = 0; iteration < 15; ++iteration) {

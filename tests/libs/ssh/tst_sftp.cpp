@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -493,6 +494,13 @@ void SftpTest::gibibyteRoundTrip()
     }
     QByteArray sum;
     QCOMPARE(runProgram("/usr/bin/sha256sum", {source}, &sum), 0);
+    // A key re-exchange after every 16 MiB rather than every MiB: still well
+    // over a hundred over both ways (threeTransfersThroughReExchanges has one
+    // after every MiB); at one per MiB they took most of the time.
+    QStringList options = SshdSession::serverOptions();
+    options.removeAll(QStringLiteral("RekeyLimit=1M"));
+    QVERIFY2(m_sshd->start(options << QStringLiteral("RekeyLimit=16M"), &m_error), qPrintable(m_error));
+    const auto restore = qScopeGuard([this] { m_sshd->start(SshdSession::serverOptions(), &m_error); });
     Client c(SshdSession::parameters(*m_sshd));
     QVERIFY(c.ok());
     QElapsedTimer timer;
@@ -514,6 +522,7 @@ void SftpTest::gibibyteRoundTrip()
     QCOMPARE(backSum.left(64), sum.left(64));
     QFile::remove(back);
     QFile::remove(remote("gib"));
+    QVERIFY2(m_sshd->log().count("SSH2_MSG_NEWKEYS received") > RoundTripMiB / 32, m_sshd->log().right(2000).constData());
 }
 
 void SftpTest::treesBothWays()

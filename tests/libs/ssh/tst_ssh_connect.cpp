@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace Ssh {
 namespace Internal {
@@ -35,6 +36,16 @@ public:
         engine.m_state = state;
         engine.m_keyExchangeState = NoKeyExchange;
         engine.m_keyExchange.reset();
+    }
+    // The probe then goes out this long after the login rather than 10 s.
+    static void setKeepAliveInterval(SshConnectionPrivate &engine, int ms)
+    {
+        engine.m_keepAliveTimer.setInterval(ms);
+    }
+    // No keep-alive probe is waiting for its answer.
+    static bool keepAliveAnswered(const SshConnectionPrivate &engine)
+    {
+        return engine.m_lastInvalidMsgSeqNr == ~quint64(0);
     }
 };
 } // namespace Internal
@@ -57,15 +68,16 @@ struct Outcome
     QString text;
 };
 
-// One connection attempt; waits for connected() or error() and a little
+// One connection attempt; waits for connected() or error() and 'settleMs'
 // longer, so that a second report would be seen.
-Outcome attempt(SshConnection &connection, int ms = 60000)
+Outcome attempt(SshConnection &connection, int ms = 60000, int settleMs = 100)
 {
     QSignalSpy connectedSpy(&connection, &SshConnection::connected);
     QSignalSpy errorSpy(&connection, &SshConnection::error);
     connection.connectToHost();
     waitFor([&] { return !connectedSpy.isEmpty() || !errorSpy.isEmpty(); }, ms);
-    QTest::qWait(100);
+    if (settleMs > 0)
+        QTest::qWait(settleMs);
     Outcome o;
     o.connected = connectedSpy.size();
     o.errors = errorSpy.size();
@@ -460,7 +472,11 @@ void SshConnectTest::keylessDispatch()
     Internal::SshConnectionPrivateTester::enter(engine, Internal::SshStateInternal(state));
     for (const QByteArray &f : frames)
         peer.socket->write(frame(f));
-    QTest::qWait(300);
+    // The replies and the error the row expects, then a while longer for
+    // anything beyond them.
+    waitFor([&] { return peer.payloads().size() >= replies.size() && errors.size() >= (error.isEmpty() ? 0 : 1); },
+            5000);
+    QTest::qWait(100);
 
     QCOMPARE(peer.payloads(), replies);
     QStringList shown;
@@ -858,10 +874,13 @@ void SshConnectTest::relay()
     REQUIRE_SSHD();
 
     // Ed25519 signatures have one size: every login sends the same bytes.
-    QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no", "HostKeyAlgorithms=ssh-ed25519"}),
+    // The cuts follow each other quickly: sshd must not drop a connection
+    // because the children of the cut ones have not ended yet.
+    QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no", "HostKeyAlgorithms=ssh-ed25519",
+                          "MaxStartups=200"}),
              qPrintable(m_fixtureError));
     FaultRelay relay(m_sshd->port());
-    const int timeout = error == SshErrorTimeout ? 2 : 30;
+    const int timeout = error == SshErrorTimeout ? 1 : 30;
     const SshConnectionParameters p = tst_ssh_connect::parameters(relay.port(), AuthPassword, m_sshd->password(), QString(), timeout);
 
     if (offset >= 0) {
@@ -913,27 +932,40 @@ void SshConnectTest::relay()
     QList<qint64> sorted = offsets.values();
     std::sort(sorted.begin(), sorted.end());
     relay.mode = FaultRelay::CutAt;
+    // A cut connection stays until the last cut: one wait after it shows a
+    // second report of any of them.
+    struct CutConnection
+    {
+        qint64 cut;
+        std::unique_ptr<SshConnection> connection;
+        std::unique_ptr<QSignalSpy> errors;
+    };
+    std::vector<CutConnection> cutConnections;
     for (qint64 cut : sorted) {
         if (cut < 0 || cut >= total)
             continue;
         relay.offset = cut;
-        SshConnection connection(p);
-        QSignalSpy errors(&connection, &SshConnection::error);
-        const Outcome o = attempt(connection, 20000);
+        auto connection = std::make_unique<SshConnection>(p);
+        auto errors = std::make_unique<QSignalSpy>(connection.get(), &SshConnection::error);
+        const Outcome o = attempt(*connection, 20000, 0);
         // Bytes after the login may still be on their way: a cut may come
         // up to 200 ms later.
         waitFor([&] { return relay.cut; }, 200);
         if (!relay.cut) { // the server sent less after the login this time
-            QVERIFY2(o.connected == 1 && errors.isEmpty(), qPrintable(QString("cut at %1: %2").arg(cut).arg(o.text)));
+            QTest::qWait(100);
+            QVERIFY2(o.connected == 1 && errors->isEmpty(), qPrintable(QString("cut at %1: %2").arg(cut).arg(o.text)));
             continue;
         }
         // A cut after the login ends the established connection.
-        waitFor([&] { return !errors.isEmpty(); }, 10000);
-        QTest::qWait(50);
-        QVERIFY2(errors.size() == 1, qPrintable(QString("cut at %1: %2 errors, %3").arg(cut).arg(errors.size())
-                                                   .arg(connection.errorString())));
-        QVERIFY2(connection.errorState() != SshErrorTimeout,
-                 qPrintable(QString("cut at %1: %2").arg(cut).arg(connection.errorString())));
+        waitFor([&] { return !errors->isEmpty(); }, 10000);
+        cutConnections.push_back({cut, std::move(connection), std::move(errors)});
+    }
+    QTest::qWait(100);
+    for (const CutConnection &c : cutConnections) {
+        QVERIFY2(c.errors->size() == 1, qPrintable(QString("cut at %1: %2 errors, %3").arg(c.cut).arg(c.errors->size())
+                                                      .arg(c.connection->errorString())));
+        QVERIFY2(c.connection->errorState() != SshErrorTimeout,
+                 qPrintable(QString("cut at %1: %2").arg(c.cut).arg(c.connection->errorString())));
     }
 }
 
@@ -943,19 +975,28 @@ void SshConnectTest::serverStartedReExchange()
 {
     REQUIRE_SSHD();
     // The server renews the keys before the first packet it sends a second
-    // after the login: the answer to the keep-alive probe.
+    // after the login: the answer to the keep-alive probe, which goes out
+    // 1.5 s after the login here.
     QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no", "RekeyLimit=default 1"}),
              qPrintable(m_fixtureError));
     SshConnection connection(tst_ssh_connect::parameters(m_sshd->port(), AuthPassword, m_sshd->password()));
+    auto *engine = connection.findChild<Internal::SshConnectionPrivate *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(engine);
+    Internal::SshConnectionPrivateTester::setKeepAliveInterval(*engine, 1500);
     const Outcome o = attempt(connection);
     QVERIFY2(o.connected == 1, qPrintable(o.text));
     QSignalSpy errors(&connection, &SshConnection::error);
-    // The keep-alive probe goes out after 10 s; its answer comes under the
-    // renewed keys.
-    QTest::qWait(12000);
+    // The server saw the probe and renewed the keys; its answer came under
+    // the new keys.
+    QVERIFY2(waitFor([&] {
+                 const QByteArray log = m_sshd->log();
+                 return log.count("SSH2_MSG_NEWKEYS received") >= 2 && log.contains("dispatch_protocol_error")
+                     && Internal::SshConnectionPrivateTester::keepAliveAnswered(*engine);
+             }, 30000),
+             m_sshd->log().constData());
+    waitFor([&] { return !errors.isEmpty(); }, 200);
     QCOMPARE(errors.size(), 0);
     QCOMPARE(int(connection.state()), int(SshConnection::Connected));
-    QVERIFY2(m_sshd->log().count("SSH2_MSG_NEWKEYS received") >= 2, m_sshd->log().constData());
 }
 
 } // namespace tst_ssh_connect

@@ -187,7 +187,8 @@ void SshProcessTest::crashBesideAnotherProcess()
     QFETCH(QByteArray, command);
     Run longer;
     Run crashing;
-    longer.runner->run("sleep 2; echo alive", SshdSession::parameters(*m_sshd));
+    // It runs until the crash is over: then the test lets it go on.
+    longer.runner->run("read line; echo alive", SshdSession::parameters(*m_sshd));
     QVERIFY(waitFor([&] { return longer.started > 0 || longer.finished(); }, 60000));
     crashing.runner->run(command, SshdSession::parameters(*m_sshd));
     QVERIFY(waitFor([&] { return crashing.finished(); }, 60000));
@@ -195,6 +196,8 @@ void SshProcessTest::crashBesideAnotherProcess()
     QCOMPARE(crashing.closed, QList<int>{SshRemoteProcess::CrashExit});
     QCOMPARE(int(crashing.runner->processExitSignal()), int(SshRemoteProcess::NoSignal));
     QCOMPARE(crashing.runner->processErrorString(), QStringLiteral("Process killed by signal"));
+    QVERIFY(!longer.finished());
+    longer.runner->writeDataToProcess("go\n");
     QVERIFY(waitFor([&] { return longer.finished(); }, 60000));
     QCOMPARE(longer.connectionErrors, 0);
     QCOMPARE(longer.closed, QList<int>{SshRemoteProcess::NormalExit});
@@ -240,14 +243,15 @@ void SshProcessTest::largeOutputByteExact()
 }
 
 // sshd asks "keepalive@openssh.com" every 2 s; here it drops a client that
-// leaves two in a row unanswered.
+// leaves two in a row unanswered. The run outlasts the client's own
+// keep-alive probe, which goes out 10 s after the login.
 void SshProcessTest::keepAliveDuringLongRun()
 {
     forceNewConnection(SshdSession::parameters(*m_sshd));
     QVERIFY2(m_sshd->start(SshdSession::serverOptions() << "ClientAliveCountMax=1", &m_error),
              qPrintable(m_error));
     Run run;
-    run.runner->run("sleep 20; echo done", SshdSession::parameters(*m_sshd));
+    run.runner->run("sleep 12; echo done", SshdSession::parameters(*m_sshd));
     QVERIFY(waitFor([&] { return run.finished(); }, 60000));
     QCOMPARE(run.connectionErrors, 0);
     QCOMPARE(run.closed, QList<int>{SshRemoteProcess::NormalExit});
@@ -270,15 +274,18 @@ void SshProcessTest::unreadOutputIsBounded()
         qint64 most = 0;
         QElapsedTimer pause;
         pause.start();
-        // At least 5 s, and until the server has filled the window (slow
-        // builds take longer).
-        while (pause.elapsed() < 5000 || (most < (qint64(16) << 20) && pause.elapsed() < 120000)) {
+        // Until the server has filled the window (slow builds take longer),
+        // then until nothing more has come for a second: a client that went
+        // on reading would keep growing its buffer.
+        QElapsedTimer still;
+        still.start();
+        while (pause.elapsed() < 120000 && (most < (qint64(16) << 20) || still.elapsed() < 1000)) {
             QTest::qWait(50);
-            most = qMax(most, proc->bytesAvailable());
-        }
-        for (int i = 0; i < 20; ++i) { // and a little longer, for anything beyond
-            QTest::qWait(50);
-            most = qMax(most, proc->bytesAvailable());
+            const qint64 now = proc->bytesAvailable();
+            if (now > most) {
+                most = now;
+                still.restart();
+            }
         }
         QVERIFY2(most <= qint64(32) << 20, qPrintable(QString::number(most)));
         QVERIFY(most >= qint64(16) << 20); // the server did fill the window
@@ -435,7 +442,7 @@ void SshProcessTest::refusedChannelFailsToStart()
     QVERIFY2(m_sshd->start(SshdSession::serverOptions() << "MaxSessions=1", &m_error), qPrintable(m_error));
     const SshConnectionParameters p = SshdSession::parameters(*m_sshd);
     Run running;
-    running.runner->run("sleep 3", p);
+    running.runner->run("read line", p); // until the refusal is over
     QVERIFY(waitFor([&] { return running.started > 0 || running.finished(); }, 60000));
     Run refused;
     refused.runner->run("echo never", p);
@@ -448,6 +455,8 @@ void SshProcessTest::refusedChannelFailsToStart()
     QCOMPARE(refused.runner->processExitCode(), -1);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Soft assert at src/libs/ssh/sshremoteprocessrunner:\\d+"));
     QCOMPARE(int(refused.runner->processExitSignal()), int(SshRemoteProcess::NoSignal));
+    QVERIFY(!running.finished());
+    running.runner->writeDataToProcess("go\n");
     QVERIFY(waitFor([&] { return running.finished(); }, 60000));
     QCOMPARE(running.closed, QList<int>{SshRemoteProcess::NormalExit});
     forceNewConnection(p);
