@@ -254,6 +254,85 @@ def draw_globaladd():
     return im
 
 
+def ellipse(im, cx, cy, a, b, c, dashed=False):
+    steps = 360
+    for t in range(steps):
+        if dashed and (t // 12) % 2:
+            continue
+        ang = 2 * math.pi * t / steps
+        im.set(int(round(cx + a * math.cos(ang))), int(round(cy + b * math.sin(ang))), c)
+
+
+def draw_cylinder_geo():
+    # The cylinder dock's picture: a cylinder lying along x, both faces with
+    # their centre (face 1 red, face 2 blue), the outer radius (green) and
+    # the inner one (orange, dashed circle).
+    im = Image(200, 137)
+    im.fill(0, 0, 199, 136, (255, 255, 255, 255))
+    cy, b, bi, a = 68, 50, 22, 14
+    x0, x1 = 40, 160
+    for y in range(cy - b, cy + b + 1):
+        w = a * math.sqrt(max(0.0, 1 - ((y - cy) / b) ** 2))
+        im.line(int(x0 + w), y, int(x1 + w), y, LIGHT)
+    im.line(x0, cy - b, x1, cy - b, DARK)
+    im.line(x0, cy + b, x1, cy + b, DARK)
+    for x in (x0, x1):
+        ellipse(im, x, cy, a, b, DARK)
+        ellipse(im, x, cy, a * bi / b, bi, ORANGE, dashed=True)
+    im.line(x0, cy, x1, cy, GREY)
+    for x, c in ((x0, RED), (x1, BLUE)):
+        im.dot(x, cy, 3, c)
+        im.line(x, cy, x, cy - b, GREEN)
+        im.line(x + 1, cy, x + 1, cy - b, GREEN)
+        im.line(x, cy, x, cy + bi, ORANGE)
+        im.line(x + 1, cy, x + 1, cy + bi, ORANGE)
+    return im
+
+
+# A 5 x 7 pixel font for the few words the pictures write.
+GLYPHS = {
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "t": [".#...", ".#...", "####.", ".#...", ".#...", ".#..#", "..##."],
+    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
+    "r": [".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."],
+    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "n": [".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
+    "d": ["....#", "....#", ".####", "#...#", "#...#", "#...#", ".####"],
+}
+
+
+def text(im, x, y, word, c, scale=2):
+    for ch in word:
+        for row, bits in enumerate(GLYPHS[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "#":
+                    im.fill(x + col * scale, y + row * scale, x + col * scale + scale - 1,
+                            y + row * scale + scale - 1, c)
+        x += 6 * scale
+
+
+def draw_region_geo():
+    # The region dock's picture: a box in oblique view with its start corner
+    # (the minimum, red) and the opposite end corner (the maximum, blue).
+    im = Image(200, 120)
+    im.fill(0, 0, 199, 119, (255, 255, 255, 255))
+    x0, y0, w, h, dx, dy = 50, 40, 90, 55, 30, -22
+    im.fill(x0, y0, x0 + w, y0 + h, LIGHT)
+    front = [(x0, y0), (x0 + w, y0), (x0 + w, y0 + h), (x0, y0 + h)]
+    back = [(x + dx, y + dy) for x, y in front]
+    for quad in (front, back):
+        for (ax, ay), (bx, by) in zip(quad, quad[1:] + quad[:1]):
+            im.line(ax, ay, bx, by, DARK)
+    for (ax, ay), (bx, by) in zip(front, back):
+        im.line(ax, ay, bx, by, DARK)
+    start, end = front[3], back[1]
+    im.dot(start[0], start[1], 3, RED)
+    im.dot(end[0], end[1], 3, BLUE)
+    text(im, start[0] - 20, start[1] + 6, "Start", RED)
+    text(im, end[0] - 30, end[1] - 18, "End", BLUE)
+    return im
+
+
 ICO_NAMES = {"zone", "body", "formation", "sum"}
 
 
