@@ -38,6 +38,8 @@ CEllipseDataDock::CEllipseDataDock(QWidget* parent, bool sweep)
     else
         ui->setupUi(m_pForm->m_pGeometryPage, m_pForm->m_pGeometryLayout, false,
                     QStringLiteral(":/Icons/ellipsoid_geo.png"), QSize(200, 137));
+    // Without it the window's right area cuts the pick buttons off.
+    m_pForm->dockWidgetContents->setMinimumWidth(290);
     markPointText(ui->m_pA1E);
     markPointText(ui->m_pA2E);
     finishForm(ui->tabOrder());
