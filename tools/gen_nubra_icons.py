@@ -298,6 +298,15 @@ GLYPHS = {
     "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
     "n": [".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
     "d": ["....#", "....#", ".####", "#...#", "#...#", "#...#", ".####"],
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    "P": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
+    "p": [".....", ".....", "####.", "#...#", "####.", "#....", "#...."],
+    "1": ["..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "2": [".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"],
+    "3": ["####.", "....#", "....#", ".###.", "....#", "....#", "####."],
+    "4": ["...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."],
+    "5": ["#####", "#....", "####.", "....#", "....#", "#...#", ".###."],
 }
 
 
@@ -330,6 +339,83 @@ def draw_region_geo():
     im.dot(end[0], end[1], 3, BLUE)
     text(im, start[0] - 20, start[1] + 6, "Start", RED)
     text(im, end[0] - 30, end[1] - 18, "End", BLUE)
+    return im
+
+
+def draw_ellipse_geo():
+    # The ellipse dock's picture: an elliptic prism seen from the side, the
+    # axis A1-A2 (red, blue) across its front face, B on the short axis
+    # (green) and the span along the swept body.
+    im = Image(200, 90)
+    im.fill(0, 0, 199, 89, (255, 255, 255, 255))
+    cx, cy, a, b, dx, dy = 80, 48, 55, 22, 40, -14
+    for y in range(cy - b, cy + b + 1):
+        w = a * math.sqrt(max(0.0, 1 - ((y - cy) / b) ** 2))
+        im.line(int(cx - w), y, int(cx + w), y, LIGHT)
+    ellipse(im, cx + dx, cy + dy, a, b, GREY, dashed=True)
+    ellipse(im, cx, cy, a, b, DARK)
+    im.line(cx - a, cy, cx - a + dx, cy + dy, DARK)
+    im.line(cx + a, cy, cx + a + dx, cy + dy, DARK)
+    im.line(cx - a, cy, cx + a, cy, GREY)
+    im.line(cx, cy, cx, cy - b, GREEN)
+    im.dot(cx - a, cy, 3, RED)
+    im.dot(cx + a, cy, 3, BLUE)
+    text(im, cx - a - 4, cy + 8, "A1", RED)
+    text(im, cx + a - 20, cy + 8, "A2", BLUE)
+    text(im, cx + 4, cy - b + 4, "B", GREEN)
+    text(im, cx + a + 8, cy - b - 12, "Span", ORANGE, scale=1)
+    im.line(cx + a + 4, cy - 6, cx + a + dx, cy + dy - 6, ORANGE)
+    return im
+
+
+def draw_ellipsoid_geo():
+    # The ellipsoid dock's picture: a body of revolution about A1-A2 (red,
+    # blue) with B on the circle about its middle (green).
+    im = Image(200, 137)
+    im.fill(0, 0, 199, 136, (255, 255, 255, 255))
+    cx, cy, a, b = 100, 68, 75, 42
+    for y in range(cy - b, cy + b + 1):
+        w = a * math.sqrt(max(0.0, 1 - ((y - cy) / b) ** 2))
+        im.line(int(cx - w), y, int(cx + w), y, LIGHT)
+    ellipse(im, cx, cy, a, b, DARK)
+    ellipse(im, cx, cy, 12, b, GREY, dashed=True)
+    im.line(cx - a, cy, cx + a, cy, GREY)
+    im.line(cx, cy, cx, cy - b, GREEN)
+    im.line(cx + 1, cy, cx + 1, cy - b, GREEN)
+    im.dot(cx - a, cy, 3, RED)
+    im.dot(cx + a, cy, 3, BLUE)
+    text(im, cx - a - 2, cy + 10, "A1", RED)
+    text(im, cx + a - 22, cy + 10, "A2", BLUE)
+    text(im, cx + 6, cy - b + 8, "B", GREEN)
+    return im
+
+
+def draw_fan_geo():
+    # The fan dock's picture: a prism whose front face is a pentagon with its
+    # outline points P1 to P5 numbered, and the span along its length.
+    im = Image(200, 131)
+    im.fill(0, 0, 199, 130, (255, 255, 255, 255))
+    face = [(30, 100), (95, 105), (110, 55), (70, 25), (25, 50)]
+    dx, dy = 70, -12
+    back = [(x + dx, y + dy) for x, y in face]
+    for (ax, ay), (bx, by) in zip(back, back[1:] + back[:1]):
+        im.line(ax, ay, bx, by, GREY)
+    for (ax, ay), (bx, by) in zip(face, back):
+        im.line(ax, ay, bx, by, GREY)
+    for y in range(25, 106):
+        xs = []
+        for (ax, ay), (bx, by) in zip(face, face[1:] + face[:1]):
+            if (ay <= y < by) or (by <= y < ay):
+                xs.append(ax + (y - ay) * (bx - ax) / (by - ay))
+        if len(xs) >= 2:
+            im.line(int(min(xs)), y, int(max(xs)), y, LIGHT)
+    for (ax, ay), (bx, by) in zip(face, face[1:] + face[:1]):
+        im.line(ax, ay, bx, by, DARK)
+    for i, (x, y) in enumerate(face):
+        im.dot(x, y, 2, RED)
+        text(im, x - 14 if x < 60 else x + 4, y - 4, "P" + str(i + 1), RED, scale=1)
+    im.line(face[2][0] + 6, face[2][1] + 6, face[2][0] + dx, face[2][1] + dy + 6, ORANGE)
+    text(im, 140, 75, "Span", ORANGE)
     return im
 
 

@@ -12,13 +12,6 @@
 
 #include <limits>
 
-namespace {
-
-// The property under which a radius box keeps the value the dock last showed.
-const char* const kShownValue = "orvelShownValue";
-
-} // namespace
-
 CCylinderDataDock::CCylinderDataDock(QWidget* parent)
     : CPhantomDataDock(parent)
     , ui(new Ui_CCylinderDataDock)
@@ -59,8 +52,8 @@ void CCylinderDataDock::showRadii(int face, QPointF radii, bool setValues)
     }
     inner->setSingleStep(radii.x() * 0.1);
     outer->setSingleStep(radii.y() * 0.1);
-    inner->setProperty(kShownValue, inner->value());
-    outer->setProperty(kShownValue, outer->value());
+    keepBoxValue(inner);
+    keepBoxValue(outer);
     m_bGuard = guard;
 }
 
@@ -79,8 +72,7 @@ void CCylinderDataDock::clearGeometry()
     setFieldText(ui->m_pCenter2E, QString());
     for (int face : {1, 2}) {
         for (bool inner : {true, false}) {
-            radiusBox(face, inner)->setValue(0.0);
-            radiusBox(face, inner)->setProperty(kShownValue, radiusBox(face, inner)->value());
+            setBoxValue(radiusBox(face, inner), 0.0);
         }
     }
 }
@@ -159,7 +151,7 @@ void CCylinderDataDock::radiusLeft(int face, bool inner)
     QDoubleSpinBox* box = radiusBox(face, inner);
     // A box left as the dock showed it writes nothing, so a stored radius
     // with more decimals than the box shows keeps them.
-    if (box->value() == box->property(kShownValue).toDouble())
+    if (!isEdited(box))
         return;
     changeRadius(box->value(), face, inner, true);
 }

@@ -19,12 +19,15 @@
 #include "simulation/widgetmanager.h"
 #include "views/checklist.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QToolBox>
 
 #include <cmath>
@@ -33,6 +36,8 @@ namespace {
 
 // The property under which a field keeps the text the dock last wrote.
 const char* const kFilledText = "orvelFilledText";
+// The property under which a spin box keeps the value the dock last showed.
+const char* const kShownValue = "orvelShownValue";
 
 // The categories a phantom lists: formations, bodies, zones.
 const QVector<qint64> kSubjectMasks{512, 256, 128};
@@ -110,6 +115,35 @@ void CPhantomDataDock::setFieldText(QLineEdit* edit, const QString& text)
 {
     edit->setText(text);
     edit->setProperty(kFilledText, text);
+}
+
+void CPhantomDataDock::setBoxValue(QDoubleSpinBox* box, double value)
+{
+    box->setValue(value);
+    keepBoxValue(box);
+}
+
+void CPhantomDataDock::keepBoxValue(QDoubleSpinBox* box)
+{
+    box->setProperty(kShownValue, box->value());
+}
+
+bool CPhantomDataDock::isEdited(const QDoubleSpinBox* box)
+{
+    return box->value() != box->property(kShownValue).toDouble();
+}
+
+void CPhantomDataDock::markPointText(QLineEdit* edit)
+{
+    connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
+        DVector3D point;
+        QPalette palette = QApplication::palette(edit);
+        if (!text.isEmpty() && !readPoint(text, point)) {
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                palette.setBrush(group, QPalette::Text, QBrush(Qt::red));
+        }
+        edit->setPalette(palette);
+    });
 }
 
 CPhantom* CPhantomDataDock::currentPhantom() const

@@ -19,6 +19,7 @@
 
 class CPhantom;
 class CTableWidget;
+class QDoubleSpinBox;
 class QLineEdit;
 class Ui_CPhantomDataDock;
 
@@ -110,6 +111,15 @@ protected:
     static bool isEdited(const QLineEdit* edit);
     // Writes the text into the field and remembers it as the dock's own.
     static void setFieldText(QLineEdit* edit, const QString& text);
+    // The same for a spin box: shows the value and remembers what it shows,
+    // so a box left as shown writes nothing (a stored value with more
+    // decimals than the box shows keeps them).
+    static void setBoxValue(QDoubleSpinBox* box, double value);
+    static bool isEdited(const QDoubleSpinBox* box);
+    // Remembers the box's present value as the one the dock shows.
+    static void keepBoxValue(QDoubleSpinBox* box);
+    // Marks the field's text red while it does not parse as a point.
+    void markPointText(QLineEdit* edit);
     // A finite number; "nan", "inf" and values beyond the doubles are not.
     static bool readNumber(const QString& text, double& value);
 
