@@ -46,6 +46,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBox>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -1101,6 +1102,130 @@ private slots:
         dropFreshCase(simulation);
     }
 
+
+    // Scripted edits of the gas and file pages on a two-block case, the
+    // scope dialog among them (its picture too): the gas-model, output, log
+    // and table sections and the blocks' and BCs' scope lines equal
+    // tests/golden/selka_dock_files.inp.
+    void filesGolden()
+    {
+        CSelkaSimulation* simulation = freshCase();
+        QVERIFY(simulation);
+        QVERIFY(m_grids.isValid());
+        for (const char* name : {"wing", "body"}) {
+            const QString path = unscase::writeCube(m_grids.path(), QStringLiteral("f%1.cgns").arg(name), 2,
+                                                    name[0] == 'w' ? 0.0 : 2.0);
+            QVERIFY(!path.isEmpty());
+            unscase::addBlock(simulation, path, QString::fromLatin1(name), false);
+        }
+        m_dock->SlotRefreshAll();
+        ui()->m_pEOSCB->setCurrentIndex(1);
+        ui()->m_pTabulateCB->click();
+        ui()->m_pTabulatePMinE->setText(QStringLiteral("100"));
+        emit ui()->m_pTabulatePMinE->textEdited(QStringLiteral("100"));
+        ui()->m_pSchmidtE->setText(QStringLiteral("0.7"));
+        emit ui()->m_pSchmidtE->textEdited(QStringLiteral("0.7"));
+
+        // Output: the default "plot" renamed, in FV_UNS, sequential, every
+        // 50; a block and a BC parameter chosen in the scope dialog.
+        ui()->m_pOutputFilesTable->item(0, 0)->setText(QStringLiteral("flow"));
+        ui()->m_pOutputFileFormatCB->setCurrentIndex(1);
+        ui()->m_pOutputPositionStampCB->setCurrentIndex(0);
+        ui()->m_pOutputWriteIntervalE->setValue(50);
+        QString pictureFailure = QStringLiteral("no dialog");
+        {
+            const auto answer = std::make_unique<CModalAnswer>([&pictureFailure](QWidget* window) {
+                auto* tree = window->findChild<QTreeWidget*>();
+                if (tree) {
+                    window->resize(496, 450);
+                    QTest::qWait(50);
+                    pictureFailure = checkWidgetImage(window->grab().toImage(), QStringLiteral("app"),
+                                                      QStringLiteral("selka_scope_dialog"), 24, 300);
+                    const QList<QTreeWidgetItem*> wall =
+                        tree->findItems(QStringLiteral("wall"), Qt::MatchExactly | Qt::MatchRecursive, 0);
+                    const QList<QTreeWidgetItem*> wing =
+                        tree->findItems(QStringLiteral("wing"), Qt::MatchExactly | Qt::MatchRecursive, 0);
+                    if (!wall.isEmpty() && wall.last()->childCount() > 1)
+                        wall.last()->child(1)->setCheckState(0, Qt::Checked);
+                    if (!wing.isEmpty() && wing.first()->childCount() > 0)
+                        wing.first()->child(0)->setCheckState(0, Qt::Checked);
+                }
+                window->findChild<QPushButton*>(QStringLiteral("m_pOKB"))->click();
+            });
+            ui()->m_pAddOutputParameterB->click();
+            QVERIFY(answer->m_answered);
+        }
+        QVERIFY2(pictureFailure.isEmpty(), qPrintable(pictureFailure));
+
+        // Table: a plane through the BC "wall" with a point and a normal.
+        ui()->m_pTableTypeCB->setCurrentIndex(1);
+        ui()->m_pTableShapeCB->setCurrentIndex(1);
+        auto typed = [](QLineEdit* edit, const QString& text) {
+            edit->setText(text);
+            emit edit->textEdited(text);
+        };
+        typed(ui()->m_pBCNameE, QStringLiteral("wall"));
+        typed(ui()->m_pStartingPointXE, QStringLiteral("0.5"));
+        typed(ui()->m_pStartingPointYE, QStringLiteral("0.25"));
+        typed(ui()->m_pStartingPointZE, QStringLiteral("1"));
+        typed(ui()->m_pEndPointXE, QStringLiteral("0"));
+        typed(ui()->m_pEndPointYE, QStringLiteral("0"));
+        typed(ui()->m_pEndPointZE, QStringLiteral("1"));
+
+        // Log: a second file per step on the terminal, with every solve
+        // parameter.
+        ui()->m_pAddLogFileB->click();
+        ui()->m_pLogFilesTable->item(1, 0)->setText(QStringLiteral("steps"));
+        ui()->m_pLogWriteIntervalCB->setCurrentIndex(1);
+        ui()->m_pLogWriteToTerminalCB->setCurrentIndex(1);
+        {
+            const auto answer = std::make_unique<CModalAnswer>([](QWidget* window) {
+                auto* tree = window->findChild<QTreeWidget*>();
+                const QList<QTreeWidgetItem*> solve =
+                    tree ? tree->findItems(QStringLiteral("Solve"), Qt::MatchExactly, 0) : QList<QTreeWidgetItem*>();
+                if (!solve.isEmpty())
+                    solve.first()->setCheckState(0, Qt::Checked);
+                window->findChild<QPushButton*>(QStringLiteral("m_pOKB"))->click();
+            });
+            ui()->m_pAddLogParameterB->click();
+            QVERIFY(answer->m_answered);
+        }
+        QVERIFY(ui()->m_pLogParametersTable->rowCount() > 0);
+
+        QString text;
+        QTextStream stream(&text);
+        QVERIFY(simulation->exportInputFile(stream));
+        stream.flush();
+        // The gas model up to the table section, and every scope line of a
+        // block or BC, with the grids' folder replaced.
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const int from = lines.indexOf(QStringLiteral("! Multi Component Gas !"));
+        const int to = lines.indexOf(QStringLiteral("! MF System !"));
+        QVERIFY(from > 0 && to > from);
+        QStringList picked = lines.mid(from - 1, to - from);
+        picked << QStringLiteral("! scope lines of the blocks and BCs !");
+        QString section;
+        for (const QString& line : lines) {
+            if (line.startsWith(QLatin1String("--")))
+                section = line;
+            if ((section.startsWith(QLatin1String("--uns")) || section.startsWith(QLatin1String("--bc"))) &&
+                (line.contains(QLatin1String("-plot")) || line.contains(QLatin1String("-log")) ||
+                 line.contains(QLatin1String("-table")) || line.startsWith(QLatin1String("--"))))
+                picked << line;
+        }
+        const QString sections = picked.join(QLatin1Char('\n')).replace(m_grids.path(), QStringLiteral("$GRIDS"));
+        const QString goldenPath = QStringLiteral(ORVEL_SOURCE_DIR "/tests/golden/selka_dock_files.inp");
+        QFile golden(goldenPath);
+        const QString expected = golden.open(QIODevice::ReadOnly) ? QString::fromUtf8(golden.readAll()) : QString();
+        if (sections != expected) {
+            QFile actual(QDir::current().filePath(QStringLiteral("selka_dock_files.actual.inp")));
+            if (actual.open(QIODevice::WriteOnly))
+                actual.write(sections.toUtf8());
+        }
+        QCOMPARE(sections, expected);
+        dropFreshCase(simulation);
+    }
+
     // An equilibrium-gas, explicit unsteady case saved and opened again:
     // the dock bound to the opened case shows its gas page enabled and the
     // unsteady editors. (Last: the opened case stays the active one.)
@@ -1113,6 +1238,36 @@ private slots:
         solver.setParameter(QStringLiteral("Physical.EOS"), 1LL, 0LL);
         solver.setParameter(QStringLiteral("Numerical.TimeMarching"), 2LL, 0LL);
         solver.setParameter(QStringLiteral("Numerical.ExplicitMultiStage"), 1LL, -1LL);
+        // Every file key the output, table and log pages write.
+        const qint64 output = solver.addOutputFile();
+        solver.setOutputFileName(output, QStringLiteral("extra"));
+        solver.setOutputFileWriteInterval(output, 7);
+        solver.setOutputFilePositionStamp(output, 0);
+        solver.setOutputFileType(output, 1);
+        solver.setOutputFileParameterList(output, {QStringLiteral("p"), QStringLiteral("mach")});
+        solver.setOutputFileScopeInfoList(output, {{0, 12, 999999}, {1, 12, 3}});
+        const qint64 table = solver.addTableFile();
+        solver.setTableFileWriteInterval(table, 9);
+        solver.setTableFilePositionStamp(table, 0);
+        solver.setTableFileShape(table, 1);
+        solver.setTableFileType(table, 1);
+        solver.setTableFileBCName(table, QStringLiteral("wall"));
+        solver.setTableFileStartingPointX(table, 0.125);
+        solver.setTableFileExistStartingPointX(table, true);
+        solver.setTableFileEndPointZ(table, -2.5);
+        solver.setTableFileExistEndPointZ(table, true);
+        solver.setTableFileParameterList(table, {QStringLiteral("cp")});
+        solver.setTableFileScopeInfoList(table, {{2, 999999, 999999}});
+        const qint64 log = solver.addLogFile();
+        solver.setLogFileWriteInterval(log, 2);
+        solver.setLogFileWriteToScreen(log, true);
+        auto filePacks = [](const CSelkaSolver& settings) {
+            QByteArray bytes;
+            for (const char* group : {"Output", "Table", "Log"})
+                bytes += settings.getDataPack(QLatin1String(group)).saveToByteArray();
+            return bytes;
+        };
+        const QByteArray saved = filePacks(solver);
         const QString file = m_grids.filePath(QStringLiteral("loaded"));
         {
             const auto answer = answerFileDialog(file);
@@ -1129,6 +1284,11 @@ private slots:
         }
         ISimulation* opened = m_window->getActiveSimulation(m_window->getActiveViewId());
         QVERIFY(opened && opened->getId() != m_simulationId);
+        auto* openedCase = dynamic_cast<CSelkaSimulation*>(opened);
+        QVERIFY(openedCase);
+        QCOMPARE(filePacks(openedCase->getSelkaSolver()), saved);
+        QCOMPARE(openedCase->getSelkaSolver().getOutputFileScopeInfoList(output),
+                 (QVector<IVector3D>{{0, 12, 999999}, {1, 12, 3}}));
         m_module->getSolverAction()->trigger();
         QCOMPARE(m_dock->getSimulationId(), opened->getId());
         QVERIFY(ui()->MultiComponentGas->isEnabled() && !ui()->m_pTabulateCB->isHidden());

@@ -8,6 +8,7 @@
 #include "modules/unstructured/selkasimulation.h"
 #include "modules/unstructured/selkasolver.h"
 #include "modules/unstructured/selkavocabulary.h"
+#include "modules/unstructured/solverfilepages.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
@@ -53,6 +54,7 @@ CSelkaSolverDataDock::CSelkaSolverDataDock(QWidget* parent)
     m_mapDefaultFraction.insert(QStringLiteral("O"), 0.0);
     m_pUi->setupUi(this);
     Preferences()->updateFont(this, false);
+    initializeFilePages();
     initializeData();
 }
 
@@ -182,9 +184,7 @@ void CSelkaSolverDataDock::clearData()
 
 void CSelkaSolverDataDock::SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 tableId)
 {
-    // The file lists' deletions belong to the output, table and log pages.
-    Q_UNUSED(items);
-    Q_UNUSED(tableId);
+    m_pFilePages->deleteItems(items, tableId);
 }
 
 void CSelkaSolverDataDock::handleMimeData(qint64 targetId, const QMimeData* data)
@@ -468,6 +468,9 @@ void CSelkaSolverDataDock::updateData()
     on_m_pCFLPresetCB_currentIndexChanged(int(preset));
     ui->m_pTimeStepReductionE->setValue(int(readInt("CFL.TimeStepReduction", 4)));
     refreshComponentsTable();
+    refreshOutputFileList();
+    refreshTableFileList();
+    refreshLogFileList();
 
     ui->m_pRefLengthE->setText(notSetText(readDouble("Ref.Length", 999999)));
     ui->m_pRefAreaE->setText(notSetText(readDouble("Ref.Area", 999999)));

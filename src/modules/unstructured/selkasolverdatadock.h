@@ -13,7 +13,11 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class CSelkaSolver;
+class CSolverFilePages;
+class ISelectable;
 class QComboBox;
 class QLineEdit;
 class QTableWidgetItem;
@@ -70,6 +74,22 @@ public slots:
     void resetComponentsTable();
     // The components table from the stored composition.
     void refreshComponentsTable();
+    // The output, table and log lists from the settings; each selects its
+    // first entry and fills its tabs.
+    void refreshOutputFileList();
+    void refreshTableFileList();
+    void refreshLogFileList();
+    // The Data tab of the current entry, written under m_bUpdating.
+    void refreshOutputFileData();
+    void refreshTableFileData();
+    void refreshLogFileData();
+    // The chosen parameters of the current entry.
+    void refreshOutputFileParameters();
+    void refreshTableFileParameters();
+    void refreshLogFileParameters();
+    // A deleted selectable of the bound case refreshes the log parameters of
+    // a visible dock.
+    void SlotSelectableDeleted(ISelectable* selectable);
 
 private slots:
     void on_m_pCloseB_clicked();
@@ -171,9 +191,48 @@ private slots:
     void on_m_pTurbCFLGrowthMethodCB_currentIndexChanged(int index);
     void on_m_pTurbCFLGrowthStepsE_valueChanged(int value);
     void on_m_pTimeStepReductionE_valueChanged(int value);
+    // Output, table and log files.
+    void on_m_pOutputFilesTable_itemSelectionChanged();
+    void on_m_pTableFilesTable_itemSelectionChanged();
+    void on_m_pLogFilesTable_itemSelectionChanged();
+    void on_m_pOutputFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pTableFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pLogFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pAddOutputFileB_clicked();
+    void on_m_pRemoveOutputFileB_clicked();
+    void on_m_pAddTableFileB_clicked();
+    void on_m_pRemoveTableFileB_clicked();
+    void on_m_pAddLogFileB_clicked();
+    void on_m_pRemoveLogFileB_clicked();
+    void on_m_pAddOutputParameterB_clicked();
+    void on_m_pAddTableParameterB_clicked();
+    void on_m_pAddLogParameterB_clicked();
+    void on_m_pOutputWriteIntervalE_valueChanged(int value);
+    void on_m_pOutputPositionStampCB_currentIndexChanged(int index);
+    void on_m_pOutputFileFormatCB_currentIndexChanged(int index);
+    void on_m_pTableWriteIntervalE_valueChanged(int value);
+    void on_m_pTablePositionStampCB_currentIndexChanged(int index);
+    void on_m_pTableShapeCB_currentIndexChanged(int index);
+    void on_m_pTableTypeCB_currentIndexChanged(int index);
+    void on_m_pBCNameE_textEdited();
+    void on_m_pStartingPointXE_textEdited();
+    void on_m_pStartingPointYE_textEdited();
+    void on_m_pStartingPointZE_textEdited();
+    void on_m_pEndPointXE_textEdited();
+    void on_m_pEndPointYE_textEdited();
+    void on_m_pEndPointZE_textEdited();
+    void on_m_pLogWriteIntervalCB_currentIndexChanged(int index);
+    void on_m_pLogWriteToTerminalCB_currentIndexChanged(int index);
 
 private:
     void initializeData();
+    // The file pages' shared logic on this dock's widgets.
+    void initializeFilePages();
+    // One Data-tab value of the current entry of a page (0 output, 1 log,
+    // 2 table) in one undo step; nothing while filling or without an entry.
+    void storeEntry(int page, const QString& name, long long value, long long def);
+    void storePoint(QLineEdit* edit, const QString& name);
+    void applyTableType(int index);
     // Widget state that follows the flow entry mode, the free-stream state
     // entry and the flow regime.
     void applyFlowEntryMode(int mode);
@@ -232,4 +291,5 @@ private:
     qint64 m_nSimulationId = -1;
     bool m_bUpdating = false;
     QMap<QString, double> m_mapDefaultFraction;
+    std::unique_ptr<CSolverFilePages> m_pFilePages;
 };

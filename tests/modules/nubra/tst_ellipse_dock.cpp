@@ -20,6 +20,7 @@
 #include "support/phantomdockcase.h"
 #include "support/selectioncase.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>

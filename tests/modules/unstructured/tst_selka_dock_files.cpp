@@ -11,6 +11,8 @@
 #include "modules/unstructured/selkasimulation.h"
 #include "modules/unstructured/selkasolver.h"
 #include "modules/unstructured/selkasolverdatadock.h"
+#include "modules/unstructured/selkavocabulary.h"
+#include "modules/unstructured/unstructuredparsers.h"
 #include "simulation/simulationmanager.h"
 
 #include <QAbstractButton>
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,6 +76,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         installDataServices();
         ExtractVyreComponents();
+        extractSelkaData();
         m_dock = std::make_unique<CSelkaSolverDataDock>(nullptr);
     }
 
@@ -84,6 +89,8 @@ private slots:
         m_dock->show();
         m_dock->setSimulationId(id);
         QCOMPARE(m_dock->getSimulationId(), id);
+        // A new case may take the id of the one removed before it.
+        m_dock->updateData();
         QVERIFY(ui()->MultiComponentGas->isEnabled());
     }
 
@@ -293,6 +300,227 @@ private slots:
         QCOMPARE(startFolder, m_dir.filePath(QStringLiteral("old")));
         QCOMPARE(ui()->m_pCanteraDBFileE->text(), chosen);
         QCOMPARE(solver().getCanteraDatabase(), chosen);
+    }
+
+    // ---- Output, table and log files ------------------------------------------
+
+    // Ids by add and removal; the new entry's defaults; the middle removed.
+    void outputEntries()
+    {
+        solver().clearSubParameter(QStringLiteral("Output"));
+        m_dock->updateData();
+        QCOMPARE(ui()->m_pOutputFilesTable->rowCount(), 0);
+        QVERIFY(!ui()->m_pOutputTabWidget->isEnabled());
+        const int undo = undoCount();
+        ui()->m_pAddOutputFileB->click();
+        QCOMPARE(undoCount(), undo + 1);
+        QCOMPARE(solver().getOutputFileId(0), qint64(0));
+        QCOMPARE(ui()->m_pOutputFilesTable->currentRow(), 0);
+        QCOMPARE(ui()->m_pOutputFilesTable->item(0, 0)->text(), QStringLiteral("NONAME"));
+        QVERIFY(ui()->m_pOutputTabWidget->isEnabled());
+        QCOMPARE(ui()->m_pOutputWriteIntervalE->value(), 200);
+        QCOMPARE(ui()->m_pOutputPositionStampCB->currentText(), QStringLiteral("Overwrite"));
+        QCOMPARE(ui()->m_pOutputFileFormatCB->currentText(), QStringLiteral("CGNS"));
+        ui()->m_pAddOutputFileB->click();
+        ui()->m_pAddOutputFileB->click();
+        QCOMPARE(ui()->m_pOutputFilesTable->currentRow(), 2);
+        ui()->m_pAddOutputFileB->click();
+        QCOMPARE(solver().getOutputFileId(3), qint64(3));
+        ui()->m_pOutputFilesTable->setCurrentCell(3, 0);
+        ui()->m_pRemoveOutputFileB->click();
+        ui()->m_pAddOutputFileB->click();
+        QCOMPARE(solver().getOutputFileId(3), qint64(3));
+        ui()->m_pOutputFilesTable->setCurrentCell(1, 0);
+        const int before = undoCount();
+        ui()->m_pRemoveOutputFileB->click();
+        QCOMPARE(undoCount(), before + 1);
+        QCOMPARE(ui()->m_pOutputFilesTable->rowCount(), 3);
+        QCOMPARE(ui()->m_pOutputFilesTable->currentRow(), 0);
+        ui()->m_pAddOutputFileB->click();
+        QCOMPARE(solver().getOutputFileId(3), qint64(4));
+    }
+
+    // Renames: empty restores, same stores nothing, names may repeat; three
+    // selected log entries go at once; the Delete key on the table list.
+    void renameAndDelete()
+    {
+        ui()->m_pAddOutputFileB->click();
+        QTableWidgetItem* item = ui()->m_pOutputFilesTable->item(0, 0);
+        const QString old = solver().getOutputFileName(0);
+        const int undo = undoCount();
+        item->setText(QString());
+        QCOMPARE(item->text(), old);
+        item->setText(old);
+        QCOMPARE(undoCount(), undo);
+        ui()->m_pOutputFilesTable->item(1, 0)->setText(old);
+        QCOMPARE(undoCount(), undo + 1);
+        QCOMPARE(solver().getOutputFileName(1), old);
+
+        ui()->m_pAddLogFileB->click();
+        ui()->m_pAddLogFileB->click();
+        QCOMPARE(solver().getLogFileCount(), qint64(3));
+        ui()->m_pLogFilesTable->selectAll();
+        ui()->m_pRemoveLogFileB->click();
+        QCOMPARE(solver().getLogFileCount(), qint64(0));
+        QVERIFY(!ui()->m_pLogTabWidget->isEnabled());
+
+        QCOMPARE(solver().getTableFileCount(), qint64(1));
+        ui()->m_pTableFilesTable->setFocus();
+        ui()->m_pTableFilesTable->setCurrentCell(0, 0);
+        QTest::keyClick(ui()->m_pTableFilesTable, Qt::Key_Delete);
+        QCOMPARE(solver().getTableFileCount(), qint64(0));
+        // A kind outside 0 to 5 removes nothing, in one (empty) action.
+        const QByteArray bytes = solver().saveToByteArray();
+        m_dock->SlotDeleteItem({}, 9);
+        QCOMPARE(solver().saveToByteArray(), bytes);
+    }
+
+    // The Data tab's edits, one undo step each, and a refresh of odd stored
+    // values that writes nothing.
+    void tableEntryEdits_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("flag");
+        QTest::newRow("number") << "m_pStartingPointXE" << "1.5" << "StartingPointX" << QVariant(1.5) << QVariant(true);
+        QTest::newRow("letter") << "m_pEndPointYE" << "a" << "EndPointY" << QVariant() << QVariant(true);
+        QTest::newRow("nan") << "m_pEndPointZE" << "nan" << "EndPointZ" << QVariant() << QVariant(true);
+        QTest::newRow("inf") << "m_pStartingPointZE" << "inf" << "StartingPointZ" << QVariant() << QVariant(true);
+        QTest::newRow("cleared") << "m_pStartingPointYE" << "" << "StartingPointY" << QVariant() << QVariant();
+        QTest::newRow("bc name") << "m_pBCNameE" << "wall" << "BCName" << QVariant(QStringLiteral("wall")) << QVariant();
+    }
+
+    void tableEntryEdits()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, flag);
+        auto* edit = m_dock->findChild<QLineEdit*>(editor);
+        QVERIFY(edit);
+        const QString prefix = QStringLiteral("Table.%1.").arg(solver().getTableFileId(0));
+        QCOMPARE(ui()->m_pTableFilesTable->rowCount(), 1);
+        QCOMPARE(ui()->m_pTableFilesTable->currentRow(), 0);
+        QVERIFY(ui()->m_pTableTabWidget->isEnabled());
+        if (text.isEmpty()) {
+            edit->setText(QStringLiteral("3"));
+            emit edit->textEdited(edit->text());
+        }
+        const int undo = undoCount();
+        edit->setText(text);
+        emit edit->textEdited(text);
+        QCOMPARE(undoCount(), undo + 1);
+        // An absent key reads as whatever default is passed.
+        const QString k = prefix + key;
+        if (key == QLatin1String("BCName")) {
+            QCOMPARE(QVariant(solver().getParameterString(k, QStringLiteral("<absent>"))), value);
+            return;
+        }
+        const double absent = -7.25;
+        const double stored = solver().getParameterDouble(k, absent);
+        QCOMPARE(stored == absent ? QVariant() : QVariant(stored), value);
+        const QString f = prefix + QStringLiteral("Exist") + key;
+        const bool present = solver().getParameterBool(f, true) == solver().getParameterBool(f, false);
+        QCOMPARE(present ? QVariant(solver().getParameterBool(f, false)) : QVariant(), flag);
+    }
+
+    void tableTypeRule()
+    {
+        QComboBox* type = ui()->m_pTableTypeCB;
+        type->setCurrentIndex(2);
+        QVERIFY(ui()->m_pStartingPointXE->isHidden());
+        QVERIFY(ui()->m_pStartingPointT->isHidden());
+        QVERIFY(!ui()->m_pBCNameE->isHidden());
+        QCOMPARE(solver().getTableFileType(0), qint64(2));
+        type->setCurrentIndex(1);
+        QVERIFY(!ui()->m_pEndPointZE->isHidden() && !ui()->m_pBCNameE->isHidden());
+        QCOMPARE(ui()->m_pStartingPointT->text(), QStringLiteral("Point"));
+        QCOMPARE(ui()->m_pEndPointT->text(), QStringLiteral("Normal"));
+        type->setCurrentIndex(0);
+        QVERIFY(ui()->m_pBCNameE->isHidden());
+        QCOMPARE(ui()->m_pEndPointT->text(), QStringLiteral("End Point"));
+        // A refresh shows the stored type's rule and writes nothing.
+        solver().setTableFileType(0, 2);
+        solver().setOutputFilePositionStamp(0, 5);
+        solver().setOutputFileWriteInterval(0, 0);
+        const QByteArray bytes = solver().saveToByteArray();
+        const int undo = undoCount();
+        m_dock->updateData();
+        QCOMPARE(solver().saveToByteArray(), bytes);
+        QCOMPARE(undoCount(), undo);
+        QVERIFY(ui()->m_pStartingPointXE->isHidden());
+    }
+
+    // Parameter rows carry their stored positions: rows skipped for a gone
+    // block or an unknown name, unequal lists shown to the shorter, and a
+    // deletion removing the carried positions from each list holding them.
+    void parameterRows()
+    {
+        const QString solve = getSelkaPlotParameterList(2).value(0);
+        const QString mean = getSelkaPlotParameterList(3).value(0);
+        const QString mean2 = getSelkaPlotParameterList(3).value(1);
+        QVERIFY(!solve.isEmpty() && !mean2.isEmpty());
+        const long long any = 999999;
+        solver().setOutputFileParameterList(0, {solve, "unknown", mean, mean, mean2, "extra"});
+        solver().setOutputFileScopeInfoList(0, {{2, any, any}, {2, any, any}, {0, 4242, any}, {3, any, any},
+                                                {3, any, any}});
+        m_dock->updateData();
+        CTableWidget* table = ui()->m_pOutputParametersTable;
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Solver"));
+        QVERIFY(!table->item(0, 0)->icon().isNull());
+        QCOMPARE(table->item(0, 2)->text(), getSelkaPlotParameterDescription(2).value(0));
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Mean-Flow"));
+        QCOMPARE(table->item(2, 1)->text(), mean2);
+        const int undo = undoCount();
+        m_dock->SlotDeleteItem({table->item(0, 1), table->item(2, 2), table->item(2, 0)}, 1);
+        QCOMPARE(undoCount(), undo + 1);
+        QCOMPARE(solver().getOutputFileParameterList(0), (QStringList{"unknown", mean, mean, "extra"}));
+        QCOMPARE(solver().getOutputFileScopeInfoList(0),
+                 (QVector<IVector3D>{{2, any, any}, {0, 4242, any}, {3, any, any}}));
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->item(0, 1)->text(), mean);
+        QCOMPARE(table->item(0, 0)->data(Qt::UserRole).toInt(), 2);
+    }
+
+    // The scope dialog: Cancel keeps both lists, OK with nothing checked
+    // removes both keys.
+    void chooseParameters()
+    {
+        QVERIFY(!solver().getLogFileParameterList(0).isEmpty());
+        const QByteArray bytes = solver().saveToByteArray();
+        auto press = [](const char* button) {
+            return std::make_unique<CModalAnswer>([button](QWidget* window) {
+                auto* b = window->findChild<QPushButton*>(QLatin1String(button));
+                if (b)
+                    b->click();
+                else
+                    window->close();
+            });
+        };
+        {
+            const auto answer = press("m_pCancelB");
+            ui()->m_pAddLogParameterB->click();
+            QVERIFY(answer->m_answered);
+        }
+        QCOMPARE(solver().saveToByteArray(), bytes);
+        {
+            const auto answer = std::make_unique<CModalAnswer>([](QWidget* window) {
+                auto* tree = window->findChild<QTreeWidget*>();
+                for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+                    tree->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+                window->findChild<QPushButton*>(QStringLiteral("m_pOKB"))->click();
+            });
+            const int undo = undoCount();
+            ui()->m_pAddLogParameterB->click();
+            QVERIFY(answer->m_answered);
+            QCOMPARE(undoCount(), undo + 1);
+        }
+        QVERIFY(solver().getLogFileParameterList(0).isEmpty() && solver().getLogFileScopeInfoList(0).isEmpty());
+        QCOMPARE(ui()->m_pLogParametersTable->rowCount(), 0);
     }
 };
 
