@@ -3,6 +3,7 @@
 // page logic that the unstructured solver docks share.
 #include "modules/unstructured/selkasolverdatadock.h"
 
+#include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 #include "modules/unstructured/internal/selkasolverdatadockui.h"
 #include "modules/unstructured/selkascopedialog.h"

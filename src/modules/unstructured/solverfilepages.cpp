@@ -2,7 +2,7 @@
 
 #include "core/preferences.h"
 #include "dialogs/tablewidget.h"
-#include "docks/docknumbers.h"
+#include "core/textvalidator.h"
 #include "modules/unstructured/solverscopedialog.h"
 #include "modules/unstructured/solverscopetable.h"
 #include "modules/unstructured/unstructuredblock.h"
@@ -297,7 +297,7 @@ void CSolverFilePages::chooseParameters(Page page)
 void CSolverFilePages::storePoint(const QString& valueKey, const QString& flagKey, const QString& text)
 {
     double value = 0;
-    if (!docknumbers::readNumber(text, value))
+    if (!CTextValidator::readNumber(text, value))
         value = 0;
     change([&](CUnstructuredSolverSettings& s) {
         s.setParameter(valueKey, value, 0.0);
