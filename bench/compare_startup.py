@@ -2,8 +2,10 @@
 """Start-up to the first painted 3D view: Orvel (startup_orvel, the program's
 own start-up with an empty settings folder) next to a bare Qt program showing
 one QOpenGLWidget (startup_bare), alternating in fresh processes on one
-private X server. Prints the medians, the ratio and whether Orvel meets its
-goal of 0.5 s.
+private X server, the order of the two swapped every round. Prints the
+medians of wall and CPU time (the CPU time is the whole process's, its exit
+included), the ratio and whether Orvel meets its goal of 0.5 s and 1.1 times
+the bare program.
 
     compare_startup.py --orvel BUILD/bench/startup_orvel --bare BUILD/bench/startup_bare [--rounds N]
 """
@@ -17,6 +19,7 @@ import tempfile
 import time
 
 GOAL_SECONDS = 0.5
+GOAL_RATIO = 1.1
 
 
 def time_to_first_frame(program, env):
@@ -24,10 +27,11 @@ def time_to_first_frame(program, env):
     process = subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
     line = process.stdout.readline()
     elapsed = time.perf_counter() - start
-    process.wait(timeout=60)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
     if line.strip() != b"first frame":
         raise RuntimeError(f"{program} ended without a frame (exit {process.returncode})")
-    return elapsed
+    return elapsed, usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -49,22 +53,25 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         runtime = os.path.join(work, "runtime")
         os.mkdir(runtime, 0o700)
+        programs = (("orvel", args.orvel), ("bare", args.bare))
         for round_ in range(args.rounds + 1):
-            for name, program in (("orvel", args.orvel), ("bare", args.bare)):
+            for name, program in programs if round_ % 2 == 0 else programs[::-1]:
                 config = tempfile.mkdtemp(dir=work)
                 env = dict(os.environ, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime)
                 seconds = time_to_first_frame(program, env)
                 if round_ > 0:  # the first round warms the file cache
                     results[name].append(seconds)
 
-    orvel = statistics.median(results["orvel"])
-    bare = statistics.median(results["bare"])
-    print(f"start-up to the first painted 3D view, median of {args.rounds} fresh processes under Xvfb")
-    print(f"  {'program':<34}{'median s':>10}{'min s':>10}{'max s':>10}")
+    orvel = statistics.median(wall for wall, _ in results["orvel"])
+    bare = statistics.median(wall for wall, _ in results["bare"])
+    print(f"start-up to the first painted 3D view, median of {args.rounds} fresh processes under Xvfb, "
+          f"alternating; load average {os.getloadavg()[0]:.1f}")
+    print(f"  {'program':<34}{'median s':>10}{'min s':>10}{'max s':>10}{'cpu s':>10}")
     for label, key in (("orvel (main window, one 3D view)", "orvel"), ("bare Qt, one QOpenGLWidget", "bare")):
-        values = results[key]
-        print(f"  {label:<34}{statistics.median(values):>10.3f}{min(values):>10.3f}{max(values):>10.3f}")
-    print(f"  ratio orvel / bare: {orvel / bare:.2f}")
+        walls = [wall for wall, _ in results[key]]
+        cpu = statistics.median(cpu for _, cpu in results[key])
+        print(f"  {label:<34}{statistics.median(walls):>10.3f}{min(walls):>10.3f}{max(walls):>10.3f}{cpu:>10.3f}")
+    print(f"  ratio orvel / bare: {orvel / bare:.2f} (goal {GOAL_RATIO}: {'met' if orvel <= GOAL_RATIO * bare else 'missed'})")
     print(f"  goal {GOAL_SECONDS:.1f} s: {'met' if orvel <= GOAL_SECONDS else 'missed'}")
 
 

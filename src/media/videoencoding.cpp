@@ -5,10 +5,13 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/macros.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +23,87 @@ static_assert(AV_CODEC_ID_H264 == 27 && AV_CODEC_ID_MPEG4 == 12 && AV_CODEC_ID_W
               "the codec table holds FFmpeg's codec ids");
 
 namespace {
+
+// FFmpeg's libraries are opened on the first film, not with the program:
+// they bring in a hundred other libraries that its start need not wait for.
+#define ORVEL_FFMPEG_FUNCTIONS(X) \
+    X(avformat, av_guess_format)\
+    X(avformat, av_dump_format)\
+    X(avformat, av_interleaved_write_frame)\
+    X(avformat, av_write_trailer)\
+    X(avformat, avformat_alloc_output_context2)\
+    X(avformat, avformat_free_context)\
+    X(avformat, avformat_new_stream)\
+    X(avformat, avformat_write_header)\
+    X(avformat, avio_closep)\
+    X(avformat, avio_open)\
+    X(avcodec, av_packet_alloc)\
+    X(avcodec, av_packet_free)\
+    X(avcodec, av_packet_rescale_ts)\
+    X(avcodec, av_packet_unref)\
+    X(avcodec, avcodec_alloc_context3)\
+    X(avcodec, avcodec_find_encoder)\
+    X(avcodec, avcodec_free_context)\
+    X(avcodec, avcodec_open2)\
+    X(avcodec, avcodec_parameters_from_context)\
+    X(avcodec, avcodec_receive_packet)\
+    X(avcodec, avcodec_send_frame)\
+    X(avutil, av_frame_alloc)\
+    X(avutil, av_frame_free)\
+    X(avutil, av_frame_get_buffer)\
+    X(avutil, av_frame_make_writable)\
+    X(avutil, av_image_copy)\
+    X(avutil, av_image_fill_arrays)\
+    X(avutil, av_opt_set)\
+    X(avutil, av_strerror)\
+    X(swscale, sws_getContext)\
+    X(swscale, sws_scale)\
+    X(swscale, sws_freeContext)
+
+struct SFfmpeg
+{
+#define ORVEL_FFMPEG_MEMBER(lib, name) decltype(&::name) name = nullptr;
+    ORVEL_FFMPEG_FUNCTIONS(ORVEL_FFMPEG_MEMBER)
+#undef ORVEL_FFMPEG_MEMBER
+    bool loaded = false;
+};
+
+// Opens the libraries of the major versions the program was built with and
+// finds every function, once; loaded stays false when one is missing.
+SFfmpeg loadFfmpeg()
+{
+    SFfmpeg api;
+    void* avutil = dlopen("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+    void* swscale = dlopen("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+    void* avcodec = dlopen("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+    void* avformat = dlopen("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+    if (!avutil || !swscale || !avcodec || !avformat) {
+        std::fprintf(stderr, "FFmpeg's libraries could not be opened: %s\n", dlerror());
+        return api;
+    }
+    bool found = true;
+#define ORVEL_FFMPEG_FIND(lib, name)                                                                                  \
+    api.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name));                                                \
+    found = found && api.name;
+    ORVEL_FFMPEG_FUNCTIONS(ORVEL_FFMPEG_FIND)
+#undef ORVEL_FFMPEG_FIND
+    if (!found)
+        std::fprintf(stderr, "FFmpeg's libraries lack a function the encoder calls\n");
+    api.loaded = found;
+    return api;
+}
+
+// The functions; called only once ffmpegLoaded() said yes.
+const SFfmpeg& ffmpeg()
+{
+    static const SFfmpeg api = loadFfmpeg();
+    return api;
+}
+
+bool ffmpegLoaded()
+{
+    return ffmpeg().loaded;
+}
 
 // Frames per second: the whole part of 24 x speed, and 1 below 2 (also for
 // speeds that are not numbers).
@@ -64,10 +148,10 @@ VideoEncoding::VideoEncoding(const char* fileName, int codec, int width, int hei
 
     // The container is chosen before the encoder opens: containers that keep
     // the codec's set-up data in their header ask the encoder for it.
-    if (fileName) {
-        m_pOutputFormat = av_guess_format(nullptr, fileName, nullptr);
+    if (fileName && ffmpegLoaded()) {
+        m_pOutputFormat = ffmpeg().av_guess_format(nullptr, fileName, nullptr);
         if (!m_pOutputFormat)
-            m_pOutputFormat = av_guess_format(m_szExtensions[codec], nullptr, nullptr);
+            m_pOutputFormat = ffmpeg().av_guess_format(m_szExtensions[codec], nullptr, nullptr);
     }
 
     if (setCodec(m_eCodec) == 1)
@@ -84,17 +168,17 @@ VideoEncoding::VideoEncoding(const char* fileName, int codec, int width, int hei
         return;
     }
 
-    if (avformat_alloc_output_context2(&m_pFormatContext, m_pOutputFormat, nullptr, fileName) < 0 ||
+    if (ffmpeg().avformat_alloc_output_context2(&m_pFormatContext, m_pOutputFormat, nullptr, fileName) < 0 ||
         !m_pFormatContext) {
         std::fprintf(stderr, "Output format context error\n");
         return;
     }
-    m_pStream = avformat_new_stream(m_pFormatContext, nullptr);
+    m_pStream = ffmpeg().avformat_new_stream(m_pFormatContext, nullptr);
     if (!m_pStream) {
         std::fprintf(stderr, "Could not alloc stream\n");
         return;
     }
-    if (avcodec_parameters_from_context(m_pStream->codecpar, m_pCodecContext) < 0) {
+    if (ffmpeg().avcodec_parameters_from_context(m_pStream->codecpar, m_pCodecContext) < 0) {
         std::fprintf(stderr, "Could not copy the stream parameters\n");
         return;
     }
@@ -102,34 +186,34 @@ VideoEncoding::VideoEncoding(const char* fileName, int codec, int width, int hei
     m_pStream->avg_frame_rate = m_pCodecContext->framerate;
     m_pStream->r_frame_rate = m_pCodecContext->framerate;
 
-    av_dump_format(m_pFormatContext, 0, fileName, 1);
+    ffmpeg().av_dump_format(m_pFormatContext, 0, fileName, 1);
 
     // The name is a path in the file system: FFmpeg's file protocol opens
     // it, so that a name such as "pipe:1.mp4" never selects another one.
     m_fileName = fileName;
     const std::string url = "file:" + m_fileName;
-    if (avio_open(&m_pFormatContext->pb, url.c_str(), AVIO_FLAG_WRITE) < 0) {
+    if (ffmpeg().avio_open(&m_pFormatContext->pb, url.c_str(), AVIO_FLAG_WRITE) < 0) {
         std::fprintf(stderr, "Could not open '%s'\n", fileName);
         return;
     }
-    const int header = avformat_write_header(m_pFormatContext, nullptr);
+    const int header = ffmpeg().avformat_write_header(m_pFormatContext, nullptr);
     if (header < 0) {
         char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(header, text, sizeof text);
+        ffmpeg().av_strerror(header, text, sizeof text);
         std::fprintf(stderr, "Could not write the header of '%s': %s\n", fileName, text);
-        avio_closep(&m_pFormatContext->pb);
+        ffmpeg().avio_closep(&m_pFormatContext->pb);
         std::remove(fileName);
         return;
     }
     m_bOutputOpen = true;
 
-    m_pRgbFrame = av_frame_alloc();
+    m_pRgbFrame = ffmpeg().av_frame_alloc();
     if (!m_pRgbFrame) {
         std::printf("Failed to allocate RGB24 video frame\n");
         m_nFrameStatus = 1;
         return;
     }
-    m_pEncoderFrame = av_frame_alloc();
+    m_pEncoderFrame = ffmpeg().av_frame_alloc();
     if (!m_pEncoderFrame) {
         std::printf("Failed to allocate YUV video frame\n");
         m_nFrameStatus = 1;
@@ -143,28 +227,28 @@ VideoEncoding::VideoEncoding(const char* fileName, int codec, int width, int hei
     m_pEncoderFrame->height = m_pCodecContext->height;
     m_pCurrentFrame = m_eCodec == ECF_QTRLE ? m_pRgbFrame : m_pEncoderFrame;
 
-    if (av_frame_get_buffer(m_pRgbFrame, 32) < 0) {
+    if (ffmpeg().av_frame_get_buffer(m_pRgbFrame, 32) < 0) {
         std::printf("Failed to allocate the RGB24 video frame data\n");
         m_nFrameStatus = 2;
         return;
     }
-    if (av_frame_get_buffer(m_pEncoderFrame, 32) < 0) {
+    if (ffmpeg().av_frame_get_buffer(m_pEncoderFrame, 32) < 0) {
         std::printf("Failed to allocate the YUV video frame data\n");
         m_nFrameStatus = 2;
         return;
     }
-    if (av_frame_make_writable(m_pRgbFrame) < 0) {
+    if (ffmpeg().av_frame_make_writable(m_pRgbFrame) < 0) {
         std::printf("Failed to make RGB24 frame writable\n");
         m_nFrameStatus = 3;
         return;
     }
-    if (av_frame_make_writable(m_pEncoderFrame) < 0) {
+    if (ffmpeg().av_frame_make_writable(m_pEncoderFrame) < 0) {
         std::printf("Failed to make YUV frame writable\n");
         m_nFrameStatus = 3;
         return;
     }
 
-    m_pPacket = av_packet_alloc();
+    m_pPacket = ffmpeg().av_packet_alloc();
     if (!m_pPacket) {
         std::printf("Failed to allocate the packet\n");
         return;
@@ -176,7 +260,8 @@ VideoEncoding::~VideoEncoding()
 {
     close_stream();
     closeOutput(false);
-    av_packet_free(&m_pPacket);
+    if (m_pPacket)
+        ffmpeg().av_packet_free(&m_pPacket);
 }
 
 void VideoEncoding::initStrings()
@@ -195,17 +280,22 @@ int VideoEncoding::setCodec(Encoder_Codec_Format codec)
 {
     m_eCodec = codec;
     m_nNotReady = 1;
-    avcodec_free_context(&m_pCodecContext);
+    if (!ffmpegLoaded()) {
+        std::fprintf(stderr, "Failed to find encoder\n");
+        m_nCodecStatus = 1;
+        return 1;
+    }
+    ffmpeg().avcodec_free_context(&m_pCodecContext);
 
     const AVCodec* encoder = nullptr;
     if (codec >= 0 && codec < nCodecs)
-        encoder = avcodec_find_encoder(AVCodecID(m_nCodecIds[codec]));
+        encoder = ffmpeg().avcodec_find_encoder(AVCodecID(m_nCodecIds[codec]));
     if (!encoder) {
         std::fprintf(stderr, "Failed to find encoder\n");
         m_nCodecStatus = 1;
         return 1;
     }
-    m_pCodecContext = avcodec_alloc_context3(encoder);
+    m_pCodecContext = ffmpeg().avcodec_alloc_context3(encoder);
     if (!m_pCodecContext) {
         std::printf("Failed to allocate the codec context\n");
         m_nCodecStatus = 2;
@@ -236,14 +326,14 @@ int VideoEncoding::setCodec(Encoder_Codec_Format codec)
     if (m_pOutputFormat && (m_pOutputFormat->flags & AVFMT_GLOBALHEADER))
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (encoder->id == AV_CODEC_ID_H264)
-        av_opt_set(c->priv_data, "tune", "zerolatency", 0);
+        ffmpeg().av_opt_set(c->priv_data, "tune", "zerolatency", 0);
 
     // An encoder that does not open ends the set-up here, before any file
     // exists: the recorders then report a failed set-up.
-    if (avcodec_open2(c, encoder, nullptr) < 0) {
+    if (ffmpeg().avcodec_open2(c, encoder, nullptr) < 0) {
         std::printf("Failed to open codec\n");
         m_nCodecStatus = 3;
-        avcodec_free_context(&m_pCodecContext);
+        ffmpeg().avcodec_free_context(&m_pCodecContext);
         return 1;
     }
     m_nNotReady = 0;
@@ -253,13 +343,13 @@ int VideoEncoding::setCodec(Encoder_Codec_Format codec)
 int VideoEncoding::VErgb2yuv(const AVFrame* rgbFrame, AVFrame* targetFrame)
 {
     if (!m_pScalerContext) {
-        m_pScalerContext = sws_getContext(rgbFrame->width, rgbFrame->height, AV_PIX_FMT_RGB24, targetFrame->width,
+        m_pScalerContext = ffmpeg().sws_getContext(rgbFrame->width, rgbFrame->height, AV_PIX_FMT_RGB24, targetFrame->width,
                                           targetFrame->height, AVPixelFormat(targetFrame->format), SWS_BICUBIC,
                                           nullptr, nullptr, nullptr);
         if (!m_pScalerContext)
             return 1;
     }
-    sws_scale(m_pScalerContext, rgbFrame->data, rgbFrame->linesize, 0, rgbFrame->height, targetFrame->data,
+    ffmpeg().sws_scale(m_pScalerContext, rgbFrame->data, rgbFrame->linesize, 0, rgbFrame->height, targetFrame->data,
               targetFrame->linesize);
     return 0;
 }
@@ -279,12 +369,12 @@ bool VideoEncoding::addFrame(const uchar* rgb24)
     const int h = m_pRgbFrame->height;
     if (m_pCodecContext->pix_fmt == AV_PIX_FMT_YUV420P) {
         // The scaler reads the caller's picture where it lies.
-        if (av_image_fill_arrays(m_pRgbFrame->data, m_pRgbFrame->linesize, rgb24, AV_PIX_FMT_RGB24, w, h, 1) < 0) {
+        if (ffmpeg().av_image_fill_arrays(m_pRgbFrame->data, m_pRgbFrame->linesize, rgb24, AV_PIX_FMT_RGB24, w, h, 1) < 0) {
             std::printf("error filling RGB frame \n");
             return false;
         }
         // The encoder may still hold the previous picture.
-        if (av_frame_make_writable(m_pEncoderFrame) < 0) {
+        if (ffmpeg().av_frame_make_writable(m_pEncoderFrame) < 0) {
             std::printf("Failed to make YUV frame writable\n");
             return false;
         }
@@ -299,15 +389,15 @@ bool VideoEncoding::addFrame(const uchar* rgb24)
         // our own.
         uint8_t* source[4] = {};
         int sourceLines[4] = {};
-        if (av_image_fill_arrays(source, sourceLines, rgb24, AV_PIX_FMT_RGB24, w, h, 1) < 0) {
+        if (ffmpeg().av_image_fill_arrays(source, sourceLines, rgb24, AV_PIX_FMT_RGB24, w, h, 1) < 0) {
             std::printf("error filling RGB frame \n");
             return false;
         }
-        if (av_frame_make_writable(m_pRgbFrame) < 0) {
+        if (ffmpeg().av_frame_make_writable(m_pRgbFrame) < 0) {
             std::printf("Failed to make RGB24 frame writable\n");
             return false;
         }
-        av_image_copy(m_pRgbFrame->data, m_pRgbFrame->linesize, const_cast<const uint8_t**>(source), sourceLines,
+        ffmpeg().av_image_copy(m_pRgbFrame->data, m_pRgbFrame->linesize, const_cast<const uint8_t**>(source), sourceLines,
                       AV_PIX_FMT_RGB24, w, h);
         m_pCurrentFrame = m_pRgbFrame;
     }
@@ -322,17 +412,17 @@ bool VideoEncoding::addFrame(const uchar* rgb24)
 
 bool VideoEncoding::sendAndWrite(const AVFrame* frame)
 {
-    const int sent = avcodec_send_frame(m_pCodecContext, frame);
+    const int sent = ffmpeg().avcodec_send_frame(m_pCodecContext, frame);
     if (sent < 0) {
         char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(sent, text, sizeof text);
+        ffmpeg().av_strerror(sent, text, sizeof text);
         std::fprintf(stderr, "Error sending frame %d to the encoder: %s\n", m_nFrameCounter, text);
         m_bFailed = true;
         return false;
     }
     int received = 0;
     bool any = false;
-    while ((received = avcodec_receive_packet(m_pCodecContext, m_pPacket)) == 0) {
+    while ((received = ffmpeg().avcodec_receive_packet(m_pCodecContext, m_pPacket)) == 0) {
         any = true;
         std::printf("Write frame %3d (size=%5d)\n", m_nFrameCounter, m_pPacket->size);
         if (!writePacket())
@@ -351,10 +441,10 @@ bool VideoEncoding::sendAndWrite(const AVFrame* frame)
 bool VideoEncoding::writePacket()
 {
     m_pPacket->duration = 1;
-    av_packet_rescale_ts(m_pPacket, m_pCodecContext->time_base, m_pStream->time_base);
+    ffmpeg().av_packet_rescale_ts(m_pPacket, m_pCodecContext->time_base, m_pStream->time_base);
     m_pPacket->stream_index = m_pStream->index;
-    const int written = av_interleaved_write_frame(m_pFormatContext, m_pPacket);
-    av_packet_unref(m_pPacket);
+    const int written = ffmpeg().av_interleaved_write_frame(m_pFormatContext, m_pPacket);
+    ffmpeg().av_packet_unref(m_pPacket);
     if (written < 0) {
         std::fprintf(stderr, "Error while writing video frame\n");
         m_bFailed = true;
@@ -381,13 +471,13 @@ bool VideoEncoding::finish()
     }
     bool ok = !m_bFailed;
     if (m_pCodecContext && m_pPacket && !m_bFailed) {
-        const int sent = avcodec_send_frame(m_pCodecContext, nullptr);
+        const int sent = ffmpeg().avcodec_send_frame(m_pCodecContext, nullptr);
         if (sent < 0 && sent != AVERROR_EOF) {
             std::printf("Error encoding frame\n");
             ok = false;
         }
         while (ok) {
-            const int received = avcodec_receive_packet(m_pCodecContext, m_pPacket);
+            const int received = ffmpeg().avcodec_receive_packet(m_pCodecContext, m_pPacket);
             if (received == 0) {
                 std::printf("Final write frame %3d (size=%5d)\n", m_nFrameCounter, m_pPacket->size);
                 if (!writePacket())
@@ -416,13 +506,13 @@ bool VideoEncoding::closeOutput(bool writeTrailer)
     if (m_pFormatContext) {
         // A file that is still open always gets its trailer tried: only
         // when that fails is it closed without one.
-        if (writeTrailer && m_bOutputOpen && av_write_trailer(m_pFormatContext) < 0) {
+        if (writeTrailer && m_bOutputOpen && ffmpeg().av_write_trailer(m_pFormatContext) < 0) {
             std::fprintf(stderr, "Error while writing the trailer\n");
             ok = false;
         }
         if (!(m_pFormatContext->oformat->flags & AVFMT_NOFILE))
-            avio_closep(&m_pFormatContext->pb);
-        avformat_free_context(m_pFormatContext);
+            ffmpeg().avio_closep(&m_pFormatContext->pb);
+        ffmpeg().avformat_free_context(m_pFormatContext);
         m_pFormatContext = nullptr;
         m_pStream = nullptr;
     }
@@ -432,11 +522,14 @@ bool VideoEncoding::closeOutput(bool writeTrailer)
 
 void VideoEncoding::close_stream()
 {
-    avcodec_free_context(&m_pCodecContext);
-    av_frame_free(&m_pRgbFrame);
-    av_frame_free(&m_pEncoderFrame);
+    // Nothing made yet: FFmpeg is not opened for nothing.
+    if (m_pCodecContext || m_pRgbFrame || m_pEncoderFrame || m_pScalerContext) {
+        ffmpeg().avcodec_free_context(&m_pCodecContext);
+        ffmpeg().av_frame_free(&m_pRgbFrame);
+        ffmpeg().av_frame_free(&m_pEncoderFrame);
+        ffmpeg().sws_freeContext(m_pScalerContext);
+    }
     m_pCurrentFrame = nullptr;
-    sws_freeContext(m_pScalerContext);
     m_pScalerContext = nullptr;
     m_bFramesReady = false;
 }

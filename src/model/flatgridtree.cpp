@@ -8,8 +8,18 @@
 #include <limits>
 #include <new>
 
-CFlatGridTree::CFlatGridTree(const CGridNode& root, unsigned threads)
+CFlatGridTree::CFlatGridTree(const CGridNode& root, unsigned threads) : m_pRoot(&root)
 {
+    const SEnd entries = count(root);
+    if (entries.deferred > 0) {
+        // The top levels of a large block: few entries, laid out here.
+        m_nodes.resize(size_t(entries.node));
+        m_leaves.resize(size_t(entries.leaf));
+        m_deferredCount = entries.deferred;
+        m_deferred.reset(new SDeferred[size_t(entries.deferred)]);
+        layOutWithDeferred(root, SEnd());
+        return;
+    }
     const qint64 nodes = CGridNode::subtreeNodes(root.getLower(), root.getUpper());
     if (nodes > std::numeric_limits<qint32>::max())
         throw std::bad_alloc();
@@ -19,6 +29,59 @@ CFlatGridTree::CFlatGridTree(const CGridNode& root, unsigned threads)
     while ((1u << parallelDepth) < threads)
         ++parallelDepth;
     layOut(root, 0, 0, parallelDepth);
+}
+
+CFlatGridTree::~CFlatGridTree()
+{
+    for (qint32 s = 0; s < m_deferredCount; ++s)
+        delete m_deferred[size_t(s)].flat.load(std::memory_order_relaxed);
+}
+
+CFlatGridTree::SEnd CFlatGridTree::count(const CGridNode& node) const
+{
+    if (standsDeferred(node))
+        return {1, 0, 1};
+    if (node.isLeaf())
+        return {1, 1, 0};
+    const SEnd first = count(*node.getFirstChild()), second = count(*node.getSecondChild());
+    const qint64 nodes = 1 + qint64(first.node) + second.node;
+    if (nodes > std::numeric_limits<qint32>::max())
+        throw std::bad_alloc();
+    return {qint32(nodes), first.leaf + second.leaf, first.deferred + second.deferred};
+}
+
+CFlatGridTree::SEnd CFlatGridTree::layOutWithDeferred(const CGridNode& node, SEnd at)
+{
+    if (node.isLeaf()) {
+        const SEnd end = layOut(node, at.node, at.leaf, 0);
+        return {end.node, end.leaf, at.deferred};
+    }
+    SNode& flat = m_nodes[size_t(at.node)];
+    for (int b = 0; b < 6; ++b)
+        flat.box[b] = node.getBox()[b];
+    if (standsDeferred(node)) {
+        m_deferred[size_t(at.deferred)].node = &node;
+        flat.leaf = -2 - at.deferred;
+        flat.next = at.node + 1;
+        return {at.node + 1, at.leaf, at.deferred + 1};
+    }
+    const SEnd firstEnd = layOutWithDeferred(*node.getFirstChild(), {at.node + 1, at.leaf, at.deferred});
+    const SEnd end = layOutWithDeferred(*node.getSecondChild(), firstEnd);
+    flat.next = end.node;
+    return end;
+}
+
+const CFlatGridTree& CFlatGridTree::deferredTree(qint32 s) const
+{
+    SDeferred& deferred = m_deferred[size_t(s)];
+    if (const CFlatGridTree* flat = deferred.flat.load(std::memory_order_acquire))
+        return *flat;
+    // The one laying it out publishes it with the release; a thread that
+    // finds none waits in call_once for it.
+    std::call_once(deferred.once, [&deferred] {
+        deferred.flat.store(new CFlatGridTree(*deferred.node, 1), std::memory_order_release);
+    });
+    return *deferred.flat.load(std::memory_order_acquire);
 }
 
 // Pre-order, first child first: the order the search visits nodes in. A
@@ -65,6 +128,13 @@ CFlatGridTree::SEnd CFlatGridTree::layOut(const CGridNode& node, qint32 at, qint
 
 qint64 CFlatGridTree::getMemoryBytes() const
 {
-    return qint64(sizeof(*this) + m_nodes.capacity() * sizeof(SNode) + m_leaves.capacity() * sizeof(SLeaf));
+    // The deferred subtrees counted as if laid out, each as its own tree.
+    qint64 deferred = 0;
+    for (qint32 s = 0; s < m_deferredCount; ++s) {
+        const CGridNode& node = *m_deferred[size_t(s)].node;
+        const qint64 nodes = CGridNode::subtreeNodes(node.getLower(), node.getUpper());
+        deferred += qint64(sizeof(CFlatGridTree)) + nodes * qint64(sizeof(SNode)) + (nodes + 1) / 2 * qint64(sizeof(SLeaf));
+    }
+    return qint64(sizeof(*this) + m_nodes.capacity() * sizeof(SNode) + m_leaves.capacity() * sizeof(SLeaf)) + deferred;
 }
 

@@ -4,7 +4,9 @@
 // instead of chasing pointers. The leaves' cell boxes stay with the leaves,
 // in groups of eight cells coordinate by coordinate, and are tested a group
 // at a time without branching. A point visits the same leaves and the same
-// cells, in the same order, as a search down the CGridNode tree.
+// cells, in the same order, as a search down the CGridNode tree. A node
+// that builds its subtree on use stands as one entry; the first search that
+// enters it lays that subtree out as a flat tree of its own, once.
 #pragma once
 
 #include "core/dvector3d.h"
@@ -14,7 +16,10 @@
 
 #include "model/gridnode.h"
 
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 class CFlatGridTree
@@ -29,6 +34,9 @@ public:
     // (cells in the order a leaf's cells are searched: I outer, then J, then
     // K), so the tree must outlive this one.
     explicit CFlatGridTree(const CGridNode& root, unsigned threads = 1);
+    ~CFlatGridTree();
+    CFlatGridTree(const CFlatGridTree&) = delete;
+    CFlatGridTree& operator=(const CFlatGridTree&) = delete;
 
     // A leaf keeps its cells' boxes (lower x, y, z, upper x, y, z each) in
     // groups of kGroup cells: per group kGroup lower x, then lower y, lower
@@ -50,7 +58,7 @@ private:
     {
         double box[6];       // lower x, y, z, upper x, y, z
         qint32 next = 0;     // the node after this one's subtree
-        qint32 leaf = -1;    // its leaf, or -1
+        qint32 leaf = -1;    // its leaf, or -1; -2 - s for subtree s built on use
     };
     struct SLeaf
     {
@@ -59,14 +67,33 @@ private:
         qint32 count[3];     // cells along I, J, K
     };
 
-    // The node and leaf numbers after a subtree's.
+    // A node that builds its subtree on use, and that subtree laid out once
+    // a search enters it.
+    struct SDeferred
+    {
+        const CGridNode* node = nullptr;
+        std::once_flag once;
+        std::atomic<CFlatGridTree*> flat{nullptr};
+    };
+
+    // The node, leaf and deferred-subtree numbers after a subtree's.
     struct SEnd
     {
         qint32 node = 0;
         qint32 leaf = 0;
+        qint32 deferred = 0;
     };
-    // Lays out the subtree from node number at and leaf number leafAt on.
+    // The entries of the subtree laid out from node.
+    SEnd count(const CGridNode& node) const;
+    // Lays out the subtree from node number at and leaf number leafAt on,
+    // with no subtree built on use below it.
     SEnd layOut(const CGridNode& node, qint32 at, qint32 leafAt, int parallelDepth);
+    // Lays out the subtree from the numbers in at on, on this thread.
+    SEnd layOutWithDeferred(const CGridNode& node, SEnd at);
+    // The flat tree of deferred subtree s, laid out on the first call.
+    const CFlatGridTree& deferredTree(qint32 s) const;
+    // Whether the node stands as one entry here.
+    bool standsDeferred(const CGridNode& node) const { return node.buildsSubtreeOnUse() && &node != m_pRoot; }
     bool inBox(const SNode& node, const DVector3D& p) const
     {
         return !(p.x < node.box[0] || p.x > node.box[3] || p.y < node.box[1] || p.y > node.box[4]
@@ -76,8 +103,11 @@ private:
     // point as the float intervals around it (below and above per axis).
     static unsigned groupHits(const float* group, const float* below, const float* above);
 
+    const CGridNode* m_pRoot;
     std::vector<SNode> m_nodes;
     std::vector<SLeaf> m_leaves;
+    std::unique_ptr<SDeferred[]> m_deferred;
+    qint32 m_deferredCount = 0;
 };
 
 inline unsigned CFlatGridTree::groupHits(const float* group, const float* below, const float* above)
@@ -111,6 +141,12 @@ IVector3D CFlatGridTree::find(const DVector3D& point, Inside inside) const
             continue;
         }
         ++n;
+        if (node.leaf < -1) {
+            const IVector3D found = deferredTree(-2 - node.leaf).find(point, inside);
+            if (found.x >= 0)
+                return found;
+            continue;
+        }
         if (node.leaf < 0)
             continue;
         const SLeaf& leaf = m_leaves[size_t(node.leaf)];

@@ -6,7 +6,54 @@
 #include "model/internal/pointreader.h"
 #include "model/searchtreebuilder.h"
 
+#include <array>
+#include <map>
 #include <memory>
+
+namespace {
+
+struct SSubtreeSum
+{
+    qint64 perInner;
+    qint64 (*perLeaf)(const IVector3D&);
+    std::map<std::array<qint64, 3>, qint64> memo;
+};
+
+// Over a range whose lower corner is not negative: its middle lies half its
+// extent (rounded down) past the lower end.
+qint64 sumOverExtent(const IVector3D& extent, SSubtreeSum& sum)
+{
+    const int direction = CGridNode::splitDirection(IVector3D(0, 0, 0), extent);
+    if (direction < 0)
+        return sum.perLeaf(extent);
+    const std::array<qint64, 3> key{extent.x, extent.y, extent.z};
+    const auto found = sum.memo.find(key);
+    if (found != sum.memo.end())
+        return found->second;
+    IVector3D first = extent, second = extent;
+    first[direction] = extent[direction] / 2;
+    second[direction] = extent[direction] - first[direction];
+    const qint64 total = sum.perInner + sumOverExtent(first, sum) + sumOverExtent(second, sum);
+    sum.memo.emplace(key, total);
+    return total;
+}
+
+qint64 sumOverRange(const IVector3D& lower, const IVector3D& upper, SSubtreeSum& sum)
+{
+    const int direction = CGridNode::splitDirection(lower, upper);
+    if (direction < 0)
+        return sum.perLeaf(upper - lower);
+    if (lower.x >= 0 && lower.y >= 0 && lower.z >= 0)
+        return sumOverExtent(upper - lower, sum);
+    const long long mid = (lower[direction] + upper[direction]) / 2;
+    IVector3D firstUpper = upper;
+    firstUpper[direction] = mid;
+    IVector3D secondLower = lower;
+    secondLower[direction] = mid;
+    return sum.perInner + sumOverRange(lower, firstUpper, sum) + sumOverRange(secondLower, upper, sum);
+}
+
+} // namespace
 
 CGridNode::CGridNode(IGrid* grid, const IVector3D& lower, const IVector3D& upper)
 {
@@ -59,15 +106,14 @@ int CGridNode::splitDirection(const IVector3D& lower, const IVector3D& upper)
 
 qint64 CGridNode::subtreeNodes(const IVector3D& lower, const IVector3D& upper)
 {
-    const int direction = splitDirection(lower, upper);
-    if (direction < 0)
-        return 1;
-    const long long mid = (lower[direction] + upper[direction]) / 2;
-    IVector3D firstUpper = upper;
-    firstUpper[direction] = mid;
-    IVector3D secondLower = lower;
-    secondLower[direction] = mid;
-    return 1 + subtreeNodes(lower, firstUpper) + subtreeNodes(secondLower, upper);
+    return sumOverSubtree(lower, upper, 1, [](const IVector3D&) { return qint64(1); });
+}
+
+qint64 CGridNode::sumOverSubtree(const IVector3D& lower, const IVector3D& upper, qint64 perInner,
+                                 qint64 (*perLeaf)(const IVector3D& extent))
+{
+    SSubtreeSum sum{perInner, perLeaf, {}};
+    return sumOverRange(lower, upper, sum);
 }
 
 CGridNode::~CGridNode()
@@ -83,14 +129,21 @@ void CGridNode::adoptCellBoxStore(float* store, qint64 count)
     m_cellBoxStoreCount = store ? count : 0;
 }
 
-void CGridNode::fillCellBoxes() const
+void CGridNode::fillDeferred() const
 {
     // The filler's writes are published by the release below; a thread that
-    // finds the flag unset waits in call_once for the one filling.
-    std::call_once(m_cellBoxesOnce, [this] {
-        if (m_pCellBoxGrid && m_cellBoxes)
-            CSearchTreeBuilder::fillLeafCellBoxes(*m_pCellBoxGrid, CPointReader(m_pCellBoxGrid), this, m_cellBoxes);
-        m_cellBoxesFilled.store(true, std::memory_order_release);
+    // finds the flag unset waits in call_once for the one filling. A build
+    // that throws leaves the flag unset, and the next call tries again.
+    std::call_once(m_deferredOnce, [this] {
+        if (m_bSubtreeOnUse) {
+            std::unique_ptr<CGridNode> halves[2];
+            CSearchTreeBuilder::buildDeferredHalves(*m_pDeferredGrid, *this, m_cellBoxes, halves);
+            m_pFirst = halves[0].release();
+            m_pSecond = halves[1].release();
+        } else if (m_pDeferredGrid && m_cellBoxes) {
+            CSearchTreeBuilder::fillLeafCellBoxes(*m_pDeferredGrid, CPointReader(m_pDeferredGrid), this, m_cellBoxes);
+        }
+        m_deferredDone.store(true, std::memory_order_release);
     });
 }
 
@@ -110,8 +163,8 @@ void CGridNode::searchIntersect(const DVector3D& point, QVector<CGridNode*>& out
         out.append(this);
         return;
     }
-    m_pFirst->searchIntersect(point, out);
-    m_pSecond->searchIntersect(point, out);
+    getFirstChild()->searchIntersect(point, out);
+    getSecondChild()->searchIntersect(point, out);
 }
 
 bool CGridNode::overlaps(const CGridNode* other) const
@@ -133,11 +186,11 @@ void CGridNode::searchIntersect(CGridNode* other, QVector<CGridNode*>& outSelf, 
     if (!overlaps(other))
         return;
     if (!isLeaf() && m_iKind != 2) {
-        m_pFirst->searchIntersect(other, outSelf, outOther);
-        m_pSecond->searchIntersect(other, outSelf, outOther);
+        getFirstChild()->searchIntersect(other, outSelf, outOther);
+        getSecondChild()->searchIntersect(other, outSelf, outOther);
     } else if (!other->isLeaf() && other->m_iKind != 2) {
-        searchIntersect(other->m_pFirst, outSelf, outOther);
-        searchIntersect(other->m_pSecond, outSelf, outOther);
+        searchIntersect(other->getFirstChild(), outSelf, outOther);
+        searchIntersect(other->getSecondChild(), outSelf, outOther);
     } else {
         outSelf.append(this);
         outOther.append(other);
@@ -148,7 +201,7 @@ qint64 CGridNode::getLeafCount() const
 {
     if (isLeaf())
         return 1;
-    return m_pFirst->getLeafCount() + m_pSecond->getLeafCount();
+    return getFirstChild()->getLeafCount() + getSecondChild()->getLeafCount();
 }
 
 qint64 CGridNode::getMemoryBytes() const

@@ -4,7 +4,9 @@
 // 4 intervals. It finds the leaves whose box contains a point and the pairs
 // of overlapping nodes of two trees. A finished tree is only read, so several
 // threads may search it at once; a leaf's cell boxes may be written on its
-// first search, once, before any searching thread reads them.
+// first search, once, before any searching thread reads them, and a node
+// may leave its subtree to be built when it is first walked into (its box
+// is known already), once, whichever threads walk in.
 #pragma once
 
 #include "core/dvector3d.h"
@@ -33,6 +35,11 @@ public:
     static int splitDirection(const IVector3D& lower, const IVector3D& upper);
     // The nodes of the tree over lower..upper, itself included.
     static qint64 subtreeNodes(const IVector3D& lower, const IVector3D& upper);
+    // The sum over the tree over lower..upper of perInner for each inner
+    // node and perLeaf(upper - lower) for each leaf. The tree's shape
+    // depends on the extents alone, so each shape is summed once.
+    static qint64 sumOverSubtree(const IVector3D& lower, const IVector3D& upper, qint64 perInner,
+                                 qint64 (*perLeaf)(const IVector3D& extent));
     CGridNode(const CGridNode&) = delete;
     CGridNode& operator=(const CGridNode&) = delete;
     ~CGridNode();
@@ -56,14 +63,39 @@ public:
     // leaves' cell boxes.
     qint64 getMemoryBytes() const;
 
-    bool isLeaf() const { return m_pFirst == nullptr; }
+    bool isLeaf() const { return !m_bSubtreeOnUse && m_pFirst == nullptr; }
     // 2 for an inner node whose longest index extent is at most 24, else 1.
     qint64 getKind() const { return m_iKind; }
     const double* getBox() const { return m_box; }
     IVector3D getLower() const { return IVector3D(m_range); }
     IVector3D getUpper() const { return IVector3D(m_range + 3); }
-    CGridNode* getFirstChild() const { return m_pFirst; }
-    CGridNode* getSecondChild() const { return m_pSecond; }
+    // The halves, built first if the node builds its subtree on use.
+    CGridNode* getFirstChild() const
+    {
+        if (m_bSubtreeOnUse)
+            ensureDeferred();
+        return m_pFirst;
+    }
+    CGridNode* getSecondChild() const
+    {
+        if (m_bSubtreeOnUse)
+            ensureDeferred();
+        return m_pSecond;
+    }
+
+    // An inner node (box known) whose subtree is built from the grid's
+    // points on the first getFirstChild or getSecondChild, on whichever
+    // thread asks first (CSearchTreeBuilder::buildDeferredHalves); its
+    // leaves' cell boxes go to their places from store on. A search walks
+    // into few of these.
+    void setSubtreeBuiltOnUse(float* store, CGrid* grid)
+    {
+        m_cellBoxes = store;
+        m_pDeferredGrid = grid;
+        m_bSubtreeOnUse = true;
+    }
+    // Whether the subtree is built on use, built or not yet.
+    bool buildsSubtreeOnUse() const { return m_bSubtreeOnUse; }
 
     // A leaf's cells' boxes (CFlatGridTree::groupedSize's layout, cells in
     // the order a point search visits them): count floats at boxes, which lie
@@ -74,7 +106,7 @@ public:
     {
         m_cellBoxes = boxes;
         m_cellBoxCount = count;
-        m_cellBoxesFilled.store(true, std::memory_order_relaxed);
+        m_deferredDone.store(true, std::memory_order_relaxed);
     }
     // The leaf's place for its boxes, filled from the grid's points on the
     // first getCellBoxes (CSearchTreeBuilder::fillLeafCellBoxes), on
@@ -83,14 +115,14 @@ public:
     {
         m_cellBoxes = boxes;
         m_cellBoxCount = count;
-        m_pCellBoxGrid = grid;
+        m_pDeferredGrid = grid;
     }
     // The leaf's boxes, filled first if they are not yet; several threads
     // may ask at once, and every one of them gets them complete.
     const float* getCellBoxes() const
     {
-        if (!m_cellBoxesFilled.load(std::memory_order_acquire))
-            fillCellBoxes();
+        if (!m_deferredDone.load(std::memory_order_acquire))
+            fillDeferred();
         return m_cellBoxes;
     }
     qint64 getCellBoxCount() const { return m_cellBoxCount; }
@@ -101,20 +133,30 @@ public:
 
 private:
     bool overlaps(const CGridNode* other) const;
-    // Fills the leaf's boxes once, whichever threads ask.
-    void fillCellBoxes() const;
+    // Fills the leaf's boxes, or builds the inner node's subtree, once,
+    // whichever threads ask.
+    void fillDeferred() const;
+    void ensureDeferred() const
+    {
+        if (!m_deferredDone.load(std::memory_order_acquire))
+            fillDeferred();
+    }
 
     double m_box[6];          // lower x, y, z, then upper x, y, z
     long long m_range[6];     // lower I, J, K, then upper I, J, K (inclusive)
-    CGridNode* m_pFirst = nullptr;
-    CGridNode* m_pSecond = nullptr;
+    // Written once by the builder of a subtree built on use.
+    mutable CGridNode* m_pFirst = nullptr;
+    mutable CGridNode* m_pSecond = nullptr;
     qint64 m_iKind = 1;
+    // A leaf's boxes; for a subtree built on use, where its leaves' go.
     float* m_cellBoxes = nullptr;
     qint64 m_cellBoxCount = 0;
-    // The grid whose points fill the boxes on first use, or null.
-    CGrid* m_pCellBoxGrid = nullptr;
-    mutable std::once_flag m_cellBoxesOnce;
-    mutable std::atomic<bool> m_cellBoxesFilled{false};
+    // The grid whose points fill the boxes or build the subtree on first
+    // use, or null.
+    CGrid* m_pDeferredGrid = nullptr;
+    bool m_bSubtreeOnUse = false;
+    mutable std::once_flag m_deferredOnce;
+    mutable std::atomic<bool> m_deferredDone{false};
     float* m_cellBoxStore = nullptr;
     qint64 m_cellBoxStoreCount = 0;
 };

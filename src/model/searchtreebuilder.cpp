@@ -57,8 +57,12 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::build(CGrid& grid)
         if (!store)
             throw std::bad_alloc();
         Faces faces;
-        std::unique_ptr<CGridNode> tree =
-            CSearchTreeBuilder(grid, reader, threadsFor(grid)).buildNode(lower, upper, faces, 0, store.get());
+        CSearchTreeBuilder builder(grid, reader, threadsFor(grid));
+        // A large block's searches walk into a small part of it.
+        const IVector3D extent = upper - lower;
+        if ((extent.x + 1) * (extent.y + 1) * (extent.z + 1) >= kParallelTreePoints)
+            builder.m_deferredExtent = kDeferredExtent;
+        std::unique_ptr<CGridNode> tree = builder.buildNode(lower, upper, faces, 0, store.get());
         tree->adoptCellBoxStore(store.release(), total);
         return tree;
     }
@@ -85,15 +89,9 @@ CSearchTreeBuilder::CSearchTreeBuilder(CGrid& grid, const CPointReader& reader, 
 
 qint64 CSearchTreeBuilder::subtreeFloats(const IVector3D& lower, const IVector3D& upper)
 {
-    const int direction = CGridNode::splitDirection(lower, upper);
-    if (direction < 0)
-        return CFlatGridTree::groupedSize(leafCells(lower, upper));
-    const qint64 middle = (lower[direction] + upper[direction]) / 2;
-    IVector3D firstUpper = upper;
-    firstUpper[direction] = middle;
-    IVector3D secondLower = lower;
-    secondLower[direction] = middle;
-    return subtreeFloats(lower, firstUpper) + subtreeFloats(secondLower, upper);
+    return CGridNode::sumOverSubtree(lower, upper, 0, [](const IVector3D& extent) {
+        return CFlatGridTree::groupedSize(leafCells(IVector3D(0, 0, 0), extent));
+    });
 }
 
 std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower, const IVector3D& upper, Faces& faces,
@@ -101,6 +99,15 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower,
 {
     const int direction = CGridNode::splitDirection(lower, upper);
     double box[6];
+    if (direction >= 0 && depth > 0 && upper.x - lower.x <= m_deferredExtent && upper.y - lower.y <= m_deferredExtent
+        && upper.z - lower.z <= m_deferredExtent) {
+        // Its box from its surface now, its subtree on first use.
+        scanFaces(lower, upper, faces);
+        unite(faces, box);
+        auto node = std::make_unique<CGridNode>(lower, upper, box, nullptr, nullptr);
+        node->setSubtreeBuiltOnUse(store, &m_grid);
+        return node;
+    }
     if (direction < 0) {
         scanFaces(lower, upper, faces);
         unite(faces, box);
@@ -143,6 +150,23 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower,
     halves[0].release();
     halves[1].release();
     return node;
+}
+
+void CSearchTreeBuilder::buildDeferredHalves(CGrid& grid, const CGridNode& node, float* store,
+                                             std::unique_ptr<CGridNode> halves[2])
+{
+    const CPointReader reader(&grid);
+    const CSearchTreeBuilder builder(grid, reader, 1);
+    const IVector3D lower = node.getLower(), upper = node.getUpper();
+    const int direction = CGridNode::splitDirection(lower, upper);
+    const qint64 middle = (lower[direction] + upper[direction]) / 2;
+    IVector3D firstUpper = upper;
+    firstUpper[direction] = middle;
+    IVector3D secondLower = lower;
+    secondLower[direction] = middle;
+    Faces faces;
+    halves[0] = builder.buildNode(lower, firstUpper, faces, 1, store);
+    halves[1] = builder.buildNode(secondLower, upper, faces, 1, store + subtreeFloats(lower, firstUpper));
 }
 
 // Each point of the range's surface is read once and counted for every

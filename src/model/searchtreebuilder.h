@@ -6,7 +6,10 @@
 // with only the leaves scanning points, and the halves of the top levels
 // built on threads of their own; each leaf's place in the array is known
 // from the ranges, and the leaf fills it on its first search (a set of
-// searches touches few leaves). A grid whose points are not read from arrays
+// searches touches few leaves). Below the top levels of a large block, a
+// node whose extents are all at most kDeferredExtent intervals gets only its
+// box (from its surface's points) and builds its subtree when a search first
+// walks into it. A grid whose points are not read from arrays
 // gets CGridNode's construction and every leaf's boxes at once.
 #pragma once
 
@@ -30,6 +33,12 @@ public:
     static unsigned threadsFor(const CGrid& grid);
     // Writes the leaf's boxes to out (the leaf's place in the root's store).
     static void fillLeafCellBoxes(CGrid& grid, const CPointReader& reader, const CGridNode* leaf, float* out);
+    // The two halves of a node whose subtree is built on use, as the whole
+    // build would have made them, their leaves' boxes placed from store on.
+    static void buildDeferredHalves(CGrid& grid, const CGridNode& node, float* store,
+                                    std::unique_ptr<CGridNode> halves[2]);
+    // The longest extent, in intervals, of a node that builds its subtree on use.
+    static constexpr qint64 kDeferredExtent = 32;
 
 private:
     // Per face (I low, I high, J low, ...): lower x, y, z, upper x, y, z.
@@ -60,4 +69,7 @@ private:
     bool m_everyValid = false;
     // Levels whose halves are built on two threads.
     int m_parallelDepth = 0;
+    // Inner nodes below the root whose extents are all at most this many
+    // intervals build their subtrees on use; 0 for none.
+    qint64 m_deferredExtent = 0;
 };
