@@ -2,6 +2,7 @@
 // and tables; the widget id tells which of its widgets the drop landed on.
 #pragma once
 
+#include <QObject>
 #include <QtGlobal>
 
 class QMimeData;
@@ -13,3 +14,6 @@ public:
 
     virtual void handleMimeData(qint64 nId, const QMimeData* pMimeData) = 0;
 };
+
+// A dock that names it in Q_INTERFACES answers a cast by the name.
+Q_DECLARE_INTERFACE(IMimeDataHandler, "Orvel.IMimeDataHandler")

@@ -92,6 +92,8 @@ qint64 CDravoSolver::addMaterial()
 
 void CDravoSolver::removeMaterial(qint64 index)
 {
+    if (getMaterialId(index) < 0)
+        return;
     clearSubParameter(QStringLiteral("Material.%1").arg(getMaterialId(index)));
 }
 
@@ -104,6 +106,8 @@ QString CDravoSolver::getMaterialName(qint64 index) const
 }
 void CDravoSolver::setMaterialName(qint64 index, const QString& name)
 {
+    if (getMaterialId(index) < 0)
+        return;
     setParameter(materialKey(index, "Name"), name, QString());
 }
 
@@ -114,6 +118,8 @@ QVector<qint64> CDravoSolver::getMaterialBlockList(qint64 index) const
 }
 void CDravoSolver::setMaterialBlockList(qint64 index, const QVector<qint64>& itemIds)
 {
+    if (getMaterialId(index) < 0)
+        return;
     setParameter(materialKey(index, "BlockList"), QVector<long long>(itemIds.begin(), itemIds.end()),
                  QVector<long long>());
 }
@@ -122,6 +128,8 @@ void CDravoSolver::setMaterialBlockList(qint64 index, const QVector<qint64>& ite
     Type CDravoSolver::getMaterial##Field(qint64 index) const { return Getter(materialKey(index, #Field), Def); } \
     void CDravoSolver::setMaterial##Field(qint64 index, Argument value)                                       \
     {                                                                                                        \
+        if (getMaterialId(index) < 0)                                                                        \
+            return;                                                                                          \
         setParameter(materialKey(index, #Field), value, Type(Def));                                         \
     }
 MATERIAL_ACCESSORS(VirginTable, QString, const QString&, getParameterString, QString())
@@ -146,6 +154,9 @@ QString CDravoSolver::componentKey(qint64 materialIndex, qint64 componentIndex, 
 
 qint64 CDravoSolver::addMaterialAblationFile(qint64 materialIndex)
 {
+    // A component of no material would make a material "-1".
+    if (getMaterialId(materialIndex) < 0)
+        return -1;
     const qint64 count = getAblationComponentCount(materialIndex);
     const qint64 id = getAblationComponentId(materialIndex, count - 1) + 1;
     setParameter(QStringLiteral("Material.%1.AblationComponent.").arg(getMaterialId(materialIndex)) +
@@ -158,6 +169,8 @@ qint64 CDravoSolver::addAblationFile() { return addMaterialAblationFile(0); }
 
 void CDravoSolver::removeMaterialAblationFile(qint64 materialIndex, qint64 componentIndex)
 {
+    if (getAblationComponentId(materialIndex, componentIndex) < 0)
+        return;
     clearSubParameter(QStringLiteral("Material.%1.AblationComponent.").arg(getMaterialId(materialIndex)) +
                       QString::number(getAblationComponentId(materialIndex, componentIndex)));
 }
@@ -183,6 +196,8 @@ QStringList CDravoSolver::getAblationComponentParameterList(qint64 materialIndex
 void CDravoSolver::setAblationComponentParameterList(qint64 materialIndex, qint64 componentIndex,
                                                      const QStringList& row)
 {
+    if (getAblationComponentId(materialIndex, componentIndex) < 0)
+        return;
     setParameter(componentKey(materialIndex, componentIndex, "ParameterList"), row, QStringList());
 }
 
@@ -192,6 +207,10 @@ QString CDravoSolver::getSaveDirectory() const
 {
     return getParameterString(QStringLiteral("Steps.SaveDirectory"), QString());
 }
+void CDravoSolver::setSaveDirectory(const QString& directory)
+{
+    setParameter(QStringLiteral("Steps.SaveDirectory"), directory, QString());
+}
 DVector3D CDravoSolver::getMomentLength() const
 {
     return getParameterDVector3D(QStringLiteral("Ref.MomentLength"), DVector3D(kUnset, kUnset, kUnset));
@@ -199,6 +218,14 @@ DVector3D CDravoSolver::getMomentLength() const
 DVector3D CDravoSolver::getMomentPoint() const
 {
     return getParameterDVector3D(QStringLiteral("Ref.MomentPoint"), DVector3D(kUnset, kUnset, kUnset));
+}
+void CDravoSolver::setMomentLength(const DVector3D& value)
+{
+    setParameter(QStringLiteral("Ref.MomentLength"), value, DVector3D(kUnset, kUnset, kUnset));
+}
+void CDravoSolver::setMomentPoint(const DVector3D& value)
+{
+    setParameter(QStringLiteral("Ref.MomentPoint"), value, DVector3D(kUnset, kUnset, kUnset));
 }
 
 // ---- Input file --------------------------------------------------------------------------

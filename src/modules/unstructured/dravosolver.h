@@ -67,9 +67,13 @@ public:
     // ---- Scalars ----------------------------------------------------------------
     // "Steps.SaveDirectory"; empty when not set.
     QString getSaveDirectory() const;
+    // Stored as given, blanks kept; empty unsets.
+    void setSaveDirectory(const QString& directory);
     // "Ref.MomentLength" and "Ref.MomentPoint"; (999999, 999999, 999999) unset.
     DVector3D getMomentLength() const;
     DVector3D getMomentPoint() const;
+    void setMomentLength(const DVector3D& value);
+    void setMomentPoint(const DVector3D& value);
 
     // ---- Input file -----------------------------------------------------------------
     // The solver sections, from the equation of state to the Krylov options;

@@ -1,22 +1,130 @@
 // CDravoSolverDataDock is the dock in which the user edits the solver settings
 // of a Dravo case; the Dravo module shows it bound to the active simulation.
+// It holds no copy of the settings: it shows the bound case's settings, and
+// its simulation type decides what the form offers (heat transfer or
+// ablation). Every edit is written back as one undoable action of the case.
 #pragma once
 
+#include "core/dvector3d.h"
+#include "dialogs/mimedatahandler.h"
 #include "docks/dockwidget.h"
 
-class CDravoSolverDataDock : public CDockWidget
+#include <QList>
+#include <QString>
+
+class CDravoSimulation;
+class QLineEdit;
+
+namespace Ui {
+class CDravoSolverDataDock;
+}
+
+// Sets every widget of the list enabled or disabled (it shows or hides none).
+void changeVisibilityTo(bool enabled, QList<QWidget*> widgets);
+
+class CDravoSolverDataDock : public CDockWidget, public IMimeDataHandler
 {
     Q_OBJECT
+    Q_INTERFACES(IMimeDataHandler)
 
 public:
-    // Builds the dock, hidden until shown; it edits nothing yet.
+    // Builds the form, fills its vocabulary combo boxes and folds the
+    // heat-transfer rows into the Materials page; hidden and bound to
+    // nothing until the module shows it.
     explicit CDravoSolverDataDock(QWidget* parent);
     ~CDravoSolverDataDock() override;
 
-    // Binds the dock to a simulation (-1: none).
+    void initializeData();
+    // Binds the dock to a Dravo simulation and refills it for a new id. Does
+    // nothing while the dock is hidden; hides it, keeping the binding, for an
+    // id that names no Dravo case.
     void setSimulationId(qint64 simulationId);
     qint64 getSimulationId() const { return m_nSimulationId; }
+    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
+
+    // Shows every setting of the bound case in its editor, writing nothing.
+    void updateData();
+    // Empties the file and ablation lists; the settings stay.
+    void clearData();
+    // Shows the dock and has the main window hide the others.
+    void showSolver();
+
+    // Parameter drops on the output, table and log parameter tables.
+    void handleMimeData(qint64 nId, const QMimeData* pMimeData) override;
+
+    // One to three reals split at separator into a point; an empty text is
+    // (999999, 999999, 999999) and ok. More than three parts, or a part that
+    // is not a finite number, is not ok; missing components are 0.
+    DVector3D extractPoint(QString text, QString separator, bool& ok) const;
+
+    // The form, read by the dock's own code and by tests.
+    Ui::CDravoSolverDataDock* form() const { return m_pUi; }
+
+public slots:
+    // Refills the dock from the bound case.
+    void SlotRefreshAll();
+
+    // Enable or disable the four linear-solver edits of one ablation system.
+    void changeVisibilityOfAblation_DecompositionSystemTo(bool isEnabled, Ui::CDravoSolverDataDock* ui);
+    void changeVisibilityOfAblation_gas_typeISystemTo(bool isEnabled, Ui::CDravoSolverDataDock* ui);
+    void changeVisibilityOfAblation_grid_movementSystemTo(bool isEnabled, Ui::CDravoSolverDataDock* ui);
+
+private slots:
+    void on_m_pSimulationTypeCB_currentIndexChanged(int index);
+    void on_m_pEOSCB_currentIndexChanged(int index);
+    void on_m_pTimeMarchingCB_currentIndexChanged(int index);
+    void on_m_pMethodCB_currentIndexChanged(int index);
+    void on_m_pNSResDropT_clicked(bool checked);
+
+    void on_m_pPressureE_editingFinished();
+    void on_m_pTemperatureE_editingFinished();
+    void on_m_pUnderRelaxationE_textEdited();
+    void on_m_pKappaE_textEdited();
+    void on_m_pRcpE_textEdited();
+    void on_m_pVolSourceE_textEdited();
+    void on_m_pStepsE_valueChanged(int value);
+    void on_m_pTimeStepE_editingFinished();
+    void on_m_pIterationE_valueChanged(int value);
+    void on_m_pSaveEveryE_valueChanged(int value);
+    void on_m_pSaveDirectoryE_editingFinished();
+    void on_m_pNSResDropE_valueChanged(double value);
+    void on_m_pRefLengthE_editingFinished();
+    void on_m_pRefAreaE_editingFinished();
+    void on_m_pRefVelocityE_editingFinished();
+    void on_m_pRefMomentsLengthE_editingFinished();
+    void on_m_pRefMomentsPointE_editingFinished();
+    void on_m_pCloseB_clicked();
 
 private:
+    // Moves the heat-transfer rows into a container on the Materials page
+    // and takes their page out of the tool box.
+    void foldHeatTransferPage();
+    // Enables the step and time-step rows for an unsteady time marching.
+    void applyTimeMarching(int value);
+    // Rebuilds the time-marching combo for the mode, under the guard.
+    void fillTimeMarching(bool ablation);
+    // The bound case, whether or not the dock is filling its editors.
+    CDravoSimulation* boundSimulation() const;
+    // The bound case while the dock is not filling its editors; else null.
+    CDravoSimulation* editedSimulation() const;
+    // One undo step storing key in the bound case's Dravo settings.
+    template <typename T>
+    void store(const QString& key, T value, T def);
+    // An editing-finished number: only text the user edited since the fill,
+    // holding a finite number (at least 0 when asked); an empty text stores
+    // the default when emptyUnsets, else nothing.
+    void storeEditedNumber(QLineEdit* edit, const QString& key, double def, bool emptyUnsets,
+                           bool notNegative = false);
+    // A typed number: each text that converts, an empty text unsets.
+    void storeTypedNumber(QLineEdit* edit, const QString& key);
+    // A typed base-10 integer: each text that converts, an empty text unsets.
+    void storeTypedInteger(QLineEdit* edit, const QString& key);
+    // A moment vector read with commas, else with blanks.
+    void storeMoment(QLineEdit* edit, bool point);
+
+    Ui::CDravoSolverDataDock* m_pUi = nullptr;
     qint64 m_nSimulationId = -1;
+    bool m_bUpdating = false;
+    qint64 m_nCurrentMaterialIndex = 0;
+    qint64 m_nMaxMaterialCount = 1;
 };

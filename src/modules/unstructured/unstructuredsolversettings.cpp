@@ -49,6 +49,8 @@ QString CUnstructuredSolverSettings::getOutputFileName(qint64 index) const
 }
 void CUnstructuredSolverSettings::setOutputFileName(qint64 index, const QString& name)
 {
+    if (fileId(kOutput, index) < 0)
+        return;
     setParameter(fileKey(kOutput, index, kName), name, QString());
 }
 QString CUnstructuredSolverSettings::getLogFileName(qint64 index) const
@@ -57,6 +59,8 @@ QString CUnstructuredSolverSettings::getLogFileName(qint64 index) const
 }
 void CUnstructuredSolverSettings::setLogFileName(qint64 index, const QString& name)
 {
+    if (fileId(kLog, index) < 0)
+        return;
     setParameter(fileKey(kLog, index, kName), name, QString());
 }
 QString CUnstructuredSolverSettings::getTableFileName(qint64 index) const
@@ -65,6 +69,8 @@ QString CUnstructuredSolverSettings::getTableFileName(qint64 index) const
 }
 void CUnstructuredSolverSettings::setTableFileName(qint64 index, const QString& name)
 {
+    if (fileId(kTable, index) < 0)
+        return;
     setParameter(fileKey(kTable, index, kName), name, QString());
 }
 bool CUnstructuredSolverSettings::getLogFileWriteToScreen(qint64 index) const
@@ -73,6 +79,8 @@ bool CUnstructuredSolverSettings::getLogFileWriteToScreen(qint64 index) const
 }
 void CUnstructuredSolverSettings::setLogFileWriteToScreen(qint64 index, bool echo)
 {
+    if (fileId(kLog, index) < 0)
+        return;
     setParameter(fileKey(kLog, index, QStringLiteral("WriteToScreen")), echo, false);
 }
 
@@ -82,6 +90,8 @@ QStringList CUnstructuredSolverSettings::parameterList(const QString& group, qin
 }
 void CUnstructuredSolverSettings::setParameterList(const QString& group, qint64 index, const QStringList& names)
 {
+    if (fileId(group, index) < 0)
+        return;
     setParameter(fileKey(group, index, QStringLiteral("ParameterList")), names, QStringList());
 }
 QVector<IVector3D> CUnstructuredSolverSettings::scopeInfoList(const QString& group, qint64 index) const
@@ -91,6 +101,8 @@ QVector<IVector3D> CUnstructuredSolverSettings::scopeInfoList(const QString& gro
 void CUnstructuredSolverSettings::setScopeInfoList(const QString& group, qint64 index,
                                                    const QVector<IVector3D>& scopes)
 {
+    if (fileId(group, index) < 0)
+        return;
     setParameter(fileKey(group, index, QStringLiteral("ScopeInfoList")), scopes, QVector<IVector3D>());
 }
 
@@ -145,14 +157,20 @@ void CUnstructuredSolverSettings::setTableFileScopeInfoList(qint64 index, const 
 
 void CUnstructuredSolverSettings::removeOutputFile(qint64 index)
 {
+    if (fileId(kOutput, index) < 0)
+        return;
     clearSubParameter(QStringLiteral("%1.%2").arg(kOutput).arg(fileId(kOutput, index)));
 }
 void CUnstructuredSolverSettings::removeLogFile(qint64 index)
 {
+    if (fileId(kLog, index) < 0)
+        return;
     clearSubParameter(QStringLiteral("%1.%2").arg(kLog).arg(fileId(kLog, index)));
 }
 void CUnstructuredSolverSettings::removeTableFile(qint64 index)
 {
+    if (fileId(kTable, index) < 0)
+        return;
     clearSubParameter(QStringLiteral("%1.%2").arg(kTable).arg(fileId(kTable, index)));
 }
 
@@ -165,6 +183,8 @@ void CUnstructuredSolverSettings::removeTableFile(qint64 index)
     }                                                                                                      \
     void CUnstructuredSolverSettings::set##Group##File##Field(qint64 index, Type value)                    \
     {                                                                                                      \
+        if (fileId(k##Group, index) < 0)                                                                   \
+            return;                                                                                        \
         setParameter(fileKey(k##Group, index, QStringLiteral(#Field)), value, Type(Def));                  \
     }
 FILE_KEY_ACCESSORS(Output, WriteInterval, qint64, getParameterInt, 200)
@@ -195,6 +215,8 @@ QString CUnstructuredSolverSettings::getTableFileBCName(qint64 index) const
 }
 void CUnstructuredSolverSettings::setTableFileBCName(qint64 index, const QString& name)
 {
+    if (fileId(kTable, index) < 0)
+        return;
     setParameter(fileKey(kTable, index, QStringLiteral("BCName")), name, QString());
 }
 

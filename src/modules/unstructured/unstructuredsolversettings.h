@@ -54,7 +54,8 @@ public:
     void setTableFileScopeInfoList(qint64 index, const QVector<IVector3D>& scopes);
 
     // Removes the entry at the position with all its keys; the others keep
-    // their ids. Callers pass positions inside the list.
+    // their ids. Here and in every setter a position that names no entry
+    // changes nothing (no entry "-1" is made or removed).
     void removeOutputFile(qint64 index);
     void removeLogFile(qint64 index);
     void removeTableFile(qint64 index);

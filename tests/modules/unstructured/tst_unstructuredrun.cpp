@@ -310,8 +310,9 @@ private slots:
         module(dravo)->getSolverAction()->trigger();
         CDockWidget* dock = dravo ? static_cast<CDockWidget*>(m_dravo->getSolverDock()) : m_selka->getSolverDock();
         QVERIFY(dock);
-        // The Selka dock serves only a Selka case: without one it hides again.
-        QCOMPARE(dock->isHidden(), !dravo);
+        // Each solver dock serves only its own solver's case: without one it
+        // hides again.
+        QVERIFY(dock->isHidden());
         QCOMPARE(dravo ? m_dravo->getSolverDock()->getSimulationId() : m_selka->getSolverDock()->getSimulationId(), qint64(-1));
         QCOMPARE(module(dravo)->getDockWidgetList().size(), 3);
         dock->hide();

@@ -1,0 +1,285 @@
+// The form of the Dravo solver dock: a tool box of ten pages (initial
+// condition, physical model, numerical scheme with the linear-solver options
+// of the four ablation systems, heat transfer, materials, steps, the output,
+// table and log file lists, reference values) and a Close button beneath. It
+// holds no data; the dock fills its vocabulary combo boxes and folds the
+// heat-transfer page into the Materials page after setupUi, and slots are
+// connected to its objects by name.
+#pragma once
+
+#include <QtGlobal>
+
+class CDVectorLineEdit;
+class CLineEdit;
+class CTableWidget;
+class QCheckBox;
+class QComboBox;
+class QDockWidget;
+class QDoubleSpinBox;
+class QFormLayout;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpacerItem;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QToolBox;
+class QVBoxLayout;
+class QWidget;
+
+namespace Ui {
+
+class CDravoSolverDataDock
+{
+public:
+    QWidget* dockWidgetContents = nullptr;
+    QGridLayout* gridLayout_2 = nullptr;
+    QToolBox* m_pToolBox = nullptr;
+    QGridLayout* gridLayout = nullptr;
+    QSpacerItem* horizontalSpacer = nullptr;
+    QPushButton* m_pCloseB = nullptr;
+    QSpacerItem* horizontalSpacer_2 = nullptr;
+
+    // Page 0, Initial Condition
+    QWidget* m_pFlowConditionPage = nullptr;
+    QGridLayout* gridLayout_5 = nullptr;
+    QGridLayout* gridLayout_4 = nullptr;
+    QLabel* m_pFlowEntryT = nullptr;
+    QLabel* m_pPressureT = nullptr;
+    CLineEdit* m_pPressureE = nullptr;
+    QLabel* m_pTemperatureT = nullptr;
+    CLineEdit* m_pTemperatureE = nullptr;
+    QSpacerItem* verticalSpacer = nullptr;
+
+    // Page 1, Physical Model
+    QWidget* m_pPhysicalModelPage = nullptr;
+    QFormLayout* formLayout = nullptr;
+    QLabel* m_pFlowRegimeT = nullptr;
+    QComboBox* m_pSimulationTypeCB = nullptr;
+    QLabel* m_pEOST = nullptr;
+    QComboBox* m_pEOSCB = nullptr;
+    QLabel* m_pFlowRegimeT_2 = nullptr;
+    QCheckBox* m_pSurfaceRecessionB = nullptr;
+    QSpacerItem* verticalSpacer_2 = nullptr;
+
+    // Page 2, Numerical Scheme
+    QWidget* m_pNumericalSchemePage = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
+    QGridLayout* gridLayout_7 = nullptr;
+    QLabel* m_pTimeMarchingT = nullptr;
+    QComboBox* m_pTimeMarchingCB = nullptr;
+    QLabel* m_pMethodT = nullptr;
+    QComboBox* m_pMethodCB = nullptr;
+    QLabel* m_pUnderRelaxationT = nullptr;
+    CLineEdit* m_pUnderRelaxationE = nullptr;
+    QLabel* m_pAblation_energy_eqT = nullptr;
+    QLabel* m_pAblation_energy_eqRtolT = nullptr;
+    CLineEdit* m_pAblation_energy_eqRtolE = nullptr;
+    QLabel* m_pAblation_energy_eqKspTypeT = nullptr;
+    QLineEdit* m_pAblation_energy_eqKspTypeE = nullptr;
+    QLabel* m_pAblation_energy_eqIterT = nullptr;
+    CLineEdit* m_pAblation_energy_eqIterE = nullptr;
+    QLabel* m_pAblation_energy_eqPcTypeT = nullptr;
+    QLineEdit* m_pAblation_energy_eqPcTypeE = nullptr;
+    QLabel* m_pablation_decompositionT = nullptr;
+    QLabel* m_pablation_decompositionRtolT = nullptr;
+    CLineEdit* m_pablation_decompositionRtolE = nullptr;
+    QLabel* m_pablation_decompositionKspTypeT = nullptr;
+    QLineEdit* m_pablation_decompositionKspTypeE = nullptr;
+    QLabel* m_pablation_decompositionMaxT = nullptr;
+    CLineEdit* m_pablation_decompositionMaxE = nullptr;
+    QLabel* m_pablation_decompositionPcTypeT = nullptr;
+    QLineEdit* m_pablation_decompositionPcTypeE = nullptr;
+    QLabel* m_pAblation_gas_typeIT = nullptr;
+    QLabel* m_pAblation_gas_typeIRtolT = nullptr;
+    CLineEdit* m_pAblation_gas_typeIRtolE = nullptr;
+    QLabel* m_pAblation_gas_typeIKspTypeT = nullptr;
+    QLineEdit* m_pAblation_gas_typeIKspTypeE = nullptr;
+    QLabel* m_pAblation_gas_typeIMaxIterT = nullptr;
+    CLineEdit* m_pAblation_gas_typeIMaxIterE = nullptr;
+    QLabel* m_pAblation_gas_typeIPcTypeT = nullptr;
+    QLineEdit* m_pAblation_gas_typeIPcTypeE = nullptr;
+    QLabel* m_pAblation_grid_movementT = nullptr;
+    QLabel* m_pAblation_grid_movementRtolT = nullptr;
+    CLineEdit* m_pAblation_grid_movementRtolE = nullptr;
+    QLabel* m_pAblation_grid_movementKspTypeT = nullptr;
+    QLineEdit* m_pAblation_grid_movementKspTypeE = nullptr;
+    QLabel* m_pAblation_grid_movementMaxIterT = nullptr;
+    CLineEdit* m_pAblation_grid_movementMaxIterE = nullptr;
+    QLabel* m_pAblation_grid_movementPcTypeT = nullptr;
+    QLineEdit* m_pAblation_grid_movementPcTypeE = nullptr;
+
+    // Page 3, Heat Transfer (folded into page 4 by the dock)
+    QWidget* m_pTurbulenceModelPage = nullptr;
+    QGridLayout* gridLayout_8 = nullptr;
+    QLabel* m_pKappaT = nullptr;
+    CLineEdit* m_pKappaE = nullptr;
+    QLabel* m_pRcpT = nullptr;
+    CLineEdit* m_pRcpE = nullptr;
+    QLabel* m_pVolSourceT = nullptr;
+    CLineEdit* m_pVolSourceE = nullptr;
+    QSpacerItem* verticalSpacer_3 = nullptr;
+
+    // Page 4, Materials
+    QWidget* m_pAblationPage = nullptr;
+    QGridLayout* gridLayout_3 = nullptr;
+    QLabel* m_pMaterialCountT = nullptr;
+    QLineEdit* m_pMaterialCountE = nullptr;
+    QComboBox* m_pCurrentMaterialCB = nullptr;
+    QTableWidget* m_pMaterialBlocksTable = nullptr;
+    QLabel* label_2 = nullptr;
+    QLabel* label = nullptr;
+    CTableWidget* m_pAblationFilesTable = nullptr;
+    QPushButton* m_pRemoveAblationFilesB = nullptr;
+    QPushButton* m_pAddAblationFilesB = nullptr;
+    QLabel* m_pVirginTableT = nullptr;
+    QLineEdit* m_pVirginTableE = nullptr;
+    QPushButton* m_pVirginTableB = nullptr;
+    QLabel* m_pCharTableT = nullptr;
+    QLineEdit* m_pCharTableE = nullptr;
+    QPushButton* m_pCharTableB = nullptr;
+    QLabel* m_pGasTableT = nullptr;
+    QLineEdit* m_pGasTableE = nullptr;
+    QPushButton* m_pGasTableB = nullptr;
+    QLabel* m_pBTableT = nullptr;
+    QLineEdit* m_pBTableE = nullptr;
+    QPushButton* m_pBTableB = nullptr;
+    QLabel* m_pPermVT = nullptr;
+    CLineEdit* m_pPermVE = nullptr;
+    QLabel* m_pPermCT = nullptr;
+    CLineEdit* m_pPermCE = nullptr;
+    QLabel* m_pPorosityT = nullptr;
+    CLineEdit* m_pPorosityE = nullptr;
+
+    // Page 5, Steps & Iterations
+    QWidget* m_pStepsAndIterationsPage = nullptr;
+    QGridLayout* gridLayout_9 = nullptr;
+    QLabel* m_pStepsT = nullptr;
+    QSpinBox* m_pStepsE = nullptr;
+    QLabel* m_pTimeStepT = nullptr;
+    CLineEdit* m_pTimeStepE = nullptr;
+    QLabel* m_pIterationT = nullptr;
+    QSpinBox* m_pIterationE = nullptr;
+    QLabel* m_pSaveEveryT = nullptr;
+    QSpinBox* m_pSaveEveryE = nullptr;
+    QLabel* m_pSaveDirectoryT = nullptr;
+    QLineEdit* m_pSaveDirectoryE = nullptr;
+    QLabel* m_pStopCriteriaT = nullptr;
+    QCheckBox* m_pNSResDropT = nullptr;
+    QDoubleSpinBox* m_pNSResDropE = nullptr;
+    QSpacerItem* verticalSpacer_4 = nullptr;
+
+    // Page 6, Output
+    QWidget* m_pOutputPage = nullptr;
+    QGridLayout* gridLayout_15 = nullptr;
+    QGridLayout* gridLayout_12 = nullptr;
+    CTableWidget* m_pOutputFilesTable = nullptr;
+    QSpacerItem* horizontalSpacer_3 = nullptr;
+    QPushButton* m_pRemoveOutputFileB = nullptr;
+    QPushButton* m_pAddOutputFileB = nullptr;
+    QTabWidget* m_pOutputTabWidget = nullptr;
+    QWidget* tab = nullptr;
+    QGridLayout* gridLayout_13 = nullptr;
+    QLabel* m_pOutputWriteIntervalT = nullptr;
+    QSpinBox* m_pOutputWriteIntervalE = nullptr;
+    QLabel* m_pOutputPositionStampT = nullptr;
+    QComboBox* m_pOutputPositionStampCB = nullptr;
+    QLabel* m_pOutputFileFormatT = nullptr;
+    QComboBox* m_pOutputFileFormatCB = nullptr;
+    QSpacerItem* verticalSpacer_5 = nullptr;
+    QWidget* tab_2 = nullptr;
+    QGridLayout* gridLayout_14 = nullptr;
+    CTableWidget* m_pOutputParametersTable = nullptr;
+    QSpacerItem* horizontalSpacer_4 = nullptr;
+    QPushButton* m_pAddOutputParameterB = nullptr;
+
+    // Page 7, Table
+    QWidget* Table = nullptr;
+    QGridLayout* gridLayout_36 = nullptr;
+    QGridLayout* gridLayout_33 = nullptr;
+    CTableWidget* m_pTableFilesTable = nullptr;
+    QSpacerItem* horizontalSpacer_5 = nullptr;
+    QPushButton* m_pRemoveTableFileB = nullptr;
+    QPushButton* m_pAddTableFileB = nullptr;
+    QTabWidget* m_pTableTabWidget = nullptr;
+    QWidget* tab_9 = nullptr;
+    QGridLayout* gridLayout_6 = nullptr;
+    QLabel* m_pTableWriteIntervalT = nullptr;
+    QSpinBox* m_pTableWriteIntervalE = nullptr;
+    QLabel* m_pTablePositionStampT = nullptr;
+    QComboBox* m_pTablePositionStampCB = nullptr;
+    QLabel* m_pTableShapeT = nullptr;
+    QComboBox* m_pTableShapeCB = nullptr;
+    QLabel* m_pTableTypeT = nullptr;
+    QComboBox* m_pTableTypeCB = nullptr;
+    QLabel* m_pTableYT = nullptr;
+    QLabel* m_pTableXT = nullptr;
+    QLabel* m_pTableZT = nullptr;
+    QLabel* m_pStartingPointT = nullptr;
+    CLineEdit* m_pStartingPointXE = nullptr;
+    CLineEdit* m_pStartingPointYE = nullptr;
+    CLineEdit* m_pStartingPointZE = nullptr;
+    QLabel* m_pEndPointT = nullptr;
+    CLineEdit* m_pEndPointXE = nullptr;
+    CLineEdit* m_pEndPointYE = nullptr;
+    CLineEdit* m_pEndPointZE = nullptr;
+    QLabel* m_pBCNameT = nullptr;
+    QLineEdit* m_pBCNameE = nullptr;
+    QSpacerItem* verticalSpacer_6 = nullptr;
+    QWidget* tab_10 = nullptr;
+    QGridLayout* gridLayout_34 = nullptr;
+    CTableWidget* m_pTableParametersTable = nullptr;
+    QSpacerItem* horizontalSpacer_6 = nullptr;
+    QPushButton* m_pAddTableParameterB = nullptr;
+
+    // Page 8, Log
+    QWidget* m_pLogPage = nullptr;
+    QGridLayout* gridLayout_20 = nullptr;
+    QGridLayout* gridLayout_18 = nullptr;
+    CTableWidget* m_pLogFilesTable = nullptr;
+    QSpacerItem* horizontalSpacer_7 = nullptr;
+    QPushButton* m_pRemoveLogFileB = nullptr;
+    QPushButton* m_pAddLogFileB = nullptr;
+    QTabWidget* m_pLogTabWidget = nullptr;
+    QWidget* tab_3 = nullptr;
+    QGridLayout* gridLayout_16 = nullptr;
+    QLabel* m_pLogWriteIntervalT = nullptr;
+    QComboBox* m_pLogWriteIntervalCB = nullptr;
+    QLabel* m_pLogWriteToTerminalT = nullptr;
+    QComboBox* m_pLogWriteToTerminalCB = nullptr;
+    QSpacerItem* verticalSpacer_7 = nullptr;
+    QWidget* tab_4 = nullptr;
+    QGridLayout* gridLayout_17 = nullptr;
+    CTableWidget* m_pLogParametersTable = nullptr;
+    QSpacerItem* horizontalSpacer_8 = nullptr;
+    QPushButton* m_pAddLogParameterB = nullptr;
+
+    // Page 9, Reference Values
+    QWidget* m_pReferenceValuePage = nullptr;
+    QGridLayout* gridLayout_19 = nullptr;
+    QLabel* m_pRefLengthT = nullptr;
+    CLineEdit* m_pRefLengthE = nullptr;
+    QLabel* m_pRefAreaT = nullptr;
+    CLineEdit* m_pRefAreaE = nullptr;
+    QLabel* m_pRefVelocityT = nullptr;
+    CLineEdit* m_pRefVelocityE = nullptr;
+    QLabel* m_pRefMomentsLengthT = nullptr;
+    CDVectorLineEdit* m_pRefMomentsLengthE = nullptr;
+    QLabel* m_pRefMomentsPointT = nullptr;
+    CDVectorLineEdit* m_pRefMomentsPointE = nullptr;
+    QSpacerItem* verticalSpacer_8 = nullptr;
+
+    // Builds the tree into the dock, sets the texts and connects the dock's
+    // slots by name.
+    void setupUi(QDockWidget* dock);
+    // Every text, placeholder and tip; combo entries by index, none added.
+    void retranslateUi(QDockWidget* dock);
+
+    // The documentation site of the linear-solver library that the "ksp
+    // type" and "pc type" labels link into.
+    static const char* linearSolverManualHost();
+};
+
+} // namespace Ui
