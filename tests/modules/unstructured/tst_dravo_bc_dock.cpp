@@ -9,6 +9,7 @@
 #include "modules/unstructured/dravobcdatadock.h"
 #include "modules/unstructured/dravosimulation.h"
 #include "modules/unstructured/dravounsblock.h"
+#include "modules/unstructured/dravounsblockdatadock.h"
 #include "modules/unstructured/selkasimulation.h"
 #include "dialogs/lineedit.h"
 #include "selectables/selectablemanager.h"
@@ -25,6 +26,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 #include <QtTest>
 
@@ -511,6 +513,64 @@ private slots:
         QVERIFY(!dock.isVisible());
         dock.setViewSimulationId(second.view, second.simulation->getId());
         QCOMPARE(dock.getSimulationId(), qint64(-1));
+    }
+
+    // Scripted edits through both docks, then the block's "--uns" and "--bc"
+    // sections of the input file against the stored text.
+    void inputFileGolden()
+    {
+        SCase c = makeCase();
+        CDravoBCDataDock dock(nullptr);
+        QComboBox* types = child<QComboBox>(&dock, "m_pTypeCB");
+        QComboBox* sub = child<QComboBox>(&dock, "m_pSubTypeCB");
+        // A convection wall.
+        dock.SlotSelectableDoubleClicked(faces(c, {0}));
+        types->setCurrentIndex(0);
+        sub->setCurrentIndex(sub->findText(QStringLiteral("Convection")));
+        type(&dock, QStringLiteral("Pressure"), QStringLiteral("101325"));
+        type(&dock, QStringLiteral("TInf"), QStringLiteral("300"));
+        type(&dock, QStringLiteral("Conv"), QStringLiteral("25.5"));
+        type(&dock, QStringLiteral("Lambda"), QStringLiteral("0.4"));
+        // A Robin wall with both values, and one with only A (no line).
+        dock.SlotSelectableDoubleClicked(faces(c, {1, 2}));
+        types->setCurrentIndex(0);
+        sub->setCurrentIndex(sub->findText(QStringLiteral("Robin")));
+        type(&dock, QStringLiteral("Robin_A"), QStringLiteral("1.5"));
+        dock.SlotSelectableDoubleClicked(faces(c, {1}));
+        type(&dock, QStringLiteral("Robin_G"), QStringLiteral("20"));
+        // A 2D boundary with its node displacements; an axis; a symmetry.
+        dock.SlotSelectableDoubleClicked(faces(c, {3}));
+        types->setCurrentIndex(3);
+        type(&dock, QStringLiteral("NodeX"), QStringLiteral("0"));
+        type(&dock, QStringLiteral("NodeY"), QStringLiteral("1e-3"));
+        type(&dock, QStringLiteral("NodeZ"), QStringLiteral("-0.5"));
+        dock.SlotSelectableDoubleClicked(faces(c, {4}));
+        types->setCurrentIndex(1);
+        dock.SlotSelectableDoubleClicked(faces(c, {5}));
+        types->setCurrentIndex(2);
+        dock.hideDock();
+        CDravoUnsBlockDataDock blockDock(nullptr);
+        blockDock.SlotSelectableDoubleClicked(c.block->getMainSelectable(c.view));
+        QLineEdit* scale = blockDock.findChild<QLineEdit*>(QStringLiteral("m_pScaleE"));
+        scale->setText(QStringLiteral("2.5"));
+        QMetaObject::invokeMethod(scale, "editingFinished");
+        blockDock.hideDock();
+
+        QString text;
+        QTextStream stream(&text);
+        c.block->exportInputFile(stream);
+        stream.flush();
+        text.replace(QFileInfo(m_path).absolutePath(), QStringLiteral("@GRID@"));
+        const QString goldenPath = QStringLiteral(ORVEL_SOURCE_DIR "/tests/golden/dravo_bc_dock_edits.inp");
+        QFile golden(goldenPath);
+        QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(goldenPath));
+        const QString expected = QString::fromUtf8(golden.readAll());
+        if (text != expected) {
+            QFile actual(QDir::current().filePath(QStringLiteral("dravo_bc_dock_edits.actual.inp")));
+            if (actual.open(QIODevice::WriteOnly))
+                actual.write(text.toUtf8());
+        }
+        QCOMPARE(text, expected);
     }
 };
 
