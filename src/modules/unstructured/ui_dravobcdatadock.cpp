@@ -95,7 +95,9 @@ void CDravoBCDataDock::setupUi(QDockWidget* dock)
     row(m_pPressureT, "m_pPressureT", m_pPressureE, "m_pPressureE", 2, 2);
     row(m_pTemperatureT, "m_pTemperatureT", m_pTemperatureE, "m_pTemperatureE", 3, 2);
     m_pRobinDefinitionT = named(new QLabel(flow), "m_pRobinDefinitionT");
-    gridLayout_4->addWidget(m_pRobinDefinitionT, 4, 0);
+    // Across the grid, wrapped: its sentence would widen the label column.
+    m_pRobinDefinitionT->setWordWrap(true);
+    gridLayout_4->addWidget(m_pRobinDefinitionT, 4, 0, 1, 4);
     row(m_pRobinAT, "m_pRobinAT", m_pRobin_AE, "m_pRobin_AE", 5, 1);
     row(m_pRobinGT, "m_pRobinGT", m_pRobin_GE, "m_pRobin_GE", 6, 1);
     row(m_pQsT, "m_pQsT", m_pQsE, "m_pQsE", 7, 1);
