@@ -4,15 +4,13 @@
 #include "modules/unstructured/dravobcdatadock.h"
 
 #include "core/preferences.h"
-#include "dialogs/colormapdialog.h"
 #include "dialogs/lineedit.h"
 #include "docks/docknumbers.h"
 #include "modules/unstructured/dravounsblock.h"
 #include "modules/unstructured/dravovocabulary.h"
 #include "modules/unstructured/ui_dravobcdatadock.h"
-#include "modules/unstructured/unstructuredbcselectable.h"
-#include "selectables/selectablemanager.h"
 #include "simulation/drawable.h"
+#include "simulation/selectable.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
@@ -20,7 +18,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolBox>
@@ -37,12 +34,6 @@ bool servesSimulation(qint64 simulationId)
     return simulation && simulation->getModuleType() == MODULE_DRAVO;
 }
 
-qint64 bcIdOf(const ISelectable* selectable)
-{
-    const auto* face = dynamic_cast<const CUnstructuredBCSelectable*>(selectable);
-    return face ? face->getBCId() : -1;
-}
-
 // What an editor shows for a combined parameter value.
 QString parameterText(double value)
 {
@@ -57,7 +48,9 @@ QString parameterText(double value)
 CDravoBCDataDock::CDravoBCDataDock(QWidget* parent)
     : CDockWidget(parent)
     , m_pUi(new Ui::CDravoBCDataDock)
-    , m_transparency([this](int transparency) { applyTransparency(transparency); })
+    , m_transparency([this](int transparency) {
+        bcdock::applyTransparency(m_nViewId, m_nSimulationId, m_selection, transparency);
+    })
 {
     qRegisterMetaType<QVector<ISelectable*>>();
     m_pUi->setupUi(this);
@@ -82,8 +75,7 @@ CDravoBCDataDock::~CDravoBCDataDock()
 
 void CDravoBCDataDock::initializeData()
 {
-    m_simulationIdList.clear();
-    m_storedSelectionList.clear();
+    m_memory.clear();
     m_selection.clear();
     m_nViewId = -1;
     m_nSimulationId = -1;
@@ -141,22 +133,11 @@ void CDravoBCDataDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selecta
     if (!getIsUsable() || selectables.isEmpty() || !selectables.first())
         return;
     const qint64 simulationId = selectables.first()->getSimulationId();
-    if (!servesSimulation(simulationId))
-        return;
     QVector<BCReference> selection;
-    for (ISelectable* selectable : selectables) {
-        if (!selectable || selectable->getMask() != 2 || selectable->getSimulationId() != simulationId)
-            return;
-        selection.append({selectable->getItemId(), bcIdOf(selectable)});
-    }
+    if (!servesSimulation(simulationId) || !bcdock::selectionOf(selectables, simulationId, selection))
+        return;
     emit SignalCloseExcept(this);
-    const int at = m_simulationIdList.indexOf(simulationId);
-    if (at >= 0) {
-        m_storedSelectionList[at] = selection;
-    } else {
-        m_simulationIdList.append(simulationId);
-        m_storedSelectionList.append(selection);
-    }
+    m_memory.store(simulationId, selection);
     if (simulationId == m_nSimulationId && selection == m_selection) {
         show();
         return;
@@ -173,25 +154,13 @@ void CDravoBCDataDock::SlotSelectableDeleted(ISelectable* selectable)
     if (!selectable || !servesSimulation(selectable->getSimulationId()) || selectable->getMask() != 2)
         return;
     const qint64 simulationId = selectable->getSimulationId();
-    const int at = m_simulationIdList.indexOf(simulationId);
-    if (at < 0)
+    if (!m_memory.drop(simulationId, {selectable->getItemId(), bcdock::bcIdOf(selectable)}))
         return;
-    const int position = m_storedSelectionList[at].indexOf({selectable->getItemId(), bcIdOf(selectable)});
-    if (position < 0)
+    if (simulationId != m_nSimulationId)
         return;
-    m_storedSelectionList[at].remove(position);
-    if (m_storedSelectionList[at].isEmpty()) {
-        m_simulationIdList.remove(at);
-        m_storedSelectionList.remove(at);
-        if (simulationId == m_nSimulationId) {
-            m_nSimulationId = -1;
-            m_selection.clear();
-            updateData();
-        }
-    } else if (simulationId == m_nSimulationId) {
-        m_selection = m_storedSelectionList[at];
-        updateData();
-    }
+    if (!m_memory.recall(simulationId, m_selection))
+        m_nSimulationId = -1;
+    updateData();
 }
 
 void CDravoBCDataDock::SlotRefreshAll()
@@ -202,14 +171,7 @@ void CDravoBCDataDock::SlotRefreshAll()
 
 void CDravoBCDataDock::setSimulationId(qint64 simulationId)
 {
-    const int at = m_simulationIdList.indexOf(simulationId);
-    if (at >= 0) {
-        m_nSimulationId = simulationId;
-        m_selection = m_storedSelectionList.at(at);
-    } else {
-        m_nSimulationId = -1;
-        m_selection.clear();
-    }
+    m_nSimulationId = m_memory.recall(simulationId, m_selection) ? simulationId : -1;
     updateData();
     setIsUsable(servesSimulation(simulationId));
     if (!getIsUsable())
@@ -224,8 +186,7 @@ void CDravoBCDataDock::setViewSimulationId(qint64, qint64 simulationId)
 void CDravoBCDataDock::hideDock()
 {
     m_nSimulationId = -1;
-    m_simulationIdList.clear();
-    m_storedSelectionList.clear();
+    m_memory.clear();
     hide();
 }
 
@@ -347,7 +308,7 @@ void CDravoBCDataDock::updateData()
     else if (type == DRAVO_BC_2D)
         enableFieldsOf2D();
     if (m_nViewId != -1) {
-        if (ISelectable* face = faceOf(m_selection.first())) {
+        if (ISelectable* face = bcdock::faceOf(m_nViewId, m_nSimulationId, m_selection.first())) {
             const QVector<IDrawable*> drawables = face->getDrawableList(false);
             IDrawable* first = drawables.isEmpty() ? nullptr : drawables.first();
             CTransparencyEditor::show(m_pUi->m_pTransparencySlider, m_pUi->m_pTransparencySpinBox,
@@ -364,27 +325,12 @@ void CDravoBCDataDock::updateData()
 void CDravoBCDataDock::refreshTitle()
 {
     setWindowTitle(QString());
-    QString text = tr("Boundary: Not Selected");
-    if (boundSimulation() && m_selection.size() == 1) {
-        if (const CDravoUnsBlock* block = blockOf(m_selection.first().blockId))
-            text = tr("Boundary: %1").arg(block->getBCName(m_selection.first().bcId).toHtmlEscaped());
-    } else if (boundSimulation() && m_selection.size() > 1) {
-        text = tr("Boundary: <a href='show'>Multiple Selection</a>");
-    }
-    m_pViewSelectedT->setText(text);
+    m_pViewSelectedT->setText(bcdock::titleText(boundSimulation(), m_selection));
 }
 
 void CDravoBCDataDock::on_m_pViewSelectedT_clicked()
 {
-    if (!boundSimulation())
-        return;
-    QStringList names;
-    for (const BCReference& reference : m_selection)
-        if (const CDravoUnsBlock* block = blockOf(reference.blockId))
-            names.append(block->getBCName(reference.bcId));
-    QMessageBox::information(this, tr("Selected Items"),
-                             tr("Selected Boundary Conditions:\n") + names.join(QLatin1Char('\n')),
-                             QMessageBox::Ok);
+    bcdock::showSelectedNames(this, boundSimulation(), m_selection);
 }
 
 void CDravoBCDataDock::refreshSubType(bool apply)
@@ -540,27 +486,6 @@ void CDravoBCDataDock::on_m_pCloseB_clicked()
     hideDock();
 }
 
-ISelectable* CDravoBCDataDock::faceOf(const BCReference& reference) const
-{
-    for (ISelectable* selectable :
-         SelectableManager()->getItemSelectableList(m_nViewId, m_nSimulationId, reference.blockId, 2))
-        if (bcIdOf(selectable) == reference.bcId)
-            return selectable;
-    return nullptr;
-}
-
-void CDravoBCDataDock::applyTransparency(int transparency)
-{
-    if (m_nViewId == -1)
-        return;
-    for (const BCReference& reference : m_selection)
-        for (ISelectable* selectable :
-             SelectableManager()->getItemSelectableList(m_nViewId, m_nSimulationId, reference.blockId, 2))
-            if (bcIdOf(selectable) == reference.bcId)
-                selectable->setAlphaValue(100 - transparency, false);
-    WidgetManager()->refreshView(m_nViewId, false, true);
-}
-
 void CDravoBCDataDock::SlotTransparencyChanged(int value)
 {
     m_transparency.changed(m_pUi->m_pTransparencySlider, m_pUi->m_pTransparencySpinBox, value,
@@ -576,13 +501,10 @@ void CDravoBCDataDock::on_m_pColormapB_clicked()
 {
     if (m_nViewId == -1 || m_selection.isEmpty())
         return;
-    ISelectable* face = faceOf(m_selection.first());
+    ISelectable* face = bcdock::faceOf(m_nViewId, m_nSimulationId, m_selection.first());
     if (!face)
         return;
-    SelectableManager()->selectOnly(m_nViewId, m_nSimulationId, face);
-    CColormapDialog dialog(nullptr);
-    dialog.setViewSimulationId(m_nViewId, m_nSimulationId, true);
-    dialog.exec();
+    bcdock::runColormapDialog(m_nViewId, m_nSimulationId, face);
     updateData();
     WidgetManager()->refreshView(m_nViewId, false, true);
 }

@@ -11,6 +11,7 @@
 #include "docks/dockwidget.h"
 #include "docks/internal/transparencyeditor.h"
 #include "modules/unstructured/dravoenums.h"
+#include "modules/unstructured/internal/bcdockselection.h"
 
 #include <QList>
 #include <QStringList>
@@ -31,15 +32,7 @@ class CDravoBCDataDock : public CDockWidget
 
 public:
     // One BC: its block item and its id under the block's "BC".
-    struct BCReference
-    {
-        qint64 blockId = -1;
-        qint64 bcId = -1;
-        bool operator==(const BCReference& other) const
-        {
-            return blockId == other.blockId && bcId == other.bcId;
-        }
-    };
+    using BCReference = bcdock::SBCReference;
 
     explicit CDravoBCDataDock(QWidget* parent);
     ~CDravoBCDataDock() override;
@@ -113,19 +106,15 @@ private:
     ISimulation* boundSimulation() const;
     CDravoUnsBlock* blockOf(qint64 blockId) const;
     bool exists(const BCReference& reference) const;
-    // The face of the reference in the dock's view, or none.
-    ISelectable* faceOf(const BCReference& reference) const;
     // The block's occurrences that an edit of the reference reaches.
     QVector<CDravoUnsBlock*> occurrencesOf(ISimulation* simulation, const BCReference& reference) const;
     // An editor's handler: writes its parameter only when the user changed
     // its text since the dock filled it.
     void editorFinished(int position);
     void setPanelEnabled(bool enabled);
-    void applyTransparency(int transparency);
 
     Ui::CDravoBCDataDock* m_pUi = nullptr;
-    QVector<qint64> m_simulationIdList;
-    QVector<QVector<BCReference>> m_storedSelectionList;
+    bcdock::CSelectionMemory m_memory;
     qint64 m_nViewId = -1;
     qint64 m_nSimulationId = -1;
     QVector<BCReference> m_selection;
