@@ -21,13 +21,12 @@
 #include "simulation/support/recordingdocumentgui.h"
 #include "support/boxcatcher.h"
 #include "support/caseviewfixture.h"
+#include "support/faceclick.h"
 #include "support/menuaction.h"
 #include "support/widgetimage.h"
-#include "views/oglviewer.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QPainter>
 #include <QSpinBox>
 #include <QToolBox>
 #include <QTemporaryDir>
@@ -49,14 +48,7 @@ class TestGlSelkaBCDockWindow : public QObject
     CUnsBlock* m_block = nullptr;
     qint64 m_wall = -1;
 
-    COpenGLDrawer* drawer() const
-    {
-        const qint64 view = m_window->getActiveViewId();
-        for (COglViewer* pane : m_window->getOglViewerList())
-            if (pane->m_nViewId == view)
-                return pane->m_pOglDrawer;
-        return nullptr;
-    }
+    COpenGLDrawer* drawer() const { return faceclick::activeDrawer(m_window.get()); }
 
     // The Selka and CGNS Unstructured modules each hold these docks, and
     // both serve Selka cases: the one that took the double-click last shows,
@@ -74,34 +66,6 @@ class TestGlSelkaBCDockWindow : public QObject
                         first = found;
                 }
         return first;
-    }
-
-    // A pixel of the view whose hover candidate is the selectable, found by
-    // moving the mouse over a grid of the view; (-1, -1) when none is.
-    QPoint pixelOf(ISelectable* target)
-    {
-        COpenGLDrawer* view = drawer();
-        QWindow* window = m_window->windowHandle();
-        for (int y = view->height() / 8; y < view->height(); y += view->height() / 8)
-            for (int x = view->width() / 8; x < view->width(); x += view->width() / 8) {
-                const QPoint p(x, y);
-                QCursor::setPos(view->mapToGlobal(p));
-                QTest::mouseMove(window, view->mapTo(m_window.get(), p));
-                if (view->m_listHoverSelectables.value(int(view->m_nHoverIndex)) == target)
-                    return p;
-            }
-        return QPoint(-1, -1);
-    }
-
-    // The view's picture with the dock's to its right.
-    static QImage beside(const QImage& view, const QImage& dock)
-    {
-        QImage both(view.width() + dock.width(), qMax(view.height(), dock.height()), QImage::Format_RGB32);
-        both.fill(Qt::white);
-        QPainter painter(&both);
-        painter.drawImage(0, 0, view);
-        painter.drawImage(view.width(), 0, dock);
-        return both;
     }
 
 private slots:
@@ -161,7 +125,7 @@ private slots:
         const qint64 view = m_window->getActiveViewId();
         const QVector<ISelectable*> faces = m_block->getBCSelectable(view, m_wall);
         QVERIFY(!faces.isEmpty());
-        const QPoint at = pixelOf(faces.first());
+        const QPoint at = faceclick::pixelOf(m_window.get(), drawer(), faces.first());
         QVERIFY2(at.x() >= 0, "no pixel of the view shows the wall face");
         QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, drawer()->mapTo(m_window.get(), at));
         QTRY_VERIFY(dock<CSelkaBCDataDock>()->isVisible());
@@ -175,7 +139,7 @@ private slots:
         // The filled flow-condition page of the wall.
         bcDock->findChild<QToolBox*>(QStringLiteral("m_pToolBox"))->setCurrentIndex(1);
         const QImage viewImage = settledImage(drawer());
-        const QString docked = checkWidgetImage(beside(viewImage, bcDock->grab().toImage()), "app",
+        const QString docked = checkWidgetImage(faceclick::beside(viewImage, bcDock->grab().toImage()), "app",
                                                 "selka-bc-dock-window-docked", 16, 400);
         QVERIFY2(docked.isEmpty(), qPrintable(docked));
         bcDock->setFloating(true);
