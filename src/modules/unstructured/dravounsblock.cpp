@@ -31,6 +31,11 @@ double CDravoUnsBlock::getBCParameter(qint64 bcId, const QString& name) const
     return getParameterDouble(QStringLiteral("BC.%1.Parameter.").arg(bcId) + name, kUnset);
 }
 
+qint64 CDravoUnsBlock::getBCIsDistance(qint64 bcId) const
+{
+    return getParameterInt(QStringLiteral("BC.%1.IsDistance").arg(bcId), 2);
+}
+
 void CDravoUnsBlock::setBCParameter(qint64 bcId, const QString& name, double value)
 {
     setParameter(QStringLiteral("BC.%1.Parameter.").arg(bcId) + name, value, kUnset);

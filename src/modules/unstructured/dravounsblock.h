@@ -20,6 +20,8 @@ public:
     // "BC.<id>.Parameter.<name>", a boundary value ("Temperature", "Qs",
     // "Robin_A", ...); 999999 when not set.
     double getBCParameter(qint64 bcId, const QString& name) const;
+    // "BC.<id>.IsDistance"; 2 when absent.
+    qint64 getBCIsDistance(qint64 bcId) const;
     void setBCParameter(qint64 bcId, const QString& name, double value);
 
     // The block's "--uns" section followed by the section of each BC;

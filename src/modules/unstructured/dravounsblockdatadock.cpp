@@ -1,14 +1,32 @@
-// CDravoUnsBlockDataDock: construction.
+// CDravoUnsBlockDataDock: the Dravo module type and the Dravo block's scale.
 #include "modules/unstructured/dravounsblockdatadock.h"
 
+#include "simulation/moduleinterface.h"
+#include "modules/unstructured/dravounsblock.h"
+
 CDravoUnsBlockDataDock::CDravoUnsBlockDataDock(QWidget* parent)
-    : CDockWidget(parent)
+    : CSelkaUnsBlockDataDock(parent, QStringLiteral("CDravoUnsBlockDataDock"))
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("CDravoUnsBlockDataDock"));
-    resize(271, 429);
-    setWindowTitle(QStringLiteral("DockWidget"));
-    setWidget(new QWidget(this));
 }
 
 CDravoUnsBlockDataDock::~CDravoUnsBlockDataDock() = default;
+
+bool CDravoUnsBlockDataDock::servesModuleType(qint64 moduleType) const
+{
+    return moduleType == MODULE_DRAVO;
+}
+
+bool CDravoUnsBlockDataDock::readGridScale(const CItem* item, double& scale) const
+{
+    const auto* block = dynamic_cast<const CDravoUnsBlock*>(item);
+    if (!block)
+        return false;
+    scale = block->getScale();
+    return true;
+}
+
+void CDravoUnsBlockDataDock::writeGridScale(CItem* item, double scale) const
+{
+    if (auto* block = dynamic_cast<CDravoUnsBlock*>(item))
+        block->setScale(scale);
+}

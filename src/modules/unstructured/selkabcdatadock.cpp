@@ -4,14 +4,12 @@
 #include "modules/unstructured/selkabcdatadock.h"
 
 #include "core/preferences.h"
-#include "dialogs/colormapdialog.h"
 #include "dialogs/lineedit.h"
 #include "modules/unstructured/selkavocabulary.h"
 #include "modules/unstructured/ui_selkabcdatadock.h"
 #include "modules/unstructured/unsblock.h"
-#include "modules/unstructured/unstructuredbcselectable.h"
-#include "selectables/selectablemanager.h"
 #include "simulation/drawable.h"
+#include "simulation/selectable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
@@ -19,7 +17,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolBox>
@@ -36,12 +33,6 @@ bool servesSimulation(qint64 simulationId)
 {
     const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
     return simulation && (simulation->getModuleType() == 2 || simulation->getModuleType() == 8);
-}
-
-qint64 bcIdOf(const ISelectable* selectable)
-{
-    const auto* face = dynamic_cast<const CUnstructuredBCSelectable*>(selectable);
-    return face ? face->getBCId() : -1;
 }
 
 CUnsBlock* blockOf(const ISimulation* simulation, qint64 blockId)
@@ -63,7 +54,9 @@ QString parameterText(double value)
 CSelkaBCDataDock::CSelkaBCDataDock(QWidget* parent)
     : CDockWidget(parent)
     , m_pUi(new Ui::CSelkaBCDataDock)
-    , m_transparency([this](int transparency) { applyTransparency(transparency); })
+    , m_transparency([this](int transparency) {
+        bcdock::applyTransparency(m_nViewId, m_nSimulationId, m_selection, transparency);
+    })
 {
     m_pUi->setupUi(this);
     Preferences()->updateFont(this, false);
@@ -78,8 +71,7 @@ CSelkaBCDataDock::~CSelkaBCDataDock()
 
 void CSelkaBCDataDock::initializeData()
 {
-    m_simulationIdList.clear();
-    m_selectionList.clear();
+    m_memory.clear();
     m_nViewId = -1;
     m_nSimulationId = -1;
     m_selection.clear();
@@ -124,22 +116,11 @@ void CSelkaBCDataDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selecta
     if (!getIsUsable() || selectables.isEmpty() || !selectables.first())
         return;
     const qint64 simulationId = selectables.first()->getSimulationId();
-    if (!servesSimulation(simulationId))
-        return;
     QVector<BCReference> selection;
-    for (ISelectable* selectable : selectables) {
-        if (!selectable || selectable->getMask() != 2)
-            return;
-        selection.append({selectable->getItemId(), bcIdOf(selectable)});
-    }
+    if (!servesSimulation(simulationId) || !bcdock::selectionOf(selectables, simulationId, selection))
+        return;
     emit SignalCloseExcept(this);
-    const int at = m_simulationIdList.indexOf(simulationId);
-    if (at >= 0) {
-        m_selectionList[at] = selection;
-    } else {
-        m_simulationIdList.append(simulationId);
-        m_selectionList.append(selection);
-    }
+    m_memory.store(simulationId, selection);
     if (simulationId == m_nSimulationId && selection == m_selection) {
         show();
         return;
@@ -156,25 +137,13 @@ void CSelkaBCDataDock::SlotSelectableDeleted(ISelectable* selectable)
     if (!selectable || !servesSimulation(selectable->getSimulationId()) || selectable->getMask() != 2)
         return;
     const qint64 simulationId = selectable->getSimulationId();
-    const int at = m_simulationIdList.indexOf(simulationId);
-    if (at < 0)
+    if (!m_memory.drop(simulationId, {selectable->getItemId(), bcdock::bcIdOf(selectable)}))
         return;
-    const int position = m_selectionList[at].indexOf({selectable->getItemId(), bcIdOf(selectable)});
-    if (position < 0)
+    if (simulationId != m_nSimulationId)
         return;
-    m_selectionList[at].remove(position);
-    if (m_selectionList[at].isEmpty()) {
-        m_simulationIdList.remove(at);
-        m_selectionList.remove(at);
-        if (simulationId == m_nSimulationId) {
-            m_nSimulationId = -1;
-            m_selection.clear();
-            updateData();
-        }
-    } else if (simulationId == m_nSimulationId) {
-        m_selection = m_selectionList[at];
-        updateData();
-    }
+    if (!m_memory.recall(simulationId, m_selection))
+        m_nSimulationId = -1;
+    updateData();
 }
 
 void CSelkaBCDataDock::SlotRefreshAll()
@@ -185,14 +154,7 @@ void CSelkaBCDataDock::SlotRefreshAll()
 
 void CSelkaBCDataDock::setSimulationId(qint64 simulationId)
 {
-    const int at = m_simulationIdList.indexOf(simulationId);
-    if (at >= 0) {
-        m_nSimulationId = simulationId;
-        m_selection = m_selectionList.at(at);
-    } else {
-        m_nSimulationId = -1;
-        m_selection.clear();
-    }
+    m_nSimulationId = m_memory.recall(simulationId, m_selection) ? simulationId : -1;
     updateData();
     setIsUsable(servesSimulation(simulationId));
     if (!getIsUsable())
@@ -207,8 +169,7 @@ void CSelkaBCDataDock::setViewSimulationId(qint64, qint64 simulationId)
 void CSelkaBCDataDock::hideDock()
 {
     m_nSimulationId = -1;
-    m_simulationIdList.clear();
-    m_selectionList.clear();
+    m_memory.clear();
     hide();
 }
 
@@ -393,7 +354,7 @@ void CSelkaBCDataDock::updateData()
     updateFlowEntryVisibility();
 
     if (m_nViewId != -1 && !m_selection.isEmpty()) {
-        if (ISelectable* face = faceOf(m_selection.first())) {
+        if (ISelectable* face = bcdock::faceOf(m_nViewId, m_nSimulationId, m_selection.first())) {
             const QVector<IDrawable*> drawables = face->getDrawableList(false);
             IDrawable* first = drawables.isEmpty() ? nullptr : drawables.first();
             CTransparencyEditor::show(m_pUi->m_pTransparencySlider, m_pUi->m_pTransparencySpinBox,
@@ -418,15 +379,7 @@ void CSelkaBCDataDock::applySubTypeRules(qint64 subType)
 void CSelkaBCDataDock::refreshTitle()
 {
     setWindowTitle(QString());
-    const ISimulation* simulation = boundSimulation();
-    QString text = tr("Boundary: Not Selected");
-    if (simulation && m_selection.size() == 1) {
-        if (const CUnsBlock* block = blockOf(simulation, m_selection.first().blockId))
-            text = tr("Boundary: %1").arg(block->getBCName(m_selection.first().bcId).toHtmlEscaped());
-    } else if (simulation && m_selection.size() > 1) {
-        text = tr("Boundary: <a href='show'>Multiple Selection</a>");
-    }
-    m_pTitleT->setText(text);
+    m_pTitleT->setText(bcdock::titleText(boundSimulation(), m_selection));
 }
 
 void CSelkaBCDataDock::refreshSubType(bool apply)
@@ -602,27 +555,6 @@ void CSelkaBCDataDock::on_m_pMassFlowRateE_editingFinished()
     setBCParameter(QStringLiteral("MassFlowRate"), m_pUi->m_pMassFlowRateE->text());
 }
 
-ISelectable* CSelkaBCDataDock::faceOf(const BCReference& reference) const
-{
-    for (ISelectable* selectable :
-         SelectableManager()->getItemSelectableList(m_nViewId, m_nSimulationId, reference.blockId, 2))
-        if (bcIdOf(selectable) == reference.bcId)
-            return selectable;
-    return nullptr;
-}
-
-void CSelkaBCDataDock::applyTransparency(int transparency)
-{
-    if (m_nViewId == -1)
-        return;
-    for (const BCReference& reference : m_selection)
-        for (ISelectable* selectable :
-             SelectableManager()->getItemSelectableList(m_nViewId, m_nSimulationId, reference.blockId, 2))
-            if (bcIdOf(selectable) == reference.bcId)
-                selectable->setAlphaValue(100 - transparency, false);
-    WidgetManager()->refreshView(m_nViewId, false, true);
-}
-
 void CSelkaBCDataDock::SlotTransparencyChanged(int value)
 {
     m_transparency.changed(m_pUi->m_pTransparencySlider, m_pUi->m_pTransparencySpinBox, value,
@@ -638,27 +570,15 @@ void CSelkaBCDataDock::on_m_pColormapB_clicked()
 {
     if (m_nViewId == -1 || m_selection.isEmpty())
         return;
-    ISelectable* face = faceOf(m_selection.first());
+    ISelectable* face = bcdock::faceOf(m_nViewId, m_nSimulationId, m_selection.first());
     if (!face)
         return;
-    SelectableManager()->selectOnly(m_nViewId, m_nSimulationId, face);
-    CColormapDialog dialog(nullptr);
-    dialog.setViewSimulationId(m_nViewId, m_nSimulationId, true);
-    dialog.exec();
+    bcdock::runColormapDialog(m_nViewId, m_nSimulationId, face);
     updateData();
     WidgetManager()->refreshView(m_nViewId, false, true);
 }
 
 void CSelkaBCDataDock::on_m_pViewSelectedT_clicked()
 {
-    const ISimulation* simulation = boundSimulation();
-    if (!simulation)
-        return;
-    QStringList names;
-    for (const BCReference& reference : m_selection)
-        if (const CUnsBlock* block = blockOf(simulation, reference.blockId))
-            names.append(block->getBCName(reference.bcId));
-    QMessageBox::information(this, tr("Selected Items"),
-                             tr("Selected Boundary Conditions:\n") + names.join(QLatin1Char('\n')),
-                             QMessageBox::Ok);
+    bcdock::showSelectedNames(this, boundSimulation(), m_selection);
 }

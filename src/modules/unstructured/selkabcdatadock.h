@@ -9,6 +9,7 @@
 
 #include "docks/dockwidget.h"
 #include "docks/internal/transparencyeditor.h"
+#include "modules/unstructured/internal/bcdockselection.h"
 
 #include <QVector>
 
@@ -26,15 +27,7 @@ class CSelkaBCDataDock : public CDockWidget
 
 public:
     // One BC: its block item and its id under the block's "BC".
-    struct BCReference
-    {
-        qint64 blockId = -1;
-        qint64 bcId = -1;
-        bool operator==(const BCReference& other) const
-        {
-            return blockId == other.blockId && bcId == other.bcId;
-        }
-    };
+    using BCReference = bcdock::SBCReference;
 
     explicit CSelkaBCDataDock(QWidget* parent);
     ~CSelkaBCDataDock() override;
@@ -100,18 +93,14 @@ public slots:
 
 private:
     ISimulation* boundSimulation() const;
-    // The face of the reference in the dock's view, or none.
-    ISelectable* faceOf(const BCReference& reference) const;
     // The block's occurrences that an edit of the reference reaches.
     QVector<CUnsBlock*> occurrencesOf(ISimulation* simulation, const BCReference& reference) const;
-    void applyTransparency(int transparency);
     // The sub-type rules: mass flow for Outlet, no Mach and angles for
     // Stagnation-Inlet.
     void applySubTypeRules(qint64 subType);
 
     Ui::CSelkaBCDataDock* m_pUi = nullptr;
-    QVector<qint64> m_simulationIdList;
-    QVector<QVector<BCReference>> m_selectionList;
+    bcdock::CSelectionMemory m_memory;
     qint64 m_nViewId = -1;
     qint64 m_nSimulationId = -1;
     QVector<BCReference> m_selection;

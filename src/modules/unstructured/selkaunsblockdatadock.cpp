@@ -19,9 +19,16 @@ constexpr double kUnsetScale = 999999.0;
 }
 
 CSelkaUnsBlockDataDock::CSelkaUnsBlockDataDock(QWidget* parent)
+    : CSelkaUnsBlockDataDock(parent, QString())
+{
+}
+
+CSelkaUnsBlockDataDock::CSelkaUnsBlockDataDock(QWidget* parent, const QString& objectName)
     : CDockWidget(parent)
     , m_pUi(new Ui::CSelkaUnsBlockDataDock)
 {
+    if (!objectName.isEmpty())
+        setObjectName(objectName);
     m_pUi->setupUi(this);
     Preferences()->updateFont(this, false);
     initializeData();
@@ -150,6 +157,12 @@ void CSelkaUnsBlockDataDock::SlotSelectableDoubleClicked(QVector<ISelectable*> s
     if (!servesSimulation(simulationId) || selectable->getMask() != 1)
         return;
     const qint64 blockId = selectable->getItemId();
+    // Only blocks carry a grid scale: another item's selectable (a log
+    // item's) opens nothing.
+    CItem* item = SimulationManager()->getSimulation(simulationId)->getItem(blockId, -1);
+    double scale = 0.0;
+    if (!item || item->getItemType() != 0 || !readGridScale(item, scale))
+        return;
     emit SignalCloseExcept(this);
     const int at = m_simulationIdList.indexOf(simulationId);
     if (at >= 0) {

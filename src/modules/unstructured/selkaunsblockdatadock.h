@@ -2,6 +2,8 @@
 // (or of an unstructured CGNS case) and edits its grid scale. The Selka and
 // CGNS Unstructured modules each make one; the main window adds it hidden.
 // It keeps, per simulation, the block opened last there while it stays open.
+// The Dravo block dock is its twin: it serves other module types and another
+// block class through the protected virtuals.
 #pragma once
 
 #include "docks/dockwidget.h"
@@ -45,6 +47,9 @@ public slots:
     void on_m_pScaleE_editingFinished();
 
 protected:
+    // Builds the dock under the object name (a twin of another module).
+    CSelkaUnsBlockDataDock(QWidget* parent, const QString& objectName);
+
     // Whether the dock serves simulations of the module type.
     virtual bool servesModuleType(qint64 moduleType) const;
     // The block's grid scale (999999: not set); false when the item is no

@@ -6,7 +6,10 @@
 // (reopening, switching, another module, deletion).
 
 #include "io/dataservices.h"
+#include "modules/unstructured/cgnsunstructsimulation.h"
 #include "modules/unstructured/dravosimulation.h"
+#include "modules/unstructured/dravounsblock.h"
+#include "modules/unstructured/selkaunsblockdatadock.h"
 #include "modules/unstructured/selkabcdatadock.h"
 #include "modules/unstructured/selkasimulation.h"
 #include "modules/unstructured/ui_selkabcdatadock.h"
@@ -25,6 +28,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QToolBox>
 #include <QtTest>
 
@@ -73,10 +77,10 @@ class TestSelkaBCDock : public QObject
         qint64 view = -1;
     };
 
-    SCase makeCase()
+    SCase makeCase(CSelkaSimulation* simulation = nullptr)
     {
         SCase c;
-        c.simulation = new CSelkaSimulation;
+        c.simulation = simulation ? simulation : new CSelkaSimulation;
         c.view = ++m_nextView;
         SimulationManager()->addSimulation(c.simulation, c.view);
         c.block = dynamic_cast<CUnsBlock*>(unscase::addBlock(c.simulation, m_path, QStringLiteral("cube")));
@@ -99,6 +103,15 @@ class TestSelkaBCDock : public QObject
 
     // BC ids of the cube: xmin xmax ymin ymax zmin wall.
     static qint64 bc(const SCase& c, int position) { return c.block->getBCId(position); }
+
+    // The id of the cube's BC of that name.
+    static qint64 named(const SCase& c, const char* name)
+    {
+        for (qint64 id : c.block->getBCIdList())
+            if (c.block->getBCName(id) == QLatin1String(name))
+                return id;
+        return -1;
+    }
 
 private slots:
     void initTestCase()
@@ -377,6 +390,90 @@ private slots:
         dock.setViewSimulationId(first.view, first.simulation->getId());
         QCOMPARE(dock.getSimulationId(), qint64(-1));
         QVERIFY(!dock.isVisible());
+    }
+    // Faces of other modules, and of a CGNS Unstructured case (type 8).
+    void otherModulesAndType8()
+    {
+        CSelkaBCDataDock dock(nullptr);
+        auto* dravo = new CDravoSimulation;
+        const qint64 dravoView = ++m_nextView;
+        SimulationManager()->addSimulation(dravo, dravoView);
+        auto* dravoBlock = dynamic_cast<CDravoUnsBlock*>(unscase::addBlock(dravo, m_path, QStringLiteral("cube")));
+        QVERIFY(dravoBlock);
+        const QVector<ISelectable*> dravoFaces = dravoBlock->getBCSelectable(dravoView, dravoBlock->getBCId(0));
+        QVERIFY(!dravoFaces.isEmpty());
+        QCOMPARE(dravoFaces.first()->getMask(), qint64(2));
+        dock.SlotSelectableDoubleClicked(dravoFaces.first());
+        QVERIFY(!dock.isVisible());
+        SCase cgns = makeCase(new CCgnsUnstructSimulation);
+        QCOMPARE(cgns.simulation->getModuleType(), qint64(8));
+        dock.SlotSelectableDoubleClicked(faces(cgns, {named(cgns, "wall")}));
+        QVERIFY(dock.isVisible());
+        QCOMPARE(dock.getSimulationId(), cgns.simulation->getId());
+        QCOMPARE(comboText(&dock, "m_pTypeCB"), QStringLiteral("Wall"));
+        dock.hideDock();
+    }
+
+    // Scripted edits through both docks, then the block's "--uns" and "--bc"
+    // sections against the stored text.
+    void inputFileGolden()
+    {
+        SCase c = makeCase();
+        CSelkaBCDataDock dock(nullptr);
+        QComboBox* type = child<QComboBox>(&dock, "m_pTypeCB");
+        QComboBox* sub = child<QComboBox>(&dock, "m_pSubTypeCB");
+        // xmin: a farfield outlet with a pressure and a mass flow.
+        dock.SlotSelectableDoubleClicked(faces(c, {named(c, "xmin")}));
+        type->setCurrentIndex(type->findText(QStringLiteral("Farfield")));
+        sub->setCurrentIndex(sub->findText(QStringLiteral("Outlet")));
+        finish(&dock, "m_pPressureE", QStringLiteral("95000"));
+        finish(&dock, "m_pTemperatureE", QStringLiteral("288.15"));
+        finish(&dock, "m_pMassFlowRateE", QStringLiteral("2.5"));
+        // xmax and ymin: farfield inlets given by Mach and angles, then by U, V, W.
+        dock.SlotSelectableDoubleClicked(faces(c, {named(c, "xmax"), named(c, "ymin")}));
+        type->setCurrentIndex(type->findText(QStringLiteral("Farfield")));
+        finish(&dock, "m_pMachE", QStringLiteral("0.8"));
+        finish(&dock, "m_pAlphaE", QStringLiteral("2"));
+        finish(&dock, "m_pPressureE", QStringLiteral("101325"));
+        finish(&dock, "m_pMassFlowRateE", QStringLiteral("7"));
+        dock.SlotSelectableDoubleClicked(faces(c, {named(c, "ymin")}));
+        child<QComboBox>(&dock, "m_pFlowEntryCB")->setCurrentIndex(2);
+        finish(&dock, "m_pUE", QStringLiteral("100"));
+        finish(&dock, "m_pVE", QStringLiteral("0"));
+        finish(&dock, "m_pWE", QStringLiteral("-5"));
+        // ymax: symmetry; wall: a wall-function wall left out of the distance.
+        dock.SlotSelectableDoubleClicked(faces(c, {named(c, "ymax")}));
+        type->setCurrentIndex(type->findText(QStringLiteral("Symmetry")));
+        dock.SlotSelectableDoubleClicked(faces(c, {named(c, "wall")}));
+        sub->setCurrentIndex(sub->findText(QStringLiteral("No Slip (Wall Function)")));
+        child<QComboBox>(&dock, "m_pIsDistanceCB")->setCurrentIndex(0);
+        dock.hideDock();
+        CSelkaUnsBlockDataDock blockDock(nullptr);
+        blockDock.SlotSelectableDoubleClicked(c.block->getMainSelectable(c.view));
+        QLineEdit* scale = blockDock.findChild<QLineEdit*>(QStringLiteral("m_pScaleE"));
+        scale->setText(QStringLiteral("2.5"));
+        QMetaObject::invokeMethod(scale, "editingFinished");
+        blockDock.hideDock();
+
+        // The writer leaves pressure and temperature to the solver's scope
+        // data; the dock stored them.
+        QCOMPARE(c.block->getBCParameter(named(c, "xmin"), QStringLiteral("Pressure")), 95000.0);
+        QCOMPARE(c.block->getBCParameter(named(c, "xmin"), QStringLiteral("Temperature")), 288.15);
+        QString text;
+        QTextStream stream(&text);
+        c.block->exportInputFile(stream);
+        stream.flush();
+        text.replace(QFileInfo(m_path).absolutePath(), QStringLiteral("@GRID@"));
+        const QString goldenPath = QStringLiteral(ORVEL_SOURCE_DIR "/tests/golden/selka_bc_dock_edits.inp");
+        QFile golden(goldenPath);
+        QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(goldenPath));
+        const QString expected = QString::fromUtf8(golden.readAll());
+        if (text != expected) {
+            QFile actual(QDir::current().filePath(QStringLiteral("selka_bc_dock_edits.actual.inp")));
+            if (actual.open(QIODevice::WriteOnly))
+                actual.write(text.toUtf8());
+        }
+        QCOMPARE(text, expected);
     }
 };
 
