@@ -5,7 +5,7 @@
 
 #include "core/preferences.h"
 #include "dialogs/lineedit.h"
-#include "docks/docknumbers.h"
+#include "core/textvalidator.h"
 #include "modules/unstructured/dravounsblock.h"
 #include "modules/unstructured/dravovocabulary.h"
 #include "modules/unstructured/ui_dravobcdatadock.h"
@@ -254,7 +254,7 @@ void CDravoBCDataDock::setBCParameter(const QString& name, const QString& text)
     if (m_bUpdating)
         return;
     double value = kUnset;
-    if (!text.trimmed().isEmpty() && !docknumbers::readNumber(text, value))
+    if (!text.trimmed().isEmpty() && !CTextValidator::readNumber(text, value))
         return;
     ISimulation* simulation = boundSimulation();
     if (!simulation || getBCParameter(name) == value)
