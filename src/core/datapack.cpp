@@ -1107,6 +1107,41 @@ QString CDataPack::getSubParameterString(QString group, QString name, QString de
     return getParameterString(QStringLiteral("%1.%2").arg(group, name), def);
 }
 
+long long CDataPack::getSubParameterInt(QString group, QString name, long long def) const
+{
+    return getParameterInt(QStringLiteral("%1.%2").arg(group, name), def);
+}
+
+bool CDataPack::getSubParameterBool(QString group, QString name, bool def) const
+{
+    return getParameterBool(QStringLiteral("%1.%2").arg(group, name), def);
+}
+
+double CDataPack::getSubParameterDouble(QString group, QString name, double def) const
+{
+    return getParameterDouble(QStringLiteral("%1.%2").arg(group, name), def);
+}
+
+void CDataPack::setSubParameter(QString group, QString name, bool value, bool def)
+{
+    setParameter(QStringLiteral("%1.%2").arg(group, name), value, def);
+}
+
+void CDataPack::setSubParameter(QString group, QString name, long long value, long long def)
+{
+    setParameter(QStringLiteral("%1.%2").arg(group, name), value, def);
+}
+
+void CDataPack::setSubParameter(QString group, QString name, double value, double def)
+{
+    setParameter(QStringLiteral("%1.%2").arg(group, name), value, def);
+}
+
+void CDataPack::setSubParameter(QString group, QString name, QString value, QString def)
+{
+    setParameter(QStringLiteral("%1.%2").arg(group, name), value, def);
+}
+
 // ---- Name lists ---------------------------------------------------------------
 
 template <typename T> QStringList CDataPack::nameList(const QString& prefix) const

@@ -56,6 +56,14 @@ public:
     virtual QVector<double> convertToDoubleList(QVector<DVector3D> list) const;
     // getParameterString("group.name", def).
     virtual QString getSubParameterString(QString group, QString name, QString def) const;
+    // The same "group.name" key for the other kinds.
+    long long getSubParameterInt(QString group, QString name, long long def) const;
+    bool getSubParameterBool(QString group, QString name, bool def) const;
+    double getSubParameterDouble(QString group, QString name, double def) const;
+    void setSubParameter(QString group, QString name, bool value, bool def);
+    void setSubParameter(QString group, QString name, long long value, long long def);
+    void setSubParameter(QString group, QString name, double value, double def);
+    void setSubParameter(QString group, QString name, QString value, QString def);
     // A copy of the subject the key leads to; an empty pack when there is none.
     virtual CDataPack getDataPack(QString key) const;
     // Copies the pack into the subject the key leads to, creating subjects on the way.

@@ -24,8 +24,8 @@ void CNubraItemDock::initializeData()
 {
     m_simulationIds.clear();
     m_itemIds.clear();
-    m_nSimulationId = -1;
-    m_nItemId = -1;
+    m_itemIdLists.clear();
+    setCurrent(-1, {});
     m_nPickTarget = -1;
     clearData();
 }
@@ -38,8 +38,10 @@ bool CNubraItemDock::servesSimulationType(qint64 type) const
 void CNubraItemDock::setSimulationId(qint64 simulationId)
 {
     const int i = m_simulationIds.indexOf(simulationId);
-    m_nSimulationId = i >= 0 ? simulationId : -1;
-    m_nItemId = i >= 0 ? m_itemIds[i] : -1;
+    if (i >= 0)
+        setCurrent(simulationId, m_itemIdLists[i]);
+    else
+        setCurrent(-1, {});
     updateData();
     ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
     setIsUsable(simulation && servesSimulationType(simulation->getModuleType()));
@@ -56,13 +58,8 @@ void CNubraItemDock::hideDock()
 {
     if (m_nPickTarget != -1)
         withdrawMouseClickReceiver();
-    const int i = m_simulationIds.indexOf(m_nSimulationId);
-    if (i >= 0) {
-        m_simulationIds.remove(i);
-        m_itemIds.remove(i);
-    }
-    m_nSimulationId = -1;
-    m_nItemId = -1;
+    removeEntry(m_simulationIds.indexOf(m_nSimulationId));
+    setCurrent(-1, {});
     m_nPickTarget = -1;
     hide();
 }
@@ -92,13 +89,14 @@ bool CNubraItemDock::showSelectable(ISelectable* pSelectable)
     const int i = m_simulationIds.indexOf(simulationId);
     if (i >= 0) {
         m_itemIds[i] = itemId;
+        m_itemIdLists[i] = {itemId};
     } else {
         m_simulationIds.append(simulationId);
         m_itemIds.append(itemId);
+        m_itemIdLists.append({itemId});
     }
     if (simulationId != m_nSimulationId || itemId != m_nItemId) {
-        m_nSimulationId = simulationId;
-        m_nItemId = itemId;
+        setCurrent(simulationId, {itemId});
         updateData();
     }
     show();
@@ -113,13 +111,90 @@ void CNubraItemDock::forgetSelectable(ISelectable* pSelectable)
     const int i = m_simulationIds.indexOf(simulationId);
     if (i < 0 || m_itemIds[i] != pSelectable->getItemId())
         return;
-    m_simulationIds.remove(i);
-    m_itemIds.remove(i);
+    removeEntry(i);
     if (simulationId == m_nSimulationId) {
-        m_nSimulationId = -1;
-        m_nItemId = -1;
+        setCurrent(-1, {});
         updateData();
     }
+}
+
+bool CNubraItemDock::showSelectables(const QVector<ISelectable*>& list)
+{
+    if (!getIsUsable() || list.isEmpty() || !list.first())
+        return false;
+    ISimulation* simulation = SimulationManager()->getSimulation(list.first()->getSimulationId());
+    if (!simulation || !servesSimulationType(simulation->getModuleType()))
+        return false;
+    const qint64 mask = itemMaskFor(simulation->getModuleType());
+    QVector<qint64> itemIds;
+    itemIds.reserve(list.size());
+    for (ISelectable* selectable : list) {
+        if (!selectable || selectable->getMask() != mask)
+            return false;
+        itemIds.append(selectable->getItemId());
+    }
+    emit SignalCloseExcept(this);
+    const qint64 simulationId = simulation->getId();
+    const int i = m_simulationIds.indexOf(simulationId);
+    if (i >= 0) {
+        m_itemIds[i] = itemIds.first();
+        m_itemIdLists[i] = itemIds;
+    } else {
+        m_simulationIds.append(simulationId);
+        m_itemIds.append(itemIds.first());
+        m_itemIdLists.append(itemIds);
+    }
+    if (simulationId != m_nSimulationId || itemIds != m_currentItemIds) {
+        setCurrent(simulationId, itemIds);
+        updateData();
+    }
+    show();
+    return true;
+}
+
+bool CNubraItemDock::forgetSelectableFromList(ISelectable* pSelectable)
+{
+    if (!acceptsSelectable(pSelectable))
+        return false;
+    const qint64 simulationId = pSelectable->getSimulationId();
+    const int i = m_simulationIds.indexOf(simulationId);
+    if (i < 0)
+        return false;
+    QVector<qint64>& kept = m_itemIdLists[i];
+    const int at = kept.indexOf(pSelectable->getItemId());
+    if (at < 0)
+        return false;
+    kept.remove(at);
+    if (kept.isEmpty()) {
+        removeEntry(i);
+        if (simulationId == m_nSimulationId) {
+            setCurrent(-1, {});
+            updateData();
+        }
+        return true;
+    }
+    m_itemIds[i] = kept.first();
+    if (simulationId == m_nSimulationId) {
+        setCurrent(simulationId, kept);
+        updateData();
+    }
+    return true;
+}
+
+void CNubraItemDock::removeEntry(int index)
+{
+    if (index < 0)
+        return;
+    m_simulationIds.remove(index);
+    m_itemIds.remove(index);
+    m_itemIdLists.remove(index);
+}
+
+void CNubraItemDock::setCurrent(qint64 simulationId, const QVector<qint64>& itemIds)
+{
+    m_nSimulationId = simulationId;
+    m_currentItemIds = itemIds;
+    m_nItemId = itemIds.isEmpty() ? -1 : itemIds.first();
 }
 
 void CNubraItemDock::armPick(qint64 target)
@@ -130,18 +205,13 @@ void CNubraItemDock::armPick(qint64 target)
 
 void CNubraItemDock::forgetSimulation(qint64 simulationId)
 {
-    const int i = m_simulationIds.indexOf(simulationId);
-    if (i >= 0) {
-        m_simulationIds.remove(i);
-        m_itemIds.remove(i);
-    }
+    removeEntry(m_simulationIds.indexOf(simulationId));
     if (simulationId != m_nSimulationId)
         return;
     if (m_nPickTarget != -1)
         withdrawMouseClickReceiver();
     m_nPickTarget = -1;
-    m_nSimulationId = -1;
-    m_nItemId = -1;
+    setCurrent(-1, {});
     updateData();
 }
 

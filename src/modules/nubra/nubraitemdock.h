@@ -41,6 +41,12 @@ public:
     qint64 getCurrentItemId() const { return m_nItemId; }
     const QVector<qint64>& getSimulationIdList() const { return m_simulationIds; }
     const QVector<qint64>& getItemIdList() const { return m_itemIds; }
+    // The items the panel shows, in double-click order (duplicates stay); one
+    // id, or none, for a dock that keeps a single item.
+    const QVector<qint64>& getCurrentItemIds() const { return m_currentItemIds; }
+    // Per kept simulation, parallel to getSimulationIdList(): the items last
+    // double-clicked there (the first one is getItemIdList()'s entry).
+    const QVector<QVector<qint64>>& getItemIdLists() const { return m_itemIdLists; }
 
 protected:
     // The display mask of the dock's kind of item.
@@ -58,6 +64,16 @@ protected:
     bool showSelectable(ISelectable* pSelectable);
     // Drops a kept entry of the deleted selectable's item.
     void forgetSelectable(ISelectable* pSelectable);
+    // The double-click frame for a dock that edits several items at once:
+    // every selectable must be the dock's kind; the list counts for the first
+    // one's simulation. The panel is read again only when the simulation or
+    // the list (position by position) differs from what it shows. False, and
+    // nothing changed, when the list is not for this dock.
+    bool showSelectables(const QVector<ISelectable*>& list);
+    // Removes the first occurrence of the deleted item from its simulation's
+    // kept list; an emptied list forgets the simulation. The panel is read
+    // again when it showed that simulation. False when nothing was kept.
+    bool forgetSelectableFromList(ISelectable* pSelectable);
     // Arms picking for the target and announces the dock as the receiver.
     void armPick(qint64 target);
     // Drops the simulation's kept entry; the panel empties when it showed it.
@@ -89,9 +105,13 @@ protected:
 
 private:
     bool acceptsSelectable(ISelectable* pSelectable) const;
+    void removeEntry(int index);
+    void setCurrent(qint64 simulationId, const QVector<qint64>& itemIds);
 
     QVector<qint64> m_simulationIds;
     QVector<qint64> m_itemIds;
+    QVector<QVector<qint64>> m_itemIdLists;
+    QVector<qint64> m_currentItemIds;
     qint64 m_nSimulationId = -1;
     qint64 m_nItemId = -1;
 };

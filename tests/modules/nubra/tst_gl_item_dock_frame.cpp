@@ -235,6 +235,13 @@ private slots:
             if (auto* v = qobject_cast<CVertexDataDock*>(dock))
                 m_vertexDock = v;
         QVERIFY(m_vertexDock);
+        // The stand-in below takes the zones' double-clicks: the module's own
+        // zone dock, which takes them too and hides every other dock, stays out.
+        for (CDockWidget* dock : QVector<CDockWidget*>(m_window->getDockWidgetList()))
+            if (dock->objectName() == QLatin1String("CZoneDataDock")) {
+                m_window->connectDockWidget(dock, false);
+                dock->hide();
+            }
 
         m_first = newCase();
         CZone* probe = zone(m_first, QStringLiteral("Probe zone"));

@@ -17,6 +17,7 @@
 #include "modules/unstructured/dravosimulation.h"
 #include "modules/unstructured/selkalogitem.h"
 #include "modules/unstructured/selkasimulation.h"
+#include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/widgetmanager.h"
