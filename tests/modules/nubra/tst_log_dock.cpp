@@ -18,6 +18,7 @@
 #include "modules/unstructured/selkalogitem.h"
 #include "modules/unstructured/selkasimulation.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/selectable.h"
 #include "simulation/widgetmanager.h"
 #include "support/cgnscasefiles.h"
 #include "support/nubracase.h"
