@@ -104,8 +104,10 @@ def random_run_settings(rng, case):
         solver["Steps.Iterations"] = None if value == 500 else value
     lines.append("# CFL(MF):")
     start, cfl = 1, rng.choice([1.0, 0.5, 2.0])
-    solver["CFL.InitialMFCFL"] = None if cfl == 1.0 else cfl
-    for row in range(rng.randint(0, 3)):
+    rows = rng.randint(0, 3)
+    # Read from the first segment line only.
+    solver["CFL.InitialMFCFL"] = None if cfl == 1.0 or rows == 0 else cfl
+    for row in range(rows):
         end = start + rng.randint(1, 300)
         target = rng.choice([5.0, 10.0, 40.0])
         growth = rng.randrange(3)
