@@ -78,6 +78,7 @@ bool CNubraSimulation::readSolverEquationSet()
 {
     using namespace nubrasimulationequationset;
     const QVector<CItem*> zones = getImportedItems(*this, ITEM_TYPE_ZONE);
+    const QHash<QString, CItem*> zonesByName = indexByLogName(zones);
     const QStringList section =
         getGlobalLogSection(QStringLiteral("## Equation Set"), QStringLiteral("#############"), QString());
     CSolver& solver = m_solver;
@@ -212,7 +213,7 @@ bool CNubraSimulation::readSolverEquationSet()
             if (readLogReal(wordsOf(afterMarker(s, QStringLiteral("sigma_0:"))).value(0), sigma))
                 solver.setParameter(QStringLiteral("Numerical.HybridSigma0"), sigma, CSolver::kNotSet);
         } else if (head == QLatin1String("Zone")) {
-            auto* zone = dynamic_cast<CZone*>(findItemByLogName(zones, firstField(a)));
+            auto* zone = dynamic_cast<CZone*>(zonesByName.value(firstField(a)));
             if (!zone)
                 continue;
             if (s.contains(QLatin1String("Hybrid Blend:"))) {

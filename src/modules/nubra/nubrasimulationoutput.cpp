@@ -16,6 +16,7 @@ bool CNubraSimulation::readSolverOutput()
         solver.removeOutputFile(0);
 
     const QVector<CItem*> zones = getImportedItems(*this, ITEM_TYPE_ZONE);
+    const QHash<QString, CItem*> zonesByName = indexByLogName(zones);
     const QStringList& fileNames = getOutputParameterExtractedFileNames(TAMRIX_SOLVER_TALMO);
     const QStringList& names = getOutputParameterExtractedNames(TAMRIX_SOLVER_TALMO);
     for (const SOutputFileRecord& record : records) {
@@ -24,7 +25,7 @@ bool CNubraSimulation::readSolverOutput()
         QVector<bool> full;
         QSet<CItem*> covered;
         for (int k = 0; k < record.zoneNames.size(); ++k) {
-            CItem* zone = findItemByLogName(zones, record.zoneNames.at(k));
+            CItem* zone = zonesByName.value(record.zoneNames.at(k));
             bool whole = false;
             if (zone) {
                 IVector3D size = zone->getDimension();

@@ -31,7 +31,7 @@ bool CNubraSimulation::readSolverMultigrid()
     if (section.isEmpty())
         return true;
     CSolver& solver = m_solver;
-    const QVector<CItem*> zones = getImportedItems(*this, ITEM_TYPE_ZONE);
+    const QHash<QString, CItem*> zones = indexByLogName(getImportedItems(*this, ITEM_TYPE_ZONE));
     CZone* current = nullptr;
     long long level = 0;
     auto readInteger = [&solver](const QString& text, const char* key, long long def) {
@@ -62,7 +62,7 @@ bool CNubraSimulation::readSolverMultigrid()
             readInteger(colon.value(1).remove(QLatin1Char(' ')), "Numerical.MultigridDefectIterations", 0);
         } else if (words.value(0) == QLatin1String("zone")) {
             const QStringList name = words.value(1).split(QLatin1Char('~'), Qt::SkipEmptyParts);
-            auto* zone = dynamic_cast<CZone*>(findItemByLogName(zones, name.value(0)));
+            auto* zone = dynamic_cast<CZone*>(zones.value(name.value(0)));
             long long value = 0;
             if (zone && readLogInteger(name.value(1, QStringLiteral("0")), value) && value >= 0) {
                 current = zone;

@@ -120,11 +120,11 @@ bool CNubraSimulation::readSolverStepsIterations()
     solver.setParameter(QStringLiteral("CFL.NeqCFL"), blocks[2].mode, 1LL);
     solver.setCFLList(2, blocks[2].segments);
 
-    const QVector<CItem*> zones = getImportedItems(*this, ITEM_TYPE_ZONE);
+    const QHash<QString, CItem*> zones = indexByLogName(getImportedItems(*this, ITEM_TYPE_ZONE));
     for (const QString& line : section) {
         const QString s = QString(line).remove(QLatin1Char('#'));
-        auto* zone = dynamic_cast<CZone*>(
-            findItemByLogName(zones, s.split(QLatin1Char(':'), Qt::SkipEmptyParts).value(0).trimmed()));
+        auto* zone =
+            dynamic_cast<CZone*>(zones.value(s.split(QLatin1Char(':'), Qt::SkipEmptyParts).value(0).trimmed()));
         if (!zone)
             continue;
         double factor = 0.0;
