@@ -6,12 +6,17 @@
 //  - importGlobalLog of 5,000 zones with 10 boundary-condition lines each on
 //    one 5,000-block Plot3D file, next to one getGridDimensionList of a copy
 //    of that file (the first call, as the import's first check is).
-// Run from the build-bench folder; ORVEL_BENCH_LOG_MB and ORVEL_BENCH_ZONES
-// set other sizes.
+//  - each settings reader (equation set to files and folders) on a log of
+//    2,000 zones with every section and per-zone lines, padded with the
+//    solver's iteration lines to 1 GB, next to `grep -c '^#'` on that file;
+//    both count the comment lines.
+// Run from the build-bench folder; ORVEL_BENCH_LOG_MB, ORVEL_BENCH_ZONES and
+// ORVEL_BENCH_SETTINGS_ZONES / ORVEL_BENCH_SETTINGS_MB set other sizes.
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/phantom.h"
+#include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/zone.h"
 #include "simulation/simulationmanager.h"
 
@@ -214,6 +219,18 @@ void importZones()
 // (ten zones each), a hundredth as many formations (ten bodies each), one
 // cylinder phantom per body (every other one a shape with initial values),
 // padded with solver lines to 100 lines per zone.
+// The execution header and the zone section of zones z0, z1, ... on the
+// blocks of writeBlocks, without its closing line.
+QStringList zoneSection(int zones)
+{
+    QStringList lines = {QStringLiteral("# Execution H-hour: 2026-12-19 07:30:00"),
+                         QStringLiteral("#### boundary conditions and grid topology ####")};
+    for (int z = 0; z < zones; ++z)
+        lines << QStringLiteral("# zone z%1").arg(z) << QStringLiteral("# zone size: 4 x %1 x 2").arg(3 + z % 3)
+              << QStringLiteral("# grid file: grid.x:%1").arg(z + 1);
+    return lines;
+}
+
 void readItemSections()
 {
     const int zones = setting("ORVEL_BENCH_ITEM_ZONES", 2000);
@@ -225,11 +242,7 @@ void readItemSections()
     const QString log = folder + QStringLiteral("/global.log");
     if (!QFileInfo::exists(log)) {
         writeBlocks(folder + QStringLiteral("/grid.x"), zones);
-        QStringList lines = {QStringLiteral("# Execution H-hour: 2026-12-19 07:30:00"),
-                             QStringLiteral("#### boundary conditions and grid topology ####")};
-        for (int z = 0; z < zones; ++z)
-            lines << QStringLiteral("# zone z%1").arg(z) << QStringLiteral("# zone size: 4 x %1 x 2").arg(3 + z % 3)
-                  << QStringLiteral("# grid file: grid.x:%1").arg(z + 1);
+        QStringList lines = zoneSection(zones);
         lines << QStringLiteral("#############") << QStringLiteral("### Chimera #####");
         for (int b = 0; b < bodies; ++b) {
             lines << QStringLiteral("# body: b%1@part").arg(b);
@@ -339,6 +352,129 @@ void readItemSections()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+
+// 2,000 zones with every settings section and per-zone lines, then
+// iteration lines up to the size.
+QString settingsLog(int zones, qint64 megabytes)
+{
+    const QString folder = QStringLiteral("%1/settings-%2-%3").arg(kCache).arg(zones).arg(megabytes);
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/global.log");
+    if (QFileInfo(path).size() >= megabytes * 1000000)
+        return path;
+    writeBlocks(folder + QStringLiteral("/grid.x"), zones);
+    QStringList lines = zoneSection(zones);
+    lines << QStringLiteral("#############") << QStringLiteral("## Equation Set")
+          << QStringLiteral("# Gas Constant: 296.8") << QStringLiteral("# Time: dualtime.blend stepping")
+          << QStringLiteral("#   step [2.5e-4]") << QStringLiteral("# Set: mcg.laminar")
+          << QStringLiteral("# Turbulence Model: sst.ddes.mp4 mlc sg.delta.lsq fk.const 0.35")
+          << QStringLiteral("# Hybrid Shield: 0.01 ; central.upwind")
+          << QStringLiteral("# Hybrid Blend: ducros.4th ; sigma_0: 0.65");
+    for (int z = 0; z < zones; ++z)
+        lines << QStringLiteral("# Zone: z%1 ; Turbulence Model: sst sg.delta.max fk.gah 0.5").arg(z)
+              << QStringLiteral("# Zone: z%1 ; Hybrid Shield: 0.02 ; subgrid.scale.filter").arg(z);
+    lines << QStringLiteral("#############") << QStringLiteral("### Tricks") << QStringLiteral("# sor.mf : 1.2")
+          << QStringLiteral("# dq.mom.factor: 0.8") << QStringLiteral("# 0 < cY < 1") << QStringLiteral("#############")
+          << QStringLiteral("### Multi-Component Gas (MCG)") << QStringLiteral("# Mass diffusion: constant Lewis (0.9)")
+          << QStringLiteral("#############") << QStringLiteral("## Multigrid") << QStringLiteral("# Levels: 3")
+          << QStringLiteral("# Main Cycles: 1, 8, 2");
+    for (int z = 0; z < zones; ++z)
+        lines << QStringLiteral("# zone z%1~1").arg(z) << QStringLiteral("#   Coarsening: do.no.coarse.in.k");
+    lines << QStringLiteral("#############") << QStringLiteral("## Global Reference Values")
+          << QStringLiteral("# Velocity: (10.0, 0.0, 0.0)") << QStringLiteral("#############")
+          << QStringLiteral("## Far Field Conditions ") << QStringLiteral("# mach: 0.85") << QStringLiteral("# cY: N2* O2")
+          << QStringLiteral("#   76.7 % 23.3 %") << QStringLiteral("#############")
+          << QStringLiteral("## Step / Iteration") << QStringLiteral("# Iterations: 1000") << QStringLiteral("# CFL(MF):")
+          << QStringLiteral("#   1 [1] -> 100 [10] linear") << QStringLiteral("#   100 [10] -> 300 [50] exponential");
+    for (int z = 0; z < zones; ++z)
+        lines << QStringLiteral("# z%1: cfl factor: 0.5").arg(z);
+    lines << QStringLiteral("#############") << QStringLiteral("###### Out ######")
+          << QStringLiteral("#  p3d: field ; node ; do ; 1 ; 1 ; 1:end:5");
+    for (int z = 0; z < zones; ++z)
+        lines << QStringLiteral("#  zone: z%1 ; I=1,4 ; J=1,2 ; K=1,2").arg(z);
+    for (int l = 0; l < 20; ++l)
+        lines << QStringLiteral("#  log: log%1 ; per.iter").arg(l)
+              << QStringLiteral("#     items: ITIME@global ; RESMF@z%1 ; RESMF@z%2").arg(l).arg(l + 1);
+    lines << QStringLiteral("#############") << QStringLiteral("## Files & Folders")
+          << QStringLiteral("# save.every.overwrite: 50") << QStringLiteral("# backup: keep 3")
+          << QStringLiteral("# chimera: save -> run/chimera.dat") << QStringLiteral("#############")
+          << QStringLiteral("##### Execution #####");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    const QByteArray iteration = "     12345   1.234567e-03   2.345678e-04   3.456789e-05   0.98765   1.00000\n";
+    QByteArray chunk;
+    while (chunk.size() < 1000000)
+        chunk += iteration;
+    while (file.size() < megabytes * 1000000)
+        file.write(chunk);
+    return path;
+}
+
+void readSettingSections()
+{
+    const int zones = setting("ORVEL_BENCH_SETTINGS_ZONES", 2000);
+    const QString path = settingsLog(zones, setting("ORVEL_BENCH_SETTINGS_MB", 1024));
+    if (getLogParameterExtractedNames(TAMRIX_SOLVER_TALMO).isEmpty())
+        ExtractLogData();
+    if (getOutputParameterExtractedNames(TAMRIX_SOLVER_TALMO).isEmpty())
+        ExtractP3DData();
+    auto* simulation = new CNubraSimulation;
+    SimulationManager()->addSimulation(simulation, 5);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    QElapsedTimer wall;
+    wall.start();
+    const bool read = simulation->readGlobalLogLocally(path) && simulation->readZoneData(true);
+    const double header = wall.nsecsElapsed() * 1e-9;
+    struct SReader
+    {
+        const char* name;
+        bool (CNubraSimulation::*read)();
+    };
+    const SReader readers[] = {{"readSolverEquationSet", &CNubraSimulation::readSolverEquationSet},
+                               {"readSolverTricks", &CNubraSimulation::readSolverTricks},
+                               {"readSolverMCG", &CNubraSimulation::readSolverMCG},
+                               {"readSolverMultigrid", &CNubraSimulation::readSolverMultigrid},
+                               {"readSolverReferenceValues", &CNubraSimulation::readSolverReferenceValues},
+                               {"readSolverFarfieldConditions", &CNubraSimulation::readSolverFarfieldConditions},
+                               {"readSolverStepsIterations", &CNubraSimulation::readSolverStepsIterations},
+                               {"readSolverOutput", &CNubraSimulation::readSolverOutput},
+                               {"readSolverLogs", &CNubraSimulation::readSolverLogs},
+                               {"readSolverIO", &CNubraSimulation::readSolverIO}};
+    QStringList times;
+    double total = 0.0;
+    for (const SReader& reader : readers) {
+        wall.restart();
+        (simulation->*reader.read)();
+        const double seconds = wall.nsecsElapsed() * 1e-9;
+        total += seconds;
+        times << QStringLiteral("%1 %2 s").arg(QLatin1String(reader.name)).arg(seconds, 0, 'f', 4);
+    }
+    QDir::setCurrent(previous);
+    qint64 factors = 0;
+    for (CItem* item : simulation->getItemList(0))
+        factors += item->getParameterDouble(QStringLiteral("1D.CFLFactor"), 1.0) == 0.5;
+    const int kept = simulation->getGlobalLogLineList().size();
+    const qint64 logs = simulation->getSolver().getLogFileCount();
+    const qint64 rows = simulation->getSolver().getOutputFileDataCount(0);
+    SimulationManager()->removeSimulation(simulation->getId(), 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QProcess grep;
+    wall.restart();
+    grep.start(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("^#"), path});
+    grep.waitForFinished(-1);
+    const double theirs = wall.nsecsElapsed() * 1e-9;
+    std::printf("settings log of %d zones, %.0f MB (%s): reading and zones %.3f s, %d lines kept; %s; "
+                "readers together %.4f s (%lld zone CFL factors, %lld output rows, %lld logs); grep -c '^#' %.3f s "
+                "(%s lines); ratio readers / grep %.3f, (reading + readers) / grep %.2f\n",
+                zones, QFileInfo(path).size() / 1e6, read ? "read" : "failed", header, kept,
+                qPrintable(times.join(QStringLiteral(", "))), total, factors, rows, logs, theirs,
+                grep.readAllStandardOutput().trimmed().constData(), total / theirs, (header + total) / theirs);
+}
+
 } // namespace bench_globallogimport
 
 int main(int argc, char** argv)
@@ -346,6 +482,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     installDataServices();
     QDir().mkpath(bench_globallogimport::kCache);
+    bench_globallogimport::readSettingSections();
     bench_globallogimport::readItemSections();
     bench_globallogimport::importZones();
     bench_globallogimport::readBigLog();

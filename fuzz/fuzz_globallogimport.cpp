@@ -8,8 +8,10 @@
 // matched zone without exactly one grid of its size, an unmatched one with a
 // grid, more zones or conditions than the log has lines, an imported
 // condition outside its zone, an envelope outside its zone, an exclusive
-// body of a zone that is no body of the case, and a false result without a
-// message where the log held lines.
+// body of a zone that is no body of the case, an output data row scoped to
+// no zone of the case, a log file without its log item, more CFL ramp
+// segments than the log has lines, and a false result without a message
+// where the log held lines.
 #include "fuzzscratch.h"
 
 #include "model/gridmanager.h"
@@ -168,6 +170,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (qint64 child : item->getChildIdList(-1, false))
             check(simulation->getItem(child, -1) != nullptr);
     }
+    const CSolver& solver = simulation->getSolver();
+    for (qint64 f = 0; f < solver.getOutputFileCount(); ++f)
+        for (qint64 r = 0; r < solver.getOutputFileDataCount(f); ++r) {
+            const qint64 scope = solver.getOutputFileDataScopeId(f, r);
+            CItem* zone = scope <= 0 ? nullptr : simulation->getItem(scope, -1);
+            check(scope <= 0 || (zone != nullptr && zone->getItemType() == 0));
+        }
+    if (imported)
+        check(simulation->getItemList(ITEM_TYPE_LOG).size() == solver.getLogFileCount());
+    for (qint64 ramp : {0, 1, 2})
+        check(solver.getCFLList(ramp).size() <= lineCount);
     SimulationManager()->removeSimulation(simulation->getId(), 1);
     // The selectables go by deferred deletion; no event loop runs here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -23,3 +23,15 @@ CItem* findItemByLogName(const QVector<CItem*>& items, const QString& name)
                 return item;
     return nullptr;
 }
+
+QHash<QString, CItem*> indexByLogName(const QVector<CItem*>& items)
+{
+    QHash<QString, CItem*> index;
+    for (CItem* item : items)
+        if (auto* nubraItem = dynamic_cast<CNubraItem*>(item)) {
+            const QString name = nubraItem->getAnalyzeName();
+            if (!name.isEmpty() && !index.contains(name))
+                index.insert(name, item);
+        }
+    return index;
+}

@@ -3,6 +3,7 @@
 // the name the log knows it under.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -16,3 +17,7 @@ QVector<CItem*> getImportedItems(const CNubraSimulation& simulation, qint64 type
 // The first item whose recorded log name ("#AnalyzeName") equals the name,
 // case-sensitively; null for none and for an empty name.
 CItem* findItemByLogName(const QVector<CItem*>& items, const QString& name);
+
+// The items by their recorded log names, the first item of each name, for
+// readers that look up many names; items without a log name are left out.
+QHash<QString, CItem*> indexByLogName(const QVector<CItem*>& items);

@@ -73,7 +73,78 @@ def random_case(rng):
     case = {"blocks": blocks, "threads": rng.choice([0, 4, 12]), "zones": zones}
     random_items(random.Random(rng.random()), case)
     random_settings(random.Random(rng.random()), case)
+    random_run_settings(random.Random(rng.random()), case)
     return case
+
+
+GROWTHS = ["linear", "exponential", "tangential"]
+
+
+def random_run_settings(rng, case):
+    """The "### Tricks", "## Step / Iteration" and "## Files & Folders"
+    sections, in the form of random_settings."""
+    lines = []
+    solver = {}
+    for word, key in (("sor.mf", "Numerical.MFSOR"), ("sor.tu", "Numerical.TurbSOR")):
+        if rng.random() < 0.5:
+            value = rng.choice([0.8, 1.2, 1.5])
+            lines.append("# %s : %r" % (word, value))
+            solver[key] = value
+    if rng.random() < 0.5:
+        value = rng.choice([0.5, 1.0, 0.75])
+        lines.append("# dq.mom.factor: %r" % value)
+        solver["Numerical.DeltaQMom"] = None if value == 1.0 else value
+    case["tricks"] = {"lines": lines, "solver": solver, "zones": {}}
+
+    lines = []
+    solver = {"CFL.TurbCFL": 2, "CFL.NeqCFL": 2}
+    if rng.random() < 0.7:
+        value = rng.choice([100, 500, 2000])
+        lines.append("# Iterations: %d" % value)
+        solver["Steps.Iterations"] = None if value == 500 else value
+    lines.append("# CFL(MF):")
+    start, cfl = 1, rng.choice([1.0, 0.5, 2.0])
+    rows = rng.randint(0, 3)
+    # Read from the first segment line only.
+    solver["CFL.InitialMFCFL"] = None if cfl == 1.0 or rows == 0 else cfl
+    for row in range(rows):
+        end = start + rng.randint(1, 300)
+        target = rng.choice([5.0, 10.0, 40.0])
+        growth = rng.randrange(3)
+        lines.append("#   %d [%r] -> %d [%r] %s" % (start, cfl, end, target, GROWTHS[growth]))
+        solver["CFL.List0.%d.Growth" % row] = growth
+        solver["CFL.List0.%d.Iteration" % row] = end - (1 if row == 0 else start) + 1
+        solver["CFL.List0.%d.CFL" % row] = target
+        start, cfl = end, target
+    if rng.random() < 0.5:
+        infinite = rng.random() < 0.5
+        lines += ["# CFL(TRB):", "#   Infinite" if infinite else "#   CFL(TRB) = CFL(MF)"]
+        solver["CFL.TurbCFL"] = 0 if infinite else None
+    zones = {}
+    plain = [z["name"] for z in case["zones"] if not z["second"]]
+    for name in rng.sample(plain, rng.randint(0, len(plain))):
+        factor = rng.choice([0.5, 2.0, 1.0])
+        lines.append("# %s: cfl factor: %r" % (name, factor))
+        zones[name] = {"1D.CFLFactor": None if factor == 1.0 else factor}
+    case["steps"] = {"lines": lines, "solver": solver, "zones": zones}
+
+    lines = []
+    solver = {}
+    if rng.random() < 0.7:
+        every = rng.choice([50, 100, 250])
+        overwrite = rng.random() < 0.5
+        lines.append("# save.every%s: %d" % (".overwrite" if overwrite else "", every))
+        solver["Steps.SaveEvery"] = None if every == 100 else every
+        solver["Steps.SaveOverwrite"] = None if overwrite else False
+    if rng.random() < 0.5:
+        amount = rng.choice([1, 3])
+        lines.append("# backup: keep %d" % amount)
+        solver["Steps.BackupAmount"] = None if amount == 1 else amount
+    if rng.random() < 0.5:
+        save = rng.random() < 0.5
+        lines.append("# chimera: %s -> run/chimera.dat" % ("save" if save else "load"))
+        solver["Chimera.Chimera" + ("Save" if save else "Load")] = "run/chimera.dat"
+    case["files"] = {"lines": lines, "solver": solver, "zones": {}}
 
 
 # Words by their stored codes (a code missing is one the module may remove).
@@ -337,6 +408,10 @@ def log_text(case):
         lines += ["## Scheme ####"] + case["scheme"]["lines"] + ["#############"]
         # Before the body section, which these readers would read otherwise.
         lines += ["## Chimera ####"] + case["chimera"]["lines"] + ["#############"]
+    if "tricks" in case:
+        lines += ["### Tricks"] + case["tricks"]["lines"] + ["#############"]
+        lines += ["## Step / Iteration"] + case["steps"]["lines"] + ["#############"]
+        lines += ["## Files & Folders"] + case["files"]["lines"] + ["#############"]
     lines.append("### Chimera #####")
     for body in case.get("bodies", []):
         lines.append("# body: %s%s" % (body["name"], " ; multiblock" if body["multiblock"] else ""))
@@ -489,7 +564,9 @@ def check_settings(case, dump, say):
     if "scheme" not in case:
         return
     packs = {item["#AnalyzeName"]: item for item in dump["items"] if item["type"] in (0, 1)}
-    for section in ("scheme", "chimera"):
+    for section in ("scheme", "chimera", "tricks", "steps", "files"):
+        if section not in case:
+            continue
         for key, want in case[section]["solver"].items():
             got = dump["solver"].get(key)
             if got != want and not (isinstance(got, float) and isinstance(want, float) and close(got, want)):

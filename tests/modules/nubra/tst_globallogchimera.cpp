@@ -5,6 +5,7 @@
 #include "modules/nubra/body.h"
 #include "modules/nubra/solver/nubraparsers.h"
 #include "simulation/widgetmanager.h"
+#include "support/globallogcase.h"
 #include "support/logdump.h"
 #include "support/nubracase.h"
 #include "support/stubmainwindow.h"
@@ -25,133 +26,13 @@ public:
     int m_terminalRuns = 0;
 };
 
-QString valueText(const QJsonValue& value)
-{
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (value.isDouble())
-        return QString::number(value.toDouble());
-    if (value.isArray()) {
-        QStringList parts;
-        for (const QJsonValue& entry : value.toArray())
-            parts << valueText(entry);
-        return QStringLiteral("(%1)").arg(parts.join(QLatin1Char(',')));
-    }
-    return value.toString();
-}
-
-// A case as the readers meet it: zones "wing" and "relic" and body "b1" of an
-// earlier import, then the import's zones wing (33 x 17 x 9), tail and fin and
-// bodies b1, b2 and b3.
-class CChimeraCase
-{
-public:
-    explicit CChimeraCase(qint64 view) : m_simulation(registeredCase(view)), m_view(view)
-    {
-        add(0, "wing", IVector3D(33, 17, 9), "old wing");
-        add(0, "relic", IVector3D(3, 3, 3), "old relic");
-        add(1, "b1", IVector3D(), "old b1");
-        m_simulation->setItemIdOffset(m_items.last().first->getItemId());
-        add(0, "wing", IVector3D(33, 17, 9), "wing");
-        add(0, "tail", IVector3D(2, 3, 4), "tail");
-        add(0, "fin", IVector3D(5, 5, 5), "fin");
-        add(1, "b1", IVector3D(), "b1");
-        add(1, "b2", IVector3D(), "b2");
-        add(1, "b3", IVector3D(), "b3");
-        m_before = packs();
-    }
-    ~CChimeraCase()
-    {
-        SimulationManager()->removeSimulation(m_simulation->getId(), m_view);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    CNubraSimulation* operator->() const { return m_simulation; }
-
-    // The section's lines under its heading, as the kept lines of a log.
-    void setSection(const QString& heading, const QStringList& lines)
-    {
-        QStringList kept{QStringLiteral("# Execution H-hour: 2026-12-19 07:30:00"), heading};
-        for (const QString& line : lines)
-            kept << QStringLiteral("# ") + line;
-        kept << QStringLiteral("#############");
-        m_simulation->setGlobalLogLineList(kept);
-    }
-
-    // What changed since the case was made, sorted: "owner:key=value" and
-    // "owner:key-" for a removed key; ids in "2D." keys are written as the
-    // items' labels.
-    QString changes() const
-    {
-        const QMap<QString, QJsonObject> after = packs();
-        QStringList out;
-        for (auto it = after.cbegin(); it != after.cend(); ++it) {
-            const QJsonObject before = m_before.value(it.key());
-            for (auto entry = it.value().begin(); entry != it.value().end(); ++entry)
-                if (before.value(entry.key()) != entry.value())
-                    out << QStringLiteral("%1:%2=%3").arg(it.key(), label(entry.key()), valueText(entry.value()));
-            for (auto entry = before.begin(); entry != before.end(); ++entry)
-                if (!it.value().contains(entry.key()))
-                    out << QStringLiteral("%1:%2-").arg(it.key(), label(entry.key()));
-        }
-        out.sort();
-        return out.join(QLatin1Char(' '));
-    }
-
-    CZone* zone(const QString& label) const { return dynamic_cast<CZone*>(item(label)); }
-    CItem* item(const QString& label) const
-    {
-        for (const auto& entry : m_items)
-            if (entry.second == label)
-                return entry.first;
-        return nullptr;
-    }
-
-private:
-    void add(qint64 type, const char* logName, const IVector3D& size, const char* label)
-    {
-        CNubraItem* item = type == 0 ? static_cast<CNubraItem*>(createItem<CZone>(m_simulation, 0, logName))
-                                     : static_cast<CNubraItem*>(createItem<CBody>(m_simulation, 1, logName));
-        if (type == 0)
-            item->setDimension(size);
-        item->setAnalyzeName(QLatin1String(logName));
-        m_items.append({item, QLatin1String(label)});
-    }
-
-    QMap<QString, QJsonObject> packs() const
-    {
-        QMap<QString, QJsonObject> out;
-        logdump::dumpPack(m_simulation->getSolver(), QString(), out[QStringLiteral("solver")]);
-        for (const auto& entry : m_items)
-            logdump::dumpPack(*entry.first, QString(), out[entry.second]);
-        return out;
-    }
-
-    QString label(QString key) const
-    {
-        if (!key.startsWith(QLatin1String("2D.")))
-            return key;
-        for (const auto& entry : m_items)
-            key.replace(QStringLiteral(".%1.").arg(entry.first->getItemId()), QLatin1Char('.') + entry.second + '.');
-        return key;
-    }
-
-    CNubraSimulation* m_simulation;
-    qint64 m_view;
-    QVector<QPair<CItem*, QString>> m_items;
-    QMap<QString, QJsonObject> m_before;
-};
+using globallogcase::CGlobalLogCase;
+using globallogcase::sorted;
 
 // What every scheme reading ends with when the section says nothing of
 // them: no "uniform.dt", and the implicit method with B2.
 const QString kSchemeAfter = QStringLiteral("solver:Numerical.Method=2 solver:Numerical.UniformDT=false");
 
-QString sorted(const QString& text)
-{
-    QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    parts.sort();
-    return parts.join(QLatin1Char(' '));
-}
 
 class TestGlobalLogChimera : public QObject
 {
@@ -247,7 +128,7 @@ private slots:
     {
         QFETCH(QStringList, lines);
         QFETCH(QString, expected);
-        CChimeraCase simulation(++m_view);
+        CGlobalLogCase simulation(++m_view);
         simulation.setSection(QStringLiteral("## Scheme ####"), lines);
         QVERIFY(simulation->readSolverScheme());
         QCOMPARE(simulation.changes(), expected);
@@ -255,7 +136,7 @@ private slots:
 
     void schemeSectionMissing()
     {
-        CChimeraCase simulation(++m_view);
+        CGlobalLogCase simulation(++m_view);
         simulation->getSolver().setParameter(QStringLiteral("Numerical.AxisymmetricAngleDeg"), 4.0, 999999.0);
         simulation.zone("tail")->setSpatialOrder(2);
         simulation.zone("fin")->setSpatialOrder(5);
@@ -275,7 +156,7 @@ private slots:
     // code; the pruned lists are the other test executable's.
     void convectionFluxOfTheBatchState()
     {
-        CChimeraCase simulation(++m_view);
+        CGlobalLogCase simulation(++m_view);
         simulation.setSection(QStringLiteral("## Scheme ####"), {QStringLiteral("Convection RHS: ausm.jcam13")});
         QVERIFY(simulation->readSolverScheme());
         QCOMPARE(simulation->getSolver().getConvectionFlux(), 4LL);
@@ -376,7 +257,7 @@ private slots:
     {
         QFETCH(QStringList, lines);
         QFETCH(QString, expected);
-        CChimeraCase simulation(++m_view);
+        CGlobalLogCase simulation(++m_view);
         simulation.setSection(QStringLiteral("## Chimera ####"), lines);
         QVERIFY(simulation->readSolverChimera());
         QCOMPARE(simulation.changes(), expected);
@@ -384,7 +265,7 @@ private slots:
 
     void chimeraSectionMissing()
     {
-        CChimeraCase simulation(++m_view);
+        CGlobalLogCase simulation(++m_view);
         simulation->getSolver().setParameter(QStringLiteral("Chimera.AutoEnclave"), 3LL, 0LL);
         simulation->setGlobalLogLineList({QStringLiteral("# Execution H-hour: 2026-12-19 07:30:00")});
         QVERIFY(simulation->readSolverChimera());
@@ -404,7 +285,7 @@ private slots:
     void chimeraHeadingOrders()
     {
         QFETCH(bool, bodySectionFirst);
-        CChimeraCase simulation(++m_view);
+        CGlobalLogCase simulation(++m_view);
         const QStringList bodies{"### Chimera #####", "# body: b1", "# zone: wing", "#############"};
         const QStringList chimera{"## Chimera ####", "# zone: tail", "#   layers: 4", "#############"};
         QStringList kept{QStringLiteral("# Execution H-hour: 2026-12-19 07:30:00")};
@@ -478,7 +359,7 @@ private slots:
         QFETCH(QString, message);
         CTerminalWindow window;
         WidgetManager()->addWidget(&window, WIDGET_MAIN_WINDOW);
-        CChimeraCase simulation(++m_view);
+        CGlobalLogCase simulation(++m_view);
         simulation.setSection(QStringLiteral("## Chimera ####"), lines);
         QSignalSpy spy(SimulationManager(), SIGNAL(SignalSimulationProcessDataChanged(qint64)));
         const bool read = simulation->readSolverHoleCutting();
@@ -499,7 +380,7 @@ private slots:
     {
         const QStringList lines{"zone: wing", "do.not.cut.me.with: all.bodies", "entity cut by: b1"};
         {
-            CChimeraCase simulation(++m_view);
+            CGlobalLogCase simulation(++m_view);
             simulation.setSection(QStringLiteral("## Chimera ####"), lines);
             QSignalSpy spy(SimulationManager(), SIGNAL(SignalSimulationProcessDataChanged(qint64)));
             QVERIFY(simulation->readSolverHoleCutting());

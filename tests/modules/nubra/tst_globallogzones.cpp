@@ -837,6 +837,7 @@ private slots:
         QTest::newRow("items, import") << "items.log" << true;
         QTest::newRow("items, analysis") << "items.log" << false;
         QTest::newRow("phantoms") << "phantoms.log" << true;
+        QTest::newRow("settings of the last of three executions") << "settings.log" << true;
     }
 
     void logdumpOverFixtures()

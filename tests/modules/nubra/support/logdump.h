@@ -166,6 +166,11 @@ inline QJsonObject readLog(const QString& logPath, bool importing, qint64 viewId
 {
     if (getComponentNameList().isEmpty())
         ExtractVyreComponents();
+    // The output and log parameter names, as the module loads them at start.
+    if (getOutputParameterExtractedNames(TAMRIX_SOLVER_TALMO).isEmpty())
+        ExtractP3DData();
+    if (getLogParameterExtractedNames(TAMRIX_SOLVER_TALMO).isEmpty())
+        ExtractLogData();
     CRecordingGui gui;
     IDocumentGui* previousGui = DocumentGui();
     IDocumentGui::install(&gui);

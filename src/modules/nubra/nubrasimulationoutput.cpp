@@ -1,0 +1,94 @@
+// CNubraSimulation: the output files and the log files of a global log's
+// "###### Out ######" section, which replace those of the case; each log
+// file also becomes a log item of the case.
+#include "modules/nubra/nubrasimulation.h"
+
+#include "modules/nubra/importeditems.h"
+#include "modules/nubra/logitem.h"
+#include "modules/nubra/nubraitem.h"
+#include "modules/nubra/solver/nubraparsers.h"
+
+bool CNubraSimulation::readSolverOutput()
+{
+    const QVector<SOutputFileRecord> records = extractOutputFileData();
+    CSolver& solver = m_solver;
+    while (solver.getOutputFileCount() >= 1)
+        solver.removeOutputFile(0);
+
+    const QVector<CItem*> zones = getImportedItems(*this, ITEM_TYPE_ZONE);
+    const QHash<QString, CItem*> zonesByName = indexByLogName(zones);
+    const QStringList& fileNames = getOutputParameterExtractedFileNames(TAMRIX_SOLVER_TALMO);
+    const QStringList& names = getOutputParameterExtractedNames(TAMRIX_SOLVER_TALMO);
+    for (const SOutputFileRecord& record : records) {
+        // The zone of each entry (null for none) and whether it covers it all.
+        QVector<CItem*> entryZones;
+        QVector<bool> full;
+        QSet<CItem*> covered;
+        for (int k = 0; k < record.zoneNames.size(); ++k) {
+            CItem* zone = zonesByName.value(record.zoneNames.at(k));
+            bool whole = false;
+            if (zone) {
+                IVector3D size = zone->getDimension();
+                if (record.position != 1)
+                    size = IVector3D(qMax<qint64>(size.x - 1, 1), qMax<qint64>(size.y - 1, 1), qMax<qint64>(size.z - 1, 1));
+                whole = record.ijkMinList.value(k) == IVector3D(1, 1, 1) && record.ijkMaxList.value(k) == size;
+                if (whole)
+                    covered.insert(zone);
+            }
+            entryZones.append(zone);
+            full.append(whole);
+        }
+        bool allZones = true;
+        for (CItem* zone : zones)
+            allZones = allZones && covered.contains(zone);
+
+        const qint64 position = solver.addOutputFile(allZones);
+        solver.setOutputFileName(position, record.name);
+        solver.setOutputFileWriteOnNodes(position, record.position == 1);
+        solver.setOutputFileType(position, record.type);
+        const qint64 every =
+            record.writeEveryAmount != 0 ? 2 : (record.hasEnd ? 1 : (record.hasStart ? 1 : 0));
+        solver.setOutputFileWriteEvery(position, every);
+        if (record.writeEveryAmount != 0)
+            solver.setOutputFileWriteEveryAmount(position, record.writeEveryAmount);
+        solver.setOutputFileOverwrite(position, record.overwrite);
+
+        for (int k = 0; k < entryZones.size(); ++k) {
+            if (!entryZones.at(k) || (full.at(k) && allZones))
+                continue;
+            const qint64 row = solver.addOutputFileData(position);
+            solver.setOutputFileDataScopeId(position, row, entryZones.at(k)->getItemId());
+            solver.setOutputFileDataIJKMin(position, row, record.ijkMinList.value(k));
+            solver.setOutputFileDataIJKMax(position, row, record.ijkMaxList.value(k));
+            solver.setOutputFileDataType(position, row, full.at(k) ? 0 : 2);
+        }
+
+        QStringList parameters;
+        for (const QString& fileName : record.functionFileNames) {
+            const int index = fileNames.indexOf(fileName);
+            if (index >= 0 && index < names.size())
+                parameters << names.at(index);
+        }
+        solver.setOutputFileParameterList(position, parameters);
+    }
+    return true;
+}
+
+bool CNubraSimulation::readSolverLogs()
+{
+    CSolver& solver = m_solver;
+    while (solver.getLogFileCount() >= 1)
+        solver.removeLogFile(0);
+    const qint64 simulationId = getId();
+    for (CLogItem* item : extractLogItemList()) {
+        item->setItemId(generateItemId());
+        item->setSimulationId(simulationId);
+        m_itemList.append(item);
+        const qint64 position = solver.addLogFile();
+        solver.setLogFileName(position, item->getLogName());
+        solver.setLogFileWriteEvery(position, item->getLogEvery());
+        solver.setLogFileScopeIdList(position, item->getScopeIdList());
+        solver.setLogFileParameterList(position, item->getLogParameterList());
+    }
+    return true;
+}
