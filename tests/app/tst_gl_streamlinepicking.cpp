@@ -9,12 +9,16 @@
 #include "render/multilinedrawable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/streamlineselectable.h"
+#include "support/boxcatcher.h"
+#include "support/moviefiles.h"
+#include "support/peers.h"
 #include "support/recordingdocumentgui.h"
 #include "support/sweepcase.h"
 #include "support/windowfixture.h"
 #include "views/opengldrawer.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +35,8 @@
 #include <memory>
 
 namespace tst_gl_streamlinepicking {
+
+using namespace moviefiles;
 
 const QVector<IVector3D> kDims = {IVector3D(11, 10, 10)};
 
@@ -361,6 +367,93 @@ private slots:
         QVERIFY(lines->m_bAnimating);
         QVERIFY(!lines->m_bDownstream);
         QCOMPARE(ui()->m_pAnimateCB->currentIndex(), 2);
+    }
+
+    // A seamless loop at speed 8 records 19 frames (h264) and a set count
+    // in mpeg4, in a folder with a non-Latin name; the drawables get back
+    // their flags and types, not their ticks.
+    void recordedMovies()
+    {
+        REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
+        CStreamlineSelectable* streamline = bindNew(3);
+        CMultiLineDrawable* lines = streamline->m_pLineDrawable;
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("Str\u00f6m_\u8a18\u9332")));
+        const QString folder = m_dir.filePath(QStringLiteral("Str\u00f6m_\u8a18\u9332"));
+        ui()->m_pAnimRecLoopCB->setChecked(true);
+        QVERIFY(!ui()->m_pAnimRecFramesSB->isEnabled());
+        ui()->m_pAnimRecSkipSB->setValue(1);
+        const QString h264 = folder + QStringLiteral("/loop.mp4");
+        SMovieChoice choice{h264, 0, 320};
+        {
+            CModalAnswer dialog(answerMovieDialog(&choice));
+            ui()->m_pAnimRecordB->click();
+        }
+        QVERIFY(choice.answered);
+        QVERIFY2(probe(h264).startsWith(QStringLiteral("h264 320x")), qPrintable(probe(h264)));
+        QVERIFY2(probe(h264).endsWith(QStringLiteral(" 19")), qPrintable(probe(h264)));
+        QVERIFY(!lines->m_bAnimating);
+        QCOMPARE(lines->m_nAnimationType, 0);
+        QCOMPARE(lines->m_nTick, qint64(18));
+        QVERIFY(ui()->m_pAnimRecordB->isEnabled());
+
+        ui()->m_pAnimRecLoopCB->setChecked(false);
+        ui()->m_pAnimRecFramesSB->setValue(5);
+        ui()->m_pAnimDisplayTypeCB->setCurrentIndex(2);
+        const QString mpeg4 = folder + QStringLiteral("/count.mp4");
+        SMovieChoice second{mpeg4, 1, 321};
+        {
+            CModalAnswer dialog(answerMovieDialog(&second));
+            ui()->m_pAnimRecordB->click();
+        }
+        QVERIFY2(probe(mpeg4).startsWith(QStringLiteral("mpeg4 320x")), qPrintable(probe(mpeg4)));
+        QVERIFY2(probe(mpeg4).endsWith(QStringLiteral(" 5")), qPrintable(probe(mpeg4)));
+        QCOMPARE(lines->m_nAnimationType, 2);
+        QVERIFY(!lines->m_bAnimating);
+    }
+
+    // Cancel in the dialog and No at "Record Scope" write nothing.
+    void recordingRefused()
+    {
+        bindNew(2);
+        const QString path = m_dir.filePath(QStringLiteral("refused.mp4"));
+        SMovieChoice cancel{QString(), 0, 0};
+        {
+            CModalAnswer dialog(answerMovieDialog(&cancel));
+            ui()->m_pAnimRecordB->click();
+        }
+        QVERIFY(ui()->m_pAnimRecordB->isEnabled());
+
+        ui()->m_pAnimRecScopeCB->setCurrentIndex(1);
+        SMovieChoice choice{path, 0, 320};
+        CBoxCatcher boxes(QMessageBox::No);
+        {
+            CModalAnswer dialog(answerMovieDialog(&choice));
+            ui()->m_pAnimRecordB->click();
+        }
+        QCOMPARE(boxes.title(), QStringLiteral("Record Scope"));
+        QCOMPARE(boxes.text(),
+                 QStringLiteral("No streamlines are currently animating in this view.\n\nRecord this streamline only?"));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(ui()->m_pAnimRecordB->isEnabled());
+    }
+
+    // The filter: a plain press on a selected row deselects it; Delete in
+    // the bound view removes the selected seeds, in a cell editor it edits.
+    void filterKeysAndClicks()
+    {
+        CStreamlineSelectable* streamline = bindNew(3);
+        QTableWidget* table = ui()->m_pSeedTable;
+        table->selectRow(1);
+        QCOMPARE(selected(), QVector<int>{1});
+        const QRect cell = table->visualRect(table->model()->index(1, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCOMPARE(selected(), QVector<int>());
+
+        table->selectRow(2);
+        drawer()->setFocus();
+        QTest::keyClick(drawer(), Qt::Key_Delete);
+        QCOMPARE(streamline->getSeedIdList().size(), 2);
+        QCOMPARE(table->rowCount(), 2);
     }
 
     void seamlessCounts_data()
