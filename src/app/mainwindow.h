@@ -215,6 +215,7 @@ public:
     QSize getWindowSize() const override;
     // The size of the active pane's drawing widget.
     QSize getActiveViewDrawingSize() const override;
+    QObject* getViewDrawingWidget(qint64 viewId) const override;
 
     // The window's state refresh after changes.
     void updatePossibleActions() const;

@@ -155,6 +155,12 @@ QSize CMainWindow::getWindowSize() const
     return size();
 }
 
+QObject* CMainWindow::getViewDrawingWidget(qint64 viewId) const
+{
+    const COglViewer* viewer = getViewId(viewId);
+    return viewer ? viewer->m_pOglDrawer : nullptr;
+}
+
 QSize CMainWindow::getActiveViewDrawingSize() const
 {
     const COglViewer* viewer = getOglViewer(m_nActiveViewIndex);

@@ -209,13 +209,6 @@ void CStreamlineDataDock::setupShortcut()
 
 // ---- Frame ---------------------------------------------------------------------
 
-bool CStreamlineDataDock::eventFilter(QObject* watched, QEvent* event)
-{
-    return CDockWidget::eventFilter(watched, event);
-}
-
-void CStreamlineDataDock::handleMouseClick(DVector3D, IVector3D) {}
-
 void CStreamlineDataDock::handleMimeData(qint64, const QMimeData*) {}
 
 CStreamlineSelectable* CStreamlineDataDock::getStreamline() const
@@ -230,8 +223,6 @@ ISimulation* CStreamlineDataDock::boundSimulation() const
 {
     return m_SimulationId == -1 ? nullptr : SimulationManager()->getSimulation(m_SimulationId);
 }
-
-void CStreamlineDataDock::UpdateLineThicknessInStreamlineDataDock() {}
 
 void CStreamlineDataDock::refreshTitle()
 {
@@ -292,6 +283,8 @@ void CStreamlineDataDock::updateData()
         own->refreshViews();
     refreshRange();
 
+    // The widgets take the streamline's state without acting on it.
+    m_bUpdating = true;
     ui->m_pShowSeedsCB->setChecked(streamline->m_bShowSeeds);
     ui->m_pSeedSizeSB->setValue(streamline->m_dSeedSphereScale);
     ui->m_pAnimSphereSizeSB->setValue(streamline->m_dAnimSphereScale);
@@ -322,6 +315,7 @@ void CStreamlineDataDock::updateData()
         ui->m_pAnimSpeedSB->setValue(int(lines->m_nAnimationSpeed));
         ui->m_pAnimateCB->setCurrentIndex(!lines->m_bAnimating ? 0 : lines->m_bDownstream ? 1 : 2);
     }
+    m_bUpdating = false;
     refreshSeedTable();
     const QVector<IDrawable*> drawables = streamline->getDrawableList(false);
     if (!drawables.isEmpty() && drawables.first())

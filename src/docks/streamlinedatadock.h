@@ -18,6 +18,8 @@
 class CCoordinateSurfaceSelectable;
 class CCurveDrawable;
 class CItem;
+class CMultiLineDrawable;
+class COpenGLDrawer;
 class CMultipleHandleSlider;
 class CPlaneIntersector;
 class CRangeSlider;
@@ -106,7 +108,29 @@ public:
     void refreshCoordSurfaceRange();
     void buildCoordSurfacePreview();
     void applyShowSurfaceVisibility();
-    void refreshColorVariableCombo() {}
+    void refreshColorVariableCombo();
+
+    // Picking in the 3D views.
+    bool snapToVisibleSeedingSurface(const DVector3D& picked, DVector3D& snapped, qint64* zoneId,
+                                     QString* message) const;
+    bool selectStreamlineAtPixel(const QPointF& pixel, double tolerance, bool additive);
+    // The widget pixel of a point under a column-major combined matrix and a
+    // viewport showing xLow..xHigh and yLow..yHigh (y growing downwards);
+    // false when the point has no pixel (|w| <= 1e-5).
+    static bool projectToPixel(const float* matrix, double width, double height, double xLow, double xHigh,
+                               double yLow, double yHigh, const DVector3D& point, double& x, double& y);
+    static bool projectToPixel(const COpenGLDrawer* drawer, const DVector3D& point, double& x, double& y);
+    // The boundary-condition category bit of a module type; 0 for none.
+    static qint64 boundaryConditionBit(qint64 moduleType);
+
+    // Display and animation.
+    void refreshAllAnimatingViews() const;
+    bool isAllAnimatingScope() const;
+    void syncComboToPaused();
+    CMultiLineDrawable* ensureAnimatingDrawable();
+    // Frames of a seamless loop of the speeds' cycles taken skip ticks
+    // apart; -1 when the count overflows.
+    static qint64 seamlessFrameCount(const QVector<qint64>& speeds, qint64 skip);
 
     CStreamlineDockForm* ui = nullptr;
 
@@ -208,30 +232,30 @@ public slots:
     void SlotSSPlaneSliderChanged(double value);
 
     // Picking in the 3D views.
-    void SlotSelectionChanged(qint64, qint64) {}
-    void on_m_pChoosePointsB_stateChanged(int) {}
-    void on_m_pPickStreamlineB_stateChanged(int) {}
+    void SlotSelectionChanged(qint64 viewId, qint64 simulationId);
+    void on_m_pChoosePointsB_stateChanged(int state);
+    void on_m_pPickStreamlineB_stateChanged(int state);
 
     // Display, animation and recording.
-    void on_m_pShowSeedsCB_toggled(bool) {}
-    void on_m_pSeedSizeSB_valueChanged(double) {}
-    void on_m_pAnimSphereSizeSB_valueChanged(double) {}
-    void on_m_pColormapB_clicked() {}
-    void on_m_pColorVariableCB_currentIndexChanged(int) {}
-    void on_m_pLineThicknessStreamLinesE_valueChanged(double) {}
-    void on_m_pLineStyleStreamLinesCB_currentIndexChanged(int) {}
-    void on_m_pAnimDisplayTypeCB_currentIndexChanged(int) {}
-    void on_m_pAnimDivSB_valueChanged(int) {}
-    void on_m_pAnimGapSB_valueChanged(int) {}
-    void on_m_pAnimateCB_currentIndexChanged(int) {}
-    void on_m_pAnimSpeedSB_valueChanged(int) {}
-    void on_m_pAnimBackB_clicked() {}
-    void on_m_pAnimPauseB_clicked() {}
-    void on_m_pAnimPlayB_clicked() {}
-    void on_m_pAnimForwardB_clicked() {}
-    void on_m_pAnimRecordB_clicked() {}
-    void on_m_pAnimRecLoopCB_toggled(bool) {}
-    void SlotAnimTimerUpdate() {}
+    void on_m_pShowSeedsCB_toggled(bool checked);
+    void on_m_pSeedSizeSB_valueChanged(double value);
+    void on_m_pAnimSphereSizeSB_valueChanged(double value);
+    void on_m_pColormapB_clicked();
+    void on_m_pColorVariableCB_currentIndexChanged(int value);
+    void on_m_pLineThicknessStreamLinesE_valueChanged(double value);
+    void on_m_pLineStyleStreamLinesCB_currentIndexChanged(int value);
+    void on_m_pAnimDisplayTypeCB_currentIndexChanged(int value);
+    void on_m_pAnimDivSB_valueChanged(int value);
+    void on_m_pAnimGapSB_valueChanged(int value);
+    void on_m_pAnimateCB_currentIndexChanged(int value);
+    void on_m_pAnimSpeedSB_valueChanged(int value);
+    void on_m_pAnimBackB_clicked();
+    void on_m_pAnimPauseB_clicked();
+    void on_m_pAnimPlayB_clicked();
+    void on_m_pAnimForwardB_clicked();
+    void on_m_pAnimRecordB_clicked();
+    void on_m_pAnimRecLoopCB_toggled(bool checked);
+    void SlotAnimTimerUpdate();
 
 private:
     ISimulation* boundSimulation() const;
@@ -268,4 +292,15 @@ private:
     CItem* computationalPlaneZone() const;
     void lowerLimitChanged(QSpinBox* lower, const QSpinBox* upper, CRangeSlider* slider, int value);
     void upperLimitChanged(const QSpinBox* lower, QSpinBox* upper, CRangeSlider* slider, int value);
+    // The drawing widget of the dock's view; null without one.
+    COpenGLDrawer* viewDrawer() const;
+    bool snapToComputationalPlane(const DVector3D& picked, const DVector3D& direction, DVector3D& snapped,
+                                  qint64* zoneId) const;
+    bool snapToCoordinateSurface(const DVector3D& picked, const DVector3D& direction, DVector3D& snapped,
+                                 qint64* zoneId) const;
+    CMultiLineDrawable* lineDrawable() const;
+    void redrawView(bool now) const;
+    void startAnimTimer();
+    // Back (-1) and Forward (1) by the frame skip.
+    void stepAnimation(qint64 direction);
 };

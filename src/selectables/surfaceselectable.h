@@ -67,6 +67,9 @@ public:
     // The face the surface stands for, worked out from its constant index
     // when none was set; -1 when it is no whole face.
     virtual qint64 getFace() const;
+    // The name of the boundary condition the surface shows; empty when it
+    // shows none.
+    virtual QString getBoundaryConditionName() const { return QString(); }
 
     // Truncate toward zero, then act as setIJKMin and setIJKMax.
     void setXYZMin(DVector3D value);

@@ -74,6 +74,12 @@ public:
     // view, the two targets of a screenshot; (-1, -1) when there is none.
     virtual QSize getWindowSize() const { return QSize(-1, -1); }
     virtual QSize getActiveViewDrawingSize() const { return QSize(-1, -1); }
+    // The drawing widget of the first pane of the view; null without one.
+    virtual QObject* getViewDrawingWidget(qint64 viewId) const
+    {
+        Q_UNUSED(viewId)
+        return nullptr;
+    }
 
     // The cameras of the window's 3D views. Each answers false and changes
     // nothing when the window has no 3D view of that id.

@@ -19,6 +19,7 @@ public:
 
     void setName(const QString& name) { m_name = name; }
     QString getName() const { return m_name; }
+    QString getBoundaryConditionName() const override { return m_name; }
 
 private:
     QString m_name;

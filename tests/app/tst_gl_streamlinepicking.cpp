@@ -1,0 +1,490 @@
+// The streamline dock's picking, display and animation in the real main
+// window under Xvfb, on a Plot3D block with a uniform flow written as real
+// files: the projection of line points against numpy, streamline picks at
+// projected pixels, the boundary-condition bits, the animation controls
+// with the timer and transport, and the seamless loop counts.
+#include "docks/internal/streamlinedockform.h"
+#include "docks/movieframes.h"
+#include "docks/streamlinedatadock.h"
+#include "render/multilinedrawable.h"
+#include "selectables/selectablemanager.h"
+#include "selectables/streamlineselectable.h"
+#include "support/boxcatcher.h"
+#include "support/moviefiles.h"
+#include "support/peers.h"
+#include "support/recordingdocumentgui.h"
+#include "support/sweepcase.h"
+#include "support/windowfixture.h"
+#include "views/opengldrawer.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace tst_gl_streamlinepicking {
+
+using namespace moviefiles;
+
+const QVector<IVector3D> kDims = {IVector3D(11, 10, 10)};
+
+DVector3D node(int, qint64 i, qint64 j, qint64 k)
+{
+    return DVector3D(double(i), double(j) - 4.5, double(k) - 4.5);
+}
+
+// Five straight lines along x at y = -3 .. 3 in the plane z = 0.
+QVector<QVector<SStreamlinePoint>> fiveLines(double z = 0.0)
+{
+    QVector<QVector<SStreamlinePoint>> lines;
+    for (int n = 0; n < 5; ++n) {
+        QVector<SStreamlinePoint> line;
+        for (int i = 0; i <= 10; ++i) {
+            SStreamlinePoint p;
+            p.position = DVector3D(double(i), -3.0 + 1.5 * n, z);
+            line << p;
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+class TestStreamlinePicking : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    CRecordingDocumentGui m_gui;
+    std::unique_ptr<CMainWindow> m_pWindow;
+    CStreamlineDataDock* m_pDock = nullptr;
+    CPlot3DSimulation* m_pCase = nullptr;
+    qint64 m_nViewId = -1;
+
+    CStreamlineDockForm* ui() const { return m_pDock->ui; }
+
+    CStreamlineSelectable* bindNew(int seeds)
+    {
+        auto* streamline = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+        for (int n = 0; n < seeds; ++n)
+            streamline->addSeed(DVector3D(0.5, -3.0 + 1.5 * n, 0.0));
+        streamline->m_pLineDrawable->setStreamlines(fiveLines().mid(0, seeds));
+        streamline->doubleClicked();
+        return streamline;
+    }
+
+    COpenGLDrawer* drawer() const
+    {
+        return qobject_cast<COpenGLDrawer*>(m_pWindow->getViewDrawingWidget(m_nViewId));
+    }
+
+    QPoint pixelOf(const DVector3D& p) const
+    {
+        double x = 0, y = 0;
+        CStreamlineDataDock::projectToPixel(drawer(), p, x, y);
+        return QPoint(int(std::lround(x)), int(std::lround(y)));
+    }
+
+    void clickAt(const QPoint& pixel)
+    {
+        drawer()->m_ptMouse = pixel;
+        m_pDock->handleMouseClick(DVector3D(0, 0, 0), IVector3D(-1, -1, -1));
+    }
+
+    QVector<int> selected() const
+    {
+        QVector<int> rows;
+        for (const QModelIndex& index : ui()->m_pSeedTable->selectionModel()->selectedRows())
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_dir.isValid());
+        installProgramModules(m_config.path(), &m_gui);
+        m_pWindow = showMainWindow(QSize(1000, 800));
+        m_nViewId = m_pWindow->getActiveViewId();
+        const QString grid = m_dir.filePath(QStringLiteral("block.x"));
+        QVERIFY(plot3dfiles::writeGrid(grid, kDims, node));
+        QVERIFY(plot3dfiles::writeQ(grid.chopped(1) + "q", kDims, node, [](const DVector3D&) {
+            return std::array<double, 5>{1.0, 1.0, 0.0, 0.0, 2.5};
+        }));
+        m_pCase = new CPlot3DSimulation;
+        SimulationManager()->addSimulation(m_pCase, m_nViewId);
+        QVERIFY(m_pCase->updateComputationalData(plot3dimport::gridPack(grid),
+                                                 plot3dimport::probed(grid.chopped(1) + "q"), {}, false, false));
+        SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
+        m_pWindow->SlotActiveSimulationChanged();
+        m_pWindow->zoomViewToFit(m_nViewId);
+        m_pWindow->refreshView(m_nViewId, true, true);
+        m_pDock = m_pWindow->findChild<CStreamlineDataDock*>();
+        QVERIFY(m_pDock);
+        QVERIFY(drawer());
+    }
+
+    void cleanup()
+    {
+        for (CMultiLineDrawable* lines : QVector<CMultiLineDrawable*>(CMultiLineDrawable::s_animatingDrawables))
+            lines->setAnimating(false);
+        const QVector<ISelectable*> streamlines = SelectableManager()->getSelectableList(m_nViewId, -1, 64, false);
+        for (ISelectable* s : streamlines)
+            if (dynamic_cast<CStreamlineSelectable*>(s))
+                SelectableManager()->removeSelectable(s, true);
+        ui()->m_pPickStreamlineB->setChecked(false);
+        ui()->m_pAnimRecScopeCB->setCurrentIndex(0);
+        m_pDock->hideDock();
+    }
+
+    void cleanupTestCase() { closeProgramWindow(m_pWindow); }
+
+    // Random matrices and viewports projected here and by numpy.
+    void projectionMatchesNumpy()
+    {
+        QRandomGenerator random(137);
+        QJsonArray cases;
+        QVector<QPointF> ours;
+        QVector<bool> has;
+        for (int n = 0; n < 200; ++n) {
+            float m[16];
+            QJsonArray matrix;
+            for (float& v : m) {
+                v = float(random.bounded(4.0) - 2.0);
+                matrix << double(v);
+            }
+            const double view[6] = {double(random.bounded(50, 2000)), double(random.bounded(50, 2000)),
+                                    random.bounded(2.0) - 2.0, random.bounded(2.0) + 0.1,
+                                    random.bounded(2.0) - 2.0, random.bounded(2.0) + 0.1};
+            const DVector3D p(random.bounded(20.0) - 10.0, random.bounded(20.0) - 10.0, random.bounded(20.0) - 10.0);
+            double x = 0, y = 0;
+            has << CStreamlineDataDock::projectToPixel(m, view[0], view[1], view[2], view[3], view[4], view[5], p, x,
+                                                       y);
+            ours << QPointF(x, y);
+            cases << QJsonObject{{"m", matrix},
+                                 {"v", QJsonArray{view[0], view[1], view[2], view[3], view[4], view[5]}},
+                                 {"p", QJsonArray{p.x, p.y, p.z}}};
+        }
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import json,sys\nimport numpy as np\nout=[]\n"
+                                     "for c in json.load(sys.stdin):\n"
+                                     "  m=np.array(c['m'],dtype=np.float32).reshape(4,4).T\n"
+                                     "  p=np.array(c['p']+[1.0],dtype=np.float32)\n"
+                                     "  r=(m.astype(np.float64)@p.astype(np.float64))\n"
+                                     "  w,h,xl,xh,yl,yh=c['v']\n"
+                                     "  if abs(r[3])<=1e-5: out.append(None); continue\n"
+                                     "  nx,ny=r[0]/r[3],r[1]/r[3]\n"
+                                     "  out.append([w*(nx-xl)/(xh-xl), h*(1-(ny-yl)/(yh-yl))])\n"
+                                     "print(json.dumps(out))\n")});
+        QVERIFY(python.waitForStarted());
+        python.write(QJsonDocument(cases).toJson());
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished(60000));
+        const QJsonArray expected = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        QCOMPARE(expected.size(), cases.size());
+        for (int n = 0; n < expected.size(); ++n) {
+            QCOMPARE(has[n], !expected[n].isNull());
+            if (!has[n])
+                continue;
+            const QJsonArray e = expected[n].toArray();
+            // Single-precision sums against double ones.
+            const double scale = 1e-3 * (1.0 + std::fabs(e[0].toDouble()) + std::fabs(e[1].toDouble()));
+            QVERIFY2(std::fabs(ours[n].x() - e[0].toDouble()) < scale, qPrintable(QString::number(n)));
+            QVERIFY2(std::fabs(ours[n].y() - e[1].toDouble()) < scale, qPrintable(QString::number(n)));
+        }
+    }
+
+    void boundaryConditionBits_data()
+    {
+        QTest::addColumn<qint64>("module");
+        QTest::addColumn<qint64>("bit");
+        QTest::newRow("Nubra") << qint64(0) << qint64(16);
+        QTest::newRow("Plot3D") << qint64(1) << qint64(0);
+        QTest::newRow("Selka") << qint64(2) << qint64(2);
+        QTest::newRow("Dravo") << qint64(3) << qint64(2);
+        QTest::newRow("CGNS structured") << qint64(7) << qint64(128);
+        QTest::newRow("CGNS unstructured") << qint64(8) << qint64(2);
+    }
+    void boundaryConditionBits()
+    {
+        QFETCH(qint64, module);
+        QFETCH(qint64, bit);
+        QCOMPARE(CStreamlineDataDock::boundaryConditionBit(module), bit);
+    }
+
+    // Picks at projected pixels: select, deselect, ties, tolerance, another
+    // item, Shift-adds.
+    void streamlinePicks()
+    {
+        CStreamlineSelectable* first = bindNew(5);
+        ui()->m_pPickStreamlineB->setChecked(true);
+        QCOMPARE(m_pDock->m_PickState, qint64(0));
+        QVERIFY(!ui()->m_pChoosePointsB->isChecked());
+        QCOMPARE(ui()->m_pSeedTable->rowCount(), 5);
+
+        const QPoint line3 = pixelOf(DVector3D(5.0, 1.5, 0.0));
+        clickAt(line3);
+        QCOMPARE(selected(), QVector<int>{3});
+        QCOMPARE(m_pDock->m_PickState, qint64(0));
+        clickAt(line3);
+        QCOMPARE(selected(), QVector<int>());
+
+        // Beyond 20 pixels nothing.
+        const QPoint top = pixelOf(DVector3D(5.0, 3.0, 0.0));
+        const QPointF away = QPointF(top - pixelOf(DVector3D(5.0, 1.5, 0.0)));
+        const double spacing = std::hypot(away.x(), away.y());
+        QVERIFY(spacing > 60);
+        clickAt(top + (away * (21.0 / spacing)).toPoint());
+        QCOMPARE(selected(), QVector<int>());
+        clickAt(top + (away * (18.0 / spacing)).toPoint());
+        QCOMPARE(selected(), QVector<int>{4});
+
+        // Shift-pick adds.
+        QVERIFY(m_pDock->selectStreamlineAtPixel(pixelOf(DVector3D(2.0, -3.0, 0.0)), 20, true));
+        QVERIFY(m_pDock->selectStreamlineAtPixel(pixelOf(DVector3D(2.0, 0.0, 0.0)), 20, true));
+        QCOMPARE(selected(), (QVector<int>{0, 2, 4}));
+
+        // A second item with a line on line 1 of the first (the earlier item
+        // wins the tie) and one of its own at y = 7.5.
+        auto* second = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+        second->addSeed(DVector3D(0.5, -1.5, 0.0));
+        second->addSeed(DVector3D(0.5, 7.5, 0.0));
+        QVector<QVector<SStreamlinePoint>> lines = fiveLines().mid(1, 1);
+        lines << fiveLines().mid(4, 1);
+        for (SStreamlinePoint& p : lines[1])
+            p.position.y = 7.5;
+        second->m_pLineDrawable->setStreamlines(lines);
+        clickAt(pixelOf(DVector3D(4.0, -1.5, 0.0)));
+        QCOMPARE(m_pDock->getStreamline(), first);
+        QCOMPARE(selected(), QVector<int>{1});
+        // Shift on the other item's own line: nothing.
+        QVERIFY(!m_pDock->selectStreamlineAtPixel(pixelOf(DVector3D(4.0, 7.5, 0.0)), 20, true));
+        QCOMPARE(m_pDock->getStreamline(), first);
+        QCOMPARE(selected(), QVector<int>{1});
+        // Ties inside one item: two lines through one point, the earlier wins.
+        QVector<QVector<SStreamlinePoint>> crossing = fiveLines();
+        crossing[3][5].position = crossing[2][5].position;
+        first->m_pLineDrawable->setStreamlines(crossing);
+        clickAt(pixelOf(crossing[2][5].position));
+        QCOMPARE(selected(), QVector<int>{2});
+    }
+
+    // A pick on a line that only the other item has binds it.
+    void pickBindsOtherItem()
+    {
+        bindNew(2);
+        auto* other = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+        for (int n = 0; n < 5; ++n)
+            other->addSeed(DVector3D(0.5, -3.0 + 1.5 * n, 0.0));
+        other->m_pLineDrawable->setStreamlines(fiveLines());
+        ui()->m_pPickStreamlineB->setChecked(true);
+        clickAt(pixelOf(DVector3D(6.0, 3.0, 0.0)));
+        QCOMPARE(m_pDock->getStreamline(), other);
+        QCOMPARE(selected(), QVector<int>{4});
+    }
+
+    // "Down Stream" from "None" sets "Streaklines", "Off" restores; a hand-set
+    // type stays; "None" shows "Off"; the timer stops with an empty list.
+    void animateControls()
+    {
+        CStreamlineSelectable* streamline = bindNew(3);
+        CMultiLineDrawable* lines = streamline->m_pLineDrawable;
+        QCOMPARE(ui()->m_pAnimDisplayTypeCB->currentIndex(), 0);
+        ui()->m_pAnimateCB->setCurrentIndex(1);
+        QCOMPARE(ui()->m_pAnimDisplayTypeCB->currentIndex(), 1);
+        QCOMPARE(lines->m_nAnimationType, 1);
+        QVERIFY(lines->m_bAnimating && lines->m_bDownstream);
+        QVERIFY(m_pDock->getAnimTimer()->isActive());
+        QTRY_VERIFY(lines->m_nTick > 2);
+        ui()->m_pAnimateCB->setCurrentIndex(0);
+        QCOMPARE(ui()->m_pAnimDisplayTypeCB->currentIndex(), 0);
+        QCOMPARE(lines->m_nAnimationType, 0);
+        QVERIFY(!lines->m_bAnimating);
+        QVERIFY(!m_pDock->getAnimTimer()->isActive());
+
+        ui()->m_pAnimDisplayTypeCB->setCurrentIndex(3);
+        ui()->m_pAnimateCB->setCurrentIndex(2);
+        QVERIFY(!lines->m_bDownstream);
+        ui()->m_pAnimateCB->setCurrentIndex(0);
+        QCOMPARE(lines->m_nAnimationType, 3);
+
+        ui()->m_pAnimateCB->setCurrentIndex(1);
+        ui()->m_pAnimDisplayTypeCB->setCurrentIndex(0);
+        QCOMPARE(ui()->m_pAnimateCB->currentIndex(), 0);
+        QVERIFY(!lines->m_bAnimating);
+        QVERIFY(CMultiLineDrawable::s_animatingDrawables.isEmpty());
+        QVERIFY(!m_pDock->getAnimTimer()->isActive());
+    }
+
+    // Two streamlines in scope "All": Pause, Forward by the skip, Play; and
+    // Pause then Play in scope "This streamline only".
+    void transport()
+    {
+        auto* other = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+        other->m_pLineDrawable->setStreamlines(fiveLines().mid(0, 1));
+        other->m_pLineDrawable->m_nAnimationType = 1;
+        other->m_pLineDrawable->setAnimating(true);
+        CStreamlineSelectable* streamline = bindNew(2);
+        CMultiLineDrawable* lines = streamline->m_pLineDrawable;
+        ui()->m_pAnimateCB->setCurrentIndex(1);
+        ui()->m_pAnimRecScopeCB->setCurrentIndex(1);
+        ui()->m_pAnimPauseB->click();
+        QVERIFY(!m_pDock->getAnimTimer()->isActive());
+        QCOMPARE(ui()->m_pAnimateCB->currentIndex(), 0);
+        QCOMPARE(CMultiLineDrawable::s_animatingDrawables.size(), 2);
+        const qint64 a = lines->m_nTick, b = other->m_pLineDrawable->m_nTick;
+        ui()->m_pAnimRecSkipSB->setValue(3);
+        ui()->m_pAnimForwardB->click();
+        QCOMPARE(lines->m_nTick, a + 3);
+        QCOMPARE(other->m_pLineDrawable->m_nTick, b + 3);
+        ui()->m_pAnimPlayB->click();
+        QVERIFY(m_pDock->getAnimTimer()->isActive());
+        QCOMPARE(ui()->m_pAnimateCB->currentIndex(), 1);
+        QTRY_VERIFY(other->m_pLineDrawable->m_nTick > b + 5);
+
+        ui()->m_pAnimRecScopeCB->setCurrentIndex(0);
+        ui()->m_pAnimateCB->setCurrentIndex(2);
+        ui()->m_pAnimPauseB->click();
+        QVERIFY(!lines->m_bAnimating);
+        QVERIFY(other->m_pLineDrawable->m_bAnimating);
+        QVERIFY(m_pDock->getAnimTimer()->isActive());
+        ui()->m_pAnimPlayB->click();
+        QVERIFY(lines->m_bAnimating);
+        QVERIFY(!lines->m_bDownstream);
+        QCOMPARE(ui()->m_pAnimateCB->currentIndex(), 2);
+    }
+
+    // A seamless loop at speed 8 records 19 frames (h264) and a set count
+    // in mpeg4, in a folder with a non-Latin name; the drawables get back
+    // their flags and types, not their ticks.
+    void recordedMovies()
+    {
+        REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
+        CStreamlineSelectable* streamline = bindNew(3);
+        CMultiLineDrawable* lines = streamline->m_pLineDrawable;
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("Str\u00f6m_\u8a18\u9332")));
+        const QString folder = m_dir.filePath(QStringLiteral("Str\u00f6m_\u8a18\u9332"));
+        ui()->m_pAnimRecLoopCB->setChecked(true);
+        QVERIFY(!ui()->m_pAnimRecFramesSB->isEnabled());
+        ui()->m_pAnimRecSkipSB->setValue(1);
+        const QString h264 = folder + QStringLiteral("/loop.mp4");
+        SMovieChoice choice{h264, 0, 320};
+        {
+            CModalAnswer dialog(answerMovieDialog(&choice));
+            ui()->m_pAnimRecordB->click();
+        }
+        QVERIFY(choice.answered);
+        QVERIFY2(probe(h264).startsWith(QStringLiteral("h264 320x")), qPrintable(probe(h264)));
+        QVERIFY2(probe(h264).endsWith(QStringLiteral(" 19")), qPrintable(probe(h264)));
+        QVERIFY(!lines->m_bAnimating);
+        QCOMPARE(lines->m_nAnimationType, 0);
+        QCOMPARE(lines->m_nTick, qint64(18));
+        QVERIFY(ui()->m_pAnimRecordB->isEnabled());
+
+        ui()->m_pAnimRecLoopCB->setChecked(false);
+        ui()->m_pAnimRecFramesSB->setValue(5);
+        ui()->m_pAnimDisplayTypeCB->setCurrentIndex(2);
+        const QString mpeg4 = folder + QStringLiteral("/count.mp4");
+        SMovieChoice second{mpeg4, 1, 321};
+        {
+            CModalAnswer dialog(answerMovieDialog(&second));
+            ui()->m_pAnimRecordB->click();
+        }
+        QVERIFY2(probe(mpeg4).startsWith(QStringLiteral("mpeg4 320x")), qPrintable(probe(mpeg4)));
+        QVERIFY2(probe(mpeg4).endsWith(QStringLiteral(" 5")), qPrintable(probe(mpeg4)));
+        QCOMPARE(lines->m_nAnimationType, 2);
+        QVERIFY(!lines->m_bAnimating);
+    }
+
+    // Cancel in the dialog and No at "Record Scope" write nothing.
+    void recordingRefused()
+    {
+        bindNew(2);
+        const QString path = m_dir.filePath(QStringLiteral("refused.mp4"));
+        SMovieChoice cancel{QString(), 0, 0};
+        {
+            CModalAnswer dialog(answerMovieDialog(&cancel));
+            ui()->m_pAnimRecordB->click();
+        }
+        QVERIFY(ui()->m_pAnimRecordB->isEnabled());
+
+        ui()->m_pAnimRecScopeCB->setCurrentIndex(1);
+        SMovieChoice choice{path, 0, 320};
+        CBoxCatcher boxes(QMessageBox::No);
+        {
+            CModalAnswer dialog(answerMovieDialog(&choice));
+            ui()->m_pAnimRecordB->click();
+        }
+        QCOMPARE(boxes.title(), QStringLiteral("Record Scope"));
+        QCOMPARE(boxes.text(),
+                 QStringLiteral("No streamlines are currently animating in this view.\n\nRecord this streamline only?"));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(ui()->m_pAnimRecordB->isEnabled());
+    }
+
+    // The filter: a plain press on a selected row deselects it; Delete in
+    // the bound view removes the selected seeds, in a cell editor it edits.
+    void filterKeysAndClicks()
+    {
+        CStreamlineSelectable* streamline = bindNew(3);
+        QTableWidget* table = ui()->m_pSeedTable;
+        table->selectRow(1);
+        QCOMPARE(selected(), QVector<int>{1});
+        const QRect cell = table->visualRect(table->model()->index(1, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCOMPARE(selected(), QVector<int>());
+
+        table->selectRow(2);
+        drawer()->setFocus();
+        QTest::keyClick(drawer(), Qt::Key_Delete);
+        QCOMPARE(streamline->getSeedIdList().size(), 2);
+        QCOMPARE(table->rowCount(), 2);
+    }
+
+    void seamlessCounts_data()
+    {
+        QTest::addColumn<QVector<qint64>>("speeds");
+        QTest::addColumn<qint64>("skip");
+        QTest::addColumn<qint64>("frames");
+        QTest::newRow("cycle 19 skip 1") << QVector<qint64>{8} << qint64(1) << qint64(19);
+        QTest::newRow("cycle 19 skip 2") << QVector<qint64>{8} << qint64(2) << qint64(19);
+        QTest::newRow("cycle 19 skip 19") << QVector<qint64>{8} << qint64(19) << qint64(2);
+        QTest::newRow("cycles 19 and 10 skip 5") << QVector<qint64>{8, 17} << qint64(5) << qint64(38);
+        QTest::newRow("speed 25") << QVector<qint64>{25} << qint64(1) << qint64(2);
+    }
+    void seamlessCounts()
+    {
+        QFETCH(QVector<qint64>, speeds);
+        QFETCH(qint64, skip);
+        QFETCH(qint64, frames);
+        QCOMPARE(CStreamlineDataDock::seamlessFrameCount(speeds, skip), frames);
+    }
+
+    // Eight coprime cycles give more frames than a recording holds.
+    void seamlessTooMany()
+    {
+        const qint64 count = CStreamlineDataDock::seamlessFrameCount({1, 2, 4, 6, 8, 10, 18, 16}, 1);
+        QVERIFY(count > MovieFrames::nMaxFrames);
+    }
+};
+
+} // namespace tst_gl_streamlinepicking
+
+using namespace tst_gl_streamlinepicking;
+QTEST_MAIN(TestStreamlinePicking)
+#include "tst_gl_streamlinepicking.moc"
