@@ -30,13 +30,36 @@ public:
     void setSimulationId(qint64 simulationId);
     void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
     qint64 getSimulationId() const { return m_nSimulationId; }
+    // Refills every widget from the bound simulation; empties the lists and
+    // disables the pages when there is none.
+    void updateData();
+    // Empties the list-like widgets.
+    void clearData();
+    // Shows the dock and hides every other dock.
+    void showSolver();
+    // Hides (true) or shows (false) the widgets of the NEQ CFL ramp.
+    void hideVyreData(bool hide);
     // The form shown alone from the command line.
     void setBatchMode();
+    // Takes a point picked in a 3D view as the reference point; no undo step.
+    void handleMouseClick(DVector3D point, IVector3D index) override;
+
+public slots:
+    void SlotSelectableDeleted(ISelectable* pSelectable);
+    void SlotRefreshScopeNames();
+    void SlotRefreshAll();
+    void on_m_pCloseB_clicked();
 
 protected:
+    // Hides the page and takes it out of the tool box.
+    void hideWidget(QWidget* page);
+
     Ui_CSolverDataDock* ui = nullptr;
     // The bound simulation; -1 for none.
     qint64 m_nSimulationId = -1;
+    // Set while the dock writes its widgets, so that their change signals do
+    // not turn into edits.
+    bool m_bRefresh = false;
     // The component indices that the current reaction file names.
     QVector<qint64> m_vValidComponentList;
 };
