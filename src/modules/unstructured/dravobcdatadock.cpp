@@ -22,26 +22,15 @@
 #include <QSpinBox>
 #include <QToolBox>
 
-#include <limits>
-
 namespace {
-constexpr double kUnset = 999999.0;
-constexpr double kMixed = std::numeric_limits<double>::lowest();
+using bcdock::kMixed;
+using bcdock::kUnset;
+using bcdock::parameterText;
 
 bool servesSimulation(qint64 simulationId)
 {
     const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
     return simulation && simulation->getModuleType() == MODULE_DRAVO;
-}
-
-// What an editor shows for a combined parameter value.
-QString parameterText(double value)
-{
-    if (value == kUnset)
-        return QString();
-    if (value == kMixed)
-        return QStringLiteral("-Multiple-");
-    return QString::number(value, 'g', 6);
 }
 } // namespace
 

@@ -22,11 +22,11 @@
 #include <QToolBox>
 
 #include <cmath>
-#include <limits>
 
 namespace {
-constexpr double kUnset = 999999.0;
-constexpr double kMixed = -std::numeric_limits<double>::max();
+using bcdock::kMixed;
+using bcdock::kUnset;
+using bcdock::parameterText;
 const QVector<qint64> kFlowModes = {0, 1, 3};
 
 bool servesSimulation(qint64 simulationId)
@@ -38,16 +38,6 @@ bool servesSimulation(qint64 simulationId)
 CUnsBlock* blockOf(const ISimulation* simulation, qint64 blockId)
 {
     return simulation ? dynamic_cast<CUnsBlock*>(simulation->getItem(blockId, -1)) : nullptr;
-}
-
-// What an editor shows for a combined parameter value.
-QString parameterText(double value)
-{
-    if (value == kUnset)
-        return QString();
-    if (value == kMixed)
-        return QStringLiteral("-Multiple-");
-    return QString::number(value, 'g', 6);
 }
 } // namespace
 

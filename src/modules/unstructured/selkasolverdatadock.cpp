@@ -5,6 +5,7 @@
 #include "core/textvalidator.h"
 #include "dialogs/iddragpayload.h"
 #include "modules/unstructured/internal/selkasolverdatadockui.h"
+#include "modules/unstructured/internal/solverdockform.h"
 #include "modules/unstructured/selkasimulation.h"
 #include "modules/unstructured/selkasolver.h"
 #include "modules/unstructured/selkavocabulary.h"
@@ -26,6 +27,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBox>
+
+using solverdockform::notSetText;
+using solverdockform::numberText;
+using solverdockform::pointText;
 
 namespace {
 
@@ -316,23 +321,6 @@ void CSelkaSolverDataDock::applyCreateTable(bool create)
 }
 
 namespace {
-
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
-QString notSetText(double value)
-{
-    return value == 999999.0 ? QString() : numberText(value);
-}
-
-QString pointText(const DVector3D& point)
-{
-    if (point.x == 999999.0)
-        return QString();
-    return QStringLiteral("%1, %2, %3").arg(numberText(point.x), numberText(point.y), numberText(point.z));
-}
 
 void setPosition(QComboBox* combo, long long position)
 {

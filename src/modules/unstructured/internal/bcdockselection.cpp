@@ -27,6 +27,15 @@ const CUnstructuredBlock* blockOf(const ISimulation* simulation, qint64 blockId)
 }
 } // namespace
 
+QString parameterText(double value)
+{
+    if (value == kUnset)
+        return QString();
+    if (value == kMixed)
+        return QStringLiteral("-Multiple-");
+    return QString::number(value, 'g', 6);
+}
+
 qint64 bcIdOf(const ISelectable* selectable)
 {
     const auto* face = dynamic_cast<const CUnstructuredBCSelectable*>(selectable);

@@ -2,12 +2,14 @@
 // item and its id under the block's "BC"), the selection each simulation
 // keeps while the dock stays open, and the work on the selected faces of the
 // dock's view (their transparency, the colormap dialog, the title and the
-// list of the selected BC names).
+// list of the selected BC names), and the text of a combined parameter.
 #pragma once
 
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
+
+#include <limits>
 
 class ISelectable;
 class ISimulation;
@@ -23,6 +25,14 @@ struct SBCReference
 };
 
 using Selection = QVector<SBCReference>;
+
+// A BC parameter that is not set, and the value of one that differs between
+// the selected BCs.
+constexpr double kUnset = 999999.0;
+constexpr double kMixed = std::numeric_limits<double>::lowest();
+// What an editor shows for such a combined parameter value: empty when not
+// set, "-Multiple-" when mixed, else six significant digits.
+QString parameterText(double value);
 
 // The BC id of a BC face selectable; -1 for any other selectable.
 qint64 bcIdOf(const ISelectable* selectable);

@@ -4,6 +4,7 @@
 
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
+#include "modules/unstructured/internal/solverdockform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+using namespace solverdockform;
+
 namespace {
 
 template <typename T>
@@ -34,136 +37,14 @@ T* named(T* object, const char* name)
     return object;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name)
-{
-    return named(new QLabel(parent), name);
-}
-
-CLineEdit* makeReal(QWidget* parent, const char* name, Validator_e kind = Validator_Double)
-{
-    return named(new CLineEdit(parent, kind), name);
-}
-
-QComboBox* makeCombo(QWidget* parent, const char* name, int entries = 0)
-{
-    QComboBox* combo = named(new QComboBox(parent), name);
-    for (int i = 0; i < entries; ++i)
-        combo->addItem(QString());
-    return combo;
-}
-
-QSpinBox* makeSpin(QWidget* parent, const char* name, int minimum, int maximum)
-{
-    QSpinBox* spin = named(new QSpinBox(parent), name);
-    spin->setMinimum(minimum);
-    spin->setMaximum(maximum);
-    return spin;
-}
-
-QSpacerItem* verticalSpacer(int height = 40)
-{
-    return new QSpacerItem(20, height, QSizePolicy::Minimum, QSizePolicy::Expanding);
-}
-
-QSpacerItem* horizontalSpacer(int width = 40)
-{
-    return new QSpacerItem(width, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
-
-QPushButton* makeIconButton(QWidget* parent, const char* name, const char* icon)
-{
-    QPushButton* button = named(new QPushButton(parent), name);
-    button->setMinimumSize(QSize(28, 0));
-    button->setMaximumSize(QSize(28, QWIDGETSIZE_MAX));
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
-    return button;
-}
-
-QPushButton* makeBrowseButton(QWidget* parent, const char* name)
+// Selka's browse buttons keep their natural width (the shared one is fixed
+// at 30 pixels).
+QPushButton* makeUnsizedBrowseButton(QWidget* parent, const char* name)
 {
     QPushButton* button = named(new QPushButton(parent), name);
     button->setFlat(true);
     button->setIcon(QIcon(QStringLiteral(":/Icons/Browse.png")));
     return button;
-}
-
-CTableWidget* makeFileList(QWidget* parent, const char* name, bool single)
-{
-    CTableWidget* table = named(new CTableWidget(parent), name);
-    table->setColumnCount(1);
-    table->setHorizontalHeaderItem(0, new QTableWidgetItem());
-    if (single)
-        table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
-
-CTableWidget* makeParameterTable(QWidget* parent, const char* name)
-{
-    CTableWidget* table = named(new CTableWidget(parent), name);
-    table->setColumnCount(3);
-    for (int i = 0; i < 3; ++i)
-        table->setHorizontalHeaderItem(i, new QTableWidgetItem());
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setDragDropMode(QAbstractItemView::DropOnly);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
-
-// The file-list page shared by Output, Table and Log: the list with its
-// remove and add buttons above a tab widget of "Data" and "Parameters".
-struct FilePage
-{
-    QGridLayout* grid;
-    QGridLayout* inner;
-    CTableWidget* files;
-    QSpacerItem* spacer;
-    QPushButton* remove;
-    QPushButton* add;
-    QTabWidget* tabs;
-    QWidget* dataTab;
-    QGridLayout* dataGrid;
-    QWidget* parameterTab;
-    QGridLayout* parameterGrid;
-    CTableWidget* parameters;
-    QSpacerItem* parameterSpacer;
-    QPushButton* addParameter;
-};
-
-FilePage makeFilePage(QWidget* page, const char* const names[12], bool singleSelection)
-{
-    FilePage p;
-    p.grid = named(new QGridLayout(page), names[0]);
-    p.inner = named(new QGridLayout(), names[1]);
-    p.files = makeFileList(page, names[2], singleSelection);
-    p.inner->addWidget(p.files, 0, 0, 1, 3);
-    p.spacer = horizontalSpacer();
-    p.inner->addItem(p.spacer, 1, 0);
-    p.remove = makeIconButton(page, names[3], ":/Icons/201-minus.png");
-    p.inner->addWidget(p.remove, 1, 1);
-    p.add = makeIconButton(page, names[4], ":/Icons/200-add.png");
-    p.inner->addWidget(p.add, 1, 2);
-    p.grid->addLayout(p.inner, 0, 0);
-    p.tabs = named(new QTabWidget(page), names[5]);
-    p.dataTab = named(new QWidget(), names[6]);
-    p.dataGrid = named(new QGridLayout(p.dataTab), names[7]);
-    p.parameterTab = named(new QWidget(), names[8]);
-    p.parameterGrid = named(new QGridLayout(p.parameterTab), names[9]);
-    p.parameters = makeParameterTable(p.parameterTab, names[10]);
-    p.parameterGrid->addWidget(p.parameters, 0, 0, 1, 2);
-    p.parameterSpacer = horizontalSpacer(321);
-    p.parameterGrid->addItem(p.parameterSpacer, 1, 0);
-    p.addParameter = makeIconButton(p.parameterTab, names[11], ":/Icons/preferences.png");
-    p.parameterGrid->addWidget(p.addParameter, 1, 1);
-    p.grid->addWidget(p.tabs, 1, 0);
-    return p;
-}
-
-void addFileTabs(FilePage& p)
-{
-    p.tabs->addTab(p.dataTab, QString());
-    p.tabs->addTab(p.parameterTab, QString());
 }
 
 void setPlaceholder(QLineEdit* edit, bool clearButton, const QString& text)
@@ -186,11 +67,11 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     gridLayout = named(new QGridLayout(dockWidgetContents), "gridLayout");
     gridLayout->setContentsMargins(0, 0, 0, 0);
     horizontalLayout = named(new QHBoxLayout(), "horizontalLayout");
-    horizontalSpacer = ::horizontalSpacer();
+    horizontalSpacer = solverdockform::horizontalSpacer();
     horizontalLayout->addItem(horizontalSpacer);
     m_pCloseB = named(new QPushButton(dockWidgetContents), "m_pCloseB");
     horizontalLayout->addWidget(m_pCloseB);
-    horizontalSpacer_2 = ::horizontalSpacer();
+    horizontalSpacer_2 = solverdockform::horizontalSpacer();
     horizontalLayout->addItem(horizontalSpacer_2);
     gridLayout->addLayout(horizontalLayout, 1, 0);
     m_pToolBox = named(new QToolBox(dockWidgetContents), "m_pToolBox");
@@ -247,7 +128,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     m_pAtmosphereE->setValue(15);
     gridLayout_3->addWidget(m_pAtmosphereE, 11, 2);
     gridLayout_2->addLayout(gridLayout_3, 0, 0);
-    verticalSpacer = ::verticalSpacer();
+    verticalSpacer = solverdockform::verticalSpacer();
     gridLayout_2->addItem(verticalSpacer, 1, 0);
     m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/flow.png")), QString());
 
@@ -287,7 +168,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         horizontalLayout_2->addLayout(*a.layout);
     }
     gridLayout_4->addLayout(horizontalLayout_2, 3, 0, 1, 2);
-    verticalSpacer_2 = ::verticalSpacer();
+    verticalSpacer_2 = solverdockform::verticalSpacer();
     gridLayout_4->addItem(verticalSpacer_2, 4, 0);
     m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/atom.png")), QString());
 
@@ -347,7 +228,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     m_pWallDistanceEstimationCB = makeCombo(p, "m_pWallDistanceEstimationCB");
     m_pWallDistanceEstimationCB->setEditable(false);
     gridLayout_5->addWidget(m_pWallDistanceEstimationCB, 13, 1);
-    verticalSpacer_3 = ::verticalSpacer();
+    verticalSpacer_3 = solverdockform::verticalSpacer();
     gridLayout_5->addItem(verticalSpacer_3, 14, 0);
     m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/sum.ico")), QString());
 
@@ -379,7 +260,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     m_pTurbIntensityE = makeSpin(p, "m_pTurbIntensityE", -1, 100);
     m_pTurbIntensityE->setValue(-1);
     gridLayout_6->addWidget(m_pTurbIntensityE, 4, 1);
-    verticalSpacer_4 = ::verticalSpacer();
+    verticalSpacer_4 = solverdockform::verticalSpacer();
     gridLayout_6->addItem(verticalSpacer_4, 5, 0);
     m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/turbulence.png")), QString());
 
@@ -413,7 +294,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     gridLayout_7->addWidget(m_pStopCriteriaT, 5, 0, 1, 2);
     m_pNSResDropT = named(new QCheckBox(p), "m_pNSResDropT");
     gridLayout_7->addWidget(m_pNSResDropT, 6, 0, 1, 2);
-    verticalSpacer_5 = ::verticalSpacer();
+    verticalSpacer_5 = solverdockform::verticalSpacer();
     gridLayout_7->addItem(verticalSpacer_5, 7, 0);
     m_pNSResDropE = named(new QDoubleSpinBox(p), "m_pNSResDropE");
     m_pNSResDropE->setGeometry(QRect(190, 180, 141, 22));
@@ -473,7 +354,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     m_pTimeStepReductionE->setValue(4);
     gridLayout_9->addWidget(m_pTimeStepReductionE, 11, 2);
     gridLayout_8->addLayout(gridLayout_9, 0, 0);
-    verticalSpacer_6 = ::verticalSpacer();
+    verticalSpacer_6 = solverdockform::verticalSpacer();
     gridLayout_8->addItem(verticalSpacer_6, 1, 0);
     m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/cfl.png")), QString());
 
@@ -527,7 +408,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         *r.grid = named(new QGridLayout(), r.gridName);
         *r.edit = named(new QLineEdit(p), r.editName);
         (*r.grid)->addWidget(*r.edit, 0, 0);
-        *r.button = makeBrowseButton(p, r.buttonName);
+        *r.button = makeUnsizedBrowseButton(p, r.buttonName);
         (*r.grid)->addWidget(*r.button, 0, 1);
         gridLayout_10->addLayout(*r.grid, r.row, 2);
     }
@@ -578,7 +459,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     m_pComponentsTable->horizontalHeader()->setStretchLastSection(true);
     verticalLayout_4->addWidget(m_pComponentsTable);
     horizontalLayout_3 = named(new QHBoxLayout(), "horizontalLayout_3");
-    horizontalSpacer_3 = ::horizontalSpacer();
+    horizontalSpacer_3 = solverdockform::horizontalSpacer();
     horizontalLayout_3->addItem(horizontalSpacer_3);
     m_pSetDefaultFractionB = named(new QPushButton(p), "m_pSetDefaultFractionB");
     horizontalLayout_3->addWidget(m_pSetDefaultFractionB);
@@ -596,7 +477,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         static const char* const names[] = {"gridLayout_17", "gridLayout_18", "m_pOutputFilesTable",
             "m_pRemoveOutputFileB", "m_pAddOutputFileB", "m_pOutputTabWidget", "tab", "gridLayout_19",
             "tab_2", "gridLayout_20", "m_pOutputParametersTable", "m_pAddOutputParameterB"};
-        FilePage f = makeFilePage(p, names, true);
+        SFilePage f = makeFilePage(p, names, true);
         gridLayout_17 = f.grid; gridLayout_18 = f.inner; m_pOutputFilesTable = f.files;
         horizontalSpacer_4 = f.spacer; m_pRemoveOutputFileB = f.remove; m_pAddOutputFileB = f.add;
         m_pOutputTabWidget = f.tabs; tab = f.dataTab; gridLayout_19 = f.dataGrid; tab_2 = f.parameterTab;
@@ -614,7 +495,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         gridLayout_19->addWidget(m_pOutputFileFormatT, 2, 0);
         m_pOutputFileFormatCB = makeCombo(tab, "m_pOutputFileFormatCB");
         gridLayout_19->addWidget(m_pOutputFileFormatCB, 2, 1);
-        verticalSpacer_7 = ::verticalSpacer();
+        verticalSpacer_7 = solverdockform::verticalSpacer();
         gridLayout_19->addItem(verticalSpacer_7, 3, 0);
         addFileTabs(f);
     }
@@ -627,7 +508,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         static const char* const names[] = {"gridLayout_21", "gridLayout_22", "m_pTableFilesTable",
             "m_pRemoveTableFileB", "m_pAddTableFileB", "m_pTableTabWidget", "tab_9", "gridLayout_23",
             "tab_10", "gridLayout_24", "m_pTableParametersTable", "m_pAddTableParameterB"};
-        FilePage f = makeFilePage(p, names, true);
+        SFilePage f = makeFilePage(p, names, true);
         gridLayout_21 = f.grid; gridLayout_22 = f.inner; m_pTableFilesTable = f.files;
         horizontalSpacer_6 = f.spacer; m_pRemoveTableFileB = f.remove; m_pAddTableFileB = f.add;
         m_pTableTabWidget = f.tabs; tab_9 = f.dataTab; gridLayout_23 = f.dataGrid; tab_10 = f.parameterTab;
@@ -679,7 +560,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         gridLayout_23->addWidget(m_pBCNameT, 7, 0);
         m_pBCNameE = named(new QLineEdit(t), "m_pBCNameE");
         gridLayout_23->addWidget(m_pBCNameE, 7, 2, 1, 3);
-        verticalSpacer_8 = ::verticalSpacer();
+        verticalSpacer_8 = solverdockform::verticalSpacer();
         gridLayout_23->addItem(verticalSpacer_8, 8, 3);
         addFileTabs(f);
     }
@@ -692,7 +573,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         static const char* const names[] = {"gridLayout_25", "gridLayout_26", "m_pLogFilesTable",
             "m_pRemoveLogFileB", "m_pAddLogFileB", "m_pLogTabWidget", "tab_3", "gridLayout_27",
             "tab_4", "gridLayout_28", "m_pLogParametersTable", "m_pAddLogParameterB"};
-        FilePage f = makeFilePage(p, names, false);
+        SFilePage f = makeFilePage(p, names, false);
         gridLayout_25 = f.grid; gridLayout_26 = f.inner; m_pLogFilesTable = f.files;
         horizontalSpacer_8 = f.spacer; m_pRemoveLogFileB = f.remove; m_pAddLogFileB = f.add;
         m_pLogTabWidget = f.tabs; tab_3 = f.dataTab; gridLayout_27 = f.dataGrid; tab_4 = f.parameterTab;
@@ -706,7 +587,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         gridLayout_27->addWidget(m_pLogWriteToTerminalT, 1, 0);
         m_pLogWriteToTerminalCB = makeCombo(tab_3, "m_pLogWriteToTerminalCB", 2);
         gridLayout_27->addWidget(m_pLogWriteToTerminalCB, 1, 1);
-        verticalSpacer_9 = ::verticalSpacer();
+        verticalSpacer_9 = solverdockform::verticalSpacer();
         gridLayout_27->addItem(verticalSpacer_9, 2, 0);
         addFileTabs(f);
     }
@@ -735,7 +616,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         gridLayout_29->addWidget(*r.edit, row, 1);
         ++row;
     }
-    verticalSpacer_10 = ::verticalSpacer();
+    verticalSpacer_10 = solverdockform::verticalSpacer();
     gridLayout_29->addItem(verticalSpacer_10, 5, 0);
     m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/ruler.png")), QString());
 
