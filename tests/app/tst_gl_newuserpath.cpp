@@ -272,9 +272,10 @@ private slots:
         process.setProcessEnvironment(environment);
         process.start(QCoreApplication::applicationFilePath(), {QLatin1String(g_runAsOrvel), path("saved.orvel")});
         QVERIFY(process.waitForFinished(120000));
-        QCOMPARE(process.exitCode(), 0);
+        const QByteArray errors = process.readAllStandardError();
+        QVERIFY2(process.exitCode() == 0, errors.constData());
         const QImage started(path("commandline.png"));
-        QVERIFY2(!started.isNull(), process.readAllStandardError().constData());
+        QVERIFY2(!started.isNull(), errors.constData());
         started.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/newuser-commandline.png"));
         // The contours of the derived "P[Q]" come back: the display was
         // written before the case had its file name.

@@ -199,9 +199,10 @@ private slots:
         process.setProcessEnvironment(environment);
         process.start(QCoreApplication::applicationFilePath(), {QLatin1String(g_runAsOrvel), path("saved.orvel")});
         QVERIFY(process.waitForFinished(120000));
-        QCOMPARE(process.exitCode(), 0);
+        const QByteArray errors = process.readAllStandardError();
+        QVERIFY2(process.exitCode() == 0, errors.constData());
         const QImage started(path("commandline.png"));
-        QVERIFY2(!started.isNull(), process.readAllStandardError().constData());
+        QVERIFY2(!started.isNull(), errors.constData());
         const QString mismatch = checkCaseImage(started, "plot3d-bluntfin-commandline");
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
