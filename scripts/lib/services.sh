@@ -9,16 +9,24 @@ start_test_services() {
   export XDG_RUNTIME_DIR="$ORVEL_SERVICE_DIR/runtime"
   mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 
-  # An X server for the OpenGL tests (Mesa llvmpipe).
-  local n=99
-  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$ORVEL_SERVICE_DIR/xvfb.log" 2>&1 &
+  # An X server for the OpenGL tests (Mesa llvmpipe). It picks a free display
+  # itself and writes its number once it listens (-displayfd): a display
+  # chosen here by looking for lock files could be taken by another run's
+  # server starting at the same moment, and this run would then draw on that
+  # one and lose it when that run ends.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$ORVEL_SERVICE_DIR/display" >"$ORVEL_SERVICE_DIR/xvfb.log" 2>&1 &
   ORVEL_SERVICE_PIDS+=($!)
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${n}" ] && break
+  for _ in $(seq 300); do
+    [ -s "$ORVEL_SERVICE_DIR/display" ] && break
     sleep 0.1
   done
+  if [ -s "$ORVEL_SERVICE_DIR/display" ]; then
+    export DISPLAY=":$(head -1 "$ORVEL_SERVICE_DIR/display")"
+  else
+    echo "services: Xvfb did not start; the OpenGL tests will fail:" >&2
+    cat "$ORVEL_SERVICE_DIR/xvfb.log" >&2
+  fi
 
   start_keyring_service
 }
