@@ -203,7 +203,8 @@ void Ui_CForcingDataDock::setupUi(QDockWidget* CForcingDataDock)
             m_pNDirectionEnd2E = n.end;
         }
     }
-    m_pDisplay2B->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    // The zone to remove's display button opens its menu on a long press.
+    m_pDisplay2B->setPopupMode(QToolButton::DelayedPopup);
 
     m_pSwapB = named(new QPushButton(contents), "m_pSwapB");
     m_pSwapB->setIcon(QIcon(QStringLiteral(":/Icons/swap.png")));
