@@ -1,15 +1,20 @@
-// The formation dock and the candidate force overlap dock in the program's
-// real main window: a double-click on a formation shows its dock with every
-// other module dock hidden, a pick button makes it the window's receiver of
-// picked points, the active simulation switching between two Nubra cases and
-// a Plot3D case binds or hides the docks; pictures of both docks.
+// The formation dock, the candidate force overlap dock, the envelope dock and
+// the force overlap dock in the program's real main window: a double-click on
+// a formation, an envelope's box or a force overlap shows its dock with every
+// other module dock hidden, a pick button makes the formation dock the
+// window's receiver of picked points, the active simulation switching between
+// two Nubra cases and a Plot3D case binds or hides the docks; pictures of
+// the docks.
 #include "app/mainwindow.h"
 #include "app/support/caseviewfixture.h"
 #include "app/support/windowfixture.h"
 #include "dialogs/lineedit.h"
 #include "docks/dockwidget.h"
+#include "modules/nubra/envelopedatadock.h"
 #include "modules/nubra/forcing.h"
+#include "modules/nubra/forcingdatadock.h"
 #include "modules/nubra/formation.h"
+#include "modules/nubra/nubraenvelopeselectable.h"
 #include "modules/nubra/formationdatadock.h"
 #include "modules/nubra/nubramodule.h"
 #include "modules/nubra/possibleforceoverlapdock.h"
@@ -19,8 +24,10 @@
 #include "selectables/selectable.h"
 #include "support/widgetimage.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QToolBox>
 #include <QTreeWidget>
@@ -175,6 +182,79 @@ private slots:
         QVERIFY(!formationDock->isVisible());
         QCOMPARE(overlapDock->getCurrentSimulationId(), qint64(-1));
         for (ISimulation* s : QVector<ISimulation*>{plot3d, second, first})
+            SimulationManager()->removeSimulation(s->getId(), m_view);
+    }
+
+    void envelopeAndForceOverlapDocks()
+    {
+        auto* envelopeDock = moduleDock<CEnvelopeDataDock>(m_module);
+        auto* forcingDock = moduleDock<CForcingDataDock>(m_module);
+        QVERIFY(envelopeDock && forcingDock);
+        const QString grid = QDir(m_dir.path()).filePath(QStringLiteral("pair.x"));
+        QVERIFY(writeGrid(grid, {IVector3D(10, 20, 5), IVector3D(33, 17, 9)}, boxNodes));
+
+        CNubraSimulation* simulation = registeredCase(m_view);
+        CZone* wing = zoneOnBlock(simulation, QStringLiteral("Wing"), grid, 0, IVector3D(10, 20, 5));
+        CZone* tail = zoneOnBlock(simulation, QStringLiteral("Tail"), grid, 1, IVector3D(33, 17, 9));
+        wing->createSelectable(-1);
+        tail->createSelectable(-1);
+        activate(simulation);
+        selectOnly(simulation, m_view, {wing->getMainSelectable(m_view)});
+        simulation->createEnvelope(m_view);
+        const qint64 envelope = wing->getEnvelopeIdList().value(0, -1);
+        QVERIFY(envelope != -1);
+        wing->setEnvelopeLimits(envelope, IVector3D(2, 3, 1), IVector3D(8, 15, 4));
+        wing->setEnvelopeUsage(envelope, 1);
+        wing->addEnvelopeSubject(envelope, tail->getItemId());
+        selectOnly(simulation, m_view, {faceOf(wing, m_view, FACE_KMIN), faceOf(tail, m_view, FACE_KMAX)});
+        auto* overlap = dynamic_cast<CForcing*>(simulation->getItem(simulation->createForcing(m_view), -1));
+        QVERIFY(overlap);
+        overlap->setParameter(QStringLiteral("Lmax"), 0.25, 999999.0);
+        SelectableManager()->selectOnly(m_view, simulation->getId(), QVector<ISelectable*>());
+        m_window->zoomViewToFit(m_view);
+
+        // A double-click on the box shows the envelope dock alone.
+        auto* box = dynamic_cast<CSelectable*>(wing->getEnvelopeSelectable(m_view, envelope).value(0));
+        QVERIFY(box);
+        box->doubleClicked();
+        QTest::qWait(200);
+        QVERIFY(envelopeDock->isVisible());
+        onlyVisible(envelopeDock);
+        QCOMPARE(m_window->dockWidgetArea(envelopeDock), Qt::RightDockWidgetArea);
+        QCOMPARE(envelopeDock->windowTitle(), QStringLiteral("Envelope: [Zone Wing]"));
+        QCOMPARE(envelopeDock->findChild<QLabel*>(QStringLiteral("m_pDimensionE"))->text(),
+                 QStringLiteral("10 x 20 x 5"));
+        m_window->refreshView(m_view, true, true);
+        QTest::qWait(300);
+        QString failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("modules/nubra"),
+                                           QStringLiteral("envelope-dock-window"), 24, 3000);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        // A double-click on the force overlap swaps the docks.
+        auto* overlapSelectable = dynamic_cast<CSelectable*>(overlap->getMainSelectable(m_view));
+        QVERIFY(overlapSelectable);
+        overlapSelectable->doubleClicked();
+        QTest::qWait(200);
+        QVERIFY(forcingDock->isVisible());
+        onlyVisible(forcingDock);
+        QCOMPARE(forcingDock->findChild<QToolButton*>(QStringLiteral("m_pName1TB"))->text(), QStringLiteral("Wing"));
+        QCOMPARE(forcingDock->findChild<QToolButton*>(QStringLiteral("m_pName2TB"))->text(), QStringLiteral("Tail"));
+        m_window->refreshView(m_view, true, true);
+        QTest::qWait(300);
+        failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("modules/nubra"),
+                                   QStringLiteral("forcing-dock-window"), 24, 3000);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        // A Plot3D case hides the dock; back on the case it shows its overlap.
+        auto* plot3d = new CPlot3DSimulation;
+        SimulationManager()->addSimulation(plot3d, m_view);
+        QVERIFY(plot3d->updateComputationalData(plot3dimport::gridPack(grid), CDataPack(), {}, false, false));
+        activate(plot3d);
+        QVERIFY(!forcingDock->isVisible());
+        QVERIFY(!envelopeDock->isVisible());
+        activate(simulation);
+        QCOMPARE(forcingDock->getCurrentItemIds(), QVector<qint64>{overlap->getItemId()});
+        for (ISimulation* s : QVector<ISimulation*>{plot3d, simulation})
             SimulationManager()->removeSimulation(s->getId(), m_view);
     }
 };
