@@ -15,6 +15,7 @@
 #include "modules/nubra/nubraenvelopeselectable.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/outputdatatypedialog.h"
+#include "modules/nubra/solver/bctables.h"
 #include "modules/nubra/solver/chimeratables.h"
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/nubraparsers.h"
@@ -162,6 +163,15 @@ class TestSolverDockFrame : public QObject
         simulation->setOpenMode(mode);
         simulation->getSolver().initializeData();
         return simulation;
+    }
+
+    // A fresh case for a shown dock; the Nubra module gives the scope
+    // tables their item icons.
+    CNubraSimulation* shownCase(CFrameDock& dock)
+    {
+        zoneblocks::installNubraModule();
+        dock.show();
+        return newCase();
     }
 
     static QVector<QWidget*> pages(const Ui_CSolverDataDock* ui)
@@ -579,15 +589,13 @@ private slots:
 
     void drops()
     {
-        zoneblocks::installNubraModule();
         QFETCH(qint64, table);
         QFETCH(QString, payload);
         QFETCH(QStringList, dropped);
         QFETCH(int, dialogs);
         QFETCH(QStringList, added);
         CFrameDock dock;
-        dock.show();
-        CNubraSimulation* simulation = newCase();
+        CNubraSimulation* simulation = shownCase(dock);
         CSolver& solver = simulation->getSolver();
         const qint64 outputFile = solver.addOutputFile(true);
         const qint64 logFile = solver.addLogFile();
@@ -659,10 +667,8 @@ private slots:
     // first, the log parameter and its scope together, in one undo step.
     void deleteScopeRows()
     {
-        zoneblocks::installNubraModule();
         CFrameDock dock;
-        dock.show();
-        CNubraSimulation* simulation = newCase();
+        CNubraSimulation* simulation = shownCase(dock);
         CSolver& solver = simulation->getSolver();
         const qint64 output = solver.addOutputFile(true);
         for (qint64 scope : {31, 32, 33}) {
@@ -694,6 +700,137 @@ private slots:
         QCOMPARE(logTable->rowCount(), 2);
         QCOMPARE(simulation->getUndoList().size(), 2);
         SimulationManager()->removeView(m_view);
+    }
+
+    // The scope tables name what each entry covers; a scope that names no
+    // item of the case reads as the global one.
+    void scopeTableTexts()
+    {
+        CFrameDock dock;
+        CNubraSimulation* simulation = shownCase(dock);
+        CSolver& solver = simulation->getSolver();
+        const qint64 output = solver.addOutputFile(true);
+        const struct
+        {
+            qint64 scope, kind, bcType;
+            IVector3D low, high;
+        } entries[] = {{77, 1, 2, IVector3D(1, 1, 1), IVector3D(1, 1, 1)},
+                       {21, 2, 0, IVector3D(3, 1, 1), IVector3D(3, 9, 5)},
+                       {23, 2, 0, IVector3D(2, 1, 3), IVector3D(5, 8, 6)}};
+        for (const auto& e : entries) {
+            const qint64 entry = solver.addOutputFileData(output);
+            solver.setOutputFileDataScopeId(output, entry, e.scope);
+            solver.setOutputFileDataType(output, entry, e.kind);
+            solver.setOutputFileDataBCType(output, entry, e.bcType);
+            solver.setOutputFileDataIJKMin(output, entry, e.low);
+            solver.setOutputFileDataIJKMax(output, entry, e.high);
+        }
+        const qint64 log = solver.addLogFile();
+        const QStringList offered = getLogParameterExtractedNames(TAMRIX_SOLVER_TALMO);
+        solver.setLogFileParameterList(log, {offered[0], QStringLiteral("NOSUCH"), offered[1], offered[2]});
+        solver.setLogFileScopeIdList(log, {-5, -1, -3, 4242});
+        dock.setSimulationId(simulation->getId());
+        showFiles(dock.form(), solver, output, log);
+        dock.SlotRefreshScopeNames();
+
+        CTableWidget* scopes = dock.form()->m_pOutputScopeTable;
+        QCOMPARE(scopes->rowCount(), 4);
+        const QStringList data = {"Entire Grid", getBCTypeNameList()->value(2), "(3, 1, 1) - (3, 9, 5)",
+                                  "(2, 1, 3) - (5, 8, 6)"};
+        for (int row = 0; row < 4; ++row) {
+            QCOMPARE(scopes->item(row, 0)->text(), QStringLiteral("global"));
+            QCOMPARE(scopes->item(row, 1)->text(), data[row]);
+        }
+
+        // A parameter the offered list lacks gets no row.
+        CTableWidget* parameters = dock.form()->m_pLogParameterTable;
+        QCOMPARE(parameters->rowCount(), 3);
+        const QStringList shown = {offered[0] + "|all.forces", offered[1] + "|all.bodies", offered[2] + "|Global"};
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(parameters->item(row, 0)->text() + "|" + parameters->item(row, 1)->text(), shown[row]);
+        QVERIFY(simulation->getUndoList().isEmpty());
+        SimulationManager()->removeView(m_view);
+    }
+
+    // A zone, body or formation of the bound case deleted while the dock is
+    // shown rebuilds both scope tables; other kinds, other cases and a
+    // hidden dock leave them. Binding the same case again rebuilds them.
+    void scopeTablesFollowDeletions()
+    {
+        CFrameDock dock;
+        CNubraSimulation* simulation = shownCase(dock);
+        CSolver& solver = simulation->getSolver();
+        const qint64 output = solver.addOutputFile(true);
+        const qint64 log = solver.addLogFile();
+        solver.setLogFileParameterList(log, {getLogParameterExtractedNames(TAMRIX_SOLVER_TALMO).at(0)});
+        solver.setLogFileScopeIdList(log, {-2});
+        const qint64 id = simulation->getId();
+        dock.setSimulationId(id);
+        showFiles(dock.form(), solver, output, log);
+        CTableWidget* scopes = dock.form()->m_pOutputScopeTable;
+        CTableWidget* parameters = dock.form()->m_pLogParameterTable;
+        const auto stale = [&] {
+            scopes->setRowCount(7);
+            parameters->setRowCount(7);
+        };
+        const auto rebuilt = [&] { return scopes->rowCount() == 1 && parameters->rowCount() == 1; };
+        const IVector3D one(1, 1, 1);
+        CSurfaceSelectable surface(1, id, m_view, 21, DIRECTION_I, 1, one, one, false);
+        CSurfaceSelectable zone(128, id, m_view, 11, DIRECTION_I, 1, one, one, false);
+        CSurfaceSelectable formation(512, id, m_view, 13, DIRECTION_I, 1, one, one, false);
+        CSurfaceSelectable otherZone(128, id + 1000, m_view, 11, DIRECTION_I, 1, one, one, false);
+
+        stale();
+        dock.SlotSelectableDeleted(&surface);
+        dock.SlotSelectableDeleted(&otherZone);
+        QVERIFY(!rebuilt());
+        dock.SlotSelectableDeleted(&zone);
+        QVERIFY(rebuilt());
+        stale();
+        dock.SlotSelectableDeleted(&formation);
+        QVERIFY(rebuilt());
+        stale();
+        dock.hide();
+        dock.SlotSelectableDeleted(&zone);
+        QVERIFY(!rebuilt());
+        dock.show();
+        dock.setSimulationId(id);
+        QVERIFY(rebuilt());
+        SimulationManager()->removeView(m_view);
+    }
+
+    void outputDataTypeDialog()
+    {
+        COutputDataTypeDialog dialog(nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Output Data"));
+        QCOMPARE(dialog.m_pHeadline->text(), QStringLiteral("Choose desired output data"));
+        QCOMPARE(itemsOf(dialog.m_pBCTypeCB), *getBCTypeNameList());
+        QCOMPARE(dialog.m_pBCTypeCB->currentIndex(), 0);
+        QVERIFY(dialog.m_pEntireGridCB->isChecked());
+        QVERIFY(dialog.m_pOKB->isDefault());
+        dialog.m_pOKB->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.getDataType(), qint64(0));
+        QCOMPARE(dialog.getBCType(), qint64(0));
+        // The type's index comes back with "Entire Grid" too.
+        dialog.m_pBCCB->setChecked(true);
+        dialog.m_pBCTypeCB->setCurrentIndex(3);
+        dialog.m_pEntireGridCB->setChecked(true);
+        dialog.m_pOKB->click();
+        QCOMPARE(dialog.getDataType(), qint64(0));
+        QCOMPARE(dialog.getBCType(), qint64(3));
+        dialog.m_pBCCB->setChecked(true);
+        dialog.m_pBCTypeCB->setCurrentIndex(1);
+        dialog.m_pOKB->click();
+        QCOMPARE(dialog.getDataType(), qint64(1));
+        QCOMPARE(dialog.getBCType(), qint64(1));
+        // Cancel keeps the results.
+        dialog.m_pEntireGridCB->setChecked(true);
+        dialog.m_pBCTypeCB->setCurrentIndex(2);
+        dialog.m_pCancelB->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.getDataType(), qint64(1));
+        QCOMPARE(dialog.getBCType(), qint64(1));
     }
 
     void batchForm()
