@@ -28,11 +28,26 @@ double CLineEdit::getDoubleValue() const
     return value.toDouble();
 }
 
+void CLineEdit::setBounds(double lower, double upper)
+{
+    m_dMin = lower;
+    m_dMax = upper;
+    // The text shown may have become valid or invalid.
+    showValidity(isValid());
+}
+
 void CLineEdit::SlotTextChanged(const QString& text)
 {
-    if (CTextValidator::isValid(text, m_eValidator, m_dMin, m_dMax)) {
-        setPalette(QApplication::palette(this));
+    const bool valid = CTextValidator::isValid(text, m_eValidator, m_dMin, m_dMax);
+    showValidity(valid);
+    if (valid)
         emit SignalTextChanged(text);
+}
+
+void CLineEdit::showValidity(bool valid)
+{
+    if (valid) {
+        setPalette(QApplication::palette(this));
         return;
     }
     QPalette red = palette();

@@ -17,6 +17,8 @@ public:
     bool isValid() const;
     // The whole text as a double; 999999 when it is empty or not valid.
     double getDoubleValue() const;
+    // Numbers below lower or above upper are invalid from now on.
+    void setBounds(double lower, double upper);
 
 signals:
     // Emitted with the new text after every change that leaves it valid.
@@ -26,6 +28,9 @@ public slots:
     void SlotTextChanged(const QString& text);
 
 private:
+    // Red text while invalid, the application's palette otherwise.
+    void showValidity(bool valid);
+
     Validator_e m_eValidator;
     double m_dMin;
     double m_dMax;

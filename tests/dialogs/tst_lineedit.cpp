@@ -1,6 +1,6 @@
 // The validated line edits: the verdict, colour, signal and value of texts of
-// every kind, the palette restored after red text, and the signal on texts
-// set from code.
+// every kind, the palette restored after red text, the signal on texts set
+// from code, and bounds set on an edit that already shows a number.
 #include "dialogs/dvectorlineedit.h"
 #include "dialogs/lineedit.h"
 
@@ -46,6 +46,7 @@ private slots:
     void vectorEditIsThreeReals();
     void validTextRestoresTheApplicationPalette();
     void textSetByCodeIsAnnounced();
+    void boundsJudgeTheShownText();
 };
 
 void TestLineEdit::texts_data()
@@ -149,6 +150,23 @@ void TestLineEdit::textSetByCodeIsAnnounced()
     edit.setText(QStringLiteral("-3"));
     edit.clear();
     QCOMPARE(heard, QStringList({"12", "-3", ""}));
+}
+
+void TestLineEdit::boundsJudgeTheShownText()
+{
+    CLineEdit edit(nullptr, Validator_Double);
+    edit.setText(QStringLiteral("3"));
+    QSignalSpy heard(&edit, &CLineEdit::SignalTextChanged);
+    edit.setBounds(0.0, 2.0);
+    QVERIFY(!edit.isValid());
+    QVERIFY(showsRed(edit));
+    QCOMPARE(edit.getDoubleValue(), 999999.0);
+    edit.setBounds(0.0, 5.0);
+    QVERIFY(edit.isValid());
+    QVERIFY(showsApplicationColours(edit));
+    QCOMPARE(edit.getDoubleValue(), 3.0);
+    // Changing the bounds is no edit of the text.
+    QCOMPARE(heard.count(), 0);
 }
 
 QTEST_MAIN(TestLineEdit)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolBox>
 
 #include <memory>
@@ -73,22 +74,24 @@ bool isWholeItemKind(qint64 kind)
 
 void CSolverDataDock::initializeData()
 {
-    m_bRefresh = true;
     m_nSimulationId = -1;
+    prepareFixedWidgets();
     const QVector<CTableWidget*> list = tables(ui);
     for (int id = 0; id < list.size(); ++id) {
         CTableWidget* table = list[id];
         table->m_nId = id;
+        connect(table, &CTableWidget::SignalDeleteItem, this, &CSolverDataDock::SlotDeleteItem);
         table->m_pHandler = (id == 6 || id == 8) ? this : nullptr;
     }
+    ui->m_pOutputTabWidget->setCurrentIndex(0);
+    ui->m_pLogTabWidget->setCurrentIndex(0);
+    m_bRefresh = true;
+    fillOptionCombos();
     ui->m_pToolBox->setCurrentIndex(0);
+    for (QWidget* move : {ui->m_pMoveOutputScopeUpB, ui->m_pMoveOutputScopeDownB, ui->m_pMoveLogParameterUpB,
+                          ui->m_pMoveLogParameterDownB})
+        move->hide();
     m_bRefresh = false;
-}
-
-void CSolverDataDock::handleMimeData(qint64 nId, const QMimeData* pMimeData)
-{
-    Q_UNUSED(nId);
-    Q_UNUSED(pMimeData);
 }
 
 void CSolverDataDock::setSimulationId(qint64 simulationId)
@@ -209,7 +212,8 @@ void CSolverDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
 
 void CSolverDataDock::SlotRefreshScopeNames()
 {
-    // The output and log pages re-read the names of their scoped items here.
+    refreshOutputFileScope();
+    refreshLogFileParameters();
 }
 
 void CSolverDataDock::SlotRefreshAll()

@@ -4,12 +4,16 @@
 // values and chimera options, on the thirteen pages of one form.
 #pragma once
 
+#include "core/ivector3d.h"
 #include "dialogs/mimedatahandler.h"
 #include "docks/dockwidget.h"
 
+#include <QList>
+#include <QStringList>
 #include <QVector>
 
 class Ui_CSolverDataDock;
+class QTableWidgetItem;
 
 class CSolverDataDock : public CDockWidget, public IMimeDataHandler
 {
@@ -44,7 +48,21 @@ public:
     // Takes a point picked in a 3D view as the reference point; no undo step.
     void handleMouseClick(DVector3D point, IVector3D index) override;
 
+    // Adds output scope entries for dropped items to the current output
+    // file: the whole items with one data kind asked for the whole drop,
+    // then one index range per range item.
+    void appendOutputItems(const QVector<qint64>& wholeItems, const QVector<qint64>& rangeItems,
+                           const QVector<IVector3D>& rangeMinima, const QVector<IVector3D>& rangeMaxima);
+    // Pairs each chosen log parameter with each dropped item in the current
+    // log file.
+    void appendLogItems(const QVector<qint64>& items);
+    // Rebuild the output scope table and the log parameter table of the
+    // current files.
+    void refreshOutputFileScope();
+    void refreshLogFileParameters();
+
 public slots:
+    void SlotDeleteItem(QList<QTableWidgetItem*> pTableWidgetItemList, qlonglong nTableId);
     void SlotSelectableDeleted(ISelectable* pSelectable);
     void SlotRefreshScopeNames();
     void SlotRefreshAll();
@@ -53,6 +71,18 @@ public slots:
 protected:
     // Hides the page and takes it out of the tool box.
     void hideWidget(QWidget* page);
+    // The relaxation bounds, the cutoff rows, the physical-model choice,
+    // the chimera combos indexed by setting and the suitability rows.
+    void prepareFixedWidgets();
+    // Fills every option combo from its code and text lists once.
+    void fillOptionCombos();
+    // The current row of the output or log file table when it names a file
+    // of the case; -1 otherwise.
+    qint64 currentOutputFile() const;
+    qint64 currentLogFile() const;
+    // The log parameters the user picks, in the order picked; empty when
+    // cancelled.
+    QStringList chooseLogParameters() const;
 
     Ui_CSolverDataDock* ui = nullptr;
     // The bound simulation; -1 for none.

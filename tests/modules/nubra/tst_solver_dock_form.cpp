@@ -870,6 +870,10 @@ private slots:
 
 private:
     COpenDock m_dock;
+    // The form as built, before the dock fills its option lists and hides
+    // what they leave unused.
+    QDockWidget m_bare;
+    Ui_CSolverDataDock m_bareForm;
 };
 
 void TestSolverDockForm::objects_data()
@@ -883,10 +887,12 @@ void TestSolverDockForm::objects()
 {
     QFETCH(int, row);
     const SFormObject& expected = kObjects[row];
-    QObject* object = m_dock.findChild<QObject*>(QString::fromLatin1(expected.name));
+    if (!m_bareForm.m_pToolBox)
+        m_bareForm.setupUi(&m_bare);
+    QObject* object = m_bare.findChild<QObject*>(QString::fromLatin1(expected.name));
     QVERIFY2(object, expected.name);
     QCOMPARE(QString::fromLatin1(object->metaObject()->className()), QString::fromLatin1(expected.className));
-    QCOMPARE(pageOf(m_dock.form()->m_pToolBox, object), expected.page);
+    QCOMPARE(pageOf(m_bareForm.m_pToolBox, object), expected.page);
     auto* widget = qobject_cast<QWidget*>(object);
     // Tabs other than the current one are hidden by their tab widget.
     if (widget && !qobject_cast<QStackedWidget*>(widget->parentWidget())) {
@@ -1122,9 +1128,12 @@ void TestSolverDockForm::focusChain()
 
 void TestSolverDockForm::everyTextTranslated()
 {
+    // The form's own texts; the dock's option lists are not the form's.
     CMarkingTranslator translator;
     QCoreApplication::installTranslator(&translator);
-    COpenDock marked;
+    QDockWidget marked;
+    Ui_CSolverDataDock markedForm;
+    markedForm.setupUi(&marked);
     QCoreApplication::removeTranslator(&translator);
 
     QStringList escaped;
@@ -1157,8 +1166,8 @@ void TestSolverDockForm::everyTextTranslated()
     }
     QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join('\n')));
     // Unicode texts pass the translation function unchanged.
-    QCOMPARE(marked.form()->m_pTurbModelCB->itemText(2), QStringLiteral("§SST γ-Reθ"));
-    QCOMPARE(marked.form()->m_pDeltaQMassT->text(), QStringLiteral("§ΔQ Mass"));
+    QCOMPARE(markedForm.m_pTurbModelCB->itemText(2), QStringLiteral("§SST γ-Reθ"));
+    QCOMPARE(markedForm.m_pDeltaQMassT->text(), QStringLiteral("§ΔQ Mass"));
 }
 
 void TestSolverDockForm::slotsConnectedByName()
