@@ -18,6 +18,8 @@
 #include "modules/nubra/phantom.h"
 #include "modules/nubra/vertex.h"
 #include "modules/nubra/solver/nubraparsers.h"
+#include "simulation/moduleinterface.h"
+#include "simulation/simulationfile.h"
 #include "simulation/widgetmanager.h"
 #include "support/logdump.h"
 #include "support/modalsteps.h"
@@ -81,6 +83,20 @@ QString zoneLog(const QStringList& zoneLines, const QStringList& extra = QString
     lines << extra;
     lines << "##### Execution #####" << "iteration 1 residual 1e-3";
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// orvel-logdump's JSON for the arguments; sets the tool's exit code.
+QJsonObject logdumpTool(const QStringList& arguments, int* exitCode)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(ORVEL_BINARY_DIR "/tests/orvel-logdump"), arguments);
+    if (!tool.waitForFinished(60000))
+        return QJsonObject();
+    *exitCode = tool.exitCode();
+    const QJsonDocument json = QJsonDocument::fromJson(tool.readAllStandardOutput());
+    if (!json.isObject())
+        qWarning("%s", tool.readAllStandardError().constData());
+    return json.object();
 }
 
 // A case dump of orvel-logdump's form, flattened for comparing two cases:
@@ -890,7 +906,8 @@ private slots:
     // A case built here, its input file written by the export, the solver's
     // echo of that file into a global log written by a stand-in
     // (echo_global_log.py), and the log imported into an empty case: the
-    // dumps of both cases agree but for the differences listed below.
+    // dumps of the saved case and of the imported one agree but for the
+    // differences listed below.
     void roundTrip()
     {
         const QString run = m_base + "roundtrip";
@@ -960,10 +977,16 @@ private slots:
         QVERIFY(echo.waitForFinished(60000));
         QVERIFY2(echo.exitCode() == 0, echo.readAllStandardError().constData());
 
-        const QJsonObject imported = logdump::readLog(run + "/global.log", true, ++m_view);
+        // Both sides as orvel-logdump prints them: the saved case and the
+        // imported log.
+        QVERIFY(CSimulationFile::save(run + "/round.orvel", source->getId(), MODULE_NUBRA, "Nubra", m_view));
+        int exitCode = -1;
+        const QJsonObject saved = logdumpTool({"--case", run + "/round.orvel"}, &exitCode);
+        QVERIFY(saved.value("result").toBool());
+        const QJsonObject imported = logdumpTool({"--import", run + "/global.log"}, &exitCode);
         QVERIFY(imported.value("result").toBool());
         const QMap<QString, QJsonValue> got = flattenCase(imported);
-        const QMap<QString, QJsonValue> built = flattenCase(logdump::dumpCase(*source, true, run, logdump::CRecordingGui()));
+        const QMap<QString, QJsonValue> built = flattenCase(saved);
 
         // What the two cases may differ in, and why. Each must still occur.
         struct SDifference
@@ -974,6 +997,7 @@ private slots:
         const SDifference expected[] = {
             {"item \\d \\w+/pack/#AnalyzeName", "every reader records the name under which the log knows its item"},
             {"item 0 \\w+/pack/#Description", "the zone reader describes each zone by its size"},
+            {"item 0 \\w+/pack/Grid\\.RelativeFileName", "a saved case also keeps each grid file's relative name"},
             {"item 0 wing/pack/BC\\.1\\.(BCSubType|IsDistance|WallFunc)",
              "a Default wall goes out as the no-slip word its equation set resolves it to; the log's no-slip "
              "condition is that sub-type, with the distance flag and no wall function"},
@@ -986,6 +1010,8 @@ private slots:
             {"solver/Chimera\\.MinimizationPriority", "the chimera reader stores the user-defined priority"},
             {"solver/Turb\\.(FkMethod|SGSLength)",
              "a turbulence model line without SGS and f_k words gives their fallback codes"},
+            {"terminal", "opening the saved case asks the grid registry before the case's grids are in it, which "
+                         "prints a debug line"},
         };
         QVector<int> used(int(std::size(expected)), 0);
         QStringList unexpected;
@@ -1035,14 +1061,12 @@ private slots:
         QVERIFY(QDir().mkpath(run));
         QVERIFY(QFile::copy(fixture(log), run + "global.log"));
         QVERIFY(QFile::copy(m_base + "grid.x", run + "grid.x"));
-        QProcess tool;
         QStringList arguments;
         if (importing)
             arguments << "--import";
-        tool.start(QStringLiteral(ORVEL_BINARY_DIR "/tests/orvel-logdump"), arguments << run + "global.log");
-        QVERIFY(tool.waitForFinished(60000));
-        const QJsonDocument got = QJsonDocument::fromJson(tool.readAllStandardOutput());
-        QVERIFY2(got.isObject(), qPrintable(QString::fromUtf8(tool.readAllStandardError())));
+        int exitCode = -1;
+        const QJsonDocument got(logdumpTool(arguments << run + "global.log", &exitCode));
+        QVERIFY(!got.object().isEmpty());
         QFile expectedFile(fixture(QFileInfo(log).completeBaseName() + (importing ? ".import.json" : ".analysis.json")));
         QVERIFY2(expectedFile.open(QIODevice::ReadOnly), qPrintable(expectedFile.fileName()));
         const QJsonDocument expected = QJsonDocument::fromJson(expectedFile.readAll());
@@ -1051,7 +1075,7 @@ private slots:
             QFAIL(qPrintable("differs from " + expectedFile.fileName() + ", got " + m_base + "last.json:\n"
                              + QString::fromUtf8(got.toJson())));
         }
-        QCOMPARE(tool.exitCode(), got.object().value("result").toBool() ? 0 : 1);
+        QCOMPARE(exitCode, got.object().value("result").toBool() ? 0 : 1);
     }
 };
 
