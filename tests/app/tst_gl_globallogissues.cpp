@@ -2,8 +2,10 @@
 // under Xvfb: a zone whose grid file is missing brings up the issues dialog,
 // which comes back after a rejection and goes once Discard leaves no issue;
 // the zone whose block matches keeps its grid and gets its selectables in
-// the view.
+// the view; the complete settings fixture fills the item panel.
+#include "app/itempanel.h"
 #include "dialogs/documentgui.h"
+#include "dialogs/treewidget.h"
 #include "docks/terminaldockwidget.h"
 #include "dialogs/issuesdialog.h"
 #include "modules/nubra/cylinderphantom.h"
@@ -44,6 +46,7 @@ private slots:
     {
         QVERIFY(m_config.isValid() && m_dir.isValid());
         installProgramModules(m_config.path(), &m_gui);
+        CItemPanel::installItemPanelCreator();
         m_pWindow = showMainWindow(QSize(900, 700));
     }
 
@@ -210,6 +213,49 @@ private slots:
                                                   QStringLiteral("globallog_conflict_terminal"), 8, 40);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         terminal->hide();
+        SimulationManager()->removeSimulation(simulation->getId(), view);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The fixture log with every section, imported into the case of the
+    // active view: the item panel lists its zones, bodies, formation,
+    // phantom, vertex and force overlap.
+    void completeFixtureInItemPanel()
+    {
+        const QString run = m_dir.path() + QStringLiteral("/complete/");
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(nubracase::writeGrid(run + "grid.x", {IVector3D(3, 4, 5), IVector3D(2, 3, 4)},
+                                     nubracase::boxNodes));
+        QVERIFY(QFile::copy(QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/fixtures/globallog/settings.log"),
+                            run + "global.log"));
+        const qint64 view = m_pWindow->getActiveViewId();
+        auto* simulation = new CNubraSimulation;
+        SimulationManager()->addSimulation(simulation, view);
+        SimulationManager()->setActiveSimulationId(view, simulation->getId());
+        const QString previous = QDir::currentPath();
+        const bool imported = simulation->importGlobalLog(run + "global.log");
+        QDir::setCurrent(previous);
+        QVERIFY(imported);
+        QCOMPARE(m_gui.m_messages, QStringList());
+        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, simulation->getId()));
+        QVERIFY(panel);
+        // The window puts the active case's panel into its items dock, as
+        // when a module opens a case.
+        QMetaObject::invokeMethod(m_pWindow.get(), "SlotActiveSimulationChanged", Qt::DirectConnection);
+        QTRY_VERIFY(panel->isVisible());
+        panel->m_pCategoryTreeList->expandAll();
+        QCoreApplication::processEvents();
+        const QString mismatch = checkWidgetImage(panel->grab().toImage(), QStringLiteral("app"),
+                                                  QStringLiteral("globallog_complete_item_panel"), 16, 60);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        // The log item has its selectable too; its category is one of those
+        // an analysed run offers, not a case being set up.
+        const QVector<CItem*> logs = simulation->getItemList(ITEM_TYPE_LOG);
+        QCOMPARE(logs.size(), 1);
+        QCOMPARE(SelectableManager()
+                     ->getItemSelectableList(view, simulation->getId(), logs.first()->getItemId(), -1)
+                     .size(),
+                 1);
         SimulationManager()->removeSimulation(simulation->getId(), view);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

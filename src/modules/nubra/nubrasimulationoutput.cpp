@@ -7,6 +7,7 @@
 #include "modules/nubra/logitem.h"
 #include "modules/nubra/nubraitem.h"
 #include "modules/nubra/solver/nubraparsers.h"
+#include "modules/nubra/solver/solver.h"
 
 bool CNubraSimulation::readSolverOutput()
 {
@@ -53,15 +54,20 @@ bool CNubraSimulation::readSolverOutput()
             solver.setOutputFileWriteEveryAmount(position, record.writeEveryAmount);
         solver.setOutputFileOverwrite(position, record.overwrite);
 
+        // The rows go in at once: one at a time, each would look the file's
+        // rows up anew.
+        QVector<SOutputFileDataRow> rows;
         for (int k = 0; k < entryZones.size(); ++k) {
             if (!entryZones.at(k) || (full.at(k) && allZones))
                 continue;
-            const qint64 row = solver.addOutputFileData(position);
-            solver.setOutputFileDataScopeId(position, row, entryZones.at(k)->getItemId());
-            solver.setOutputFileDataIJKMin(position, row, record.ijkMinList.value(k));
-            solver.setOutputFileDataIJKMax(position, row, record.ijkMaxList.value(k));
-            solver.setOutputFileDataType(position, row, full.at(k) ? 0 : 2);
+            SOutputFileDataRow row;
+            row.scopeId = entryZones.at(k)->getItemId();
+            row.ijkMin = record.ijkMinList.value(k);
+            row.ijkMax = record.ijkMaxList.value(k);
+            row.type = full.at(k) ? 0 : 2;
+            rows.append(row);
         }
+        solver.addOutputFileDataRows(position, rows);
 
         QStringList parameters;
         for (const QString& fileName : record.functionFileNames) {

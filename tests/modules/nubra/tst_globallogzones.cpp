@@ -2,7 +2,8 @@
 // execution and the section cuts, the import's frame (thread limit, the
 // failures, the issues dialog), the zones with their grid checks against
 // real Plot3D files (sizes confirmed by VTK's reader), their tolerances and
-// boundary conditions, and the orvel-logdump tool over the fixtures.
+// boundary conditions, the orvel-logdump tool over the fixtures, and a case
+// exported, echoed into a log by a stand-in for the solver and imported back.
 #include "core/preferences.h"
 #include "dialogs/issuesdialog.h"
 #include "io/dataservices.h"
@@ -10,8 +11,15 @@
 #include "model/flippedgrid.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
+#include "modules/nubra/body.h"
+#include "modules/nubra/forcing.h"
+#include "modules/nubra/formation.h"
 #include "modules/nubra/nubramodule.h"
+#include "modules/nubra/phantom.h"
+#include "modules/nubra/vertex.h"
 #include "modules/nubra/solver/nubraparsers.h"
+#include "simulation/moduleinterface.h"
+#include "simulation/simulationfile.h"
 #include "simulation/widgetmanager.h"
 #include "support/logdump.h"
 #include "support/modalsteps.h"
@@ -20,11 +28,17 @@
 #include "support/stubmainwindow.h"
 
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QCommandLinkButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -32,6 +46,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <iterator>
 
 namespace tst_globallogzones {
 
@@ -68,6 +83,67 @@ QString zoneLog(const QStringList& zoneLines, const QStringList& extra = QString
     lines << extra;
     lines << "##### Execution #####" << "iteration 1 residual 1e-3";
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// orvel-logdump's JSON for the arguments; sets the tool's exit code.
+QJsonObject logdumpTool(const QStringList& arguments, int* exitCode)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(ORVEL_BINARY_DIR "/tests/orvel-logdump"), arguments);
+    if (!tool.waitForFinished(60000))
+        return QJsonObject();
+    *exitCode = tool.exitCode();
+    const QJsonDocument json = QJsonDocument::fromJson(tool.readAllStandardOutput());
+    if (!json.isObject())
+        qWarning("%s", tool.readAllStandardError().constData());
+    return json.object();
+}
+
+// A case dump of orvel-logdump's form, flattened for comparing two cases:
+// "<item>/<field>" and "solver/<key>" to values, each item named by its
+// kind and name (force overlaps, which the log leaves unnamed, by their
+// place), item ids in values and keys replaced by those names.
+QMap<QString, QJsonValue> flattenCase(const QJsonObject& dump)
+{
+    const QJsonArray items = dump.value("items").toArray();
+    QHash<qint64, QString> names;
+    int overlaps = 0;
+    for (const QJsonValue& value : items) {
+        const QJsonObject item = value.toObject();
+        const qint64 type = item.value("type").toInt();
+        const QString name = type == ITEM_TYPE_FORCING ? QString::number(overlaps++)
+                                                       : item.value("names").toArray().at(0).toString();
+        names.insert(item.value("id").toInt(), QStringLiteral("item %1 %2").arg(type).arg(name));
+    }
+    const auto named = [&](const QJsonValue& id) { return QJsonValue(names.value(id.toInt(), "unknown")); };
+    QMap<QString, QJsonValue> flat;
+    for (const QJsonValue& value : items) {
+        const QJsonObject item = value.toObject();
+        const QString scope = names.value(item.value("id").toInt());
+        flat.insert(scope, true);
+        for (const char* field : {"names", "issue", "size", "grids", "transform"})
+            flat.insert(scope + '/' + field, item.value(field));
+        QJsonArray children;
+        for (const QJsonValue& child : item.value("children").toArray())
+            children.append(named(child));
+        flat.insert(scope + "/children", children);
+        const QJsonObject pack = item.value("pack").toObject();
+        for (auto it = pack.begin(); it != pack.end(); ++it) {
+            QStringList parts = it.key().split('.');
+            QJsonValue entry = it.value();
+            if (parts.first() == "#ParentId" || (parts.first() == "Zone" && parts.last() == "Id"))
+                entry = named(entry);
+            if (parts.first() == "Subject" && parts.size() > 2)
+                parts[2] = names.value(parts.at(2).toLongLong(), "unknown");
+            flat.insert(scope + "/pack/" + parts.join('.'), entry);
+        }
+    }
+    const QJsonObject solver = dump.value("solver").toObject();
+    for (auto it = solver.begin(); it != solver.end(); ++it)
+        flat.insert("solver/" + it.key(), it.value());
+    for (const char* field : {"directions", "legends", "messages", "terminal"})
+        flat.insert(field, dump.value(field));
+    return flat;
 }
 
 // The zones of a case, one line each: log name | names | size | issue |
@@ -826,6 +902,143 @@ private slots:
         QVERIFY2(report.contains(QStringLiteral("%1 cases, 0 differences").arg(count)), qPrintable(report));
     }
 
+
+    // A case built here, its input file written by the export, the solver's
+    // echo of that file into a global log written by a stand-in
+    // (echo_global_log.py), and the log imported into an empty case: the
+    // dumps of the saved case and of the imported one agree but for the
+    // differences listed below.
+    void roundTrip()
+    {
+        const QString run = m_base + "roundtrip";
+        QVERIFY(QDir().mkpath(run));
+        // The output and log parameter names, as the module loads them at start.
+        if (getOutputParameterExtractedNames(TAMRIX_SOLVER_TALMO).isEmpty())
+            ExtractP3DData();
+        if (getLogParameterExtractedNames(TAMRIX_SOLVER_TALMO).isEmpty())
+            ExtractLogData();
+        CNubraSimulation* source = registeredCase(++m_view);
+        source->setName(QStringLiteral("Round"));
+        source->setParameter(QStringLiteral("Directory"), run, QString());
+        const QString grid = run + "/grid.x";
+        const QVector<IVector3D> blocks{IVector3D(5, 4, 3), IVector3D(4, 3, 3)};
+        QVERIFY(writeGrid(grid, blocks, boxNodes));
+        CBody* hull = createItem<CBody>(source, ITEM_TYPE_BODY, "hull");
+        CBody* pod = createItem<CBody>(source, ITEM_TYPE_BODY, "pod");
+        CZone* wing = zoneOnBlock(source, "wing", grid, 0, blocks[0]);
+        CZone* tail = zoneOnBlock(source, "tail", grid, 1, blocks[1]);
+        hull->addChild(wing->getItemId(), false);
+        pod->addChild(tail->getItemId(), false);
+        QVERIFY(wing->createBC(FACE_KMIN, NUBRA_BC_WALL, false) > 0);
+        auto* stores = createItem<CFormation>(source, ITEM_TYPE_FORMATION, "stores");
+        stores->addChild(pod->getItemId(), false);
+        const qint64 phantomId = source->createItem(ITEM_TYPE_PHANTOM, PHANTOM_TYPE_CYLINDER, false, -1, -1, 0);
+        auto* pylon = dynamic_cast<CPhantom*>(source->getItem(phantomId, 0));
+        QVERIFY(pylon);
+        pylon->setName(QStringLiteral("pylon"), 0);
+        pylon->setSubjectAction(wing->getItemId(), PHANTOM_ACTION_KILL);
+        auto* tip = createItem<CVertex>(source, ITEM_TYPE_VERTEX, "tip");
+        tip->setXYZ(DVector3D(1.5, -2.0, 0.25));
+        auto* overlap = createItem<CForcing>(source, ITEM_TYPE_FORCING, "joint");
+        overlap->setZoneId(0, wing->getItemId(), FACE_IMAX, IVector3D(5, 1, 1), IVector3D(5, 4, 3));
+        overlap->setZoneId(1, tail->getItemId(), FACE_IMIN, IVector3D(1, 1, 1), IVector3D(1, 3, 3));
+        overlap->setLogi(3);
+
+        CSolver& solver = source->getSolver();
+        solver.setParameter("Steps.Iterations", 1000LL, 500LL);
+        solver.setCFLList(0, {{GROWTH_LINEAR, 100, 10.0}, {GROWTH_EXPONENTIAL, 201, 50.0}});
+        solver.setParameter("CFL.InitialMFCFL", 0.5, 1.0);
+        solver.setParameter("Steps.UseNSResDrop", true, false);
+        solver.setParameter("Steps.NSResDrop", 8.0, 6.0);
+        solver.setParameter("Steps.SaveEvery", 50LL, 100LL);
+        solver.setParameter("Steps.BackupAmount", 3LL, 1LL);
+        solver.setChimeraSave(run + "/chimera");
+        solver.setParameter("Flow.Mach", 0.85, 0.4);
+        solver.setParameter("Flow.Pressure", 90000.0, 101325.0);
+        solver.setParameter("Reference.RefArea", 2.5, CSolver::kNotSet);
+        solver.setDynamicPressureVelocity(DVector3D(10.0, 0.0, 0.0));
+        solver.setParameter("Flow.Gamma", 1.3, 1.4);
+        solver.setParameter("Flow.R", 296.8, 287.22);
+        solver.setParameter("Numerical.MultigridLevel", 3LL, 1LL);
+        solver.setParameter("Numerical.MultigridFineToCoarseIterations", 1LL, 2LL);
+        solver.setParameter("Numerical.MultigridCoarsestIterations", 8LL, 6LL);
+        solver.setParameter("Numerical.MultigridCoarseToFineIterations", 2LL, 3LL);
+        solver.setParameter("Numerical.DeltaQMom", 0.8, 1.0);
+        solver.setLimiter(3);
+        solver.setParameter("Chimera.MinInterpPoints", 2LL, 0LL);
+        solver.setParameter("Chimera.SurfaceCut", 2LL, 1LL);
+
+        const QString input = run + "/input";
+        QVERIFY(source->exportInputFile(input, INPUT_FILE_WHOLE, {}, true, false));
+        QProcess echo;
+        echo.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/echo_global_log.py"), input,
+                    run + "/global.log"});
+        QVERIFY(echo.waitForFinished(60000));
+        QVERIFY2(echo.exitCode() == 0, echo.readAllStandardError().constData());
+
+        // Both sides as orvel-logdump prints them: the saved case and the
+        // imported log.
+        QVERIFY(CSimulationFile::save(run + "/round.orvel", source->getId(), MODULE_NUBRA, "Nubra", m_view));
+        int exitCode = -1;
+        const QJsonObject saved = logdumpTool({"--case", run + "/round.orvel"}, &exitCode);
+        QVERIFY(saved.value("result").toBool());
+        const QJsonObject imported = logdumpTool({"--import", run + "/global.log"}, &exitCode);
+        QVERIFY(imported.value("result").toBool());
+        const QMap<QString, QJsonValue> got = flattenCase(imported);
+        const QMap<QString, QJsonValue> built = flattenCase(saved);
+
+        // What the two cases may differ in, and why. Each must still occur.
+        struct SDifference
+        {
+            const char* keys;
+            const char* reason;
+        };
+        const SDifference expected[] = {
+            {"item \\d \\w+/pack/#AnalyzeName", "every reader records the name under which the log knows its item"},
+            {"item 0 \\w+/pack/#Description", "the zone reader describes each zone by its size"},
+            {"item 0 \\w+/pack/Grid\\.RelativeFileName", "a saved case also keeps each grid file's relative name"},
+            {"item 0 wing/pack/BC\\.1\\.(BCSubType|IsDistance|WallFunc)",
+             "a Default wall goes out as the no-slip word its equation set resolves it to; the log's no-slip "
+             "condition is that sub-type, with the distance flag and no wall function"},
+            {"item 5 0/names", "the log gives a force overlap no name"},
+            {"item 6 global(/.*)?", "each log file of the log becomes a log item of the case"},
+            {"solver/CFL\\.NeqCFL",
+             "both CFL modes are stored on every reading, while the non-equilibrium ramp goes out only for a "
+             "non-equilibrium gas"},
+            {"solver/Chimera\\.ChimeraSave", "folders go out with a closing '/', which the log echoes"},
+            {"solver/Chimera\\.MinimizationPriority", "the chimera reader stores the user-defined priority"},
+            {"solver/Turb\\.(FkMethod|SGSLength)",
+             "a turbulence model line without SGS and f_k words gives their fallback codes"},
+            {"terminal", "opening the saved case asks the grid registry before the case's grids are in it, which "
+                         "prints a debug line"},
+        };
+        QVector<int> used(int(std::size(expected)), 0);
+        QStringList unexpected;
+        QStringList keys = built.keys() + got.keys();
+        keys.removeDuplicates();
+        keys.sort();
+        for (const QString& key : keys) {
+            if (built.value(key, QJsonValue::Undefined) == got.value(key, QJsonValue::Undefined))
+                continue;
+            int match = -1;
+            for (int e = 0; e < int(std::size(expected)) && match < 0; ++e)
+                if (QRegularExpression(QRegularExpression::anchoredPattern(expected[e].keys)).match(key).hasMatch())
+                    match = e;
+            if (match < 0)
+                unexpected << QStringLiteral("%1: built %2, imported %3")
+                                  .arg(key, QString::fromUtf8(QJsonDocument(QJsonArray{built.value(key)}).toJson(
+                                                QJsonDocument::Compact)),
+                                       QString::fromUtf8(QJsonDocument(QJsonArray{got.value(key)}).toJson(
+                                           QJsonDocument::Compact)));
+            else
+                ++used[match];
+        }
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join('\n')));
+        for (int e = 0; e < int(std::size(expected)); ++e)
+            QVERIFY2(used.at(e) > 0, expected[e].keys);
+    }
+
     void logdumpOverFixtures_data()
     {
         QTest::addColumn<QString>("log");
@@ -848,14 +1061,12 @@ private slots:
         QVERIFY(QDir().mkpath(run));
         QVERIFY(QFile::copy(fixture(log), run + "global.log"));
         QVERIFY(QFile::copy(m_base + "grid.x", run + "grid.x"));
-        QProcess tool;
         QStringList arguments;
         if (importing)
             arguments << "--import";
-        tool.start(QStringLiteral(ORVEL_BINARY_DIR "/tests/orvel-logdump"), arguments << run + "global.log");
-        QVERIFY(tool.waitForFinished(60000));
-        const QJsonDocument got = QJsonDocument::fromJson(tool.readAllStandardOutput());
-        QVERIFY2(got.isObject(), qPrintable(QString::fromUtf8(tool.readAllStandardError())));
+        int exitCode = -1;
+        const QJsonDocument got(logdumpTool(arguments << run + "global.log", &exitCode));
+        QVERIFY(!got.object().isEmpty());
         QFile expectedFile(fixture(QFileInfo(log).completeBaseName() + (importing ? ".import.json" : ".analysis.json")));
         QVERIFY2(expectedFile.open(QIODevice::ReadOnly), qPrintable(expectedFile.fileName()));
         const QJsonDocument expected = QJsonDocument::fromJson(expectedFile.readAll());
@@ -864,7 +1075,7 @@ private slots:
             QFAIL(qPrintable("differs from " + expectedFile.fileName() + ", got " + m_base + "last.json:\n"
                              + QString::fromUtf8(got.toJson())));
         }
-        QCOMPARE(tool.exitCode(), got.object().value("result").toBool() ? 0 : 1);
+        QCOMPARE(exitCode, got.object().value("result").toBool() ? 0 : 1);
     }
 };
 

@@ -372,6 +372,27 @@ qint64 CSolver::addOutputFileData(qint64 filePosition)
     return appendEntry(outputKey(filePosition) + QStringLiteral(".Data"));
 }
 
+qint64 CSolver::addOutputFileDataRows(qint64 filePosition, const QVector<SOutputFileDataRow>& rows)
+{
+    const qint64 fileId = getOutputFileId(filePosition);
+    if (fileId < 0) {
+        return -1;
+    }
+    const QString prefix = QStringLiteral("Output.%1.Data").arg(fileId);
+    const QVector<long long> ids = getSubParameterIdList(prefix);
+    qint64 id = ids.isEmpty() ? 0 : ids.last() + 1;
+    for (const SOutputFileDataRow& row : rows) {
+        const QString key = QStringLiteral("%1.%2.").arg(prefix).arg(id++);
+        setParameter(key + QStringLiteral("Junk"), kJunk, QString());
+        setParameter(key + QStringLiteral("ScopeId"), static_cast<long long>(row.scopeId), -1LL);
+        setParameter(key + QStringLiteral("IJKMin"), row.ijkMin, kOneIJK);
+        setParameter(key + QStringLiteral("IJKMax"), row.ijkMax, kOneIJK);
+        setParameter(key + QStringLiteral("Type"), static_cast<long long>(row.type), 0LL);
+        setParameter(key + QStringLiteral("BCType"), static_cast<long long>(row.bcType), 0LL);
+    }
+    return ids.size();
+}
+
 qint64 CSolver::addLogFile()
 {
     return appendEntry(QStringLiteral("Log"));

@@ -34,6 +34,17 @@ struct SCFL
     }
 };
 
+// One data row of an output file: the item it covers (-1 none), its index
+// range, its kind and boundary-condition type, as the row setters store them.
+struct SOutputFileDataRow
+{
+    qint64 scopeId = -1;
+    IVector3D ijkMin = IVector3D(1, 1, 1);
+    IVector3D ijkMax = IVector3D(1, 1, 1);
+    qint64 type = 0;
+    qint64 bcType = 0;
+};
+
 class CSolver : public CDataPack
 {
 public:
@@ -74,6 +85,11 @@ public:
     qint64 addOutputFile(bool withData);
     qint64 addOutputFileData(qint64 filePosition);
     qint64 addLogFile();
+    // Appends the rows to the file at the position, storing exactly what
+    // addOutputFileData and the row setters would one row at a time, but
+    // reading the file's row ids once: many rows take linear time. Returns
+    // the position of the first new row; -1, with nothing stored, past the end.
+    qint64 addOutputFileDataRows(qint64 filePosition, const QVector<SOutputFileDataRow>& rows);
     void removeOutputFile(qint64 filePosition);
     void removeOutputFileData(qint64 filePosition, qint64 dataPosition);
     void removeLogFile(qint64 filePosition);

@@ -30,6 +30,7 @@ private slots:
     void fileIds_data();
     void fileIds();
     void positionsPastTheEnd();
+    void rowsAtOnce();
     void presets_data();
     void presets();
     void dominantComponent();
@@ -173,6 +174,41 @@ void TestSolver::positionsPastTheEnd()
     solver.removeOutputFile(9);
     QCOMPARE(solver.addOutputFileData(9), qint64(-1));
     QCOMPARE(solver.saveToByteArray(), before);
+}
+
+// Rows added at once store the bytes the single-row calls store, ids
+// continuing after the last row (also when an earlier one was removed).
+void TestSolver::rowsAtOnce()
+{
+    QVector<SOutputFileDataRow> rows(3);
+    rows[0].scopeId = 7;
+    rows[0].ijkMax = IVector3D(9, 19, 1);
+    rows[1].ijkMin = IVector3D(2, 1, 1);
+    rows[1].type = 2;
+    rows[1].bcType = 4;
+    // rows[2] holds every default.
+    CSolver one;
+    one.initializeData();
+    one.addOutputFileData(0);
+    one.removeOutputFileData(0, 0);
+    CSolver many = one;
+    for (const SOutputFileDataRow& row : rows) {
+        const qint64 position = one.addOutputFileData(0);
+        one.setOutputFileDataScopeId(0, position, row.scopeId);
+        one.setOutputFileDataIJKMin(0, position, row.ijkMin);
+        one.setOutputFileDataIJKMax(0, position, row.ijkMax);
+        one.setOutputFileDataType(0, position, row.type);
+        one.setOutputFileDataBCType(0, position, row.bcType);
+    }
+    QCOMPARE(many.addOutputFileDataRows(0, rows), qint64(1));
+    QCOMPARE(many.getOutputFileDataCount(0), qint64(4));
+    QCOMPARE(many.getOutputFileDataId(0, 3), qint64(4));
+    QCOMPARE(many.saveToByteArray(), one.saveToByteArray());
+
+    const QByteArray before = many.saveToByteArray();
+    QCOMPARE(many.addOutputFileDataRows(2, rows), qint64(-1));
+    QCOMPARE(many.addOutputFileDataRows(1, {}), qint64(1));
+    QCOMPARE(many.saveToByteArray(), before);
 }
 
 void TestSolver::presets_data()

@@ -1,5 +1,6 @@
 // A global log read into a fresh Nubra case, the import or the analysis
-// order, and the case written out as JSON with sorted keys: the items (type,
+// order, or a saved case (".orvel") opened into one, and the case written
+// out as JSON with sorted keys: the items (type,
 // names, log name, pack, children, issue, registered grids), the solver
 // pack, the force directions, the messages the case put to the user and the
 // lines it sent to the terminal. The orvel-logdump tool and the log reader
@@ -12,6 +13,7 @@
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/solver/nubraparsers.h"
 #include "simulation/documentgui.h"
+#include "simulation/simulationfile.h"
 #include "simulation/simulationmanager.h"
 
 #include <QDir>
@@ -203,6 +205,30 @@ inline QJsonObject readLog(const QString& logPath, bool importing, qint64 viewId
     QDir::setCurrent(previousDirectory);
     qInstallMessageHandler(previousHandler);
     const QJsonObject json = dumpCase(*simulation, result, folder, gui);
+    SimulationManager()->removeSimulation(simulation->getId(), viewId);
+    IDocumentGui::install(previousGui);
+    return json;
+}
+
+// Opens a saved Nubra case into a fresh registered case, as the module
+// opens it, and dumps it; the file's folder is written "$DIR". "result" is
+// false for a file that is no Nubra case or does not load.
+inline QJsonObject readCase(const QString& path, qint64 viewId)
+{
+    if (getComponentNameList().isEmpty())
+        ExtractVyreComponents();
+    CRecordingGui gui;
+    IDocumentGui* previousGui = DocumentGui();
+    IDocumentGui::install(&gui);
+    terminalLines().clear();
+    const QtMessageHandler previousHandler = qInstallMessageHandler(recordTerminal);
+    CSimulationFile::SContents contents;
+    auto* simulation = new CNubraSimulation;
+    SimulationManager()->addSimulation(simulation, viewId);
+    const bool result = CSimulationFile::readFile(path, contents) && contents.moduleName == QLatin1String("Nubra")
+                        && simulation->loadFromByteArray(contents.simulationBytes, contents.dataVersion);
+    qInstallMessageHandler(previousHandler);
+    const QJsonObject json = dumpCase(*simulation, result, QFileInfo(path).absolutePath(), gui);
     SimulationManager()->removeSimulation(simulation->getId(), viewId);
     IDocumentGui::install(previousGui);
     return json;
