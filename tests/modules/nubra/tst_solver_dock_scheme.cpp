@@ -21,10 +21,18 @@
 #include "modules/nubra/ui_solverdatadock.h"
 #include "simulation/simulationmanager.h"
 #include "support/nubracase.h"
+#include "support/peers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTextStream>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +109,64 @@ void type(QLineEdit* edit, const QString& text)
     edit->setText(text);
     edit->setModified(true);
     emit edit->editingFinished();
+}
+
+QString hex(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%a", value);
+    return QString::fromLatin1(buffer);
+}
+
+QJsonArray hexArray(const DVector3D& point)
+{
+    return QJsonArray{hex(point.x), hex(point.y), hex(point.z)};
+}
+
+// The stored settings as the independent section reader takes them.
+QJsonObject describe(const CSolver& solver)
+{
+    QJsonObject settings;
+    for (const QString& subject : solver.getSubParameterNameList(QString())) {
+        for (const QString& name : solver.getBoolParameterNameList(subject))
+            settings[subject + '.' + name] =
+                QJsonArray{"b", solver.getParameterBool(subject + '.' + name, false) ? "true" : "false"};
+        for (const QString& name : solver.getIntParameterNameList(subject))
+            settings[subject + '.' + name] =
+                QJsonArray{"i", QString::number(solver.getParameterInt(subject + '.' + name, 0))};
+        for (const QString& name : solver.getDoubleParameterNameList(subject))
+            settings[subject + '.' + name] = QJsonArray{"d", hex(solver.getParameterDouble(subject + '.' + name, 0))};
+    }
+    QJsonObject data;
+    data["settings"] = settings;
+    QJsonArray ramps;
+    for (qint64 ramp = 0; ramp < 3; ++ramp) {
+        QJsonArray rows;
+        for (const SCFL& row : solver.getCFLList(ramp))
+            rows.append(QJsonArray{int(row.growth), double(row.iteration), hex(row.cfl)});
+        ramps.append(rows);
+    }
+    data["cfl"] = ramps;
+    QJsonArray cutoffs;
+    for (int code = 0; code < 6; ++code) {
+        const QPointF limits = solver.getCutoff(code);
+        cutoffs.append(QJsonArray{hex(limits.x()), hex(limits.y())});
+    }
+    data["cutoff"] = cutoffs;
+    data["refPoint"] = hexArray(solver.getRefPoint());
+    data["momentsLength"] = hexArray(solver.getMomentsLength());
+    data["dynamicPressureVelocity"] = hexArray(solver.getDynamicPressureVelocity());
+    data["folders"] = QJsonArray{solver.getWallDistanceSave(), solver.getWallDistanceLoad(), solver.getChimeraSave(),
+                                 solver.getChimeraLoad()};
+    data["reactionFile"] = solver.getReactionFile();
+    data["mode"] = 2;
+    return data;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 class TestSolverDockScheme : public QObject
@@ -373,7 +439,8 @@ private slots:
         ui->m_pWallFunctionCB->setCurrentIndex(ui->m_pWallFunctionCB->findText("Nichols"));
         QCOMPARE(solver.getParameterInt("Exec.WallFunction", 0), 3LL);
         ui->m_pWallFunctionCB->setCurrentIndex(ui->m_pWallFunctionCB->findText("None"));
-        QVERIFY(solver.getIntParameterNameList("Exec.").indexOf("Exec.WallFunction") < 0);
+        // 0 is the default: the key is gone.
+        QCOMPARE(solver.getParameterInt("Exec.WallFunction", -5), -5LL);
         ui->m_pBCDetectCB->setCurrentIndex(ui->m_pBCDetectCB->findText("No Slip"));
         QCOMPARE(solver.getParameterInt("Exec.BCDetect", 0), 1LL);
         drop();
@@ -813,7 +880,7 @@ private slots:
         QCOMPARE(solver.getSuitabilityValue(0), 0.5);
         QCOMPARE(solver.getSuitabilityValue(1), 0.0);
         QCOMPARE(solver.getSuitabilityValue(3), 0.0);
-        QVERIFY(solver.getDoubleParameterNameList("Chimera.").indexOf("Chimera.SuitabilityValue2") < 0);
+        QCOMPARE(solver.getParameterDouble("Chimera.SuitabilityValue2", -5.0), -5.0);
         ui->m_pMinimizationPriorityCB->setCurrentIndex(2);
         QVERIFY(!shown(ui->m_pSuitabilityFunctionTable));
         QCOMPARE(solver.getSuitabilityValue(0), 0.5);
@@ -923,6 +990,63 @@ private slots:
         QCOMPARE(dock.form()->m_pSpatialOrderCB->currentIndex(), -1);
         drop();
         SimulationManager()->removeView(m_view - 1);
+    }
+
+    // A case set up through the dock writes the reviewed solver section,
+    // which the independent reader reads back against the stored settings.
+    void goldenSection()
+    {
+        CNubraSimulation* simulation = newCase();
+        CSchemeDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        type(ui->m_pFlowEntry1E, "0.8");
+        type(ui->m_pFlowEntry2E, "2");
+        ui->m_pISACB->click();
+        type(ui->m_pHeightE, "1000");
+        ui->m_pAtmosphereE->setValue(10);
+        ui->m_pMethodCB->setCurrentIndex(getMethodValueList().indexOf(0));
+        ui->m_pNumericalSchemeCB->setCurrentIndex(ui->m_pNumericalSchemeCB->findText("RK3"));
+        ui->m_pSpatialOrderCB->setCurrentIndex(ui->m_pSpatialOrderCB->findText("WENO5"));
+        ui->m_pSpatialOrderSubTypeCB->setCurrentIndex(ui->m_pSpatialOrderSubTypeCB->findText("Prim"));
+        ui->m_pConvectionFluxCB->setCurrentIndex(ui->m_pConvectionFluxCB->findText("MAPS"));
+        type(ui->m_pFluxDeltaE, "0.25");
+        ui->m_pMultigridLevelE->setValue(3);
+        dock.handleMouseClick(DVector3D(0.25, 0, -1.5), IVector3D(1, 1, 1));
+        ui->m_pAutoOverlapCB->click();
+        ui->m_pMinimizationPriorityCB->setCurrentIndex(5);
+        ui->m_pSuitabilityFunctionTable->item(0, 1)->setText("0.5");
+        ui->m_pSuitabilityFunctionTable->item(4, 1)->setText("2");
+
+        const CSolver& solver = simulation->getSolver();
+        QString text;
+        QTextStream stream(&text);
+        QVERIFY(solver.exportInputFile(stream, m_dir.path(), {}, INPUT_FILE_SOLVER));
+        stream.flush();
+        QFile golden(QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/data/solver_scheme.inp"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        if (text.toUtf8() != golden.readAll()) {
+            const QString written = QDir::current().filePath(QStringLiteral("solver_scheme.inp"));
+            writeFile(written, text.toUtf8());
+            QFAIL(qPrintable(QStringLiteral("the section differs; written to %1").arg(written)));
+        }
+
+        REQUIRE_PEER(QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable(), "/usr/bin/python3");
+        QTemporaryDir folder;
+        QJsonObject data = describe(solver);
+        data["result"] = true;
+        QVERIFY(writeFile(folder.filePath("case_dock.txt"), text.toUtf8()));
+        QVERIFY(writeFile(folder.filePath("case_dock.json"), QJsonDocument(data).toJson(QJsonDocument::Compact)));
+        QProcess reader;
+        reader.setProcessChannelMode(QProcess::MergedChannels);
+        reader.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/solver/read_solver_section.py"),
+                      folder.path()});
+        QVERIFY(reader.waitForFinished(60000));
+        const QString output = QString::fromUtf8(reader.readAll());
+        QVERIFY2(reader.exitCode() == 0 && output.contains(QStringLiteral("read 1 written sections: 0 faults")),
+                 qPrintable(output));
+        drop();
     }
 
     void pickButtonAnnouncesDock()
