@@ -22,6 +22,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/nubracase.h"
 #include "support/peers.h"
+#include "support/widgetimage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +42,7 @@
 #include <QSpinBox>
 #include <QTableWidgetItem>
 #include <QTemporaryDir>
+#include <QToolBox>
 #include <QVector>
 #include <QtTest>
 
@@ -1046,6 +1048,56 @@ private slots:
         const QString output = QString::fromUtf8(reader.readAll());
         QVERIFY2(reader.exitCode() == 0 && output.contains(QStringLiteral("read 1 written sections: 0 faults")),
                  qPrintable(output));
+        drop();
+    }
+
+    void pageImages_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("advanced");
+        QTest::newRow("execution") << 0 << false;
+        QTest::newRow("flow-condition") << 1 << false;
+        QTest::newRow("numerical-scheme-basic") << 2 << false;
+        QTest::newRow("numerical-scheme-advanced") << 2 << true;
+        QTest::newRow("reference-values") << 11 << false;
+        QTest::newRow("chimera-basic") << 12 << false;
+        QTest::newRow("chimera-advanced") << 12 << true;
+    }
+
+    // The pages of a bound case as a person sees them, advanced options off
+    // and on.
+    void pageImages()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, advanced);
+        CNubraSimulation* simulation = newCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setParameter("Flow.UseISA", true, false);
+        solver.setParameter("Flow.ISA", 10LL, 0LL);
+        solver.setPhysicalModel(1);
+        solver.setParameter("Flow.SolveGas", true, false);
+        solver.setParameter("Flow.GasFraction", 60.0, 0.0);
+        solver.setParameter("Flow.SolveVapor", true, false);
+        solver.setParameter("Flow.VaporFraction", 50.0, 0.0);
+        solver.setConvectionFlux(3);
+        solver.setParameter("Numerical.SpatialOrder", 6LL, 2LL);
+        solver.setRefPoint(DVector3D(1, 2, 3));
+        solver.setParameter("Chimera.AutoOverlap", true, false);
+        solver.setParameter("Chimera.AutoForce", true, false);
+        solver.setParameter("Chimera.MinimizationPriority", 5LL, 2LL);
+        setAdvanceButtonState(*simulation, 0, advanced);
+        setAdvanceButtonState(*simulation, 1, advanced);
+        CSchemeDock dock;
+        dock.resize(496, 960);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        dock.setSimulationId(simulation->getId());
+        dock.form()->m_pToolBox->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        const QString name = QStringLiteral("solver-dock-bound-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        const QString failure = checkWidgetImage(dock.form()->m_pToolBox->widget(page)->grab().toImage(),
+                                                 QStringLiteral("modules/nubra"), name, 24, 300);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         drop();
     }
 
