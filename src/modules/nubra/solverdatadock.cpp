@@ -131,6 +131,9 @@ void CSolverDataDock::updateData()
         page->setEnabled(editable);
     m_bRefresh = true;
     // The pages write their widgets here, in tool-box order.
+    updateExecutionFlow(simulation);
+    updateNumericalScheme(simulation);
+    updateReferenceChimera(simulation);
     m_bRefresh = false;
     repaint();
 }

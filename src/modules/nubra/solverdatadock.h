@@ -12,6 +12,10 @@
 #include <QStringList>
 #include <QVector>
 
+class CNubraSimulation;
+class QComboBox;
+class QLineEdit;
+class QWidget;
 class Ui_CSolverDataDock;
 class QTableWidgetItem;
 
@@ -60,6 +64,16 @@ public:
     // current files.
     void refreshOutputFileScope();
     void refreshLogFileParameters();
+    // Up to three numbers split by the separator, the missing ones 0; the
+    // empty text is the unset point (999999, 999999, 999999).
+    DVector3D extractPoint(const QString& text, const QString& separator, bool& ok) const;
+    // Stores and applies the advanced-options state of the numerical scheme
+    // and of the chimera page; no undo step.
+    void showAdvanceNumerical(bool on);
+    void showAdvanceChimera(bool on);
+    // Stores whether the index direction (0 I, 1 J, 2 K) is left out of the
+    // time-step calculation.
+    void setExcludedTimeStepDirection(long long direction, bool excluded);
 
 public slots:
     void SlotDeleteItem(QList<QTableWidgetItem*> pTableWidgetItemList, qlonglong nTableId);
@@ -67,6 +81,109 @@ public slots:
     void SlotRefreshScopeNames();
     void SlotRefreshAll();
     void on_m_pCloseB_clicked();
+
+    // Execution and flow condition.
+    void on_m_pToleranceE_editingFinished();
+    void on_m_pChimeraToleranceE_editingFinished();
+    void on_m_pBCDetectCB_currentIndexChanged(int index);
+    void on_m_pWallFunctionCB_currentIndexChanged(int index);
+    void on_m_pLoadThreadsE_valueChanged(int value);
+    void on_m_pFlowEntryCB_currentIndexChanged(int mode);
+    void on_m_pFlowEntry1E_editingFinished();
+    void on_m_pFlowEntry2E_editingFinished();
+    void on_m_pFlowEntry3E_editingFinished();
+    void on_m_pPressureCB_clicked(bool checked);
+    void on_m_pISACB_clicked(bool checked);
+    void on_m_pPressureE_editingFinished();
+    void on_m_pTemperatureE_editingFinished();
+    void on_m_pHeightE_editingFinished();
+    void on_m_pAtmosphereE_valueChanged(int value);
+    void on_m_pGammaE_editingFinished();
+    void on_m_pRE_editingFinished();
+    void on_m_pSolveGasCB_clicked(bool checked);
+    void on_m_pGasFractionE_valueChanged(double value);
+    void on_m_pSolveVaporCB_clicked(bool checked);
+    void on_m_pVaporFractionE_valueChanged(double value);
+
+    // Numerical scheme.
+    void on_m_pAdvanceNumericalCB_clicked(bool checked);
+    void on_m_pPhysicalModelCB_currentIndexChanged(int index);
+    void on_m_pEquationSetCB_currentIndexChanged(int index);
+    void on_m_pTalmoCB_clicked(bool checked);
+    void on_m_pTimeMarchingCB_currentIndexChanged(int index);
+    void on_m_pTemporalOrderCB_currentIndexChanged(int index);
+    void on_m_pMethodCB_currentIndexChanged(int index);
+    void on_m_pNumericalSchemeCB_currentIndexChanged(int index);
+    void on_m_pSubIterE_valueChanged(int value);
+    void on_m_pSpatialOrderCB_currentIndexChanged(int index);
+    void on_m_pSpatialOrderSubTypeCB_currentIndexChanged(int index);
+    void on_m_pSpatialOrderEpsilonE_editingFinished();
+    void on_m_pLimiterCB_currentIndexChanged(int index);
+    void on_m_pLimiterParameterE_editingFinished();
+    void on_m_pConvectionFluxCB_currentIndexChanged(int index);
+    void on_m_pFluxDeltaE_editingFinished();
+    void on_m_pConvectionJacobianCB_currentIndexChanged(int index);
+    void on_m_pJacobianDeltaE_editingFinished();
+    void on_m_pSORMFE_editingFinished();
+    void on_m_pSORTurbE_editingFinished();
+    void on_m_pSORNEQE_editingFinished();
+    void on_m_pHybridBlendFunctionCB_currentIndexChanged(int index);
+    void on_m_pHybridCentralOrderCB_currentIndexChanged(int index);
+    void on_m_pHybridSigma0E_editingFinished();
+    void on_m_pMultigridLevelE_valueChanged(int value);
+    void on_m_pMultigridFineToCoarseE_valueChanged(int value);
+    void on_m_pMultigridCoarseToFineE_valueChanged(int value);
+    void on_m_pMultigridCoarsestIterationsE_valueChanged(int value);
+    void on_m_pMultigridInitIterationsE_valueChanged(int value);
+    void on_m_pMultigridDefectIterationsE_valueChanged(int value);
+    void on_m_pMultigridDampingCB_clicked(bool checked);
+    void on_m_pMultigridLevelMaxB_clicked();
+    void on_m_pTurbLHSCB_currentIndexChanged(int index);
+    void on_m_pTurbRHSCB_currentIndexChanged(int index);
+    void on_m_pAxisymmetricModeCB_clicked(bool checked);
+    void on_m_pAxisymmetricAngleE_editingFinished();
+    void on_m_pUniformDT_clicked(bool checked);
+    void on_m_pLowMachPreconditioningCB_clicked(bool checked);
+    void on_m_pDeltaQMassE_editingFinished();
+    void on_m_pDeltaQMomE_editingFinished();
+    void on_m_pDeltaQEnergyE_editingFinished();
+    void on_m_pDeltaQTurbE_editingFinished();
+    void on_m_pDeltaQPhiE_editingFinished();
+    void on_m_pExcludedTimeStepDirectionICB_clicked(bool checked);
+    void on_m_pExcludedTimeStepDirectionJCB_clicked(bool checked);
+    void on_m_pExcludedTimeStepDirectionKCB_clicked(bool checked);
+
+    // Reference values and chimera.
+    void on_m_pRefPointE_editingFinished();
+    void on_m_pMomentsLengthE_editingFinished();
+    void on_m_pDynamicPressureVelocityE_editingFinished();
+    void on_m_pReynoldsLengthE_editingFinished();
+    void on_m_pTurbVelocityE_editingFinished();
+    void on_m_pForceSummationPressureE_editingFinished();
+    void on_m_pReferenceAreaE_editingFinished();
+    void on_m_pRefPointB_clicked();
+    void on_m_pAdvanceChimeraCB_clicked(bool checked);
+    void on_m_pAllowFSInterpolationCB_clicked(bool checked);
+    void on_m_pAllowUnhandledInterpCB_clicked(bool checked);
+    void on_m_pAllowInnerInterpolationCB_clicked(bool checked);
+    void on_m_pAllowSingleLayerCB_clicked(bool checked);
+    void on_m_pDisableInterpCB_clicked(bool checked);
+    void on_m_pInterpolationCB_currentIndexChanged(int index);
+    void on_m_pTrilinearCB_currentIndexChanged(int index);
+    void on_m_pMinInterpPointsE_valueChanged(int value);
+    void on_m_pLayersE_valueChanged(int value);
+    void on_m_pSurfaceCutCB_currentIndexChanged(int index);
+    void on_m_pAutoOverlapCB_clicked(bool checked);
+    void on_m_pCuttingAlgorithmCB_currentIndexChanged(int index);
+    void on_m_pLeafSizeE_editingFinished();
+    void on_m_pAutoEnclaveCB_currentIndexChanged(int index);
+    void on_m_pMinimizationPriorityCB_currentIndexChanged(int index);
+    void on_m_pSuitabilityFunctionTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pAutoLogiCB_clicked(bool checked);
+    void on_m_pAutoForceCB_clicked(bool checked);
+    void on_m_pSurfaceAngleTolE_editingFinished();
+    void on_m_pSurfaceDistanceTolE_editingFinished();
+    void on_m_pSurfacePriorityCB_currentIndexChanged(int index);
 
 protected:
     // Hides the page and takes it out of the tool box.
@@ -83,6 +200,30 @@ protected:
     // The log parameters the user picks, in the order picked; empty when
     // cancelled.
     QStringList chooseLogParameters() const;
+
+    // The bound case; null when the registry no longer holds it.
+    CNubraSimulation* boundCase() const;
+    // Fills a combo with one entry per code of the value list, named by the
+    // name list at the code, leaving out the last leaveOut codes.
+    static void fillCodeCombo(QComboBox* combo, const QVector<int>& values, const QStringList& names,
+                              int leaveOut = 0);
+    // The page refreshes that updateData runs with the refresh flag set.
+    void updateExecutionFlow(CNubraSimulation* simulation);
+    void updateNumericalScheme(CNubraSimulation* simulation);
+    void updateReferenceChimera(CNubraSimulation* simulation);
+    // Rules of the pages, applied by the handlers and the refreshes.
+    void applyFlowEntry(CNubraSimulation* simulation, int mode);
+    void applyIsaChoice(bool isa);
+    void applyFractionWarning(CNubraSimulation* simulation);
+    void applyPhysicalModel(CNubraSimulation* simulation, qint64 model);
+    void applyEquationSet(CNubraSimulation* simulation, qint64 equationSet);
+    void applyTimeMarching(qint64 marching);
+    void applyMethod(CNubraSimulation* simulation, qint64 method);
+    void applyChimeraRules(CNubraSimulation* simulation, bool advanced, const QString& rules);
+    // The shared forms of the edits: a number of the flow or scheme pages
+    // and a reference vector.
+    void storeNumberEdit(QLineEdit* edit, const QString& key, double def, double emptyValue, bool rejectNegative);
+    void storeVectorEdit(QLineEdit* edit, void (*store)(CNubraSimulation*, DVector3D));
 
     Ui_CSolverDataDock* ui = nullptr;
     // The bound simulation; -1 for none.

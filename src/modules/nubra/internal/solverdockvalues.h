@@ -1,0 +1,83 @@
+// Texts and readers that the solver settings dock's pages share: how a stored
+// number is shown, how a typed number is read, and how a combo index maps to
+// an option code.
+#pragma once
+
+#include "core/textvalidator.h"
+#include "modules/nubra/nubrasimulation.h"
+
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+namespace solverdockvalues {
+
+// The unset value of doubles and points.
+constexpr double kUnset = 999999.0;
+// An empty text that is refused instead of read as a value.
+constexpr double kEmptyRefused = std::numeric_limits<double>::quiet_NaN();
+
+inline QString numberText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// Empty when the value equals blank, so the edit's placeholder shows.
+inline QString blankText(double value, double blank)
+{
+    return value == blank ? QString() : numberText(value);
+}
+
+// A typed number: the empty text gives emptyValue (refused when it is
+// kEmptyRefused), any other text must be a finite number, not below 0 when
+// rejectNegative.
+inline bool readTyped(const QString& text, double emptyValue, bool rejectNegative, double& value)
+{
+    if (text.isEmpty()) {
+        if (std::isnan(emptyValue))
+            return false;
+        value = emptyValue;
+        return true;
+    }
+    double read = 0.0;
+    if (!CTextValidator::readNumber(text, read) || (rejectNegative && read < 0.0))
+        return false;
+    value = read;
+    return true;
+}
+
+// The code at a combo index; the list's first code for an index outside it.
+inline qint64 codeAt(const QVector<int>& values, int index)
+{
+    if (index >= 0 && index < values.size())
+        return values.at(index);
+    return values.isEmpty() ? 0 : values.first();
+}
+
+inline void enableWidgets(std::initializer_list<QWidget*> widgets, bool enabled)
+{
+    for (QWidget* widget : widgets)
+        widget->setEnabled(enabled);
+}
+
+inline void showWidgets(std::initializer_list<QWidget*> widgets, bool shown)
+{
+    for (QWidget* widget : widgets)
+        widget->setVisible(shown);
+}
+
+// Writes one setting of the case's solver pack in an undo bracket; a value
+// equal to the stored one leaves no undo step.
+template <class T>
+void storeParameter(CNubraSimulation* simulation, const QString& key, T value, T def)
+{
+    simulation->startAction();
+    simulation->getSolver().setParameter(key, value, def);
+    simulation->endAction(false);
+}
+
+} // namespace solverdockvalues
