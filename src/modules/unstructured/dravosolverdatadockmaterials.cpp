@@ -257,7 +257,7 @@ void CDravoSolverDataDock::refreshAblationFileList()
         }
     }
     if (count > 0)
-        table->selectRow(0);
+        table->setCurrentCell(0, 0);
     fitTableHeight(table, 2);
     m_bUpdating = updating;
 }
@@ -287,7 +287,7 @@ void CDravoSolverDataDock::on_m_pAddAblationFilesB_clicked()
     simulation->endAction(false);
     refreshAblationFileList();
     if (row >= 0)
-        m_pUi->m_pAblationFilesTable->selectRow(int(row));
+        m_pUi->m_pAblationFilesTable->setCurrentCell(int(row), 0);
 }
 
 void CDravoSolverDataDock::on_m_pRemoveAblationFilesB_clicked()
