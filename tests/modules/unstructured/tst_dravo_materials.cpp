@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QtTest>
 
 #include <memory>
@@ -371,6 +372,24 @@ private slots:
         ui()->m_pCurrentMaterialCB->setCurrentIndex(0);
         QCOMPARE(ui()->m_pPermVE->text(), QStringLiteral("1e-12"));
         QCOMPARE(ui()->m_pPermCE->text(), QStringLiteral("0.25"));
+
+        // The fills write nothing; the input file's lines of the material.
+        const QByteArray bytes = solver().saveToByteArray();
+        undo = undoCount();
+        m_dock->updateData();
+        ui()->m_pCurrentMaterialCB->setCurrentIndex(1);
+        QCOMPARE(solver().saveToByteArray(), bytes);
+        QCOMPARE(undoCount(), undo);
+        solver().setParameter(QStringLiteral("#SimulationId"), m_case->getId(), qint64(-1));
+        QString text;
+        QTextStream stream(&text);
+        QVERIFY(solver().exportInputFile(stream));
+        stream.flush();
+        const int from = text.indexOf(QStringLiteral("--material\n"));
+        QVERIFY(from >= 0);
+        QVERIFY2(text.mid(from).startsWith(QStringLiteral("--material\n\t-name Material 1\n\t-component component.end\n"
+                                                          "\t-char  char.dat\n\t-perm.v 1e-12\n\t-perm.c 0.25\n\n")),
+                 qPrintable(text.mid(from, 200)));
     }
 };
 
