@@ -1,11 +1,13 @@
 // The Dravo solver dock in the real main window: a new Dravo case with two
 // cgnslib blocks, the dock opened by the module's "Solver...", pictures of
 // its nine pages and of the Materials page in both modes, docked and
-// floating, each compared with a reference; the case saved as ".orvel" after
+// floating, and of the scope and block assignment dialogs, each compared
+// with a reference; the case saved as ".orvel" after
 // edits and opened again with every key.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
+#include "dialogs/support/modalanswer.h"
 #include "dialogs/dvectorlineedit.h"
 #include "dialogs/lineedit.h"
 #include "io/dataservices.h"
@@ -24,6 +26,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -139,6 +143,43 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_dock));
         comparePages(QStringLiteral("dravo_solver_dock_"));
         m_dock->setFloating(false);
+    }
+
+    // The scope dialog of the output entry and the block assignment dialog
+    // of the first material, each pictured while it runs and cancelled.
+    void dialogPictures()
+    {
+        m_module->getSolverAction()->trigger();
+        ui()->m_pToolBox->setCurrentIndex(5);
+        const QByteArray bytes = m_simulation->getDravoSolver().saveToByteArray();
+        auto picture = [](const char* name, QString& failure) {
+            return std::make_unique<CModalAnswer>([name, &failure](QWidget* window) {
+                failure = checkWidgetImage(window->grab().toImage(), QStringLiteral("app"), QLatin1String(name), 24,
+                                           300);
+                for (QPushButton* button : window->findChildren<QPushButton*>())
+                    if (button->text() == QStringLiteral("Cancel")) {
+                        button->click();
+                        return;
+                    }
+                window->close();
+            });
+        };
+        QString failure = QStringLiteral("not shown");
+        {
+            const auto answer = picture("dravo_scope_dialog", failure);
+            ui()->m_pAddOutputParameterB->click();
+            QVERIFY(answer->m_answered);
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        failure = QStringLiteral("not shown");
+        {
+            const auto answer = picture("dravo_assign_blocks_dialog", failure);
+            emit ui()->m_pMaterialBlocksTable->cellDoubleClicked(0, 1);
+            QVERIFY(answer->m_answered);
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(m_simulation->getDravoSolver().saveToByteArray(), bytes);
+        ui()->m_pToolBox->setCurrentIndex(0);
     }
 
     void savedAndOpenedAgain()

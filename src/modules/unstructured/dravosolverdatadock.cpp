@@ -11,6 +11,7 @@
 #include "modules/unstructured/dravovocabulary.h"
 #include "modules/unstructured/internal/dravosolverdatadockui.h"
 #include "modules/unstructured/internal/solverdockform.h"
+#include "modules/unstructured/solverfilepages.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/simulationmanager.h"
 
@@ -101,6 +102,7 @@ CDravoSolverDataDock::CDravoSolverDataDock(QWidget* parent)
     m_pUi->setupUi(this);
     m_nMaxMaterialCount = 1;
     Preferences()->updateFont(this, false);
+    initializeFilePages();
     initializeData();
 }
 
@@ -125,8 +127,10 @@ void CDravoSolverDataDock::initializeData()
         {ui->m_pOutputFilesTable, 0}, {ui->m_pOutputParametersTable, 1}, {ui->m_pLogFilesTable, 2},
         {ui->m_pLogParametersTable, 3}, {ui->m_pTableFilesTable, 4}, {ui->m_pTableParametersTable, 5},
         {ui->m_pAblationFilesTable, 6}};
-    for (const auto& table : tables)
+    for (const auto& table : tables) {
         table.first->m_nId = table.second;
+        connect(table.first, &CTableWidget::SignalDeleteItem, this, &CDravoSolverDataDock::SlotDeleteItem);
+    }
     for (CTableWidget* parameters : {ui->m_pOutputParametersTable, ui->m_pLogParametersTable,
                                      ui->m_pTableParametersTable})
         parameters->m_pHandler = this;
@@ -228,8 +232,16 @@ void CDravoSolverDataDock::showSolver()
 
 void CDravoSolverDataDock::handleMimeData(qint64 nId, const QMimeData* pMimeData)
 {
+    // Items dragged from the item panel onto the parameter tables add
+    // nothing.
     Q_UNUSED(nId);
     Q_UNUSED(pMimeData);
+}
+
+void CDravoSolverDataDock::handleMouseClick(DVector3D point, IVector3D index)
+{
+    Q_UNUSED(point);
+    Q_UNUSED(index);
 }
 
 CDravoSimulation* CDravoSolverDataDock::boundSimulation() const
@@ -310,11 +322,7 @@ void CDravoSolverDataDock::updateData()
     m_nMaxMaterialCount = blocks >= 2 ? blocks : 1;
     ui->m_pMaterialCountE->setText(QString::number(s.getMaterialCount()));
     ui->m_pMaterialCountE->setEnabled(blocks >= 2);
-    ui->m_pCurrentMaterialCB->clear();
-    for (qint64 m = 0; m < s.getMaterialCount(); ++m)
-        ui->m_pCurrentMaterialCB->addItem(s.getMaterialName(m));
-    m_nCurrentMaterialIndex = 0;
-    ui->m_pCurrentMaterialCB->setCurrentIndex(ui->m_pCurrentMaterialCB->count() > 0 ? 0 : -1);
+    fillMaterialBox();
 
     ui->m_pRefLengthE->setText(notSetText(s.getParameterDouble(QStringLiteral("Ref.Length"), 999999)));
     ui->m_pRefAreaE->setText(notSetText(s.getParameterDouble(QStringLiteral("Ref.Area"), 999999)));
@@ -322,6 +330,12 @@ void CDravoSolverDataDock::updateData()
     ui->m_pRefMomentsLengthE->setText(pointText(s.getMomentLength()));
     ui->m_pRefMomentsPointE->setText(pointText(s.getMomentPoint()));
     m_bUpdating = false;
+
+    refreshOutputFileList();
+    refreshTableFileList();
+    refreshLogFileList();
+    refreshMaterialBlocksTable();
+    refreshCurrentMaterialData();
 }
 
 // ---- Mode rules and their combos ---------------------------------------------------
@@ -428,6 +442,10 @@ void CDravoSolverDataDock::store(const QString& key, T value, T def)
     simulation->getDravoSolver().setParameter(key, value, def);
     simulation->endAction(false);
 }
+
+// The kinds the dock's other files store.
+template void CDravoSolverDataDock::store<bool>(const QString&, bool, bool);
+template void CDravoSolverDataDock::store<QString>(const QString&, QString, QString);
 
 void CDravoSolverDataDock::storeEditedNumber(QLineEdit* edit, const QString& key, double def, bool emptyUnsets,
                                              bool notNegative)

@@ -12,8 +12,16 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class CDravoSimulation;
+class CDravoSolver;
+class CSolverFilePages;
+class ISelectable;
 class QLineEdit;
+class QTableWidget;
+class QTableWidgetItem;
 
 namespace Ui {
 class CDravoSolverDataDock;
@@ -49,8 +57,11 @@ public:
     // Shows the dock and has the main window hide the others.
     void showSolver();
 
-    // Parameter drops on the output, table and log parameter tables.
+    // Parameter drops on the output, table and log parameter tables: read,
+    // and nothing changes.
     void handleMimeData(qint64 nId, const QMimeData* pMimeData) override;
+    // A point picked in a view: nothing.
+    void handleMouseClick(DVector3D point, IVector3D index) override;
 
     // One to three reals split at separator into a point; an empty text is
     // (999999, 999999, 999999) and ok. More than three parts, or a part that
@@ -63,6 +74,33 @@ public:
 public slots:
     // Refills the dock from the bound case.
     void SlotRefreshAll();
+    // A delete request of one of the seven tables (kind, DravoSolverTables_e):
+    // file entries, the current entry's parameters by the stored positions
+    // their rows carry, or the ablation cells emptied; one undo step.
+    void SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 kind);
+    // A deleted selectable of the bound case refreshes the log parameters of
+    // a visible dock.
+    void SlotSelectableDeleted(ISelectable* selectable);
+
+    // The output, table and log lists from the settings; each selects its
+    // first entry and fills its tabs.
+    void refreshOutputFileList();
+    void refreshTableFileList();
+    void refreshLogFileList();
+    // The Data tab of the current entry, filled under m_bUpdating.
+    void refreshOutputFileData();
+    void refreshTableFileData();
+    void refreshLogFileData();
+    // The chosen parameters of the current entry.
+    void refreshOutputFileParameters();
+    void refreshTableFileParameters();
+    void refreshLogFileParameters();
+
+    // The materials table (names and assigned blocks) and the current
+    // material's editors with its decomposition-kinetics table.
+    void refreshMaterialBlocksTable();
+    void refreshCurrentMaterialData();
+    void refreshAblationFileList();
 
     // Enable or disable the four linear-solver edits of one ablation system.
     void changeVisibilityOfAblation_DecompositionSystemTo(bool isEnabled, Ui::CDravoSolverDataDock* ui);
@@ -95,7 +133,97 @@ private slots:
     void on_m_pRefMomentsPointE_editingFinished();
     void on_m_pCloseB_clicked();
 
+    // Output, table and log files.
+    void on_m_pOutputFilesTable_itemSelectionChanged();
+    void on_m_pTableFilesTable_itemSelectionChanged();
+    void on_m_pLogFilesTable_itemSelectionChanged();
+    void on_m_pOutputFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pTableFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pLogFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pAddOutputFileB_clicked();
+    void on_m_pRemoveOutputFileB_clicked();
+    void on_m_pAddTableFileB_clicked();
+    void on_m_pRemoveTableFileB_clicked();
+    void on_m_pAddLogFileB_clicked();
+    void on_m_pRemoveLogFileB_clicked();
+    void on_m_pAddOutputParameterB_clicked();
+    void on_m_pAddTableParameterB_clicked();
+    void on_m_pAddLogParameterB_clicked();
+    void on_m_pOutputWriteIntervalE_valueChanged(int value);
+    void on_m_pOutputPositionStampCB_currentIndexChanged(int index);
+    void on_m_pOutputFileFormatCB_currentIndexChanged(int index);
+    void on_m_pTableWriteIntervalE_valueChanged(int value);
+    void on_m_pTablePositionStampCB_currentIndexChanged(int index);
+    void on_m_pTableShapeCB_currentIndexChanged(int index);
+    void on_m_pTableTypeCB_currentIndexChanged(int index);
+    void on_m_pBCNameE_textEdited();
+    void on_m_pStartingPointXE_textEdited();
+    void on_m_pStartingPointYE_textEdited();
+    void on_m_pStartingPointZE_textEdited();
+    void on_m_pEndPointXE_textEdited();
+    void on_m_pEndPointYE_textEdited();
+    void on_m_pEndPointZE_textEdited();
+    void on_m_pLogWriteIntervalCB_currentIndexChanged(int index);
+    void on_m_pLogWriteToTerminalCB_currentIndexChanged(int index);
+
+    // Ablation: linear-solver settings, surface recession, property tables,
+    // permeabilities and the decomposition-kinetics table.
+    void on_m_pSurfaceRecessionB_clicked();
+    void on_m_pablation_decompositionKspTypeE_textEdited();
+    void on_m_pablation_decompositionPcTypeE_textEdited();
+    void on_m_pablation_decompositionRtolE_textEdited();
+    void on_m_pablation_decompositionMaxE_textEdited();
+    void on_m_pAblation_energy_eqKspTypeE_textEdited();
+    void on_m_pAblation_energy_eqPcTypeE_textEdited();
+    void on_m_pAblation_energy_eqRtolE_textEdited();
+    void on_m_pAblation_energy_eqIterE_textEdited();
+    void on_m_pAblation_gas_typeIKspTypeE_textEdited();
+    void on_m_pAblation_gas_typeIPcTypeE_textEdited();
+    void on_m_pAblation_gas_typeIRtolE_textEdited();
+    void on_m_pAblation_gas_typeIMaxIterE_textEdited();
+    void on_m_pAblation_grid_movementKspTypeE_textEdited();
+    void on_m_pAblation_grid_movementPcTypeE_textEdited();
+    void on_m_pAblation_grid_movementRtolE_textEdited();
+    void on_m_pAblation_grid_movementMaxIterE_textEdited();
+    void on_m_pVirginTableE_editingFinished();
+    void on_m_pCharTableE_editingFinished();
+    void on_m_pGasTableE_editingFinished();
+    void on_m_pBTableE_editingFinished();
+    void on_m_pVirginTableB_clicked();
+    void on_m_pCharTableB_clicked();
+    void on_m_pGasTableB_clicked();
+    void on_m_pBTableB_clicked();
+    void on_m_pPermVE_textEdited();
+    void on_m_pPorosityE_textEdited();
+    void on_m_pPermCE_textEdited();
+    void on_m_pAddAblationFilesB_clicked();
+    void on_m_pRemoveAblationFilesB_clicked();
+    void on_m_pAblationFilesTable_itemChanged(QTableWidgetItem* item);
+
+    // Materials and their blocks.
+    void on_m_pMaterialCountE_editingFinished();
+    void on_m_pCurrentMaterialCB_currentIndexChanged(int index);
+    void on_m_pMaterialBlocksTable_cellChanged(int row, int column);
+    void on_m_pMaterialBlocksTable_cellDoubleClicked(int row, int column);
+
 private:
+    // The file pages' shared logic on this dock's widgets.
+    void initializeFilePages();
+    // A linear-solver type as typed (empty unsets) under the system's key.
+    void storeSolverText(QLineEdit* edit, const char* key);
+    // A current-material value in one undo step; nothing while filling,
+    // unbound or without a current material.
+    void storeMaterial(const std::function<void(CDravoSolver&, qint64)>& store);
+    // A typed material number: empty unsets, a text that is no finite
+    // number stores nothing.
+    void storeMaterialNumber(QLineEdit* edit, void (CDravoSolver::*setter)(qint64, double));
+    void storeMaterialPath(QLineEdit* edit, void (CDravoSolver::*setter)(qint64, const QString&));
+    void browseMaterialPath(QLineEdit* edit, const QString& caption);
+    // The material box from the settings, material 0 current.
+    void fillMaterialBox();
+    // The name of a block item, "Block <id>" for an id the case lacks.
+    QString blockName(qint64 itemId) const;
+
     // Moves the heat-transfer rows into a container on the Materials page
     // and takes their page out of the tool box.
     void foldHeatTransferPage();
@@ -127,4 +255,5 @@ private:
     bool m_bUpdating = false;
     qint64 m_nCurrentMaterialIndex = 0;
     qint64 m_nMaxMaterialCount = 1;
+    std::unique_ptr<CSolverFilePages> m_pFilePages;
 };

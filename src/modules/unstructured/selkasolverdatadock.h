@@ -228,11 +228,6 @@ private:
     void initializeData();
     // The file pages' shared logic on this dock's widgets.
     void initializeFilePages();
-    // One Data-tab value of the current entry of a page (0 output, 1 log,
-    // 2 table) in one undo step; nothing while filling or without an entry.
-    void storeEntry(int page, const QString& name, long long value, long long def);
-    void storePoint(QLineEdit* edit, const QString& name);
-    void applyTableType(int index);
     // Widget state that follows the flow entry mode, the free-stream state
     // entry and the flow regime.
     void applyFlowEntryMode(int mode);

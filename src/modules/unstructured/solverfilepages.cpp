@@ -11,23 +11,33 @@
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
 
 constexpr long long kAny = 999999;
 
+const char* const kPointNames[6] = {"StartingPointX", "StartingPointY", "StartingPointZ",
+                                    "EndPointX",      "EndPointY",      "EndPointZ"};
+
+QString coordinateText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
 } // namespace
 
 CSolverFilePages::CSolverFilePages(const SSolverScopeTable& table, bool& updating, const qint64& simulationId,
-                                   std::function<void(Page)> refreshData,
                                    std::function<CSolverScopeDialog*()> newDialog)
-    : m_table(table), m_bUpdating(updating), m_nSimulationId(simulationId), m_refreshData(std::move(refreshData)),
-      m_newDialog(std::move(newDialog))
+    : m_table(table), m_bUpdating(updating), m_nSimulationId(simulationId), m_newDialog(std::move(newDialog))
 {
 }
 
@@ -111,7 +121,7 @@ void CSolverFilePages::refreshList(Page page)
     if (count > 0)
         w.files->setCurrentCell(0, 0);
     m_bUpdating = false;
-    m_refreshData(page);
+    refreshData(page);
     refreshParameters(page);
     w.parameters->clearSelection();
     m_bUpdating = updating;
@@ -182,7 +192,7 @@ void CSolverFilePages::selectionChanged(Page page)
 {
     if (m_bUpdating)
         return;
-    m_refreshData(page);
+    refreshData(page);
     refreshParameters(page);
     m_pages[page].parameters->clearSelection();
 }
@@ -294,14 +304,102 @@ void CSolverFilePages::chooseParameters(Page page)
     refreshParameters(page);
 }
 
-void CSolverFilePages::storePoint(const QString& valueKey, const QString& flagKey, const QString& text)
+void CSolverFilePages::refreshData(Page page)
 {
+    if (!enableTabs(page))
+        return;
+    const CUnstructuredSolverSettings& s = *settings();
+    const qint64 row = currentEntry(page);
+    const DataWidgets& w = m_data;
+    const bool updating = m_bUpdating;
+    m_bUpdating = true;
+    if (page == Output) {
+        w.outputWriteInterval->setValue(int(qBound<qint64>(INT_MIN, s.getOutputFileWriteInterval(row), INT_MAX)));
+        w.outputPositionStamp->setCurrentIndex(int(s.getOutputFilePositionStamp(row)));
+        w.outputFileFormat->setCurrentIndex(int(s.getOutputFileType(row)));
+    } else if (page == Log) {
+        w.logWriteInterval->setCurrentIndex(int(s.getLogFileWriteInterval(row)));
+        w.logWriteToTerminal->setCurrentIndex(s.getLogFileWriteToScreen(row) ? 1 : 0);
+    } else {
+        w.tableWriteInterval->setValue(int(qBound<qint64>(INT_MIN, s.getTableFileWriteInterval(row), INT_MAX)));
+        w.tablePositionStamp->setCurrentIndex(int(s.getTableFilePositionStamp(row)));
+        w.tableShape->setCurrentIndex(int(s.getTableFileShape(row)));
+        w.tableType->setCurrentIndex(int(w.tableTypeValues.indexOf(int(s.getTableFileType(row)))));
+        applyTableType(w.typeWidgets, w.tableType->currentIndex());
+        const double points[6] = {s.getTableFileStartingPointX(row), s.getTableFileStartingPointY(row),
+                                  s.getTableFileStartingPointZ(row), s.getTableFileEndPointX(row),
+                                  s.getTableFileEndPointY(row),      s.getTableFileEndPointZ(row)};
+        for (int i = 0; i < 6; ++i)
+            w.points[i]->setText(coordinateText(points[i]));
+        w.bcName->setText(s.getTableFileBCName(row));
+    }
+    m_bUpdating = updating;
+}
+
+void CSolverFilePages::storeEntry(Page page, const QString& name, long long value, long long def)
+{
+    const qint64 row = currentEntry(page);
+    if (m_bUpdating || row < 0)
+        return;
+    const QString key = entryKey(page, row) + QLatin1Char('.') + name;
+    change([&](CUnstructuredSolverSettings& s) { s.setParameter(key, value, def); });
+}
+
+void CSolverFilePages::storeIndex(Page page, const QString& name, int index, long long def)
+{
+    if (index >= 0)
+        storeEntry(page, name, index, def);
+}
+
+void CSolverFilePages::storeFileFormat(int index)
+{
+    // The file-format values are their positions.
+    if (index >= 0 && index < m_data.fileFormatValues.size() && m_data.fileFormatValues[index] != -1)
+        storeEntry(Output, QStringLiteral("Type"), index, 0);
+}
+
+void CSolverFilePages::tableTypeChanged(int index)
+{
+    if (m_bUpdating)
+        return;
+    applyTableType(m_data.typeWidgets, index);
+    const QVector<int>& values = m_data.tableTypeValues;
+    if (index >= 0 && index < values.size() && values[index] != -1)
+        storeEntry(Table, QStringLiteral("Type"), values[index], 0);
+}
+
+void CSolverFilePages::storeBCName()
+{
+    const qint64 row = currentEntry(Table);
+    if (m_bUpdating || row < 0)
+        return;
+    const QString key = entryKey(Table, row) + QStringLiteral(".BCName");
+    const QString text = m_data.bcName->text();
+    change([&](CUnstructuredSolverSettings& s) { s.setParameter(key, text, QString()); });
+}
+
+void CSolverFilePages::storeWriteToScreen(int index)
+{
+    const qint64 row = currentEntry(Log);
+    if (m_bUpdating || row < 0)
+        return;
+    change([&](CUnstructuredSolverSettings& s) { s.setLogFileWriteToScreen(row, index == 1); });
+}
+
+void CSolverFilePages::storePoint(int coordinate)
+{
+    const qint64 row = currentEntry(Table);
+    if (m_bUpdating || row < 0 || coordinate < 0 || coordinate > 5)
+        return;
+    const QString entry = entryKey(Table, row) + QLatin1Char('.');
+    const QString name = QLatin1String(kPointNames[coordinate]);
+    const QString text = m_data.points[coordinate]->text();
     double value = 0;
     if (!CTextValidator::readNumber(text, value))
         value = 0;
     change([&](CUnstructuredSolverSettings& s) {
-        s.setParameter(valueKey, value, 0.0);
-        s.setParameter(flagKey, !text.isEmpty(), false);
+        s.setParameter(entry + name, value, 0.0);
+        s.setParameter(entry + QStringLiteral("Exist") + name, !text.isEmpty(), false);
     });
 }
 

@@ -2,16 +2,17 @@
 // an unstructured solver dock share: each page is a list table of file
 // entries, a tab widget (Data and Parameters) for the current entry and a
 // table of the entry's chosen parameters with their scopes. It fills the
-// list and parameter tables, adds, renames and removes entries and
-// parameters, stores the table points and applies the table-type rule, and
-// runs the scope dialog; the dock keeps its Data-tab editors and says how
-// to refresh them. Every change is one undoable action of the bound case.
+// list and parameter tables, fills the Data tabs and stores their edits
+// (applying the table-type rule), adds, renames and removes entries and
+// parameters, and runs the scope dialog; the dock forwards its slots and
+// names its widgets. Every change is one undoable action of the bound case.
 #pragma once
 
 #include "core/ivector3d.h"
 
 #include <QList>
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 
 #include <functional>
@@ -21,8 +22,10 @@ class CSolverScopeDialog;
 class CTableWidget;
 class CUnstructuredSolverSettings;
 class ISimulation;
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QTabWidget;
 class QTableWidgetItem;
 class QWidget;
@@ -56,12 +59,34 @@ public:
         QString startingText, endText, pointText, normalText;
     };
 
+    // The Data tabs' editors. The format and type combos hold one item per
+    // value of their value lists.
+    struct DataWidgets
+    {
+        QSpinBox* outputWriteInterval = nullptr;
+        QComboBox* outputPositionStamp = nullptr;
+        QComboBox* outputFileFormat = nullptr;
+        QSpinBox* tableWriteInterval = nullptr;
+        QComboBox* tablePositionStamp = nullptr;
+        QComboBox* tableShape = nullptr;
+        QComboBox* tableType = nullptr;
+        // Starting point X, Y, Z, then end point X, Y, Z.
+        QLineEdit* points[6] = {};
+        QLineEdit* bcName = nullptr;
+        QComboBox* logWriteInterval = nullptr;
+        QComboBox* logWriteToTerminal = nullptr;
+        TableTypeWidgets typeWidgets;
+        QVector<int> fileFormatValues;
+        QVector<int> tableTypeValues;
+    };
+
     // updating is the dock's guard flag; simulationId its bound case;
-    // refreshData fills a page's Data tab; newDialog makes the scope dialog.
+    // newDialog makes the scope dialog.
     CSolverFilePages(const SSolverScopeTable& table, bool& updating, const qint64& simulationId,
-                     std::function<void(Page)> refreshData, std::function<CSolverScopeDialog*()> newDialog);
+                     std::function<CSolverScopeDialog*()> newDialog);
 
     void setPage(Page page, const PageWidgets& widgets);
+    void setDataWidgets(const DataWidgets& widgets) { m_data = widgets; }
     const PageWidgets& page(Page page) const { return m_pages[page]; }
 
     // The bound case and its settings; null when the id names none.
@@ -88,9 +113,21 @@ public:
     // The scope dialog for the current entry; its choice replaces both lists.
     void chooseParameters(Page page);
 
-    // One table point coordinate as typed: the number (0 when empty or no
-    // number) and its flag (the text is not empty), in one action.
-    void storePoint(const QString& valueKey, const QString& flagKey, const QString& text);
+    // The page's Data tab from the current entry, filled under the guard so
+    // that it writes nothing; the table page applies its type rule itself.
+    void refreshData(Page page);
+    // The Data-tab edits of the current entry, one key in one undo step each;
+    // nothing while filling, without an entry or for a combo position -1.
+    void storeEntry(Page page, const QString& name, long long value, long long def);
+    void storeIndex(Page page, const QString& name, int index, long long def);
+    void storeFileFormat(int index);
+    // The type rule for the position, then its value stored.
+    void tableTypeChanged(int index);
+    // Table point coordinate 0 to 5 as typed: the number (0 when empty or no
+    // finite number) and its flag (the text is not empty), in one action.
+    void storePoint(int coordinate);
+    void storeBCName();
+    void storeWriteToScreen(int index);
     // The table-type rule for the type combo position (0 ray, 1 plane.bc, 2 bc).
     static void applyTableType(const TableTypeWidgets& widgets, int index);
 
@@ -106,7 +143,7 @@ private:
     const SSolverScopeTable& m_table;
     bool& m_bUpdating;
     const qint64& m_nSimulationId;
-    std::function<void(Page)> m_refreshData;
     std::function<CSolverScopeDialog*()> m_newDialog;
     PageWidgets m_pages[3];
+    DataWidgets m_data;
 };

@@ -17,9 +17,11 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QTreeWidget>
 #include <QTableWidget>
