@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -152,8 +153,13 @@ private slots:
         const QPoint onA = tree.visualItemRect(a).center();
         QTest::mouseRelease(tree.viewport(), Qt::RightButton, Qt::NoModifier, onA);
         QCOMPARE(release, QVector<Qt::MouseButton>{Qt::RightButton});
-        QTest::mouseMove(tree.viewport(), onA);
-        QTRY_VERIFY(!hover.isEmpty());
+        // A move event sent to the view, not the X pointer moved: on the
+        // run's shared display another test's window or pointer would take
+        // a real move.
+        QMouseEvent move(QEvent::MouseMove, onA, tree.viewport()->mapToGlobal(onA), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &move);
+        QVERIFY(!hover.isEmpty());
         QCOMPARE(hover.last(), a);
     }
 
