@@ -759,6 +759,13 @@ private slots:
         QCOMPARE(back->getDescription(), description);
         QVERIFY(GridManager()->getGrid(m_case->getId(), id, n, -1.0));
         QVERIFY(!GridManager()->getGrid(m_case->getId(), id, n + 1, -1.0));
+        // The first block, of other dimensions again.
+        back->createSelectable(-1);
+        open({back});
+        changeGrid(m_threeBlocks, {pickRow(0)});
+        QCOMPARE(back->getDescription(), QStringLiteral("(97 x 65 x 33)"));
+        QCOMPARE(back->getDimension(), IVector3D(97, 65, 33));
+        QCOMPARE(back->getGridFileIndex(), 0);
     }
 
     void gridChangeRefusals()
