@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -159,14 +160,22 @@ void CZoneDataDock::refreshExclusiveList()
     table->setSortingEnabled(false);
     table->setRowCount(bodies.size());
     const QIcon icon = maskIcon(kListBodyMask);
+    // How many selected zones exclude each body, from each zone's own list:
+    // one pass over the zones instead of one look-up per zone and body.
     const QVector<CZone*> zones = selectedZones();
+    QHash<qint64, int> excluding;
+    for (CZone* zone : zones)
+        for (long long id : zone->getSubParameterIdList(QStringLiteral("2D.ExclusiveBodies")))
+            if (zone->getExclusiveBody(id))
+                ++excluding[id];
     for (int row = 0; row < bodies.size(); ++row) {
         CItem* body = bodies.at(row);
         auto* cell = new QTableWidgetItem(icon, body->getFullName());
         Preferences()->updateFont(cell, false);
         // Selectable too, so that "Select Items" has rows to act on.
         cell->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        cell->setCheckState(exclusiveState(zones, body->getItemId()));
+        const int count = excluding.value(body->getItemId(), 0);
+        cell->setCheckState(count == 0 ? Qt::Unchecked : count == zones.size() ? Qt::Checked : Qt::PartiallyChecked);
         table->setItem(row, 0, cell);
         m_exclusiveCells.append(cell);
         m_exclusiveIds.append(body->getItemId());
