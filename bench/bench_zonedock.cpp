@@ -3,13 +3,17 @@
 // Times one tolerance edit (one undo step over the zones and their linked
 // occurrences), one fill of the panel, and next to them one bare
 // startAction/endAction pair on the same case, the floor of any edit. The
-// goal is well under 100 ms for the edit and the fill.
+// goal is well under 100 ms for the edit and the fill. Then 200 bodies join
+// the case, each zone excluding every third of them: the fill (the bodies'
+// check states over the 1,000 zones among the rest) next to reading the same
+// exclusive-body keys straight from the zones' packs.
 #include "io/dataservices.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/ui_zonedatadock.h"
 #include "modules/nubra/zone.h"
 #include "modules/nubra/zonedatadock.h"
 #include "dialogs/lineedit.h"
+#include "dialogs/tablewidget.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 
@@ -100,6 +104,50 @@ void fill(benchmark::State& state)
     state.counters["zones"] = double(g_dock->getCurrentItemIds().size());
 }
 
+const int kBodies = 200;
+
+// Once: the bodies, and the exclusive ones in every zone's pack.
+void addBodies()
+{
+    if (!g_case->getItemList(1).isEmpty())
+        return;
+    for (int b = 0; b < kBodies; ++b) {
+        const qint64 id = g_case->createItem(1, -1, false, -1, -1, 0);
+        g_case->getItem(id, 0)->setName(QStringLiteral("Body %1").arg(b), 0);
+    }
+    const QVector<qint64> bodies = g_case->getItemIdList(1);
+    for (CItem* item : g_case->getItemList(0))
+        for (int b = 0; b < bodies.size(); b += 3)
+            static_cast<CZone*>(item)->addExclusiveBody(bodies.at(b));
+}
+
+void fillWithBodies(benchmark::State& state)
+{
+    addBodies();
+    for (auto _ : state)
+        g_dock->updateData();
+    state.counters["zones"] = double(g_dock->getCurrentItemIds().size());
+    state.counters["bodies"] = double(g_dock->form()->m_pCutByBodiesTable->rowCount());
+}
+
+// The floor of the body list: every zone's key of every body, read directly.
+void packReads(benchmark::State& state)
+{
+    addBodies();
+    const QVector<qint64> bodies = g_case->getItemIdList(1);
+    const QVector<CItem*> zones = g_case->getItemList(0);
+    for (auto _ : state) {
+        int checked = 0;
+        for (qint64 body : bodies) {
+            bool all = true;
+            for (CItem* zone : zones)
+                all = static_cast<CZone*>(zone)->getExclusiveBody(body) && all;
+            checked += all ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(checked);
+    }
+}
+
 void actionPair(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -119,6 +167,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("toleranceEdit/1000_linked_zones", toleranceEdit)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("updateData/1000_linked_zones", fill)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("startEndAction/1000_zone_case", actionPair)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("updateData/1000_zones_200_bodies", fillWithBodies)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("exclusiveKeysFromPacks/1000_zones_200_bodies", packReads)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

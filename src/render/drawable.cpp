@@ -511,6 +511,10 @@ IGrid* CDrawable::getDisplayGrid(CDisposer& disposer) const
         }
     }
     IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, 0, m_dTimeCode);
+    // An item whose grid is filed under another sub-item (a zone given a
+    // new grid takes the next number) is drawn on that grid.
+    if (!grid && m_nItemId != -1)
+        grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, m_dTimeCode);
     disposer << grid;
     m_bDisplayGridIsCellGrid = false;
     if (m_nItemId == -1)

@@ -480,6 +480,7 @@ void CZoneDataDock::retranslateUi(QDockWidget* dock)
     m_pMultigridDampCB->setItemText(1, tr("Yes"));
     m_pMultigridDampCB->setItemText(2, tr("Default"));
     label->setText(tr("Perform Coarse In Levels"));
+    m_pMultigridTable->setHorizontalHeaderLabels({tr("I"), tr("J"), tr("K")});
 
     label_2->setText(tr("Zonal Turbulence"));
     label_3->setText(tr("SGS Length"));

@@ -117,6 +117,7 @@ void CZoneDataDock::initializeData()
 {
     m_pUi->m_pToolBox->setCurrentIndex(0);
     CNubraItemDock::initializeData();
+    wireLists();
     m_bGuard = true;
     fillOptionBoxes();
     QTableWidget* table = m_pUi->m_pSuitabilityFunctionTable;
@@ -173,6 +174,14 @@ void CZoneDataDock::SlotSelectableDeleted(ISelectable* selectable)
     ISimulation* simulation = SimulationManager()->getSimulation(selectable->getSimulationId());
     if (!simulation || !servesSimulationType(simulation->getModuleType()))
         return;
+    // The lists that show the deleted item drop its row.
+    const qint64 id = selectable->getItemId();
+    if (m_exclusiveIds.contains(id))
+        refreshExclusiveList();
+    if (m_priorityIds.contains(id))
+        refreshInterpolationPriorityList();
+    if (m_surfaceCutIds.contains(id))
+        refreshSurfaceCutList();
     forgetSelectableFromList(selectable);
 }
 
@@ -309,6 +318,7 @@ void CZoneDataDock::updateData()
     ui.m_pMultigridLevelE->setValue(level == kMixedInt ? 0 : static_cast<int>(level));
     showIndex(ui.m_pMultigridDampCB, "MultigridDamp", 2, 0);
 
+    ui.m_pSurfaceCutTree->setEnabled(readInt("SurfaceCut", 4) != kMixedInt && mode == 0);
     refreshMultigridTable();
     refreshExclusiveList();
     refreshInterpolationPriorityList();
@@ -342,7 +352,6 @@ void CZoneDataDock::updateData()
     ui.m_pSuitabilityFunctionT->setEnabled(custom);
     ui.m_pSuitabilityFunctionTable->setEnabled(custom);
     ui.m_pCutByBodiesTable->setEnabled(cutByBodies == Qt::Checked && mode == 0);
-    ui.m_pSurfaceCutTree->setEnabled(readInt("SurfaceCut", 4) != kMixedInt && mode == 0);
 
     ui.m_pChangeGridT->show();
     ui.m_pChangeGridB->show();
@@ -366,9 +375,14 @@ void CZoneDataDock::clearData()
     ui.m_pCutByBodiesCB->setCurrentIndex(1);
     ui.m_pCutByBodiesTable->setRowCount(0);
     ui.m_pCutByBodiesTable->setEnabled(true);
+    m_exclusiveCells.clear();
+    m_exclusiveIds.clear();
     ui.m_pApplySurfaceCutCB->setCurrentIndex(0);
     ui.m_pSurfaceCutTree->clear();
     ui.m_pSurfaceCutTree->setEnabled(true);
+    m_surfaceCutGroups.clear();
+    m_surfaceCutEntries.clear();
+    m_surfaceCutIds.clear();
     ui.m_pMultigridLevelE->setValue(0);
     ui.m_pMultigridDampCB->setCurrentIndex(2);
     ui.m_pMultigridTable->setRowCount(0);
@@ -441,48 +455,12 @@ void CZoneDataDock::refreshHybridRows(bool enable)
         w->setEnabled(enable);
 }
 
-// ---- The related lists, multigrid and cropping (their own editors) -------------
+// The related lists, suitability, multigrid and cropping: zonedatadocklists.cpp;
+// the grid change and the data copy: zonedatadocktools.cpp.
 
-void CZoneDataDock::refreshExclusiveList() {}
-void CZoneDataDock::refreshInterpolationPriorityList() {}
-void CZoneDataDock::refreshSurfaceCutList() {}
-void CZoneDataDock::refreshMultigridTable() {}
-
-QString CZoneDataDock::getSuitabilityValue(qint64 /*row*/) const
-{
-    return QString();
-}
-
-qint64 CZoneDataDock::getCropLimit(qint64 /*direction*/) const
-{
-    return -1;
-}
-
-void CZoneDataDock::SlotDeleteTableItem(QList<QTableWidgetItem*> /*items*/, qint64 /*listId*/) {}
-void CZoneDataDock::SlotDeleteTreeItem(QList<QTreeWidgetItem*> /*items*/, qint64 /*listId*/) {}
-void CZoneDataDock::SlotMouseRelease(Qt::MouseButton /*button*/, qint64 /*listId*/) {}
-void CZoneDataDock::on_actionSelect_Items_triggered() {}
-void CZoneDataDock::on_actionModify_Exclusive_Items_triggered() {}
-void CZoneDataDock::on_m_pCutByBodiesCB_currentIndexChanged(int /*index*/) {}
-void CZoneDataDock::on_m_pCutByBodiesTable_itemChanged(QTableWidgetItem* /*item*/) {}
-void CZoneDataDock::on_m_pFilterE_textChanged(const QString& /*text*/) {}
-void CZoneDataDock::on_m_pChangeGridB_clicked() {}
-void CZoneDataDock::on_m_pCopyDataB_clicked() {}
+// The collar tools are offered by the form but do nothing.
 void CZoneDataDock::on_m_pChangeCollarB_clicked() {}
 void CZoneDataDock::on_m_pConvertCollarB_clicked() {}
-void CZoneDataDock::on_m_pApplySurfaceCutCB_currentIndexChanged(int /*index*/) {}
-void CZoneDataDock::on_m_pMinimizationPriorityCB_currentIndexChanged(int /*index*/) {}
-void CZoneDataDock::on_m_pSuitabilityFunctionTable_itemChanged(QTableWidgetItem* /*item*/) {}
-void CZoneDataDock::on_m_pCropDirectionICB_clicked(bool /*checked*/) {}
-void CZoneDataDock::on_m_pCropDirectionJCB_clicked(bool /*checked*/) {}
-void CZoneDataDock::on_m_pCropDirectionKCB_clicked(bool /*checked*/) {}
-void CZoneDataDock::on_m_pCropLimitIE_valueChanged(int /*value*/) {}
-void CZoneDataDock::on_m_pCropLimitJE_valueChanged(int /*value*/) {}
-void CZoneDataDock::on_m_pCropLimitKE_valueChanged(int /*value*/) {}
-void CZoneDataDock::on_m_pMultigridLevelE_valueChanged(int /*value*/) {}
-void CZoneDataDock::on_m_pMultigridTable_itemClicked(QTableWidgetItem* /*item*/) {}
-void CZoneDataDock::on_m_pInterpolationPriorityTable_itemChanged(QTableWidgetItem* /*item*/) {}
-void CZoneDataDock::on_m_pMultigridDampCB_currentIndexChanged(int /*index*/) {}
 
 // ---- The edit rules ---------------------------------------------------------
 

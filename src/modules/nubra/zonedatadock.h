@@ -8,13 +8,17 @@
 // there last.
 #pragma once
 
+#include "dialogs/mimedatahandler.h"
+#include "dialogs/mimedatasupplier.h"
 #include "modules/nubra/nubraitemdock.h"
 
 #include <QList>
 
 class CZone;
 class QCheckBox;
+class QSpinBox;
 class QComboBox;
+class QIcon;
 class QTableWidgetItem;
 class QTreeWidgetItem;
 
@@ -22,7 +26,7 @@ namespace Ui {
 class CZoneDataDock;
 }
 
-class CZoneDataDock : public CNubraItemDock
+class CZoneDataDock : public CNubraItemDock, public IMimeDataHandler, public IMimeDataSupplier
 {
     Q_OBJECT
 
@@ -40,14 +44,36 @@ public:
 
     Ui::CZoneDataDock* form() const { return m_pUi; }
 
-    // The related-item lists, the suitability weights and the crop limits;
-    // empty until those editors are built.
+    // ---- The related-item lists ----------------------------------------
+    // The case's bodies, checked where the selected zones exclude them.
     void refreshExclusiveList();
+    // Checked, unchecked, or partly checked where the selected zones differ.
+    Qt::CheckState getExclusiveItem(qint64 bodyId) const;
+    // Checked adds, unchecked removes the body for the selected zones; a
+    // partly checked state writes nothing.
+    void setExclusiveItem(qint64 bodyId, Qt::CheckState state);
+    bool getIsPassFilter(QTableWidgetItem* row, const QString& filter) const;
+    // The single zone's priorities towards other items; enabled only for one
+    // zone of an editable case.
     void refreshInterpolationPriorityList();
+    // Into every selected zone but the item itself; 999999 removes.
+    void setInterpolationPriority(qint64 itemId, qint64 priority);
+    // Four groups (None, Far, Near, Tight) with the single zone's items.
     void refreshSurfaceCutList();
+    void setSurfaceCut(qint64 itemId, qint64 mode);
+    QMimeData* supplyTreeMimeData(qint64 listId, QList<QTreeWidgetItem*> entries) const override;
+    // Drops on the cut-by-bodies table (0), the priority table (1) and the
+    // surface-cut tree (2).
+    void handleMimeData(qint64 listId, const QMimeData* data) override;
+
+    // ---- Suitability, multigrid and cropping ----------------------------
     void refreshMultigridTable();
+    // The weight the selected zones share, "-Multiple-" where they differ.
     QString getSuitabilityValue(qint64 row) const;
+    // The largest limit of the selected zones, never below 2.
     qint64 getCropLimit(qint64 direction) const;
+    void setCropDirection(qint64 direction, bool on, QCheckBox* box);
+    void setCropLimit(qint64 direction, qint64 limit);
 
 public slots:
     void SlotSelectableDoubleClicked(ISelectable* selectable);
@@ -134,6 +160,28 @@ private:
     void refreshGISRows();
     void setBoxValue(QComboBox* box, const QVector<int>& values, qint64 value, bool differ);
     void fillOptionBoxes();
+    // The lists' handlers, ids and signals.
+    void wireLists();
+    // The single selected zone of an editable case, else null.
+    CZone* editableSingleZone() const;
+    // The selected zones that exist.
+    QVector<CZone*> selectedZones() const;
+    QIcon maskIcon(qint64 mask) const;
+    // The item behind a cell or entry of a list, -1 for none.
+    qint64 exclusiveBodyId(QTableWidgetItem* cell) const;
+    qint64 priorityItemId(QTableWidgetItem* cell) const;
+    qint64 surfaceCutItemId(QTreeWidgetItem* entry) const;
+    // The multigrid key of a level and direction, and its state over the zones.
+    static QString multigridKey(qint64 direction, qint64 level);
+    Qt::CheckState multigridState(qint64 direction, qint64 level) const;
 
     Ui::CZoneDataDock* m_pUi = nullptr;
+    // Rebuilt by each refresh: the rows and entries and the item ids behind them.
+    QList<QTableWidgetItem*> m_exclusiveCells;
+    QVector<qint64> m_exclusiveIds;
+    QList<QTableWidgetItem*> m_priorityCells;
+    QVector<qint64> m_priorityIds;
+    QList<QTreeWidgetItem*> m_surfaceCutGroups;
+    QList<QTreeWidgetItem*> m_surfaceCutEntries;
+    QVector<qint64> m_surfaceCutIds;
 };

@@ -9,7 +9,10 @@
 #include "modules/nubra/nubraenvelopeselectable.h"
 #include "modules/nubra/nubraforcingselectable.h"
 #include "core/preferences.h"
+#include "dialogs/filebrowser.h"
 #include "io/dataservices.h"
+#include "modules/nubra/ui_zonedatadock.h"
+#include "modules/nubra/zonedatadock.h"
 #include "render/surfacedrawable.h"
 #include "selectables/cellpackselectable.h"
 #include "selectables/polygonpackselectable.h"
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QMatrix4x4>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -201,6 +205,36 @@ private slots:
             drawables = outlineOf(zone) + drawablesOf(bcs);
         }
         check(drawables, curvedView(), scene, displayLists);
+    }
+
+    // The zone dock gives a zone the block of another file: the view draws
+    // the new block, and after undo the old one, registered again under the
+    // zone's former sub-item number.
+    void gridChangeDrawsTheNewBlock()
+    {
+        Preferences()->m_bUseDisplayLists = true;
+        SimulationManager()->setActiveSimulationId(m_view, m_case->getId());
+        CZone* zone = sharedZone(m_case, m_dir.path(), 0, QStringLiteral("left"));
+        zone->createSelectable(m_view);
+        const qint64 id = zone->getItemId();
+        const qint64 n = zone->getSubItemId();
+        CZoneDataDock dock;
+        dock.SlotSelectableDoubleClicked(QVector<ISelectable*>{zone->getMainSelectable(m_view)});
+        const QString curved = QDir(m_dir.path()).filePath(QStringLiteral("curved.x"));
+        CFileBrowser::setAnswerer([curved](const QString&, const QString&) { return curved; });
+        dock.form()->m_pChangeGridB->click();
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(zone->getDimension(), kCurved);
+        QCOMPARE(zone->getSubItemId(), n + 1);
+        check(outlineOf(zone), curvedView(), QStringLiteral("gridchange_new"), true);
+
+        m_case->undoAction();
+        CZone* back = dynamic_cast<CZone*>(m_case->getItem(id, -1));
+        QVERIFY(back);
+        QCOMPARE(back->getSubItemId(), n);
+        QVERIFY(GridManager()->getGrid(m_case->getId(), id, n, -1.0));
+        back->createSelectable(m_view);
+        check(outlineOf(back), sharedView(), QStringLiteral("gridchange_undone"), true);
     }
 
     // A run's marks on its wing zone, as the analysis shows them: the red
