@@ -97,16 +97,19 @@ CDravoSolverDataDock::CDravoSolverDataDock(QWidget* parent)
 {
     setDockArea(Qt::RightDockWidgetArea);
     setIsUsable(true);
-    m_pUi = new Ui::CDravoSolverDataDock();
-    m_pUi->setupUi(this);
     m_nMaxMaterialCount = 1;
-    Preferences()->updateFont(this, false);
-    initializeData();
+    Ui::CDravoSolverDataDock::setupDock(this);
+    setupWidgets();
 }
 
-CDravoSolverDataDock::~CDravoSolverDataDock()
+CDravoSolverDataDock::~CDravoSolverDataDock() = default;
+
+void CDravoSolverDataDock::createWidgets()
 {
-    delete m_pUi;
+    m_pUi.reset(new Ui::CDravoSolverDataDock());
+    m_pUi->setupUi(this);
+    Preferences()->updateFont(this, false);
+    initializeData();
 }
 
 void CDravoSolverDataDock::initializeData()
