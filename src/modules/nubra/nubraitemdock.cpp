@@ -93,7 +93,7 @@ bool CNubraItemDock::showSelectable(ISelectable* pSelectable)
     } else {
         m_simulationIds.append(simulationId);
         m_itemIds.append(itemId);
-        m_itemIdLists.append({itemId});
+        m_itemIdLists.append(QVector<qint64>{itemId});
     }
     if (simulationId != m_nSimulationId || itemId != m_nItemId) {
         setCurrent(simulationId, {itemId});
