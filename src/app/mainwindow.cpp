@@ -12,6 +12,7 @@
 #include "colormap/rangeslider.h"
 #include "colormap/sliderwithvalue.h"
 #include "docks/coordinatesurfacedatadock.h"
+#include "docks/dockwidget.h"
 #include "docks/extremedatadock.h"
 #include "docks/isosurfacedatadock.h"
 #include "docks/mirrordatadock.h"
@@ -147,18 +148,23 @@ CMainWindow::CMainWindow(QWidget* parent)
     ShaderManager()->initShaders();
     initializeStyleSheets();
     Preferences()->loadPreferences(QLatin1String(g_organisation), QLatin1String(g_application));
-    // A batch command that builds a window has made and initialised the
-    // modules already: neither happens twice.
-    if (!anyModule()) {
-        ModuleManager()->createModules();
-        // The window offers each module's choice lists trimmed; a batch run
-        // keeps them whole.
-        for (ModuleType_e type : CModuleManager::getCreationOrder())
-            if (CModuleInterface* module = ModuleManager()->getModule(qint64(type)))
-                module->pruneOptionLists();
-        ModuleManager()->initializeModules();
+    {
+        // Every dock starts hidden: those that can build their widgets when
+        // first shown or used, so that the window appears sooner.
+        const CDockWidget::CDeferWidgetsScope deferDockWidgets;
+        // A batch command that builds a window has made and initialised the
+        // modules already: neither happens twice.
+        if (!anyModule()) {
+            ModuleManager()->createModules();
+            // The window offers each module's choice lists trimmed; a batch
+            // run keeps them whole.
+            for (ModuleType_e type : CModuleManager::getCreationOrder())
+                if (CModuleInterface* module = ModuleManager()->getModule(qint64(type)))
+                    module->pruneOptionLists();
+            ModuleManager()->initializeModules();
+        }
+        initializeData();
     }
-    initializeData();
     Preferences()->updateFont(this, true);
     WidgetManager()->addWidget(this, WIDGET_MAIN_WINDOW);
     m_bTabChanging = false;

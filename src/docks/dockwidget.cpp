@@ -14,6 +14,41 @@ CDockWidget::CDockWidget(QWidget* parent)
 
 CDockWidget::~CDockWidget() = default;
 
+namespace {
+
+// Open CDeferWidgetsScope objects (GUI thread only).
+int g_deferWidgetsDepth = 0;
+
+} // namespace
+
+CDockWidget::CDeferWidgetsScope::CDeferWidgetsScope() { ++g_deferWidgetsDepth; }
+CDockWidget::CDeferWidgetsScope::~CDeferWidgetsScope() { --g_deferWidgetsDepth; }
+
+void CDockWidget::setupWidgets()
+{
+    if (g_deferWidgetsDepth > 0) {
+        m_bWidgetsPending = true;
+        return;
+    }
+    createWidgets();
+}
+
+void CDockWidget::buildWidgets()
+{
+    if (!m_bWidgetsPending)
+        return;
+    // Cleared first: the building reads the form, which must not build again.
+    m_bWidgetsPending = false;
+    createWidgets();
+}
+
+void CDockWidget::setVisible(bool visible)
+{
+    if (visible)
+        buildWidgets();
+    QDockWidget::setVisible(visible);
+}
+
 void CDockWidget::setDockArea(int area) { m_nDockArea = area; }
 int CDockWidget::getDockArea() const { return m_nDockArea; }
 void CDockWidget::setIsBatchMode(bool batchMode) { m_bBatchMode = batchMode; }

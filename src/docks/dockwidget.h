@@ -39,6 +39,27 @@ public:
     // must not take picking away from it. Without a main window it always emits.
     void withdrawMouseClickReceiver();
 
+    // Builds the widgets whose building the dock put off (see setupWidgets);
+    // does nothing when there are none pending.
+    void buildWidgets();
+    // Whether the dock still waits to build its widgets.
+    bool hasPendingWidgets() const { return m_bWidgetsPending; }
+    // Builds the pending widgets before the dock is first shown.
+    void setVisible(bool visible) override;
+
+    // While one of these lives, docks that support it put off building their
+    // widgets until they are first shown or first used (the main window opens
+    // one while it makes its docks, all of which start hidden). GUI thread
+    // only.
+    class CDeferWidgetsScope
+    {
+    public:
+        CDeferWidgetsScope();
+        ~CDeferWidgetsScope();
+        CDeferWidgetsScope(const CDeferWidgetsScope&) = delete;
+        CDeferWidgetsScope& operator=(const CDeferWidgetsScope&) = delete;
+    };
+
 signals:
     void SignalCloseExcept(QWidget* pRequestingWidget);
     void SignalMouseClickReceiver(IMouseClickReceiver* pMouseClickReceiver);
@@ -53,10 +74,52 @@ public slots:
     void SlotSelectableChanged(ISelectable* pSelectable);
     void SlotRefreshAll();
 
+protected:
+    // Called by the constructor of a dock whose widgets createWidgets builds:
+    // builds them at once, or, inside a CDeferWidgetsScope, on the first show
+    // or buildWidgets call. The dock's name, title and features are set before
+    // it, so that the window lists and restores the dock meanwhile.
+    void setupWidgets();
+    virtual void createWidgets() {}
+
 private:
+    bool m_bWidgetsPending = false;
     int m_nDockArea = Qt::RightDockWidgetArea;
     bool m_bBatchMode = false;
     bool m_bUsable = true;
+};
+
+// A dock's form (the struct of its widgets) that the dock may build only when
+// first needed: reading it through ->, get() or a conversion to the pointer
+// builds the dock's pending widgets first. Owns the form.
+template <class Form>
+class CDockForm
+{
+public:
+    explicit CDockForm(CDockWidget* dock) : m_pDock(dock) {}
+    ~CDockForm() { delete m_pForm; }
+    CDockForm(const CDockForm&) = delete;
+    CDockForm& operator=(const CDockForm&) = delete;
+
+    Form* get() const
+    {
+        if (!m_pForm && m_pDock->hasPendingWidgets())
+            m_pDock->buildWidgets();
+        return m_pForm;
+    }
+    Form* operator->() const { return get(); }
+    operator Form*() const { return get(); }
+    // Takes the form that the dock's createWidgets makes (before its setupUi
+    // runs, so that the building reads it without building again).
+    void reset(Form* form)
+    {
+        delete m_pForm;
+        m_pForm = form;
+    }
+
+private:
+    CDockWidget* m_pDock;
+    Form* m_pForm = nullptr;
 };
 
 // Gives the button the colormap's bar as an 18 x 18 icon.

@@ -1,12 +1,17 @@
 // The Nubra solver settings dock as a person sees it: each of the thirteen
 // pages of its tool box made current in turn, and the dock docked at the
-// right of the real main window, against reference images.
+// right of the real main window, against reference images. The solver docks
+// the main window makes build their forms when first shown, as the docks made
+// alone do at once.
 #include "modules/nubra/solverdatadock.h"
 #include "modules/nubra/ui_solverdatadock.h"
+#include "modules/unstructured/dravosolverdatadock.h"
+#include "modules/unstructured/selkasolverdatadock.h"
 #include "support/recordingdocumentgui.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
 
+#include <QAction>
 #include <QTemporaryDir>
 #include <QToolBox>
 #include <QtTest>
@@ -32,6 +37,25 @@ private slots:
     void pages();
     void inTheMainWindow();
 };
+
+namespace {
+
+// Each widget of the dock by class and object name, with its font's size and
+// weight.
+QStringList widgetTree(const QWidget* dock)
+{
+    QStringList tree;
+    for (const QWidget* widget : dock->findChildren<QWidget*>()) {
+        tree.append(QStringLiteral("%1 %2 %3 %4")
+                        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
+                        .arg(widget->font().pointSize())
+                        .arg(widget->font().weight()));
+    }
+    tree.sort();
+    return tree;
+}
+
+} // namespace
 
 void TestSolverDockFormImages::pages_data()
 {
@@ -71,6 +95,29 @@ void TestSolverDockFormImages::inTheMainWindow()
     CRecordingDocumentGui gui;
     installProgramModules(config.path(), &gui);
     std::unique_ptr<CMainWindow> window = showMainWindow(QSize(1200, 900));
+    // The same dock classes built at once, as a reference.
+    std::unique_ptr<CDockWidget> references[] = {std::make_unique<CSolverDataDock>(nullptr),
+                                                 std::make_unique<CSelkaSolverDataDock>(nullptr),
+                                                 std::make_unique<CDravoSolverDataDock>(nullptr)};
+    for (const std::unique_ptr<CDockWidget>& reference : references) {
+        const QString name = reference->objectName();
+        auto* moduleDock = window->findChild<CDockWidget*>(name);
+        QVERIFY2(moduleDock, qPrintable(name));
+        // Hidden since the start and not yet built, but named and titled for
+        // the window's dock list and saved state.
+        QVERIFY2(moduleDock->hasPendingWidgets(), qPrintable(name));
+        QVERIFY(!moduleDock->isVisible());
+        QVERIFY(!moduleDock->findChild<QToolBox*>());
+        QCOMPARE(moduleDock->windowTitle(), reference->windowTitle());
+        QCOMPARE(moduleDock->toggleViewAction()->text(), QStringLiteral("Solver"));
+        QCOMPARE(moduleDock->features(), reference->features());
+        QCOMPARE(moduleDock->allowedAreas(), reference->allowedAreas());
+        moduleDock->show();
+        QVERIFY(!moduleDock->hasPendingWidgets());
+        QCOMPARE(widgetTree(moduleDock), widgetTree(reference.get()));
+        moduleDock->hide();
+    }
+    // One window a process: the solver dock docked in it as a person opens it.
     auto* dock = new COpenDock(window.get());
     window->addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->show();

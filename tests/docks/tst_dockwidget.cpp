@@ -1,7 +1,8 @@
 // The dock base and the least docks: defaults, which requests hide a dock
 // (close-except, unbinding), the docks that never hide on request, the
 // selectable-listener answers, the terminal dock's place and binding, the
-// withdrawal as click receiver and the colormap button icon.
+// withdrawal as click receiver, the colormap button icon and the widgets a dock
+// builds on first need.
 #include "docks/coordinatesurfacedatadock.h"
 #include "docks/dockwidget.h"
 #include "docks/extremedatadock.h"
@@ -18,6 +19,7 @@
 #include "simulation/widgetmanager.h"
 #include "support/stubmainwindow.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <QMainWindow>
@@ -44,6 +46,7 @@ private slots:
     void terminalFollowsTheActiveSimulation();
     void withdrawsOnlyAsCurrentReceiver();
     void colormapButtonIcon();
+    void deferredWidgets();
 };
 
 namespace {
@@ -54,6 +57,40 @@ class CReceiverWindow : public CStubMainWindow
 public:
     IMouseClickReceiver* getMouseClickReceiver() const override { return m_pReceiver; }
     IMouseClickReceiver* m_pReceiver = nullptr;
+};
+
+// A dock whose form of one label is built by createWidgets, which reads the
+// form as a real dock's does; counts the builds and whether the dock was
+// visible during one.
+struct SLabelForm
+{
+    QLabel* label = nullptr;
+};
+
+class CLabelFormDock : public CDockWidget
+{
+public:
+    CLabelFormDock()
+    {
+        setObjectName(QStringLiteral("CLabelFormDock"));
+        setupWidgets();
+    }
+    SLabelForm* form() const { return m_form; }
+    int m_nBuilds = 0;
+    bool m_bVisibleWhileBuilt = false;
+
+protected:
+    void createWidgets() override
+    {
+        ++m_nBuilds;
+        m_bVisibleWhileBuilt = isVisible();
+        m_form.reset(new SLabelForm);
+        m_form->label = new QLabel(QStringLiteral("built"), this);
+        m_form->label->setObjectName(QStringLiteral("m_pLabel"));
+    }
+
+private:
+    CDockForm<SLabelForm> m_form{this};
 };
 
 } // namespace
@@ -217,6 +254,51 @@ void TestDockWidget::colormapButtonIcon()
     QCOMPARE(icon.size(), QSize(18, 18));
     // The bar runs along the icon: its two ends differ in colour.
     QVERIFY(icon.pixelColor(1, 9) != icon.pixelColor(16, 9) || icon.pixelColor(9, 1) != icon.pixelColor(9, 16));
+}
+
+void TestDockWidget::deferredWidgets()
+{
+    // Outside a scope the widgets are built at once.
+    CLabelFormDock eager;
+    QCOMPARE(eager.m_nBuilds, 1);
+    QVERIFY(!eager.hasPendingWidgets());
+    QVERIFY(eager.findChild<QLabel*>(QStringLiteral("m_pLabel")));
+
+    std::unique_ptr<CLabelFormDock> used;
+    std::unique_ptr<CLabelFormDock> shown;
+    std::unique_ptr<CLabelFormDock> unused;
+    {
+        const CDockWidget::CDeferWidgetsScope outer;
+        const CDockWidget::CDeferWidgetsScope inner;
+        used = std::make_unique<CLabelFormDock>();
+        shown = std::make_unique<CLabelFormDock>();
+        unused = std::make_unique<CLabelFormDock>();
+    }
+    for (CLabelFormDock* dock : {used.get(), shown.get(), unused.get()}) {
+        QCOMPARE(dock->m_nBuilds, 0);
+        QVERIFY(dock->hasPendingWidgets());
+        QCOMPARE(dock->objectName(), QStringLiteral("CLabelFormDock"));
+        QVERIFY(!dock->findChild<QLabel*>());
+    }
+    // The first read of the form builds it, once.
+    QCOMPARE(used->form()->label->text(), QStringLiteral("built"));
+    QVERIFY(used->form()->label);
+    QCOMPARE(used->m_nBuilds, 1);
+    QVERIFY(!used->hasPendingWidgets());
+    // Showing builds the widgets before the dock becomes visible.
+    shown->show();
+    QCOMPARE(shown->m_nBuilds, 1);
+    QVERIFY(!shown->m_bVisibleWhileBuilt);
+    QVERIFY(shown->findChild<QLabel*>(QStringLiteral("m_pLabel"))->isVisible());
+    shown->hide();
+    shown->show();
+    QCOMPARE(shown->m_nBuilds, 1);
+    // Hiding needs no widgets; a dock made after the scopes closed builds at
+    // once.
+    unused->hide();
+    QCOMPARE(unused->m_nBuilds, 0);
+    CLabelFormDock after;
+    QCOMPARE(after.m_nBuilds, 1);
 }
 
 QTEST_MAIN(TestDockWidget)

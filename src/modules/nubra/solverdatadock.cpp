@@ -20,29 +20,21 @@
 #include <QTabWidget>
 #include <QToolBox>
 
-#include <memory>
-
 CSolverDataDock::CSolverDataDock(QWidget* parent)
     : CDockWidget(parent)
 {
-    // The form object is released if building the form throws; the widgets
-    // already made are children of the dock and go with it.
-    auto form = std::make_unique<Ui_CSolverDataDock>();
-    form->setupUi(this);
-    ui = form.release();
-    try {
-        Preferences()->updateFont(this, false);
-        initializeData();
-    } catch (...) {
-        delete ui;
-        ui = nullptr;
-        throw;
-    }
+    Ui_CSolverDataDock::setupDock(this);
+    setupWidgets();
 }
 
-CSolverDataDock::~CSolverDataDock()
+CSolverDataDock::~CSolverDataDock() = default;
+
+void CSolverDataDock::createWidgets()
 {
-    delete ui;
+    ui.reset(new Ui_CSolverDataDock);
+    ui->setupUi(this);
+    Preferences()->updateFont(this, false);
+    initializeData();
 }
 
 namespace {

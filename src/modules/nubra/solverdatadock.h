@@ -24,8 +24,9 @@ class CSolverDataDock : public CDockWidget, public IMimeDataHandler
     Q_OBJECT
 
 public:
-    // Builds the form, gives every widget the application font and brings
-    // the dock to its start-up state.
+    // Builds the form (or, while the window starts, only the dock's frame:
+    // the form follows on first need), gives every widget the application
+    // font and brings the dock to its start-up state.
     explicit CSolverDataDock(QWidget* parent);
     ~CSolverDataDock() override;
 
@@ -224,8 +225,9 @@ protected:
     // and a reference vector.
     void storeNumberEdit(QLineEdit* edit, const QString& key, double def, double emptyValue, bool rejectNegative);
     void storeVectorEdit(QLineEdit* edit, void (*store)(CNubraSimulation*, DVector3D));
+    void createWidgets() override;
 
-    Ui_CSolverDataDock* ui = nullptr;
+    CDockForm<Ui_CSolverDataDock> ui{this};
     // The bound simulation; -1 for none.
     qint64 m_nSimulationId = -1;
     // Set while the dock writes its widgets, so that their change signals do

@@ -273,17 +273,23 @@ void setHeaders(QTableWidget* table, std::initializer_list<const char*> texts)
 
 } // namespace
 
-void Ui_CSolverDataDock::setupUi(QDockWidget* CSolverDataDock)
+void Ui_CSolverDataDock::setupDock(QDockWidget* CSolverDataDock)
 {
-    registerNubraResources();
-    FocusChain focus;
-
     if (CSolverDataDock->objectName().isEmpty())
         CSolverDataDock->setObjectName(QString::fromUtf8("CSolverDataDock"));
     CSolverDataDock->resize(496, 808);
     CSolverDataDock->setMinimumSize(QSize(265, 113));
     CSolverDataDock->setFeatures(QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable);
     CSolverDataDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea | Qt::TopDockWidgetArea);
+    CSolverDataDock->setWindowTitle(tr("Solver"));
+}
+
+void Ui_CSolverDataDock::setupUi(QDockWidget* CSolverDataDock)
+{
+    registerNubraResources();
+    FocusChain focus;
+
+    setupDock(CSolverDataDock);
 
     // The frame: a scroll area around the tool box, Close centred under it.
     dockWidgetContents = page("dockWidgetContents");

@@ -34,6 +34,8 @@ public:
     // properties and the texts, orders the keyboard focus and connects the
     // dock's slots by name.
     void setupUi(QDockWidget* CSolverDataDock);
+    // The dock's own name, size, features and title, without the form.
+    static void setupDock(QDockWidget* CSolverDataDock);
     // Sets the dock's title and every text of the form, translated in the
     // context "CSolverDataDock".
     void retranslateUi(QDockWidget* CSolverDataDock);

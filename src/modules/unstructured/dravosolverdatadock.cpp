@@ -98,17 +98,20 @@ CDravoSolverDataDock::CDravoSolverDataDock(QWidget* parent)
 {
     setDockArea(Qt::RightDockWidgetArea);
     setIsUsable(true);
-    m_pUi = new Ui::CDravoSolverDataDock();
-    m_pUi->setupUi(this);
     m_nMaxMaterialCount = 1;
+    Ui::CDravoSolverDataDock::setupDock(this);
+    setupWidgets();
+}
+
+CDravoSolverDataDock::~CDravoSolverDataDock() = default;
+
+void CDravoSolverDataDock::createWidgets()
+{
+    m_pUi.reset(new Ui::CDravoSolverDataDock());
+    m_pUi->setupUi(this);
     Preferences()->updateFont(this, false);
     initializeFilePages();
     initializeData();
-}
-
-CDravoSolverDataDock::~CDravoSolverDataDock()
-{
-    delete m_pUi;
 }
 
 void CDravoSolverDataDock::initializeData()

@@ -250,7 +250,9 @@ private:
     // A moment vector read with commas, else with blanks.
     void storeMoment(QLineEdit* edit, bool point);
 
-    Ui::CDravoSolverDataDock* m_pUi = nullptr;
+    void createWidgets() override;
+
+    CDockForm<Ui::CDravoSolverDataDock> m_pUi{this};
     qint64 m_nSimulationId = -1;
     bool m_bUpdating = false;
     qint64 m_nCurrentMaterialIndex = 0;

@@ -51,21 +51,24 @@ void setWidgetsVisible(std::initializer_list<QWidget*> widgets, bool visible)
 CSelkaSolverDataDock::CSelkaSolverDataDock(QWidget* parent)
     : CDockWidget(parent)
 {
-    m_pUi = new Ui::CSelkaSolverDataDock();
     m_mapDefaultFraction.insert(QStringLiteral("N2"), 0.78);
     m_mapDefaultFraction.insert(QStringLiteral("O2"), 0.22);
     m_mapDefaultFraction.insert(QStringLiteral("NO"), 0.0);
     m_mapDefaultFraction.insert(QStringLiteral("N"), 0.0);
     m_mapDefaultFraction.insert(QStringLiteral("O"), 0.0);
+    Ui::CSelkaSolverDataDock::setupDock(this);
+    setupWidgets();
+}
+
+CSelkaSolverDataDock::~CSelkaSolverDataDock() = default;
+
+void CSelkaSolverDataDock::createWidgets()
+{
+    m_pUi.reset(new Ui::CSelkaSolverDataDock());
     m_pUi->setupUi(this);
     Preferences()->updateFont(this, false);
     initializeFilePages();
     initializeData();
-}
-
-CSelkaSolverDataDock::~CSelkaSolverDataDock()
-{
-    delete m_pUi;
 }
 
 void CSelkaSolverDataDock::fillCombo(QComboBox* combo, const QVector<int>& values, const QStringList& names)

@@ -282,7 +282,9 @@ private:
     // Fills a combo with one entry per value, showing the value's display name.
     static void fillCombo(QComboBox* combo, const QVector<int>& values, const QStringList& names);
 
-    Ui::CSelkaSolverDataDock* m_pUi = nullptr;
+    void createWidgets() override;
+
+    CDockForm<Ui::CSelkaSolverDataDock> m_pUi{this};
     qint64 m_nSimulationId = -1;
     bool m_bUpdating = false;
     QMap<QString, double> m_mapDefaultFraction;

@@ -62,11 +62,17 @@ namespace Ui {
 
 const char* CDravoSolverDataDock::linearSolverManualHost() { return "https://petsc.org/"; }
 
-void CDravoSolverDataDock::setupUi(QDockWidget* dock)
+void CDravoSolverDataDock::setupDock(QDockWidget* dock)
 {
     if (dock->objectName().isEmpty())
         dock->setObjectName(QStringLiteral("CDravoSolverDataDock"));
     dock->resize(713, 919);
+    dock->setWindowTitle(QCoreApplication::translate("CDravoSolverDataDock", "Solver"));
+}
+
+void CDravoSolverDataDock::setupUi(QDockWidget* dock)
+{
+    setupDock(dock);
 
     dockWidgetContents = named(new QWidget(), "dockWidgetContents");
     gridLayout_2 = named(new QGridLayout(dockWidgetContents), "gridLayout_2");

@@ -274,6 +274,8 @@ public:
     // Builds the tree into the dock, sets the texts and connects the dock's
     // slots by name.
     void setupUi(QDockWidget* dock);
+    // The dock's own name, size and title, without the form.
+    static void setupDock(QDockWidget* dock);
     // Every text, placeholder and tip; combo entries by index, none added.
     void retranslateUi(QDockWidget* dock);
 

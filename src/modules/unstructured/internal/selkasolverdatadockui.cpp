@@ -57,11 +57,17 @@ void setPlaceholder(QLineEdit* edit, bool clearButton, const QString& text)
 
 namespace Ui {
 
-void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
+void CSelkaSolverDataDock::setupDock(QDockWidget* dock)
 {
     if (dock->objectName().isEmpty())
         dock->setObjectName(QStringLiteral("CSelkaSolverDataDock"));
     dock->resize(785, 919);
+    dock->setWindowTitle(QCoreApplication::translate("CSelkaSolverDataDock", "Solver"));
+}
+
+void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
+{
+    setupDock(dock);
 
     dockWidgetContents = named(new QWidget(), "dockWidgetContents");
     gridLayout = named(new QGridLayout(dockWidgetContents), "gridLayout");

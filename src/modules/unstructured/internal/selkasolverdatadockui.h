@@ -350,6 +350,8 @@ public:
     QSpacerItem* verticalSpacer_10 = nullptr;
 
     void setupUi(QDockWidget* dock);
+    // The dock's own name, size and title, without the form.
+    static void setupDock(QDockWidget* dock);
     void retranslateUi(QDockWidget* dock);
 };
 
