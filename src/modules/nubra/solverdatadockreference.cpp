@@ -112,7 +112,7 @@ void CSolverDataDock::applyChimeraRules(CNubraSimulation* simulation, bool advan
     const bool overlap = solver.getParameterBool(QStringLiteral("Chimera.AutoOverlap"), false);
     const bool force = solver.getParameterBool(QStringLiteral("Chimera.AutoForce"), false);
     const bool logi = solver.getParameterBool(QStringLiteral("Chimera.AutoLogi"), false);
-    const auto* u = ui;
+    const auto* u = ui.get();
     if (rules.contains(QLatin1Char('A')))
         showWidgets({u->m_pAllowUnhandledInterpCB, u->m_pDisableInterpCB}, advanced);
     if (rules.contains(QLatin1Char('B')))

@@ -438,7 +438,7 @@ void CSolverDataDock::applyPhysicalModel(CNubraSimulation* simulation, qint64 mo
     const bool geos = model == 2;
     const qint64 kinetics = solver.getChemicalKinetics();
     const bool createKestal = solver.getParameterBool(QStringLiteral("Vyre.CreateKestal"), false);
-    const auto* u = ui;
+    const auto* u = ui.get();
     enableWidgets({u->m_pSolveGasCB, u->m_pGasFractionT, u->m_pGasFractionE, u->m_pSolveVaporCB, u->m_pVaporFractionT,
                 u->m_pVaporFractionE, u->m_pFractionWarningT, u->m_pCavitationHeadlineT, u->m_pCavitationDestructionT,
                 u->m_pCavitationDestructionCB, u->m_pCavitationDestructionValueT, u->m_pCavitationDestructionValueE,
@@ -519,7 +519,7 @@ void CSolverDataDock::applyEquationSet(CNubraSimulation* simulation, qint64 equa
     const qint64 model = solver.getTurbModel();
     const qint64 hybrid = solver.getParameterInt(QStringLiteral("Turb.HybridModel"), 0);
     const qint64 shield = solver.getParameterInt(QStringLiteral("Turb.GISShield"), 0);
-    const auto* u = ui;
+    const auto* u = ui.get();
     enableWidgets({u->m_pTurbModelT, u->m_pTurbModelCB, u->m_pHybridModelT, u->m_pHybridModelCB, u->m_pTurbOrderT,
                 u->m_pTurbOrderCB, u->m_pTurbSchemeT, u->m_pTurbSchemeCB, u->m_pTurbIntensityT, u->m_pTurbIntensityE,
                 u->m_pExactWallDistance, u->m_pTurbGradientEstimationT},

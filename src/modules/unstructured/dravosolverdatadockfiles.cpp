@@ -24,7 +24,7 @@ void CDravoSolverDataDock::initializeFilePages()
 {
     m_pFilePages = std::make_unique<CSolverFilePages>(CDravoScopeDialog::scopeTable(), m_bUpdating, m_nSimulationId,
                                                       [] { return new CDravoScopeDialog(nullptr); });
-    solverfilepagesform::bind(*m_pFilePages, m_pUi, "CDravoSolverDataDock", getDravoFileFormatValueList(),
+    solverfilepagesform::bind(*m_pFilePages, m_pUi.get(), "CDravoSolverDataDock", getDravoFileFormatValueList(),
                               getDravoTableTypeValueList());
 }
 

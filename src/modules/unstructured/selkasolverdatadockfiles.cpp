@@ -26,7 +26,7 @@ void CSelkaSolverDataDock::initializeFilePages()
 {
     m_pFilePages = std::make_unique<CSolverFilePages>(CSelkaScopeDialog::scopeTable(), m_bUpdating, m_nSimulationId,
                                                       [] { return new CSelkaScopeDialog(nullptr); });
-    solverfilepagesform::bind(*m_pFilePages, m_pUi, "CSelkaSolverDataDock", getSelkaFileFormatValueList(),
+    solverfilepagesform::bind(*m_pFilePages, m_pUi.get(), "CSelkaSolverDataDock", getSelkaFileFormatValueList(),
                               getSelkaTableTypeValueList());
 }
 
