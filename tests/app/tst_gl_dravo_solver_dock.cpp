@@ -23,6 +23,7 @@
 #include "support/menuaction.h"
 #include "support/widgetimage.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -80,6 +81,9 @@ private slots:
     {
         QVERIFY(m_config.isValid() && m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        // A steady text cursor: the pictures of the dialogs with a focused
+        // filter must not depend on the moment of the cursor's blink.
+        QApplication::setCursorFlashTime(0);
         installDataServices();
         installModuleFactories();
         CItemPanel::installItemPanelCreator();

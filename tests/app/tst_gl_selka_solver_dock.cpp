@@ -27,6 +27,7 @@
 #include "support/unscase.h"
 #include "support/widgetimage.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,6 +167,9 @@ private slots:
     {
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        // A steady text cursor: the pictures of the dialogs with a focused
+        // filter must not depend on the moment of the cursor's blink.
+        QApplication::setCursorFlashTime(0);
         installDataServices();
         installModuleFactories();
         CItemPanel::installItemPanelCreator();
