@@ -46,6 +46,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace tst_gl_streamlinepicking {
@@ -748,6 +749,109 @@ private slots:
         QCOMPARE(ui()->m_pLineThicknessStreamLinesE->value(), before + 1.5);
         Preferences()->setParameter(QStringLiteral("Display.LineThickness"), before, 2.0);
         m_pWindow->SlotUpdatePreferences();
+    }
+
+    // A qtrle movie holds the view as it is captured at each tick.
+    void qtrleFramesAreTheView()
+    {
+        REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
+        CStreamlineSelectable* streamline = bindNew(5);
+        CMultiLineDrawable* lines = streamline->m_pLineDrawable;
+        ui()->m_pAnimRecLoopCB->setChecked(false);
+        ui()->m_pAnimRecFramesSB->setValue(4);
+        ui()->m_pAnimRecSkipSB->setValue(3);
+        ui()->m_pAnimDisplayTypeCB->setCurrentIndex(1);
+        const QString movie = m_dir.filePath(QStringLiteral("ticks.mov"));
+        SMovieChoice choice{movie, 4, 240};
+        {
+            CBoxCatcher boxes;
+            CModalAnswer dialog(answerMovieDialog(&choice));
+            ui()->m_pAnimRecordB->click();
+            QVERIFY(boxes.m_titles.isEmpty());
+        }
+        QVERIFY2(probe(movie).startsWith(QStringLiteral("qtrle 240x")) && probe(movie).endsWith(QStringLiteral(" 4")),
+                 qPrintable(probe(movie)));
+        const QSize drawing = m_pWindow->getActiveViewDrawingSize();
+        const qint64 height = qRound(double(drawing.height()) * 240 / drawing.width());
+        lines->setAnimating(true);
+        for (int k : {0, 3}) {
+            lines->m_nTick = 3 * k;
+            lines->clearDisplayLists();
+            lines->invalidateGeometry();
+            m_pWindow->refreshView(m_nViewId, true, true);
+            QCoreApplication::processEvents();
+            const QImage capture = m_pWindow->saveScreenshotToImage(240, height, choice.background, choice.axes,
+                                                                    choice.annotations, choice.scaling,
+                                                                    choice.activeView);
+            const int w = capture.width() & ~1, h = capture.height() & ~1;
+            const QImage pulled = frame(movie, k, w, h);
+            QVERIFY(!pulled.isNull());
+            if (pulled != asFrame(capture, w, h)) {
+                pulled.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/streamline-movie-frame%1.png").arg(k));
+                asFrame(capture, w, h)
+                    .save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/streamline-movie-view%1.png").arg(k));
+            }
+            QCOMPARE(pulled, asFrame(capture, w, h));
+        }
+        lines->setAnimating(false);
+    }
+
+    // Recordings that cannot be made warn under "Recording" and write no
+    // file: eight animating speeds whose seamless loop is too long (before
+    // the file is opened), and an encoder that cannot open its file.
+    void recordingFailures()
+    {
+        CStreamlineSelectable* streamline = bindNew(2);
+        const QVector<qint64> speeds{1, 2, 4, 6, 8, 10, 18, 16};
+        for (qint64 speed : speeds) {
+            auto* other = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+            other->m_pLineDrawable->setStreamlines(fiveLines().mid(0, 1));
+            other->m_pLineDrawable->m_nAnimationType = 1;
+            other->m_pLineDrawable->m_nAnimationSpeed = speed;
+            other->m_pLineDrawable->setAnimating(true);
+        }
+        ui()->m_pAnimRecScopeCB->setCurrentIndex(1);
+        ui()->m_pAnimRecLoopCB->setChecked(true);
+        ui()->m_pAnimRecSkipSB->setValue(1);
+        const QString tooLong = m_dir.filePath(QStringLiteral("too-long.mp4"));
+        SMovieChoice choice{tooLong, 0, 320};
+        {
+            CBoxCatcher boxes;
+            CModalAnswer dialog(answerMovieDialog(&choice));
+            ui()->m_pAnimRecordB->click();
+            QCOMPARE(boxes.m_titles, QStringList{QStringLiteral("Recording")});
+            QCOMPARE(boxes.text(), MovieFrames::tooManyFramesText(CStreamlineDataDock::seamlessFrameCount(speeds, 1)));
+        }
+        QVERIFY(choice.answered);
+        QVERIFY(!QFileInfo::exists(tooLong));
+        QVERIFY(ui()->m_pAnimRecordB->isEnabled());
+        for (CMultiLineDrawable* lines : QVector<CMultiLineDrawable*>(CMultiLineDrawable::s_animatingDrawables))
+            lines->setAnimating(false);
+
+        ui()->m_pAnimRecScopeCB->setCurrentIndex(0);
+        ui()->m_pAnimRecLoopCB->setChecked(false);
+        ui()->m_pAnimRecFramesSB->setValue(3);
+        // The folder chosen in the dialog is gone when the encoder opens the file.
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("vanishing")));
+        const QString nowhere = m_dir.filePath(QStringLiteral("vanishing/movie.mp4"));
+        SMovieChoice unwritable{nowhere, 0, 320};
+        const std::function<void(QWidget*)> answer = answerMovieDialog(&unwritable);
+        {
+            CBoxCatcher boxes;
+            CModalAnswer dialog([&](QWidget* window) {
+                answer(window);
+                QDir(m_dir.filePath(QStringLiteral("vanishing"))).removeRecursively();
+            });
+            ui()->m_pAnimRecordB->click();
+            QVERIFY(unwritable.answered);
+            QCOMPARE(boxes.m_titles, QStringList{QStringLiteral("Recording")});
+            QCOMPARE(boxes.text(), QStringLiteral("The video encoder could not be initialised for the selected format "
+                                                  "and frame size."));
+        }
+        QVERIFY(!QFileInfo::exists(nowhere));
+        QVERIFY(!streamline->m_pLineDrawable->m_bAnimating);
+        QCOMPARE(streamline->m_pLineDrawable->m_nAnimationType, 0);
+        QVERIFY(ui()->m_pAnimRecordB->isEnabled());
     }
 
     void seamlessCounts_data()
