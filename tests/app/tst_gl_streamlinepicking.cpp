@@ -20,6 +20,7 @@
 #include "support/peers.h"
 #include "support/recordingdocumentgui.h"
 #include "support/sweepcase.h"
+#include "support/widgetimage.h"
 #include "support/windowfixture.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
@@ -852,6 +853,65 @@ private slots:
         QVERIFY(!streamline->m_pLineDrawable->m_bAnimating);
         QCOMPARE(streamline->m_pLineDrawable->m_nAnimationType, 0);
         QVERIFY(ui()->m_pAnimRecordB->isEnabled());
+    }
+
+    void images_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("highlighted lines") << 0 << "streamline-highlighted";
+        QTest::newRow("streaklines") << 1 << "streamline-anim-streaklines";
+        QTest::newRow("spheres on lines") << 2 << "streamline-anim-spheres-on-lines";
+        QTest::newRow("dots") << 3 << "streamline-anim-dots";
+        QTest::newRow("lines of spheres") << 4 << "streamline-anim-lines-of-spheres";
+    }
+
+    // The view with rows 1 and 3 highlighted, and each animation type at
+    // tick 60, the block's faces hidden.
+    void images()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        CStreamlineSelectable* streamline = bindNew(5);
+        CMultiLineDrawable* lines = streamline->m_pLineDrawable;
+        for (qint64 mask : {8, 16})
+            for (ISelectable* s : SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), mask, false))
+                s->setVisible(false, false);
+        if (type == 0) {
+            QVERIFY(m_pDock->selectStreamlineAtPixel(pixelOf(DVector3D(5.0, -1.5, 0.0)), 20, true));
+            QVERIFY(m_pDock->selectStreamlineAtPixel(pixelOf(DVector3D(5.0, 1.5, 0.0)), 20, true));
+            QCOMPARE(selected(), (QVector<int>{1, 3}));
+        } else {
+            lines->m_nAnimationType = type;
+            lines->setAnimating(true);
+            lines->m_nTick = 60;
+            lines->clearDisplayLists();
+            lines->invalidateGeometry();
+        }
+        m_pDock->setFloating(true);
+        QTest::qWait(200);
+        drawerfit::fitToBox(*drawer(), QMatrix4x4(), DVector3D(0, -3.5, -0.5), DVector3D(10, 3.5, 0.5));
+        const QImage view = drawer()->grabFramebuffer();
+        m_pDock->setFloating(false);
+        lines->setAnimating(false);
+        for (qint64 mask : {8, 16})
+            for (ISelectable* s : SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), mask, false))
+                s->setVisible(true, false);
+        const QString failure = checkWidgetImage(view, QStringLiteral("app"), name, 24, 300);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // The dock's display and animation controls, bound to a streamline.
+    void dockImage()
+    {
+        bindNew(3);
+        m_pDock->setFloating(true);
+        m_pDock->resize(460, 560);
+        QTest::qWait(100);
+        const QImage dock = m_pDock->grab().toImage();
+        m_pDock->setFloating(false);
+        const QString failure = checkWidgetImage(dock, QStringLiteral("app"), QStringLiteral("streamline-dock-display"), 24, 300);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     void seamlessCounts_data()
