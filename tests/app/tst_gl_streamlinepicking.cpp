@@ -5,6 +5,8 @@
 // with the timer and transport, and the seamless loop counts.
 #include "app/itempanel.h"
 #include "core/preferences.h"
+#include "dialogs/colormapdialog.h"
+#include "docks/dockwidget.h"
 #include "dialogs/treewidget.h"
 #include "docks/internal/streamlinedockform.h"
 #include "docks/movieframes.h"
@@ -750,6 +752,31 @@ private slots:
         QCOMPARE(ui()->m_pLineThicknessStreamLinesE->value(), before + 1.5);
         Preferences()->setParameter(QStringLiteral("Display.LineThickness"), before, 2.0);
         m_pWindow->SlotUpdatePreferences();
+    }
+
+    // The colormap button opens the dialog for the bound streamline; another
+    // colormap chosen there renews the button's icon.
+    void colormapDialogRenewsIcon()
+    {
+        CStreamlineSelectable* streamline = bindNew(2);
+        const QImage before = ui()->m_pColormapB->icon().pixmap(18, 18).toImage();
+        CModalAnswer dialog([](QWidget* window) {
+            auto* colormaps = qobject_cast<CColormapDialog*>(window);
+            if (!colormaps) {
+                window->close();
+                return;
+            }
+            QComboBox* names = colormaps->m_pColormapCB;
+            names->setCurrentIndex((names->currentIndex() + 1) % names->count());
+            colormaps->accept();
+        });
+        ui()->m_pColormapB->click();
+        QVERIFY(dialog.m_answered);
+        const QImage after = ui()->m_pColormapB->icon().pixmap(18, 18).toImage();
+        QVERIFY(after != before);
+        QPushButton expected;
+        setColormapButtonIcon(&expected, streamline->getDrawableList(false).first()->getColormap());
+        QCOMPARE(after, expected.icon().pixmap(18, 18).toImage());
     }
 
     // A qtrle movie holds the view as it is captured at each tick.
