@@ -17,7 +17,9 @@
 //   the frame drawn) as lines and as tubes (goal 33 ms), next to VTK
 //   rendering the same polylines and vtkTubeFilter tubes at the view's size
 //   (vtk_streamlineanim.py), and a streamline pick over 1000 lines of
-//   20,000 points through the dock's click (goal 16.7 ms);
+//   20,000 points through the dock's click (goal 16.7 ms), and 300 frames
+//   recorded at 1920 x 1080 (qtrle, h264) next to ffmpeg -f rawvideo
+//   encoding the same frames;
 // - refreshSeedTable with 62,500 seeds, half of them outside the grid, over
 //   three 100^3 blocks: the first refresh (every seed located, the found ones
 //   stored with their cells) and a second one (the stored seeds shown as
@@ -31,6 +33,7 @@
 #include "app/mainwindow.h"
 #include "curvedblock.h"
 #include "docks/internal/streamlinedockform.h"
+#include "dialogs/screenshotdialog.h"
 #include "docks/streamlinedatadock.h"
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
@@ -57,7 +60,10 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QDoubleSpinBox>
 #include <QTimer>
 #include <QRandomGenerator>
 #include <QTableWidget>
@@ -346,6 +352,109 @@ void BM_PickOverManyLines(benchmark::State& state)
 }
 
 BENCHMARK(BM_PickOverManyLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Answers the movie dialog while it lives: 1920 x 1080, the given file
+// and codec, the dialog's bit rate and speed, as its save button hands them
+// on.
+struct SMovieAnswer
+{
+    QTimer timer;
+    SMovieAnswer(const QString& path, int codec)
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [path, codec] {
+            auto* dialog = qobject_cast<CScreenshotDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            dialog->m_pImageWidthE->setValue(1920);
+            dialog->m_sFileName = path;
+            dialog->m_nFilterIndex = codec;
+            // 1920 x 1080 whatever the view's shape.
+            dialog->m_imageSize = QSize(1920, 1080);
+            dialog->m_dPlaybackSpeed = dialog->m_pPlaybackSpeedE->value();
+            dialog->m_nBitRate = qint64(dialog->m_pBitRateE->value() * 1000000.0);
+            dialog->accept();
+        });
+        timer.start();
+    }
+};
+
+struct SRecording
+{
+    double seconds = 0;
+    double ffmpeg = 0;
+    QString size;
+};
+SRecording g_recordQtrle, g_recordH264;
+
+// Runs ffmpeg on the raw frames and returns its wall time, -1 when it fails.
+double timeFFmpeg(const QStringList& arguments)
+{
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("ffmpeg"), arguments);
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        return -1;
+    return double(timer.nsecsElapsed()) * 1e-9;
+}
+
+// 300 frames of the streaklines recorded by the dock at 1920 x 1080
+// (argument: codec 4 qtrle, 0 h264), from the button to the file closed;
+// then the same frames, pulled from the film as raw RGB, encoded by
+// ffmpeg -f rawvideo into the same codec.
+void BM_Record300Frames(benchmark::State& state)
+{
+    const int codec = int(state.range(0));
+    g_lines->doubleClicked();
+    CStreamlineDockForm* ui = g_dock->ui;
+    ui->m_pAnimRecLoopCB->setChecked(false);
+    ui->m_pAnimRecFramesSB->setValue(300);
+    ui->m_pAnimRecSkipSB->setValue(1);
+    ui->m_pAnimRecScopeCB->setCurrentIndex(0);
+    ui->m_pAnimDisplayTypeCB->setCurrentIndex(1);
+    const QString path = QDir(g_folder).filePath(codec == 4 ? QStringLiteral("frames.mov") : QStringLiteral("frames.mp4"));
+    SRecording& kept = codec == 4 ? g_recordQtrle : g_recordH264;
+    for (auto _ : state) {
+        QFile::remove(path);
+        SMovieAnswer answer(path, codec);
+        QElapsedTimer timer;
+        timer.start();
+        ui->m_pAnimRecordB->click();
+        kept.seconds = double(timer.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(kept.seconds);
+    }
+    ui->m_pAnimDisplayTypeCB->setCurrentIndex(0);
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                                            QStringLiteral("v:0"), QStringLiteral("-count_frames"),
+                                            QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=width,height,nb_read_frames"),
+                                            QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+    probe.waitForFinished(600000);
+    kept.size = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+    const QStringList fields = kept.size.split(QLatin1Char(','));
+    if (fields.size() < 2) {
+        state.SkipWithError("ffprobe could not read the film");
+        return;
+    }
+    const QString raw = QDir(g_folder).filePath(QStringLiteral("frames.rgb"));
+    if (timeFFmpeg({QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), path,
+                    QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+                    raw}) < 0) {
+        state.SkipWithError("ffmpeg could not pull the raw frames");
+        return;
+    }
+    const QString out = QDir(g_folder).filePath(codec == 4 ? QStringLiteral("ffmpeg.mov") : QStringLiteral("ffmpeg.mp4"));
+    kept.ffmpeg = timeFFmpeg({QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                              QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+                              QStringLiteral("-s"), fields[0] + QLatin1Char('x') + fields[1], QStringLiteral("-r"),
+                              QStringLiteral("24"), QStringLiteral("-i"), raw, QStringLiteral("-c:v"),
+                              codec == 4 ? QStringLiteral("qtrle") : QStringLiteral("libx264"), out});
+    QFile::remove(raw);
+}
+
+BENCHMARK(BM_Record300Frames)->Arg(4)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 double g_vtkFirst = 0, g_vtkWarm = 0;
 qint64 g_vtkPoints = 0;
@@ -715,6 +824,12 @@ int main(int argc, char** argv)
                     medianOf(g_tickLines) > 0 ? g_vtkTickLines / medianOf(g_tickLines) : 0.0,
                     medianOf(g_tickTubes) * 1e3, g_vtkTickTubes * 1e3,
                     medianOf(g_tickTubes) > 0 ? g_vtkTickTubes / medianOf(g_tickTubes) : 0.0);
+    for (const auto& [name, recording] : {std::make_pair("qtrle", &g_recordQtrle), std::make_pair("h264", &g_recordH264)})
+        if (recording->seconds > 0)
+            std::printf("300 streakline frames recorded by the dock (%s; width,height,frames %s): %.1f s; "
+                        "ffmpeg -f rawvideo encoding the same frames: %.1f s; ratio ffmpeg / Orvel %.2f\n",
+                        name, qPrintable(recording->size), recording->seconds, recording->ffmpeg,
+                        recording->ffmpeg / recording->seconds);
     if (!g_picks.empty())
         std::printf("a streamline pick over 1000 lines of 20,000 points (%lld points): median %.1f ms (goal 16.7 ms: "
                     "%s), slowest %.1f ms\n",
