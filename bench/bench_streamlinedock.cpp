@@ -13,6 +13,13 @@
 //   500 x 500 rectangle of 250,000 seeds added with the table rebuilt, and
 //   coordinate-surface preview moves through the block (goal 33 ms) next to
 //   VTK's vtkCutter and a render of the same planes (vtk_coordinatedock.py);
+// - one animation tick of the 100 traced streaklines (the timer's slot and
+//   the frame drawn) as lines and as tubes (goal 33 ms), next to VTK
+//   rendering the same polylines and vtkTubeFilter tubes at the view's size
+//   (vtk_streamlineanim.py), and a streamline pick over 1000 lines of
+//   20,000 points through the dock's click (goal 16.7 ms), and 300 frames
+//   recorded at 1920 x 1080 (qtrle, h264) next to ffmpeg -f rawvideo
+//   encoding the same frames;
 // - refreshSeedTable with 62,500 seeds, half of them outside the grid, over
 //   three 100^3 blocks: the first refresh (every seed located, the found ones
 //   stored with their cells) and a second one (the stored seeds shown as
@@ -26,6 +33,7 @@
 #include "app/mainwindow.h"
 #include "curvedblock.h"
 #include "docks/internal/streamlinedockform.h"
+#include "dialogs/screenshotdialog.h"
 #include "docks/streamlinedatadock.h"
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
@@ -43,6 +51,7 @@
 #include "windowbench.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,10 +60,14 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QDoubleSpinBox>
 #include <QTimer>
 #include <QRandomGenerator>
 #include <QTableWidget>
+#include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
@@ -205,6 +218,243 @@ void BM_DockIntegrate(benchmark::State& state)
 }
 
 BENCHMARK(BM_DockIntegrate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1 + kWarm);
+
+// Draws one frame of the view and waits for it to finish.
+void drawFrame()
+{
+    COpenGLDrawer* view = drawer();
+    QApplication::processEvents();
+    view->repaint();
+    view->makeCurrent();
+    view->context()->functions()->glFinish();
+    view->doneCurrent();
+}
+
+std::vector<double> g_tickLines, g_tickTubes;
+
+// One animation tick of the 100 streaklines traced through the 192^3 block:
+// the timer's slot (the ticks advanced, the view scheduled) and the frame
+// drawn, as lines (argument 0) and as tubes (1).
+void BM_AnimationTick(benchmark::State& state)
+{
+    const bool tubes = state.range(0) == 1;
+    g_lines->doubleClicked();
+    CMultiLineDrawable* lines = g_lines->m_pLineDrawable;
+    lines->m_bTubeMode = tubes;
+    lines->m_nAnimationType = 1;
+    lines->clearDisplayLists();
+    lines->invalidateGeometry();
+    lines->setAnimating(true);
+    drawUntilShown(g_lines);
+    drawFrame();
+    std::vector<double>& kept = tubes ? g_tickTubes : g_tickLines;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        g_dock->SlotAnimTimerUpdate();
+        drawFrame();
+        const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(seconds);
+        kept.push_back(seconds);
+    }
+    lines->setAnimating(false);
+    lines->m_nAnimationType = 0;
+    lines->m_bTubeMode = false;
+    lines->clearDisplayLists();
+    lines->invalidateGeometry();
+}
+
+BENCHMARK(BM_AnimationTick)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+double g_vtkTickLines = 0, g_vtkTickTubes = 0;
+
+// VTK rendering the same lines, as polylines and as tubes of the drawable's
+// radius, at the view's size.
+void BM_VTKRenderLines(benchmark::State& state)
+{
+    const QString path = QDir(g_folder).filePath(QStringLiteral("lines.txt"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the lines were not written");
+            return;
+        }
+        QTextStream out(&file);
+        out.setRealNumberPrecision(17);
+        for (const CStreamlineSelectable::Line& line : g_lines->m_pLineDrawable->getStreamlines()) {
+            for (const SStreamlinePoint& p : line)
+                out << p.position.x << ' ' << p.position.y << ' ' << p.position.z << '\n';
+            out << '\n';
+        }
+    }
+    const QStringList arguments{path, QString::number(drawer()->width()), QString::number(drawer()->height()),
+                                QStringLiteral("20"),
+                                QString::number(g_lines->m_pLineDrawable->tubeRadius(0.6), 'g', 17)};
+    for (auto _ : state) {
+        const QJsonObject result = vtkpeer::run(QStringLiteral(ORVEL_BENCH_DIR "/vtk_streamlineanim.py"), arguments);
+        if (!result.contains(QStringLiteral("lines"))) {
+            state.SkipWithError("VTK failed (is python3-vtk9 installed?)");
+            return;
+        }
+        g_vtkTickLines = result.value(QStringLiteral("lines")).toDouble();
+        g_vtkTickTubes = result.value(QStringLiteral("tubes")).toDouble();
+        state.SetIterationTime(g_vtkTickLines);
+    }
+}
+
+BENCHMARK(BM_VTKRenderLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+std::vector<double> g_picks;
+qint64 g_pickPoints = 0;
+
+// A streamline pick over 1000 lines of 20,000 points each (the view's
+// projection of every point), through the dock's click; goal 16.7 ms.
+void BM_PickOverManyLines(benchmark::State& state)
+{
+    CStreamlineSelectable* many = boundStreamline(g_lines->getSimulationId(), g_lines->getViewId());
+    if (!many) {
+        state.SkipWithError("the dock did not bind the pick's streamline");
+        return;
+    }
+    many->m_bShowSeeds = false;
+    QVector<CStreamlineSelectable::Line> lines;
+    QVector<DVector3D> seeds;
+    lines.reserve(1000);
+    for (int l = 0; l < 1000; ++l) {
+        CStreamlineSelectable::Line line(20000);
+        const double y = 0.05 + 0.9 * l / 999.0;
+        for (int p = 0; p < line.size(); ++p) {
+            const double t = double(p) / (line.size() - 1);
+            line[p].position = DVector3D(t, y, 0.5 + 0.1 * std::sin(6.0 * t + y));
+        }
+        seeds.append(line.first().position);
+        lines.append(line);
+    }
+    many->addSeeds(seeds);
+    many->m_pLineDrawable->setStreamlines(lines);
+    g_dock->refreshSeedTable();
+    g_pickPoints = 1000LL * 20000;
+    g_dock->ui->m_pPickStreamlineB->setChecked(true);
+    COpenGLDrawer* view = drawer();
+    int n = 0;
+    for (auto _ : state) {
+        view->m_ptMouse = QPoint(view->width() / 2 + (n % 7), view->height() / 2 + (n % 5));
+        ++n;
+        QElapsedTimer timer;
+        timer.start();
+        g_dock->handleMouseClick(DVector3D(0, 0, 0), IVector3D(-1, -1, -1));
+        const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(seconds);
+        g_picks.push_back(seconds);
+    }
+    g_dock->ui->m_pPickStreamlineB->setChecked(false);
+    SelectableManager()->removeSelectable(many, true);
+}
+
+BENCHMARK(BM_PickOverManyLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Answers the movie dialog while it lives: 1920 x 1080, the given file
+// and codec, the dialog's bit rate and speed, as its save button hands them
+// on.
+struct SMovieAnswer
+{
+    QTimer timer;
+    SMovieAnswer(const QString& path, int codec)
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [path, codec] {
+            auto* dialog = qobject_cast<CScreenshotDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            dialog->m_pImageWidthE->setValue(1920);
+            dialog->m_sFileName = path;
+            dialog->m_nFilterIndex = codec;
+            // 1920 x 1080 whatever the view's shape.
+            dialog->m_imageSize = QSize(1920, 1080);
+            dialog->m_dPlaybackSpeed = dialog->m_pPlaybackSpeedE->value();
+            dialog->m_nBitRate = qint64(dialog->m_pBitRateE->value() * 1000000.0);
+            dialog->accept();
+        });
+        timer.start();
+    }
+};
+
+struct SRecording
+{
+    double seconds = 0;
+    double ffmpeg = 0;
+    QString size;
+};
+SRecording g_recordQtrle, g_recordH264;
+
+// Runs ffmpeg on the raw frames and returns its wall time, -1 when it fails.
+double timeFFmpeg(const QStringList& arguments)
+{
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("ffmpeg"), arguments);
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        return -1;
+    return double(timer.nsecsElapsed()) * 1e-9;
+}
+
+// 300 frames of the streaklines recorded by the dock at 1920 x 1080
+// (argument: codec 4 qtrle, 0 h264), from the button to the file closed;
+// then the same frames, pulled from the film as raw RGB, encoded by
+// ffmpeg -f rawvideo into the same codec.
+void BM_Record300Frames(benchmark::State& state)
+{
+    const int codec = int(state.range(0));
+    g_lines->doubleClicked();
+    CStreamlineDockForm* ui = g_dock->ui;
+    ui->m_pAnimRecLoopCB->setChecked(false);
+    ui->m_pAnimRecFramesSB->setValue(300);
+    ui->m_pAnimRecSkipSB->setValue(1);
+    ui->m_pAnimRecScopeCB->setCurrentIndex(0);
+    ui->m_pAnimDisplayTypeCB->setCurrentIndex(1);
+    const QString path = QDir(g_folder).filePath(codec == 4 ? QStringLiteral("frames.mov") : QStringLiteral("frames.mp4"));
+    SRecording& kept = codec == 4 ? g_recordQtrle : g_recordH264;
+    for (auto _ : state) {
+        QFile::remove(path);
+        SMovieAnswer answer(path, codec);
+        QElapsedTimer timer;
+        timer.start();
+        ui->m_pAnimRecordB->click();
+        kept.seconds = double(timer.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(kept.seconds);
+    }
+    ui->m_pAnimDisplayTypeCB->setCurrentIndex(0);
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                                            QStringLiteral("v:0"), QStringLiteral("-count_frames"),
+                                            QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=width,height,nb_read_frames"),
+                                            QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+    probe.waitForFinished(600000);
+    kept.size = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+    const QStringList fields = kept.size.split(QLatin1Char(','));
+    if (fields.size() < 2) {
+        state.SkipWithError("ffprobe could not read the film");
+        return;
+    }
+    const QString raw = QDir(g_folder).filePath(QStringLiteral("frames.rgb"));
+    if (timeFFmpeg({QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), path,
+                    QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+                    raw}) < 0) {
+        state.SkipWithError("ffmpeg could not pull the raw frames");
+        return;
+    }
+    const QString out = QDir(g_folder).filePath(codec == 4 ? QStringLiteral("ffmpeg.mov") : QStringLiteral("ffmpeg.mp4"));
+    kept.ffmpeg = timeFFmpeg({QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                              QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+                              QStringLiteral("-s"), fields[0] + QLatin1Char('x') + fields[1], QStringLiteral("-r"),
+                              QStringLiteral("24"), QStringLiteral("-i"), raw, QStringLiteral("-c:v"),
+                              codec == 4 ? QStringLiteral("qtrle") : QStringLiteral("libx264"), out});
+    QFile::remove(raw);
+}
+
+BENCHMARK(BM_Record300Frames)->Arg(4)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 double g_vtkFirst = 0, g_vtkWarm = 0;
 qint64 g_vtkPoints = 0;
@@ -562,6 +812,29 @@ int main(int argc, char** argv)
     }
     std::printf("a 500 x 500 rectangle of seeds (%lld seeds) added and the table rebuilt with their cells: %.1f ms\n",
                 g_planeSeeds, g_plane * 1e3);
+    const auto medianOf = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    if (!g_tickLines.empty() || !g_tickTubes.empty())
+        std::printf("one animation tick of the %d streaklines (slot and frame drawn), median of %zu, goal 33 ms:\n"
+                    "  lines: Orvel %.1f ms, VTK 9 render of the same polylines %.1f ms, ratio VTK / Orvel %.2f\n"
+                    "  tubes: Orvel %.1f ms, VTK 9 render of vtkTubeFilter tubes %.1f ms, ratio VTK / Orvel %.2f\n",
+                    kSeeds, g_tickLines.size(), medianOf(g_tickLines) * 1e3, g_vtkTickLines * 1e3,
+                    medianOf(g_tickLines) > 0 ? g_vtkTickLines / medianOf(g_tickLines) : 0.0,
+                    medianOf(g_tickTubes) * 1e3, g_vtkTickTubes * 1e3,
+                    medianOf(g_tickTubes) > 0 ? g_vtkTickTubes / medianOf(g_tickTubes) : 0.0);
+    for (const auto& [name, recording] : {std::make_pair("qtrle", &g_recordQtrle), std::make_pair("h264", &g_recordH264)})
+        if (recording->seconds > 0)
+            std::printf("300 streakline frames recorded by the dock (%s; width,height,frames %s): %.1f s; "
+                        "ffmpeg -f rawvideo encoding the same frames: %.1f s; ratio ffmpeg / Orvel %.2f\n",
+                        name, qPrintable(recording->size), recording->seconds, recording->ffmpeg,
+                        recording->ffmpeg / recording->seconds);
+    if (!g_picks.empty())
+        std::printf("a streamline pick over 1000 lines of 20,000 points (%lld points): median %.1f ms (goal 16.7 ms: "
+                    "%s), slowest %.1f ms\n",
+                    g_pickPoints, medianOf(g_picks) * 1e3, medianOf(g_picks) <= 0.0167 ? "met" : "missed",
+                    largest(g_picks) * 1e3);
     const double moves = mean(g_previewMoves), cuts = mean(g_vtkCuts);
     std::printf("%zu coordinate-surface preview moves on the %d^3 block (report, cut, drawn; %lld cut points):\n"
                 "  Orvel dock: mean %.1f ms, slowest %.1f ms (goal 33 ms: %s)\n"

@@ -414,8 +414,9 @@ void CStreamlineDataDock::SlotSelectableDoubleClicked(ISelectable* pSelectable)
         if (m_StreamlineId != -1) {
             CStreamlineSelectable* old = getStreamline();
             if (old && old->m_pLineDrawable && !old->m_pLineDrawable->m_highlightedStreamlines.isEmpty()) {
+                // The highlights are drawn over the lines' prepared arrays:
+                // those stay as they are.
                 old->m_pLineDrawable->m_highlightedStreamlines.clear();
-                old->m_pLineDrawable->refresh();
                 if (ISimulation* oldSimulation = SimulationManager()->getSimulation(old->getSimulationId()))
                     oldSimulation->refreshViews();
             }
@@ -846,8 +847,8 @@ void CStreamlineDataDock::onSeedTableSelectionChanged()
         highlighted.insert(row);
     CMultiLineDrawable* lines = streamline->m_pLineDrawable;
     if (highlighted != lines->m_highlightedStreamlines) {
+        // Drawn over the lines each frame: the prepared arrays stay.
         lines->m_highlightedStreamlines = highlighted;
-        lines->refresh();
         if (ISimulation* simulation = boundSimulation())
             simulation->refreshViews();
     }

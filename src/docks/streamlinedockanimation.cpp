@@ -44,6 +44,11 @@ void reprepare(CMultiLineDrawable* lines)
     lines->invalidateGeometry();
 }
 
+QString encoderFailureText()
+{
+    return QStringLiteral("The video encoder could not be initialised for the selected format and frame size.");
+}
+
 } // namespace streamlineanimation
 
 using namespace streamlineanimation;
@@ -527,10 +532,7 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
                                                   int(qBound<qint64>(0, dialog.m_nBitRate, 2147483647)));
     if (!encoder || encoder->m_nNotReady != 0) {
         restore();
-        QMessageBox::warning(this, QStringLiteral("Recording"),
-                             QStringLiteral("The video encoder could not be initialised for the selected format and "
-                                            "frame size."),
-                             QMessageBox::Ok);
+        QMessageBox::warning(this, QStringLiteral("Recording"), encoderFailureText(), QMessageBox::Ok);
         return;
     }
 
@@ -539,7 +541,11 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
         MovieFrames::openProgress(QStringLiteral("Recording streamline animation frames"), frames, this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
-    if (MovieFrames::copyToFrame(image, width, height, buffer.data()) && encoder->addFrame(buffer.data())) {
+    // An encoder whose file could not be opened refuses the first frame: that
+    // is told like a failed set-up, not ended as a finished recording.
+    const bool started =
+        MovieFrames::copyToFrame(image, width, height, buffer.data()) && encoder->addFrame(buffer.data());
+    if (started) {
         progress->setValue(1);
         for (qint64 n = 2; n <= frames; ++n) {
             progress->setLabelText(QStringLiteral("Create Frame: %1 / %2").arg(n).arg(frames));
@@ -562,4 +568,6 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
     QApplication::restoreOverrideCursor();
     restore();
     progress->close();
+    if (!started)
+        QMessageBox::warning(this, QStringLiteral("Recording"), encoderFailureText(), QMessageBox::Ok);
 }

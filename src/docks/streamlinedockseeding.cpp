@@ -892,8 +892,14 @@ void CStreamlineDataDock::configureSurfaceIntersector(CPlaneIntersector* interse
 {
     if (!intersector)
         return;
-    intersector->setSubjectIdList(computeSurfaceSubjectIdList());
-    intersector->initializeBySubjects();
+    // The subjects' preparation walks every node of every zone: it is done
+    // again only for another list of subjects, so that a move of the plane
+    // only cuts again.
+    const QVector<qint64> subjects = computeSurfaceSubjectIdList();
+    const bool same = !subjects.isEmpty() && subjects == intersector->m_subjectIdList;
+    intersector->setSubjectIdList(subjects);
+    if (!same)
+        intersector->initializeBySubjects();
 }
 
 bool CStreamlineDataDock::ensureCoordSurfacePreview()

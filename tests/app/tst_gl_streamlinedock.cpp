@@ -934,7 +934,8 @@ private slots:
     void cgnsCells()
     {
         using namespace structuredcgnsfiles;
-        SFileSpec spec{{SZoneSpec{IVector3D(9, 7, 5), {QStringLiteral("Density")}}}};
+        SFileSpec spec{{SZoneSpec{IVector3D(9, 7, 5), {QStringLiteral("Density")},
+                                  {SBoundary{"inlet wall", CGNS_ENUMV(BCWall), {1, 1, 1, 1, 7, 5}}}}}};
         const QString file = m_dir.filePath(QStringLiteral("case.cgns"));
         QVERIFY(writeFile(file, spec));
         auto* simulation = new CCgnsStructSimulation;
@@ -956,6 +957,24 @@ private slots:
         IVector3D ijk;
         QVERIFY(m_pDock->resolveSeedIJKInZone(centre, m_pDock->zoneItemIdAtComboIndex(0), ijk));
         QCOMPARE(ijk, IVector3D(3, 2, 2));
+
+        // A picked point on the named wall is refused with its name.
+        ISelectable* wall = nullptr;
+        for (ISelectable* s : SelectableManager()->getSelectableList(m_nViewId, simulation->getId(), -1, false))
+            if (s->getMask() & 128)
+                wall = s;
+        QVERIFY(wall);
+        ui()->m_pChoosePointsB->setChecked(true);
+        SelectableManager()->m_pHoveredSelectable = wall;
+        const qint64 seeds = m_pDock->getStreamline()->getSeedCount();
+        m_pDock->handleMouseClick(centre, IVector3D(-1, -1, -1));
+        SelectableManager()->m_pHoveredSelectable = nullptr;
+        ui()->m_pChoosePointsB->setChecked(false);
+        QCOMPARE(m_pDock->getStreamline()->getSeedCount(), seeds);
+        QCOMPARE(boxes.m_titles, QStringList{QStringLiteral("Seed not added")});
+        QCOMPARE(boxes.text(), QStringLiteral("That click landed on the boundary condition \"inlet wall\", which "
+                                              "cannot hold a seed. Make the blocks or faces visible and click inside "
+                                              "the flow field, or use one of the other seeding methods."));
     }
 
     void unstructuredSeeds()

@@ -3,24 +3,41 @@
 // files: the projection of line points against numpy, streamline picks at
 // projected pixels, the boundary-condition bits, the animation controls
 // with the timer and transport, and the seamless loop counts.
+#include "app/itempanel.h"
+#include "core/preferences.h"
+#include "dialogs/colormapdialog.h"
+#include "docks/dockwidget.h"
+#include "dialogs/treewidget.h"
 #include "docks/internal/streamlinedockform.h"
 #include "docks/movieframes.h"
 #include "docks/streamlinedatadock.h"
 #include "render/multilinedrawable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/streamlineselectable.h"
+#include "modules/plot3d/support/drawerfit.h"
+#include "selectables/coordinatesurfaceselectable.h"
+#include "simulation/planeintersector.h"
 #include "support/boxcatcher.h"
 #include "support/moviefiles.h"
 #include "support/peers.h"
 #include "support/recordingdocumentgui.h"
 #include "support/sweepcase.h"
+#include "support/widgetimage.h"
 #include "support/windowfixture.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
 #include "views/opengldrawer.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QDir>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QMatrix4x4>
+#include <QMenu>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QPushButton>
@@ -32,6 +49,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace tst_gl_streamlinepicking {
@@ -59,6 +77,32 @@ QVector<QVector<SStreamlinePoint>> fiveLines(double z = 0.0)
         lines << line;
     }
     return lines;
+}
+
+// Counts the mouse presses and releases that reach a widget (after the
+// application's filters).
+class CButtonCounter : public QObject
+{
+public:
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            ++releases;
+        return false;
+    }
+};
+
+// The grid's nearest node to p in the plane x = const (nodes one apart, y
+// and z from -4.5).
+DVector3D nearestNodeInPlane(double x, const DVector3D& p)
+{
+    return DVector3D(x, std::round(p.y + 4.5) - 4.5, std::round(p.z + 4.5) - 4.5);
 }
 
 class TestStreamlinePicking : public QObject
@@ -124,6 +168,8 @@ private slots:
         QVERIFY(plot3dfiles::writeQ(grid.chopped(1) + "q", kDims, node, [](const DVector3D&) {
             return std::array<double, 5>{1.0, 1.0, 0.0, 0.0, 2.5};
         }));
+        // The case gets its item panel, as the program's start sets up.
+        CItemPanel::installItemPanelCreator();
         m_pCase = new CPlot3DSimulation;
         SimulationManager()->addSimulation(m_pCase, m_nViewId);
         QVERIFY(m_pCase->updateComputationalData(plot3dimport::gridPack(grid),
@@ -454,6 +500,445 @@ private slots:
         QTest::keyClick(drawer(), Qt::Key_Delete);
         QCOMPARE(streamline->getSeedIdList().size(), 2);
         QCOMPARE(table->rowCount(), 2);
+    }
+
+    // Real pointer events through the window: a plain click in the view
+    // picks through the view's own point pick; a Shift-click is taken with
+    // its press and release (the view starts no band); once the dock is
+    // hidden a Control-click reaches the view again.
+    void pointerEvents()
+    {
+        bindNew(5);
+        QVERIFY(m_pDock->isVisible());
+        ui()->m_pPickStreamlineB->setChecked(true);
+        COpenGLDrawer* view = drawer();
+        drawerfit::fitToBox(*view, QMatrix4x4(), DVector3D(0, -4.5, -4.5), DVector3D(10, 4.5, 4.5));
+        QWindow* window = m_pWindow->windowHandle();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        m_pWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pWindow.get()));
+        const auto inWindow = [&](const DVector3D& p) { return view->mapTo(m_pWindow.get(), pixelOf(p)); };
+        const auto click = [&](const DVector3D& p, Qt::KeyboardModifiers modifiers) {
+            QCursor::setPos(view->mapToGlobal(pixelOf(p)));
+            QTest::mouseMove(window, inWindow(p));
+            QTest::mousePress(window, Qt::LeftButton, modifiers, inWindow(p));
+            QTest::mouseRelease(window, Qt::LeftButton, modifiers, inWindow(p));
+        };
+
+        click(DVector3D(5.0, 1.5, 0.0), Qt::NoModifier);
+        QCOMPARE(selected(), QVector<int>{3});
+
+        CButtonCounter buttons;
+        view->installEventFilter(&buttons);
+        click(DVector3D(3.0, -1.5, 0.0), Qt::ShiftModifier);
+        QCOMPARE(selected(), (QVector<int>{1, 3}));
+        QCOMPARE(buttons.presses, 0);
+        QCOMPARE(buttons.releases, 0);
+        QVERIFY(!view->m_bLeftButton);
+        QVERIFY(!view->isRubberBandShown());
+
+        m_pDock->hideDock();
+        QVERIFY(!m_pDock->isVisible());
+        click(DVector3D(3.0, -3.0, 0.0), Qt::ControlModifier);
+        QCOMPARE(buttons.presses, 1);
+        QCOMPARE(buttons.releases, 1);
+        QCOMPARE(selected(), (QVector<int>{1, 3}));
+        view->removeEventFilter(&buttons);
+    }
+
+    // Keys: Select All in the seed table selects its rows (not the view's
+    // objects); Delete in a cell editor edits the cell; Delete in the item
+    // panel deletes the panel's selection and leaves the seeds.
+    void filterShortcuts()
+    {
+        CStreamlineSelectable* streamline = bindNew(3);
+        QTableWidget* table = ui()->m_pSeedTable;
+        m_pWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pWindow.get()));
+        QAction* selectAll = nullptr;
+        for (const QMenu* menu : m_pWindow->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                if (action->shortcuts().contains(QKeySequence(Qt::CTRL + Qt::Key_A)))
+                    selectAll = action;
+        QVERIFY(selectAll);
+        QSignalSpy windowSelectAll(selectAll, &QAction::triggered);
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(selected(), (QVector<int>{0, 1, 2}));
+        QCOMPARE(windowSelectAll.count(), 0);
+
+        table->selectRow(1);
+        QTableWidgetItem* cell = table->item(1, 0);
+        QVERIFY(cell);
+        table->editItem(cell);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QVERIFY(editor->text().isEmpty());
+        QCOMPARE(streamline->getSeedCount(), qint64(3));
+        QTest::keyClick(editor, Qt::Key_Escape);
+
+        // Another streamline selected in the view; the panel's tree has the focus.
+        auto* other = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+        table->selectRow(2);
+        SelectableManager()->selectOnly(m_nViewId, m_pCase->getId(), other);
+        IItemPanel* panels = SimulationManager()->getItemPanel(m_nViewId, m_pCase->getId());
+        auto* panel = panels ? qobject_cast<CItemPanel*>(panels->getItemPanelObject()) : nullptr;
+        QVERIFY(panel);
+        CTreeWidget* tree = panel->m_pCategoryTreeList;
+        // The panel shows the view's selection: the other streamline only.
+        QTRY_COMPARE(tree->selectedItems().size(), 1);
+        QCOMPARE(tree->selectedItems().first()->text(0), other->getColumnText(0));
+        tree->setFocus();
+        QTRY_VERIFY(tree->hasFocus());
+        QSignalSpy deleting(tree, &CTreeWidget::SignalDeleteItem);
+        CBoxCatcher boxes(QMessageBox::Yes);
+        QTest::keyClick(tree, Qt::Key_Delete);
+        QCOMPARE(deleting.count(), 1);
+        QVERIFY(!SelectableManager()->isFound(other));
+        QCOMPARE(streamline->getSeedCount(), qint64(3));
+    }
+
+    // A pick on the coordinate surface goes along the line of sight to the
+    // plane and seeds the nearest cut point with its block and cell; with
+    // the view along the plane nothing is added.
+    void coordinateSurfaceSnap()
+    {
+        CStreamlineSelectable* streamline = bindNew(0);
+        ui()->m_pSeedMethodCB->setCurrentIndex(5);
+        ui()->m_pSSPlaneCurE->setText(QStringLiteral("4.3"));
+        m_pDock->on_m_pSSPlaneCurE_editingFinished();
+        QCOMPARE(ui()->m_pSSPlaneCurE->text(), QStringLiteral("4.3"));
+        QMatrix4x4 camera;
+        camera.rotate(20.0f, 1.0f, 0.0f, 0.0f);
+        camera.rotate(-60.0f, 0.0f, 1.0f, 0.0f);
+        drawerfit::fitToBox(*drawer(), camera, DVector3D(0, -4.5, -4.5), DVector3D(10, 4.5, 4.5));
+        QVERIFY(m_pDock->m_pCoordSurfacePreview);
+        QCOMPARE(m_pDock->m_pCoordSurfacePreview->getIntersector()->getNotRefreshedPointCloudCount(), qint64(0));
+        ui()->m_pChoosePointsB->setChecked(true);
+
+        const QVector3D sight = camera.inverted().mapVector(QVector3D(0, 0, -1)).normalized();
+        const DVector3D d(sight.x(), sight.y(), sight.z());
+        const DVector3D picked(7.0, 1.2, -0.7);
+        const DVector3D onPlane = picked + d * ((4.3 - picked.x) / d.x);
+        const DVector3D expected = nearestNodeInPlane(4.3, onPlane);
+        m_pDock->handleMouseClick(picked, IVector3D(-1, -1, -1));
+        QCOMPARE(streamline->getSeedCount(), qint64(1));
+        const DVector3D seed = streamline->getSeedList().first();
+        QVERIFY2((seed - expected).length() < 1e-9,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(seed.x).arg(seed.y).arg(seed.z)));
+        const qint64 id = streamline->getSeedIdList().first();
+        const ISelectable* block = SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), 16, false).value(0);
+        QVERIFY(block);
+        QCOMPARE(streamline->getSeedZoneId(id), block->getItemId());
+        const IVector3D cell = streamline->getSeedIJK(id);
+        QCOMPARE(cell[0], qint64(5));
+        QVERIFY(cell[1] >= 1 && cell[1] <= 9 && cell[2] >= 1 && cell[2] <= 9);
+
+        // Looking along -z: the line of sight never meets the plane x = 4.3.
+        drawerfit::fitToBox(*drawer(), QMatrix4x4(), DVector3D(0, -4.5, -4.5), DVector3D(10, 4.5, 4.5));
+        CBoxCatcher boxes;
+        m_pDock->handleMouseClick(picked, IVector3D(-1, -1, -1));
+        QCOMPARE(streamline->getSeedCount(), qint64(1));
+        QVERIFY(boxes.m_titles.isEmpty());
+        ui()->m_pSeedMethodCB->setCurrentIndex(0);
+    }
+
+    // A pick on the computational plane I = 5 (x = 4) limited to J 3 ... 7
+    // seeds the node of the cell that the line of sight meets nearest to
+    // where it meets the plane, as the analytic intersection gives it; a
+    // line of sight that meets the plane outside the limits adds nothing.
+    void computationalPlaneSnap()
+    {
+        CStreamlineSelectable* streamline = bindNew(0);
+        ui()->m_pSeedMethodCB->setCurrentIndex(4);
+        ui()->m_pCPConstantDirectionCB->setCurrentIndex(0);
+        ui()->m_pCPConstantValueSB->setValue(5);
+        ui()->m_pCPLimitOneLowerSB->setValue(3);
+        ui()->m_pCPLimitOneUpperSB->setValue(7);
+        QMatrix4x4 camera;
+        camera.rotate(20.0f, 1.0f, 0.0f, 0.0f);
+        camera.rotate(-60.0f, 0.0f, 1.0f, 0.0f);
+        drawerfit::fitToBox(*drawer(), camera, DVector3D(0, -4.5, -4.5), DVector3D(10, 4.5, 4.5));
+        ui()->m_pChoosePointsB->setChecked(true);
+        const QVector3D sight = camera.inverted().mapVector(QVector3D(0, 0, -1)).normalized();
+        const DVector3D d(sight.x(), sight.y(), sight.z());
+
+        QRandomGenerator random(1375);
+        int inside = 0, outside = 0;
+        for (int n = 0; n < 40; ++n) {
+            const DVector3D picked(random.bounded(10.0), random.bounded(9.0) - 4.5, random.bounded(9.0) - 4.5);
+            const DVector3D hit = picked + d * ((4.0 - picked.x) / d.x);
+            // J 3 ... 7 is y -2.5 ... 1.5; K spans the block.
+            const bool within = hit.y >= -2.5 && hit.y <= 1.5 && hit.z >= -4.5 && hit.z <= 4.5;
+            // Points near a cell edge could round either way: passed over.
+            const double fy = hit.y + 4.5 - std::floor(hit.y + 4.5), fz = hit.z + 4.5 - std::floor(hit.z + 4.5);
+            if (std::fabs(fy - 0.5) < 1e-6 || std::fabs(fz - 0.5) < 1e-6 || std::fabs(hit.y + 2.5) < 1e-6
+                || std::fabs(hit.y - 1.5) < 1e-6)
+                continue;
+            const qint64 before = streamline->getSeedCount();
+            m_pDock->handleMouseClick(picked, IVector3D(-1, -1, -1));
+            if (!within) {
+                QCOMPARE(streamline->getSeedCount(), before);
+                ++outside;
+                continue;
+            }
+            ++inside;
+            QCOMPARE(streamline->getSeedCount(), before + 1);
+            const DVector3D seed = streamline->getSeedList().last();
+            const DVector3D expected = nearestNodeInPlane(4.0, hit);
+            QVERIFY2((seed - expected).length() < 1e-9,
+                     qPrintable(QStringLiteral("pick %1: %2 %3 %4").arg(n).arg(seed.x).arg(seed.y).arg(seed.z)));
+            QVERIFY(streamline->getSeedZoneId(streamline->getSeedIdList().last()) >= 0);
+        }
+        QVERIFY(inside > 5 && outside > 5);
+        ui()->m_pSeedMethodCB->setCurrentIndex(0);
+    }
+
+    // Without a seeding surface a click is checked against the flow: a
+    // Plot3D block has no boundary-condition bit, a point inside is seeded
+    // with its cell, one outside every block is refused with the reason.
+    void pickedSeedsChecked()
+    {
+        CStreamlineSelectable* streamline = bindNew(0);
+        ui()->m_pChoosePointsB->setChecked(true);
+        SelectableManager()->m_pHoveredSelectable =
+            SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), 8, false).value(0);
+        m_pDock->handleMouseClick(DVector3D(2.5, 0.25, -1.25), IVector3D(-1, -1, -1));
+        QCOMPARE(streamline->getSeedCount(), qint64(1));
+        QCOMPARE(streamline->getSeedIJK(streamline->getSeedIdList().first()), IVector3D(3, 5, 4));
+        CBoxCatcher boxes;
+        m_pDock->handleMouseClick(DVector3D(12.0, 0.0, 0.0), IVector3D(-1, -1, -1));
+        QCOMPARE(streamline->getSeedCount(), qint64(1));
+        QCOMPARE(boxes.title(), QStringLiteral("Seed not added"));
+        QCOMPARE(boxes.text(), QStringLiteral("The picked point (12, 0, 0) is outside every zone \u2014 no cell "
+                                              "contains it, so it can't be integrated. Seed not added."));
+        SelectableManager()->m_pHoveredSelectable = nullptr;
+    }
+
+    // Display controls: the colour list, tubes, the preference's thickness.
+    void displayControls()
+    {
+        CStreamlineSelectable* streamline = bindNew(2);
+        QComboBox* colours = ui()->m_pColorVariableCB;
+        QCOMPARE(colours->itemText(0), QStringLiteral("None"));
+        // This case offers no variable that needs gradients: one pass, no
+        // separator; the vectors are left out.
+        QStringList names;
+        for (int i = 1; i < colours->count(); ++i) {
+            QVERIFY(colours->itemData(i, Qt::AccessibleDescriptionRole).toString() != QStringLiteral("separator"));
+            const IVariable* variable = VariableManager()->getVariable(colours->itemData(i).toLongLong());
+            QVERIFY(variable);
+            QVERIFY(variable->getIsValid() && !variable->getNeedsGradients());
+            names << variable->getName();
+        }
+        QVERIFY2(names.contains(QStringLiteral("Cp[Q]")) && names.contains(QStringLiteral("R")), qPrintable(names.join(',')));
+        QVERIFY(!names.contains(QStringLiteral("Velocity")) && !names.contains(QStringLiteral("Momentum")));
+        colours->setCurrentIndex(2);
+        QCOMPARE(streamline->getScalarVariable(), colours->itemData(2).toLongLong());
+
+        CMultiLineDrawable* lines = streamline->m_pLineDrawable;
+        ui()->m_pLineStyleStreamLinesCB->setCurrentIndex(1);
+        QVERIFY(lines->m_bTubeMode);
+        ui()->m_pLineStyleStreamLinesCB->setCurrentIndex(0);
+        QVERIFY(!lines->m_bTubeMode);
+
+        const double before = Preferences()->getParameterDouble(QStringLiteral("Display.LineThickness"), 2.0);
+        Preferences()->setParameter(QStringLiteral("Display.LineThickness"), before + 1.5, 2.0);
+        m_pWindow->SlotUpdatePreferences();
+        QCOMPARE(streamline->getLineThickness(), before + 1.5);
+        QCOMPARE(ui()->m_pLineThicknessStreamLinesE->value(), before + 1.5);
+        Preferences()->setParameter(QStringLiteral("Display.LineThickness"), before, 2.0);
+        m_pWindow->SlotUpdatePreferences();
+    }
+
+    // The colormap button opens the dialog for the bound streamline; another
+    // colormap chosen there renews the button's icon.
+    void colormapDialogRenewsIcon()
+    {
+        CStreamlineSelectable* streamline = bindNew(2);
+        const QImage before = ui()->m_pColormapB->icon().pixmap(18, 18).toImage();
+        CModalAnswer dialog([](QWidget* window) {
+            auto* colormaps = qobject_cast<CColormapDialog*>(window);
+            if (!colormaps) {
+                window->close();
+                return;
+            }
+            QComboBox* names = colormaps->m_pColormapCB;
+            names->setCurrentIndex((names->currentIndex() + 1) % names->count());
+            colormaps->accept();
+        });
+        ui()->m_pColormapB->click();
+        QVERIFY(dialog.m_answered);
+        const QImage after = ui()->m_pColormapB->icon().pixmap(18, 18).toImage();
+        QVERIFY(after != before);
+        QPushButton expected;
+        setColormapButtonIcon(&expected, streamline->getDrawableList(false).first()->getColormap());
+        QCOMPARE(after, expected.icon().pixmap(18, 18).toImage());
+    }
+
+    // A qtrle movie holds the view as it is captured at each tick.
+    void qtrleFramesAreTheView()
+    {
+        REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
+        CStreamlineSelectable* streamline = bindNew(5);
+        CMultiLineDrawable* lines = streamline->m_pLineDrawable;
+        ui()->m_pAnimRecLoopCB->setChecked(false);
+        ui()->m_pAnimRecFramesSB->setValue(4);
+        ui()->m_pAnimRecSkipSB->setValue(3);
+        ui()->m_pAnimDisplayTypeCB->setCurrentIndex(1);
+        const QString movie = m_dir.filePath(QStringLiteral("ticks.mov"));
+        SMovieChoice choice{movie, 4, 240};
+        {
+            CBoxCatcher boxes;
+            CModalAnswer dialog(answerMovieDialog(&choice));
+            ui()->m_pAnimRecordB->click();
+            QVERIFY(boxes.m_titles.isEmpty());
+        }
+        QVERIFY2(probe(movie).startsWith(QStringLiteral("qtrle 240x")) && probe(movie).endsWith(QStringLiteral(" 4")),
+                 qPrintable(probe(movie)));
+        const QSize drawing = m_pWindow->getActiveViewDrawingSize();
+        const qint64 height = qRound(double(drawing.height()) * 240 / drawing.width());
+        lines->setAnimating(true);
+        for (int k : {0, 3}) {
+            lines->m_nTick = 3 * k;
+            lines->clearDisplayLists();
+            lines->invalidateGeometry();
+            m_pWindow->refreshView(m_nViewId, true, true);
+            QCoreApplication::processEvents();
+            const QImage capture = m_pWindow->saveScreenshotToImage(240, height, choice.background, choice.axes,
+                                                                    choice.annotations, choice.scaling,
+                                                                    choice.activeView);
+            const int w = capture.width() & ~1, h = capture.height() & ~1;
+            const QImage pulled = frame(movie, k, w, h);
+            QVERIFY(!pulled.isNull());
+            if (pulled != asFrame(capture, w, h)) {
+                pulled.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/streamline-movie-frame%1.png").arg(k));
+                asFrame(capture, w, h)
+                    .save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/streamline-movie-view%1.png").arg(k));
+            }
+            QCOMPARE(pulled, asFrame(capture, w, h));
+        }
+        lines->setAnimating(false);
+    }
+
+    // Recordings that cannot be made warn under "Recording" and write no
+    // file: eight animating speeds whose seamless loop is too long (before
+    // the file is opened), and an encoder that cannot open its file.
+    void recordingFailures()
+    {
+        CStreamlineSelectable* streamline = bindNew(2);
+        const QVector<qint64> speeds{1, 2, 4, 6, 8, 10, 18, 16};
+        for (qint64 speed : speeds) {
+            auto* other = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+            other->m_pLineDrawable->setStreamlines(fiveLines().mid(0, 1));
+            other->m_pLineDrawable->m_nAnimationType = 1;
+            other->m_pLineDrawable->m_nAnimationSpeed = speed;
+            other->m_pLineDrawable->setAnimating(true);
+        }
+        ui()->m_pAnimRecScopeCB->setCurrentIndex(1);
+        ui()->m_pAnimRecLoopCB->setChecked(true);
+        ui()->m_pAnimRecSkipSB->setValue(1);
+        const QString tooLong = m_dir.filePath(QStringLiteral("too-long.mp4"));
+        SMovieChoice choice{tooLong, 0, 320};
+        {
+            CBoxCatcher boxes;
+            CModalAnswer dialog(answerMovieDialog(&choice));
+            ui()->m_pAnimRecordB->click();
+            QCOMPARE(boxes.m_titles, QStringList{QStringLiteral("Recording")});
+            QCOMPARE(boxes.text(), MovieFrames::tooManyFramesText(CStreamlineDataDock::seamlessFrameCount(speeds, 1)));
+        }
+        QVERIFY(choice.answered);
+        QVERIFY(!QFileInfo::exists(tooLong));
+        QVERIFY(ui()->m_pAnimRecordB->isEnabled());
+        for (CMultiLineDrawable* lines : QVector<CMultiLineDrawable*>(CMultiLineDrawable::s_animatingDrawables))
+            lines->setAnimating(false);
+
+        ui()->m_pAnimRecScopeCB->setCurrentIndex(0);
+        ui()->m_pAnimRecLoopCB->setChecked(false);
+        ui()->m_pAnimRecFramesSB->setValue(3);
+        // The folder chosen in the dialog is gone when the encoder opens the file.
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("vanishing")));
+        const QString nowhere = m_dir.filePath(QStringLiteral("vanishing/movie.mp4"));
+        SMovieChoice unwritable{nowhere, 0, 320};
+        const std::function<void(QWidget*)> answer = answerMovieDialog(&unwritable);
+        {
+            CBoxCatcher boxes;
+            CModalAnswer dialog([&](QWidget* window) {
+                answer(window);
+                QDir(m_dir.filePath(QStringLiteral("vanishing"))).removeRecursively();
+            });
+            ui()->m_pAnimRecordB->click();
+            QVERIFY(unwritable.answered);
+            QCOMPARE(boxes.m_titles, QStringList{QStringLiteral("Recording")});
+            QCOMPARE(boxes.text(), QStringLiteral("The video encoder could not be initialised for the selected format "
+                                                  "and frame size."));
+        }
+        QVERIFY(!QFileInfo::exists(nowhere));
+        QVERIFY(!streamline->m_pLineDrawable->m_bAnimating);
+        QCOMPARE(streamline->m_pLineDrawable->m_nAnimationType, 0);
+        QVERIFY(ui()->m_pAnimRecordB->isEnabled());
+    }
+
+    void images_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("highlighted lines") << 0 << "streamline-highlighted";
+        QTest::newRow("streaklines") << 1 << "streamline-anim-streaklines";
+        QTest::newRow("spheres on lines") << 2 << "streamline-anim-spheres-on-lines";
+        QTest::newRow("dots") << 3 << "streamline-anim-dots";
+        QTest::newRow("lines of spheres") << 4 << "streamline-anim-lines-of-spheres";
+    }
+
+    // The view with rows 1 and 3 highlighted, and each animation type at
+    // tick 60, the block's faces hidden.
+    void images()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        CStreamlineSelectable* streamline = bindNew(5);
+        CMultiLineDrawable* lines = streamline->m_pLineDrawable;
+        for (qint64 mask : {8, 16})
+            for (ISelectable* s : SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), mask, false))
+                s->setVisible(false, false);
+        if (type == 0) {
+            QVERIFY(m_pDock->selectStreamlineAtPixel(pixelOf(DVector3D(5.0, -1.5, 0.0)), 20, true));
+            QVERIFY(m_pDock->selectStreamlineAtPixel(pixelOf(DVector3D(5.0, 1.5, 0.0)), 20, true));
+            QCOMPARE(selected(), (QVector<int>{1, 3}));
+        } else {
+            lines->m_nAnimationType = type;
+            lines->setAnimating(true);
+            lines->m_nTick = 60;
+            lines->clearDisplayLists();
+            lines->invalidateGeometry();
+        }
+        m_pDock->setFloating(true);
+        QTest::qWait(200);
+        drawerfit::fitToBox(*drawer(), QMatrix4x4(), DVector3D(0, -3.5, -0.5), DVector3D(10, 3.5, 0.5));
+        const QImage view = drawer()->grabFramebuffer();
+        m_pDock->setFloating(false);
+        lines->setAnimating(false);
+        for (qint64 mask : {8, 16})
+            for (ISelectable* s : SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), mask, false))
+                s->setVisible(true, false);
+        const QString failure = checkWidgetImage(view, QStringLiteral("app"), name, 24, 300);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // The dock's display and animation controls, bound to a streamline.
+    void dockImage()
+    {
+        bindNew(3);
+        m_pDock->setFloating(true);
+        m_pDock->resize(460, 560);
+        QTest::qWait(100);
+        const QImage dock = m_pDock->grab().toImage();
+        m_pDock->setFloating(false);
+        const QString failure = checkWidgetImage(dock, QStringLiteral("app"), QStringLiteral("streamline-dock-display"), 24, 300);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     void seamlessCounts_data()
