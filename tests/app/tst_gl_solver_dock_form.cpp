@@ -2,7 +2,10 @@
 // pages of its tool box made current in turn, and the dock docked at the
 // right of the real main window, against reference images. The solver docks
 // the main window makes build their forms when first shown, as the docks made
-// alone do at once.
+// alone do at once, and the Nubra dock offers the choice lists as the window
+// pruned them before it.
+#include "modules/nubra/solver/schemetables.h"
+#include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/solverdatadock.h"
 #include "modules/nubra/ui_solverdatadock.h"
 #include "modules/unstructured/dravosolverdatadock.h"
@@ -12,6 +15,7 @@
 #include "support/windowfixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QToolBox>
 #include <QtTest>
@@ -55,6 +59,43 @@ QStringList widgetTree(const QWidget* dock)
     return tree;
 }
 
+QStringList comboTexts(const QWidget* dock, const char* name)
+{
+    QStringList texts;
+    if (const auto* combo = dock->findChild<QComboBox*>(QLatin1String(name)))
+        for (int i = 0; i < combo->count(); ++i)
+            texts.append(combo->itemText(i));
+    return texts;
+}
+
+// The texts a combo offers for a list: each code's own name.
+QStringList namesAt(const QVector<int>& codes, const QStringList& names)
+{
+    QStringList texts;
+    for (int code : codes)
+        texts.append(names.value(code));
+    return texts;
+}
+
+// The Nubra dock offers the lists the window pruned before the dock built
+// its widgets: 12 of the 15 convection fluxes, no Gupta transport model or
+// equilibrium, the mean-flow NEQ scheme alone.
+void checkPrunedOffers(const QWidget* dock)
+{
+    const QStringList fluxes = comboTexts(dock, "m_pConvectionFluxCB");
+    QCOMPARE(fluxes.size(), 12);
+    QCOMPARE(fluxes, namesAt(getConvectionFluxValueList(), getConvectionFluxCBNameList()));
+    for (int pruned : {4, 6, 11})
+        QVERIFY2(!fluxes.contains(getConvectionFluxCBNameList().value(pruned)), qPrintable(QString::number(pruned)));
+    const QStringList transport = comboTexts(dock, "m_pTransportModelCB");
+    QCOMPARE(transport, namesAt(getTransportModelValueList(), getTransportModelDisplayNameList()));
+    QVERIFY(!transport.contains(getTransportModelDisplayNameList().value(3)));
+    const QStringList equilibrium = comboTexts(dock, "m_pChemicalEquillibriumCB");
+    QCOMPARE(equilibrium, namesAt(getChemicalEquillibriumValueList(), getChemicalEquillibriumDisplayNameList()));
+    QVERIFY(!equilibrium.contains(getChemicalEquillibriumDisplayNameList().value(3)));
+    QCOMPARE(comboTexts(dock, "m_pNeqModelSchemeCB"), QStringList{getNeqSchemeDisplayNameList().value(0)});
+}
+
 } // namespace
 
 void TestSolverDockFormImages::pages_data()
@@ -94,6 +135,8 @@ void TestSolverDockFormImages::inTheMainWindow()
     QVERIFY(config.isValid());
     CRecordingDocumentGui gui;
     installProgramModules(config.path(), &gui);
+    // The lists are whole until the window prunes them.
+    QCOMPARE(getConvectionFluxValueList().size(), 15);
     std::unique_ptr<CMainWindow> window = showMainWindow(QSize(1200, 900));
     // The same dock classes built at once, as a reference.
     std::unique_ptr<CDockWidget> references[] = {std::make_unique<CSolverDataDock>(nullptr),
@@ -115,6 +158,8 @@ void TestSolverDockFormImages::inTheMainWindow()
         moduleDock->show();
         QVERIFY(!moduleDock->hasPendingWidgets());
         QCOMPARE(widgetTree(moduleDock), widgetTree(reference.get()));
+        if (qobject_cast<CSolverDataDock*>(moduleDock))
+            checkPrunedOffers(moduleDock);
         moduleDock->hide();
     }
     // One window a process: the solver dock docked in it as a person opens it.
