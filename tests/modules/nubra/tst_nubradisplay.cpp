@@ -14,15 +14,25 @@
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/streamlineselectable.h"
+#include "core/preferences.h"
 #include "simulation/planeintersector.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/support/recordingdocumentgui.h"
+#include "simulation/support/viewmainwindow.h"
+#include "simulation/widgetmanager.h"
+#include "support/peers.h"
 #include "support/zoneblocks.h"
 
 #include <QDataStream>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,6 +84,47 @@ QJsonValue shownState(const QJsonValue& value)
             out.insert(it.key(), shownState(it.value()));
     return out;
 }
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList displayFiles(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, {QStringLiteral("*.disp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+// A display that shows one coordinate surface and nothing else.
+const char* const kOneCut = R"({"viewportDisp": {"coordinateSurfaces": [{"planeNormal": [0, 0, 1], "planeValue": 0.5,
+                                "selectable": {}}]}})";
+
+// The stand-in main window with the case's views and the recording user
+// interface, for the tests of display files.
+struct SShownWindow
+{
+    CRecordingDocumentGui gui;
+    CViewMainWindow window;
+
+    explicit SShownWindow(const QVector<qint64>& views)
+    {
+        IDocumentGui::install(&gui);
+        for (qint64 view : views)
+            window.m_views.insert(view, CViewMainWindow::SView());
+        WidgetManager()->addWidget(&window, WIDGET_MAIN_WINDOW);
+    }
+    ~SShownWindow()
+    {
+        WidgetManager()->removeWidget(&window);
+        IDocumentGui::install(nullptr);
+    }
+};
 
 CPlaneIntersector* planeOf(ISelectable* s)
 {
@@ -459,6 +510,156 @@ private slots:
         QCOMPARE(planeOf(after.last())->m_subjectIdList, bodies);
         QVERIFY(ofKind(m_case, m_view, kExtreme).isEmpty());
         QVERIFY(ofKind(m_case, m_view, kStreamline).isEmpty());
+    }
+
+    // ---- Display files -----------------------------------------------------
+
+    // Closing shows each case's first view to the backup; a second backup in
+    // the same second keeps the first; no "Directory" or a batch load level
+    // writes nothing.
+    void backups()
+    {
+        REQUIRE_PEER(peers::jqPresent(), QStringLiteral("jq"));
+        QTemporaryDir folder;
+        m_case->setParameter(QStringLiteral("Directory"), folder.path(), QString());
+        const qint64 other = freshView();
+        SShownWindow shown({m_view, other});
+        shown.window.m_views[m_view].pivot = DVector3D(1, 2, 3);
+        shown.window.m_views[other].pivot = DVector3D(4, 5, 6);
+        SimulationManager()->backupDisplay();
+        QStringList files = displayFiles(folder.path());
+        QCOMPARE(files.size(), 1);
+        const QString path = files.first();
+        QCOMPARE(m_case->getBackupFilePath(), path);
+        QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\d~\d\d:\d\d:\d\d~analyze\.disp$)")
+                     .match(QFileInfo(path).fileName())
+                     .hasMatch(),
+                 qPrintable(path));
+        QCOMPARE(peers::jq("keys", path), QStringLiteral(R"(["userCustomSettings","userCustomSettings_comment",)"
+                                                         R"("version","viewer","viewportDisp"])"));
+        QCOMPARE(peers::jq("[.version, .viewer.rotationPoint, (.viewportDisp.meshBlocks | length)]", path),
+                 QStringLiteral("[1,[1,2,3],5]"));
+        QCOMPARE(peers::jq(".userCustomSettings_comment", path),
+                 QStringLiteral("\"Edit userCustomSettings above to customize display. Do not modify data below "
+                                "manually.\""));
+
+        QVERIFY(m_case->backupDisplayToFile(m_view));
+        QVERIFY(m_case->backupDisplayToFile(m_view));
+        QCOMPARE(displayFiles(folder.path()).size(), 3);
+
+        m_case->setLoadLevel(NUBRA_LOAD_DATA_ONLY);
+        QVERIFY(!m_case->backupDisplayToFile(m_view));
+        m_case->setLoadLevel(NUBRA_LOAD_INTERACTIVE);
+        m_case->setParameter(QStringLiteral("Directory"), QString(), QString());
+        QVERIFY(!m_case->backupDisplayToFile(m_view));
+        QCOMPARE(displayFiles(folder.path()).size(), 3);
+        QCOMPARE(shown.gui.m_messages, QStringList());
+    }
+
+    // What an import makes of each form of file.
+    void importForms_data()
+    {
+        QTest::addColumn<QByteArray>("text");   // "BINARY": the binary form of the case's display
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("binary form applied and recorded") << QByteArray("BINARY") << true;
+        QTest::newRow("JSON without overrides: mirroring off") << QByteArray(kOneCut) << true;
+        QTest::newRow("\"{\" without JSON") << QByteArray("  { not json") << false;
+    }
+    void importForms()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, applied);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("state.disp"));
+        const qint64 view = freshView();
+        SShownWindow shown({m_view, view});
+        if (text == "BINARY") {
+            text.clear();
+            QDataStream stream(&text, QIODevice::WriteOnly);
+            stream << 1.0 << m_case->saveDispToByteArray(m_view) << SCamera().toByteArray();
+        }
+        QVERIFY(writeBytes(path, text));
+        SMirrorState mirrored;
+        mirrored.mirrorX = true;
+        SimulationManager()->setViewSimulationMirrorState(view, m_case->getId(), mirrored);
+        const QByteArray before = snapshot(m_case, view);
+
+        QCOMPARE(m_case->importDispFromFile(path, view), applied);
+        if (!applied) {
+            QCOMPARE(shown.gui.m_messages,
+                     QStringList{QStringLiteral("Display File: Invalid display file format:\n%1").arg(path)});
+            QCOMPARE(snapshot(m_case, view), before);
+            QVERIFY(m_case->getDisplayFilePath().isEmpty());
+            return;
+        }
+        QCOMPARE(shown.gui.m_messages, QStringList());
+        QCOMPARE(m_case->getDisplayFilePath(), path);
+        const bool binary = text.at(0) != '{';
+        QCOMPARE(ofKind(m_case, view, kStreamline).size(), binary ? 2 : 0);
+        QCOMPARE(ofKind(m_case, view, kCoordinate).size(), 1);
+        QCOMPARE(SimulationManager()->getViewSimulationMirrorState(view, m_case->getId()).mirrorX, binary);
+    }
+
+    // The restore offers the files under "Directory" newest first with the
+    // recorded one; Skip changes nothing; a chosen JSON file is applied and
+    // recorded.
+    void restoreChooser()
+    {
+        QTemporaryDir folder;
+        m_case->setParameter(QStringLiteral("Directory"), folder.path(), QString());
+        SShownWindow shown({m_view});
+        QVERIFY(!m_case->restoreDisplayFromFile(m_view));
+        QVERIFY(shown.gui.m_offeredFiles.isEmpty());
+        const QStringList files = {folder.filePath("2024-01-31~09:05:07~analyze.disp"),
+                                   folder.filePath("2024-02-01~10:00:00~analyze.disp"),
+                                   folder.filePath("sub/mine.disp")};
+        for (const QString& f : files)
+            QVERIFY(writeBytes(f, kOneCut));
+        QVERIFY(writeBytes(folder.filePath("notes.txt"), "x"));
+        m_case->setDisplayFilePath(QStringLiteral("/elsewhere/current.disp"));
+
+        const QByteArray before = snapshot(m_case, m_view);
+        shown.gui.m_chosenFile.clear();   // Skip
+        QVERIFY(!m_case->restoreDisplayFromFile(m_view));
+        QCOMPARE(shown.gui.m_offeredFiles, (QStringList{files[2], files[1], files[0]}));
+        QCOMPARE(shown.gui.m_offeredCurrent, QStringLiteral("/elsewhere/current.disp"));
+        QCOMPARE(snapshot(m_case, m_view), before);
+
+        shown.gui.m_chosenFile = files[1];
+        QVERIFY(m_case->restoreDisplayFromFile(m_view));
+        QCOMPARE(m_case->getDisplayFilePath(), files[1]);
+        QCOMPARE(ofKind(m_case, m_view, kCoordinate).size(), 1);
+        QCOMPARE(planeOf(ofKind(m_case, m_view, kCoordinate).first())->m_dPlaneOffset, 0.5);
+        QVERIFY(ofKind(m_case, m_view, kStreamline).isEmpty());
+    }
+
+    void allowSelection_data()
+    {
+        QTest::addColumn<qint64>("openMode");
+        QTest::addColumn<bool>("inAnalysis");
+        QTest::addColumn<bool>("outline");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("case, preferences off") << qint64(0) << false << false << true;
+        QTest::newRow("analysis, preferences off") << qint64(2) << false << false << false;
+        QTest::newRow("analysis, highlight in analysis") << qint64(2) << true << false << true;
+        QTest::newRow("analysis, outline") << qint64(2) << false << true << true;
+    }
+    void allowSelection()
+    {
+        QFETCH(qint64, openMode);
+        QFETCH(bool, inAnalysis);
+        QFETCH(bool, outline);
+        QFETCH(bool, allowed);
+        const bool keptAnalysis = Preferences()->m_bHighlightSelectInAnalyze;
+        const bool keptOutline = Preferences()->m_bHighlightSelectOutline;
+        Preferences()->m_bHighlightSelectInAnalyze = inAnalysis;
+        Preferences()->m_bHighlightSelectOutline = outline;
+        m_case->setOpenMode(openMode);
+        QCOMPARE(m_case->allowSelection(), allowed);
+        QCOMPARE(m_case->allowHighlight(), allowed);
+        m_case->setOpenMode(0);
+        Preferences()->m_bHighlightSelectInAnalyze = keptAnalysis;
+        Preferences()->m_bHighlightSelectOutline = keptOutline;
     }
 
     // Every prefix of a real block, and counts past what the bytes hold,
