@@ -287,6 +287,18 @@ public:
     bool readSolverHoleCutting();
     bool readSolverIO();
 
+    // ---- Analysis of a run directory (nubrasimulationanalysis.cpp) --------
+    // Makes "Directory" the current folder and rebuilds the case from its
+    // "global.log": items, solutions (with the derived variables of both
+    // file sets when asked), selectables, force polygons, error cells and
+    // log files; then each view shows only the wall conditions and offers
+    // its display files. False when the log is missing (after the "Analyze
+    // Error" message), unreadable or its zones fail.
+    bool loadAnalyzeSimulation(bool initializeDerived);
+    // Reloads the directory keeping each view's display, the data filters
+    // and the analysis items; false when the load or a view's display fails.
+    bool refreshAnalyzeSimulation();
+
     // Finds the grid, Q and function files of the output definitions of the
     // global log in the run directory (that of path, else "Directory") and
     // registers them by zone and time level; files of steps below

@@ -2,9 +2,11 @@
 // with every kind of item and derived display object saved, loaded into a
 // fresh view and saved again; the byte block walked by a Python decoder;
 // how stored selectables meet those a view has; and damaged blocks refused
-// before anything changes.
+// before anything changes; display backups, imports and the restore offer;
+// and a run directory opened for analysis and reloaded.
 #include "modules/nubra/body.h"
 #include "modules/nubra/forcing.h"
+#include "modules/nubra/nubrabcselectable.h"
 #include "modules/nubra/nubradisplayrecord.h"
 #include "modules/nubra/phantom.h"
 #include "modules/nubra/vertex.h"
@@ -660,6 +662,59 @@ private slots:
         m_case->setOpenMode(0);
         Preferences()->m_bHighlightSelectInAnalyze = keptAnalysis;
         Preferences()->m_bHighlightSelectOutline = keptOutline;
+    }
+
+    // ---- Analysis of a run directory ---------------------------------------
+
+    // A generated run: only the wall condition shown; a refresh keeps what a
+    // view shows; without the global log the message names it and the case
+    // is left without items.
+    void analysedRun()
+    {
+        const QString kept = QDir::currentPath();
+        QTemporaryDir run;
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_global_log.py"),
+                                    QStringLiteral("write"), QStringLiteral("1"), run.path()}),
+                 0);
+        const QString folder = QDir(run.filePath(QStringLiteral("case-1"))).canonicalPath();
+        const qint64 view = m_view + 20000;
+        CNubraSimulation* analysed = registeredCase(view);
+        analysed->setOpenMode(2);
+        analysed->setParameter(QStringLiteral("Directory"), folder, QString());
+        SShownWindow shown({view});
+        QVERIFY(analysed->loadAnalyzeSimulation(true));
+        QCOMPARE(QDir::currentPath(), folder);
+        QVERIFY(shown.gui.m_offeredFiles.isEmpty());
+        auto walls = [&]() {
+            int shownWalls = 0;
+            for (ISelectable* s : SelectableManager()->getAllSimulationSelectableList(view, analysed->getId())) {
+                auto* bc = dynamic_cast<CNubraBCSelectable*>(s);
+                const bool wall = bc && bc->getBCType() == NUBRA_BC_WALL;
+                if (s->getVisible(false) != wall)
+                    return -1;
+                shownWalls += wall ? 1 : 0;
+                if (wall && s->getDisplayType() != DISPLAY_SHADED)
+                    return -1;
+            }
+            return shownWalls;
+        };
+        QCOMPARE(walls(), 1);
+        CItem* zone = analysed->getItemList(ITEM_TYPE_ZONE).value(0);
+        QVERIFY(zone);
+
+        zone->getMainSelectable(view)->setVisible(true, false);
+        QVERIFY(analysed->refreshAnalyzeSimulation());
+        zone = analysed->getItemList(ITEM_TYPE_ZONE).value(0);
+        QVERIFY(zone && zone->getMainSelectable(view)->getVisible(false));
+
+        QVERIFY(QFile::remove(QDir(folder).filePath(QStringLiteral("global.log"))));
+        QVERIFY(!analysed->refreshAnalyzeSimulation());
+        QVERIFY(analysed->getItemList(-1).isEmpty());
+        QCOMPARE(shown.gui.m_messages,
+                 QStringList{QStringLiteral("Analyze Error: Failed to analyze simulation. File %1/global.log not found")
+                                 .arg(folder)});
+        QDir::setCurrent(kept);
     }
 
     // Every prefix of a real block, and counts past what the bytes hold,
