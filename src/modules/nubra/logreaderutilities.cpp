@@ -2,6 +2,9 @@
 #include "modules/nubra/logreaderutilities.h"
 
 #include "model/geometry.h"
+#include "simulation/documentgui.h"
+
+#include <QCoreApplication>
 
 #include <cmath>
 #include <limits>
@@ -35,4 +38,13 @@ bool readLogReal(const QString& text, double& value)
         return false;
     value = number;
     return true;
+}
+
+void reportAnalyzeError(const QString& text)
+{
+    const QString title = QCoreApplication::translate("CNubraSimulation", "Analyze Error");
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showCriticalMessage(title, text);
+    else
+        qWarning("%s: %s", qPrintable(title), qPrintable(text));
 }

@@ -26,3 +26,7 @@ bool readLogInteger(const QString& text, long long& value);
 // A whole real number in the C locale, white space at both ends ignored;
 // "nan" and the infinities count as unreadable.
 bool readLogReal(const QString& text, double& value);
+
+// A critical message titled "Analyze Error" (to the warning log without a
+// user interface).
+void reportAnalyzeError(const QString& text);

@@ -205,15 +205,7 @@ void CNubraSimulation::settleGridIssues()
     CIssuesDialog::settleGridIssues(getId(), false);
 }
 
-// ---- Display state: nothing of its own yet ---------------------------------
-
-QByteArray CNubraSimulation::saveDispToByteArray(qint64) const { return QByteArray(); }
-bool CNubraSimulation::loadDispFromByteArray(QByteArray, qint64, double) { return true; }
-QJsonObject CNubraSimulation::saveDispToJson(qint64) { return QJsonObject(); }
 double CNubraSimulation::getDispVersion() const { return 1.0; }
-bool CNubraSimulation::backupDisplayToFile(qint64) { return false; }
-bool CNubraSimulation::restoreDisplayFromFile(qint64) { return false; }
-bool CNubraSimulation::importDispFromFile(const QString&, qint64) { return false; }
 
 // ---- Closing ---------------------------------------------------------------
 
@@ -791,15 +783,8 @@ qint64 CNubraSimulation::createCoordinateSurface(qint64 viewId, bool show)
         for (ISelectable* s : SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1))
             if (s->getCanAddToCoordinateSurface())
                 subjects.append(s->getId());
-        if (subjects.isEmpty()) {
-            // The first selectable of each body.
-            for (qint64 bodyId : getItemIdList(ITEM_TYPE_BODY)) {
-                const QVector<ISelectable*> bodies =
-                    SelectableManager()->getItemSelectableList(viewId, simulationId, bodyId, kBodyMask);
-                if (!bodies.isEmpty())
-                    subjects.append(bodies.first()->getId());
-            }
-        }
+        if (subjects.isEmpty())
+            subjects = bodySubjectIds(viewId);
         surface->getIntersector()->setSubjectIdList(subjects);
         surface->getIntersector()->initializeBySubjects();
         surface->doubleClicked();
@@ -807,6 +792,18 @@ qint64 CNubraSimulation::createCoordinateSurface(qint64 viewId, bool show)
         refreshViews();
     }
     return surface->getId();
+}
+
+QVector<qint64> CNubraSimulation::bodySubjectIds(qint64 viewId) const
+{
+    QVector<qint64> subjects;
+    for (qint64 bodyId : getItemIdList(ITEM_TYPE_BODY)) {
+        const QVector<ISelectable*> bodies =
+            SelectableManager()->getItemSelectableList(viewId, getId(), bodyId, kBodyMask);
+        if (!bodies.isEmpty())
+            subjects.append(bodies.first()->getId());
+    }
+    return subjects;
 }
 
 qint64 CNubraSimulation::createStreamline(qint64 viewId, bool show)

@@ -62,13 +62,34 @@ public:
     void setOSGroup(QString group) override;
     QString getOSGroup() const override;
 
+    // ---- Display state of a view (nubrasimulationdisplay.cpp) -------------
+    // Zones, phantoms, force overlaps and vertices by identification, then
+    // the view's coordinate surfaces, streamlines, iso-surfaces and extreme
+    // points by position. View -1 gives the bytes recorded at the last save
+    // or open.
     QByteArray saveDispToByteArray(qint64 viewId) const override;
+    // True for an empty array. The block is read and checked whole first: a
+    // truncated or damaged one answers false and changes nothing. False too
+    // when a reused or created selectable cannot be found again.
     bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
+    // The same by item name, with each item's and selectable's own JSON.
     QJsonObject saveDispToJson(qint64 viewId) override;
+    // Also reads the older entry forms (Base64 identifications and display
+    // bytes, "blocks", plane keys beside "selectable", "itemIdentifications").
+    bool loadDispFromJson(const QJsonObject& object, qint64 viewId, double version);
     double getDispVersion() const override;
+    // A display file of the view in "Directory" (none below the interactive
+    // load level, without a directory or without the view in the main window).
     bool backupDisplayToFile(qint64 viewId) override;
+    // Offers the display files under "Directory" and applies the chosen one,
+    // which becomes the recorded display file.
     bool restoreDisplayFromFile(qint64 viewId) override;
     bool importDispFromFile(const QString& path, qint64 viewId) override;
+    // Always in an editable case; in an analysed run only with the
+    // "Display.HighlightSelectInAnalyze" or "Display.HighlightSelectOutline"
+    // preference on.
+    bool allowSelection() const override;
+    bool allowHighlight() const override;
 
     // The question before closing; empty in analysis mode and for a saved,
     // idle case.
@@ -266,6 +287,18 @@ public:
     bool readSolverHoleCutting();
     bool readSolverIO();
 
+    // ---- Analysis of a run directory (nubrasimulationanalysis.cpp) --------
+    // Makes "Directory" the current folder and rebuilds the case from its
+    // "global.log": items, solutions (with the derived variables of both
+    // file sets when asked), selectables, force polygons, error cells and
+    // log files; then each view shows only the wall conditions and offers
+    // its display files. False when the log is missing (after the "Analyze
+    // Error" message), unreadable or its zones fail.
+    bool loadAnalyzeSimulation(bool initializeDerived);
+    // Reloads the directory keeping each view's display, the data filters
+    // and the analysis items; false when the load or a view's display fails.
+    bool refreshAnalyzeSimulation();
+
     // Finds the grid, Q and function files of the output definitions of the
     // global log in the run directory (that of path, else "Directory") and
     // registers them by zone and time level; files of steps below
@@ -371,6 +404,8 @@ private:
     // Shows the issues dialog while items have grid issues; without a main
     // window each issued file goes to the debug log instead.
     void settleGridIssues();
+    // The first selectable of each body in the view, bodies in item order.
+    QVector<qint64> bodySubjectIds(qint64 viewId) const;
     void destroyItems(bool tellSolver);
     // The id of the case's variable of that name and position, made as a
     // file variable when there is none.

@@ -24,15 +24,6 @@ bool isZoneLine(const QString& line) { return line.startsWith(kZonePrefix) && !l
 
 QString logNameOf(const QString& line) { return line.mid(kZonePrefix.size()).trimmed(); }
 
-void reportAnalyzeError(const QString& text)
-{
-    const QString title = QCoreApplication::translate("CNubraSimulation", "Analyze Error");
-    if (IDocumentGui* gui = DocumentGui())
-        gui->showCriticalMessage(title, text);
-    else
-        qWarning("%s: %s", qPrintable(title), qPrintable(text));
-}
-
 // The block's dimensions in the file; (0, 0, 0) for a file that cannot be
 // read, has no such block or is no regular file (a FIFO would block). Each
 // file's block list is read once per reading: registering a grid empties

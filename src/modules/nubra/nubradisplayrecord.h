@@ -1,0 +1,45 @@
+// CNubraDisplayRecord is the display state of a Nubra case in one view as
+// read from its byte form: items, coordinate surfaces, streamlines,
+// iso-surfaces and extreme points. It is read whole and checked (stream
+// status after each field, every count bounded by the bytes left) before
+// anything is applied to a view. Plain data, no widgets.
+#pragma once
+
+#include "core/dvector3d.h"
+
+#include <QByteArray>
+#include <QPointF>
+#include <QVector>
+
+class CNubraDisplayRecord
+{
+public:
+    struct SItem
+    {
+        QByteArray identification;
+        QByteArray display;
+    };
+    struct SCoordinate
+    {
+        // Narrowed to single precision on the way out.
+        DVector3D normal;
+        double value = 0.0;
+        QPointF range;
+        QByteArray display;
+    };
+    struct SIso
+    {
+        QVector<QByteArray> identifications;
+        QByteArray display;
+    };
+
+    // False for a truncated or damaged block; the record is then empty.
+    static bool parse(const QByteArray& bytes, CNubraDisplayRecord& record);
+    QByteArray toBytes() const;
+
+    QVector<SItem> items;
+    QVector<SCoordinate> coordinates;
+    QVector<QByteArray> streamlines;
+    QVector<SIso> isos;
+    QVector<QByteArray> extremes;
+};
