@@ -13,6 +13,7 @@
 #include <QVector>
 
 class CNubraSimulation;
+class CSolver;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -72,6 +73,8 @@ public:
     // and of the chimera page; no undo step.
     void showAdvanceNumerical(bool on);
     void showAdvanceChimera(bool on);
+    // Stores and applies the advanced-options state of the turbulence page.
+    void showAdvanceTurb(bool on);
     // Stores whether the index direction (0 I, 1 J, 2 K) is left out of the
     // time-step calculation.
     void setExcludedTimeStepDirection(long long direction, bool excluded);
@@ -154,6 +157,28 @@ public slots:
     void on_m_pExcludedTimeStepDirectionJCB_clicked(bool checked);
     void on_m_pExcludedTimeStepDirectionKCB_clicked(bool checked);
 
+    // Turbulence model.
+    void on_m_pTurbModelCB_currentIndexChanged(int index);
+    void on_m_pHybridModelCB_currentIndexChanged(int index);
+    void on_m_pFkMethodCB_currentIndexChanged(int index);
+    void on_m_pFkValueE_editingFinished();
+    void on_m_pSGSLengthCB_currentIndexChanged(int index);
+    void on_m_pGISShieldCB_currentIndexChanged(int index);
+    void on_m_pGISWallDistanceCB_clicked(bool checked);
+    void on_m_pGISWallDistanceE_editingFinished();
+    void on_m_pTurbOrderCB_currentIndexChanged(int index);
+    void on_m_pTurbLimiterCB_currentIndexChanged(int index);
+    void on_m_pTurbSchemeCB_currentIndexChanged(int index);
+    void on_m_pTurbSubIterE_valueChanged(int value);
+    void on_m_pTurbIntensityE_valueChanged(double value);
+    void on_m_pTurbViscousityE_valueChanged(double value);
+    void on_m_pCompressCorrectionCB_clicked(bool checked);
+    void on_m_pMixLayerCorrectionCB_clicked(bool checked);
+    void on_m_pRealizeRSMCB_currentIndexChanged(int index);
+    void on_m_pTurbConvectionJacobianCB_currentIndexChanged(int index);
+    void on_m_pExactWallDistance_clicked(bool checked);
+    void on_m_pAdvanceTurbCB_clicked(bool checked);
+
     // Reference values and chimera.
     void on_m_pRefPointE_editingFinished();
     void on_m_pMomentsLengthE_editingFinished();
@@ -212,6 +237,7 @@ protected:
     void updateExecutionFlow(CNubraSimulation* simulation);
     void updateNumericalScheme(CNubraSimulation* simulation);
     void updateReferenceChimera(CNubraSimulation* simulation);
+    void updateTurbulence(CNubraSimulation* simulation);
     // Rules of the pages, applied by the handlers and the refreshes.
     void applyFlowEntry(CNubraSimulation* simulation, int mode);
     void applyIsaChoice(bool isa);
@@ -220,6 +246,11 @@ protected:
     void applyEquationSet(CNubraSimulation* simulation, qint64 equationSet);
     void applyTimeMarching(qint64 marching);
     void applyMethod(CNubraSimulation* simulation, qint64 method);
+    // The enabling rules of the turbulence page from the stored settings:
+    // every row, or only the rows the hybrid model, fK method and shield
+    // govern.
+    void applyTurbulenceRules(const CSolver& solver, bool turbulent);
+    void applyHybridRules(const CSolver& solver, bool turbulent);
     void applyChimeraRules(CNubraSimulation* simulation, bool advanced, const QString& rules);
     // The shared forms of the edits: a number of the flow or scheme pages
     // and a reference vector.

@@ -1,0 +1,444 @@
+// The Turbulence Model page of the Nubra solver settings dock: the hybrid
+// models each turbulence model offers, what every edit stores and refuses,
+// the undo steps it leaves, the enabling web of equation set, model and
+// hybrid model, the advanced options and the refresh that leaves a case as
+// it is.
+#include "colormap/switchbutton.h"
+#include "dialogs/lineedit.h"
+#include "modules/nubra/advancebuttonstate.h"
+#include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/solver/generaltables.h"
+#include "modules/nubra/solver/schemetables.h"
+#include "modules/nubra/solver/solver.h"
+#include "modules/nubra/solver/turbulencetables.h"
+#include "modules/nubra/solverdatadock.h"
+#include "modules/nubra/ui_solverdatadock.h"
+#include "simulation/simulationmanager.h"
+#include "support/nubracase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+namespace tst_solver_dock_gas {
+
+using nubracase::registeredCase;
+
+constexpr double kUnset = 999999.0;
+const double kKeep = std::numeric_limits<double>::quiet_NaN();
+
+class CGasDock : public CSolverDataDock
+{
+public:
+    CGasDock() : CSolverDataDock(nullptr) {}
+    Ui_CSolverDataDock* form() const { return ui; }
+    bool refreshing() const { return m_bRefresh; }
+};
+
+void type(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    edit->setModified(true);
+    emit edit->editingFinished();
+}
+
+QStringList items(const QComboBox* combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list << combo->itemText(i);
+    return list;
+}
+
+void selectCodeIn(QComboBox* combo, const QVector<int>& values, int code)
+{
+    const int position = values.indexOf(code);
+    QVERIFY(position >= 0);
+    combo->setCurrentIndex(position);
+}
+
+class TestSolverDockGas : public QObject
+{
+    Q_OBJECT
+
+    qint64 m_view = 9900;
+
+    CNubraSimulation* newCase()
+    {
+        CNubraSimulation* simulation = registeredCase(++m_view);
+        simulation->getSolver().initializeData();
+        return simulation;
+    }
+
+    void drop() { SimulationManager()->removeView(m_view); }
+
+    static qint64 undoSteps(const CNubraSimulation* simulation) { return simulation->getUndoList().size(); }
+
+private slots:
+    // A model change and the hybrid model it forces are one undo step; the
+    // enabling follows the new pair.
+    void modelSwitches_data()
+    {
+        QTest::addColumn<int>("fromModel");
+        QTest::addColumn<int>("fromHybrid");
+        QTest::addColumn<int>("toModel");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<int>("hybrid");
+        QTest::addColumn<bool>("compress");
+        QTest::addColumn<bool>("mixLayer");
+        QTest::addColumn<bool>("viscosity");
+        QTest::addColumn<bool>("sgs");
+        QTest::newRow("SST PANS to TNT")
+            << 2 << 4 << 0 << QStringList{"None", "XLES"} << 0 << true << false << true << false;
+        QTest::newRow("TNT XLES to SST")
+            << 0 << 1 << 2 << QStringList{"None", "DDES", "IDDES", "PANS"} << 0 << true << false << true << false;
+        QTest::newRow("SST DDES to SA") << 2 << 2 << 3 << QStringList{"None"} << 0 << false << true << false << false;
+        QTest::newRow("TNT XLES to RSM") << 0 << 1 << 4 << QStringList{"None"} << 0 << false << false << true << false;
+        QTest::newRow("SST to SST PANS kept")
+            << 2 << 4 << 2 << QStringList{"None", "DDES", "IDDES", "PANS"} << 4 << false << false << true << true;
+    }
+
+    void modelSwitches()
+    {
+        QFETCH(int, fromModel);
+        QFETCH(int, fromHybrid);
+        QFETCH(int, toModel);
+        CNubraSimulation* simulation = newCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setTurbModel(fromModel);
+        solver.setParameter("Turb.HybridModel", qint64(fromHybrid), 0LL);
+        solver.setParameter("Turb.FkMethod", 0LL, 1LL);
+        const QByteArray before = solver.saveToByteArray();
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        QCOMPARE(undoSteps(simulation), 0);
+        QCOMPARE(ui->m_pFkValueE->isEnabled(), fromModel == 2 && fromHybrid == 4);
+
+        selectCodeIn(ui->m_pTurbModelCB, getTurbModelValueList(), toModel);
+        QCOMPARE(solver.getTurbModel(), qint64(toModel));
+        QTEST(items(ui->m_pHybridModelCB), "offered");
+        QTEST(int(solver.getParameterInt("Turb.HybridModel", 0)), "hybrid");
+        QCOMPARE(undoSteps(simulation), fromModel == toModel ? 0 : 1);
+        const bool pans = toModel == 2 && solver.getParameterInt("Turb.HybridModel", 0) == 4;
+        QCOMPARE(ui->m_pFkMethodCB->isEnabled(), pans);
+        QCOMPARE(ui->m_pFkValueE->isEnabled(), pans);
+        QTEST(ui->m_pCompressCorrectionCB->isEnabled(), "compress");
+        QTEST(ui->m_pMixLayerCorrectionCB->isEnabled(), "mixLayer");
+        QTEST(ui->m_pTurbViscousityE->isEnabled(), "viscosity");
+        QTEST(ui->m_pSGSLengthCB->isEnabled(), "sgs");
+        QCOMPARE(ui->m_pRealizeRSMCB->isEnabled(), toModel == 4);
+        if (fromModel != toModel) {
+            simulation->undoAction();
+            QCOMPARE(simulation->getSolver().saveToByteArray(), before);
+        }
+        drop();
+    }
+
+    // The hybrid model, its shield and the wall-distance cutoff unlock one
+    // another in turn.
+    void hybridChain()
+    {
+        CNubraSimulation* simulation = newCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setTurbModel(2);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        QVERIFY(!ui->m_pGISShieldCB->isEnabled());
+        selectCodeIn(ui->m_pHybridModelCB, getHybridModelValueList(TurbulenceModel_e(2)), 2);
+        QCOMPARE(solver.getParameterInt("Turb.HybridModel", 0), 2LL);
+        QVERIFY(ui->m_pSGSLengthCB->isEnabled() && ui->m_pGISShieldCB->isEnabled());
+        QVERIFY(!ui->m_pCompressCorrectionCB->isEnabled());
+        QVERIFY(!ui->m_pGISWallDistanceCB->isEnabled());
+        selectCodeIn(ui->m_pGISShieldCB, getGISShieldValueList(), 2);
+        QCOMPARE(solver.getParameterInt("Turb.GISShield", 0), 2LL);
+        QVERIFY(ui->m_pGISWallDistanceCB->isEnabled());
+        QVERIFY(!ui->m_pGISWallDistanceE->isEnabled());
+        ui->m_pGISWallDistanceCB->click();
+        QVERIFY(solver.getParameterBool("Turb.GISWallDistanceShield", false));
+        QVERIFY(ui->m_pGISWallDistanceE->isEnabled());
+        selectCodeIn(ui->m_pSGSLengthCB, getSGSLengthValueList(), 3);
+        QCOMPARE(solver.getParameterInt("Turb.SGSLength", 1), 3LL);
+        QCOMPARE(undoSteps(simulation), 4);
+        // PANS with the constant method opens the fK value.
+        selectCodeIn(ui->m_pHybridModelCB, getHybridModelValueList(TurbulenceModel_e(2)), 4);
+        QVERIFY(ui->m_pFkMethodCB->isEnabled());
+        QVERIFY(!ui->m_pFkValueE->isEnabled());
+        selectCodeIn(ui->m_pFkMethodCB, getFkMethodValueList(), 0);
+        QCOMPARE(solver.getParameterInt("Turb.FkMethod", 1), 0LL);
+        QVERIFY(ui->m_pFkValueE->isEnabled());
+        drop();
+    }
+
+    // Laminar flow leaves only the convection Jacobian and the advanced
+    // button usable; the turbulence LHS and RHS follow whichever handler ran
+    // last.
+    void laminarDisables()
+    {
+        CNubraSimulation* simulation = newCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setTurbModel(2);
+        solver.setParameter("Turb.HybridModel", 4LL, 0LL);
+        solver.setParameter("Turb.FkMethod", 0LL, 1LL);
+        solver.setParameter("Turb.GISShield", 1LL, 0LL);
+        solver.setParameter("Turb.GISWallDistanceShield", true, false);
+        solver.setParameter("Turb.TurbOrder", 1LL, 0LL);
+        solver.setTurbScheme(4);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        const QVector<QWidget*> governed = {
+            ui->m_pTurbModelT,       ui->m_pTurbModelCB,      ui->m_pHybridModelT,     ui->m_pHybridModelCB,
+            ui->m_pExactWallDistance, ui->m_pTurbOrderCB,     ui->m_pTurbSchemeCB,     ui->m_pTurbIntensityE,
+            ui->m_pTurbGradientEstimationT, ui->m_pTurbLimiterCB, ui->m_pTurbSubIterE, ui->m_pTurbViscousityE,
+            ui->m_pFkMethodCB,       ui->m_pFkValueE,         ui->m_pSGSLengthCB,      ui->m_pGISShieldCB,
+            ui->m_pGISWallDistanceCB, ui->m_pGISWallDistanceE};
+        for (QWidget* widget : governed)
+            QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
+        selectCodeIn(ui->m_pEquationSetCB, getEquationSetValueList(), 1);
+        for (QWidget* widget : governed)
+            QVERIFY2(!widget->isEnabled(), qPrintable(widget->objectName()));
+        QVERIFY(ui->m_pTurbLHSCB->isEnabled() && ui->m_pTurbRHSCB->isEnabled());
+        QVERIFY(ui->m_pTurbConvectionJacobianCB->isEnabled() && ui->m_pAdvanceTurbCB->isEnabled());
+        // The refresh runs the turbulence-model handler after the equation set.
+        dock.updateData();
+        for (QWidget* widget : governed)
+            QVERIFY2(!widget->isEnabled(), qPrintable(widget->objectName()));
+        QVERIFY(!ui->m_pTurbLHSCB->isEnabled());
+        QVERIFY(ui->m_pTurbConvectionJacobianCB->isEnabled());
+        drop();
+    }
+
+    // Typed numbers: stored, cleared to unset, or refused and left typed.
+    void numberEdits_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("preset");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fK cleared") << "m_pFkValueE" << "Turb.FkValue" << 0.4 << "" << kUnset << "";
+        QTest::newRow("fK not a number") << "m_pFkValueE" << "Turb.FkValue" << 0.4 << "x" << kKeep << "0.4";
+        QTest::newRow("fK inf") << "m_pFkValueE" << "Turb.FkValue" << 0.4 << "inf" << kKeep << "0.4";
+        QTest::newRow("fK zero") << "m_pFkValueE" << "Turb.FkValue" << 0.4 << "0" << 0.0 << "0";
+        QTest::newRow("fK negative") << "m_pFkValueE" << "Turb.FkValue" << kUnset << "-2.5" << -2.5 << "-2.5";
+        QTest::newRow("fK ten digits")
+            << "m_pFkValueE" << "Turb.FkValue" << kUnset << "0.1234567891" << 0.1234567891 << "0.1234567891";
+        QTest::newRow("wall distance")
+            << "m_pGISWallDistanceE" << "Turb.GISWallDistanceValue" << kUnset << "0.002" << 0.002 << "0.002";
+        QTest::newRow("wall distance cleared")
+            << "m_pGISWallDistanceE" << "Turb.GISWallDistanceValue" << 1.5 << "" << kUnset << "";
+        QTest::newRow("wall distance refused")
+            << "m_pGISWallDistanceE" << "Turb.GISWallDistanceValue" << 1.5 << "1,5" << kKeep << "1.5";
+    }
+
+    void numberEdits()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, key);
+        QFETCH(double, preset);
+        QFETCH(QString, text);
+        QFETCH(double, stored);
+        CNubraSimulation* simulation = newCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setParameter(key, preset, kUnset);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        auto* line = dock.form()->m_pTurbulenceModel->findChild<QLineEdit*>(edit);
+        QVERIFY(line);
+        type(line, text);
+        const bool refused = std::isnan(stored);
+        QCOMPARE(solver.getParameterDouble(key, kUnset), refused ? preset : stored);
+        QCOMPARE(undoSteps(simulation), refused || stored == preset ? 0 : 1);
+        if (refused)
+            QCOMPARE(line->text(), text);
+        // Leaving the edit again without typing stores nothing.
+        emit line->editingFinished();
+        QCOMPARE(undoSteps(simulation), refused || stored == preset ? 0 : 1);
+        dock.updateData();
+        QTEST(line->text(), "shown");
+        drop();
+    }
+
+    // The percentage boxes: their minimum is "Default" (unset), 0 a value;
+    // the sub-iteration count stores edits only.
+    void spinBoxes()
+    {
+        CNubraSimulation* simulation = newCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setParameter("Turb.TurbIntensity", 5.0, kUnset);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        QCOMPARE(ui->m_pTurbIntensityE->value(), 5.0);
+        QCOMPARE(ui->m_pTurbViscousityE->text(), QStringLiteral("Default"));
+        ui->m_pTurbIntensityE->setValue(ui->m_pTurbIntensityE->minimum());
+        QCOMPARE(ui->m_pTurbIntensityE->text(), QStringLiteral("Default"));
+        QCOMPARE(solver.getParameterDouble("Turb.TurbIntensity", kUnset), kUnset);
+        ui->m_pTurbIntensityE->setValue(0.0);
+        QCOMPARE(solver.getParameterDouble("Turb.TurbIntensity", kUnset), 0.0);
+        ui->m_pTurbViscousityE->setValue(12.5);
+        QCOMPARE(solver.getParameterDouble("Turb.TurbViscousity", kUnset), 12.5);
+        ui->m_pTurbSubIterE->setValue(7);
+        QCOMPARE(solver.getParameterInt("Turb.TurbSubIterAmount", 1), 7LL);
+        QCOMPARE(undoSteps(simulation), 4);
+        dock.updateData();
+        QCOMPARE(ui->m_pTurbIntensityE->value(), 0.0);
+        QCOMPARE(ui->m_pTurbViscousityE->value(), 12.5);
+        QCOMPARE(undoSteps(simulation), 4);
+        drop();
+    }
+
+    // Order "1st" shuts the limiter, "DDADII" opens the sub-iterations; the
+    // remaining combos and boxes store their own key.
+    void orderSchemeAndChoices()
+    {
+        CNubraSimulation* simulation = newCase();
+        CSolver& solver = simulation->getSolver();
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        QVERIFY(!ui->m_pTurbLimiterCB->isEnabled());
+        QVERIFY(!ui->m_pTurbSubIterE->isEnabled());
+        selectCodeIn(ui->m_pTurbOrderCB, getTurbOrderValueList(), 3);
+        QCOMPARE(solver.getParameterInt("Turb.TurbOrder", 0), 3LL);
+        QVERIFY(ui->m_pTurbLimiterCB->isEnabled());
+        selectCodeIn(ui->m_pTurbLimiterCB, getTurbLimiterValueList(), 5);
+        QCOMPARE(solver.getTurbLimiter(), 5LL);
+        selectCodeIn(ui->m_pTurbOrderCB, getTurbOrderValueList(), 0);
+        QVERIFY(!ui->m_pTurbLimiterCB->isEnabled());
+        QCOMPARE(solver.getTurbLimiter(), 5LL);
+        QCOMPARE(ui->m_pTurbSchemeCB->itemText(4), QStringLiteral("DDADII"));
+        ui->m_pTurbSchemeCB->setCurrentIndex(4);
+        QCOMPARE(solver.getTurbScheme(), 4LL);
+        QVERIFY(ui->m_pTurbSubIterE->isEnabled());
+        ui->m_pTurbConvectionJacobianCB->setCurrentIndex(1);
+        QCOMPARE(solver.getParameterInt("Turb.ConvectionJacobian", 1), 0LL);
+        ui->m_pRealizeRSMCB->setCurrentIndex(2);
+        QCOMPARE(solver.getParameterInt("Turb.RealizeRSM", 0), 2LL);
+        ui->m_pExactWallDistance->click();
+        QVERIFY(solver.getParameterBool("Chimera.ExactWallDistance", false));
+        ui->m_pCompressCorrectionCB->click();
+        QVERIFY(solver.getParameterBool("Turb.CompressCorrection", false));
+        QCOMPARE(undoSteps(simulation), 8);
+        drop();
+    }
+
+    // The advanced options hide widgets without touching their settings,
+    // leave no undo step and come back with the next dock.
+    void advancedState()
+    {
+        CNubraSimulation* simulation = newCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setParameter("Turb.CompressCorrection", true, false);
+        const QByteArray before = solver.saveToByteArray();
+        {
+            CGasDock dock;
+            dock.show();
+            dock.setSimulationId(simulation->getId());
+            const Ui_CSolverDataDock* ui = dock.form();
+            QCOMPARE(ui->m_pAdvanceTurbLabel->text(), QStringLiteral("Off"));
+            QVERIFY(ui->m_pCompressCorrectionCB->isHidden());
+            ui->m_pAdvanceTurbCB->click();
+            QVERIFY(getAdvanceButtonState(*simulation, 2));
+            QCOMPARE(ui->m_pAdvanceTurbLabel->text(), QStringLiteral("On"));
+            for (QWidget* widget : {static_cast<QWidget*>(ui->m_pCompressCorrectionCB),
+                                    static_cast<QWidget*>(ui->m_pRealizeRSMCB),
+                                    static_cast<QWidget*>(ui->m_pTurbLimiterCB)})
+                QVERIFY(!widget->isHidden());
+        }
+        QCOMPARE(solver.saveToByteArray(), before);
+        QCOMPARE(undoSteps(simulation), 0);
+        CGasDock reopened;
+        reopened.setSimulationId(simulation->getId());
+        QVERIFY(reopened.form()->m_pAdvanceTurbCB->isChecked());
+        QVERIFY(!reopened.form()->m_pCompressCorrectionCB->isHidden());
+        QVERIFY(reopened.form()->m_pCompressCorrectionCB->isChecked());
+        drop();
+    }
+
+    // A stored hybrid model the stored turbulence model does not offer is
+    // the one thing the refresh repairs, as an undoable change.
+    void refreshNormalisesHybrid()
+    {
+        CNubraSimulation* simulation = newCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setTurbModel(0);
+        solver.setParameter("Turb.HybridModel", 4LL, 0LL);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        QCOMPARE(solver.getParameterInt("Turb.HybridModel", 0), 0LL);
+        QCOMPARE(undoSteps(simulation), 1);
+        QCOMPARE(dock.form()->m_pHybridModelCB->currentText(), QStringLiteral("None"));
+        drop();
+    }
+
+    // Settings off their defaults, "Default" codes the combos leave out and
+    // values beyond the boxes' ranges survive binding and refreshes.
+    void keyCheck()
+    {
+        CNubraSimulation* simulation = newCase();
+        CNubraSimulation* other = newCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setTurbModel(2);
+        solver.setParameter("Turb.HybridModel", 4LL, 0LL);
+        solver.setParameter("Turb.FkMethod", 3LL, 1LL);
+        solver.setParameter("Turb.FkValue", 0.123456789, kUnset);
+        solver.setParameter("Turb.SGSLength", 5LL, 1LL);
+        solver.setParameter("Turb.GISShield", 4LL, 0LL);
+        solver.setParameter("Turb.GISWallDistanceShield", true, false);
+        solver.setParameter("Turb.GISWallDistanceValue", 0.01, kUnset);
+        solver.setParameter("Turb.TurbOrder", 5LL, 0LL);
+        solver.setTurbLimiter(3);
+        solver.setTurbScheme(2);
+        solver.setParameter("Turb.TurbSubIterAmount", 123456LL, 1LL);
+        solver.setParameter("Turb.TurbIntensity", 250.0, kUnset);
+        solver.setParameter("Turb.TurbViscousity", 0.5, kUnset);
+        solver.setParameter("Turb.CompressCorrection", true, false);
+        solver.setParameter("Turb.MixLayerCorrection", true, false);
+        solver.setParameter("Turb.RealizeRSM", 7LL, 0LL);
+        solver.setParameter("Turb.ConvectionJacobian", 2LL, 1LL);
+        solver.setParameter("Chimera.ExactWallDistance", true, false);
+        setAdvanceButtonState(*simulation, 2, true);
+        const QByteArray before = solver.saveToByteArray();
+        const QByteArray state = simulation->saveToByteArray();
+        CGasDock dock;
+        dock.show();
+        dock.setSimulationId(simulation->getId());
+        dock.SlotRefreshAll();
+        dock.SlotRefreshAll();
+        dock.setSimulationId(other->getId());
+        dock.setSimulationId(simulation->getId());
+        QCOMPARE(solver.saveToByteArray(), before);
+        QCOMPARE(simulation->saveToByteArray(), state);
+        QVERIFY(simulation->getUndoList().isEmpty());
+        QVERIFY(other->getUndoList().isEmpty());
+        QVERIFY(!dock.refreshing());
+        const Ui_CSolverDataDock* ui = dock.form();
+        QCOMPARE(ui->m_pFkValueE->text(), QStringLiteral("0.123456789"));
+        QCOMPARE(ui->m_pSGSLengthCB->currentIndex(), -1);
+        QCOMPARE(ui->m_pFkMethodCB->currentIndex(), -1);
+        QCOMPARE(ui->m_pHybridModelCB->currentText(), QStringLiteral("PANS"));
+        drop();
+        SimulationManager()->removeView(m_view - 1);
+    }
+};
+
+} // namespace tst_solver_dock_gas
+
+using tst_solver_dock_gas::TestSolverDockGas;
+QTEST_MAIN(TestSolverDockGas)
+#include "tst_solver_dock_gas.moc"
