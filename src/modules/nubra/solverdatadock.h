@@ -179,6 +179,32 @@ public slots:
     void on_m_pExactWallDistance_clicked(bool checked);
     void on_m_pAdvanceTurbCB_clicked(bool checked);
 
+    // Multiple component gas.
+    void on_m_pChemicalKineticsCB_currentIndexChanged(int index);
+    void on_m_pThermalRelaxationCB_currentIndexChanged(int index);
+    void on_m_pThermodynamicalPropertiesCB_currentIndexChanged(int index);
+    void on_m_pTransportModelCB_currentIndexChanged(int index);
+    void on_m_pViscousModelCB_currentIndexChanged(int index);
+    void on_m_pChemicalEquillibriumCB_currentIndexChanged(int index);
+    void on_m_pNeqModelLimiterCB_currentIndexChanged(int index);
+    void on_m_pNeqModelSchemeCB_currentIndexChanged(int index);
+    void on_m_pNeqSubIterE_valueChanged(int value);
+    void on_m_pMassDiffusionCB_currentIndexChanged(int index);
+    void on_m_pMassDiffusionValueE_editingFinished();
+    void on_m_pTurbSchmidtE_editingFinished();
+    void on_m_pVibrationalTemperatureE_editingFinished();
+    void on_m_pDisableChemicalKineticsCB_clicked(bool checked);
+    void on_m_pCanteraDBFileE_editingFinished();
+    void on_m_pCanteraDBFileB_clicked();
+    void on_m_pKestalDBPathE_editingFinished();
+    void on_m_pKestalDBPathB_clicked();
+    void on_m_pTabulateCB_clicked(bool checked);
+    void on_m_pTabulatePMinE_editingFinished();
+    void on_m_pTabulatePMaxE_editingFinished();
+    void on_m_pTabulateTMinE_editingFinished();
+    void on_m_pTabulateTMaxE_editingFinished();
+    void on_m_pTabulationResolutionE_editingFinished();
+
     // Reference values and chimera.
     void on_m_pRefPointE_editingFinished();
     void on_m_pMomentsLengthE_editingFinished();
@@ -238,6 +264,7 @@ protected:
     void updateNumericalScheme(CNubraSimulation* simulation);
     void updateReferenceChimera(CNubraSimulation* simulation);
     void updateTurbulence(CNubraSimulation* simulation);
+    void updateGasComponents(CNubraSimulation* simulation);
     // Rules of the pages, applied by the handlers and the refreshes.
     void applyFlowEntry(CNubraSimulation* simulation, int mode);
     void applyIsaChoice(bool isa);
@@ -251,6 +278,11 @@ protected:
     // govern.
     void applyTurbulenceRules(const CSolver& solver, bool turbulent);
     void applyHybridRules(const CSolver& solver, bool turbulent);
+    // Shows the reaction-based half of the gas page under non-equilibrium
+    // kinetics, the Kestal database under equilibrium, and the tabulation
+    // limits while the database is also to be created.
+    void applyKineticsVisibility(const CSolver& solver, qint64 kinetics);
+    void showTabulation(bool shown);
     void applyChimeraRules(CNubraSimulation* simulation, bool advanced, const QString& rules);
     // The shared forms of the edits: a number of the flow or scheme pages
     // and a reference vector.

@@ -425,7 +425,6 @@ void CSolverDataDock::applyPhysicalModel(CNubraSimulation* simulation, qint64 mo
     const bool phase = model == 1 || model == 2;
     const bool geos = model == 2;
     const qint64 kinetics = solver.getChemicalKinetics();
-    const bool createKestal = solver.getParameterBool(QStringLiteral("Vyre.CreateKestal"), false);
     const auto* u = ui.get();
     enableWidgets({u->m_pSolveGasCB, u->m_pGasFractionT, u->m_pGasFractionE, u->m_pSolveVaporCB, u->m_pVaporFractionT,
                 u->m_pVaporFractionE, u->m_pFractionWarningT, u->m_pCavitationHeadlineT, u->m_pCavitationDestructionT,
@@ -474,15 +473,7 @@ void CSolverDataDock::applyPhysicalModel(CNubraSimulation* simulation, qint64 mo
                 u->m_pTabulateTemperatureT, u->m_pTabulateTMinE,       u->m_pTabulateTMaxE,
                 u->m_pTabulationResolutionT, u->m_pTabulationResolutionE},
                mcg);
-    showWidgets({u->m_pReactionsFileT, u->m_pReactionsFileE, u->m_pReactionsFileB, u->m_pMCGPresetT, u->m_pMCGPresetCB,
-              u->m_pDisableChemicalKineticsCB, u->m_pChemicalEquillibriumT, u->m_pChemicalEquillibriumCB,
-              u->m_pNeqModelLimiterT, u->m_pNeqModelLimiterCB},
-             kinetics == 1);
-    showWidgets({u->m_pKestalDBPathT, u->m_pKestalDBPathE, u->m_pKestalDBPathB, u->m_pTabulateCB}, kinetics == 0);
-    showWidgets({u->m_pTabulatePressureT, u->m_pTabulatePMinT, u->m_pTabulatePMinE, u->m_pTabulatePMaxT,
-              u->m_pTabulatePMaxE, u->m_pTabulateTemperatureT, u->m_pTabulateTMinE, u->m_pTabulateTMaxE,
-              u->m_pTabulationResolutionT, u->m_pTabulationResolutionE},
-             kinetics == 0 && createKestal);
+    applyKineticsVisibility(solver, kinetics);
 }
 
 void CSolverDataDock::on_m_pEquationSetCB_currentIndexChanged(int index)

@@ -4,12 +4,14 @@
 // hybrid model, the advanced options and the refresh that leaves a case as
 // it is.
 #include "colormap/switchbutton.h"
+#include "dialogs/filebrowser.h"
 #include "dialogs/lineedit.h"
 #include "modules/nubra/advancebuttonstate.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/solver.h"
+#include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/solver/turbulencetables.h"
 #include "modules/nubra/solverdatadock.h"
 #include "modules/nubra/ui_solverdatadock.h"
@@ -78,6 +80,14 @@ class TestSolverDockGas : public QObject
     {
         CNubraSimulation* simulation = registeredCase(++m_view);
         simulation->getSolver().initializeData();
+        return simulation;
+    }
+
+    // A multiple-component gas case, so that the gas page is live.
+    CNubraSimulation* gasCase()
+    {
+        CNubraSimulation* simulation = newCase();
+        simulation->getSolver().setPhysicalModel(4);
         return simulation;
     }
 
@@ -386,6 +396,254 @@ private slots:
         drop();
     }
 
+    // The chemical kinetics choose the half of the gas page that shows, on
+    // an edit and on a refresh alike.
+    void kineticsVisibility_data()
+    {
+        QTest::addColumn<int>("kinetics");
+        QTest::addColumn<bool>("createKestal");
+        for (int kinetics : {0, 1, 2})
+            for (bool create : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(kinetics).arg(create ? " create" : "")))
+                    << kinetics << create;
+    }
+
+    void kineticsVisibility()
+    {
+        QFETCH(int, kinetics);
+        QFETCH(bool, createKestal);
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setParameter("Vyre.CreateKestal", createKestal, false);
+        // Start from another kinetics so that the combo edit is a change.
+        solver.setChemicalKinetics(kinetics == 1 ? 0 : 1);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        auto check = [&]() {
+            for (QWidget* widget : {static_cast<QWidget*>(ui->m_pReactionsFileE),
+                                    static_cast<QWidget*>(ui->m_pNeqModelLimiterCB),
+                                    static_cast<QWidget*>(ui->m_pDisableChemicalKineticsCB),
+                                    static_cast<QWidget*>(ui->m_pChemicalEquillibriumCB),
+                                    static_cast<QWidget*>(ui->m_pMCGPresetCB)})
+                QCOMPARE(widget->isHidden(), kinetics != 1);
+            QCOMPARE(ui->m_pKestalDBPathE->isHidden(), kinetics != 0);
+            QCOMPARE(ui->m_pTabulateCB->isHidden(), kinetics != 0);
+            for (QWidget* widget : {static_cast<QWidget*>(ui->m_pTabulatePMinE),
+                                    static_cast<QWidget*>(ui->m_pTabulationResolutionT),
+                                    static_cast<QWidget*>(ui->m_pTabulateTemperatureT)})
+                QCOMPARE(widget->isHidden(), !(kinetics == 0 && createKestal));
+        };
+        selectCodeIn(ui->m_pChemicalKineticsCB, getChemicalKineticsValueList(), kinetics);
+        QCOMPARE(solver.getChemicalKinetics(), qint64(kinetics));
+        QCOMPARE(undoSteps(simulation), 1);
+        check();
+        CGasDock reopened;
+        reopened.setSimulationId(simulation->getId());
+        ui = reopened.form();
+        check();
+        QCOMPARE(undoSteps(simulation), 1);
+        drop();
+    }
+
+    // Tabulation limits and resolution: empty restores the default (the key
+    // goes), negative and unparsable text is refused, no order is enforced.
+    void tabulationEdits_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<double>("def");
+        QTest::newRow("pressure max empty") << "m_pTabulatePMaxE" << "Vyre.TabulationPressureMax" << ""
+                                            << 5000000.0 << 5000000.0;
+        QTest::newRow("pressure min above max") << "m_pTabulatePMinE" << "Vyre.TabulationPressureMin" << "9e6"
+                                                << 9e6 << 5000.0;
+        QTest::newRow("temperature min negative") << "m_pTabulateTMinE" << "Vyre.TabulationTemperatureMin" << "-5"
+                                                  << kKeep << 50.0;
+        QTest::newRow("temperature min zero") << "m_pTabulateTMinE" << "Vyre.TabulationTemperatureMin" << "0"
+                                              << 0.0 << 50.0;
+        QTest::newRow("temperature max text") << "m_pTabulateTMaxE" << "Vyre.TabulationTemperatureMax" << "hot"
+                                              << kKeep << 10000.0;
+        QTest::newRow("Schmidt negative") << "m_pTurbSchmidtE" << "Vyre.TurbSchmidtValue" << "-0.1" << kKeep
+                                          << kUnset;
+        QTest::newRow("Schmidt zero") << "m_pTurbSchmidtE" << "Vyre.TurbSchmidtValue" << "0" << 0.0 << kUnset;
+        QTest::newRow("mass diffusion empty") << "m_pMassDiffusionValueE" << "Vyre.MassDiffusionValue" << ""
+                                              << kUnset << kUnset;
+        QTest::newRow("vibrational temperature") << "m_pVibrationalTemperatureE" << "Vyre.VibTemperature" << "300"
+                                                 << 300.0 << kUnset;
+    }
+
+    void tabulationEdits()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(double, stored);
+        QFETCH(double, def);
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setParameter(key, 1234.5, def);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        auto* line = dock.form()->m_pChemistry->findChild<QLineEdit*>(edit);
+        QVERIFY(line);
+        type(line, text);
+        const bool refused = std::isnan(stored);
+        QCOMPARE(solver.getParameterDouble(key, def), refused ? 1234.5 : stored);
+        QCOMPARE(undoSteps(simulation), refused ? 0 : 1);
+        if (refused)
+            QCOMPARE(line->text(), text);
+        if (stored == def) {
+            QVERIFY(!solver.getDoubleParameterNameList(key.section('.', 0, 0)).contains(key.section('.', 1)));
+            dock.updateData();
+            QVERIFY(line->text().isEmpty());
+        }
+        drop();
+    }
+
+    void tabulationResolution_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("empty") << "" << qint64(500);
+        QTest::newRow("integer") << "120" << qint64(120);
+        QTest::newRow("fraction") << "1.5" << qint64(-1);
+        QTest::newRow("negative") << "-3" << qint64(-1);
+    }
+
+    void tabulationResolution()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, stored);
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setParameter("Vyre.TabulationResolution", 42LL, 500LL);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        QCOMPARE(dock.form()->m_pTabulationResolutionE->text(), QStringLiteral("42"));
+        type(dock.form()->m_pTabulationResolutionE, text);
+        QCOMPARE(solver.getParameterInt("Vyre.TabulationResolution", 500), stored < 0 ? 42LL : stored);
+        drop();
+    }
+
+    // The model choices that open or close another editor; the closed
+    // editor keeps its stored value.
+    void modelEnabling()
+    {
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setParameter("Vyre.MassDiffusionValue", 0.7, kUnset);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        QCOMPARE(ui->m_pTransportModelCB->currentText(), QStringLiteral("Wilke"));
+        QVERIFY(ui->m_pViscousModelCB->isEnabled());
+        selectCodeIn(ui->m_pTransportModelCB, getTransportModelValueList(), 0);
+        QCOMPARE(solver.getTransportModel(), 0LL);
+        QVERIFY(!ui->m_pViscousModelCB->isEnabled());
+        selectCodeIn(ui->m_pTransportModelCB, getTransportModelValueList(), 2);
+        QVERIFY(!ui->m_pViscousModelCB->isEnabled());
+        selectCodeIn(ui->m_pTransportModelCB, getTransportModelValueList(), 1);
+        QVERIFY(ui->m_pViscousModelCB->isEnabled());
+        QVERIFY(!ui->m_pMassDiffusionValueE->isEnabled());
+        selectCodeIn(ui->m_pMassDiffusionCB, getMassDiffusionValueList(), 0);
+        QVERIFY(ui->m_pMassDiffusionValueE->isEnabled());
+        selectCodeIn(ui->m_pMassDiffusionCB, getMassDiffusionValueList(), 2);
+        QVERIFY(!ui->m_pMassDiffusionValueE->isEnabled());
+        QCOMPARE(solver.getParameterDouble("Vyre.MassDiffusionValue", kUnset), 0.7);
+        selectCodeIn(ui->m_pThermalRelaxationCB, getThermalRelaxationValueList(), 1);
+        QVERIFY(!ui->m_pVibrationalTemperatureE->isHidden());
+        selectCodeIn(ui->m_pThermalRelaxationCB, getThermalRelaxationValueList(), 0);
+        QVERIFY(ui->m_pVibrationalTemperatureE->isHidden());
+        QCOMPARE(undoSteps(simulation), 7);
+        drop();
+    }
+
+    // The tabulation switch shows its limits and keeps them stored; the
+    // disable-kinetics box stores on change only.
+    void toggles()
+    {
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setChemicalKinetics(0);
+        solver.setParameter("Vyre.TabulationPressureMin", 7000.0, 5000.0);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        QVERIFY(ui->m_pTabulatePMinE->isHidden());
+        ui->m_pTabulateCB->click();
+        QVERIFY(solver.getParameterBool("Vyre.CreateKestal", false));
+        QVERIFY(!ui->m_pTabulatePMinE->isHidden());
+        QCOMPARE(ui->m_pTabulatePMinE->text(), QStringLiteral("7000"));
+        ui->m_pTabulateCB->click();
+        QVERIFY(ui->m_pTabulatePMinE->isHidden());
+        QCOMPARE(solver.getParameterDouble("Vyre.TabulationPressureMin", 5000.0), 7000.0);
+        dock.on_m_pDisableChemicalKineticsCB_clicked(true);
+        dock.on_m_pDisableChemicalKineticsCB_clicked(true);
+        QVERIFY(solver.getParameterBool("Vyre.DisableChemicalKinetics", false));
+        QCOMPARE(undoSteps(simulation), 3);
+        drop();
+    }
+
+    // Both pickers: cancelled they change nothing, answered they store the
+    // path in one step.
+    void pickers()
+    {
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setCanteraDBFile("/data/old.yaml");
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        QStringList captions;
+        QStringList starts;
+        QString answer;
+        CFileBrowser::setAnswerer([&](const QString& caption, const QString& directory) {
+            captions << caption;
+            starts << directory;
+            return answer;
+        });
+        ui->m_pCanteraDBFileB->click();
+        ui->m_pKestalDBPathB->click();
+        QCOMPARE(solver.getCanteraDBFile(), QStringLiteral("/data/old.yaml"));
+        QVERIFY(solver.getKestalDBPath().isEmpty());
+        QCOMPARE(undoSteps(simulation), 0);
+        answer = QStringLiteral("/data/gri30.yaml");
+        ui->m_pCanteraDBFileB->click();
+        QCOMPARE(solver.getCanteraDBFile(), answer);
+        answer = QStringLiteral("/data/kestal");
+        ui->m_pKestalDBPathB->click();
+        QCOMPARE(solver.getKestalDBPath(), answer);
+        QCOMPARE(ui->m_pKestalDBPathE->text(), answer);
+        QCOMPARE(undoSteps(simulation), 2);
+        CFileBrowser::setAnswerer({});
+        QCOMPARE(captions.value(0), QStringLiteral("Select cantera db file"));
+        QCOMPARE(captions.value(1), QStringLiteral("Select Kestal Path"));
+        QCOMPARE(starts.value(0), QStringLiteral("/data/old.yaml"));
+        // Typed paths are stored as they stand; leaving unchanged stores nothing.
+        type(ui->m_pKestalDBPathE, QStringLiteral("relative/db"));
+        QCOMPARE(solver.getKestalDBPath(), QStringLiteral("relative/db"));
+        emit ui->m_pKestalDBPathE->editingFinished();
+        QCOMPARE(undoSteps(simulation), 3);
+        drop();
+    }
+
+    // The phase editors are bound to no setting.
+    void phaseEditorsUnbound()
+    {
+        CNubraSimulation* simulation = newCase();
+        simulation->getSolver().setPhysicalModel(2);
+        const QByteArray before = simulation->getSolver().saveToByteArray();
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        type(dock.form()->m_pGasCpE, QStringLiteral("1004.5"));
+        dock.form()->m_pGasModelCB->setCurrentIndex(dock.form()->m_pGasModelCB->count() - 1);
+        QCOMPARE(simulation->getSolver().saveToByteArray(), before);
+        QCOMPARE(undoSteps(simulation), 0);
+        drop();
+    }
+
     // Settings off their defaults, "Default" codes the combos leave out and
     // values beyond the boxes' ranges survive binding and refreshes.
     void keyCheck()
@@ -412,6 +670,23 @@ private slots:
         solver.setParameter("Turb.RealizeRSM", 7LL, 0LL);
         solver.setParameter("Turb.ConvectionJacobian", 2LL, 1LL);
         solver.setParameter("Chimera.ExactWallDistance", true, false);
+        solver.setPhysicalModel(4);
+        solver.setChemicalKinetics(0);
+        solver.setTransportModel(3);
+        solver.setChemicalEquillibrium(3);
+        solver.setThermalRelaxation(1);
+        solver.setMassDiffusion(1);
+        solver.setNeqLimiter(2);
+        solver.setParameter("Vyre.NeqSubIterAmount", 500LL, 1LL);
+        solver.setParameter("Vyre.MassDiffusionValue", 0.3, kUnset);
+        solver.setParameter("Vyre.TurbSchmidtValue", 0.9, kUnset);
+        solver.setParameter("Vyre.VibTemperature", 0.1234567, kUnset);
+        solver.setParameter("Vyre.CreateKestal", true, false);
+        solver.setParameter("Vyre.TabulationPressureMax", 1e7, 5000000.0);
+        solver.setParameter("Vyre.TabulationResolution", 800LL, 500LL);
+        solver.setParameter("Vyre.DisableChemicalKinetics", true, false);
+        solver.setKestalDBPath("/data/kestal");
+        solver.setCanteraDBFile("/data/gri30.yaml");
         setAdvanceButtonState(*simulation, 2, true);
         const QByteArray before = solver.saveToByteArray();
         const QByteArray state = simulation->saveToByteArray();
