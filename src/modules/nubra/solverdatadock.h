@@ -75,6 +75,13 @@ public:
     void showAdvanceChimera(bool on);
     // Stores and applies the advanced-options state of the turbulence page.
     void showAdvanceTurb(bool on);
+    // Rebuilds the components table from the active components and makes
+    // the first of them inert when the stored inert one is not active.
+    void resetComponentsTable();
+    // Reads the species a reaction file names into the valid-component
+    // list; only a regular file of at most 16 MB with lines of at most 64 KB.
+    void updateValidComponentList(QString path);
+    const QVector<qint64>& getValidComponentList() const { return m_vValidComponentList; }
     // Stores whether the index direction (0 I, 1 J, 2 K) is left out of the
     // time-step calculation.
     void setExcludedTimeStepDirection(long long direction, bool excluded);
@@ -205,6 +212,16 @@ public slots:
     void on_m_pTabulateTMaxE_editingFinished();
     void on_m_pTabulationResolutionE_editingFinished();
 
+    // Gas components.
+    void on_m_pMCGPresetCB_currentIndexChanged(int index);
+    void on_m_pComponentsTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pSetDefaultFractionB_clicked();
+    void on_m_pAddComponentB_clicked();
+    void on_m_pRemoveComponentB_clicked();
+    void on_m_pDominantComponentE_textChanged(const QString& text);
+    void on_m_pDominantComponentE_returnPressed();
+    void on_m_pReactionsFileE_textChanged(const QString& text);
+
     // Reference values and chimera.
     void on_m_pRefPointE_editingFinished();
     void on_m_pMomentsLengthE_editingFinished();
@@ -265,6 +282,11 @@ protected:
     void updateReferenceChimera(CNubraSimulation* simulation);
     void updateTurbulence(CNubraSimulation* simulation);
     void updateGasComponents(CNubraSimulation* simulation);
+    void updateComponents(CNubraSimulation* simulation);
+    void enableReactionFile(const CSolver& solver);
+    // Deactivates the components of the table's selected rows, for the
+    // presets whose species the user edits.
+    void removeSelectedComponents();
     // Rules of the pages, applied by the handlers and the refreshes.
     void applyFlowEntry(CNubraSimulation* simulation, int mode);
     void applyIsaChoice(bool isa);

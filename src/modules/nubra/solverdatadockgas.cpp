@@ -219,6 +219,7 @@ void CSolverDataDock::updateGasComponents(CNubraSimulation* simulation)
 
     u->m_pVibrationalTemperatureE->setText(blankText(number("Vyre.VibTemperature", kUnset), kUnset));
     showWidgets({u->m_pVibrationalTemperatureT, u->m_pVibrationalTemperatureE}, solver.getThermalRelaxation() == 1);
+    updateComponents(simulation);
     u->m_pDisableChemicalKineticsCB->setChecked(solver.getParameterBool(QStringLiteral("Vyre.DisableChemicalKinetics"),
                                                                         false));
     u->m_pTabulateCB->setChecked(solver.getParameterBool(kCreateKestal, false));
@@ -252,5 +253,6 @@ void CSolverDataDock::updateGasComponents(CNubraSimulation* simulation)
     enableWidgets({u->m_pNeqSubIterT, u->m_pNeqSubIterE},
                   codeAt(getNeqSchemeValueList(), u->m_pNeqModelSchemeCB->currentIndex()) == 5);
     applyKineticsVisibility(solver, kinetics);
+    enableReactionFile(solver);
     u->m_pNeqSubIterE->setValue(int(solver.getParameterInt(QStringLiteral("Vyre.NeqSubIterAmount"), 1)));
 }
