@@ -99,11 +99,12 @@ void CSolverDataDock::resetComponentsTable()
         if (active.isEmpty()) {
             ui->m_pDominantComponentE->clear();
         } else {
-            if (!active.contains(solver.getDominantComponent())) {
+            if (!active.contains(solver.getDominantComponent()))
                 solver.setParameter(kDominantKey, static_cast<long long>(active.first()), 0LL);
-                ui->m_pDominantComponentE->setText(names.at(int(active.first())));
-            }
+            // The edit follows the inert component, also when the pack moved
+            // it on as the last inert one was removed.
             const qint64 inert = solver.getDominantComponent();
+            ui->m_pDominantComponentE->setText(names.at(int(inert)));
             table->setRowCount(active.size());
             for (int row = 0; row < active.size(); ++row) {
                 const qint64 id = active.at(row);
@@ -296,8 +297,9 @@ void CSolverDataDock::updateValidComponentList(QString path)
     const QStringList& names = getComponentNameList();
     QVector<qint64> found;
     while (!file.atEnd()) {
-        const QByteArray line = file.readLine(kMaxReactionLine + 1);
-        if (line.size() > kMaxReactionLine)
+        // A line cut short by the limit is an overlong line.
+        const QByteArray line = file.readLine(kMaxReactionLine + 2);
+        if (line.size() > kMaxReactionLine + 1 || (!line.endsWith('\n') && !file.atEnd()))
             return;
         reactionlines::addLineSpecies(QString::fromUtf8(line).trimmed(), names, found);
     }

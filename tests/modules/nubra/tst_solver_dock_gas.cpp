@@ -6,9 +6,13 @@
 #include "colormap/switchbutton.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/lineedit.h"
+#include "dialogs/listdialog.h"
+#include "dialogs/tablewidget.h"
 #include "modules/nubra/advancebuttonstate.h"
+#include "modules/nubra/internal/reactionlines.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/solver/generaltables.h"
+#include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/solver.h"
 #include "modules/nubra/solver/thermotables.h"
@@ -18,7 +22,13 @@
 #include "simulation/simulationmanager.h"
 #include "support/nubracase.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -28,7 +38,10 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -70,9 +83,49 @@ void selectCodeIn(QComboBox* combo, const QVector<int>& values, int code)
     combo->setCurrentIndex(position);
 }
 
+// The names of the table's rows and the text of their fraction cells.
+QStringList tableRows(const QTableWidget* table)
+{
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows << table->item(row, 0)->text() + '=' + table->item(row, 1)->text();
+    return rows;
+}
+
+QStringList componentNames(const CSolver& solver)
+{
+    QStringList names;
+    for (qint64 id : solver.getActiveComponentList())
+        names << getComponentNameList().value(int(id));
+    return names;
+}
+
+// Answers the next modal dialog: the list dialog with the given rows, the
+// question with the given button.
+void answerNext(QVector<qint64> rows, QMessageBox::StandardButton button = QMessageBox::Yes)
+{
+    QTimer::singleShot(0, qApp, [rows, button] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* list = qobject_cast<CListDialog*>(modal)) {
+            list->setSelectedItems(rows);
+            list->m_pOKB->click();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->button(button)->click();
+        }
+    });
+}
+
+bool writeText(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 class TestSolverDockGas : public QObject
 {
     Q_OBJECT
+
+    QTemporaryDir m_dir;
 
     qint64 m_view = 9900;
 
@@ -96,6 +149,15 @@ class TestSolverDockGas : public QObject
     static qint64 undoSteps(const CNubraSimulation* simulation) { return simulation->getUndoList().size(); }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // The species of the compiled-in thermochemistry file.
+        setNubraResourcePaths(defaultNubraResourcePaths());
+        ExtractVyreComponents();
+        QCOMPARE(getComponentNameList().mid(0, 3), (QStringList{"N2", "O2", "NO"}));
+    }
+
     // A model change and the hybrid model it forces are one undo step; the
     // enabling follows the new pair.
     void modelSwitches_data()
@@ -641,6 +703,283 @@ private slots:
         dock.form()->m_pGasModelCB->setCurrentIndex(dock.form()->m_pGasModelCB->count() - 1);
         QCOMPARE(simulation->getSolver().saveToByteArray(), before);
         QCOMPARE(undoSteps(simulation), 0);
+        drop();
+    }
+
+    // Presets: a standard one fixes its species with N2 inert, the others
+    // keep the species and open the editing buttons.
+    void presets_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<QStringList>("species");
+        QTest::addColumn<bool>("reactionFile");
+        QTest::addColumn<bool>("editable");
+        const QStringList five{"N2", "O2", "NO", "N", "O"};
+        QTest::newRow("Park90 11sp") << 3 << 4
+                                     << QStringList{"N2", "O2", "NO", "N", "O", "N2+", "O2+", "NO+", "N+", "O+", "e"}
+                                     << false << false;
+        QTest::newRow("Custom") << 4 << 0 << QStringList{"N2", "O2", "NO", "N", "O", "N2+", "O2+", "NO+", "N+", "O+", "e"}
+                                << true << true;
+        QTest::newRow("Cantera Reactions") << 3 << 6 << five << false << true;
+        QTest::newRow("Cantera Split") << 3 << 7 << five << false << true;
+        QTest::newRow("Park93 5sp") << 4 << 2 << five << false << false;
+    }
+
+    void presets()
+    {
+        QFETCH(int, from);
+        QFETCH(int, preset);
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setChemicalKinetics(1);
+        solver.setMCGPreset(from);
+        solver.setComponentFraction(3, 4.5);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        selectCodeIn(ui->m_pMCGPresetCB, getMCGPresetValueList(), preset);
+        QCOMPARE(undoSteps(simulation), 1);
+        QTEST(componentNames(solver), "species");
+        QCOMPARE(ui->m_pComponentsTable->rowCount(), componentNames(solver).size());
+        QCOMPARE(ui->m_pComponentsTable->item(0, 1)->text(), QStringLiteral("Inert"));
+        QCOMPARE(ui->m_pComponentsTable->item(0, 0)->background().color(), QColor(Qt::lightGray));
+        QVERIFY(!(ui->m_pComponentsTable->item(0, 1)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(ui->m_pComponentsTable->item(1, 1)->text(), QStringLiteral("22"));
+        QCOMPARE(ui->m_pComponentsTable->item(3, 1)->text(), QStringLiteral("4.5"));
+        QCOMPARE(ui->m_pComponentsTable->item(2, 1)->text(), QStringLiteral("1e-05"));
+        QCOMPARE(ui->m_pDominantComponentE->text(), QStringLiteral("N2"));
+        QTEST(ui->m_pReactionsFileE->isEnabled(), "reactionFile");
+        QTEST(ui->m_pAddComponentB->isEnabled(), "editable");
+        QTEST(ui->m_pRemoveComponentB->isEnabled(), "editable");
+        dock.updateData();
+        QTEST(ui->m_pReactionsFileE->isEnabled(), "reactionFile");
+        QCOMPARE(undoSteps(simulation), 1);
+        drop();
+    }
+
+    // A fraction cell takes numbers above 0 up to 100; anything else puts
+    // the stored value back.
+    void fractions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("zero") << "0" << kKeep;
+        QTest::newRow("150") << "150" << kKeep;
+        QTest::newRow("text") << "x" << kKeep;
+        QTest::newRow("empty") << "" << kKeep;
+        QTest::newRow("100") << "100" << 100.0;
+        QTest::newRow("small") << "0.5" << 0.5;
+    }
+
+    void fractions()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, stored);
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        QTableWidgetItem* o2 = dock.form()->m_pComponentsTable->item(1, 1);
+        QCOMPARE(dock.form()->m_pComponentsTable->item(1, 0)->text(), QStringLiteral("O2"));
+        o2->setText(text);
+        const bool refused = std::isnan(stored);
+        QCOMPARE(solver.getComponentFraction(1), refused ? 22.0 : stored);
+        QCOMPARE(o2->text(), refused ? QStringLiteral("22") : text);
+        QCOMPARE(undoSteps(simulation), refused ? 0 : 1);
+        drop();
+    }
+
+    void setDefaultFractions()
+    {
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setComponentFraction(1, 30.0);
+        solver.setComponentFraction(2, 5.0);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        answerNext({}, QMessageBox::No);
+        dock.form()->m_pSetDefaultFractionB->click();
+        QCOMPARE(solver.getComponentFraction(1), 30.0);
+        QCOMPARE(undoSteps(simulation), 0);
+        answerNext({}, QMessageBox::Yes);
+        dock.form()->m_pSetDefaultFractionB->click();
+        QCOMPARE(solver.getComponentFraction(1), 22.0);
+        QCOMPARE(solver.getComponentFraction(2), 0.00001);
+        QCOMPARE(dock.form()->m_pComponentsTable->item(1, 1)->text(), QStringLiteral("22"));
+        QCOMPARE(undoSteps(simulation), 1);
+        drop();
+    }
+
+    // Add and Remove under a custom preset; the inert rule of the pack
+    // moves the inert component on.
+    void addAndRemove()
+    {
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setMCGPreset(0);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        answerNext({});
+        ui->m_pAddComponentB->click();
+        QCOMPARE(undoSteps(simulation), 0);
+        // The candidates start after the five active ones: N2+ and O2+; the
+        // order of the answer is kept.
+        answerNext({1, 0});
+        ui->m_pAddComponentB->click();
+        QCOMPARE(undoSteps(simulation), 1);
+        QCOMPARE(componentNames(solver).mid(5), (QStringList{"O2+", "N2+"}));
+        QCOMPARE(ui->m_pComponentsTable->rowCount(), 7);
+        // Removing the inert N2 makes O2 inert.
+        ui->m_pComponentsTable->selectRow(0);
+        ui->m_pRemoveComponentB->click();
+        QCOMPARE(solver.getDominantComponent(), 1LL);
+        QCOMPARE(ui->m_pDominantComponentE->text(), QStringLiteral("O2"));
+        QCOMPARE(tableRows(ui->m_pComponentsTable).first(), QStringLiteral("O2=Inert"));
+        ui->m_pComponentsTable->selectAll();
+        ui->m_pRemoveComponentB->click();
+        QVERIFY(solver.getActiveComponentList().isEmpty());
+        QCOMPARE(solver.getDominantComponent(), -1LL);
+        QCOMPARE(ui->m_pComponentsTable->rowCount(), 0);
+        QVERIFY(ui->m_pDominantComponentE->text().isEmpty());
+        QCOMPARE(undoSteps(simulation), 3);
+        drop();
+    }
+
+    // The inert component by name: upper-cased, active, exact.
+    void inertByName()
+    {
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setMCGPreset(4);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        QLineEdit* edit = dock.form()->m_pDominantComponentE;
+        edit->setText(QStringLiteral("n"));
+        QVERIFY(edit->completer());
+        edit->setText(QStringLiteral("o2"));
+        emit edit->returnPressed();
+        QCOMPARE(solver.getDominantComponent(), 1LL);
+        QCOMPARE(dock.form()->m_pComponentsTable->item(1, 1)->text(), QStringLiteral("Inert"));
+        QCOMPARE(undoSteps(simulation), 1);
+        for (const char* name : {"e", "E", "XY", "O2"}) {
+            edit->setText(QString::fromLatin1(name));
+            emit edit->returnPressed();
+        }
+        QCOMPARE(solver.getDominantComponent(), 1LL);
+        QCOMPARE(undoSteps(simulation), 1);
+        drop();
+    }
+
+    // An inert component chosen by the user under a standard preset stays
+    // through refreshes, which write nothing.
+    void inertSurvivesRefresh()
+    {
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        QCOMPARE(solver.getParameterInt("Vyre.MCGPreset", 3), 3LL);
+        CGasDock dock;
+        dock.show();
+        dock.setSimulationId(simulation->getId());
+        dock.form()->m_pDominantComponentE->setText(QStringLiteral("O2"));
+        emit dock.form()->m_pDominantComponentE->returnPressed();
+        QCOMPARE(solver.getDominantComponent(), 1LL);
+        const QByteArray bytes = solver.saveToByteArray();
+        const int steps = undoSteps(simulation);
+        dock.SlotRefreshAll();
+        dock.SlotRefreshAll();
+        QCOMPARE(solver.getDominantComponent(), 1LL);
+        QCOMPARE(solver.saveToByteArray(), bytes);
+        QCOMPARE(undoSteps(simulation), steps);
+        QCOMPARE(dock.form()->m_pDominantComponentE->text(), QStringLiteral("O2"));
+        drop();
+    }
+
+    // The line rule of reaction files.
+    void reactionLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("species");
+        QTest::newRow("pair") << "N2 + O2 | 2NO" << QStringList{"N2", "O2"};
+        QTest::newRow("coefficient") << "2NO + M | N2 + O2" << QStringList{"NO"};
+        QTest::newRow("signed coefficient") << "+2N | N2" << QStringList{"N"};
+        QTest::newRow("tabs") << "N2\t+\tO | x" << QStringList{"N2", "O"};
+        QTest::newRow("no bar") << "N2 + O2" << QStringList{};
+        QTest::newRow("three pieces") << "N2 | O2 | NO" << QStringList{};
+        QTest::newRow("empty pieces") << "|N2 + N||x|" << QStringList{"N2", "N"};
+        QTest::newRow("digits only") << "2 + 22 | x" << QStringList{};
+        QTest::newRow("case") << "n2 + e | x" << QStringList{"e"};
+        QTest::newRow("repeated") << "N2 + N2 + 3N2 | x" << QStringList{"N2"};
+    }
+
+    void reactionLines()
+    {
+        QFETCH(QString, line);
+        QVector<qint64> found;
+        reactionlines::addLineSpecies(line, getComponentNameList(), found);
+        QStringList names;
+        for (qint64 id : found)
+            names << getComponentNameList().at(int(id));
+        QTEST(names, "species");
+    }
+
+    // Reading files: the species in order of first appearance; files that
+    // are not regular or too large, and overlong lines, give none at once.
+    void reactionFiles()
+    {
+        CGasDock dock;
+        const QDir dir(m_dir.path());
+        const QString good = dir.filePath(QStringLiteral("air.txt"));
+        QVERIFY(writeText(good, "N2 + O2 | 2NO\n# comment\n2NO + M | N2 + O2 + M\nO + N | NO\n"));
+        dock.updateValidComponentList(good);
+        QCOMPARE(dock.getValidComponentList(), (QVector<qint64>{0, 1, 2, 4, 3}));
+        QByteArray many;
+        for (int i = 0; i < 100000; ++i)
+            many += (i == 99999) ? "e + N2+ | x\n" : "N2 + O | y\n";
+        const QString large = dir.filePath(QStringLiteral("many.txt"));
+        QVERIFY(writeText(large, many));
+        dock.updateValidComponentList(large);
+        QCOMPARE(dock.getValidComponentList(), (QVector<qint64>{0, 4, 10, 5}));
+        const QString longLine = dir.filePath(QStringLiteral("long.txt"));
+        QVERIFY(writeText(longLine, "N2 | x\n" + QByteArray(70 * 1024, 'a') + "\n"));
+        dock.updateValidComponentList(longLine);
+        QVERIFY(dock.getValidComponentList().isEmpty());
+        const QString fifo = dir.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QElapsedTimer watchdog;
+        watchdog.start();
+        for (const QString& path : {fifo, QStringLiteral("/dev/zero"), m_dir.path(), dir.filePath("missing"),
+                                    QString()}) {
+            dock.updateValidComponentList(good);
+            dock.updateValidComponentList(path);
+            QVERIFY2(dock.getValidComponentList().isEmpty(), qPrintable(path));
+        }
+        QVERIFY(watchdog.elapsed() < 2000);
+    }
+
+    // A path of 250 characters or more shows red and is not stored.
+    void longReactionPath()
+    {
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setChemicalKinetics(1);
+        solver.setMCGPreset(0);
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        QLineEdit* edit = dock.form()->m_pReactionsFileE;
+        QVERIFY(edit->isEnabled());
+        edit->setText(QStringLiteral("/data/r.txt"));
+        QCOMPARE(solver.getReactionFile(), QStringLiteral("/data/r.txt"));
+        QVERIFY(edit->palette().color(QPalette::Text) != QColor(Qt::red));
+        const QString tooLong = '/' + QString(299, 'a');
+        edit->setText(tooLong);
+        QCOMPARE(solver.getReactionFile(), QStringLiteral("/data/r.txt"));
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::red));
+        QCOMPARE(undoSteps(simulation), 1);
+        edit->setText(QString(249, 'b'));
+        QCOMPARE(solver.getReactionFile(), QString(249, 'b'));
+        QVERIFY(edit->palette().color(QPalette::Text) != QColor(Qt::red));
         drop();
     }
 
