@@ -221,6 +221,7 @@ public slots:
     void on_m_pDominantComponentE_textChanged(const QString& text);
     void on_m_pDominantComponentE_returnPressed();
     void on_m_pReactionsFileE_textChanged(const QString& text);
+    void on_m_pReactionsFileB_clicked();
 
     // Reference values and chimera.
     void on_m_pRefPointE_editingFinished();

@@ -4,7 +4,9 @@
 #include "modules/nubra/solverdatadock.h"
 
 #include "core/preferences.h"
+#include "dialogs/filebrowser.h"
 #include "dialogs/listdialog.h"
+#include "dialogs/multichoicedialog.h"
 #include "dialogs/tablewidget.h"
 #include "modules/nubra/internal/reactionlines.h"
 #include "modules/nubra/internal/solverdockvalues.h"
@@ -279,6 +281,42 @@ void CSolverDataDock::on_m_pReactionsFileE_textChanged(const QString& text)
     simulation->startAction();
     solver.setReactionFile(text);
     simulation->endAction(false);
+}
+
+void CSolverDataDock::on_m_pReactionsFileB_clicked()
+{
+    CNubraSimulation* simulation = boundCase();
+    if (!simulation)
+        return;
+    const QString current = ui->m_pReactionsFileE->text();
+    const QString path =
+        CFileBrowser::getOpenFileName(this, tr("Select reactions file"), current, tr("All Files (*)"));
+    if (path.isEmpty() || path == current)
+        return;
+    ui->m_pReactionsFileE->setText(path);
+    updateValidComponentList(path);
+    if (m_vValidComponentList.isEmpty())
+        return;
+    CMultiChoiceDialog dialog(nullptr);
+    dialog.setChoiceCount(3);
+    dialog.setHeadline(tr("The selected reaction file contains %1 species. What would you like to do?")
+                           .arg(m_vValidComponentList.size()));
+    dialog.setChoiceText(QStringList{tr("Append species"), tr("Replace species"), tr("Ignore")});
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const qint64 choice = dialog.getChoiceIndex();
+    if (choice != 0 && choice != 1)
+        return;
+    CSolver& solver = simulation->getSolver();
+    simulation->startAction();
+    for (qint64 id : m_vValidComponentList)
+        solver.setComponentActive(id, true);
+    if (choice == 1)
+        for (qint64 id : solver.getActiveComponentList())
+            if (!m_vValidComponentList.contains(id))
+                solver.setComponentActive(id, false);
+    simulation->endAction(false);
+    resetComponentsTable();
 }
 
 void CSolverDataDock::updateValidComponentList(QString path)

@@ -7,6 +7,7 @@
 #include "dialogs/filebrowser.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/listdialog.h"
+#include "dialogs/multichoicedialog.h"
 #include "dialogs/tablewidget.h"
 #include "modules/nubra/advancebuttonstate.h"
 #include "modules/nubra/internal/reactionlines.h"
@@ -109,6 +110,13 @@ void answerNext(QVector<qint64> rows, QMessageBox::StandardButton button = QMess
         if (auto* list = qobject_cast<CListDialog*>(modal)) {
             list->setSelectedItems(rows);
             list->m_pOKB->click();
+        } else if (auto* choice = qobject_cast<CMultiChoiceDialog*>(modal)) {
+            if (rows.isEmpty()) {
+                choice->m_pCancelB->click();
+                return;
+            }
+            choice->setChoiceIndex(rows.first());
+            choice->m_pOKB->click();
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             box->button(button)->click();
         }
@@ -980,6 +988,64 @@ private slots:
         edit->setText(QString(249, 'b'));
         QCOMPARE(solver.getReactionFile(), QString(249, 'b'));
         QVERIFY(edit->palette().color(QPalette::Text) != QColor(Qt::red));
+        drop();
+    }
+
+    // Importing a reaction file: Append, Replace, Ignore, and the picker
+    // answered with nothing or with the path already shown.
+    void reactionImport_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QStringList>("species");
+        QTest::addColumn<QString>("inert");
+        QTest::addColumn<int>("steps");
+        const QStringList five{"N2", "O2", "NO", "N", "O"};
+        QTest::newRow("append") << "N2 + N2+ | x\n" << 0 << (five + QStringList{"N2+"}) << "O2" << 2;
+        QTest::newRow("replace") << "N2 + N | x\n2N + M | y\n" << 1 << QStringList{"N2", "N"} << "N2" << 2;
+        QTest::newRow("ignore") << "N2 + N2+ | x\n" << 2 << five << "O2" << 1;
+        QTest::newRow("closed") << "N2 + N2+ | x\n" << -1 << five << "O2" << 1;
+        // No species: no question is asked (-2 arms no answer).
+        QTest::newRow("no species") << "M + X | x\n" << -2 << five << "O2" << 1;
+    }
+
+    void reactionImport()
+    {
+        QFETCH(QString, lines);
+        QFETCH(int, choice);
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setChemicalKinetics(1);
+        solver.setMCGPreset(0);
+        solver.setParameter("Vyre.DominantComponent", 1LL, 0LL);
+        const QString path = QDir(m_dir.path()).filePath(QStringLiteral("import.txt"));
+        QVERIFY(writeText(path, lines.toUtf8()));
+        CGasDock dock;
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        QVERIFY(ui->m_pReactionsFileB->isEnabled());
+        QString answer;
+        QString caption;
+        CFileBrowser::setAnswerer([&](const QString& title, const QString&) {
+            caption = title;
+            return answer;
+        });
+        ui->m_pReactionsFileB->click();
+        QCOMPARE(caption, QStringLiteral("Select reactions file"));
+        QCOMPARE(undoSteps(simulation), 0);
+        answer = path;
+        if (choice > -2)
+            answerNext(choice < 0 ? QVector<qint64>{} : QVector<qint64>{choice});
+        ui->m_pReactionsFileB->click();
+        QCOMPARE(solver.getReactionFile(), path);
+        QTEST(componentNames(solver), "species");
+        QTEST(getComponentNameList().value(int(solver.getDominantComponent())), "inert");
+        QTEST(int(undoSteps(simulation)), "steps");
+        QCOMPARE(ui->m_pComponentsTable->rowCount(), componentNames(solver).size());
+        // The same path again asks nothing and changes nothing.
+        ui->m_pReactionsFileB->click();
+        QTEST(int(undoSteps(simulation)), "steps");
+        CFileBrowser::setAnswerer({});
         drop();
     }
 
