@@ -22,6 +22,7 @@
 #include "modules/nubra/ui_solverdatadock.h"
 #include "simulation/simulationmanager.h"
 #include "support/nubracase.h"
+#include "support/widgetimage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolBox>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
@@ -1046,6 +1048,45 @@ private slots:
         ui->m_pReactionsFileB->click();
         QTEST(int(undoSteps(simulation)), "steps");
         CFileBrowser::setAnswerer({});
+        drop();
+    }
+
+    // The turbulence page (SST with DDES and a shield, advanced options on)
+    // and the gas page with the eleven species, as a person sees them.
+    void pageImages_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("turbulence") << 3;
+        QTest::newRow("multiple-component-gas") << 5;
+    }
+
+    void pageImages()
+    {
+        QFETCH(int, page);
+        CNubraSimulation* simulation = gasCase();
+        CSolver& solver = simulation->getSolver();
+        solver.setTurbModel(2);
+        solver.setParameter("Turb.HybridModel", 2LL, 0LL);
+        solver.setParameter("Turb.GISShield", 1LL, 0LL);
+        solver.setParameter("Turb.GISWallDistanceShield", true, false);
+        solver.setParameter("Turb.GISWallDistanceValue", 0.002, kUnset);
+        solver.setParameter("Turb.TurbOrder", 1LL, 0LL);
+        solver.setParameter("Turb.TurbIntensity", 0.5, kUnset);
+        setAdvanceButtonState(*simulation, 2, true);
+        solver.setChemicalKinetics(1);
+        solver.setMCGPreset(4);
+        solver.setParameter("Vyre.TurbSchmidtValue", 0.9, kUnset);
+        CGasDock dock;
+        dock.resize(496, 960);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        dock.setSimulationId(simulation->getId());
+        dock.form()->m_pToolBox->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        const QString name = QStringLiteral("solver-dock-gas-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        const QString failure = checkWidgetImage(dock.form()->m_pToolBox->widget(page)->grab().toImage(),
+                                                 QStringLiteral("modules/nubra"), name, 24, 300);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         drop();
     }
 
