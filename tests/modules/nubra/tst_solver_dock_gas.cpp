@@ -1133,6 +1133,14 @@ private slots:
         solver.setParameter("Vyre.DisableChemicalKinetics", true, false);
         solver.setKestalDBPath("/data/kestal");
         solver.setCanteraDBFile("/data/gri30.yaml");
+        solver.setChemicalKinetics(1);
+        solver.setMCGPreset(0);
+        solver.setComponentActive(6, true);
+        solver.setParameter("Vyre.DominantComponent", 1LL, 0LL);
+        solver.setComponentFraction(2, 5.0);
+        const QString reactions = QDir(m_dir.path()).filePath(QStringLiteral("key.txt"));
+        QVERIFY(writeText(reactions, "N2 + O2 | 2NO\n"));
+        solver.setReactionFile(reactions);
         setAdvanceButtonState(*simulation, 2, true);
         const QByteArray before = solver.saveToByteArray();
         const QByteArray state = simulation->saveToByteArray();
@@ -1153,6 +1161,10 @@ private slots:
         QCOMPARE(ui->m_pSGSLengthCB->currentIndex(), -1);
         QCOMPARE(ui->m_pFkMethodCB->currentIndex(), -1);
         QCOMPARE(ui->m_pHybridModelCB->currentText(), QStringLiteral("PANS"));
+        QCOMPARE(ui->m_pDominantComponentE->text(), QStringLiteral("O2"));
+        QCOMPARE(ui->m_pComponentsTable->rowCount(), 6);
+        QCOMPARE(ui->m_pReactionsFileE->text(), reactions);
+        QCOMPARE(dock.getValidComponentList(), (QVector<qint64>{0, 1}));
         drop();
         SimulationManager()->removeView(m_view - 1);
     }
