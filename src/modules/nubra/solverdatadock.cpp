@@ -125,6 +125,8 @@ void CSolverDataDock::updateData()
     // The pages write their widgets here, in tool-box order.
     updateExecutionFlow(simulation);
     updateNumericalScheme(simulation);
+    updateGasComponents(simulation);
+    updateTurbulence(simulation);
     updateReferenceChimera(simulation);
     m_bRefresh = false;
     repaint();

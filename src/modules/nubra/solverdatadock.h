@@ -13,6 +13,7 @@
 #include <QVector>
 
 class CNubraSimulation;
+class CSolver;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -72,6 +73,15 @@ public:
     // and of the chimera page; no undo step.
     void showAdvanceNumerical(bool on);
     void showAdvanceChimera(bool on);
+    // Stores and applies the advanced-options state of the turbulence page.
+    void showAdvanceTurb(bool on);
+    // Rebuilds the components table from the active components and makes
+    // the first of them inert when the stored inert one is not active.
+    void resetComponentsTable();
+    // Reads the species a reaction file names into the valid-component
+    // list; only a regular file of at most 16 MB with lines of at most 64 KB.
+    void updateValidComponentList(QString path);
+    const QVector<qint64>& getValidComponentList() const { return m_vValidComponentList; }
     // Stores whether the index direction (0 I, 1 J, 2 K) is left out of the
     // time-step calculation.
     void setExcludedTimeStepDirection(long long direction, bool excluded);
@@ -154,6 +164,65 @@ public slots:
     void on_m_pExcludedTimeStepDirectionJCB_clicked(bool checked);
     void on_m_pExcludedTimeStepDirectionKCB_clicked(bool checked);
 
+    // Turbulence model.
+    void on_m_pTurbModelCB_currentIndexChanged(int index);
+    void on_m_pHybridModelCB_currentIndexChanged(int index);
+    void on_m_pFkMethodCB_currentIndexChanged(int index);
+    void on_m_pFkValueE_editingFinished();
+    void on_m_pSGSLengthCB_currentIndexChanged(int index);
+    void on_m_pGISShieldCB_currentIndexChanged(int index);
+    void on_m_pGISWallDistanceCB_clicked(bool checked);
+    void on_m_pGISWallDistanceE_editingFinished();
+    void on_m_pTurbOrderCB_currentIndexChanged(int index);
+    void on_m_pTurbLimiterCB_currentIndexChanged(int index);
+    void on_m_pTurbSchemeCB_currentIndexChanged(int index);
+    void on_m_pTurbSubIterE_valueChanged(int value);
+    void on_m_pTurbIntensityE_valueChanged(double value);
+    void on_m_pTurbViscousityE_valueChanged(double value);
+    void on_m_pCompressCorrectionCB_clicked(bool checked);
+    void on_m_pMixLayerCorrectionCB_clicked(bool checked);
+    void on_m_pRealizeRSMCB_currentIndexChanged(int index);
+    void on_m_pTurbConvectionJacobianCB_currentIndexChanged(int index);
+    void on_m_pExactWallDistance_clicked(bool checked);
+    void on_m_pAdvanceTurbCB_clicked(bool checked);
+
+    // Multiple component gas.
+    void on_m_pChemicalKineticsCB_currentIndexChanged(int index);
+    void on_m_pThermalRelaxationCB_currentIndexChanged(int index);
+    void on_m_pThermodynamicalPropertiesCB_currentIndexChanged(int index);
+    void on_m_pTransportModelCB_currentIndexChanged(int index);
+    void on_m_pViscousModelCB_currentIndexChanged(int index);
+    void on_m_pChemicalEquillibriumCB_currentIndexChanged(int index);
+    void on_m_pNeqModelLimiterCB_currentIndexChanged(int index);
+    void on_m_pNeqModelSchemeCB_currentIndexChanged(int index);
+    void on_m_pNeqSubIterE_valueChanged(int value);
+    void on_m_pMassDiffusionCB_currentIndexChanged(int index);
+    void on_m_pMassDiffusionValueE_editingFinished();
+    void on_m_pTurbSchmidtE_editingFinished();
+    void on_m_pVibrationalTemperatureE_editingFinished();
+    void on_m_pDisableChemicalKineticsCB_clicked(bool checked);
+    void on_m_pCanteraDBFileE_editingFinished();
+    void on_m_pCanteraDBFileB_clicked();
+    void on_m_pKestalDBPathE_editingFinished();
+    void on_m_pKestalDBPathB_clicked();
+    void on_m_pTabulateCB_clicked(bool checked);
+    void on_m_pTabulatePMinE_editingFinished();
+    void on_m_pTabulatePMaxE_editingFinished();
+    void on_m_pTabulateTMinE_editingFinished();
+    void on_m_pTabulateTMaxE_editingFinished();
+    void on_m_pTabulationResolutionE_editingFinished();
+
+    // Gas components.
+    void on_m_pMCGPresetCB_currentIndexChanged(int index);
+    void on_m_pComponentsTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pSetDefaultFractionB_clicked();
+    void on_m_pAddComponentB_clicked();
+    void on_m_pRemoveComponentB_clicked();
+    void on_m_pDominantComponentE_textChanged(const QString& text);
+    void on_m_pDominantComponentE_returnPressed();
+    void on_m_pReactionsFileE_textChanged(const QString& text);
+    void on_m_pReactionsFileB_clicked();
+
     // Reference values and chimera.
     void on_m_pRefPointE_editingFinished();
     void on_m_pMomentsLengthE_editingFinished();
@@ -212,6 +281,13 @@ protected:
     void updateExecutionFlow(CNubraSimulation* simulation);
     void updateNumericalScheme(CNubraSimulation* simulation);
     void updateReferenceChimera(CNubraSimulation* simulation);
+    void updateTurbulence(CNubraSimulation* simulation);
+    void updateGasComponents(CNubraSimulation* simulation);
+    void updateComponents(CNubraSimulation* simulation);
+    void enableReactionFile(const CSolver& solver);
+    // Deactivates the components of the table's selected rows, for the
+    // presets whose species the user edits.
+    void removeSelectedComponents();
     // Rules of the pages, applied by the handlers and the refreshes.
     void applyFlowEntry(CNubraSimulation* simulation, int mode);
     void applyIsaChoice(bool isa);
@@ -220,6 +296,16 @@ protected:
     void applyEquationSet(CNubraSimulation* simulation, qint64 equationSet);
     void applyTimeMarching(qint64 marching);
     void applyMethod(CNubraSimulation* simulation, qint64 method);
+    // The enabling rules of the turbulence page from the stored settings:
+    // every row, or only the rows the hybrid model, fK method and shield
+    // govern.
+    void applyTurbulenceRules(const CSolver& solver, bool turbulent);
+    void applyHybridRules(const CSolver& solver, bool turbulent);
+    // Shows the reaction-based half of the gas page under non-equilibrium
+    // kinetics, the Kestal database under equilibrium, and the tabulation
+    // limits while the database is also to be created.
+    void applyKineticsVisibility(const CSolver& solver, qint64 kinetics);
+    void showTabulation(bool shown);
     void applyChimeraRules(CNubraSimulation* simulation, bool advanced, const QString& rules);
     // The shared forms of the edits: a number of the flow or scheme pages
     // and a reference vector.

@@ -34,18 +34,6 @@ using namespace solverdockvalues;
 
 namespace solverdockscheme {
 
-// Selects the entry of the stored code; the first entry when the code is not
-// offered, or none when noneWhenUnlisted.
-void selectCode(QComboBox* combo, const QVector<int>& values, qint64 code, bool noneWhenUnlisted = false)
-{
-    int position = values.indexOf(int(code));
-    if (position >= combo->count())
-        position = -1;
-    if (position < 0 && !noneWhenUnlisted)
-        position = combo->count() > 0 ? 0 : -1;
-    combo->setCurrentIndex(position);
-}
-
 // The largest multigrid level the zone's point counts support, at most limit.
 qint64 zoneLevel(const IVector3D& n, qint64 limit)
 {
@@ -437,7 +425,6 @@ void CSolverDataDock::applyPhysicalModel(CNubraSimulation* simulation, qint64 mo
     const bool phase = model == 1 || model == 2;
     const bool geos = model == 2;
     const qint64 kinetics = solver.getChemicalKinetics();
-    const bool createKestal = solver.getParameterBool(QStringLiteral("Vyre.CreateKestal"), false);
     const auto* u = ui.get();
     enableWidgets({u->m_pSolveGasCB, u->m_pGasFractionT, u->m_pGasFractionE, u->m_pSolveVaporCB, u->m_pVaporFractionT,
                 u->m_pVaporFractionE, u->m_pFractionWarningT, u->m_pCavitationHeadlineT, u->m_pCavitationDestructionT,
@@ -486,15 +473,7 @@ void CSolverDataDock::applyPhysicalModel(CNubraSimulation* simulation, qint64 mo
                 u->m_pTabulateTemperatureT, u->m_pTabulateTMinE,       u->m_pTabulateTMaxE,
                 u->m_pTabulationResolutionT, u->m_pTabulationResolutionE},
                mcg);
-    showWidgets({u->m_pReactionsFileT, u->m_pReactionsFileE, u->m_pReactionsFileB, u->m_pMCGPresetT, u->m_pMCGPresetCB,
-              u->m_pDisableChemicalKineticsCB, u->m_pChemicalEquillibriumT, u->m_pChemicalEquillibriumCB,
-              u->m_pNeqModelLimiterT, u->m_pNeqModelLimiterCB},
-             kinetics == 1);
-    showWidgets({u->m_pKestalDBPathT, u->m_pKestalDBPathE, u->m_pKestalDBPathB, u->m_pTabulateCB}, kinetics == 0);
-    showWidgets({u->m_pTabulatePressureT, u->m_pTabulatePMinT, u->m_pTabulatePMinE, u->m_pTabulatePMaxT,
-              u->m_pTabulatePMaxE, u->m_pTabulateTemperatureT, u->m_pTabulateTMinE, u->m_pTabulateTMaxE,
-              u->m_pTabulationResolutionT, u->m_pTabulationResolutionE},
-             kinetics == 0 && createKestal);
+    applyKineticsVisibility(solver, kinetics);
 }
 
 void CSolverDataDock::on_m_pEquationSetCB_currentIndexChanged(int index)
@@ -516,29 +495,11 @@ void CSolverDataDock::applyEquationSet(CNubraSimulation* simulation, qint64 equa
 {
     const CSolver& solver = simulation->getSolver();
     const bool turb = equationSet == 2;
-    const qint64 model = solver.getTurbModel();
-    const qint64 hybrid = solver.getParameterInt(QStringLiteral("Turb.HybridModel"), 0);
-    const qint64 shield = solver.getParameterInt(QStringLiteral("Turb.GISShield"), 0);
     const auto* u = ui.get();
-    enableWidgets({u->m_pTurbModelT, u->m_pTurbModelCB, u->m_pHybridModelT, u->m_pHybridModelCB, u->m_pTurbOrderT,
-                u->m_pTurbOrderCB, u->m_pTurbSchemeT, u->m_pTurbSchemeCB, u->m_pTurbIntensityT, u->m_pTurbIntensityE,
-                u->m_pExactWallDistance, u->m_pTurbGradientEstimationT},
-               turb);
-    enableWidgets({u->m_pFkMethodT, u->m_pFkMethodCB}, turb && model == 2 && hybrid == 4);
-    enableWidgets({u->m_pFkValueT, u->m_pFkValueE},
-               u->m_pFkMethodT->isEnabled() && solver.getParameterInt(QStringLiteral("Turb.FkMethod"), 1) == 0);
-    u->m_pCompressCorrectionCB->setEnabled(turb && (model == 0 || model == 2) && hybrid == 0);
-    u->m_pMixLayerCorrectionCB->setEnabled(turb && model == 3);
-    enableWidgets({u->m_pTurbLimiterT, u->m_pTurbLimiterCB},
-               turb && solver.getParameterInt(QStringLiteral("Turb.TurbOrder"), 0) != 0);
-    enableWidgets({u->m_pTurbSubIterT, u->m_pTurbSubIterE}, turb && solver.getTurbScheme() == 4);
-    enableWidgets({u->m_pTurbViscousityT, u->m_pTurbViscousityE}, turb && model != 3);
-    enableWidgets({u->m_pSGSLengthT, u->m_pSGSLengthCB, u->m_pGISShieldT, u->m_pGISShieldCB}, turb && hybrid != 0);
-    u->m_pGISWallDistanceCB->setEnabled(turb && hybrid != 0 && shield != 0);
-    u->m_pGISWallDistanceE->setEnabled(
-        turb && hybrid != 0 && shield != 0 &&
-        solver.getParameterBool(QStringLiteral("Turb.GISWallDistanceShield"), false));
-    enableWidgets({u->m_pRealizeRSMT, u->m_pRealizeRSMCB}, turb && model == 4);
+    enableWidgets({u->m_pTurbModelT, u->m_pTurbModelCB, u->m_pHybridModelT, u->m_pHybridModelCB,
+                   u->m_pExactWallDistance},
+                  turb);
+    applyTurbulenceRules(solver, turb);
     enableWidgets({u->m_pTurbLHST, u->m_pTurbLHSCB, u->m_pTurbRHST, u->m_pTurbRHSCB}, equationSet != 0);
     enableWidgets({u->m_pSORTurbT, u->m_pSORTurbE}, solver.getMethod() != 0 && solver.getEquationSet() == 2);
 }
@@ -648,20 +609,6 @@ void CSolverDataDock::on_m_pNumericalSchemeCB_currentIndexChanged(int index)
     simulation->endAction(false);
     enableWidgets({ui->m_pSubIterT, ui->m_pSubIterE}, implicit && index == 4);
 }
-
-namespace solverdockscheme {
-
-// The spin-box handlers store only edits: the refresh moves the boxes with
-// the flag set, and a stored value outside a box's range stays as it is.
-void storeSpin(CNubraSimulation* simulation, bool refresh, const QString& key, qint64 value, qint64 def)
-{
-    if (!refresh && simulation && simulation->getSolver().getParameterInt(key, def) != value)
-        storeParameter(simulation, key, value, def);
-}
-
-} // namespace solverdockscheme
-
-using namespace solverdockscheme;
 
 void CSolverDataDock::on_m_pSubIterE_valueChanged(int value)
 {

@@ -23,6 +23,7 @@
 #include "simulation/simulationmanager.h"
 
 #include <QIcon>
+#include <QPushButton>
 #include <QSet>
 #include <QTableWidgetItem>
 
@@ -336,6 +337,12 @@ void CSolverDataDock::SlotDeleteItem(QList<QTableWidgetItem*> pTableWidgetItemLi
     CNubraSimulation* simulation = nubraCase(m_nSimulationId);
     if (!simulation)
         return;
+    if (nTableId == 4) {
+        // The components table: as the Remove button, while it is usable.
+        if (ui->m_pRemoveComponentB->isEnabled())
+            removeSelectedComponents();
+        return;
+    }
     CSolver& solver = simulation->getSolver();
     const QVector<int> rows = rowsOf(pTableWidgetItemList);
     if (nTableId == kOutputScopeTable) {

@@ -6,6 +6,7 @@
 #include "core/textvalidator.h"
 #include "modules/nubra/nubrasimulation.h"
 
+#include <QComboBox>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -78,6 +79,26 @@ void storeParameter(CNubraSimulation* simulation, const QString& key, T value, T
     simulation->startAction();
     simulation->getSolver().setParameter(key, value, def);
     simulation->endAction(false);
+}
+
+// Selects the entry of the stored code; the first entry when the code is not
+// offered, or none when noneWhenUnlisted.
+inline void selectCode(QComboBox* combo, const QVector<int>& values, qint64 code, bool noneWhenUnlisted = false)
+{
+    int position = values.indexOf(int(code));
+    if (position >= combo->count())
+        position = -1;
+    if (position < 0 && !noneWhenUnlisted)
+        position = combo->count() > 0 ? 0 : -1;
+    combo->setCurrentIndex(position);
+}
+
+// The spin-box handlers store only edits: the refresh moves the boxes with
+// the flag set, and a stored value outside a box's range stays as it is.
+inline void storeSpin(CNubraSimulation* simulation, bool refresh, const QString& key, qint64 value, qint64 def)
+{
+    if (!refresh && simulation && simulation->getSolver().getParameterInt(key, def) != value)
+        storeParameter(simulation, key, value, def);
 }
 
 } // namespace solverdockvalues
