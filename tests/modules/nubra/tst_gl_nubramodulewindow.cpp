@@ -50,6 +50,9 @@ QImage grabNextPopup(const std::function<void()>& open)
     QImage image;
     QTimer::singleShot(300, [&image] {
         if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            // The run's shared pointer may rest where the menu opened and
+            // light an entry: the picture is of the menu with none lit.
+            popup->setActiveAction(nullptr);
             image = popup->grab().toImage();
             popup->close();
         }
