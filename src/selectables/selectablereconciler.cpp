@@ -3,6 +3,7 @@
 #include "selectables/selectablereconciler.h"
 
 #include "core/dvector3d.h"
+#include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/extremepointselectable.h"
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
@@ -10,6 +11,7 @@
 #include "simulation/item.h"
 #include "simulation/planeintersector.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -128,4 +130,39 @@ QHash<QString, CItem*> CSelectableReconciler::firstItemByName(const QVector<CIte
             map.insert(name, item);
     }
     return map;
+}
+
+void CSelectableReconciler::saveViewSelectablesJson(QJsonObject& into, qint64 viewId, qint64 simulationId,
+                                                    const SDisplayKinds& kinds,
+                                                    const std::function<CItem*(qint64)>& item)
+{
+    CSelectableManager* manager = SelectableManager();
+    QJsonArray coordinates;
+    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, kinds.coordinateSurface, false))
+        if (auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(s))
+            coordinates.append(QJsonObject{{QStringLiteral("selectable"), surface->saveDispToJson()}});
+    into.insert(QStringLiteral("coordinateSurfaces"), coordinates);
+    QJsonArray streamlines;
+    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, kinds.streamline, false))
+        if (auto* streamline = dynamic_cast<CStreamlineSelectable*>(s))
+            streamlines.append(streamline->saveDispToJson());
+    into.insert(QStringLiteral("streamlines"), streamlines);
+    QJsonArray isos;
+    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, kinds.isoSurface, false)) {
+        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(s);
+        if (!iso)
+            continue;
+        QJsonArray names;
+        for (qint64 id : iso->getItemIdList())
+            if (CItem* found = item(id))
+                names.append(found->getName(0));
+        isos.append(QJsonObject{{QStringLiteral("itemNames"), names},
+                                {QStringLiteral("drawables"), iso->saveDrawablesToJson()}});
+    }
+    into.insert(QStringLiteral("isoSurfaces"), isos);
+    QJsonArray extremes;
+    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, kinds.extremePoint, false))
+        if (auto* extreme = dynamic_cast<CExtremePointSelectable*>(s))
+            extremes.append(extreme->saveDispToJson());
+    into.insert(QStringLiteral("extremePoints"), extremes);
 }

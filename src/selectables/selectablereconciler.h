@@ -18,6 +18,7 @@ class CISOSurfaceSelectable;
 class CPlaneIntersector;
 class ISelectable;
 class DVector3D;
+class QJsonObject;
 
 class CSelectableReconciler
 {
@@ -52,6 +53,21 @@ public:
     // Extreme points: each loaded and brought up to date; one the manager
     // does not find again is skipped.
     void loadExtremePointsJson(const QJsonArray& entries, double version, const std::function<qint64()>& create);
+
+    // The selectable kinds of one document type whose display a view's JSON
+    // keeps.
+    struct SDisplayKinds
+    {
+        qint64 coordinateSurface;
+        qint64 streamline;
+        qint64 isoSurface;
+        qint64 extremePoint;
+    };
+    // Writes the view's "coordinateSurfaces", "streamlines", "isoSurfaces"
+    // (each with its items' names, found through item; items it does not
+    // find are left out) and "extremePoints" into the object.
+    static void saveViewSelectablesJson(QJsonObject& into, qint64 viewId, qint64 simulationId,
+                                        const SDisplayKinds& kinds, const std::function<CItem*(qint64)>& item);
 
     // The stored plane of a coordinate surface in four moves: the normal, the
     // value, the range, then the value clamped into the range (an inverted

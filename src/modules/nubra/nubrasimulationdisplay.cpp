@@ -174,35 +174,11 @@ QJsonObject CNubraSimulation::saveDispToJson(qint64 viewId)
         for (CItem* item : getItemList(type))
             items.append(QJsonObject{{QStringLiteral("blockName"), item->getName(0)},
                                      {QStringLiteral("disp"), item->saveDispToJson(viewId)}});
-    QJsonArray coordinates;
-    for (ISelectable* s : viewSelectables(viewId, simulationId, kCoordinateMask))
-        if (auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(s))
-            coordinates.append(QJsonObject{{QStringLiteral("selectable"), surface->saveDispToJson()}});
-    QJsonArray streamlines;
-    for (ISelectable* s : viewSelectables(viewId, simulationId, kStreamlineMask))
-        if (auto* streamline = dynamic_cast<CStreamlineSelectable*>(s))
-            streamlines.append(streamline->saveDispToJson());
-    QJsonArray isos;
-    for (ISelectable* s : viewSelectables(viewId, simulationId, kIsoMask)) {
-        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(s);
-        if (!iso)
-            continue;
-        QJsonArray names;
-        for (qint64 id : iso->getItemIdList())
-            if (CItem* item = getItem(id, -1))
-                names.append(item->getName(0));
-        isos.append(QJsonObject{{QStringLiteral("itemNames"), names},
-                                {QStringLiteral("drawables"), iso->saveDrawablesToJson()}});
-    }
-    QJsonArray extremes;
-    for (ISelectable* s : viewSelectables(viewId, simulationId, kExtremeMask))
-        if (auto* extreme = dynamic_cast<CExtremePointSelectable*>(s))
-            extremes.append(extreme->saveDispToJson());
-    return QJsonObject{{QStringLiteral("meshBlocks"), items},
-                       {QStringLiteral("coordinateSurfaces"), coordinates},
-                       {QStringLiteral("streamlines"), streamlines},
-                       {QStringLiteral("isoSurfaces"), isos},
-                       {QStringLiteral("extremePoints"), extremes}};
+    QJsonObject disp{{QStringLiteral("meshBlocks"), items}};
+    CSelectableReconciler::saveViewSelectablesJson(disp, viewId, simulationId,
+                                                   {kCoordinateMask, kStreamlineMask, kIsoMask, kExtremeMask},
+                                                   [this](qint64 id) { return getItem(id, -1); });
+    return disp;
 }
 
 bool CNubraSimulation::loadDispFromJson(const QJsonObject& object, qint64 viewId, double version)

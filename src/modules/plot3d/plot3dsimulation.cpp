@@ -626,35 +626,8 @@ QJsonObject CPlot3DSimulation::saveDispToJson(qint64 viewId)
         blocks.append(QJsonObject{{QStringLiteral("blockName"), block->getName(0)},
                                   {QStringLiteral("disp"), block->saveDispToJson(viewId)}});
     disp.insert(QStringLiteral("meshBlocks"), blocks);
-    CSelectableManager* manager = SelectableManager();
-    QJsonArray coordinates;
-    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, 2, false))
-        if (auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(s))
-            coordinates.append(QJsonObject{{QStringLiteral("selectable"), surface->saveDispToJson()}});
-    disp.insert(QStringLiteral("coordinateSurfaces"), coordinates);
-    QJsonArray streamlines;
-    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, 64, false))
-        if (auto* streamline = dynamic_cast<CStreamlineSelectable*>(s))
-            streamlines.append(streamline->saveDispToJson());
-    disp.insert(QStringLiteral("streamlines"), streamlines);
-    QJsonArray isos;
-    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, 4, false)) {
-        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(s);
-        if (!iso)
-            continue;
-        QJsonArray names;
-        for (qint64 id : iso->getItemIdList())
-            if (CItem* item = getItem(id, -1))
-                names.append(item->getName(0));
-        isos.append(QJsonObject{{QStringLiteral("itemNames"), names},
-                                {QStringLiteral("drawables"), iso->saveDrawablesToJson()}});
-    }
-    disp.insert(QStringLiteral("isoSurfaces"), isos);
-    QJsonArray extremes;
-    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, 32, false))
-        if (auto* extreme = dynamic_cast<CExtremePointSelectable*>(s))
-            extremes.append(extreme->saveDispToJson());
-    disp.insert(QStringLiteral("extremePoints"), extremes);
+    CSelectableReconciler::saveViewSelectablesJson(disp, viewId, simulationId, {2, 64, 4, 32},
+                                                   [this](qint64 id) { return getItem(id, -1); });
     return disp;
 }
 

@@ -142,35 +142,11 @@ QJsonObject CUnstructuredSimulation::saveDispToJson(qint64 viewId)
     for (CItem* block : getItemList(0))
         blocks.append(QJsonObject{{QStringLiteral("blockName"), block->getName(0)},
                                   {QStringLiteral("disp"), block->saveDispToJson(viewId)}});
-    QJsonArray coordinates;
-    for (ISelectable* s : selectablesOf(viewId, simulationId, kCoordinateKind))
-        if (auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(s))
-            coordinates.append(QJsonObject{{QStringLiteral("selectable"), surface->saveDispToJson()}});
-    QJsonArray streamlines;
-    for (ISelectable* s : selectablesOf(viewId, simulationId, kStreamlineKind))
-        if (auto* streamline = dynamic_cast<CStreamlineSelectable*>(s))
-            streamlines.append(streamline->saveDispToJson());
-    QJsonArray isos;
-    for (ISelectable* s : selectablesOf(viewId, simulationId, kIsoKind)) {
-        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(s);
-        if (!iso)
-            continue;
-        QJsonArray names;
-        for (qint64 id : iso->getItemIdList())
-            if (CItem* item = getItem(id, -1))
-                names.append(item->getName(0));
-        isos.append(QJsonObject{{QStringLiteral("itemNames"), names},
-                                {QStringLiteral("drawables"), iso->saveDrawablesToJson()}});
-    }
-    QJsonArray extremes;
-    for (ISelectable* s : selectablesOf(viewId, simulationId, kExtremeKind))
-        if (auto* extreme = dynamic_cast<CExtremePointSelectable*>(s))
-            extremes.append(extreme->saveDispToJson());
-    return QJsonObject{{QStringLiteral("meshBlocks"), blocks},
-                       {QStringLiteral("coordinateSurfaces"), coordinates},
-                       {QStringLiteral("streamlines"), streamlines},
-                       {QStringLiteral("isoSurfaces"), isos},
-                       {QStringLiteral("extremePoints"), extremes}};
+    QJsonObject disp{{QStringLiteral("meshBlocks"), blocks}};
+    CSelectableReconciler::saveViewSelectablesJson(disp, viewId, simulationId,
+                                                   {kCoordinateKind, kStreamlineKind, kIsoKind, kExtremeKind},
+                                                   [this](qint64 id) { return getItem(id, -1); });
+    return disp;
 }
 
 bool CUnstructuredSimulation::loadDispFromJson(const QJsonObject& object, qint64 viewId, double version)
