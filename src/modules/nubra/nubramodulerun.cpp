@@ -49,7 +49,7 @@ void CNubraModule::SlotStartRun()
 
 void CNubraModule::SlotStopRun()
 {
-    ISimulation* simulation = getActiveSimulation();
+    CNubraSimulation* simulation = activeNubraSimulation();
     if (!simulation || !simulation->getIsRunning())
         return;
     const qint64 id = simulation->getId();
@@ -58,7 +58,7 @@ void CNubraModule::SlotStopRun()
     QAction* stop = menu.addAction(QStringLiteral("Stop Run (save restart)"));
     QAction* chosen = menu.exec(QCursor::pos());
     // The run may have ended, or the case closed, while the menu was open.
-    simulation = SimulationManager()->getSimulation(id);
+    simulation = ownSimulation(id);
     if (!chosen || !simulation || !simulation->getIsRunning())
         return;
     if (chosen == kill)

@@ -13,6 +13,7 @@
 #include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solverdatadock.h"
 #include "modules/nubra/startrundialog.h"
+#include "dialogs/filebrowser.h"
 #include "dialogs/lineedit.h"
 #include "remote/process.h"
 #include "simulation/modulemanager.h"
@@ -568,6 +569,30 @@ private slots:
         QCOMPARE(dialog.m_pCropSizeE->text(), QStringLiteral("Unlimited"));
         dialog.m_pBoardCountE->setValue(0);
         QCOMPARE(dialog.m_pBoardCountE->value(), 1);
+
+        // The browse buttons: a chosen path replaces the field, a cancelled
+        // chooser leaves it.
+        QStringList asked;
+        QString answer = QStringLiteral("/opt/other/nubra");
+        CFileBrowser::setAnswerer([&](const QString& caption, const QString& directory) {
+            asked << caption + QLatin1Char('|') + directory;
+            return answer;
+        });
+        dialog.m_pSolverPathB->click();
+        QCOMPARE(dialog.m_pSolverPathE->text(), answer);
+        dialog.m_pWorkingDirectoryB->click();
+        QCOMPARE(dialog.m_pWorkingDirectoryE->text(), answer);
+        answer.clear();
+        dialog.m_pSolverPathE->setText(standinSolverPath());
+        dialog.m_pWorkingDirectoryE->setText(folder);
+        dialog.m_pWorkingDirectoryB->click();
+        dialog.m_pSolverPathB->click();
+        CFileBrowser::setAnswerer({});
+        QCOMPARE(dialog.m_pSolverPathE->text(), standinSolverPath());
+        QCOMPARE(dialog.m_pWorkingDirectoryE->text(), folder);
+        QCOMPARE(asked.value(0).section('|', 0, 0), QStringLiteral("Select solver path"));
+        QCOMPARE(asked.value(1), QStringLiteral("Select working directory|") + folder);
+        QCOMPARE(asked.value(2), asked.value(1));
 
         // "By Boards" keeps the stored maximum; values at their defaults
         // are not stored; no restart data asks nothing.
