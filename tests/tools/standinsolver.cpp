@@ -11,6 +11,9 @@
 // form with input_file in its working folder: it records its arguments and
 // folder in "standin_run.txt" there (one argument a line after the folder),
 // prints "step N of 3" lines and ends with 0; anything else ends with 1.
+// With STANDIN_NUBRA_POLL set it then runs on, reading "nubra.ins" every
+// 100 ms, until a "stop" line there makes it write "restart/<step>.load"
+// and end with 0 (other lines are echoed as "instruction LINE").
 //
 // Started as a solver is (a process count first: "N --f inputfile" or
 // "N machinefile '--f inputfile ...'"), it writes "solver pid P", one
@@ -26,6 +29,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +91,48 @@ static bool isCount(const char* text)
     return true;
 }
 
+// The whole content of a file, empty when it cannot be read.
+static std::string fileText(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Runs until stopped: every 100 ms one step, and "nubra.ins" read again;
+// when its content changed from what it held at the start (old instructions
+// are not followed) or at the last read, each other line is echoed as "instruction
+// LINE" and a "stop" line writes "restart/<step>.load" and ends with 0.
+static int nubraPoll(std::string seen)
+{
+    for (long step = 4;; ++step) {
+        pause(100);
+        const std::string text = fileText("nubra.ins");
+        if (text == seen)
+            continue;
+        seen = text;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string line = text.substr(start, end - start);
+            start = end + 1;
+            if (line != "stop") {
+                writeAll(1, "instruction " + line + "\n");
+                continue;
+            }
+            const std::string name = "restart/" + std::to_string(step) + ".load";
+            std::FILE* restart = std::fopen(name.c_str(), "w");
+            if (!restart)
+                return 6;
+            std::fprintf(restart, "step %ld\n", step);
+            std::fclose(restart);
+            writeAll(1, "stopped at step " + std::to_string(step) + "\n");
+            return 0;
+        }
+    }
+}
+
 static int nubraRun(int argc, char** argv)
 {
     int i = 1;
@@ -111,9 +157,11 @@ static int nubraRun(int argc, char** argv)
     for (int a = 1; a < argc; ++a)
         std::fprintf(record, "%s\n", argv[a]);
     std::fclose(record);
+    const bool poll = std::getenv("STANDIN_NUBRA_POLL") != nullptr;
+    const std::string stale = poll ? fileText("nubra.ins") : std::string();
     for (int step = 1; step <= 3; ++step)
         writeAll(1, "step " + std::to_string(step) + " of 3\n");
-    return 0;
+    return poll ? nubraPoll(stale) : 0;
 }
 
 static bool isFolder(const char* path)

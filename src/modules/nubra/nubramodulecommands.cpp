@@ -1,8 +1,9 @@
 // CNubraModule's commands: the creation commands and "Modify", each on the
 // active simulation in the active view and, where it changes the case, as
-// one undo step; the solver settings command and the run actions' answer to
-// the process state. The run, tool, import and export commands whose work
-// belongs to the run dialogs and the file exchange do nothing yet.
+// one undo step; the solver settings command. The sweep, tool, import and
+// export commands whose work belongs to the sweep dialog and the file
+// exchange do nothing yet (the run commands and unify are in
+// nubramodulerun.cpp).
 #include "modules/nubra/nubramodule.h"
 
 #include "modules/nubra/nubrasimulation.h"
@@ -167,41 +168,13 @@ void CNubraModule::SlotSolver()
     m_pSolverDataDock->setSimulationId(getActiveSimulationId());
 }
 
-void CNubraModule::SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state)
-{
-    ISimulation* simulation = getActiveSimulation();
-    if (!simulation || simulation->getId() != simulationId || simulation->getModuleType() != getModuleType()
-        || !m_pStartRunA)
-        return;
-    const bool running = state != QProcess::NotRunning;
-    setRunIcon(running);
-    m_pStopRunA->setEnabled(running);
-    m_pInstructRunA->setEnabled(running);
-}
-
-// The commands of the run dialogs, the tools and the file exchange.
+// The commands of the sweep dialog, the tools and the file exchange.
 
 void CNubraModule::SlotSIT()
 {
 }
 
 void CNubraModule::SlotSweepSimulation()
-{
-}
-
-void CNubraModule::SlotUnifyData()
-{
-}
-
-void CNubraModule::SlotStartRun()
-{
-}
-
-void CNubraModule::SlotStopRun()
-{
-}
-
-void CNubraModule::SlotInstructRun(QStringList)
 {
 }
 

@@ -2,7 +2,8 @@
 // actions each selection, open mode and run state enables, the context menu
 // that follows, one action reached from every place it sits, what the module
 // shows for cases of either mode and of another module, the view masks and
-// categories, and the creation commands with their undo steps.
+// categories, the creation commands with their undo steps, and unifying
+// the occurrences of a zone.
 #include "core/preferences.h"
 #include "docks/dockwidget.h"
 #include "io/dataservices.h"
@@ -16,9 +17,11 @@
 #include "support/selectioncase.h"
 #include "support/stubmainwindow.h"
 #include "support/testsimulation.h"
+#include "../unstructured/support/boxanswers.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -155,6 +158,62 @@ private slots:
             mask->setChecked(true);
         m_case = nullptr;
         removeAllViews();
+    }
+
+    // ---- Unify item data --------------------------------------------------------------
+    // A zone placed three times (and one elsewhere): the question counts the
+    // other two; Yes copies the chosen zone's data in one undo step; No, two
+    // selected, data already equal or an analysed run change nothing.
+    void unifyOccurrences()
+    {
+        newCase(0);
+        const QVector<CZone*> zones = {zone(0, "Chosen"), zone(0, "Second"), zone(0, "Third"), zone(1, "Elsewhere")};
+        zones[0]->setParameter(QStringLiteral("1D.Note"), QStringLiteral("chosen"), QString());
+        zones[0]->setParameter(QStringLiteral("BC.1.Marker"), 3LL, 0LL);
+        zones[1]->setParameter(QStringLiteral("1D.Note"), QStringLiteral("old"), QString());
+        QVector<qint64> ids;
+        for (CZone* z : zones)
+            ids << z->getItemId();
+        const auto data = [this, &ids]() {
+            QVector<QByteArray> list;
+            for (qint64 id : ids)
+                list << m_case->getItem(id, 0)->getItemData();
+            return list;
+        };
+        const QVector<QByteArray> before = data();
+        QVERIFY(before[0] != before[1] && before[1] != before[2]);
+        const auto unify = [this](QMessageBox::StandardButton answer) {
+            CBoxAnswers boxes;
+            boxes.answer(QStringLiteral("Unify Data"), answer);
+            m_module->SlotUnifyData();
+            return boxes.texts;
+        };
+        const QString question =
+            QStringLiteral("Unify Data|Would you like to unify the data of 'Chosen' with its 2 occurrence(s)?");
+
+        selectOnly(m_case, view(), {mainOf(zones[0]), mainOf(zones[1])});
+        QVERIFY(unify(QMessageBox::Yes).isEmpty());
+        selectOnly(m_case, view(), {mainOf(zones[0])});
+        QCOMPARE(unify(QMessageBox::No), QStringList{question});
+        QCOMPARE(data(), before);
+        m_case->setOpenMode(2);
+        QVERIFY(unify(QMessageBox::Yes).isEmpty());
+        m_case->setOpenMode(0);
+        QCOMPARE(undoCount(), 0);
+
+        QCOMPARE(unify(QMessageBox::Yes), QStringList{question});
+        QCOMPARE(undoCount(), 1);
+        const QVector<QByteArray> unified = data();
+        QCOMPARE(unified[1], unified[0]);
+        QCOMPARE(unified[2], unified[0]);
+        QCOMPARE(unified[3], before[3]);
+        QCOMPARE(m_case->getItem(ids[2], 0)->getName(0), QStringLiteral("Chosen"));
+        QCOMPARE(m_case->getItem(ids[2], 0)->getParameterInt(QStringLiteral("BC.1.Marker"), 0), 3LL);
+        // Every copy equal now: Yes leaves no further step.
+        QCOMPARE(unify(QMessageBox::Yes), QStringList{question});
+        QCOMPARE(undoCount(), 1);
+        m_case->undoAction();
+        QCOMPARE(data(), before);
     }
 
     // ---- refreshActions and the context menu --------------------------------

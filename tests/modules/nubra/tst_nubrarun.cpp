@@ -1,20 +1,50 @@
 // Starting a Nubra run for real with the stand-in solver: the run folders,
 // the input file, the solver's command line plain and continued, a solver
 // path with a blank, a second start while running, the process output kept
-// or cleared, the run files' group and mode, and the refusals.
+// or cleared, the run files' group and mode, and the refusals. Then the
+// module's run commands on a running stand-in (start through the start-run
+// dialog, the terminal, "nubra.ins", stop, kill, continue or restart, the
+// run actions), and the start-run and instruction dialogs with their
+// pictures.
+#include "docks/terminaldockwidget.h"
 #include "io/dataservices.h"
+#include "modules/nubra/instructiondialog.h"
+#include "modules/nubra/nubramodule.h"
 #include "modules/nubra/solver/nubraparsers.h"
+#include "modules/nubra/solverdatadock.h"
+#include "modules/nubra/startrundialog.h"
+#include "dialogs/filebrowser.h"
+#include "dialogs/lineedit.h"
 #include "remote/process.h"
+#include "simulation/modulemanager.h"
+#include "simulation/widgetmanager.h"
+#include "support/modalsteps.h"
 #include "support/nubracase.h"
 #include "support/peers.h"
+#include "support/stubmainwindow.h"
+#include "support/widgetimage.h"
+#include "support/zoneblocks.h"
 #include "tools/standin.h"
 #include "../unstructured/support/boxanswers.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +75,90 @@ int runTool(const QString& program, const QStringList& arguments)
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+bool sameIcon(const QIcon& icon, const QString& path)
+{
+    return !icon.isNull() && icon.pixmap(24).toImage() == QIcon(path).pixmap(24).toImage();
+}
+
+// Answers the pop-up menus that open next, in order, from a timer: each
+// entry's text is triggered, an empty text closes the menu unchosen; the
+// hook runs first while the menu is open. The titles of the entries seen
+// are kept.
+class CPopupAnswers : public QObject
+{
+public:
+    explicit CPopupAnswers(QStringList answers, std::function<void()> hook = {})
+        : m_answers(std::move(answers)), m_hook(std::move(hook))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || m_answers.isEmpty() || m_busy)
+                return;
+            m_busy = true;
+            QStringList texts;
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            m_seen << texts.join('|');
+            if (m_hook)
+                m_hook();
+            const QString answer = m_answers.takeFirst();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions())
+                if (!answer.isEmpty() && action->text() == answer)
+                    chosen = action;
+            if (chosen) {
+                menu->setActiveAction(chosen);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                menu->close();
+            }
+            m_busy = false;
+        });
+        m_timer.start(5);
+    }
+    QStringList m_seen;
+
+private:
+    QStringList m_answers;
+    std::function<void()> m_hook;
+    QTimer m_timer;
+    bool m_busy = false;
+};
+
+// The stand-in window: one active view whose case the registry knows; the
+// terminal request shows a terminal dock bound to the active case, as the
+// program's window does.
+class CRunWindow : public CStubMainWindow
+{
+public:
+    qint64 m_view = -1;
+    int m_terminalRequests = 0;
+    CTerminalDockWidget m_terminal;
+    qint64 getActiveViewId() const override { return m_view; }
+    qint64 getActiveSimulationId(qint64 viewId) const override
+    {
+        return SimulationManager()->getActiveSimulationId(viewId);
+    }
+    void SlotTerminalRun() override
+    {
+        ++m_terminalRequests;
+        m_terminal.setSimulationId(SimulationManager()->getActiveSimulationId(m_view));
+        m_terminal.showTerminal();
+    }
+};
+
 } // namespace
 
 class TestNubraRun : public QObject
@@ -74,6 +188,43 @@ class TestNubraRun : public QObject
         return QTest::qWaitFor([simulation]() { return !simulation->getIsRunning(); }, 20000);
     }
 
+    CRunWindow m_window;
+    CNubraModule* m_module = nullptr;
+
+    QAction* action(const QString& text) const { return m_module->getCommandAction(text); }
+    // newRun's case, made the module's active case.
+    CNubraSimulation* activeRun(const QString& name, QString& folder)
+    {
+        CNubraSimulation* simulation = newRun(name, folder);
+        m_window.m_view = m_view;
+        SimulationManager()->setActiveSimulationId(m_view, simulation->getId());
+        m_module->showWidgets(simulation->getId());
+        m_module->refreshActions(m_view, simulation->getId());
+        return simulation;
+    }
+    // "Start Run..." with the dialog's Start pressed; a restart question
+    // gets the answer.
+    void startThroughDialog(const QString& answer = QString())
+    {
+        CModalSteps steps({[](QWidget* window) {
+            if (auto* dialog = qobject_cast<CStartRunDialog*>(window))
+                dialog->m_pStartB->click();
+            else
+                window->close();
+        }});
+        CPopupAnswers popups(answer.isEmpty() ? QStringList() : QStringList{answer});
+        action(QStringLiteral("Start Run..."))->trigger();
+    }
+    QString terminalText() const { return m_window.m_terminal.m_pTextBox->toPlainText(); }
+    static QStringList plainArguments(const QString& folder)
+    {
+        return {QDir(folder).absolutePath(), "-f", "input_file", "-parallel", "4", "8"};
+    }
+    static int restartCount(const QString& folder)
+    {
+        return QDir(folder + "/restart").entryList({QStringLiteral("*.load")}, QDir::Files).size();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -83,9 +234,23 @@ private slots:
         ExtractP3DData();
         ExtractLogData();
         qputenv("USER", QFileInfo(m_dir.path()).owner().toUtf8());
+        zoneblocks::installNubraModule();
+        m_module = dynamic_cast<CNubraModule*>(ModuleManager()->getModule(MODULE_NUBRA));
+        QVERIFY(m_module);
+        m_module->initializeData();
+        WidgetManager()->addWidget(&m_window, WIDGET_MAIN_WINDOW);
     }
+    void cleanupTestCase() { WidgetManager()->removeWidget(&m_window); }
     void cleanup()
     {
+        qunsetenv("STANDIN_NUBRA_POLL");
+        for (qint64 id : SimulationManager()->getSimulationIdList()) {
+            ISimulation* simulation = SimulationManager()->getSimulation(id);
+            if (simulation && simulation->getIsRunning()) {
+                simulation->stopRun();
+                QTest::qWaitFor([simulation]() { return !simulation->getIsRunning(); }, 20000);
+            }
+        }
         const QVector<qint64> views = SimulationManager()->getViewIdList();
         for (qint64 view : views)
             SimulationManager()->removeView(view);
@@ -183,6 +348,439 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder + "/restart"));
         QVERIFY(simulation->stopRun());
         QVERIFY(waitForEnd(simulation));
+    }
+
+    // ---- The module's run commands ----------------------------------------------
+
+    // One case through start, instructions, stop with restart data, a
+    // continued run killed, a restarted run, and runs that end while the
+    // stop menu is open.
+    void runCommands()
+    {
+        qputenv("STANDIN_NUBRA_POLL", "1");
+        QString folder;
+        CNubraSimulation* simulation = activeRun(QStringLiteral("commands"), folder);
+        const int terminalRequests = m_window.m_terminalRequests;
+        const QString instructions = folder + "/nubra.ins";
+        startThroughDialog();
+        QVERIFY(simulation->getIsRunning());
+        QCOMPARE(m_window.m_terminalRequests, terminalRequests + 1);
+        QCOMPARE(m_window.m_terminal.getSimulationId(), simulation->getId());
+        QTRY_VERIFY(terminalText().contains("step 3 of 3"));
+        QCOMPARE(recordedRun(folder), plainArguments(folder));
+        QTRY_VERIFY(action("Stop Run")->isEnabled());
+        QVERIFY(action("Run Instructions...")->isEnabled());
+        QVERIFY(sameIcon(action("Start Run...")->icon(), ":/Icons/running.png"));
+
+        // Each write replaces the last; the solver reads them.
+        m_module->SlotInstructRun({"cfl 2"});
+        QCOMPARE(fileText(instructions), QStringLiteral("cfl 2\n"));
+        QTRY_VERIFY(terminalText().contains("instruction cfl 2"));
+        m_module->SlotInstructRun({"iters 5", "p3d"});
+        QCOMPARE(fileText(instructions), QStringLiteral("iters 5\np3d\n"));
+        QTRY_VERIFY(terminalText().contains("instruction p3d"));
+        // The dialog: nothing checked leaves the file; a checked row writes.
+        for (bool steps : {false, true}) {
+            CModalSteps answers({[steps](QWidget* window) {
+                auto* dialog = qobject_cast<CInstructionDialog*>(window);
+                if (!dialog) {
+                    window->close();
+                    return;
+                }
+                if (steps) {
+                    dialog->m_pStepsCB->click();
+                    dialog->m_pStepsE->setValue(9);
+                }
+                dialog->m_pOKB->click();
+            }});
+            action("Run Instructions...")->trigger();
+            QCOMPARE(answers.m_done, 1);
+            QCOMPARE(fileText(instructions), steps ? QStringLiteral("steps 9\n") : QStringLiteral("iters 5\np3d\n"));
+        }
+
+        // Stop with restart data.
+        {
+            CPopupAnswers popups({"Stop Run (save restart)"});
+            action("Stop Run")->trigger();
+            QCOMPARE(popups.m_seen, QStringList{"Kill Run (without saving data)|Stop Run (save restart)"});
+        }
+        QCOMPARE(fileText(instructions), QStringLiteral("stop\n"));
+        QVERIFY(waitForEnd(simulation));
+        QCOMPARE(simulation->getProcess()->m_process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(simulation->getProcess()->m_process.exitCode(), 0);
+        QCOMPARE(restartCount(folder), 1);
+        QTRY_VERIFY(!action("Stop Run")->isEnabled());
+        QVERIFY(!action("Run Instructions...")->isEnabled());
+        QVERIFY(sameIcon(action("Start Run...")->icon(), ":/Icons/start.ico"));
+
+        // Continued from the restart, then killed: no new restart data.
+        startThroughDialog(QStringLiteral("Continue Simulation"));
+        QVERIFY(simulation->getIsContinueRun());
+        QTRY_COMPARE(recordedRun(folder), (QStringList{QDir(folder).absolutePath(), "-f", "input_file", "-sim", "load",
+                                                       "./restart/", "-parallel", "4", "8"}));
+        QTRY_VERIFY(action("Stop Run")->isEnabled());
+        {
+            CPopupAnswers popups({"Kill Run (without saving data)"});
+            action("Stop Run")->trigger();
+        }
+        QVERIFY(waitForEnd(simulation));
+        QCOMPARE(restartCount(folder), 1);
+        QCOMPARE(fileText(instructions), QStringLiteral("stop\n"));
+
+        // Restarted, then the run ends while the stop menu is open: neither
+        // entry does anything.
+        QVERIFY(writeText(instructions, "keep\n"));
+        for (const QString& entry : {QStringLiteral("Kill Run (without saving data)"),
+                                     QStringLiteral("Stop Run (save restart)")}) {
+            QTRY_VERIFY(!action("Stop Run")->isEnabled());
+            startThroughDialog(QStringLiteral("Restart Simulation"));
+            QVERIFY(!simulation->getIsContinueRun());
+            QTRY_COMPARE(recordedRun(folder), plainArguments(folder));
+            QTRY_VERIFY(action("Stop Run")->isEnabled());
+            CPopupAnswers popups({entry}, [simulation] {
+                simulation->stopRun();
+                waitForEnd(simulation);
+            });
+            action("Stop Run")->trigger();
+            QCOMPARE(popups.m_seen.size(), 1);
+            QVERIFY(!simulation->getIsRunning());
+            QCOMPARE(fileText(instructions), QStringLiteral("keep\n"));
+        }
+        QCOMPARE(m_window.m_terminalRequests, terminalRequests + 4);
+    }
+
+    // What the run commands refuse, and the solver settings command.
+    void runCommandRefusals()
+    {
+        QString folder;
+        CNubraSimulation* simulation = activeRun(QStringLiteral("refusals"), folder);
+        const int terminalRequests = m_window.m_terminalRequests;
+        QStringList windows;
+        const auto record = [&windows](QWidget* window) {
+            windows << window->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                windows.last() += QLatin1Char('|') + box->text();
+                box->button(QMessageBox::Ok)->click();
+            } else if (auto* dialog = qobject_cast<CStartRunDialog*>(window)) {
+                dialog->m_pCancelB->click();
+            } else {
+                window->close();
+            }
+        };
+        // Cancel starts nothing and shows no terminal.
+        {
+            CModalSteps steps({record, record});
+            action("Start Run...")->trigger();
+        }
+        QCOMPARE(windows, QStringList{"Start Run"});
+        QVERIFY(!simulation->getIsRunning());
+        QCOMPARE(m_window.m_terminalRequests, terminalRequests);
+        QVERIFY(!QFileInfo::exists(folder + "/input_file"));
+        // A case never saved.
+        windows.clear();
+        simulation->setFilePath(QString());
+        {
+            CModalSteps steps({record, record});
+            action("Start Run...")->trigger();
+        }
+        QCOMPARE(windows, QStringList{"Simulation Not Saved|Please save the simulation before starting a run"});
+        simulation->setFilePath(folder + "/case.orvel");
+
+        // A running case: Start does nothing; an analysed one: Start and the
+        // instructions do nothing.
+        CProcess* process = simulation->getProcess();
+        process->start(standinSolverPath(), {QStringLiteral("forever")}, false);
+        QTRY_VERIFY(simulation->getIsRunning());
+        process->m_workingDirectory = folder;
+        windows.clear();
+        {
+            CModalSteps steps({record});
+            m_module->SlotStartRun();
+            simulation->setOpenMode(2);
+            m_module->SlotStartRun();
+            m_module->SlotInstructRun({"p3d"});
+            m_module->SlotInstructRun();
+            simulation->setOpenMode(0);
+        }
+        QVERIFY(windows.isEmpty());
+        QVERIFY(!QFileInfo::exists(folder + "/nubra.ins"));
+        QVERIFY(!QFileInfo::exists(folder + "/input_file"));
+        // A working folder that is gone: the message names the file.
+        process->m_workingDirectory = folder + "/gone";
+        {
+            CModalSteps steps({record});
+            m_module->SlotInstructRun({"p3d"});
+        }
+        QCOMPARE(windows, QStringList{QStringLiteral("Error|Failed to open instruction file for writing (%1)")
+                                          .arg(folder + "/gone" + QDir::separator() + "nubra.ins")});
+        QVERIFY(simulation->getIsRunning());
+        QVERIFY(simulation->stopRun());
+        QVERIFY(waitForEnd(simulation));
+
+        // "Solver..." shows the solver dock bound to the active case.
+        CSolverDataDock* dock = m_module->getSolverDataDock();
+        QVERIFY(dock);
+        dock->hide();
+        action("Solver...")->trigger();
+        QVERIFY(!dock->isHidden());
+        QCOMPARE(dock->getSimulationId(), simulation->getId());
+        dock->hide();
+    }
+
+    // ---- The start-run dialog -------------------------------------------------------
+
+    void startRunDialog()
+    {
+        QString folder;
+        CNubraSimulation* simulation = newRun(QStringLiteral("dialog"), folder);
+        simulation->setCropMethod(1);
+        simulation->setCropMaximumPoints(5000);
+        CStartRunDialog dialog(nullptr);
+        dialog.setSimulationId(simulation->getId());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Start Run"));
+        QCOMPARE(dialog.m_pSolverPathE->text(), standinSolverPath());
+        QCOMPARE(dialog.m_pWorkingDirectoryE->text(), folder);
+        QCOMPARE(dialog.m_pBoardCountE->value(), 4);
+        QCOMPARE(dialog.m_pCoresPerBoardE->value(), 8);
+        QCOMPARE(dialog.m_pCropMethodCB->currentText(), QStringLiteral("By Size"));
+        QCOMPARE(dialog.m_pCropSizeE->value(), 5000);
+        QCOMPARE(dialog.m_pSimPointsE->text(), QString::number(simulation->getNodeCount()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // Pictured with paths that do not change from run to run.
+        dialog.m_pSolverPathE->setText(QStringLiteral("/opt/nubra/bin/nubra"));
+        dialog.m_pWorkingDirectoryE->setText(QStringLiteral("/data/runs/wing"));
+        dialog.m_pStartB->setFocus();
+        const QString failure = checkWidgetImage(dialog.grab().toImage(), QStringLiteral("modules/nubra"),
+                                                 QStringLiteral("start-run-dialog"), 8, 80);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        dialog.m_pSolverPathE->setText(standinSolverPath());
+        dialog.m_pWorkingDirectoryE->setText(folder);
+
+        // The maximum and the point count show only with "By Size".
+        const QVector<QWidget*> sizeRow = {dialog.m_pCropSizeT, dialog.m_pCropSizeE, dialog.m_pSimPointsT,
+                                           dialog.m_pSimPointsE};
+        for (int method : {0, 2, 1}) {
+            dialog.m_pCropMethodCB->setCurrentIndex(method);
+            for (QWidget* widget : sizeRow)
+                QCOMPARE(widget->isVisible(), method == 1);
+        }
+        dialog.m_pCropSizeE->setValue(0);
+        QCOMPARE(dialog.m_pCropSizeE->text(), QStringLiteral("Unlimited"));
+        dialog.m_pBoardCountE->setValue(0);
+        QCOMPARE(dialog.m_pBoardCountE->value(), 1);
+
+        // The browse buttons: a chosen path replaces the field, a cancelled
+        // chooser leaves it.
+        QStringList asked;
+        QString answer = QStringLiteral("/opt/other/nubra");
+        CFileBrowser::setAnswerer([&](const QString& caption, const QString& directory) {
+            asked << caption + QLatin1Char('|') + directory;
+            return answer;
+        });
+        dialog.m_pSolverPathB->click();
+        QCOMPARE(dialog.m_pSolverPathE->text(), answer);
+        dialog.m_pWorkingDirectoryB->click();
+        QCOMPARE(dialog.m_pWorkingDirectoryE->text(), answer);
+        answer.clear();
+        dialog.m_pSolverPathE->setText(standinSolverPath());
+        dialog.m_pWorkingDirectoryE->setText(folder);
+        dialog.m_pWorkingDirectoryB->click();
+        dialog.m_pSolverPathB->click();
+        CFileBrowser::setAnswerer({});
+        QCOMPARE(dialog.m_pSolverPathE->text(), standinSolverPath());
+        QCOMPARE(dialog.m_pWorkingDirectoryE->text(), folder);
+        QCOMPARE(asked.value(0).section('|', 0, 0), QStringLiteral("Select solver path"));
+        QCOMPARE(asked.value(1), QStringLiteral("Select working directory|") + folder);
+        QCOMPARE(asked.value(2), asked.value(1));
+
+        // "By Boards" keeps the stored maximum; values at their defaults
+        // are not stored; no restart data asks nothing.
+        QDir().mkpath(folder + "/restart");
+        QVERIFY(writeText(folder + "/restart/notes.txt", "x"));
+        dialog.m_pCropMethodCB->setCurrentIndex(2);
+        dialog.m_pCoresPerBoardE->setValue(1);
+        simulation->setIsContinueRun(true);
+        {
+            CPopupAnswers popups({QString()});
+            dialog.m_pStartB->click();
+            QVERIFY(popups.m_seen.isEmpty());
+        }
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(simulation->getCropMethod(), 2LL);
+        QCOMPARE(simulation->getCropMaximumPoints(), 5000LL);
+        QCOMPARE(simulation->getParameterInt(QStringLiteral("Run.BoardCount"), -7), -7LL);
+        QCOMPARE(simulation->getParameterInt(QStringLiteral("Run.CorePerBoardCount"), -7), -7LL);
+        QVERIFY(!simulation->getIsContinueRun());
+
+        // Restart data asks; the menu closed unchosen keeps the dialog open
+        // with the typed folder stored and nothing else; Continue accepts.
+        QVERIFY(writeText(folder + "/restart/12.load", "x"));
+        CStartRunDialog again(nullptr);
+        again.setSimulationId(simulation->getId());
+        again.show();
+        again.m_pWorkingDirectoryE->clear();
+        again.m_pBoardCountE->setValue(6);
+        {
+            CPopupAnswers popups({QString()});
+            again.m_pStartB->click();
+            QCOMPARE(popups.m_seen, QStringList{"Continue Simulation|Restart Simulation"});
+        }
+        QVERIFY(again.isVisible());
+        QCOMPARE(simulation->getWorkingDirectory(), QString());
+        QCOMPARE(simulation->getBoardCount(), 1LL);
+        {
+            CPopupAnswers popups({QStringLiteral("Continue Simulation")});
+            again.m_pStartB->click();
+        }
+        QCOMPARE(again.result(), int(QDialog::Accepted));
+        QVERIFY(simulation->getIsContinueRun());
+        QCOMPARE(simulation->getBoardCount(), 6LL);
+        SimulationManager()->removeView(m_view);
+    }
+
+    void startRunDialogRefusals_data()
+    {
+        QTest::addColumn<QString>("solver");
+        QTest::addColumn<QString>("typedFolder");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("message");
+        const QString solver = "Invalid Solver|Please select the desired solver to run";
+        QTest::newRow("empty solver path") << "" << "run" << true << solver;
+        QTest::newRow("a folder as solver") << "run" << "run" << true << solver;
+        QTest::newRow("a file that is not executable") << "run/case.orvel" << "run" << true << solver;
+        QTest::newRow("no working folder, case never saved")
+            << "standin" << "run/none" << false << "Invalid Directory|Please set the working directory";
+    }
+    void startRunDialogRefusals()
+    {
+        QFETCH(QString, solver);
+        QFETCH(QString, typedFolder);
+        QFETCH(bool, saved);
+        QFETCH(QString, message);
+        QString folder;
+        CNubraSimulation* simulation = newRun(QStringLiteral("run"), folder);
+        QVERIFY(writeText(folder + "/case.orvel", "x"));
+        if (!saved)
+            simulation->setFilePath(QString());
+        const auto path = [&](const QString& text) {
+            return text == "standin" ? standinSolverPath() : text.isEmpty() ? text : m_dir.filePath(text);
+        };
+        CStartRunDialog dialog(nullptr);
+        dialog.setSimulationId(simulation->getId());
+        dialog.show();
+        dialog.m_pSolverPathE->setText(path(solver));
+        dialog.m_pWorkingDirectoryE->setText(path(typedFolder));
+        dialog.m_pBoardCountE->setValue(9);
+        {
+            CBoxAnswers boxes;
+            dialog.m_pStartB->click();
+            QCOMPARE(boxes.texts, QStringList{message});
+        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(simulation->getWorkingDirectory(), folder);
+        QCOMPARE(simulation->getSolverPath(), standinSolverPath());
+        QCOMPARE(simulation->getBoardCount(), 4LL);
+        SimulationManager()->removeView(m_view);
+    }
+
+    // ---- The instruction dialog ---------------------------------------------------
+
+    void instructionDialogForm()
+    {
+        CInstructionDialog dialog(nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Simulation Instructions"));
+        const QVector<QWidget*> fields = {dialog.m_pCFLE, dialog.m_pTurbCFLE, dialog.m_pTimeStepE,
+                                          dialog.m_pIterationsE, dialog.m_pStepsE};
+        for (QWidget* field : fields)
+            QVERIFY(!field->isEnabled());
+        QCOMPARE(dialog.m_pIterationsE->value(), 1);
+        dialog.m_pIterationsE->setValue(0);
+        QCOMPARE(dialog.m_pIterationsE->value(), 1);
+        QCOMPARE(dialog.m_pP3DCB->toolTip(),
+                 QStringLiteral("Dump all p3d files requested by the user at the next available oppertunity"));
+        dialog.m_pCFLCB->click();
+        QVERIFY(dialog.m_pCFLE->isEnabled());
+        dialog.m_pCFLE->setText(QStringLiteral("0.5"));
+        dialog.m_pCFLCB->click();
+        QVERIFY(!dialog.m_pCFLE->isEnabled());
+        dialog.m_pStepsCB->click();
+        dialog.m_pStepsE->setValue(200);
+        dialog.m_pP3DCB->click();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString failure = checkWidgetImage(dialog.grab().toImage(), QStringLiteral("modules/nubra"),
+                                                 QStringLiteral("instruction-dialog"), 8, 80);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // A value of "-" leaves its row unchecked.
+    void instructionLines_data()
+    {
+        QTest::addColumn<QString>("cfl");
+        QTest::addColumn<QString>("turbulence");
+        QTest::addColumn<QString>("timeStep");
+        QTest::addColumn<int>("iterations");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<bool>("p3d");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("every row, numbers as typed")
+            << "5e-1" << "0" << "0.25" << 7 << 3 << true
+            << QStringList{"cfl 5e-1", "cfl.tu 0", "dt 0.25", "iters 7", "steps 3", "p3d"} << "";
+        QTest::newRow("nothing checked") << "-" << "-" << "-" << 0 << 0 << false << QStringList() << "";
+        QTest::newRow("iterations and plot3d") << "-" << "-" << "-" << 40 << 0 << true
+                                               << QStringList{"iters 40", "p3d"} << "";
+        QTest::newRow("negative CFL") << "-1" << "-" << "-" << 0 << 0 << false << QStringList()
+                                      << "Invalid Data|Please enter a valid CFL value";
+        QTest::newRow("empty CFL") << "" << "-" << "-" << 0 << 0 << false << QStringList()
+                                   << "Invalid Data|Please enter a valid CFL value";
+        QTest::newRow("nan turbulence CFL after a valid CFL")
+            << "1" << "nan" << "-" << 0 << 0 << false << QStringList()
+            << "Invalid Data|Please enter a valid turbulence CFL value";
+        QTest::newRow("infinite time step") << "-" << "-" << "inf" << 5 << 0 << false << QStringList()
+                                            << "Invalid Data|Please enter a valid time step value";
+        QTest::newRow("unreadable time step") << "-" << "-" << "1..2" << 0 << 0 << false << QStringList()
+                                              << "Invalid Data|Please enter a valid time step value";
+    }
+    void instructionLines()
+    {
+        QFETCH(QString, cfl);
+        QFETCH(QString, turbulence);
+        QFETCH(QString, timeStep);
+        QFETCH(int, iterations);
+        QFETCH(int, steps);
+        QFETCH(bool, p3d);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, message);
+        CInstructionDialog dialog(nullptr);
+        const auto fill = [](QCheckBox* box, CLineEdit* field, const QString& text) {
+            if (text == "-")
+                return;
+            box->click();
+            field->setText(text);
+        };
+        fill(dialog.m_pCFLCB, dialog.m_pCFLE, cfl);
+        fill(dialog.m_pTurbCFLCB, dialog.m_pTurbCFLE, turbulence);
+        fill(dialog.m_pTimeStepCB, dialog.m_pTimeStepE, timeStep);
+        if (iterations) {
+            dialog.m_pIterationsCB->click();
+            dialog.m_pIterationsE->setValue(iterations);
+        }
+        if (steps) {
+            dialog.m_pStepsCB->click();
+            dialog.m_pStepsE->setValue(steps);
+        }
+        if (p3d)
+            dialog.m_pP3DCB->click();
+        dialog.show();
+        CBoxAnswers boxes;
+        dialog.m_pOKB->click();
+        QCOMPARE(boxes.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(dialog.result(), int(message.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(dialog.isVisible(), !message.isEmpty());
+        if (message.isEmpty())
+            QCOMPARE(dialog.getInstructionList(), lines);
     }
 
     void groupAndMode()

@@ -27,6 +27,7 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "support/nubracase.h"
+#include "support/widgetimage.h"
 #include "support/zoneblocks.h"
 
 #include <QApplication>
@@ -808,6 +809,11 @@ private slots:
         QCOMPARE(dialog.m_pBCTypeCB->currentIndex(), 0);
         QVERIFY(dialog.m_pEntireGridCB->isChecked());
         QVERIFY(dialog.m_pOKB->isDefault());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString failure = checkWidgetImage(dialog.grab().toImage(), QStringLiteral("modules/nubra"),
+                                                 QStringLiteral("output-data-type-dialog"), 8, 80);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         dialog.m_pOKB->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.getDataType(), qint64(0));

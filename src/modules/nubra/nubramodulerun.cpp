@@ -1,0 +1,149 @@
+// CNubraModule's run commands: start a run through the start-run dialog,
+// kill it or ask it to stop with restart data, hand it instructions through
+// "nubra.ins" in its working folder, keep the run actions in step with the
+// solver process, and unify the data of an item's occurrences.
+#include "modules/nubra/nubramodule.h"
+
+#include "modules/nubra/instructiondialog.h"
+#include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/startrundialog.h"
+#include "remote/process.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/item.h"
+#include "simulation/mainwindowbridge.h"
+#include "simulation/selectable.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTextStream>
+
+void CNubraModule::SlotStartRun()
+{
+    CNubraSimulation* simulation = activeNubraSimulation();
+    if (!simulation || simulation->getOpenMode() != 0 || simulation->getIsRunning())
+        return;
+    if (simulation->getFilePath().isEmpty()) {
+        QMessageBox::critical(nullptr, QStringLiteral("Simulation Not Saved"),
+                              QStringLiteral("Please save the simulation before starting a run"), QMessageBox::Ok);
+        return;
+    }
+    const qint64 id = simulation->getId();
+    CStartRunDialog dialog(nullptr);
+    dialog.setSimulationId(id);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The dialog ran an event loop of its own: look the case up again.
+    simulation = ownSimulation(id);
+    if (!simulation || simulation->getIsRunning())
+        return;
+    if (simulation->startRun())
+        WidgetManager()->showTerminal();
+}
+
+void CNubraModule::SlotStopRun()
+{
+    CNubraSimulation* simulation = activeNubraSimulation();
+    if (!simulation || !simulation->getIsRunning())
+        return;
+    const qint64 id = simulation->getId();
+    QMenu menu;
+    QAction* kill = menu.addAction(QStringLiteral("Kill Run (without saving data)"));
+    QAction* stop = menu.addAction(QStringLiteral("Stop Run (save restart)"));
+    QAction* chosen = menu.exec(QCursor::pos());
+    // The run may have ended, or the case closed, while the menu was open.
+    simulation = ownSimulation(id);
+    if (!chosen || !simulation || !simulation->getIsRunning())
+        return;
+    if (chosen == kill)
+        simulation->stopRun();
+    else if (chosen == stop)
+        SlotInstructRun({QStringLiteral("stop")});
+}
+
+void CNubraModule::SlotInstructRun(QStringList instructions)
+{
+    CNubraSimulation* simulation = activeNubraSimulation();
+    if (!simulation || simulation->getOpenMode() != 0 || !simulation->getIsRunning())
+        return;
+    const qint64 id = simulation->getId();
+    if (instructions.isEmpty()) {
+        CInstructionDialog dialog(nullptr);
+        if (dialog.exec() == QDialog::Accepted)
+            instructions = dialog.getInstructionList();
+        simulation = ownSimulation(id);
+        if (!simulation || !simulation->getIsRunning())
+            return;
+    }
+    CProcess* process = simulation->getProcess();
+    if (instructions.isEmpty() || !process)
+        return;
+    const QString path = QStringLiteral("%1%2nubra.ins").arg(process->m_workingDirectory, QDir::separator());
+    // Written beside and renamed over the old file, so that a solver polling
+    // it never reads it half written.
+    QSaveFile file(path);
+    bool written = !process->m_workingDirectory.isEmpty() && file.open(QIODevice::WriteOnly);
+    if (written) {
+        QTextStream stream(&file);
+        for (const QString& instruction : qAsConst(instructions))
+            stream << instruction << "\n";
+        stream.flush();
+        written = stream.status() == QTextStream::Ok && file.commit();
+    }
+    if (!written)
+        QMessageBox::critical(nullptr, QStringLiteral("Error"),
+                              QStringLiteral("Failed to open instruction file for writing (%1)").arg(path),
+                              QMessageBox::Ok);
+}
+
+void CNubraModule::SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state)
+{
+    ISimulation* simulation = getActiveSimulation();
+    if (!simulation || simulation->getId() != simulationId || simulation->getModuleType() != getModuleType()
+        || !m_pStartRunA)
+        return;
+    const bool running = state != QProcess::NotRunning;
+    setRunIcon(running);
+    m_pStopRunA->setEnabled(running);
+    m_pInstructRunA->setEnabled(running);
+}
+
+void CNubraModule::SlotUnifyData()
+{
+    CNubraSimulation* simulation = activeNubraSimulation();
+    if (!simulation || simulation->getOpenMode() != 0)
+        return;
+    const QVector<ISelectable*> selected =
+        SelectableManager()->getSelectedSelectableList(getActiveViewId(), simulation->getId(), -1);
+    if (selected.size() != 1)
+        return;
+    const qint64 itemId = selected.first()->getItemId();
+    CItem* item = simulation->getItem(itemId, -1);
+    if (!item)
+        return;
+    const QVector<CItem*> occurrences = simulation->getItemOccurrencesList(itemId, false);
+    if (occurrences.size() < 2)
+        return;
+    const qint64 id = simulation->getId();
+    const auto answer = QMessageBox::warning(
+        nullptr, tr("Unify Data"),
+        QStringLiteral("Would you like to unify the data of '%1' with its %2 occurrence(s)?")
+            .arg(item->getName(0))
+            .arg(occurrences.size() - 1),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    simulation = ownSimulation(id);
+    if (answer != QMessageBox::Yes || !simulation)
+        return;
+    simulation->startAction();
+    simulation->unifyAllToItem(itemId);
+    simulation->endAction(false);
+    simulation->refreshViews();
+    if (IMainWindowBridge* window = WidgetManager()->getMainWindow())
+        window->refreshDockWidgets();
+}
