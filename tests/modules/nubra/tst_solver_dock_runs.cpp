@@ -9,6 +9,8 @@
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/outputdatatypedialog.h"
 #include "modules/nubra/solver/bctables.h"
+#include "modules/nubra/solver/generaltables.h"
+#include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/solver.h"
 #include "modules/nubra/solverdatadock.h"
@@ -40,6 +42,7 @@
 #include <QTabWidget>
 #include <QTableWidgetItem>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 #include <QtTest>
 
@@ -827,6 +830,85 @@ private slots:
         QVERIFY(other->getUndoList().isEmpty());
         SimulationManager()->removeView(m_view);
         SimulationManager()->removeView(m_view - 1);
+    }
+
+    // ---- The input file --------------------------------------------------------
+
+    // A case set up through these pages writes the reviewed steps, CFL and
+    // cutoff blocks of the solver part and the output and log blocks of the
+    // geometry part.
+    void goldenBlocks()
+    {
+        CRunsDock dock;
+        CNubraSimulation* simulation = boundCase(dock);
+        const Ui_CSolverDataDock* ui = dock.form();
+        ui->m_pTalmoCB->click();
+        ui->m_pEquationSetCB->setCurrentIndex(getEquationSetValueList().indexOf(2));
+        ui->m_pTimeMarchingCB->setCurrentIndex(getTimeMarchingValueList().indexOf(1));
+        ui->m_pStepsE->setValue(2000);
+        type(ui->m_pTimeStepE, QStringLiteral("0.0005"));
+        ui->m_pIterationsE->setValue(30);
+        ui->m_pSaveEveryE->setValue(250);
+        ui->m_pNSResDropT->click();
+        ui->m_pNSResDropE->setValue(7.5);
+        type(ui->m_pWallDistanceSaveE, QStringLiteral("/data/run 1"));
+        type(ui->m_pInitialMFCFLE, QStringLiteral("0.5"));
+        CAnswers answers;
+        answers.cfl(nullptr, "5", 0, 100).cfl(nullptr, "20", 1, 500).cfl(nullptr, "50", 2, 1000);
+        for (int i = 0; i < 3; ++i)
+            ui->m_pAddMFCFLB->click();
+        ui->m_pTurbCFLCB->setCurrentIndex(2);
+        type(ui->m_pInitialTurbCFLE, QStringLiteral("0.1"));
+        answers.cfl(nullptr, "2.5", 0, 200);
+        ui->m_pAddTurbCFLB->click();
+        ui->m_pPressureCutoffMin->setText(QStringLiteral("100"));
+        type(ui->m_pPressureCutoffMax, QString());
+        ui->m_pTemperatureCutoffMin->setText(QStringLiteral("50"));
+        type(ui->m_pTemperatureCutoffMax, QStringLiteral("5000"));
+
+        ui->m_pAddOutputFileB->click();
+        ui->m_pOutputFilesTable->item(0, 0)->setText(QStringLiteral("flow"));
+        ui->m_pOutputWriteEveryCB->setCurrentIndex(2);
+        ui->m_pOutputWriteEveryAmountE->setValue(100);
+        ui->m_pOutputOverwriteCB->setCurrentIndex(3);
+        answers.rows({0, 1});
+        ui->m_pAddOutputParameterB->click();
+        auto* zone = nubracase::createItem<CZone>(simulation, 0, QStringLiteral("Wing"));
+        QVERIFY(zone);
+        zone->setDimension(IVector3D(57, 20, 1));
+        dock.appendOutputItems({}, {zone->getItemId()}, {IVector3D(1, 1, 1)}, {IVector3D(10, 20, 1)});
+        ui->m_pAddLogFileB->click();
+        ui->m_pLogFileTable->item(0, 0)->setText(QStringLiteral("forces"));
+        ui->m_pLogWriteEveryStepCB->click();
+        answers.menu(QStringLiteral("Global")).rows({0, 1}).menu(QStringLiteral("All Zones")).rows({2});
+        ui->m_pAddGlobalLogScopeB->click();
+        ui->m_pAddGlobalLogScopeB->click();
+        QVERIFY(answers.done());
+
+        const CSolver& solver = simulation->getSolver();
+        QString solverPart, geometryPart;
+        QTextStream solverStream(&solverPart), geometryStream(&geometryPart);
+        QVERIFY(solver.exportInputFile(solverStream, QDir::tempPath(), {}, INPUT_FILE_SOLVER));
+        QVERIFY(solver.exportInputFile(geometryStream, QDir::tempPath(), {}, INPUT_FILE_GEOMETRY));
+        solverStream.flush();
+        geometryStream.flush();
+        // From the steps block's header to the next block's header after the
+        // cutoff block.
+        const QString dashes = QStringLiteral("\n#----------------------#\n");
+        const int from = solverPart.indexOf(dashes + QStringLiteral("#  Steps & Iterations  #"));
+        const int cutoff = solverPart.indexOf(dashes + QStringLiteral("#       Cutoff         #"));
+        QVERIFY(from >= 0 && cutoff > from);
+        const int to = solverPart.indexOf(dashes, cutoff + dashes.size() * 2 + 24);
+        const QString text = solverPart.mid(from, to < 0 ? -1 : to - from) + geometryPart;
+        QFile golden(QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/data/solver_runs.inp"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        if (text.toUtf8() != golden.readAll()) {
+            QFile written(QDir::current().filePath(QStringLiteral("solver_runs.inp")));
+            QVERIFY(written.open(QIODevice::WriteOnly));
+            written.write(text.toUtf8());
+            QFAIL(qPrintable(QStringLiteral("the blocks differ; written to %1").arg(written.fileName())));
+        }
+        dropCase();
     }
 };
 
