@@ -21,6 +21,7 @@
 #include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
 #include "support/nubracase.h"
+#include "support/widgetimage.h"
 #include "support/zoneblocks.h"
 
 #include <QAction>
@@ -44,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolBox>
 #include <QtTest>
 
 #include <functional>
@@ -830,6 +832,64 @@ private slots:
         QVERIFY(other->getUndoList().isEmpty());
         SimulationManager()->removeView(m_view);
         SimulationManager()->removeView(m_view - 1);
+    }
+
+    // The five pages of a case with two output files and a log file, as a
+    // person sees them.
+    void pageImages_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("steps") << 6;
+        QTest::newRow("cutoff") << 7;
+        QTest::newRow("cfl") << 8;
+        QTest::newRow("output") << 9;
+        QTest::newRow("log") << 10;
+    }
+
+    void pageImages()
+    {
+        QFETCH(int, page);
+        CRunsDock dock;
+        CNubraSimulation* simulation = boundCase(dock);
+        CSolver& solver = simulation->getSolver();
+        solver.setTimeMarching(1);
+        solver.setEquationSet(2);
+        solver.setParameter(QStringLiteral("Steps.Steps"), qint64(2000), qint64(500));
+        solver.setParameter(QStringLiteral("Steps.TimeStep"), 0.0005, 0.001);
+        solver.setParameter(QStringLiteral("Steps.UseNSResDrop"), true, false);
+        solver.setWallDistanceSave(QStringLiteral("/data/wall"));
+        solver.setCutoff(0, 100.0, 999999.0);
+        solver.setCutoff(1, 50.0, 5000.0);
+        solver.setParameter(QStringLiteral("CFL.InitialMFCFL"), 0.5, 1.0);
+        solver.setCFLList(0, ramp({5, 20, 50}));
+        solver.setParameter(QStringLiteral("CFL.TurbCFL"), qint64(2), qint64(1));
+        solver.setCFLList(1, ramp({2.5}));
+        const QStringList outputNames = getOutputParameterExtractedNames(TAMRIX_SOLVER_TALMO);
+        for (const QString& name : {QStringLiteral("flow"), QStringLiteral("wake")}) {
+            const qint64 file = solver.addOutputFile(true);
+            solver.setOutputFileName(file, name);
+            solver.setOutputFileParameterList(file, outputNames.mid(0, 2));
+        }
+        solver.setOutputFileWriteEvery(0, 2);
+        solver.setOutputFileWriteEveryAmount(0, 100);
+        solver.addLogFile();
+        solver.setLogFileName(0, QStringLiteral("forces"));
+        solver.setLogFileWriteEvery(0, 1);
+        const QStringList logNames = getLogParameterExtractedNames(TAMRIX_SOLVER_TALMO);
+        solver.setLogFileParameterList(0, logNames.mid(0, 3));
+        solver.setLogFileScopeIdList(0, {-1, -2, -3});
+        dock.resize(496, 960);
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        dock.updateData();
+        dock.form()->m_pToolBox->setCurrentIndex(page);
+        if (page == 9)
+            dock.form()->m_pOutputTabWidget->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        const QString name = QStringLiteral("solver-dock-runs-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        const QString failure = checkWidgetImage(dock.form()->m_pToolBox->widget(page)->grab().toImage(),
+                                                 QStringLiteral("modules/nubra"), name, 24, 300);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        dropCase();
     }
 
     // ---- The input file --------------------------------------------------------
