@@ -244,6 +244,7 @@ private slots:
         setNubraResourcePaths(defaultNubraResourcePaths());
         ExtractP3DData();
         ExtractLogData();
+        ExtractVyreComponents();
         QVERIFY(getOutputParameterExtractedNames(TAMRIX_SOLVER_TALMO).size() >= 3);
         QVERIFY(getLogParameterExtractedNames(TAMRIX_SOLVER_TALMO).size() >= 3);
     }
@@ -622,6 +623,38 @@ private slots:
             QCOMPARE(solver.getLogFileScopeIdList(0), (QVector<qint64>{-1, -3}));
             break;
         }
+        dropCase();
+    }
+
+    // Delete in the gas components table removes the selected components
+    // while its Remove button is usable, and nothing otherwise.
+    void deleteComponents_data()
+    {
+        QTest::addColumn<qint64>("preset");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("custom species") << qint64(0) << QStringList{"N2", "NO", "O"};
+        QTest::newRow("fixed preset") << qint64(3) << QStringList{"N2", "O2", "NO", "N", "O"};
+    }
+
+    void deleteComponents()
+    {
+        QFETCH(qint64, preset);
+        CRunsDock dock;
+        CNubraSimulation* simulation = boundCase(dock);
+        CSolver& solver = simulation->getSolver();
+        solver.setPhysicalModel(4);
+        solver.setMCGPreset(preset);
+        dock.updateData();
+        CTableWidget* table = dock.form()->m_pComponentsTable;
+        QCOMPARE(table->rowCount(), 5);
+        table->setSelectionMode(QAbstractItemView::MultiSelection);
+        table->selectRow(1);
+        table->selectRow(3);
+        emit table->SignalDeleteItem(table->selectedItems(), 4);
+        QStringList kept;
+        for (qint64 id : solver.getActiveComponentList())
+            kept << getComponentNameList().value(int(id));
+        QTEST(kept, "kept");
         dropCase();
     }
 
