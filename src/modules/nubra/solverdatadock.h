@@ -107,6 +107,9 @@ public:
     void setExcludedTimeStepDirection(long long direction, bool excluded);
 
 public slots:
+    // Deletes the rows of the given cells from the table with that id (0 to
+    // 2 CFL segments, 3 output files, 4 gas components, 5 output parameters,
+    // 6 output scope, 7 log files, 8 log pairs), in one undo step.
     void SlotDeleteItem(QList<QTableWidgetItem*> pTableWidgetItemList, qlonglong nTableId);
     void SlotSelectableDeleted(ISelectable* pSelectable);
     void SlotRefreshScopeNames();

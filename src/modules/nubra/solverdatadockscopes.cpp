@@ -1,5 +1,6 @@
 // CSolverDataDock: items dropped on the output scope and log parameter
-// tables, the entries they add, and the two tables that show them.
+// tables, the entries they add, the two tables that show them, and the
+// deletion of rows in every table of the dock.
 #include "modules/nubra/solverdatadock.h"
 
 #include "core/preferences.h"

@@ -245,6 +245,9 @@ private slots:
         ExtractP3DData();
         ExtractLogData();
         ExtractVyreComponents();
+        // The module's kind icons for the scope tables.
+        zoneblocks::installNubraModule();
+        ModuleManager()->getModule(MODULE_NUBRA)->initializeData();
         QVERIFY(getOutputParameterExtractedNames(TAMRIX_SOLVER_TALMO).size() >= 3);
         QVERIFY(getLogParameterExtractedNames(TAMRIX_SOLVER_TALMO).size() >= 3);
     }
@@ -538,6 +541,7 @@ private slots:
 
         // Ranges alone ask nothing; a flat range has the surface icon.
         CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
+        QVERIFY(iconImage(module->getCategoryIcon(1)) != iconImage(module->getCategoryIcon(8)));
         dock.appendOutputItems({}, {21}, {IVector3D(3, 1, 1)}, {IVector3D(3, 9, 5)});
         QCOMPARE(solver.getOutputFileDataCount(0), qint64(5));
         QCOMPARE(iconImage(ui->m_pOutputScopeTable->item(4, 0)->icon()), iconImage(module->getCategoryIcon(1)));
