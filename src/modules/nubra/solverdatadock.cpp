@@ -127,6 +127,9 @@ void CSolverDataDock::updateData()
     updateNumericalScheme(simulation);
     updateGasComponents(simulation);
     updateTurbulence(simulation);
+    updateStepsCutoffCFL(simulation);
+    refreshOutputFileList();
+    refreshLogFileList();
     updateReferenceChimera(simulation);
     m_bRefresh = false;
     repaint();

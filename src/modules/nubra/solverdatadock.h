@@ -8,6 +8,8 @@
 #include "dialogs/mimedatahandler.h"
 #include "docks/dockwidget.h"
 
+#include "modules/nubra/solver/nubraenums.h"
+
 #include <QList>
 #include <QStringList>
 #include <QVector>
@@ -16,6 +18,8 @@ class CNubraSimulation;
 class CSolver;
 class QComboBox;
 class QLineEdit;
+class QModelIndex;
+class QTableWidget;
 class QWidget;
 class Ui_CSolverDataDock;
 class QTableWidgetItem;
@@ -66,6 +70,22 @@ public:
     // current files.
     void refreshOutputFileScope();
     void refreshLogFileParameters();
+    // Rebuild the output and log file tables with their tabs, the current
+    // file's data tab and parameter table.
+    void refreshOutputFileList();
+    void refreshOutputFileData();
+    void refreshOutputFileParameters();
+    void refreshLogFileList();
+    void refreshLogFileData();
+    // Stores the write-every code of the current log file.
+    void setLogEvery(LogEvery_e every);
+    // Rebuilds one CFL segment table (0 mean flow, 1 turbulence, else NEQ)
+    // from the stored ramp.
+    void refreshCFLList(long long scope);
+    // Stores one cutoff pair when both texts read and the pair is ordered.
+    void changeCutoff(NUBRA_CutoffParameter_e code, QString minimum, QString maximum);
+    // The move buttons' entry point; the order of rows is kept as it is.
+    void updateDataOrder(QTableWidget* table, qlonglong direction, qlonglong tableId);
     // Up to three numbers split by the separator, the missing ones 0; the
     // empty text is the unset point (999999, 999999, 999999).
     DVector3D extractPoint(const QString& text, const QString& separator, bool& ok) const;
@@ -87,6 +107,9 @@ public:
     void setExcludedTimeStepDirection(long long direction, bool excluded);
 
 public slots:
+    // Deletes the rows of the given cells from the table with that id (0 to
+    // 2 CFL segments, 3 output files, 4 gas components, 5 output parameters,
+    // 6 output scope, 7 log files, 8 log pairs), in one undo step.
     void SlotDeleteItem(QList<QTableWidgetItem*> pTableWidgetItemList, qlonglong nTableId);
     void SlotSelectableDeleted(ISelectable* pSelectable);
     void SlotRefreshScopeNames();
@@ -255,6 +278,78 @@ public slots:
     void on_m_pSurfaceDistanceTolE_editingFinished();
     void on_m_pSurfacePriorityCB_currentIndexChanged(int index);
 
+    // Steps and iterations.
+    void on_m_pStepsE_valueChanged(int value);
+    void on_m_pTimeStepE_editingFinished();
+    void on_m_pIterationsE_valueChanged(int value);
+    void on_m_pSaveEveryE_valueChanged(int value);
+    void on_m_pOverwriteSaveCB_clicked(bool checked);
+    void on_m_pBackupAmountE_valueChanged(int value);
+    void on_m_pNSResDropT_clicked(bool checked);
+    void on_m_pNSResDropE_valueChanged(double value);
+    void on_m_pWallDistanceSaveE_editingFinished();
+    void on_m_pWallDistanceLoadE_editingFinished();
+    void on_m_pChimeraSaveE_editingFinished();
+    void on_m_pChimeraLoadE_editingFinished();
+    void on_m_pWallDistanceSaveB_clicked();
+    void on_m_pWallDistanceLoadB_clicked();
+    void on_m_pChimeraSaveB_clicked();
+    void on_m_pChimeraLoadB_clicked();
+
+    // Cutoff.
+    void on_m_pPressureCutoffMin_editingFinished();
+    void on_m_pPressureCutoffMax_editingFinished();
+    void on_m_pTemperatureCutoffMin_editingFinished();
+    void on_m_pTemperatureCutoffMax_editingFinished();
+    void on_m_pDensityCutoffMin_editingFinished();
+    void on_m_pDensityCutoffMax_editingFinished();
+    void on_m_pGasFractionCutoffMin_editingFinished();
+    void on_m_pGasFractionCutoffMax_editingFinished();
+    void on_m_pVaporFractionCutoffMin_editingFinished();
+    void on_m_pVaporFractionCutoffMax_editingFinished();
+    void on_m_pMassFractionCutoffMin_editingFinished();
+    void on_m_pMassFractionCutoffMax_editingFinished();
+
+    // CFL.
+    void on_m_pInitialMFCFLE_editingFinished();
+    void on_m_pInitialTurbCFLE_editingFinished();
+    void on_m_pInitialNEQCFLE_editingFinished();
+    void on_m_pTurbCFLCB_currentIndexChanged(int index);
+    void on_m_pUsedNEQCFLCB_currentIndexChanged(int index);
+    void on_m_pMFCFLTable_activated(const QModelIndex& index);
+    void on_m_pTurbCFLTable_activated(const QModelIndex& index);
+    void on_m_pNEQCFLTable_activated(const QModelIndex& index);
+    void on_m_pAddMFCFLB_clicked();
+    void on_m_pAddTurbCFLB_clicked();
+    void on_m_pAddNEQCFLB_clicked();
+
+    // Output.
+    void on_m_pOutputFilesTable_itemSelectionChanged();
+    void on_m_pOutputFilesTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pAddOutputFileB_clicked();
+    void on_m_pRemoveOutputFileB_clicked();
+    void on_m_pOutputFileTypeCB_currentIndexChanged(int index);
+    void on_m_pOutputValuesOnCB_currentIndexChanged(int index);
+    void on_m_pOutputWriteEveryCB_currentIndexChanged(int index);
+    void on_m_pOutputWriteEveryAmountE_valueChanged(int value);
+    void on_m_pOutputOverwriteCB_currentIndexChanged(int index);
+    void on_m_pAddOutputParameterB_clicked();
+    void on_m_pAddOutputGlobalScopeB_clicked();
+    void on_m_pMoveOutputScopeUpB_clicked();
+    void on_m_pMoveOutputScopeDownB_clicked();
+
+    // Log.
+    void on_m_pLogFileTable_itemSelectionChanged();
+    void on_m_pLogFileTable_itemChanged(QTableWidgetItem* item);
+    void on_m_pAddLogFileB_clicked();
+    void on_m_pRemoveLogFileB_clicked();
+    void on_m_pLogWriteEveryIterationCB_clicked();
+    void on_m_pLogWriteEveryStepCB_clicked();
+    void on_m_pLogWriteEveryCycleCB_clicked();
+    void on_m_pAddGlobalLogScopeB_clicked();
+    void on_m_pMoveLogParameterUpB_clicked();
+    void on_m_pMoveLogParameterDownB_clicked();
+
 protected:
     // Hides the page and takes it out of the tool box.
     void hideWidget(QWidget* page);
@@ -270,6 +365,11 @@ protected:
     // The log parameters the user picks, in the order picked; empty when
     // cancelled.
     QStringList chooseLogParameters() const;
+    // Runs the CFL dialog to add (row -1) or edit a segment of one ramp.
+    void editCFLSegment(qint64 scope, int row);
+    // Stores a typed folder of the steps page and picks one for it.
+    void storeFolder(QLineEdit* edit, void (CSolver::*store)(const QString&));
+    void pickFolder(QLineEdit* edit);
 
     // The bound case; null when the registry no longer holds it.
     CNubraSimulation* boundCase() const;
@@ -284,6 +384,7 @@ protected:
     void updateTurbulence(CNubraSimulation* simulation);
     void updateGasComponents(CNubraSimulation* simulation);
     void updateComponents(CNubraSimulation* simulation);
+    void updateStepsCutoffCFL(CNubraSimulation* simulation);
     void enableReactionFile(const CSolver& solver);
     // Deactivates the components of the table's selected rows, for the
     // presets whose species the user edits.

@@ -1,5 +1,6 @@
 // CSolverDataDock: items dropped on the output scope and log parameter
-// tables, the entries they add, and the two tables that show them.
+// tables, the entries they add, the two tables that show them, and the
+// deletion of rows in every table of the dock.
 #include "modules/nubra/solverdatadock.h"
 
 #include "core/preferences.h"
@@ -28,6 +29,7 @@
 #include <QTableWidgetItem>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -312,8 +314,11 @@ void CSolverDataDock::refreshLogFileParameters()
     for (int i = 0; i < names.size(); ++i) {
         if (!offered.contains(names[i]))
             continue;
-        const qint64 scope = scopes.value(i, -1);
-        QString scopeText = getScopeName(scope);
+        // A scope list shorter than the names (a damaged pack) shows the
+        // missing scopes as global.
+        const bool hasScope = i < scopes.size();
+        const qint64 scope = hasScope ? scopes[i] : -1;
+        QString scopeText = hasScope ? getScopeName(scope) : QStringLiteral("Global");
         QIcon icon = global;
         if (scopeText.isEmpty()) {
             if (CItem* item = simulation->getItem(scope, -1)) {
@@ -325,15 +330,16 @@ void CSolverDataDock::refreshLogFileParameters()
         }
         const int row = table->rowCount();
         table->setRowCount(row + 1);
-        table->setItem(row, 0, newCell(names[i], QIcon()));
+        QTableWidgetItem* name = newCell(names[i], QIcon());
+        // Deletion removes by stored position: unknown names get no row.
+        name->setData(Qt::UserRole, i);
+        table->setItem(row, 0, name);
         table->setItem(row, 1, newCell(scopeText, icon));
     }
 }
 
 void CSolverDataDock::SlotDeleteItem(QList<QTableWidgetItem*> pTableWidgetItemList, qlonglong nTableId)
 {
-    // The scope tables' rows are removed here; the other pages remove theirs
-    // in their own handlers.
     CNubraSimulation* simulation = nubraCase(m_nSimulationId);
     if (!simulation)
         return;
@@ -345,33 +351,100 @@ void CSolverDataDock::SlotDeleteItem(QList<QTableWidgetItem*> pTableWidgetItemLi
     }
     CSolver& solver = simulation->getSolver();
     const QVector<int> rows = rowsOf(pTableWidgetItemList);
-    if (nTableId == kOutputScopeTable) {
+    // The rows from the highest down, so that no removal shifts a row still
+    // to be removed.
+    const auto each = [&rows](qint64 count, const std::function<void(int)>& remove) {
+        for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+            if (*row >= 0 && *row < count)
+                remove(*row);
+    };
+    // The parameter tables show no row for a stored name the offered list
+    // lacks; each row keeps the stored position it shows.
+    const auto positions = [&rows](const QTableWidget* table) {
+        QVector<int> stored;
+        for (int row : rows) {
+            const QTableWidgetItem* cell = row >= 0 ? table->item(row, 0) : nullptr;
+            if (cell)
+                stored << cell->data(Qt::UserRole).toInt();
+        }
+        std::sort(stored.begin(), stored.end());
+        stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
+        return stored;
+    };
+    switch (nTableId) {
+    case 0:
+    case 1:
+    case 2: {
+        QVector<SCFL> ramp = solver.getCFLList(nTableId);
+        if (rows.isEmpty() || rows.last() < 0)
+            return;
+        simulation->startAction();
+        each(ramp.size(), [&ramp](int row) { ramp.removeAt(row); });
+        solver.setCFLList(nTableId, ramp);
+        simulation->endAction(false);
+        refreshCFLList(nTableId);
+        break;
+    }
+    case 3:
+        simulation->startAction();
+        each(solver.getOutputFileCount(), [&solver](int row) { solver.removeOutputFile(row); });
+        simulation->endAction(false);
+        refreshOutputFileList();
+        break;
+    case 5: {
+        const qint64 file = currentOutputFile();
+        if (file < 0)
+            return;
+        QStringList list = solver.getOutputFileParameterList(file);
+        const QVector<int> stored = positions(ui->m_pOutputParametersTable);
+        for (auto position = stored.crbegin(); position != stored.crend(); ++position)
+            if (*position >= 0 && *position < list.size())
+                list.removeAt(*position);
+        simulation->startAction();
+        solver.setOutputFileParameterList(file, list);
+        simulation->endAction(false);
+        refreshOutputFileParameters();
+        break;
+    }
+    case kOutputScopeTable: {
         const qint64 file = currentOutputFile();
         if (file < 0)
             return;
         simulation->startAction();
-        for (auto row = rows.crbegin(); row != rows.crend(); ++row)
-            if (*row >= 0 && *row < solver.getOutputFileDataCount(file))
-                solver.removeOutputFileData(file, *row);
+        each(solver.getOutputFileDataCount(file), [&solver, file](int row) { solver.removeOutputFileData(file, row); });
         simulation->endAction(false);
         refreshOutputFileScope();
-    } else if (nTableId == kLogParameterTable) {
+        break;
+    }
+    case 7:
+        simulation->startAction();
+        each(solver.getLogFileCount(), [&solver](int row) { solver.removeLogFile(row); });
+        simulation->endAction(false);
+        refreshLogFileList();
+        break;
+    case kLogParameterTable: {
         const qint64 file = currentLogFile();
         if (file < 0)
             return;
         QStringList names = solver.getLogFileParameterList(file);
         QVector<qint64> scopes = solver.getLogFileScopeIdList(file);
-        for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-            if (*row < 0 || *row >= names.size())
+        const QVector<int> stored = positions(ui->m_pLogParameterTable);
+        // A position goes from each list that has it.
+        for (auto position = stored.crbegin(); position != stored.crend(); ++position) {
+            if (*position < 0 || *position >= names.size())
                 continue;
-            names.removeAt(*row);
-            if (*row < scopes.size())
-                scopes.removeAt(*row);
+            names.removeAt(*position);
+            if (*position < scopes.size())
+                scopes.removeAt(*position);
         }
         simulation->startAction();
         solver.setLogFileParameterList(file, names);
         solver.setLogFileScopeIdList(file, scopes);
         simulation->endAction(false);
         refreshLogFileParameters();
+        break;
+    }
+    default:
+        break;
     }
 }

@@ -954,13 +954,12 @@ void Ui_CSolverDataDock::setupCFL(FocusChainRef focus)
         ++row;
     };
     // Table, then its add button alone in column 2, pushed right.
-    const auto cflTable = [&](CTableWidget*& tableWidget, const char* tableName, bool inPlace, QPushButton*& add,
+    // The three segment tables alike: no editing in place, whole rows.
+    const auto cflTable = [&](CTableWidget*& tableWidget, const char* tableName, QPushButton*& add,
                               const char* addName) {
         tableWidget = table(p, tableName, focus, 3);
-        if (!inPlace) {
-            tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            tableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-        }
+        tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
         tableWidget->horizontalHeader()->setCascadingSectionResizes(false);
         tableWidget->horizontalHeader()->setDefaultSectionSize(75);
         g->addWidget(tableWidget, row++, 0, 1, 3);
@@ -974,21 +973,21 @@ void Ui_CSolverDataDock::setupCFL(FocusChainRef focus)
     g->addWidget(m_pMeanFlowCFLT = newLabel(p, "m_pMeanFlowCFLT", true), row++, 0, 1, 1);
     m_pInitialMFCFLT = newLabel(p, "m_pInitialMFCFLT");
     put(m_pInitialMFCFLT, m_pInitialMFCFLE = real(p, "m_pInitialMFCFLE", focus, false));
-    cflTable(m_pMFCFLTable, "m_pMFCFLTable", false, m_pAddMFCFLB, "m_pAddMFCFLB");
+    cflTable(m_pMFCFLTable, "m_pMFCFLTable", m_pAddMFCFLB, "m_pAddMFCFLB");
 
     g->addWidget(m_pTurbulenceCFLT = newLabel(p, "m_pTurbulenceCFLT", true), row++, 0, 1, 1);
     m_pTurbCFLT = newLabel(p, "m_pTurbCFLT");
     put(m_pTurbCFLT, m_pTurbCFLCB = combo(p, "m_pTurbCFLCB", focus, 3));
     m_pInitialTurbCFLT = newLabel(p, "m_pInitialTurbCFLT");
     put(m_pInitialTurbCFLT, m_pInitialTurbCFLE = real(p, "m_pInitialTurbCFLE", focus, false));
-    cflTable(m_pTurbCFLTable, "m_pTurbCFLTable", false, m_pAddTurbCFLB, "m_pAddTurbCFLB");
+    cflTable(m_pTurbCFLTable, "m_pTurbCFLTable", m_pAddTurbCFLB, "m_pAddTurbCFLB");
 
     g->addWidget(m_pNEQCFLT = newLabel(p, "m_pNEQCFLT", true), row++, 0, 1, 1);
     m_pUsedNEQCFLT = newLabel(p, "m_pUsedNEQCFLT");
     put(m_pUsedNEQCFLT, m_pUsedNEQCFLCB = combo(p, "m_pUsedNEQCFLCB", focus, 3));
     m_pInitialNEQCFLT = newLabel(p, "m_pInitialNEQCFLT");
     put(m_pInitialNEQCFLT, m_pInitialNEQCFLE = real(p, "m_pInitialNEQCFLE", focus, false));
-    cflTable(m_pNEQCFLTable, "m_pNEQCFLTable", true, m_pAddNEQCFLB, "m_pAddNEQCFLB");
+    cflTable(m_pNEQCFLTable, "m_pNEQCFLTable", m_pAddNEQCFLB, "m_pAddNEQCFLB");
     g->setColumnStretch(2, 1);
     m_pToolBox->addItem(p, icon(":/Icons/cfl.png"), QString());
 }

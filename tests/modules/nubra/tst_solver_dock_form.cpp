@@ -413,7 +413,7 @@ const SFormObject kObjects[] = {
     {"m_pUsedNEQCFLCB", "QComboBox", 8, "items=Infinite^Mean Flow^Custom"},
     {"m_pInitialNEQCFLT", "QLabel", 8, "text=Initial CFL"},
     {"m_pInitialNEQCFLE", "CLineEdit", 8, "noclear|ph="},
-    {"m_pNEQCFLTable", "CTableWidget", 8, "cols=Growth^Iterations^CFL|rows=0|sec=75|stretch|edit=default|selitems"},
+    {"m_pNEQCFLTable", "CTableWidget", 8, "cols=Growth^Iterations^CFL|rows=0|sec=75|stretch|edit=0|selrows|nocascade"},
     {"m_pAddNEQCFLB", "QPushButton", 8, "icon|size=28x28|text="},
     // Page 9.
     {"m_pOutput", "QWidget", 9, ""},

@@ -135,20 +135,14 @@ public:
     }
 };
 
-// Shows the case's output and log files in their tables, as the file
-// pages list them, and makes the given ones current.
+// Makes the given output and log files current in the file tables the
+// bound dock filled.
 void showFiles(const Ui_CSolverDataDock* ui, const CSolver& solver, qint64 outputFile, qint64 logFile)
 {
-    const std::pair<QTableWidget*, std::pair<qint64, qint64>> lists[] = {
-        {ui->m_pOutputFilesTable, {solver.getOutputFileCount(), outputFile}},
-        {ui->m_pLogFileTable, {solver.getLogFileCount(), logFile}}};
-    for (const auto& list : lists) {
-        QTableWidget* files = list.first;
-        files->setRowCount(int(list.second.first));
-        for (int row = 0; row < files->rowCount(); ++row)
-            files->setItem(row, 0, new QTableWidgetItem(QStringLiteral("file %1").arg(row)));
-        files->setCurrentCell(int(list.second.second), 0);
-    }
+    QCOMPARE(ui->m_pOutputFilesTable->rowCount(), int(solver.getOutputFileCount()));
+    QCOMPARE(ui->m_pLogFileTable->rowCount(), int(solver.getLogFileCount()));
+    ui->m_pOutputFilesTable->setCurrentCell(int(outputFile), 0);
+    ui->m_pLogFileTable->setCurrentCell(int(logFile), 0);
 }
 
 class TestSolverDockFrame : public QObject
@@ -761,6 +755,11 @@ private slots:
         CFrameDock dock;
         CNubraSimulation* simulation = shownCase(dock);
         CSolver& solver = simulation->getSolver();
+        // A new binding makes the first files current: only the files here.
+        while (solver.getOutputFileCount() > 0)
+            solver.removeOutputFile(0);
+        while (solver.getLogFileCount() > 0)
+            solver.removeLogFile(0);
         const qint64 output = solver.addOutputFile(true);
         const qint64 log = solver.addLogFile();
         solver.setLogFileParameterList(log, {getLogParameterExtractedNames(TAMRIX_SOLVER_TALMO).at(0)});

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -1087,6 +1088,69 @@ private slots:
         const QString failure = checkWidgetImage(dock.form()->m_pToolBox->widget(page)->grab().toImage(),
                                                  QStringLiteral("modules/nubra"), name, 24, 300);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        drop();
+    }
+
+    // Turbulence and gas settings made through the dock write the reviewed
+    // turbulence and thermochemistry blocks; the species question of the
+    // reaction-file import is pictured as it is answered.
+    void goldenBlocks()
+    {
+        CNubraSimulation* simulation = gasCase();
+        const QString path = QDir(m_dir.path()).filePath(QStringLiteral("golden_reactions.txt"));
+        QVERIFY(writeText(path, "N2 + N2+ | N + N + N2+\nO2 + M | 2O + M\n"));
+        CGasDock dock;
+        dock.resize(496, 960);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        dock.setSimulationId(simulation->getId());
+        const Ui_CSolverDataDock* ui = dock.form();
+        selectCodeIn(ui->m_pEquationSetCB, getEquationSetValueList(), 2);
+        selectCodeIn(ui->m_pTurbModelCB, getTurbModelValueList(), 2);
+        selectCodeIn(ui->m_pHybridModelCB, getHybridModelValueList(TurbulenceModel_e(2)), 2);
+        selectCodeIn(ui->m_pGISShieldCB, getGISShieldValueList(), 2);
+        ui->m_pGISWallDistanceCB->click();
+        type(ui->m_pGISWallDistanceE, "0.002");
+        selectCodeIn(ui->m_pChemicalKineticsCB, getChemicalKineticsValueList(), 1);
+        selectCodeIn(ui->m_pMCGPresetCB, getMCGPresetValueList(), 0);
+        type(ui->m_pTurbSchmidtE, "0.9");
+        selectCodeIn(ui->m_pThermalRelaxationCB, getThermalRelaxationValueList(), 1);
+        type(ui->m_pVibrationalTemperatureE, "5000");
+
+        CFileBrowser::setAnswerer([&](const QString&, const QString&) { return path; });
+        QImage question;
+        QTimer::singleShot(0, qApp, [&question] {
+            if (auto* choice = qobject_cast<CMultiChoiceDialog*>(QApplication::activeModalWidget())) {
+                question = choice->grab().toImage();
+                choice->setChoiceIndex(0);
+                choice->m_pOKB->click();
+            }
+        });
+        ui->m_pReactionsFileB->click();
+        CFileBrowser::setAnswerer({});
+        QVERIFY(!question.isNull());
+        const QString failure =
+            checkWidgetImage(question, QStringLiteral("modules/nubra"), QStringLiteral("solver-dock-gas-species-question"), 24, 300);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(componentNames(simulation->getSolver()).contains(QStringLiteral("N2+")));
+
+        QString text;
+        QTextStream stream(&text);
+        QVERIFY(simulation->getSolver().exportInputFile(stream, m_dir.path(), {}, INPUT_FILE_SOLVER));
+        stream.flush();
+        const QString dashes = QStringLiteral("\n#----------------------#\n");
+        const int from = text.indexOf(dashes + QStringLiteral("#      Turbulence      #"));
+        const int to = text.indexOf(dashes + QStringLiteral("#  Steps & Iterations  #"));
+        QVERIFY(from >= 0 && to > from);
+        // The reaction file lies in a temporary folder.
+        const QByteArray blocks = text.mid(from, to - from).replace(m_dir.path(), QStringLiteral("@DIR@")).toUtf8();
+        QFile golden(QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/data/solver_gas.inp"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        if (blocks != golden.readAll()) {
+            const QString written = QDir::current().filePath(QStringLiteral("solver_gas.inp"));
+            QVERIFY(writeText(written, blocks));
+            QFAIL(qPrintable(QStringLiteral("the blocks differ; written to %1").arg(written)));
+        }
         drop();
     }
 
