@@ -205,31 +205,7 @@ void CNubraModule::SlotInstructRun(QStringList)
 {
 }
 
-void CNubraModule::SlotImportPlot3D()
-{
-}
-
 void CNubraModule::SlotImportSimulation()
-{
-}
-
-void CNubraModule::SlotImportGlobalLog()
-{
-}
-
-void CNubraModule::SlotImportAnalyzeDisp()
-{
-}
-
-void CNubraModule::SlotExportPlot3D()
-{
-}
-
-void CNubraModule::SlotExportInputFile()
-{
-}
-
-void CNubraModule::SlotExportPartialInputFile()
 {
 }
 
