@@ -8,7 +8,6 @@
 #include "dialogs/listdialog.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "simulation/displaystatefile.h"
-#include "simulation/simulationmanager.h"
 
 #include <QApplication>
 #include <QCursor>
