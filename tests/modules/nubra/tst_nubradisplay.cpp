@@ -722,9 +722,9 @@ private slots:
         QDir::setCurrent(kept);
     }
 
-    // A whole run directory (grids, Q and function files with the error
-    // column, a force polygon file, and a global log naming the zones and
-    // their conditions): after the load only the wall is shown, shaded; the
+    // A whole generated run directory (grids, Q and function files with the
+    // error column, a force polygon file, and a global log naming the zones
+    // and their conditions): after the load only the wall is shown, shaded; the
     // error cells are shown in red and the warning cells and polygons stay
     // hidden; a refresh keeps a data filter, an analysis item and what the
     // view showed. A folder without the global log is refused on the first
@@ -735,21 +735,9 @@ private slots:
         QTemporaryDir run;
         QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
                                    {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_run_directory.py"),
-                                    run.path()}),
+                                    run.path(), QStringLiteral("analysis")}),
                  0);
         const QString folder = QDir(run.path()).canonicalPath();
-        QFile outputs(QDir(folder).filePath(QStringLiteral("global.log")));
-        QVERIFY(outputs.open(QIODevice::ReadOnly));
-        const QByteArray outputSection = outputs.readAll().mid(QByteArrayLiteral(" Nubra global log\n").size());
-        outputs.close();
-        const QByteArray zones = "#### boundary conditions and grid topology ####\n"
-                                 "# zone wing\n# grid file: out.xyz:1\n# zone size: 3 x 2 x 2\n"
-                                 "# Kmin; i=1,3; noslip\n# Kmax; i=1,3; outlet\n"
-                                 "# zone tail\n# grid file: out.xyz:2\n# zone size: 2 x 2 x 2\n"
-                                 "# Imin; j=1,2; symmetry\n"
-                                 "#############\n######## Tolerances #######\n#############\n";
-        QVERIFY(writeBytes(outputs.fileName(), zones + outputSection + "##### Execution #####\n     1   1.0e+00\n"));
-        QVERIFY(writeBytes(QDir(folder).filePath(QStringLiteral("wing.force.fmt")), "#t\n[1,2,3]\n[1,3,3]\n[1,3,4]\n"));
 
         const qint64 view = m_view + 30000;
         CNubraSimulation* analysed = registeredCase(view);
