@@ -35,8 +35,8 @@ int zoneCount()
 
 CNubraSimulation* g_case = nullptr;
 QString g_path;
-std::vector<double> g_orvel;
-std::vector<double> g_jq;
+std::vector<double> g_orvelFirst, g_orvel;
+std::vector<double> g_jqFirst, g_jq;
 
 // Zones with two conditions each, their display written to a file.
 void buildCase()
@@ -66,7 +66,7 @@ double seconds(const std::chrono::steady_clock::time_point& start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void orvelLoad(benchmark::State& state)
+void orvelLoad(benchmark::State& state, std::vector<double>* times)
 {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -74,11 +74,11 @@ void orvelLoad(benchmark::State& state)
         if (!file.open(QIODevice::ReadOnly) ||
             !g_case->loadDispFromJson(QJsonDocument::fromJson(file.readAll()).object(), kView, 1.0))
             state.SkipWithError("the display did not load");
-        g_orvel.push_back(seconds(start));
+        times->push_back(seconds(start));
     }
 }
 
-void jqRead(benchmark::State& state)
+void jqRead(benchmark::State& state, std::vector<double>* times)
 {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -87,7 +87,7 @@ void jqRead(benchmark::State& state)
         jq.start(QStringLiteral("jq"), {QStringLiteral("."), g_path});
         if (!jq.waitForFinished(-1) || jq.exitCode() != 0)
             state.SkipWithError("jq failed");
-        g_jq.push_back(seconds(start));
+        times->push_back(seconds(start));
     }
 }
 
@@ -107,31 +107,31 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     buildCase();
     const QString zones = QString::number(zoneCount());
-    // First calls one each, then warm rounds of both, alternating.
-    benchmark::RegisterBenchmark(qPrintable(QStringLiteral("display_json/%1_zones/orvel/first").arg(zones)), orvelLoad)
+    // First calls one each, then warm rounds of both, alternating, all in
+    // one run (the library runs them in the order they are registered).
+    const QString base = QStringLiteral("display_json/%1_zones/").arg(zones);
+    benchmark::RegisterBenchmark(qPrintable(base + QStringLiteral("orvel/first")), orvelLoad, &g_orvelFirst)
         ->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark(qPrintable(QStringLiteral("display_json/%1_zones/jq/first").arg(zones)), jqRead)
+    benchmark::RegisterBenchmark(qPrintable(base + QStringLiteral("jq/first")), jqRead, &g_jqFirst)
         ->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    const double orvelFirst = g_orvel.empty() ? 0.0 : g_orvel.front();
-    const double jqFirst = g_jq.empty() ? 0.0 : g_jq.front();
-    g_orvel.clear();
-    g_jq.clear();
-    benchmark::ClearRegisteredBenchmarks();
     for (int round = 0; round < 3; ++round) {
-        benchmark::RegisterBenchmark(qPrintable(QStringLiteral("display_json/%1_zones/orvel/warm").arg(zones)), orvelLoad)
+        benchmark::RegisterBenchmark(qPrintable(base + QStringLiteral("orvel/warm")), orvelLoad, &g_orvel)
             ->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark(qPrintable(QStringLiteral("display_json/%1_zones/jq/warm").arg(zones)), jqRead)
+        benchmark::RegisterBenchmark(qPrintable(base + QStringLiteral("jq/warm")), jqRead, &g_jq)
             ->Unit(benchmark::kMillisecond)->Iterations(1);
     }
+    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    const double orvelFirst = g_orvelFirst.empty() ? 0.0 : g_orvelFirst.front();
+    const double jqFirst = g_jqFirst.empty() ? 0.0 : g_jqFirst.front();
     std::printf("first: Orvel %.1f ms, jq %.1f ms, ratio jq / Orvel %.2f\n", orvelFirst * 1e3, jqFirst * 1e3,
                 orvelFirst > 0 ? jqFirst / orvelFirst : 0.0);
     const double orvelWarm = median(g_orvel), jqWarm = median(g_jq);
     std::printf("warm medians: Orvel %.1f ms, jq %.1f ms, ratio jq / Orvel %.2f\n", orvelWarm * 1e3, jqWarm * 1e3,
                 orvelWarm > 0 ? jqWarm / orvelWarm : 0.0);
     QFile::remove(g_path);
+    // The case goes with its view while the managers it uses still stand.
+    SimulationManager()->removeView(kView);
     return 0;
 }

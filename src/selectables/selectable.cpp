@@ -389,7 +389,16 @@ void CSelectable::setViewId(qint64 viewId)
 }
 
 qint64 CSelectable::getItemId() const { return m_nItemId; }
-void CSelectable::setItemId(qint64 itemId) { m_nItemId = itemId; }
+void CSelectable::setItemId(qint64 itemId)
+{
+    if (itemId == m_nItemId) {
+        return;
+    }
+    m_nItemId = itemId;
+    if (m_bRegistered) {
+        SelectableManager()->itemChanged(this);
+    }
+}
 qint64 CSelectable::getId() const { return m_nId; }
 void CSelectable::setId(qint64 id) { m_nId = id; }
 bool CSelectable::getIsMarked() const { return m_bMarked; }

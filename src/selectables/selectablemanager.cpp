@@ -64,6 +64,52 @@ int CSelectableManager::viewIndex(qint64 viewId) const
     return -1;
 }
 
+void CSelectableManager::ItemIndex::add(ISelectable* selectable)
+{
+    const qint64 itemId = selectable->getItemId();
+    members.insert(selectable, Member{next++, itemId});
+    byItem[itemId].append(selectable);
+}
+
+void CSelectableManager::ItemIndex::remove(ISelectable* selectable)
+{
+    const auto at = members.constFind(selectable);
+    if (at == members.constEnd()) {
+        return;
+    }
+    const auto list = byItem.find(at.value().itemId);
+    if (list != byItem.end()) {
+        list.value().removeOne(selectable);
+        if (list.value().isEmpty()) {
+            byItem.erase(list);
+        }
+    }
+    members.erase(at);
+}
+
+void CSelectableManager::ItemIndex::move(ISelectable* selectable, qint64 itemId)
+{
+    const auto at = members.find(selectable);
+    if (at == members.end() || at.value().itemId == itemId) {
+        return;
+    }
+    const quint64 order = at.value().order;
+    const auto old = byItem.find(at.value().itemId);
+    if (old != byItem.end()) {
+        old.value().removeOne(selectable);
+        if (old.value().isEmpty()) {
+            byItem.erase(old);
+        }
+    }
+    at.value().itemId = itemId;
+    // Back into the new item's list at its place in the pair's order.
+    QVector<ISelectable*>& list = byItem[itemId];
+    const auto place = std::lower_bound(list.begin(), list.end(), order, [this](ISelectable* member, quint64 o) {
+        return members.value(member).order < o;
+    });
+    list.insert(place, selectable);
+}
+
 void CSelectableManager::addSelectable(ISelectable* selectable)
 {
     const qint64 viewId = selectable->getViewId();
@@ -76,7 +122,8 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
         v = m_views.size() - 1;
     }
     View& view = m_views[v];
-    if (!view.selectables.contains(selectable)) {
+    if (!view.members.contains(selectable)) {
+        view.members.insert(selectable);
         view.selectables.append(selectable);
         view.ids.append(selectable->getId());
     }
@@ -86,15 +133,17 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
         view.simulationLists.append(QVector<ISelectable*>());
         view.ordered.append(true);
         view.index.append(QHash<qint64, ISelectable*>());
+        view.items.append(ItemIndex());
         p = view.simulationIds.size() - 1;
     }
     QVector<ISelectable*>& list = view.simulationLists[p];
-    if (!list.contains(selectable)) {
+    if (!view.items[p].members.contains(selectable)) {
         if (!list.isEmpty() && list.last()->getId() >= selectable->getId()) {
             view.ordered[p] = false;
         }
         list.append(selectable);
         view.index[p].insert(selectable->getId(), selectable);
+        view.items[p].add(selectable);
     }
     emit SignalSelectableCreated(selectable);
 }
@@ -109,30 +158,34 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt
         panel->SlotSelectableDeleted(selectable);
     }
     for (View& view : m_views) {
-        const int i = view.selectables.indexOf(selectable);
-        if (i < 0) {
+        if (!view.members.remove(selectable)) {
             continue;
         }
+        const int i = view.selectables.indexOf(selectable);
         view.selectables.remove(i);
         view.ids.remove(i);
         for (int p = view.simulationLists.size() - 1; p >= 0; --p) {
-            if (view.simulationLists[p].removeOne(selectable)) {
-                QHash<qint64, ISelectable*>& index = view.index[p];
-                auto at = index.find(selectable->getId());
-                if (at == index.end() || at.value() != selectable) {
-                    at = std::find(index.begin(), index.end(), selectable);
-                }
-                if (at != index.end()) {
-                    index.erase(at);
-                }
-                if (view.simulationLists[p].isEmpty()) {
-                    view.simulationLists.remove(p);
-                    view.simulationIds.remove(p);
-                    view.ordered.remove(p);
-                    view.index.remove(p);
-                }
-                break;
+            if (!view.items[p].members.contains(selectable)) {
+                continue;
             }
+            view.simulationLists[p].removeOne(selectable);
+            view.items[p].remove(selectable);
+            QHash<qint64, ISelectable*>& index = view.index[p];
+            auto at = index.find(selectable->getId());
+            if (at == index.end() || at.value() != selectable) {
+                at = std::find(index.begin(), index.end(), selectable);
+            }
+            if (at != index.end()) {
+                index.erase(at);
+            }
+            if (view.simulationLists[p].isEmpty()) {
+                view.simulationLists.remove(p);
+                view.simulationIds.remove(p);
+                view.ordered.remove(p);
+                view.index.remove(p);
+                view.items.remove(p);
+            }
+            break;
         }
     }
     if (deleteIt) {
@@ -171,11 +224,23 @@ void CSelectableManager::highlightChanged(ISelectable* selectable)
 bool CSelectableManager::isFound(ISelectable* selectable) const
 {
     for (const View& view : m_views) {
-        if (view.selectables.contains(selectable)) {
+        if (view.members.contains(selectable)) {
             return true;
         }
     }
     return false;
+}
+
+void CSelectableManager::itemChanged(ISelectable* selectable)
+{
+    for (View& view : m_views) {
+        if (!view.members.contains(selectable)) {
+            continue;
+        }
+        for (ItemIndex& items : view.items) {
+            items.move(selectable, selectable->getItemId());
+        }
+    }
 }
 
 ISelectable* CSelectableManager::createItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId)
@@ -413,12 +478,32 @@ QVector<ISelectable*> CSelectableManager::getItemSelectableList(qint64 viewId, q
         }
         return found;
     }
-    // One pass over the simulation's list, the item first: no list of every
-    // selectable of the kind is built on the way.
     const qint64 k = getUsedMask(simulationId, mask);
-    for (ISelectable* selectable : getAllSimulationSelectableList(viewId, simulationId)) {
+    auto take = [&](ISelectable* selectable) {
         if (selectable->getItemId() == itemId && (k == -1 || passesList(selectable->getMask(), k))) {
             found.append(selectable);
+        }
+    };
+    const int v = viewIndex(viewId);
+    if (v < 0) {
+        return found;
+    }
+    const View& view = m_views[v];
+    if (simulationId == -1) {
+        for (ISelectable* selectable : view.selectables) {
+            take(selectable);
+        }
+        return found;
+    }
+    // The item's own list, kept in the order of the simulation's list.
+    const int p = view.simulationIds.indexOf(simulationId);
+    if (p < 0) {
+        return found;
+    }
+    const auto at = view.items[p].byItem.constFind(itemId);
+    if (at != view.items[p].byItem.constEnd()) {
+        for (ISelectable* selectable : at.value()) {
+            take(selectable);
         }
     }
     return found;

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointF>
+#include <QSet>
 #include <QVector>
 
 class ISelectable;
@@ -28,6 +29,9 @@ public:
     void updateSelectable(ISelectable* selectable) override;
     void highlightChanged(ISelectable* selectable);
     bool isFound(ISelectable* selectable) const;
+    // A registered selectable's item id changed: its place in the lookups by
+    // item follows (CSelectable::setItemId calls it).
+    void itemChanged(ISelectable* selectable);
     ISelectable* createItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId) override;
     ISelectable* createPointCloudSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId,
                                             const QVector<DVector3D>& points) override;
@@ -85,6 +89,26 @@ signals:
     void SignalSelectionChanged(qint64 nViewId, qint64 nSimulationId);
 
 private:
+    // The selectables of one view and simulation by item: each item's list
+    // in the order of the pair's list, and each member's place in that order
+    // (a number that grows with every registration) with the item it is
+    // filed under.
+    struct ItemIndex
+    {
+        struct Member
+        {
+            quint64 order = 0;
+            qint64 itemId = -1;
+        };
+        QHash<qint64, QVector<ISelectable*>> byItem;
+        QHash<const ISelectable*, Member> members;
+        quint64 next = 0;
+
+        void add(ISelectable* selectable);
+        void remove(ISelectable* selectable);
+        void move(ISelectable* selectable, qint64 itemId);
+    };
+
     struct View
     {
         qint64 viewId = -1;
@@ -96,6 +120,9 @@ private:
         // its selectables by the id they had when they were added.
         QVector<bool> ordered;
         QVector<QHash<qint64, ISelectable*>> index;
+        QVector<ItemIndex> items;
+        // Every selectable of the view, for membership tests.
+        QSet<const ISelectable*> members;
     };
 
     int viewIndex(qint64 viewId) const;

@@ -286,6 +286,76 @@ private slots:
         }
     }
 
+    // Lookups by item agree with a plain scan of the simulation's list, in
+    // its order, through registrations, moves, item changes (also to an
+    // item and back, and while another view holds the selectable's twin)
+    // and removals down to nothing.
+    void itemLookupsFollowTheScan()
+    {
+        std::mt19937 random(20261219);
+        std::vector<std::unique_ptr<CPlainSelectable>> live;
+        // The views in the order that the scan of every view takes.
+        for (qint64 view : {50, 51, 52}) {
+            CPlainSelectable opener(1, 400, view, -1);
+        }
+        auto scan = [&](qint64 view, qint64 sim, qint64 item, qint64 mask) {
+            QVector<ISelectable*> found;
+            for (qint64 v : {50, 51, 52}) {
+                if (view != -1 && v != view) {
+                    continue;
+                }
+                for (ISelectable* s : manager()->getAllSimulationSelectableList(v, sim)) {
+                    if (s->getItemId() == item && (mask == -1 || (s->getMask() & ~mask) == 0)) {
+                        found.append(s);
+                    }
+                }
+            }
+            return found;
+        };
+        auto check = [&] {
+            for (qint64 view : {-1, 50, 51, 52}) {
+                for (qint64 sim : {-1, 400, 401}) {
+                    for (qint64 item = -1; item < 6; ++item) {
+                        for (qint64 mask : {qint64(-1), qint64(1)}) {
+                            QCOMPARE(manager()->getItemSelectableList(view, sim, item, mask),
+                                     scan(view, sim, item, mask));
+                        }
+                    }
+                }
+            }
+        };
+        for (int step = 0; step < 1200; ++step) {
+            const int action = int(random() % 10);
+            if (action < 4 || live.empty()) {
+                live.push_back(std::make_unique<CPlainSelectable>(1 + random() % 2, 400 + random() % 2,
+                                                                  50 + random() % 2, qint64(random() % 6) - 1));
+            } else if (action < 7) {
+                CPlainSelectable* s = live[random() % live.size()].get();
+                const qint64 before = s->getItemId();
+                s->setItemId(qint64(random() % 6) - 1);
+                if (random() % 3 == 0) {
+                    s->setItemId(before);
+                }
+            } else if (action < 8) {
+                manager()->moveSelectable(live[random() % live.size()].get(), 50 + random() % 3);
+            } else {
+                live.erase(live.begin() + qint64(random() % live.size()));
+            }
+            if (step % 60 == 59) {
+                check();
+            }
+        }
+        while (!live.empty()) {
+            live.erase(live.begin() + qint64(random() % live.size()));
+        }
+        check();
+        QVERIFY(manager()->getItemSelectableList(-1, 400, 0, -1).isEmpty());
+        // An item change of a selectable that is not registered changes no list.
+        CPlainSelectable loose(1, 400, 50, 3, 0, false);
+        loose.setItemId(4);
+        QVERIFY(manager()->getItemSelectableList(50, 400, 4, -1).isEmpty());
+    }
+
     void listsAndRanges()
     {
         QCOMPARE(manager()->getSelectableRange({}, false),

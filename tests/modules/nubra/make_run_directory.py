@@ -10,6 +10,11 @@ function variable v = 1000 + 100 v + i + step / 1000. The error column of
 "err" holds flag words, as 64-bit integers in the slots of the doubles:
 cell 1 bits 14 and 28, cell 2 bit 30 and the low bits 1, cell 3 the low
 bits 1 only.
+
+With the second argument "analysis" the global log also declares the two
+zones on out.xyz with their conditions (a wall on the wing's top face, an
+outlet below, a symmetry on the tail), as a run writes it, and the wing
+gets a text force polygon file: a directory to open for analysis.
 """
 import os
 import struct
@@ -83,15 +88,37 @@ GLOBAL_LOG = """ Nubra global log
 #############
 """
 
+ZONES = """#### boundary conditions and grid topology ####
+# zone wing
+# grid file: out.xyz:1
+# zone size: 3 x 2 x 2
+# Kmax; i=1,3; noslip
+# Kmin; i=1,3; outlet
+# zone tail
+# grid file: out.xyz:2
+# zone size: 2 x 2 x 2
+# Imin; j=1,2; symmetry
+#############
+######## Tolerances #######
+#############
+"""
 
-def main(folder):
+POLYGONS = "#t\n[0.2,0.2,1]\n[0.8,0.2,1]\n[0.5,0.8,1]\n"
+
+
+def main(folder, analysis=False):
     os.makedirs(folder, exist_ok=True)
 
     def write(name, data):
         with open(os.path.join(folder, name), 'wb') as f:
             f.write(data)
 
-    write('global.log', GLOBAL_LOG.encode())
+    if analysis:
+        body = GLOBAL_LOG.split('\n', 1)[1]
+        write('global.log', (ZONES + body + "##### Execution #####\n     1   1.0e+00\n").encode())
+        write('wing.force.fmt', POLYGONS.encode())
+    else:
+        write('global.log', GLOBAL_LOG.encode())
     both = [WING, TAIL]
     write('out-000100.xyz', grid(both))
     write('out-000100.q', qfile(both, 100))
@@ -114,4 +141,4 @@ def main(folder):
 
 
 if __name__ == '__main__':
-    main(sys.argv[1])
+    main(sys.argv[1], len(sys.argv) > 2 and sys.argv[2] == 'analysis')

@@ -14,14 +14,19 @@
 #include "modules/nubra/ui_zonedatadock.h"
 #include "modules/nubra/zonedatadock.h"
 #include "render/surfacedrawable.h"
+#include "simulation/planeintersector.h"
 #include "selectables/cellpackselectable.h"
+#include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/polygonpackselectable.h"
 #include "selectables/selectablemanager.h"
 #include "support/glfixture.h"
 #include "support/rendercheck.h"
 #include "support/zoneblocks.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMatrix4x4>
 #include <QProcess>
 #include <QPushButton>
@@ -287,6 +292,69 @@ private slots:
         // and the error's red is drawn over the yellow.
         check(outlineOf(wing) + drawablesOf(warnings + errors + forces), runView(), QStringLiteral("runmarks"),
               displayLists);
+    }
+
+    // A generated run directory opened for analysis as the view shows it:
+    // the wing's top wall shaded and its error cell in red, nothing else;
+    // then a display file that adds a cut through both zones at z = 0.5.
+    void analysedRun_data()
+    {
+        QTest::addColumn<bool>("displayLists");
+        QTest::addRow("display lists") << true;
+        QTest::addRow("raw models") << false;
+    }
+    void analysedRun()
+    {
+        QFETCH(bool, displayLists);
+        Preferences()->m_bUseDisplayLists = displayLists;
+        const QString kept = QDir::currentPath();
+        QTemporaryDir run;
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_run_directory.py"),
+                                    run.path(), QStringLiteral("analysis")}),
+                 0);
+        m_case->setOpenMode(2);
+        m_case->setParameter(QStringLiteral("Directory"), run.path(), QString());
+        const bool loaded = m_case->loadAnalyzeSimulation(true);
+        QDir::setCurrent(kept);
+        QVERIFY(loaded);
+        auto shown = [&] {
+            QVector<ISelectable*> visible;
+            for (ISelectable* s : SelectableManager()->getAllSimulationSelectableList(m_view, m_case->getId()))
+                if (s->getVisible(false))
+                    visible.append(s);
+            return drawablesOf(visible);
+        };
+        check(shown(), runView(), QStringLiteral("analysedrun"), displayLists);
+
+        // A display with a green cut across the wing at x = 1, written to a
+        // display file, the cut removed, the file imported.
+        const qint64 id = m_case->getId();
+        ISelectable* cut = SelectableManager()->getSelectable(m_view, id, m_case->createCoordinateSurface(m_view, false));
+        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(cut);
+        QVERIFY(surface && surface->getIntersector());
+        surface->getIntersector()->setPlane(DVector3D(1.0, 0.0, 0.0), 1.0);
+        CItem* wing = nullptr;
+        for (CItem* zone : m_case->getItemList(ITEM_TYPE_ZONE))
+            if (zone->getName(0) == QLatin1String("wing"))
+                wing = zone;
+        QVERIFY(wing);
+        surface->getIntersector()->setSubjectIdList({wing->getMainSelectable(m_view)->getId()});
+        cut->setDisplayType(DISPLAY_SHADED, false);
+        cut->setShadeColor(QColor(40, 200, 40), false);
+        cut->setVisible(true, false);
+        QFile display(run.filePath(QStringLiteral("cut.disp")));
+        QVERIFY(display.open(QIODevice::WriteOnly));
+        QJsonObject root;
+        root.insert(QStringLiteral("viewportDisp"), m_case->saveDispToJson(m_view));
+        display.write(QJsonDocument(root).toJson());
+        display.close();
+        SelectableManager()->removeSelectable(cut, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(SelectableManager()->getSelectableList(m_view, id, 2, false).isEmpty());
+        QVERIFY(m_case->importDispFromFile(display.fileName(), m_view));
+        QCOMPARE(SelectableManager()->getSelectableList(m_view, id, 2, false).size(), 1);
+        check(shown(), runView(), QStringLiteral("analysedrun_cut"), displayLists);
     }
 };
 

@@ -4,6 +4,8 @@
 // how stored selectables meet those a view has; and damaged blocks refused
 // before anything changes; display backups, imports and the restore offer;
 // and a run directory opened for analysis and reloaded.
+#include "analysis/analyzeitemmanager.h"
+#include "analysis/tableitem.h"
 #include "modules/nubra/body.h"
 #include "modules/nubra/forcing.h"
 #include "modules/nubra/nubrabcselectable.h"
@@ -11,12 +13,15 @@
 #include "modules/nubra/phantom.h"
 #include "modules/nubra/vertex.h"
 #include "io/dataservices.h"
+#include "selectables/cellpackselectable.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/extremepointselectable.h"
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/streamlineselectable.h"
 #include "core/preferences.h"
+#include "simulation/coordinatelinedatafilter.h"
+#include "simulation/datafiltermanager.h"
 #include "simulation/planeintersector.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
@@ -715,6 +720,99 @@ private slots:
                  QStringList{QStringLiteral("Analyze Error: Failed to analyze simulation. File %1/global.log not found")
                                  .arg(folder)});
         QDir::setCurrent(kept);
+    }
+
+    // A whole generated run directory (grids, Q and function files with the
+    // error column, a force polygon file, and a global log naming the zones
+    // and their conditions): after the load only the wall is shown, shaded; the
+    // error cells are shown in red and the warning cells and polygons stay
+    // hidden; a refresh keeps a data filter, an analysis item and what the
+    // view showed. A folder without the global log is refused on the first
+    // load with its path, the current folder moved there.
+    void analysedRunDirectory()
+    {
+        const QString kept = QDir::currentPath();
+        QTemporaryDir run;
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_run_directory.py"),
+                                    run.path(), QStringLiteral("analysis")}),
+                 0);
+        const QString folder = QDir(run.path()).canonicalPath();
+
+        const qint64 view = m_view + 30000;
+        CNubraSimulation* analysed = registeredCase(view);
+        analysed->setOpenMode(2);
+        analysed->setParameter(QStringLiteral("Directory"), folder, QString());
+        SShownWindow shown({view});
+        QVERIFY(analysed->loadAnalyzeSimulation(true));
+        QVERIFY(shown.gui.m_messages.isEmpty());
+        const qint64 id = analysed->getId();
+        CItem* wing = nullptr;
+        for (CItem* zone : analysed->getItemList(ITEM_TYPE_ZONE))
+            if (zone->getName(0) == QLatin1String("wing"))
+                wing = zone;
+        QVERIFY(wing);
+        QCOMPARE(analysed->getItemList(ITEM_TYPE_ZONE).size(), 2);
+
+        // What each selectable shows after the load.
+        auto shownKinds = [&]() {
+            QStringList out;
+            for (ISelectable* s : SelectableManager()->getAllSimulationSelectableList(view, id)) {
+                if (!s->getVisible(false))
+                    continue;
+                auto* bc = dynamic_cast<CNubraBCSelectable*>(s);
+                out << QStringLiteral("%1:%2:%3")
+                           .arg(s->getMask(), 0, 16)
+                           .arg(bc ? bc->getBCType() : -1)
+                           .arg(s->getDisplayType());
+            }
+            out.sort();
+            return out;
+        };
+        // The wall shaded (2), the error cells as their pack made them (shown, type 1).
+        const QVector<ISelectable*> errors = SelectableManager()->getItemSelectableList(view, id, wing->getItemId(), 0x8000);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first()->getWireframeColor(), QColor(Qt::red));
+        QCOMPARE(shownKinds(), (QStringList{QStringLiteral("10:0:%1").arg(DISPLAY_SHADED),
+                                            QStringLiteral("8000:-1:%1").arg(errors.first()->getDisplayType())}));
+        const QVector<ISelectable*> warnings = SelectableManager()->getItemSelectableList(view, id, wing->getItemId(), 0x4000);
+        QCOMPARE(warnings.size(), 2);
+        const QVector<ISelectable*> polygons = SelectableManager()->getItemSelectableList(view, id, wing->getItemId(), 0x20000);
+        QCOMPARE(polygons.size(), 1);
+        QVERIFY(!polygons.first()->getVisible(false));
+
+        // A refresh keeps the user's data filter, analysis item and display.
+        new CCoordinateLineDataFilter(view, id, wing->getItemId(), true);
+        auto* table = new CTableItem(false);
+        AnalyzeItemManager()->addItem(table, -1);
+        const int filters = DataFilterManager()->getDataFilterList().size();
+        const int items = AnalyzeItemManager()->getAnalyzeItemList().size();
+        const QStringList loaded = shownKinds();
+        wing->getMainSelectable(view)->setVisible(true, false);
+        const QStringList before = shownKinds();
+        QVERIFY(before != loaded);
+        QVERIFY(analysed->refreshAnalyzeSimulation());
+        QCOMPARE(DataFilterManager()->getDataFilterList().size(), filters);
+        QVERIFY(dynamic_cast<CCoordinateLineDataFilter*>(DataFilterManager()->getDataFilterList().last()));
+        QCOMPARE(AnalyzeItemManager()->getAnalyzeItemList().size(), items);
+        QCOMPARE(shownKinds(), before);
+        QVERIFY(shown.gui.m_messages.isEmpty());
+
+        // A first load of a folder without the global log.
+        QTemporaryDir empty;
+        const QString bare = QDir(empty.path()).canonicalPath();
+        CNubraSimulation* missing = registeredCase(view + 1);
+        missing->setOpenMode(2);
+        missing->setParameter(QStringLiteral("Directory"), bare, QString());
+        QVERIFY(!missing->loadAnalyzeSimulation(true));
+        QCOMPARE(QDir::currentPath(), bare);
+        QCOMPARE(shown.gui.m_messages,
+                 QStringList{QStringLiteral("Analyze Error: Failed to analyze simulation. File %1/global.log not found")
+                                 .arg(bare)});
+        QVERIFY(missing->getItemList(-1).isEmpty());
+        QDir::setCurrent(kept);
+        DataFilterManager()->clearDataFilters();
+        AnalyzeItemManager()->clearItems();
     }
 
     // Every prefix of a real block, and counts past what the bytes hold,
