@@ -513,12 +513,19 @@ void BM_RefreshSeedTable(benchmark::State& state)
     }
 }
 
-// The table's 62,500 seeds are not drawn in the steps after it.
+double g_removeTable = 0;
+
+// The table's 62,500 seeds are not drawn in the steps after it: the
+// streamline is deleted as the item panel deletes it (the listeners told,
+// the window's actions refreshed), timed to the return.
 void BM_RemoveTableStreamline(benchmark::State& state)
 {
     for (auto _ : state)
         if (g_table) {
+            QElapsedTimer timer;
+            timer.start();
             SelectableManager()->removeSelectable(g_table, true);
+            g_removeTable = double(timer.nsecsElapsed()) * 1e-9;
             g_table = nullptr;
         }
 }
@@ -802,6 +809,9 @@ int main(int argc, char** argv)
                     "  one allHitTest per seed (previous block as hint): %.1f ms; first refresh / hit tests %.2f\n",
                     kTableSeeds, kTableBlock, g_refresh[0] * 1e3, g_refreshHitTests[0], g_refresh[1] * 1e3,
                     g_refreshHitTests[1], g_hitTests * 1e3, g_hitTests > 0 ? g_refresh[0] / g_hitTests : 0.0);
+    if (g_removeTable > 0)
+        std::printf("the streamline of the table's %d seeds deleted (listeners told, no frame of it drawn): %.1f ms\n",
+                    kTableSeeds, g_removeTable * 1e3);
     if (!g_oneSeed.empty()) {
         std::vector<double> sorted = g_oneSeed;
         std::sort(sorted.begin(), sorted.end());

@@ -25,6 +25,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace render_internal;
 
@@ -103,6 +104,7 @@ void CCloudSurfaceDrawable::clearDisplayLists()
 {
     CDrawable::clearDisplayLists();
     m_bFacesInBuffer = false;
+    m_bLinesInBuffer = false;
 }
 
 bool CCloudSurfaceDrawable::isDataRefresh() const
@@ -345,6 +347,18 @@ void CCloudSurfaceDrawable::resetPickingRoot(const CTransform& transform)
     m_boxMaximum = DVector3D(upper[0], upper[1], upper[2]);
     m_glNode.clearData();
     m_glNode.setBounds(lower, upper);
+    m_pendingPicking = SPendingPicking();
+}
+
+CGLNode* CCloudSurfaceDrawable::getGLNode()
+{
+    if (m_pendingPicking.pending) {
+        SPendingPicking picking = std::move(m_pendingPicking);
+        m_pendingPicking = SPendingPicking();
+        if (m_eArrayContent == ARRAYS_SURFACE)
+            addSurfaceItems(picking.transform, picking.pickIds, picking.hidden, picking.lines, picking.faces);
+    }
+    return CDrawable::getGLNode();
 }
 
 void CCloudSurfaceDrawable::prepareSurfaceSolution(qint64 repeat, bool vectorPoints)
@@ -507,11 +521,23 @@ bool CCloudSurfaceDrawable::beginGeometry(const CTransform& transform, ArrayCont
     return false;
 }
 
-void CCloudSurfaceDrawable::addSurfacePickingItems(const CTransform& transform, const QVector<qint64>& pickIds,
-                                                   const QVector<bool>& hidden)
+void CCloudSurfaceDrawable::addSurfacePickingItems(const CTransform& transform, QVector<qint64> pickIds,
+                                                   QVector<bool> hidden)
 {
     resetPickingRoot(transform);
-    addSurfaceItems(transform, pickIds, hidden, getDrawWireframe() || getDrawOutlines(), getDrawShaded());
+    m_pendingPicking.transform = transform;
+    m_pendingPicking.pickIds = std::move(pickIds);
+    m_pendingPicking.hidden = std::move(hidden);
+    m_pendingPicking.lines = getDrawWireframe() || getDrawOutlines();
+    m_pendingPicking.faces = getDrawShaded();
+    m_pendingPicking.pending = true;
+}
+
+void CCloudSurfaceDrawable::takePendingPickingLists(QVector<qint64>& pickIds, QVector<bool>& hidden)
+{
+    pickIds = std::move(m_pendingPicking.pickIds);
+    hidden = std::move(m_pendingPicking.hidden);
+    m_pendingPicking = SPendingPicking();
 }
 
 void CCloudSurfaceDrawable::addSurfaceItems(const CTransform& transform, const QVector<qint64>& pickIds,
@@ -892,6 +918,31 @@ void CCloudSurfaceDrawable::drawFaces()
         program->setValueAttribute(std::numeric_limits<float>::quiet_NaN());
 }
 
+bool CCloudSurfaceDrawable::prepareLines()
+{
+    if (m_bSurfaceListPending[1]) {
+        m_bSurfaceListPending[1] = false;
+        m_bLinesInBuffer = m_bBufferedLines && (getDrawShaded() || getDrawWireframe() || getDrawOutlines())
+                           && !m_lineIndexList.isEmpty() && surfaceProgramOf(getShader())
+                           && CFaceBuffer::fitsLines(m_lineIndexList, m_vertexList, m_valueList, m_thresholdList)
+                           && m_lineBuffer.uploadLines(m_lineIndexList, m_vertexList, m_valueList, m_thresholdList);
+        if (!m_bLinesInBuffer)
+            updateWireframeDisplayList();
+    }
+    return m_bLinesInBuffer ? m_lineBuffer.vertexCount() > 0 : m_nDisplayList[LIST_WIREFRAME] != -1;
+}
+
+void CCloudSurfaceDrawable::drawLines()
+{
+    if (!m_bLinesInBuffer) {
+        callList(m_nDisplayList[LIST_WIREFRAME]);
+        return;
+    }
+    m_lineBuffer.draw();
+    if (CSurfaceShaderProgram* program = surfaceProgramOf(getShader()))
+        program->setValueAttribute(std::numeric_limits<float>::quiet_NaN());
+}
+
 void CCloudSurfaceDrawable::updatePointDisplayList()
 {
     QOpenGLFunctions_2_1* gl = legacyGL();
@@ -1135,9 +1186,9 @@ void CCloudSurfaceDrawable::Draw(bool secondPass)
                 linePass();
                 callList(m_nDisplayList[LIST_POINTS]);
             }
-            if (lines && compiled(1, LIST_WIREFRAME, &CCloudSurfaceDrawable::updateWireframeDisplayList)) {
+            if (lines && prepareLines()) {
                 linePass();
-                callList(m_nDisplayList[LIST_WIREFRAME]);
+                drawLines();
             }
             if (faces && prepareFaces()) {
                 facePass();

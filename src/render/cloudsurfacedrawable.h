@@ -64,10 +64,13 @@ public:
     ~CCloudSurfaceDrawable() override;
 
     bool isDataRefresh() const override;
-    // Forgets the shaded faces' buffer with the lists.
+    // Forgets the shaded faces' and the segments' buffers with the lists.
     void clearDisplayLists() override;
     bool isPrepareArrays() const override;
     void prepareArrays() override;
+    // The picking tree, with the surface's items made first when the last
+    // geometry stage left them to be made.
+    CGLNode* getGLNode() override;
     void Draw(bool secondPass) override;
     void getDrawLimits(double* lower, double* upper, const QMatrix4x4& view) const override;
 
@@ -161,6 +164,9 @@ protected:
     // (compiling a list vertex by vertex costs more than anything else when
     // the surface changes on every frame).
     bool m_bBufferedFaces = true;
+    // Whether, on the display-list path, the wireframe and outline segments
+    // are drawn from a shared buffer object instead of a compiled list.
+    bool m_bBufferedLines = true;
 
     // Solutions of one variable (or the hole variable), one per entry in
     // the owner's order; null where there is none or it cannot be read.
@@ -215,6 +221,8 @@ protected:
     static double nodeScalar(ISolution* solution, NodeAccess_e access, const IVector3D& node);
     static double nodeScalar(const CHeldSolutionValues& values, NodeAccess_e access, const IVector3D& node);
     static DVector3D nodeVector(ISolution* solution, NodeAccess_e access, const IVector3D& node);
+    // Empties the picking tree (items left to be made included) and sets its
+    // box from the drawable's box.
     void resetPickingRoot(const CTransform& transform);
     // The start of a stage that makes vertices: the model matrix from the
     // transform, an empty box, the content mark; without clouds the vertex
@@ -222,9 +230,16 @@ protected:
     bool beginGeometry(const CTransform& transform, ArrayContent_e content);
     // The surface's picking items with each vertex's pick id (three per
     // vertex) and hidden flag: points, then lines when lines are drawn,
-    // then faces when shaded (the triangle index list, or the soup).
-    void addSurfacePickingItems(const CTransform& transform, const QVector<qint64>& pickIds,
-                                const QVector<bool>& hidden);
+    // then faces when shaded (the triangle index list, or the soup). The
+    // root is reset now; the items, one or more per vertex, are made from
+    // the vertex list when a pick first asks for the tree, so that a surface
+    // that moves on every frame is never itemised in between. Another
+    // stage's arrays (vectors, contours) drop them.
+    void addSurfacePickingItems(const CTransform& transform, QVector<qint64> pickIds, QVector<bool> hidden);
+    // Hands the lists kept for the items still to be made back (and drops
+    // those items), so that the next geometry stage writes their storage
+    // anew.
+    void takePendingPickingLists(QVector<qint64>& pickIds, QVector<bool>& hidden);
     // The same items without resetting the root, lines and faces as asked.
     void addSurfaceItems(const CTransform& transform, const QVector<qint64>& pickIds, const QVector<bool>& hidden,
                          bool lines, bool faces);
@@ -232,11 +247,24 @@ protected:
 
 private:
     bool isRecreateNeeded();
+    // What the surface's picking items are made from, kept from the geometry
+    // stage until a pick asks for them.
+    struct SPendingPicking
+    {
+        bool pending = false;
+        CTransform transform;
+        QVector<qint64> pickIds;
+        QVector<bool> hidden;
+        bool lines = false;
+        bool faces = false;
+    };
+    SPendingPicking m_pendingPicking;
     void forgetSurfaceLists()
     {
         for (bool& pending : m_bSurfaceListPending)
             pending = false;
         m_bFacesInBuffer = false;
+        m_bLinesInBuffer = false;
     }
     // The surface's point, line and face lists still to be compiled from
     // the current arrays (display lists only).
@@ -245,10 +273,17 @@ private:
     // (else they are the shaded list, if any).
     CFaceBuffer m_faceBuffer;
     bool m_bFacesInBuffer = false;
+    // The same for the wireframe and outline segments.
+    CFaceBuffer m_lineBuffer;
+    bool m_bLinesInBuffer = false;
     // Makes the shaded faces from the arrays: the buffer when the faces fit
     // it, else the shaded list; true when there is something to draw.
     bool prepareFaces();
     void drawFaces();
+    // The segments in the buffer when they fit it, else the wireframe list;
+    // true when there is something to draw.
+    bool prepareLines();
+    void drawLines();
     // Calls a compiled list and forgets the a_value it leaves behind.
     void callList(qint32 list);
 };

@@ -13,6 +13,7 @@
 #include "variables/variablemanager.h"
 
 #include <cfloat>
+#include <utility>
 
 CCoordinateSurfaceDrawable::CCoordinateSurfaceDrawable(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CCloudSurfaceDrawable(simulationId, viewId, itemId)
@@ -127,8 +128,12 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
     m_outlineFlagList.fill(0.0f, vertexCount);
     m_lineIndexList.resize(lineCount);
     m_triangleIndexList.resize(triangleCount);
-    QVector<bool> hidden(vertexCount, false);
-    QVector<qint64> pickIds(pickCount, 0);
+    // The last lists' storage is written anew: every vertex gets its entries.
+    QVector<bool> hidden;
+    QVector<qint64> pickIds;
+    takePendingPickingLists(pickIds, hidden);
+    hidden.resize(vertexCount);
+    pickIds.resize(pickCount);
 
     DVector3D* vertices = m_vertexList.data();
     unsigned int* lines = m_lineIndexList.data();
@@ -170,9 +175,8 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
     m_lineIndexList.resize(int(written));
     m_triangleIndexList.resize(int(triangleWritten));
 
-    addSurfacePickingItems(transform, pickIds, hidden);
+    addSurfacePickingItems(transform, std::move(pickIds), std::move(hidden));
 }
-
 
 void CCoordinateSurfaceDrawable::getGLIdPoint(CGLPoint* point, DVector3D& position, IVector3D& /*ijk*/,
                                               QString& name, double& value, QString& valueText)

@@ -8,6 +8,7 @@
 
 #include <QOpenGLFunctions_2_1>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -29,21 +30,6 @@ void put(float* out, const DVector3D& v)
     out[0] = float(v.x);
     out[1] = float(v.y);
     out[2] = float(v.z);
-}
-
-// The vertices converted on threads of their own when there are many.
-void fill(SFaceVertex* out, qint64 count, const DVector3D* positions, const DVector3D* normals, const float* values,
-          const DVector3D* thresholds)
-{
-    PointChunks::run(count, 0, 65536, [=](qint64 first, qint64 end) {
-        for (qint64 i = first; i < end; ++i) {
-            SFaceVertex& v = out[i];
-            put(v.position, positions[i]);
-            put(v.normal, normals[i]);
-            v.value = values[i];
-            put(v.threshold, thresholds[i]);
-        }
-    });
 }
 
 // Binds the buffer as GL_ARRAY_BUFFER for the scope and restores the binding
@@ -74,46 +60,107 @@ bool CFaceBuffer::fits(qint64 count, const QVector<DVector3D>& positions, const 
            && values.size() >= count && thresholds.size() >= count;
 }
 
-bool CFaceBuffer::upload(qint64 count, const QVector<DVector3D>& positions, const QVector<DVector3D>& normals,
-                         const QVector<float>& values, const QVector<DVector3D>& thresholds)
+template <typename Fill>
+bool CFaceBuffer::store(qint64 count, unsigned int mode, Fill fill)
 {
     m_nCount = 0;
     QOpenGLFunctions_2_1* gl = legacyGL();
-    if (!gl || !fits(count, positions, normals, values, thresholds))
+    if (!gl)
         return false;
     if (m_nBuffer == 0)
         gl->glGenBuffers(1, &m_nBuffer);
     const SArrayBinding binding(gl, m_nBuffer);
     const GLsizeiptr bytes = GLsizeiptr(count) * GLsizeiptr(sizeof(SFaceVertex));
-    // The storage is kept while the faces fit it: a surface that changes on
-    // every frame would otherwise have fresh memory handed out (and touched
-    // page by page) each time.
+    // The storage is kept while the vertices fit it: a surface that changes
+    // on every frame would otherwise have fresh memory handed out (and
+    // touched page by page) each time.
     if (bytes > m_nCapacity || bytes < m_nCapacity / 4) {
         m_nCapacity = bytes + bytes / 4;
         gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_nCapacity), nullptr, GL_STATIC_DRAW);
     }
+    m_nMode = mode;
     if (count == 0)
         return true;
-    // Written straight into the buffer's storage where the driver lends it;
-    // through a staging copy otherwise, or when the mapping lost the data.
+    // Converted on threads of their own when there are many, written
+    // straight into the buffer's storage where the driver lends it; through
+    // a staging copy otherwise, or when the mapping lost the data.
+    auto write = [&](SFaceVertex* out) {
+        PointChunks::run(count, 0, 65536, [=](qint64 first, qint64 end) { fill(first, end, out + first); });
+    };
     bool written = false;
     if (void* mapped = gl->glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY)) {
-        fill(static_cast<SFaceVertex*>(mapped), count, positions.constData(), normals.constData(),
-             values.constData(), thresholds.constData());
+        write(static_cast<SFaceVertex*>(mapped));
         written = gl->glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
     }
+    SFaceVertex last;
     if (!written) {
         std::vector<SFaceVertex> staging(static_cast<size_t>(count));
-        fill(staging.data(), count, positions.constData(), normals.constData(), values.constData(),
-             thresholds.constData());
+        write(staging.data());
         gl->glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging.data());
+        last = staging.back();
+    } else {
+        fill(count - 1, count, &last);
     }
-    const qint64 last = count - 1;
-    put(m_last, normals.at(int(last)));
-    m_last[3] = values.at(int(last));
-    put(m_last + 4, thresholds.at(int(last)));
+    std::copy(last.normal, last.normal + 3, m_last);
+    m_last[3] = last.value;
+    std::copy(last.threshold, last.threshold + 3, m_last + 4);
     m_nCount = count;
     return true;
+}
+
+bool CFaceBuffer::upload(qint64 count, const QVector<DVector3D>& positions, const QVector<DVector3D>& normals,
+                         const QVector<float>& values, const QVector<DVector3D>& thresholds)
+{
+    if (!fits(count, positions, normals, values, thresholds)) {
+        m_nCount = 0;
+        return false;
+    }
+    const DVector3D* p = positions.constData();
+    const DVector3D* n = normals.constData();
+    const float* f = values.constData();
+    const DVector3D* t = thresholds.constData();
+    return store(count, GL_TRIANGLES, [=](qint64 first, qint64 end, SFaceVertex* out) {
+        for (qint64 i = first; i < end; ++i) {
+            SFaceVertex& v = out[i - first];
+            put(v.position, p[i]);
+            put(v.normal, n[i]);
+            v.value = f[i];
+            put(v.threshold, t[i]);
+        }
+    });
+}
+
+bool CFaceBuffer::fitsLines(const QVector<unsigned int>& indices, const QVector<DVector3D>& positions,
+                            const QVector<float>& values, const QVector<DVector3D>& thresholds)
+{
+    const qint64 n = positions.size();
+    if (indices.size() % 2 != 0 || values.size() < n || thresholds.size() < n)
+        return false;
+    return std::all_of(indices.cbegin(), indices.cend(), [n](unsigned int i) { return qint64(i) < n; });
+}
+
+bool CFaceBuffer::uploadLines(const QVector<unsigned int>& indices, const QVector<DVector3D>& positions,
+                              const QVector<float>& values, const QVector<DVector3D>& thresholds)
+{
+    if (!fitsLines(indices, positions, values, thresholds)) {
+        m_nCount = 0;
+        return false;
+    }
+    const unsigned int* e = indices.constData();
+    const DVector3D* p = positions.constData();
+    const float* f = values.constData();
+    const DVector3D* t = thresholds.constData();
+    return store(indices.size(), GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
+        for (qint64 k = first; k < end; ++k) {
+            const unsigned int i = e[k];
+            SFaceVertex& v = out[k - first];
+            put(v.position, p[i]);
+            v.normal[0] = v.normal[1] = 0.0f;
+            v.normal[2] = 1.0f;
+            v.value = f[i];
+            put(v.threshold, t[i]);
+        }
+    });
 }
 
 void CFaceBuffer::draw()
@@ -139,7 +186,7 @@ void CFaceBuffer::draw()
                                       reinterpret_cast<const void*>(a.offset));
             gl->glEnableVertexAttribArray(a.location);
         }
-        gl->glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_nCount));
+        gl->glDrawArrays(GLenum(m_nMode), 0, GLsizei(m_nCount));
         for (const auto& a : attributes)
             gl->glDisableVertexAttribArray(a.location);
     }

@@ -1,7 +1,8 @@
-// CFaceBuffer keeps the faces of a surface made of separate triangles in one
-// GL buffer object, in single precision, interleaved per vertex: position,
+// CFaceBuffer keeps the faces of a surface made of separate triangles, or
+// the segments of an indexed line list over a surface's vertices, in one GL
+// buffer object, in single precision, interleaved per vertex: position,
 // normal, colour value and threshold triple, exactly as a compiled list of
-// the same faces would send them. A buffer object belongs to the whole share
+// the same faces or segments would send them. A buffer object belongs to the whole share
 // group, so every pane of a view draws the same copy; it is drawn without a
 // vertex array object (one of those would belong to a single context), the
 // attribute pointers being set at each draw. GUI thread; uploads and draws
@@ -31,9 +32,19 @@ public:
     // nothing to draw, without a current context.
     bool upload(qint64 count, const QVector<DVector3D>& positions, const QVector<DVector3D>& normals,
                 const QVector<float>& values, const QVector<DVector3D>& thresholds);
-    // Draws the triangles with the bound program, a_isOutline at 0. The
-    // generic normal, value and threshold are then left at the last vertex's,
-    // as after a compiled list of the same vertices.
+    // Whether an index list names whole segments of the vertices that the
+    // arrays describe: an even count, every index below the positions' count
+    // and values and thresholds as long as the positions.
+    static bool fitsLines(const QVector<unsigned int>& indices, const QVector<DVector3D>& positions,
+                          const QVector<float>& values, const QVector<DVector3D>& thresholds);
+    // Replaces the contents by the segments of the index list (fitsLines
+    // must hold), each vertex with the normal (0, 0, 1), as the wireframe
+    // list sends them. False, with nothing to draw, without a current context.
+    bool uploadLines(const QVector<unsigned int>& indices, const QVector<DVector3D>& positions,
+                     const QVector<float>& values, const QVector<DVector3D>& thresholds);
+    // Draws the triangles (or segments) with the bound program, a_isOutline
+    // at 0. The generic normal, value and threshold are then left at the last
+    // vertex's, as after a compiled list of the same vertices.
     void draw();
     // Deletes the buffer (a context of its share group current) and forgets
     // the vertices.
@@ -42,7 +53,15 @@ public:
     qint64 vertexCount() const { return m_nCount; }
 
 private:
+    // Gives the buffer storage for count vertices and writes them through
+    // fill(first, end, out), which writes vertices first ... end - 1 from
+    // out on; the last vertex's attributes are kept.
+    template <typename Fill>
+    bool store(qint64 count, unsigned int mode, Fill fill);
+
     unsigned int m_nBuffer = 0;
+    // GL_TRIANGLES or GL_LINES.
+    unsigned int m_nMode = 0x0004;
     qint64 m_nCount = 0;
     // Bytes of the buffer's storage.
     qint64 m_nCapacity = 0;

@@ -215,9 +215,9 @@ bool CISOSurface::loadDispFromJson(const QJsonObject& object, double version)
 void CISOSurface::prepareSurfaceGeometry()
 {
     // The last lists' storage is written anew: every entry gets its value.
-    QVector<bool> hidden = std::move(m_pendingPicking.hidden);
-    QVector<qint64> pickIds = std::move(m_pendingPicking.pickIds);
-    m_pendingPicking = SPendingPicking();
+    QVector<bool> hidden;
+    QVector<qint64> pickIds;
+    takePendingPickingLists(pickIds, hidden);
     const CTransform transform = getModelTransform();
     if (!beginGeometry(transform, ARRAYS_SURFACE))
         return;
@@ -305,28 +305,7 @@ void CISOSurface::prepareSurfaceGeometry()
             lines[6 * t + e] = entries[e];
     }
 
-    // The box and the picking tree's root are set now; the items, one or
-    // more per vertex, are made when a pick first asks for the tree. A
-    // surface whose iso value moves on is then never itemised in between.
-    resetPickingRoot(transform);
-    m_pendingPicking.transform = transform;
-    m_pendingPicking.pickIds = std::move(pickIds);
-    m_pendingPicking.hidden = std::move(hidden);
-    m_pendingPicking.lines = getDrawWireframe() || getDrawOutlines();
-    m_pendingPicking.faces = getDrawShaded();
-    m_pendingPicking.pending = true;
-}
-
-CGLNode* CISOSurface::getGLNode()
-{
-    // Another stage (vectors, contours) has filled the arrays and the tree
-    // since: the surface's items are not wanted any more.
-    if (m_pendingPicking.pending && m_eArrayContent == ARRAYS_SURFACE)
-        addSurfaceItems(m_pendingPicking.transform, m_pendingPicking.pickIds, m_pendingPicking.hidden,
-                        m_pendingPicking.lines, m_pendingPicking.faces);
-    if (m_pendingPicking.pending)
-        m_pendingPicking = SPendingPicking();
-    return CCloudSurfaceDrawable::getGLNode();
+    addSurfacePickingItems(transform, std::move(pickIds), std::move(hidden));
 }
 
 // ---- Picks ------------------------------------------------------------------

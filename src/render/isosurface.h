@@ -25,9 +25,6 @@ public:
     void getGLIdPoint(CGLPoint* point, DVector3D& position, IVector3D& ijk, QString& name, double& value,
                       QString& valueText) override;
     void prepareSurfaceGeometry() override;
-    // The picking tree, with the surface's items made first when the last
-    // geometry stage left them to be made.
-    CGLNode* getGLNode() override;
 
     // Base bytes, the iso variable's identification, the iso value. Bytes
     // cut short anywhere answer false and change nothing.
@@ -65,19 +62,6 @@ protected:
     void applyValueRange() override;
 
 private:
-    // What the surface's picking items are made from, kept by the geometry
-    // stage until a pick asks for them.
-    struct SPendingPicking
-    {
-        bool pending = false;
-        CTransform transform;
-        QVector<qint64> pickIds;
-        QVector<bool> hidden;
-        bool lines = false;
-        bool faces = false;
-    };
-    SPendingPicking m_pendingPicking;
-
     IPointCloudSource* source() const;
     void notifyOwner();
 };

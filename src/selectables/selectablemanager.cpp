@@ -153,6 +153,14 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt
     if (m_pHoveredSelectable == selectable) {
         m_pHoveredSelectable = nullptr;
     }
+    // Its drawables go with it: they leave the views before anyone is told,
+    // so that no paint from here on draws them, neither one that a listener
+    // forces at once (a panel repainting an edit paints the whole window,
+    // the views among it) nor the one that follows an undo before the
+    // deferred deletion runs.
+    if (deleteIt)
+        for (IDrawable* drawable : selectable->getDrawableList(false))
+            DrawableManager()->removeDrawable(drawable);
     emit SignalSelectableDeleted(selectable);
     if (IItemPanel* panel = panelOf(selectable)) {
         panel->SlotSelectableDeleted(selectable);
@@ -189,11 +197,6 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt
         }
     }
     if (deleteIt) {
-        // Its drawables go with it: they leave the views now rather than when
-        // the deferred deletion runs, so that no paint before then (the one
-        // that follows an undo) draws them.
-        for (IDrawable* drawable : selectable->getDrawableList(false))
-            DrawableManager()->removeDrawable(drawable);
         selectable->setIsRegistered(false);
         selectable->deleteLater();
     }

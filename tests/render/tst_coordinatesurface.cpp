@@ -4,13 +4,16 @@
 // contour rules at a triangle's corners, and a cut of the public bluntfin
 // block coloured by density against VTK's cutter.
 
+#include "core/dmatrix4x4.h"
 #include "core/preferences.h"
 #include "io/dataservices.h"
 #include "io/solutionio.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 #include "render/coordinatesurfacedrawable.h"
+#include "render/glline.h"
 #include "render/glpoint.h"
+#include "render/gltriangle.h"
 #include "simulation/item.h"
 #include "simulation/planeintersector.h"
 #include "simulation/simulationmanager.h"
@@ -29,6 +32,8 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <vector>
 
 using namespace cutblock;
 
@@ -503,6 +508,86 @@ private slots:
         QVERIFY(s.drawable->m_dMinValue != DBL_MAX);
         QVERIFY(std::fabs(s.drawable->m_dMinValue - minimum) < 1e-9);
         QVERIFY(s.drawable->getVariableRange().x() < s.drawable->getVariableRange().y());
+    }
+
+    // The picking tree asked for after the plane moved holds the items of
+    // the last cut only, as they were always made: a point per vertex with
+    // pick ids (0, j, subject), a segment per outline pair and a triangle per
+    // triangle, at the vertices and flagged where a vertex is hidden; a circle
+    // pick at a vertex answers a point there. After a vector stage the
+    // surface's items do not come back, only the glyphs' points.
+    void pickingTreeHoldsTheLastCut()
+    {
+        SSurface s = makeSurface(DISPLAY_SHADED_WIREFRAME, true);
+        s.drawable->prepareArrays();
+        QVERIFY(!pickingItems(*s.drawable).isEmpty());
+        for (double offset : {kOffset + 0.05, kOffset - 0.1}) {
+            markDrawn(*s.drawable);
+            s.intersector->setPlane(kNormal, offset);
+            s.drawable->prepareArrays();
+        }
+        const CPlaneIntersector& cut = *s.intersector;
+        const QVector<DVector3D>& vertices = s.drawable->m_vertexList;
+        QCOMPARE(vertices, cut.m_pointsList.at(0));
+        const int n = vertices.size();
+        QVector<bool> hidden(n);
+        for (int j = 0; j < n; ++j)
+            hidden[j] = isBlanked(cut.m_nodeAList.at(0).at(j)) || isBlanked(cut.m_nodeBList.at(0).at(j));
+        QVERIFY(hidden.contains(true));
+        const QVector<unsigned int>& lines = s.drawable->m_lineIndexList;
+        const QVector<unsigned int>& triangles = s.drawable->m_triangleIndexList;
+        QVERIFY(!lines.isEmpty() && !triangles.isEmpty());
+
+        using Corners = std::vector<qint64>;
+        std::multiset<Corners> expected, found;
+        for (int j = 0; j < n; ++j)
+            expected.insert({j, hidden.at(j)});
+        for (int e = 0; e + 1 < lines.size(); e += 2)
+            expected.insert({lines.at(e), lines.at(e + 1), hidden.at(int(lines.at(e))) || hidden.at(int(lines.at(e + 1)))});
+        for (int e = 0; e + 2 < triangles.size(); e += 3) {
+            const int a = int(triangles.at(e)), b = int(triangles.at(e + 1)), c = int(triangles.at(e + 2));
+            expected.insert({a, b, c, hidden.at(a) || hidden.at(b) || hidden.at(c)});
+        }
+        // Each corner: its pick ids name the vertex, its position is the vertex's.
+        auto corners = [&](const double* positions, const qint64* pickIds, int count, bool flag) {
+            Corners key;
+            for (int k = 0; k < count; ++k) {
+                const qint64 j = pickIds[3 * k + 1];
+                if (pickIds[3 * k] != 0 || pickIds[3 * k + 2] != m_subject->getId() || j < 0 || j >= n
+                    || DVector3D(positions + 3 * k) != vertices.at(int(j)))
+                    return Corners{-1};
+                key.push_back(j);
+            }
+            key.push_back(flag);
+            return key;
+        };
+        for (CGLItem* item : pickingItems(*s.drawable)) {
+            if (auto* point = dynamic_cast<CGLPoint*>(item))
+                found.insert(corners(point->m_dPosition, point->m_iPickId, 1, item->m_bFlag));
+            else if (auto* line = dynamic_cast<CGLLine*>(item))
+                found.insert(corners(line->m_dPosition, line->m_iPickId, 2, item->m_bFlag));
+            else if (auto* triangle = dynamic_cast<CGLTriangle*>(item))
+                found.insert(corners(triangle->m_dPosition, triangle->m_iPickId, 3, item->m_bFlag));
+        }
+        QCOMPARE(found.size(), expected.size());
+        QVERIFY(found == expected);
+
+        const int v = int(hidden.indexOf(false));
+        const double centre[3] = {vertices.at(v).x, vertices.at(v).y, vertices.at(v).z};
+        CGLItem* picked = s.drawable->getGLNode()->Intersect(DMatrix4x4(), centre, 1e-9, CGLItem::KIND_POINT, false);
+        auto* point = dynamic_cast<CGLPoint*>(picked);
+        QVERIFY(point);
+        QVERIFY(distance(DVector3D(point->m_dPosition), vertices.at(v)) <= 1e-9);
+
+        SPreferenceGuard guard;
+        Preferences()->m_bUseDisplayLists = false;
+        s.drawable->setVectorVariable(m_block.g);
+        QCOMPARE(s.drawable->getDisplayType(), DISPLAY_VECTORS);
+        s.drawable->prepareArrays();
+        const QVector<CGLItem*> glyphs = pickingItems(*s.drawable);
+        QVERIFY(!glyphs.isEmpty());
+        for (CGLItem* item : glyphs)
+            QVERIFY(dynamic_cast<CGLPoint*>(item));
     }
 
     // A pick whose subject has left the intersector's list answers the

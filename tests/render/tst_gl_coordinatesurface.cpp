@@ -26,6 +26,17 @@ using namespace cutblock;
 namespace
 {
 const qint64 kView = 1;
+
+// A coordinate surface that keeps its wireframe in a compiled list on the
+// display-list path, rather than in a buffer object.
+class CListedLinesSurface : public CCoordinateSurfaceDrawable
+{
+public:
+    CListedLinesSurface(qint64 simulationId, qint64 viewId) : CCoordinateSurfaceDrawable(simulationId, viewId, -1)
+    {
+        m_bBufferedLines = false;
+    }
+};
 } // namespace
 
 class TestGlCoordinateSurface : public QObject
@@ -45,13 +56,14 @@ class TestGlCoordinateSurface : public QObject
         std::unique_ptr<CCoordinateSurfaceDrawable> drawable;
     };
 
-    SScene makeScene(const QString& scene)
+    SScene makeScene(const QString& scene, bool listedLines = false)
     {
         SScene s;
         s.intersector = std::make_unique<CPlaneIntersector>(m_block.simulationId, kView, -1);
         s.intersector->addExaminedId(m_subject->getId());
         s.intersector->setPlane(DVector3D(0.1, 0.05, 1.0), 1.3);
-        auto* d = new CCoordinateSurfaceDrawable(m_block.simulationId, kView, -1);
+        auto* d = listedLines ? new CListedLinesSurface(m_block.simulationId, kView)
+                              : new CCoordinateSurfaceDrawable(m_block.simulationId, kView, -1);
         s.drawable.reset(d);
         d->m_pIntersector = s.intersector.get();
         d->setWireframeColor(QColor(60, 230, 90));
@@ -139,6 +151,54 @@ private slots:
         // Drawn once, the shown parts are prepared and a second frame needs nothing.
         QVERIFY(!s.drawable->isPrepareArrays());
         QCOMPARE(render(s.drawable.get()), image);
+    }
+
+    // On the display-list path the outline and wireframe segments drawn from
+    // the buffer give the pixels of the compiled list, in the first frame,
+    // the next and after the plane moved; the GL state they leave behind
+    // lets a following surface draw the same as after the list.
+    void bufferedLinesMatchTheList_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<int>("display");
+        QTest::newRow("outline") << QStringLiteral("outline") << int(DISPLAY_OUTLINE);
+        QTest::newRow("coloured wireframe, threshold") << QStringLiteral("shaded_threshold")
+                                                       << int(DISPLAY_SHADED_WIREFRAME);
+    }
+    void bufferedLinesMatchTheList()
+    {
+        QFETCH(QString, scene);
+        QFETCH(int, display);
+        Preferences()->m_bUseDisplayLists = true;
+        SScene buffered = makeScene(scene);
+        SScene listed = makeScene(scene, true);
+        for (SScene* s : {&buffered, &listed})
+            s->drawable->setDisplayType(DisplayType_e(display));
+        for (double offset : {1.3, 1.1}) {
+            for (SScene* s : {&buffered, &listed})
+                s->intersector->setPlane(DVector3D(0.1, 0.05, 1.0), offset);
+            for (int frame = 0; frame < 2; ++frame) {
+                const QImage expected = render(listed.drawable.get());
+                const QImage image = render(buffered.drawable.get());
+                const RenderCheckResult result =
+                    compareImages(image, expected, 0, 0, renderCheckOutputDirectory(),
+                                  QStringLiteral("coordinatesurface_lines_%1_%2_%3").arg(display).arg(offset).arg(frame));
+                QVERIFY2(result.passed, qPrintable(result.message));
+            }
+        }
+        QCOMPARE(buffered.drawable->m_nDisplayList[CDrawable::LIST_WIREFRAME], -1);
+        QVERIFY(listed.drawable->m_nDisplayList[CDrawable::LIST_WIREFRAME] != -1);
+        SScene after = makeScene(QStringLiteral("shaded_threshold"));
+        after.drawable->setDisplayType(DISPLAY_WIREFRAME);
+        after.intersector->setPlane(DVector3D(0.1, 0.05, 1.0), 1.5);
+        QMatrix4x4 view;
+        view.translate(5, 8, 0);
+        view.scale(13.5f);
+        const QImage afterList = m_gl.renderDrawables({listed.drawable.get(), after.drawable.get()}, view);
+        const QImage afterBuffer = m_gl.renderDrawables({buffered.drawable.get(), after.drawable.get()}, view);
+        const RenderCheckResult result = compareImages(afterBuffer, afterList, 0, 0, renderCheckOutputDirectory(),
+                                                       QStringLiteral("coordinatesurface_lines_then_wire"));
+        QVERIFY2(result.passed, qPrintable(result.message));
     }
 
     // The vector glyphs of both paths cover the same pixels.

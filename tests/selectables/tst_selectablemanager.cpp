@@ -3,6 +3,7 @@
 // selection commands and identification bytes of references.
 #include "selectables/itemselectable.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/drawablemanager.h"
 #include "simulation/item.h"
 #include "simulation/simulationmanager.h"
 #include "support/plainselectable.h"
@@ -73,11 +74,25 @@ private slots:
         QVERIFY(manager()->getAllViewSelectableList(5).isEmpty());
     }
 
+    // Removal for deletion: the drawables have left the view when the
+    // signal comes (a listener that repaints at once draws none of them),
+    // the selectable goes once when the deferred deletion runs.
     void deferredDeletionUnregistersOnce()
     {
-        QPointer<CPlainSelectable> s = new CPlainSelectable(1, 78, 5, -1);
+        QPointer<CPlainSelectable> s = new CPlainSelectable(1, 78, 5, -1, 2);
+        const QVector<IDrawable*> drawables = s->getDrawableList(false);
+        for (IDrawable* drawable : drawables)
+            QVERIFY(DrawableManager()->getDrawableItems(5, 78).contains(drawable));
+        int drawnDuring = -1;
+        QMetaObject::Connection watch = connect(manager(), &CSelectableManager::SignalSelectableDeleted, [&] {
+            drawnDuring = 0;
+            for (IDrawable* drawable : drawables)
+                drawnDuring += DrawableManager()->getDrawableItems(5, -1).contains(drawable) ? 1 : 0;
+        });
         QSignalSpy deleted(manager(), &CSelectableManager::SignalSelectableDeleted);
         manager()->removeSelectable(s, true);
+        disconnect(watch);
+        QCOMPARE(drawnDuring, 0);
         QVERIFY(s);
         QVERIFY(!manager()->isFound(s));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -495,6 +495,10 @@ void CSelkaSolverDataDock::store(const QString& key, T value, T def)
     simulation->endAction(false);
 }
 
+// The kinds the dock's other files store.
+template void CSelkaSolverDataDock::store<bool>(const QString&, bool, bool);
+template void CSelkaSolverDataDock::store<double>(const QString&, double, double);
+
 void CSelkaSolverDataDock::storeNumber(QLineEdit* edit, const QString& key, double def, bool refuseNegative)
 {
     // A field left as the fill showed it writes nothing: rewriting the shown
