@@ -170,11 +170,11 @@ private slots:
         QTest::newRow("orvel: unknown module") << true << QStringList{"Foo", "x"} << 1 << QByteArray() << failed;
         QTest::newRow("orvel: PLOT3D has no batch commands")
             << true << QStringList{"PLOT3D", "x"} << 1 << QByteArray() << QByteArray("PLOT3D has no batch command\n");
+        // Nubra's command 0 wants five arguments: refused without a word.
         QTest::newRow("orvel: Nubra with a missing file")
-            << true << QStringList{"Nubra", "missing.file"} << 1 << QByteArray()
-            << QByteArray("Nubra has no batch command\n");
+            << true << QStringList{"Nubra", "missing.file"} << 1 << QByteArray() << QByteArray();
         QTest::newRow("orvel: Nubra --help") << true << QStringList{"Nubra", "--help"} << 1 << QByteArray()
-                                             << QByteArray("Nubra has no batch command\n");
+                                             << QByteArray();
         QTest::newRow("orvel: module names keep their case")
             << true << QStringList{"plot3d", "x"} << 1 << QByteArray() << failed;
         QTest::newRow("batch command gets the whole command line")

@@ -209,10 +209,6 @@ void CNubraModule::SlotImportPlot3D()
 {
 }
 
-void CNubraModule::SlotImportSimulation()
-{
-}
-
 void CNubraModule::SlotImportGlobalLog()
 {
 }
@@ -230,9 +226,5 @@ void CNubraModule::SlotExportInputFile()
 }
 
 void CNubraModule::SlotExportPartialInputFile()
-{
-}
-
-void CNubraModule::SlotExportSimulation()
 {
 }
