@@ -166,6 +166,11 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
         return false;
     SContents c;
     c.moduleName = moduleName;
+    // The bytes are those of the document in its new file (grid names are
+    // written relative to it); the path stays the old one unless the write
+    // succeeds.
+    const QString oldPath = simulation->getFilePath();
+    simulation->setFilePath(path);
     c.simulationBytes = simulation->saveToByteArray();
     c.displayBytes = simulation->saveDispToByteArray(viewId);
     c.cameraBytes = SCamera().toByteArray();
@@ -184,6 +189,7 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
         }
     }
     if (!writeFile(path, c)) {
+        simulation->setFilePath(oldPath);
         reportSaveFailure();
         return false;
     }
