@@ -91,18 +91,25 @@ qint64 CNubraModule::startOpenSimulation(QString path, qint64 viewId) const
 qint64 CNubraModule::startOpenNubraSimulation(QString path, qint64 viewId, NubraLoadSimulationLevel_e level,
                                               QString osGroup) const
 {
-    return CSimulationFile::open(
+    const qint64 id = CSimulationFile::open(
         path, viewId, *this,
-        [level, osGroup]() -> ISimulation* {
+        [level]() -> ISimulation* {
             auto* simulation = new CNubraSimulation;
             simulation->setOpenMode(0);
             simulation->setLoadLevel(level);
-            simulation->setOSGroup(osGroup);
             return simulation;
         },
         // The data-only level lays neither the file's display nor its camera
         // over the views; the camera is still kept in the case.
         [level](ISimulation*) { return level == NUBRA_LOAD_DATA_ONLY; }, QString::fromLatin1(kNotNubra));
+    // The group given wins over the one the file's settings bring; the case
+    // still counts as unchanged.
+    CNubraSimulation* simulation = ownSimulation(id);
+    if (simulation && simulation->getOSGroup() != osGroup) {
+        simulation->setOSGroup(osGroup);
+        simulation->setSavedSimulationBytes(simulation->saveToByteArray());
+    }
+    return id;
 }
 
 bool CNubraModule::startImportSimulationFile(qint64 simulationId, QString path, bool loadDisplay,
