@@ -294,22 +294,17 @@ void CNubraModule::SlotExportSimulation()
 
     // The written case refers to the blocks of the written grid file; the
     // open case keeps its own grids, file and changed state.
-    struct SGridReference {
-        QString absolute;
-        QString relative;
-        long long block;
-        DMatrix4x4 transform;
-    };
     const QString absoluteKey = QStringLiteral("Grid.AbsoluteFileName");
     const QString relativeKey = QStringLiteral("Grid.RelativeFileName");
     const QString blockKey = QStringLiteral("Grid.FileIndex");
     const QString gridName = QFileInfo(path).fileName() + QStringLiteral(".x");
     const QVector<CItem*> zones = simulation->getItemList(0);
-    QVector<SGridReference> kept;
+    // Each zone's bytes, so that its grid reference comes back as it was
+    // stored, in the same order of keys.
+    QVector<QByteArray> kept;
     for (int i = 0; i < zones.size(); ++i) {
         CItem* zone = zones.at(i);
-        kept.append({zone->getParameterString(absoluteKey, QString()), zone->getParameterString(relativeKey, QString()),
-                     zone->getParameterInt(blockKey, -1), zone->getGridTransform()});
+        kept.append(zone->saveToByteArray());
         zone->setParameter(absoluteKey, QString(), QString());
         zone->setParameter(relativeKey, gridName, QString());
         zone->setParameter(blockKey, static_cast<long long>(i), -1LL);
@@ -322,11 +317,6 @@ void CNubraModule::SlotExportSimulation()
     simulation->setFilePath(filePath);
     simulation->setSavedSimulationBytes(savedBytes);
     simulation->setSavedDisplayBytes(savedDisplay);
-    for (int i = 0; i < zones.size(); ++i) {
-        CItem* zone = zones.at(i);
-        zone->setParameter(absoluteKey, kept.at(i).absolute, QString());
-        zone->setParameter(relativeKey, kept.at(i).relative, QString());
-        zone->setParameter(blockKey, kept.at(i).block, -1LL);
-        zone->setGridTransform(kept.at(i).transform);
-    }
+    for (int i = 0; i < zones.size(); ++i)
+        zones.at(i)->loadFromByteArray(kept.at(i), -1.0);
 }

@@ -9,6 +9,8 @@
 #include "modules/nubra/nubrasimulation.h"
 #include "core/dmatrix4x4.h"
 #include "core/preferences.h"
+#include "core/transform.h"
+#include "dialogs/filebrowser.h"
 #include "io/dataservices.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/selectable.h"
@@ -79,6 +81,14 @@ struct SWindow
     SWindow& operator=(const SWindow&) = delete;
 };
 
+// A stand-in main window whose active view shows an active simulation.
+class CActiveWindow : public CViewMainWindow
+{
+public:
+    qint64 getActiveSimulationId(qint64) const override { return m_activeSimulationId; }
+    qint64 m_activeSimulationId = -1;
+};
+
 // The command's exit code with what it wrote to the standard output.
 struct SBatch
 {
@@ -134,7 +144,9 @@ class TestNubraModuleFiles : public QObject
         CZone* right = sharedZone(simulation, m_dir.path(), 1, QStringLiteral("right"));
         DMatrix4x4 moved;
         moved(0, 3) = 0.5;
-        right->setGridTransform(moved);
+        CTransform transform;
+        transform.setMatrix(moved);
+        right->transformItem(transform, true);
         createItem<CBody>(simulation, ITEM_TYPE_BODY, QStringLiteral("wing"));
         simulation->createSelectable(-1, -1);
         simulation->getSolver().setParameter(QStringLiteral("Flow.Alpha"), 5.0, 0.0);
@@ -381,6 +393,80 @@ private slots:
         QVERIFY(target->getIsSameStateByteArray(state));
         QCOMPARE(target->getUndoList().size(), undo);
         QCOMPARE(m_gui.m_messages, QStringList{"Import Simulation Items: Failed to open the selected file"});
+    }
+
+    // "Simulation..." export: P.x holds the transformed zones as VTK reads
+    // them, P.orvel refers to its blocks with identity transforms, and the
+    // open case keeps its grids, transforms, file and changed state. The
+    // import command adds a file's items in one undo step.
+    void exportAndImportCommands()
+    {
+        CActiveWindow window;
+        const qint64 view = ++m_view;
+        window.m_views.insert(view, CViewMainWindow::SView());
+        window.m_activeViewId = view;
+        WidgetManager()->addWidget(&window, WIDGET_MAIN_WINDOW);
+        struct SUnregister {
+            QWidget* w;
+            ~SUnregister() { WidgetManager()->removeWidget(w); }
+        } unregister{&window};
+        CNubraSimulation* simulation = makeCase(view);
+        window.m_activeSimulationId = simulation->getId();
+        const QString own = path("own.orvel");
+        QVERIFY(nubra()->startSaveSimulation(own, simulation->getId()));
+        simulation->getSolver().setParameter(QStringLiteral("Flow.Mach"), 0.7, 0.4);
+        const QByteArray saved = simulation->getSavedSimulationBytes();
+        const QByteArray before = simulation->saveToByteArray();
+
+        QTemporaryDir out;
+        const QString target = QDir(out.path()).filePath(QStringLiteral("copy"));
+        CFileBrowser::setAnswerer([target](const QString& caption, const QString&) {
+            return caption == QStringLiteral("Export Nubra Simulation") ? target : QString();
+        });
+        nubra()->SlotExportSimulation();
+        QCOMPARE(simulation->getFilePath(), own);
+        QCOMPARE(simulation->getSavedSimulationBytes(), saved);
+        QCOMPARE(simulation->saveToByteArray(), before);
+
+        QProcess vtk;
+        vtk.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, vtk
+r = vtk.vtkMultiBlockPLOT3DReader()
+r.SetXYZFileName(sys.argv[1]); r.AutoDetectFormatOn(); r.Update()
+data = r.GetOutput()
+for b in range(data.GetNumberOfBlocks()):
+    print(' '.join('%g' % v for v in data.GetBlock(b).GetBounds()[:2]))
+)"),
+                   target + QStringLiteral(".x")});
+        QVERIFY(vtk.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(vtk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                 (QStringList{"0 7", "7.5 14.5"}));
+
+        const qint64 copyId = nubra()->startOpenNubraSimulation(target + QStringLiteral(".orvel"), -1,
+                                                                NUBRA_LOAD_DATA_ONLY, QString());
+        CNubraSimulation* copy = nubraCase(copyId);
+        QVERIFY(copy);
+        const QVector<CItem*> zones = copy->getItemList(0);
+        QCOMPARE(zones.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(zones.at(i)->getParameterInt(QStringLiteral("Grid.FileIndex"), -1), (long long)i);
+            QCOMPARE(zones.at(i)->getParameterString(QStringLiteral("Grid.RelativeFileName"), QString()),
+                     QStringLiteral("copy.x"));
+            QVERIFY(zones.at(i)->getGridTransform().isIdentity());
+        }
+
+        // Import: the identity, the display too, and one undo step.
+        CFileBrowser::setAnswerer([own](const QString&, const QString&) { return own; });
+        const int items = simulation->getItemList(-1).size();
+        const int undo = simulation->getUndoList().size();
+        nubra()->SlotImportSimulation();
+        CFileBrowser::setAnswerer({});
+        QCOMPARE(simulation->getItemList(-1).size(), 2 * items);
+        QCOMPARE(transforms(simulation).mid(2), transforms(simulation).mid(0, 2));
+        QCOMPARE(leftDisplay(simulation, view), qint64(DISPLAY_WIREFRAME));
+        QCOMPARE(simulation->getUndoList().size(), undo + 1);
+        QVERIFY(m_gui.m_messages.isEmpty());
     }
 
     // ---- Analysis ----------------------------------------------------------
