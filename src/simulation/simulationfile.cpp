@@ -5,7 +5,7 @@
 #include "simulation/moduleinterface.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/waitcursor.h"
+#include "simulation/documentwaitcursor.h"
 #include "simulation/widgetmanager.h"
 
 #include <QCoreApplication>
@@ -233,7 +233,7 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
     bool loadDisplay = viewId == -1;
     const qint64 view = loadDisplay ? module.getActiveViewId() : viewId;
     const qint64 id = SimulationManager()->addSimulation(simulation, view);
-    CWaitCursor waitCursor;
+    CDocumentWaitCursor waitCursor;
     QCoreApplication::processEvents();
     WidgetManager()->blockSimulationViewDrawing(id, true);
 

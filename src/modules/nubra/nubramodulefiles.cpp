@@ -13,7 +13,7 @@
 #include "simulation/item.h"
 #include "simulation/simulationfile.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/waitcursor.h"
+#include "simulation/documentwaitcursor.h"
 #include "simulation/widgetmanager.h"
 
 #include <QAction>
@@ -137,7 +137,7 @@ bool CNubraModule::startImportSimulationFile(qint64 simulationId, QString path, 
     simulation->setItemIdOffset(simulation->generateItemId() - 1);
     simulation->setFilePath(path);
 
-    CWaitCursor waitCursor;
+    CDocumentWaitCursor waitCursor;
     QCoreApplication::processEvents();
     const QVector<qint64> ownZones = simulation->getItemIdList(0);
     bool loaded = simulation->loadFromByteArray(contents.simulationBytes, contents.dataVersion);
@@ -196,7 +196,7 @@ qint64 CNubraModule::startAnalyzeSimulation(QString path, qint64 viewId) const
 
     const qint64 view = viewId == -1 ? getActiveViewId() : viewId;
     const qint64 id = SimulationManager()->addSimulation(simulation, view);
-    CWaitCursor waitCursor;
+    CDocumentWaitCursor waitCursor;
     QCoreApplication::processEvents();
     WidgetManager()->blockSimulationViewDrawing(id, true);
     const bool loaded = simulation->loadAnalyzeSimulation(true);
@@ -254,7 +254,7 @@ bool CNubraModule::startRefreshSimulation(qint64 simulationId) const
         additional = chosen == more;
     }
 
-    CWaitCursor waitCursor;
+    CDocumentWaitCursor waitCursor;
     QCoreApplication::processEvents();
     if (additional) {
         simulation->readGlobalLogLocally(QString());

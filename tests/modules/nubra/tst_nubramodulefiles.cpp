@@ -725,6 +725,9 @@ sys.stdout.buffer.write(hashlib.md5(data).digest())
             QProcess process;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+            // These commands show nothing: no display, so no OpenGL driver is loaded.
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            environment.remove(QStringLiteral("DISPLAY"));
             process.setProcessEnvironment(environment);
             process.start(program, arguments);
             if (!process.waitForFinished(60000)) {
@@ -734,10 +737,11 @@ sys.stdout.buffer.write(hashlib.md5(data).digest())
             }
             if (out)
                 *out = process.readAllStandardOutput();
+            const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
             const QByteArray err = process.readAllStandardError();
-            if (err.contains("Nubra") || err.contains("Failed"))
-                qWarning("stderr: %s", err.constData());
-            return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+            if (code != 0 || err.contains("Nubra") || err.contains("Failed"))
+                qWarning("stderr: %s", err.right(3000).constData());
+            return code;
         };
         const QString empty = path("program-empty.orvel");
         QCOMPARE(run({"Nubra", "3", empty, ""}, nullptr), 0);
