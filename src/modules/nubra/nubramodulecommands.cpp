@@ -176,11 +176,3 @@ void CNubraModule::SlotSIT()
 void CNubraModule::SlotSweepSimulation()
 {
 }
-
-void CNubraModule::SlotImportSimulation()
-{
-}
-
-void CNubraModule::SlotExportSimulation()
-{
-}
