@@ -2,7 +2,8 @@
 // active simulation in the active view and, where it changes the case, as
 // one undo step; the solver settings command. The sweep and tool commands
 // do nothing yet (the run commands and unify are in nubramodulerun.cpp, the
-// imports and exports in nubramoduleimportexport.cpp).
+// imports and exports in nubramoduleimportexport.cpp, those of whole
+// simulations with the simulation files in nubramodulefiles.cpp).
 #include "modules/nubra/nubramodule.h"
 
 #include "modules/nubra/nubrasimulation.h"
