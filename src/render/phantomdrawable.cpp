@@ -231,7 +231,10 @@ void CPhantomDrawable::drawWithoutOutlineMarks(CSurfaceRawModel* model, const st
     model->glDisableVertexAttribArray(ATTRIBUTE_OUTLINE);
     model->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
     draw();
-    model->glEnableVertexAttribArray(ATTRIBUTE_OUTLINE);
+    // Only an uploaded array is switched back on: an enabled location
+    // without a buffer would be read from client memory.
+    if (model->m_attributeLocationList.contains(ATTRIBUTE_OUTLINE))
+        model->glEnableVertexAttribArray(ATTRIBUTE_OUTLINE);
 }
 
 void CPhantomDrawable::prepareRawModelGeometry()

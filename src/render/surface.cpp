@@ -897,9 +897,13 @@ void CSurface::drawSurfaceRaw(bool secondPass, CSurfaceShaderProgram* program, b
     model.Prepare();
     const bool onOutline = m_bDrawOutlines;
     const QVector<unsigned int>& nodeList = onOutline ? m_outlineIndices : m_wireframeIndices;
+    // The model's outline marks colour only its lines: nodes and faces read
+    // a_isOutline 0, as in the display lists, or a patch whose vertices all
+    // lie on its border would be filled with the outline colour.
     if ((m_bDrawNodes || m_bNodeVisible) && (!testNodes || !nodeList.isEmpty())) {
         setLineState(program);
-        model.drawPoints(onOutline ? SURFACE_INDICES_OUTLINE : SURFACE_INDICES_WIREFRAME);
+        CPhantomDrawable::drawWithoutOutlineMarks(
+            &model, [&] { model.drawPoints(onOutline ? SURFACE_INDICES_OUTLINE : SURFACE_INDICES_WIREFRAME); });
     }
     if (m_bDrawOutlines) {
         setLineState(program);
@@ -914,7 +918,7 @@ void CSurface::drawSurfaceRaw(bool secondPass, CSurfaceShaderProgram* program, b
     if (m_bDrawShaded && !secondPass) {
         setFaceState(program);
         if (!m_triangleIndices.isEmpty())
-            model.drawShaded();
+            CPhantomDrawable::drawWithoutOutlineMarks(&model, [&] { model.drawShaded(); });
     }
     model.Finish();
 }

@@ -2,8 +2,9 @@
 // blunt-fin case coloured by density in every display type, with contours
 // and momentum arrows, and a generated face with an iblank hole, on both
 // drawing paths, compared with reference images; the two paths agree away
-// from hole corners, short display-list batches draw the same picture, and
-// a selected surface colours its lines, not its faces.
+// from hole corners and colour faces and nodes alike, short display-list
+// batches draw the same picture, and a selected surface colours its lines,
+// not its faces.
 
 #include "core/preferences.h"
 #include "io/dataservices.h"
@@ -227,6 +228,39 @@ private slots:
         // The cell above-left of the hole keeps its upper-left triangle in raw models.
         QCOMPARE(GlFixture::pixelAt(lists, 21, 42), QColor(20, 20, 20));
         QVERIFY(GlFixture::pixelAt(raw, 21, 42) != QColor(20, 20, 20));
+    }
+
+    // With the outline colour on (the default) and no colormap, only lines
+    // take the outline colour: the faces of the border cells and the border
+    // nodes keep their own colours, on both paths alike.
+    void bothPathsColourAlike_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<QColor>("colour");
+        // Inside the corner cell, whose corners but one lie on the border.
+        QTest::newRow("shaded") << int(DISPLAY_SHADED) << QPoint(6, 6) << QColor(200, 120, 40);
+        QTest::newRow("shaded with wireframe") << int(DISPLAY_SHADED_WIREFRAME) << QPoint(6, 6) << QColor(200, 120, 40);
+        // A border node.
+        QTest::newRow("nodes") << int(DISPLAY_NODES) << QPoint(12, 4) << QColor(255, 255, 255);
+    }
+
+    void bothPathsColourAlike()
+    {
+        QFETCH(int, type);
+        QFETCH(QPoint, pixel);
+        QFETCH(QColor, colour);
+        QVERIFY(Preferences()->m_bUseOutlineColor);
+        for (bool lists : {true, false}) {
+            Preferences()->m_bUseDisplayLists = lists;
+            auto d = generatedFace();
+            d->setGeometricColor(true);
+            d->setDisplayType(DisplayType_e(type));
+            const QColor c = GlFixture::pixelAt(paint(*d), pixel.x(), pixel.y());
+            QVERIFY2(qAbs(c.red() - colour.red()) <= 10 && qAbs(c.green() - colour.green()) <= 10
+                         && qAbs(c.blue() - colour.blue()) <= 10,
+                     qPrintable(QStringLiteral("%1: %2 %3 %4").arg(lists ? "lists" : "raw").arg(c.red()).arg(c.green()).arg(c.blue())));
+        }
     }
 
     // Batches of 24 vertices plus the shared one draw what one batch draws.
