@@ -203,6 +203,7 @@ void COpenGLDrawer::setCamera(const SCamera& camera, qint64 fitMode)
 
 void COpenGLDrawer::Redraw(bool immediate)
 {
+    ++m_nRedrawRequests;
     m_nRepaintKind = 2;
     if (immediate)
         repaint();

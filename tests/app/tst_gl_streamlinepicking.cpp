@@ -24,9 +24,12 @@
 #include "support/sweepcase.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
+#include "variables/expressionvariable.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
+#include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "views/viewsplit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -739,6 +742,29 @@ private slots:
         colours->setCurrentIndex(2);
         QCOMPARE(streamline->getScalarVariable(), colours->itemData(2).toLongLong());
 
+        // A derived variable that differentiates the velocity follows the
+        // others behind one separator.
+        long long velocity = -1;
+        for (long long id : VariableManager()->getVariableIdList(m_pCase->getId(), false))
+            if (const IVariable* variable = VariableManager()->getVariable(id))
+                if (variable->getName() == QStringLiteral("Velocity"))
+                    velocity = id;
+        QVERIFY(velocity != -1);
+        auto* divergence = new CExpressionVariable(m_pCase->getId(), true);
+        divergence->setName(QStringLiteral("DivV"));
+        divergence->m_CandidateIdList = {velocity};
+        QVERIFY(divergence->setFormula(QStringLiteral("div(<Velocity>)"), false, false));
+        QVERIFY(divergence->getIsValid() && divergence->getNeedsGradients());
+        m_pDock->refreshColorVariableCombo();
+        QCOMPARE(colours->count(), names.size() + 3);
+        QCOMPARE(colours->itemData(names.size() + 1, Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("separator"));
+        QCOMPARE(colours->itemText(names.size() + 2), QStringLiteral("DivV"));
+        QCOMPARE(colours->itemData(names.size() + 2).toLongLong(), qint64(divergence->getId()));
+        VariableManager()->removeVariable(divergence->getId());
+        m_pDock->refreshColorVariableCombo();
+        QCOMPARE(colours->count(), names.size() + 1);
+
         CMultiLineDrawable* lines = streamline->m_pLineDrawable;
         ui()->m_pLineStyleStreamLinesCB->setCurrentIndex(1);
         QVERIFY(lines->m_bTubeMode);
@@ -877,6 +903,22 @@ private slots:
                                                   "and frame size."));
         }
         QVERIFY(!QFileInfo::exists(nowhere));
+
+        // The view yields no first image: warned, nothing written.
+        const QString uncaptured = m_dir.filePath(QStringLiteral("uncaptured.mp4"));
+        SMovieChoice third{uncaptured, 0, 320};
+        MovieFrames::setCaptureFilter([](const QImage&) { return QImage(); });
+        {
+            CBoxCatcher boxes;
+            CModalAnswer dialog(answerMovieDialog(&third));
+            ui()->m_pAnimRecordB->click();
+            MovieFrames::setCaptureFilter(nullptr);
+            QVERIFY(third.answered);
+            QCOMPARE(boxes.m_titles, QStringList{QStringLiteral("Recording")});
+            QCOMPARE(boxes.text(), QStringLiteral("The view could not be captured. The 3D view may be hidden, "
+                                                  "detached or too large for the available graphics memory."));
+        }
+        QVERIFY(!QFileInfo::exists(uncaptured));
         QVERIFY(!streamline->m_pLineDrawable->m_bAnimating);
         QCOMPARE(streamline->m_pLineDrawable->m_nAnimationType, 0);
         QVERIFY(ui()->m_pAnimRecordB->isEnabled());
@@ -965,6 +1007,45 @@ private slots:
     {
         const qint64 count = CStreamlineDataDock::seamlessFrameCount({1, 2, 4, 6, 8, 10, 18, 16}, 1);
         QVERIFY(count > MovieFrames::nMaxFrames);
+    }
+
+    // Each tick advances every animating drawable once and asks each view
+    // that shows one for one redraw, however many animate there; a view
+    // without any is left alone.
+    void oneRedrawPerViewPerTick()
+    {
+        // Last of the tests: the split leaves the view smaller while it lasts.
+        qint64 index = -1;
+        for (COglViewer* pane : m_pWindow->getOglViewerList())
+            if (pane->m_nViewId == m_nViewId)
+                index = pane->m_nViewIndex;
+        m_pWindow->SlotViewerSplit(index, Qt::Horizontal, VIEW_SPLIT_EMPTY, 0);
+        QTRY_COMPARE(m_pWindow->getOglViewerList().size(), 2);
+        COglViewer* quietPane = nullptr;
+        for (COglViewer* pane : m_pWindow->getOglViewerList())
+            if (pane->m_nViewId != m_nViewId)
+                quietPane = pane;
+        QVERIFY(quietPane);
+        COpenGLDrawer* quiet = quietPane->m_pOglDrawer;
+        CStreamlineSelectable* streamline = bindNew(2);
+        auto* other = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+        other->m_pLineDrawable->setStreamlines(fiveLines().mid(0, 1));
+        other->m_pLineDrawable->m_nAnimationType = 1;
+        other->m_pLineDrawable->setAnimating(true);
+        ui()->m_pAnimateCB->setCurrentIndex(1);
+        m_pDock->getAnimTimer()->stop();
+        QCoreApplication::processEvents();
+        const qint64 a = streamline->m_pLineDrawable->m_nTick, b = other->m_pLineDrawable->m_nTick;
+        const qint64 requests = drawer()->m_nRedrawRequests, elsewhere = quiet->m_nRedrawRequests;
+        for (int tick = 1; tick <= 3; ++tick) {
+            m_pDock->SlotAnimTimerUpdate();
+            QCOMPARE(drawer()->m_nRedrawRequests, requests + tick);
+            QCOMPARE(streamline->m_pLineDrawable->m_nTick, a + tick);
+            QCOMPARE(other->m_pLineDrawable->m_nTick, b + tick);
+        }
+        QCOMPARE(quiet->m_nRedrawRequests, elsewhere);
+        ui()->m_pAnimateCB->setCurrentIndex(0);
+        m_pWindow->SlotViewerClose(quietPane->m_nViewIndex);
     }
 };
 
