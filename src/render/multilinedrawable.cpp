@@ -22,6 +22,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -627,11 +628,12 @@ void CMultiLineDrawable::computeAnimationFrame(SAnimationFrame& frame, bool useV
                 interpolate(l, first, start, useValues, position, value);
                 piece << position;
                 pieceValues << value;
-                for (int k = 0; k < lengths.size(); ++k) {
-                    if (lengths.at(k) > start && lengths.at(k) < end) {
-                        piece << line.at(k).position;
-                        pieceValues << (useValues ? m_pointValues.at(int(first + k)) : 0.0f);
-                    }
+                // Arc lengths never decrease: the line's points strictly
+                // inside the piece follow the first one beyond its start.
+                for (int k = int(std::upper_bound(lengths.cbegin(), lengths.cend(), start) - lengths.cbegin());
+                     k < lengths.size() && lengths.at(k) < end; ++k) {
+                    piece << line.at(k).position;
+                    pieceValues << (useValues ? m_pointValues.at(int(first + k)) : 0.0f);
                 }
                 interpolate(l, first, end, useValues, position, value);
                 piece << position;
