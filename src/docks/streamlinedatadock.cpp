@@ -847,10 +847,12 @@ void CStreamlineDataDock::onSeedTableSelectionChanged()
         highlighted.insert(row);
     CMultiLineDrawable* lines = streamline->m_pLineDrawable;
     if (highlighted != lines->m_highlightedStreamlines) {
-        // Drawn over the lines each frame: the prepared arrays stay.
+        // Drawn over the lines each frame: the prepared arrays stay. Only
+        // the streamline's own view shows them; it redraws at its next
+        // paint, so that a pick or a row click answers at once however many
+        // points the lines hold.
         lines->m_highlightedStreamlines = highlighted;
-        if (ISimulation* simulation = boundSimulation())
-            simulation->refreshViews();
+        redrawView(false);
     }
 }
 
