@@ -158,20 +158,19 @@ void CMultiLineDrawable::rebuildAnimCache()
 {
     m_arcLengths.clear();
     m_arcLengths.resize(m_streamlines.size());
+    m_lineBoxes.resize(0);
     m_dLongestLength = 0;
     DVector3D low(DBL_MAX, DBL_MAX, DBL_MAX), high(-DBL_MAX, -DBL_MAX, -DBL_MAX);
     bool any = false;
     for (int l = 0; l < m_streamlines.size(); ++l) {
         const auto& line = m_streamlines.at(l);
-        if (line.isEmpty())
-            continue;
-        any = true;
+        DVector3D lineLow(DBL_MAX, DBL_MAX, DBL_MAX), lineHigh(-DBL_MAX, -DBL_MAX, -DBL_MAX);
         QVector<double>& lengths = m_arcLengths[l];
         lengths.reserve(line.size());
         for (int k = 0; k < line.size(); ++k) {
             const DVector3D& p = line.at(k).position;
-            low = DVector3D(qMin(low.x, p.x), qMin(low.y, p.y), qMin(low.z, p.z));
-            high = DVector3D(qMax(high.x, p.x), qMax(high.y, p.y), qMax(high.z, p.z));
+            lineLow = DVector3D(qMin(lineLow.x, p.x), qMin(lineLow.y, p.y), qMin(lineLow.z, p.z));
+            lineHigh = DVector3D(qMax(lineHigh.x, p.x), qMax(lineHigh.y, p.y), qMax(lineHigh.z, p.z));
             if (k == 0) {
                 lengths << 0.0;
             } else {
@@ -180,6 +179,12 @@ void CMultiLineDrawable::rebuildAnimCache()
                 lengths << lengths.last() + std::sqrt(dot(d, d));
             }
         }
+        m_lineBoxes << lineLow << lineHigh;
+        if (line.isEmpty())
+            continue;
+        any = true;
+        low = DVector3D(qMin(low.x, lineLow.x), qMin(low.y, lineLow.y), qMin(low.z, lineLow.z));
+        high = DVector3D(qMax(high.x, lineHigh.x), qMax(high.y, lineHigh.y), qMax(high.z, lineHigh.z));
         if (line.size() >= 2)
             m_dLongestLength = qMax(m_dLongestLength, lengths.last());
     }
