@@ -333,6 +333,64 @@ private slots:
         QCOMPARE(selected(), QVector<int>{2});
     }
 
+    // Picks on wavy crossing lines under a turned camera equal a brute-force
+    // search over every projected point (the nearest, the earlier line on a
+    // tie, nothing beyond 20 pixels).
+    void picksEqualBruteForce()
+    {
+        QRandomGenerator random(1376);
+        QVector<QVector<SStreamlinePoint>> lines;
+        for (int n = 0; n < 30; ++n) {
+            QVector<SStreamlinePoint> line;
+            // Inside the block, so that the seeds hold.
+            const double y = random.bounded(6.0) - 3.0, z = random.bounded(4.0) - 2.0, phase = random.bounded(6.0);
+            const int count = 4 + random.bounded(60);
+            for (int i = 0; i < count; ++i) {
+                SStreamlinePoint p;
+                const double t = 10.0 * i / (count - 1);
+                p.position = DVector3D(t, y + std::sin(t + phase), z + 2.0 * std::cos(0.5 * t + phase));
+                line << p;
+            }
+            lines << line;
+        }
+        lines[7] = lines[3];   // a tie: the earlier line wins
+        auto* streamline = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+        for (const auto& line : lines)
+            streamline->addSeed(line.first().position);
+        streamline->m_pLineDrawable->setStreamlines(lines);
+        streamline->doubleClicked();
+        QCOMPARE(ui()->m_pSeedTable->rowCount(), 30);
+        QMatrix4x4 camera;
+        camera.rotate(35.0f, 1.0f, 0.0f, 0.0f);
+        camera.rotate(-50.0f, 0.0f, 1.0f, 0.0f);
+        drawerfit::fitToBox(*drawer(), camera, DVector3D(0, -4.5, -4.5), DVector3D(10, 4.5, 4.5));
+        int hits = 0, misses = 0;
+        for (int k = 0; k < 300; ++k) {
+            const QPointF pixel(random.bounded(double(drawer()->width())), random.bounded(double(drawer()->height())));
+            double best = std::numeric_limits<double>::infinity();
+            int expected = -1;
+            for (int n = 0; n < lines.size(); ++n)
+                for (const SStreamlinePoint& p : lines[n]) {
+                    double x = 0, y = 0;
+                    if (!CStreamlineDataDock::projectToPixel(drawer(), p.position, x, y))
+                        continue;
+                    const double d = (x - pixel.x()) * (x - pixel.x()) + (y - pixel.y()) * (y - pixel.y());
+                    if (d < best) {
+                        best = d;
+                        expected = n;
+                    }
+                }
+            if (best > 400.0)
+                expected = -1;
+            ui()->m_pSeedTable->clearSelection();
+            QCOMPARE(m_pDock->selectStreamlineAtPixel(pixel, 20, false), expected >= 0);
+            QCOMPARE(selected(), expected >= 0 ? QVector<int>{expected} : QVector<int>());
+            ++(expected >= 0 ? hits : misses);
+        }
+        QVERIFY(hits > 30 && misses > 30);
+        drawerfit::fitToBox(*drawer(), QMatrix4x4(), DVector3D(0, -4.5, -4.5), DVector3D(10, 4.5, 4.5));
+    }
+
     // A pick on a line that only the other item has binds it.
     void pickBindsOtherItem()
     {
