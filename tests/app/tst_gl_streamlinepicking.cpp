@@ -287,8 +287,13 @@ private slots:
         QCOMPARE(ui()->m_pSeedTable->rowCount(), 5);
 
         const QPoint line3 = pixelOf(DVector3D(5.0, 1.5, 0.0));
+        // The highlight is painted at the view's next paint, not within the click.
+        QCoreApplication::processEvents();
+        const qint64 paints = drawer()->m_nPaintCount;
         clickAt(line3);
         QCOMPARE(selected(), QVector<int>{3});
+        QCOMPARE(drawer()->m_nPaintCount, paints);
+        QTRY_VERIFY(drawer()->m_nPaintCount > paints);
         QCOMPARE(m_pDock->m_PickState, qint64(0));
         clickAt(line3);
         QCOMPARE(selected(), QVector<int>());
