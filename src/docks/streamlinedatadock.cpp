@@ -18,6 +18,7 @@
 #include "simulation/item.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -847,10 +848,14 @@ void CStreamlineDataDock::onSeedTableSelectionChanged()
         highlighted.insert(row);
     CMultiLineDrawable* lines = streamline->m_pLineDrawable;
     if (highlighted != lines->m_highlightedStreamlines) {
-        // Drawn over the lines each frame: the prepared arrays stay.
+        // Drawn over the lines each frame: the prepared arrays stay. Only
+        // the streamline's own view shows them; it redraws at its next
+        // paint, so that a pick or a row click answers at once however many
+        // points the lines hold. No action depends on the highlight (and
+        // refreshing the actions repaints their edits, which would paint
+        // the view at once).
         lines->m_highlightedStreamlines = highlighted;
-        if (ISimulation* simulation = boundSimulation())
-            simulation->refreshViews();
+        WidgetManager()->refreshView(m_ViewId, false, false);
     }
 }
 

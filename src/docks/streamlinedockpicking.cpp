@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,14 +48,57 @@ struct SNearest
     int line = -1;
 };
 
+// Whether every point of the box projects farther from the pointer than
+// the squared distance `beyond`. Only for a view without perspective (w is
+// 1 for every point): there a point inside the box projects inside the
+// projected corners' rectangle, up to the rounding of the single-precision
+// sums, which the margin covers.
+bool boxBeyond(const COpenGLDrawer* drawer, const DVector3D& low, const DVector3D& high, const QPointF& pointer,
+               double beyond)
+{
+    const float* m = drawer->m_matView.constData();
+    if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f || low.x > high.x)
+        return false;
+    double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0, size = 0;
+    for (int c = 0; c < 8; ++c) {
+        const DVector3D corner(c & 1 ? high.x : low.x, c & 2 ? high.y : low.y, c & 4 ? high.z : low.z);
+        double x = 0, y = 0;
+        if (!CStreamlineDataDock::projectToPixel(drawer, corner, x, y))
+            return false;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+        for (int r = 0; r < 2; ++r)
+            size = std::max(size, std::fabs(double(m[r])) * std::fabs(corner.x) + std::fabs(double(m[4 + r])) *
+                                      std::fabs(corner.y) + std::fabs(double(m[8 + r])) * std::fabs(corner.z) +
+                                      std::fabs(double(m[12 + r])));
+    }
+    const double perUnit = std::max(double(drawer->m_nWidth) / std::fabs(drawer->m_dRight - drawer->m_dLeft),
+                                    double(drawer->m_nHeight) / std::fabs(drawer->m_dTop - drawer->m_dBottom));
+    const double margin = 1.0 + 16.0 * double(std::numeric_limits<float>::epsilon()) * size * perUnit;
+    if (!std::isfinite(margin))
+        return false;
+    const double dx = std::max({0.0, x0 - margin - pointer.x(), pointer.x() - x1 - margin});
+    const double dy = std::max({0.0, y0 - margin - pointer.y(), pointer.y() - y1 - margin});
+    return dx * dx + dy * dy > beyond;
+}
+
 // The nearest projected point of the drawable's lines to the pointer; a
-// later point replaces the best only when strictly nearer.
+// later point replaces the best only when strictly nearer. Lines whose box
+// lies beyond the best so far or beyond `limit` (a squared distance no
+// caller takes) are passed over: none of their points could count.
 void nearestLine(const COpenGLDrawer* drawer, const CMultiLineDrawable* lines, const QPointF& pointer,
-                 SNearest& best, bool& improved)
+                 double limit, SNearest& best, bool& improved)
 {
     improved = false;
     const QVector<QVector<SStreamlinePoint>>& all = lines->m_streamlines;
+    const bool boxed = lines->m_lineBoxes.size() == 2 * all.size();
     for (int n = 0; n < all.size(); ++n) {
+        if (boxed && all[n].size() > 8
+            && boxBeyond(drawer, lines->m_lineBoxes[2 * n], lines->m_lineBoxes[2 * n + 1], pointer,
+                         std::min(best.distance, limit)))
+            continue;
         for (const SStreamlinePoint& point : all[n]) {
             double x = 0, y = 0;
             if (!CStreamlineDataDock::projectToPixel(drawer, point.position, x, y))
@@ -180,7 +224,8 @@ void CStreamlineDataDock::handleMouseClick(DVector3D point, IVector3D)
                     || !streamline->m_pLineDrawable)
                     continue;
                 bool improved = false;
-                nearestLine(drawer, streamline->m_pLineDrawable, pointer, best, improved);
+                nearestLine(drawer, streamline->m_pLineDrawable, pointer, kPickTolerance * kPickTolerance, best,
+                            improved);
                 if (improved)
                     found = candidate;
             }
@@ -239,7 +284,7 @@ bool CStreamlineDataDock::selectStreamlineAtPixel(const QPointF& pixel, double t
         return false;
     SNearest best;
     bool improved = false;
-    nearestLine(drawer, streamline->m_pLineDrawable, pixel, best, improved);
+    nearestLine(drawer, streamline->m_pLineDrawable, pixel, tolerance * tolerance, best, improved);
     if (best.line < 0 || best.line >= ui->m_pSeedTable->rowCount() || best.distance > tolerance * tolerance)
         return false;
     applySeedRowSelection(best.line, additive);

@@ -22,6 +22,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -157,20 +158,19 @@ void CMultiLineDrawable::rebuildAnimCache()
 {
     m_arcLengths.clear();
     m_arcLengths.resize(m_streamlines.size());
+    m_lineBoxes.resize(0);
     m_dLongestLength = 0;
     DVector3D low(DBL_MAX, DBL_MAX, DBL_MAX), high(-DBL_MAX, -DBL_MAX, -DBL_MAX);
     bool any = false;
     for (int l = 0; l < m_streamlines.size(); ++l) {
         const auto& line = m_streamlines.at(l);
-        if (line.isEmpty())
-            continue;
-        any = true;
+        DVector3D lineLow(DBL_MAX, DBL_MAX, DBL_MAX), lineHigh(-DBL_MAX, -DBL_MAX, -DBL_MAX);
         QVector<double>& lengths = m_arcLengths[l];
         lengths.reserve(line.size());
         for (int k = 0; k < line.size(); ++k) {
             const DVector3D& p = line.at(k).position;
-            low = DVector3D(qMin(low.x, p.x), qMin(low.y, p.y), qMin(low.z, p.z));
-            high = DVector3D(qMax(high.x, p.x), qMax(high.y, p.y), qMax(high.z, p.z));
+            lineLow = DVector3D(qMin(lineLow.x, p.x), qMin(lineLow.y, p.y), qMin(lineLow.z, p.z));
+            lineHigh = DVector3D(qMax(lineHigh.x, p.x), qMax(lineHigh.y, p.y), qMax(lineHigh.z, p.z));
             if (k == 0) {
                 lengths << 0.0;
             } else {
@@ -179,6 +179,12 @@ void CMultiLineDrawable::rebuildAnimCache()
                 lengths << lengths.last() + std::sqrt(dot(d, d));
             }
         }
+        m_lineBoxes << lineLow << lineHigh;
+        if (line.isEmpty())
+            continue;
+        any = true;
+        low = DVector3D(qMin(low.x, lineLow.x), qMin(low.y, lineLow.y), qMin(low.z, lineLow.z));
+        high = DVector3D(qMax(high.x, lineHigh.x), qMax(high.y, lineHigh.y), qMax(high.z, lineHigh.z));
         if (line.size() >= 2)
             m_dLongestLength = qMax(m_dLongestLength, lengths.last());
     }
@@ -627,11 +633,12 @@ void CMultiLineDrawable::computeAnimationFrame(SAnimationFrame& frame, bool useV
                 interpolate(l, first, start, useValues, position, value);
                 piece << position;
                 pieceValues << value;
-                for (int k = 0; k < lengths.size(); ++k) {
-                    if (lengths.at(k) > start && lengths.at(k) < end) {
-                        piece << line.at(k).position;
-                        pieceValues << (useValues ? m_pointValues.at(int(first + k)) : 0.0f);
-                    }
+                // Arc lengths never decrease: the line's points strictly
+                // inside the piece follow the first one beyond its start.
+                for (int k = int(std::upper_bound(lengths.cbegin(), lengths.cend(), start) - lengths.cbegin());
+                     k < lengths.size() && lengths.at(k) < end; ++k) {
+                    piece << line.at(k).position;
+                    pieceValues << (useValues ? m_pointValues.at(int(first + k)) : 0.0f);
                 }
                 interpolate(l, first, end, useValues, position, value);
                 piece << position;

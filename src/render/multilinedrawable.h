@@ -82,6 +82,9 @@ public:
     qint64 m_nStreakSpacing = 40;
     bool m_bAnimating = false;
     QVector<QVector<double>> m_arcLengths;
+    // Each line's box, its lowest corner then its highest, kept with the arc
+    // lengths; an empty line has none that counts (lowest above highest).
+    QVector<DVector3D> m_lineBoxes;
     double m_dLongestLength = 0;
     double m_dDiagonal = 0;
     double m_dTubeDivisor = 40000.0;

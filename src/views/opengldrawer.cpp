@@ -203,6 +203,7 @@ void COpenGLDrawer::setCamera(const SCamera& camera, qint64 fitMode)
 
 void COpenGLDrawer::Redraw(bool immediate)
 {
+    ++m_nRedrawRequests;
     m_nRepaintKind = 2;
     if (immediate)
         repaint();
@@ -978,7 +979,12 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
                                     minY = qMin(minY, double(p.y()));
                                     maxY = qMax(maxY, double(p.y()));
                                 }
-                                if (maxX < m_dLeft || minX > m_dRight || maxY < m_dBottom || minY > m_dTop)
+                                // One whose lists are not built yet is drawn all
+                                // the same (clipped away): drawing builds them, so
+                                // that it is not prepared afresh every frame it
+                                // stays out of sight.
+                                if ((maxX < m_dLeft || minX > m_dRight || maxY < m_dBottom || minY > m_dTop)
+                                    && !drawable->isPrepareArrays())
                                     continue;
                             }
                             drawable->Draw(overlay);

@@ -169,6 +169,9 @@ public:
                        QSize imageSize = QSize());
     // Paints run so far (each paintGL).
     qint64 m_nPaintCount = 0;
+    // Redraws asked for so far (each Redraw, at once or scheduled; scheduled
+    // ones may share one paint).
+    qint64 m_nRedrawRequests = 0;
 
     // ---- Painter overlays (opengldraweroverlays.cpp) --------------------------
     // Legends of the drawables and of the simulations of the view; ends a

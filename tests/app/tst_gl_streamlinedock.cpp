@@ -12,6 +12,7 @@
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/memoryservice.h"
+#include "modules/nubra/nubrabcselectable.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/support/nubracase.h"
 #include "modules/nubra/zone.h"
@@ -928,6 +929,24 @@ private slots:
         // Between the zones: in none.
         addByEntry(QStringLiteral("6 0.5 0.5"));
         QCOMPARE(boxes.m_titles, QStringList{"Seed not added"});
+
+        // A picked point on a Nubra wall (a condition without a name) is
+        // refused with the unnamed message.
+        const qint64 bcId = zones[0]->createBC(FACE_IMIN, NUBRA_BC_WALL, true);
+        const QVector<CNubraBCSelectable*> walls = zones[0]->getBCSelectable(m_nViewId, bcId);
+        QCOMPARE(walls.size(), 1);
+        QVERIFY(walls.first()->getMask() & 16);
+        QVERIFY(walls.first()->getBoundaryConditionName().isEmpty());
+        ui()->m_pChoosePointsB->setChecked(true);
+        SelectableManager()->m_pHoveredSelectable = walls.first();
+        m_pDock->handleMouseClick(inA, IVector3D(-1, -1, -1));
+        SelectableManager()->m_pHoveredSelectable = nullptr;
+        ui()->m_pChoosePointsB->setChecked(false);
+        QCOMPARE(streamline->getSeedCount(), qint64(2));
+        QCOMPARE(boxes.m_titles, (QStringList{"Seed not added", "Seed not added"}));
+        QCOMPARE(boxes.m_texts.last(), QStringLiteral("That click landed on a boundary condition, which cannot hold a seed. "
+                                                "Make the blocks or faces visible and click inside the flow field, "
+                                                "or use one of the other seeding methods."));
     }
 
     // The structured CGNS document locates seeds through its own hit test.

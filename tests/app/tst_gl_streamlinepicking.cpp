@@ -24,9 +24,12 @@
 #include "support/sweepcase.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
+#include "variables/expressionvariable.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
+#include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "views/viewsplit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -284,8 +287,13 @@ private slots:
         QCOMPARE(ui()->m_pSeedTable->rowCount(), 5);
 
         const QPoint line3 = pixelOf(DVector3D(5.0, 1.5, 0.0));
+        // The highlight is painted at the view's next paint, not within the click.
+        QCoreApplication::processEvents();
+        const qint64 paints = drawer()->m_nPaintCount;
         clickAt(line3);
         QCOMPARE(selected(), QVector<int>{3});
+        QCOMPARE(drawer()->m_nPaintCount, paints);
+        QTRY_VERIFY(drawer()->m_nPaintCount > paints);
         QCOMPARE(m_pDock->m_PickState, qint64(0));
         clickAt(line3);
         QCOMPARE(selected(), QVector<int>());
@@ -328,6 +336,64 @@ private slots:
         first->m_pLineDrawable->setStreamlines(crossing);
         clickAt(pixelOf(crossing[2][5].position));
         QCOMPARE(selected(), QVector<int>{2});
+    }
+
+    // Picks on wavy crossing lines under a turned camera equal a brute-force
+    // search over every projected point (the nearest, the earlier line on a
+    // tie, nothing beyond 20 pixels).
+    void picksEqualBruteForce()
+    {
+        QRandomGenerator random(1376);
+        QVector<QVector<SStreamlinePoint>> lines;
+        for (int n = 0; n < 30; ++n) {
+            QVector<SStreamlinePoint> line;
+            // Inside the block, so that the seeds hold.
+            const double y = random.bounded(6.0) - 3.0, z = random.bounded(4.0) - 2.0, phase = random.bounded(6.0);
+            const int count = 4 + random.bounded(60);
+            for (int i = 0; i < count; ++i) {
+                SStreamlinePoint p;
+                const double t = 10.0 * i / (count - 1);
+                p.position = DVector3D(t, y + std::sin(t + phase), z + 2.0 * std::cos(0.5 * t + phase));
+                line << p;
+            }
+            lines << line;
+        }
+        lines[7] = lines[3];   // a tie: the earlier line wins
+        auto* streamline = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+        for (const auto& line : lines)
+            streamline->addSeed(line.first().position);
+        streamline->m_pLineDrawable->setStreamlines(lines);
+        streamline->doubleClicked();
+        QCOMPARE(ui()->m_pSeedTable->rowCount(), 30);
+        QMatrix4x4 camera;
+        camera.rotate(35.0f, 1.0f, 0.0f, 0.0f);
+        camera.rotate(-50.0f, 0.0f, 1.0f, 0.0f);
+        drawerfit::fitToBox(*drawer(), camera, DVector3D(0, -4.5, -4.5), DVector3D(10, 4.5, 4.5));
+        int hits = 0, misses = 0;
+        for (int k = 0; k < 300; ++k) {
+            const QPointF pixel(random.bounded(double(drawer()->width())), random.bounded(double(drawer()->height())));
+            double best = std::numeric_limits<double>::infinity();
+            int expected = -1;
+            for (int n = 0; n < lines.size(); ++n)
+                for (const SStreamlinePoint& p : lines[n]) {
+                    double x = 0, y = 0;
+                    if (!CStreamlineDataDock::projectToPixel(drawer(), p.position, x, y))
+                        continue;
+                    const double d = (x - pixel.x()) * (x - pixel.x()) + (y - pixel.y()) * (y - pixel.y());
+                    if (d < best) {
+                        best = d;
+                        expected = n;
+                    }
+                }
+            if (best > 400.0)
+                expected = -1;
+            ui()->m_pSeedTable->clearSelection();
+            QCOMPARE(m_pDock->selectStreamlineAtPixel(pixel, 20, false), expected >= 0);
+            QCOMPARE(selected(), expected >= 0 ? QVector<int>{expected} : QVector<int>());
+            ++(expected >= 0 ? hits : misses);
+        }
+        QVERIFY(hits > 30 && misses > 30);
+        drawerfit::fitToBox(*drawer(), QMatrix4x4(), DVector3D(0, -4.5, -4.5), DVector3D(10, 4.5, 4.5));
     }
 
     // A pick on a line that only the other item has binds it.
@@ -739,6 +805,29 @@ private slots:
         colours->setCurrentIndex(2);
         QCOMPARE(streamline->getScalarVariable(), colours->itemData(2).toLongLong());
 
+        // A derived variable that differentiates the velocity follows the
+        // others behind one separator.
+        long long velocity = -1;
+        for (long long id : VariableManager()->getVariableIdList(m_pCase->getId(), false))
+            if (const IVariable* variable = VariableManager()->getVariable(id))
+                if (variable->getName() == QStringLiteral("Velocity"))
+                    velocity = id;
+        QVERIFY(velocity != -1);
+        auto* divergence = new CExpressionVariable(m_pCase->getId(), true);
+        divergence->setName(QStringLiteral("DivV"));
+        divergence->m_CandidateIdList = {velocity};
+        QVERIFY(divergence->setFormula(QStringLiteral("div(<Velocity>)"), false, false));
+        QVERIFY(divergence->getIsValid() && divergence->getNeedsGradients());
+        m_pDock->refreshColorVariableCombo();
+        QCOMPARE(colours->count(), names.size() + 3);
+        QCOMPARE(colours->itemData(names.size() + 1, Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("separator"));
+        QCOMPARE(colours->itemText(names.size() + 2), QStringLiteral("DivV"));
+        QCOMPARE(colours->itemData(names.size() + 2).toLongLong(), qint64(divergence->getId()));
+        VariableManager()->removeVariable(divergence->getId());
+        m_pDock->refreshColorVariableCombo();
+        QCOMPARE(colours->count(), names.size() + 1);
+
         CMultiLineDrawable* lines = streamline->m_pLineDrawable;
         ui()->m_pLineStyleStreamLinesCB->setCurrentIndex(1);
         QVERIFY(lines->m_bTubeMode);
@@ -877,6 +966,22 @@ private slots:
                                                   "and frame size."));
         }
         QVERIFY(!QFileInfo::exists(nowhere));
+
+        // The view yields no first image: warned, nothing written.
+        const QString uncaptured = m_dir.filePath(QStringLiteral("uncaptured.mp4"));
+        SMovieChoice third{uncaptured, 0, 320};
+        MovieFrames::setCaptureFilter([](const QImage&) { return QImage(); });
+        {
+            CBoxCatcher boxes;
+            CModalAnswer dialog(answerMovieDialog(&third));
+            ui()->m_pAnimRecordB->click();
+            MovieFrames::setCaptureFilter(nullptr);
+            QVERIFY(third.answered);
+            QCOMPARE(boxes.m_titles, QStringList{QStringLiteral("Recording")});
+            QCOMPARE(boxes.text(), QStringLiteral("The view could not be captured. The 3D view may be hidden, "
+                                                  "detached or too large for the available graphics memory."));
+        }
+        QVERIFY(!QFileInfo::exists(uncaptured));
         QVERIFY(!streamline->m_pLineDrawable->m_bAnimating);
         QCOMPARE(streamline->m_pLineDrawable->m_nAnimationType, 0);
         QVERIFY(ui()->m_pAnimRecordB->isEnabled());
@@ -965,6 +1070,45 @@ private slots:
     {
         const qint64 count = CStreamlineDataDock::seamlessFrameCount({1, 2, 4, 6, 8, 10, 18, 16}, 1);
         QVERIFY(count > MovieFrames::nMaxFrames);
+    }
+
+    // Each tick advances every animating drawable once and asks each view
+    // that shows one for one redraw, however many animate there; a view
+    // without any is left alone.
+    void oneRedrawPerViewPerTick()
+    {
+        // Last of the tests: the split leaves the view smaller while it lasts.
+        qint64 index = -1;
+        for (COglViewer* pane : m_pWindow->getOglViewerList())
+            if (pane->m_nViewId == m_nViewId)
+                index = pane->m_nViewIndex;
+        m_pWindow->SlotViewerSplit(index, Qt::Horizontal, VIEW_SPLIT_EMPTY, 0);
+        QTRY_COMPARE(m_pWindow->getOglViewerList().size(), 2);
+        COglViewer* quietPane = nullptr;
+        for (COglViewer* pane : m_pWindow->getOglViewerList())
+            if (pane->m_nViewId != m_nViewId)
+                quietPane = pane;
+        QVERIFY(quietPane);
+        COpenGLDrawer* quiet = quietPane->m_pOglDrawer;
+        CStreamlineSelectable* streamline = bindNew(2);
+        auto* other = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+        other->m_pLineDrawable->setStreamlines(fiveLines().mid(0, 1));
+        other->m_pLineDrawable->m_nAnimationType = 1;
+        other->m_pLineDrawable->setAnimating(true);
+        ui()->m_pAnimateCB->setCurrentIndex(1);
+        m_pDock->getAnimTimer()->stop();
+        QCoreApplication::processEvents();
+        const qint64 a = streamline->m_pLineDrawable->m_nTick, b = other->m_pLineDrawable->m_nTick;
+        const qint64 requests = drawer()->m_nRedrawRequests, elsewhere = quiet->m_nRedrawRequests;
+        for (int tick = 1; tick <= 3; ++tick) {
+            m_pDock->SlotAnimTimerUpdate();
+            QCOMPARE(drawer()->m_nRedrawRequests, requests + tick);
+            QCOMPARE(streamline->m_pLineDrawable->m_nTick, a + tick);
+            QCOMPARE(other->m_pLineDrawable->m_nTick, b + tick);
+        }
+        QCOMPARE(quiet->m_nRedrawRequests, elsewhere);
+        ui()->m_pAnimateCB->setCurrentIndex(0);
+        m_pWindow->SlotViewerClose(quietPane->m_nViewIndex);
     }
 };
 

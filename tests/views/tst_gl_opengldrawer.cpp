@@ -102,6 +102,23 @@ private:
     QVector<SDrawCall>* m_calls;
 };
 
+// A square that, like a surface drawn from display lists, counts as
+// prepared only once Draw has built its lists.
+class CListsAtDrawDrawable : public CRecordingDrawable
+{
+public:
+    using CRecordingDrawable::CRecordingDrawable;
+
+    bool isPrepareArrays() const override { return !m_bListsBuilt; }
+    void Draw(bool overlay) override
+    {
+        CRecordingDrawable::Draw(overlay);
+        m_bListsBuilt = true;
+    }
+
+    bool m_bListsBuilt = false;
+};
+
 QSizeF boxSize(const COpenGLDrawer& d) { return QSizeF(d.m_dRight - d.m_dLeft, d.m_dTop - d.m_dBottom); }
 
 bool near(double a, double b, double tolerance = 1e-9) { return std::fabs(a - b) <= tolerance; }
@@ -698,6 +715,26 @@ private slots:
         SimulationManager()->setViewSimulationMirrorState(m_view, m_sim, SMirrorState());
         hover.setIsHighlighted(false);
         selection.setIsSelected(false);
+    }
+
+    // A drawable out of sight is culled, but one whose lists are not built
+    // yet is drawn once: else it would be prepared afresh every frame.
+    void culledDrawableNotPreparedEveryFrame()
+    {
+        auto d = drawer(64, 64);
+        QVERIFY(d);
+        QVector<SDrawCall> calls;
+        CListsAtDrawDrawable away(QStringLiteral("away"), m_sim, m_view, &calls);
+        away.setDisplayTypeNoRefresh(DISPLAY_SHADED);
+        away.m_corners = {DVector3D(200, 16, 0), DVector3D(216, 16, 0), DVector3D(216, 32, 0), DVector3D(200, 32, 0)};
+        away.invalidateGeometry();
+        for (int frame = 0; frame < 3; ++frame) {
+            d->Redraw(false);
+            d->grabFramebuffer();
+        }
+        QCOMPARE(away.m_prepareCount, 1);
+        QCOMPARE(calls.size(), 1);
+        QVERIFY(away.m_bListsBuilt);
     }
 
     // Outline mode: one pass draws everything, and the silhouette pass puts
