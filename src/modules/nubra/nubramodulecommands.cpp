@@ -167,12 +167,8 @@ void CNubraModule::SlotSolver()
     m_pSolverDataDock->setSimulationId(getActiveSimulationId());
 }
 
-// The commands of the sweep dialog, the tools and the file exchange.
+// The tools and the file exchange.
 
 void CNubraModule::SlotSIT()
-{
-}
-
-void CNubraModule::SlotSweepSimulation()
 {
 }
