@@ -5,17 +5,24 @@
 //   and the document's edit query walk every selectable) and over 10^4
 //   selected vertices with one zone (two kinds);
 // - getMask of the case with the same selection (it does not depend on it);
+// - a Mach sweep of 200 cases of a 500-zone case, timed per case, next to
+//   one save plus one run preparation of that case alone (the sweep's work
+//   for each case; the two should be close);
 // - batch command 9 joining 50, 100 and 200 cases of 50 zones each, timed
 //   per joined case (it should stay flat: each import adds to the case
 //   without walking what is there more than once).
 // Each zone is a 2 x 2 x 2 block of one Plot3D file.
+#include "dialogs/filebrowser.h"
+#include "dialogs/lineedit.h"
 #include "io/dataservices.h"
 #include "model/gridmanager.h"
 #include "modules/nubra/nubramodule.h"
 #include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/sweepsimulationdialog.h"
 #include "modules/nubra/vertex.h"
 #include "modules/nubra/zone.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 
@@ -23,7 +30,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -46,8 +57,11 @@ QTemporaryDir& folder()
 
 CNubraModule& module()
 {
+    // Registered: the sweep finds the module of its case through the manager.
     static CNubraModule* nubra = [] {
-        auto* m = new CNubraModule;
+        ModuleManager()->setModuleFactory(MODULE_NUBRA, [] { return new CNubraModule; });
+        ModuleManager()->createModules();
+        auto* m = dynamic_cast<CNubraModule*>(ModuleManager()->getModule(MODULE_NUBRA));
         m->initializeData();
         return m;
     }();
@@ -169,6 +183,68 @@ QString fiftyZoneCase()
     return path;
 }
 
+// A saved case of 500 zones whose run goes where its file is.
+CNubraSimulation* sweptCase()
+{
+    static CNubraSimulation* simulation = [] {
+        const QString blocks = writeBlocks(500, QStringLiteral("sweep.x"));
+        auto* made = new CNubraSimulation;
+        SimulationManager()->addSimulation(made, 44);
+        for (int b = 0; b < 500; ++b)
+            addZone(made, blocks, b);
+        const QString dir = QDir(folder().path()).filePath(QStringLiteral("sweep"));
+        QDir().mkpath(dir);
+        module().startSaveSimulation(QDir(dir).filePath(QStringLiteral("case.orvel")), made->getId());
+        return made;
+    }();
+    return simulation;
+}
+
+void sweepCases(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    CNubraSimulation* simulation = sweptCase();
+    const QString base = QDir(folder().path()).filePath(QStringLiteral("sweep-base"));
+    QDir().mkpath(base);
+    CFileBrowser::setAnswerer([base](const QString&, const QString&) { return base; });
+    bool written = true;
+    for (auto _ : state) {
+        CSweepSimulationDialog dialog(simulation->getId(), nullptr);
+        dialog.setParameterList({QStringLiteral("Mach")}, {QStringLiteral("Flow.Mach")}, {0.4}, {CHECK_UNCHANGED},
+                                {0});
+        dialog.m_pMinimumE->setText(QStringLiteral("0.2"));
+        dialog.m_pMaximumE->setText(QStringLiteral("0.9"));
+        dialog.m_pValuesE->setValue(count);
+        dialog.m_pCreateB_2->click();
+        written = written && dialog.result() == QDialog::Accepted;
+    }
+    CFileBrowser::setAnswerer({});
+    written = written && QFileInfo(QStringLiteral("%1/case%2/input_file").arg(base).arg(count)).isFile();
+    state.counters["written"] = written ? 1.0 : 0.0;
+    state.counters["s_per_case"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// What the sweep does for each case, once: the save into a case folder and
+// the run prepared there.
+void saveAndPrepare(benchmark::State& state)
+{
+    CNubraSimulation* simulation = sweptCase();
+    const QString kept = simulation->getFilePath();
+    const QString dir = QDir(folder().path()).filePath(QStringLiteral("alone"));
+    QDir().mkpath(dir);
+    const QString file = QDir(dir).filePath(QStringLiteral("simulation.orvel"));
+    bool written = true;
+    for (auto _ : state) {
+        written = module().startSaveSimulation(file, simulation->getId()) && written;
+        written = simulation->prepareRun(false) && written;
+    }
+    simulation->setFilePath(kept);
+    state.counters["written"] = written ? 1.0 : 0.0;
+    state.counters["s_per_case"] =
+        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void joinCases(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -214,6 +290,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("refreshActions/10^4_vertices_and_a_zone_selected", refreshActions, vertexCase)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("getMask/10^4_zones_selected", getMask, zoneCase)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("sweep/cases_of_500_zones", sweepCases)->Arg(200)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("saveAndPrepare/one_case_of_500_zones", saveAndPrepare)
+        ->Unit(benchmark::kMillisecond);
     // Last: the command takes the workspace down, the cases above with it.
     benchmark::RegisterBenchmark("batchJoin/cases_of_50_zones", joinCases)
         ->Arg(50)

@@ -1,7 +1,7 @@
 // CNubraModule's commands: the creation commands and "Modify", each on the
 // active simulation in the active view and, where it changes the case, as
-// one undo step; the solver settings command. The sweep and tool commands
-// do nothing yet (the run commands and unify are in nubramodulerun.cpp, the
+// one undo step; the solver settings command. The tool command does nothing
+// yet (the run, sweep and unify commands are in nubramodulerun.cpp, the
 // imports and exports in nubramoduleimportexport.cpp, those of whole
 // simulations with the simulation files in nubramodulefiles.cpp).
 #include "modules/nubra/nubramodule.h"
@@ -168,12 +168,8 @@ void CNubraModule::SlotSolver()
     m_pSolverDataDock->setSimulationId(getActiveSimulationId());
 }
 
-// The commands of the sweep dialog, the tools and the file exchange.
+// The tools.
 
 void CNubraModule::SlotSIT()
-{
-}
-
-void CNubraModule::SlotSweepSimulation()
 {
 }

@@ -1,12 +1,14 @@
 // CNubraModule's run commands: start a run through the start-run dialog,
 // kill it or ask it to stop with restart data, hand it instructions through
 // "nubra.ins" in its working folder, keep the run actions in step with the
-// solver process, and unify the data of an item's occurrences.
+// solver process, unify the data of an item's occurrences and write a
+// parameter sweep of the case.
 #include "modules/nubra/nubramodule.h"
 
 #include "modules/nubra/instructiondialog.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/startrundialog.h"
+#include "modules/nubra/sweepsimulationdialog.h"
 #include "remote/process.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/item.h"
@@ -146,4 +148,17 @@ void CNubraModule::SlotUnifyData()
     simulation->refreshViews();
     if (IMainWindowBridge* window = WidgetManager()->getMainWindow())
         window->refreshDockWidgets();
+}
+
+void CNubraModule::SlotSweepSimulation()
+{
+    // The dialog copes without a case: its Create then writes nothing.
+    CSweepSimulationDialog dialog(getActiveSimulationId(), nullptr);
+    dialog.setParameterList({QStringLiteral("Mach"), QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                             QStringLiteral("Height")},
+                            {QStringLiteral("Flow.Mach"), QStringLiteral("Flow.Alpha"), QStringLiteral("Flow.Beta"),
+                             QStringLiteral("Flow.Height")},
+                            {0.4, 0.0, 0.0, 0.0}, {CHECK_UNCHANGED, CHECK_UNCHANGED, CHECK_UNCHANGED, CHECK_TRUE},
+                            {0, -1, -1, -1});
+    dialog.exec();
 }

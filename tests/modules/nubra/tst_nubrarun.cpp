@@ -13,6 +13,9 @@
 #include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solverdatadock.h"
 #include "modules/nubra/startrundialog.h"
+#include "modules/nubra/sweepsimulationdialog.h"
+#include "simulation/simulationfile.h"
+#include "simulation/simulationmanager.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/lineedit.h"
 #include "remote/process.h"
@@ -31,6 +34,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -223,6 +227,77 @@ class TestNubraRun : public QObject
     static int restartCount(const QString& folder)
     {
         return QDir(folder + "/restart").entryList({QStringLiteral("*.load")}, QDir::Files).size();
+    }
+
+    // ---- The sweep dialog -----------------------------------------------------------
+
+    // A saved case whose run goes where its file is, swept from the dialog
+    // the module's command builds; its folder.
+    CNubraSimulation* sweepCase(const QString& name, QString& folder)
+    {
+        CNubraSimulation* simulation = activeRun(name, folder);
+        simulation->setParameter(QStringLiteral("Run.WorkingDirectory"), QString(), QString());
+        simulation->getSolver().setParameter(QStringLiteral("Flow.Entry"), 2LL, 0LL);
+        simulation->getSolver().setParameter(QStringLiteral("Flow.Mach"), 0.7, 0.4);
+        simulation->setSavedSimulationBytes(QByteArray("saved before"));
+        simulation->setSavedDisplayBytes(QByteArray("display before"));
+        return simulation;
+    }
+    // Create pressed in the command's dialog with the row and the texts; the
+    // base folder given to the folder dialog (empty: cancelled). The
+    // messages shown are returned as "title|text".
+    QStringList sweep(int row, const QString& minimum, const QString& maximum, int values, const QString& base,
+                      bool* accepted = nullptr)
+    {
+        QStringList captions;
+        CFileBrowser::setAnswerer([&captions, base](const QString& caption, const QString&) {
+            captions << caption;
+            return base;
+        });
+        CBoxAnswers boxes;
+        bool done = false;
+        CModalSteps steps({[&](QWidget* window) {
+            auto* dialog = qobject_cast<CSweepSimulationDialog*>(window);
+            if (!dialog) {
+                window->close();
+                return;
+            }
+            dialog->m_pParameterCB->setCurrentIndex(row);
+            dialog->m_pMinimumE->setText(minimum);
+            dialog->m_pMaximumE->setText(maximum);
+            dialog->m_pValuesE->setValue(values);
+            dialog->m_pCreateB_2->click();
+            done = dialog->result() == QDialog::Accepted;
+            if (dialog->isVisible())
+                dialog->reject();
+        }});
+        action(QStringLiteral("Create Sweep Simulations..."))->trigger();
+        CFileBrowser::setAnswerer({});
+        if (accepted)
+            *accepted = done;
+        if (!base.isEmpty() && done)
+            [&] { QCOMPARE(captions, QStringList{"Select Base Directory"}); }();
+        return boxes.texts;
+    }
+    // The solver settings of a written case, read from its file: the case
+    // bytes hold the document's bytes, then the solver's.
+    static bool sweptSolver(const QString& file, CSolver& solver)
+    {
+        CSimulationFile::SContents contents;
+        if (!CSimulationFile::readFile(file, contents) || contents.moduleName != QLatin1String("Nubra"))
+            return false;
+        QByteArray documentBytes;
+        QByteArray solverBytes;
+        QDataStream stream(contents.simulationBytes);
+        stream >> documentBytes >> solverBytes;
+        return stream.status() == QDataStream::Ok && solver.loadFromByteArray(solverBytes, contents.dataVersion);
+    }
+    static QString solveLine(const QString& inputFile, const QString& word)
+    {
+        for (const QString& line : fileText(inputFile).split('\n'))
+            if (line.startsWith(QStringLiteral("-solve ") + word + ' '))
+                return line;
+        return QString();
     }
 
 private slots:
@@ -781,6 +856,211 @@ private slots:
         QCOMPARE(dialog.isVisible(), !message.isEmpty());
         if (message.isEmpty())
             QCOMPARE(dialog.getInstructionList(), lines);
+    }
+
+
+    // The command's dialog: the four rows, Mach first; the form pictured.
+    void sweepDialogForm()
+    {
+        QString folder;
+        sweepCase(QStringLiteral("sweepform"), folder);
+        QStringList rows;
+        QString failure = QStringLiteral("no dialog");
+        CModalSteps steps({[&](QWidget* window) {
+            auto* dialog = qobject_cast<CSweepSimulationDialog*>(window);
+            if (dialog) {
+                for (int i = 0; i < dialog->m_pParameterCB->count(); ++i)
+                    rows << dialog->m_pParameterCB->itemText(i);
+                rows << QString::number(dialog->m_pParameterCB->currentIndex());
+                rows << dialog->windowTitle() << dialog->m_pMinimumE->placeholderText();
+                rows << QStringLiteral("%1..%2=%3")
+                            .arg(dialog->m_pValuesE->minimum())
+                            .arg(dialog->m_pValuesE->maximum())
+                            .arg(dialog->m_pValuesE->value());
+                rows << QString::number(dialog->m_pCreateB_2->isDefault());
+                dialog->m_pMaximumE->setText(QStringLiteral("0.9"));
+                dialog->m_pCreateB_2->setFocus();
+                failure = checkWidgetImage(dialog->grab().toImage(), QStringLiteral("modules/nubra"),
+                                           QStringLiteral("sweep-dialog"), 8, 80);
+                dialog->m_pCancelB_2->click();
+            } else {
+                window->close();
+            }
+        }});
+        action(QStringLiteral("Create Sweep Simulations..."))->trigger();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(rows, (QStringList{"Mach", "Alpha", "Beta", "Height", "0", "Sweep Simulation", "Not Set",
+                                    "2..1000=2", "1"}));
+        QVERIFY(!QFileInfo::exists(folder + "/case1"));
+    }
+
+    // Each case folder holds the case saved with its value and its prepared
+    // run; a value equal to the row's default is not stored; the Mach row
+    // takes the free stream from the Mach number, the height row from the
+    // standard atmosphere. The open case comes back as it was.
+    void sweepCases_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<bool>("isa");
+        QTest::addColumn<qint64>("entry");
+        QTest::newRow("Mach, two values") << 0 << "0.2" << "0.9" << QVector<double>{0.2, 0.8999999999999999}
+                                          << false << qint64(0);
+        QTest::newRow("Mach from its default") << 0 << "0.4" << "0.6" << QVector<double>{0.4, 0.5, 0.6} << false
+                                               << qint64(0);
+        QTest::newRow("Height") << 3 << "0" << "3000" << QVector<double>{0.0, 1000.0, 2000.0, 3000.0} << true
+                                << qint64(2);
+        QTest::newRow("Beta, negative") << 2 << "-5e0" << "5" << QVector<double>{-5.0, 5.0} << false << qint64(2);
+    }
+    void sweepCases()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, minimum);
+        QFETCH(QString, maximum);
+        QFETCH(QVector<double>, values);
+        QFETCH(bool, isa);
+        QFETCH(qint64, entry);
+        QString folder;
+        CNubraSimulation* simulation = sweepCase(QStringLiteral("sweep%1").arg(QTest::currentDataTag()), folder);
+        const QString file = simulation->getFilePath();
+        const QByteArray state = simulation->saveToByteArray();
+        const QString base = folder + "/base";
+        QVERIFY(QDir().mkpath(base));
+        // A folder of an earlier, longer sweep beyond this one stays as it is.
+        const QString beyond = QStringLiteral("%1/case%2").arg(base).arg(values.size() + 1);
+        QVERIFY(QDir().mkpath(beyond));
+        bool accepted = false;
+        QCOMPARE(sweep(row, minimum, maximum, values.size(), base, &accepted), QStringList());
+        QVERIFY(accepted);
+
+        QCOMPARE(simulation->saveToByteArray(), state);
+        QCOMPARE(simulation->getFilePath(), file);
+        QCOMPARE(simulation->getSavedSimulationBytes(), QByteArray("saved before"));
+        QCOMPARE(simulation->getSavedDisplayBytes(), QByteArray("display before"));
+        QVERIFY(!QFileInfo::exists(folder + "/input_file"));
+        QVERIFY(!QFileInfo::exists(folder + "/restart"));
+        QCOMPARE(QDir(beyond).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+        const QStringList keys = {"Flow.Mach", "Flow.Alpha", "Flow.Beta", "Flow.Height"};
+        const QVector<double> defaults = {0.4, 0.0, 0.0, 0.0};
+        for (int k = 1; k <= values.size(); ++k) {
+            const QString caseFolder = QStringLiteral("%1/case%2").arg(base).arg(k);
+            QVERIFY2(QFileInfo(caseFolder + "/restart").isDir(), qPrintable(caseFolder));
+            QVERIFY(QFileInfo(caseFolder + "/backup").isDir());
+            QVERIFY(QFileInfo(caseFolder + "/input_file").isFile());
+            CSolver solver;
+            QVERIFY(sweptSolver(caseFolder + "/simulation.orvel", solver));
+            const double value = values.at(k - 1);
+            QCOMPARE(solver.getParameterDouble(keys.at(row), defaults.at(row)), value);
+            QCOMPARE(solver.getDoubleParameterNameList(QStringLiteral("Flow")).contains(keys.at(row).section('.', 1)),
+                     value != defaults.at(row));
+            QCOMPARE(solver.getParameterBool(QStringLiteral("Flow.UseISA"), false), isa);
+            QCOMPARE(solver.getParameterInt(QStringLiteral("Flow.Entry"), 0), entry);
+            if (row != 0)
+                QCOMPARE(solver.getParameterDouble(QStringLiteral("Flow.Mach"), 0.4), 0.7);
+        }
+        if (row == 0)
+            QVERIFY(solveLine(base + "/case1/input_file", "mach") != solveLine(base + "/case2/input_file", "mach"));
+    }
+
+    // A case naming a working folder of its own prepares every case there:
+    // the input file left is the last case's; the case folders get the
+    // simulation files only.
+    void sweepOwnWorkingFolder()
+    {
+        QString folder;
+        CNubraSimulation* simulation = sweepCase(QStringLiteral("sweepown"), folder);
+        const QString own = folder + "/run";
+        QVERIFY(QDir().mkpath(own));
+        simulation->setParameter(QStringLiteral("Run.WorkingDirectory"), own, QString());
+        const QString base = folder + "/base";
+        QVERIFY(QDir().mkpath(base));
+        QCOMPARE(sweep(1, "-2", "4", 2, base), QStringList());
+        QCOMPARE(solveLine(own + "/input_file", "alpha").section(' ', 2).toDouble(), 4.0);
+        QVERIFY(QFileInfo(own + "/restart").isDir());
+        QVERIFY(QFileInfo(own + "/backup").isDir());
+        for (const QString& k : {"1", "2"}) {
+            QCOMPARE(QDir(base + "/case" + k).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList{"simulation.orvel"});
+        }
+        QCOMPARE(simulation->getParameterString(QStringLiteral("Run.WorkingDirectory"), QString()), own);
+    }
+
+    // Refused input keeps the dialog open and writes nothing; so do a
+    // cancelled folder dialog and a case closed meanwhile.
+    void sweepRefusals_data()
+    {
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty minimum") << "" << "1" << "Invalid Value|Invalid minimum value";
+        QTest::newRow("text minimum") << "abc" << "1" << "Invalid Value|Invalid minimum value";
+        QTest::newRow("nan minimum") << "nan" << "1" << "Invalid Value|Invalid minimum value";
+        QTest::newRow("inf maximum") << "0" << "inf" << "Invalid Value|Invalid maximum value";
+        QTest::newRow("empty maximum") << "0" << "" << "Invalid Value|Invalid maximum value";
+        QTest::newRow("equal") << "1" << "1" << "Invalid Range|Please enter a valid range";
+        QTest::newRow("reversed") << "2" << "1" << "Invalid Range|Please enter a valid range";
+        QTest::newRow("folder cancelled") << "0" << "1" << "";
+    }
+    void sweepRefusals()
+    {
+        QFETCH(QString, minimum);
+        QFETCH(QString, maximum);
+        QFETCH(QString, message);
+        QString folder;
+        sweepCase(QStringLiteral("sweeprefused%1").arg(QTest::currentDataTag()), folder);
+        bool accepted = true;
+        const QString base = message.isEmpty() ? QString() : folder;
+        QCOMPARE(sweep(0, minimum, maximum, 2, base, &accepted),
+                 message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY(!accepted);
+        QVERIFY(!QFileInfo::exists(folder + "/case1"));
+    }
+    void sweepWithoutCase()
+    {
+        QTemporaryDir base;
+        {
+            CSweepSimulationDialog dialog(987654321, nullptr);
+            CFileBrowser::setAnswerer([&base](const QString&, const QString&) { return base.path(); });
+            dialog.m_pMinimumE->setText(QStringLiteral("0"));
+            dialog.m_pMaximumE->setText(QStringLiteral("1"));
+            dialog.m_pCreateB_2->click();
+            CFileBrowser::setAnswerer({});
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        }
+        QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A case folder that cannot be made is warned about and skipped; a case
+    // whose save fails is not prepared, so nothing lands in the open case's
+    // run folder; the others are written.
+    void sweepFailures()
+    {
+        QString folder;
+        CNubraSimulation* simulation = sweepCase(QStringLiteral("sweepfail"), folder);
+        const QString file = simulation->getFilePath();
+        const QString base = folder + "/base";
+        QVERIFY(QDir().mkpath(base));
+        QVERIFY(writeText(base + "/case1", "a file, not a folder"));
+        const QString failing = base + "/case2/simulation.orvel";
+        CSimulationFile::setCommitSeam([failing](const QString& path) { return path == failing; });
+        bool accepted = false;
+        const QStringList messages = sweep(0, "0.3", "0.5", 3, base, &accepted);
+        CSimulationFile::setCommitSeam({});
+        QVERIFY(accepted);
+        QCOMPARE(messages,
+                 QStringList{"Create Directory|Failed to create directory " + QDir::toNativeSeparators(base) + "/case1"});
+        QCOMPARE(fileText(base + "/case1"), QStringLiteral("a file, not a folder"));
+        QCOMPARE(QDir(base + "/case2").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(!QFileInfo::exists(folder + "/input_file"));
+        QVERIFY(!QFileInfo::exists(folder + "/restart"));
+        QVERIFY(QFileInfo(base + "/case3/input_file").isFile());
+        CSolver solver;
+        QVERIFY(sweptSolver(base + "/case3/simulation.orvel", solver));
+        QCOMPARE(solver.getParameterDouble(QStringLiteral("Flow.Mach"), 0.4), 0.5);
+        QCOMPARE(simulation->getFilePath(), file);
     }
 
     void groupAndMode()
