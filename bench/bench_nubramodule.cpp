@@ -4,7 +4,10 @@
 // - refreshActions over 10^4 selected zones (one kind: the selection rules
 //   and the document's edit query walk every selectable) and over 10^4
 //   selected vertices with one zone (two kinds);
-// - getMask of the case with the same selection (it does not depend on it).
+// - getMask of the case with the same selection (it does not depend on it);
+// - batch command 9 joining 50, 100 and 200 cases of 50 zones each, timed
+//   per joined case (it should stay flat: each import adds to the case
+//   without walking what is there more than once).
 // Each zone is a 2 x 2 x 2 block of one Plot3D file.
 #include "io/dataservices.h"
 #include "model/gridmanager.h"
@@ -24,6 +27,8 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -49,19 +54,19 @@ CNubraModule& module()
     return *nubra;
 }
 
-// kSelected blocks of 2 x 2 x 2 nodes in a row along x, C binary doubles.
-QString writeBlocks()
+// Blocks of 2 x 2 x 2 nodes in a row along x, C binary doubles.
+QString writeBlocks(int blockCount = kSelected, const QString& name = QStringLiteral("blocks.x"))
 {
-    const QString path = QDir(folder().path()).filePath(QStringLiteral("blocks.x"));
+    const QString path = QDir(folder().path()).filePath(name);
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    const int32_t count = kSelected;
+    const int32_t count = blockCount;
     file.write(reinterpret_cast<const char*>(&count), 4);
     const int32_t sizes[3] = {2, 2, 2};
-    for (int b = 0; b < kSelected; ++b)
+    for (int b = 0; b < blockCount; ++b)
         file.write(reinterpret_cast<const char*>(sizes), sizeof(sizes));
     std::vector<double> values(24);
-    for (int b = 0; b < kSelected; ++b) {
+    for (int b = 0; b < blockCount; ++b) {
         for (int n = 0; n < 8; ++n) {
             values[size_t(n)] = 2.0 * b + (n & 1);
             values[size_t(8 + n)] = (n >> 1) & 1;
@@ -147,6 +152,56 @@ void getMask(benchmark::State& state, SCase& (*make)())
     state.counters["mask"] = double(mask);
 }
 
+// A saved case of 50 zones on the first blocks of the blocks file.
+QString fiftyZoneCase()
+{
+    static const QString path = [] {
+        const QString blocks = writeBlocks(50, QStringLiteral("fifty.x"));
+        auto* simulation = new CNubraSimulation;
+        const qint64 id = SimulationManager()->addSimulation(simulation, 43);
+        for (int b = 0; b < 50; ++b)
+            addZone(simulation, blocks, b);
+        const QString file = QDir(folder().path()).filePath(QStringLiteral("fifty.orvel"));
+        module().startSaveSimulation(file, id);
+        SimulationManager()->removeView(43);
+        return file;
+    }();
+    return path;
+}
+
+void joinCases(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QString part = fiftyZoneCase();
+    const QString list = QDir(folder().path()).filePath(QStringLiteral("join-%1.txt").arg(count));
+    {
+        QFile file(list);
+        file.open(QIODevice::WriteOnly);
+        for (int c = 0; c < count; ++c)
+            file.write((part + QStringLiteral("\n1 0 0 %1 0 1 0 0 0 0 1 0 0 0 0 1\n").arg(c)).toUtf8());
+    }
+    QByteArray program("orvel"), name("Nubra"), command("9");
+    QByteArray joined = QDir(folder().path()).filePath(QStringLiteral("joined.orvel")).toUtf8();
+    QByteArray listBytes = list.toUtf8();
+    char* argv[] = {program.data(), name.data(), command.data(), joined.data(), listBytes.data(), nullptr};
+    // The command's closing line would go between the table's rows.
+    std::fflush(stdout);
+    const int kept = dup(1);
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    int code = 0;
+    for (auto _ : state) {
+        dup2(quiet, 1);
+        code |= module().startWithArguments(*qApp, 5, argv);
+        std::fflush(stdout);
+        dup2(kept, 1);
+    }
+    ::close(quiet);
+    ::close(kept);
+    state.counters["exit"] = double(code);
+    state.counters["s_per_case"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,6 +214,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("refreshActions/10^4_vertices_and_a_zone_selected", refreshActions, vertexCase)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("getMask/10^4_zones_selected", getMask, zoneCase)->Unit(benchmark::kMicrosecond);
+    // Last: the command takes the workspace down, the cases above with it.
+    benchmark::RegisterBenchmark("batchJoin/cases_of_50_zones", joinCases)
+        ->Arg(50)
+        ->Arg(100)
+        ->Arg(200)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

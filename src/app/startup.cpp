@@ -14,6 +14,7 @@
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/restartfile.h"
+#include "simulation/widgetmanager.h"
 
 #include <QApplication>
 #include <QGLContext>
@@ -97,6 +98,13 @@ int CStartup::run(int argc, char** argv, const std::function<void()>& installSer
         installServices();
 
     if (argc > 2) {
+        // Batch commands that show the program's window make it through the
+        // widget registry.
+        WidgetManager()->setMainWindowFactory([]() -> QWidget* {
+            auto* window = new CMainWindow(nullptr);
+            window->showInitial();
+            return window;
+        });
         ModuleManager()->createModules();
         ModuleManager()->initializeModules();
         CModuleInterface* module = ModuleManager()->getModule(QString::fromUtf8(argv[1]));

@@ -5,6 +5,7 @@
 #include "simulation/moduleinterface.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/waitcursor.h"
 #include "simulation/widgetmanager.h"
 
 #include <QCoreApplication>
@@ -56,31 +57,17 @@ void reportFailure(const QString& title, const QString& text)
         qWarning("%s: %s", qPrintable(title), qPrintable(text));
 }
 
+std::function<bool(const QString&)>& commitSeam()
+{
+    static std::function<bool(const QString&)> seam;
+    return seam;
+}
+
 void reportSaveFailure()
 {
     reportFailure(QStringLiteral("Save Simulation"), QStringLiteral("Failed to open the selected file"));
 }
 
-// A wait cursor while a document loads; batch tools run without a GUI application.
-class CWaitCursor
-{
-public:
-    CWaitCursor() : m_gui(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_gui)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~CWaitCursor()
-    {
-        if (m_gui)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-    bool m_gui;
-};
 } // namespace
 
 QByteArray CSimulationFile::toByteArray(const SContents& c)
@@ -127,12 +114,17 @@ bool CSimulationFile::writeFile(const QString& path, const SContents& contents)
         return false;
     // The bytes go to a new file beside the old one, which replaces it only
     // when all are written: a writer that dies half-way leaves the old file.
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || (commitSeam() && commitSeam()(path))) {
         file.cancelWriting();
         file.commit();
         return false;
     }
     return file.commit();
+}
+
+void CSimulationFile::setCommitSeam(const std::function<bool(const QString&)>& fails)
+{
+    commitSeam() = fails;
 }
 
 bool CSimulationFile::readFile(const QString& path, SContents& contents)
@@ -174,6 +166,11 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
         return false;
     SContents c;
     c.moduleName = moduleName;
+    // The bytes are those of the document in its new file (grid names are
+    // written relative to it); the path stays the old one unless the write
+    // succeeds.
+    const QString oldPath = simulation->getFilePath();
+    simulation->setFilePath(path);
     c.simulationBytes = simulation->saveToByteArray();
     c.displayBytes = simulation->saveDispToByteArray(viewId);
     c.cameraBytes = SCamera().toByteArray();
@@ -192,6 +189,7 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
         }
     }
     if (!writeFile(path, c)) {
+        simulation->setFilePath(oldPath);
         reportSaveFailure();
         return false;
     }
@@ -204,7 +202,8 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
 
 qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleInterface& module,
                              const std::function<ISimulation*()>& createDocument,
-                             const std::function<bool(ISimulation*)>& keepsLoadedDisplay)
+                             const std::function<bool(ISimulation*)>& keepsLoadedDisplay,
+                             const QString& foreignText)
 {
     const QString title = QStringLiteral("Open Simulation");
     QFile file(path);
@@ -220,8 +219,10 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
         return -1;
     }
     if (c.moduleName != module.getModuleName()) {
-        reportFailure(title, QStringLiteral("The selected file was not written by the %1 module:\n%2")
-                                 .arg(module.getModuleName(), path));
+        reportFailure(title, !foreignText.isEmpty()
+                                 ? foreignText
+                                 : QStringLiteral("The selected file was not written by the %1 module:\n%2")
+                                       .arg(module.getModuleName(), path));
         return -1;
     }
     ISimulation* simulation = createDocument ? createDocument() : nullptr;

@@ -59,8 +59,15 @@ public:
     // camera block. Returns the simulation id; -1 after an "Open Simulation"
     // message, and then no document stays registered. When keepsLoadedDisplay
     // answers true after the document's bytes loaded (the user chose a
-    // display file then), the file's display and camera are not laid over it.
+    // display file then, or the document loads data only), the file's display
+    // and camera are not laid over it. foreignText replaces the message for a
+    // file of another module when given.
     static qint64 open(const QString& path, qint64 viewId, const IModuleInterface& module,
                        const std::function<ISimulation*()>& createDocument,
-                       const std::function<bool(ISimulation*)>& keepsLoadedDisplay = {});
+                       const std::function<bool(ISimulation*)>& keepsLoadedDisplay = {},
+                       const QString& foreignText = QString());
+
+    // A failure seam for tests: when it answers true for the path, the
+    // commit of writeFile fails and the old file stays. Empty: none.
+    static void setCommitSeam(const std::function<bool(const QString&)>& fails);
 };

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <utility>
+
 CWidgetManager::CWidgetManager() = default;
 
 CWidgetManager::~CWidgetManager()
@@ -45,6 +47,16 @@ QWidget* CWidgetManager::getWidget(WidgetName_e name) const
 IMainWindowBridge* CWidgetManager::getMainWindow() const
 {
     return dynamic_cast<IMainWindowBridge*>(getWidget(WIDGET_MAIN_WINDOW));
+}
+
+void CWidgetManager::setMainWindowFactory(std::function<QWidget*()> factory)
+{
+    m_mainWindowFactory = std::move(factory);
+}
+
+QWidget* CWidgetManager::createMainWindow() const
+{
+    return m_mainWindowFactory ? m_mainWindowFactory() : nullptr;
 }
 
 void CWidgetManager::setClearAnalyzeItems(std::function<void()> clearItems)

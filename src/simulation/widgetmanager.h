@@ -37,6 +37,12 @@ public:
     // null when there is none.
     IMainWindowBridge* getMainWindow() const;
 
+    // How a batch command makes the program's main window, shown; installed
+    // by the application at start-up. createMainWindow answers null without
+    // one; the caller owns the window.
+    void setMainWindowFactory(std::function<QWidget*()> factory);
+    QWidget* createMainWindow() const;
+
     // How the exit clears every analysis item; installed by the analysis
     // layer at start-up.
     void setClearAnalyzeItems(std::function<void()> clearItems);
@@ -71,6 +77,7 @@ private:
     QVector<QWidget*> m_widgetList;
     QVector<WidgetName_e> m_nameList;
     std::function<void()> m_clearAnalyzeItems;
+    std::function<QWidget*()> m_mainWindowFactory;
 };
 
 CWidgetManager* WidgetManager();

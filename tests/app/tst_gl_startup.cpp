@@ -10,6 +10,8 @@
 #include "dialogs/documentgui.h"
 #include "dialogs/support/modalanswer.h"
 #include "simulation/modulemanager.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
 #include "simulation/support/stubmodule.h"
 #include "support/modulekinds.h"
 #include "views/oglviewer.h"
@@ -23,16 +25,19 @@
 #include <QProcess>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <stdexcept>
 
 namespace {
 
 const char* const g_runAsOrvel = "--run-as-orvel";
+const char* const g_runNubra = "--run-nubra";
 int g_modulesMade = 0;
 int g_modulesInitialised = 0;
 
@@ -123,6 +128,62 @@ void installTestServices()
     poll->start();
 }
 
+// The real modules: once the main window (its 3D view ready) or the solver
+// dock of command 1 shows, the registered simulations are printed and it is
+// closed as a user would; message boxes are answered (No where asked, else
+// OK) and their titles printed.
+void installNubraServices()
+{
+    CStartup::installServices();
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    auto closed = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, [closed] {
+        if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::printf("question \"%s\"\n", qPrintable(message->windowTitle()));
+            std::fflush(stdout);
+            QAbstractButton* button = message->button(QMessageBox::No);
+            for (QAbstractButton* b : message->buttons())
+                if (!button && message->buttonRole(b) == QMessageBox::DestructiveRole)
+                    button = b;
+            if (!button)
+                button = message->button(QMessageBox::Ok);
+            if (button)
+                button->click();
+            else
+                message->reject();
+            return;
+        }
+        // Only once the command runs its event loop: the loads let events
+        // run while the window already shows.
+        if (*closed || QThread::currentThread()->loopLevel() == 0)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<CMainWindow*>(widget);
+            const bool dock = widget->inherits("CSolverDataDock");
+            if (!widget->isVisible() || (!window && !dock))
+                continue;
+            if (window && !window->getOglViewerList().value(0)->m_pOglDrawer->isValid())
+                return;
+            for (qint64 id : SimulationManager()->getSimulationIdList()) {
+                ISimulation* simulation = SimulationManager()->getSimulation(id);
+                std::printf("simulation \"%s\" group \"%s\"\n", qPrintable(simulation->getName()),
+                            qPrintable(simulation->getOSGroup()));
+            }
+            std::printf("%s shown\n", window ? "window" : "solver dock");
+            std::fflush(stdout);
+            *closed = true;
+            // Outside this handler, so that the poll answers the close's question.
+            QTimer::singleShot(0, widget, [widget] {
+                widget->close();
+                QCoreApplication::quit();
+            });
+            return;
+        }
+    });
+    poll->start();
+}
+
 struct SRun
 {
     int exitCode = -1;
@@ -170,11 +231,11 @@ private slots:
         QTest::newRow("orvel: unknown module") << true << QStringList{"Foo", "x"} << 1 << QByteArray() << failed;
         QTest::newRow("orvel: PLOT3D has no batch commands")
             << true << QStringList{"PLOT3D", "x"} << 1 << QByteArray() << QByteArray("PLOT3D has no batch command\n");
+        // Nubra's command 0 wants five arguments: refused without a word.
         QTest::newRow("orvel: Nubra with a missing file")
-            << true << QStringList{"Nubra", "missing.file"} << 1 << QByteArray()
-            << QByteArray("Nubra has no batch command\n");
+            << true << QStringList{"Nubra", "missing.file"} << 1 << QByteArray() << QByteArray();
         QTest::newRow("orvel: Nubra --help") << true << QStringList{"Nubra", "--help"} << 1 << QByteArray()
-                                             << QByteArray("Nubra has no batch command\n");
+                                             << QByteArray();
         QTest::newRow("orvel: module names keep their case")
             << true << QStringList{"plot3d", "x"} << 1 << QByteArray() << failed;
         QTest::newRow("batch command gets the whole command line")
@@ -219,12 +280,56 @@ private slots:
             QVERIFY2(!result.err.contains("Failed to locate"), result.err.constData());
     }
 
+    // Nubra's commands that show a window, with the real modules: command 0
+    // (any text that is no number) names and groups the opened case and runs
+    // the window, also over a file that does not open; command 1 shows the
+    // solver dock alone and refuses a file that does not open; command 5
+    // opens a run for analysis and refuses a folder without a global log.
+    void nubraWindowCommands()
+    {
+        QTemporaryDir folder;
+        const QString program = QStringLiteral(ORVEL_BINARY_DIR "/src/orvel");
+        const QString file = folder.filePath(QStringLiteral("case.orvel"));
+        QCOMPARE(run(program, {"Nubra", "3", file}, m_config.path()).exitCode, 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_global_log.py"),
+                                    QStringLiteral("write"), QStringLiteral("1"), folder.path()}),
+                 0);
+        const QString runFolder = folder.filePath(QStringLiteral("case-1"));
+        const QString missing = folder.filePath(QStringLiteral("missing.orvel"));
+        struct SCase
+        {
+            QStringList arguments;
+            int exitCode;
+            QByteArray out;
+        };
+        const QVector<SCase> cases{
+            {{"Nubra", "x", file, "named", "staff"}, 0, "simulation \"named\" group \"staff\"\nwindow shown"},
+            {{"Nubra", "0", missing, "named"}, 0, "question \"Open Simulation\"\nwindow shown"},
+            {{"Nubra", "1", file, "staff"}, 0, " group \"staff\"\nsolver dock shown"},
+            {{"Nubra", "1", missing}, 1, "question \"Open Simulation\"\n"},
+            {{"Nubra", "5", runFolder, "the run"}, 0, "simulation \"the run\" group \"\"\nwindow shown"},
+            {{"Nubra", "5", folder.filePath(QStringLiteral("nothing")), "the run"}, 1, ""},
+        };
+        for (const SCase& c : cases) {
+            const SRun result = run(QCoreApplication::applicationFilePath(),
+                                    QStringList{QLatin1String(g_runNubra)} + c.arguments, m_config.path());
+            const QByteArray what = c.arguments.join(' ').toUtf8() + ": " + result.out + result.err;
+            QVERIFY2(result.exitCode == c.exitCode, what.constData());
+            QVERIFY2(result.out.contains(c.out), what.constData());
+        }
+    }
+
 private:
     QTemporaryDir m_config;
 };
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], g_runNubra) == 0) {
+        argv[1] = argv[0];
+        return CStartup::run(argc - 1, argv + 1, installNubraServices);
+    }
     if (argc >= 2 && std::strcmp(argv[1], g_runAsOrvel) == 0) {
         // The rest of the command line is what orvel would have received.
         argv[1] = argv[0];

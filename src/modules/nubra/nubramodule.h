@@ -19,6 +19,8 @@
 
 class CNubraSimulation;
 class CPreferences;
+class DMatrix4x4;
+enum NubraLoadSimulationLevel_e : qint64;
 class CSolverDataDock;
 class QToolButton;
 
@@ -72,6 +74,41 @@ public:
     // no pair matches.
     static QString getLocalPath(QString path);
     static QString getRemotePath(QString path);
+
+    // ---- Simulation files (nubramodulefiles.cpp) ---------------------------
+    bool canStartNewSimulation() const override;
+    // A new empty editable case in the active view.
+    qint64 startNewSimulation() const override;
+    // An editable case of this module.
+    bool enableSaveSimulation(qint64 simulationId) const override;
+    bool enableSaveAsSimulation(qint64 simulationId) const override;
+    // False without a message for an analysed run or another module's case.
+    bool startSaveSimulation(QString path, qint64 simulationId) const override;
+    bool canOpenSimulation() const override;
+    // The main window's open: the interactive level, no OS group.
+    qint64 startOpenSimulation(QString path, qint64 viewId) const override;
+    // The display is applied only at the interactive level and into the
+    // active view (view -1); the camera is kept in the case either way.
+    qint64 startOpenNubraSimulation(QString path, qint64 viewId, NubraLoadSimulationLevel_e level,
+                                    QString osGroup) const;
+    // Adds the items of the file to the case as one undo step, with ids above
+    // the case's own, and moves the added zones by the matrix; a file that
+    // does not load changes nothing (false).
+    bool startImportSimulationFile(qint64 simulationId, QString path, bool loadDisplay,
+                                   const DMatrix4x4& matrix) const;
+    bool canAnalyzeSimulation() const override;
+    // A solver run directory (asked for when empty) opened for analysis.
+    qint64 startAnalyzeSimulation(QString path, qint64 viewId) const override;
+    qint64 startLoadSimulation(QByteArray bytes, qint64 viewId) const override;
+    // An analysed run of this module.
+    bool canRefreshSimulation(qint64 simulationId) const override;
+    // With several time levels the user chooses between loading the later
+    // steps and a full reload; false when the choice was cancelled.
+    bool startRefreshSimulation(qint64 simulationId) const override;
+
+    // ---- Batch commands (nubramodulebatch.cpp) ----------------------------
+    // "Nubra" and a command number 0 to 9; the result is the exit code.
+    int startWithArguments(QApplication& application, int argc, char** argv) override;
 
     // ---- Frame: actions, menus, toolbars, masks, docks, commands and the
     // preferences page (nubramoduleframe.cpp, nubramodulemasks.cpp,

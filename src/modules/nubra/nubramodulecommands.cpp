@@ -182,10 +182,6 @@ void CNubraModule::SlotImportPlot3D()
 {
 }
 
-void CNubraModule::SlotImportSimulation()
-{
-}
-
 void CNubraModule::SlotImportGlobalLog()
 {
 }
@@ -203,9 +199,5 @@ void CNubraModule::SlotExportInputFile()
 }
 
 void CNubraModule::SlotExportPartialInputFile()
-{
-}
-
-void CNubraModule::SlotExportSimulation()
 {
 }
