@@ -188,6 +188,32 @@ int CListDialog::getDim(IVector3D dimensions)
     return int(dimensions.x != 1) + int(dimensions.y != 1) + int(dimensions.z != 1);
 }
 
+QString CListDialog::chooseAnalyzeDisplay(QStringList paths, const QString& current, bool* refresh)
+{
+    if (refresh)
+        *refresh = false;
+    if (paths.isEmpty())
+        return QString();
+    QStringList names;
+    for (const QString& path : qAsConst(paths))
+        names << QFileInfo(path).fileName();
+    CListDialog dialog(nullptr);
+    dialog.setWindowTitle(QStringLiteral("Import Analyze Display"));
+    dialog.setHeadline(QStringLiteral("Available Display Files"));
+    dialog.setSelectionMode(QAbstractItemView::SingleSelection);
+    dialog.addCheckBox(QStringLiteral("Read Data (Refresh)"), false);
+    dialog.setItemsBoldPinned(paths, names, current);
+    dialog.setSelectedItems({0});
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QVector<qint64> rows = dialog.getSelectedItems();
+    if (rows.isEmpty() || rows.first() < 0 || rows.first() >= paths.size())
+        return QString();
+    if (refresh)
+        *refresh = dialog.getCheckBoxState();
+    return paths.at(int(rows.first()));
+}
+
 qint64 CListDialog::selectGridFromFile(QString fileName, IVector3D dimensions)
 {
     const QVector<IVector3D> blocks = CGridIO::getGridDimensionList(fileName);

@@ -1,7 +1,8 @@
 // CListDialog is the program's general picker: a table of rows under an
 // optional filter line, an optional check box, OK and Cancel; it returns the
-// chosen row numbers, which its caller maps back to its own list. Two static
-// operations use it to pick blocks of a structured grid file.
+// chosen row numbers, which its caller maps back to its own list. Static
+// operations use it to pick blocks of a structured grid file and a display
+// file to import.
 #pragma once
 
 #include "core/ivector3d.h"
@@ -49,6 +50,11 @@ public:
     QVector<qint64> getSelectedItems() const { return m_selectedRows; }
     bool getCheckBoxState() const;
 
+    // The display file to import, chosen in "Import Analyze Display" from full
+    // paths (the last in order first) shown by their file names: the current
+    // one pinned bold on top and preselected, with the "Read Data (Refresh)"
+    // check box, whose state goes to refresh. Empty when cancelled.
+    static QString chooseAnalyzeDisplay(QStringList paths, const QString& current, bool* refresh);
     // The 0-based block of the grid file to use, -1 for none; (0, 0, 0) offers every block.
     static qint64 selectGridFromFile(QString fileName, IVector3D dimensions);
     // The 0-based blocks to import, all of one dimensionality; empty for none.

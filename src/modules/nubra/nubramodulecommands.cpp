@@ -1,9 +1,8 @@
 // CNubraModule's commands: the creation commands and "Modify", each on the
 // active simulation in the active view and, where it changes the case, as
-// one undo step; the solver settings command. The sweep, tool, import and
-// export commands whose work belongs to the sweep dialog and the file
-// exchange do nothing yet (the run commands and unify are in
-// nubramodulerun.cpp).
+// one undo step; the solver settings command. The sweep and tool commands
+// do nothing yet (the run commands and unify are in nubramodulerun.cpp, the
+// imports and exports in nubramoduleimportexport.cpp).
 #include "modules/nubra/nubramodule.h"
 
 #include "modules/nubra/nubrasimulation.h"
@@ -175,29 +174,5 @@ void CNubraModule::SlotSIT()
 }
 
 void CNubraModule::SlotSweepSimulation()
-{
-}
-
-void CNubraModule::SlotImportPlot3D()
-{
-}
-
-void CNubraModule::SlotImportGlobalLog()
-{
-}
-
-void CNubraModule::SlotImportAnalyzeDisp()
-{
-}
-
-void CNubraModule::SlotExportPlot3D()
-{
-}
-
-void CNubraModule::SlotExportInputFile()
-{
-}
-
-void CNubraModule::SlotExportPartialInputFile()
 {
 }

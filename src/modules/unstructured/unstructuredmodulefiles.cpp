@@ -11,8 +11,6 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
-#include <QFileInfo>
-
 bool CUnstructuredModule::canStartNewSimulation() const
 {
     return true;
@@ -157,32 +155,18 @@ void CUnstructuredModule::SlotImportAnalyzeDisp()
         CUnsWaitCursor cursor(true);
         paths = CDisplayStateFile::findDisplayFiles(simulation->getDirectory());
     }
-    if (paths.isEmpty())
-        return;
     // findDisplayFiles sorts in reverse: the last path first.
-    QStringList names;
-    for (const QString& path : qAsConst(paths))
-        names << QFileInfo(path).fileName();
-
-    CListDialog dialog(nullptr);
-    dialog.setWindowTitle(QStringLiteral("Import Analyze Display"));
-    dialog.setHeadline(QStringLiteral("Available Display Files"));
-    dialog.setSelectionMode(QAbstractItemView::SingleSelection);
-    dialog.addCheckBox(QStringLiteral("Read Data (Refresh)"), false);
-    dialog.setItemsBoldPinned(paths, names, simulation->getDisplayFilePath());
-    dialog.setSelectedItems({0});
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QVector<qint64> rows = dialog.getSelectedItems();
-    if (rows.isEmpty() || rows.first() < 0 || rows.first() >= paths.size())
+    bool refresh = false;
+    const QString path = CListDialog::chooseAnalyzeDisplay(paths, simulation->getDisplayFilePath(), &refresh);
+    if (path.isEmpty())
         return;
     // The simulation may have been closed while the dialog was open.
     simulation = SimulationManager()->getSimulation(simulationId);
     if (!simulation)
         return;
     simulation->startAction();
-    simulation->importDispFromFile(paths.at(int(rows.first())), getActiveViewId());
+    simulation->importDispFromFile(path, getActiveViewId());
     simulation->endAction(false);
-    if (dialog.getCheckBoxState())
+    if (refresh)
         startRefreshSimulation(getActiveSimulationId());
 }

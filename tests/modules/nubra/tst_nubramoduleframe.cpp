@@ -2,9 +2,12 @@
 // actions each selection, open mode and run state enables, the context menu
 // that follows, one action reached from every place it sits, what the module
 // shows for cases of either mode and of another module, the view masks and
-// categories, the creation commands with their undo steps, and unifying
-// the occurrences of a zone.
+// categories, the creation commands with their undo steps, unifying the
+// occurrences of a zone, and the import and export commands on real files.
 #include "core/preferences.h"
+#include "dialogs/filebrowser.h"
+#include "dialogs/listdialog.h"
+#include "io/gridio.h"
 #include "docks/dockwidget.h"
 #include "io/dataservices.h"
 #include "modules/nubra/body.h"
@@ -13,16 +16,26 @@
 #include "modules/nubra/phantom.h"
 #include "modules/nubra/solverdatadock.h"
 #include "remote/process.h"
+#include "simulation/camera.h"
 #include "simulation/widgetmanager.h"
+#include "support/modalsteps.h"
 #include "support/selectioncase.h"
 #include "support/stubmainwindow.h"
 #include "support/testsimulation.h"
 #include "../unstructured/support/boxanswers.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -73,6 +86,63 @@ QAction* entry(QWidget* widget, const QString& text)
         if (action->text() == text)
             return action;
     return nullptr;
+}
+
+QAction* named(const QVector<QAction*>& actions, const QString& text)
+{
+    for (QAction* action : actions)
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// Accepts every message box that opens while it lives and keeps
+// "title|text" of each.
+class CMessageBoxes : public QObject
+{
+public:
+    CMessageBoxes()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (box->isVisible() && box != m_last) {
+                    m_last = box;
+                    m_seen << box->windowTitle() + QLatin1Char('|') + box->text();
+                    box->accept();
+                }
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList m_seen;
+
+private:
+    QTimer m_timer;
+    QMessageBox* m_last = nullptr;
+};
+
+// A global log of one execution whose zone "w" of 3 x 4 x 5 nodes lies on
+// block 1 of "grid.x" beside it; a malformed range makes the reader refuse
+// it after the zone was made.
+QByteArray globalLog(bool malformed)
+{
+    const QStringList lines{"# Execution H-hour: 2026-12-19 08:00",
+                            "#### boundary conditions and grid topology ####",
+                            "# zone w",
+                            "# zone size: 3 x 4 x 5",
+                            "# grid file: grid.x:1",
+                            malformed ? "# Imin; i=1,4; noslip" : "# Jmin; k=1,5; i=2,9; noslip",
+                            "#################################",
+                            "##### Execution #####",
+                            "iteration 1 residual 1e-3"};
+    return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
 }
 
 } // namespace
@@ -135,6 +205,23 @@ class TestNubraModuleFrame : public QObject
     CZone* zone(qint64 block, const QString& name) { return rowZone(m_case, m_dir.path(), block, name); }
     ISelectable* mainOf(CItem* item) { return item->getMainSelectable(view()); }
     int undoCount() const { return m_case->getUndoList().size(); }
+    QAction* importAction(const QString& text) const { return named(m_module->getImportActionList(), text); }
+    QAction* exportAction(const QString& text) const { return named(m_module->getExportActionList(), text); }
+    // A fresh folder under the test's folder.
+    QString folder(const QString& name) const
+    {
+        const QString path = m_dir.filePath(name);
+        QDir(path).removeRecursively();
+        QDir().mkpath(path);
+        return path + QLatin1Char('/');
+    }
+    // Every file dialog answered by caption; others get an empty answer.
+    static void answer(const QString& caption, const QString& path)
+    {
+        CFileBrowser::setAnswerer([caption, path](const QString& asked, const QString&) {
+            return asked == caption ? path : QString();
+        });
+    }
 
 private slots:
     void initTestCase()
@@ -154,6 +241,9 @@ private slots:
     void cleanupTestCase() { WidgetManager()->removeWidget(&m_window); }
     void cleanup()
     {
+        CFileBrowser::setAnswerer(nullptr);
+        CFileBrowser::setFilesAnswerer(nullptr);
+        CNubraSimulation::setBlockChooser(nullptr);
         for (QAction* mask : m_module->getMaskActionList())
             mask->setChecked(true);
         m_case = nullptr;
@@ -729,6 +819,255 @@ private slots:
         action("Modify")->trigger();
         QCOMPARE(openedList.size(), 1);
         QCOMPARE(openedList.at(0).at(0).value<QVector<ISelectable*>>().size(), 2);
+        QCOMPARE(undoCount(), 0);
+    }
+
+    // ---- Import and export commands -----------------------------------------
+
+    void importPlot3DIsOneUndoStep()
+    {
+        newCase(0);
+        CZone* a = zone(0, QStringLiteral("A"));
+        const QByteArray before = m_case->saveStateByteArray();
+        CFileBrowser::setFilesAnswerer([this](const QString& caption, const QString&) {
+            return caption == QLatin1String("Select grid file(s)") ? QStringList{m_dir.filePath("row.x")}
+                                                                    : QStringList();
+        });
+        CNubraSimulation::setBlockChooser([](const QString&) { return QVector<qint64>{1, 3}; });
+        importAction("Plot3D...")->trigger();
+        const QVector<CItem*> zones = m_case->getItemList(ITEM_TYPE_ZONE);
+        QCOMPARE(zones.size(), 3);
+        QCOMPARE(dynamic_cast<CZone*>(zones[1])->getGridFileIndex(), 1LL);
+        QCOMPARE(dynamic_cast<CZone*>(zones[2])->getGridFileIndex(), 3LL);
+        QVERIFY(zones[2]->getItemId() > zones[1]->getItemId() && zones[1]->getItemId() > a->getItemId());
+        QCOMPARE(undoCount(), 1);
+        m_case->undoAction();
+        QCOMPARE(m_case->getItemList(ITEM_TYPE_ZONE).size(), 1);
+        QCOMPARE(m_case->saveStateByteArray(), before);
+        // Nothing chosen: no step.
+        CNubraSimulation::setBlockChooser([](const QString&) { return QVector<qint64>{}; });
+        importAction("Plot3D...")->trigger();
+        QCOMPARE(m_case->getItemList(ITEM_TYPE_ZONE).size(), 1);
+        QCOMPARE(undoCount(), 0);
+    }
+
+    // The log's items come above the case's own in one undo step; a log the
+    // reader refuses, one that cannot be opened, a cancelled chooser and a
+    // case open for analysis leave the case as it was with no step.
+    void importGlobalLog_data()
+    {
+        QTest::addColumn<QString>("file");    // "" cancels the chooser
+        QTest::addColumn<qint64>("mode");
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("read") << "good.log" << 0LL << true << QStringList();
+        QTest::newRow("refused by the reader") << "bad.log" << 0LL << false << QStringList();
+        QTest::newRow("cannot be opened")
+            << "missing.log" << 0LL << false << QStringList{"Import Global Log|Failed to open the selected file"};
+        QTest::newRow("chooser cancelled") << "" << 0LL << false << QStringList();
+        QTest::newRow("case open for analysis") << "good.log" << 1LL << false << QStringList();
+    }
+    void importGlobalLog()
+    {
+        QFETCH(QString, file);
+        QFETCH(qint64, mode);
+        QFETCH(bool, imported);
+        QFETCH(QStringList, boxes);
+        const QString run = folder(QStringLiteral("log"));
+        QVERIFY(writeGrid(run + "grid.x", {IVector3D(3, 4, 5)}, boxNodes));
+        QVERIFY(writeText(run + "good.log", globalLog(false)));
+        QVERIFY(writeText(run + "bad.log", globalLog(true)));
+        const QString current = QDir::currentPath();
+        newCase(mode);
+        CZone* own = zone(0, QStringLiteral("own"));
+        const QByteArray before = m_case->saveStateByteArray();
+        QStringList asked;
+        CFileBrowser::setAnswerer([&asked, file, run](const QString& caption, const QString&) {
+            asked << caption;
+            return file.isEmpty() ? QString() : run + file;
+        });
+        {
+            CMessageBoxes shown;
+            importAction("Global.log...")->trigger();
+            QCOMPARE(shown.m_seen, boxes);
+        }
+        QDir::setCurrent(current);
+        QCOMPARE(asked, mode == 0 ? QStringList{"Import Global Log"} : QStringList());
+        QVERIFY(!m_case->getIsImporting());
+        QCOMPARE(m_case->getItemIdOffset(), 0LL);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        if (!imported) {
+            QCOMPARE(m_case->saveStateByteArray(), before);
+            QCOMPARE(undoCount(), 0);
+            return;
+        }
+        const QVector<CItem*> zones = m_case->getItemList(ITEM_TYPE_ZONE);
+        QCOMPARE(zones.size(), 2);
+        QCOMPARE(zones[0], static_cast<CItem*>(own));
+        QCOMPARE(zones[1]->getName(0), QStringLiteral("w"));
+        QVERIFY(zones[1]->getItemId() > own->getItemId());
+        QCOMPARE(dynamic_cast<CZone*>(zones[1])->getGridAbsoluteFileName(), run + "grid.x");
+        QCOMPARE(undoCount(), 1);
+        m_case->undoAction();
+        QCOMPARE(m_case->saveStateByteArray(), before);
+    }
+
+    // The display files of the case's folder tree, last in order first, the
+    // current one pinned bold on top and preselected; the chosen one is
+    // imported as one step, with or without the refresh.
+    void importAnalyzeDisplay_data()
+    {
+        QTest::addColumn<bool>("refresh");
+        QTest::newRow("display only") << false;
+        QTest::newRow("with the refresh, which an editable case ignores") << true;
+    }
+    void importAnalyzeDisplay()
+    {
+        QFETCH(bool, refresh);
+        newCase(0);
+        zone(0, QStringLiteral("A"));
+        const QString tree = folder(QStringLiteral("display"));
+        QByteArray bytes;
+        {
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream << 1.0 << m_case->saveDispToByteArray(view()) << SCamera().toByteArray();
+        }
+        const QStringList files{tree + "a.disp", tree + "b.disp", tree + "sub/c.disp"};
+        for (const QString& f : files)
+            QVERIFY(writeText(f, bytes));
+        QVERIFY(writeText(tree + "notes.txt", "x"));
+
+        // No "Directory": nothing is searched, nothing shown.
+        QVector<QString> titles;
+        {
+            CModalSteps none({[&titles](QWidget* w) {
+                titles << w->windowTitle();
+                QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+            }});
+            importAction("Analyze Display...")->trigger();
+        }
+        QVERIFY(titles.isEmpty());
+
+        m_case->setParameter(QStringLiteral("Directory"), tree, QString());
+        m_case->setDisplayFilePath(files[1]);
+        QStringList rows;
+        QString boldRow, box;
+        QVector<int> selected;
+        CModalSteps steps({[&](QWidget* window) {
+            titles << window->windowTitle();
+            auto* table = window->findChild<QTableWidget*>();
+            for (int r = 0; table && r < table->rowCount(); ++r) {
+                rows << table->item(r, 0)->text();
+                if (table->item(r, 0)->font().bold())
+                    boldRow += table->item(r, 0)->text();
+                if (table->item(r, 0)->isSelected())
+                    selected << r;
+            }
+            auto* check = window->findChild<QCheckBox*>();
+            box = check ? check->text() + (check->isChecked() ? "+" : "-") : QString();
+            if (check)
+                check->setChecked(refresh);
+            // The second row: "c.disp" in the sub-folder.
+            table->selectRow(1);
+            window->findChild<QPushButton*>(QStringLiteral("m_pOKB"))->click();
+        }});
+        importAction("Analyze Display...")->trigger();
+        QCOMPARE(steps.m_done, 1);
+        QCOMPARE(titles, QVector<QString>{"Import Analyze Display"});
+        QCOMPARE(rows, (QStringList{"b.disp", "c.disp", "a.disp"}));
+        QCOMPARE(boldRow, QStringLiteral("b.disp"));
+        QCOMPARE(selected, QVector<int>{0});
+        QCOMPARE(box, QStringLiteral("Read Data (Refresh)-"));
+        QCOMPARE(m_case->getDisplayFilePath(), files[2]);
+        QCOMPARE(m_case->getItemList(-1).size(), 1);
+    }
+
+    void exportPlot3D()
+    {
+        newCase(0);
+        CZone* a = zone(0, QStringLiteral("A"));
+        zone(1, QStringLiteral("B"));
+        const QString out = folder(QStringLiteral("plot3d"));
+        answer(QStringLiteral("Select grid file"), out + "all");
+        // Nothing selected: every zone; a name without suffix gets ".x".
+        exportAction("Plot3D...")->trigger();
+        QCOMPARE(CGridIO::getGridDimensionList(out + "all.x"), (QVector<IVector3D>{kRowBlock, kRowBlock}));
+        selectOnly(m_case, view(), {mainOf(a)});
+        answer(QStringLiteral("Select grid file"), out + "one.xyz");
+        exportAction("Plot3D...")->trigger();
+        QCOMPARE(CGridIO::getGridDimensionList(out + "one.xyz"), QVector<IVector3D>{kRowBlock});
+        QCOMPARE(undoCount(), 0);
+        // A zone's own grid file is refused and said so; it stays as it was.
+        QFile row(m_dir.filePath("row.x"));
+        QVERIFY(row.open(QIODevice::ReadOnly));
+        const QByteArray grid = row.readAll();
+        row.close();
+        answer(QStringLiteral("Select grid file"), m_dir.filePath("row.x"));
+        CMessageBoxes shown;
+        exportAction("Plot3D...")->trigger();
+        QCOMPARE(shown.m_seen.size(), 1);
+        QVERIFY(shown.m_seen.first().startsWith("Export Plot3D|The file \"row.x\" is the grid file"));
+        QVERIFY(row.open(QIODevice::ReadOnly));
+        QCOMPARE(row.readAll(), grid);
+    }
+
+    // The whole input file for every item at the chosen path, or its solver
+    // and geometry parts when the preference splits it; the chooser comes
+    // first even without a case.
+    void exportInputFile_data()
+    {
+        QTest::addColumn<bool>("split");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("whole") << false << true << QStringList{"case.inp"};
+        QTest::newRow("split") << true << true << QStringList{"case.inp_geometry", "case.inp_solver"};
+        QTest::newRow("no active case") << false << false << QStringList();
+    }
+    void exportInputFile()
+    {
+        QFETCH(bool, split);
+        QFETCH(bool, active);
+        QFETCH(QStringList, written);
+        newCase(0);
+        zone(0, QStringLiteral("A"));
+        if (!active)
+            m_window.m_view = -1;
+        const QString out = folder(QStringLiteral("input"));
+        const bool previous = CNubraModule::getIsSplitInputFile();
+        CNubraModule::setIsSplitInputFile(split);
+        QStringList asked;
+        CFileBrowser::setAnswerer([&asked, out](const QString& caption, const QString&) {
+            asked << caption;
+            return out + "case.inp";
+        });
+        CMessageBoxes shown;
+        exportAction("Input File...")->trigger();
+        CNubraModule::setIsSplitInputFile(previous);
+        QCOMPARE(asked, QStringList{"Save Input File"});
+        QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), written);
+        if (active) {
+            QVERIFY(!shown.m_seen.isEmpty());
+            QVERIFY(shown.m_seen.last().contains("The input file was exported successfully"));
+            for (const QString& name : written)
+                QVERIFY(QFileInfo(out + name).size() > 0);
+        }
+        // A cancelled chooser writes nothing.
+        answer(QString(), QString());
+        exportAction("Input File...")->trigger();
+        QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), written);
+    }
+
+    void exportPartialInputFileChangesNothing()
+    {
+        newCase(0);
+        zone(0, QStringLiteral("A"));
+        const QByteArray before = m_case->saveStateByteArray();
+        CFileBrowser::setAnswerer([](const QString& caption, const QString&) {
+            QTest::qFail(qPrintable("asked " + caption), __FILE__, __LINE__);
+            return QString();
+        });
+        exportAction("Partial Input File...")->trigger();
+        QCOMPARE(m_case->saveStateByteArray(), before);
         QCOMPARE(undoCount(), 0);
     }
 };
