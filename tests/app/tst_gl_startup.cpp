@@ -2,7 +2,8 @@
 // module's batch command, unknown module names, modules without batch
 // commands (which say so) and exceptions end the run with code 1, a batch
 // command that builds a window makes no second set of modules, and one
-// argument is always a file. Each case is a fresh process:
+// argument is always a file; Nubra's command 1 shows the solver dock alone,
+// pictured, and its Close button ends the run. Each case is a fresh process:
 // the built orvel itself, or this test program running the same start-up
 // with test modules in place of the real ones.
 #include "app/mainwindow.h"
@@ -14,10 +15,12 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/support/stubmodule.h"
 #include "support/modulekinds.h"
+#include "support/widgetimage.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -26,6 +29,7 @@
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -38,6 +42,9 @@ namespace {
 
 const char* const g_runAsOrvel = "--run-as-orvel";
 const char* const g_runNubra = "--run-nubra";
+const char* const g_runNubraPicture = "--run-nubra-picture";
+// Where the solver dock of command 1 is pictured, when asked.
+QString g_dockPicture;
 int g_modulesMade = 0;
 int g_modulesInitialised = 0;
 
@@ -131,7 +138,10 @@ void installTestServices()
 // The real modules: once the main window (its 3D view ready) or the solver
 // dock of command 1 shows, the registered simulations are printed and it is
 // closed as a user would; message boxes are answered (No where asked, else
-// OK) and their titles printed.
+// OK) and their titles printed. When a picture is asked for, the dock shows
+// its Flow Condition page, is grabbed to that file, prints how many
+// convection fluxes it offers and is closed by its own Close button, which
+// must end the run by itself.
 void installNubraServices()
 {
     CStartup::installServices();
@@ -173,6 +183,26 @@ void installNubraServices()
             std::printf("%s shown\n", window ? "window" : "solver dock");
             std::fflush(stdout);
             *closed = true;
+            if (dock && !g_dockPicture.isEmpty()) {
+                auto* fluxes = widget->findChild<QComboBox*>(QStringLiteral("m_pConvectionFluxCB"));
+                auto* pages = widget->findChild<QToolBox*>(QStringLiteral("m_pToolBox"));
+                auto* flow = widget->findChild<QWidget*>(QStringLiteral("m_pFlowCondition"));
+                auto* closeButton = widget->findChild<QPushButton*>(QStringLiteral("m_pCloseB"));
+                if (!fluxes || !pages || !flow || !closeButton) {
+                    std::printf("dock widgets missing\n");
+                    std::fflush(stdout);
+                    return;
+                }
+                std::printf("convection fluxes %d\n", fluxes->count());
+                pages->setCurrentWidget(flow);
+                QTimer::singleShot(0, widget, [widget, closeButton] {
+                    const bool saved = widget->grab().save(g_dockPicture);
+                    std::printf("picture %s\n", saved ? "saved" : "not saved");
+                    std::fflush(stdout);
+                    closeButton->click();
+                });
+                return;
+            }
             // Outside this handler, so that the poll answers the close's question.
             QTimer::singleShot(0, widget, [widget] {
                 widget->close();
@@ -320,12 +350,41 @@ private slots:
         }
     }
 
+    // Command 1 on a case saved with flow settings: the solver dock alone,
+    // in its batch form, offering the whole lists (all 15 convection
+    // fluxes, where the window offers 12), pictured; its Close button ends
+    // the run with 0.
+    void nubraSolverDockCommand()
+    {
+        QTemporaryDir folder;
+        const QString program = QStringLiteral(ORVEL_BINARY_DIR "/src/orvel");
+        const QString file = folder.filePath(QStringLiteral("case.orvel"));
+        QCOMPARE(run(program, {"Nubra", "3", file}, m_config.path()).exitCode, 0);
+        QCOMPARE(run(program, {"Nubra", "4", file, "2", "0.5", "0.8", "1000"}, m_config.path()).exitCode, 0);
+        const QString picture = folder.filePath(QStringLiteral("dock.png"));
+        const SRun result = run(QCoreApplication::applicationFilePath(),
+                                {QLatin1String(g_runNubraPicture), picture, "Nubra", "1", file}, m_config.path());
+        const QByteArray what = result.out + result.err;
+        QVERIFY2(result.exitCode == 0, what.constData());
+        QVERIFY2(result.out.contains("solver dock shown\nconvection fluxes 15\npicture saved\n"), what.constData());
+        const QImage image(picture);
+        QVERIFY(!image.isNull());
+        const QString failure =
+            checkWidgetImage(image, QStringLiteral("app"), QStringLiteral("nubra-batch-solver-dock"), 24, 400);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
 private:
     QTemporaryDir m_config;
 };
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], g_runNubraPicture) == 0) {
+        g_dockPicture = QString::fromLocal8Bit(argv[2]);
+        argv[2] = argv[0];
+        return CStartup::run(argc - 2, argv + 2, installNubraServices);
+    }
     if (argc >= 2 && std::strcmp(argv[1], g_runNubra) == 0) {
         argv[1] = argv[0];
         return CStartup::run(argc - 1, argv + 1, installNubraServices);

@@ -1,10 +1,9 @@
 // The frame of the Nubra solver settings dock: binding to a case, which
 // docks a binding hides, the refresh that leaves a case as it is (fresh,
 // saved and reopened, holding codes and values the widgets cannot show, in
-// the batch state), the table
-// ids, the option lists filled once at start, items dropped on the output
-// scope and log parameter tables, the picked reference point, the batch
-// form and its close button.
+// the batch state), the table ids, the option lists filled once at start,
+// items dropped on the output scope and log parameter tables, the picked
+// reference point, the batch form and its close button.
 #include "core/datapack.h"
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
