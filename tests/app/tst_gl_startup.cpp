@@ -3,7 +3,8 @@
 // commands (which say so) and exceptions end the run with code 1, a batch
 // command that builds a window makes no second set of modules, and one
 // argument is always a file; Nubra's command 1 shows the solver dock alone,
-// pictured, and its Close button ends the run. Each case is a fresh process:
+// captured from the X server, and its Close button ends the run. Each case
+// is a fresh process:
 // the built orvel itself, or this test program running the same start-up
 // with test modules in place of the real ones.
 #include "app/mainwindow.h"
@@ -21,6 +22,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QMap>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -29,7 +32,6 @@
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QToolBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -42,9 +44,10 @@ namespace {
 
 const char* const g_runAsOrvel = "--run-as-orvel";
 const char* const g_runNubra = "--run-nubra";
-const char* const g_runNubraPicture = "--run-nubra-picture";
-// Where the solver dock of command 1 is pictured, when asked.
-QString g_dockPicture;
+const char* const g_runNubraDock = "--run-nubra-dock";
+// Whether the solver dock of command 1 reports its lists and is closed by
+// its own button.
+bool g_closeDockByButton = false;
 int g_modulesMade = 0;
 int g_modulesInitialised = 0;
 
@@ -138,8 +141,7 @@ void installTestServices()
 // The real modules: once the main window (its 3D view ready) or the solver
 // dock of command 1 shows, the registered simulations are printed and it is
 // closed as a user would; message boxes are answered (No where asked, else
-// OK) and their titles printed. When a picture is asked for, the dock shows
-// its Flow Condition page, is grabbed to that file, prints how many
+// OK) and their titles printed. When asked, the dock prints how many
 // convection fluxes it offers and is closed by its own Close button, which
 // must end the run by itself.
 void installNubraServices()
@@ -183,24 +185,17 @@ void installNubraServices()
             std::printf("%s shown\n", window ? "window" : "solver dock");
             std::fflush(stdout);
             *closed = true;
-            if (dock && !g_dockPicture.isEmpty()) {
+            if (dock && g_closeDockByButton) {
                 auto* fluxes = widget->findChild<QComboBox*>(QStringLiteral("m_pConvectionFluxCB"));
-                auto* pages = widget->findChild<QToolBox*>(QStringLiteral("m_pToolBox"));
-                auto* flow = widget->findChild<QWidget*>(QStringLiteral("m_pFlowCondition"));
                 auto* closeButton = widget->findChild<QPushButton*>(QStringLiteral("m_pCloseB"));
-                if (!fluxes || !pages || !flow || !closeButton) {
+                if (!fluxes || !closeButton) {
                     std::printf("dock widgets missing\n");
                     std::fflush(stdout);
                     return;
                 }
                 std::printf("convection fluxes %d\n", fluxes->count());
-                pages->setCurrentWidget(flow);
-                QTimer::singleShot(0, widget, [widget, closeButton] {
-                    const bool saved = widget->grab().save(g_dockPicture);
-                    std::printf("picture %s\n", saved ? "saved" : "not saved");
-                    std::fflush(stdout);
-                    closeButton->click();
-                });
+                std::fflush(stdout);
+                QTimer::singleShot(0, closeButton, &QPushButton::click);
                 return;
             }
             // Outside this handler, so that the poll answers the close's question.
@@ -350,10 +345,12 @@ private slots:
         }
     }
 
-    // Command 1 on a case saved with flow settings: the solver dock alone,
-    // in its batch form, offering the whole lists (all 15 convection
-    // fluxes, where the window offers 12), pictured; its Close button ends
-    // the run with 0.
+    // Command 1 on a case saved with flow settings: the built program shows
+    // the solver dock alone in its batch form, captured from the X server as
+    // it opens and once a click opened its Flow Condition page, and a click
+    // on Close ends it with 0. The same start-up here offers the whole lists in that dock
+    // (all 15 convection fluxes, where the window offers 12), and its Close
+    // button ends the run with 0.
     void nubraSolverDockCommand()
     {
         QTemporaryDir folder;
@@ -361,17 +358,81 @@ private slots:
         const QString file = folder.filePath(QStringLiteral("case.orvel"));
         QCOMPARE(run(program, {"Nubra", "3", file}, m_config.path()).exitCode, 0);
         QCOMPARE(run(program, {"Nubra", "4", file, "2", "0.5", "0.8", "1000"}, m_config.path()).exitCode, 0);
+
+        const SRun lists = run(QCoreApplication::applicationFilePath(),
+                               {QLatin1String(g_runNubraDock), "Nubra", "1", file}, m_config.path());
+        const QByteArray what = lists.out + lists.err;
+        QVERIFY2(lists.exitCode == 0, what.constData());
+        QVERIFY2(lists.out.contains("solver dock shown\nconvection fluxes 15\n"), what.constData());
+
+        // The X tools on this display: their standard output, empty when
+        // one fails.
+        const auto tool = [](const QString& name, const QStringList& arguments) {
+            QProcess process;
+            process.start(name, arguments);
+            if (!process.waitForFinished(30000) || process.exitCode() != 0)
+                return QByteArray();
+            return process.readAllStandardOutput();
+        };
+        QProcess orvel;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        orvel.setProcessEnvironment(environment);
+        orvel.start(program, {"Nubra", "1", file});
+        QVERIFY(orvel.waitForStarted());
+        const QString pid = QString::number(orvel.processId());
+        QString window;
+        for (int attempt = 0; attempt < 600 && window.isEmpty(); ++attempt) {
+            window = QString::fromLatin1(
+                tool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", pid, "--name", "^Solver$"})
+                    .trimmed());
+            if (window.isEmpty())
+                QVERIFY2(!orvel.waitForFinished(100), orvel.readAllStandardError().constData());
+        }
+        QVERIFY2(!window.isEmpty(), "no solver dock window");
+        QVERIFY(!window.contains(QLatin1Char('\n')));
+        QMap<QString, int> geometry;
+        for (const QByteArray& line :
+             tool(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", window}).split('\n')) {
+            const QList<QByteArray> pair = line.split('=');
+            if (pair.size() == 2)
+                geometry[QString::fromLatin1(pair[0])] = pair[1].toInt();
+        }
+        const int width = geometry.value(QStringLiteral("WIDTH"));
+        const int height = geometry.value(QStringLiteral("HEIGHT"));
+        QVERIFY2(width > 200 && height > 600, qPrintable(QStringLiteral("%1 x %2").arg(width).arg(height)));
+        const auto click = [&](int x, int y) {
+            tool(QStringLiteral("xdotool"), {"mousemove", "--window", window, QString::number(x), QString::number(y),
+                                             "click", "1"});
+            // The pointer rests outside the dock, which then shows no hover.
+            tool(QStringLiteral("xdotool"), {"mousemove", QString::number(width + 100), "10"});
+        };
         const QString picture = folder.filePath(QStringLiteral("dock.png"));
-        const SRun result = run(QCoreApplication::applicationFilePath(),
-                                {QLatin1String(g_runNubraPicture), picture, "Nubra", "1", file}, m_config.path());
-        const QByteArray what = result.out + result.err;
-        QVERIFY2(result.exitCode == 0, what.constData());
-        QVERIFY2(result.out.contains("solver dock shown\nconvection fluxes 15\npicture saved\n"), what.constData());
-        const QImage image(picture);
-        QVERIFY(!image.isNull());
-        const QString failure =
-            checkWidgetImage(image, QStringLiteral("app"), QStringLiteral("nubra-batch-solver-dock"), 24, 400);
+        // A page opens over a few frames: captured until it matches.
+        const auto capture = [&](const QString& name) {
+            QString failure = QStringLiteral("not captured");
+            for (int attempt = 0; attempt < 50 && !failure.isEmpty() && orvel.state() == QProcess::Running; ++attempt) {
+                tool(QStringLiteral("import"), {"-window", window, picture});
+                const QImage image(picture);
+                failure = image.isNull() ? QStringLiteral("not captured")
+                                         : checkWidgetImage(image, QStringLiteral("app"), name, 24, 400);
+                if (!failure.isEmpty())
+                    orvel.waitForFinished(100);
+            }
+            return failure;
+        };
+        // As it opens, on the Execution page.
+        QString failure = capture(QStringLiteral("nubra-batch-solver-dock"));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // The Flow Condition header, now under the open Execution page.
+        click(width / 4, 527);
+        failure = capture(QStringLiteral("nubra-batch-solver-dock-flow"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // Close, centred under the tool box.
+        click(width / 2, height - 15);
+        QVERIFY(orvel.waitForFinished(60000));
+        QCOMPARE(orvel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orvel.exitCode(), 0);
     }
 
 private:
@@ -380,10 +441,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], g_runNubraPicture) == 0) {
-        g_dockPicture = QString::fromLocal8Bit(argv[2]);
-        argv[2] = argv[0];
-        return CStartup::run(argc - 2, argv + 2, installNubraServices);
+    if (argc >= 2 && std::strcmp(argv[1], g_runNubraDock) == 0) {
+        g_closeDockByButton = true;
+        argv[1] = argv[0];
+        return CStartup::run(argc - 1, argv + 1, installNubraServices);
     }
     if (argc >= 2 && std::strcmp(argv[1], g_runNubra) == 0) {
         argv[1] = argv[0];
