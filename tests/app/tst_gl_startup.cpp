@@ -2,7 +2,9 @@
 // module's batch command, unknown module names, modules without batch
 // commands (which say so) and exceptions end the run with code 1, a batch
 // command that builds a window makes no second set of modules, and one
-// argument is always a file. Each case is a fresh process:
+// argument is always a file; Nubra's command 1 shows the solver dock alone,
+// captured from the X server, and its Close button ends the run. Each case
+// is a fresh process:
 // the built orvel itself, or this test program running the same start-up
 // with test modules in place of the real ones.
 #include "app/mainwindow.h"
@@ -14,10 +16,14 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/support/stubmodule.h"
 #include "support/modulekinds.h"
+#include "support/widgetimage.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QMap>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -38,6 +44,10 @@ namespace {
 
 const char* const g_runAsOrvel = "--run-as-orvel";
 const char* const g_runNubra = "--run-nubra";
+const char* const g_runNubraDock = "--run-nubra-dock";
+// Whether the solver dock of command 1 reports its lists and is closed by
+// its own button.
+bool g_closeDockByButton = false;
 int g_modulesMade = 0;
 int g_modulesInitialised = 0;
 
@@ -131,7 +141,9 @@ void installTestServices()
 // The real modules: once the main window (its 3D view ready) or the solver
 // dock of command 1 shows, the registered simulations are printed and it is
 // closed as a user would; message boxes are answered (No where asked, else
-// OK) and their titles printed.
+// OK) and their titles printed. When asked, the dock prints how many
+// convection fluxes it offers and is closed by its own Close button, which
+// must end the run by itself.
 void installNubraServices()
 {
     CStartup::installServices();
@@ -173,6 +185,19 @@ void installNubraServices()
             std::printf("%s shown\n", window ? "window" : "solver dock");
             std::fflush(stdout);
             *closed = true;
+            if (dock && g_closeDockByButton) {
+                auto* fluxes = widget->findChild<QComboBox*>(QStringLiteral("m_pConvectionFluxCB"));
+                auto* closeButton = widget->findChild<QPushButton*>(QStringLiteral("m_pCloseB"));
+                if (!fluxes || !closeButton) {
+                    std::printf("dock widgets missing\n");
+                    std::fflush(stdout);
+                    return;
+                }
+                std::printf("convection fluxes %d\n", fluxes->count());
+                std::fflush(stdout);
+                QTimer::singleShot(0, closeButton, &QPushButton::click);
+                return;
+            }
             // Outside this handler, so that the poll answers the close's question.
             QTimer::singleShot(0, widget, [widget] {
                 widget->close();
@@ -320,12 +345,107 @@ private slots:
         }
     }
 
+    // Command 1 on a case saved with flow settings: the built program shows
+    // the solver dock alone in its batch form, captured from the X server as
+    // it opens and once a click opened its Flow Condition page, and a click
+    // on Close ends it with 0. The same start-up here offers the whole lists in that dock
+    // (all 15 convection fluxes, where the window offers 12), and its Close
+    // button ends the run with 0.
+    void nubraSolverDockCommand()
+    {
+        QTemporaryDir folder;
+        const QString program = QStringLiteral(ORVEL_BINARY_DIR "/src/orvel");
+        const QString file = folder.filePath(QStringLiteral("case.orvel"));
+        QCOMPARE(run(program, {"Nubra", "3", file}, m_config.path()).exitCode, 0);
+        QCOMPARE(run(program, {"Nubra", "4", file, "2", "0.5", "0.8", "1000"}, m_config.path()).exitCode, 0);
+
+        const SRun lists = run(QCoreApplication::applicationFilePath(),
+                               {QLatin1String(g_runNubraDock), "Nubra", "1", file}, m_config.path());
+        const QByteArray what = lists.out + lists.err;
+        QVERIFY2(lists.exitCode == 0, what.constData());
+        QVERIFY2(lists.out.contains("solver dock shown\nconvection fluxes 15\n"), what.constData());
+
+        // The X tools on this display: their standard output, empty when
+        // one fails.
+        const auto tool = [](const QString& name, const QStringList& arguments) {
+            QProcess process;
+            process.start(name, arguments);
+            if (!process.waitForFinished(30000) || process.exitCode() != 0)
+                return QByteArray();
+            return process.readAllStandardOutput();
+        };
+        QProcess orvel;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        orvel.setProcessEnvironment(environment);
+        orvel.start(program, {"Nubra", "1", file});
+        QVERIFY(orvel.waitForStarted());
+        const QString pid = QString::number(orvel.processId());
+        QString window;
+        for (int attempt = 0; attempt < 600 && window.isEmpty(); ++attempt) {
+            window = QString::fromLatin1(
+                tool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", pid, "--name", "^Solver$"})
+                    .trimmed());
+            if (window.isEmpty())
+                QVERIFY2(!orvel.waitForFinished(100), orvel.readAllStandardError().constData());
+        }
+        QVERIFY2(!window.isEmpty(), "no solver dock window");
+        QVERIFY(!window.contains(QLatin1Char('\n')));
+        QMap<QString, int> geometry;
+        for (const QByteArray& line :
+             tool(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", window}).split('\n')) {
+            const QList<QByteArray> pair = line.split('=');
+            if (pair.size() == 2)
+                geometry[QString::fromLatin1(pair[0])] = pair[1].toInt();
+        }
+        const int width = geometry.value(QStringLiteral("WIDTH"));
+        const int height = geometry.value(QStringLiteral("HEIGHT"));
+        QVERIFY2(width > 200 && height > 600, qPrintable(QStringLiteral("%1 x %2").arg(width).arg(height)));
+        const auto click = [&](int x, int y) {
+            tool(QStringLiteral("xdotool"), {"mousemove", "--window", window, QString::number(x), QString::number(y),
+                                             "click", "1"});
+            // The pointer rests outside the dock, which then shows no hover.
+            tool(QStringLiteral("xdotool"), {"mousemove", QString::number(width + 100), "10"});
+        };
+        const QString picture = folder.filePath(QStringLiteral("dock.png"));
+        // A page opens over a few frames: captured until it matches.
+        const auto capture = [&](const QString& name) {
+            QString failure = QStringLiteral("not captured");
+            for (int attempt = 0; attempt < 50 && !failure.isEmpty() && orvel.state() == QProcess::Running; ++attempt) {
+                tool(QStringLiteral("import"), {"-window", window, picture});
+                const QImage image(picture);
+                failure = image.isNull() ? QStringLiteral("not captured")
+                                         : checkWidgetImage(image, QStringLiteral("app"), name, 24, 400);
+                if (!failure.isEmpty())
+                    orvel.waitForFinished(100);
+            }
+            return failure;
+        };
+        // As it opens, on the Execution page.
+        QString failure = capture(QStringLiteral("nubra-batch-solver-dock"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // The Flow Condition header, now under the open Execution page.
+        click(width / 4, 527);
+        failure = capture(QStringLiteral("nubra-batch-solver-dock-flow"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // Close, centred under the tool box.
+        click(width / 2, height - 15);
+        QVERIFY(orvel.waitForFinished(60000));
+        QCOMPARE(orvel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orvel.exitCode(), 0);
+    }
+
 private:
     QTemporaryDir m_config;
 };
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], g_runNubraDock) == 0) {
+        g_closeDockByButton = true;
+        argv[1] = argv[0];
+        return CStartup::run(argc - 1, argv + 1, installNubraServices);
+    }
     if (argc >= 2 && std::strcmp(argv[1], g_runNubra) == 0) {
         argv[1] = argv[0];
         return CStartup::run(argc - 1, argv + 1, installNubraServices);

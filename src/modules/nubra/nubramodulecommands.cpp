@@ -1,7 +1,7 @@
 // CNubraModule's commands: the creation commands and "Modify", each on the
 // active simulation in the active view and, where it changes the case, as
-// one undo step; the solver settings command. The tool command does nothing
-// yet (the run, sweep and unify commands are in nubramodulerun.cpp, the
+// one undo step; the solver settings command. The interpolation tool has no
+// effect (the run, sweep and unify commands are in nubramodulerun.cpp, the
 // imports and exports in nubramoduleimportexport.cpp, those of whole
 // simulations with the simulation files in nubramodulefiles.cpp).
 #include "modules/nubra/nubramodule.h"

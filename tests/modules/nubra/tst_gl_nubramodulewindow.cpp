@@ -18,6 +18,7 @@
 #include "modules/nubra/support/selectioncase.h"
 #include "support/widgetimage.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -134,6 +135,16 @@ private slots:
             QCOMPARE(dock->parentWidget(), static_cast<QWidget*>(m_window.get()));
             QVERIFY(!dock->isVisible());
         }
+        // The solver dock the module made reads the lists as pruned.
+        CDockWidget* solverDock = nullptr;
+        for (CDockWidget* dock : docks)
+            if (dock->inherits("CSolverDataDock"))
+                solverDock = dock;
+        QVERIFY(solverDock);
+        solverDock->buildWidgets();
+        auto* fluxes = solverDock->findChild<QComboBox*>(QStringLiteral("m_pConvectionFluxCB"));
+        QVERIFY(fluxes);
+        QCOMPARE(fluxes->count(), 12);
     }
 
     void caseInTheWindow()

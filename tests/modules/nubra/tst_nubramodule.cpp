@@ -1,6 +1,6 @@
 // The Nubra module as the main window starts it: its pruning of the solver's
-// value lists (the window state of the option tables and of the input file)
-// and its item type names.
+// value lists (the window state of the option tables, of the input file and
+// of the solver dock's key check) and its item type names.
 #include "modules/nubra/nubramodule.h"
 #include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/schemetables.h"
@@ -8,9 +8,11 @@
 #include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/solver/support/optiontablecases.h"
 #include "modules/nubra/solver/support/prunedvaluecases.h"
+#include "modules/nubra/support/solverkeycase.h"
 
 #include "core/preferences.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestNubraModule : public QObject
@@ -41,6 +43,8 @@ private slots:
     void itemTypeName();
     void prefixTranslation_data();
     void prefixTranslation();
+    void solverDockKeyCheck_data() { solverkeycase::addKeyCaseRows(); }
+    void solverDockKeyCheck();
 };
 
 void TestNubraModule::initTestCase()
@@ -187,6 +191,25 @@ void TestNubraModule::prefixTranslation()
     QCOMPARE(CNubraModule::getDefaultNubraExectuable(), QStringLiteral("/opt/nubra"));
     QCOMPARE(CNubraModule::getDefaultNubraExectuable(&other), QString());
     Preferences()->setParameter("Nubra.DefaultNubraExec", QString(), QString());
+}
+
+// The solver dock's key check in the window state: a dock built after the
+// pruning, as the window's is, leaves a bound case as it is.
+void TestNubraModule::solverDockKeyCheck()
+{
+    QFETCH(int, keyCase);
+    setNubraResourcePaths(defaultNubraResourcePaths());
+    ExtractP3DData();
+    ExtractLogData();
+    ExtractVyreComponents();
+    QCOMPARE(getConvectionFluxValueList().size(), 12);
+    CSolverDataDock dock(nullptr);
+    dock.show();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    qint64 view = 8800;
+    solverkeycase::checkKeyCase(dock, keyCase, view, folder.path());
+    zoneblocks::removeAllViews();
 }
 
 QTEST_MAIN(TestNubraModule)

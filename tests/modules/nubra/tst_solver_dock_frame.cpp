@@ -1,8 +1,9 @@
 // The frame of the Nubra solver settings dock: binding to a case, which
-// docks a binding hides, the refresh that leaves a case as it is, the table
-// ids, the option lists filled once at start, items dropped on the output
-// scope and log parameter tables, the picked reference point, the batch
-// form and its close button.
+// docks a binding hides, the refresh that leaves a case as it is (fresh,
+// saved and reopened, holding codes and values the widgets cannot show, in
+// the batch state), the table ids, the option lists filled once at start,
+// items dropped on the output scope and log parameter tables, the picked
+// reference point, the batch form and its close button.
 #include "core/datapack.h"
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
@@ -27,6 +28,7 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "support/nubracase.h"
+#include "support/solverkeycase.h"
 #include "support/widgetimage.h"
 #include "support/zoneblocks.h"
 
@@ -40,6 +42,7 @@
 #include <QRadioButton>
 #include <QTableWidgetItem>
 #include <QVector>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBox>
 #include <QtTest>
@@ -184,6 +187,9 @@ private slots:
         clearExtractedNubraLists();
         setNubraResourcePaths(defaultNubraResourcePaths());
         ExtractLogData();
+        // The output parameters and gas components of the key check's cases.
+        ExtractP3DData();
+        ExtractVyreComponents();
         QVERIFY(getLogParameterExtractedNames(TAMRIX_SOLVER_TALMO).size() >= 2);
     }
 
@@ -297,24 +303,21 @@ private slots:
     }
 
     // Binding, refreshes and switching away and back leave the case as it
-    // is: the same settings bytes and no undo step.
+    // is: the same settings and state bytes and no undo step. Here in the
+    // batch state (the lists whole, the batch form), as command 1 shows the
+    // dock; the module test checks the window state.
+    void keyCheck_data() { solverkeycase::addKeyCaseRows(); }
     void keyCheck()
     {
+        QFETCH(int, keyCase);
         CFrameDock dock;
         dock.show();
-        CNubraSimulation* simulation = newCase();
-        CNubraSimulation* other = newCase();
-        const QByteArray before = simulation->getSolver().saveToByteArray();
-        dock.setSimulationId(simulation->getId());
-        dock.SlotRefreshAll();
-        dock.SlotRefreshAll();
-        dock.setSimulationId(other->getId());
-        dock.setSimulationId(simulation->getId());
-        QCOMPARE(simulation->getSolver().saveToByteArray(), before);
-        QVERIFY(simulation->getUndoList().isEmpty());
-        QVERIFY(other->getUndoList().isEmpty());
-        SimulationManager()->removeView(m_view);
-        SimulationManager()->removeView(m_view - 1);
+        dock.setBatchMode();
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        solverkeycase::checkKeyCase(dock, keyCase, m_view, folder.path());
+        QVERIFY(!dock.refreshing());
+        zoneblocks::removeAllViews();
     }
 
     void pick()

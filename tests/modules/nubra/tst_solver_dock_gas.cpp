@@ -22,6 +22,7 @@
 #include "modules/nubra/ui_solverdatadock.h"
 #include "simulation/simulationmanager.h"
 #include "support/nubracase.h"
+#include "support/solverkeycase.h"
 #include "support/widgetimage.h"
 
 #include <QApplication>
@@ -1161,51 +1162,9 @@ private slots:
         CNubraSimulation* simulation = newCase();
         CNubraSimulation* other = newCase();
         CSolver& solver = simulation->getSolver();
-        solver.setTurbModel(2);
-        solver.setParameter("Turb.HybridModel", 4LL, 0LL);
-        solver.setParameter("Turb.FkMethod", 3LL, 1LL);
-        solver.setParameter("Turb.FkValue", 0.123456789, kUnset);
-        solver.setParameter("Turb.SGSLength", 5LL, 1LL);
-        solver.setParameter("Turb.GISShield", 4LL, 0LL);
-        solver.setParameter("Turb.GISWallDistanceShield", true, false);
-        solver.setParameter("Turb.GISWallDistanceValue", 0.01, kUnset);
-        solver.setParameter("Turb.TurbOrder", 5LL, 0LL);
-        solver.setTurbLimiter(3);
-        solver.setTurbScheme(2);
-        solver.setParameter("Turb.TurbSubIterAmount", 123456LL, 1LL);
-        solver.setParameter("Turb.TurbIntensity", 250.0, kUnset);
-        solver.setParameter("Turb.TurbViscousity", 0.5, kUnset);
-        solver.setParameter("Turb.CompressCorrection", true, false);
-        solver.setParameter("Turb.MixLayerCorrection", true, false);
-        solver.setParameter("Turb.RealizeRSM", 7LL, 0LL);
-        solver.setParameter("Turb.ConvectionJacobian", 2LL, 1LL);
-        solver.setParameter("Chimera.ExactWallDistance", true, false);
-        solver.setPhysicalModel(4);
-        solver.setChemicalKinetics(0);
-        solver.setTransportModel(3);
-        solver.setChemicalEquillibrium(3);
-        solver.setThermalRelaxation(1);
-        solver.setMassDiffusion(1);
-        solver.setNeqLimiter(2);
-        solver.setParameter("Vyre.NeqSubIterAmount", 500LL, 1LL);
-        solver.setParameter("Vyre.MassDiffusionValue", 0.3, kUnset);
-        solver.setParameter("Vyre.TurbSchmidtValue", 0.9, kUnset);
-        solver.setParameter("Vyre.VibTemperature", 0.1234567, kUnset);
-        solver.setParameter("Vyre.CreateKestal", true, false);
-        solver.setParameter("Vyre.TabulationPressureMax", 1e7, 5000000.0);
-        solver.setParameter("Vyre.TabulationResolution", 800LL, 500LL);
-        solver.setParameter("Vyre.DisableChemicalKinetics", true, false);
-        solver.setKestalDBPath("/data/kestal");
-        solver.setCanteraDBFile("/data/gri30.yaml");
-        solver.setChemicalKinetics(1);
-        solver.setMCGPreset(0);
-        solver.setComponentActive(6, true);
-        solver.setParameter("Vyre.DominantComponent", 1LL, 0LL);
-        solver.setComponentFraction(2, 5.0);
         const QString reactions = QDir(m_dir.path()).filePath(QStringLiteral("key.txt"));
         QVERIFY(writeText(reactions, "N2 + O2 | 2NO\n"));
-        solver.setReactionFile(reactions);
-        setAdvanceButtonState(*simulation, 2, true);
+        solverkeycase::setGasPages(*simulation, reactions);
         const QByteArray before = solver.saveToByteArray();
         const QByteArray state = simulation->saveToByteArray();
         CGasDock dock;

@@ -21,6 +21,7 @@
 #include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
 #include "support/nubracase.h"
+#include "support/solverkeycase.h"
 #include "support/widgetimage.h"
 #include "support/zoneblocks.h"
 
@@ -831,30 +832,7 @@ private slots:
         CNubraSimulation* simulation = boundCase(dock);
         CNubraSimulation* other = newCase();
         CSolver& solver = simulation->getSolver();
-        solver.setParameter(QStringLiteral("Steps.Steps"), qint64(800), qint64(500));
-        solver.setParameter(QStringLiteral("Steps.Iterations"), qint64(12000000), qint64(500));
-        solver.setParameter(QStringLiteral("Steps.TimeStep"), 0.0125, 0.001);
-        solver.setParameter(QStringLiteral("Steps.SaveOverwrite"), false, true);
-        solver.setParameter(QStringLiteral("Steps.UseNSResDrop"), true, false);
-        solver.setParameter(QStringLiteral("Steps.NSResDrop"), 4.25, 6.0);
-        solver.setWallDistanceSave(QStringLiteral("/tmp/wall"));
-        solver.setChimeraLoad(QStringLiteral("chimera in"));
-        solver.setCutoff(0, 100.0, 999999.0);
-        solver.setCutoff(1, 200.0, 3000.0);
-        solver.setCFLList(0, ramp({2, 8}));
-        solver.setCFLList(1, ramp({3}));
-        solver.setParameter(QStringLiteral("CFL.TurbCFL"), qint64(2), qint64(1));
-        solver.setParameter(QStringLiteral("CFL.NeqCFL"), qint64(0), qint64(1));
-        solver.setParameter(QStringLiteral("CFL.InitialMFCFL"), 0.75, 1.0);
-        solver.addOutputFile(true);
-        solver.setOutputFileName(0, QStringLiteral("wake"));
-        solver.setOutputFileWriteOnNodes(0, false);
-        solver.setOutputFileParameterList(0, getOutputParameterExtractedNames(TAMRIX_SOLVER_TALMO).mid(0, 2));
-        solver.addLogFile();
-        solver.setLogFileName(0, QStringLiteral("forces"));
-        solver.setLogFileWriteEvery(0, 1);
-        solver.setLogFileParameterList(0, getLogParameterExtractedNames(TAMRIX_SOLVER_TALMO).mid(0, 2));
-        solver.setLogFileScopeIdList(0, {-3, 4242});
+        solverkeycase::setRunPages(solver);
         const QByteArray before = solver.saveToByteArray();
         dock.setSimulationId(simulation->getId());
         dock.SlotRefreshAll();

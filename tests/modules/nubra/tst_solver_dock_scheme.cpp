@@ -21,6 +21,7 @@
 #include "modules/nubra/ui_solverdatadock.h"
 #include "simulation/simulationmanager.h"
 #include "support/nubracase.h"
+#include "support/solverkeycase.h"
 #include "support/peers.h"
 #include "support/widgetimage.h"
 
@@ -938,41 +939,7 @@ private slots:
         CNubraSimulation* simulation = newCase();
         CNubraSimulation* other = newCase();
         CSolver& solver = simulation->getSolver();
-        solver.setParameter("Exec.DetectTolerance", 1e-5, 1e-8);
-        solver.setParameter("Exec.WallFunction", 3LL, 0LL);
-        solver.setParameter("Exec.BCDetect", 7LL, 0LL);
-        solver.setParameter("Exec.ThreadLimit", 4LL, 0LL);
-        solver.setParameter("Flow.Entry", 3LL, 0LL);
-        solver.setUVW(1, 25.0);
-        solver.setParameter("Flow.UseISA", true, false);
-        solver.setParameter("Flow.ISA", 150LL, 0LL);
-        solver.setParameter("Flow.Pressure", 101325.5, 101325.0);
-        solver.setParameter("Flow.SolveGas", true, false);
-        solver.setParameter("Flow.GasFraction", 12.5, 0.0);
-        solver.setPhysicalModel(2);
-        solver.setEquationSet(1);
-        solver.setTimeMarching(1);
-        solver.setMethod(0);
-        solver.setExplicitNumericalScheme(3);
-        solver.setParameter("Numerical.SpatialOrder", 3LL, 2LL);
-        solver.setParameter("Numerical.HybridBlendFunction", 6LL, 0LL);
-        solver.setConvectionFlux(3);
-        solver.setParameter("Numerical.MultigridLevel", 11LL, 1LL);
-        solver.setParameter("Numerical.SubIterAmount", 150LL, 1LL);
-        solver.setParameter("Numerical.MultigridCoarsestIterations", 20000LL, 6LL);
-        solver.setParameter("Numerical.HybridSigma0", 0.123456789, kUnset);
-        solver.setParameter("Numerical.IsRunningTalmo", true, false);
-        solver.setParameter("Turb.TurbRHS", 0LL, 1LL);
-        solver.setExcludedTimeStepCalculation(2, true);
-        solver.setRefPoint(DVector3D(1.5, 2.5, 3.5));
-        solver.setParameter("Chimera.Layers", 5LL, 0LL);
-        solver.setParameter("Chimera.MinInterpPoints", 200LL, 0LL);
-        solver.setParameter("Chimera.AutoOverlap", true, false);
-        solver.setParameter("Chimera.MinimizationPriority", 5LL, 2LL);
-        solver.setSuitabilityValue(0, 0.25);
-        solver.setParameter("Chimera.LeafSize", 7LL, 3LL);
-        setAdvanceButtonState(*simulation, 0, true);
-        setAdvanceButtonState(*simulation, 1, true);
+        solverkeycase::setSchemePages(*simulation);
         const QByteArray before = solver.saveToByteArray();
         const QByteArray state = simulation->saveToByteArray();
         CSchemeDock dock;
