@@ -100,11 +100,52 @@ bool CSurface::isSurfaceUpToDate() const
 
 bool CSurface::isVectorsUpToDate() const { return isSurfaceUpToDate() && m_bVectorsPrepared; }
 
+int CSurface::shownParts() const
+{
+    return (isSurfaceWanted() ? 1 : 0) | (vectorsShown(*this) ? 2 : 0) | (contoursShown(*this) ? 4 : 0);
+}
+
+void CSurface::invalidateGeometry()
+{
+    m_nArraysMadeFor = -1;
+    CDrawable::invalidateGeometry();
+}
+
+void CSurface::invalidateSolution()
+{
+    m_nArraysMadeFor = -1;
+    CDrawable::invalidateSolution();
+}
+
+void CSurface::invalidateThreshold()
+{
+    m_nArraysMadeFor = -1;
+    CDrawable::invalidateThreshold();
+}
+
+void CSurface::invalidateVectors()
+{
+    m_nArraysMadeFor = -1;
+    CDrawable::invalidateVectors();
+}
+
+void CSurface::invalidateContours()
+{
+    m_nArraysMadeFor = -1;
+    CDrawable::invalidateContours();
+}
+
 bool CSurface::isPrepareArrays() const
 {
     const bool surface = isSurfaceWanted();
     const double time = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
-    if (!sameTime(time, m_dTimeCode) || isReCreate())
+    if (!sameTime(time, m_dTimeCode))
+        return true;
+    // The arrays made since the last change stand: the draw makes its lists
+    // from them, or uploads all of them into a model it has to make anew.
+    if (m_nArraysMadeFor == shownParts())
+        return false;
+    if (isReCreate())
         return true;
     if (surface)
         return !isSurfaceUpToDate();
@@ -119,10 +160,16 @@ void CSurface::prepareArrays()
 {
     const bool surface = isSurfaceWanted();
     const double time = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
-    if (!sameTime(time, m_dTimeCode) || isReCreate()) {
+    const int shown = shownParts();
+    if (!sameTime(time, m_dTimeCode)) {
         refresh();
         m_dTimeCode = time;
+    } else if (m_nArraysMadeFor == shown) {
+        return;
+    } else if (isReCreate()) {
+        refresh();
     }
+    m_nArraysMadeFor = -1;
     if (surface) {
         if (!m_bGeometryPrepared)
             prepareSurfaceGeometry();
@@ -149,6 +196,7 @@ void CSurface::prepareArrays()
         if (!m_bThresholdPrepared)
             prepareSurfaceThreshold(1);
     }
+    m_nArraysMadeFor = shown;
 }
 
 // ---- Shared helpers --------------------------------------------------------
@@ -1000,10 +1048,10 @@ void CSurface::Draw(bool secondPass)
     if (contours) {
         if (!m_bContoursPrepared)
             ++m_nRevision;
-        m_contourModel->ReCreate();
-        if (!m_bContoursPrepared)
+        const bool fresh = m_contourModel->ReCreate();
+        if (fresh || !m_bContoursPrepared)
             updateContoursGeometry();
-        if (!m_bSolutionPrepared)
+        if (fresh || !m_bSolutionPrepared)
             updateSurfaceSolution(*m_contourModel);
         m_bThresholdPrepared = true;
         if (!m_contourModel->m_bReady)

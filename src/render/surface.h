@@ -36,6 +36,11 @@ public:
 
     bool isPrepareArrays() const override;
     void prepareArrays() override;
+    void invalidateGeometry() override;
+    void invalidateSolution() override;
+    void invalidateThreshold() override;
+    void invalidateVectors() override;
+    void invalidateContours() override;
     void Draw(bool secondPass) override;
     void getDrawLimits(double* lower, double* upper, const QMatrix4x4& matrix) const override;
     void getGLIdPoint(CGLPoint* point, DVector3D& position, IVector3D& ijk, QString& variableName, double& value,
@@ -116,8 +121,15 @@ public:
     // Whether the model matrix copy is the identity.
     bool m_bModelIdentity = true;
     Pipeline_e m_ePreparedPipeline = PIPELINE_NONE;
+    // The shown parts (shownParts()) whose arrays prepareArrays made with
+    // nothing changed since, -1 when none. The lists or buffers are made from
+    // them when the surface is drawn; until then, a surface the view leaves
+    // out (beside it) keeps its arrays instead of making them again each frame.
+    int m_nArraysMadeFor = -1;
 
 private:
+    // The displays (surface, vectors, contours: bits 1, 2, 4) that are shown.
+    int shownParts() const;
     bool isReCreate() const;
     bool isSurfaceUpToDate() const;
     bool isVectorsUpToDate() const;

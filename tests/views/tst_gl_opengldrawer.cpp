@@ -119,6 +119,21 @@ public:
     bool m_bListsBuilt = false;
 };
 
+// A block face that counts how often it makes its geometry arrays.
+class CCountingSurface : public CSurfaceDrawable
+{
+public:
+    using CSurfaceDrawable::CSurfaceDrawable;
+
+    void prepareSurfaceGeometry() override
+    {
+        ++m_nGeometries;
+        CSurfaceDrawable::prepareSurfaceGeometry();
+    }
+
+    int m_nGeometries = 0;
+};
+
 QSizeF boxSize(const COpenGLDrawer& d) { return QSizeF(d.m_dRight - d.m_dLeft, d.m_dTop - d.m_dBottom); }
 
 bool near(double a, double b, double tolerance = 1e-9) { return std::fabs(a - b) <= tolerance; }
@@ -200,10 +215,25 @@ private slots:
         Preferences()->m_keyAcceleratorList = m_savedBindings;
         Preferences()->m_bHighlightSelectOutline = false;
         Preferences()->m_nZoomSensitivity = 50;
+        Preferences()->m_bUseDisplayLists = true;
         Preferences()->setParameter(QStringLiteral("Data.UseParallelSurfacePrep"), false, false);
     }
 
     void cleanupTestCase() { CTestSimulation::removeAllViews(); }
+
+    // The blunt-fin grid as a block item of the last drawer's simulation.
+    qint64 addBluntFin(IVector3D& dims)
+    {
+        const QString grid = QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/bluntfinxyz.bin");
+        const QVector<IVector3D> list = CGridIO::getGridDimensionList(grid);
+        if (list.size() != 1)
+            return -1;
+        dims = list[0];
+        const qint64 item = m_pSimulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+        m_pSimulation->getItem(item, -1)->setDimension(dims);
+        GridManager()->addGrid(m_sim, item, 0, grid, 0, -1.0, dims, IVector3D(1, 1, 1));
+        return item;
+    }
 
     void stripLimitOfVendor_data()
     {
@@ -780,19 +810,14 @@ private slots:
     {
         QFETCH(int, type);
         REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
-        const QString grid = QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/bluntfinxyz.bin");
         auto d = drawer(320, 240);
         QVERIFY(d);
-        const QVector<IVector3D> dims = CGridIO::getGridDimensionList(grid);
-        QCOMPARE(dims.size(), 1);
-        const qint64 item = m_pSimulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
-        m_pSimulation->getItem(item, -1)->setDimension(dims[0]);
-        GridManager()->addGrid(m_sim, item, 0, grid, 0, -1.0, dims[0], IVector3D(1, 1, 1));
+        IVector3D dims;
+        const qint64 item = addBluntFin(dims);
+        QVERIFY(item != -1);
         // The fin's wall (J = 1) and the floor (K = 1), seen from above at an angle.
-        CSurfaceDrawable floor(m_sim, m_view, item, DIRECTION_K, IVector3D(1, 1, 1),
-                               IVector3D(1, 1, 1), dims[0]);
-        CSurfaceDrawable wall(m_sim, m_view, item, DIRECTION_J, IVector3D(1, 1, 1),
-                              IVector3D(1, 1, 1), dims[0]);
+        CSurfaceDrawable floor(m_sim, m_view, item, DIRECTION_K, IVector3D(1, 1, 1), IVector3D(1, 1, 1), dims);
+        CSurfaceDrawable wall(m_sim, m_view, item, DIRECTION_J, IVector3D(1, 1, 1), IVector3D(1, 1, 1), dims);
         floor.setShadeColor(QColor(200, 120, 40));
         wall.setShadeColor(QColor(90, 160, 220));
         for (CSurfaceDrawable* s : {&floor, &wall}) {
@@ -817,6 +842,51 @@ private slots:
                                                                         : QStringLiteral("drawer_bluntfin_wireframe"),
                                                  12, 150);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    void culledSurfaceKeepsItsArrays_data()
+    {
+        QTest::addColumn<bool>("displayLists");
+        QTest::newRow("display lists") << true;
+        QTest::newRow("buffers") << false;
+    }
+
+    // A face beside the view is prepared once, not at every frame; brought
+    // into view it is drawn from those arrays as from arrays made afresh.
+    void culledSurfaceKeepsItsArrays()
+    {
+        QFETCH(bool, displayLists);
+        REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
+        Preferences()->m_bUseDisplayLists = displayLists;
+        auto d = drawer(96, 96);
+        QVERIFY(d);
+        IVector3D dims;
+        const qint64 item = addBluntFin(dims);
+        QVERIFY(item != -1);
+        CCountingSurface floor(m_sim, m_view, item, DIRECTION_K, IVector3D(1, 1, 1), IVector3D(1, 1, 1), dims);
+        floor.setShadeColor(QColor(200, 120, 40));
+        floor.setGeometricColor(true);
+        floor.setWireframeColor(QColor(230, 230, 230));
+        floor.setDisplayType(DISPLAY_SHADED);
+        d->setCamera(camera(QPointF(1e5, 1e5), QSizeF(64, 64), QRect(0, 0, 96, 96)), 2);
+        const QImage empty = d->grabFramebuffer();
+        for (int frame = 0; frame < 3; ++frame) {
+            d->Redraw(false);
+            QCOMPARE(d->grabFramebuffer(), empty);
+        }
+        QCOMPARE(floor.m_nGeometries, 1);
+        QVERIFY(!floor.isPrepareArrays());
+
+        double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+        floor.getDrawLimits(low, high, d->m_matView);
+        d->zoomToFit(DVector3D(low[0], low[1], low[2]), DVector3D(high[0], high[1], high[2]));
+        const QImage kept = d->grabFramebuffer();
+        QCOMPARE(floor.m_nGeometries, 1);
+        QVERIFY(kept != empty);
+        floor.refresh();
+        d->Redraw(false);
+        QCOMPARE(d->grabFramebuffer(), kept);
+        QCOMPARE(floor.m_nGeometries, 2);
     }
 
     // A drawable that throws while preparing is left out of the paint and

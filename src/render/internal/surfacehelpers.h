@@ -228,18 +228,19 @@ inline void uploadArrowGroup(CSurfaceRawModel& model, const QVector<DVector3D>& 
 template <typename Drawable>
 bool uploadStaleGroups(Drawable& d, CSurfaceRawModel& model, bool arrows)
 {
-    model.ReCreate();
-    if (!d.m_bGeometryPrepared) {
+    // A model made anew holds nothing yet: every array goes in.
+    const bool fresh = model.ReCreate();
+    if (fresh || !d.m_bGeometryPrepared) {
         if (arrows)
             d.updateVectorsGeometry();
         else
             d.updateSurfaceGeometry();
     }
-    if (!d.m_bSolutionPrepared)
+    if (fresh || !d.m_bSolutionPrepared)
         d.updateSurfaceSolution(model);
-    if (!d.m_bThresholdPrepared)
+    if (fresh || !d.m_bThresholdPrepared)
         d.updateSurfaceThreshold(model);
-    if (arrows && !d.m_bVectorsPrepared)
+    if (arrows && (fresh || !d.m_bVectorsPrepared))
         d.updateSurfaceVec(model);
     return model.m_bReady;
 }
