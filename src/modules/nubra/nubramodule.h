@@ -178,6 +178,10 @@ private:
     // The registered Nubra simulation of the id, or null.
     CNubraSimulation* ownSimulation(qint64 simulationId) const;
     CNubraSimulation* activeNubraSimulation();
+    // startImportSimulationFile's work; without undoable (the batch join) no
+    // undo step is made and a failed load only takes the added items away.
+    bool importSimulationItems(qint64 simulationId, const QString& path, bool loadDisplay, const DMatrix4x4& matrix,
+                               bool undoable) const;
     // Creates an item of the type through the document's factory inside
     // one undo step; with selectNew its selectable in the active view is
     // announced double-clicked and selected alone. work runs on the new

@@ -231,7 +231,7 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
             const DMatrix4x4 matrix(values[0], values[1], values[2], values[3], values[4], values[5], values[6],
                                     values[7], values[8], values[9], values[10], values[11], values[12], values[13],
                                     values[14], values[15]);
-            if (!startImportSimulationFile(id, path, false, matrix))
+            if (!importSimulationItems(id, path, false, matrix, false))
                 print("Failed to import simulation " + path.toUtf8() + ". Skipping file\n");
         }
         const bool saved = startSaveSimulation(arg(3), id);

@@ -9,6 +9,7 @@
 #include "core/transform.h"
 #include "dialogs/filebrowser.h"
 #include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/solver/nubraenums.h"
 #include "simulation/documentgui.h"
 #include "simulation/item.h"
 #include "simulation/simulationfile.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -34,6 +34,16 @@ void critical(const QString& title, const QString& text)
 {
     if (IDocumentGui* gui = DocumentGui())
         gui->showCriticalMessage(title, text);
+}
+
+// The case's items with ids above base: the ones an import added.
+QVector<CItem*> itemsAbove(const ISimulation& simulation, qint64 base)
+{
+    QVector<CItem*> above;
+    for (CItem* item : simulation.getItemList(-1))
+        if (item->getItemId() > base)
+            above.append(item);
+    return above;
 }
 
 void tellActiveSimulationChanged()
@@ -115,6 +125,12 @@ qint64 CNubraModule::startOpenNubraSimulation(QString path, qint64 viewId, Nubra
 bool CNubraModule::startImportSimulationFile(qint64 simulationId, QString path, bool loadDisplay,
                                              const DMatrix4x4& matrix) const
 {
+    return importSimulationItems(simulationId, path, loadDisplay, matrix, true);
+}
+
+bool CNubraModule::importSimulationItems(qint64 simulationId, const QString& path, bool loadDisplay,
+                                         const DMatrix4x4& matrix, bool undoable) const
+{
     CNubraSimulation* simulation = ownSimulation(simulationId);
     if (!simulation)
         return false;
@@ -130,16 +146,21 @@ bool CNubraModule::startImportSimulationFile(qint64 simulationId, QString path, 
         return false;
     }
 
+    // The items read get ids above every id the case holds, so the ones
+    // added are those above this one.
+    const qint64 base = simulation->generateItemId() - 1;
     const QString keptPath = simulation->getFilePath();
-    const QByteArray keptState = simulation->saveStateByteArray();
-    simulation->startAction();
+    QByteArray keptState;
+    if (undoable) {
+        keptState = simulation->saveStateByteArray();
+        simulation->startAction();
+    }
     simulation->setIsImporting(true);
-    simulation->setItemIdOffset(simulation->generateItemId() - 1);
+    simulation->setItemIdOffset(base);
     simulation->setFilePath(path);
 
     CDocumentWaitCursor waitCursor;
     QCoreApplication::processEvents();
-    const QVector<qint64> ownZones = simulation->getItemIdList(0);
     bool loaded = simulation->loadFromByteArray(contents.simulationBytes, contents.dataVersion);
     if (loaded && loadDisplay)
         loaded = simulation->loadDispFromByteArray(contents.displayBytes, getActiveViewId(), contents.displayVersion);
@@ -148,24 +169,29 @@ bool CNubraModule::startImportSimulationFile(qint64 simulationId, QString path, 
     simulation->setItemIdOffset(0);
     simulation->setIsImporting(false);
 
+    const QVector<CItem*> added = itemsAbove(*simulation, base);
     if (!loaded) {
-        simulation->endAction(true);
-        simulation->loadStateFromByteArray(keptState);
-        simulation->refreshViews();
+        if (undoable) {
+            simulation->endAction(true);
+            simulation->loadStateFromByteArray(keptState);
+            simulation->refreshViews();
+        } else {
+            // An import leaves the case's settings and own items alone: taking
+            // the added items away puts the case back.
+            for (CItem* item : added)
+                simulation->removeItem(item->getItemId(), item->getDataKey());
+        }
         return false;
     }
     if (!matrix.isIdentity()) {
         CTransform transform;
         transform.setMatrix(matrix);
-        const QSet<qint64> before(ownZones.begin(), ownZones.end());
-        for (qint64 id : simulation->getItemIdList(0)) {
-            if (before.contains(id))
-                continue;
-            if (CItem* zone = simulation->getItem(id, 0))
-                zone->transformItem(transform, true);
-        }
+        for (CItem* item : added)
+            if (item->getItemType() == ITEM_TYPE_ZONE)
+                item->transformItem(transform, true);
     }
-    simulation->endAction(false);
+    if (undoable)
+        simulation->endAction(false);
     if (loadDisplay)
         simulation->refreshViews();
     return true;

@@ -107,10 +107,12 @@ void CNubraSimulation::destroyItems(bool tellSolver)
 {
     const QVector<CItem*> items = m_itemList;
     m_itemList.clear();
-    for (CItem* item : items) {
+    // Last first: each zone leaves the grid tables from their end, so a case
+    // of many zones is not shifted down once for each of them.
+    for (auto at = items.crbegin(); at != items.crend(); ++at) {
         if (tellSolver)
-            m_solver.itemIdDeleted(item->getItemId());
-        delete item;
+            m_solver.itemIdDeleted((*at)->getItemId());
+        delete *at;
     }
 }
 
@@ -193,10 +195,24 @@ bool CNubraSimulation::loadFromByteArray(QByteArray bytes, double version)
 
     settleGridIssues();
 
-    for (CItem* item : getItemList(-1))
+    // An import settles only the items it added (ids above the offset): the
+    // case's own were settled when they came, and a join of many files
+    // would go over them again for each file.
+    const bool importing = getIsImporting();
+    const qint64 base = getItemIdOffset();
+    QVector<CItem*> settled = getItemList(-1);
+    if (importing)
+        settled.erase(std::remove_if(settled.begin(), settled.end(),
+                                     [base](CItem* item) { return item->getItemId() <= base; }),
+                      settled.end());
+    for (CItem* item : settled)
         item->clampData();
     m_solver.clampData(-1);
-    createSelectable(-1, -1);
+    if (!importing)
+        createSelectable(-1, -1);
+    else
+        for (CItem* item : settled)
+            item->createSelectable(-1);
     return true;
 }
 

@@ -21,12 +21,15 @@
 #include "simulation/widgetmanager.h"
 #include "support/zoneblocks.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
@@ -88,6 +91,49 @@ public:
     qint64 getActiveSimulationId(qint64) const override { return m_activeSimulationId; }
     qint64 m_activeSimulationId = -1;
 };
+
+// Answers the next pop-up menu from a timer: the entry named answer is
+// chosen, an empty answer closes the menu unchosen. The entries seen are kept.
+class CMenuAnswer : public QObject
+{
+public:
+    explicit CMenuAnswer(QString answer) : m_answer(std::move(answer))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            m_timer.stop();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                m_seen << action->text();
+                if (!m_answer.isEmpty() && action->text() == m_answer)
+                    chosen = action;
+            }
+            if (chosen) {
+                menu->setActiveAction(chosen);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                menu->close();
+            }
+        });
+        m_timer.start(5);
+    }
+    QStringList m_seen;
+
+private:
+    QString m_answer;
+    QTimer m_timer;
+};
+
+// The case's time levels by their codes.
+QStringList timeCodes(CNubraSimulation* simulation)
+{
+    QStringList codes;
+    for (qint64 i = 0; i < simulation->getTimeCodeCount(); ++i)
+        codes << QString::number(simulation->TimeIndexToTimeCode(double(i + 1)));
+    return codes;
+}
 
 // The command's exit code with what it wrote to the standard output.
 struct SBatch
@@ -503,6 +549,53 @@ for b in range(data.GetNumberOfBlocks()):
         QVERIFY(again != -1 && again != id);
         QCOMPARE(nubraCase(again)->getOpenMode(), qint64(2));
 
+        QDir::setCurrent(kept);
+    }
+
+    // A run with several time levels asks how to refresh. Step 100's files
+    // are taken away and step 600 written before: the additional load reads
+    // only the steps from the last one on (100 stays, 600 comes), the full
+    // reload reads the folder anew (100 goes); a menu closed unchosen does
+    // nothing.
+    void refreshTransientRun()
+    {
+        const QString kept = QDir::currentPath();
+        QTemporaryDir run;
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_run_directory.py"),
+                                    run.path(), QStringLiteral("analysis")}),
+                 0);
+        const QDir folder(QDir(run.path()).canonicalPath());
+        const qint64 id = nubra()->startAnalyzeSimulation(folder.path(), ++m_view);
+        CNubraSimulation* analysed = nubraCase(id);
+        QVERIFY(analysed);
+        const QStringList loaded{"12", "100", "200", "300", "400", "500"};
+        QCOMPARE(timeCodes(analysed), loaded);
+
+        QVERIFY(QFile::copy(folder.filePath("out-000100.xyz"), folder.filePath("out-000600.xyz")));
+        QVERIFY(QFile::copy(folder.filePath("out-000100.q"), folder.filePath("out-000600.q")));
+        for (const QString& name : folder.entryList({QStringLiteral("*000100*")}, QDir::Files))
+            QVERIFY(QFile::remove(folder.filePath(name)));
+
+        {
+            CMenuAnswer closed{QString()};
+            QVERIFY(!nubra()->startRefreshSimulation(id));
+            QCOMPARE(closed.m_seen,
+                     (QStringList{"Load additional transient data", "Reload all simulations' data"}));
+            QCOMPARE(timeCodes(analysed), loaded);
+        }
+        {
+            CMenuAnswer more(QStringLiteral("Load additional transient data"));
+            QVERIFY(nubra()->startRefreshSimulation(id));
+            QCOMPARE(timeCodes(analysed), loaded + QStringList{"600"});
+            QCOMPARE(analysed->getItemList(0).size(), 2);
+        }
+        {
+            CMenuAnswer all(QStringLiteral("Reload all simulations' data"));
+            QVERIFY(nubra()->startRefreshSimulation(id));
+            QCOMPARE(timeCodes(analysed), (QStringList{"12", "200", "300", "400", "500", "600"}));
+            QCOMPARE(analysed->getItemList(0).size(), 2);
+        }
         QDir::setCurrent(kept);
     }
 
