@@ -4,6 +4,7 @@
 
 #include "core/preferences.h"
 #include "dialogs/tablewidget.h"
+#include "modules/nubra/internal/solverdockvalues.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/solver/solver.h"
 #include "modules/nubra/ui_solverdatadock.h"
@@ -107,22 +108,9 @@ void CSolverDataDock::on_m_pLogFileTable_itemChanged(QTableWidgetItem* item)
     if (m_bRefresh || !simulation || !item)
         return;
     CSolver& solver = simulation->getSolver();
-    const int row = item->row();
-    if (row < 0 || row >= solver.getLogFileCount())
-        return;
-    const QString text = item->text();
-    const QString stored = solver.getLogFileName(row);
-    if (text.isEmpty()) {
-        m_bRefresh = true;
-        item->setText(stored);
-        m_bRefresh = false;
-        return;
-    }
-    if (text == stored)
-        return;
-    simulation->startAction();
-    solver.setLogFileName(row, text);
-    simulation->endAction(false);
+    solverdockvalues::storeFileNameCell(
+        *simulation, *item, solver.getLogFileCount(), m_bRefresh, [&](int row) { return solver.getLogFileName(row); },
+        [&](int row, const QString& text) { solver.setLogFileName(row, text); });
 }
 
 void CSolverDataDock::on_m_pAddLogFileB_clicked()

@@ -6,6 +6,7 @@
 #include "core/preferences.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/tablewidget.h"
+#include "modules/nubra/internal/solverdockvalues.h"
 #include "modules/nubra/nubrasimulation.h"
 #include "modules/nubra/outputdatatypedialog.h"
 #include "modules/nubra/solver/nubraparsers.h"
@@ -168,22 +169,9 @@ void CSolverDataDock::on_m_pOutputFilesTable_itemChanged(QTableWidgetItem* item)
     if (m_bRefresh || !simulation || !item)
         return;
     CSolver& solver = simulation->getSolver();
-    const int row = item->row();
-    if (row < 0 || row >= solver.getOutputFileCount())
-        return;
-    const QString text = item->text();
-    const QString stored = solver.getOutputFileName(row);
-    if (text.isEmpty()) {
-        m_bRefresh = true;
-        item->setText(stored);
-        m_bRefresh = false;
-        return;
-    }
-    if (text == stored)
-        return;
-    simulation->startAction();
-    solver.setOutputFileName(row, text);
-    simulation->endAction(false);
+    solverdockvalues::storeFileNameCell(
+        *simulation, *item, solver.getOutputFileCount(), m_bRefresh, [&](int row) { return solver.getOutputFileName(row); },
+        [&](int row, const QString& text) { solver.setOutputFileName(row, text); });
 }
 
 void CSolverDataDock::on_m_pAddOutputFileB_clicked()

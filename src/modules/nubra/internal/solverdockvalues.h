@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QString>
+#include <QTableWidgetItem>
 #include <QVector>
 #include <QWidget>
 
@@ -99,6 +100,31 @@ inline void storeSpin(CNubraSimulation* simulation, bool refresh, const QString&
 {
     if (!refresh && simulation && simulation->getSolver().getParameterInt(key, def) != value)
         storeParameter(simulation, key, value, def);
+}
+
+// A file table's name cell edited by the user: an emptied name shows the
+// stored one again (with the refresh flag set, so nothing is stored), a
+// changed one is stored as one undo step, an unchanged one stores nothing.
+template <class Name, class SetName>
+void storeFileNameCell(CNubraSimulation& simulation, QTableWidgetItem& item, int fileCount, bool& refresh,
+                       Name storedName, SetName setName)
+{
+    const int row = item.row();
+    if (row < 0 || row >= fileCount)
+        return;
+    const QString text = item.text();
+    const QString stored = storedName(row);
+    if (text.isEmpty()) {
+        refresh = true;
+        item.setText(stored);
+        refresh = false;
+        return;
+    }
+    if (text == stored)
+        return;
+    simulation.startAction();
+    setName(row, text);
+    simulation.endAction(false);
 }
 
 } // namespace solverdockvalues
