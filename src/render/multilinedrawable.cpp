@@ -664,6 +664,66 @@ double CMultiLineDrawable::sphereRadius() const
     return std::fabs(p) > 1e-12 ? 0.015 / std::fabs(p) * m_dAnimationSphereScale : 0.015 * m_dAnimationSphereScale;
 }
 
+void CMultiLineDrawable::drawStreakLines(QOpenGLFunctions_2_1* gl, const SAnimationFrame& frame, bool useValues)
+{
+    // Every piece goes into one buffer of single-precision points (each with
+    // its value when coloured), drawn as the segments of its strip in a single
+    // call: a call per piece costs far more than its few segments.
+    static QVector<float> vertices;
+    static QVector<GLuint> segments;
+    const int stride = useValues ? 4 : 3;
+    qint64 total = 0, ends = 0;
+    for (const QVector<DVector3D>& piece : frame.streaks) {
+        total += piece.size();
+        ends += 2 * qMax(piece.size() - 1, 0);
+    }
+    vertices.resize(CBufferSize::count<float>("streak points", {total, stride}));
+    segments.resize(CBufferSize::count<GLuint>("streak segments", {ends}));
+    float* v = vertices.data();
+    GLuint* e = segments.data();
+    GLuint first = 0;
+    for (int k = 0; k < frame.streaks.size(); ++k) {
+        const QVector<DVector3D>& piece = frame.streaks.at(k);
+        const float* values = frame.streakValues.at(k).constData();
+        for (int p = 0; p < piece.size(); ++p) {
+            const DVector3D& point = piece.at(p);
+            *v++ = float(point.x);
+            *v++ = float(point.y);
+            *v++ = float(point.z);
+            if (useValues)
+                *v++ = values[p];
+        }
+        for (int p = 1; p < piece.size(); ++p) {
+            *e++ = first + GLuint(p - 1);
+            *e++ = first + GLuint(p);
+        }
+        first += GLuint(piece.size());
+    }
+    GLuint buffers[2] = {0, 0};
+    gl->glGenBuffers(2, buffers);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size()) * GLsizeiptr(sizeof(float)), vertices.constData(),
+                     GL_STREAM_DRAW);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(segments.size()) * GLsizeiptr(sizeof(GLuint)),
+                     segments.constData(), GL_STREAM_DRAW);
+    const GLsizei bytes = GLsizei(stride * sizeof(float));
+    gl->glEnableVertexAttribArray(ATTRIBUTE_POSITION);
+    gl->glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, bytes, nullptr);
+    if (useValues) {
+        gl->glEnableVertexAttribArray(ATTRIBUTE_VALUE);
+        gl->glVertexAttribPointer(ATTRIBUTE_VALUE, 1, GL_FLOAT, GL_FALSE, bytes,
+                                  reinterpret_cast<const void*>(3 * sizeof(float)));
+    }
+    gl->glDrawElements(GL_LINES, GLsizei(segments.size()), GL_UNSIGNED_INT, nullptr);
+    gl->glDisableVertexAttribArray(ATTRIBUTE_POSITION);
+    if (useValues)
+        gl->glDisableVertexAttribArray(ATTRIBUTE_VALUE);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    gl->glDeleteBuffers(2, buffers);
+}
+
 void CMultiLineDrawable::drawAnimatedStreamlines()
 {
     CSurfaceShaderProgram* program = programOf(getShader());
@@ -678,24 +738,21 @@ void CMultiLineDrawable::drawAnimatedStreamlines()
     static SAnimationFrame frame;
     computeAnimationFrame(frame, useValues);
 
-    for (int k = 0; k < frame.streaks.size(); ++k) {
-        const QVector<DVector3D>& piece = frame.streaks.at(k);
-        const QVector<float>& values = frame.streakValues.at(k);
-        if (m_bTubeMode) {
+    if (m_bTubeMode) {
+        for (int k = 0; k < frame.streaks.size(); ++k) {
+            const QVector<DVector3D>& piece = frame.streaks.at(k);
+            const QVector<float>& values = frame.streakValues.at(k);
             program->setEnableLight(2);
             drawStreamTube(program, piece.constData(), useValues ? values.constData() : nullptr, piece.size(),
                            m_bAnimating ? 6 : 12, tubeRadius(m_bAnimating ? 0.6 : 1.0));
-        } else {
-            program->setEnableLight(0);
-            gl->glLineWidth(float(m_dLineThickness));
-            gl->glBegin(GL_LINE_STRIP);
-            for (int p = 0; p < piece.size(); ++p) {
-                if (useValues)
-                    program->setValueAttribute(values.at(p));
-                vertex(gl, piece.at(p));
-            }
-            gl->glEnd();
         }
+    } else if (!frame.streaks.isEmpty()) {
+        program->setEnableLight(0);
+        gl->glLineWidth(float(m_dLineThickness));
+        drawStreakLines(gl, frame, useValues);
+        // The arrays left a_value undefined behind the program's cache.
+        if (useValues)
+            program->setValueAttribute(std::numeric_limits<float>::quiet_NaN());
     }
     if (m_bTubeMode && !frame.streaks.isEmpty()) {
         program->setEnableLight(0);

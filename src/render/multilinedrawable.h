@@ -10,6 +10,7 @@
 #include <QSet>
 
 class CSurfaceShaderProgram;
+class QOpenGLFunctions_2_1;
 
 class CMultiLineDrawable : public CDrawable
 {
@@ -56,6 +57,7 @@ public:
     void updatePointDisplayList();
     void updateWireframeDisplayList();
     void drawAnimatedStreamlines();
+    static void drawStreakLines(QOpenGLFunctions_2_1* gl, const SAnimationFrame& frame, bool useValues);
 
     // The animation period in ticks for a speed.
     static qint64 animationPeriod(qint64 speed);

@@ -272,19 +272,20 @@ private slots:
     // takes its cell's node mean through the colormap.
     void colouredBySolution_data()
     {
-        QTest::addColumn<bool>("tubes");
+        QTest::addColumn<QString>("scene");
         QTest::addColumn<bool>("displayLists");
-        for (bool tubes : {false, true})
+        for (const char* scene : {"lines", "tubes", "streaks"})
             for (bool lists : {true, false})
-                QTest::addRow("%s, %s", tubes ? "tubes" : "lines", lists ? "display lists" : "raw models")
-                    << tubes << lists;
+                QTest::addRow("%s, %s", scene, lists ? "display lists" : "raw models") << QString::fromLatin1(scene)
+                                                                                       << lists;
     }
 
     void colouredBySolution()
     {
-        QFETCH(bool, tubes);
+        QFETCH(QString, scene);
         QFETCH(bool, displayLists);
         Preferences()->m_bUseDisplayLists = displayLists;
+        const bool tubes = scene == QLatin1String("tubes");
         // Three lines across the frame, stepping through the eight volume
         // cells in different orders.
         const QVector<QVector<int>> orders = {
@@ -310,11 +311,17 @@ private slots:
             d.m_bTubeMode = true;
             d.m_dTubeDivisor = 40;
         }
+        if (scene == QLatin1String("streaks")) {
+            // Pieces each with their own run of values along the lines.
+            d.m_nAnimationType = 1;
+            d.m_nStreakCuts = 4;
+            d.m_nStreakSpacing = 40;
+        }
         m_gl.beginFrame();
         m_gl.drawDrawables({&d});
         const QImage image = m_gl.grab();
         QVERIFY(d.getVariableRange().x() < d.getVariableRange().y());
-        check(image, QStringLiteral("streamlines_coloured_") + (tubes ? "tubes" : "lines"), displayLists);
+        check(image, QStringLiteral("streamlines_coloured_") + scene, displayLists);
     }
 
     // The values follow the time the view shows: a new time code recompiles once.
