@@ -132,6 +132,33 @@ QHash<QString, CItem*> CSelectableReconciler::firstItemByName(const QVector<CIte
     return map;
 }
 
+void CSelectableReconciler::loadItemDisplaysJson(const QJsonObject& object, qint64 viewId, double version,
+                                                 const QHash<QString, CItem*>& byName,
+                                                 const std::function<CItem*(const QByteArray&)>& byIdentification)
+{
+    const auto fromBase64 = [](const QJsonValue& value) { return QByteArray::fromBase64(value.toString().toLatin1()); };
+    const QString itemsKey =
+        object.contains(QStringLiteral("meshBlocks")) ? QStringLiteral("meshBlocks") : QStringLiteral("blocks");
+    for (const QJsonValue& value : object.value(itemsKey).toArray()) {
+        const QJsonObject entry = value.toObject();
+        CItem* item = nullptr;
+        if (entry.contains(QStringLiteral("blockName")))
+            item = byName.value(entry.value(QStringLiteral("blockName")).toString(), nullptr);
+        if (!item && entry.contains(QStringLiteral("identification")))
+            item = byIdentification(fromBase64(entry.value(QStringLiteral("identification"))));
+        if (!item)
+            continue;
+        const QJsonValue disp = entry.value(QStringLiteral("disp"));
+        if (disp.isObject()) {
+            item->loadDispFromJson(disp.toObject(), viewId, version);
+        } else {
+            const QByteArray bytes = fromBase64(disp);
+            if (bytes != item->saveDispToByteArray(viewId))
+                item->loadDispFromByteArray(bytes, viewId, version);
+        }
+    }
+}
+
 void CSelectableReconciler::saveViewSelectablesJson(QJsonObject& into, qint64 viewId, qint64 simulationId,
                                                     const SDisplayKinds& kinds,
                                                     const std::function<CItem*(qint64)>& item)

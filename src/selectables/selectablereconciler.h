@@ -76,6 +76,15 @@ public:
                                     double rangeMax);
     // The first item (list order) of each name.
     static QHash<QString, CItem*> firstItemByName(const QVector<CItem*>& items);
+    // Reads the items' displays of a view's display JSON: the "meshBlocks"
+    // array (older files: "blocks"), each entry's item found by its
+    // "blockName" through byName, else by its base-64 "identification"
+    // through byIdentification; its "disp" object, or its base-64 display
+    // bytes when they differ from the item's own, loaded into the item for
+    // the view. Entries whose item is not found are skipped.
+    static void loadItemDisplaysJson(const QJsonObject& object, qint64 viewId, double version,
+                                     const QHash<QString, CItem*>& byName,
+                                     const std::function<CItem*(const QByteArray&)>& byIdentification);
 
 private:
     qint64 m_nViewId;

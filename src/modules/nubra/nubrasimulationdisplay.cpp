@@ -48,11 +48,6 @@ void loadItemBytes(CItem* item, const QByteArray& bytes, qint64 viewId, double v
         item->loadDispFromByteArray(bytes, viewId, version);
 }
 
-QByteArray fromBase64(const QJsonValue& value)
-{
-    return QByteArray::fromBase64(value.toString().toLatin1());
-}
-
 CDisplayStateFile::JsonLoader jsonLoader(CNubraSimulation* simulation)
 {
     return [simulation](const QJsonObject& display, qint64 view, double version) {
@@ -187,23 +182,8 @@ bool CNubraSimulation::loadDispFromJson(const QJsonObject& object, qint64 viewId
     // One pass over the items for every name look-up of the load.
     const QHash<QString, CItem*> byName = CSelectableReconciler::firstItemByName(getItemList(-1));
 
-    const QString itemsKey =
-        object.contains(QStringLiteral("meshBlocks")) ? QStringLiteral("meshBlocks") : QStringLiteral("blocks");
-    for (const QJsonValue& value : object.value(itemsKey).toArray()) {
-        const QJsonObject entry = value.toObject();
-        CItem* item = nullptr;
-        if (entry.contains(QStringLiteral("blockName")))
-            item = byName.value(entry.value(QStringLiteral("blockName")).toString(), nullptr);
-        if (!item && entry.contains(QStringLiteral("identification")))
-            item = getItem(searchItem(fromBase64(entry.value(QStringLiteral("identification")))), -1);
-        if (!item)
-            continue;
-        const QJsonValue disp = entry.value(QStringLiteral("disp"));
-        if (disp.isObject())
-            item->loadDispFromJson(disp.toObject(), viewId, version);
-        else
-            loadItemBytes(item, fromBase64(disp), viewId, version);
-    }
+    CSelectableReconciler::loadItemDisplaysJson(
+        object, viewId, version, byName, [this](const QByteArray& id) { return getItem(searchItem(id), -1); });
 
     CSelectableReconciler coordinates(viewId, simulationId, kCoordinateMask);
     const QJsonArray coordinateArray = object.value(QStringLiteral("coordinateSurfaces")).toArray();

@@ -32,8 +32,6 @@ QVector<ISelectable*> selectablesOf(qint64 viewId, qint64 simulationId, qint64 k
     return SelectableManager()->getSelectableList(viewId, simulationId, kind, false);
 }
 
-QByteArray fromBase64Value(const QJsonValue& value) { return QByteArray::fromBase64(value.toString().toLatin1()); }
-
 // Applies stored display bytes to an item only when they differ from its own.
 void loadItemBytes(CItem* item, const QByteArray& bytes, qint64 viewId, double version)
 {
@@ -155,23 +153,8 @@ bool CUnstructuredSimulation::loadDispFromJson(const QJsonObject& object, qint64
     // One pass over the items for every name lookup of the load.
     const QHash<QString, CItem*> byName = CSelectableReconciler::firstItemByName(getItemList(-1));
 
-    const QString blocksKey =
-        object.contains(QStringLiteral("meshBlocks")) ? QStringLiteral("meshBlocks") : QStringLiteral("blocks");
-    for (const QJsonValue& value : object.value(blocksKey).toArray()) {
-        const QJsonObject entry = value.toObject();
-        CItem* item = nullptr;
-        if (entry.contains(QStringLiteral("blockName")))
-            item = byName.value(entry.value(QStringLiteral("blockName")).toString(), nullptr);
-        if (!item && entry.contains(QStringLiteral("identification")))
-            item = getItem(searchItem(fromBase64Value(entry.value(QStringLiteral("identification")))), -1);
-        if (!item)
-            continue;
-        const QJsonValue disp = entry.value(QStringLiteral("disp"));
-        if (disp.isObject())
-            item->loadDispFromJson(disp.toObject(), viewId, version);
-        else
-            loadItemBytes(item, fromBase64Value(disp), viewId, version);
-    }
+    CSelectableReconciler::loadItemDisplaysJson(
+        object, viewId, version, byName, [this](const QByteArray& id) { return getItem(searchItem(id), -1); });
 
     CSelectableReconciler coordinates(viewId, simulationId, kCoordinateKind);
     const QJsonArray coordinateArray = object.value(QStringLiteral("coordinateSurfaces")).toArray();
