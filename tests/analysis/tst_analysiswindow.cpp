@@ -971,7 +971,7 @@ void TestAnalysisWindow::image()
     emit item->SignalItemActivated(item->getId());
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(50);
-    const QString failure = checkWidgetImage(window.grab().toImage(), "analysis", "analysiswindow", 24, 60);
+    const QString failure = checkWidgetImage(settledGrab(&window), "analysis", "analysiswindow", 24, 60);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
@@ -998,7 +998,7 @@ void TestAnalysisWindow::chartBesideTableImage()
     auto* widget = qobject_cast<CScatter2DWidget*>(chart->getWidget(1));
     QCOMPARE(window.getSubWindow(chart->getId())->widget(), widget);
     QCOMPARE(widget->chart()->getSeries(1)->count(), 9);
-    const QString failure = checkWidgetImage(window.grab().toImage(), "analysis", "analysiswindow-chart", 24, 150);
+    const QString failure = checkWidgetImage(settledGrab(&window), "analysis", "analysiswindow-chart", 24, 150);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
@@ -1017,7 +1017,7 @@ void TestAnalysisWindow::paneSwapsChartAndWorkTable()
     pane.setAnalyzeItemId(chart->getId(), true, true);
     QVERIFY(pane.m_pSwapB->isEnabled());
     QTest::qWait(50);
-    QString failure = checkWidgetImage(pane.grab().toImage(), "analysis", "pane-chart", 24, 120);
+    QString failure = checkWidgetImage(settledGrab(&pane), "analysis", "pane-chart", 24, 120);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     pane.m_pSwapB->click();
@@ -1028,7 +1028,7 @@ void TestAnalysisWindow::paneSwapsChartAndWorkTable()
     QVERIFY(!chart->getWidget(0)->parentWidget());
     QCOMPARE(tableWidget->table()->rowCount(), 9);
     QTest::qWait(50);
-    failure = checkWidgetImage(pane.grab().toImage(), "analysis", "pane-worktable", 24, 120);
+    failure = checkWidgetImage(settledGrab(&pane), "analysis", "pane-worktable", 24, 120);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     // A second cut on the chart shows in the table, and its x/y choice too.

@@ -331,7 +331,7 @@ private slots:
         auto row = propertyRow(property);
         row->show();
         QVERIFY(QTest::qWaitForWindowExposed(row.get()));
-        const QString failure = checkWidgetImage(row->grab().toImage(), "analysis", name, 24, 40);
+        const QString failure = checkWidgetImage(settledGrab(row), "analysis", name, 24, 40);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 

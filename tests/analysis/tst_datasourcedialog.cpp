@@ -264,7 +264,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.size(), QSize(345, 370));
-        const QString failure = checkWidgetImage(dialog.grab().toImage(), "analysis", "datasourcedialog", 24, 60);
+        const QString failure = checkWidgetImage(settledGrab(&dialog), "analysis", "datasourcedialog", 24, 60);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };

@@ -142,7 +142,7 @@ private slots:
         window.getMdiArea()->tileSubWindows();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(100);
-        const QString failure = checkWidgetImage(window.grab().toImage(), "analysis", "analysiswindow-loads", 24, 150);
+        const QString failure = checkWidgetImage(settledGrab(&window), "analysis", "analysiswindow-loads", 24, 150);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
@@ -160,7 +160,7 @@ private slots:
             title = dialog->windowTitle();
             rows = dialog->findChild<QTreeWidget*>(QStringLiteral("m_pDataTree"))->topLevelItemCount();
             QTest::qWait(50);
-            failure = checkWidgetImage(dialog->grab().toImage(), "analysis", "loadfilter-coordinates", 24, 60);
+            failure = checkWidgetImage(settledGrab(dialog), "analysis", "loadfilter-coordinates", 24, 60);
             dialog->setSelectedDataIdList(Ids{m_variables.at(0), m_variables.at(1), m_variables.at(2),
                                               m_variables.at(3), m_variables.at(4)},
                                           0);

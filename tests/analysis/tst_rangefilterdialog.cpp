@@ -209,7 +209,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.size(), QSize(546, 388));
-        const QString failure = checkWidgetImage(dialog.grab().toImage(), "analysis", "rangefilterdialog", 24, 60);
+        const QString failure = checkWidgetImage(settledGrab(&dialog), "analysis", "rangefilterdialog", 24, 60);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };

@@ -337,7 +337,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(widget));
         first->setSampleIsSelected(QVector<qint64>{1, 2}, -1);
         QApplication::processEvents();
-        const QString failure = checkWidgetImage(widget->grab().toImage(), "analysis", "tableitemwidget", 24, 80);
+        const QString failure = checkWidgetImage(settledGrab(widget), "analysis", "tableitemwidget", 24, 80);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };

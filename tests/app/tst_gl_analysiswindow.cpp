@@ -238,7 +238,7 @@ void TestAnalysisWindowInMain::tabImage()
         }
     QTest::qWait(500);
     const QString failure =
-        checkWidgetImage(m_pWindow->getViewSplitter()->grab().toImage(), "app", "analysis-tab", 24, 400);
+        checkWidgetImage(settledGrab(m_pWindow->getViewSplitter()), "app", "analysis-tab", 24, 400);
     m_pWindow->SlotViewerClose(pane->m_nViewIndex);
     for (QDockWidget* dockWidget : qAsConst(shown))
         dockWidget->show();

@@ -148,7 +148,7 @@ private slots:
                 items = dock;
         QVERIFY(items && items->isVisible());
         QTest::qWait(100);
-        const QString mismatch = checkWidgetImage(items->grab().toImage(), "app", "cgns-unstructured-convergence", 16,
+        const QString mismatch = checkWidgetImage(settledGrab(items), "app", "cgns-unstructured-convergence", 16,
                                                   120);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
@@ -186,12 +186,12 @@ private slots:
         dock->findChild<QSpinBox*>(QStringLiteral("m_pTransparencySpinBox"))->setValue(60);
         QCOMPARE(faces.first()->getDrawableList(false).first()->getAlphaValue(), 0.4);
         QTest::qWait(100);
-        const QString mismatch = checkWidgetImage(dock->grab().toImage(), "app", "selka-bc-dock-docked", 16, 200);
+        const QString mismatch = checkWidgetImage(settledGrab(dock), "app", "selka-bc-dock-docked", 16, 200);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         // The flow condition with the stored pressure; the other rows empty.
         dock->findChild<QToolBox*>(QStringLiteral("m_pToolBox"))->setCurrentIndex(1);
         QTest::qWait(100);
-        const QString flow = checkWidgetImage(dock->grab().toImage(), "app", "selka-bc-dock-flow", 16, 200);
+        const QString flow = checkWidgetImage(settledGrab(dock), "app", "selka-bc-dock-flow", 16, 200);
         QVERIFY2(flow.isEmpty(), qPrintable(flow));
         // The block dock: opening it hides the BC dock.
         block->setGridScale(2.5);
@@ -202,7 +202,7 @@ private slots:
         m_window->resizeDocks({blockDock}, {271}, Qt::Horizontal);
         QTest::qWait(100);
         const QString blockImage =
-            checkWidgetImage(blockDock->grab().toImage(), "app", "selka-block-dock-docked", 16, 200);
+            checkWidgetImage(settledGrab(blockDock), "app", "selka-block-dock-docked", 16, 200);
         QVERIFY2(blockImage.isEmpty(), qPrintable(blockImage));
         blockDock->hideDock();
     }

@@ -136,7 +136,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(bcDock));
         QTest::qWait(100);
         const QString floating =
-            checkWidgetImage(bcDock->grab().toImage(), "app", "dravo-bc-dock-floating", 16, 200);
+            checkWidgetImage(settledGrab(bcDock), "app", "dravo-bc-dock-floating", 16, 200);
         bcDock->setFloating(false);
         QVERIFY2(floating.isEmpty(), qPrintable(floating));
     }
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(blockDock->windowTitle(), QStringLiteral("Block: cube"));
         m_window->resizeDocks({blockDock}, {271}, Qt::Horizontal);
         QTest::qWait(100);
-        const QString image = checkWidgetImage(blockDock->grab().toImage(), "app", "dravo-block-dock-docked", 16, 200);
+        const QString image = checkWidgetImage(settledGrab(blockDock), "app", "dravo-block-dock-docked", 16, 200);
         QVERIFY2(image.isEmpty(), qPrintable(image));
         blockDock->hideDock();
     }

@@ -60,14 +60,14 @@ class TestGlDravoSolverDock : public QObject
         for (int page = 0; page < ui()->m_pToolBox->count(); ++page) {
             ui()->m_pToolBox->setCurrentIndex(page);
             QTest::qWait(50);
-            const QString failure = checkWidgetImage(m_dock->grab().toImage(), QStringLiteral("app"),
+            const QString failure = checkWidgetImage(settledGrab(m_dock), QStringLiteral("app"),
                                                      QStringLiteral("%1page_%2").arg(prefix).arg(page), 24, 300);
             QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("%1page %2: %3").arg(prefix).arg(page).arg(failure)));
         }
         ui()->m_pSimulationTypeCB->setCurrentIndex(1);
         ui()->m_pToolBox->setCurrentIndex(3);
         QTest::qWait(50);
-        const QString failure = checkWidgetImage(m_dock->grab().toImage(), QStringLiteral("app"),
+        const QString failure = checkWidgetImage(settledGrab(m_dock), QStringLiteral("app"),
                                                  prefix + QStringLiteral("materials_ablation"), 24, 300);
         m_simulation->undoAction();
         m_dock->SlotRefreshAll();
@@ -158,7 +158,7 @@ private slots:
         const QByteArray bytes = m_simulation->getDravoSolver().saveToByteArray();
         auto picture = [](const char* name, QString& failure) {
             return std::make_unique<CModalAnswer>([name, &failure](QWidget* window) {
-                failure = checkWidgetImage(window->grab().toImage(), QStringLiteral("app"), QLatin1String(name), 24,
+                failure = checkWidgetImage(settledGrab(window), QStringLiteral("app"), QLatin1String(name), 24,
                                            300);
                 for (QPushButton* button : window->findChildren<QPushButton*>())
                     if (button->text() == QStringLiteral("Cancel")) {

@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(terminal->getSimulationId(), simulation->getId());
         QCOMPARE(terminal->m_pTextBox->toPlainText(), warning);
         QCoreApplication::processEvents();
-        const QString mismatch = checkWidgetImage(terminal->grab().toImage(), QStringLiteral("app"),
+        const QString mismatch = checkWidgetImage(settledGrab(terminal), QStringLiteral("app"),
                                                   QStringLiteral("globallog_conflict_terminal"), 8, 40);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         terminal->hide();
@@ -245,7 +245,7 @@ private slots:
         QTRY_VERIFY(panel->isVisible());
         panel->m_pCategoryTreeList->expandAll();
         QCoreApplication::processEvents();
-        const QString mismatch = checkWidgetImage(panel->grab().toImage(), QStringLiteral("app"),
+        const QString mismatch = checkWidgetImage(settledGrab(panel), QStringLiteral("app"),
                                                   QStringLiteral("globallog_complete_item_panel"), 16, 60);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         // The log item has its selectable too; its category is one of those

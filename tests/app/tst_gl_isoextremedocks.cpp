@@ -851,7 +851,7 @@ void TestIsoExtremeDocks::images()
     m_pISODock->m_pTransparencySpinBox->setValue(20);
     m_pISODock->updateData();
     QApplication::processEvents();
-    QString failure = checkWidgetImage(m_pISODock->grab().toImage(), QStringLiteral("app"),
+    QString failure = checkWidgetImage(settledGrab(m_pISODock), QStringLiteral("app"),
                                        QStringLiteral("iso_surface_dock"), 8, 60);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -879,7 +879,7 @@ void TestIsoExtremeDocks::images()
     QVERIFY(extreme);
     QCOMPARE(SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), 32, false).size(), 1);
     QApplication::processEvents();
-    failure = checkWidgetImage(m_pExtremeDock->grab().toImage(), QStringLiteral("app"),
+    failure = checkWidgetImage(settledGrab(m_pExtremeDock), QStringLiteral("app"),
                                QStringLiteral("extreme_point_dock"), 8, 60);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     m_pExtremeDock->hide();

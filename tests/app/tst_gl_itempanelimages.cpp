@@ -45,7 +45,7 @@ private slots:
         panel->m_pCategoryTreeList->topLevelItem(0)->child(0)->setSelected(true);
         wing->setIsHighlighted(true);
         QCoreApplication::processEvents();
-        const QString mismatch = checkWidgetImage(panel->grab().toImage(), "app", "itempanel", 16, 60);
+        const QString mismatch = checkWidgetImage(settledGrab(panel), "app", "itempanel", 16, 60);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         panel->hide();
     }

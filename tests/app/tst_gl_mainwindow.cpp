@@ -1164,7 +1164,7 @@ void TestMainWindow::image()
 {
     // The window as built: menus, the two top toolbar rows, the right-hand
     // toolbars, the module toolbars and the item panel dock.
-    const QString failure = checkWidgetImage(m_pWindow->grab().toImage(), "app", "mainwindow", 24, 200);
+    const QString failure = checkWidgetImage(settledGrab(m_pWindow), "app", "mainwindow", 24, 200);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 

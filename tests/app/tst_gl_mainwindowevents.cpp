@@ -412,7 +412,7 @@ void TestMainWindowEvents::darkThemeImage()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY(pane(window.get())->m_pOglDrawer->isValid());
     QTest::qWait(100);
-    const QString failure = checkWidgetImage(window->grab().toImage(), "app", "mainwindow-dark", 24, 300);
+    const QString failure = checkWidgetImage(settledGrab(window), "app", "mainwindow-dark", 24, 300);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(simulation->getFunctionVariableNameList(), (QVector<QStringList>{{"Cp", "Speed"}}));
         QCOMPARE(m_gui.m_messages, QStringList());
         const QString failure =
-            checkWidgetImage(m_window->grab().toImage(), QStringLiteral("app"), QStringLiteral("sample_case"), 24, 400);
+            checkWidgetImage(settledGrab(m_window), QStringLiteral("app"), QStringLiteral("sample_case"), 24, 400);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         SimulationManager()->removeSimulation(simulation->getId(), m_window->getActiveViewId());
     }
@@ -131,7 +131,7 @@ private slots:
         }
         QCOMPARE(floors, 4);
         QCOMPARE(m_gui.m_messages, QStringList());
-        const QString failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("app"),
+        const QString failure = checkWidgetImage(settledGrab(m_window), QStringLiteral("app"),
                                                  QStringLiteral("sample_case_chosen_display"), 24, 400);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }

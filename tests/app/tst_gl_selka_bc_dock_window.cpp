@@ -147,7 +147,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(bcDock));
         QTest::qWait(100);
         const QString floating =
-            checkWidgetImage(bcDock->grab().toImage(), "app", "selka-bc-dock-floating", 16, 200);
+            checkWidgetImage(settledGrab(bcDock), "app", "selka-bc-dock-floating", 16, 200);
         bcDock->setFloating(false);
         QVERIFY2(floating.isEmpty(), qPrintable(floating));
     }
@@ -166,7 +166,7 @@ private slots:
         blockDock->resize(271, 429);
         QVERIFY(QTest::qWaitForWindowExposed(blockDock));
         QTest::qWait(100);
-        const QString image = checkWidgetImage(blockDock->grab().toImage(), "app", "selka-block-dock-floating", 16, 200);
+        const QString image = checkWidgetImage(settledGrab(blockDock), "app", "selka-block-dock-floating", 16, 200);
         blockDock->setFloating(false);
         QVERIFY2(image.isEmpty(), qPrintable(image));
         blockDock->hideDock();

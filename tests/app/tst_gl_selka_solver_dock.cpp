@@ -416,7 +416,7 @@ private slots:
             ui()->m_pToolBox->setCurrentIndex(page);
             QTest::qWait(50);
             const QString failure =
-                checkWidgetImage(m_dock->grab().toImage(), QStringLiteral("app"),
+                checkWidgetImage(settledGrab(m_dock), QStringLiteral("app"),
                                  QStringLiteral("selka_solver_dock_docked_page_%1").arg(page), 24, 300);
             QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("docked page %1: %2").arg(page).arg(failure)));
         }
@@ -426,7 +426,7 @@ private slots:
         for (int page = 0; page < 11; ++page) {
             ui()->m_pToolBox->setCurrentIndex(page);
             QTest::qWait(50);
-            const QString failure = checkWidgetImage(m_dock->grab().toImage(), QStringLiteral("app"),
+            const QString failure = checkWidgetImage(settledGrab(m_dock), QStringLiteral("app"),
                                                      QStringLiteral("selka_solver_dock_page_%1").arg(page), 24, 300);
             QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("floating page %1: %2").arg(page).arg(failure)));
         }
@@ -1143,7 +1143,7 @@ private slots:
                 if (tree) {
                     window->resize(496, 450);
                     QTest::qWait(50);
-                    pictureFailure = checkWidgetImage(window->grab().toImage(), QStringLiteral("app"),
+                    pictureFailure = checkWidgetImage(settledGrab(window), QStringLiteral("app"),
                                                       QStringLiteral("selka_scope_dialog"), 24, 300);
                     const QList<QTreeWidgetItem*> wall =
                         tree->findItems(QStringLiteral("wall"), Qt::MatchExactly | Qt::MatchRecursive, 0);

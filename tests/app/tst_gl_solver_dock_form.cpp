@@ -119,12 +119,12 @@ void TestSolverDockFormImages::pages()
     dock.form()->m_pToolBox->setCurrentIndex(page);
     QTest::qWait(50);
     const QString name = QStringLiteral("solver-dock-page-%1-%2").arg(page, 2, 10, QLatin1Char('0')).arg(QString::fromLatin1(QTest::currentDataTag()));
-    QString failure = checkWidgetImage(dock.grab().toImage(), QStringLiteral("modules/nubra"), name, 24, 300);
+    QString failure = checkWidgetImage(settledGrab(&dock), QStringLiteral("modules/nubra"), name, 24, 300);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     // The whole page where it reaches under the tool box's fold.
     if (dock.form()->m_pToolBox->widget(page)->height() <= dock.form()->m_pToolBox->widget(page)->parentWidget()->height())
         return;
-    failure = checkWidgetImage(dock.form()->m_pToolBox->widget(page)->grab().toImage(), QStringLiteral("modules/nubra"),
+    failure = checkWidgetImage(settledGrab(dock.form()->m_pToolBox->widget(page)), QStringLiteral("modules/nubra"),
                                name + QStringLiteral("-whole"), 24, 300);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
@@ -171,7 +171,7 @@ void TestSolverDockFormImages::inTheMainWindow()
     QVERIFY(!dock->isFloating());
     QCOMPARE(window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
     QVERIFY(dock->width() >= dock->minimumWidth());
-    const QString failure = checkWidgetImage(window->grab().toImage(), QStringLiteral("modules/nubra"),
+    const QString failure = checkWidgetImage(settledGrab(window), QStringLiteral("modules/nubra"),
                                              QStringLiteral("solver-dock-main-window"), 24, 1500);
     closeProgramWindow(window);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));

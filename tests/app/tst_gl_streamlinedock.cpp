@@ -1174,7 +1174,7 @@ private slots:
         m_pDock->resize(500, 700);
         m_pDock->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pDock));
-        const QString failure = checkWidgetImage(m_pDock->grab().toImage(), QStringLiteral("app"),
+        const QString failure = checkWidgetImage(settledGrab(m_pDock), QStringLiteral("app"),
                                                  QStringLiteral("streamline-dock"), 24, 400);
         m_pDock->setFloating(false);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));

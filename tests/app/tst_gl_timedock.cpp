@@ -512,7 +512,7 @@ void TestTimeDock::dockImage()
     m_pDock->m_pSkipE->clearFocus();
     QApplication::processEvents();
     const QString failure =
-        checkWidgetImage(m_pDock->grab().toImage(), QStringLiteral("app"), QStringLiteral("time_dock"), 8, 40);
+        checkWidgetImage(settledGrab(m_pDock), QStringLiteral("app"), QStringLiteral("time_dock"), 8, 40);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 

@@ -889,7 +889,7 @@ void TestTimeHistory::widgetImage()
     QTest::qWait(50);
     QApplication::processEvents();
     QVERIFY(widget->getChart()->getAxisYRight()->isVisible());
-    const QString failure = checkWidgetImage(widget->grab().toImage(), "app", "timehistorywidget", 24, 200);
+    const QString failure = checkWidgetImage(settledGrab(widget), "app", "timehistorywidget", 24, 200);
     widget->hide();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }

@@ -634,7 +634,7 @@ void TestTransformDocks::dockImages()
     m_pRotate->m_pXEndE->setText(QStringLiteral("0"));
     m_pRotate->m_pZEndE->setText(QStringLiteral("1"));
     QApplication::processEvents();
-    QString failure = checkWidgetImage(m_pRotate->grab().toImage(), QStringLiteral("app"), QStringLiteral("rotate_dock"), 8, 40);
+    QString failure = checkWidgetImage(settledGrab(m_pRotate), QStringLiteral("app"), QStringLiteral("rotate_dock"), 8, 40);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     m_pWindow->SlotTranslate();
@@ -642,7 +642,7 @@ void TestTransformDocks::dockImages()
     pick(DVector3D(1, 2, 3));
     pick(DVector3D(4, 6, 3));
     QApplication::processEvents();
-    failure = checkWidgetImage(m_pTranslate->grab().toImage(), QStringLiteral("app"), QStringLiteral("translate_dock"), 8, 40);
+    failure = checkWidgetImage(settledGrab(m_pTranslate), QStringLiteral("app"), QStringLiteral("translate_dock"), 8, 40);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     m_pTranslate->on_m_pCancelB_clicked();
 }

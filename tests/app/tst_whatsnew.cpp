@@ -154,7 +154,7 @@ void TestWhatsNew::image()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.size(), QSize(400, 300));
-    const QString failure = checkWidgetImage(dialog.grab().toImage(), "app", "whatsnew", 24, 60);
+    const QString failure = checkWidgetImage(settledGrab(&dialog), "app", "whatsnew", 24, 60);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 

@@ -481,7 +481,7 @@ private slots:
         dialog.setViewSimulationId(m_nView, caseId(), false);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QString failure = checkWidgetImage(dialog.grab().toImage(), QStringLiteral("dialogs"),
+        QString failure = checkWidgetImage(settledGrab(&dialog), QStringLiteral("dialogs"),
                                            QStringLiteral("colormapdialog-colormap"), 24, 80);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         dialog.m_pShowLegendCB->setChecked(true);
@@ -497,7 +497,7 @@ private slots:
         dialog.m_pContourAmountE->setValue(24);
         dialog.openInLegend();
         QTest::qWait(300);
-        failure = checkWidgetImage(dialog.grab().toImage(), QStringLiteral("dialogs"), QStringLiteral("colormapdialog-legend"),
+        failure = checkWidgetImage(settledGrab(&dialog), QStringLiteral("dialogs"), QStringLiteral("colormapdialog-legend"),
                                    24, 80);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         select(m_nView, {});

@@ -559,7 +559,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::qWait(200);
-        const QString failure = checkWidgetImage(dialog.grab().toImage(), QStringLiteral("dialogs"), name, 24, 60);
+        const QString failure = checkWidgetImage(settledGrab(&dialog), QStringLiteral("dialogs"), name, 24, 60);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };

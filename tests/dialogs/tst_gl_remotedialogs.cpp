@@ -341,7 +341,7 @@ private slots:
         if (QWidget* focus = dialog->focusWidget())
             focus->clearFocus();
         QTest::qWait(200);
-        const QString failure = checkWidgetImage(dialog->grab().toImage(), QStringLiteral("dialogs"), name, 24, 60);
+        const QString failure = checkWidgetImage(settledGrab(dialog), QStringLiteral("dialogs"), name, 24, 60);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };

@@ -394,7 +394,7 @@ void TestIssuesDialog::updateAllDimensions()
     dialog.m_pDetailsCB->click();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QApplication::processEvents();
-    const QString failure = checkWidgetImage(dialog.grab().toImage(), "dialogs", "issuesdialog-table", 24, 150);
+    const QString failure = checkWidgetImage(settledGrab(&dialog), "dialogs", "issuesdialog-table", 24, 150);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     dialog.m_pUpdateDimensionsB->click();
@@ -463,7 +463,7 @@ void TestIssuesDialog::browseToOtherFiles()
     mismatch.m_pDetailsCB->click();
     QVERIFY(QTest::qWaitForWindowExposed(&mismatch));
     QApplication::processEvents();
-    const QString failure = checkWidgetImage(mismatch.grab().toImage(), "dialogs", "issuesdialog-mismatch", 24, 150);
+    const QString failure = checkWidgetImage(settledGrab(&mismatch), "dialogs", "issuesdialog-mismatch", 24, 150);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 

@@ -235,7 +235,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QString failure =
-            checkWidgetImage(dialog.grab().toImage(), QStringLiteral("dialogs"), QStringLiteral("screenshot-movie"), 24, 200);
+            checkWidgetImage(settledGrab(&dialog), QStringLiteral("dialogs"), QStringLiteral("screenshot-movie"), 24, 200);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 

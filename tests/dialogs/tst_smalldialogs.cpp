@@ -51,7 +51,7 @@ QString imageFailure(QWidget& widget, const QString& name)
     if (!QTest::qWaitForWindowExposed(&widget))
         return QStringLiteral("%1 was not exposed").arg(name);
     QApplication::processEvents();
-    return checkWidgetImage(widget.grab().toImage(), QStringLiteral("dialogs"), name, 24, 120);
+    return checkWidgetImage(settledGrab(&widget), QStringLiteral("dialogs"), name, 24, 120);
 }
 
 } // namespace

@@ -231,7 +231,7 @@ private slots:
         // A line edit's clear button fades in (160 ms) once it has text: the
         // picture is taken after the fade, not part way through it.
         QTest::qWait(400);
-        const QString failure = checkWidgetImage(dialog->grab().toImage(), QStringLiteral("dialogs"), name, 24, 60);
+        const QString failure = checkWidgetImage(settledGrab(dialog), QStringLiteral("dialogs"), name, 24, 60);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };

@@ -4,14 +4,47 @@
 // written to <build>/widget-images/<name>.png to be looked at; on a mismatch
 // the reference and a difference image (failing pixels red) go beside it.
 // ORVEL_UPDATE_REFERENCES=1 makes the rendered image the new reference.
+// settledGrab grabs a widget once its line edits' clear buttons have faded.
 #pragma once
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QString>
+#include <QTest>
+#include <QVariant>
+#include <QWidget>
 
 #include <cstdlib>
+
+// The widget's picture once the clear buttons of its line edits have faded
+// in or out: a button fades in over 160 ms after its edit's text is set (its
+// animation belongs to no widget), and a grab in between shows it half drawn.
+// Nothing else is waited for (a later grab would see other state, such as
+// the window's activation), and nothing longer than a second.
+template <class WidgetPointer> QImage settledGrab(const WidgetPointer& pointer)
+{
+    QWidget* const widget = &*pointer;
+    const auto fading = [widget] {
+        for (const QLineEdit* edit : widget->findChildren<QLineEdit*>()) {
+            if (!edit->isClearButtonEnabled())
+                continue;
+            const double target = edit->text().isEmpty() ? 0.0 : 1.0;
+            for (const QWidget* button : edit->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                const QVariant opacity = button->property("opacity");
+                if (opacity.isValid() && button->isVisible() && opacity.toDouble() != target)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const QDeadlineTimer deadline(1000);
+    while (fading() && !deadline.hasExpired())
+        QTest::qWait(20);
+    return widget->grab().toImage();
+}
 
 inline QString checkWidgetImage(const QImage& grabbed, const QString& folder, const QString& name, int tolerance,
                                 int allowedPixels)

@@ -64,7 +64,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             dialog.m_pTreeWidget->expandAll();
             QCoreApplication::processEvents();
-            const QString mismatch = checkWidgetImage(dialog.grab().toImage(), "views", "checklist", 16, 60);
+            const QString mismatch = checkWidgetImage(settledGrab(&dialog), "views", "checklist", 16, 60);
             QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         }
         owned.clear();

@@ -357,7 +357,7 @@ private slots:
         QVERIFY(p);
         p->setActive(active, false);
         QTest::qWait(50);
-        const QString failure = checkWidgetImage(p->grab().toImage(), QStringLiteral("views"),
+        const QString failure = checkWidgetImage(settledGrab(p), QStringLiteral("views"),
                                                  active ? QStringLiteral("pane_active") : QStringLiteral("pane_inactive"),
                                                  8, 40);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));

@@ -356,7 +356,7 @@ private slots:
                         && colormap->m_pLegendTab->isEnabled();
             if (colormap) {
                 dialog->resize(362, 570);
-                imageFailure = checkWidgetImage(dialog->grab().toImage(), QStringLiteral("views"),
+                imageFailure = checkWidgetImage(settledGrab(dialog), QStringLiteral("views"),
                                                 QStringLiteral("colormapdialog_legend"), 24, 200);
                 clickShowLegend(colormap);
                 colormap->m_pCancelB->click();

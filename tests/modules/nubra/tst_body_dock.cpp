@@ -451,13 +451,13 @@ private slots:
         m_dock->resize(294, 638);
         QCoreApplication::processEvents();
         QString failure =
-            checkWidgetImage(m_dock->grab().toImage(), QStringLiteral("modules/nubra"), QStringLiteral("body-dock"), 24, 2000);
+            checkWidgetImage(settledGrab(m_dock), QStringLiteral("modules/nubra"), QStringLiteral("body-dock"), 24, 2000);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         CModalSteps steps({[&failure](QWidget* w) {
             if (auto* list = qobject_cast<CCheckList*>(w))
                 list->m_pTreeWidget->expandAll();
             QCoreApplication::processEvents();
-            failure = checkWidgetImage(w->grab().toImage(), QStringLiteral("modules/nubra"),
+            failure = checkWidgetImage(settledGrab(w), QStringLiteral("modules/nubra"),
                                        QStringLiteral("body-dock-check-list"), 24, 2000);
             w->close();
         }});

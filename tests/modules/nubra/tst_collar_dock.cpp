@@ -115,10 +115,10 @@ private slots:
         dock.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dock));
         QString failure =
-            checkWidgetImage(dock.grab().toImage(), QStringLiteral("modules/nubra"), QStringLiteral("collar-dock"), 24, 400);
+            checkWidgetImage(settledGrab(&dock), QStringLiteral("modules/nubra"), QStringLiteral("collar-dock"), 24, 400);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         dock.getForm()->tabWidget->setCurrentIndex(1);
-        failure = checkWidgetImage(dock.grab().toImage(), QStringLiteral("modules/nubra"),
+        failure = checkWidgetImage(settledGrab(&dock), QStringLiteral("modules/nubra"),
                                    QStringLiteral("collar-dock-preview"), 24, 400);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }

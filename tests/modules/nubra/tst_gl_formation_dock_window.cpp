@@ -131,7 +131,7 @@ private slots:
         m_window->zoomViewToFit(m_view);
         m_window->refreshView(m_view, true, true);
         QTest::qWait(300);
-        QString failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("modules/nubra"),
+        QString failure = checkWidgetImage(settledGrab(m_window), QStringLiteral("modules/nubra"),
                                            QStringLiteral("formation-dock-window"), 24, 3000);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -168,7 +168,7 @@ private slots:
         list->topLevelItem(0)->setSelected(true);
         m_window->refreshView(m_view, true, true);
         QTest::qWait(300);
-        failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("modules/nubra"),
+        failure = checkWidgetImage(settledGrab(m_window), QStringLiteral("modules/nubra"),
                                    QStringLiteral("possible-force-overlap-dock-window"), 24, 3000);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -226,7 +226,7 @@ private slots:
                  QStringLiteral("10 x 20 x 5"));
         m_window->refreshView(m_view, true, true);
         QTest::qWait(300);
-        QString failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("modules/nubra"),
+        QString failure = checkWidgetImage(settledGrab(m_window), QStringLiteral("modules/nubra"),
                                            QStringLiteral("envelope-dock-window"), 24, 3000);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(forcingDock->findChild<QToolButton*>(QStringLiteral("m_pName2TB"))->text(), QStringLiteral("Tail"));
         m_window->refreshView(m_view, true, true);
         QTest::qWait(300);
-        failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("modules/nubra"),
+        failure = checkWidgetImage(settledGrab(m_window), QStringLiteral("modules/nubra"),
                                    QStringLiteral("forcing-dock-window"), 24, 3000);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 

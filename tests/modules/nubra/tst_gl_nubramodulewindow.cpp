@@ -175,7 +175,7 @@ private slots:
         for (QToolBar* toolbar : m_module->getToolbarList())
             m_window->addToolBar(Qt::TopToolBarArea, toolbar);
         QTest::qWait(200);
-        QString failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("modules/nubra"),
+        QString failure = checkWidgetImage(settledGrab(m_window), QStringLiteral("modules/nubra"),
                                            QStringLiteral("nubra-module-window"), 24, 3000);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -238,7 +238,7 @@ private slots:
         m_window->zoomViewToFit(view);
         m_window->refreshView(view, true, true);
         QTest::qWait(300);
-        const QString failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("modules/nubra"),
+        const QString failure = checkWidgetImage(settledGrab(m_window), QStringLiteral("modules/nubra"),
                                                  QStringLiteral("vertex-dock-window"), 24, 3000);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -261,7 +261,7 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         page.setFocus();
-        const QString failure = checkWidgetImage(page.grab().toImage(), QStringLiteral("modules/nubra"),
+        const QString failure = checkWidgetImage(settledGrab(&page), QStringLiteral("modules/nubra"),
                                                  QStringLiteral("nubra-preferences-page"), 24, 300);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }

@@ -100,7 +100,7 @@ private slots:
         auto* ellipseDock = dock<CEllipseDataDock>();
         QVERIFY(ellipseDock);
         openIn(ellipse, ellipseDock);
-        QString failure = checkWidgetImage(ellipseDock->grab().toImage(), QStringLiteral("modules/nubra"),
+        QString failure = checkWidgetImage(settledGrab(ellipseDock), QStringLiteral("modules/nubra"),
                                            QStringLiteral("ellipse-dock-geometry"), 24, 300);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(ellipsoidDock);
         openIn(ellipsoid, ellipsoidDock);
         QVERIFY(!ellipseDock->isVisible());
-        failure = checkWidgetImage(ellipsoidDock->grab().toImage(), QStringLiteral("modules/nubra"),
+        failure = checkWidgetImage(settledGrab(ellipsoidDock), QStringLiteral("modules/nubra"),
                                    QStringLiteral("ellipsoid-dock-geometry"), 24, 300);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QTest::mouseClick(ellipsoidDock->getPhantomForm()->m_pCloseB, Qt::LeftButton);
@@ -138,7 +138,7 @@ private slots:
         m_window->zoomViewToFit(m_view);
         m_window->refreshView(m_view, true, true);
         QTest::qWait(300);
-        const QString failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("modules/nubra"),
+        const QString failure = checkWidgetImage(settledGrab(m_window), QStringLiteral("modules/nubra"),
                                                  QStringLiteral("fan-dock-window"), 24, 3000);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QTest::mouseClick(fanDock->getPhantomForm()->m_pCloseB, Qt::LeftButton);

@@ -134,14 +134,14 @@ private slots:
 
         m_window->refreshView(view, true, true);
         QTest::qWait(300);
-        QString failure = checkWidgetImage(m_window->grab().toImage(), QStringLiteral("modules/nubra"),
+        QString failure = checkWidgetImage(settledGrab(m_window), QStringLiteral("modules/nubra"),
                                            QStringLiteral("region-dock-window"), 24, 3000);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
         dock->getPhantomForm()->m_pToolBox->setCurrentIndex(2);
         dock->getPhantomForm()->m_pKillTable->sortItems(0);
         QTest::qWait(100);
-        failure = checkWidgetImage(dock->grab().toImage(), QStringLiteral("modules/nubra"),
+        failure = checkWidgetImage(settledGrab(dock), QStringLiteral("modules/nubra"),
                                    QStringLiteral("region-dock-chimera"), 24, 300);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 

@@ -333,7 +333,7 @@ private slots:
         ui()->m_pSubjectTable->setFocus();
         m_dock->resize(288, 450);
         QCoreApplication::processEvents();
-        const QString failure = checkWidgetImage(m_dock->grab().toImage(), QStringLiteral("modules/nubra"),
+        const QString failure = checkWidgetImage(settledGrab(m_dock), QStringLiteral("modules/nubra"),
                                                  QStringLiteral("integrator-dock"), 24, 2000);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }

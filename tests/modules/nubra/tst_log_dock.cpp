@@ -498,7 +498,7 @@ private slots:
         bind(simulation);
         m_dock->SlotSelectableDoubleClicked(selectableOf(item));
         QVERIFY(QTest::qWaitForWindowExposed(m_dock.get()));
-        const QString failure = checkWidgetImage(m_dock->grab().toImage(), QStringLiteral("modules/nubra"),
+        const QString failure = checkWidgetImage(settledGrab(m_dock), QStringLiteral("modules/nubra"),
                                                  QString::fromLatin1(QTest::currentDataTag()), 24, 300);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }

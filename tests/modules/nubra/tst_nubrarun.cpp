@@ -626,7 +626,7 @@ private slots:
         dialog.m_pSolverPathE->setText(QStringLiteral("/opt/nubra/bin/nubra"));
         dialog.m_pWorkingDirectoryE->setText(QStringLiteral("/data/runs/wing"));
         dialog.m_pStartB->setFocus();
-        const QString failure = checkWidgetImage(dialog.grab().toImage(), QStringLiteral("modules/nubra"),
+        const QString failure = checkWidgetImage(settledGrab(&dialog), QStringLiteral("modules/nubra"),
                                                  QStringLiteral("start-run-dialog"), 8, 80);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         dialog.m_pSolverPathE->setText(standinSolverPath());
@@ -784,7 +784,7 @@ private slots:
         dialog.m_pP3DCB->click();
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const QString failure = checkWidgetImage(dialog.grab().toImage(), QStringLiteral("modules/nubra"),
+        const QString failure = checkWidgetImage(settledGrab(&dialog), QStringLiteral("modules/nubra"),
                                                  QStringLiteral("instruction-dialog"), 8, 80);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
@@ -880,7 +880,7 @@ private slots:
                 rows << QString::number(dialog->m_pCreateB_2->isDefault());
                 dialog->m_pMaximumE->setText(QStringLiteral("0.9"));
                 dialog->m_pCreateB_2->setFocus();
-                failure = checkWidgetImage(dialog->grab().toImage(), QStringLiteral("modules/nubra"),
+                failure = checkWidgetImage(settledGrab(dialog), QStringLiteral("modules/nubra"),
                                            QStringLiteral("sweep-dialog"), 8, 80);
                 dialog->m_pCancelB_2->click();
             } else {

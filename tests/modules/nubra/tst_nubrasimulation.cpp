@@ -517,7 +517,7 @@ private slots:
                 dialog->m_pDetailsCB->click();
                 QCOMPARE(dialog->m_pDetailsStackWidget->currentIndex(), 0);
                 QApplication::processEvents();
-                picture = checkWidgetImage(dialog->grab().toImage(), "modules/nubra", "issuesdialog", 24, 400);
+                picture = checkWidgetImage(settledGrab(dialog), "modules/nubra", "issuesdialog", 24, 400);
                 dialog->m_pDiscardB->click();
                 // The next file's one zone, with its label page.
                 headlines << dialog->m_pHeadlineT->text();

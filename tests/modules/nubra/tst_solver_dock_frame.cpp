@@ -813,7 +813,7 @@ private slots:
         QVERIFY(dialog.m_pOKB->isDefault());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const QString failure = checkWidgetImage(dialog.grab().toImage(), QStringLiteral("modules/nubra"),
+        const QString failure = checkWidgetImage(settledGrab(&dialog), QStringLiteral("modules/nubra"),
                                                  QStringLiteral("output-data-type-dialog"), 8, 80);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         dialog.m_pOKB->click();

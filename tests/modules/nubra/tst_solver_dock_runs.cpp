@@ -901,7 +901,7 @@ private slots:
             dock.form()->m_pOutputTabWidget->setCurrentIndex(0);
         QCoreApplication::processEvents();
         const QString name = QStringLiteral("solver-dock-runs-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
-        const QString failure = checkWidgetImage(dock.form()->m_pToolBox->widget(page)->grab().toImage(),
+        const QString failure = checkWidgetImage(settledGrab(dock.form()->m_pToolBox->widget(page)),
                                                  QStringLiteral("modules/nubra"), name, 24, 300);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         dropCase();

@@ -1062,7 +1062,7 @@ private slots:
         dock.form()->m_pToolBox->setCurrentIndex(page);
         QCoreApplication::processEvents();
         const QString name = QStringLiteral("solver-dock-bound-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
-        const QString failure = checkWidgetImage(dock.form()->m_pToolBox->widget(page)->grab().toImage(),
+        const QString failure = checkWidgetImage(settledGrab(dock.form()->m_pToolBox->widget(page)),
                                                  QStringLiteral("modules/nubra"), name, 24, 300);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         drop();

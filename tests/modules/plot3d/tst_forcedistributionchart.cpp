@@ -228,7 +228,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(widget));
         QApplication::processEvents();
         const QString failure =
-            checkWidgetImage(widget->grab().toImage(), QStringLiteral("modules/plot3d"),
+            checkWidgetImage(settledGrab(widget), QStringLiteral("modules/plot3d"),
                              QStringLiteral("forcedistributionchart"), 24, 120);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }

@@ -595,7 +595,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             dialog->m_pTreeWidget->expandAll();
             QCoreApplication::processEvents();
-            mismatch = checkWidgetImage(dialog->grab().toImage(), "modules/plot3d", "intersecting_items", 16, 80);
+            mismatch = checkWidgetImage(settledGrab(dialog), "modules/plot3d", "intersecting_items", 16, 80);
             for (int c = 0; c < dialog->m_pTreeWidget->topLevelItemCount(); ++c) {
                 QTreeWidgetItem* category = dialog->m_pTreeWidget->topLevelItem(c);
                 for (int n = 0; n < category->childCount(); ++n)

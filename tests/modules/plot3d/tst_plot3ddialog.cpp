@@ -686,7 +686,7 @@ private slots:
         dialog.resize(566, 820);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const QString failure = checkWidgetImage(dialog.grab().toImage(), "modules/plot3d", "plot3ddialog", 24, 80);
+        const QString failure = checkWidgetImage(settledGrab(&dialog), "modules/plot3d", "plot3ddialog", 24, 80);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };

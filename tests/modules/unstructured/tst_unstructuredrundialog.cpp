@@ -417,7 +417,7 @@ private slots:
         dialog->setSimulationId(simulation->getId());
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        const QString failure = checkWidgetImage(dialog->grab().toImage(), QStringLiteral("modules/unstructured"),
+        const QString failure = checkWidgetImage(settledGrab(dialog), QStringLiteral("modules/unstructured"),
                                                  QString::fromLatin1(QTest::currentDataTag()), 24, 400);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         SimulationManager()->removeSimulation(simulation->getId(), m_nextView);
