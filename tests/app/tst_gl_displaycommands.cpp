@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
@@ -39,6 +40,21 @@
 namespace tst_gl_displaycommands {
 
 namespace {
+
+// Counts the exposures of any window.
+class CExposeCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // A registered selectable that writes every display call it receives into
 // its log; the log is its display state, so a call changes the undo state.
@@ -606,11 +622,23 @@ void TestDisplayCommands::refreshViewReachesThePanes()
     for (auto& selectable : scene.selectables)
         selectable.release();
     QTest::qWait(300);
+    // The shared X display may expose the window meanwhile (another test's
+    // window going away above it), which repaints it whatever the refresh
+    // rule says: the paints count only when no exposure came.
+    CExposeCounter exposures;
+    qApp->installEventFilter(&exposures);
     const QVector<qint64> exiting = paints();
+    QVector<qint64> requests;
+    for (COglViewer* pane : panes)
+        requests.append(pane->m_pOglDrawer->m_nRedrawRequests);
     window.refreshView(-1, true, true);
     window.updatePossibleActions();
     QCoreApplication::processEvents();
-    QCOMPARE(paints(), exiting);
+    qApp->removeEventFilter(&exposures);
+    for (int i = 0; i < panes.size(); ++i)
+        QCOMPARE(panes[i]->m_pOglDrawer->m_nRedrawRequests, requests[i]);
+    if (exposures.count == 0)
+        QCOMPARE(paints(), exiting);
 }
 
 void TestDisplayCommands::stateWithoutSimulation()
