@@ -5,43 +5,17 @@
 
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/documentwaitcursor.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationfile.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCursor>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QMenu>
 #include <QToolBar>
-
-namespace {
-
-// A wait cursor from construction to destruction; nothing without a GUI application.
-class CWaitCursor
-{
-public:
-    CWaitCursor() : m_gui(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_gui)
-            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        QCoreApplication::processEvents();
-    }
-    ~CWaitCursor()
-    {
-        if (m_gui)
-            QApplication::restoreOverrideCursor();
-    }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-    bool m_gui;
-};
-
-} // namespace
 
 CPlot3DModule::CPlot3DModule()
     : CPlot3DModule(MODULE_PLOT3D, QStringLiteral("PLOT3D"))
@@ -336,7 +310,8 @@ qint64 CPlot3DModule::startAnalyzeSimulation(QString, qint64 viewId) const
     const qint64 view = viewId == -1 ? getActiveViewId() : viewId;
     const qint64 id = SimulationManager()->addSimulation(simulation, view);
     {
-        CWaitCursor waitCursor;
+        CDocumentWaitCursor waitCursor;
+        QCoreApplication::processEvents();
         simulation->refreshViews();
     }
     if (!simulation->importPlot3D(view))
@@ -378,7 +353,8 @@ bool CPlot3DModule::startRefreshSimulation(qint64 simulationId) const
     if (!simulation)
         return false;
     clearFileClassificationCaches();
-    CWaitCursor waitCursor;
+    CDocumentWaitCursor waitCursor;
+    QCoreApplication::processEvents();
     simulation->refreshComputationalDomain();
     if (simulation->getTimeCodeCount() > 1) {
         // The window's time controls follow the new time levels.
