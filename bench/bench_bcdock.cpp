@@ -4,10 +4,10 @@
 // selection) and one value edit written to all of them in one undo step.
 // The goal is 100 ms each.
 #include "io/dataservices.h"
-#include "modules/nubra/bcdatadock.h"
-#include "modules/nubra/nubrabcselectable.h"
-#include "modules/nubra/nubrasimulation.h"
-#include "modules/nubra/zone.h"
+#include "modules/nubra/docks/bcdatadock.h"
+#include "modules/nubra/selectables/nubrabcselectable.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/items/zone.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 

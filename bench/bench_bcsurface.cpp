@@ -6,6 +6,7 @@
 // another total.
 
 #include "core/preferences.h"
+#include "core/workerthreads.h"
 #include "io/dataservices.h"
 #include "support/bcscene.h"
 #include "support/testsimulation.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     grid.getBCPolygonList(false) = lists;
     g_grid = &grid;
 
-    const int all = QThread::idealThreadCount();
+    const int all = CWorkerThreads::usableCount();
     for (int threads : {1, 2, all}) {
         benchmark::RegisterBenchmark("BC geometry", BM_BCGeometry)
             ->Arg(threads)

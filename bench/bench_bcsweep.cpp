@@ -10,9 +10,9 @@
 
 #include "cgnsfixtures.h"
 #include "io/dataservices.h"
-#include "modules/unstructured/selkasimulation.h"
-#include "modules/unstructured/unstructuredbcselectable.h"
-#include "modules/unstructured/unstructuredblock.h"
+#include "modules/unstructured/selka/selkasimulation.h"
+#include "modules/unstructured/common/unstructuredbcselectable.h"
+#include "modules/unstructured/common/unstructuredblock.h"
 #include "simulation/simulationmanager.h"
 #include "vtkpeer.h"
 

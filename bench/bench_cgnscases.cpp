@@ -8,7 +8,7 @@
 // a warm one in one process; the ratios at the end compare pass with pass.
 #include "io/cgnsfile.h"
 #include "io/dataservices.h"
-#include "modules/unstructured/cgnscommon.h"
+#include "modules/unstructured/cgns/cgnscommon.h"
 #include "support/cgnscasefiles.h"
 
 #include <benchmark/benchmark.h>

@@ -8,8 +8,8 @@
 #include "io/dataservices.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
-#include "modules/unstructured/cgnscommon.h"
-#include "modules/unstructured/cgnsstructsimulation.h"
+#include "modules/unstructured/cgns/cgnscommon.h"
+#include "modules/unstructured/cgns/cgnsstructsimulation.h"
 #include "simulation/simulationmanager.h"
 
 #include <benchmark/benchmark.h>

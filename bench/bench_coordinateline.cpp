@@ -7,8 +7,8 @@
 // (786 432 samples) with half of them selected, which finds every selection
 // again.
 #include "io/dataservices.h"
-#include "simulation/coordinatelinedatafilter.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/coordinatelinedatafilter.h"
+#include "simulation/filters/datafiltermanager.h"
 #include "simulation/simulationmanager.h"
 #include "support/fieldblocks.h"
 #include "support/testsimulation.h"

@@ -2,7 +2,7 @@
 // tree of 100,000 files (1,000 folders of 100 files, one display file in
 // ten), next to `find DIR -name '*.disp'` on the same tree in the same run;
 // the ratio at the end says how far the search is from find's own walk.
-#include "simulation/displaystatefile.h"
+#include "simulation/displaystate/displaystatefile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 // ORVEL_BENCH_STEPS sets another step count.
 #include "boxanswers.h"
 #include "io/dataservices.h"
-#include "modules/unstructured/dravosimulation.h"
+#include "modules/unstructured/dravo/dravosimulation.h"
 #include "runfolders.h"
 #include "simulation/simulationmanager.h"
 

@@ -6,11 +6,11 @@
 // process on the same case; the ratio shows what the dock adds.
 #include "colormap/rangeslider.h"
 #include "io/dataservices.h"
-#include "modules/nubra/envelopedatadock.h"
-#include "modules/nubra/nubraenvelopeselectable.h"
-#include "modules/nubra/nubrasimulation.h"
-#include "modules/nubra/ui_envelopedatadock.h"
-#include "modules/nubra/zone.h"
+#include "modules/nubra/docks/envelopedatadock.h"
+#include "modules/nubra/selectables/nubraenvelopeselectable.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/docks/envelopedatadockform.h"
+#include "modules/nubra/items/zone.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 

@@ -7,7 +7,7 @@
 
 #include "io/dataservices.h"
 #include "selectables/surfaceselectable.h"
-#include "simulation/forcedistributiondatafilter.h"
+#include "simulation/filters/forcedistributiondatafilter.h"
 #include "support/surfacescene.h"
 #include "vtkpeer.h"
 #include "wavyface.h"

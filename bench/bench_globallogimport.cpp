@@ -14,10 +14,11 @@
 // ORVEL_BENCH_SETTINGS_ZONES / ORVEL_BENCH_SETTINGS_MB set other sizes.
 #include "io/dataservices.h"
 #include "io/gridio.h"
-#include "modules/nubra/nubrasimulation.h"
-#include "modules/nubra/phantom.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/globallog/nubralogimport.h"
+#include "modules/nubra/items/phantom.h"
 #include "modules/nubra/solver/nubraparsers.h"
-#include "modules/nubra/zone.h"
+#include "modules/nubra/items/zone.h"
 #include "simulation/simulationmanager.h"
 
 #include <QApplication>
@@ -204,7 +205,7 @@ void importZones()
     QDir::setCurrent(folder);
     wall.restart();
     cpu0 = cpuSeconds();
-    const bool read = reader->readGlobalLogLocally(log2) && reader->readZoneData(true);
+    const bool read = reader->readGlobalLogLocally(log2) && CNubraLogImport(*reader).readZoneData(true);
     const double zoneReader = wall.nsecsElapsed() * 1e-9;
     const double zoneReaderCpu = cpuSeconds() - cpu0;
     QDir::setCurrent(previous);
@@ -287,21 +288,21 @@ void readItemSections()
     SimulationManager()->addSimulation(simulation, 4);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
-    const bool read = simulation->readGlobalLogLocally(log) && simulation->readZoneData(true);
-    simulation->readBodyData();
-    simulation->readFormationData();
+    const bool read = simulation->readGlobalLogLocally(log) && CNubraLogImport(*simulation).readZoneData(true);
+    CNubraLogImport(*simulation).readBodyData();
+    CNubraLogImport(*simulation).readFormationData();
     QDir::setCurrent(previous);
     const QStringList& lines = simulation->getGlobalLogLineList();
 
     QElapsedTimer wall;
     wall.start();
     double cpu0 = cpuSeconds();
-    simulation->readPhantomData();
+    CNubraLogImport(*simulation).readPhantomData();
     const double phantoms = wall.nsecsElapsed() * 1e-9;
     const double phantomsCpu = cpuSeconds() - cpu0;
     wall.restart();
     cpu0 = cpuSeconds();
-    simulation->readTransformationData(false);
+    CNubraLogImport(*simulation).readTransformationData(false);
     const double transforms = wall.nsecsElapsed() * 1e-9;
     const double transformsCpu = cpuSeconds() - cpu0;
 
@@ -426,28 +427,29 @@ void readSettingSections()
     QDir::setCurrent(QFileInfo(path).absolutePath());
     QElapsedTimer wall;
     wall.start();
-    const bool read = simulation->readGlobalLogLocally(path) && simulation->readZoneData(true);
+    const bool read = simulation->readGlobalLogLocally(path) && CNubraLogImport(*simulation).readZoneData(true);
     const double header = wall.nsecsElapsed() * 1e-9;
     struct SReader
     {
         const char* name;
-        bool (CNubraSimulation::*read)();
+        bool (CNubraLogImport::*read)();
     };
-    const SReader readers[] = {{"readSolverEquationSet", &CNubraSimulation::readSolverEquationSet},
-                               {"readSolverTricks", &CNubraSimulation::readSolverTricks},
-                               {"readSolverMCG", &CNubraSimulation::readSolverMCG},
-                               {"readSolverMultigrid", &CNubraSimulation::readSolverMultigrid},
-                               {"readSolverReferenceValues", &CNubraSimulation::readSolverReferenceValues},
-                               {"readSolverFarfieldConditions", &CNubraSimulation::readSolverFarfieldConditions},
-                               {"readSolverStepsIterations", &CNubraSimulation::readSolverStepsIterations},
-                               {"readSolverOutput", &CNubraSimulation::readSolverOutput},
-                               {"readSolverLogs", &CNubraSimulation::readSolverLogs},
-                               {"readSolverIO", &CNubraSimulation::readSolverIO}};
+    const SReader readers[] = {{"readSolverEquationSet", &CNubraLogImport::readSolverEquationSet},
+                               {"readSolverTricks", &CNubraLogImport::readSolverTricks},
+                               {"readSolverMCG", &CNubraLogImport::readSolverMCG},
+                               {"readSolverMultigrid", &CNubraLogImport::readSolverMultigrid},
+                               {"readSolverReferenceValues", &CNubraLogImport::readSolverReferenceValues},
+                               {"readSolverFarfieldConditions", &CNubraLogImport::readSolverFarfieldConditions},
+                               {"readSolverStepsIterations", &CNubraLogImport::readSolverStepsIterations},
+                               {"readSolverOutput", &CNubraLogImport::readSolverOutput},
+                               {"readSolverLogs", &CNubraLogImport::readSolverLogs},
+                               {"readSolverIO", &CNubraLogImport::readSolverIO}};
     QStringList times;
     double total = 0.0;
+    CNubraLogImport import(*simulation);
     for (const SReader& reader : readers) {
         wall.restart();
-        (simulation->*reader.read)();
+        (import.*reader.read)();
         const double seconds = wall.nsecsElapsed() * 1e-9;
         total += seconds;
         times << QStringLiteral("%1 %2 s").arg(QLatin1String(reader.name)).arg(seconds, 0, 'f', 4);

@@ -4,6 +4,7 @@
 // Q-criterion of every point, serially and on every core, repeated in one
 // process. The comparison with VTK's vtkGradientFilter, each side in a fresh
 // process and values compared, is bench/compare_vtk.py.
+#include "core/workerthreads.h"
 #include "variables/gradientfieldgather.h"
 #include "variables/gradientscalars.h"
 #include "variables/structuredgradientfield.h"
@@ -11,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -119,6 +119,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("best of each (warm): serial %.3f s, %d threads %.3f s\n", g_best[kSerial],
-                QThread::idealThreadCount(), g_best[kParallel]);
+                CWorkerThreads::usableCount(), g_best[kParallel]);
     return 0;
 }

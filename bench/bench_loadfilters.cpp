@@ -10,7 +10,7 @@
 #include "io/dataservices.h"
 #include "model/solutionmanager.h"
 #include "selectables/surfaceselectable.h"
-#include "simulation/forceintegrationdatafilter.h"
+#include "simulation/filters/forceintegrationdatafilter.h"
 #include "support/surfacescene.h"
 #include "vtkpeer.h"
 

@@ -5,10 +5,10 @@
 // hold them. Peak memory per case: run one case alone under
 // /usr/bin/time -v, e.g.
 //   /usr/bin/time -v bench_logdock --benchmark_filter=BM_LogDockFill
-#include "modules/nubra/logdatadock.h"
-#include "modules/nubra/logitem.h"
-#include "modules/nubra/logtablemodel.h"
-#include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/docks/logdatadock.h"
+#include "modules/nubra/items/logitem.h"
+#include "modules/nubra/docks/logtablemodel.h"
+#include "modules/nubra/document/nubrasimulation.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 

@@ -3,8 +3,8 @@
 // file in the same run, first call against first call, then warm against
 // warm; the ratio at the end is jq / Orvel (above 1: Orvel is faster).
 // The items are found by name once per load, not once per entry.
-#include "modules/nubra/nubrasimulation.h"
-#include "modules/nubra/zone.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/items/zone.h"
 #include "simulation/simulationmanager.h"
 
 #include <benchmark/benchmark.h>

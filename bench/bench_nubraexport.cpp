@@ -7,14 +7,14 @@
 // includes starting a process: the floor of handing the file to a solver.
 #include "io/dataservices.h"
 #include "model/gridmanager.h"
-#include "modules/nubra/body.h"
-#include "modules/nubra/forcing.h"
-#include "modules/nubra/formation.h"
-#include "modules/nubra/integrator.h"
-#include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/items/body.h"
+#include "modules/nubra/items/forcing.h"
+#include "modules/nubra/items/formation.h"
+#include "modules/nubra/items/integrator.h"
+#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/nubraparsers.h"
-#include "modules/nubra/vertex.h"
-#include "modules/nubra/zone.h"
+#include "modules/nubra/items/vertex.h"
+#include "modules/nubra/items/zone.h"
 #include "simulation/simulationmanager.h"
 
 #include <benchmark/benchmark.h>

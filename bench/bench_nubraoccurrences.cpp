@@ -7,8 +7,8 @@
 #include "core/preferences.h"
 #include "io/dataservices.h"
 #include "model/gridmanager.h"
-#include "modules/nubra/nubrasimulation.h"
-#include "modules/nubra/zone.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/items/zone.h"
 #include "simulation/simulationmanager.h"
 
 #include <benchmark/benchmark.h>

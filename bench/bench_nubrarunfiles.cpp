@@ -13,10 +13,10 @@
 // ORVEL_BENCH_STEPS set other sizes.
 #include "core/preferences.h"
 #include "io/dataservices.h"
-#include "modules/nubra/logitem.h"
-#include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/items/logitem.h"
+#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/itemtables.h"
-#include "modules/nubra/zone.h"
+#include "modules/nubra/items/zone.h"
 #include "selectables/cellpackselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"

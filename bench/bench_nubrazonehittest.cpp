@@ -9,9 +9,9 @@
 #include "io/dataservices.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
-#include "modules/nubra/loadfile.h"
-#include "modules/nubra/nubrasimulation.h"
-#include "modules/nubra/zone.h"
+#include "modules/nubra/items/loadfile.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/items/zone.h"
 #include "simulation/simulationmanager.h"
 #include "vtkpeer.h"
 

@@ -6,9 +6,9 @@
 // line, to the same kind of stream. The ratio is what building the lines
 // from the stored settings costs over moving their bytes.
 #include "io/dataservices.h"
-#include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/nubraparsers.h"
-#include "modules/nubra/zone.h"
+#include "modules/nubra/items/zone.h"
 #include "simulation/simulationmanager.h"
 
 #include <benchmark/benchmark.h>

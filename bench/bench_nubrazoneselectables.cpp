@@ -5,8 +5,8 @@
 // when it refreshes them, next to registering the same number of plain
 // surface selectables on the same zones. One case, built before the timing;
 // ORVEL_BENCH_ZONES sets another zone count.
-#include "modules/nubra/nubrasimulation.h"
-#include "modules/nubra/zone.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/items/zone.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/surfaceselectable.h"
 #include "simulation/simulationmanager.h"

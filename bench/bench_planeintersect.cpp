@@ -7,8 +7,8 @@
 // The filter keeps every point of the intersector's clouds (a cut edge's
 // point once per cell it bounds); VTK's output merges them.
 #include "io/dataservices.h"
-#include "simulation/datafiltermanager.h"
-#include "simulation/planeintersectdatafilter.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/planeintersectdatafilter.h"
 #include "simulation/planeintersector.h"
 #include "simulation/simulationmanager.h"
 #include "support/cutblock.h"

@@ -13,7 +13,7 @@
 // ORVEL_BENCH_LOG_ROWS set other sizes.
 #include "boxanswers.h"
 #include "io/dataservices.h"
-#include "modules/unstructured/selkasimulation.h"
+#include "modules/unstructured/selka/selkasimulation.h"
 #include "remote/logfileparser.h"
 #include "runfolders.h"
 #include "simulation/simulationmanager.h"

@@ -6,12 +6,12 @@
 // QTreeWidget filled with the same rows (same texts, flags and check
 // states) and the same filter walk, in one run. The peak resident size is
 // reported after each case.
-#include "modules/unstructured/dravoscopedialog.h"
-#include "modules/unstructured/dravosimulation.h"
-#include "modules/unstructured/selkascopedialog.h"
-#include "modules/unstructured/selkasimulation.h"
-#include "modules/unstructured/unstructuredblock.h"
-#include "modules/unstructured/unstructuredparsers.h"
+#include "modules/unstructured/dravo/dravoscopedialog.h"
+#include "modules/unstructured/dravo/dravosimulation.h"
+#include "modules/unstructured/selka/selkascopedialog.h"
+#include "modules/unstructured/selka/selkasimulation.h"
+#include "modules/unstructured/common/unstructuredblock.h"
+#include "modules/unstructured/common/unstructuredparsers.h"
 #include "simulation/simulationmanager.h"
 
 #include <benchmark/benchmark.h>

@@ -9,17 +9,17 @@
 // and the Debian package ffmpeg.
 
 #include "app/mainwindow.h"
+#include "core/documentgui.h"
+#include "faceview.h"
+#include "ffmpegpipe.h"
 #include "io/dataservices.h"
 #include "render/surfacedrawable.h"
-#include "simulation/documentgui.h"
 #include "simulation/modulemanager.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "simulation/support/stubmodule.h"
 #include "support/surfacescene.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
-#include "faceview.h"
-#include "ffmpegpipe.h"
 #include "wavyface.h"
 #include "windowbench.h"
 

@@ -4,9 +4,9 @@
 // startAction/endAction pair on the same case (the undo step's own cost).
 // ORVEL_BENCH_BLOCKS sets another count of blocks.
 #include "io/dataservices.h"
-#include "modules/unstructured/selkabcdatadock.h"
-#include "modules/unstructured/selkasimulation.h"
-#include "modules/unstructured/unsblock.h"
+#include "modules/unstructured/selka/selkabcdatadock.h"
+#include "modules/unstructured/selka/selkasimulation.h"
+#include "modules/unstructured/selka/unsblock.h"
 #include "simulation/simulationmanager.h"
 
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 // selectables (10,000) with the selectable manager and removing them.
 // ORVEL_BENCH_BCS sets another count of BCs.
 #include "io/dataservices.h"
-#include "modules/unstructured/selkasimulation.h"
-#include "modules/unstructured/unsblock.h"
+#include "modules/unstructured/selka/selkasimulation.h"
+#include "modules/unstructured/selka/unsblock.h"
 #include "selectables/itemselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"

@@ -5,8 +5,8 @@
 // folder with a plain file write. Both run in the same process, the same
 // number of times; the counters give the file's size.
 #include "io/dataservices.h"
-#include "modules/unstructured/selkasimulation.h"
-#include "modules/unstructured/unsblock.h"
+#include "modules/unstructured/selka/selkasimulation.h"
+#include "modules/unstructured/selka/unsblock.h"
 #include "simulation/simulationmanager.h"
 
 #include <benchmark/benchmark.h>

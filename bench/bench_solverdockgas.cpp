@@ -3,9 +3,9 @@
 // next to reading the same file line by line with QFile alone: the ratio
 // is the cost of the rest of the refresh and of the line rule.
 #include "io/dataservices.h"
-#include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/nubraparsers.h"
-#include "modules/nubra/solverdatadock.h"
+#include "modules/nubra/docks/solverdatadock.h"
 #include "simulation/simulationmanager.h"
 
 #include <benchmark/benchmark.h>

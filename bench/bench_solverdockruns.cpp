@@ -3,10 +3,10 @@
 // QTableWidgets with the same rows and texts: the file tables, the first
 // file's scope table and the first log's pair table.
 #include "io/dataservices.h"
-#include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/solver.h"
-#include "modules/nubra/solverdatadock.h"
+#include "modules/nubra/docks/solverdatadock.h"
 #include "simulation/simulationmanager.h"
 
 #include <benchmark/benchmark.h>

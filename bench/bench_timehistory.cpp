@@ -9,14 +9,14 @@
 #include "analysis/timehistoryitem.h"
 #include "analysis/timehistorywidget.h"
 #include "app/mainwindow.h"
+#include "app/support/sweepcase.h"
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/timehistorydatafilter.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/timehistorydatafilter.h"
-#include "app/support/sweepcase.h"
-#include "variables/variablemanager.h"
 #include "timehistoryseries.h"
+#include "variables/variablemanager.h"
 
 #include <QApplication>
 #include <QComboBox>

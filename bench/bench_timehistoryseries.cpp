@@ -10,12 +10,12 @@
 #include "app/support/sweepcase.h"
 #include "model/solutionioservice.h"
 #include "modules/plot3d/plot3dsimulation.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/timehistorydatafilter.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/timehistorydatafilter.h"
+#include "timehistoryseries.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
-#include "timehistoryseries.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

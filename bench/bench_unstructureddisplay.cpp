@@ -11,7 +11,7 @@
 // each. ORVEL_BENCH_BLOCKS and ORVEL_BENCH_LEVELS set other sizes.
 #include "boxanswers.h"
 #include "io/dataservices.h"
-#include "modules/unstructured/selkasimulation.h"
+#include "modules/unstructured/selka/selkasimulation.h"
 #include "runfolders.h"
 #include "simulation/simulationmanager.h"
 #include "unscase.h"

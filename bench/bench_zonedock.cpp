@@ -8,10 +8,10 @@
 // check states over the 1,000 zones among the rest) next to reading the same
 // exclusive-body keys straight from the zones' packs.
 #include "io/dataservices.h"
-#include "modules/nubra/nubrasimulation.h"
-#include "modules/nubra/ui_zonedatadock.h"
-#include "modules/nubra/zone.h"
-#include "modules/nubra/zonedatadock.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/docks/zonedatadockform.h"
+#include "modules/nubra/items/zone.h"
+#include "modules/nubra/docks/zonedatadock.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 #include "selectables/selectablemanager.h"

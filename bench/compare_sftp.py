@@ -2,21 +2,30 @@
 """Times Orvel's SFTP client next to OpenSSH's sftp in one run, on one sshd
 with OpenSSH's sftp-server on loopback:
 
-  - a file of --mib MiB uploaded and downloaded directly;
+  - a file of --mib MiB uploaded and downloaded directly, and downloaded over
+    an existing local file of the same size (on the disk before the clock
+    starts);
   - a file of --relay-mib MiB through a relay that holds every chunk for each
     delay of --delays (milliseconds each way) in both directions;
-  - --files small files in --folders folders, uploaded and downloaded as a tree.
+  - --files small files in --folders folders, and --folder-files small files
+    in one folder, uploaded and downloaded as a tree.
 
 Every measurement is a fresh process (bench/orvel_sftp, or sftp with its ssh);
-the two sides alternate and every row is the median of --runs runs. CPU
-seconds are user + system of the client and its children (sftp's ssh), from
-/usr/bin/time. Every copy is checked (SHA-256 of files, diff -r of trees).
-The sftp column uses Orvel's algorithms (-c aes256-ctr -o MACs=hmac-sha2-256);
-the loopback rows also show plain sftp with OpenSSH's own choice.
-Runs as root: it starts its own sshd for the test user of scripts/setup.
+the two sides alternate; every cell gives the median of --runs runs with the
+fastest and the slowest beside it. CPU seconds are user + system of the
+client and its children (sftp's ssh), from /usr/bin/time; "server" is the CPU
+of the session's sftp-server, which sshd runs under /usr/bin/time. Every copy
+is checked (SHA-256 of files, diff -r of trees). Both sides use the same key
+exchange (sshd offers only curve25519-sha256); the sftp column uses Orvel's
+algorithms (-c aes256-ctr -o MACs=hmac-sha2-256), the loopback rows also show
+plain sftp with OpenSSH's own cipher and MAC. The clients, sshd and
+sftp-server run with at most 1,024 open files, as a usual login has. "speed"
+is sftp's median time over Orvel's; the tree uploads must meet their goal in
+Orvel's slowest run too. Runs as root: it starts its own sshd for the test
+user of scripts/setup. The exit code is 0 when every row meets its goal.
 
-  /usr/bin/python3 bench/compare_sftp.py --orvel-sftp build-bench/bench/orvel_sftp
-  /usr/bin/python3 bench/compare_sftp.py --orvel-sftp ... --delays 5,10 --runs 5
+  taskset -c 2,3 /usr/bin/python3 bench/compare_sftp.py --orvel-sftp build-bench/bench/orvel_sftp --runs 5
+  (clients, sshd and sftp-server then share two cores)
 """
 import argparse
 import asyncio
@@ -25,6 +34,7 @@ import multiprocessing
 import os
 import pwd
 import random
+import resource
 import shutil
 import socket
 import statistics
@@ -34,7 +44,10 @@ import tempfile
 import time
 
 USER = "orveltest"
-SAME_ALGORITHMS = ["-c", "aes256-ctr", "-o", "MACs=hmac-sha2-256"]
+KEX = "curve25519-sha256"
+SAME_ALGORITHMS = ["-c", "aes256-ctr", "-o", "MACs=hmac-sha2-256", "-o", f"KexAlgorithms={KEX}"]
+# The descriptor limit of both sides, as a usual login has it.
+OPEN_FILES = 1024
 
 
 def free_port():
@@ -43,26 +56,44 @@ def free_port():
         return s.getsockname()[1]
 
 
-def start_sshd(work):
+def start_sshd(work, server_cpu_log=None, open_files=None):
+    """sshd for the test user on a free port; with server_cpu_log, its
+    "sftp" subsystem is OpenSSH's sftp-server under /usr/bin/time, which
+    appends "user system" CPU seconds of each session to that file; with
+    open_files, sshd and everything it starts get that descriptor limit."""
     subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", f"{work}/host"], check=True)
     subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-C", "", "-f", f"{work}/user"], check=True)
     shutil.copy(f"{work}/user.pub", f"{work}/authorized_keys")
     os.chmod(f"{work}/authorized_keys", 0o644)
     os.makedirs("/run/sshd", exist_ok=True)
+    subsystem = "/usr/lib/openssh/sftp-server"
+    if server_cpu_log:
+        open(server_cpu_log, "w").close()
+        os.chmod(server_cpu_log, 0o666)
+        subsystem = f"{work}/sftp-server-timed"
+        with open(subsystem, "w") as f:
+            f.write(f"#!/bin/sh\nexec /usr/bin/time -a -o {server_cpu_log} -f 'SERVER %U %S' "
+                    "/usr/lib/openssh/sftp-server \"$@\"\n")
+        os.chmod(subsystem, 0o755)
     port = free_port()
     with open(f"{work}/sshd_config", "w") as f:
         f.write(f"Port {port}\nListenAddress 127.0.0.1\nHostKey {work}/host\nPidFile {work}/sshd.pid\n"
                 f"AuthorizedKeysFile {work}/authorized_keys\nStrictModes no\nPermitRootLogin no\n"
                 f"AllowUsers {USER}\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
-                f"UsePAM no\nMaxStartups 100\nSubsystem sftp /usr/lib/openssh/sftp-server\n")
+                f"UsePAM no\nMaxStartups 100\nKexAlgorithms {KEX}\nSubsystem sftp {subsystem}\n")
     log = open(f"{work}/sshd.log", "w")
-    proc = subprocess.Popen(["/usr/sbin/sshd", "-D", "-e", "-f", f"{work}/sshd_config"], stderr=log)
+    proc = subprocess.Popen(["/usr/sbin/sshd", "-D", "-e", "-f", f"{work}/sshd_config"], stderr=log,
+                            preexec_fn=(lambda: limit_open_files(open_files)) if open_files else None)
     for _ in range(200):
         if "Server listening" in open(f"{work}/sshd.log").read():
             return proc, port
         time.sleep(0.05)
     proc.kill()
     sys.exit("sshd did not start: " + open(f"{work}/sshd.log").read())
+
+
+def limit_open_files(n):
+    resource.setrlimit(resource.RLIMIT_NOFILE, (n, n))
 
 
 def relay_main(listen_port, target_port, delay):
@@ -125,15 +156,37 @@ class Relay:
         self.proc.join()
 
 
-def timed(cmd):
-    """Elapsed and CPU seconds of one command and its children."""
+def timed(cmd, open_files):
+    """Elapsed and CPU seconds of one command and its children, run with
+    the descriptor limit given."""
     out = subprocess.run(["/usr/bin/time", "-f", "TIME %e %U %S"] + cmd, stdout=subprocess.DEVNULL,
-                         stderr=subprocess.PIPE, text=True)
+                         stderr=subprocess.PIPE, text=True, preexec_fn=lambda: limit_open_files(open_files))
     line = [l for l in out.stderr.splitlines() if l.startswith("TIME ")]
     if out.returncode != 0 or not line:
         sys.exit(f"failed: {' '.join(cmd)}\n{out.stderr}")
     _, elapsed, user, system = line[-1].split()
     return float(elapsed), float(user) + float(system)
+
+
+class ServerCpu:
+    """The CPU seconds of the sftp-server sessions that ended since the last
+    call, from the log the timed subsystem appends to."""
+
+    def __init__(self, path):
+        self.path = path
+        self.seen = 0
+
+    def take(self, sessions=1):
+        for _ in range(200):
+            lines = [l for l in open(self.path).read().splitlines() if l.startswith("SERVER ")]
+            if len(lines) >= self.seen + sessions:
+                break
+            time.sleep(0.01)
+        else:
+            sys.exit("sftp-server's CPU time was not logged")
+        new = lines[self.seen:]
+        self.seen = len(lines)
+        return sum(float(l.split()[1]) + float(l.split()[2]) for l in new)
 
 
 def sha256(path):
@@ -161,6 +214,7 @@ def main():
     ap.add_argument("--delays", default="5,10", help="relay delays, ms each way, comma-separated")
     ap.add_argument("--files", type=int, default=2000)
     ap.add_argument("--folders", type=int, default=20)
+    ap.add_argument("--folder-files", type=int, default=3000, help="files of the one-folder rows")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--only", default="", help="run only rows whose label contains this text")
     a = ap.parse_args()
@@ -171,7 +225,8 @@ def main():
     work = tempfile.mkdtemp(prefix="orvel-sftp-bench-")
     os.chmod(work, 0o755)
     pw = pwd.getpwnam(USER)
-    sshd, port = start_sshd(work)
+    server_cpu = ServerCpu(f"{work}/server-cpu")
+    sshd, port = start_sshd(work, server_cpu.path, OPEN_FILES)
     remote = f"{work}/remote"
     os.mkdir(remote)
     os.chown(remote, pw.pw_uid, pw.pw_gid)
@@ -187,29 +242,31 @@ def main():
         return ["sftp", "-q", *extra, "-b", batch, "-i", f"{work}/user", "-o", "StrictHostKeyChecking=no",
                 "-o", "UserKnownHostsFile=/dev/null", "-o", "BatchMode=yes", "-P", str(p), f"{USER}@127.0.0.1"]
 
-    def source_file(mib):
-        path = f"{work}/src-{mib}"
+    def random_file(path, mib, seed):
         if not os.path.exists(path):
             with open(path, "wb") as f:
-                rnd = random.Random(mib)
+                rnd = random.Random(seed)
                 for _ in range(mib):
                     f.write(rnd.randbytes(1 << 20))
             os.chmod(path, 0o644)
         return path
 
-    def source_tree():
-        path = f"{work}/small"
+    def source_file(mib):
+        return random_file(f"{work}/src-{mib}", mib, mib)
+
+    def source_tree(name, files, folders):
+        path = f"{work}/{name}"
         if not os.path.exists(path):
             rnd = random.Random(7)
-            for i in range(a.files):
-                d = f"{path}/d{i % a.folders:02d}"
+            for i in range(files):
+                d = f"{path}/d{i % folders:02d}" if folders > 1 else path
                 os.makedirs(d, exist_ok=True)
                 with open(f"{d}/f{i:05d}.dat", "wb") as f:
                     f.write(rnd.randbytes(rnd.randint(1, 16384)))
         return path
 
-    # Each case: (label, side name, prepare() -> command, check()).
-    def file_case(p, mib, direction, side, extra=()):
+    # Each case: (prepare() -> command, check()).
+    def file_case(p, mib, direction, side, extra=(), replace=False):
         src = source_file(mib)
         digest = {}
 
@@ -231,6 +288,11 @@ def main():
             target = f"{work}/down"
             if os.path.exists(target):
                 os.remove(target)
+            if replace:
+                # An existing file of the same size and other contents, on
+                # the disk before the clock starts.
+                shutil.copyfile(random_file(f"{work}/old-{mib}", mib, mib + 1), target)
+                os.sync()
             digest["out"] = target
             if side == "orvel":
                 return orvel(p, "get", target, rsrc)
@@ -243,25 +305,25 @@ def main():
 
         return prepare, check
 
-    def tree_case(p, direction, side, extra=()):
-        src = source_tree()
+    def tree_case(p, direction, side, name, files, folders, extra=()):
+        src = source_tree(name, files, folders)
         state = {}
 
         def prepare():
             if direction == "up":
-                parent = f"{remote}/tree-up"
+                parent = f"{remote}/{name}-up"
                 shutil.rmtree(parent, ignore_errors=True)
                 os.mkdir(parent)
                 os.chown(parent, pw.pw_uid, pw.pw_gid)
-                state["out"] = f"{parent}/small"
+                state["out"] = f"{parent}/{name}"
                 if side == "orvel":
                     return orvel(p, "putdir", src, parent)
-                return sftp(p, extra, f"put -r {src} {parent}/small\n")
-            rsrc = f"{remote}/tree-src"
+                return sftp(p, extra, f"put -r {src} {parent}/{name}\n")
+            rsrc = f"{remote}/{name}-src"
             if not os.path.exists(rsrc):
                 shutil.copytree(src, rsrc)
                 chown_tree(rsrc, pw)
-            target = f"{work}/tree-down"
+            target = f"{work}/{name}-down"
             shutil.rmtree(target, ignore_errors=True)
             state["out"] = target
             if side == "orvel":
@@ -280,25 +342,36 @@ def main():
             relays[delay] = Relay(port, delay)
         return relays[delay].port
 
-    # Rows: (label, bytes moved or None, goal text, goal test, {side: case}).
+    # speed = sftp's median time over Orvel's; CPU = Orvel's client CPU over
+    # sftp's with its ssh; worst = sftp's median time over Orvel's slowest run.
+    def at_least(goal, cpu=False, every_run=False):
+        text = f"speed >= {goal:g}x" + (", CPU <= 1.0x" if cpu else "") + (" every run" if every_run else "")
+        return text, lambda speed, cpu_ratio, worst: (speed >= goal and (not cpu or cpu_ratio <= 1.0)
+                                                      and (not every_run or worst >= goal))
+
+    # Rows: (label, bytes moved or None, (goal text, goal test), {side: case}).
     rows = []
-    for direction, word in (("up", "upload"), ("down", "download")):
-        rows.append((f"{a.mib} MiB {word}, loopback", a.mib << 20, "time <= 1.0x, CPU <= 1.0x",
-                     lambda t, c: t <= 1.0 and c <= 1.0,
-                     {"orvel": file_case(port, a.mib, direction, "orvel"),
-                      "sftp": file_case(port, a.mib, direction, "sftp", SAME_ALGORITHMS),
-                      "plain sftp": file_case(port, a.mib, direction, "sftp")}))
+    for direction, word, replace in (("up", "upload", False), ("down", "download", False),
+                                     ("down", "download over an existing file", True)):
+        rows.append((f"{a.mib} MiB {word}, loopback", a.mib << 20, at_least(1.0, cpu=True),
+                     {"orvel": file_case(port, a.mib, direction, "orvel", replace=replace),
+                      "sftp": file_case(port, a.mib, direction, "sftp", SAME_ALGORITHMS, replace),
+                      "plain sftp": file_case(port, a.mib, direction, "sftp", (), replace)}))
     for delay in delays:
         for direction, word in (("up", "upload"), ("down", "download")):
             rows.append((f"{a.relay_mib} MiB {word}, relay {delay:g} ms each way", a.relay_mib << 20,
-                         "throughput >= 0.8x", lambda t, c: t <= 1 / 0.8,
-                         {"orvel": ("relay", delay, direction),
-                          "sftp": ("relay", delay, direction, SAME_ALGORITHMS)}))
+                         at_least(1.0), {"orvel": ("relay", delay, direction),
+                                         "sftp": ("relay", delay, direction, SAME_ALGORITHMS)}))
     for direction, word in (("up", "upload"), ("down", "download")):
-        rows.append((f"{a.files} small files in {a.folders} folders, {word}", None, "time <= 0.8x",
-                     lambda t, c: t <= 0.8,
-                     {"orvel": tree_case(port, direction, "orvel"),
-                      "sftp": tree_case(port, direction, "sftp", SAME_ALGORITHMS)}))
+        rows.append((f"{a.files} small files in {a.folders} folders, {word}", None,
+                     at_least(1.5, every_run=direction == "up"),
+                     {"orvel": tree_case(port, direction, "orvel", "small", a.files, a.folders),
+                      "sftp": tree_case(port, direction, "sftp", "small", a.files, a.folders, SAME_ALGORITHMS)}))
+    for direction, word in (("up", "upload"), ("down", "download")):
+        rows.append((f"{a.folder_files} small files in one folder, {word}", None,
+                     at_least(1.5, every_run=direction == "up"),
+                     {"orvel": tree_case(port, direction, "orvel", "folder", a.folder_files, 1),
+                      "sftp": tree_case(port, direction, "sftp", "folder", a.folder_files, 1, SAME_ALGORITHMS)}))
     rows = [r for r in rows if a.only in r[0]]
 
     def case_of(how, side):
@@ -307,28 +380,32 @@ def main():
             return file_case(relay_port(delay), a.relay_mib, direction, side, *extra)
         return how
 
+    def spread(values, fmt):
+        return f"{fmt.format(statistics.median(values))} ({fmt.format(min(values))}-{fmt.format(max(values))})"
+
     results = []
     try:
-        for label, nbytes, goal, test, sides in rows:
+        for label, nbytes, (goal, test), sides in rows:
             cases = {name: case_of(how, "orvel" if name == "orvel" else "sftp") for name, how in sides.items()}
-            samples = {name: [] for name in cases}
+            samples = {name: [] for name in cases}  # (elapsed, client CPU, server CPU)
             names = list(cases)
             for run in range(a.runs):
                 order = names if run % 2 == 0 else names[::-1]
                 for name in order:
                     prepare, check = cases[name]
                     cmd = prepare()
-                    samples[name].append(timed(cmd))
+                    server_cpu.take(0)
+                    elapsed, cpu = timed(cmd, OPEN_FILES)
+                    samples[name].append((elapsed, cpu, server_cpu.take()))
                     check()
-            med = {n: (statistics.median(s[0] for s in samples[n]), statistics.median(s[1] for s in samples[n]))
-                   for n in names}
-            t = med["orvel"][0] / med["sftp"][0]
-            c = med["orvel"][1] / med["sftp"][1]
-            results.append((label, nbytes, med, t, c, goal, test(t, c)))
-            extra = f"   plain sftp {med['plain sftp'][0]:.2f} s {med['plain sftp'][1]:.2f} CPU-s" \
-                if "plain sftp" in med else ""
-            print(f"{label}: orvel {med['orvel'][0]:.2f} s {med['orvel'][1]:.2f} CPU-s, "
-                  f"sftp {med['sftp'][0]:.2f} s {med['sftp'][1]:.2f} CPU-s{extra}", flush=True)
+            med = {n: [statistics.median(s[k] for s in samples[n]) for k in range(3)] for n in names}
+            speed = med["sftp"][0] / med["orvel"][0]
+            cpu_ratio = med["orvel"][1] / med["sftp"][1]
+            worst = med["sftp"][0] / max(s[0] for s in samples["orvel"])
+            results.append((label, nbytes, samples, speed, cpu_ratio, worst, goal, test(speed, cpu_ratio, worst)))
+            print(f"{label}: " + ", ".join(
+                f"{n} {spread([s[0] for s in samples[n]], '{:.2f}')} s, {med[n][1]:.2f} CPU-s, "
+                f"server {med[n][2]:.2f} CPU-s" for n in names) + f"; speed {speed:.2f}", flush=True)
     finally:
         for r in relays.values():
             r.stop()
@@ -337,19 +414,24 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     print()
-    print(f"median of {a.runs} runs; sftp = sftp {' '.join(SAME_ALGORITHMS)}")
-    print("| transfer | Orvel | sftp | plain sftp | time ratio | CPU ratio | goal |")
+    print(f"median (min-max) of {a.runs} runs; sftp = sftp {' '.join(SAME_ALGORITHMS)}; "
+          f"key exchange {KEX} for all; descriptor limit {OPEN_FILES} for clients and sshd; "
+          "CPU = client (sftp with its ssh), server = sftp-server")
+    print("| transfer | Orvel | sftp | plain sftp | speed | CPU ratio | goal |")
     print("|---|---|---|---|---|---|---|")
 
-    def cell(nbytes, m):
-        rate = f", {nbytes / m[0] / 1e6:.0f} MB/s" if nbytes else ""
-        return f"{m[0]:.2f} s{rate}, {m[1]:.2f} CPU-s"
+    def cell(nbytes, runs):
+        times = [r[0] for r in runs]
+        rate = f", {nbytes / statistics.median(times) / 1e6:.0f} MB/s" if nbytes else ""
+        return (f"{spread(times, '{:.2f}')} s{rate}, {statistics.median(r[1] for r in runs):.2f} CPU-s, "
+                f"server {statistics.median(r[2] for r in runs):.2f}")
 
-    for label, nbytes, med, t, c, goal, ok in results:
-        plain = cell(nbytes, med["plain sftp"]) if "plain sftp" in med else ""
-        print(f"| {label} | {cell(nbytes, med['orvel'])} | {cell(nbytes, med['sftp'])} | {plain} | "
-              f"{t:.2f} | {c:.2f} | {goal}: {'met' if ok else 'NOT met'} |")
+    for label, nbytes, samples, speed, cpu_ratio, worst, goal, ok in results:
+        plain = cell(nbytes, samples["plain sftp"]) if "plain sftp" in samples else ""
+        print(f"| {label} | {cell(nbytes, samples['orvel'])} | {cell(nbytes, samples['sftp'])} | {plain} | "
+              f"{speed:.2f} (slowest run {worst:.2f}) | {cpu_ratio:.2f} | {goal}: {'met' if ok else 'NOT met'} |")
+    return 0 if all(r[-1] for r in results) else 1
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -5,9 +5,18 @@ at least nine rounds, and the table gives medians of the step's wall and CPU
 time, its page faults, the whole process's peak memory, the threads each
 side may use and the ratio VTK / Orvel (above 1: Orvel is faster).
 First-against-first rows time the first call of a fresh process (one-off
-builds such as lookup blocks, search trees and VTK's own set-up included);
-warm rows time the call repeated in the same process, with VTK keeping its
-filter as its users keep it. For reads the table also gives `cat` into one
+builds such as lookup blocks, search trees, cut bricks and VTK's own set-up
+included): the first cut and the first sweep frame against a one-off
+vtkCutter (with vtkIntegrateAttributes for the sweep). Warm rows time the
+call repeated in the same process, each side keeping what it built as its
+users keep it: the repeated cut and the warm sweep frames against a kept
+vtkPlaneCutter (its sphere tree built before), Orvel's cut writing into the
+outputs of the cut before as its coordinate surface does. Streamlines do
+the same work on both sides: VTK's step is set, once before the rounds, so
+that its lines have about as many points as Orvel's, and its vorticity is
+off (Orvel's lines carry none). The threads column gives the threads each
+side runs on: Orvel's from the process's affinity mask, VTK's from its SMP
+back end, which follows the mask as well. For reads the table also gives `cat` into one
 reused buffer (the page cache's speed) and a plain read of the files' bytes
 into fresh memory, one read a file on one thread (orvel_steps floor): a
 reference, not a floor, as Orvel's reader uses several threads.
@@ -42,9 +51,9 @@ PYTHON = '/usr/bin/python3'
 
 # The goals: at least this ratio VTK / Orvel per step (wall), and at most
 # these seconds of Orvel's.
-GOALS = {'grid': 8.0, 'gridq': 8.0, 'cut first': 3.0, 'cut repeat': 3.0, 'gradient': 2.0, 'locate': 3.0,
-         'iso first': 3.0, 'iso warm': 3.0, 'stream first': 2.0, 'stream warm': 2.0, 'sweep warm': 1.0}
-SECONDS = {'cut first': 0.033, 'cut repeat': 0.033, 'iso first': 0.1, 'stream first': 0.1, 'sweep warm': 0.033}
+GOALS = {'grid': 8.0, 'gridq': 8.0, 'cut first': 3.0, 'cut repeat': 1.5, 'gradient': 2.0, 'locate': 3.0,
+         'iso first': 3.0, 'iso warm': 3.0, 'stream first': 2.0, 'stream warm': 2.0, 'sweep warm': 1.5}
+SECONDS = {'cut first': 0.033, 'cut repeat': 0.012, 'iso first': 0.1, 'stream first': 0.1, 'sweep warm': 0.025}
 
 
 def write_grid(path, n):
@@ -154,6 +163,7 @@ def main():
     parser.add_argument('--sweep-size', type=int, default=192)
     parser.add_argument('--repeats', type=int, default=9, help='warm runs inside each process')
     parser.add_argument('--work', default=tempfile.gettempdir())
+    parser.add_argument('--summary', help='also write the rows as JSON to this file')
     args = parser.parse_args()
     steps = args.steps.split(',')
     if args.rounds < 9:
@@ -191,6 +201,12 @@ def main():
                       ['iso', str(args.iso_size), repr(args.iso_value), str(args.repeats)],
                       [('first', 'iso first'), ('repeat', 'iso warm')], []))
     if 'stream' in steps:
+        # VTK's step (in cell lengths, a cell's diagonal) for as many points
+        # as Orvel's lines have: points go with the inverse of the step.
+        stream_args = [str(args.stream_size), str(args.stream_seeds), '0']
+        orvel_points = run(orvel + ['stream'] + stream_args)[0]['points']
+        vtk_points = run(vtk + ['stream'] + stream_args + ['0.2'])[0]['points']
+        stream_step = 0.2 * vtk_points / max(orvel_points, 1)
         cases.append(('%d streamlines %d^3' % (args.stream_seeds, args.stream_size), 'stream',
                       ['stream', str(args.stream_size), str(args.stream_seeds), str(args.repeats)],
                       [('first', 'stream first'), ('tree', None), ('repeat', 'stream warm')], []))
@@ -213,6 +229,8 @@ def main():
             order = ['orvel', 'vtk'] if r % 2 == 0 else ['vtk', 'orvel']
             for side in order:
                 command = (orvel if side == 'orvel' else vtk) + arguments
+                if side == 'vtk' and step == 'stream':
+                    command = command + ['%.6g' % stream_step]
                 result, _ = run(command)
                 results[side].append(result)
             if files:
@@ -220,6 +238,8 @@ def main():
                 floors.append(run(orvel + ['floor'] + files)[0]['read']['wall'])
         for side in ('orvel', 'vtk'):
             command = (orvel if side == 'orvel' else vtk) + arguments
+            if side == 'vtk' and step == 'stream':
+                command = command + ['%.6g' % stream_step]
             peaks[side].append(peak_of(command))
 
         # Both sides must have done the same work.
@@ -232,6 +252,10 @@ def main():
             if o['triangles'] != v['triangles'] or not close(o['area'], v['area'], 1e-7):
                 failures.append('%s: %d triangles of area %.15g, VTK %d of area %.15g' % (
                     name, o['triangles'], o['area'], v['triangles'], v['area']))
+            # The kept vtkPlaneCutter gives one polygon per cut cell as well.
+            if o['polygons'] != v['repeat_polygons'] or not close(o['area'], v['repeat_area'], 1e-7):
+                failures.append('%s (repeat): %d polygons of area %.15g, kept vtkPlaneCutter %d of area %.15g' % (
+                    name, o['polygons'], o['area'], v['repeat_polygons'], v['repeat_area']))
         if step == 'gradient':
             # Nine derivatives, vorticity magnitude and Q-criterion of every
             # 997th point, each to 1e-9 relative (absolute below magnitude 1).
@@ -261,12 +285,23 @@ def main():
         if step == 'sweep':
             # The same plane cut on both sides; the area and the integral of
             # f over it agree but for the joins of non-convex cut polygons.
-            if not close(o['area'], v['area'], 1e-6) or not close(o['integral'], v['integral'], 1e-6):
-                failures.append('%s: area %.15g, integral of f %.15g; VTK %.15g, %.15g' % (
-                    name, o['area'], o['integral'], v['area'], v['integral']))
+            for key in ('', 'warm_'):
+                if not close(o['area'], v[key + 'area'], 1e-6) or not close(o['integral'], v[key + 'integral'], 1e-6):
+                    failures.append('%s: area %.15g, integral of f %.15g; VTK %s %.15g, %.15g' % (
+                        name, o['area'], o['integral'], 'vtkPlaneCutter' if key else 'vtkCutter',
+                        v[key + 'area'], v[key + 'integral']))
         if step == 'stream':
             notes.append('%s: Orvel %d lines (both halves of a seed joined) of %d points, VTK %d half lines of %d '
-                         'points' % (name, o['lines'], o['points'], v['lines'], v['points']))
+                         'points (its step %.4g cell lengths)' % (name, o['lines'], o['points'], v['lines'],
+                                                                   v['points'], stream_step))
+            # About the same work, and the lines reach the same places (to
+            # within a cell: each side stops where a step leaves the block).
+            if abs(o['points'] - v['points']) > 0.1 * max(o['points'], v['points']):
+                failures.append('%s: %d points, VTK %d' % (name, o['points'], v['points']))
+            off = max(abs(a - b) for a, b in zip(o['bounds'], v['bounds']))
+            if off > 1.0 / (args.stream_size - 1):
+                failures.append('%s: the lines\' bounds differ by %.3g: %r, VTK %r' % (name, off, o['bounds'],
+                                                                                     v['bounds']))
         threads = '%s/%s' % (o.get('threads', '-'), v.get('threads', '-'))
         if step == 'locate':
             threads = '%s/1' % o.get('threads', os.cpu_count())
@@ -311,9 +346,9 @@ def main():
         target = GOALS.get(goal) if goal else None
         verdict = '-'
         if target:
-            verdict = ('>= %.0f met' if ratio >= target else '>= %.0f MISSED') % target
+            verdict = ('>= %.3g met' if ratio >= target else '>= %.3g MISSED') % target
             if not ratio >= target:
-                missed.append('%s: %.2f (goal %.0f)' % (name, ratio, target))
+                missed.append('%s: %.2f (goal %.3g)' % (name, ratio, target))
         limit = SECONDS.get(goal) if goal else None
         if limit:
             verdict += ', %s %.0f ms' % ('within' if ow <= limit else 'OVER', limit * 1e3)
@@ -323,6 +358,14 @@ def main():
                           fmt(vc, 1e3), threads, fmt(of, 1, 0), fmt(vf, 1, 0), fmt(op), fmt(vp),
                           fmt(files[1] / 1e6) if files else '-', fmt(files[0], 1e3) if files else '-',
                           fmt(files[2], 1e3) if files else '-']))
+    if args.summary:
+        table = []
+        for (name, ow, vw, oc, vc, of, vf, op, vp, files, goal, threads) in rows:
+            if goal:
+                table.append({'step': name, 'key': goal, 'orvel': ow, 'vtk': vw, 'ratio': GOALS.get(goal),
+                              'seconds': SECONDS.get(goal)})
+        with open(args.summary, 'w') as out:
+            json.dump({'rows': table, 'load': [load_before[0], load_after[0]]}, out)
     if notes:
         print('\noutputs:\n  ' + '\n  '.join(notes))
     if missed:

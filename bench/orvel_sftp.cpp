@@ -30,6 +30,8 @@ int main(int argc, char **argv)
     p.privateKeyFile = args[4];
     p.authenticationType = AuthKeyFile;
     p.timeout = 100;
+    // As the program connects: no proxy, no Nagle delay of small requests.
+    p.options = SshNoProxy | SshLowDelay;
     SshConnection connection(p);
     QSharedPointer<SftpChannel> channel;
     SftpJobId job = SftpInvalidJob;

@@ -30,8 +30,10 @@
 //                               process, then with the plane moved by 0.001
 //                               along its normal and back
 #include "core/largearray.h"
+#include "core/workerthreads.h"
 #include "curvedblock.h"
 #include "model/gridmanager.h"
+#include "model/planecut.h"
 #include "model/solutionmanager.h"
 #include "simulation/item.h"
 #include "simulation/planeintersector.h"
@@ -199,7 +201,8 @@ int readFloor(int count, char** paths)
     return 0;
 }
 
-// A plane cut with outputs of its own, as a new selectable's first cut has.
+// A plane cut into outputs of its own: empty at a selectable's first cut,
+// kept from the cut before when a kept filter cuts again.
 struct SCut
 {
     QVector<DVector3D> points;
@@ -208,20 +211,32 @@ struct SCut
     QVector<QVector<qint64>> polygons;
     QVector<qint64> edgePointList;
 
+    // Cuts into the outputs as the plane intersector does: the points and
+    // list written over from the start (their present sizes are the room
+    // they have), the triangles after none, the polygons written over those
+    // of the cut before.
     void run(IGrid* grid, const double* plane)
     {
-        qint64 capacity = 0, count = 0, listCapacity = 0, listCount = 0;
-        double* pointData = nullptr;
-        qint64* firstData = nullptr;
-        qint64* secondData = nullptr;
-        double* factorData = nullptr;
-        qint64* listData = nullptr;
+        triangles.resize(0);
+        CPlaneCut::recyclePolygons(polygons);
+        qint64 capacity = std::min({points.size(), firstEnds.size(), secondEnds.size(), factors.size()});
+        qint64 count = 0, listCapacity = edgePointList.size(), listCount = 0;
+        double* pointData = reinterpret_cast<double*>(points.data());
+        qint64* firstData = reinterpret_cast<qint64*>(firstEnds.data());
+        qint64* secondData = reinterpret_cast<qint64*>(secondEnds.data());
+        double* factorData = factors.data();
+        qint64* listData = edgePointList.data();
         const IVector3D upper = grid->getMaxIndex();
         const qint64 lower[3] = {1, 1, 1};
         const qint64 to[3] = {upper.x, upper.y, upper.z};
         grid->calculatePlaneIntersection(plane, points, firstEnds, secondEnds, factors, triangles, polygons,
                                          edgePointList, lower, lower, to, capacity, count, listCapacity, listCount,
                                          pointData, firstData, secondData, factorData, listData);
+        points.resize(int(count));
+        firstEnds.resize(int(count));
+        secondEnds.resize(int(count));
+        factors.resize(int(count));
+        edgePointList.resize(int(listCount));
     }
 
     double area() const
@@ -290,19 +305,21 @@ int cut(int n, int repeats)
         std::printf("\"triangles\": %d, \"polygons\": %d, \"area\": %.15g, ", first.triangles.size(),
                     first.polygons.size(), first.area());
     }
-    // Each repeated cut into outputs of its own, released before the next
-    // (as a sweep replaces its cut); the medians of wall and CPU time and of
-    // page faults.
+    // Each repeated cut into the outputs of the cut before, as the
+    // coordinate surface's intersector keeps them from frame to frame (and
+    // VTK's kept filter keeps its output); the medians of wall and CPU time
+    // and of page faults.
     std::vector<SMeter::SFigures> runs;
+    SCut again;
+    again.run(grid.get(), plane);
     for (int r = 0; r < repeats; ++r) {
-        SCut again;
         meter.start();
         again.run(grid.get(), plane);
         runs.push_back(meter.figures());
     }
     const SMeter::SFigures median = medianFigures(runs);
     SMeter::print("repeat", median);
-    std::printf("\"repeats\": %d", repeats);
+    std::printf("\"repeats\": %d, \"threads\": %u", repeats, CGrid::usableThreads());
     return 0;
 }
 
@@ -355,7 +372,7 @@ int gradient(int n)
     double sum = 0.0;
     for (qint64 p = 0; p < points; p += 997)
         sum += qCriterion.get()[p];
-    std::printf("\"threads\": %d, \"check\": %.17g", QThread::idealThreadCount(), sum);
+    std::printf("\"threads\": %d, \"check\": %.17g", CWorkerThreads::usableCount(), sum);
     // Every 997th point's nine derivatives, vorticity magnitude and
     // Q-criterion, compared with VTK's by the caller.
     std::printf(", \"samples\": [");
@@ -564,10 +581,18 @@ int stream(int n, int seedCount, int repeats)
     meter.stop("first");
     SMeter::print("tree", simulation->m_tree);
     qint64 linePoints = 0, traced = 0;
+    double bounds[6] = {1e300, -1e300, 1e300, -1e300, 1e300, -1e300};
     for (const auto& line : lines) {
         linePoints += line.size();
         traced += line.isEmpty() ? 0 : 1;
+        for (const auto& point : line)
+            for (int a = 0; a < 3; ++a) {
+                bounds[2 * a] = std::min(bounds[2 * a], point.position[a]);
+                bounds[2 * a + 1] = std::max(bounds[2 * a + 1], point.position[a]);
+            }
     }
+    std::printf("\"bounds\": [%.17g, %.17g, %.17g, %.17g, %.17g, %.17g], ", bounds[0], bounds[1], bounds[2],
+                bounds[3], bounds[4], bounds[5]);
     std::vector<SMeter::SFigures> runs;
     for (int k = 0; k < repeats; ++k) {
         meter.start();
@@ -659,6 +684,8 @@ int main(int argc, char** argv)
 {
     // Gradient and location passes fan out from the application's thread.
     QCoreApplication app(argc, argv);
+    // As the program's start-up does: Qt's pool on the CPUs the process may use.
+    CWorkerThreads::fitGlobalPool();
     installDataServices();
     if (argc < 3) {
         std::fprintf(stderr, "usage: orvel_steps grid|gridq|floor|cut|gradient|locate|iso|stream|sweep ...\n");

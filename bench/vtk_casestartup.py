@@ -7,12 +7,18 @@ Arguments: GRID WIDTH HEIGHT [Q] (the Q file read as well when given)."""
 
 import sys
 
-import vtk
+# Only the modules the pipeline uses (the whole of `import vtk` costs a
+# user's script nothing it needs); the OpenGL module registers the render
+# window and mapper implementations.
+import vtkmodules.vtkRenderingOpenGL2  # noqa: F401
+from vtkmodules.vtkFiltersGeometry import vtkCompositeDataGeometryFilter
+from vtkmodules.vtkIOParallel import vtkMultiBlockPLOT3DReader
+from vtkmodules.vtkRenderingCore import vtkActor, vtkPolyDataMapper, vtkRenderer, vtkRenderWindow
 
 
 def main():
     grid, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    reader = vtk.vtkMultiBlockPLOT3DReader()
+    reader = vtkMultiBlockPLOT3DReader()
     reader.SetXYZFileName(grid)
     if len(sys.argv) > 4:
         reader.SetQFileName(sys.argv[4])
@@ -22,17 +28,17 @@ def main():
     reader.IBlankingOff()
     reader.DoublePrecisionOn()
     reader.SetByteOrderToLittleEndian()
-    surface = vtk.vtkCompositeDataGeometryFilter()
+    surface = vtkCompositeDataGeometryFilter()
     surface.SetInputConnection(reader.GetOutputPort())
-    mapper = vtk.vtkPolyDataMapper()
+    mapper = vtkPolyDataMapper()
     mapper.SetInputConnection(surface.GetOutputPort())
     mapper.ScalarVisibilityOff()
-    actor = vtk.vtkActor()
+    actor = vtkActor()
     actor.SetMapper(mapper)
-    renderer = vtk.vtkRenderer()
+    renderer = vtkRenderer()
     renderer.AddActor(actor)
     renderer.SetBackground(0.2, 0.2, 0.3)
-    window = vtk.vtkRenderWindow()
+    window = vtkRenderWindow()
     window.SetOffScreenRendering(1)
     window.SetMultiSamples(4)
     window.SetSize(width, height)

@@ -6,12 +6,18 @@ the timed part excluded) and what it produced.
 
   vtk_steps.py grid  GRID N
   vtk_steps.py gridq GRID Q N
-  vtk_steps.py cut N [REPEATS]
+  vtk_steps.py cut N [REPEATS]       first a one-off vtkCutter, then a kept
+                                     vtkPlaneCutter cutting again
   vtk_steps.py gradient N
   vtk_steps.py locate N POINTS_FILE
   vtk_steps.py iso N VALUE [REPEATS]
-  vtk_steps.py stream N SEEDS [REPEATS]
-  vtk_steps.py sweep N [REPEATS]
+  vtk_steps.py stream N SEEDS [REPEATS [STEP]]
+  vtk_steps.py sweep N [REPEATS]     first a one-off vtkCutter with
+                                     vtkIntegrateAttributes, then a kept
+                                     vtkPlaneCutter moving its plane
+
+The threads column is what VTK's SMP back end (TBB) runs on: it takes the
+CPUs of the process's affinity mask.
 """
 
 import json
@@ -102,7 +108,40 @@ def read(grid, n, q):
     return result
 
 
+def polygon_area(polydata):
+    """The summed area of a polydata's polygons (fans from their first
+    point) and their number of triangles."""
+    xyz = numpy_support.vtk_to_numpy(polydata.GetPoints().GetData()).astype(np.float64)
+    polys = polydata.GetPolys()
+    offsets = numpy_support.vtk_to_numpy(polys.GetOffsetsArray())
+    connectivity = numpy_support.vtk_to_numpy(polys.GetConnectivityArray())
+    sizes = np.diff(offsets)
+    area = 0.0
+    triangles = 0
+    for size in np.unique(sizes):
+        cells = np.nonzero(sizes == size)[0]
+        corners = connectivity[offsets[cells][:, None] + np.arange(size)[None, :]]
+        for m in range(1, size - 1):
+            a = xyz[corners[:, m]] - xyz[corners[:, 0]]
+            c = xyz[corners[:, m + 1]] - xyz[corners[:, 0]]
+            area += 0.5 * np.linalg.norm(np.cross(a, c), axis=1).sum()
+        triangles += len(cells) * (size - 2)
+    return float(area), int(triangles)
+
+
+def partitions(output):
+    """The polydata pieces of a vtkPlaneCutter's output (one per thread)."""
+    if output.IsA('vtkPartitionedDataSet'):
+        return [output.GetPartition(p) for p in range(output.GetNumberOfPartitions())
+                if output.GetPartition(p) is not None]
+    return [output]
+
+
 def cut(n, repeats):
+    """The first oblique cut of the process by a one-off vtkCutter, then the
+    same plane cut again and again by a kept vtkPlaneCutter (its sphere tree
+    built by a first, untimed run, as a user's kept cutter has it), each a
+    new output."""
     grid = curved_block(n)
     normal = np.array([0.3, 0.5, 0.81])
     normal /= np.linalg.norm(normal)
@@ -117,26 +156,17 @@ def cut(n, repeats):
     cutter.Update()
     result = {'first': meter.stop()}
     out = cutter.GetOutput()
-    xyz = numpy_support.vtk_to_numpy(out.GetPoints().GetData())
-    polys = out.GetPolys()
-    offsets = numpy_support.vtk_to_numpy(polys.GetOffsetsArray())
-    connectivity = numpy_support.vtk_to_numpy(polys.GetConnectivityArray())
-    sizes = np.diff(offsets)
-    area = 0.0
-    triangles = 0
-    for size in np.unique(sizes):
-        cells = np.nonzero(sizes == size)[0]
-        corners = connectivity[offsets[cells][:, None] + np.arange(size)[None, :]]
-        for m in range(1, size - 1):
-            a = xyz[corners[:, m]] - xyz[corners[:, 0]]
-            c = xyz[corners[:, m + 1]] - xyz[corners[:, 0]]
-            area += 0.5 * np.linalg.norm(np.cross(a, c), axis=1).sum()
-        triangles += len(cells) * (size - 2)
-    result.update({'triangles': int(triangles), 'polygons': int(out.GetNumberOfCells()), 'area': float(area)})
-    # Each repeated cut makes a new output; the medians of wall and CPU time
-    # and of page faults.
-    result['repeat'] = rerun(cutter, meter, repeats)
-    result['repeats'] = repeats
+    area, triangles = polygon_area(out)
+    result.update({'triangles': triangles, 'polygons': int(out.GetNumberOfCells()), 'area': area})
+    kept = vtk.vtkPlaneCutter()
+    kept.SetInputData(grid)
+    kept.SetPlane(plane)
+    kept.Update()
+    result['repeat'] = rerun(kept, meter, repeats)
+    pieces = partitions(kept.GetOutput())
+    result.update({'repeat_area': sum(polygon_area(p)[0] for p in pieces),
+                   'repeat_polygons': sum(int(p.GetNumberOfCells()) for p in pieces),
+                   'repeats': repeats, 'threads': vtk.vtkSMPTools().GetEstimatedNumberOfThreads()})
     return result
 
 
@@ -242,11 +272,13 @@ def iso(n, value, repeats):
     return result
 
 
-def stream(n, seed_count, repeats):
-    """vtkStreamTracer (RK4, both directions, 0.2 cell lengths a step) from
-    SEEDS seeds on x = 0.05, y = t, z = 0.3 + 0.4 t through the curved block
-    with the velocity of bench_streamlines: the first trace of the process,
-    then the kept tracer run again."""
+def stream(n, seed_count, repeats, step):
+    """vtkStreamTracer (RK4, both directions, STEP cell lengths a step, no
+    vorticity: Orvel's lines carry none) from SEEDS seeds on x = 0.05,
+    y = t, z = 0.3 + 0.4 t through the curved block with the velocity of
+    bench_streamlines: the first trace of the process, then the kept tracer
+    run again. compare_vtk.py sets the step so that VTK's lines have about
+    as many points as Orvel's. Prints the points and their bounds."""
     grid = curved_block(n)
     xyz = numpy_support.vtk_to_numpy(grid.GetPoints().GetData())
     velocity = np.stack([np.ones(xyz.shape[0]), 0.2 * np.sin(3 * xyz[:, 0] + xyz[:, 2]),
@@ -267,24 +299,30 @@ def stream(n, seed_count, repeats):
     tracer.SetIntegratorTypeToRungeKutta4()
     tracer.SetIntegrationDirectionToBoth()
     tracer.SetIntegrationStepUnit(vtk.vtkStreamTracer.CELL_LENGTH_UNIT)
-    tracer.SetInitialIntegrationStep(0.2)
+    tracer.SetInitialIntegrationStep(step)
+    tracer.SetComputeVorticity(False)
     tracer.SetMaximumNumberOfSteps(20000)
     tracer.SetMaximumPropagation(10.0)
     tracer.Update()
     result = {'first': meter.stop()}
     out = tracer.GetOutput()
     result['repeat'] = rerun(tracer, meter, repeats)
+    out = tracer.GetOutput()
+    xyz = numpy_support.vtk_to_numpy(out.GetPoints().GetData())
+    result['bounds'] = [float(v) for a in range(3) for v in (xyz[:, a].min(), xyz[:, a].max())]
     result.update({'lines': int(out.GetNumberOfCells()), 'points': int(out.GetNumberOfPoints()),
                    'repeats': repeats, 'threads': vtk.vtkSMPTools().GetEstimatedNumberOfThreads()})
     return result
 
 
 def sweep(n, repeats):
-    """A frame of a plane sweep through the curved block: vtkPlaneCutter
-    through the centre, then vtkIntegrateAttributes of f = x + 2y + 3z over
-    the cut (area and the integral of f); the warm frames move the kept
-    filters' plane by 0.001 along its normal and back, as a sweep's frames
-    do."""
+    """A frame of a plane sweep through the curved block: the cut by the
+    plane through the centre, then vtkIntegrateAttributes of f = x + 2y + 3z
+    over it (area and the integral of f). The first frame of the process
+    uses a one-off vtkCutter; the warm frames a kept vtkPlaneCutter (its
+    sphere tree built by a first, untimed run) whose plane moves by 0.001
+    along its normal and back, as a sweep's frames do, with the kept
+    integrator after it."""
     grid = curved_block(n)
     xyz = numpy_support.vtk_to_numpy(grid.GetPoints().GetData())
     f = numpy_support.numpy_to_vtk(np.ascontiguousarray(xyz[:, 0] + 2.0 * xyz[:, 1] + 3.0 * xyz[:, 2]), deep=1)
@@ -298,16 +336,25 @@ def sweep(n, repeats):
     plane.SetNormal(*normal)
     plane.SetOrigin(*centre)
     meter = Meter()
-    cutter = vtk.vtkPlaneCutter()
+    cutter = vtk.vtkCutter()
     cutter.SetInputData(grid)
-    cutter.SetPlane(plane)
-    integrate = vtk.vtkIntegrateAttributes()
-    integrate.SetInputConnection(cutter.GetOutputPort())
-    integrate.Update()
+    cutter.SetCutFunction(plane)
+    once = vtk.vtkIntegrateAttributes()
+    once.SetInputConnection(cutter.GetOutputPort())
+    once.Update()
     result = {'first': meter.stop()}
-    out = integrate.GetOutput()
+    out = once.GetOutput()
     result.update({'area': float(out.GetCellData().GetArray('Area').GetValue(0)),
                    'integral': float(out.GetPointData().GetArray('f').GetValue(0))})
+    kept = vtk.vtkPlaneCutter()
+    kept.SetInputData(grid)
+    kept.SetPlane(plane)
+    integrate = vtk.vtkIntegrateAttributes()
+    integrate.SetInputConnection(kept.GetOutputPort())
+    integrate.Update()
+    out = integrate.GetOutput()
+    result.update({'warm_area': float(out.GetCellData().GetArray('Area').GetValue(0)),
+                   'warm_integral': float(out.GetPointData().GetArray('f').GetValue(0))})
     figures = []
     for r in range(repeats):
         plane.SetOrigin(*(centre + (0.001 if r % 2 == 0 else 0.0) * normal))
@@ -333,7 +380,8 @@ def main():
     elif step == 'locate':
         result = locate(int(sys.argv[2]), sys.argv[3])
     elif step == 'stream':
-        result = stream(int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 5)
+        result = stream(int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 5,
+                        float(sys.argv[5]) if len(sys.argv) > 5 else 0.2)
     elif step == 'sweep':
         result = sweep(int(sys.argv[2]), int(sys.argv[3]) if len(sys.argv) > 3 else 5)
     elif step == 'iso':

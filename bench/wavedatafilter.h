@@ -2,7 +2,7 @@
 // (sample i, id c) is a sine wave of its own frequency and offset per id.
 #pragma once
 
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
 #include "simulation/internal/plaindatafilter.h"
 
 #include <QVector>

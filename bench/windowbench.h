@@ -4,11 +4,11 @@
 
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
+#include "core/documentgui.h"
 #include "io/dataservices.h"
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/documentgui.h"
 #include "simulation/support/recordingdocumentgui.h"
 
 #include <QApplication>

@@ -34,6 +34,7 @@ function(orvel_automoc)
 endfunction()
 
 set(ORVEL_ALL_LIBS "" CACHE INTERNAL "")
+set(ORVEL_ALL_OBJECTS "" CACHE INTERNAL "")
 set(ORVEL_NONGUI_LIBS "" CACHE INTERNAL "")
 set(ORVEL_UNITY_ITEMS "" CACHE INTERNAL "")
 set(ORVEL_UNITY_TARGETS "" CACHE INTERNAL "")
@@ -123,7 +124,7 @@ function(orvel_library_pch target gui)
   endif()
   set(widgets FALSE)
   foreach(d IN LISTS ARGN)
-    if(d STREQUAL "Qt5::Widgets" OR d IN_LIST ORVEL_PCH_LIBS)
+    if(d STREQUAL "Qt5::Widgets" OR "${d}_objects" IN_LIST ORVEL_PCH_LIBS)
       set(widgets TRUE)
     endif()
   endforeach()
@@ -163,10 +164,15 @@ function(orvel_library_pch target gui)
 endfunction()
 
 # orvel_library(<name> <folder> [GUI] [EXCLUDE subfolders...] [DEPS targets...])
-# Builds src/<folder>/*.cpp (and *.qrc) into the library orvel_<name>, leaving
-# out the named subfolders (libraries of their own): shared
-# when ORVEL_SHARED_LIBS is on, so the test executables link it once instead
-# of each taking a static copy of everything below it.
+# Compiles src/<folder>/*.cpp (and *.qrc) once, into the object library
+# orvel_<name>_objects, leaving out the named subfolders (libraries of their
+# own), and makes the library orvel_<name> of those objects: shared when
+# ORVEL_SHARED_LIBS is on, so the test executables link it once instead of
+# each taking a static copy of everything below it. The program users start
+# links the same objects statically (orvel_link_program), so that its start
+# loads none of the project's libraries. The objects carry the usage
+# requirements of the outside libraries below them, never the project's
+# own libraries, which would link them twice into the program.
 # A folder without sources yet makes an empty interface target so that
 # dependants can name it already.
 function(orvel_library name folder)
@@ -184,11 +190,21 @@ function(orvel_library name folder)
   endforeach()
   set(target orvel_${name})
   set(deps "")
+  # The outside libraries of this library and of every project library
+  # below it.
+  set(external "")
   foreach(d IN LISTS ARG_DEPS)
     if(TARGET ${d})
       list(APPEND deps ${d})
+      if(d IN_LIST ORVEL_ALL_LIBS)
+        list(APPEND external ${ORVEL_EXTERNAL_DEPS_${d}})
+      else()
+        list(APPEND external ${d})
+      endif()
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES external)
+  set(ORVEL_EXTERNAL_DEPS_${target} ${external} CACHE INTERNAL "")
   set(have_cpp FALSE)
   foreach(s IN LISTS srcs)
     if(s MATCHES "\\.(cpp|c)$")
@@ -196,24 +212,31 @@ function(orvel_library name folder)
     endif()
   endforeach()
   if(have_cpp)
-    if(ORVEL_SHARED_LIBS)
-      add_library(${target} SHARED ${srcs})
-    else()
-      add_library(${target} STATIC ${srcs})
-    endif()
-    target_include_directories(${target} PUBLIC ${ORVEL_SRC_DIR})
-    target_link_libraries(${target} PUBLIC ${deps})
-    orvel_automoc(${target})
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    set(objects ${target}_objects)
+    add_library(${objects} OBJECT ${srcs})
+    set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE ${ORVEL_SHARED_LIBS})
+    target_include_directories(${objects} PUBLIC ${ORVEL_SRC_DIR})
+    target_link_libraries(${objects} PUBLIC ${external})
+    orvel_automoc(${objects})
+    target_compile_options(${objects} PRIVATE -Wall -Wextra -Wno-unused-parameter)
     # Only the libraries without widgets are fuzzed: the widget libraries
     # leave out the coverage counters, which slow their tests several times.
     if(ORVEL_FUZZ AND ARG_GUI)
-      target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+      target_compile_options(${objects} PRIVATE -fno-sanitize=fuzzer-no-link)
     endif()
-    orvel_library_pch(${target} "${ARG_GUI}" ${deps})
+    orvel_library_pch(${objects} "${ARG_GUI}" ${deps})
     if(ORVEL_UNITY)
-      orvel_unity_sources(${target} ${srcs})
+      orvel_unity_sources(${objects} ${srcs})
     endif()
+    if(ORVEL_SHARED_LIBS)
+      add_library(${target} SHARED)
+    else()
+      add_library(${target} STATIC)
+    endif()
+    target_link_libraries(${target} PRIVATE ${objects})
+    target_include_directories(${target} PUBLIC ${ORVEL_SRC_DIR})
+    target_link_libraries(${target} PUBLIC ${deps})
+    set(ORVEL_ALL_OBJECTS ${ORVEL_ALL_OBJECTS} ${objects} CACHE INTERNAL "")
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${ORVEL_SRC_DIR})
@@ -223,6 +246,58 @@ function(orvel_library name folder)
   if(NOT ARG_GUI)
     set(ORVEL_NONGUI_LIBS ${ORVEL_NONGUI_LIBS} ${target} CACHE INTERNAL "")
   endif()
+endfunction()
+
+# orvel_check_without_widgets(<libraries...>)
+# The libraries that show nothing (data, files, models, variables, remote
+# runs): neither they nor any library they link, however far down, may link
+# Qt's widgets, charts or OpenGL. One that does stops the configuration and
+# names the way it comes in; the windows reach such code only through the
+# interfaces it declares.
+function(orvel_check_without_widgets)
+  set(forbidden Qt5::Widgets Qt5::Charts Qt5::OpenGL OpenGL::GL)
+  foreach(lib IN LISTS ARGN)
+    if(NOT TARGET ${lib})
+      continue()
+    endif()
+    set(queue ${lib})
+    set(seen "")
+    set(via_${lib} ${lib})
+    while(queue)
+      list(POP_FRONT queue current)
+      if(current IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${current})
+      get_target_property(type ${current} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+      else()
+        get_target_property(links ${current} LINK_LIBRARIES)
+      endif()
+      if(NOT links)
+        continue()
+      endif()
+      foreach(l IN LISTS links)
+        if(l IN_LIST forbidden)
+          message(FATAL_ERROR "${lib} must build without widgets, charts and OpenGL, but links ${l} "
+                              "through ${via_${current}}")
+        endif()
+        if(TARGET ${l} AND l MATCHES "^orvel_" AND NOT l IN_LIST seen)
+          set(via_${l} "${via_${current}} -> ${l}")
+          list(APPEND queue ${l})
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
+endfunction()
+
+# orvel_link_program(<target>)
+# Links the objects of every project library into the program, with the
+# outside libraries they need: none of the project's shared libraries is
+# loaded when it starts.
+function(orvel_link_program target)
+  target_link_libraries(${target} PRIVATE ${ORVEL_ALL_OBJECTS})
 endfunction()
 
 # orvel_test_code_flags(<target>)
@@ -392,9 +467,25 @@ function(orvel_test_executable target folder)
   endif()
 endfunction()
 
-# orvel_tests(<folder> [GUI] [NO_PCH] [LIBS targets...])
+# orvel_test_name(<test file> <variable>)
+# The CTest name of a test file: its folder under tests/ with "_" for "/",
+# then its base name (tests/modules/nubra/docks/tst_x.cpp:
+# modules_nubra_docks_tst_x).
+function(orvel_test_name file var)
+  get_filename_component(base ${file} NAME_WE)
+  get_filename_component(dir ${file} DIRECTORY)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${dir})
+  string(REPLACE "/" "_" flat ${rel})
+  set(${var} ${flat}_${base} PARENT_SCOPE)
+endfunction()
+
+# orvel_tests(<folder> [GUI] [NO_PCH] [RECURSE] [EXCLUDE subfolders...] [LIBS targets...])
 # Every tests/<folder>/tst_*.cpp is a QtTest program registered with CTest
-# under the name <folder>_tst_x and the label <folder>. Test files whose name
+# under the name <folder>_tst_x and the label <folder>. With RECURSE the
+# tests of the folder's subfolders (but those named by EXCLUDE, which have
+# calls of their own) belong to it as well: a test in tests/<folder>/<sub>
+# is named <folder>_<sub>_tst_x and labelled <folder>/<sub>, and sees the
+# support headers of tests/<folder> like those beside it. Test files whose name
 # starts with tst_gl_ need an X display (scripts/test provides Xvfb), and so
 # do the tests ORVEL_GL_TESTS names (<folder>_tst_x): both are left out of
 # the thread sanitizer's build; the others run on the offscreen platform;
@@ -415,11 +506,18 @@ endfunction()
 # link to its group's executable and still runs as a process of its own.
 # A file with its own main() compiles and links alone.
 function(orvel_tests folder)
-  cmake_parse_arguments(ARG "GUI;NO_PCH" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;NO_PCH;RECURSE" "" "LIBS;EXCLUDE" ${ARGN})
   if(ARG_GUI AND ORVEL_NONGUI_ONLY)
     return()
   endif()
-  file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
+    foreach(sub IN LISTS ARG_EXCLUDE)
+      list(FILTER tests EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/tests/${folder}/${sub}/")
+    endforeach()
+  else()
+    file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
+  endif()
   file(GLOB helpers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/${folder}/support/*.h)
   string(REPLACE "/" "_" flat ${folder})
@@ -455,7 +553,8 @@ function(orvel_tests folder)
     # not instrumented, and their threads' hand-overs read as races. The
     # address sanitizer runs the OpenGL tests too (tests/lsan.supp names
     # what X and Mesa keep).
-    if((base MATCHES "^tst_gl_" OR ${flat}_${base} IN_LIST ORVEL_GL_TESTS) AND ORVEL_TSAN)
+    orvel_test_name(${t} exe)
+    if((base MATCHES "^tst_gl_" OR exe IN_LIST ORVEL_GL_TESTS) AND ORVEL_TSAN)
       continue()
     endif()
     list(APPEND run ${t})
@@ -483,13 +582,13 @@ function(orvel_tests folder)
         set(text "// Generated by orvel_tests (cmake/OrvelTargets.cmake): test files of ${target}.\n")
         string(APPEND text "#include \"support/testgroup.h\"\n")
         foreach(f IN LISTS ${group_name}_${e}_${u})
-          get_filename_component(base ${f} NAME_WE)
+          orvel_test_name(${f} exe)
           # Named from tests/, an include folder of every test target: the
           # source reads the same in every checkout, for ccache.
           file(RELATIVE_PATH include ${PROJECT_SOURCE_DIR}/tests ${f})
-          string(APPEND text "#define ORVEL_TEST_NAME \"${flat}_${base}\"\n#include \"${include}\"\n#undef ORVEL_TEST_NAME\n")
-          set_property(GLOBAL PROPERTY ORVEL_TEST_TARGET_${flat}_${base} ${target})
-          list(APPEND links COMMAND ln -f $<TARGET_FILE:${target}> ${CMAKE_CURRENT_BINARY_DIR}/${flat}_${base})
+          string(APPEND text "#define ORVEL_TEST_NAME \"${exe}\"\n#include \"${include}\"\n#undef ORVEL_TEST_NAME\n")
+          set_property(GLOBAL PROPERTY ORVEL_TEST_TARGET_${exe} ${target})
+          list(APPEND links COMMAND ln -f $<TARGET_FILE:${target}> ${CMAKE_CURRENT_BINARY_DIR}/${exe})
           list(APPEND files ${f})
           list(REMOVE_ITEM alone ${f})
         endforeach()
@@ -512,14 +611,13 @@ function(orvel_tests folder)
     endforeach()
   endif()
   foreach(t IN LISTS alone)
-    get_filename_component(base ${t} NAME_WE)
-    set(exe ${flat}_${base})
+    orvel_test_name(${t} exe)
     orvel_test_executable(${exe} ${folder} SOURCES ${t} FILES ${t} LIBS ${ARG_LIBS} SUPPORT ${support} ${pch})
     set_property(GLOBAL PROPERTY ORVEL_TEST_TARGET_${exe} ${exe})
   endforeach()
   foreach(t IN LISTS run)
     get_filename_component(base ${t} NAME_WE)
-    set(exe ${flat}_${base})
+    orvel_test_name(${t} exe)
     if(exe IN_LIST ORVEL_PRIVATE_DISPLAY_TESTS)
       # Drives the real X pointer and keyboard: on the shared display another
       # test's window or pointer move would take its events.
@@ -533,7 +631,8 @@ function(orvel_tests folder)
     else()
       add_test(NAME ${exe} COMMAND ${CMAKE_CURRENT_BINARY_DIR}/${exe})
     endif()
-    set(labels ${folder})
+    get_filename_component(dir ${t} DIRECTORY)
+    file(RELATIVE_PATH labels ${PROJECT_SOURCE_DIR}/tests ${dir})
     if(ARG_GUI)
       list(APPEND labels gui)
     endif()
@@ -543,6 +642,11 @@ function(orvel_tests folder)
       list(APPEND labels gl)
     endif()
     set_tests_properties(${exe} PROPERTIES LABELS "${labels}" TIMEOUT 600)
+    # The CGNS check program of the build (io/cgnscheck.h): the tests do not
+    # run beside it.
+    if(TARGET orvel_cgnscheck)
+      set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT "ORVEL_CGNS_CHECK_PROGRAM=$<TARGET_FILE:orvel_cgnscheck>")
+    endif()
     if(NOT gl)
       set_property(TEST ${exe} APPEND PROPERTY ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     elseif(ORVEL_SANITIZE AND ORVEL_MESA_DRIVER)

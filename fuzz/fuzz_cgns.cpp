@@ -1,10 +1,14 @@
-// Puts arbitrary bytes in a file in memory and reads it through cgnslib as
-// the program does: detection, the structured zone list, field names and
-// summary, each structured zone's coordinates and first field, the
-// unstructured zone names, boundary names, scalar names and values, and the
-// unstructured grid load. Besides crashes, hangs and sanitizer reports it
-// stops on a load result outside loaded, out of memory, failed and not
-// supported, and when an input leaves a descriptor open.
+// Puts arbitrary bytes in a file and reads it as the program does, through
+// the checked path: the CGNS check program (the build's orvel_cgnscheck,
+// named by ORVEL_CGNS_CHECK_PROGRAM) opens it in a process of its own and its
+// verdict is read, and only a file it passes reaches the library here:
+// detection, the structured zone list, field names and summary, each
+// structured zone's coordinates and first field, the unstructured zone names,
+// boundary names, scalar names and values, and the unstructured grid load.
+// A library fault in the check refuses the input and is no finding; one in
+// this process is. Besides crashes, hangs and sanitizer reports it stops on a
+// load result outside loaded, out of memory, failed and not supported, and
+// when an input leaves a descriptor open.
 #include "fuzzscratch.h"
 
 #include "io/cgnsfile.h"
@@ -17,6 +21,7 @@
 #include "model/solutiondoubleprecision.h"
 #include "model/solutionmanager.h"
 
+#include <QFile>
 #include <QSet>
 
 #include <cstdint>
@@ -66,8 +71,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FuzzScratch::CMemoryFile file;
-    const QString& path = file.write(data, size);
+    // A file of the folder rather than one in memory: the check program,
+    // another process, opens it by its path.
+    static const QString path = FuzzScratch::folder() + QStringLiteral("/input.cgns");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+            std::abort();
+    }
     CCgnsFile::forgetVerdicts();
     GridManager()->clearFileClassificationCaches();
     SolutionManager()->clearFileClassificationCaches();

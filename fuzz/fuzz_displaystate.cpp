@@ -5,8 +5,8 @@
 // refusal without the error text, a JSON file read as binary, or a file built
 // from what was read that does not read back.
 #include "simulation/camera.h"
-#include "simulation/displayoverrides.h"
-#include "simulation/displaystatefile.h"
+#include "simulation/displaystate/displayoverrides.h"
+#include "simulation/displaystate/displaystatefile.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the fan points file reader. Besides crashes it
 // stops when a failed read leaves points, a good one gives a coordinate that
 // is not finite, or more points than the text has lines.
-#include "modules/nubra/fanpointsfile.h"
+#include "modules/nubra/items/fanpointsfile.h"
 
 #include <QBuffer>
 #include <QByteArray>

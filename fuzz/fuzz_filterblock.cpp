@@ -5,8 +5,8 @@
 // block the check refuses changes the registry, when the load's answer and
 // the check disagree, or when the load keeps more filters than the block has
 // entries. The registry is set up afresh only after a block that loaded.
-#include "simulation/datafiltermanager.h"
-#include "simulation/fluxdatafilter.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/fluxdatafilter.h"
 #include "simulation/simulationmanager.h"
 #include "testsimulation.h"
 

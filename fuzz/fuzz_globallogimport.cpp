@@ -14,12 +14,12 @@
 // where the log held lines.
 #include "fuzzscratch.h"
 
+#include "core/documentgui.h"
 #include "model/gridmanager.h"
-#include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/items/forcing.h"
+#include "modules/nubra/items/zone.h"
 #include "modules/nubra/solver/nubraparsers.h"
-#include "modules/nubra/forcing.h"
-#include "modules/nubra/zone.h"
-#include "simulation/documentgui.h"
 #include "simulation/simulationmanager.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // view. Besides crashes, hangs and sanitizer reports it stops on a broken
 // promise: an accepted block longer than its input once written, or one
 // whose written form does not read back to itself.
-#include "modules/nubra/nubradisplayrecord.h"
+#include "modules/nubra/document/nubradisplayrecord.h"
 
 #include <QByteArray>
 

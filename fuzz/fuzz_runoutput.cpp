@@ -78,13 +78,16 @@ void checkLog(const QString& path, const QByteArray& bytes)
         if (numeric != data.numericColumns)
             std::abort();
     }
-    // The file reads as its lines do.
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
+    // The file reads as its lines do, each line decoded on its own (a NUL byte ends only its line).
+    QList<QByteArray> rawLines = bytes.split('\n');
+    if (!rawLines.isEmpty() && rawLines.last().isEmpty())
+        rawLines.removeLast();
+    QStringList lines;
+    for (QByteArray& line : rawLines) {
+        if (line.endsWith('\r'))
             line.chop(1);
+        lines.append(QString::fromUtf8(line));
+    }
     const SLogFileData fromLines = CLogFileParser::parseFromLines(lines);
     if (fromLines.isValid != data.isValid || fromLines.columnNames != data.columnNames
         || fromLines.textRows != data.textRows)

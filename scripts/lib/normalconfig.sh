@@ -12,3 +12,16 @@ ORVEL_CLANG_CONFIG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 # Its benchmarks are built, not run (scripts/bench builds them optimised in
 # build-bench): they compile unoptimised, like the test code.
 ORVEL_NORMAL_CONFIG=("${ORVEL_CLANG_CONFIG[@]}" -DORVEL_BENCH_COMPILE_ONLY=ON)
+
+# orvel_build_normal BUILD JOBS TARGET...: builds the targets in the normal
+# configuration's folder, configuring it only when it has no build files:
+# Ninja configures again by itself when a CMake file changed, and
+# configuring anew each time would cost seconds and change nothing.
+orvel_build_normal() {
+  local build=$1 jobs=$2
+  shift 2
+  if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$ROOT" -B "$build" -G Ninja "${ORVEL_NORMAL_CONFIG[@]}" >/dev/null
+  fi
+  ninja -C "$build" -j "$jobs" "$@" >&2
+}

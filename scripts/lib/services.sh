@@ -8,6 +8,11 @@ start_test_services() {
   ORVEL_SERVICE_DIR=$(mktemp -d /tmp/orvel-test.XXXXXX)
   export XDG_RUNTIME_DIR="$ORVEL_SERVICE_DIR/runtime"
   mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
+  # The settings the tests write (dialog geometry, column widths, recent
+  # folders) stay with this run: a user's own, or another run's at the same
+  # time, would change what the windows under test look like.
+  export XDG_CONFIG_HOME="$ORVEL_SERVICE_DIR/config"
+  mkdir -p "$XDG_CONFIG_HOME"
 
   # An X server for the OpenGL tests (Mesa llvmpipe). It picks a free display
   # itself and writes its number once it listens (-displayfd): a display

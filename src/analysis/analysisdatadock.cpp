@@ -4,9 +4,10 @@
 #include "analysis/analyzeitem.h"
 #include "analysis/analyzeitemmanager.h"
 #include "core/namelists.h"
+#include "core/storedstream.h"
+#include "dialogs/treecolumnfit.h"
 #include "dialogs/treewidget.h"
 
-#include <QDataStream>
 #include <QGridLayout>
 #include <QHeaderView>
 
@@ -36,6 +37,8 @@ CAnalysisDataDock::CAnalysisDataDock(QWidget* parent)
     m_pExplorerTree->setAcceptDrops(false);
     m_pExplorerTree->setDragDropMode(QAbstractItemView::DragOnly);
     m_pExplorerTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A long item name scrolls into view rather than being cut.
+    new CTreeColumnFit(m_pExplorerTree);
     grid->addWidget(m_pExplorerTree, 0, 0);
     setWidget(contents);
     QMetaObject::connectSlotsByName(this);
@@ -90,7 +93,7 @@ QTreeWidgetItem* CAnalysisDataDock::getItemNode(qint64 itemId) const
 QMimeData* CAnalysisDataDock::supplyTreeMimeData(qint64, QList<QTreeWidgetItem*> items) const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << qint64(-2) << qint32(items.size());
     for (QTreeWidgetItem* node : items) {
         const int index = m_pItemNodes.indexOf(node);

@@ -19,12 +19,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
 
 CAnalysisWindow::CAnalysisWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("CAnalysisWindow"));
-    resize(800, 600);
+    resize(kMadeWidth, kMadeHeight);
     auto* tile = new QAction(QStringLiteral("Tile"), this);
     tile->setObjectName(QStringLiteral("actionTile"));
     auto* cascade = new QAction(QStringLiteral("Cascade"), this);
@@ -134,6 +137,39 @@ qint64 CAnalysisWindow::getItemToDelete(qint64 itemId)
     if (item && item->getAnalyzeItemType() == ANALYZEITEM_WORK_TABLE && item->getLinkedItemId() != -1)
         return item->getLinkedItemId();
     return itemId;
+}
+
+void CAnalysisWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_bPlaced || event->spontaneous())
+        return;
+    m_bPlaced = true;
+    // A window its owner has already sized or placed keeps that.
+    if (size() != QSize(kMadeWidth, kMadeHeight) || testAttribute(Qt::WA_Moved))
+        return;
+    const QWidget* main = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW);
+    const bool overMain = main && main->isVisible();
+    QScreen* screen = overMain ? main->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame the window manager puts around a window, as it framed the
+    // main window (none known before the window manager framed one).
+    const QMargins frame =
+        overMain ? QMargins(main->geometry().left() - main->frameGeometry().left(),
+                            main->geometry().top() - main->frameGeometry().top(),
+                            main->frameGeometry().right() - main->geometry().right(),
+                            main->frameGeometry().bottom() - main->geometry().bottom())
+                 : QMargins();
+    const QRect room = screen->availableGeometry().marginsRemoved(frame);
+    // Room for the item tree, the charts and the property panel side by
+    // side, as far as the screen has it.
+    const QSize size =
+        QSize(1000, 640).boundedTo(room.size()).expandedTo(minimumSizeHint().boundedTo(room.size()));
+    QRect placed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, overMain ? main->geometry() : room);
+    placed.moveLeft(qBound(room.left(), placed.left(), room.right() - size.width() + 1));
+    placed.moveTop(qBound(room.top(), placed.top(), room.bottom() - size.height() + 1));
+    setGeometry(placed);
 }
 
 int CAnalysisWindow::subWindowIndex(qint64 itemId) const

@@ -64,6 +64,11 @@ protected:
     // While a main window is registered the window only hides, through the
     // main window's action, so that the action's check mark follows.
     void closeEvent(QCloseEvent* event) override;
+    // The first time it opens, unless its owner sized or placed it, the
+    // window is placed over the main window, within the screen's available
+    // area, and made large enough for its docks beside the charts (shrunk to
+    // fit a small screen).
+    void showEvent(QShowEvent* event) override;
 
 private:
     int subWindowIndex(qint64 itemId) const;
@@ -80,4 +85,8 @@ private:
     QVector<qint64> m_lSubWindowItemIds;
     // Set while the window itself activates a sub-window.
     bool m_bActivating = false;
+    bool m_bPlaced = false;
+    // The size the window is made with, before its first showing.
+    static constexpr int kMadeWidth = 800;
+    static constexpr int kMadeHeight = 600;
 };

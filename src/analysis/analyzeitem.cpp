@@ -7,23 +7,23 @@
 #include "colormap/colormap.h"
 #include "core/namelists.h"
 #include "core/preferences.h"
+#include "core/storedstream.h"
 #include "dialogs/iddragpayload.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/analyzeitemblock.h"
-#include "simulation/coordinatelinedatafilter.h"
-#include "simulation/datafiltermanager.h"
-#include "simulation/planeintersectdatafilter.h"
+#include "simulation/filters/coordinatelinedatafilter.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/planeintersectdatafilter.h"
+#include "simulation/filters/solutiondatafilter.h"
+#include "simulation/filters/subjectdatafilter.h"
+#include "simulation/filters/tabulardatafilter.h"
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/solutiondatafilter.h"
-#include "simulation/tabulardatafilter.h"
-#include "simulation/subjectdatafilter.h"
 #include "views/checklist.h"
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDataStream>
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
@@ -128,14 +128,14 @@ bool CAnalyzeItem::loadFromByteArray(QByteArray bytes, double version)
 QByteArray CAnalyzeItem::saveIdentification() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+    CStoredStream out(&bytes, QIODevice::WriteOnly);
     out << qint64(m_eAnalyzeItemType) << m_nIdentificationKey;
     return bytes;
 }
 
 bool CAnalyzeItem::isMatchIdentification(QByteArray bytes) const
 {
-    QDataStream in(bytes);
+    CStoredStream in(bytes);
     qint64 kind = -1;
     in >> kind;
     if (in.status() != QDataStream::Ok || kind != qint64(m_eAnalyzeItemType))
@@ -418,7 +418,7 @@ QString CAnalyzeItem::exportStringData() const
         QVector<QStringList> columns;
         QStringList names;
         for (qint64 id : ids) {
-            columns.append(filter->getAllSampleStringData(id, true));
+            columns.append(exportColumn(filter, id));
             names.append(headerText(filter->getDataIdName(id)));
         }
         if (!text.isEmpty())
@@ -438,6 +438,11 @@ QString CAnalyzeItem::exportStringData() const
         }
     }
     return text;
+}
+
+QStringList CAnalyzeItem::exportColumn(const CDataFilter* filter, qint64 dataId) const
+{
+    return filter->getAllSampleStringData(dataId, true);
 }
 
 void CAnalyzeItem::modifyProperty(QString) {}

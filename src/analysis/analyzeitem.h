@@ -7,8 +7,8 @@
 #pragma once
 
 #include "simulation/analyzeitemregistry.h"
-#include "simulation/datafilter.h"
 #include "simulation/datasource.h"
+#include "simulation/filters/datafilter.h"
 
 #include <QObject>
 #include <QPoint>
@@ -117,6 +117,9 @@ public slots:
     void SlotSampleVisibleChanged(qint64 nFilterId, QVector<qint64> nSampleIndexList);
 
 protected:
+    // The texts of one exported column over the visible samples; the
+    // filter's own texts here.
+    virtual QStringList exportColumn(const CDataFilter* filter, qint64 dataId) const;
     // Calls the operation on the widgets that exist, place 0 first.
     template <typename F> void forEachWidget(F f) const
     {

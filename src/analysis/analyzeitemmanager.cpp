@@ -11,7 +11,7 @@
 #include "analysis/timehistoryitem.h"
 #include "analysis/worktableitem.h"
 #include "simulation/analyzeitemblock.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
 
 #include <algorithm>
 

@@ -10,12 +10,12 @@
 #include "analysis/delegate.h"
 #include "core/namelists.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/datafiltermanager.h"
-#include "simulation/fluxdatafilter.h"
-#include "simulation/forcedistributiondatafilter.h"
-#include "simulation/forceintegrationdatafilter.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/fluxdatafilter.h"
+#include "simulation/filters/forcedistributiondatafilter.h"
+#include "simulation/filters/forceintegrationdatafilter.h"
+#include "simulation/filters/planeintersectdatafilter.h"
 #include "simulation/mainwindowbridge.h"
-#include "simulation/planeintersectdatafilter.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
@@ -26,13 +26,16 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cfloat>
 
@@ -297,6 +300,7 @@ void CAnalyzeItemPropertyDock::updateAnalyzeItemTree()
         return;
     fillTree(m_pItemTree, *item, PROPERTY_PACK_ANALYZE_ITEM);
     applyCollapsedCategoryList(m_pItemTree);
+    fitTreeWidth(m_pItemTree);
 }
 
 void CAnalyzeItemPropertyDock::updateDataSourceTree()
@@ -323,6 +327,25 @@ void CAnalyzeItemPropertyDock::updateDataSourceTree()
     fillTree(m_pDataTree, *filter, PROPERTY_PACK_DATA_FILTER);
     fillTree(m_pDataTree, source, PROPERTY_PACK_DATA_SOURCE);
     applyCollapsedCategoryList(m_pDataTree);
+    fitTreeWidth(m_pDataTree);
+}
+
+void CAnalyzeItemPropertyDock::fitTreeWidth(QTreeWidget* tree)
+{
+    // The widest row at its smallest (a name is never cut), indented as it
+    // stands, inside the tree's frame and beside its scroll bar.
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        QWidget* editor = tree->itemWidget(*it, 0);
+        if (!editor)
+            continue;
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        widest = qMax(widest, editor->minimumSizeHint().width() + depth * tree->indentation());
+    }
+    const int frame = 2 * tree->frameWidth() + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    tree->setMinimumWidth(widest > 0 ? widest + frame : 0);
 }
 
 void CAnalyzeItemPropertyDock::fillTree(QTreeWidget* tree, const CDataPropertyPack& pack, PropertyPack_e kind)
@@ -650,6 +673,9 @@ void CAnalyzeItemPropertyDock::updateDataSourceTable()
         eye->setFlags(shows ? Qt::ItemIsEnabled : Qt::NoItemFlags);
         auto* name = new QTableWidgetItem(filter ? filter->getName() : QStringLiteral("-"));
         name->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
+        // The column ends at the dock's edge: a long name is cut there and
+        // shown whole as the tool tip.
+        name->setToolTip(name->text());
         m_pDataSourceTable->setItem(int(i), 0, colour);
         m_pDataSourceTable->setItem(int(i), 1, eye);
         m_pDataSourceTable->setItem(int(i), 2, name);
@@ -764,12 +790,20 @@ void CAnalyzeItemPropertyDock::on_m_pAddDataB_clicked()
     const qint64 simulationId = viewId == -1 ? -1 : SimulationManager()->getActiveSimulationId(viewId);
     if (viewId == -1 || simulationId == -1)
         return;
-    const QVector<qint64> kinds = item->getSupportedDataFilterTypeList();
+    // The kinds a data source can be added from here: an item may accept
+    // others (by a drag) that this menu has nothing to offer for.
+    static const QVector<qint64> offered = {DATAFILTER_COORDINATE_LINE, DATAFILTER_PLANE_INTERSECT,
+                                            DATAFILTER_FLUX,            DATAFILTER_FORCE_DISTRIBUTION,
+                                            DATAFILTER_FORCE_INTEGRATION, DATAFILTER_TABULAR};
+    QVector<qint64> kinds;
+    for (qint64 kind : item->getSupportedDataFilterTypeList())
+        if (offered.contains(kind))
+            kinds.append(kind);
     const QStringList names = getDataFilterNameList();
     QMenu menu;
     QVector<QAction*> actions;
-    for (qint64 kind : kinds)
-        actions.append(menu.addAction(kind >= 0 && kind < names.size() ? names.at(int(kind)) : QString()));
+    for (qint64 kind : qAsConst(kinds))
+        actions.append(menu.addAction(names.value(int(kind))));
     QAction* chosen = menu.exec(QCursor::pos());
     const int position = actions.indexOf(chosen);
     // The menu ran an event loop: the item and the simulation may be gone.
@@ -782,6 +816,13 @@ void CAnalyzeItemPropertyDock::on_m_pAddDataB_clicked()
     case DATAFILTER_TABULAR: {
         QVector<ISelectable*> selectables =
             SelectableManager()->getDataFilterSelectableList(viewId, simulationId, kind);
+        if (selectables.isEmpty()) {
+            QMessageBox::information(this, QStringLiteral("Create %1").arg(names.value(int(kind))),
+                                     QStringLiteral("The active simulation has no items with %1.")
+                                         .arg(names.value(int(kind))),
+                                     QMessageBox::Ok);
+            return;
+        }
         CCheckList list(nullptr);
         list.initializeList(true, simulationId, viewId, QStringLiteral("Select desired items"), selectables,
                             QVector<qint64>(), QVector<qint64>());

@@ -103,6 +103,8 @@ private:
     void setupForm();
     // Builds the rows of one pack under the tree's top level.
     void fillTree(QTreeWidget* tree, const CDataPropertyPack& pack, PropertyPack_e kind);
+    // Keeps the tree at least as wide as its widest row needs.
+    void fitTreeWidth(QTreeWidget* tree);
     // The property name an editor's index point stands for; empty when none.
     QString propertyName(QPoint index) const;
     // Withdraws the click receiver only while the main window's current

@@ -6,14 +6,17 @@
 #include "analysis/analyzeitem.h"
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/analyzeitemwidget.h"
+#include "core/checkedsave.h"
+#include "core/filerefusal.h"
 #include "core/namelists.h"
 #include "core/preferences.h"
+#include "core/storedstream.h"
 #include "dialogs/filebrowser.h"
+#include "dialogs/fontscaling.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
 #include <QAction>
-#include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -23,7 +26,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpacerItem>
 #include <QToolButton>
 
@@ -140,7 +142,7 @@ void CAnalyzeItemViewer::setupForm()
     headline->addWidget(m_pCloseViewB, 0, 10);
 
     QMetaObject::connectSlotsByName(this);
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_pFrame->setLineWidth(0);
     m_bExpanded = false;
@@ -345,14 +347,12 @@ void CAnalyzeItemViewer::on_m_pExportB_clicked()
         return;
     // Written aside and renamed over the old file only when every byte got
     // out, so a failed write (a full disk, a file-size limit) keeps it.
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written) {
-        file.cancelWriting();
-        QMessageBox::critical(nullptr, QStringLiteral("Export Data"),
-                              QStringLiteral("Failed to open the selected file for writing"), QMessageBox::Ok);
-    }
+    QString reason;
+    if (!CCheckedSave::write(path, text.toUtf8(), &reason))
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Export Data"),
+            CFileRefusal::describe(QStringLiteral("Failed to open the selected file for writing"), path, reason),
+            QMessageBox::Ok);
 }
 
 void CAnalyzeItemViewer::SlotAnalyzeItemNameChanged(qint64 nItemId)
@@ -382,7 +382,7 @@ qint64 CAnalyzeItemViewer::readSingleItemId(const QMimeData* data, bool& isItemS
     if (!data || !data->hasFormat(QString::fromLatin1(kDragMime)))
         return -1;
     const QByteArray bytes = data->data(QString::fromLatin1(kDragMime));
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     qint64 marker = 0;
     stream >> marker;
     if (stream.status() != QDataStream::Ok)

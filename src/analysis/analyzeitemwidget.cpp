@@ -3,7 +3,7 @@
 
 #include "analysis/analyzeitem.h"
 #include "analysis/analyzeitemmanager.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -247,11 +247,28 @@ void CCustomDataWidget::initializeTextButton(QString text, QString placeHolder, 
 
 // ---- Property mode -----------------------------------------------------------
 
+void CCustomDataWidget::keepTextWhole(QPushButton* button)
+{
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
+}
+
+void CCustomDataWidget::showPropertyText(QLineEdit* lineEdit, const QString& text)
+{
+    lineEdit->setText(text);
+    if (!lineEdit->isReadOnly())
+        return;
+    // A value that is only shown starts at its beginning, and the tool tip
+    // holds all of it when the field is too narrow.
+    lineEdit->setCursorPosition(0);
+    lineEdit->setToolTip(text);
+}
+
 QLineEdit* CCustomDataWidget::addPropertyLineEdit(QGridLayout* grid, const CDataProperty& property)
 {
-    auto* lineEdit = new QLineEdit(property.getParameterString(kValue, QString()), this);
+    auto* lineEdit = new QLineEdit(this);
     m_normalPalette = lineEdit->palette();
     lineEdit->setReadOnly(property.getParameterBool(QStringLiteral("IsReadOnly"), true));
+    showPropertyText(lineEdit, property.getParameterString(kValue, QString()));
     lineEdit->setPlaceholderText(property.getParameterString(QStringLiteral("PlaceHolder"), QString()));
     grid->addWidget(lineEdit, 0, 0);
     m_lineEditList.append(lineEdit);
@@ -279,7 +296,8 @@ void CCustomDataWidget::initializeProperty(const CDataProperty& property)
     auto* label = new QLabel(property.getText(), this);
     addLabel(label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setMinimumWidth(1);
+    // The name is never cut: its column keeps at least the text's width.
+    label->setMinimumWidth(label->sizeHint().width());
     QGridLayout* grid = m_gridLayoutList.at(int(addGridLayout()));
 
     switch (kind) {
@@ -307,15 +325,15 @@ void CCustomDataWidget::initializeProperty(const CDataProperty& property)
     case PROPERTY_FONT: {
         m_font = property.getParameterFont(kValue, QFont());
         auto* button = new QPushButton(QStringLiteral("%1,%2").arg(m_font.family()).arg(m_font.pointSize()), this);
-        button->setMinimumWidth(1);
+        keepTextWhole(button);
         grid->addWidget(button, 0, 0);
         m_pushButtonList.append(button);
         connect(button, &QPushButton::clicked, this, &CCustomDataWidget::SlotChooseFont);
         break;
     }
     case PROPERTY_COMBOBOX: {
+        // The box keeps the width of its entries (its own minimum).
         auto* comboBox = new QComboBox(this);
-        comboBox->setMinimumWidth(1);
         comboBox->addItems(property.getParameterStringList(QStringLiteral("PossibleValues"), QStringList()));
         comboBox->setStyleSheet(QStringLiteral("border: 1px solid"));
         comboBox->setCurrentIndex(int(property.getParameterInt(kValue, 0)));
@@ -431,7 +449,7 @@ void CCustomDataWidget::updateProperty(const CDataProperty& property)
     case PROPERTY_TEXT_NO_EDITOR:
     case PROPERTY_TEXT_BUTTON:
         if (lineEdit)
-            lineEdit->setText(property.getParameterString(kValue, QString()));
+            showPropertyText(lineEdit, property.getParameterString(kValue, QString()));
         break;
     case PROPERTY_COLOR:
         m_color = property.getParameterColor(kValue, QColor(Qt::black));
@@ -444,6 +462,7 @@ void CCustomDataWidget::updateProperty(const CDataProperty& property)
         m_font = property.getParameterFont(kValue, QFont());
         if (button)
             button->setText(QStringLiteral("%1,%2").arg(m_font.family()).arg(m_font.pointSize()));
+            keepTextWhole(button);
         break;
     case PROPERTY_COMBOBOX:
         if (QComboBox* comboBox = m_comboBoxList.value(0)) {

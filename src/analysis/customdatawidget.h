@@ -130,6 +130,11 @@ private:
     // The sender's index among the line edits and whether its text passes its check.
     bool checkSender(qint64& index);
     QLineEdit* addPropertyLineEdit(QGridLayout* grid, const CDataProperty& property);
+    // Writes a property's value into its field; a read-only field shows the
+    // value from its start and carries it whole as its tool tip.
+    static void showPropertyText(QLineEdit* lineEdit, const QString& text);
+    // A button whose text is a value (the font's name) keeps room for it.
+    static void keepTextWhole(QPushButton* button);
     QPushButton* addIconButton(QGridLayout* grid, const QString& iconPath);
 
     QGridLayout* m_pForm = nullptr;

@@ -4,8 +4,8 @@
 
 #include "analysis/analyzeitem.h"
 #include "analysis/analyzeitemmanager.h"
-#include "simulation/datafiltermanager.h"
 #include "simulation/datasource.h"
+#include "simulation/filters/datafiltermanager.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 #include "analysis/fluxitem.h"
 
 #include "analysis/analyzeitemmanager.h"
-#include "simulation/fluxdatafilter.h"
+#include "simulation/filters/fluxdatafilter.h"
 #include "simulation/selectable.h"
 
 CFluxItem::CFluxItem() : CTableItem(false)

@@ -3,8 +3,8 @@
 
 #include "analysis/analyzeitemmanager.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/datafiltermanager.h"
-#include "simulation/forcedistributiondatafilter.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/forcedistributiondatafilter.h"
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"

@@ -2,7 +2,7 @@
 #include "analysis/forcedistributiontableitem.h"
 
 #include "analysis/analyzeitemmanager.h"
-#include "simulation/forcedistributiondatafilter.h"
+#include "simulation/filters/forcedistributiondatafilter.h"
 #include "simulation/selectable.h"
 
 CForceDistributionTableItem::CForceDistributionTableItem() : CTableItem(false)

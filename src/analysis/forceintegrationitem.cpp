@@ -2,7 +2,7 @@
 #include "analysis/forceintegrationitem.h"
 
 #include "analysis/analyzeitemmanager.h"
-#include "simulation/forceintegrationdatafilter.h"
+#include "simulation/filters/forceintegrationdatafilter.h"
 #include "simulation/selectable.h"
 
 CForceIntegrationItem::CForceIntegrationItem() : CTableItem(false)

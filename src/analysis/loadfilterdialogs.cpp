@@ -2,8 +2,8 @@
 #include "analysis/loadfilterdialogs.h"
 
 #include "analysis/datasourcedialog.h"
-#include "simulation/planeintersectdatafilter.h"
-#include "simulation/subjectdatafilter.h"
+#include "simulation/filters/planeintersectdatafilter.h"
+#include "simulation/filters/subjectdatafilter.h"
 #include "views/checklist.h"
 
 void CLoadFilterDialogs::install()

@@ -3,7 +3,7 @@
 
 #include "analysis/datasourcedialog.h"
 #include "analysis/internal/analysisresources.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

@@ -6,9 +6,9 @@
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/chartview.h"
 #include "analysis/internal/axisticks.h"
-#include "simulation/datafilter.h"
-#include "simulation/datafiltermanager.h"
 #include "simulation/datasource.h"
+#include "simulation/filters/datafilter.h"
+#include "simulation/filters/datafiltermanager.h"
 
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>

@@ -6,7 +6,7 @@
 #include "analysis/analyzeitemwidget.h"
 #include "analysis/scatter2dwidget.h"
 #include "core/namelists.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
 
 #include <QColor>
 

@@ -4,7 +4,7 @@
 
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/tableitemwidget.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
 
 
 namespace {
@@ -176,6 +176,18 @@ void CTableItem::updateColumnData()
     }
     for (CTableItemWidget* w : tableWidgets())
         w->updateColumnNames();
+}
+
+QStringList CTableItem::exportColumn(const CDataFilter* filter, qint64 dataId) const
+{
+    if (!filter->isDataIdNumber(dataId))
+        return CAnalyzeItem::exportColumn(filter, dataId);
+    const qint64 format = getPropertyValueInt(QStringLiteral("Format"), 999999);
+    const qint64 digits = getPropertyValueInt(QStringLiteral("Digits"), 999999);
+    QStringList texts;
+    for (double value : filter->getAllSampleData(dataId, true))
+        texts.append(CTableItemWidget::formatValue(value, format, digits));
+    return texts;
 }
 
 qint64 CTableItem::getColumnCount() const

@@ -40,6 +40,8 @@ public:
     static constexpr qint64 kMaxColumnCount = 50;
 
 protected:
+    // Numbers as the table shows them: in its "Format" with its "# Of Digits".
+    QStringList exportColumn(const CDataFilter* filter, qint64 dataId) const override;
     // For the load tables, whose columns are always their filter's ids:
     // hides the item's column-name editors from the property dock.
     void hideColumnEditors();

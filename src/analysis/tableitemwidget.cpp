@@ -6,7 +6,7 @@
 #include "analysis/numbertablewidgetitem.h"
 #include "analysis/tableitem.h"
 #include "dialogs/tablewidget.h"
-#include "simulation/datafilter.h"
+#include "simulation/filters/datafilter.h"
 
 #include <QCursor>
 #include <QGridLayout>
@@ -33,6 +33,8 @@ CTableItemWidget::CTableItemWidget(qint64 itemId, QWidget* parent) : CAnalyzeIte
     layout->setObjectName(QStringLiteral("gridLayout"));
     layout->addItem(new QSpacerItem(20, 30, QSizePolicy::Minimum, QSizePolicy::Fixed), 0, 0);
     m_pTable = new CTableWidget(this);
+    // Copied rows carry the column names, so pasted numbers keep their meaning.
+    m_pTable->setCopiesHeader(true);
     m_pTable->setObjectName(QStringLiteral("m_pTable"));
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(m_pTable, 1, 0);

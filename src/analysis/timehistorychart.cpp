@@ -5,7 +5,7 @@
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/internal/axisticks.h"
 #include "core/namelists.h"
-#include "simulation/timehistorydatafilter.h"
+#include "simulation/filters/timehistorydatafilter.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 

@@ -6,14 +6,14 @@
 #include "core/namelists.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/timehistorydatafilter.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/planeintersector.h"
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/timehistorydatafilter.h"
 
 #include <QMessageBox>
 

@@ -5,8 +5,8 @@
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/timehistorychart.h"
 #include "analysis/timehistoryitem.h"
-#include "simulation/datafiltermanager.h"
-#include "simulation/timehistorydatafilter.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/timehistorydatafilter.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 

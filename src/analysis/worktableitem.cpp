@@ -3,8 +3,7 @@
 
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/tableitemwidget.h"
-
-#include <QDataStream>
+#include "core/storedstream.h"
 
 namespace {
 bool hasProperty(const CDataPropertyPack* pack, const QString& key)
@@ -68,14 +67,14 @@ qint64 CWorkTableItem::linkedKey() const
 QByteArray CWorkTableItem::saveIdentification() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+    CStoredStream out(&bytes, QIODevice::WriteOnly);
     out << qint64(ANALYZEITEM_WORK_TABLE) << linkedKey();
     return bytes;
 }
 
 bool CWorkTableItem::isMatchIdentification(QByteArray bytes) const
 {
-    QDataStream in(bytes);
+    CStoredStream in(bytes);
     qint64 kind = -1;
     in >> kind;
     if (in.status() != QDataStream::Ok || kind != ANALYZEITEM_WORK_TABLE || !linkedItem())

@@ -3,14 +3,16 @@
 #include "app/itempanel.h"
 
 #include "app/internal/appresources.h"
+#include "dialogs/fontscaling.h"
 
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/iddragpayload.h"
 #include "dialogs/listdialog.h"
+#include "dialogs/treecolumnfit.h"
 #include "dialogs/treewidget.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/displaystatefile.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,6 +47,21 @@ const Qt::ItemFlags kEnabledRowFlags = kRowFlags | Qt::ItemIsEnabled;           
 
 bool inside(qint64 category, qint64 mask) { return (category & mask) == category; }
 
+// A row's column texts; the row's tool tip holds them all, for a row whose
+// details lie beyond the panel's edge.
+void writeRowTexts(QTreeWidgetItem* row, const QStringList& texts)
+{
+    QStringList shown;
+    for (int column = 0; column < texts.size(); ++column) {
+        row->setText(column, texts.at(column));
+        if (!texts.at(column).trimmed().isEmpty())
+            shown.append(texts.at(column).trimmed());
+    }
+    const QString tip = shown.size() > 1 ? shown.join(QStringLiteral(": ")) : QString();
+    for (int column = 0; column < texts.size(); ++column)
+        row->setToolTip(column, tip);
+}
+
 void setupTree(CTreeWidget* tree, const QString& name)
 {
     tree->setObjectName(name);
@@ -64,6 +82,9 @@ void setupTree(CTreeWidget* tree, const QString& name)
     tree->header()->setCascadingSectionResizes(true);
     tree->header()->setDefaultSectionSize(200);
     tree->header()->setStretchLastSection(true);
+    // Long names and the second column's details stay readable: the columns
+    // widen to their texts and the tree scrolls sideways when they must.
+    new CTreeColumnFit(tree);
 }
 
 QLabel* boldLabel(const QString& text, const QString& name, QWidget* parent)
@@ -101,7 +122,7 @@ CItemPanel::CItemPanel(QWidget* parent)
         connect(tree, &CTreeWidget::SignalMouseRelease, this, &CItemPanel::SlotMouseRelease, Qt::UniqueConnection);
         connect(tree, &CTreeWidget::SignalEnterPressed, this, &CItemPanel::SlotEnterPressed, Qt::UniqueConnection);
     }
-    Preferences()->updateFont(this, true);
+    FontScaling().updateFont(this, true);
     if (QWidget* mainWindow = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)) {
         if (mainWindow->metaObject()->indexOfSlot("SlotPopupMenu()") >= 0)
             connect(this, SIGNAL(SignalPopupMenu()), mainWindow, SLOT(SlotPopupMenu()));
@@ -126,6 +147,23 @@ CItemPanel::~CItemPanel()
     if (QWidget* mainWindow = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
         disconnect(this, SIGNAL(SignalPopupMenu()), mainWindow, nullptr);
     emit SignalDeleted(m_nViewId, m_nSimulationId);
+}
+
+QSize CItemPanel::minimumSizeHint() const
+{
+    const QSize base = QWidget::minimumSizeHint();
+    const auto* row = qobject_cast<const QBoxLayout*>(m_pSimulationActionsRow ? m_pSimulationActionsRow->layout()
+                                                                               : nullptr);
+    if (!row || !layout())
+        return base;
+    int width = 0;
+    for (const QWidget* widget : {static_cast<const QWidget*>(m_pRefreshSimulationT),
+                                  static_cast<const QWidget*>(m_pRefreshSimulationB),
+                                  static_cast<const QWidget*>(m_pDispFilesT),
+                                  static_cast<const QWidget*>(m_pDispFilesB)})
+        width += qBound(widget->minimumWidth(), widget->sizeHint().width(), widget->maximumWidth()) + row->spacing();
+    const QMargins margins = layout()->contentsMargins();
+    return base.expandedTo(QSize(width + margins.left() + margins.right(), 0));
 }
 
 void CItemPanel::installItemPanelCreator()
@@ -279,7 +317,7 @@ void CItemPanel::initializeCategoryTree()
     tree->clear();
     tree->setHeaderLabels({QStringLiteral("Simulation Items"), QString()});
     tree->header()->show();
-    Preferences()->updateFont(tree, true);
+    FontScaling().updateFont(tree, true);
     CModuleInterface* mod = module();
     if (!mod)
         return;
@@ -287,6 +325,8 @@ void CItemPanel::initializeCategoryTree()
     for (qint64 category : qAsConst(m_categoryMaskList)) {
         QTreeWidgetItem* item = createCategoryItem(category);
         tree->addTopLevelItem(item);
+        // A heading's name and counts run across both columns.
+        item->setFirstColumnSpanned(true);
         m_categoryItemList.append(item);
     }
     tree->m_pSupplier = this;
@@ -299,7 +339,7 @@ void CItemPanel::initializeHierarchyTree()
     m_hierarchyRowList.clear();
     tree->setHeaderLabels({QStringLiteral("Simulation Items"), QString()});
     tree->header()->show();
-    Preferences()->updateFont(tree, true);
+    FontScaling().updateFont(tree, true);
     if (!simulation())
         return;
     tree->setDragDropMode(QAbstractItemView::NoDragDrop);
@@ -314,7 +354,7 @@ QTreeWidgetItem* CItemPanel::createCategoryItem(qint64 category) const
     if (mod)
         item->setIcon(0, mod->getCategoryIcon(category));
     item->setFlags(kHeadFlags);
-    Preferences()->updateFont(item, true);
+    FontScaling().updateFont(item, true);
     return item;
 }
 
@@ -345,6 +385,7 @@ QTreeWidgetItem* CItemPanel::findOrCreateCategoryItem(qint64 category)
     m_categoryMaskList.insert(position, category);
     m_categoryItemList.insert(position, item);
     m_pCategoryTreeList->insertTopLevelItem(position, item);
+    item->setFirstColumnSpanned(true);
     return item;
 }
 
@@ -419,10 +460,9 @@ void CItemPanel::SlotSelectableCreated(ISelectable* pSelectable)
     const int position = insertPosition(parent, order);
 
     auto* row = new QTreeWidgetItem;
-    Preferences()->updateFont(row, true);
+    FontScaling().updateFont(row, true);
     row->setFlags(flags);
-    for (int column = 0; column < texts.size(); ++column)
-        row->setText(column, texts.at(column));
+    writeRowTexts(row, texts);
     parent->insertChild(position, row);
     noteInserted(parent, order);
     m_categoryRowList.append(row);
@@ -447,12 +487,11 @@ void CItemPanel::SlotSelectableCreated(ISelectable* pSelectable)
     }
 
     auto* hierarchyRow = new QTreeWidgetItem;
-    Preferences()->updateFont(hierarchyRow, true);
+    FontScaling().updateFont(hierarchyRow, true);
     hierarchyRow->setFlags(flags);
     if (CModuleInterface* mod = module())
         hierarchyRow->setIcon(0, mod->getCategoryIcon(category));
-    for (int column = 0; column < texts.size(); ++column)
-        hierarchyRow->setText(column, texts.at(column));
+    writeRowTexts(hierarchyRow, texts);
     if (QTreeWidgetItem* parentRow = m_hierarchyRowOf.value(pSelectable->getParent()))
         parentRow->addChild(hierarchyRow);
     else
@@ -531,8 +570,7 @@ void CItemPanel::updateSelectable(ISelectable* pSelectable)
     const QStringList texts = columnTexts(pSelectable);
     const qint64 category = pSelectable->getMask();
     const bool grouped = getIsGroupedCategory(category);
-    for (int column = 0; column < texts.size(); ++column)
-        row->setText(column, texts.at(column));
+    writeRowTexts(row, texts);
     if (grouped)
         moveSelectableToGroup(row, pSelectable);
     row->setHidden(!getIsPassFilter(ItemTreeType_Category, pSelectable));
@@ -541,8 +579,7 @@ void CItemPanel::updateSelectable(ISelectable* pSelectable)
         updateCategory(category);
     }
     QTreeWidgetItem* hierarchyRow = m_hierarchyRowOf.value(pSelectable);
-    for (int column = 0; column < texts.size(); ++column)
-        hierarchyRow->setText(column, texts.at(column));
+    writeRowTexts(hierarchyRow, texts);
     hierarchyRow->setHidden(!getIsPassFilter(ItemTreeType_Hierarchy, pSelectable));
     m_pHierarchyTreeList->changeParent(hierarchyRow, m_hierarchyRowOf.value(pSelectable->getParent()));
 }
@@ -700,8 +737,9 @@ QTreeWidgetItem* CItemPanel::findOrCreateGroup(QTreeWidgetItem* categoryItem, co
     group->setData(0, kGroupMarkRole, 1);
     group->setText(0, name);
     group->setFlags(kHeadFlags);
-    Preferences()->updateFont(group, true);
+    FontScaling().updateFont(group, true);
     categoryItem->insertChild(calcGroupInsertIndex(categoryItem, name), group);
+    group->setFirstColumnSpanned(true);
     return group;
 }
 
@@ -1163,8 +1201,8 @@ void CItemPanel::on_m_pDispFilesB_clicked()
     }
     const QString directory = sim->getDirectory();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Newest name first: the sorted list reversed.
-    QStringList paths = CDisplayStateFile::findDisplayFiles(directory);
+    // The display files written for the case's data files, newest first.
+    QStringList paths = CDisplayStateFile::findDisplayFilesFor(sim, directory);
     QApplication::restoreOverrideCursor();
 
     if (paths.isEmpty()) {

@@ -45,6 +45,11 @@ public:
     explicit CItemPanel(QWidget* parent = nullptr);
     ~CItemPanel() override;
 
+    // At least as wide as the first row with its refresh and display-file
+    // labels shown, shown or hidden: every panel, and so the dock that holds
+    // them, keeps the one width at which that row fits.
+    QSize minimumSizeHint() const override;
+
     // Makes the simulation registry create its panels as CItemPanels that
     // follow the selectable manager's announcements.
     static void installItemPanelCreator();

@@ -9,8 +9,10 @@
 #include "app/internal/mainwindowui.h"
 #include "app/itempanel.h"
 #include "app/whatsnew.h"
+#include "app/wheelfocusfilter.h"
 #include "colormap/rangeslider.h"
 #include "colormap/sliderwithvalue.h"
+#include "dialogs/fontscaling.h"
 #include "docks/coordinatesurfacedatadock.h"
 #include "docks/dockwidget.h"
 #include "docks/extremedatadock.h"
@@ -88,7 +90,6 @@ void restoreTips(QToolButton* button)
 
 const char* const g_organisation = "Tamrix";
 const char* const g_application = "Orvel";
-const char* const g_version = "0.1";
 const char* const g_geometryKey = "mainwindowgeometry";
 const char* const g_stateKey = "mainwindowstate";
 const char* const g_windowedRectKey = "mainwindowwindowedrect";
@@ -137,6 +138,9 @@ CMainWindow::CMainWindow(QWidget* parent)
     , ui(new Ui::CMainWindow)
 {
     registerAppResources();
+    // Before any dock or dialog is shown: their fields leave the wheel to the
+    // dock's scrolling unless they have the focus.
+    CWheelFocusFilter::install();
     // The pointer arguments of the window's own signals and slots, for
     // queued connections.
     qRegisterMetaType<QWidget*>("QWidget*");
@@ -165,14 +169,14 @@ CMainWindow::CMainWindow(QWidget* parent)
         }
         initializeData();
     }
-    Preferences()->updateFont(this, true);
+    FontScaling().updateFont(this, true);
     WidgetManager()->addWidget(this, WIDGET_MAIN_WINDOW);
     m_bTabChanging = false;
     m_bExiting = false;
     m_bThresholdUpdating = false;
     m_aDefaultGeometry = saveGeometry();
     m_aDefaultState = saveState(0);
-    setWindowTitle(QStringLiteral("%1 %2").arg(QStringLiteral("Orvel"), QLatin1String(g_version)));
+    setWindowTitle(QStringLiteral("%1 %2").arg(QStringLiteral("Orvel"), QCoreApplication::applicationVersion()));
 
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(g_organisation),
                        QLatin1String(g_application));
@@ -375,75 +379,93 @@ void CMainWindow::initializeActions()
         return action;
     };
     const QList<QKeySequence> none;
+    // One action a row, made in the order of the rows: the field it goes in,
+    // its icon (none: null), text, shortcuts and slot (none: null).
+    struct SRow
+    {
+        QAction* CMainWindow::*field;
+        const char* icon;
+        const char* text;
+        QList<QKeySequence> keys;
+        const char* slot;
+    };
+    auto makeAll = [&](std::initializer_list<SRow> rows) {
+        for (const SRow& row : rows)
+            this->*row.field = make(row.icon, QString::fromUtf8(row.text), row.keys, row.slot);
+    };
 
     // File.
-    m_pSaveA = make("save.png", QStringLiteral("Save"), {QKeySequence(Qt::CTRL + Qt::Key_S)},
-                    SLOT(SlotSaveSimulation()));
-    m_pSaveAsA = make(nullptr, QStringLiteral("Save As..."), none, SLOT(SlotSaveAsSimulation()));
-    m_pOpenA = make("Browse.png", QStringLiteral("Open..."), {QKeySequence(Qt::CTRL + Qt::Key_O)},
-                    SLOT(SlotOpenSimulation()));
+    makeAll({
+        {&CMainWindow::m_pSaveA, "save.png", "Save", {QKeySequence(Qt::CTRL + Qt::Key_S)}, SLOT(SlotSaveSimulation())},
+        {&CMainWindow::m_pSaveAsA, nullptr, "Save As...", {}, SLOT(SlotSaveAsSimulation())},
+        {&CMainWindow::m_pOpenA, "Browse.png", "Open...",
+         {QKeySequence(Qt::CTRL + Qt::Key_O)}, SLOT(SlotOpenSimulation())},
+    });
     for (int i = 0; i < 10; ++i) {
         QAction* recent = make(nullptr, QStringLiteral("None"), none, SLOT(SlotOpenRecentFiles()));
         recent->setVisible(false);
         m_lRecentFileActions.append(recent);
     }
-    m_pClearRecentA = make(nullptr, QStringLiteral("Clear Menu"), none, SLOT(SlotClearRecentFiles()));
-    m_pImportA = make("Import.png", QStringLiteral("Import..."), none, SLOT(SlotImport()));
-    m_pExportA = make("Export.png", QStringLiteral("Export..."), none, SLOT(SlotExport()));
-    m_pPreferencesA = make("preferences.png", QStringLiteral("Preferences..."), none, SLOT(SlotPreferences()));
-    m_pExitA = make("Exit.png", QStringLiteral("Exit"), {QKeySequence(Qt::CTRL + Qt::Key_Q)}, SLOT(SlotExit()));
-    m_pImportSimulationDataA = make(nullptr, QStringLiteral("Simulation (Data and Display)"), none,
-                                    SLOT(SlotImportSimulationRestart()));
-    m_pImportSimulationDisplayA = make(nullptr, QStringLiteral("Simulation (Display only)"), none,
-                                       SLOT(SlotImportSimulationRestart()));
-    m_pImportCompleteDataA = make(nullptr, QStringLiteral("Complete (Data and Display)"), none,
-                                  SLOT(SlotImportCompleteRestart()));
-    m_pImportCompleteDisplayA = make(nullptr, QStringLiteral("Complete (Display only)"), none,
-                                     SLOT(SlotImportCompleteRestart()));
-    m_pExportSimulationA = make(nullptr, QStringLiteral("Simulation"), none, SLOT(SlotExportSimulationRestart()));
-    m_pExportCompleteA = make(nullptr, QStringLiteral("Complete"), none, SLOT(SlotExportCompleteRestart()));
-    m_pScreenshotA = make("camera.png", QStringLiteral("Screenshot"), {QKeySequence(Qt::CTRL + Qt::Key_P)},
-                          SLOT(SlotExportScreenshot()));
-    m_pDisplayStateA = make(nullptr, QStringLiteral("Display State"), none, SLOT(SlotExportDisplayState()));
+    makeAll({
+        {&CMainWindow::m_pClearRecentA, nullptr, "Clear Menu", {}, SLOT(SlotClearRecentFiles())},
+        {&CMainWindow::m_pImportA, "Import.png", "Import...", {}, SLOT(SlotImport())},
+        {&CMainWindow::m_pExportA, "Export.png", "Export...", {}, SLOT(SlotExport())},
+        {&CMainWindow::m_pPreferencesA, "preferences.png", "Preferences...", {}, SLOT(SlotPreferences())},
+        {&CMainWindow::m_pExitA, "Exit.png", "Exit", {QKeySequence(Qt::CTRL + Qt::Key_Q)}, SLOT(SlotExit())},
+        {&CMainWindow::m_pImportSimulationDataA, nullptr, "Simulation (Data and Display)",
+         {}, SLOT(SlotImportSimulationRestart())},
+        {&CMainWindow::m_pImportSimulationDisplayA, nullptr, "Simulation (Display only)",
+         {}, SLOT(SlotImportSimulationRestart())},
+        {&CMainWindow::m_pImportCompleteDataA, nullptr, "Complete (Data and Display)",
+         {}, SLOT(SlotImportCompleteRestart())},
+        {&CMainWindow::m_pImportCompleteDisplayA, nullptr, "Complete (Display only)",
+         {}, SLOT(SlotImportCompleteRestart())},
+        {&CMainWindow::m_pExportSimulationA, nullptr, "Simulation", {}, SLOT(SlotExportSimulationRestart())},
+        {&CMainWindow::m_pExportCompleteA, nullptr, "Complete", {}, SLOT(SlotExportCompleteRestart())},
+        {&CMainWindow::m_pScreenshotA, "camera.png", "Screenshot",
+         {QKeySequence(Qt::CTRL + Qt::Key_P)}, SLOT(SlotExportScreenshot())},
+        {&CMainWindow::m_pDisplayStateA, nullptr, "Display State", {}, SLOT(SlotExportDisplayState())},
+    });
 
     // Edit.
-    m_pUndoA = make("undo.png", QStringLiteral("Undo"), {QKeySequence(Qt::CTRL + Qt::Key_Z)}, SLOT(SlotUndo()));
-    m_pRedoA = make("redo.png", QStringLiteral("Redo"),
-                    {QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z)},
-                    SLOT(SlotRedo()));
-    m_pDuplicateA = make("copy.png", QStringLiteral("Duplicate"), none, SLOT(SlotDuplicate()));
-    m_pDeleteA = make("Delete.png", QStringLiteral("Delete"), none, SLOT(SlotDelete()));
-    m_pTranslateA = make("translate.png", QStringLiteral("Translate..."), none, SLOT(SlotTranslate()));
-    m_pRotateA = make("rotate.png", QStringLiteral("Rotate..."), none, SLOT(SlotRotate()));
-    m_pScaleA = make("scale.png", QStringLiteral("Scale..."), none, SLOT(SlotScale()));
-    m_pMirrorA = make("mirror.png", QStringLiteral("Mirror..."), none, SLOT(SlotMirror()));
+    makeAll({
+        {&CMainWindow::m_pUndoA, "undo.png", "Undo", {QKeySequence(Qt::CTRL + Qt::Key_Z)}, SLOT(SlotUndo())},
+        {&CMainWindow::m_pRedoA, "redo.png", "Redo",
+         {QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z)}, SLOT(SlotRedo())},
+        {&CMainWindow::m_pDuplicateA, "copy.png", "Duplicate", {}, SLOT(SlotDuplicate())},
+        {&CMainWindow::m_pDeleteA, "Delete.png", "Delete", {}, SLOT(SlotDelete())},
+        {&CMainWindow::m_pTranslateA, "translate.png", "Translate...", {}, SLOT(SlotTranslate())},
+        {&CMainWindow::m_pRotateA, "rotate.png", "Rotate...", {}, SLOT(SlotRotate())},
+        {&CMainWindow::m_pScaleA, "scale.png", "Scale...", {}, SLOT(SlotScale())},
+        {&CMainWindow::m_pMirrorA, "mirror.png", "Mirror...", {}, SLOT(SlotMirror())},
+        {&CMainWindow::m_pResetTransformA, "home.png", "Reset Transform", {}, SLOT(SlotResetTransform())},
+    });
     m_pMirrorA->setVisible(false);
-    m_pResetTransformA = make("home.png", QStringLiteral("Reset Transform"), none, SLOT(SlotResetTransform()));
 
     // View.
-    m_pZoomInA = make("zoom_in.png", QStringLiteral("Zoom In"), {QKeySequence(Qt::CTRL + Qt::Key_Plus)},
-                      SLOT(SlotZoomIn()));
-    m_pZoomOutA = make("zoom_out.png", QStringLiteral("Zoom Out"), {QKeySequence(Qt::CTRL + Qt::Key_Minus)},
-                       SLOT(SlotZoomOut()));
-    m_pZoomToFitA = make("zoom_extent.png", QStringLiteral("Zoom To Fit"), {QKeySequence(Qt::ALT + Qt::Key_Z)},
-                         SLOT(SlotZoomToFit()));
-    m_pZoomToSelectionA =
-        make("zoom_selection.png", QStringLiteral("Zoom To Selection"), none, SLOT(SlotZoomToSelection()));
-    m_pZoomBoxA = make("zoom_area.png", QStringLiteral("Zoom Box"), none, SLOT(SlotZoomBox(bool)));
+    makeAll({
+        {&CMainWindow::m_pZoomInA, "zoom_in.png", "Zoom In",
+         {QKeySequence(Qt::CTRL + Qt::Key_Plus)}, SLOT(SlotZoomIn())},
+        {&CMainWindow::m_pZoomOutA, "zoom_out.png", "Zoom Out",
+         {QKeySequence(Qt::CTRL + Qt::Key_Minus)}, SLOT(SlotZoomOut())},
+        {&CMainWindow::m_pZoomToFitA, "zoom_extent.png", "Zoom To Fit",
+         {QKeySequence(Qt::ALT + Qt::Key_Z)}, SLOT(SlotZoomToFit())},
+        {&CMainWindow::m_pZoomToSelectionA, "zoom_selection.png", "Zoom To Selection", {}, SLOT(SlotZoomToSelection())},
+        {&CMainWindow::m_pZoomBoxA, "zoom_area.png", "Zoom Box", {}, SLOT(SlotZoomBox(bool))},
+        {&CMainWindow::m_pResetViewA, "reset_view.png", "Reset View",
+         {QKeySequence(Qt::ALT + Qt::Key_R)}, SLOT(SlotResetView())},
+        {&CMainWindow::m_pTerminalA, "monitor.png", "Terminal Output...", {}, SLOT(SlotTerminalRun())},
+        {&CMainWindow::m_pAlignXPositiveA, "x+.ico", "X Positive", {}, SLOT(SlotAlignXPositive())},
+        {&CMainWindow::m_pAlignXNegativeA, "x-.ico", "X Negative", {}, SLOT(SlotAlignXNegative())},
+        {&CMainWindow::m_pAlignYPositiveA, "y+.ico", "Y Positive", {}, SLOT(SlotAlignYPositive())},
+        {&CMainWindow::m_pAlignYNegativeA, "y-.ico", "Y Negative", {}, SLOT(SlotAlignYNegative())},
+        {&CMainWindow::m_pAlignZPositiveA, "z+.ico", "Z Positive", {}, SLOT(SlotAlignZPositive())},
+        {&CMainWindow::m_pAlignZNegativeA, "z-.ico", "Z Negative", {}, SLOT(SlotAlignZNegative())},
+        {&CMainWindow::m_pRotatePlus90A, "plus_90.png", "+90[deg] Rotation", {}, SLOT(SlotRotatePlus90Deg())},
+        {&CMainWindow::m_pRotateMinus90A, "minus_90.png", "-90[deg] Rotation", {}, SLOT(SlotRotateMinus90Deg())},
+    });
     m_pZoomBoxA->setCheckable(true);
     m_pZoomBoxA->setToolTip(QStringLiteral("Zoom Box \u2014 drag a rectangle to zoom to it"));
-    m_pResetViewA = make("reset_view.png", QStringLiteral("Reset View"), {QKeySequence(Qt::ALT + Qt::Key_R)},
-                         SLOT(SlotResetView()));
-    m_pTerminalA = make("monitor.png", QStringLiteral("Terminal Output..."), none, SLOT(SlotTerminalRun()));
-    m_pAlignXPositiveA = make("x+.ico", QStringLiteral("X Positive"), none, SLOT(SlotAlignXPositive()));
-    m_pAlignXNegativeA = make("x-.ico", QStringLiteral("X Negative"), none, SLOT(SlotAlignXNegative()));
-    m_pAlignYPositiveA = make("y+.ico", QStringLiteral("Y Positive"), none, SLOT(SlotAlignYPositive()));
-    m_pAlignYNegativeA = make("y-.ico", QStringLiteral("Y Negative"), none, SLOT(SlotAlignYNegative()));
-    m_pAlignZPositiveA = make("z+.ico", QStringLiteral("Z Positive"), none, SLOT(SlotAlignZPositive()));
-    m_pAlignZNegativeA = make("z-.ico", QStringLiteral("Z Negative"), none, SLOT(SlotAlignZNegative()));
-    m_pRotatePlus90A = make("plus_90.png", QStringLiteral("+90[deg] Rotation"), none, SLOT(SlotRotatePlus90Deg()));
-    m_pRotateMinus90A =
-        make("minus_90.png", QStringLiteral("-90[deg] Rotation"), none, SLOT(SlotRotateMinus90Deg()));
 
     // Camera slots 1 to 4.
     static const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
@@ -457,61 +479,65 @@ void CMainWindow::initializeActions()
     }
 
     // Selection.
-    m_pSelectAllA = make(nullptr, QStringLiteral("Select All"), {QKeySequence(Qt::CTRL + Qt::Key_A)},
-                         SLOT(SlotSelectAll()));
-    m_pDeselectAllA = make(nullptr, QStringLiteral("Deselect All"), none, SLOT(SlotDeselectAll()));
-    m_pToggleSelectionA = make(nullptr, QStringLiteral("Toggle Selection"), {QKeySequence(Qt::CTRL + Qt::Key_T)},
-                               SLOT(SlotToggleSelection()));
-    m_pSelectAdjacentA = make("expand.ico", QStringLiteral("Select Adjacent"), none, SLOT(SlotSelectAdjacent()));
-    m_pAngleLimitA = make("angle.png", QStringLiteral("Angle Limit..."), none, SLOT(SlotAngleLimit()));
-    m_pApplyToChildrenA = make("compare.png", QStringLiteral("Apply to children"), none, nullptr);
+    makeAll({
+        {&CMainWindow::m_pSelectAllA, nullptr, "Select All",
+         {QKeySequence(Qt::CTRL + Qt::Key_A)}, SLOT(SlotSelectAll())},
+        {&CMainWindow::m_pDeselectAllA, nullptr, "Deselect All", {}, SLOT(SlotDeselectAll())},
+        {&CMainWindow::m_pToggleSelectionA, nullptr, "Toggle Selection",
+         {QKeySequence(Qt::CTRL + Qt::Key_T)}, SLOT(SlotToggleSelection())},
+        {&CMainWindow::m_pSelectAdjacentA, "expand.ico", "Select Adjacent", {}, SLOT(SlotSelectAdjacent())},
+        {&CMainWindow::m_pAngleLimitA, "angle.png", "Angle Limit...", {}, SLOT(SlotAngleLimit())},
+        {&CMainWindow::m_pApplyToChildrenA, "compare.png", "Apply to children", {}, nullptr},
+    });
     m_pApplyToChildrenA->setCheckable(true);
     m_pApplyToChildrenA->setChecked(false);
 
     // Display.
-    m_pShowA = make("visible.png", QStringLiteral("Show"), none, SLOT(SlotShow()));
-    m_pHideA = make("novisible.ico", QStringLiteral("Hide"), none, SLOT(SlotHide()));
-    m_pRotationAxisHideA =
-        make("axes_hide.svg", QStringLiteral("Rot. Axis: Hide"), none, SLOT(SlotRotationAxisHide()));
-    m_pRotationAxisAlwaysA =
-        make("axes_always.svg", QStringLiteral("Rot. Axis: Always"), none, SLOT(SlotRotationAxisAlways()));
-    m_pRotationAxisOnRotationA = make("axes_on_rotation.svg", QStringLiteral("Rot. Axis: On Rotation"), none,
-                                      SLOT(SlotRotationAxisOnRotation()));
-    m_pOutlineA = make("display-outline.png", QStringLiteral("Outline"), none, SLOT(SlotOutlineDisplay()));
-    m_pWireframeA = make("display-wire.ico", QStringLiteral("Wireframe"), none, SLOT(SlotWireframeDisplay()));
-    m_pShadedA = make("display-shade.ico", QStringLiteral("Shaded"), none, SLOT(SlotShadedDisplay()));
-    m_pShadedWireframeA = make("display-shadewire.ico", QStringLiteral("Shaded & Wireframe"), none,
-                               SLOT(SlotShadedWireframeDisplay()));
-    m_pContourA = make("contour.png", QStringLiteral("Contour"), none, SLOT(SlotContourDisplay()));
-    m_pNodesA = make("vertex.png", QStringLiteral("Nodes"), none, SLOT(SlotNodeDisplay()));
-    m_pVectorA = make("vector.png", QStringLiteral("Vector"), none, SLOT(SlotVectorDisplay()));
-    m_pGridOnNodeA = make("nodes.png", QStringLiteral("Grid On Nodes"), none, SLOT(SlotGridOnNode()));
-    m_pGridOnCellCenterA =
-        make("cellcenter.png", QStringLiteral("Grid On Cell Center"), none, SLOT(SlotGridOnCellCenter()));
-    m_pShowNodesA = make("linepoints.png", QStringLiteral("Show Nodes"), none, SLOT(SlotShowNodes()));
-    m_pHideNodesA = make("line.png", QStringLiteral("Hide Nodes"), none, SLOT(SlotHideNodes()));
-    m_pWireframeColorA = make(nullptr, QStringLiteral("Wireframe Color"), none, SLOT(SlotWireframeColor()));
-    m_pLineThicknessA = make(nullptr, QStringLiteral("Line Thickness"), none, SLOT(SlotLineThickness()));
-    m_pShadeColorA = make(nullptr, QStringLiteral("Shade Color"), none, SLOT(SlotShadedColor()));
-    m_pRainbowColorA = make(nullptr, QStringLiteral("Rainbow Color"), none, SLOT(SlotRainbowColor()));
-    m_pShowHolesA = make("holes_show.png", QStringLiteral("Show Holes"), none, SLOT(SlotShowHoles()));
-    m_pHideHolesA = make("holes_hide.png", QStringLiteral("Hide Holes"), none, SLOT(SlotHideHoles()));
-    m_pGeometryColorA = make("geometry.png", QStringLiteral("Geometry"), none, SLOT(SlotGeometryColor()));
-    m_pScalarColorA = make("scalar.png", QStringLiteral("Scalar"), none, SLOT(SlotScalarColor()));
-    m_pTransparencyA = make(nullptr, QStringLiteral("Transparency"), none, SLOT(SlotTransparency()));
-    m_pDisplayExtensionA =
-        make("monitor.png", QStringLiteral("Display Extension"), none, SLOT(SlotDisplayExtension()));
-    m_pMirrorXA = make(nullptr, QStringLiteral("Mirror About X-Axis"), none, nullptr);
-    m_pMirrorYA = make(nullptr, QStringLiteral("Mirror About Y-Axis"), none, nullptr);
-    m_pMirrorZA = make(nullptr, QStringLiteral("Mirror About Z-Axis"), none, nullptr);
-    m_pPeriodicXA = make(nullptr, QStringLiteral("Periodic X-Axis"), none, nullptr);
-    m_pPeriodicYA = make(nullptr, QStringLiteral("Periodic Y-Axis"), none, nullptr);
-    m_pPeriodicZA = make(nullptr, QStringLiteral("Periodic Z-Axis"), none, nullptr);
+    makeAll({
+        {&CMainWindow::m_pShowA, "visible.png", "Show", {}, SLOT(SlotShow())},
+        {&CMainWindow::m_pHideA, "novisible.ico", "Hide", {}, SLOT(SlotHide())},
+        {&CMainWindow::m_pRotationAxisHideA, "axes_hide.svg", "Rot. Axis: Hide", {}, SLOT(SlotRotationAxisHide())},
+        {&CMainWindow::m_pRotationAxisAlwaysA, "axes_always.svg", "Rot. Axis: Always",
+         {}, SLOT(SlotRotationAxisAlways())},
+        {&CMainWindow::m_pRotationAxisOnRotationA, "axes_on_rotation.svg", "Rot. Axis: On Rotation",
+         {}, SLOT(SlotRotationAxisOnRotation())},
+        {&CMainWindow::m_pOutlineA, "display-outline.png", "Outline", {}, SLOT(SlotOutlineDisplay())},
+        {&CMainWindow::m_pWireframeA, "display-wire.ico", "Wireframe", {}, SLOT(SlotWireframeDisplay())},
+        {&CMainWindow::m_pShadedA, "display-shade.ico", "Shaded", {}, SLOT(SlotShadedDisplay())},
+        // "&&": a single ampersand would mark the next letter as the mnemonic.
+        {&CMainWindow::m_pShadedWireframeA, "display-shadewire.ico", "Shaded && Wireframe",
+         {}, SLOT(SlotShadedWireframeDisplay())},
+        {&CMainWindow::m_pContourA, "contour.png", "Contour", {}, SLOT(SlotContourDisplay())},
+        {&CMainWindow::m_pNodesA, "vertex.png", "Nodes", {}, SLOT(SlotNodeDisplay())},
+        {&CMainWindow::m_pVectorA, "vector.png", "Vector", {}, SLOT(SlotVectorDisplay())},
+        {&CMainWindow::m_pGridOnNodeA, "nodes.png", "Grid On Nodes", {}, SLOT(SlotGridOnNode())},
+        {&CMainWindow::m_pGridOnCellCenterA, "cellcenter.png", "Grid On Cell Center", {}, SLOT(SlotGridOnCellCenter())},
+        {&CMainWindow::m_pShowNodesA, "linepoints.png", "Show Nodes", {}, SLOT(SlotShowNodes())},
+        {&CMainWindow::m_pHideNodesA, "line.png", "Hide Nodes", {}, SLOT(SlotHideNodes())},
+        {&CMainWindow::m_pWireframeColorA, nullptr, "Wireframe Color", {}, SLOT(SlotWireframeColor())},
+        {&CMainWindow::m_pLineThicknessA, nullptr, "Line Thickness", {}, SLOT(SlotLineThickness())},
+        {&CMainWindow::m_pShadeColorA, nullptr, "Shade Color", {}, SLOT(SlotShadedColor())},
+        {&CMainWindow::m_pRainbowColorA, nullptr, "Rainbow Color", {}, SLOT(SlotRainbowColor())},
+        {&CMainWindow::m_pShowHolesA, "holes_show.png", "Show Holes", {}, SLOT(SlotShowHoles())},
+        {&CMainWindow::m_pHideHolesA, "holes_hide.png", "Hide Holes", {}, SLOT(SlotHideHoles())},
+        {&CMainWindow::m_pGeometryColorA, "geometry.png", "Geometry", {}, SLOT(SlotGeometryColor())},
+        {&CMainWindow::m_pScalarColorA, "scalar.png", "Scalar", {}, SLOT(SlotScalarColor())},
+        {&CMainWindow::m_pTransparencyA, nullptr, "Transparency", {}, SLOT(SlotTransparency())},
+        {&CMainWindow::m_pDisplayExtensionA, "monitor.png", "Display Extension", {}, SLOT(SlotDisplayExtension())},
+        {&CMainWindow::m_pMirrorXA, nullptr, "Mirror About X-Axis", {}, nullptr},
+        {&CMainWindow::m_pMirrorYA, nullptr, "Mirror About Y-Axis", {}, nullptr},
+        {&CMainWindow::m_pMirrorZA, nullptr, "Mirror About Z-Axis", {}, nullptr},
+        {&CMainWindow::m_pPeriodicXA, nullptr, "Periodic X-Axis", {}, nullptr},
+        {&CMainWindow::m_pPeriodicYA, nullptr, "Periodic Y-Axis", {}, nullptr},
+        {&CMainWindow::m_pPeriodicZA, nullptr, "Periodic Z-Axis", {}, nullptr},
+    });
     for (QAction* action : {m_pMirrorXA, m_pMirrorYA, m_pMirrorZA, m_pPeriodicXA, m_pPeriodicYA, m_pPeriodicZA})
         action->setCheckable(true);
-    m_pDemotionNoneA = make("display-shade.ico", QStringLiteral("None"), none, nullptr);
-    m_pDemotionWireframeA = make("display-wire.ico", QStringLiteral("Wireframe"), none, nullptr);
-    m_pDemotionBoundingBoxA = make(nullptr, QStringLiteral("Bounding Box"), none, nullptr);
+    makeAll({
+        {&CMainWindow::m_pDemotionNoneA, "display-shade.ico", "None", {}, nullptr},
+        {&CMainWindow::m_pDemotionWireframeA, "display-wire.ico", "Wireframe", {}, nullptr},
+        {&CMainWindow::m_pDemotionBoundingBoxA, nullptr, "Bounding Box", {}, nullptr},
+    });
     m_pDemotionGroup = new QActionGroup(this);
     m_pDemotionGroup->setExclusive(true);
     for (QAction* action : {m_pDemotionNoneA, m_pDemotionWireframeA, m_pDemotionBoundingBoxA}) {
@@ -521,25 +547,23 @@ void CMainWindow::initializeActions()
     m_pDemotionNoneA->setChecked(true);
 
     // Variables, colormap, masks and analysis.
-    m_pBrowseScalarA = make("change.png", QStringLiteral("Browse"), none, SLOT(SlotBrowseScalar()));
-    m_pBrowseVectorA = make("change.png", QStringLiteral("Browse"), none, SLOT(SlotBrowseVector()));
-    m_pBrowseThresholdA = make("change.png", QStringLiteral("Browse"), none, SLOT(SlotBrowseThreshold()));
-    m_pToggleMasksA = make("mask.png", QStringLiteral("Toggle Masks"), none, SLOT(SlotToggleMask()));
+    makeAll({
+        {&CMainWindow::m_pBrowseScalarA, "change.png", "Browse", {}, SLOT(SlotBrowseScalar())},
+        {&CMainWindow::m_pBrowseVectorA, "change.png", "Browse", {}, SLOT(SlotBrowseVector())},
+        {&CMainWindow::m_pBrowseThresholdA, "change.png", "Browse", {}, SLOT(SlotBrowseThreshold())},
+        {&CMainWindow::m_pToggleMasksA, "mask.png", "Toggle Masks", {}, SLOT(SlotToggleMask())},
+        {&CMainWindow::m_pToggleLegendA, "colormap.ico", "Show / Hide Legend", {}, SLOT(SlotToggleColormapLegend())},
+        {&CMainWindow::m_pColormapA, "colormap.ico", "Colormap", {}, SLOT(SlotColormap())},
+        {&CMainWindow::m_pLocalRangeA, nullptr, "Set Selected Item(s) Range", {}, SLOT(SlotLocalRange())},
+        {&CMainWindow::m_pGlobalRangeA, nullptr, "Set Global Range", {}, SLOT(SlotGlobalRange())},
+        {&CMainWindow::m_pColormapDialogA, "colormap.ico", "Colormap Dialog", {}, SLOT(SlotColormapDialog())},
+        {&CMainWindow::m_pVectorDialogA, "vector.png", "Vector Dialog", {}, SLOT(SlotVectorDialog())},
+        {&CMainWindow::m_pUnifyA, "unify.png", "Unify", {}, SLOT(SlotUnify())},
+        {&CMainWindow::m_pGlobalTransparencyA, "transparent.png", "Transparency", {}, SLOT(SlotGlobalTransparency())},
+        {&CMainWindow::m_pAnalyzeWindowA, "analyzewindow.png", "Analyze Window", {}, SLOT(SlotShowAnalyzeWindow(bool))},
+    });
     m_pToggleMasksA->setCheckable(true);
-    m_pToggleLegendA =
-        make("colormap.ico", QStringLiteral("Show / Hide Legend"), none, SLOT(SlotToggleColormapLegend()));
-    m_pColormapA = make("colormap.ico", QStringLiteral("Colormap"), none, SLOT(SlotColormap()));
-    m_pLocalRangeA = make(nullptr, QStringLiteral("Set Selected Item(s) Range"), none, SLOT(SlotLocalRange()));
-    m_pGlobalRangeA = make(nullptr, QStringLiteral("Set Global Range"), none, SLOT(SlotGlobalRange()));
-    m_pColormapDialogA =
-        make("colormap.ico", QStringLiteral("Colormap Dialog"), none, SLOT(SlotColormapDialog()));
-    m_pVectorDialogA = make("vector.png", QStringLiteral("Vector Dialog"), none, SLOT(SlotVectorDialog()));
-    m_pUnifyA = make("unify.png", QStringLiteral("Unify"), none, SLOT(SlotUnify()));
     m_pUnifyA->setCheckable(true);
-    m_pGlobalTransparencyA =
-        make("transparent.png", QStringLiteral("Transparency"), none, SLOT(SlotGlobalTransparency()));
-    m_pAnalyzeWindowA =
-        make("analyzewindow.png", QStringLiteral("Analyze Window"), none, SLOT(SlotShowAnalyzeWindow(bool)));
     m_pAnalyzeWindowA->setCheckable(true);
     m_pAnalyzeWindowA->setChecked(false);
     m_pAnalyzeWindowA->setToolTip(QStringLiteral("Show / Hide Analyze Window"));
@@ -549,9 +573,11 @@ void CMainWindow::initializeActions()
     m_pAnalysisWindow->setWindowIcon(QIcon(iconPath("analyzewindow.png")));
     m_pAnalysisWindow->setWindowTitle(QStringLiteral("Analyze Window"));
 
-    m_pWhatsNewA = make(nullptr, QStringLiteral("What is new"), none, SLOT(SlotWhatsNew()));
-    m_pAboutA = make("Info.png", QStringLiteral("About"), none, SLOT(SlotAbout()));
-    m_pDefaultViewA = make(nullptr, QStringLiteral("Default View"), none, SLOT(SlotDefaultView()));
+    makeAll({
+        {&CMainWindow::m_pWhatsNewA, nullptr, "What is new", {}, SLOT(SlotWhatsNew())},
+        {&CMainWindow::m_pAboutA, "Info.png", "About", {}, SLOT(SlotAbout())},
+        {&CMainWindow::m_pDefaultViewA, nullptr, "Default View", {}, SLOT(SlotDefaultView())},
+    });
 
     for (const auto& entry : pending)
         connect(entry.first, SIGNAL(triggered(bool)), this, entry.second);
@@ -662,6 +688,8 @@ void CMainWindow::initializeMenus()
     exportRestart->addActions({m_pExportSimulationA, m_pExportCompleteA});
     m_pExportMenu->addAction(m_pScreenshotA);
     m_pExportMenu->addAction(m_pDisplayStateA);
+    // A module's entry that is not available says so in its tool tip.
+    m_pExportMenu->setToolTipsVisible(true);
     file->addSeparator();
     file->addAction(m_pPreferencesA);
     file->addSeparator();
@@ -948,6 +976,20 @@ void CMainWindow::initializeToolbars()
     m_pTransparencyB->setDefaultAction(m_pTransparencyA);
     connect(m_pTransparencySlider, SIGNAL(valueChanged(int)), this, SLOT(SlotAlphaChanged()));
     connect(m_pTransparencyB, SIGNAL(clicked(bool)), this, SLOT(SlotAlphaChanged()));
+    // A drag of the slider is one undo step, however many values it passes.
+    connect(m_pTransparencySlider, &QSlider::sliderPressed, this, [this] {
+        ISimulation* simulation = m_bExiting ? nullptr : getActiveSimulation(-1);
+        if (m_nTransparencyDragSimulationId != -1 || !simulation)
+            return;
+        m_nTransparencyDragSimulationId = simulation->getId();
+        simulation->startAction();
+    });
+    connect(m_pTransparencySlider, &QSlider::sliderReleased, this, [this] {
+        ISimulation* simulation = SimulationManager()->getSimulation(m_nTransparencyDragSimulationId);
+        m_nTransparencyDragSimulationId = -1;
+        if (simulation)
+            simulation->endAction(false);
+    });
 
     m_pBindLocalC = new QCheckBox(QStringLiteral("Bind To Local"));
     m_pBindLocalC->setIcon(QIcon(iconPath("pin.png")));
@@ -1440,7 +1482,7 @@ bool CMainWindow::setViewCamera(qint64 viewId, const SCamera& camera, const DVec
     COglViewer* viewer = getViewId(viewId);
     if (!viewer)
         return false;
-    viewer->setCamera(camera, 0);
+    viewer->setCamera(camera, COpenGLDrawer::kFitWholeBox);
     viewer->m_pOglDrawer->setRotationPivot(pivot);
     viewer->m_pOglDrawer->Redraw(true);
     return true;

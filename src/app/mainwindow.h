@@ -9,10 +9,10 @@
 #include "core/ivector3d.h"
 #include "core/preferences.h"
 #include "simulation/camera.h"
+#include "simulation/displaystate/mirrorstate.h"
+#include "simulation/displaystate/periodicmirrorstate.h"
 #include "simulation/drawable.h"
 #include "simulation/mainwindowbridge.h"
-#include "simulation/mirrorstate.h"
-#include "simulation/periodicmirrorstate.h"
 #include "views/cameraoperator.h"
 #include "views/viewsplit.h"
 
@@ -202,6 +202,11 @@ public:
     // -1 clears the choice. A scalar unbinds the local range and fits the
     // colormap to the selection; a threshold gets the variable's full range.
     void setSelectableVariableId(VariableType_e type, qint64 variableId);
+    // Before a field of the simulation is drawn: when its values (a double
+    // for each point of the simulation's grids) do not fit under the memory
+    // limit beside what the loaded data hold, a box says so and how to
+    // raise the limit.
+    void warnIfBeyondMemoryLimit(qint64 simulationId, qint64 viewId, const QString& field) const;
     // Flips the mirror about the axis for the active view and simulation.
     void toggleMirrorAxis(Axis_e axis);
     // The copies the mirror and periodic states ask for together.
@@ -441,6 +446,12 @@ private:
                                           bool (CModuleInterface::*can)() const) const;
     // Save and Save As: a plain save reuses the simulation's own file.
     void saveActiveSimulation(bool alwaysAsk);
+    // The bodies of the commands that read files, which their slots run
+    // through CLoadCommand: running out of memory ends the command only.
+    void openSimulation(QString path);
+    void analyzeSimulation(QObject* from);
+    void importSimulationRestart(bool displayOnly);
+    void importCompleteRestart(bool displayOnly);
     // Stores the receiver of picked points and watches its object.
     void setMouseClickReceiver(IMouseClickReceiver* receiver, QObject* object);
     // A drop-down tool button holding the actions, kept in the created widgets.
@@ -639,6 +650,9 @@ private:
     QAction* m_pDefaultViewA = nullptr;
     // Toolbar widgets, the Mask toolbar and the menus kept for later use.
     CSliderWithValue* m_pTransparencySlider = nullptr;
+    // The simulation whose undo step a drag of the transparency slider holds
+    // open until the slider is let go; -1 without a drag.
+    qint64 m_nTransparencyDragSimulationId = -1;
     QToolButton* m_pTransparencyB = nullptr;
     CRangeSlider* m_pThresholdSlider = nullptr;
     QLineEdit* m_pScalarE = nullptr;

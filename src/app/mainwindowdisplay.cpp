@@ -9,14 +9,19 @@
 #include "colormap/annotationcolormap.h"
 #include "colormap/rangeslider.h"
 #include "colormap/sliderwithvalue.h"
+#include "core/documentgui.h"
+#include "core/filerefusal.h"
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
 #include "dialogs/displayextensiondialog.h"
 #include "dialogs/variabledialog.h"
 #include "dialogs/vectordialog.h"
-#include "simulation/drawable.h"
+#include "io/memorymanager.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
 #include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/drawable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
@@ -140,10 +145,34 @@ void CMainWindow::setSelectableAlpha(qint64 alpha)
     CWaitCursor wait;
     // Taken again: the event loop may have changed or deleted them.
     const QVector<ISelectable*> list = getTransparencyTargets();
+    CActionBracket bracket(getActiveSimulation(-1));
     const bool children = getApplyToChildren();
     for (ISelectable* selectable : list)
         selectable->setAlphaValue(alpha, children);
     refreshView(getActiveViewId(), true, true);
+}
+
+void CMainWindow::warnIfBeyondMemoryLimit(qint64 simulationId, qint64 viewId, const QString& field) const
+{
+    const long long limit = Preferences()->getMemoryLimitByte();
+    if (limit <= 0)
+        return;
+    IGrid* grid = GridManager()->getGrid(simulationId, -1, -1,
+                                         SimulationManager()->getSimulationTimeCode(viewId, simulationId, false));
+    if (!grid)
+        return;
+    const long long points = grid->getNodeCount();
+    grid->Dispose();
+    const long long needed = points * qint64(sizeof(double));
+    const long long used = MemoryManager()->getMemoryUsageTotal();
+    if (points <= 0 || needed + used <= limit)
+        return;
+    const QString title = QStringLiteral("Memory Limit");
+    const QString text = CFileRefusal::memoryLimit(field, needed, limit, used);
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showWarningMessage(title, text);
+    else
+        QMessageBox::warning(nullptr, title, text);
 }
 
 void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId)
@@ -173,6 +202,8 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
     const QVector<ISelectable*> selection = getSelectedSelectable(viewId, simulationId);
     if (selection.isEmpty() || SimulationManager()->getSimulation(simulationId) != simulation)
         return;
+    if (variable && type != VARIABLE_THRESHOLD)
+        warnIfBeyondMemoryLimit(simulationId, viewId, variable->getName());
     CActionBracket bracket(simulation);
     QPointF range(0.0, 100.0);
     if (variable && type != VARIABLE_VECTOR)
@@ -217,6 +248,7 @@ void CMainWindow::SlotBindLocalRange(bool bBind)
     const qint64 simulationId = getActiveSimulationId(viewId);
     if (viewId == -1 || simulationId == -1)
         return;
+    CActionBracket bracket(SimulationManager()->getSimulation(simulationId));
     const bool children = getApplyToChildren();
     for (ISelectable* selectable : SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1))
         selectable->setBindColormapToLocalRange(bBind, children);
@@ -432,6 +464,7 @@ void CMainWindow::SlotToggleColormapLegend()
 {
     if (m_bExiting)
         return;
+    CActionBracket bracket(getActiveSimulation(-1));
     for (ISelectable* selectable : getSelectedSelectable(-1, -1)) {
         if (CAnnotationColormap* legend = selectable->getAnnotationColormap())
             legend->m_bVisible = !legend->m_bVisible;

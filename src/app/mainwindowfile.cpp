@@ -4,9 +4,12 @@
 // recent-files list, and brings its widgets up to date afterwards.
 #include "app/mainwindow.h"
 
+#include "core/documentgui.h"
+#include "core/filerefusal.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/preferencesdialog.h"
+#include "simulation/loadcommand.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulation.h"
@@ -40,9 +43,16 @@ void savePreferencesNow()
     Preferences()->savePreferences(QStringLiteral("Tamrix"), QStringLiteral("Orvel"));
 }
 
-void showOpenFailure(const QString& text)
+// The refusal with the file and the reason after the text, through the
+// documents' dialogs, which also tell a run that no one watches.
+void showOpenFailure(const QString& text, const QString& path, const QString& reason)
 {
-    QMessageBox::critical(nullptr, QStringLiteral("Open Simulation"), text, QMessageBox::Ok);
+    const QString title = QStringLiteral("Open Simulation");
+    const QString message = CFileRefusal::describe(text, path, CFileRefusal::KIND_CASE, reason);
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showCriticalMessage(title, message);
+    else
+        QMessageBox::critical(nullptr, title, message, QMessageBox::Ok);
 }
 
 // The module that wrote a simulation file: the lowest module kind that opens
@@ -93,7 +103,11 @@ void CMainWindow::SlotSaveAsSimulation()
 
 void CMainWindow::SlotOpenSimulation(QString sFileName)
 {
-    QString path = sFileName;
+    CLoadCommand::run(QStringLiteral("Open Simulation"), sFileName, [this, sFileName] { openSimulation(sFileName); });
+}
+
+void CMainWindow::openSimulation(QString path)
+{
     if (path.isEmpty()) {
         path = CFileBrowser::getOpenFileName(nullptr, QStringLiteral("Open Simulation"), QString(),
                                              QStringLiteral("Simulation File (*.orvel);; All Files (*)"), nullptr,
@@ -105,18 +119,21 @@ void CMainWindow::SlotOpenSimulation(QString sFileName)
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            showOpenFailure(QStringLiteral("Failed to open the selected file"));
+            showOpenFailure(QStringLiteral("Failed to open the selected file"), path, CFileRefusal::systemReason(file));
             return;
         }
     }
     // The name is read with its length checked against the file, so that a
     // file of another kind cannot ask for a huge string.
-    CModuleInterface* module = moduleNamed(CSimulationFile::readModuleName(path));
+    CFileRefusal refusal;
+    const QString name = CSimulationFile::readModuleName(path);
+    CModuleInterface* module = moduleNamed(name);
     if (!module) {
         // Said rather than ignored: a user who picked a file would otherwise
         // see nothing happen.
         showOpenFailure(QStringLiteral("The selected file is not a simulation file that any module of this "
-                                       "program opens"));
+                                       "program opens"),
+                        path, refusal.reason().isEmpty() ? CSimulationFile::foreignReason(name) : refusal.reason());
         return;
     }
     const qint64 simulationId = module->startOpenSimulation(path, -1);
@@ -160,14 +177,21 @@ void CMainWindow::addRecentFile(const QString& path)
 
 void CMainWindow::SlotAnalyzeSimulation()
 {
+    QObject* from = sender();
+    CLoadCommand::run(QStringLiteral("Analyze Simulation"), QString(), [this, from] { analyzeSimulation(from); });
+}
+
+void CMainWindow::analyzeSimulation(QObject* from)
+{
     CModuleInterface* chosen =
-        getToolButtonModule(m_pAnalyzeSimulationB, sender(), &CModuleInterface::canAnalyzeSimulation);
+        getToolButtonModule(m_pAnalyzeSimulationB, from, &CModuleInterface::canAnalyzeSimulation);
     if (!chosen)
         return;
     const qint64 simulationId = chosen->startAnalyzeSimulation(QString(), -1);
-    if (simulationId == -1)
-        return;
-    SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
+    // No id: nothing was made, or what the module made for a cancelled
+    // analysis has gone again; the window shows what is left.
+    if (simulationId != -1)
+        SimulationManager()->setActiveSimulationId(getActiveViewId(), simulationId);
     SlotActiveSimulationChanged();
 }
 

@@ -4,10 +4,12 @@
 
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/analyzeitemviewer.h"
+#include "core/filerefusal.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/screenshotdialog.h"
-#include "simulation/datafiltermanager.h"
-#include "simulation/displaystatefile.h"
+#include "simulation/displaystate/displaystatefile.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/loadcommand.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/restartfile.h"
@@ -62,14 +64,21 @@ void CMainWindow::SlotExportSimulationRestart()
     contents.identification = simulation->saveIdentification();
     contents.display = simulation->saveDispToByteArray(pane->m_nViewId);
     contents.pane = pane->saveToByteArray();
-    if (!CRestartFile::writeFile(path, CRestartFile::writeSimulation(contents)))
-        QMessageBox::critical(nullptr, g_simulationTitle,
-                              QStringLiteral("Failed to write simulation restart file %1").arg(path));
+    QString reason;
+    if (!CRestartFile::writeFile(path, CRestartFile::writeSimulation(contents), &reason))
+        QMessageBox::critical(
+            nullptr, g_simulationTitle,
+            CFileRefusal::describe(QStringLiteral("Failed to write simulation restart file %1").arg(path), path, reason));
 }
 
 void CMainWindow::SlotImportSimulationRestart()
 {
     const bool displayOnly = sender() && sender() == m_pImportSimulationDisplayA;
+    CLoadCommand::run(g_simulationTitle, QString(), [this, displayOnly] { importSimulationRestart(displayOnly); });
+}
+
+void CMainWindow::importSimulationRestart(bool displayOnly)
+{
     if (displayOnly && !getActiveSimulation(-1))
         return;
     const QString path =
@@ -159,14 +168,21 @@ void CMainWindow::SlotExportCompleteRestart()
     for (const CAnalyzeItemViewer* analysis : analyses)
         contents.analysisItems.append(AnalyzeItemManager()->saveAnalyzeItemIdentification(analysis->getAnalyzeItemId()));
 
-    if (!CRestartFile::writeFile(path, CRestartFile::writeComplete(contents)))
-        QMessageBox::critical(nullptr, g_completeTitle,
-                              QStringLiteral("Failed to write complete restart file %1").arg(path));
+    QString reason;
+    if (!CRestartFile::writeFile(path, CRestartFile::writeComplete(contents), &reason))
+        QMessageBox::critical(
+            nullptr, g_completeTitle,
+            CFileRefusal::describe(QStringLiteral("Failed to write complete restart file %1").arg(path), path, reason));
 }
 
 void CMainWindow::SlotImportCompleteRestart()
 {
     const bool displayOnly = sender() && sender() == m_pImportCompleteDisplayA;
+    CLoadCommand::run(g_completeTitle, QString(), [this, displayOnly] { importCompleteRestart(displayOnly); });
+}
+
+void CMainWindow::importCompleteRestart(bool displayOnly)
+{
     const QString path =
         CFileBrowser::getOpenFileName(this, g_completeTitle, QString(),
                                       QStringLiteral("Complete Restart Files (*.crst);; All Files (*)"));
@@ -273,8 +289,10 @@ void CMainWindow::SlotExportDisplayState()
         return;
     const QString path = CDisplayStateFile::exportPathWithSuffix(chosen);
     const QByteArray text = CDisplayStateFile::buildForSimulation(simulation, viewId, false);
-    if (!CDisplayStateFile::writeFile(path, text)) {
-        QMessageBox::critical(this, title, QStringLiteral("Failed to open file %1 for writing").arg(path));
+    QString reason;
+    if (!CDisplayStateFile::writeFile(path, text, &reason)) {
+        const QString text = QStringLiteral("Failed to open file %1 for writing").arg(path);
+        QMessageBox::critical(this, title, CFileRefusal::describe(text, path, reason));
         return;
     }
     QMessageBox::information(this, title, QStringLiteral("Display state exported successfully to %1").arg(path));

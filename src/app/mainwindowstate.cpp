@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -44,8 +45,10 @@ void setEditText(QLineEdit* edit, const QString& text)
 {
     if (!edit)
         return;
+    // The edit paints the text with the window's next paint: painting it at
+    // once would paint the whole window, its 3D views included, in the middle
+    // of whatever changed the selection.
     edit->setText(text);
-    edit->repaint();
 }
 
 // The marker pair the selection's threshold merge answers for differing
@@ -259,6 +262,10 @@ void CMainWindow::updateItemPanel()
     }
     tabs->setSimulationIdList(ids);
     m_bTabChanging = false;
+    // A new panel may widen the dock: the window takes its new layout now,
+    // so that the views have their final size before the next picture is
+    // drawn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void CMainWindow::updateDockPanels()

@@ -8,6 +8,8 @@
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
+#include "core/buildversion.h"
+#include "core/workerthreads.h"
 #include "dialogs/documentgui.h"
 #include "io/dataservices.h"
 #include "selectables/selectablemanager.h"
@@ -48,6 +50,14 @@ int guarded(Work work)
     return 1;
 }
 
+// Whether the platform Qt would choose has somewhere to show windows; a
+// platform the environment names is taken as it is.
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 QSurfaceFormat viewSurfaceFormat()
 {
     QSurfaceFormat format(QSurfaceFormat::DeprecatedFunctions);
@@ -79,13 +89,29 @@ void CStartup::installServices()
     SelectableManager();
 }
 
-int CStartup::run(int argc, char** argv, const std::function<void()>& installServices)
+void CStartup::prepareOpenGL()
 {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     QApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
     QSurfaceFormat::setDefaultFormat(viewSurfaceFormat());
+}
+
+int CStartup::run(int argc, char** argv, const std::function<void()>& installServices)
+{
+    prepareOpenGL();
+
+    // A batch command started where there is no display (a script on a
+    // server) runs on the offscreen platform rather than failing to start;
+    // its boxes then go to the standard error.
+    if (argc > 2 && !hasDisplay())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication application(argc, argv);
+    // Qt's pool would take every CPU of the machine, not those the process
+    // may run on.
+    CWorkerThreads::fitGlobalPool();
+    // The one version that the title, the dialogs and every file header name.
+    CBuildVersion::install();
     QFont font = QApplication::font();
     font.setPointSize(font.pointSize());
     QApplication::setFont(font);

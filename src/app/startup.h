@@ -12,11 +12,17 @@ public:
     // The whole run; the result is the process exit code. installServices
     // runs once the application object exists, before the modules are made.
     // An exception that leaves a batch module or the event loop is written to
-    // the standard error stream and ends the run with code 1.
+    // the standard error stream and ends the run with code 1. Batch commands
+    // started without a display run on the offscreen platform.
     static int run(int argc, char** argv, const std::function<void()>& installServices);
 
     // What the program installs at start: the file layer's services, the
     // module factories, the dialogs that answer the documents, the item
     // panels of the simulation registry and the selectable manager.
     static void installServices();
+
+    // Prepares Qt as the run does before the application object exists:
+    // OpenGL contexts shared between the views, desktop OpenGL, and the
+    // views' multisampled compatibility format as the default.
+    static void prepareOpenGL();
 };

@@ -3,7 +3,9 @@
 
 #include "app/internal/appresources.h"
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -21,6 +23,12 @@ void setPaletteColours(QTextEdit* edit, bool alternate)
             palette.setBrush(group, QPalette::AlternateBase, QBrush(QColor(246, 246, 246), Qt::SolidPattern));
     }
     edit->setPalette(palette);
+}
+
+// The heading of the newest release: the program's own version.
+QString currentRelease()
+{
+    return QStringLiteral("Orvel %1 (December 2026)").arg(QCoreApplication::applicationVersion());
 }
 
 } // namespace
@@ -89,7 +97,7 @@ CWhatsNew::CWhatsNew(QWidget* parent)
     m_pStack->setCurrentIndex(0);
     QMetaObject::connectSlotsByName(this);
 
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
     InitializeData();
 }
 
@@ -155,7 +163,7 @@ void CWhatsNew::on_m_pCloseB_clicked()
 QVector<QStringList> CWhatsNew::featureNotes()
 {
     return {
-        {QStringLiteral("Orvel 3.2 (December 2026)"),
+        {currentRelease(),
          QStringLiteral("Views:"),
          QStringLiteral("  Rotation-axis triad shown always, never or only while rotating"),
          QStringLiteral("  Periodic copies about X, Y and Z with a sector count per axis"),
@@ -178,7 +186,7 @@ QVector<QStringList> CWhatsNew::featureNotes()
 QVector<QStringList> CWhatsNew::bugFixNotes()
 {
     return {
-        {QStringLiteral("Orvel 3.2 (December 2026)"),
+        {currentRelease(),
          QStringLiteral("Views:"),
          QStringLiteral("  Linked views no longer drift apart after a zoom to fit"),
          QStringLiteral("Big-endian Plot3D files with many blocks read correctly")},

@@ -26,7 +26,8 @@ public:
     // depth of their indentation (none, two or four blanks).
     void AddText(QTextEdit* edit, QStringList& lines);
 
-    // The release notes, newest release first.
+    // The release notes, newest release first; the newest is headed with
+    // the application's version.
     static QVector<QStringList> featureNotes();
     static QVector<QStringList> bugFixNotes();
 

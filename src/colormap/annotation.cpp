@@ -1,7 +1,7 @@
 // The base of the view annotations and its byte form.
 #include "colormap/annotation.h"
+#include "core/storedstream.h"
 
-#include <QDataStream>
 #include <QFont>
 #include <QGradient>
 #include <QIODevice>
@@ -211,13 +211,22 @@ bool CAnnotation::readFont(QDataStream& stream, QFont& font)
     if (!fontFits(stream))
         return false;
     stream >> font;
-    return stream.status() == QDataStream::Ok;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    // Read back, the default font would name each of its properties and be
+    // matched afresh, often to another face with other metrics: a font that
+    // describes the default one stays the default, and a legend restored
+    // from a file or an undo step is laid out and drawn as it was.
+    const QFont standard;
+    if (font.toString() == standard.toString())
+        font = standard;
+    return true;
 }
 
 QByteArray CAnnotation::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     prepareStream(stream);
     stream << m_bVisible << m_bHighlighted << m_bBackground << m_bOutline << m_brushBackground << m_ptPosition
            << m_size << m_bEnabled;
@@ -227,7 +236,7 @@ QByteArray CAnnotation::saveToByteArray() const
 bool CAnnotation::loadFromByteArray(QByteArray bytes, double version)
 {
     Q_UNUSED(version); // one layout for every file version
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     prepareStream(stream);
     CAnnotation loaded(*this);
     const auto ok = [&stream] { return stream.status() == QDataStream::Ok; };

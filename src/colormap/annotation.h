@@ -56,5 +56,6 @@ protected:
     static bool readBrush(QDataStream& stream, QBrush& brush);
     // Likewise for a font, whose family list count Qt reserves unchecked.
     static bool fontFits(const QDataStream& stream);
+    // A font that describes the default one reads as the default font.
     static bool readFont(QDataStream& stream, QFont& font);
 };

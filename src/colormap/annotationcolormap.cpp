@@ -3,8 +3,8 @@
 
 #include "colormap/legendpainter.h"
 #include "core/bytestream.h"
+#include "core/storedstream.h"
 
-#include <QDataStream>
 #include <QIODevice>
 
 #include <algorithm>
@@ -124,7 +124,7 @@ bool CAnnotationColormap::Modify(IRedrawable* view)
 QByteArray CAnnotationColormap::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     prepareStream(stream);
     stream << CAnnotation::saveToByteArray() << m_nDrawableId << m_rectFrame << m_rectBar << m_rectTitle
            << m_rectSubTitle;
@@ -139,7 +139,7 @@ QByteArray CAnnotationColormap::saveToByteArray() const
 
 bool CAnnotationColormap::loadFromByteArray(QByteArray bytes, double version)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     prepareStream(stream);
     CAnnotationColormap loaded(*this);
     const auto ok = [&stream] { return stream.status() == QDataStream::Ok; };

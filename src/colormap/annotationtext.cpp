@@ -4,8 +4,8 @@
 #include "colormap/annotationtextmodify.h"
 #include "core/bytestream.h"
 #include "core/preferences.h"
+#include "core/storedstream.h"
 
-#include <QDataStream>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -75,7 +75,7 @@ void CAnnotationText::renderSelf(QPainter* painter)
 QByteArray CAnnotationText::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     prepareStream(stream);
     stream << CAnnotation::saveToByteArray() << m_sText << m_font << m_color << m_rectFrame << m_rectText;
     return bytes;
@@ -83,7 +83,7 @@ QByteArray CAnnotationText::saveToByteArray() const
 
 bool CAnnotationText::loadFromByteArray(QByteArray bytes, double version)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     prepareStream(stream);
     CAnnotationText loaded(*this);
     const auto ok = [&stream] { return stream.status() == QDataStream::Ok; };

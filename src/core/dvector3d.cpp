@@ -69,36 +69,10 @@ DVector3D& DVector3D::operator=(const double* p)
     return *this;
 }
 
-DVector3D& DVector3D::operator+=(const DVector3D& o)
-{
-    x += o.x;
-    y += o.y;
-    z += o.z;
-    return *this;
-}
-
-DVector3D& DVector3D::operator-=(const DVector3D& o)
-{
-    x -= o.x;
-    y -= o.y;
-    z -= o.z;
-    return *this;
-}
-
 DVector3D DVector3D::operator/(const long long& n) const
 {
     const double d = static_cast<double>(n);
     return DVector3D(x / d, y / d, z / d);
-}
-
-double DVector3D::length() const
-{
-    return std::sqrt(x * x + y * y + z * z);
-}
-
-double DVector3D::length(const double* p)
-{
-    return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
 }
 
 DVector3D DVector3D::normalized() const
@@ -138,15 +112,6 @@ void DVector3D::normalFromPoints(const double* p0, const double* p1, const doubl
     difference(p3, p1, b);
     cross(a, b, n);
     writeUnit(n, out);
-}
-
-double DVector3D::triangleArea(const double* p0, const double* p1, const double* p2)
-{
-    double a[3], b[3], n[3];
-    difference(p1, p0, a);
-    difference(p2, p0, b);
-    cross(a, b, n);
-    return 0.5 * length(n);
 }
 
 double DVector3D::faceArea(const double* p0, const double* p1, const double* p2, const double* p3)

@@ -7,6 +7,8 @@
 
 #include "core/ivector3d.h"
 
+#include <cmath>
+
 class QString;
 class QVector3D;
 class QVector4D;
@@ -36,8 +38,20 @@ public:
     DVector3D operator+(const DVector3D& o) const { return DVector3D(x + o.x, y + o.y, z + o.z); }
     DVector3D operator-(const DVector3D& o) const { return DVector3D(x - o.x, y - o.y, z - o.z); }
     DVector3D operator-() const { return DVector3D(-x, -y, -z); }
-    DVector3D& operator+=(const DVector3D& o);
-    DVector3D& operator-=(const DVector3D& o);
+    DVector3D& operator+=(const DVector3D& o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    DVector3D& operator-=(const DVector3D& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
     DVector3D operator*(double s) const { return DVector3D(x * s, y * s, z * s); }
     // Component-wise product, not a dot product.
     DVector3D operator*(const DVector3D& o) const { return DVector3D(x * o.x, y * o.y, z * o.z); }
@@ -47,8 +61,8 @@ public:
     bool operator!=(const DVector3D& o) const { return !(*this == o); }
     bool operator==(const IVector3D& o) const { return o == *this; }
 
-    double length() const;
-    static double length(const double* p);
+    double length() const { return std::sqrt(x * x + y * y + z * z); }
+    static double length(const double* p) { return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]); }
     // Unit vector; the zero vector stays zero.
     DVector3D normalized() const;
     // Components in 'g' format with 6 digits, joined by the separator.
@@ -61,7 +75,13 @@ public:
     // Unit normal of a quadrilateral from the cross product of its diagonals.
     static void normalFromPoints(const double* p0, const double* p1, const double* p2, const double* p3,
                                  double* out);
-    static double triangleArea(const double* p0, const double* p1, const double* p2);
+    static double triangleArea(const double* p0, const double* p1, const double* p2)
+    {
+        const double a[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+        const double b[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+        const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        return 0.5 * length(n);
+    }
     // Two triangles split along the diagonal p0-p2.
     static double faceArea(const double* p0, const double* p1, const double* p2, const double* p3);
 

@@ -60,7 +60,13 @@ QString SKeyAccelerator::getName() const
         default:
             break;
         }
-        const QString keyText = QKeySequence(code).toString(QKeySequence::PortableText);
+        QString keyText = QKeySequence(code).toString(QKeySequence::PortableText);
+#ifndef Q_OS_MACOS
+        // The Mac's Option key is the Alt key of other keyboards (and Alt+R
+        // is what resets the view there).
+        if (code == Qt::Key_Option)
+            keyText = QStringLiteral("Alt");
+#endif
         if (i == 0)
             text = keyText;
         else if (plain)
@@ -93,7 +99,10 @@ QString SKeyAccelerator::getName() const
     else if (dragType == 1)
         addDrag(QStringLiteral("Drag"));
 
+#ifdef Q_OS_MACOS
+    // The Mac names Control by its symbol; elsewhere the key reads "Ctrl".
     text.replace(QStringLiteral("Ctrl"), QString(QChar(0x2318)));
+#endif
     if (text.size() > 1 && text.endsWith(QLatin1Char('+')))
         text.chop(1);
     return text;

@@ -1,5 +1,5 @@
-// The application preferences: defaults, quick values, persistence, font
-// scaling, formula variables and remote computers.
+// The application preferences: defaults, quick values, persistence, formula
+// variables and remote computers.
 
 #include "core/preferences.h"
 
@@ -9,12 +9,9 @@
 
 #include <algorithm>
 
-#include <QListWidget>
 #include <QRadialGradient>
 #include <QSet>
 #include <QSettings>
-#include <QTableWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -38,27 +35,6 @@ QString legacyPasswordKey(long long id)
 QString credentialKey(long long id)
 {
     return QStringLiteral("Remote.%1").arg(id);
-}
-
-// "Data.FontInc" when the increment is to be applied, else 0.
-long long fontIncrement(const CPreferences& preferences, bool applyIncrement)
-{
-    return applyIncrement ? preferences.getParameterInt(QStringLiteral("Data.FontInc"), 0LL) : 0LL;
-}
-
-int applyIncrementTo(int pointSize, long long increment)
-{
-    const long long size = pointSize + increment;
-    return size >= 2 ? int(size) : 1;
-}
-
-// The font of an item's font role (the default font when it has none) with
-// the increment applied.
-QFont scaledItemFont(const QVariant& value, long long increment)
-{
-    QFont font = value.isValid() ? value.value<QFont>() : QFont();
-    font.setPointSize(applyIncrementTo(font.pointSize(), increment));
-    return font;
 }
 
 // The entries of the list at the indexes; indexes beyond its end are skipped.
@@ -113,6 +89,7 @@ void CPreferences::refreshThreadValues()
 {
     m_debugLevel.store(getParameterInt(QStringLiteral("Data.DebugLevel"), 0LL), std::memory_order_relaxed);
     m_memoryLimitByte.store(getParameterInt(QStringLiteral("Data.MemoryLimitByte"), 0LL), std::memory_order_relaxed);
+    m_cgnsCheckTimeout.store(getParameterInt(QStringLiteral("Data.CgnsCheckTimeout"), 10LL), std::memory_order_relaxed);
 }
 
 void CPreferences::parameterSet(const QString& key)
@@ -385,76 +362,6 @@ QStringList CPreferences::getRecentFiles() const
 void CPreferences::setRecentFiles(QStringList files)
 {
     setParameter(QStringLiteral("IO.RecentFiles"), files, QStringList());
-}
-
-// ---- Font scaling ---------------------------------------------------------
-
-void CPreferences::updateFont(QWidget* widget, bool applyIncrement) const
-{
-    if (!widget)
-        return;
-    const long long increment = fontIncrement(*this, applyIncrement);
-    QFont font = widget->font();
-    font.setPointSize(applyIncrementTo(font.pointSize(), increment));
-    widget->setFont(font);
-    const QObjectList children = widget->children();
-    for (QObject* child : children) {
-        if (auto* childWidget = qobject_cast<QWidget*>(child))
-            updateFont(childWidget, applyIncrement);
-    }
-}
-
-void CPreferences::updateFont(QTableWidgetItem* item, bool applyIncrement) const
-{
-    if (!item)
-        return;
-    const long long increment = fontIncrement(*this, applyIncrement);
-    item->setData(Qt::FontRole, scaledItemFont(item->data(Qt::FontRole), increment));
-}
-
-void CPreferences::updateFont(QTreeWidgetItem* item, bool applyIncrement) const
-{
-    if (!item)
-        return;
-    const long long increment = fontIncrement(*this, applyIncrement);
-    const int columns = item->treeWidget() ? item->treeWidget()->columnCount() : 1;
-    for (int column = 0; column < columns; ++column)
-        item->setData(column, Qt::FontRole, scaledItemFont(item->data(column, Qt::FontRole), increment));
-}
-
-void CPreferences::updateFont(QTreeWidget* tree, bool applyIncrement) const
-{
-    if (!tree)
-        return;
-    const long long increment = fontIncrement(*this, applyIncrement);
-    QTreeWidgetItem* header = tree->headerItem();
-    for (int column = 0; header && column < tree->columnCount(); ++column)
-        header->setData(column, Qt::FontRole, scaledItemFont(header->data(column, Qt::FontRole), increment));
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        updateFont(tree->topLevelItem(i), applyIncrement);
-}
-
-void CPreferences::updateFont(QTableWidget* table, bool applyIncrement) const
-{
-    if (!table)
-        return;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            if (QTableWidgetItem* item = table->item(row, column))
-                updateFont(item, applyIncrement);
-        }
-    }
-}
-
-void CPreferences::updateFont(QListWidget* list, bool applyIncrement) const
-{
-    if (!list)
-        return;
-    const long long increment = fontIncrement(*this, applyIncrement);
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        item->setData(Qt::FontRole, scaledItemFont(item->data(Qt::FontRole), increment));
-    }
 }
 
 // ---- Formula variables ----------------------------------------------------

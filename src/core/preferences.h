@@ -20,12 +20,6 @@
 #include <atomic>
 
 class IVariable;
-class QListWidget;
-class QTableWidget;
-class QTableWidgetItem;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QWidget;
 
 class CPreferences : public CDataPack
 {
@@ -44,6 +38,9 @@ public:
     // preferences are loaded.
     long long getDebugLevel() const { return m_debugLevel.load(std::memory_order_relaxed); }
     long long getMemoryLimitByte() const { return m_memoryLimitByte.load(std::memory_order_relaxed); }
+    // "Data.CgnsCheckTimeout": the seconds the check of a CGNS file may take
+    // (10), kept the same way for the loading threads.
+    long long getCgnsCheckTimeout() const { return m_cgnsCheckTimeout.load(std::memory_order_relaxed); }
 
     void updateBackgroundBrush();
     // "Color.BG.%1": 0-2 the view background gradient, 3 exported images.
@@ -75,14 +72,6 @@ public:
     void setRecentDirectory(QString directory);
     QStringList getRecentFiles() const;
     void setRecentFiles(QStringList files);
-
-    // ---- Font scaling by "Data.FontInc" ------------------------------------
-    void updateFont(QWidget* widget, bool applyIncrement) const;
-    void updateFont(QTableWidgetItem* item, bool applyIncrement) const;
-    void updateFont(QTreeWidgetItem* item, bool applyIncrement) const;
-    void updateFont(QTreeWidget* tree, bool applyIncrement) const;
-    void updateFont(QTableWidget* table, bool applyIncrement) const;
-    void updateFont(QListWidget* list, bool applyIncrement) const;
 
     // ---- Formula variables -------------------------------------------------
     QVector<long long> VariableIdList(VariablePosition_e position) const;
@@ -167,6 +156,7 @@ protected:
 private:
     std::atomic<long long> m_debugLevel{0};
     std::atomic<long long> m_memoryLimitByte{0};
+    std::atomic<long long> m_cgnsCheckTimeout{10};
 
     void refreshThreadValues();
 

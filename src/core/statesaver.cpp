@@ -1,8 +1,7 @@
 // In-memory store of dock states by id.
 
 #include "core/statesaver.h"
-
-#include <QDataStream>
+#include "core/storedstream.h"
 
 void CStateSaver::Save(long long id, QByteArray state)
 {
@@ -18,7 +17,7 @@ void CStateSaver::Save(long long id, QByteArray state)
 void CStateSaver::SaveDouble(long long id, QVector<double> values)
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << values;
     Save(id, bytes);
 }
@@ -36,7 +35,7 @@ QVector<double> CStateSaver::LoadDouble(long long id) const
     const QByteArray bytes = Load(id);
     if (bytes.isEmpty())
         return {};
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     // Read the count first: a corrupt count must not make the stream try to
     // allocate more values than the bytes can hold.
     quint32 count = 0;

@@ -30,11 +30,3 @@ const QVector<QColor>& getThemeMarkColorList()
                                          QColor(73, 155, 234), QColor(0, 255, 0)};
     return list;
 }
-
-const QVector<QtCharts::QChart::ChartTheme>& getThemeChartThemeList()
-{
-    using QtCharts::QChart;
-    static const QVector<QChart::ChartTheme> list = {QChart::ChartThemeLight, QChart::ChartThemeDark,
-                                                     QChart::ChartThemeDark, QChart::ChartThemeLight};
-    return list;
-}

@@ -3,8 +3,6 @@
 
 #include <QCryptographicHash>
 
-#include <GL/gl.h>
-
 namespace {
 
 DVector3D axisVector(Axis_e axis)
@@ -43,12 +41,6 @@ void CTransform::updateGLMatrix()
 void CTransform::setShaderMatrix(const QMatrix4x4& matrix)
 {
     setMatrix(DMatrix4x4(matrix));
-}
-
-void CTransform::transformOgl() const
-{
-    if (!m_matrix.isIdentity())
-        glMultMatrixd(m_glMatrix);
 }
 
 void CTransform::appendScale(double factor, const DVector3D& centre)

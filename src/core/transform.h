@@ -1,7 +1,7 @@
 // CTransform is the placement of a grid, item or drawable in model space: a
 // composed scale, rotation and translation held as a DMatrix4x4 together with
 // a single-precision copy for shader programs, a column-major copy for the
-// legacy OpenGL matrix stack, and a flag telling whether it is the identity.
+// legacy OpenGL matrix stack (render/gltransform.h), and a flag telling whether it is the identity.
 // Every "append" multiplies the new step on the left, so it applies last.
 #pragma once
 
@@ -21,8 +21,6 @@ public:
     // Refreshes m_glMatrix and m_shaderMatrix from m_matrix; the flag is left alone.
     void updateGLMatrix();
     void setShaderMatrix(const QMatrix4x4& matrix);
-    // Multiplies the current legacy GL matrix by this transform unless it is the identity.
-    void transformOgl() const;
 
     // Scales by one factor about a centre; a factor of 1 or <= 0 changes nothing.
     void appendScale(double factor, const DVector3D& centre);

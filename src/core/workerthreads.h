@@ -3,7 +3,9 @@
 // threads of its own for a computation. A share that throws (an allocation
 // failure in a plane cut or a tree build, say) does not end the program: the
 // first exception thrown by any share is carried back to the caller once all
-// shares have ended, so the caller can undo and report it.
+// shares have ended, so the caller can undo and report it. The threads are
+// kept parked between runs (up to sixteen), so a run pays no thread starts
+// and its threads keep their memory caches of the allocator.
 #pragma once
 
 #include <functional>
@@ -18,11 +20,20 @@ class CWorkerThreads
 {
 public:
     // Calls work(0), ..., work(count - 1), each exactly once: work(0) on the
-    // calling thread, the others on threads started for them. A share whose
+    // calling thread, the others on parked threads or, when none is idle,
+    // on threads started for them. A share whose
     // thread cannot start runs on the calling thread after work(0). Returns
     // when every call has ended; if any threw, the first exception thrown is
     // rethrown then (the others are dropped). Nothing for count < 1.
     static void run(int count, const std::function<void(int)>& work);
+
+    // The CPUs this process may run on (its affinity mask, which a shared
+    // machine or a user's taskset narrows), at least one: how many threads
+    // a computation should use at most.
+    static int usableCount();
+    // Limits Qt's global thread pool to usableCount() threads (by default
+    // it takes every CPU of the machine, whatever the process may use).
+    static void fitGlobalPool();
 
     // Runs first on a thread of its own (here, when none can start) while
     // second runs here; the same guarantees as run().

@@ -2,19 +2,18 @@
 #include "dialogs/aboutdialog.h"
 
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
 #include "simulation/mainwindowbridge.h"
 #include "simulation/widgetmanager.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpacerItem>
-
-#ifndef ORVEL_VERSION
-#define ORVEL_VERSION "0.0"
-#endif
 
 CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
 {
@@ -62,10 +61,24 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
     QFont kerned = m_pCopyrightT->font();
     kerned.setKerning(true);
     m_pCopyrightT->setFont(kerned);
+    // The OpenGL information runs to a long list of extensions: it wraps at
+    // the dialog's width and scrolls within the room the dialog has.
+    m_pCompatibleT->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_pCompatibleT->setWordWrap(true);
+    m_pCompatibleT->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* information = new QScrollArea(this);
+    information->setObjectName(QStringLiteral("m_pCompatibleArea"));
+    information->setFrameShape(QFrame::NoFrame);
+    information->setWidgetResizable(true);
+    information->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    information->setWidget(m_pCompatibleT);
+    information->setBackgroundRole(QPalette::Window);
+    m_pCompatibleT->setBackgroundRole(QPalette::Window);
     texts->addWidget(m_pORVELVersionT, 0, 0);
-    texts->addWidget(m_pCompatibleT, 1, 0);
+    texts->addWidget(information, 1, 0);
     texts->addWidget(m_pCopyrightT, 2, 0);
     texts->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 0);
+    texts->setRowStretch(1, 1);
     top->addLayout(texts, 0, 1);
 
     auto* buttons = new QGridLayout();
@@ -77,12 +90,21 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
     top->addLayout(buttons, 1, 0, 1, 2);
     QMetaObject::connectSlotsByName(this);
 
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
     m_pORVELVersionT->setText(QStringLiteral("%1 version %2 (IO %3)")
-                                  .arg(QStringLiteral("Orvel"), QStringLiteral(ORVEL_VERSION), QStringLiteral("2.9")));
+                                  .arg(QStringLiteral("Orvel"), QCoreApplication::applicationVersion(), QStringLiteral("2.9")));
     // The OpenGL information of the active 3D view; empty without one.
     const IMainWindowBridge* window = WidgetManager()->getMainWindow();
     m_pCompatibleT->setText(window ? window->getActiveViewSystemInfo() : QString());
+    // Without a view there is no information, and no room kept for it.
+    if (m_pCompatibleT->text().isEmpty()) {
+        information->hide();
+        texts->setRowStretch(1, 0);
+    } else {
+        // Room for the information's first lines whole, the extensions below
+        // them to scroll through.
+        resize(maximumWidth(), 360);
+    }
 }
 
 CAboutDialog::~CAboutDialog() = default;

@@ -2,6 +2,7 @@
 #include "dialogs/anglelimitdialog.h"
 
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -49,7 +50,7 @@ CAngleLimitDialog::CAngleLimitDialog(QWidget* parent) : QDialog(parent)
     grid->addWidget(m_pApplyB, 2, 2);
     QMetaObject::connectSlotsByName(this);
 
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
     const double radians = Preferences()->getParameterDouble(QLatin1String(kAngleLimitKey), DefaultAngleLimit);
     m_pAngleE->setValue(radians * 180.0 / M_PI);
 }

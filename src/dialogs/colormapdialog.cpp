@@ -4,6 +4,7 @@
 #include "colormap/rangeslider.h"
 #include "core/namelists.h"
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
 #include "dialogs/lineedit.h"
 #include "simulation/drawable.h"
 #include "simulation/selectable.h"
@@ -117,7 +118,7 @@ CColormapDialog::CColormapDialog(QWidget* parent) : QDialog(parent)
     buildColormapPage();
     buildLegendPage();
     QMetaObject::connectSlotsByName(this);
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
 
     m_pColormapCB->clear();
     m_pColormapCB->addItems(getColormapNameList());

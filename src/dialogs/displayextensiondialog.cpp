@@ -2,6 +2,7 @@
 #include "dialogs/displayextensiondialog.h"
 
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
 #include "dialogs/lineedit.h"
 #include "simulation/simulationmanager.h"
 
@@ -89,7 +90,7 @@ CDisplayExtensionDialog::CDisplayExtensionDialog(QWidget* parent) : QDialog(pare
     top->addLayout(buttons, 3, 0);
 
     QMetaObject::connectSlotsByName(this);
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
 }
 
 CDisplayExtensionDialog::~CDisplayExtensionDialog() = default;

@@ -3,17 +3,41 @@
 
 #include "colormap/annotationcolormap.h"
 #include "dialogs/choosedialog.h"
+#include "dialogs/filebrowser.h"
 #include "dialogs/internal/dialogresources.h"
 #include "dialogs/listdialog.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
-CDocumentGui::CDocumentGui() = default;
+#include <cstdio>
+
+namespace {
+
+// The title and text of a box no one can see, and for a question the answer
+// taken, on the standard error.
+void tellStandardError(const QString& title, const QString& text, const QString& answer = QString())
+{
+    QString lines = title + QStringLiteral(": ") + text + QLatin1Char('\n');
+    if (!answer.isEmpty())
+        lines += QStringLiteral("No one can answer: ") + answer + QLatin1Char('\n');
+    const QByteArray bytes = lines.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+QString optionLines(const QString& title, const QStringList& options)
+{
+    return title + QLatin1Char('\n') + options.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+CDocumentGui::CDocumentGui(Audience_e audience) : m_eAudience(audience) {}
 CDocumentGui::~CDocumentGui() = default;
 
 CAnnotationColormap* CDocumentGui::createViewLegend()
@@ -29,21 +53,50 @@ void CDocumentGui::deleteViewLegend(CAnnotationColormap* legend)
     delete legend;
 }
 
+bool CDocumentGui::isAttended() const
+{
+    if (m_eAudience == AUDIENCE_ALWAYS)
+        return true;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")
+           && platform != QLatin1String("minimalegl");
+}
+
+void CDocumentGui::showMessage(int icon, const QString& title, const QString& text) const
+{
+    if (!isAttended()) {
+        tellStandardError(title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::Ok);
+    box.exec();
+}
+
 void CDocumentGui::showCriticalMessage(const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
-    box.exec();
+    showMessage(QMessageBox::Critical, title, text);
 }
 
 void CDocumentGui::showWarningMessage(const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
-    box.exec();
+    showMessage(QMessageBox::Warning, title, text);
+}
+
+void CDocumentGui::showInformationMessage(const QString& title, const QString& text)
+{
+    showMessage(QMessageBox::Information, title, text);
 }
 
 qint64 CDocumentGui::chooseOption(const QString& windowTitle, const QString& iconPath, const QString& title,
                                   const QStringList& options)
 {
+    if (!isAttended()) {
+        // OK over the first option, which the dialog preselects.
+        tellStandardError(windowTitle, optionLines(title, options), options.value(0));
+        return options.isEmpty() ? -1 : 0;
+    }
     registerDialogResources();
     CChooseDialog dialog(nullptr);
     dialog.setWindowTitle(windowTitle);
@@ -58,9 +111,17 @@ qint64 CDocumentGui::chooseOption(const QString& windowTitle, const QString& ico
 
 IDocumentGui::CloseAnswer_e CDocumentGui::askCloseSimulation(const QString& simulationName)
 {
+    const QString title = QCoreApplication::translate("CSimulationManager", "Close Simulation");
+    const QString text =
+        QStringLiteral("Would you like to save '%1' display file with a different name?").arg(simulationName);
+    if (!isAttended()) {
+        // Nobody could name the other file: closed, the display file as it is.
+        tellStandardError(title, text, QCoreApplication::translate("CSimulationManager", "Close"));
+        return CLOSE_CLOSE;
+    }
     QMessageBox box;
-    box.setWindowTitle(QCoreApplication::translate("CSimulationManager", "Close Simulation"));
-    box.setText(QStringLiteral("Would you like to save '%1' display file with a different name?").arg(simulationName));
+    box.setWindowTitle(title);
+    box.setText(text);
     box.setIcon(QMessageBox::Question);
     QPushButton* saveAs =
         box.addButton(QCoreApplication::translate("CSimulationManager", "Save As..."), QMessageBox::AcceptRole);
@@ -78,14 +139,71 @@ IDocumentGui::CloseAnswer_e CDocumentGui::askCloseSimulation(const QString& simu
 
 bool CDocumentGui::confirm(const QString& title, const QString& text)
 {
+    if (!isAttended()) {
+        tellStandardError(title, text, QStringLiteral("Cancel"));
+        return false;
+    }
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }
 
+IDocumentGui::SaveAnswer_e CDocumentGui::askSaveChanges(const QString& title, const QString& text)
+{
+    if (!isAttended()) {
+        tellStandardError(title, text, QStringLiteral("the edits were discarded"));
+        return SAVE_DISCARD;
+    }
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SAVE_SAVE;
+    case QMessageBox::Discard:
+        return SAVE_DISCARD;
+    default:
+        return SAVE_CANCEL;
+    }
+}
+
+bool CDocumentGui::ask(const QString& title, const QString& text)
+{
+    if (!isAttended()) {
+        tellStandardError(title, text, QStringLiteral("No"));
+        return false;
+    }
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString CDocumentGui::askLocateFolder(const QString& title, const QString& text, const QString& startFolder)
+{
+    if (!isAttended()) {
+        tellStandardError(title, text, QStringLiteral("Close"));
+        return QString();
+    }
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Close);
+    QPushButton* locate = box.addButton(QStringLiteral("Locate Folder..."), QMessageBox::AcceptRole);
+    box.setDefaultButton(locate);
+    box.setEscapeButton(QMessageBox::Close);
+    box.exec();
+    if (box.clickedButton() != locate)
+        return QString();
+    return CFileBrowser::getExistingDirectory(nullptr, QStringLiteral("Locate the Folder of the Data Files"),
+                                              startFolder, QFileDialog::ShowDirsOnly);
+}
+
 QString CDocumentGui::getSaveDisplayFileName(const QString& directory)
 {
+    if (!isAttended()) {
+        tellStandardError(QCoreApplication::translate("CSimulationManager", "Save Display File"), directory,
+                          QStringLiteral("Cancel"));
+        return QString();
+    }
     return QFileDialog::getSaveFileName(nullptr, QCoreApplication::translate("CSimulationManager", "Save Display File"),
                                         directory,
                                         QCoreApplication::translate("CSimulationManager", "Display Files (*.disp)"));
@@ -93,6 +211,13 @@ QString CDocumentGui::getSaveDisplayFileName(const QString& directory)
 
 QString CDocumentGui::chooseDisplayFile(const QStringList& paths, const QString& currentPath)
 {
+    if (!isAttended()) {
+        // OK over the first row, which the dialog preselects: the current
+        // display file when there is one.
+        const QString first = currentPath.isEmpty() ? paths.value(0) : currentPath;
+        tellStandardError(QStringLiteral("Select Display File"), paths.join(QLatin1Char('\n')), first);
+        return first;
+    }
     CListDialog dialog(nullptr);
     dialog.setWindowTitle(QStringLiteral("Select Display File"));
     dialog.setHeadline(QStringLiteral("Available Display Files"));

@@ -1,6 +1,7 @@
 // The dialog in which calculated variables are written, checked and stored.
 #include "dialogs/expressiondialog.h"
 
+#include "dialogs/fontscaling.h"
 #include "dialogs/internal/dialogresources.h"
 #include "dialogs/variabletreeitem.h"
 
@@ -210,7 +211,7 @@ void CExpressionDialog::buildOperatorButtons()
     });
     m_pOperatorsL->addWidget(advanced);
     m_pOperatorsL->addStretch();
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
 }
 
 void CExpressionDialog::editSimulationVariableId(qint64 simulationId, VariablePosition_e position,

@@ -5,6 +5,8 @@
 #include "dialogs/filebrowser.h"
 #include "dialogs/internal/dialogresources.h"
 #include "dialogs/listdialog.h"
+#include "io/cgnscheck.h"
+#include "io/cgnsfile.h"
 #include "io/gridio.h"
 #include "simulation/item.h"
 #include "simulation/simulation.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QCommandLinkButton>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -205,14 +208,66 @@ void CIssuesDialog::settleGridIssues(qint64 simulationId, bool allowDiscardDispl
     ISimulation* owner = SimulationManager()->getSimulation(simulationId);
     if (!owner)
         return;
+    // What a case file's load could not read: the items of each issued
+    // file that are gone or still have their issue once the user is done.
+    struct SIssuedFile
+    {
+        QString name;
+        qint64 kind = 0;
+        QVector<qint64> ids;
+    };
+    QVector<SIssuedFile> issued;
+    if (owner->getIsLoadingCaseFile() && !owner->getIsImporting()) {
+        const CCaseFileLocator locator = owner->getCaseFileLocator();
+        for (qint64 kind : {0, 1}) {
+            for (const QString& file : getIssuedFileList(simulationId, kind)) {
+                SIssuedFile entry{file, kind, {}};
+                for (CItem* item : owner->getItemList(-1)) {
+                    if (item->getIssue() != kind || getGridAbsoluteFileName(*item) != file)
+                        continue;
+                    // A file found but refused by its own name, one found
+                    // nowhere by where the case looked for it.
+                    if (entry.ids.isEmpty() && kind == 0 && !QFileInfo(file).isFile())
+                        entry.name = locator.expectedFile(
+                            file, item->getParameterString(QStringLiteral("Grid.RelativeFileName"), QString()));
+                    entry.ids.append(item->getItemId());
+                }
+                issued.append(entry);
+            }
+        }
+    }
+    const auto recordLost = [&]() {
+        ISimulation* loaded = SimulationManager()->getSimulation(simulationId);
+        if (!loaded)
+            return;
+        for (const SIssuedFile& entry : qAsConst(issued)) {
+            qint64 lost = 0;
+            for (qint64 id : entry.ids) {
+                CItem* item = loaded->getItem(id, -1);
+                if (!item || item->getIssue() == 0 || item->getIssue() == 1)
+                    ++lost;
+            }
+            if (lost == 0)
+                continue;
+            const QString reason = entry.kind == 1               ? QStringLiteral("its blocks differ from the case's")
+                                   : QFileInfo(entry.name).isFile() ? QStringLiteral("could not be read")
+                                                                    : QStringLiteral("not found");
+            loaded->addLoadProblem(entry.name, reason, lost);
+        }
+    };
     if (!WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)) {
+        // A zone that names no grid file (a run's log gave it none) has none
+        // to be missing.
         for (const QString& file : getIssuedFileList(simulationId, 0))
-            Debugger()->Debug(QStringLiteral("Simulation '%1': grid file not found: %2").arg(owner->getName(), file),
-                              DebugLevelLow);
+            if (!file.isEmpty())
+                Debugger()->Debug(
+                    QStringLiteral("Simulation '%1': grid file not found: %2").arg(owner->getName(), file),
+                    DebugLevelLow);
         for (const QString& file : getIssuedFileList(simulationId, 1))
             Debugger()->Debug(
                 QStringLiteral("Simulation '%1': grid dimensions differ from the file: %2").arg(owner->getName(), file),
                 DebugLevelLow);
+        recordLost();
         return;
     }
     if (getIssuedFileList(simulationId, -1).isEmpty())
@@ -235,6 +290,7 @@ void CIssuesDialog::settleGridIssues(qint64 simulationId, bool allowDiscardDispl
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::processEvents();
     }
+    recordLost();
 }
 
 QVector<qint64> CIssuesDialog::getIssuedItemIdList(QString file, qint64 kind) const
@@ -304,7 +360,17 @@ void CIssuesDialog::updateIssueData()
     const QVector<CItem*> items = currentItems();
     CItem* shown = m_currentItemIdList.size() == 1 && !items.isEmpty() ? items.first() : nullptr;
 
-    if (m_nIssueKind == 0) {
+    // A CGNS grid file that is there but cannot be read says why.
+    const QString damage = m_nIssueKind == 0 ? CCgnsFile::refusal(m_currentFile) : QString();
+    m_pHeadlineT->setWordWrap(!damage.isEmpty());
+    if (m_nIssueKind == 0 && !damage.isEmpty()) {
+        setWindowTitle(QStringLiteral("Grid Cannot Be Read"));
+        setWindowIcon(QIcon(QStringLiteral(":/Icons/cancel.png")));
+        m_pHeadlineT->setText((shown ? QStringLiteral("%1 grid cannot be read").arg(shown->getFullName())
+                                     : QStringLiteral("%1 cannot be read. %2 items effected.")
+                                           .arg(m_currentFile, QString::number(m_currentItemIdList.size())))
+                              + QLatin1Char('\n') + CCgnsCheck::cannotRead(m_currentFile, damage));
+    } else if (m_nIssueKind == 0) {
         setWindowTitle(QStringLiteral("Grid Not Found"));
         setWindowIcon(QIcon(QStringLiteral(":/Icons/cancel.png")));
         m_pHeadlineT->setText(shown ? QStringLiteral("%1 grid was not found").arg(shown->getFullName())
@@ -432,6 +498,12 @@ void CIssuesDialog::on_m_pBrowseB_clicked()
             continue;
         }
         setGridAbsoluteFileName(*item, file);
+        // The position beside the case follows, or it would win over the
+        // file chosen while the case loads from another place.
+        const QString caseFile = simulation()->getFilePath();
+        item->setParameter(QStringLiteral("Grid.RelativeFileName"),
+                           caseFile.isEmpty() ? QString() : QFileInfo(caseFile).absoluteDir().relativeFilePath(file),
+                           QString());
         item->setParameter(kFileIndex, static_cast<long long>(index), -1LL);
         adoptBlock(item, blocks.at(static_cast<int>(index)));
     }

@@ -2,6 +2,7 @@
 #include "dialogs/listdialog.h"
 
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
 #include "io/gridio.h"
 
 #include <QCheckBox>
@@ -45,7 +46,7 @@ CListDialog::CListDialog(QWidget* parent)
     m_pLayout->addWidget(m_pCancelB, 2, 2);
     QMetaObject::connectSlotsByName(this);
 
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
     m_pTable->verticalHeader()->hide();
     m_pTable->setColumnCount(1);
     m_pTable->horizontalHeader()->show();
@@ -65,7 +66,7 @@ void CListDialog::setItems(QStringList texts, qint64 column, bool noDisplayRow)
     auto place = [&](int row, const QString& text) {
         auto* item = new QTableWidgetItem;
         item->setData(Qt::DisplayRole, text);
-        Preferences()->updateFont(item, false);
+        FontScaling().updateFont(item, false);
         m_pTable->setItem(row, int(column), item);
     };
     if (noDisplayRow)
@@ -100,7 +101,7 @@ void CListDialog::setItemsBoldPinned(QStringList& paths, QStringList& names, con
         auto* item = new QTableWidgetItem;
         item->setData(Qt::DisplayRole, names.at(i));
         item->setData(Qt::ToolTipRole, paths.value(i));
-        Preferences()->updateFont(item, false);
+        FontScaling().updateFont(item, false);
         if (hasPinned && i == 0) {
             QFont font = item->font();
             font.setWeight(75);
@@ -147,7 +148,7 @@ void CListDialog::addCheckBox(const QString& text, bool checked)
 {
     m_pCheckBox = new QCheckBox(text, this);
     m_pCheckBox->setChecked(checked);
-    Preferences()->updateFont(m_pCheckBox, false);
+    FontScaling().updateFont(m_pCheckBox, false);
     if (QLayoutItem* spacer = m_pLayout->itemAtPosition(2, 0)) {
         m_pLayout->removeItem(spacer);
         delete spacer;

@@ -2,6 +2,7 @@
 #include "dialogs/preferencesdialog.h"
 
 #include "core/namelists.h"
+#include "core/workerthreads.h"
 #include "dialogs/remotecomputerdialog.h"
 #include "io/memorymanager.h"
 #include "simulation/moduleinterface.h"
@@ -29,7 +30,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -530,7 +530,7 @@ void CPreferencesDialog::fillMemoryPage()
     const long long limit = m_preferences.getParameterInt(kMemoryLimit, 0LL);
     const long long stored = m_preferences.getParameterInt(kParallelThreads, 0LL);
     const std::function<int()>& ideal = idealThreadCountSource();
-    const int maximum = threadMaximum(ideal ? ideal() : QThread::idealThreadCount(), stored);
+    const int maximum = threadMaximum(ideal ? ideal() : CWorkerThreads::usableCount(), stored);
 
     const QSignalBlocker limitBlocker(m_pMemoryLimitE);
     const QSignalBlocker groupBlocker(m_pParallelPrepGB);

@@ -53,7 +53,7 @@ public:
     // What the Memory page asks of the machine: its ideal thread count and
     // the memory figures (total, free, used by loaded grids and solutions, in
     // bytes). An empty function restores the machine's own answer
-    // (QThread::idealThreadCount() and the memory manager).
+    // (the CPUs the process may use and the memory manager).
     static void setIdealThreadCountSource(std::function<int()> source);
     static void setMemoryInfoSource(std::function<IVector3D()> source);
 

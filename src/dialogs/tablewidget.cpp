@@ -3,6 +3,7 @@
 #include "dialogs/tablewidget.h"
 
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
 #include "dialogs/mimedatahandler.h"
 #include "dialogs/mimedatasupplier.h"
 
@@ -25,13 +26,20 @@ void CTableWidget::copySelected()
         return;
     const QTableWidgetSelectionRange& range = ranges.first();
     QStringList lines;
+    const auto oneLine = [](QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')); };
+    if (m_bCopiesHeader) {
+        QStringList titles;
+        for (int column = range.leftColumn(); column <= range.rightColumn(); ++column) {
+            const QTableWidgetItem* title = horizontalHeaderItem(column);
+            titles.append(oneLine(title ? title->text() : QString::number(column + 1)));
+        }
+        lines.append(titles.join(QLatin1Char('\t')));
+    }
     for (int row = range.topRow(); row <= range.bottomRow(); ++row) {
         QStringList cells;
         for (int column = range.leftColumn(); column <= range.rightColumn(); ++column) {
             const QTableWidgetItem* cell = item(row, column);
-            QString text = cell && cell->isSelected() ? cell->text() : QStringLiteral(" ");
-            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            cells.append(text);
+            cells.append(oneLine(cell && cell->isSelected() ? cell->text() : QStringLiteral(" ")));
         }
         lines.append(cells.join(QLatin1Char('\t')));
     }
@@ -46,7 +54,7 @@ void CTableWidget::setRowColor(qint64 row, const QColor& color)
         QTableWidgetItem* cell = item(int(row), column);
         if (!cell) {
             cell = new QTableWidgetItem;
-            Preferences()->updateFont(cell, false);
+            FontScaling().updateFont(cell, false);
             setItem(int(row), column, cell);
         }
         cell->setData(Qt::BackgroundRole, color);

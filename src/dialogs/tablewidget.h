@@ -19,8 +19,10 @@ public:
 
     // The one selection range to the clipboard: cells joined by tabs, rows by
     // line breaks; an empty or unselected cell is a space, a line break inside
-    // a cell becomes a space. Nothing without exactly one range.
+    // a cell becomes a space. Nothing without exactly one range. With
+    // setCopiesHeader the range's column titles come first, as a row.
     void copySelected();
+    void setCopiesHeader(bool copies) { m_bCopiesHeader = copies; }
     // The background of every cell of the row; rows outside the table are ignored.
     void setRowColor(qint64 row, const QColor& color);
 
@@ -48,4 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    bool m_bCopiesHeader = false;
 };

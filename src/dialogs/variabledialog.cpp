@@ -2,6 +2,7 @@
 #include "dialogs/variabledialog.h"
 
 #include "dialogs/expressiondialog.h"
+#include "dialogs/fontscaling.h"
 #include "dialogs/internal/dialogresources.h"
 #include "dialogs/variabletreeitem.h"
 
@@ -35,7 +36,7 @@ CVariableDialog::CVariableDialog(QWidget* parent)
 {
     registerDialogResources();
     setUpForm();
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
     m_nSimulationId = -1;
     m_nVariableId = -1;
     m_nVariableType = -1;
@@ -142,7 +143,7 @@ void CVariableDialog::setAllowNone(bool allow)
         m_pNoneB->setObjectName(QStringLiteral("m_pNoneB"));
         m_pNoneB->setAutoDefault(false);
         m_pNoneB->setToolTip(QStringLiteral("Clear the variable selection (no scalar coloring)"));
-        Preferences()->updateFont(m_pNoneB, false);
+        FontScaling().updateFont(m_pNoneB, false);
         // Column 0 of the bottom row holds a spacer; the button takes its place.
         if (QLayoutItem* spacer = m_pBottomLayout->itemAtPosition(0, 0)) {
             m_pBottomLayout->removeItem(spacer);
@@ -195,7 +196,7 @@ void CVariableDialog::refreshVariableList()
                 compareRow = new QTreeWidgetItem(m_pVariableTree);
                 compareRow->setText(0, QStringLiteral("Compare"));
                 compareRow->setFlags(Qt::ItemIsEnabled);
-                Preferences()->updateFont(compareRow, false);
+                FontScaling().updateFont(compareRow, false);
             }
             const int place = compared ? 1 : 0;
             const int group = getVariableTreeGroup(variable);
@@ -212,7 +213,7 @@ void CVariableDialog::refreshVariableList()
             groupHasRow[place][group] = true;
 
             auto* row = compared ? new CVariableTreeItem(compareRow) : new CVariableTreeItem(m_pVariableTree);
-            Preferences()->updateFont(row, false);
+            FontScaling().updateFont(row, false);
             row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             row->setData(0, VariableTreeGroupRole, group);
             row->setIcon(0, icon);

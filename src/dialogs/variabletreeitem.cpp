@@ -1,6 +1,7 @@
 // Ordering, separator rows and warning badges of the variable lists.
 #include "dialogs/variabletreeitem.h"
 
+#include "dialogs/fontscaling.h"
 #include "dialogs/internal/dialogresources.h"
 
 #include "core/preferences.h"
@@ -37,7 +38,7 @@ void setUpSeparator(CVariableTreeItem* item, int group)
     const QBrush gray(Qt::gray, Qt::SolidPattern);
     item->setForeground(0, gray);
     item->setForeground(1, gray);
-    Preferences()->updateFont(item, false);
+    FontScaling().updateFont(item, false);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "dialogs/vectordialog.h"
 
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
 #include "simulation/simulationmanager.h"
@@ -103,7 +104,7 @@ CVectorDialog::CVectorDialog(QWidget* parent) : QDialog(parent)
     setTabOrder(m_pProjectPlaneCB, m_pCancelB);
     setTabOrder(m_pCancelB, m_pOKB);
     QMetaObject::connectSlotsByName(this);
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
 }
 
 CVectorDialog::~CVectorDialog() = default;

@@ -4,6 +4,7 @@
 // its transport buttons and recording.
 #include "docks/coordinatesurfacedatadock.h"
 #include "core/textvalidator.h"
+#include "dialogs/fontscaling.h"
 
 #include "colormap/singleslider.h"
 #include "core/preferences.h"
@@ -43,6 +44,7 @@
 #include <QSlider>
 #include <QSpacerItem>
 #include <QSpinBox>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -159,7 +161,21 @@ class CNarrowScrollArea : public QScrollArea
 {
 public:
     using QScrollArea::QScrollArea;
-    QSize sizeHint() const override { return QSize(366, QScrollArea::sizeHint().height()); }
+    // 366 wide, or as wide as the form's widest row needs beside the
+    // vertical scroll bar; never narrower than that row.
+    QSize sizeHint() const override { return QSize(qMax(366, needed()), QScrollArea::sizeHint().height()); }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(qMax(QScrollArea::minimumSizeHint().width(), needed()), QScrollArea::minimumSizeHint().height());
+    }
+
+private:
+    int needed() const
+    {
+        return widget() ? widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width()
+                              + 2 * frameWidth()
+                        : 0;
+    }
 };
 
 } // namespace coordinatedock
@@ -175,7 +191,7 @@ CCoordinateSurfaceDataDock::CCoordinateSurfaceDataDock(QWidget* parent)
 {
     registerDocksResources();
     createForm();
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
     m_pAnimTimer = new QTimer(this);
     connect(m_pAnimTimer, SIGNAL(timeout()), this, SLOT(SlotAnimTimerUpdate()));
     m_sweep = CSweepTransport<CCoordinateSurfaceSelectable>(m_pAnimTimer, m_pAnimateCB, m_pAnimRecScopeCB);
@@ -216,6 +232,8 @@ void CCoordinateSurfaceDataDock::createForm()
     m_pDefinitionTabs->addTab(createNormalDistancePage(), QStringLiteral("Normal + Distance"));
     m_pDefinitionTabs->addTab(createNormalPointPage(), QStringLiteral("Normal + Point"));
     m_pDefinitionTabs->addTab(createThreePointsPage(), QStringLiteral("3 Points"));
+    // All three tabs in view, none cut behind scroll arrows.
+    m_pDefinitionTabs->setUsesScrollButtons(false);
     grid->addWidget(m_pDefinitionTabs, 0, 0);
 
     auto* display = named(new QGridLayout(), "gridLayout_5");
@@ -685,7 +703,7 @@ void CCoordinateSurfaceDataDock::refreshSubjectList()
                 continue;
             auto* cell = new QTableWidgetItem(
                 QStringLiteral("%1 %2").arg(subject->getColumnText(0), subject->getColumnText(1)));
-            Preferences()->updateFont(cell, false);
+            FontScaling().updateFont(cell, false);
             cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             cell->setIcon(module->getCategoryIcon(subject->getMask()));
             m_pItemList->setItem(row++, 0, cell);
@@ -852,6 +870,12 @@ void CCoordinateSurfaceDataDock::setPrecisionText(CLineEdit* edit, double value)
     edit->setCursorPosition(0);
 }
 
+void CCoordinateSurfaceDataDock::setShortText(CLineEdit* edit, double value)
+{
+    edit->setText(coordinatedock::sixDigits(value));
+    edit->setCursorPosition(0);
+}
+
 void CCoordinateSurfaceDataDock::clearThreePointFields()
 {
     for (CLineEdit* field : {m_pPoint1XE, m_pPoint1YE, m_pPoint1ZE, m_pPoint2XE, m_pPoint2YE, m_pPoint2ZE, m_pPoint3XE,
@@ -885,9 +909,9 @@ bool CCoordinateSurfaceDataDock::applyPlaneNormalAndValue(CPlaneIntersector* int
         SFlagScope updating(m_bUpdating);
         m_pPlaneSlider->setRange(QPointF(range.first, range.second));
         m_pPlaneSlider->setHandleValue(0, v);
-        setPrecisionText(m_pPlaneMinE, range.first);
-        setPrecisionText(m_pPlaneMaxE, range.second);
-        setPrecisionText(m_pPlaneCurE, v);
+        setShortText(m_pPlaneMinE, range.first);
+        setShortText(m_pPlaneMaxE, range.second);
+        setShortText(m_pPlaneCurE, v);
     }
     refreshDerivedDisplayFields(normal, v);
     refreshIntersectionWarning();
@@ -914,9 +938,9 @@ void CCoordinateSurfaceDataDock::refreshRange()
     }
     m_pPlaneSlider->setRange(QPointF(low, high));
     m_pPlaneSlider->setHandleValue(0, v);
-    setPrecisionText(m_pPlaneMinE, low);
-    setPrecisionText(m_pPlaneMaxE, high);
-    setPrecisionText(m_pPlaneCurE, v);
+    setShortText(m_pPlaneMinE, low);
+    setShortText(m_pPlaneMaxE, high);
+    setShortText(m_pPlaneCurE, v);
     refreshDerivedDisplayFields(normal, v);
     refreshIntersectionWarning();
     if (surface->m_bSweepRangeSet) {
@@ -1077,12 +1101,16 @@ void CCoordinateSurfaceDataDock::on_m_pPlaneCurE_editingFinished()
     CPlaneIntersector* intersector = getActivePlaneIntersector();
     if (m_bUpdating || !intersector || !CTextValidator::readNumber(m_pPlaneCurE->text(), value))
         return;
+    // The field shows the distance to six digits: while it still reads what
+    // the dock wrote the plane keeps its exact distance.
+    if (m_pPlaneCurE->text() == coordinatedock::sixDigits(intersector->m_dPlaneOffset))
+        return;
     applyDistance(intersector, value);
     {
         SFlagScope updating(m_bUpdating);
         m_pPlaneSlider->setHandleValue(0, value);
-        setPrecisionText(m_pPlaneMinE, m_pPlaneSlider->getHandleValue(-1));
-        setPrecisionText(m_pPlaneMaxE, m_pPlaneSlider->getHandleValue(1));
+        setShortText(m_pPlaneMinE, m_pPlaneSlider->getHandleValue(-1));
+        setShortText(m_pPlaneMaxE, m_pPlaneSlider->getHandleValue(1));
         refreshDerivedDisplayFields(intersector->m_planeNormal, value);
     }
     redraw();

@@ -83,7 +83,11 @@ public:
     // refreshes the range, the slider, the derived fields and the sweep range.
     void refreshRange();
     void refreshDerivedDisplayFields(const DVector3D& normal, double value);
+    // Up to 20 significant digits, for the plane's normal and point fields.
     static void setPrecisionText(CLineEdit* edit, double value);
+    // Six significant digits, for the distance and its range, which the
+    // dock's narrow fields show whole.
+    static void setShortText(CLineEdit* edit, double value);
     void clearThreePointFields();
     void cancelPick();
     bool isPickPending() const { return m_bPointPickPending || m_nPickSlot >= 0; }

@@ -3,6 +3,7 @@
 #include "docks/extremedatadock.h"
 
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
 #include "dialogs/iddragpayload.h"
 #include "dialogs/tablewidget.h"
 #include "docks/internal/docksresources.h"
@@ -48,7 +49,7 @@ CExtremeDataDock::CExtremeDataDock(QWidget* parent)
 {
     registerDocksResources();
     createForm();
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
     // The preference font goes to every widget; the group boxes' titles and
     // labels stay bold over it.
     for (QGroupBox* box : {m_pMinGroupBox, m_pMaxGroupBox}) {

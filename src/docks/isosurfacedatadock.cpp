@@ -3,6 +3,7 @@
 // subject items.
 #include "docks/isosurfacedatadock.h"
 #include "core/textvalidator.h"
+#include "dialogs/fontscaling.h"
 
 #include "colormap/singleslider.h"
 #include "core/preferences.h"
@@ -57,7 +58,7 @@ CISOSurfaceDataDock::CISOSurfaceDataDock(QWidget* parent)
 {
     registerDocksResources();
     createForm();
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
     initializeData();
 }
 
@@ -369,7 +370,7 @@ void CISOSurfaceDataDock::refreshItemList()
         if (!item)
             continue;
         auto* cell = new QTableWidgetItem(item->getFullName());
-        Preferences()->updateFont(cell, false);
+        FontScaling().updateFont(cell, false);
         cell->setIcon(module->getCategoryIcon(item->getItemMask()));
         m_pItemList->setItem(row++, 0, cell);
         m_tableItemList.append(cell);

@@ -4,6 +4,7 @@
 #include "docks/streamlinedatadock.h"
 
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
 #include "docks/internal/docksresources.h"
 #include "docks/internal/streamlinedockform.h"
 #include "model/grid.h"
@@ -36,6 +37,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -111,7 +113,7 @@ CStreamlineDataDock::CStreamlineDataDock(QWidget* parent)
     setWindowTitle(QStringLiteral("Streamlines: Not Selected"));
     ui->m_pAddSeedB->setDefault(false);
     QMetaObject::connectSlotsByName(this);
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
     initializeData();
     setupShortcut();
 
@@ -873,6 +875,9 @@ void CStreamlineDataDock::applySeedRowSelection(int row, bool additive)
     } else {
         selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+    // A pick in the view shows its row, wherever the table and the dock were scrolled.
+    table->scrollTo(index);
+    ui->m_pSeedsScrollArea->ensureWidgetVisible(table);
 }
 
 void CStreamlineDataDock::on_m_pRemoveSeedB_clicked()

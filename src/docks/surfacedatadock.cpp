@@ -7,6 +7,8 @@
 #include "colormap/singleslider.h"
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
+#include "dialogs/fitscrollarea.h"
+#include "dialogs/fontscaling.h"
 #include "docks/internal/docksresources.h"
 #include "docks/internal/sweepanimaterows.h"
 #include "docks/internal/sweepmovieform.h"
@@ -73,7 +75,7 @@ CSurfaceDataDock::CSurfaceDataDock(QWidget* parent)
 {
     registerDocksResources();
     createForm();
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
     m_pAnimTimer = new QTimer(this);
     connect(m_pAnimTimer, SIGNAL(timeout()), this, SLOT(SlotAnimTimerUpdate()));
     m_sweep = CSweepTransport<CSurfaceSelectable>(m_pAnimTimer, m_pAnimateCB, m_pAnimRecScopeCB);
@@ -94,7 +96,7 @@ void CSurfaceDataDock::createForm()
     setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     setWindowTitle(QStringLiteral("Surface: [Zone NONAME]"));
 
-    auto* scroll = named(new QScrollArea(this), "scrollArea");
+    auto* scroll = named(new CFitScrollArea(this), "scrollArea");
     scroll->setWidgetResizable(true);
     auto* contents = named(new QWidget(scroll), "scrollAreaWidgetContents");
     auto* grid = named(new QGridLayout(contents), "gridLayout");

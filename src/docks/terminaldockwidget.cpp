@@ -2,6 +2,7 @@
 #include "docks/terminaldockwidget.h"
 
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
 #include "simulation/simulationmanager.h"
 
 #include <QFontDatabase>
@@ -26,7 +27,7 @@ CTerminalDockWidget::CTerminalDockWidget(QWidget* parent)
     setWidget(contents);
     setWindowTitle(QStringLiteral("Terminal Output"));
 
-    Preferences()->updateFont(this, true);
+    FontScaling().updateFont(this, true);
     m_pTextBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setDockArea(Qt::BottomDockWidgetArea);
     clearData();

@@ -2,6 +2,7 @@
 // three scales, the range, frame steps and playback.
 #include "docks/timedock.h"
 #include "core/textvalidator.h"
+#include "dialogs/fontscaling.h"
 
 #include "colormap/rangecurrentslider.h"
 #include "core/preferences.h"
@@ -166,7 +167,7 @@ void CTimeDock::createForm()
     setWidget(contents);
     setWindowTitle(QStringLiteral("Time"));
     QMetaObject::connectSlotsByName(this);
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
 }
 
 void CTimeDock::hideDock() {}

@@ -4,6 +4,9 @@
 
 #include "core/preferences.h"
 #include "core/statesaver.h"
+#include "core/storedstream.h"
+#include "dialogs/fitscrollarea.h"
+#include "dialogs/fontscaling.h"
 #include "docks/internal/docksresources.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/selectable.h"
@@ -12,7 +15,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDataStream>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -132,8 +134,7 @@ void CTransformDataDock::SlotSelectableDeleted(ISelectable* selectable)
 void CTransformDataDock::saveState()
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_5_15);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     writeState(stream);
     StateSaver()->Save(m_nStateKey, bytes);
 }
@@ -143,8 +144,7 @@ void CTransformDataDock::loadState()
     if (!StateSaver()->getIdList().contains(m_nStateKey))
         return;
     const QByteArray bytes = StateSaver()->Load(m_nStateKey);
-    QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_15);
+    CStoredStream stream(bytes);
     const bool updating = m_bUpdating;
     m_bUpdating = true;
     readState(stream);
@@ -161,7 +161,7 @@ QWidget* CTransformDataDock::createContents(bool scrolled)
         return contents;
     auto* outer = new QGridLayout(contents);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* area = new QScrollArea(contents);
+    auto* area = new CFitScrollArea(contents);
     area->setObjectName(QStringLiteral("scrollArea"));
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
@@ -192,7 +192,7 @@ QGridLayout* CTransformDataDock::createButtonRow(QWidget* parent, const QString&
 void CTransformDataDock::finishForm()
 {
     QMetaObject::connectSlotsByName(this);
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
 }
 
 bool CTransformDataDock::parseTypedVector(const QString& text, DVector3D& vector)

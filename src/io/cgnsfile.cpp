@@ -6,12 +6,14 @@
 // ADF or HDF5 file and a descriptor. cg_close on the number cg_open gave
 // releases them. When an HDF5 file's root group cannot be read, cg_close
 // cannot find the file again and HDF5 keeps it open, and the library's table
-// of HDF5 files fills up for good after about 128 such files; those files are
-// therefore refused before the library sees them. Any HDF5 file a refused
-// open still leaves behind is closed through HDF5 itself.
+// of HDF5 files fills up for good after about 128 such files. Such files, and
+// every file the library refuses, are found out by the check program and
+// never opened here; should an open here still fail (the file changed after
+// its check), any HDF5 file it leaves behind is closed through HDF5 itself.
 #include "io/cgnsfile.h"
 
 #include "core/debugger.h"
+#include "io/cgnscheck.h"
 #include "io/cgnsfilecheck.h"
 #include "io/gridio.h"
 
@@ -75,6 +77,8 @@ struct SVerdict
     bool openRefused = false;
     QString openFault;
     QByteArray zoneType;
+    // The bytes of the file and of the files its links lead to.
+    long long capacity = 0;
     int cgnsAnswer = -1;  // cg_is_cgns: -1 not asked, 0 no, 1 yes
     // The library opened this version before: its opens are not traced.
     bool openedBefore = false;
@@ -191,89 +195,6 @@ void closeHdf5File(hid_t file)
     H5Fclose(file);
 }
 
-// Why HDF5 cannot give the file's root group; empty when it can. *lasting
-// tells whether the reason lies in the file (a refusal to remember) rather
-// than in the moment (a file locked by a writer, say).
-QString hdf5RootFault(const QByteArray& name, bool* lasting)
-{
-    *lasting = true;
-    const hid_t file = H5Fopen(name.constData(), H5F_ACC_RDONLY, H5P_DEFAULT);
-    if (file < 0) {
-        *lasting = false;
-        return QStringLiteral("HDF5 cannot open the file");
-    }
-    const hid_t root = H5Gopen2(file, "/", H5P_DEFAULT);
-    H5G_info_t info;
-    const bool readable = root >= 0 && H5Gget_info(root, &info) >= 0;
-    if (root >= 0)
-        H5Gclose(root);
-    H5Fclose(file);
-    return readable ? QString() : QStringLiteral("its HDF5 root group cannot be read");
-}
-
-// ---- The raw node tree of a half-opened file ---------------------------------
-
-// The children of a node in the raw tree that carry the label.
-std::vector<double> childrenLabelled(int cgio, double parent, const char* label)
-{
-    std::vector<double> found;
-    int count = 0;
-    if (cgio_number_children(cgio, parent, &count) != CGIO_ERR_NONE || count <= 0)
-        return found;
-    std::vector<double> ids(size_t(count), 0.0);
-    int got = 0;
-    if (cgio_children_ids(cgio, parent, 1, count, &got, ids.data()) != CGIO_ERR_NONE)
-        return found;
-    for (int n = 0; n < got; ++n) {
-        char nodeLabel[CGIO_MAX_NAME_LENGTH + 1] = {0};
-        if (cgio_get_label(cgio, ids[size_t(n)], nodeLabel) == CGIO_ERR_NONE && std::strcmp(nodeLabel, label) == 0)
-            found.push_back(ids[size_t(n)]);
-        else
-            cgio_release_id(cgio, ids[size_t(n)]);
-    }
-    return found;
-}
-
-// The text of a zone's ZoneType node; empty when it cannot be read.
-QByteArray zoneTypeText(int cgio, double zone)
-{
-    double node = 0.0;
-    if (cgio_get_node_id(cgio, zone, "ZoneType", &node) != CGIO_ERR_NONE)
-        return QByteArray();
-    QByteArray text;
-    int dims = 0;
-    cgsize_t size[12] = {0};
-    char type[CGIO_MAX_NAME_LENGTH + 1] = {0};
-    if (cgio_get_data_type(cgio, node, type) == CGIO_ERR_NONE && std::strcmp(type, "C1") == 0
-        && cgio_get_dimensions(cgio, node, &dims, size) == CGIO_ERR_NONE && dims == 1 && size[0] > 0
-        && size[0] <= 64) {
-        // Read as stored: ADF reads no data with a conversion, and C1 needs none.
-        text.resize(int(size[0]));
-        if (cgio_read_all_data(cgio, node, text.data()) != CGIO_ERR_NONE)
-            text.clear();
-    }
-    cgio_release_id(cgio, node);
-    return text.trimmed();
-}
-
-// The first zone type of the raw tree, bases and zones in order.
-QByteArray firstZoneType(int cgio)
-{
-    QByteArray found;
-    double root = 0.0;
-    if (cgio_get_root_id(cgio, &root) != CGIO_ERR_NONE)
-        return found;
-    for (double base : childrenLabelled(cgio, root, "CGNSBase_t")) {
-        for (double zone : childrenLabelled(cgio, base, "Zone_t")) {
-            if (found.isEmpty())
-                found = zoneTypeText(cgio, zone);
-            cgio_release_id(cgio, zone);
-        }
-        cgio_release_id(cgio, base);
-    }
-    return found;
-}
-
 template <typename T>
 bool contains(const std::vector<T>& values, T value)
 {
@@ -281,7 +202,8 @@ bool contains(const std::vector<T>& values, T value)
 }
 
 // Finds or makes the verdict on the file's present version; false when the
-// file is refused before the library, with the reason in checkFault.
+// file is refused before the library, with the reason in checkFault. A file
+// whose bytes can be a CGNS file is checked by the check program first.
 bool admit(const QString& path, const QByteArray& name, SVerdict& verdict)
 {
     if (!identify(name, verdict.identity)) {
@@ -295,11 +217,25 @@ bool admit(const QString& path, const QByteArray& name, SVerdict& verdict)
     }
     verdict.storage = CCgnsFileCheck::inspect(path, &verdict.checkFault);
     bool lasting = true;
-    if (verdict.storage == CCgnsFileCheck::STORAGE_HDF5) {
-        const CQuietHdf5 quiet;
-        const QString fault = hdf5RootFault(name, &lasting);
-        if (!fault.isEmpty())
-            verdict.checkFault = QStringLiteral("not a CGNS file: ") + fault;
+    if (verdict.storage != CCgnsFileCheck::STORAGE_NONE) {
+        const CCgnsCheck::SResult checked = CCgnsCheck::run(path, verdict.storage);
+        if (checked.outcome != CCgnsCheck::CHECK_PASSED) {
+            verdict.checkFault = CCgnsCheck::refusal(path, checked);
+            // A missing or unstartable check program says nothing about the file.
+            lasting = checked.outcome != CCgnsCheck::CHECK_MISSING && checked.outcome != CCgnsCheck::CHECK_NOT_STARTED;
+        } else if (checked.hdf5Unreadable) {
+            // A file a writer holds locked, say: asked again next time.
+            verdict.checkFault = QStringLiteral("not a CGNS file: HDF5 cannot open the file");
+            lasting = false;
+        } else if (checked.hdf5NoRoot) {
+            verdict.checkFault = QStringLiteral("not a CGNS file: its HDF5 root group cannot be read");
+        } else {
+            verdict.cgnsAnswer = checked.isCgns ? 1 : 0;
+            verdict.openRefused = checked.openRefused;
+            verdict.openFault = checked.openFault;
+            verdict.zoneType = checked.zoneType;
+            verdict.capacity = std::max(checked.bytes, (long long)verdict.identity.size);
+        }
     }
     if (lasting)
         remember(path, verdict);
@@ -353,7 +289,27 @@ private:
 } // namespace
 
 namespace {
+
 std::atomic<long long> g_opens{0};
+
+// What the files open in the library can hold: their bytes with those of the
+// files their links lead to, by the library's index, and whether they are
+// HDF5 files.
+struct SCapacity
+{
+    long long bytes = 0;
+    bool hdf5 = false;
+};
+
+QHash<int, SCapacity>& capacities()
+{
+    static QHash<int, SCapacity> table;
+    return table;
+}
+
+// The most values one byte of a deflated HDF5 array can stand for.
+constexpr long long kDeflateRatio = 1032;
+
 } // namespace
 
 CCgnsFile::CCgnsFile(const QString& path)
@@ -369,7 +325,9 @@ CCgnsFile::~CCgnsFile()
 bool CCgnsFile::open(const QString& path)
 {
     close();
+    m_reading.emplace(path);
     m_error.clear();
+    m_refusedAsCgns = false;
     g_opens.fetch_add(1, std::memory_order_relaxed);
     m_refusedZoneType.clear();
     std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
@@ -377,10 +335,12 @@ bool CCgnsFile::open(const QString& path)
     SVerdict verdict;
     if (!admit(path, name, verdict)) {
         m_error = verdict.checkFault;
+        m_refusedAsCgns = verdict.storage != CCgnsFileCheck::STORAGE_NONE;
         return false;
     }
     if (verdict.openRefused) {
         m_error = verdict.openFault;
+        m_refusedAsCgns = true;
         m_refusedZoneType = verdict.zoneType;
         return false;
     }
@@ -395,6 +355,7 @@ bool CCgnsFile::open(const QString& path)
     int file = -1;
     if (cg_open(name.constData(), CG_MODE_READ, &file) == CG_OK) {
         m_file = file;
+        capacities().insert(file, {verdict.capacity, verdict.storage == CCgnsFileCheck::STORAGE_HDF5});
         if (!verdict.openedBefore) {
             verdict.openedBefore = true;
             remember(path, verdict);
@@ -404,25 +365,15 @@ bool CCgnsFile::open(const QString& path)
     verdict.openRefused = true;
     verdict.openFault = QString::fromLocal8Bit(cg_get_error());
     // The library may have read far enough to hold the file open: release
-    // it. The raw node tree, opened afresh (the refused handle's own view of
-    // the tree is not to be trusted after the failure), still tells the zone
-    // types of a file the library refuses as a whole.
+    // it. (Its check passed: the file changed since, or the library ran out
+    // of something.)
     if (file > 0)
         cg_close(file);
-    int kept = trace ? trace->releaseLeftovers(path) : 0;
-    {
-        const CLibraryTrace rawTrace(verdict);
-        ++g_libraryOpens;
-        int cgio = -1;
-        if (cgio_open_file(name.constData(), CGIO_MODE_READ, CGIO_FILE_NONE, &cgio) == CGIO_ERR_NONE) {
-            verdict.zoneType = firstZoneType(cgio);
-            cgio_close_file(cgio);
-        }
-        kept += rawTrace.releaseLeftovers(path);
-    }
+    const int kept = trace ? trace->releaseLeftovers(path) : 0;
     if (!isTransient(verdict.openFault) || kept > 0)
         remember(path, verdict);
     m_error = verdict.openFault;
+    m_refusedAsCgns = true;
     m_refusedZoneType = verdict.zoneType;
     return false;
 }
@@ -432,16 +383,26 @@ bool CCgnsFile::isCgns(const QString& path)
     std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
     const QByteArray name = path.toUtf8();
     SVerdict verdict;
-    if (!admit(path, name, verdict))
+    return admit(path, name, verdict) && verdict.cgnsAnswer == 1;
+}
+
+QString CCgnsFile::refusal(const QString& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
+    CCgnsFile file;
+    return file.open(path) || !file.refusedAsCgns() ? QString() : file.error();
+}
+
+bool CCgnsFile::canHold(int file, long long values, int bytesEach)
+{
+    if (values < 0 || bytesEach < 1)
         return false;
-    if (verdict.cgnsAnswer < 0) {
-        const CLibraryTrace trace(verdict);
-        int fileType = 0;
-        verdict.cgnsAnswer = cg_is_cgns(name.constData(), &fileType) == CG_OK ? 1 : 0;
-        trace.releaseLeftovers(path);
-        remember(path, verdict);
-    }
-    return verdict.cgnsAnswer == 1;
+    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
+    const auto found = capacities().constFind(file);
+    if (found == capacities().constEnd())
+        return false;
+    const long long most = found->bytes / bytesEach;
+    return found->hdf5 ? values / kDeflateRatio <= most : values <= most;
 }
 
 int CCgnsFile::release()
@@ -453,6 +414,7 @@ int CCgnsFile::release()
 
 bool CCgnsFile::close()
 {
+    m_reading.reset();
     if (m_file < 0)
         return true;
     const int file = m_file;

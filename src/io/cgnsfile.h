@@ -3,16 +3,23 @@
 // Callers hold CGridIO::cgnsIOMutex() around it as around every CGNS call.
 //
 // Every open of a file by the library passes here. A file whose first bytes
-// are no CGNS file's (CCgnsFileCheck), or an HDF5 file without a readable
-// root group, is refused without the library. The library's refusal of a
-// file is remembered for as long as the file stays the same (device, inode,
-// size, change times), so a damaged file costs one refused open (and one read
-// of its raw node tree) however often it is asked for; and what a refused
-// open leaves open (the library's handle, HDF5's file) is released at once.
+// are no CGNS file's (CCgnsFileCheck) is refused without the library; any
+// other reaches the library in this process only after the check program has
+// opened it and read what the readers read (CCgnsCheck): a file the check
+// finds damaged, or that the library refuses there, is refused with the
+// check's reason, and cg_is_cgns's answer comes from the check too. Each
+// verdict is kept for as long as the file stays the same (device, inode,
+// size, change times), so that a file is checked once per version however
+// often it is asked for; what a refused open in this process leaves open
+// (the library's handle, HDF5's file) is released at once.
 #pragma once
+
+#include "core/readingfile.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 class CCgnsFile
 {
@@ -38,21 +45,35 @@ public:
     bool close();
     // The reason of the last failure of open or close.
     QString error() const { return m_error; }
-    // After a refused open of a file the library began to read: the ZoneType
-    // text of the first zone (bases and zones in order) of its raw node tree
-    // that has one, such as "Structured"; empty when none could be read.
+    // Whether the last open refused a file whose first bytes are a CGNS
+    // file's: its check found it damaged, the check program is missing, HDF5
+    // cannot read it or the library refused it; error() says why. A file
+    // refused for its first bytes alone (no CGNS file at all) answers false.
+    bool refusedAsCgns() const { return m_refusedAsCgns; }
+    // After a refused open of a file the library began to read in its check:
+    // the ZoneType text of the first zone (bases and zones in order) of its
+    // raw node tree that has one, such as "Structured"; empty when none
+    // could be read.
     QByteArray refusedZoneType() const { return m_refusedZoneType; }
 
-    // The library's cg_is_cgns on a file that passes the checks before the
-    // library (false without the library for one that does not); the answer
-    // is kept with the file's verdict.
+    // The library's cg_is_cgns on a file, as its check asked it (false for a
+    // file refused before or by the check); kept with the file's verdict.
     static bool isCgns(const QString& path);
+    // Why the present version of a file whose first bytes are a CGNS file's
+    // cannot be opened (as refusedAsCgns and error() after an open); empty
+    // when it opens, and for a file missing or no CGNS file at all.
+    static QString refusal(const QString& path);
 
-    // How often this process has handed a path to the library's open (of
-    // the whole file or of its raw node tree).
+    // Whether the open file (the library's index) can hold this many values
+    // of at least this many bytes each: every count read from a file is
+    // checked so before memory is taken for it. An HDF5 file may keep its
+    // arrays deflated, which packs at most 1032 values into the bytes of one.
+    static bool canHold(int file, long long values, int bytesEach);
+
+    // How often this process has handed a path to the library's open.
     static long long libraryOpens();
-    // Forgets every file's verdict, so that the next open of each asks the
-    // library again.
+    // Forgets every file's verdict, so that the next open of each checks it
+    // again.
     static void forgetVerdicts();
 
     // How often the process has asked to open a file here so far, whether
@@ -62,5 +83,8 @@ public:
 private:
     int m_file = -1;
     QString m_error;
+    // Names the file to an allocation failure that leaves its reader.
+    std::optional<CReadingFile> m_reading;
+    bool m_refusedAsCgns = false;
     QByteArray m_refusedZoneType;
 };

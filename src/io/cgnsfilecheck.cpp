@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -113,6 +114,19 @@ bool taggedBlock(const CReader& file, long long fileSize, long long at, int size
            && tagAt(bytes.constData(), size - 4, close);
 }
 
+// Whether the header opens with an ADF "what" string; "@(#)" is written with
+// or without its high bits set.
+bool adfAnnounced(const char* h, long long held)
+{
+    static const char what[] = "@(#)ADF Database Version ";
+    if (held < static_cast<long long>(sizeof(what) - 1))
+        return false;
+    bool announced = std::memcmp(h + 4, what + 4, sizeof(what) - 5) == 0;
+    for (int i = 0; i < 4; ++i)
+        announced = announced && (h[i] & 0x7f) == what[i];
+    return announced;
+}
+
 QString adfHeaderFault(const CReader& file, long long fileSize)
 {
     char h[kAdfHeaderSize];
@@ -121,13 +135,9 @@ QString adfHeaderFault(const CReader& file, long long fileSize)
     const bool tagged = tagAt(h, 32, "AdF0") && tagAt(h, 64, "AdF1") && tagAt(h, 96, "AdF2") && tagAt(h, 102, "AdF3")
                         && tagAt(h, 130, "AdF4") && tagAt(h, 182, "AdF5");
     if (!tagged) {
-        // "@(#)" is written with or without its high bits set. The library
-        // itself reads past a damaged "what" string, so only the tags decide.
-        static const char what[] = "@(#)ADF Database Version ";
-        bool announced = std::memcmp(h + 4, what + 4, sizeof(what) - 5) == 0;
-        for (int i = 0; i < 4; ++i)
-            announced = announced && (h[i] & 0x7f) == what[i];
-        return announced ? QStringLiteral("its ADF header is damaged (a tag is missing)")
+        // The library itself reads past a damaged "what" string, so only the
+        // tags decide.
+        return adfAnnounced(h, kAdfHeaderSize) ? QStringLiteral("its ADF header is damaged (a tag is missing)")
                          : QStringLiteral("it starts with neither an HDF5 signature nor an ADF header");
     }
     if (h[100] == 0 || !std::strchr("BLCN", h[100]))
@@ -150,6 +160,25 @@ bool hasHdf5Signature(const CReader& file, long long fileSize)
 }
 
 } // namespace
+
+bool CCgnsFileCheck::announcesCgns(const QString& path, QString* damage)
+{
+    if (damage)
+        damage->clear();
+    const CReader file(path.toUtf8());
+    struct stat status = {};
+    if (!file.isOpen() || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    if (hasHdf5Signature(file, status.st_size))
+        return true;
+    char head[kAdfHeaderSize];
+    const long long held = std::min<long long>(status.st_size, kAdfHeaderSize);
+    if (!file.read(0, head, int(held)) || !adfAnnounced(head, held))
+        return false;
+    if (damage)
+        *damage = adfHeaderFault(file, status.st_size);
+    return true;
+}
 
 CCgnsFileCheck::Storage_e CCgnsFileCheck::inspect(const QString& path, QString* reason)
 {

@@ -22,4 +22,10 @@ public:
     // *reason when the path is no regular readable file or its first bytes
     // fit neither form.
     static Storage_e inspect(const QString& path, QString* reason = nullptr);
+    // Whether the file's first bytes announce a CGNS file: HDF5's signature,
+    // or the "what" string that opens an ADF header, also of a damaged one.
+    // For an announced file, *damage says what keeps an ADF header from the
+    // library ("its ADF header is damaged (a tag is missing)"); empty when
+    // the header is sound.
+    static bool announcesCgns(const QString& path, QString* damage = nullptr);
 };

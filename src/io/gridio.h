@@ -9,6 +9,7 @@
 
 #include "core/coreenums.h"
 #include "core/datapack.h"
+#include "core/filerefusal.h"
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
 #include "io/cgnsstructuredinfo.h"
@@ -43,9 +44,16 @@ public:
     static bool IsType(const QString& path, FileType_e type);
     static bool isTypeRequested(FileType_e type, bool structured, bool unstructured);
     // Why no Plot3D grid layout fits the file, for a file whose detection
-    // gave 0: the reason of the ASCII layout that came furthest when the file
-    // reads as text, else that of the binary or unformatted one.
-    static QString refusalReason(const QString& path);
+    // gave 0, in the file's terms (CFileRefusal): that it is empty; for a
+    // file whose first bytes announce a CGNS file, why it cannot be read as
+    // one (then *kind is set to a CGNS file); the reason of the ASCII layout
+    // that came furthest when the file reads as text; else the nearest
+    // binary or unformatted layout's size against the file's.
+    static QString refusalReason(const QString& path, CFileRefusal::Kind_e* kind = nullptr);
+    // For a file whose first bytes announce a CGNS file: why it cannot be
+    // read as one (a damaged header, or the library's refusal); empty for
+    // any other file and for a CGNS file that opens.
+    static QString cgnsRefusal(const QString& path);
 
     // Flags of a type.
     static bool isStructured(FileType_e type);
@@ -124,6 +132,9 @@ public:
     // Status of the last write: 0 done, 1 aborted, 2 out of memory, 3
     // failed, 6 still pending.
     TaskStatus_e getStatus() const { return m_status; }
+    // Why the last Write of a whole-block grid file failed at the file (the
+    // system's reason); empty when it did not get that far.
+    QString getWriteFailure() const { return m_writeFailure; }
 
     // CGNS access. The operations marked "locks" take cgnsIOMutex()
     // themselves; the others expect the caller to hold it.
@@ -206,8 +217,10 @@ public:
                      QMap<QString, long long>& offsets) const;
 
     // Names and values in unstructured CGNS files. The BC names of a typed
-    // zone are its BC_t names, those of a mixed zone the names of its
-    // sections that hold no cells (no element of the base's cell dimension).
+    // zone are the names of the BC_t nodes its reader takes (over face
+    // elements given as an element range; others are left out of the grid),
+    // those of a mixed zone the names of its sections that hold no cells (no
+    // element of the base's cell dimension).
     // Adds the BC names of every zone; a first look at the file also caches
     // its type, the counts of its zones and its case metadata (locks).
     void GetBCNamesForUnstructured(const QString& path, QSet<QString>& names) const;
@@ -218,6 +231,13 @@ public:
     // numbers of an earlier one); empty when the file cannot be opened.
     QMap<int, QString> GetZoneNamesForUnstructured(const QString& path) const;
     void GetBCNamesForUnstructuredZone(const QString& path, int zone, QSet<QString>& names) const;
+    // What the grid's reader leaves out of an unstructured CGNS file, as the
+    // words after "<file>: " ("boundary conditions "East" and "West" are
+    // located at Vertex; only boundary conditions over ... can be read"):
+    // the boundary conditions of typed zones it cannot take and the sections
+    // of polyhedral elements. Empty when nothing is left out or the file does
+    // not open.
+    QString GetLeftOutForUnstructured(const QString& path) const;
     // Field names of flow solution 1 of zone 1 of base 1, in file order.
     QStringList GetScalarNamesForUnstructured(const QString& path) const;
     QStringList ReadScalarNames(const QString& path) const;
@@ -240,6 +260,7 @@ public slots:
 
 private:
     TaskStatus_e m_status = TASK_PENDING;
+    QString m_writeFailure;
 };
 
 bool IsCGNSFile(const QString& path);

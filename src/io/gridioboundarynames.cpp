@@ -18,22 +18,24 @@ using namespace gridio;
 
 namespace {
 
-bool readBocoName(int file, int base, int zone, int bc, QString& name)
+// The names of the boundary conditions of a typed zone that the grid's
+// reader takes (cgnsBocoReadable): those it leaves out are no BCs of the
+// grid. False when one cannot be read at all.
+bool readBocoNames(int file, int base, int zone, QSet<QString>& names)
 {
-    char bcName[64] = {0};
-    CGNS_ENUMT(BCType_t) bcType;
-    CGNS_ENUMT(PointSetType_t) pointSet;
-    cgsize_t points = 0;
-    int normalIndex[3] = {0, 0, 0};
-    cgsize_t normalSize = 0;
-    CGNS_ENUMT(DataType_t) normalType;
-    int datasets = 0;
-    if (cg_boco_info(file, base, zone, bc, bcName, &bcType, &pointSet, &points, normalIndex, &normalSize,
-                     &normalType, &datasets)
-        != CG_OK)
+    int bcs = 0;
+    if (cg_nbocos(file, base, zone, &bcs) != CG_OK)
         return false;
-    name = QString::fromUtf8(bcName);
-    return true;
+    const int cellDimension = cgnsCellDimension(file, base);
+    bool complete = true;
+    for (int bc = 1; bc <= bcs; ++bc) {
+        QString name;
+        const CgnsBoco_e readable = cgnsBocoReadable(file, base, zone, bc, cellDimension, name, nullptr);
+        if (readable == CgnsBoco_e::Readable)
+            names.insert(name);
+        complete = complete && readable != CgnsBoco_e::Unreadable;
+    }
+    return complete;
 }
 
 } // namespace
@@ -49,15 +51,8 @@ int CGridIO::ReadBCNamesFromOpenFile(int file, QSet<QString>& names) const
             return 3;
         for (int z = 1; z <= zones; ++z) {
             if (isTypedFormatReader(file, b, z)) {
-                int bcs = 0;
-                if (cg_nbocos(file, b, z, &bcs) != CG_OK)
+                if (!readBocoNames(file, b, z, names))
                     return 3;
-                for (int bc = 1; bc <= bcs; ++bc) {
-                    QString name;
-                    if (!readBocoName(file, b, z, bc, name))
-                        return 3;
-                    names.insert(name);
-                }
             } else {
                 const int sections = GetSectionsAmount(file, b, z);
                 const int cellDimension = cgnsCellDimension(file, b);
@@ -126,6 +121,79 @@ int CGridIO::ReadBCNames(const QString& path, QSet<QString>& names) const
     return result;
 }
 
+QString CGridIO::GetLeftOutForUnstructured(const QString& path) const
+{
+    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
+    CCgnsFile handle;
+    if (!handle.open(path))
+        return QString();
+    const int file = handle.id();
+    int bases = 0;
+    if (cg_nbases(file, &bases) != CG_OK)
+        bases = 0;
+    // Why each boundary condition was left out, with the names it holds for.
+    QMap<QString, QStringList> bocos;
+    QStringList polyhedral;
+    for (int b = 1; b <= bases; ++b) {
+        int zones = 0;
+        if (cg_nzones(file, b, &zones) != CG_OK)
+            continue;
+        const int cellDimension = cgnsCellDimension(file, b);
+        for (int z = 1; z <= zones; ++z) {
+            CGNS_ENUMT(ZoneType_t) type = CGNS_ENUMV(ZoneTypeNull);
+            if (cg_zone_type(file, b, z, &type) != CG_OK || type != CGNS_ENUMV(Unstructured))
+                continue;
+            char zoneName[64] = {0};
+            cgsize_t size[9] = {0};
+            const QString where = zones > 1 && cg_zone_read(file, b, z, zoneName, size) == CG_OK
+                                      ? QStringLiteral(" of zone \"%1\"").arg(QString::fromUtf8(zoneName))
+                                      : QString();
+            const int sections = GetSectionsAmount(file, b, z);
+            for (int s = 1; s <= sections; ++s) {
+                char name[64] = {0};
+                CGNS_ENUMT(ElementType_t) element;
+                cgsize_t first = 0;
+                cgsize_t last = 0;
+                int boundary = 0;
+                int parent = 0;
+                if (cg_section_read(file, b, z, s, name, &element, &first, &last, &boundary, &parent) == CG_OK
+                    && (element == CGNS_ENUMV(NGON_n) || element == CGNS_ENUMV(NFACE_n)))
+                    polyhedral << QStringLiteral("section \"%1\"%2 holds polyhedral elements (%3), which are not read")
+                                      .arg(QString::fromUtf8(name), where,
+                                           QString::fromLatin1(cg_ElementTypeName(element)));
+            }
+            if (!isTypedFormatReader(file, b, z))
+                continue;
+            int bcs = 0;
+            if (cg_nbocos(file, b, z, &bcs) != CG_OK)
+                continue;
+            for (int bc = 1; bc <= bcs; ++bc) {
+                QString name;
+                QString why;
+                if (cgnsBocoReadable(file, b, z, bc, cellDimension, name, &why) == CgnsBoco_e::LeftOut)
+                    bocos[why] << QStringLiteral("\"%1\"%2").arg(name, where);
+            }
+        }
+    }
+    QStringList parts;
+    for (auto it = bocos.constBegin(); it != bocos.constEnd(); ++it) {
+        QStringList names = it.value();
+        if (names.size() == 1) {
+            parts << QStringLiteral("boundary condition %1 is %2").arg(names.first(), it.key());
+            continue;
+        }
+        const QString last = names.takeLast();
+        parts << QStringLiteral("boundary conditions %1 and %2 are %3")
+                     .arg(names.join(QStringLiteral(", ")), last, it.key());
+    }
+    QString text = parts.join(QStringLiteral("; "));
+    if (!text.isEmpty())
+        text += QStringLiteral("; ") + cgnsReadableBocoRule();
+    for (const QString& section : qAsConst(polyhedral))
+        text += (text.isEmpty() ? QString() : QStringLiteral("; ")) + section;
+    return text;
+}
+
 QMap<int, QString> CGridIO::GetZoneNamesForUnstructured(const QString& path) const
 {
     std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
@@ -170,14 +238,7 @@ void CGridIO::GetBCNamesForUnstructuredZone(const QString& path, int zone, QSet<
         if (cg_nzones(file, b, &zones) != CG_OK || zones < zone)
             continue;
         if (isTypedFormatReader(file, b, zone)) {
-            int bcs = 0;
-            if (cg_nbocos(file, b, zone, &bcs) != CG_OK)
-                continue;
-            for (int bc = 1; bc <= bcs; ++bc) {
-                QString name;
-                if (readBocoName(file, b, zone, bc, name))
-                    names.insert(name);
-            }
+            readBocoNames(file, b, zone, names);
         } else {
             const int sections = GetSectionsAmount(file, b, zone);
             const int cellDimension = cgnsCellDimension(file, b);

@@ -100,6 +100,17 @@ int CGridIO::LoadStructuredCGNS(IGrid* grid) const
     long long npts = 0;
     if (const int result = matchSizes(grid, path, sizes, npts))
         return result;
+    // A damaged size must not take memory: each point's coordinate takes at
+    // least four bytes of the file.
+    if (!CCgnsFile::canHold(file.id(), npts, 4))
+        return failLoad(path,
+                        QStringLiteral("Structured CGNS zone %1 of base %2 declares %3 points, more than '%4' can "
+                                       "hold")
+                            .arg(zone.zone)
+                            .arg(zone.base)
+                            .arg(npts)
+                            .arg(path),
+                        3);
     if (!grid->allocateMemory(npts))
         return failLoad(path, QStringLiteral("failed to assign location of %1").arg(npts), 2, DebugLevelHigh);
     const bool gridDouble = grid->getPrecision() == PRECISION_DOUBLE;

@@ -150,13 +150,17 @@ bool readConnectivity(int file, int base, int zone, int section, int type, long 
                       QVector<cgsize_t>& data)
 {
     cgsize_t size = 0;
-    if (cg_ElementDataSize(file, base, zone, section, &size) != CG_OK || size < 0)
+    // Each node id takes at least four bytes of the file, and so does each
+    // element.
+    if (cg_ElementDataSize(file, base, zone, section, &size) != CG_OK || size < 0
+        || !CCgnsFile::canHold(file, size, 4))
         return false;
     data.resize(int(size));
     if (size == 0)
         return true;
     if (type == CGNS_ENUMV(MIXED) || isPolyhedral(type)) {
-        if (last < first || last - first + 2 > std::numeric_limits<int>::max())
+        if (last < first || last - first + 2 > std::numeric_limits<int>::max()
+            || !CCgnsFile::canHold(file, last - first + 2, 4))
             return false;
         QVector<cgsize_t> offsets(int(last - first + 2));
         return cg_poly_elements_read(file, base, zone, section, data.data(), offsets.data(), nullptr) == CG_OK;
@@ -354,10 +358,15 @@ bool CGridIO::ReadZoneCountsFromOpenFile(int file, int base, int zone, long long
     vertices = size[0];
     int count = 0;
     coordinates = GetCoordinatesAmount(file, base, zone, &count) ? count : -1;
-    if (isTypedFormatReader(file, base, zone))
-        return addSectionCells(file, base, zone, GetSectionsAmount(file, base, zone), cells);
-    cells = size[1];
-    return true;
+    if (isTypedFormatReader(file, base, zone)) {
+        if (!addSectionCells(file, base, zone, GetSectionsAmount(file, base, zone), cells))
+            return false;
+    } else {
+        cells = size[1];
+    }
+    // Counts of a damaged file that no memory is taken for: each vertex's
+    // coordinate and each cell's node ids take at least four bytes of it.
+    return CCgnsFile::canHold(file, vertices, 4) && CCgnsFile::canHold(file, cells, 4);
 }
 
 void CGridIO::HarvestCgnsZoneCounts(int file, const QString& path) const
@@ -437,13 +446,17 @@ int CGridIO::GetTotalNodesAmount(long long& vertices, long long& cells, QStringL
             qDebug() << "failed to read zones:" << cg_get_error();
             return 3;
         }
-        vertices += size[0];
+        long long fileCells = 0;
         if (isTypedFormatReader(file.id(), base, zone)) {
-            if (!addSectionCells(file.id(), base, zone, GetSectionsAmount(file.id(), base, zone), cells))
+            if (!addSectionCells(file.id(), base, zone, GetSectionsAmount(file.id(), base, zone), fileCells))
                 return 3;
         } else {
-            cells += size[1];
+            fileCells = size[1];
         }
+        if (!CCgnsFile::canHold(file.id(), size[0], 4) || !CCgnsFile::canHold(file.id(), fileCells, 4))
+            return 3;
+        vertices += size[0];
+        cells += fileCells;
         if (!file.close()) {
             logCloseFailure();
             return 3;
@@ -684,15 +697,72 @@ int CGridIO::LoadUnstructuredCGNS(CUnstructuredGrid* grid) const
     std::sort(names.begin(), names.end());
     QStringList& nameList = grid->getBCNameList(false);
     BCPolygonList& polygonList = grid->getBCPolygonList(false);
+    bool anyPolygon = false;
     for (const QString& name : names) {
         nameList.append(name);
         polygonList.append(polygons.value(name));
+        anyPolygon = anyPolygon || !polygonList.last().isEmpty();
+    }
+    // A grid none of whose boundaries could be read (all left out, or none
+    // in the file) is drawn by the surface of its cells.
+    if (!anyPolygon) {
+        QVector<QVector<qint64>> surface = grid->cellSurface();
+        if (!surface.isEmpty()) {
+            nameList.append(CUnstructuredGrid::cellSurfaceName());
+            polygonList.append(std::move(surface));
+        }
     }
     if (reason.isEmpty())
         loadSucceeded(path);
     else
         loadNoted(path, reason);
     return 0;
+}
+
+CgnsBoco_e gridio::cgnsBocoReadable(int file, int base, int zone, int bc, int cellDimension, QString& name,
+                                    QString* why)
+{
+    char bcName[64] = {0};
+    CGNS_ENUMT(BCType_t) bcType;
+    CGNS_ENUMT(PointSetType_t) pointSet;
+    cgsize_t points = 0;
+    int normalIndex[3] = {0};
+    cgsize_t normalSize = 0;
+    CGNS_ENUMT(DataType_t) normalType;
+    int datasets = 0;
+    if (cg_boco_info(file, base, zone, bc, bcName, &bcType, &pointSet, &points, normalIndex, &normalSize,
+                     &normalType, &datasets)
+        != CG_OK) {
+        setReason(why, QStringLiteral("boundary condition %1 cannot be read (%2)").arg(bc).arg(cgnsError()));
+        return CgnsBoco_e::Unreadable;
+    }
+    name = QString::fromUtf8(bcName);
+    CGNS_ENUMT(GridLocation_t) location;
+    if (cg_boco_gridlocation_read(file, base, zone, bc, &location) != CG_OK) {
+        setReason(why, QStringLiteral("the location of boundary condition \"%1\" cannot be read (%2)")
+                           .arg(name, cgnsError()));
+        return CgnsBoco_e::Unreadable;
+    }
+    // A 2D zone's boundary elements are its edges.
+    const bool elementLocation =
+        location == CGNS_ENUMV(FaceCenter) || (cellDimension == 2 && location == CGNS_ENUMV(EdgeCenter));
+    if (!elementLocation) {
+        setReason(why, QStringLiteral("located at %1").arg(QString::fromLatin1(cg_GridLocationName(location))));
+        return CgnsBoco_e::LeftOut;
+    }
+    if (pointSet != CGNS_ENUMV(PointRange) || points != 2) {
+        setReason(why, QStringLiteral("a %1 of %2 points")
+                           .arg(QString::fromLatin1(cg_PointSetTypeName(pointSet)))
+                           .arg(qlonglong(points)));
+        return CgnsBoco_e::LeftOut;
+    }
+    return CgnsBoco_e::Readable;
+}
+
+QString gridio::cgnsReadableBocoRule()
+{
+    return QStringLiteral("only boundary conditions over face elements (FaceCenter) given as an element range "
+                          "(PointRange) can be read");
 }
 
 int CGridIO::ReadVerticesAndCells(CUnstructuredGrid* grid, const QStringList& files, int base, int zone,
@@ -834,42 +904,24 @@ bool CGridIO::ReadBCAndCellsTypedFormat(PolygonTable& polygons, CUnstructuredGri
         if (cg_nbocos(file, base, z, &bcs) != CG_OK)
             return at.fail(QStringLiteral("the boundary conditions cannot be counted (%1)").arg(cgnsError()));
         for (int bc = 1; bc <= bcs; ++bc) {
-            char bcName[64] = {0};
-            CGNS_ENUMT(BCType_t) bcType;
-            CGNS_ENUMT(PointSetType_t) pointSet;
-            cgsize_t points = 0;
-            int normalIndex[3] = {0};
-            cgsize_t normalSize = 0;
-            CGNS_ENUMT(DataType_t) normalType;
-            int datasets = 0;
-            if (cg_boco_info(file, base, z, bc, bcName, &bcType, &pointSet, &points, normalIndex, &normalSize,
-                             &normalType, &datasets)
-                != CG_OK)
-                return at.fail(QStringLiteral("boundary condition %1 cannot be read (%2)").arg(bc).arg(cgnsError()));
-            const QString name = QString::fromUtf8(bcName);
-            CGNS_ENUMT(GridLocation_t) location;
-            if (cg_boco_gridlocation_read(file, base, z, bc, &location) != CG_OK)
-                return at.fail(QStringLiteral("the location of boundary condition \"%1\" cannot be read (%2)")
-                                   .arg(name, cgnsError()));
-            // A 2D zone's boundary elements are its edges.
-            const bool elementLocation = location == CGNS_ENUMV(FaceCenter)
-                                         || (at.cellDimension == 2 && location == CGNS_ENUMV(EdgeCenter));
-            if (!elementLocation) {
-                qDebug() << "Check failed: FaceCenter != location. location=" << int(location) << "for BC"
-                         << bcName << "in zone" << z;
-                return at.fail(QStringLiteral("boundary condition \"%1\" is located at %2; only boundary "
-                                              "conditions over face elements (FaceCenter) can be read")
-                                   .arg(name, QString::fromLatin1(cg_GridLocationName(location))));
-            }
-            if (pointSet != CGNS_ENUMV(PointRange) || points != 2) {
-                qDebug() << "Check failed: PointRange check. ptset_type=" << int(pointSet)
-                         << "npnts=" << qlonglong(points) << "for BC" << bcName << "in zone" << z;
-                return at.fail(QStringLiteral("boundary condition \"%1\" is a %2 of %3 points; only an element "
-                                              "range (PointRange of 2 points) can be read")
-                                   .arg(name, QString::fromLatin1(cg_PointSetTypeName(pointSet)))
-                                   .arg(qlonglong(points)));
-            }
-            cgsize_t range[2] = {0, 0};
+            // A boundary condition the reader cannot take is left out of the
+            // grid's; its cells are read all the same. The import says which
+            // were left out (GetLeftOutForUnstructured).
+            QString name;
+            QString why;
+            const CgnsBoco_e readable = cgnsBocoReadable(file, base, z, bc, at.cellDimension, name, &why);
+            if (readable == CgnsBoco_e::Unreadable)
+                return at.fail(why);
+            if (readable == CgnsBoco_e::LeftOut)
+                continue;
+            // The library writes a point range of the zone's index dimension.
+            cgsize_t range[6] = {0, 0, 0, 0, 0, 0};
+            int indexDimension = 0;
+            if (cg_index_dim(file, base, z, &indexDimension) != CG_OK || indexDimension != 1)
+                return at.fail(QStringLiteral("boundary condition \"%1\" belongs to a zone of index dimension %2; only "
+                                              "unstructured zones (1) have element ranges")
+                                   .arg(name)
+                                   .arg(indexDimension));
             if (cg_boco_read(file, base, z, bc, range, nullptr) != CG_OK)
                 return at.fail(QStringLiteral("the range of boundary condition \"%1\" cannot be read (%2)")
                                    .arg(name, cgnsError()));
@@ -909,6 +961,8 @@ bool CGridIO::ReadBCAndCellsTypedFormat(PolygonTable& polygons, CUnstructuredGri
             if (cg_ElementDataSize(file, base, z, header.index, &size) != CG_OK || size < 0)
                 return at.failRead(header);
             total += size;
+            if (!CCgnsFile::canHold(file, total, 4))
+                return at.failSection(header, QStringLiteral("%1 node ids are more than the file can hold").arg(total));
         }
         if (total == 0)
             return at.noCells(headers);

@@ -4,7 +4,10 @@
 #include "io/gridio.h"
 
 #include "core/debugger.h"
+#include "core/filerefusal.h"
 #include "io/asciifiles.h"
+#include "io/cgnsfile.h"
+#include "io/cgnsfilecheck.h"
 #include "io/internal/gridioshared.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
@@ -115,6 +118,7 @@ bool CGridIO::IsFileStructuredUnformatted(const QString& path, Precision_e preci
 QString gridio::plot3dGridRefusal(const QString& path)
 {
     SPlot3DLayoutWalk deepest;
+    SPlot3DLayoutWalk nearest;
     bool readable = true;
     for (int t = 2; t <= 41 && readable; ++t) {
         const FileType_e type = FileType_e(t);
@@ -124,12 +128,13 @@ QString gridio::plot3dGridRefusal(const QString& path)
                                      CGridIO::isMultiZone(type), CGridIO::is3D(type), CGridIO::isIBlank(type));
         readable = plot3dWalkLayouts(path, spec, [&](const SPlot3DLayoutWalk& walk) {
             plot3dKeepDeepest(deepest, walk);
+            plot3dKeepNearest(nearest, walk);
             return false;
         });
     }
     if (!readable)
         return QStringLiteral("the file cannot be read");
-    return deepest.refusalText();
+    return plot3dWalkRefusal(nearest, deepest, false);
 }
 
 namespace {
@@ -201,9 +206,11 @@ SAsciiWalk walkAscii(const QString& path, bool multi, bool is3D)
     return walk;
 }
 
-// Whether the head of the file reads as text: no byte below a blank but the
-// line and tab characters. A binary grid's integers always hold such bytes.
-bool looksLikeText(const QString& path)
+} // namespace
+
+// No byte below a blank but the line and tab characters: a binary grid's
+// integers always hold such bytes.
+bool gridio::plot3dLooksLikeText(const QString& path)
 {
     const CPlot3DProbeScope::CFile file(path);
     const size_t read = file.get().held;
@@ -217,6 +224,8 @@ bool looksLikeText(const QString& path)
     }
     return true;
 }
+
+namespace {
 
 // Why no ASCII grid layout fits the file.
 QString asciiGridRefusal(const QString& path)
@@ -237,14 +246,33 @@ QString asciiGridRefusal(const QString& path)
 
 } // namespace
 
-QString CGridIO::refusalReason(const QString& path)
+QString CGridIO::refusalReason(const QString& path, CFileRefusal::Kind_e* kind)
 {
     const CPlot3DProbeScope probes;
     if (probeFileSize(path) < 0)
         return QStringLiteral("the file cannot be read");
-    if (looksLikeText(path))
+    if (CFileRefusal::isEmptyFile(path))
+        return CFileRefusal::empty();
+    const QString cgns = cgnsRefusal(path);
+    if (!cgns.isEmpty()) {
+        if (kind)
+            *kind = CFileRefusal::KIND_CGNS;
+        return cgns;
+    }
+    if (plot3dLooksLikeText(path))
         return QStringLiteral("as an ASCII grid, %1").arg(asciiGridRefusal(path));
     return plot3dGridRefusal(path);
+}
+
+QString CGridIO::cgnsRefusal(const QString& path)
+{
+    QString damage;
+    if (!CCgnsFileCheck::announcesCgns(path, &damage))
+        return QString();
+    // A sound header: the file's check says whether the library can read it.
+    if (damage.isEmpty())
+        damage = CCgnsFile::refusal(path);
+    return damage.isEmpty() ? QString() : CFileRefusal::damagedCgns(damage);
 }
 
 bool CGridIO::IsFileStructuredASCII(const QString& path, bool multi, bool is3D)
@@ -319,8 +347,11 @@ int CGridIO::loadStructuredGrid(IGrid* grid) const
         return LoadStructuredASCII(grid);
     if (type == FILETYPE_CGNS_STRUCTURED)
         return LoadStructuredCGNS(grid);
-    if (type == FILETYPE_NONE)
-        return failLoad(path, QStringLiteral("PLOT3D: %1 fits no grid layout: %2").arg(path, refusalReason(path)), 3);
+    if (type == FILETYPE_NONE) {
+        CFileRefusal::Kind_e kind = CFileRefusal::KIND_PLOT3D_GRID;
+        const QString reason = refusalReason(path, &kind);
+        return failLoad(path, CFileRefusal::fileLine(path, kind, reason), 3);
+    }
     if (!inRangeType(type, 2, 41))
         return failLoad(path, QStringLiteral("Not a structured grid file: %1").arg(path), 3);
 
@@ -545,6 +576,7 @@ bool CGridIO::Write(const QString& path, FileType_e type, QVector<IGrid*> grids,
     m_status = TASK_PENDING;
     auto* task = new CSaveGridTask(this, path, type, grids, firstIJK, lastIJK);
     m_status = task->StartNow();
+    m_writeFailure = task->failure();
     TaskManager()->RemoveTask(task);
     return m_status == TASK_SUCCESS;
 }

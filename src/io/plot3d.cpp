@@ -1,12 +1,15 @@
 // Plot3D byte-order and integer reading primitives.
 #include "io/plot3d.h"
 
+#include "core/filerefusal.h"
 #include "core/workerthreads.h"
 #include "io/gridio.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3dprobescope.h"
 #include "io/solutionio.h"
 #include "model/grid.h"
+
+#include <QStringList>
 
 #include <unistd.h>
 
@@ -283,6 +286,7 @@ void walkLayout(FILE* file, const SPlot3DLayoutSpec& spec, SPlot3DLayoutWalk& wa
         return refuse(walk, 1, Plot3DRefusal_e::BlockCountOverflows, nBlocks);
     if (expected > size)
         return refuse(walk, 1, Plot3DRefusal_e::HeadersTooLong, size, nBlocks, expected);
+    walk.blocks = nBlocks;
     const long long sizesRecord = nBlocks * perBlockInts * intSize;
     if (marker > 0 && plot3dReadUnf(file, format) != sizesRecord)
         return refuse(walk, 2, Plot3DRefusal_e::NoOpeningSizesMarker, sizesRecord);
@@ -298,6 +302,10 @@ void walkLayout(FILE* file, const SPlot3DLayoutSpec& spec, SPlot3DLayoutWalk& wa
         const long long values = spec.valuesPerPoint ? spec.valuesPerPoint(ints) : nDims;
         if (!inRange(values, 1, kMaxPlot3DVariables))
             return refuse(walk, 3, Plot3DRefusal_e::VariablesOutOfRange, b + 1, values, kMaxPlot3DVariables);
+        if (b == 0) {
+            std::copy(std::begin(d), std::end(d), std::begin(walk.firstSizes));
+            walk.firstValues = values;
+        }
         const long long points = d[0] * d[1] * d[2];
         if (!addProduct(expected, points, values, realSize)
             || (spec.intPerPoint && !addProduct(expected, points, intSize)))
@@ -381,6 +389,44 @@ QString SPlot3DLayoutWalk::refusalText() const
         return QStringLiteral("the file holds %1 bytes where the layout needs %2").arg(v[0]).arg(v[1]);
     }
     return QString();
+}
+
+QString SPlot3DLayoutWalk::layoutText(bool withValues) const
+{
+    const bool is3D = format.is3D != 0;
+    const QString dimension = is3D ? QStringLiteral("3D") : QStringLiteral("2D");
+    const QString sizes = is3D ? QStringLiteral("%1 x %2 x %3").arg(firstSizes[0]).arg(firstSizes[1]).arg(firstSizes[2])
+                               : QStringLiteral("%1 x %2").arg(firstSizes[0]).arg(firstSizes[1]);
+    const QString block = blocks == 1 ? QStringLiteral("one %1 block of %2 points").arg(dimension, sizes)
+                                      : QStringLiteral("%1 %2 blocks (the first of %3 points)")
+                                            .arg(blocks)
+                                            .arg(dimension, sizes);
+    QStringList traits;
+    if (withValues)
+        traits << QStringLiteral("%1 values per point").arg(firstValues);
+    if (format.iblank)
+        traits << QStringLiteral("with iblank");
+    traits << (format.realSize == 8 ? QStringLiteral("double precision") : QStringLiteral("single precision"));
+    traits << (format.recordMarkerSize > 0 ? QStringLiteral("Fortran unformatted") : QStringLiteral("C binary"));
+    return QStringLiteral("%1 (%2)").arg(block, traits.join(QStringLiteral(", ")));
+}
+
+void plot3dKeepNearest(SPlot3DLayoutWalk& nearest, const SPlot3DLayoutWalk& walk)
+{
+    if (!walk.headerAccepted)
+        return;
+    const auto share = [](const SPlot3DLayoutWalk& w) {
+        return double(std::llabs(w.needed - w.fileSize)) / double(std::max({w.needed, w.fileSize, 1LL}));
+    };
+    if (!nearest.headerAccepted || share(walk) < share(nearest))
+        nearest = walk;
+}
+
+QString plot3dWalkRefusal(const SPlot3DLayoutWalk& nearest, const SPlot3DLayoutWalk& deepest, bool withValues)
+{
+    if (nearest.headerAccepted)
+        return CFileRefusal::sizeMismatch(nearest.fileSize, nearest.needed, nearest.layoutText(withValues));
+    return deepest.refusalText();
 }
 
 void plot3dKeepDeepest(SPlot3DLayoutWalk& deepest, const SPlot3DLayoutWalk& walk)

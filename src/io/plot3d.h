@@ -126,12 +126,21 @@ struct SPlot3DLayoutWalk
     int depth = 0;
     Plot3DRefusal_e refusal = Plot3DRefusal_e::None;
     long long refusalValues[3] = {0, 0, 0};
+    // Once the header was read: the block count, the first block's sizes
+    // and its values per point.
+    long long blocks = 0;
+    long long firstSizes[3] = {0, 0, 0};
+    long long firstValues = 0;
 
     bool fits() const { return headerAccepted && needed == fileSize; }
     bool refused() const { return refusal != Plot3DRefusal_e::None; }
     // The refusal in words, such as "block 2 has a dimension of 0 (1 to
     // 32000 allowed)"; empty when the walk was not refused.
     QString refusalText() const;
+    // The layout of a walk that read the header, in the file's terms: "one
+    // block of 40 x 32 x 32 points (single precision, C binary)"; values per
+    // point are named when asked (solution files).
+    QString layoutText(bool withValues) const;
 };
 
 // Walks the candidate layouts of a probe (plot3dProbeLayout order) over the
@@ -145,3 +154,12 @@ bool plot3dWalkLayouts(const QString& path, const SPlot3DLayoutSpec& spec,
 // the one that misses the file's size by the least), for saying why no
 // layout fits.
 void plot3dKeepDeepest(SPlot3DLayoutWalk& deepest, const SPlot3DLayoutWalk& walk);
+// Keeps in 'nearest' the walk that read the whole header and whose size
+// misses the file's by the smallest share of the larger of the two (the
+// first on a tie): the layout a cut-short or overlong file was most likely
+// written in. A file of one 3D block cut to half its size is so told from a
+// 2D reading of its first integers, which misses by more than the file holds.
+void plot3dKeepNearest(SPlot3DLayoutWalk& nearest, const SPlot3DLayoutWalk& walk);
+// Why no layout fits a file: the nearest layout's size against the file's
+// when a walk read the whole header, else the deepest refusal.
+QString plot3dWalkRefusal(const SPlot3DLayoutWalk& nearest, const SPlot3DLayoutWalk& deepest, bool withValues);

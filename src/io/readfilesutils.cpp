@@ -1,12 +1,11 @@
 #include "io/readfilesutils.h"
 #include "core/debugger.h"
+#include "core/documentgui.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -48,13 +47,14 @@ QStringList readFvlayout(const QString& layoutPath)
     QStringList files;
     QFile file(layoutPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        // A box only where one can be shown; loads on worker threads report
+        // Told the user on the GUI thread; loads on worker threads report
         // through the log and their result.
-        const bool guiThread = qobject_cast<QApplication*>(QCoreApplication::instance())
+        IDocumentGui* gui = DocumentGui();
+        const bool guiThread = QCoreApplication::instance()
                                && QThread::currentThread() == QCoreApplication::instance()->thread();
-        if (guiThread)
-            QMessageBox::critical(nullptr, QCoreApplication::translate("ReadFilesUtils", "Read File"),
-                                  QStringLiteral("Failed to open Fvlayout file for reading"));
+        if (gui && guiThread)
+            gui->showCriticalMessage(QCoreApplication::translate("ReadFilesUtils", "Read File"),
+                                     QStringLiteral("Failed to open Fvlayout file for reading"));
         else
             Debugger()->Debug(QStringLiteral("Failed to open Fvlayout file for reading: %1").arg(layoutPath),
                               DebugLevelLow, false, false);

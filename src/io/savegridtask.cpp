@@ -1,6 +1,7 @@
 // CSaveGridTask: Plot3D export of grid blocks and IJK ranges.
 #include "io/savegridtask.h"
 
+#include "core/filerefusal.h"
 #include "io/gridio.h"
 #include "io/internal/plot3dgridwriter.h"
 #include "model/grid.h"
@@ -121,8 +122,10 @@ TaskStatus_e CSaveGridTask::SaveGrids()
     }
 
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_failure = CFileRefusal::writeOpenReason(file);
         return TASK_FAILED;
+    }
     CPlot3DGridWriter writer(&file, fileDouble);
     QVector<IVector3D> sizes;
     for (const SBlockPlan& plan : plans)
@@ -151,5 +154,5 @@ TaskStatus_e CSaveGridTask::SaveGrids()
             writer.writeInt(marker);
         grid->clearExtraVec();
     }
-    return finishGridFile(file, writer, isAborted());
+    return finishGridFile(file, writer, isAborted(), &m_failure);
 }

@@ -30,6 +30,9 @@ public:
     // aborted, 3 failed (cannot create the file, a write failed, a range
     // outside its grid, or a size or record too large for the format).
     TaskStatus_e StartNow();
+    // Why the file could not be written ("No space left on device"); empty
+    // after a write that went through or was refused for its sizes.
+    QString failure() const { return m_failure; }
     void EnableProgressDialog() override;
 
 public slots:
@@ -43,4 +46,5 @@ private:
     QVector<IGrid*> m_grids;
     QVector<IVector3D> m_firstIJK;
     QVector<IVector3D> m_lastIJK;
+    QString m_failure;
 };

@@ -98,5 +98,5 @@ TaskStatus_e CSaveRevolveGridTask::SaveGrids()
             writer.writeInt(marker);
         grid->clearExtraVec();
     }
-    return finishGridFile(file, writer, isAborted());
+    return finishGridFile(file, writer, isAborted(), nullptr);
 }

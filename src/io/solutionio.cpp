@@ -1,6 +1,7 @@
 // CSolutionIO: file-type detection, headers and loading of solution files.
 #include "io/solutionio.h"
 
+#include "core/filerefusal.h"
 #include "io/cgnsfile.h"
 #include "io/gridio.h"
 #include "io/plot3dprobescope.h"
@@ -160,17 +161,7 @@ long long blockSlotCount(const SSolutionType& s, const SSolutionHeader& header, 
 // not store. A load result.
 int fillConstant(IStructredSolution* solution, long long npts, double value)
 {
-    if (!solution->allocateMemory(npts))
-        return TASK_OUT_OF_MEMORY;
-    double* d = solution->getPrecision() == PRECISION_DOUBLE ? solution->getDoubleData() : nullptr;
-    float* fl = d ? nullptr : solution->getFloatData();
-    if (d)
-        std::fill_n(d, npts, value);
-    else if (fl)
-        std::fill_n(fl, npts, float(value));
-    else
-        return TASK_OUT_OF_MEMORY;
-    return TASK_SUCCESS;
+    return solution->allocateConstant(npts, value) ? TASK_SUCCESS : TASK_OUT_OF_MEMORY;
 }
 
 void logFailure(const QString& message)
@@ -182,7 +173,8 @@ SPlot3DLayoutSpec solutionSpec(bool unformatted, Precision_e precision, bool mul
                                 bool g, bool is3D);
 bool probeSolution(const QString& path, const SPlot3DLayoutSpec& spec, long long paddingFrom, SPlot3DFormat& format,
                    long long& end);
-QString plot3dSolutionRefusal(const QString& path);
+QString plot3dSolutionRefusal(const QString& path, CFileRefusal::Kind_e wanted);
+bool looksLikeOverflowQ(const QString& path);
 long long zeroPaddingStart(const QString& path, long long size);
 
 } // namespace
@@ -387,14 +379,17 @@ bool probeSolution(const QString& path, const SPlot3DLayoutSpec& spec, long long
     return found;
 }
 
-// Why no Plot3D solution layout fits the file: the refusal of the layout
+// Why no Plot3D solution layout of the wanted kind fits the file: the
+// nearest layout's size against the file's, else the refusal of the layout
 // whose walk came furthest.
-QString plot3dSolutionRefusal(const QString& path)
+QString plot3dSolutionRefusal(const QString& path, CFileRefusal::Kind_e wanted)
 {
     SPlot3DLayoutWalk deepest;
+    SPlot3DLayoutWalk nearest;
     for (int t = FILETYPE_PLOT3D_SOLUTION_FIRST; t <= FILETYPE_PLOT3D_SOLUTION_LAST; ++t) {
         const FileType_e type = FileType_e(t);
-        if (!split(type).valid)
+        if (!split(type).valid || (wanted == CFileRefusal::KIND_PLOT3D_Q && !CSolutionIO::isQFile(type))
+            || (wanted == CFileRefusal::KIND_PLOT3D_FUNCTION && !CSolutionIO::isFFile(type)))
             continue;
         const SPlot3DLayoutSpec spec =
             solutionSpec(CSolutionIO::isUnformatted(type), CSolutionIO::Precision(type), CSolutionIO::isMultiZone(type),
@@ -402,12 +397,110 @@ QString plot3dSolutionRefusal(const QString& path)
                          CSolutionIO::isGFile(type), CSolutionIO::is3DFile(type));
         const bool readable = plot3dWalkLayouts(path, spec, [&](const SPlot3DLayoutWalk& walk) {
             plot3dKeepDeepest(deepest, walk);
+            plot3dKeepNearest(nearest, walk);
             return false;
         });
         if (!readable)
             return QStringLiteral("the file cannot be read");
     }
-    return deepest.refusalText();
+    return plot3dWalkRefusal(nearest, deepest, true);
+}
+
+// Reads one record marker of the format and checks that it holds 'bytes';
+// always true for a file without markers.
+bool markerHolds(FILE* file, const SPlot3DFormat& format, long long bytes)
+{
+    return format.recordMarkerSize == 0 || plot3dReadUnf(file, format) == bytes;
+}
+
+// Whether the file is an OVERFLOW-style Q file in this layout: 3D block
+// sizes, then (in a record of its own) the variable counts nq and nqc, then
+// per block a record of reference values longer than a plain Q file's four
+// (the free-stream state, the gas constants of the nqc species, ...) and nq
+// values per point, filling the file exactly.
+bool overflowQFits(const QString& path, const SPlot3DFormat& format, long long size)
+{
+    FilePtr file = openFile(path, "rb");
+    if (!file)
+        return false;
+    FILE* f = file.get();
+    const long long intSize = format.intSize;
+    const long long realSize = format.realSize;
+    const long long marker = format.recordMarkerSize;
+    long long blocks = 1;
+    if (format.multiBlock) {
+        if (!markerHolds(f, format, intSize))
+            return false;
+        blocks = plot3dReadInt(f, format, -1);
+        if (blocks < 1 || blocks > kMaxPlot3DBlocks || !markerHolds(f, format, intSize))
+            return false;
+    }
+    if (!markerHolds(f, format, blocks * 3 * intSize))
+        return false;
+    QVector<long long> points;
+    for (long long b = 0; b < blocks; ++b) {
+        long long d[3] = {0, 0, 0};
+        if (!plot3dReadInts(f, format, 3, d))
+            return false;
+        for (long long v : d)
+            if (v < 1 || v > kMaxPlot3DDimension)
+                return false;
+        points.append(d[0] * d[1] * d[2]);
+    }
+    long long counts[2] = {0, 0};
+    if (!markerHolds(f, format, blocks * 3 * intSize) || !markerHolds(f, format, 2 * intSize)
+        || !plot3dReadInts(f, format, 2, counts) || !markerHolds(f, format, 2 * intSize))
+        return false;
+    const long long nq = counts[0];
+    const long long nqc = counts[1];
+    if (nq < 5 || nq > kMaxPlot3DVariables || nqc < 0 || nqc > nq)
+        return false;
+    // A plain Q file has four reference values; an OVERFLOW one has more.
+    constexpr long long kFewest = 5;
+    constexpr long long kMost = 100;
+    long long at = std::ftell(f);
+    if (marker == 0) {
+        long long data = 0;
+        for (long long n : points)
+            if (!addProduct(data, n, nq, realSize))
+                return false;
+        const long long rest = size - at - data;
+        if (rest <= 0 || rest % (blocks * realSize) != 0)
+            return false;
+        const long long references = rest / (blocks * realSize);
+        return references >= kFewest && references <= kMost;
+    }
+    for (long long n : points) {
+        if (fseeko(f, off_t(at), SEEK_SET) != 0)
+            return false;
+        const long long references = plot3dReadUnf(f, format);
+        if (references < kFewest * realSize || references > kMost * realSize || references % realSize != 0)
+            return false;
+        at += 2 * marker + references;
+        long long values = 0;
+        if (!addProduct(values, n, nq, realSize) || fseeko(f, off_t(at), SEEK_SET) != 0
+            || plot3dReadUnf(f, format) != values)
+            return false;
+        at += 2 * marker + values;
+        if (at > size)
+            return false;
+    }
+    return at == size;
+}
+
+bool looksLikeOverflowQ(const QString& path)
+{
+    const long long size = probeFileSize(path);
+    if (size <= 0)
+        return false;
+    for (bool unformatted : {true, false})
+        for (int layout = 0; layout < (unformatted ? 8 : 4); ++layout)
+            for (bool multi : {true, false})
+                for (Precision_e precision : {PRECISION_SINGLE, PRECISION_DOUBLE})
+                    if (overflowQFits(path, plot3dProbeLayout(layout, unformatted, precision, multi, true, false),
+                                      size))
+                        return true;
+    return false;
 }
 
 } // namespace
@@ -710,10 +803,24 @@ int CSolutionIO::loadAsciiGridSlot(IStructredSolution* solution, const QString& 
     return TASK_SUCCESS;
 }
 
-QString CSolutionIO::refusalReason(const QString& path)
+QString CSolutionIO::refusalReason(const QString& path, CFileRefusal::Kind_e wanted, CFileRefusal::Kind_e* kind)
 {
     const CPlot3DProbeScope probes;
-    return plot3dSolutionRefusal(path);
+    if (probeFileSize(path) < 0)
+        return QStringLiteral("the file cannot be read");
+    if (CFileRefusal::isEmptyFile(path))
+        return CFileRefusal::empty();
+    const QString cgns = CGridIO::cgnsRefusal(path);
+    if (!cgns.isEmpty()) {
+        if (kind)
+            *kind = CFileRefusal::KIND_CGNS;
+        return cgns;
+    }
+    if (gridio::plot3dLooksLikeText(path))
+        return CFileRefusal::asciiSolution();
+    if (wanted != CFileRefusal::KIND_PLOT3D_FUNCTION && looksLikeOverflowQ(path))
+        return CFileRefusal::overflowQ();
+    return plot3dSolutionRefusal(path, wanted);
 }
 
 int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const QString& path, long long block,
@@ -807,6 +914,28 @@ int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const 
     const long long n[3] = {cellData ? cells[0] : sizes.x, cellData ? cells[1] : sizes.y,
                             cellData ? cells[2] : sizes.z};
     const long long full[3] = {n[0] + rind[0] + rind[1], n[1] + rind[2] + rind[3], n[2] + rind[4] + rind[5]};
+    // Counts from a damaged file take no memory and index nothing outside
+    // the array: rind layers are never negative, and each stored value takes
+    // at least four bytes of the file.
+    long long stored = 0;
+    if (std::any_of(std::begin(rind), std::end(rind), [](int r) { return r < 0; })
+        || !gridio::pointCount(IVector3D(full[0], full[1], full[2]), stored)
+        || !CCgnsFile::canHold(fn, stored, 4)) {
+        logFailure(QStringLiteral("CGNS: zone %1 of '%2' declares %3 x %4 x %5 values with rind %6 %7 %8 %9 %10 "
+                                  "%11, which the file cannot hold")
+                       .arg(zone)
+                       .arg(path)
+                       .arg(n[0])
+                       .arg(n[1])
+                       .arg(n[2])
+                       .arg(rind[0])
+                       .arg(rind[1])
+                       .arg(rind[2])
+                       .arg(rind[3])
+                       .arg(rind[4])
+                       .arg(rind[5]));
+        return TASK_FAILED;
+    }
     std::vector<double> raw;
     try {
         raw.resize(size_t(full[0] * full[1] * full[2]));

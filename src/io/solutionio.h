@@ -7,6 +7,7 @@
 #pragma once
 
 #include "io/taskcreator.h"
+#include "core/filerefusal.h"
 #include "core/ivector3d.h"
 #include "model/gridenums.h"
 
@@ -28,9 +29,16 @@ public:
     // 42 or 49-112; 0 when nothing fits.
     static FileType_e getFileType(const QString& path);
     static bool IsType(const QString& path, FileType_e type);
-    // Why no Plot3D solution layout fits the file, for a file whose
-    // detection gave 0: the refusal of the layout that came furthest.
-    static QString refusalReason(const QString& path);
+    // Why no Plot3D solution layout of the wanted kind (a Q file, a function
+    // file, or any solution file) fits the file, for a file whose detection
+    // gave 0, in the file's terms (CFileRefusal): that it is empty; why a
+    // file whose first bytes announce a CGNS file cannot be read as one
+    // (then *kind is set to a CGNS file); that ASCII solution files and
+    // OVERFLOW-style Q files are not read; else the nearest layout's size
+    // against the file's, or the refusal of the layout that came furthest.
+    static QString refusalReason(const QString& path,
+                                 CFileRefusal::Kind_e wanted = CFileRefusal::KIND_PLOT3D_SOLUTION,
+                                 CFileRefusal::Kind_e* kind = nullptr);
 
     static bool is3DFile(FileType_e type);
     static bool isMultiZone(FileType_e type);

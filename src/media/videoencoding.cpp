@@ -7,6 +7,7 @@ extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/macros.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -54,6 +55,7 @@ namespace {
     X(avutil, av_frame_make_writable)\
     X(avutil, av_image_copy)\
     X(avutil, av_image_fill_arrays)\
+    X(avutil, av_log_set_level)\
     X(avutil, av_opt_set)\
     X(avutil, av_strerror)\
     X(swscale, sws_getContext)\
@@ -89,6 +91,10 @@ SFfmpeg loadFfmpeg()
 #undef ORVEL_FFMPEG_FIND
     if (!found)
         std::fprintf(stderr, "FFmpeg's libraries lack a function the encoder calls\n");
+    // FFmpeg's own messages only for errors: the stream's description and
+    // the encoders' statistics are not for the console.
+    if (found)
+        api.av_log_set_level(AV_LOG_ERROR);
     api.loaded = found;
     return api;
 }
@@ -402,12 +408,9 @@ bool VideoEncoding::addFrame(const uchar* rgb24)
         m_pCurrentFrame = m_pRgbFrame;
     }
 
+    // The recorders show the progress in their dialogs; nothing is printed per frame.
     m_pCurrentFrame->pts = m_nFrameCounter++;
-    std::printf("frame->pts %lld (frame->pict_type %d) stream index\n", static_cast<long long>(m_pCurrentFrame->pts),
-                int(m_pCurrentFrame->pict_type));
-    const bool ok = sendAndWrite(m_pCurrentFrame);
-    std::printf("------------------------------------\n");
-    return ok;
+    return sendAndWrite(m_pCurrentFrame);
 }
 
 bool VideoEncoding::sendAndWrite(const AVFrame* frame)
@@ -420,11 +423,10 @@ bool VideoEncoding::sendAndWrite(const AVFrame* frame)
         m_bFailed = true;
         return false;
     }
+    // An encoder that holds frames back (B-frames, look-ahead) gives no
+    // packet yet: not an error.
     int received = 0;
-    bool any = false;
     while ((received = ffmpeg().avcodec_receive_packet(m_pCodecContext, m_pPacket)) == 0) {
-        any = true;
-        std::printf("Write frame %3d (size=%5d)\n", m_nFrameCounter, m_pPacket->size);
         if (!writePacket())
             return false;
     }
@@ -433,8 +435,6 @@ bool VideoEncoding::sendAndWrite(const AVFrame* frame)
         m_bFailed = true;
         return false;
     }
-    if (!any)
-        std::printf("Write frame %3d (size=%5d) failed, code: %d\n", m_nFrameCounter, 0, received);
     return true;
 }
 
@@ -479,13 +479,11 @@ bool VideoEncoding::finish()
         while (ok) {
             const int received = ffmpeg().avcodec_receive_packet(m_pCodecContext, m_pPacket);
             if (received == 0) {
-                std::printf("Final write frame %3d (size=%5d)\n", m_nFrameCounter, m_pPacket->size);
                 if (!writePacket())
                     ok = false;
                 ++m_nFrameCounter;
             } else if (received == AVERROR_EOF) {
                 ++m_nFrameCounter;
-                std::printf("Write frame complete\n");
                 break;
             } else {
                 std::printf("Error encoding frame\n");
@@ -493,7 +491,6 @@ bool VideoEncoding::finish()
             }
         }
     }
-    std::printf("Writing trailer\n");
     if (!closeOutput(true))
         ok = false;
     close_stream();

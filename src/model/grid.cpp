@@ -4,6 +4,7 @@
 #include "core/memoryshortage.h"
 #include "core/preferences.h"
 #include "core/transform.h"
+#include "core/workerthreads.h"
 #include "model/flatgridtree.h"
 #include "model/gridmanager.h"
 #include "model/gridnode.h"
@@ -11,7 +12,7 @@
 #include "model/interpolationdata.h"
 #include "model/memoryservice.h"
 #include "model/planecut.h"
-#include "model/pointbricks.h"
+#include "model/cutbricks.h"
 #include "model/searchinterp.h"
 #include "model/searchtreebuilder.h"
 
@@ -41,13 +42,7 @@ constexpr double kUnsetMax = -DBL_MAX;
 
 unsigned CGrid::usableThreads()
 {
-    unsigned count = 0;
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof(set), &set) == 0)
-        count = unsigned(CPU_COUNT(&set));
-    if (count == 0)
-        count = std::thread::hardware_concurrency();
-    return std::min(8u, std::max(1u, count));
+    return std::min(8u, unsigned(CWorkerThreads::usableCount()));
 }
 
 namespace {
@@ -364,6 +359,20 @@ RangePair CGrid::Range(Axis_e axis, bool compute)
 
 RangePair CGrid::RangePlaneNormal(const DVector3D& normal, IVector3D from, IVector3D to)
 {
+    // A sweep asks for the range of the same normal at every step: the last
+    // few answers are kept for the points they were computed from.
+    constexpr size_t kKept = 4;
+    const quint64 revision = getPointsRevision();
+    auto same = [&](const SPlaneRange& kept) {
+        return kept.revision == revision && kept.normal.x == normal.x && kept.normal.y == normal.y
+            && kept.normal.z == normal.z && kept.from == from && kept.to == to;
+    };
+    {
+        std::lock_guard<std::mutex> lock(m_planeRangesMutex);
+        for (const SPlaneRange& kept : m_planeRanges)
+            if (same(kept))
+                return kept.range;
+    }
     double min = kUnsetMin;
     double max = kUnsetMax;
     traverseFaces(from, to, [&](const IVector3D& ijk) {
@@ -372,7 +381,12 @@ RangePair CGrid::RangePlaneNormal(const DVector3D& normal, IVector3D from, IVect
         min = std::min(min, v);
         max = std::max(max, v);
     });
-    return RangePair(min, max);
+    const RangePair range(min, max);
+    std::lock_guard<std::mutex> lock(m_planeRangesMutex);
+    if (m_planeRanges.size() >= kKept)
+        m_planeRanges.erase(m_planeRanges.begin());
+    m_planeRanges.push_back(SPlaneRange{revision, normal, from, to, range});
+    return range;
 }
 
 void CGrid::setRange(Axis_e axis, double min, double max)
@@ -559,50 +573,70 @@ void CGrid::ClearRevolveVec()
 // ---------------------------------------------------------------------------
 // Plane cut of an IJK box (the engine is CPlaneCut)
 
-std::shared_ptr<const CPointBricks> CGrid::cutBricks(IGrid* source)
+std::shared_ptr<const CCutBricks> CGrid::cutBricks(IGrid* source, const IVector3D& lower, const IVector3D& upper)
 {
+    // Bricks of a few boxes are kept: a block cut whole and by a few
+    // selectables of its own ranges.
+    constexpr size_t kKeptBoxes = 4;
     const quint64 revision = source->getPointsRevision();
+    std::vector<SKeptBricks> dropped;
+    qint64 freed = 0;
     {
-        // The first cut of these points goes without: building the bricks
-        // reads every point, which pays once the plane moves and cuts again.
-        // Bricks of other points are dropped then.
-        std::unique_lock<std::mutex> lock(m_cutBricksMutex);
+        std::lock_guard<std::mutex> lock(m_cutBricksMutex);
         if (m_cutBricksSource == source && m_cutBricksRevision == revision) {
-            if (m_cutBricks)
-                return m_cutBricks;
+            for (size_t n = 0; n < m_cutBricks.size(); ++n) {
+                if (m_cutBricks[n].lower == lower && m_cutBricks[n].upper == upper) {
+                    std::rotate(m_cutBricks.begin() + long(n), m_cutBricks.begin() + long(n) + 1, m_cutBricks.end());
+                    return m_cutBricks.back().bricks;
+                }
+            }
         } else {
+            // Bricks of other points go.
+            dropped.swap(m_cutBricks);
+            freed = m_cutBricksBytes;
+            m_cutBricksBytes = 0;
             m_cutBricksSource = source;
             m_cutBricksRevision = revision;
-            std::shared_ptr<const CPointBricks> old = std::move(m_cutBricks);
-            const qint64 bytes = m_cutBricksBytes;
-            m_cutBricksBytes = 0;
-            lock.unlock();
-            old.reset();
-            if (bytes != 0)
-                if (IMemoryService* service = memoryService())
-                    service->ReportMemoryUsageDelta(-bytes);
-            return nullptr;
         }
     }
+    dropped.clear();
+    if (freed != 0)
+        if (IMemoryService* service = memoryService())
+            service->ReportMemoryUsageDelta(-freed);
     const CPointReader reader(source);
     if (!reader.readsArrays())
         return nullptr;
     // Built outside the lock: two cuts that meet no bricks both build them,
     // and the later keeps its own.
-    auto bricks = std::make_shared<CPointBricks>(
-        reader.doubleArrays() ? CPointBricks::build(source->getDimension(), reader.doubleArrays(), usableThreads())
-                              : CPointBricks::build(source->getDimension(), reader.floatArrays(), usableThreads()));
+    const IVector3D dimension = source->getDimension(), offset = getOffset();
+    auto bricks = std::make_shared<CCutBricks>(
+        reader.doubleArrays()
+            ? CCutBricks::build(dimension, offset, reader.doubleArrays(), lower, upper, usableThreads())
+            : CCutBricks::build(dimension, offset, reader.floatArrays(), lower, upper, usableThreads()));
     if (bricks->isEmpty())
         return nullptr;
-    qint64 delta = 0;
+    qint64 delta = bricks->getMemoryBytes();
     {
         std::lock_guard<std::mutex> lock(m_cutBricksMutex);
-        delta = bricks->getMemoryBytes() - m_cutBricksBytes;
-        m_cutBricks = bricks;
-        m_cutBricksSource = source;
-        m_cutBricksRevision = revision;
-        m_cutBricksBytes = bricks->getMemoryBytes();
+        if (m_cutBricksSource != source || m_cutBricksRevision != revision)
+            return bricks;   // the points changed meanwhile: used once, not kept
+        for (size_t n = 0; n < m_cutBricks.size(); ++n) {
+            if (m_cutBricks[n].lower == lower && m_cutBricks[n].upper == upper) {
+                delta -= m_cutBricks[n].bricks->getMemoryBytes();
+                dropped.push_back(std::move(m_cutBricks[n]));
+                m_cutBricks.erase(m_cutBricks.begin() + long(n));
+                break;
+            }
+        }
+        if (m_cutBricks.size() >= kKeptBoxes) {
+            delta -= m_cutBricks.front().bricks->getMemoryBytes();
+            dropped.push_back(std::move(m_cutBricks.front()));
+            m_cutBricks.erase(m_cutBricks.begin());
+        }
+        m_cutBricks.push_back(SKeptBricks{lower, upper, bricks});
+        m_cutBricksBytes += delta;
     }
+    dropped.clear();
     if (delta != 0)
         if (IMemoryService* service = memoryService())
             service->ReportMemoryUsageDelta(delta);
@@ -624,19 +658,15 @@ qint64 CGrid::calculatePlaneIntersection(const double* plane, QVector<DVector3D>
     // Points not loaded yet are loaded by a first read, before the bricks
     // look at their revision.
     const CPointReader load(source);
-    // A large box is passed over brick by brick: the bricks' boxes are built
-    // once for the source's points, and tell boxes the plane cannot reach
-    // without reading their points.
-    std::shared_ptr<const CPointBricks> bricks;
-    std::vector<qint8> sides;
+    // A large box is cut brick by brick: the bricks and the bounds of their
+    // points are built once for the source's points, and a plane visits
+    // only the bricks it may cross.
+    std::shared_ptr<const CCutBricks> bricks;
     const IVector3D from(lower), to(upper);
     if ((to.x - from.x + 1) * (to.y - from.y + 1) * (to.z - from.z + 1) >= CPlaneCut::kBrickCutPoints
-        && source->getDimension() == getDimension()) {
-        bricks = cutBricks(source);
-        if (bricks)
-            bricks->sides(plane, sides);
-    }
-    return CPlaneCut::cutBlock(*this, source, plane, bricks.get(), bricks ? &sides : nullptr, points, firstEnds,
+        && source->getDimension() == getDimension())
+        bricks = cutBricks(source, from, to);
+    return CPlaneCut::cutBlock(*this, source, plane, bricks.get(), points, firstEnds,
                                secondEnds, factors, triangles, polygons, edgePointList, wholeLower, from, to,
                                capacity, count, listCapacity, listCount, pointData, firstData, secondData,
                                factorData, listData);

@@ -21,9 +21,10 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CFlatGridTree;
-class CPointBricks;
+class CCutBricks;
 class CGridNode;
 struct SInterpolationData;
 
@@ -365,14 +366,35 @@ protected:
     BCPolygonList m_bcPolygonList;
 
 private:
-    // The point bricks of a plane cut whose coordinates come from source
-    // (this grid or a view of it of the same dimension), built for its
-    // current points and kept until they change; null when the source's
-    // points are not read from arrays.
-    std::shared_ptr<const CPointBricks> cutBricks(IGrid* source);
+    // The kept bricks of the box lower..upper of a plane cut whose
+    // coordinates come from source (this grid or a view of it of the same
+    // dimension): built on the first cut of the box, kept for the source's
+    // current points, dropped when they change; null when the source's
+    // points are not read from arrays or the box is too small for bricks.
+    std::shared_ptr<const CCutBricks> cutBricks(IGrid* source, const IVector3D& lower, const IVector3D& upper);
+
+    struct SKeptBricks
+    {
+        IVector3D lower;
+        IVector3D upper;
+        std::shared_ptr<const CCutBricks> bricks;
+    };
+    // The ranges RangePlaneNormal answered last, with the points revision
+    // they were computed for.
+    struct SPlaneRange
+    {
+        quint64 revision;
+        DVector3D normal;
+        IVector3D from;
+        IVector3D to;
+        RangePair range;
+    };
+    std::mutex m_planeRangesMutex;
+    std::vector<SPlaneRange> m_planeRanges;
 
     std::mutex m_cutBricksMutex;
-    std::shared_ptr<const CPointBricks> m_cutBricks;
+    // The boxes cut last, the most recent last.
+    std::vector<SKeptBricks> m_cutBricks;
     IGrid* m_cutBricksSource = nullptr;
     quint64 m_cutBricksRevision = 0;
     // On the memory manager's account while kept.

@@ -3,9 +3,9 @@
 
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
+#include "core/storedstream.h"
 #include "model/grid.h"
 
-#include <QDataStream>
 #include <QIODevice>
 #include <QVector>
 
@@ -14,7 +14,7 @@
 QByteArray structuredEntityIdentification(IGrid* grid)
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     const IVector3D n = grid->getDimension();
     stream << qint64(n.x) << qint64(n.y) << qint64(n.z);
     const QVector<IVector3D> nodes = grid->getIdentifyDeltaIJKList();
@@ -37,7 +37,7 @@ QByteArray structuredEntityIdentification(IGrid* grid)
 QByteArray structuredCompleteIdentification(IGrid* grid, const QByteArray& entity)
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << entity;
     for (const DVector3D& p : grid->getIdentifyPointList())
         for (double v : {p.x, p.y, p.z})

@@ -264,6 +264,13 @@ IGrid* CGridManager::collectGrid(const QVector<DVector3D>& list, bool flipViews)
     return new CGridPack(grids);
 }
 
+bool CGridManager::hasGrid(qint64 simulationId, qint64 itemId, qint64 subItemId, double timeCode) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_registryMutex);
+    const CSimulationGrid* table = getSimulationGrid(simulationId);
+    return table && !table->getGridIdList(itemId, subItemId, timeCode, false).isEmpty();
+}
+
 IGrid* CGridManager::getGrid(qint64 simulationId, qint64 itemId, qint64 subItemId, double timeCode)
 {
     std::lock_guard<std::recursive_mutex> lock(m_registryMutex);

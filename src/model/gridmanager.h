@@ -61,6 +61,9 @@ public:
     // blend or a pack of them; flip views when all carry one transform,
     // transform views otherwise. Null when there is none.
     IGrid* getGrid(qint64 simulationId, qint64 itemId, qint64 subItemId, double timeCode);
+    // Whether the item has a grid at the time code, as getGrid would find it;
+    // asks nothing of a simulation that has none registered yet.
+    bool hasGrid(qint64 simulationId, qint64 itemId, qint64 subItemId, double timeCode) const;
     IGrid* getTransformGrid(qint64 simulationId, qint64 itemId, double timeCode);
     IGrid* getTransformGrid(qint64 gridId);
     bool isSameTransform(const QVector<DVector3D>& list) const;

@@ -7,7 +7,7 @@
 #include "model/grid.h"
 #include "model/internal/pointreader.h"
 #include "model/memoryservice.h"
-#include "model/pointbricks.h"
+#include "model/cutbricks.h"
 
 #include <QPair>
 #include <QVarLengthArray>
@@ -145,11 +145,13 @@ QTypedArrayData<T>* unwrittenStorage(qint64 size)
 // Replaces an output by one of size elements whose first keep elements are
 // the old ones and whose others are left unwritten: the threads of a cut
 // write them, so their pages are first touched there, spread over the
-// threads, and only once.
+// threads, and only once. An eighth more room is left past them, so that
+// the next cut of a sweep, a little larger, fits as well.
 template <class T>
 void growOutputUnwritten(QVector<T>& values, qint64 keep, qint64 size)
 {
-    QTypedArrayData<T>* data = unwrittenStorage<T>(size);
+    const qint64 room = std::min<qint64>(size + size / 8, std::numeric_limits<int>::max());
+    QTypedArrayData<T>* data = unwrittenStorage<T>(std::max(room, size));
     if (!data)
         throw std::bad_alloc();
     data->size = int(size);
@@ -207,17 +209,170 @@ struct SCutCell
     qint32 i, j, k;
 };
 
+// The points of one brick being cut and their plane values, I fastest.
+struct SBrickPoints
+{
+    IVector3D lower{0, 0, 0};
+    IVector3D size{0, 0, 0};
+    std::vector<DVector3D> points;
+    std::vector<double> values;
+    // Per point, whether its value is at most 0 (1) and at least 0 (2).
+    std::vector<quint8> sides;
+
+    qint64 bytes() const
+    {
+        return qint64(points.capacity() * sizeof(DVector3D) + values.capacity() * sizeof(double) + sides.capacity());
+    }
+};
+
+// A growing array of plain values whose new elements are left unwritten
+// until the caller writes them.
+template <class T>
+struct SGrowing
+{
+    std::unique_ptr<T[]> values;
+    size_t size = 0;
+    size_t capacity = 0;
+
+    // Room for count more elements at the end: where they go.
+    T* append(size_t count)
+    {
+        if (size + count > capacity) {
+            const size_t grown = std::max<size_t>({2 * capacity, size + count, 1024});
+            std::unique_ptr<T[]> larger(new T[grown]);
+            if (size > 0)
+                std::memcpy(larger.get(), values.get(), size * sizeof(T));
+            values = std::move(larger);
+            capacity = grown;
+        }
+        T* at = values.get() + size;
+        size += count;
+        return at;
+    }
+    const T* data() const { return values.get(); }
+    qint64 bytes() const { return qint64(capacity * sizeof(T)); }
+    // Frees the room when it is more than twice what is used.
+    void trim()
+    {
+        if (capacity > 2 * size + 1024) {
+            values.reset();
+            size = capacity = 0;
+        }
+    }
+};
+
+// What one thread of a brick cut writes before the cut's outputs are sized:
+// the cells' points (numbered from the first the thread wrote), their edge
+// ends and factors, the point list entries, triangles, and polygons as
+// their size followed by their numbers.
+struct SCutOutput
+{
+    SGrowing<double> points;
+    SGrowing<qint64> first;
+    SGrowing<qint64> second;
+    SGrowing<double> factors;
+    SGrowing<qint64> list;
+    SGrowing<qint64> triangles;
+    SGrowing<qint64> polygons;
+    qint64 polygonCount = 0;
+
+    qint64 pointCount() const { return qint64(factors.size); }
+    // Appends a cut cell as the cut appends it to its outputs: its points,
+    // their list entries, the fan of triangles of its polygon (ordered
+    // about the plane normal when it has more than three points) and the
+    // polygon.
+    void addCell(const SCellCut& cell, const double* plane)
+    {
+        const qint64 firstPoint = pointCount();
+        const size_t count = size_t(cell.count);
+        std::memcpy(points.append(3 * count), cell.points, 3 * count * sizeof(double));
+        std::memcpy(first.append(3 * count), cell.first, 3 * count * sizeof(qint64));
+        std::memcpy(second.append(3 * count), cell.second, 3 * count * sizeof(qint64));
+        std::memcpy(factors.append(count), cell.factors, count * sizeof(double));
+        for (int m = 0; m < cell.count; ++m)
+            if (cell.enters[m])
+                *list.append(1) = firstPoint + m;
+        if (cell.count < 3)
+            return;
+        qint64 order[SCellCut::kMost];
+        if (cell.count == 3) {
+            order[0] = 0;
+            order[1] = 1;
+            order[2] = 2;
+        } else {
+            CPlaneCut::orderPolygon(&cell.points[0][0], 0, cell.count, plane, order);
+        }
+        qint64* t = triangles.append(3 * (count - 2));
+        for (int m = 1; m + 1 < cell.count; ++m) {
+            *t++ = firstPoint + order[0];
+            *t++ = firstPoint + order[m];
+            *t++ = firstPoint + order[m + 1];
+        }
+        qint64* polygon = polygons.append(count + 1);
+        *polygon++ = cell.count;
+        for (int m = 0; m < cell.count; ++m)
+            *polygon++ = firstPoint + order[m];
+        ++polygonCount;
+    }
+    void trim()
+    {
+        for (SGrowing<double>* v : {&points, &factors})
+            v->trim();
+        for (SGrowing<qint64>* v : {&first, &second, &list, &triangles, &polygons})
+            v->trim();
+    }
+    void clear()
+    {
+        for (SGrowing<double>* v : {&points, &factors})
+            v->size = 0;
+        for (SGrowing<qint64>* v : {&first, &second, &list, &triangles, &polygons})
+            v->size = 0;
+        polygonCount = 0;
+    }
+    qint64 bytes() const
+    {
+        return points.bytes() + factors.bytes() + first.bytes() + second.bytes() + list.bytes() + triangles.bytes()
+             + polygons.bytes();
+    }
+};
+
 // What one thread of a parallel cut keeps between its two passes: the cells
-// that give cut points, in the order it met them.
+// that give cut points, in the order it met them (a cut by boxes), or what
+// the bricks it cut gave (a cut by bricks).
 struct SCutScratch
 {
     std::vector<SCutCell> cells;
+    SCutOutput out;
+    SBrickPoints brick;
     // The bytes of it on the memory manager's account.
     qint64 accounted = 0;
 
     // Empty again, its memory kept.
-    void reset() { cells.clear(); }
-    qint64 bytes() const { return qint64(cells.capacity() * sizeof(SCutCell)); }
+    void reset()
+    {
+        cells.clear();
+        out.clear();
+    }
+    // What the scratch holds beyond twice what the last cut used is freed:
+    // a thread that did most of one cut keeps no more than its next share
+    // needs.
+    void trim()
+    {
+        if (cells.capacity() > 2 * cells.size() + 1024)
+            std::vector<SCutCell>().swap(cells);
+        out.trim();
+    }
+    qint64 bytes() const { return qint64(cells.capacity() * sizeof(SCutCell)) + out.bytes() + brick.bytes(); }
+};
+
+// The share of one brick of a parallel cut: the thread that cut it, where
+// its output starts in that thread's scratch and what it gave.
+struct SBrickShare
+{
+    int worker = 0;
+    qint64 pointFrom = 0, listFrom = 0, triangleFrom = 0, polygonFrom = 0;
+    qint64 points = 0, list = 0, triangles = 0, polygons = 0;
+    qint64 pointAt = 0, listAt = 0, triangleAt = 0, polygonAt = 0;
 };
 
 // The share of one box of a parallel cut: the thread that met its cells,
@@ -231,10 +386,10 @@ struct SBoxShare
 };
 
 // Thread scratch kept between parallel cuts, so that a repeated cut (a
-// sweep, a new selectable) notes its cells in memory it already has. What is
-// kept is bounded: a few cell lists, each no larger than a large cut needs.
-// Scratch counts against the memory limit from when it grows until it is
-// freed.
+// sweep, a new selectable) notes its cells or writes what its bricks give
+// in memory it already has. What is kept is bounded: a few scratches, each
+// at most about twice what its last cut used. Scratch counts against the
+// memory limit from when it grows until it is freed.
 class CCutScratchPool
 {
 public:
@@ -277,7 +432,9 @@ public:
     {
         if (!scratch)
             return;
+        scratch->trim();
         scratch->reset();
+        account(*scratch);
         const qint64 bytes = scratch->bytes();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -300,6 +457,42 @@ private:
     std::mutex m_mutex;
     std::vector<std::unique_ptr<SCutScratch>> m_free;
     qint64 m_keptBytes = 0;
+};
+
+// The polygons of a cut its owner has finished with, kept for the next cut
+// of bricks to write its polygons into (each one no other list shares, with
+// room enough), so that a sweep's frames neither allocate nor free them.
+// One list is kept; a cut takes it whole for its second pass.
+class CPolygonRecycler
+{
+public:
+    static CPolygonRecycler& instance()
+    {
+        static CPolygonRecycler recycler;
+        return recycler;
+    }
+    // Keeps polygons (leaving the argument empty); the list kept before is
+    // freed here, outside the lock.
+    void keep(QVector<QVector<qint64>>& polygons)
+    {
+        QVector<QVector<qint64>> old;
+        old.swap(polygons);
+        if (!old.isDetached())
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_kept.swap(old);
+    }
+    QVector<QVector<qint64>> take()
+    {
+        QVector<QVector<qint64>> taken;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        taken.swap(m_kept);
+        return taken;
+    }
+
+private:
+    std::mutex m_mutex;
+    QVector<QVector<qint64>> m_kept;
 };
 
 // Thread scratch taken from the pool for one cut and given back after it.
@@ -359,11 +552,9 @@ public:
         if (upper == lower)
             return 0;
         const IVector3D extent = upper - lower;
-        if (!bricksReach(lower, upper))
-            return 0;
         if (extent.x == 1 || extent.y == 1 || extent.z == 1)
             return scan(lower, upper);
-        if (!reaches(lower, upper))
+        if (!m_brick && !reaches(lower, upper))
             return 0;
         int direction = 0;
         if (extent.y > extent[direction])
@@ -392,6 +583,8 @@ public:
     {
         const IVector3D extent = upper - lower;
         const unsigned threads = CGrid::usableThreads();
+        if (m_bricks)
+            return cutBricks(threads);
         if (threads < 2 || !m_reader.readsArrays() || extent.x < 0 || extent.y < 0 || extent.z < 0
             || (extent.x + 1) * (extent.y + 1) * (extent.z + 1) < kParallelPoints)
             return cut(lower, upper);
@@ -437,27 +630,7 @@ public:
         }
         if (pointTotal == 0)
             return 0;
-        if (m_count + pointTotal > m_capacity) {
-            m_capacity = m_count + pointTotal;
-            growOutputUnwritten(m_points, m_count, m_capacity);
-            growOutputUnwritten(m_firstEnds, m_count, m_capacity);
-            growOutputUnwritten(m_secondEnds, m_count, m_capacity);
-            growOutputUnwritten(m_factors, m_count, m_capacity);
-            takePointPositions();
-        }
-        if (m_listCount + listTotal > m_listCapacity) {
-            m_listCapacity = m_listCount + listTotal;
-            growOutputUnwritten(m_edgePointList, m_listCount, m_listCapacity);
-            takeListPositions();
-        }
-        const qint64 triangleSize = m_triangles.size() + triangleTotal;
-        if (triangleSize > m_triangles.capacity())
-            growOutputUnwritten(m_triangles, m_triangles.size(), triangleSize);
-        else
-            m_triangles.resize(int(triangleSize));
-        if (m_polygons.size() + polygonTotal > std::numeric_limits<int>::max())
-            throw std::bad_alloc();
-        m_polygons.resize(int(m_polygons.size() + polygonTotal));
+        growOutputsBy(pointTotal, listTotal, triangleTotal, polygonTotal);
         IVector3D* triangleData = m_triangles.data();
         QVector<qint64>* polygonData = m_polygons.data();
 
@@ -482,16 +655,104 @@ public:
         return pointTotal;
     }
 
+    // The cut by the kept bricks: the bricks the plane may cross, each
+    // read once and cut as the recursion cuts it, on several threads when
+    // there are enough of them. Each thread cuts an even share of them into
+    // its own scratch; the outputs then grow once, and each thread copies what
+    // its bricks gave to their places, the point numbers moved by where
+    // the brick's points land. The result is the recursive cut's.
+    qint64 cutBricks(unsigned threads)
+    {
+        std::vector<qint32> reached;
+        m_bricks->reached(m_plane, reached);
+        if (reached.empty())
+            return 0;
+        const qint64 before = m_count;
+        // A thread's share is at least a few bricks.
+        constexpr size_t kLeastShare = 8;
+        const int workerCount = int(std::min<size_t>(threads, (reached.size() + kLeastShare - 1) / kLeastShare));
+        if (workerCount < 2 || !m_reader.readsArrays()) {
+            SBrickPoints brick;
+            for (qint32 n : reached)
+                cutBrick(m_bricks->node(n), brick);
+            return m_count - before;
+        }
+
+        SScratchLease lease(static_cast<size_t>(workerCount));
+        std::vector<SBrickShare> shares(reached.size());
+        // Each thread cuts an even share of the bricks, in one run: what
+        // its scratch holds stays about the same from cut to cut.
+        CWorkerThreads::run(workerCount, [&](int worker) {
+            SCutScratch& scratch = *lease.outputs[size_t(worker)];
+            CBlockCut part(*this, scratch.out);
+            {
+                const size_t first = reached.size() * size_t(worker) / size_t(workerCount);
+                const size_t last = reached.size() * size_t(worker + 1) / size_t(workerCount);
+                for (size_t b = first; b < last; ++b) {
+                    if (b + kPrefetchBricks < last)
+                        part.prefetchBrick(m_bricks->node(reached[b + kPrefetchBricks]));
+                    SBrickShare& share = shares[b];
+                    SCutOutput& out = scratch.out;
+                    share.worker = worker;
+                    share.pointFrom = out.pointCount();
+                    share.listFrom = qint64(out.list.size);
+                    share.triangleFrom = qint64(out.triangles.size);
+                    share.polygonFrom = qint64(out.polygons.size);
+                    const qint64 polygonsBefore = out.polygonCount;
+                    part.cutBrick(m_bricks->node(reached[b]), scratch.brick);
+                    share.points = out.pointCount() - share.pointFrom;
+                    share.list = qint64(out.list.size) - share.listFrom;
+                    share.triangles = (qint64(out.triangles.size) - share.triangleFrom) / 3;
+                    share.polygons = out.polygonCount - polygonsBefore;
+                }
+            }
+        });
+        for (const auto& scratch : lease.outputs)
+            CCutScratchPool::account(*scratch);
+
+        qint64 pointTotal = 0, listTotal = 0, triangleTotal = 0, polygonTotal = 0;
+        for (SBrickShare& share : shares) {
+            share.pointAt = m_count + pointTotal;
+            share.listAt = m_listCount + listTotal;
+            share.triangleAt = m_triangles.size() + triangleTotal;
+            share.polygonAt = m_polygons.size() + polygonTotal;
+            pointTotal += share.points;
+            listTotal += share.list;
+            triangleTotal += share.triangles;
+            polygonTotal += share.polygons;
+        }
+        if (pointTotal == 0)
+            return 0;
+        const qint64 polygonsBefore = m_polygons.size();
+        growOutputsBy(pointTotal, listTotal, triangleTotal, polygonTotal);
+        IVector3D* triangleData = m_triangles.data();
+        QVector<qint64>* polygonData = m_polygons.data();
+        // Polygons a finished cut left are written over where they fit.
+        QVector<QVector<qint64>> recycled = CPolygonRecycler::instance().take();
+        SRecycled reuse{recycled.isEmpty() ? nullptr : recycled.data(), qint64(recycled.size()), polygonsBefore};
+        CWorkerThreads::run(workerCount, [&](int worker) {
+            const SCutOutput& out = lease.outputs[size_t(worker)]->out;
+            for (const SBrickShare& share : shares) {
+                if (share.worker == worker && share.points > 0)
+                    copyBrick(out, share, triangleData, polygonData, reuse);
+            }
+        });
+        m_count += pointTotal;
+        m_listCount += listTotal;
+        return pointTotal;
+    }
+
 private:
     // Boxes of at least this many points are cut on several threads.
     static constexpr qint64 kParallelPoints = 32 * 32 * 32;
     // Recursion levels run before the boxes are handed out: up to 2^5.
     static constexpr int kParallelDepth = 5;
 
-    // A first-pass cut of the same block and plane: it writes no outputs,
-    // it notes into cells the cells that give points and adds what they
-    // give to the share of the box being cut.
-    CBlockCut(const CBlockCut& whole, std::vector<SCutCell>& cells)
+    // A part of a parallel cut of the same block and plane that writes
+    // none of the outputs: a first-pass cut by boxes notes into cells the
+    // cells that give points and adds what they give to the share of the
+    // box being cut; a cut of bricks writes what they give to out.
+    CBlockCut(const CBlockCut& whole, std::vector<SCutCell>* cells, SCutOutput* out)
         : m_block(whole.m_block), m_source(whole.m_source), m_reader(whole.m_reader), m_plane(whole.m_plane),
           m_points(whole.m_points), m_firstEnds(whole.m_firstEnds), m_secondEnds(whole.m_secondEnds),
           m_factors(whole.m_factors), m_triangles(whole.m_triangles), m_polygons(whole.m_polygons),
@@ -499,29 +760,172 @@ private:
           m_listCapacity(whole.m_listCapacity), m_listCount(whole.m_listCount), m_pointData(whole.m_pointData),
           m_firstData(whole.m_firstData), m_secondData(whole.m_secondData), m_factorData(whole.m_factorData),
           m_listData(whole.m_listData), m_dimension(whole.m_dimension), m_offset(whole.m_offset),
-          m_cells(&cells)
+          m_cells(cells), m_out(out)
     {
         for (int a = 0; a < 3; ++a)
             m_wholeLower[a] = whole.m_wholeLower[a];
-        m_bricks = whole.m_bricks;
-        m_sides = whole.m_sides;
     }
+    CBlockCut(const CBlockCut& whole, std::vector<SCutCell>& cells) : CBlockCut(whole, &cells, nullptr) {}
+    CBlockCut(const CBlockCut& whole, SCutOutput& out) : CBlockCut(whole, nullptr, &out) {}
 
 public:
-    // Passes over boxes by the bricks' sides of the plane from now on.
-    void useBricks(const CPointBricks* bricks, const std::vector<qint8>* sides)
-    {
-        m_bricks = bricks;
-        m_sides = sides;
-    }
+    // Cuts by these bricks of the box from now on.
+    void useBricks(const CCutBricks* bricks) { m_bricks = bricks; }
 
 private:
-    // False when the bricks show that no point of the box lies on the plane
-    // or on its other side than the rest: then no cell of it is cut, and the
-    // boundary test (which then fails too) need not read its points.
-    bool bricksReach(const IVector3D& lower, const IVector3D& upper) const
+    // Grows the outputs by the totals of a parallel cut: the points and
+    // list entries past the counts, the triangles and polygons past the
+    // vectors' ends. What is new is left for the cut's threads to write.
+    void growOutputsBy(qint64 pointTotal, qint64 listTotal, qint64 triangleTotal, qint64 polygonTotal)
     {
-        return !m_bricks || m_bricks->reaches(*m_sides, lower - m_offset, upper - m_offset);
+        if (m_count + pointTotal > m_capacity) {
+            m_capacity = m_count + pointTotal;
+            growOutputUnwritten(m_points, m_count, m_capacity);
+            growOutputUnwritten(m_firstEnds, m_count, m_capacity);
+            growOutputUnwritten(m_secondEnds, m_count, m_capacity);
+            growOutputUnwritten(m_factors, m_count, m_capacity);
+            takePointPositions();
+        }
+        if (m_listCount + listTotal > m_listCapacity) {
+            m_listCapacity = m_listCount + listTotal;
+            growOutputUnwritten(m_edgePointList, m_listCount, m_listCapacity);
+            takeListPositions();
+        }
+        const qint64 triangleSize = m_triangles.size() + triangleTotal;
+        if (triangleSize > m_triangles.capacity())
+            growOutputUnwritten(m_triangles, m_triangles.size(), triangleSize);
+        else
+            m_triangles.resize(int(triangleSize));
+        if (m_polygons.size() + polygonTotal > std::numeric_limits<int>::max())
+            throw std::bad_alloc();
+        m_polygons.resize(int(m_polygons.size() + polygonTotal));
+    }
+
+    // Reads the points of a brick with their plane values, then cuts it as
+    // the recursion would, from them.
+    void cutBrick(const CCutBricks::SNode& node, SBrickPoints& brick)
+    {
+        const IVector3D lower(node.lower[0], node.lower[1], node.lower[2]);
+        const IVector3D upper(node.upper[0], node.upper[1], node.upper[2]);
+        brick.lower = lower;
+        brick.size = upper - lower + IVector3D(1, 1, 1);
+        const size_t count = size_t(brick.size.x * brick.size.y * brick.size.z);
+        brick.points.resize(count);
+        brick.values.resize(count);
+        brick.sides.resize(count);
+        if (const double* const* arrays = m_reader.doubleArrays())
+            readBrick(arrays, brick);
+        else if (const float* const* floats = m_reader.floatArrays())
+            readBrick(floats, brick);
+        else {
+            size_t at = 0;
+            for (qint64 k = lower.z; k <= upper.z; ++k)
+                for (qint64 j = lower.y; j <= upper.y; ++j)
+                    for (qint64 i = lower.x; i <= upper.x; ++i, ++at) {
+                        m_reader.at(linearIndex(i, j, k), brick.points[at]);
+                        brick.values[at] = value(brick.points[at]);
+                        brick.sides[at] = sideOf(brick.values[at]);
+                    }
+        }
+        m_brick = &brick;
+        cut(lower, upper);
+        m_brick = nullptr;
+    }
+
+    // The rows of a brick's points are far apart in the arrays: the cut
+    // asks for those of a brick a few ahead while it cuts one.
+    static constexpr size_t kPrefetchBricks = 3;
+    void prefetchBrick(const CCutBricks::SNode& node) const
+    {
+        const double* const* arrays = m_reader.doubleArrays();
+        if (!arrays)
+            return;
+        const qint64 last = node.upper[0] - node.lower[0];
+        for (qint64 k = node.lower[2]; k <= node.upper[2]; ++k)
+            for (qint64 j = node.lower[1]; j <= node.upper[1]; ++j) {
+                const qint64 row = linearIndex(node.lower[0], j, k);
+                for (int a = 0; a < 3; ++a) {
+                    __builtin_prefetch(arrays[a] + row);
+                    __builtin_prefetch(arrays[a] + row + last);
+                }
+            }
+    }
+
+    template <class T>
+    void readBrick(const T* const* arrays, SBrickPoints& brick) const
+    {
+        DVector3D* points = brick.points.data();
+        double* values = brick.values.data();
+        quint8* sides = brick.sides.data();
+        const qint64 count = brick.size.x;
+        for (qint64 k = brick.lower.z; k < brick.lower.z + brick.size.z; ++k)
+            for (qint64 j = brick.lower.y; j < brick.lower.y + brick.size.y; ++j) {
+                const qint64 row = linearIndex(brick.lower.x, j, k);
+                const T* x = arrays[0] + row;
+                const T* y = arrays[1] + row;
+                const T* z = arrays[2] + row;
+                for (qint64 i = 0; i < count; ++i) {
+                    *points = DVector3D(double(x[i]), double(y[i]), double(z[i]));
+                    const double f = value(*points++);
+                    *values++ = f;
+                    *sides++ = sideOf(f);
+                }
+            }
+    }
+
+    // Copies what a brick gave from the scratch of the thread that cut it
+    // to its places in the outputs.
+    // Polygons to write over: polygon p of the outputs may take recycled
+    // polygon p - first.
+    struct SRecycled
+    {
+        QVector<qint64>* polygons;
+        qint64 count;
+        qint64 first;
+    };
+    void copyBrick(const SCutOutput& out, const SBrickShare& share, IVector3D* triangleData,
+                   QVector<qint64>* polygonData, const SRecycled& recycled) const
+    {
+        const qint64 shift = share.pointAt - share.pointFrom;
+        std::memcpy(m_pointData + 3 * share.pointAt, out.points.data() + 3 * share.pointFrom,
+                    size_t(share.points) * 3 * sizeof(double));
+        std::memcpy(m_firstData + 3 * share.pointAt, out.first.data() + 3 * share.pointFrom,
+                    size_t(share.points) * 3 * sizeof(qint64));
+        std::memcpy(m_secondData + 3 * share.pointAt, out.second.data() + 3 * share.pointFrom,
+                    size_t(share.points) * 3 * sizeof(qint64));
+        std::memcpy(m_factorData + share.pointAt, out.factors.data() + share.pointFrom,
+                    size_t(share.points) * sizeof(double));
+        for (qint64 e = 0; e < share.list; ++e)
+            m_listData[share.listAt + e] = out.list.data()[share.listFrom + e] + shift;
+        const qint64* t = out.triangles.data() + share.triangleFrom;
+        for (qint64 n = 0; n < share.triangles; ++n, t += 3)
+            triangleData[share.triangleAt + n] = IVector3D(t[0] + shift, t[1] + shift, t[2] + shift);
+        const qint64* entry = out.polygons.data() + share.polygonFrom;
+        for (qint64 n = 0; n < share.polygons; ++n) {
+            const qint64 size = *entry++;
+            const qint64 old = share.polygonAt + n - recycled.first;
+            if (recycled.polygons && old >= 0 && old < recycled.count) {
+                QVector<qint64>& polygon = recycled.polygons[old];
+                if (polygon.isDetached() && polygon.capacity() >= size) {
+                    polygon.resize(int(size));
+                    qint64* numbers = polygon.data();
+                    for (qint64 m = 0; m < size; ++m)
+                        numbers[m] = *entry++ + shift;
+                    polygonData[share.polygonAt + n].swap(polygon);
+                    continue;
+                }
+            }
+            // Room for the six points of most cut cells, so that the next
+            // cut can write any such cell over it.
+            QTypedArrayData<qint64>* data = QTypedArrayData<qint64>::allocate(size_t(std::max<qint64>(size, 6)));
+            if (!data)
+                throw std::bad_alloc();
+            data->size = int(size);
+            qint64* numbers = data->begin();
+            for (qint64 m = 0; m < size; ++m)
+                numbers[m] = *entry++ + shift;
+            polygonData[share.polygonAt + n] = QVector<qint64>(QArrayDataPointerRef<qint64>{data});
+        }
     }
 
     // The top of cut(): the boxes it would cut below kParallelDepth levels.
@@ -531,8 +935,6 @@ private:
         if (upper == lower)
             return;
         const IVector3D extent = upper - lower;
-        if (!bricksReach(lower, upper))
-            return;
         if (depth == kParallelDepth || extent.x == 1 || extent.y == 1 || extent.z == 1) {
             boxes.append(qMakePair(lower, upper));
             return;
@@ -569,9 +971,16 @@ private:
     }
 
     double value(const DVector3D& p) const { return (m_plane[0] * p.x + m_plane[1] * p.y) + m_plane[2] * p.z + m_plane[3]; }
+    // 1 for a value at most 0, 2 for one at least 0 (3 on the plane, 0 for
+    // not a number).
+    static quint8 sideOf(double f) { return quint8((f <= 0.0 ? 1 : 0) | (f >= 0.0 ? 2 : 0)); }
 
     double valueAt(qint64 i, qint64 j, qint64 k) const
     {
+        if (m_brick) {
+            const SBrickPoints& b = *m_brick;
+            return b.values[size_t((i - b.lower.x) + b.size.x * ((j - b.lower.y) + b.size.y * (k - b.lower.z)))];
+        }
         DVector3D p;
         m_reader.at(linearIndex(i, j, k), p);
         return value(p);
@@ -656,22 +1065,52 @@ private:
             step[a] = extent[a] >= 1 ? 1 : 0;
             last[a] = extent[a] >= 1 ? upper[a] - 1 : lower[a];
         }
-        m_boxLower = lower;
-        m_boxSize = IVector3D(extent.x + 1, extent.y + 1, extent.z + 1);
-        const qint64 n = m_boxSize.x * m_boxSize.y * m_boxSize.z;
-        m_boxPoints.resize(int(n));
-        m_boxValues.resize(int(n));
-        qint64 at = 0;
-        for (qint64 k = lower.z; k <= upper.z; ++k)
-            for (qint64 j = lower.y; j <= upper.y; ++j)
-                for (qint64 i = lower.x; i <= upper.x; ++i, ++at) {
-                    m_reader.at(linearIndex(i, j, k), m_boxPoints[int(at)]);
-                    m_boxValues[int(at)] = value(m_boxPoints[int(at)]);
-                }
+        if (m_brick) {
+            // The brick being cut holds the box's points already.
+            m_boxLower = m_brick->lower;
+            m_boxSize = m_brick->size;
+            m_boxPointData = m_brick->points.data();
+            m_boxValueData = m_brick->values.data();
+            m_boxSideData = m_brick->sides.data();
+        } else {
+            m_boxLower = lower;
+            m_boxSize = IVector3D(extent.x + 1, extent.y + 1, extent.z + 1);
+            const qint64 n = m_boxSize.x * m_boxSize.y * m_boxSize.z;
+            m_boxPoints.resize(int(n));
+            m_boxValues.resize(int(n));
+            m_boxSides.resize(int(n));
+            qint64 at = 0;
+            for (qint64 k = lower.z; k <= upper.z; ++k)
+                for (qint64 j = lower.y; j <= upper.y; ++j)
+                    for (qint64 i = lower.x; i <= upper.x; ++i, ++at) {
+                        m_reader.at(linearIndex(i, j, k), m_boxPoints[int(at)]);
+                        m_boxValues[int(at)] = value(m_boxPoints[int(at)]);
+                        m_boxSides[int(at)] = sideOf(m_boxValues[int(at)]);
+                    }
+            m_boxPointData = m_boxPoints.data();
+            m_boxValueData = m_boxValues.data();
+            m_boxSideData = m_boxSides.data();
+        }
+        // The places of a cell's corners among the box's points, from the
+        // place of its first corner.
+        const qint64 layer = m_boxSize.x * m_boxSize.y;
+        qint64 corners[8];
+        for (int c = 0; c < 8; ++c)
+            corners[c] = ((c >> 2) & 1) * step[0] + m_boxSize.x * ((c >> 1) & 1) * step[1] + layer * (c & 1) * step[2];
+        // Most cells lie wholly on one side of the plane: their corners'
+        // sides alone show it (a corner on the plane counts on both).
+        const quint8* sides = m_boxSideData;
         for (qint64 i = lower.x; i <= last[0]; ++i)
-            for (qint64 j = lower.y; j <= last[1]; ++j)
-                for (qint64 k = lower.z; k <= last[2]; ++k)
-                    cutCell(i, j, k, step);
+            for (qint64 j = lower.y; j <= last[1]; ++j) {
+                qint64 at = (i - m_boxLower.x) + m_boxSize.x * (j - m_boxLower.y) + layer * (lower.z - m_boxLower.z);
+                for (qint64 k = lower.z; k <= last[2]; ++k, at += layer) {
+                    const quint8* s = sides + at;
+                    if ((s[corners[0]] | s[corners[1]] | s[corners[2]] | s[corners[3]] | s[corners[4]] | s[corners[5]]
+                         | s[corners[6]] | s[corners[7]])
+                        == 3)
+                        cutCell(i, j, k, step, at, corners);
+                }
+            }
         return m_count - before;
     }
 
@@ -683,8 +1122,8 @@ private:
 
     // The cut points of cell (i, j, k) from its corners and their plane
     // values.
-    void cutCorners(qint64 i, qint64 j, qint64 k, const DVector3D* corner, const IVector3D* index,
-                    const double* f, SCellCut& cell) const
+    void cutCorners(qint64 i, qint64 j, qint64 k, const qint64* step, const DVector3D* corner, const double* f,
+                    SCellCut& cell) const
     {
         bool negative = false;
         bool positive = false;
@@ -694,67 +1133,71 @@ private:
         }
         cell.count = 0;
         for (int c = 0; c < 8; ++c) {
-            if (f[c] == 0.0 && !cell.holds(corner[c]))
-                cell.add(corner[c], index[c], index[c], 1.0, false);
+            if (f[c] == 0.0 && !cell.holds(corner[c])) {
+                const IVector3D at = cornerIndex(i, j, k, step, c);
+                cell.add(corner[c], at, at, 1.0, false);
+            }
         }
         if (!(negative && positive))
             return;
-        const qint64 cellAt[3] = {i, j, k};
-        for (int along = 0; along < 3; ++along) {
-            const int u = (along + 1) % 3;   // the two directions across the edge,
-            const int w = (along + 2) % 3;   // in I, J, K order below
-            const int first = std::min(u, w);
-            const int second = std::max(u, w);
-            for (int s = 0; s < 4; ++s) {
-                int offsets[3] = {0, 0, 0};
-                offsets[first] = (s >> 1) & 1;
-                offsets[second] = s & 1;
-                const int a = 4 * offsets[0] + 2 * offsets[1] + offsets[2];
-                offsets[along] = 1;
-                const int b = 4 * offsets[0] + 2 * offsets[1] + offsets[2];
-                const double fa = f[a];
-                const double fb = f[b];
-                if (fa == 0.0 || fb == 0.0 || (fa < 0.0) == (fb < 0.0))
-                    continue;
-                const double t = m_block.getFactorForLinearInterpolationIntersectZeroValue(fa, fb);
-                const DVector3D p = corner[a] * t + corner[b] * (1.0 - t);
-                const bool enters = (offsets[first] == 1 || cellAt[first] == m_wholeLower[first])
-                                 && (offsets[second] == 1 || cellAt[second] == m_wholeLower[second]);
-                cell.add(p, index[a], index[b], t, enters);
-            }
+        // The twelve edges, those along I first, then J, then K; along each
+        // axis in the order of the other two offsets, the lower axis first.
+        // An edge joins corner a (c = 4 di + 2 dj + dk) to b, one step along;
+        // it enters the point list when it lies on the cell's upper side or
+        // the whole box's lower face along both axes across it.
+        struct SEdge
+        {
+            int a, b;
+            int first, second;   // the axes across the edge
+            int upperFirst, upperSecond;   // its offsets along them
+        };
+        static constexpr SEdge kEdges[12] = {
+            {0, 4, 1, 2, 0, 0}, {1, 5, 1, 2, 0, 1}, {2, 6, 1, 2, 1, 0}, {3, 7, 1, 2, 1, 1},
+            {0, 2, 0, 2, 0, 0}, {1, 3, 0, 2, 0, 1}, {4, 6, 0, 2, 1, 0}, {5, 7, 0, 2, 1, 1},
+            {0, 1, 0, 1, 0, 0}, {2, 3, 0, 1, 0, 1}, {4, 5, 0, 1, 1, 0}, {6, 7, 0, 1, 1, 1},
+        };
+        const bool lowest[3] = {i == m_wholeLower[0], j == m_wholeLower[1], k == m_wholeLower[2]};
+        for (const SEdge& edge : kEdges) {
+            const double fa = f[edge.a];
+            const double fb = f[edge.b];
+            if (fa == 0.0 || fb == 0.0 || (fa < 0.0) == (fb < 0.0))
+                continue;
+            const double t = m_block.getFactorForLinearInterpolationIntersectZeroValue(fa, fb);
+            const DVector3D p = corner[edge.a] * t + corner[edge.b] * (1.0 - t);
+            const bool enters = (edge.upperFirst == 1 || lowest[edge.first])
+                             && (edge.upperSecond == 1 || lowest[edge.second]);
+            cell.add(p, cornerIndex(i, j, k, step, edge.a), cornerIndex(i, j, k, step, edge.b), t, enters);
         }
     }
 
     // Cuts one cell of the box being scanned: a first-pass cut notes it,
     // any other appends its points, triangles and polygon to the outputs.
-    void cutCell(qint64 i, qint64 j, qint64 k, const qint64* step)
+    // first is the place of the cell's first corner among the box's points,
+    // corners those of its corners from there.
+    void cutCell(qint64 i, qint64 j, qint64 k, const qint64* step, qint64 first, const qint64* corners)
     {
-        // Most cells of a scanned box lie wholly on one side of the plane:
-        // their values alone show it, before anything else is gathered (a
-        // corner on the plane counts on both sides).
-        qint64 at[8];
+        const double* values = m_boxValueData + first;
         double f[8];
         bool negative = false;
         bool positive = false;
         for (int c = 0; c < 8; ++c) {
-            at[c] = ((c >> 2) & 1) * step[0] + m_boxSize.x * (((c >> 1) & 1) * step[1] + m_boxSize.y * (c & 1) * step[2])
-                  + (i - m_boxLower.x) + m_boxSize.x * ((j - m_boxLower.y) + m_boxSize.y * (k - m_boxLower.z));
-            f[c] = m_boxValues[int(at[c])];
+            f[c] = values[corners[c]];
             negative = negative || f[c] <= 0.0;
             positive = positive || f[c] >= 0.0;
         }
         if (!(negative && positive))
             return;
         DVector3D corner[8];
-        IVector3D index[8];
-        for (int c = 0; c < 8; ++c) {
-            index[c] = cornerIndex(i, j, k, step, c);
-            corner[c] = m_boxPoints[int(at[c])];
-        }
+        for (int c = 0; c < 8; ++c)
+            corner[c] = m_boxPointData[first + corners[c]];
         SCellCut cell;
-        cutCorners(i, j, k, corner, index, f, cell);
+        cutCorners(i, j, k, step, corner, f, cell);
         if (cell.count == 0)
             return;
+        if (m_out) {
+            m_out->addCell(cell, m_plane);
+            return;
+        }
         if (m_cells) {
             m_cells->push_back(SCutCell{qint32(i), qint32(j), qint32(k)});
             m_share->points += cell.count;
@@ -801,14 +1244,13 @@ private:
     void cutCellAgain(const SCutCell& at, const qint64* step, SCellCut& cell) const
     {
         DVector3D corner[8];
-        IVector3D index[8];
         double f[8];
         for (int c = 0; c < 8; ++c) {
-            index[c] = cornerIndex(at.i, at.j, at.k, step, c);
-            m_reader.at(linearIndex(index[c].x, index[c].y, index[c].z), corner[c]);
+            const IVector3D index = cornerIndex(at.i, at.j, at.k, step, c);
+            m_reader.at(linearIndex(index.x, index.y, index.z), corner[c]);
             f[c] = value(corner[c]);
         }
-        cutCorners(at.i, at.j, at.k, corner, index, f, cell);
+        cutCorners(at.i, at.j, at.k, step, corner, f, cell);
     }
 
     // Writes a cell's points from number point on, its edge point list
@@ -847,11 +1289,16 @@ private:
         polygonData[polygon++] = QVector<qint64>(QArrayDataPointerRef<qint64>{data});
     }
 
-    // The points of the box being scanned and their plane values, I fastest.
+    // The points of the box being scanned and their plane values, I fastest
+    // (the brick's, when a brick is cut).
     IVector3D m_boxLower;
     IVector3D m_boxSize;
     QVarLengthArray<DVector3D, 64> m_boxPoints;
     QVarLengthArray<double, 64> m_boxValues;
+    QVarLengthArray<quint8, 64> m_boxSides;
+    const DVector3D* m_boxPointData = nullptr;
+    const double* m_boxValueData = nullptr;
+    const quint8* m_boxSideData = nullptr;
 
     const CGrid& m_block;
     IGrid* m_source;
@@ -876,20 +1323,27 @@ private:
     const IVector3D m_dimension;
     const IVector3D m_offset;
     qint64 m_wholeLower[3];
-    // The source's point bricks and the plane's side of each, when the cut
-    // passes over boxes by them instead of by their boundary points.
-    const CPointBricks* m_bricks = nullptr;
-    const std::vector<qint8>* m_sides = nullptr;
+    // The bricks of the box being cut, when the cut goes by them, and the
+    // brick being cut, whose points the cut reads instead of the source's.
+    const CCutBricks* m_bricks = nullptr;
+    const SBrickPoints* m_brick = nullptr;
     // Set in a first-pass cut: where it notes its cells, and the share of
     // the box it is cutting.
     std::vector<SCutCell>* m_cells = nullptr;
     SBoxShare* m_share = nullptr;
+    // Set in a thread's cut of bricks: where it writes what they give.
+    SCutOutput* m_out = nullptr;
 };
 
 } // namespace
 
-qint64 CPlaneCut::cutBlock(const CGrid& block, IGrid* source, const double* plane, const CPointBricks* bricks,
-                           const std::vector<qint8>* sides, QVector<DVector3D>& points,
+void CPlaneCut::recyclePolygons(QVector<QVector<qint64>>& polygons)
+{
+    CPolygonRecycler::instance().keep(polygons);
+}
+
+qint64 CPlaneCut::cutBlock(const CGrid& block, IGrid* source, const double* plane, const CCutBricks* bricks,
+                           QVector<DVector3D>& points,
                            QVector<IVector3D>& firstEnds, QVector<IVector3D>& secondEnds, QVector<double>& factors,
                            QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
                            QVector<qint64>& edgePointList, const qint64* wholeLower, const IVector3D& lower,
@@ -900,7 +1354,7 @@ qint64 CPlaneCut::cutBlock(const CGrid& block, IGrid* source, const double* plan
     CBlockCut cut(block, source, plane, points, firstEnds, secondEnds, factors, triangles, polygons, edgePointList,
                   wholeLower, capacity, count, listCapacity, listCount, pointData, firstData, secondData, factorData,
                   listData);
-    if (bricks && sides)
-        cut.useBricks(bricks, sides);
+    if (bricks && bricks->isFor(lower, upper))
+        cut.useBricks(bricks);
     return cut.cutInParallel(lower, upper);
 }

@@ -13,8 +13,8 @@
 
 #include <vector>
 
+class CCutBricks;
 class CGrid;
-class CPointBricks;
 class IGrid;
 
 class CPlaneCut
@@ -24,12 +24,12 @@ public:
     // as IGrid::calculatePlaneIntersection describes (the outputs, raw write
     // positions and counts are its arguments). source supplies the points:
     // the block itself or a view of it of the same dimension. bricks, when
-    // given, are the source's point bricks and sides their sides of the
-    // plane: boxes they show the plane does not reach are passed over
-    // without reading their points. Returns the number of points added.
+    // given for this box, are the source's kept bricks of it: the cut then
+    // reads only the bricks the plane may cross. Returns the number of
+    // points added.
     // Throws std::bad_alloc when memory runs out, on any of its threads.
-    static qint64 cutBlock(const CGrid& block, IGrid* source, const double* plane, const CPointBricks* bricks,
-                           const std::vector<qint8>* sides, QVector<DVector3D>& points,
+    static qint64 cutBlock(const CGrid& block, IGrid* source, const double* plane, const CCutBricks* bricks,
+                           QVector<DVector3D>& points,
                            QVector<IVector3D>& firstEnds, QVector<IVector3D>& secondEnds, QVector<double>& factors,
                            QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
                            QVector<qint64>& edgePointList, const qint64* wholeLower, const IVector3D& lower,
@@ -37,10 +37,15 @@ public:
                            qint64& listCount, double*& pointData, qint64*& firstData, qint64*& secondData,
                            double*& factorData, qint64*& listData);
 
+    // Keeps the polygons of a cut its owner has finished with (leaving the
+    // list empty): the next cut on several threads writes its polygons into
+    // them rather than allocate new ones. Any thread.
+    static void recyclePolygons(QVector<QVector<qint64>>& polygons);
+
     // Orders the count points from number first (flat x, y, z array) of one
     // cut cell about the plane normal into polygon (count numbers).
     static void orderPolygon(const double* xyz, qint64 first, qint64 count, const double* normal, qint64* polygon);
 
-    // Boxes of at least this many points are passed over by point bricks.
+    // Boxes of at least this many points are cut by kept bricks.
     static constexpr qint64 kBrickCutPoints = 32 * 32 * 32;
 };

@@ -36,6 +36,23 @@ void ISolution::Dispose()
     SolutionManager()->disposeSolution(this);
 }
 
+bool ISolution::allocateConstant(long long count, double value)
+{
+    if (!allocateMemory(count))
+        return false;
+    if (count == 0)
+        return true;
+    if (double* d = getPrecision() == PRECISION_DOUBLE ? getDoubleData() : nullptr) {
+        std::fill_n(d, count, value);
+        return true;
+    }
+    if (float* f = getFloatData()) {
+        std::fill_n(f, count, float(value));
+        return true;
+    }
+    return false;
+}
+
 CSolution::CSolution()
 {
     for (auto& r : m_range)

@@ -52,6 +52,10 @@ public:
     virtual QPair<double, double> getRange(Axis_e axis, bool compute) = 0;
     virtual void setRange(Axis_e axis, double min, double max) = 0;
     virtual bool allocateMemory(long long /*count*/) { return false; }
+    // count values that are all value and never written (a file's implied
+    // all-visible iblank, say): allocated and filled here; a stored solution
+    // maps one shared read-only block of the value instead.
+    virtual bool allocateConstant(long long count, double value);
 };
 
 class IStructredSolution : public ISolution

@@ -4,7 +4,12 @@
 #include "core/shapetables.h"
 #include "model/internal/topologybuffer.h"
 
+#include <QString>
+
+#include <algorithm>
+#include <array>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -71,6 +76,71 @@ qint64 CUnstructuredGrid::getCellPointList(qint64 cell, qint64*& buffer, qint64&
         buffer[i] = record->points[i] + record->pointOffset;
     count = n;
     return n;
+}
+
+QString CUnstructuredGrid::cellSurfaceName()
+{
+    return QStringLiteral("/cells");
+}
+
+QVector<QVector<qint64>> CUnstructuredGrid::cellSurface() const
+{
+    // Each face of a volume cell as its sorted point ids (up to four, -1
+    // filled); a face met twice lies between two cells.
+    struct SFace
+    {
+        std::array<qint64, 4> key;
+        qint64 cell;
+        int face;
+        bool operator<(const SFace& o) const { return key < o.key; }
+    };
+    const QHash<int, int> shapes = getElementTypeToShapeType();
+    const QVector<QVector<long long>>& faceCounts = getShapeTypeFacePointCountList();
+    const QVector<QVector<long long>>& faceOffsets = getShapeTypeFacePointOffsetList();
+    const QVector<QVector<long long>>& facePoints = getShapeTypeFacePointIndexList();
+    QVector<QVector<qint64>> surface;
+    std::vector<SFace> faces;
+    const auto pointOf = [this](qint64 cell, long long local) {
+        return m_pCells[cell].points[local] + m_pCells[cell].pointOffset;
+    };
+    for (qint64 c = 0; m_pCells && c < m_cellCount; ++c) {
+        const SCellConnectivity& record = m_pCells[c];
+        const int shape = shapes.value(record.elementType, -1);
+        if (!record.points || shape < SHAPE_TRIANGLE || shape >= ShapeTypeCount
+            || record.pointCount < getShapeTypePointCountList()[shape])
+            continue;
+        if (shape == SHAPE_TRIANGLE || shape == SHAPE_QUADRILATERAL) {
+            QVector<qint64> polygon;
+            for (int p = 0; p < record.pointCount; ++p)
+                polygon << pointOf(c, p);
+            surface << polygon;
+            continue;
+        }
+        for (int f = 0; f < faceCounts[shape].size(); ++f) {
+            SFace face{{-1, -1, -1, -1}, c, f};
+            const long long n = std::min<long long>(faceCounts[shape][f], 4);
+            for (long long p = 0; p < n; ++p)
+                face.key[size_t(p)] = pointOf(c, facePoints[shape][int(faceOffsets[shape][f] + p)]);
+            std::sort(face.key.begin(), face.key.begin() + n);
+            faces.push_back(face);
+        }
+    }
+    std::sort(faces.begin(), faces.end());
+    for (size_t i = 0; i < faces.size();) {
+        size_t j = i + 1;
+        while (j < faces.size() && faces[j].key == faces[i].key)
+            ++j;
+        if (j == i + 1) {
+            const SFace& face = faces[i];
+            const int shape = shapes.value(m_pCells[face.cell].elementType, -1);
+            QVector<qint64> polygon;
+            for (long long p = 0; p < faceCounts[shape][face.face]; ++p)
+                polygon << pointOf(face.cell, facePoints[shape][int(faceOffsets[shape][face.face] + p)]);
+            surface << polygon;
+        }
+        i = j;
+    }
+    return surface;
 }
 
 int CUnstructuredGrid::getCellShapeType(qint64 cell) const

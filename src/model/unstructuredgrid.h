@@ -60,6 +60,16 @@ public:
         return false;
     }
 
+    // The name under which a grid none of whose boundaries could be read
+    // keeps the surface of its cells among its boundary polygons; no CGNS
+    // node can bear it (names hold no slash).
+    static QString cellSurfaceName();
+    // The surface of the cells as polygons of grid point indices: the cell
+    // faces that belong to one cell alone, each in its cell's order; a 2D
+    // cell (a triangle or quadrilateral) is a face of the surface itself.
+    // Cells of no known shape add nothing.
+    QVector<QVector<qint64>> cellSurface() const;
+
     // Connectivity storage, filled by the unstructured readers.
     qint64* allocateCellsConnectivityBlock(qint64 n);
     void freeCellsConnectivity();

@@ -160,7 +160,9 @@ Ssh::SshConnectionParameters loginParameters(const QString& host, qint64 port, c
     parameters.url.setPort(int(port));
     parameters.url.setUserName(user, QUrl::DecodedMode);
     parameters.timeout = ReplyTimeoutSeconds;
-    parameters.options = Ssh::SshNoProxy;
+    // SFTP's small requests go out at once, not after the last reply's
+    // acknowledgement.
+    parameters.options = Ssh::SshNoProxy | Ssh::SshLowDelay;
     return parameters;
 }
 } // namespace

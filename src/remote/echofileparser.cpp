@@ -1,6 +1,8 @@
 // CEchoFileParser: sections of an echo file and the search for the newest one.
 #include "remote/echofileparser.h"
 
+#include "remote/logfileparser.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -32,18 +34,20 @@ QFileInfoList echoFilesIn(const QString& directory)
 
 bool CEchoFileParser::parse(const QString& filePath)
 {
+    m_error = CLogFileParser::sizeRefusal(filePath);
+    if (!m_error.isEmpty())
+        return false;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     m_filePath = filePath;
     m_directory = QFileInfo(filePath).absolutePath();
-    const QString text = QString::fromUtf8(file.readAll());
 
     QString section;
     QStringList options;
     bool inSection = false;
-    for (const QString& raw : text.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.isEmpty())
             continue;
         if (line.startsWith(kSectionMark)) {

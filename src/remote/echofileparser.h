@@ -38,7 +38,7 @@ public:
 
     // Reads the file into the fields, appending to the lists (a second parse
     // of the same file doubles them); false, changing nothing, when the file
-    // is missing or does not open as text.
+    // is missing, does not open as text or is too large (m_error says so).
     bool parse(const QString& filePath);
     // The absolute folder of the resolved plot prefix; empty without one.
     QString getPlotDirectory() const;
@@ -57,6 +57,8 @@ public:
     static QString findEchoFile(const QString& directory);
 
     QString m_filePath;
+    // Why the last parse refused its file; empty otherwise.
+    QString m_error;
     QString m_directory;
     QString m_plotPrefix;
     QVector<SEchoLogFile> m_logFiles;

@@ -1,7 +1,9 @@
 // CLogFileParser: columns, titles and rows of a column log file.
 #include "remote/logfileparser.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -26,20 +28,35 @@ QStringRef cellOf(const QString& line, const QPoint& range)
 
 } // namespace
 
+QString CLogFileParser::sizeRefusal(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= kMaxFileSize)
+        return QString();
+    return QStringLiteral("The file %1 is too large to read (%2 bytes; the limit is %3 MiB)")
+        .arg(QDir::toNativeSeparators(info.absoluteFilePath()), QString::number(info.size()),
+             QString::number(kMaxFileSize >> 20));
+}
+
 SLogFileData CLogFileParser::parseFromFile(const QString& path)
 {
+    SLogFileData refused;
+    refused.error = sizeRefusal(path);
+    if (!refused.error.isEmpty())
+        return refused;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return SLogFileData();
-    const QString text = QString::fromUtf8(file.readAll());
-    file.close();
-    QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList lines;
     // A last line end ends the last line; it does not begin another.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        if (line.endsWith('\n'))
             line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines.append(QString::fromUtf8(line));
+    }
     return parseFromLines(lines);
 }
 

@@ -14,6 +14,9 @@ struct SLogFileData
 {
     // The file had two separator lines and the first marked a column.
     bool isValid = false;
+    // Why the file was not read, for a message; empty when it was, or when
+    // it is simply missing.
+    QString error;
     QStringList columnNames;
     // Per column: no data row lacks a number there.
     QVector<bool> numericColumns;
@@ -28,8 +31,15 @@ class CLogFileParser
 public:
     // The value of a cell without a number.
     static constexpr double kNoData = 999999.0;
+    // The largest log or echo file read: its whole table is kept in memory,
+    // several times the size of its text.
+    static constexpr qint64 kMaxFileSize = qint64(256) << 20;
 
-    // Invalid and empty when the file is missing or does not open.
+    // Why a log or echo file of that path is too large to be read, naming
+    // its size and the limit; empty when it is not (or not there).
+    static QString sizeRefusal(const QString& path);
+    // Invalid and empty when the file is missing or does not open; invalid
+    // with the reason in error when it is over kMaxFileSize. Read line by line.
     static SLogFileData parseFromFile(const QString& path);
     static SLogFileData parseFromLines(const QStringList& lines);
     // One point per run of "-": x its first position, y its length.

@@ -8,6 +8,13 @@
 #include <QPointer>
 #include <mutex>
 
+namespace
+{
+// What the error output says after kill(), in place of the crash the
+// killed process reports.
+const char kEndedByUser[] = "The run was ended by the user";
+} // namespace
+
 CProcess::CProcess()
 {
     // The state travels in queued connections too (output relayed across threads).
@@ -53,6 +60,7 @@ void CProcess::setState(QProcess::ProcessState state)
 
 void CProcess::beginStart()
 {
+    m_bKilled = false;
     if (m_state != QProcess::Starting)
         setState(QProcess::Starting);
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -100,6 +108,12 @@ void CProcess::startRemote(const QString& program, const QStringList& arguments)
     const bool connected = m_pConnection->startConnection(m_nServerId);
     if (!self)
         return; // destroyed while connecting
+    if (m_bKilled) {
+        // Killed while connecting (or its case closed): nothing is started.
+        m_pConnection->endConnection();
+        setState(QProcess::NotRunning);
+        return;
+    }
     if (connected) {
         // The program text goes unchanged; each argument arrives as one word.
         QString line = program;
@@ -118,10 +132,20 @@ void CProcess::startRemote(const QString& program, const QStringList& arguments)
 
 void CProcess::kill()
 {
-    if (m_bLocalRun)
+    if (m_state == QProcess::NotRunning)
+        return;
+    m_bKilled = true;
+    if (m_bLocalRun) {
+        // The crash the process then reports is this kill.
         m_process.kill();
-    else if (m_nRunId != -1)
+        return;
+    }
+    if (m_nRunId != -1) {
         m_pConnection->killRun(m_nRunId); // reports the run closed at once
+        return;
+    }
+    // Still connecting: the wait ends and the start gives up.
+    m_pConnection->endConnection();
 }
 
 QByteArray CProcess::readAllStandardOutput()
@@ -163,11 +187,12 @@ void CProcess::SlotReadyReadStandardError()
     emit SignalReadyReadStandardError(m_nId);
 }
 
-void CProcess::SlotErrorOccurred(QProcess::ProcessError)
+void CProcess::SlotErrorOccurred(QProcess::ProcessError error)
 {
     if (m_bLocalRun) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_standardError.append(m_process.errorString().toUtf8());
+        m_standardError.append(m_bKilled && error == QProcess::Crashed ? QByteArray(kEndedByUser)
+                                                                       : m_process.errorString().toUtf8());
     }
     emit SignalReadyReadStandardError(m_nId);
 }
@@ -193,7 +218,12 @@ void CProcess::SlotRunnerProcessClosed(qint64 runId, int)
     // The connection now hands out the whole rest, the last line without its
     // line break too: take it before the run id goes.
     const bool output = takeRemoteOutput(true);
-    const bool error = takeRemoteOutput(false);
+    bool error = takeRemoteOutput(false);
+    if (m_bKilled) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_standardError.append(kEndedByUser);
+        error = true;
+    }
     if (output)
         emit SignalReadyReadStandardOutput(m_nId);
     if (error)

@@ -22,6 +22,8 @@ public:
 
     virtual void start(const QString& command, bool unused);
     virtual void start(const QString& program, const QStringList& arguments, bool unused);
+    // Ends the run at once; a remote start still connecting gives up and
+    // starts nothing. The run's error output then says the user ended it.
     virtual void kill();
 
     // Take the buffered output of one stream and empty that buffer.
@@ -70,4 +72,5 @@ private:
 
     std::mutex m_mutex;          // guards m_standardOutput and m_standardError
     bool m_bLocalRun = true; // where the current (or last) run went
+    bool m_bKilled = false;  // kill() ended the current run
 };

@@ -90,7 +90,7 @@ CCloudSurfaceDrawable::~CCloudSurfaceDrawable()
 void CCloudSurfaceDrawable::setGLLineWidth()
 {
     if (QOpenGLFunctions_2_1* gl = legacyGL())
-        gl->glLineWidth(float(m_dLineThickness));
+        gl->glLineWidth(imageLineWidth(m_dLineThickness));
 }
 
 bool CCloudSurfaceDrawable::isSurfaceShown()
@@ -263,7 +263,7 @@ QVector<CCloudSurfaceDrawable::SPointRun> CCloudSurfaceDrawable::pointRuns(const
 void CCloudSurfaceDrawable::forEachRun(const QVector<SPointRun>& runs, bool fanOut,
                                        const std::function<void(int, const SPointRun&)>& visit)
 {
-    const int threads = fanOut ? qMin(runs.size(), QThread::idealThreadCount()) : 1;
+    const int threads = fanOut ? qMin(runs.size(), CWorkerThreads::usableCount()) : 1;
     if (threads < 2) {
         for (int i = 0; i < runs.size(); ++i)
             visit(i, runs.at(i));
@@ -769,7 +769,7 @@ void CCloudSurfaceDrawable::setUniformData()
     program->setVecBodyScale(float(m_dVectorBodyScale * 0.001));
     program->setVecSkip(float(m_nVectorSkip));
     if (gl)
-        gl->glLineWidth(float(m_dLineThickness));
+        gl->glLineWidth(imageLineWidth(m_dLineThickness));
     const bool bySolution = isColoredBySolution();
     const QPointF range = getColormapRange();
     program->setColorMap(bySolution ? 1.0f : 0.0f, float(range.x()), float(range.y()));
@@ -1065,7 +1065,7 @@ void CCloudSurfaceDrawable::updateContourDisplayList()
     QOpenGLFunctions_2_1* gl = legacyGL();
     if (m_vertexList.isEmpty() || !surfaceProgramOf(getShader()) || !gl)
         return;
-    gl->glLineWidth(float(m_dLineThickness));
+    gl->glLineWidth(imageLineWidth(m_dLineThickness));
     const GLuint list = gl->glGenLists(1);
     m_nDisplayList[LIST_CONTOURS] = qint32(list);
     gl->glNewList(list, GL_COMPILE);
@@ -1087,7 +1087,7 @@ void CCloudSurfaceDrawable::updateSurfaceGeometry()
 {
     CSurfaceRawModel& model = *m_surfaceModel;
     if (QOpenGLFunctions_2_1* gl = legacyGL())
-        gl->glLineWidth(float(m_dLineThickness));
+        gl->glLineWidth(imageLineWidth(m_dLineThickness));
     if (uploadVertexArrays(model, m_vertexList, m_normalList, m_outlineFlagList)) {
         uploadIndexList(model, m_lineIndexList, SURFACE_INDICES_WIREFRAME);
         uploadIndexList(model, m_triangleIndexList, SURFACE_INDICES_SHADED);

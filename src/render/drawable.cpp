@@ -6,6 +6,7 @@
 #include "core/disposer.h"
 #include "core/namelists.h"
 #include "core/preferences.h"
+#include "core/storedstream.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "render/glline.h"
@@ -19,7 +20,6 @@
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
-#include <QDataStream>
 #include <QJsonArray>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -107,6 +107,11 @@ void CDrawable::startDelete()
 {
     DrawableManager()->removeDrawable(this);
     deleteLater();
+}
+
+float CDrawable::imageLineWidth(double thickness)
+{
+    return float(thickness * Preferences()->m_dImageScale);
 }
 
 void CDrawable::runWithGLContext(const std::function<void()>& work)
@@ -544,7 +549,7 @@ void CDrawable::clearGeometryLists(QVector<DVector3D>& vertices, QVector<unsigne
 QByteArray CDrawable::saveDispToByteArray() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+    CStoredStream out(&bytes, QIODevice::WriteOnly);
     out << m_nRevision << m_bVisible << m_bForceInvisible << m_bNodeVisible << m_bDisplayOnNodes
         << qint64(m_eDisplayType) << m_bDrawWireframe << m_bDrawShaded << m_bDrawNodes << m_bDrawOutlines
         << m_bShowHoles << m_bDrawContours << m_nContourCount << m_bGeometricColor << m_bThresholdEnabled
@@ -560,7 +565,7 @@ QByteArray CDrawable::saveDispToByteArray() const
 
 bool CDrawable::loadDispFromByteArray(QByteArray bytes, double fileVersion)
 {
-    QDataStream in(&bytes, QIODevice::ReadOnly);
+    CStoredStream in(&bytes, QIODevice::ReadOnly);
     qint64 revision = 0, displayType = 0, contourCount = 0, vectorPlane = 0, vectorSkip = 0, name = 0;
     bool visible = false, forceInvisible = false, nodeVisible = false, displayOnNodes = false;
     bool drawWireframe = false, drawShaded = false, drawNodes = false, drawOutlines = false;

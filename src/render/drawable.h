@@ -202,6 +202,9 @@ public:
     // global share context on an offscreen surface (a drawable deleted from
     // the event loop). Without any context the work is skipped.
     static void runWithGLContext(const std::function<void()>& work);
+    // The GL line width of a line thickness in screen pixels: times the
+    // image scale while the view renders an image larger than itself.
+    static float imageLineWidth(double thickness);
 
     // Indexes of the six display lists.
     enum DisplayList_e

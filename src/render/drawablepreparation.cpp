@@ -3,9 +3,10 @@
 #include "render/drawablepreparation.h"
 
 #include "core/debugger.h"
+#include "core/documentgui.h"
 #include "core/memoryshortage.h"
 #include "core/preferences.h"
-#include "simulation/documentgui.h"
+#include "core/workerthreads.h"
 #include "simulation/drawable.h"
 
 #include <QCoreApplication>
@@ -198,7 +199,7 @@ QSet<IDrawable*> CDrawablePreparation::prepareDrawableArrays(const QVector<IDraw
 
     long long threads = Preferences()->getParameterInt(QStringLiteral("Data.ParallelSurfacePrepThreads"), 0);
     if (threads <= 0)
-        threads = QThread::idealThreadCount();
+        threads = CWorkerThreads::usableCount();
     threads = qMin<long long>(threads, concurrent.size());
     const QCoreApplication* application = QCoreApplication::instance();
     if (threads < 2 || !application || QThread::currentThread() != application->thread())

@@ -4,6 +4,7 @@
 
 #include "core/disposer.h"
 #include "core/preferences.h"
+#include "core/storedstream.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "render/buffersize.h"
@@ -17,7 +18,6 @@
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
-#include <QDataStream>
 #include <QJsonObject>
 
 #include <cfloat>
@@ -156,7 +156,7 @@ QByteArray CISOSurface::saveDispToByteArray() const
 {
     IVariable* variable = m_isoVariableId == -1 ? nullptr : VariableManager()->getVariable(m_isoVariableId);
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+    CStoredStream out(&bytes, QIODevice::WriteOnly);
     out << CCloudSurfaceDrawable::saveDispToByteArray() << (variable ? variable->saveIdentification() : QByteArray())
         << m_isoValue;
     return bytes;
@@ -165,7 +165,7 @@ QByteArray CISOSurface::saveDispToByteArray() const
 bool CISOSurface::loadDispFromByteArray(QByteArray bytes, double version)
 {
     // The whole byte form is read and checked before anything changes.
-    QDataStream in(&bytes, QIODevice::ReadOnly);
+    CStoredStream in(&bytes, QIODevice::ReadOnly);
     QByteArray base, identification;
     double isoValue = 0.0;
     in >> base >> identification >> isoValue;

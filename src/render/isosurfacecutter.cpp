@@ -17,7 +17,6 @@
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
-#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -481,7 +480,7 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
     // the same, in the same order, as from one sweep.
     const qint64 count = boxes.size();
     if (threads <= 0)
-        threads = qMin(8, QThread::idealThreadCount());
+        threads = qMin(8, CWorkerThreads::usableCount());
     if (!sweep.values.isDirect() || !sweep.points.isDirect() || threads < 2 || count < 64) {
         SAppendTo out{cloud};
         sweepBoxes(sweep, boxes.constData(), 0, count, out);

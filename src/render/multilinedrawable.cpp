@@ -435,29 +435,37 @@ void CMultiLineDrawable::updateWireframeDisplayList()
         }
     } else {
         gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0, 0, 1);
-        gl->glPushAttrib(GL_HINT_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_LINE_BIT);
-        gl->glEnable(GL_LINE_SMOOTH);
-        gl->glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+        // Plain lines, as block outlines are drawn: smoothed line strips blend
+        // their segments' ends over each other and show a bead at every
+        // point, a row of dashes once the view is zoomed in.
+        gl->glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_LINE_BIT);
         gl->glEnable(GL_BLEND);
         gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl->glLineWidth(float(m_dLineThickness));
-        float last = std::numeric_limits<float>::quiet_NaN();
-        for (const auto& line : m_streamlines) {
-            gl->glBegin(GL_LINE_STRIP);
-            for (const SStreamlinePoint& point : line) {
-                const float value = offset < m_pointValues.size() ? m_pointValues.at(offset) : 0.0f;
-                ++offset;
-                if (value != last) {
-                    gl->glVertexAttrib1f(ATTRIBUTE_VALUE, value);
-                    last = value;
-                }
-                vertex(gl, point.position);
-            }
-            gl->glEnd();
-        }
+        gl->glLineWidth(imageLineWidth(m_dLineThickness));
+        drawLineStrips(gl, m_streamlines, m_pointValues);
         gl->glPopAttrib();
     }
     gl->glEndList();
+}
+
+void CMultiLineDrawable::drawLineStrips(QOpenGLFunctions_2_1* gl, const QVector<QVector<SStreamlinePoint>>& lines,
+                                        const QVector<float>& values)
+{
+    float last = std::numeric_limits<float>::quiet_NaN();
+    int offset = 0;
+    for (const auto& line : lines) {
+        gl->glBegin(GL_LINE_STRIP);
+        for (const SStreamlinePoint& point : line) {
+            const float value = offset < values.size() ? values.at(offset) : 0.0f;
+            ++offset;
+            if (value != last) {
+                gl->glVertexAttrib1f(ATTRIBUTE_VALUE, value);
+                last = value;
+            }
+            vertex(gl, point.position);
+        }
+        gl->glEnd();
+    }
 }
 
 void CMultiLineDrawable::buildTubeRings(const DVector3D* p, qint64 n, int sides, double radius,
@@ -748,7 +756,7 @@ void CMultiLineDrawable::drawAnimatedStreamlines()
         }
     } else if (!frame.streaks.isEmpty()) {
         program->setEnableLight(0);
-        gl->glLineWidth(float(m_dLineThickness));
+        gl->glLineWidth(imageLineWidth(m_dLineThickness));
         drawStreakLines(gl, frame, useValues);
         // The arrays left a_value undefined behind the program's cache.
         if (useValues)
@@ -812,47 +820,91 @@ void CMultiLineDrawable::Draw(bool secondPass)
     }
     if (m_nAnimationType == 1 || m_nAnimationType == 3 || m_nAnimationType == 4) {
         drawAnimatedStreamlines();
+        drawHighlightedStreamlines();
         return;
     }
     if ((secondPass && m_bDrawShaded) || m_bDrawWireframe || m_bDrawOutlines) {
         if (!isColoredBySolution())
             program->setConstColor(m_wireframeColor);
         if (m_nDisplayList[LIST_WIREFRAME] != -1) {
-            if (m_bTubeMode) {
+            if (m_bTubeMode && tubeThinnerThanPixel(gl, program)) {
+                // A tube thinner than a pixel covers the centres of only some
+                // pixels and shows as a row of dots: its centre line instead.
+                program->setEnableLight(0);
+                gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0, 0, 1);
+                gl->glPushAttrib(GL_LINE_BIT);
+                gl->glLineWidth(imageLineWidth(1.0));
+                drawLineStrips(gl, m_streamlines, m_pointValues);
+                gl->glPopAttrib();
+            } else if (m_bTubeMode) {
                 program->setEnableLight(2);
                 gl->glCallList(GLuint(m_nDisplayList[LIST_WIREFRAME]));
                 program->setEnableLight(0);
             } else {
                 program->setEnableLight(0);
-                gl->glEnable(GL_LINE_SMOOTH);
-                gl->glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
                 gl->glCallList(GLuint(m_nDisplayList[LIST_WIREFRAME]));
-                gl->glDisable(GL_LINE_SMOOTH);
             }
             program->setValueAttribute(unknown);
         }
     }
     if (m_nAnimationType == 2)
         drawAnimatedStreamlines();
-    if (!m_highlightedStreamlines.isEmpty()) {
-        program->setEnableLight(0);
-        program->setSelected(1);
-        program->setHighlightOutlineOnly(0);
-        gl->glEnable(GL_LINE_SMOOTH);
-        gl->glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-        gl->glLineWidth(float(qMax(3.0 * m_dLineThickness, 5.0)));
+    drawHighlightedStreamlines();
+}
+
+bool CMultiLineDrawable::tubeThinnerThanPixel(QOpenGLFunctions_2_1* gl, const CSurfaceShaderProgram* program) const
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    // Pixels per unit of the model: the view's scale (the length of its first
+    // column) through the projection's scale of each screen axis.
+    const QMatrix4x4 view = program->getViewMatrix() * m_modelMatrix;
+    const double scale = QVector3D(view(0, 0), view(1, 0), view(2, 0)).length();
+    const QMatrix4x4& projection = program->getProjectionMatrix();
+    const double perUnit = scale * std::min(std::fabs(double(projection(0, 0))) * viewport[2],
+                                            std::fabs(double(projection(1, 1))) * viewport[3]) / 2.0;
+    return 2.0 * tubeRadius() * perUnit < 1.5;
+}
+
+void CMultiLineDrawable::drawHighlightedStreamlines()
+{
+    CSurfaceShaderProgram* program = programOf(getShader());
+    QOpenGLFunctions_2_1* gl = legacy();
+    if (!program || !gl || m_highlightedStreamlines.isEmpty())
+        return;
+    program->setSelected(1);
+    program->setHighlightOutlineOnly(0);
+    gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0);
+    // Drawn over the line itself, which has already set the depth there.
+    gl->glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_LINE_BIT);
+    gl->glDepthFunc(GL_LEQUAL);
+    QVector<DVector3D> positions;
+    if (m_bTubeMode) {
+        // A wider tube in the selection colour around the line's own.
+        program->setEnableLight(2);
         for (qint64 index : m_highlightedStreamlines) {
-            if (index < 0 || index >= m_streamlines.size() || m_streamlines.at(int(index)).size() < 2)
+            if (index < 0 || index >= m_streamlines.size())
                 continue;
-            gl->glBegin(GL_LINE_STRIP);
-            for (const SStreamlinePoint& point : m_streamlines.at(int(index)))
-                vertex(gl, point.position);
-            gl->glEnd();
+            const QVector<SStreamlinePoint>& line = m_streamlines.at(int(index));
+            positions.resize(line.size());
+            for (int k = 0; k < line.size(); ++k)
+                positions[k] = line.at(k).position;
+            drawStreamTube(program, positions.constData(), nullptr, line.size(), 12, tubeRadius(1.6));
         }
-        gl->glDisable(GL_LINE_SMOOTH);
-        gl->glLineWidth(float(m_dLineThickness));
-        program->setSelected(0);
     }
+    program->setEnableLight(0);
+    gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0, 0, 1);
+    gl->glLineWidth(imageLineWidth(qMax(3.0 * m_dLineThickness, 5.0)));
+    for (qint64 index : m_highlightedStreamlines) {
+        if (index < 0 || index >= m_streamlines.size() || m_streamlines.at(int(index)).size() < 2)
+            continue;
+        gl->glBegin(GL_LINE_STRIP);
+        for (const SStreamlinePoint& point : m_streamlines.at(int(index)))
+            vertex(gl, point.position);
+        gl->glEnd();
+    }
+    gl->glPopAttrib();
+    program->setSelected(0);
 }
 
 void CMultiLineDrawable::getDrawLimits(double* lower, double* upper, const QMatrix4x4& matrix) const

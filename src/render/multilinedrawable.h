@@ -72,6 +72,14 @@ public:
                                QVector<DVector3D>& positions, QVector<DVector3D>& directions);
     static void drawStreamTube(CSurfaceShaderProgram* program, const DVector3D* points, const float* values,
                                qint64 n, int sides, double radius);
+    // One line strip per line, with the value of each point in order.
+    static void drawLineStrips(QOpenGLFunctions_2_1* gl, const QVector<QVector<SStreamlinePoint>>& lines,
+                               const QVector<float>& values);
+    // Whether the tubes are drawn less than a pixel and a half across.
+    bool tubeThinnerThanPixel(QOpenGLFunctions_2_1* gl, const CSurfaceShaderProgram* program) const;
+    // The lines of the seed rows selected in the dock, wide and in the
+    // selection colour over the lines as drawn (a wider tube in tube mode).
+    void drawHighlightedStreamlines();
 
     static QVector<CMultiLineDrawable*> s_animatingDrawables;
 

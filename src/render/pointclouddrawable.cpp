@@ -3,6 +3,7 @@
 #include "render/pointclouddrawable.h"
 
 #include "core/preferences.h"
+#include "core/storedstream.h"
 #include "render/glpoint.h"
 #include "render/shadermanager.h"
 #include "render/sphereglyphs.h"
@@ -10,7 +11,6 @@
 #include "render/surfaceshaderprogram.h"
 #include "simulation/selectableregistry.h"
 
-#include <QDataStream>
 #include <QJsonArray>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
@@ -273,7 +273,7 @@ void CPointCloudDrawable::ownerChanged()
 QByteArray CPointCloudDrawable::saveDispToByteArray() const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+    CStoredStream out(&bytes, QIODevice::WriteOnly);
     out << CDrawable::saveDispToByteArray() << qint32(m_points.size());
     for (const DVector3D& p : m_points)
         out << p;
@@ -282,7 +282,7 @@ QByteArray CPointCloudDrawable::saveDispToByteArray() const
 
 bool CPointCloudDrawable::loadDispFromByteArray(QByteArray bytes, double fileVersion)
 {
-    QDataStream in(&bytes, QIODevice::ReadOnly);
+    CStoredStream in(&bytes, QIODevice::ReadOnly);
     QByteArray base;
     in >> base;
     const bool accepted = CDrawable::loadDispFromByteArray(base, fileVersion);

@@ -3,6 +3,7 @@
 // upkeep and the analysis forwarded to the intersector.
 #include "selectables/coordinatesurfaceselectable.h"
 
+#include "core/storedstream.h"
 #include "render/coordinatesurfacedrawable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/item.h"
@@ -11,7 +12,6 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
-#include <QDataStream>
 #include <QJsonArray>
 
 #include <cstdlib>
@@ -85,14 +85,14 @@ CCoordinateSurfaceSelectable::~CCoordinateSurfaceSelectable()
 QByteArray CCoordinateSurfaceSelectable::saveIdentification() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << CSelectable::saveIdentification() << m_pIntersector->saveIdentification();
     return bytes;
 }
 
 bool CCoordinateSurfaceSelectable::isMatchIdentification(QByteArray bytes) const
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     QByteArray base, plane;
     stream >> base;
     if (!CSelectable::isMatchIdentification(base))
@@ -104,7 +104,7 @@ bool CCoordinateSurfaceSelectable::isMatchIdentification(QByteArray bytes) const
 QByteArray CCoordinateSurfaceSelectable::saveDispToByteArray() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << CSelectable::saveDispToByteArray()
            << SelectableManager()->saveSelectableIdentification(m_pIntersector->m_subjectIdList);
     return bytes;
@@ -114,7 +114,7 @@ bool CCoordinateSurfaceSelectable::loadDispFromByteArray(QByteArray bytes, doubl
 {
     if (bytes == saveDispToByteArray())
         return true;
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     QByteArray base, subjects;
     stream >> base;
     if (!CSelectable::loadDispFromByteArray(base, version))

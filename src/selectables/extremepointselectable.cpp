@@ -2,6 +2,7 @@
 // overall minimum and maximum, the two markers, texts and display state.
 #include "selectables/extremepointselectable.h"
 
+#include "core/storedstream.h"
 #include "render/pointdrawable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/item.h"
@@ -11,7 +12,6 @@
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
-#include <QDataStream>
 #include <QJsonArray>
 
 #include <limits>
@@ -333,7 +333,7 @@ QByteArray variableIdentification(qint64 variableId)
 QByteArray CExtremePointSelectable::saveDispToByteArray() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << CSelectable::saveDispToByteArray() << SelectableManager()->saveSelectableIdentification(m_subjectIdList)
            << variableIdentification(m_nExtremeVariable) << qint64(m_extremeOperator) << m_dPointSize << m_minColor
            << m_maxColor << m_bShowLabel << m_bShowMin << m_bShowMax;
@@ -344,7 +344,7 @@ bool CExtremePointSelectable::loadDispFromByteArray(QByteArray bytes, double ver
 {
     if (bytes == saveDispToByteArray())
         return true;
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     QByteArray base, subjects, variable;
     stream >> base;
     if (!CSelectable::loadDispFromByteArray(base, version))

@@ -3,10 +3,9 @@
 #include "selectables/faceselectable.h"
 
 #include "core/namelists.h"
+#include "core/storedstream.h"
 #include "selectables/itemselectable.h"
 #include "selectables/selectablemanager.h"
-
-#include <QDataStream>
 
 CFaceSelectable::CFaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, Face_e face,
                                  bool addToManager)
@@ -54,14 +53,14 @@ ISelectable* CFaceSelectable::createDuplicate(qint64 viewId, qint64 itemId)
 QByteArray CFaceSelectable::saveIdentification() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << CSelectable::saveIdentification() << getFace();
     return bytes;
 }
 
 bool CFaceSelectable::isMatchIdentification(QByteArray bytes) const
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     QByteArray base;
     stream >> base;
     if (!CSelectable::isMatchIdentification(base))

@@ -6,6 +6,7 @@
 #include "selectables/internal/fieldreader.h"
 #include "selectables/internal/storedextremes.h"
 
+#include "core/storedstream.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/drawablemanager.h"
 #include "simulation/item.h"
@@ -13,7 +14,6 @@
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
-#include <QDataStream>
 #include <QIODevice>
 #include <QJsonObject>
 
@@ -136,7 +136,7 @@ void CSelectable::setIsRegistered(bool registered) { m_bRegistered = registered;
 QByteArray CSelectable::saveDispToByteArray() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << qint64(m_drawables.size());
     for (IDrawable* drawable : m_drawables) {
         stream << drawable->saveDispToByteArray();
@@ -149,7 +149,7 @@ bool CSelectable::loadDispFromByteArray(QByteArray bytes, double version)
     if (bytes == saveDispToByteArray()) {
         return true;
     }
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     qint64 count = 0;
     stream >> count;
     if (count != m_drawables.size()) {
@@ -176,14 +176,14 @@ QByteArray CSelectable::saveIdentification() const
         itemBytes = item->saveIdentification();
     }
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << getMask() << itemBytes;
     return bytes;
 }
 
 bool CSelectable::isMatchIdentification(QByteArray bytes) const
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     qint64 mask = 0;
     stream >> mask;
     if (mask != getMask()) {

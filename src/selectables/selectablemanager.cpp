@@ -1,6 +1,7 @@
 // CSelectableManager is the one registry of every selectable by view and simulation.
 #include "selectables/selectablemanager.h"
 
+#include "core/storedstream.h"
 #include "selectables/drawablekinds.h"
 #include "selectables/itemselectable.h"
 #include "selectables/pointcloudselectable.h"
@@ -17,7 +18,6 @@
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
-#include <QDataStream>
 #include <QIODevice>
 
 #include <algorithm>
@@ -669,7 +669,7 @@ void CSelectableManager::selectOnly(qint64 viewId, qint64 simulationId, const QV
 QByteArray CSelectableManager::saveSelectableIdentification(QVector<qint64> ids) const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << qint64(ids.size());
     for (qint64 id : ids) {
         const ISelectable* selectable = id == -1 ? nullptr : getSelectable(-1, -1, id);
@@ -698,7 +698,7 @@ QVector<qint64> CSelectableManager::readIdentification(QByteArray bytes, const Q
                                                        qint64 simulationId) const
 {
     QVector<qint64> found;
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     qint64 count = 0;
     stream >> count;
     // The count is only a claim: the records end where the bytes do.

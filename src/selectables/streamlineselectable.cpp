@@ -2,6 +2,8 @@
 // display state, re-integration after a load and the integration calls.
 #include "selectables/streamlineselectable.h"
 
+#include "core/documentgui.h"
+#include "core/storedstream.h"
 #include "render/multilinedrawable.h"
 #include "render/pointclouddrawable.h"
 #include "selectables/selectablemanager.h"
@@ -10,9 +12,7 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
-#include <QDataStream>
 #include <QJsonArray>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -256,14 +256,14 @@ QString CStreamlineSelectable::getStatusbarString() const
 QByteArray CStreamlineSelectable::saveIdentification() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << CSelectable::saveIdentification();
     return bytes;
 }
 
 bool CStreamlineSelectable::isMatchIdentification(QByteArray bytes) const
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     QByteArray base;
     stream >> base;
     return CSelectable::isMatchIdentification(base);
@@ -272,7 +272,7 @@ bool CStreamlineSelectable::isMatchIdentification(QByteArray bytes) const
 QByteArray CStreamlineSelectable::saveDispToByteArray() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << qint64(m_drawables.size());
     for (IDrawable* drawable : m_drawables)
         stream << drawable->saveDispToByteArray();
@@ -288,7 +288,7 @@ bool CStreamlineSelectable::loadDispFromByteArray(QByteArray bytes, double versi
 {
     if (bytes == saveDispToByteArray())
         return true;
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     qint64 count = 0;
     stream >> count;
     if (count != m_drawables.size())
@@ -420,12 +420,17 @@ QVector<CStreamlineSelectable::Line> CStreamlineSelectable::integrateSeedList(in
     CStreamlineTracer::Failure_e failure = CStreamlineTracer::FAILURE_NONE;
     const QVector<Line> lines =
         m_tracer.integrateSeedList(getSimulationId(), getViewId(), getSeedList(), direction, settings(), &failure);
+    QString problem;
     if (failure == CStreamlineTracer::FAILURE_NO_VELOCITY)
-        QMessageBox::critical(nullptr, tr("Error"),
-                              QStringLiteral("Streamline integration requires velocity values (U, V, W) at grid nodes."));
+        problem = QStringLiteral("Streamline integration requires velocity values (U, V, W) at grid nodes.");
     else if (failure == CStreamlineTracer::FAILURE_NO_SEARCH_TREE)
-        QMessageBox::critical(nullptr, tr("Error"),
-                              QStringLiteral("Failed to build spatial index for unstructured streamlines."));
+        problem = QStringLiteral("Failed to build spatial index for unstructured streamlines.");
+    if (!problem.isEmpty()) {
+        if (IDocumentGui* gui = DocumentGui())
+            gui->showCriticalMessage(tr("Error"), problem);
+        else
+            qWarning("%s: %s", qPrintable(tr("Error")), qPrintable(problem));
+    }
     return lines;
 }
 

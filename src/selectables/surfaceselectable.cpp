@@ -4,6 +4,7 @@
 #include "selectables/surfaceselectable.h"
 
 #include "core/disposer.h"
+#include "core/storedstream.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "render/surfacedrawable.h"
@@ -14,8 +15,6 @@
 #include "simulation/planeintersector.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
-
-#include <QDataStream>
 
 #include <cmath>
 
@@ -395,7 +394,7 @@ ISelectable* CSurfaceSelectable::createDuplicate(qint64 viewId, qint64 itemId)
 QByteArray CSurfaceSelectable::saveIdentification() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << CSelectable::saveIdentification() << qint64(getConstantDirection());
     writeVector(stream, getConstantValue());
     writeVector(stream, getIJKMin());
@@ -405,7 +404,7 @@ QByteArray CSurfaceSelectable::saveIdentification() const
 
 bool CSurfaceSelectable::isMatchIdentification(QByteArray bytes) const
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     QByteArray base;
     stream >> base;
     if (!CSelectable::isMatchIdentification(base))
@@ -492,6 +491,32 @@ void fetchHoles(qint64 simulationId, qint64 itemId, double timeCode, CDisposer& 
 
 // Sutherland's law.
 double viscosity(double temperature) { return 1.458e-06 * std::pow(temperature, 1.5) / (temperature + 110.3); }
+
+// The sign that turns the faces' corner-order normals of the wall at node
+// layer t towards the fluid, whose side is the node layer fluidLayer: +1 at
+// the first index of a right-handed block, -1 at its last, and the opposite
+// on a left-handed block. The handedness is that of the wall's first layer
+// of cells (the area-weighted sum of n . (c' - c) over the faces, c' the
+// centre of the face of the fluid-side layer), which also holds where the
+// block's own sample test cannot tell (an offset block, a collapsed cell at
+// its sample point); without such a layer the block's test decides.
+double towardFluid(const SLayer& layer, qint64 fluidLayer, const IVector3D& low, const IVector3D& high, IGrid* grid)
+{
+    const double sideFactor = layer.t == 1 ? 1.0 : -1.0;
+    const int d = layer.d;
+    double sum = 0.0;
+    if (fluidLayer >= grid->getMinIndex()[d] && fluidLayer <= grid->getMaxIndex()[d] && fluidLayer != layer.t) {
+        for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i)
+            for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
+                const SFace wall(layer, i, k, layer.t, grid);
+                const SFace fluid(layer, i, k, fluidLayer, grid);
+                sum += wall.area * dotProduct(wall.normal, fluid.centre - wall.centre);
+            }
+    }
+    if (std::isfinite(sum) && sum != 0.0)
+        return sum > 0.0 ? 1.0 : -1.0;
+    return grid->getIsRightHand() ? sideFactor : -sideFactor;
+}
 } // namespace
 
 void CSurfaceSelectable::layerRange(IVector3D& lower, IVector3D& upper) const
@@ -647,14 +672,17 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(DVector3D direction, Q
 
     const int d = int(getConstantDirection());
     const SLayer layer{d, (d + 1) % 3, (d + 2) % 3, getConstantValue(Direction_e(d))};
-    // The wall's outward side, the fluid-side node layer and the adjacent cell layer.
-    const double sigma = layer.t == 1 ? 1.0 : -1.0;
+    // The fluid-side node layer, the adjacent cell layer and the wall's side
+    // factor: the normals it turns point into the fluid, so that the
+    // pressure force is the fluid's push on the wall whatever the block's
+    // handedness.
     const qint64 fluidLayer = layer.t == 1 ? 2 : layer.t - 1;
     const qint64 cellLayer = layer.t == 1 ? 1 : layer.t - 1;
     const bool viscous = bool(temperature) && fluidLayer >= grid->getMinIndex()[d]
                          && fluidLayer <= grid->getMaxIndex()[d];
 
     const IVector3D low = getIJKMin(), high = getIJKMax();
+    const double sigma = towardFluid(layer, fluidLayer, low, high, grid);
     for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i)
         for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
             const SFace face(layer, i, k, layer.t, grid);

@@ -45,7 +45,9 @@ public:
     SScalarIntegral integrateScalar(qint64 scalarId, qint64 uId, qint64 vId, qint64 wId,
                                     double timeCode) const override;
     // The surface as a wall: pressure and (with a temperature) viscous
-    // forces, the normal turned to point out of the fluid.
+    // forces of the fluid on it and their moments. The normal is turned
+    // towards the fluid on blocks of either handedness, so the pressure
+    // force points out of the fluid, into the body.
     QVector<SForceSegment> integrateForce(DVector3D direction, QPointF breakpoints, qint64 count, DVector3D pivot,
                                           qint64 pressureId, qint64 uId, qint64 vId, qint64 wId,
                                           qint64 temperatureId, qint64 factorId, double timeCode) override;

@@ -2,10 +2,9 @@
 #include "simulation/analyzeitemblock.h"
 
 #include "core/bytestream.h"
+#include "core/storedstream.h"
 #include "simulation/datapropertypack.h"
 #include "simulation/datasource.h"
-
-#include <QDataStream>
 
 namespace {
 // Kind and two byte-array lengths: the least bytes a record can take.
@@ -20,7 +19,7 @@ qint64 remaining(const QDataStream& in, const QByteArray& bytes)
 QByteArray CAnalyzeItemBlock::writeBlock(const QVector<SRecord>& records)
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+    CStoredStream out(&bytes, QIODevice::WriteOnly);
     out << qint64(records.size());
     for (const SRecord& r : records)
         out << r.kind << r.identification << r.itemBytes;
@@ -30,7 +29,7 @@ QByteArray CAnalyzeItemBlock::writeBlock(const QVector<SRecord>& records)
 bool CAnalyzeItemBlock::readBlock(const QByteArray& bytes, QVector<SRecord>& records)
 {
     records.clear();
-    QDataStream in(bytes);
+    CStoredStream in(bytes);
     qint64 count = 0;
     in >> count;
     if (in.status() != QDataStream::Ok || count < 0 || count > remaining(in, bytes) / kLeastRecordBytes)
@@ -63,7 +62,7 @@ bool CAnalyzeItemBlock::checkByteArray(const QByteArray& bytes)
 QByteArray CAnalyzeItemBlock::writeItem(const SItemParts& parts)
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+    CStoredStream out(&bytes, QIODevice::WriteOnly);
     out << parts.pack << parts.key << parts.kind << qint64(parts.sources.size());
     for (const QByteArray& source : parts.sources)
         out << source;
@@ -72,7 +71,7 @@ QByteArray CAnalyzeItemBlock::writeItem(const SItemParts& parts)
 
 bool CAnalyzeItemBlock::readItem(const QByteArray& bytes, SItemParts& parts)
 {
-    QDataStream in(bytes);
+    CStoredStream in(bytes);
     SItemParts read;
     qint64 count = 0;
     readByteArray(in, read.pack);

@@ -1,9 +1,9 @@
 // SCamera: JSON and byte forms of a view camera.
 #include "simulation/camera.h"
 
+#include "core/storedstream.h"
 #include "simulation/jsonconversion.h"
 
-#include <QDataStream>
 #include <QJsonArray>
 
 #include <cmath>
@@ -36,14 +36,14 @@ SCamera SCamera::fromJson(const QJsonObject& object)
 QByteArray SCamera::toByteArray() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << projectionMatrix << viewMatrix << rect << viewCenter << viewSize;
     return bytes;
 }
 
 bool SCamera::fromByteArray(const QByteArray& bytes)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     SCamera read;
     stream >> read.projectionMatrix >> read.viewMatrix >> read.rect >> read.viewCenter >> read.viewSize;
     if (stream.status() != QDataStream::Ok)
@@ -76,14 +76,14 @@ bool readViewerStateFromByteArray(const QByteArray& bytes, SCamera& camera)
 QByteArray writeViewerPaneBytes(const SCamera& camera, const DVector3D& pivot)
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << writeViewerStateToByteArray(camera) << pivot;
     return bytes;
 }
 
 bool readViewerPaneBytes(const QByteArray& bytes, SCamera& camera, DVector3D& pivot)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     QByteArray record;
     DVector3D point;
     stream >> record >> point;

@@ -1,7 +1,7 @@
 // CDataPropertyPack: descriptor list, typed parameter access and byte form.
+#include "core/storedstream.h"
 #include "simulation/datapropertypack.h"
 
-#include <QDataStream>
 #include <QtEndian>
 
 #include <algorithm>
@@ -68,7 +68,7 @@ void CDataPropertyPack::appendPropertyForm(QByteArray& bytes, bool sized) const
 
 bool CDataPropertyPack::loadFromByteArray(QByteArray bytes, double version)
 {
-    QDataStream in(&bytes, QIODevice::ReadOnly);
+    CStoredStream in(&bytes, QIODevice::ReadOnly);
     QByteArray own;
     qint64 count = 0;
     in >> own >> count;

@@ -1,11 +1,11 @@
 // CDataSource: ids, descriptors and byte form of one input of an analysis item.
 #include "simulation/datasource.h"
 
-#include "simulation/datafilter.h"
-#include "simulation/datafiltermanager.h"
+#include "core/storedstream.h"
+#include "simulation/filters/datafilter.h"
+#include "simulation/filters/datafiltermanager.h"
 
 #include <QColor>
-#include <QDataStream>
 
 namespace {
 // The parts of the byte form, read without touching any object.
@@ -26,7 +26,7 @@ qint64 remaining(const QDataStream& in, const QByteArray& bytes)
 // cannot fit in what is left.
 bool readSource(const QByteArray& bytes, SSourceBytes& out)
 {
-    QDataStream in(bytes);
+    CStoredStream in(bytes);
     qint64 listCount = 0;
     in >> out.pack >> out.itemIdentification >> out.filterIdentification >> listCount;
     // Each list takes at least its 8-byte count.
@@ -133,7 +133,7 @@ QByteArray CDataSource::saveToByteArray() const
     const IAnalyzeItemRegistry* registry = AnalyzeItemRegistry();
     QByteArray bytes;
     appendPropertyForm(bytes, true);
-    QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
+    CStoredStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
     out << (registry ? registry->saveAnalyzeItemIdentification(m_nAnalyzeItemId) : QByteArray());
     out << (filter ? filter->saveIdentification() : QByteArray());
     out << qint64(m_dataIdLists.size());

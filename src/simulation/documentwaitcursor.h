@@ -16,12 +16,26 @@ public:
     }
     ~CDocumentWaitCursor()
     {
-        if (m_gui)
+        if (m_gui && !m_paused)
             QGuiApplication::restoreOverrideCursor();
+    }
+    // Steps aside while the user answers a question, and comes back.
+    void pause()
+    {
+        if (m_gui && !m_paused)
+            QGuiApplication::restoreOverrideCursor();
+        m_paused = true;
+    }
+    void resume()
+    {
+        if (m_gui && m_paused)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        m_paused = false;
     }
     CDocumentWaitCursor(const CDocumentWaitCursor&) = delete;
     CDocumentWaitCursor& operator=(const CDocumentWaitCursor&) = delete;
 
 private:
     bool m_gui;
+    bool m_paused = false;
 };

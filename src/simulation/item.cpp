@@ -2,15 +2,15 @@
 // identification bytes, item tree, selectables and depended items.
 #include "simulation/item.h"
 
+#include "core/documentgui.h"
+#include "core/storedstream.h"
 #include "core/transform.h"
-#include "simulation/documentgui.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QIODevice>
 
 #include <algorithm>
@@ -50,7 +50,7 @@ struct SItemForm
 // bytes are not checked here.
 bool readItemForm(const QByteArray& bytes, SItemForm& form)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     qint32 nameCount = 0;
     stream >> form.pack >> form.simulationId >> form.itemId >> form.dataKey >> form.itemType >> form.itemKind >>
         form.itemMask >> nameCount;
@@ -114,7 +114,7 @@ void CItem::copyData(const CDataPack* source)
 QByteArray CItem::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << CDataPack::saveToByteArray();
     stream << m_nSimulationId << m_nItemId << m_nDataKey << m_nItemType << m_nItemKind << m_nItemMask;
     stream << static_cast<qint32>(m_nameList.size());
@@ -274,7 +274,7 @@ QByteArray CItem::getEntityIdentification()
     }
     m_bComputingEntityIdentification = false;
     if (!sorted.isEmpty()) {
-        QDataStream stream(&m_entityIdentificationCache, QIODevice::WriteOnly);
+        CStoredStream stream(&m_entityIdentificationCache, QIODevice::WriteOnly);
         stream << static_cast<qint32>(sorted.size());
         for (const QByteArray& identification : sorted) {
             stream << identification;
@@ -292,14 +292,14 @@ void CItem::clearIdentificationCache()
 QByteArray CItem::saveIdentification() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << m_nItemId << m_nItemType << const_cast<CItem*>(this)->getFullName();
     return bytes;
 }
 
 bool CItem::isMatchIdentification(QByteArray bytes, qint64 idOffset) const
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     qint64 id = -1;
     stream >> id;
     if (stream.status() != QDataStream::Ok || shiftId(id, idOffset) != m_nItemId) {

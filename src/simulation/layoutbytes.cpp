@@ -1,8 +1,8 @@
 // CLayoutBytes writes and reads the splitter layout bytes of the view panes.
+#include "core/storedstream.h"
 #include "simulation/layoutbytes.h"
 
 #include <QBuffer>
-#include <QDataStream>
 #include <QSet>
 
 namespace
@@ -36,7 +36,7 @@ bool readNode(const QByteArray& bytes, int nesting, SLayoutNode& node)
 {
     if (nesting > CLayoutBytes::MaxNesting)
         return false;
-    QDataStream in(bytes);
+    CStoredStream in(bytes);
     in.setByteOrder(QDataStream::BigEndian);
 
     in >> node.orientation;
@@ -99,7 +99,7 @@ void collectPanes(const SLayoutNode& node, QVector<SLayoutLeaf>& panes)
 QByteArray CLayoutBytes::write(const SLayoutNode& node)
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+    CStoredStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::BigEndian);
     writeNode(out, node);
     return bytes;

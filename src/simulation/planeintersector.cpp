@@ -4,11 +4,14 @@
 #include "simulation/planeintersector.h"
 
 #include "core/disposer.h"
+#include "core/workerthreads.h"
 #include "core/memoryshortage.h"
+#include "core/storedstream.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/heldsolutionvalues.h"
 #include "model/memoryservice.h"
+#include "model/planecut.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "model/unstructuredgrid.h"
@@ -20,10 +23,9 @@
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
-#include <QDataStream>
-
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <set>
 
@@ -45,6 +47,16 @@ DVector3D unit(const DVector3D& v)
 {
     const double length = v.length();
     return length > 0 ? v * (1.0 / length) : v;
+}
+
+// The list when no one else holds it, else an empty one.
+template <class T>
+QVector<T> ownedOrEmpty(QVector<T>& list)
+{
+    QVector<T> taken;
+    if (list.isDetached())
+        taken.swap(list);
+    return taken;
 }
 
 // A variable the variable manager knows, or null (also for -1).
@@ -153,6 +165,16 @@ struct SCloud
             sum += q.at(a.at(int(t[k])), b.at(int(t[k])), f.at(int(t[k])));
         return sum / 3.0;
     }
+    // Whether the three points of the triangle are grid nodes.
+    bool isNodeTriangle(const IVector3D& t) const
+    {
+        for (int k = 0; k < 3; ++k) {
+            const int n = int(t[k]);
+            if (a.at(n) != b.at(n) || f.at(n) != 1.0)
+                return false;
+        }
+        return true;
+    }
     bool isHidden(const SNodeSolution& holes, const IVector3D& t) const
     {
         for (int k = 0; k < 3; ++k) {
@@ -179,11 +201,8 @@ public:
     // Whether the triangle has been counted already (it is noted when not).
     bool isRepeat(const SCloud& cloud, const IVector3D& t)
     {
-        for (int k = 0; k < 3; ++k) {
-            const int n = int(t[k]);
-            if (cloud.a.at(n) != cloud.b.at(n) || cloud.f.at(n) != 1.0)
-                return false;
-        }
+        if (!cloud.isNodeTriangle(t))
+            return false;
         std::array<std::array<double, 3>, 3> corners;
         for (int k = 0; k < 3; ++k) {
             const DVector3D& p = cloud.point(t, k);
@@ -241,6 +260,13 @@ void CPlaneIntersector::accountClouds()
                    + bytesOf(m_nodeBList) + bytesOf(m_factorsList) + bytesOf(m_trianglesList);
     for (const QVector<QVector<qint64>>& polygons : m_polygonsList)
         bytes += bytesOf(polygons);
+    for (const SSpareCloud& spare : m_spareList) {
+        bytes += qint64(spare.points.capacity()) * qint64(sizeof(DVector3D))
+               + qint64(spare.uniquePoints.capacity() + spare.factors.capacity()) * 8
+               + qint64(spare.nodeA.capacity() + spare.nodeB.capacity() + spare.triangles.capacity())
+                     * qint64(sizeof(IVector3D));
+        bytes += bytesOf(spare.polygons);
+    }
     if (bytes == m_cloudBytes)
         return;
     if (IMemoryService* service = memoryService())
@@ -311,6 +337,7 @@ void CPlaneIntersector::addExaminedId(qint64 id)
     m_factorsList.append(QVector<double>());
     m_trianglesList.append(QVector<IVector3D>());
     m_polygonsList.append(QVector<QVector<qint64>>());
+    m_spareList.emplace_back();
 }
 
 void CPlaneIntersector::removeExaminedId(qint64 id)
@@ -327,6 +354,7 @@ void CPlaneIntersector::removeExaminedId(qint64 id)
     m_factorsList.remove(i);
     m_trianglesList.remove(i);
     m_polygonsList.remove(i);
+    m_spareList.erase(m_spareList.begin() + i);
     accountClouds();
 }
 
@@ -334,11 +362,18 @@ void CPlaneIntersector::refreshPointCloud(qint64 index)
 {
     const int i = int(index);
     // Cut into lists of its own: a cut that runs out of memory leaves the
-    // cloud as it was, still stale, and tells what it was cutting.
-    QVector<DVector3D> points;
-    QVector<qint64> uniquePoints;
-    QVector<IVector3D> nodeA, nodeB, triangles;
-    QVector<double> factors;
+    // cloud as it was, still stale, and tells what it was cutting. They are
+    // the lists of the cut before the present one, where no one else holds
+    // them: their memory is written over.
+    SSpareCloud spare;
+    std::swap(spare, m_spareList[size_t(i)]);
+    QVector<DVector3D> points = ownedOrEmpty(spare.points);
+    QVector<qint64> uniquePoints = ownedOrEmpty(spare.uniquePoints);
+    QVector<IVector3D> nodeA = ownedOrEmpty(spare.nodeA), nodeB = ownedOrEmpty(spare.nodeB);
+    QVector<IVector3D> triangles = ownedOrEmpty(spare.triangles);
+    triangles.resize(0);
+    QVector<double> factors = ownedOrEmpty(spare.factors);
+    CPlaneCut::recyclePolygons(spare.polygons);
     QVector<QVector<qint64>> polygons;
     const ISelectable* selectable = findSelectable(m_examinedIdList.at(i));
     if (selectable && selectable->getCanCalculatePlaneIntersection()) {
@@ -357,6 +392,14 @@ void CPlaneIntersector::refreshPointCloud(qint64 index)
     m_factorsList[i].swap(factors);
     m_trianglesList[i].swap(triangles);
     m_polygonsList[i].swap(polygons);
+    SSpareCloud& kept = m_spareList[size_t(i)];
+    kept.points.swap(points);
+    kept.uniquePoints.swap(uniquePoints);
+    kept.nodeA.swap(nodeA);
+    kept.nodeB.swap(nodeB);
+    kept.factors.swap(factors);
+    kept.triangles.swap(triangles);
+    kept.polygons.swap(polygons);
     m_refreshedList[i] = true;
     accountClouds();
 }
@@ -441,18 +484,20 @@ void CPlaneIntersector::cutGrid(IGrid* grid, const IVector3D& lower, const IVect
                                 IGrid* coordinates)
 {
     const double coefficients[4] = {plane.x, plane.y, plane.z, plane.w};
-    // The grid writes through raw positions into the lists' storage and
-    // grows them by doubling; afterwards the lists are cut to what it wrote.
+    // The grid writes through raw positions into the lists' storage (all
+    // the room they have) and grows them by doubling; afterwards the lists
+    // are cut to what it wrote.
     points.detach();
     nodeA.detach();
     nodeB.detach();
     factors.detach();
     uniquePoints.detach();
-    const int common = qMin(qMin(points.size(), nodeA.size()), qMin(nodeB.size(), factors.size()));
+    const int common = qMin(qMin(points.capacity(), nodeA.capacity()), qMin(nodeB.capacity(), factors.capacity()));
     points.resize(common);
     nodeA.resize(common);
     nodeB.resize(common);
     factors.resize(common);
+    uniquePoints.resize(uniquePoints.capacity());
     qint64 capacity = common, count = 0, listCapacity = uniquePoints.size(), listCount = 0;
     double* pointData = reinterpret_cast<double*>(points.data());
     qint64* firstData = reinterpret_cast<qint64*>(nodeA.data());
@@ -617,7 +662,7 @@ void CPlaneIntersector::initializeBySubjects()
 QByteArray CPlaneIntersector::saveIdentification() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << m_planeNormal.x << m_planeNormal.y << m_planeNormal.z << m_dPlaneOffset << m_planeRange.x()
            << m_planeRange.y();
     return bytes;
@@ -625,7 +670,7 @@ QByteArray CPlaneIntersector::saveIdentification() const
 
 bool CPlaneIntersector::isMatchIdentification(const QByteArray& bytes) const
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     double x = 0, y = 0, z = 0, offset = 0, low = 0, high = 0;
     stream >> x >> y >> z >> offset >> low >> high;
     if (stream.status() != QDataStream::Ok)
@@ -690,16 +735,65 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarId, qint64 uId, 
         for (int c = 0; c < 3; ++c)
             uvw[c].held = uvw[c] ? &heldValues[2 + c] : nullptr;
         const SCloud cloud(*this, i);
-        for (const IVector3D& t : m_trianglesList.at(i)) {
-            if (cloud.isHidden(holes, t) || faceTriangles.isRepeat(cloud, t))
-                continue;
-            const double area = cloud.area(t);
+        const QVector<IVector3D>& triangles = m_trianglesList.at(i);
+        // A triangle's share: its area, ∫S·n̂ dA and the flux of S.
+        auto add = [&](const IVector3D& t, double& area, DVector3D& integral, double& flux) {
+            const double a = cloud.area(t);
             const double value = cloud.mean(s, t, 0.0);
             const DVector3D v(cloud.mean(uvw[0], t, 0.0), cloud.mean(uvw[1], t, 0.0), cloud.mean(uvw[2], t, 0.0));
-            result.area += area;
-            result.integral += n * (value * area);
-            result.flux += value * area * (v.x * n.x + v.y * n.y + v.z * n.z);
+            area += a;
+            integral += n * (value * a);
+            flux += value * a * (v.x * n.x + v.y * n.y + v.z * n.z);
+        };
+        // The triangles in runs of a fixed length, each summed on its own,
+        // then the runs' sums in order: the same sums on any number of
+        // threads. Triangles of grid nodes alone may lie in a face the
+        // plane contains; they are summed after the runs, in order, each
+        // face triangle once.
+        constexpr int kRun = 8192;
+        struct SRunSum
+        {
+            double area = 0.0;
+            DVector3D integral{0, 0, 0};
+            double flux = 0.0;
+            std::vector<int> nodeTriangles;
+        };
+        const int runCount = (triangles.size() + kRun - 1) / kRun;
+        std::vector<SRunSum> sums(static_cast<size_t>(runCount));
+        std::atomic<int> nextRun{0};
+        auto sumRuns = [&](int) {
+            for (int r = nextRun++; r < runCount; r = nextRun++) {
+                SRunSum& sum = sums[size_t(r)];
+                const int end = std::min(triangles.size(), (r + 1) * kRun);
+                for (int k = r * kRun; k < end; ++k) {
+                    const IVector3D& t = triangles.at(k);
+                    if (cloud.isHidden(holes, t))
+                        continue;
+                    if (cloud.isNodeTriangle(t)) {
+                        sum.nodeTriangles.push_back(k);
+                        continue;
+                    }
+                    add(t, sum.area, sum.integral, sum.flux);
+                }
+            }
+        };
+        // Values read from pinned arrays may be read on several threads.
+        bool direct = true;
+        for (const SNodeSolution* q : {&s, &holes, &uvw[0], &uvw[1], &uvw[2]})
+            direct = direct && (!*q || q->held->isHeld());
+        const int workers = direct ? std::min(runCount, int(CGrid::usableThreads())) : 1;
+        CWorkerThreads::run(workers, sumRuns);
+        for (const SRunSum& sum : sums) {
+            result.area += sum.area;
+            result.integral += sum.integral;
+            result.flux += sum.flux;
         }
+        for (const SRunSum& sum : sums)
+            for (int k : sum.nodeTriangles) {
+                const IVector3D& t = triangles.at(k);
+                if (!faceTriangles.isRepeat(cloud, t))
+                    add(t, result.area, result.integral, result.flux);
+            }
     }
     return result;
 }

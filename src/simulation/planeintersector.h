@@ -18,6 +18,8 @@
 #include <QPointF>
 #include <QVector>
 
+#include <vector>
+
 class IGrid;
 class ISelectable;
 
@@ -165,7 +167,22 @@ public:
     QVector<QVector<QVector<qint64>>> m_polygonsList;
 
 private:
+    // The lists a cloud was cut into before its present ones, kept for its
+    // next cut to write into: a sweep's frames then neither allocate nor
+    // free them. On the memory account with the clouds.
+    struct SSpareCloud
+    {
+        QVector<DVector3D> points;
+        QVector<qint64> uniquePoints;
+        QVector<IVector3D> nodeA;
+        QVector<IVector3D> nodeB;
+        QVector<double> factors;
+        QVector<IVector3D> triangles;
+        QVector<QVector<qint64>> polygons;
+    };
+
     // Puts the clouds' present bytes on the memory manager's account.
     void accountClouds();
+    std::vector<SSpareCloud> m_spareList;
     qint64 m_cloudBytes = 0;
 };

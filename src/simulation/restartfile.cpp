@@ -2,13 +2,13 @@
 // and their whole-file checks.
 #include "simulation/restartfile.h"
 
+#include "core/checkedsave.h"
+#include "core/storedstream.h"
 #include "simulation/camera.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
 #include "simulation/layoutbytes.h"
 
-#include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 #include <mutex>
@@ -50,7 +50,7 @@ bool takeCount(QDataStream& stream, qint64 least, qint64& count)
 // the shape of the view bytes and of the analysis item block.
 bool checkNumberAndTwoArrays(const QByteArray& bytes)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     qint64 count = 0;
     if (!takeCount(stream, 8 + 2 * kByteArrayLength, count))
         return false;
@@ -100,7 +100,7 @@ bool takeVersion(QDataStream& stream, double& version, CRestartFile::ReadResult_
 QByteArray CRestartFile::writeSimulation(const SSimulationRestart& contents)
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << Version << contents.moduleType << contents.identification << contents.display << contents.pane;
     return bytes;
 }
@@ -108,7 +108,7 @@ QByteArray CRestartFile::writeSimulation(const SSimulationRestart& contents)
 QByteArray CRestartFile::writeComplete(const SCompleteRestart& contents)
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << Version << contents.filters << contents.items << contents.nextPaneIndex << contents.layout;
     stream << quint32(contents.viewIds.size());
     for (qint64 viewId : contents.viewIds)
@@ -126,7 +126,7 @@ QByteArray CRestartFile::writeComplete(const SCompleteRestart& contents)
 
 CRestartFile::ReadResult_e CRestartFile::readSimulation(const QByteArray& bytes, SSimulationRestart& contents)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     SSimulationRestart read;
     ReadResult_e result = READ_OK;
     if (!takeVersion(stream, read.version, result))
@@ -140,7 +140,7 @@ CRestartFile::ReadResult_e CRestartFile::readSimulation(const QByteArray& bytes,
 
 CRestartFile::ReadResult_e CRestartFile::readComplete(const QByteArray& bytes, SCompleteRestart& contents)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     SCompleteRestart read;
     ReadResult_e result = READ_OK;
     if (!takeVersion(stream, read.version, result))
@@ -227,16 +227,9 @@ void CRestartFile::setAnalyzeItemBlockCheck(BlockCheck check)
     g_itemBlockCheck = std::move(check);
 }
 
-bool CRestartFile::writeFile(const QString& path, const QByteArray& bytes)
+bool CRestartFile::writeFile(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return CCheckedSave::write(path, bytes, reason);
 }
 
 bool CRestartFile::readFile(const QString& path, QByteArray& bytes)

@@ -80,8 +80,8 @@ public:
     static void setAnalyzeItemBlockCheck(BlockCheck check);
 
     // Writes the bytes through a save file: the old file stays unless the
-    // whole new one was written.
-    static bool writeFile(const QString& path, const QByteArray& bytes);
+    // whole new one reached the disk; false with the reason in *reason.
+    static bool writeFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
     // The whole file; false when it cannot be opened or read.
     static bool readFile(const QString& path, QByteArray& bytes);
 };

@@ -3,19 +3,21 @@
 #include "simulation/simulation.h"
 
 #include "core/debugger.h"
+#include "core/documentgui.h"
+#include "core/filerefusal.h"
 #include "core/preferences.h"
+#include "core/storedstream.h"
 #include "core/transform.h"
 #include "remote/process.h"
 #include "simulation/derivedvariablebuilder.h"
-#include "simulation/documentgui.h"
 #include "simulation/item.h"
 #include "simulation/mainwindowbridge.h"
+#include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
@@ -31,6 +33,14 @@ namespace
 {
 const char* const kName = "Name";
 const char* const kToolTip = "ToolTip";
+const char* const kSavedFolder = "SavedFolder";
+const char* const kDirectory = "Directory";
+const char* const kWorkingDirectory = "Run.WorkingDirectory";
+
+QString folderOf(const QString& file)
+{
+    return file.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(file).absolutePath());
+}
 
 const int kUndoLimit = 100;
 
@@ -76,6 +86,30 @@ struct SItemRecord
     qint64 kind = 0;
     QByteArray bytes;
 };
+
+// What the user calls an item of the type in a document of the module
+// ("zone"); "item" when the module does not say.
+QString itemKindName(qint64 moduleType, qint64 itemType)
+{
+    const CModuleInterface* module = ModuleManager()->getModule(moduleType);
+    const QString name = module ? module->getItemTypeName(itemType) : QString();
+    return name.isEmpty() || name == QLatin1String("Unknown") ? QStringLiteral("item") : name.toLower();
+}
+
+// The record's place among the records of its item type, counted from 1.
+qint64 itemNumber(const QVector<SItemRecord>& records, const SItemRecord& record)
+{
+    qint64 number = 0;
+    for (const SItemRecord& other : records) {
+        if (other.type == record.type) {
+            ++number;
+        }
+        if (&other == &record) {
+            break;
+        }
+    }
+    return number;
+}
 
 // Id, data key, type and kind, then at least a byte array's length.
 const qint64 kMinItemRecordSize = 4 * 8 + 4;
@@ -128,7 +162,7 @@ QByteArray ISimulation::saveToByteArray() const
     // Snapshots write the whole document twice per editing bracket: room for
     // the size of the last form saves growing the array step by step.
     bytes.reserve(m_nLastByteFormSize);
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << CDataPack::saveToByteArray();
     stream << static_cast<qint64>(m_itemList.size());
     for (CItem* item : m_itemList) {
@@ -146,26 +180,39 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     // The whole form is read and checked first, the simulation's pack and
     // every item's own bytes included: a truncated or damaged one is refused
     // before anything in the document changes.
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     QByteArray packBytes;
     if (!readBytes(stream, packBytes)) {
+        CFileRefusal::note(CFileRefusal::damaged(QStringLiteral("simulation settings block")));
         return false;
     }
     qint64 count = 0;
     stream >> count;
     if (stream.status() != QDataStream::Ok || count < 0 ||
         count > stream.device()->bytesAvailable() / kMinItemRecordSize) {
+        CFileRefusal::note(CFileRefusal::damaged(QStringLiteral("item list")));
         return false;
     }
     QVector<SItemRecord> records(static_cast<int>(count));
-    for (SItemRecord& record : records) {
+    for (int r = 0; r < records.size(); ++r) {
+        SItemRecord& record = records[r];
         stream >> record.id >> record.dataKey >> record.type >> record.kind;
-        if (stream.status() != QDataStream::Ok || !readBytes(stream, record.bytes)) {
+        if (stream.status() != QDataStream::Ok) {
+            CFileRefusal::note(CFileRefusal::damagedItem(QStringLiteral("item"), r + 1));
             return false;
+        }
+        // A refusal names the item as the user counts them ("zone 3").
+        const auto refuse = [&]() {
+            CFileRefusal::note(
+                CFileRefusal::damagedItem(itemKindName(m_nModuleType, record.type), itemNumber(records, record)));
+            return false;
+        };
+        if (!readBytes(stream, record.bytes)) {
+            return refuse();
         }
         if ((offset > 0 && record.id > std::numeric_limits<qint64>::max() - offset) ||
             (offset < 0 && record.id < std::numeric_limits<qint64>::min() - offset)) {
-            return false;
+            return refuse();
         }
         // The item's bytes must load and name the record's keys, type and
         // kind: an item whose bytes turned it into another kind could not be
@@ -177,13 +224,15 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
         if (!checkItemByteArray(record.bytes, version, itemId, dataKey, itemType, itemKind) ||
             itemId != record.id || dataKey != record.dataKey || itemType != record.type ||
             itemKind != record.kind) {
-            return false;
+            return refuse();
         }
     }
     // The pack loads whole or not at all: the last check, the first change.
     if (!m_bIsImporting && !CDataPack::loadFromByteArray(packBytes, version)) {
+        CFileRefusal::note(CFileRefusal::damaged(QStringLiteral("simulation settings block")));
         return false;
     }
+    locateStoredFolders();
 
     QVector<QPair<qint64, qint64>> present;
     present.reserve(m_itemList.size());
@@ -206,6 +255,9 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
             item = getItem(id, record.dataKey);
             if (!item) {
                 // A type or kind this document does not make: lost, so not a success.
+                CFileRefusal::note(QStringLiteral("the item block of %1 %2 holds a kind this module does not make")
+                                       .arg(itemKindName(m_nModuleType, record.type))
+                                       .arg(itemNumber(records, record)));
                 ok = false;
                 continue;
             }
@@ -217,6 +269,8 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
             item->setItemId(id);
             item->setDataKey(record.dataKey);
             item->setSimulationId(m_nId);
+            CFileRefusal::note(
+                CFileRefusal::damagedItem(itemKindName(m_nModuleType, record.type), itemNumber(records, record)));
             ok = false;
             continue;
         }
@@ -224,6 +278,9 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
             item->applyIdOffset(offset);
         }
         item->setSimulationId(m_nId);
+        // A case file loaded again (its data folder located) looks afresh.
+        if (m_bLoadingCaseFile)
+            item->setIssue(-1);
         item->registerGrid();
     }
 
@@ -261,7 +318,11 @@ void ISimulation::setName(QString name)
 QString ISimulation::getName() const { return getParameterString(kName, QString()); }
 void ISimulation::setToolTip(QString toolTip) { setParameter(kToolTip, toolTip, QString()); }
 QString ISimulation::getToolTip() const { return getParameterString(kToolTip, getName()); }
-void ISimulation::setFilePath(QString path) { m_filePath = path; }
+void ISimulation::setFilePath(QString path)
+{
+    m_filePath = path;
+    setParameter(kSavedFolder, folderOf(path), QString());
+}
 QString ISimulation::getFilePath() const { return m_filePath; }
 void ISimulation::setSavedSimulationBytes(QByteArray bytes) { m_savedSimulationBytes = bytes; }
 QByteArray ISimulation::getSavedSimulationBytes() const { return m_savedSimulationBytes; }
@@ -294,6 +355,88 @@ qint64 ISimulation::getCellCount() const
     return total;
 }
 
+// ---- Data files of a saved case ---------------------------------------------
+
+void ISimulation::locateStoredFolders()
+{
+    if (m_bIsImporting) {
+        // The imported items name their files relative to the imported file.
+        m_caseFileLocator = CCaseFileLocator(m_filePath, QString());
+        return;
+    }
+    if (!m_bLoadingCaseFile) {
+        setParameter(kSavedFolder, folderOf(m_filePath), QString());
+        return;
+    }
+    QString saved = getParameterString(kSavedFolder, QString());
+    if (saved.isEmpty()) {
+        // Written before cases kept their folder: the project folder stands in.
+        const QString directory = getDirectory();
+        // A case read from one CGNS file names that file.
+        const QFileInfo info(directory);
+        const bool file = info.isFile()
+                          || (!info.isDir() && info.suffix().compare(QLatin1String("cgns"), Qt::CaseInsensitive) == 0);
+        saved = file ? folderOf(directory) : directory;
+    }
+    m_caseFileLocator = CCaseFileLocator(m_filePath, saved);
+    m_caseFileLocator.setSearchFolder(m_dataSearchFolder);
+    setParameter(kSavedFolder, folderOf(m_filePath), QString());
+    const QString directory = getDirectory();
+    if (!directory.isEmpty()) {
+        // A file (a case read from one CGNS file) or a folder.
+        const QString file = m_caseFileLocator.locateFile(directory);
+        setParameter(kDirectory, file.isEmpty() ? m_caseFileLocator.locateFolder(directory) : file, QString());
+    }
+    const QString working = getWorkingDirectory();
+    if (!working.isEmpty())
+        setWorkingDirectory(m_caseFileLocator.locateFolder(working));
+}
+
+void ISimulation::beginCaseFileLoad(const QString& searchFolder)
+{
+    m_bLoadingCaseFile = true;
+    m_dataSearchFolder = searchFolder;
+}
+
+void ISimulation::endCaseFileLoad() { m_bLoadingCaseFile = false; }
+bool ISimulation::getIsLoadingCaseFile() const { return m_bLoadingCaseFile; }
+CCaseFileLocator ISimulation::getCaseFileLocator() const
+{
+    if (m_bLoadingCaseFile || m_bIsImporting)
+        return m_caseFileLocator;
+    return CCaseFileLocator(m_filePath, folderOf(m_filePath));
+}
+
+void ISimulation::addLoadProblem(const QString& file, const QString& reason, qint64 itemCount)
+{
+    m_loadProblemList.append(SLoadProblem{file, reason, std::max<qint64>(1, itemCount)});
+}
+
+QVector<ISimulation::SLoadProblem> ISimulation::getLoadProblems() const { return m_loadProblemList; }
+
+qint64 ISimulation::getLostItemCount() const
+{
+    qint64 count = 0;
+    for (const SLoadProblem& problem : m_loadProblemList)
+        count += problem.itemCount;
+    return count;
+}
+
+void ISimulation::clearLoadProblems() { m_loadProblemList.clear(); }
+
+QStringList ISimulation::getDataFileList() const
+{
+    QStringList files;
+    for (CItem* item : m_itemList) {
+        const QString file = item->getParameterString(QStringLiteral("Grid.AbsoluteFileName"), QString());
+        if (!file.isEmpty())
+            files.append(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+    }
+    files.sort();
+    files.removeDuplicates();
+    return files;
+}
+
 QByteArray ISimulation::saveIdentification() const { return QByteArray(); }
 bool ISimulation::isMatchIdentification(QByteArray) const { return false; }
 void ISimulation::setSaveOnClose(bool save) { m_bSaveOnClose = save; }
@@ -323,7 +466,7 @@ QByteArray ISimulation::saveStateByteArray()
 {
     QByteArray bytes;
     bytes.reserve(m_keptSnapshot.size());
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     if (getIsStateIncludingData()) {
         stream << saveToByteArray();
     }
@@ -350,7 +493,7 @@ bool ISimulation::getIsSameStateByteArray(QByteArray bytes)
 
 bool ISimulation::walkState(const QByteArray& bytes, bool load)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     if (getIsStateIncludingData()) {
         QByteArray data;
         if (!readBytes(stream, data)) {
@@ -1500,10 +1643,14 @@ void ISimulation::endAction(bool discard)
         return;
     }
     m_undoList.append(m_keptSnapshot);
+    m_undoNumbers.append(m_nStateNumber);
     m_redoList.clear();
+    m_redoNumbers.clear();
+    m_nStateNumber = ++m_nLastStateNumber;
     m_keptSnapshot.clear();
     while (m_undoList.size() > kUndoLimit) {
         m_undoList.removeFirst();
+        m_undoNumbers.removeFirst();
     }
     if (IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow()) {
         mainWindow->refreshUndoRedoActions();
@@ -1516,9 +1663,13 @@ void ISimulation::undoAction()
         return;
     }
     m_redoList.append(saveStateByteArray());
+    m_redoNumbers.append(m_nStateNumber);
     loadStateFromByteArray(m_undoList.takeLast());
+    m_nStateNumber = m_undoNumbers.takeLast();
+    // An entry equal to the state reached is that state.
     while (!m_undoList.isEmpty() && getIsSameStateByteArray(m_undoList.last())) {
         m_undoList.removeLast();
+        m_nStateNumber = m_undoNumbers.takeLast();
     }
 }
 
@@ -1528,13 +1679,21 @@ void ISimulation::redoAction()
         return;
     }
     m_undoList.append(saveStateByteArray());
+    m_undoNumbers.append(m_nStateNumber);
     loadStateFromByteArray(m_redoList.takeLast());
+    m_nStateNumber = m_redoNumbers.takeLast();
     while (!m_redoList.isEmpty() && getIsSameStateByteArray(m_redoList.last())) {
         m_redoList.removeLast();
+        m_nStateNumber = m_redoNumbers.takeLast();
     }
 }
 
 const QVector<QByteArray>& ISimulation::getUndoList() const { return m_undoList; }
+
+void ISimulation::keepDisplayState() { m_nKeptStateNumber = m_nStateNumber; }
+
+bool ISimulation::getIsDisplayChangedSinceKept() const { return m_nStateNumber != m_nKeptStateNumber; }
+
 const QVector<QByteArray>& ISimulation::getRedoList() const { return m_redoList; }
 
 qint64 ISimulation::insertionIndexForId(qint64 id) const

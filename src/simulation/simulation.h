@@ -7,6 +7,7 @@
 #include "core/coreenums.h"
 #include "core/datapack.h"
 #include "core/dvector3d.h"
+#include "simulation/casefilelocator.h"
 
 #include <QByteArray>
 #include <QIcon>
@@ -15,6 +16,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class CAnnotationColormap;
@@ -51,6 +53,9 @@ public:
     virtual void setToolTip(QString toolTip);
     // The stored tip, or the name when none is stored.
     virtual QString getToolTip() const;
+    // The case file; its folder is kept as the parameter "SavedFolder", so
+    // that the saved case knows where it was written when it is opened from
+    // another place.
     virtual void setFilePath(QString path);
     virtual QString getFilePath() const;
     virtual void setSavedSimulationBytes(QByteArray bytes);
@@ -73,6 +78,37 @@ public:
     virtual bool isMatchIdentification(QByteArray bytes) const;
     virtual void setSaveOnClose(bool save);
     virtual bool getSaveOnClose() const;
+
+    // The data files of a case file being opened. Between beginCaseFileLoad
+    // and endCaseFileLoad a load takes the stored names from where the case
+    // was saved to where it is now (getCaseFileLocator), "Directory" and
+    // "Run.WorkingDirectory" included, and records what it cannot read.
+    // Other loads (snapshots) keep the names as stored; an import finds them
+    // beside the imported file first.
+    struct SLoadProblem
+    {
+        QString file;
+        QString reason;
+        // The items of the case that the file's absence cost (at least 1).
+        qint64 itemCount = 1;
+    };
+    // searchFolder: a folder the user located for files found nowhere else.
+    void beginCaseFileLoad(const QString& searchFolder);
+    void endCaseFileLoad();
+    bool getIsLoadingCaseFile() const;
+    // During a case file's load or an import, the locator of that load;
+    // otherwise one for the case file where it is, under which the stored
+    // names win.
+    CCaseFileLocator getCaseFileLocator() const;
+    // Recorded while a case file loads; the list stays until the next open
+    // or a successful save.
+    void addLoadProblem(const QString& file, const QString& reason, qint64 itemCount);
+    QVector<SLoadProblem> getLoadProblems() const;
+    qint64 getLostItemCount() const;
+    void clearLoadProblems();
+    // The data files the document reads, absolute, sorted and each once:
+    // here the items' grid files.
+    virtual QStringList getDataFileList() const;
     virtual void setOSGroup(QString group);
     virtual QString getOSGroup() const;
 
@@ -325,6 +361,13 @@ public:
     const QVector<QByteArray>& getUndoList() const;
     const QVector<QByteArray>& getRedoList() const;
 
+    // Keeps the present state as the one last saved, opened or backed up.
+    void keepDisplayState();
+    // Whether editing steps, undone or redone, have left another state than
+    // the one kept; false before the first step. The drawables' prepared
+    // value ranges, which painting renews, count as no change.
+    bool getIsDisplayChangedSinceKept() const;
+
     // The variable the simulation keeps for each view (view id to variable id).
     QMap<qint64, qint64> m_viewVariableMap;
 
@@ -339,6 +382,10 @@ protected:
     // Sorted by item id; items that share an id lie next to each other.
     QVector<CItem*> m_itemList;
     QString m_filePath;
+    bool m_bLoadingCaseFile = false;
+    QString m_dataSearchFolder;
+    CCaseFileLocator m_caseFileLocator;
+    QVector<SLoadProblem> m_loadProblemList;
     QByteArray m_savedSimulationBytes;
     QByteArray m_savedDisplayBytes;
     QString m_displayFilePath;
@@ -350,11 +397,21 @@ protected:
     QByteArray m_keptSnapshot;
     QVector<QByteArray> m_undoList;
     QVector<QByteArray> m_redoList;
+    // Each state an editing step leaves has a number of its own; the undo
+    // and redo lists keep the numbers of their entries beside them.
+    qint64 m_nStateNumber = 0;
+    qint64 m_nLastStateNumber = 0;
+    qint64 m_nKeptStateNumber = 0;
+    QVector<qint64> m_undoNumbers;
+    QVector<qint64> m_redoNumbers;
     QMap<qint64, CAnnotationColormap*> m_viewLegendMap;
     // Size of the last byte form, reserved for the next one.
     mutable int m_nLastByteFormSize = 0;
 
 private:
+    // Sets the locator of the load that has just read the pack, and takes
+    // "Directory" and "Run.WorkingDirectory" to where the case is now.
+    void locateStoredFolders();
     // The value at a time index, blended between neighbouring levels.
     double interpolateAtIndex(const QVector<double>& values, double index) const;
     double indexOfValue(const QVector<double>& values, double value) const;

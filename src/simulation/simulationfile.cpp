@@ -1,35 +1,50 @@
 // CSimulationFile: the simulation file container.
 #include "simulation/simulationfile.h"
 
-#include "simulation/documentgui.h"
+#include "core/checkedsave.h"
+#include "core/documentgui.h"
+#include "core/filerefusal.h"
+#include "core/storedstream.h"
+#include "simulation/documentwaitcursor.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/documentwaitcursor.h"
 #include "simulation/widgetmanager.h"
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
 
 
 namespace
 {
+// The container is "the case file" in the reasons of a refusal; its whole
+// length is the one a short read reports.
+QString endsAfter(QDataStream& stream)
+{
+    return CFileRefusal::endsAfter(QStringLiteral("case file"), stream.device()->size());
+}
+
 bool readBlock(QDataStream& stream, QByteArray& out)
 {
     quint32 length = 0;
     stream >> length;
-    if (stream.status() != QDataStream::Ok)
+    if (stream.status() != QDataStream::Ok) {
+        CFileRefusal::note(endsAfter(stream));
         return false;
+    }
     if (length == 0xFFFFFFFFu) {
         out.clear();
         return true;
     }
-    if (qint64(length) > stream.device()->bytesAvailable())
+    if (qint64(length) > stream.device()->bytesAvailable()) {
+        CFileRefusal::note(endsAfter(stream));
         return false;
+    }
     out.resize(int(length));
     return stream.readRawData(out.data(), int(length)) == int(length);
 }
@@ -39,12 +54,20 @@ bool readName(QDataStream& stream, QString& name)
     // Peek the length so that a damaged head cannot ask for gigabytes.
     QIODevice* device = stream.device();
     const QByteArray head = device->peek(4);
-    if (head.size() < 4)
+    if (head.size() < 4) {
+        CFileRefusal::note(endsAfter(stream));
         return false;
+    }
     const quint32 length = (quint32(uchar(head[0])) << 24) | (quint32(uchar(head[1])) << 16)
                            | (quint32(uchar(head[2])) << 8) | quint32(uchar(head[3]));
-    if (length != 0xFFFFFFFFu && (length > 4096 || qint64(length) + 4 > device->bytesAvailable()))
+    if (length != 0xFFFFFFFFu && length > 4096) {
+        CFileRefusal::note(CFileRefusal::damaged(QStringLiteral("module name")));
         return false;
+    }
+    if (length != 0xFFFFFFFFu && qint64(length) + 4 > device->bytesAvailable()) {
+        CFileRefusal::note(endsAfter(stream));
+        return false;
+    }
     stream >> name;
     return stream.status() == QDataStream::Ok;
 }
@@ -57,23 +80,90 @@ void reportFailure(const QString& title, const QString& text)
         qWarning("%s: %s", qPrintable(title), qPrintable(text));
 }
 
+void reportWarning(const QString& title, const QString& text)
+{
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showWarningMessage(title, text);
+    else
+        qWarning("%s: %s", qPrintable(title), qPrintable(text));
+}
+
 std::function<bool(const QString&)>& commitSeam()
 {
     static std::function<bool(const QString&)> seam;
     return seam;
 }
 
-void reportSaveFailure()
+void reportSaveFailure(const QString& path, const QString& reason)
 {
-    reportFailure(QStringLiteral("Save Simulation"), QStringLiteral("Failed to open the selected file"));
+    reportFailure(QStringLiteral("Save Simulation"),
+                  CFileRefusal::describe(QStringLiteral("Failed to open the selected file"), path, reason));
+}
+
+void reportOpenFailure(const QString& path, const QString& reason)
+{
+    reportFailure(QStringLiteral("Open Simulation"),
+                  CFileRefusal::describe(QStringLiteral("Failed to open the selected file"), path,
+                                         CFileRefusal::KIND_CASE, reason));
+}
+
+// One file by both names when it exists, else by its clean absolute name.
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
+}
+
+// Whether a case that lost items at load may be written over its file: the
+// user is asked when there is a main window; otherwise the write is refused
+// and the reason said.
+bool mayOverwriteIncompleteCase(const ISimulation& simulation, const QString& path)
+{
+    if (simulation.getLoadProblems().isEmpty() || !sameFile(path, simulation.getFilePath()))
+        return true;
+    const QString lost = QStringLiteral("%1 items of %2 could not be loaded")
+                             .arg(simulation.getLostItemCount())
+                             .arg(QFileInfo(path).fileName());
+    const QString title = QStringLiteral("Save Simulation");
+    IDocumentGui* gui = DocumentGui();
+    if (!gui || !WidgetManager()->getMainWindow()) {
+        reportFailure(title, QStringLiteral("%1; saving now would remove them from the file, so it was not written:\n%2")
+                                 .arg(lost, CSimulationFile::loadProblemLines(simulation)));
+        return false;
+    }
+    return gui->ask(title, QStringLiteral("%1; saving now removes them from the file. Save anyway?").arg(lost));
+}
+
+// The leftover name of a save file: the case file's name, a dot, six letters
+// or digits.
+bool isLeftoverName(const QString& name, const QString& caseName)
+{
+    if (name.size() != caseName.size() + 7 || !name.startsWith(caseName) || name.at(caseName.size()) != QLatin1Char('.'))
+        return false;
+    for (int n = caseName.size() + 1; n < name.size(); ++n) {
+        const QChar c = name.at(n);
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
+QString CSimulationFile::foreignReason(const QString& moduleName)
+{
+    return QStringLiteral("its head names the module \"%1\"").arg(moduleName);
+}
+
 QByteArray CSimulationFile::toByteArray(const SContents& c)
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << c.moduleName << c.dataVersion << c.displayVersion << c.simulationBytes << c.displayBytes
            << c.cameraBytes << c.pivot.x << c.pivot.y << c.pivot.z;
     return bytes;
@@ -81,17 +171,23 @@ QByteArray CSimulationFile::toByteArray(const SContents& c)
 
 bool CSimulationFile::fromByteArray(const QByteArray& bytes, SContents& contents)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     SContents c;
     if (!readName(stream, c.moduleName))
         return false;
     stream >> c.dataVersion >> c.displayVersion;
-    if (stream.status() != QDataStream::Ok || !readBlock(stream, c.simulationBytes)
-        || !readBlock(stream, c.displayBytes) || !readBlock(stream, c.cameraBytes))
+    if (stream.status() != QDataStream::Ok) {
+        CFileRefusal::note(endsAfter(stream));
+        return false;
+    }
+    if (!readBlock(stream, c.simulationBytes) || !readBlock(stream, c.displayBytes)
+        || !readBlock(stream, c.cameraBytes))
         return false;
     stream >> c.pivot.x >> c.pivot.y >> c.pivot.z;
-    if (stream.status() != QDataStream::Ok)
+    if (stream.status() != QDataStream::Ok) {
+        CFileRefusal::note(endsAfter(stream));
         return false;
+    }
     contents = c;
     return true;
 }
@@ -101,25 +197,34 @@ QString CSimulationFile::readModuleName(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    QDataStream stream(&file);
+    if (file.size() == 0)
+        CFileRefusal::note(CFileRefusal::empty());
+    CStoredStream stream(&file);
     QString name;
     return readName(stream, name) ? name : QString();
 }
 
-bool CSimulationFile::writeFile(const QString& path, const SContents& contents)
+bool CSimulationFile::writeFile(const QString& path, const SContents& contents, QString* reason)
 {
     const QByteArray bytes = toByteArray(contents);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The bytes go to a new file beside the old one, which replaces it only
-    // when all are written: a writer that dies half-way leaves the old file.
-    if (file.write(bytes) != bytes.size() || (commitSeam() && commitSeam()(path))) {
-        file.cancelWriting();
-        file.commit();
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (reason)
+            *reason = CFileRefusal::writeOpenReason(file);
         return false;
     }
-    return file.commit();
+    // The bytes go to a new file beside the old one, which replaces it only
+    // when all are on the disk: a writer that dies half-way, or a disk that
+    // fills up, leaves the old file.
+    const bool seamFails = commitSeam() && commitSeam()(path);
+    if (file.write(bytes) != bytes.size() || seamFails) {
+        const bool refused = seamFails && file.error() == QFileDevice::NoError;
+        CCheckedSave::cancel(file, reason);
+        if (refused && reason)
+            *reason = QStringLiteral("the file was not replaced");
+        return false;
+    }
+    return CCheckedSave::commit(file, reason);
 }
 
 void CSimulationFile::setCommitSeam(const std::function<bool(const QString&)>& fails)
@@ -127,25 +232,36 @@ void CSimulationFile::setCommitSeam(const std::function<bool(const QString&)>& f
     commitSeam() = fails;
 }
 
-bool CSimulationFile::readFile(const QString& path, SContents& contents)
+bool CSimulationFile::readFile(const QString& path, SContents& contents, QString* reason)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = CFileRefusal::systemReason(file);
         return false;
-    return fromByteArray(file.readAll(), contents);
+    }
+    CFileRefusal refusal;
+    const QByteArray bytes = file.readAll();
+    if (!fromByteArray(bytes, contents)) {
+        if (reason)
+            *reason = bytes.isEmpty() && file.error() == QFileDevice::NoError ? CFileRefusal::empty()
+                                                                                : refusal.reason();
+        return false;
+    }
+    return true;
 }
 
 QByteArray CSimulationFile::cameraBlock(const QByteArray& cameraBytes, const DVector3D& pivot)
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << cameraBytes << pivot.x << pivot.y << pivot.z;
     return bytes;
 }
 
 bool CSimulationFile::readCameraBlock(const QByteArray& block, QByteArray& cameraBytes, DVector3D& pivot)
 {
-    QDataStream stream(block);
+    CStoredStream stream(block);
     QByteArray camera;
     DVector3D p;
     if (!readBlock(stream, camera))
@@ -164,6 +280,9 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
     ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
     if (!simulation || simulation->getModuleType() != moduleType)
         return false;
+    if (!mayOverwriteIncompleteCase(*simulation, path))
+        return false;
+    removeLeftoverSaveFiles(path);
     SContents c;
     c.moduleName = moduleName;
     // The bytes are those of the document in its new file (grid names are
@@ -188,16 +307,44 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
             c.pivot = pivot;
         }
     }
-    if (!writeFile(path, c)) {
+    QString reason;
+    if (!writeFile(path, c, &reason)) {
         simulation->setFilePath(oldPath);
-        reportSaveFailure();
+        reportSaveFailure(path, reason);
         return false;
     }
     simulation->setFilePath(path);
     simulation->setSavedSimulationBytes(c.simulationBytes);
     simulation->setSavedDisplayBytes(c.displayBytes);
+    // The file holds what the document holds now.
+    simulation->clearLoadProblems();
+    simulation->keepDisplayState();
     ISimulation::setFileOSGroup(path, simulation->getOSGroup());
     return true;
+}
+
+void CSimulationFile::removeLeftoverSaveFiles(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString caseName = info.fileName();
+    if (caseName.isEmpty())
+        return;
+    const QDir folder = info.absoluteDir();
+    const QStringList names = folder.entryList({caseName + QStringLiteral(".??????")},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QFileInfo leftover(folder.filePath(name));
+        if (isLeftoverName(name, caseName) && leftover.isFile() && !leftover.isSymLink())
+            QFile::remove(leftover.filePath());
+    }
+}
+
+QString CSimulationFile::loadProblemLines(const ISimulation& simulation)
+{
+    QStringList lines;
+    for (const ISimulation::SLoadProblem& problem : simulation.getLoadProblems())
+        lines << QStringLiteral("%1: %2").arg(problem.file, problem.reason);
+    return lines.join(QLatin1Char('\n'));
 }
 
 qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleInterface& module,
@@ -206,21 +353,18 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
                              const QString& foreignText)
 {
     const QString title = QStringLiteral("Open Simulation");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportFailure(title, QStringLiteral("Failed to open the selected file"));
-        return -1;
-    }
+    removeLeftoverSaveFiles(path);
     SContents c;
-    const bool complete = fromByteArray(file.readAll(), c);
-    file.close();
-    if (!complete) { // cut short or damaged: refused before any document exists
-        reportFailure(title, QStringLiteral("Failed to open the selected file"));
+    QString reason;
+    // Missing, unreadable, cut short or damaged: refused before any document exists.
+    if (!readFile(path, c, &reason)) {
+        reportOpenFailure(path, reason);
         return -1;
     }
     if (c.moduleName != module.getModuleName()) {
         reportFailure(title, !foreignText.isEmpty()
-                                 ? foreignText
+                                 ? CFileRefusal::describe(foreignText, path, CFileRefusal::KIND_CASE,
+                                                          foreignReason(c.moduleName))
                                  : QStringLiteral("The selected file was not written by the %1 module:\n%2")
                                        .arg(module.getModuleName(), path));
         return -1;
@@ -237,18 +381,49 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
     QCoreApplication::processEvents();
     WidgetManager()->blockSimulationViewDrawing(id, true);
 
-    bool loaded = simulation->loadFromByteArray(c.simulationBytes, c.dataVersion);
-    if (loaded && loadDisplay && keepsLoadedDisplay && keepsLoadedDisplay(simulation))
-        loadDisplay = false;
-    if (loaded && loadDisplay)
-        loaded = simulation->loadDispFromByteArray(c.displayBytes, view, c.displayVersion);
+    CFileRefusal refusal;
+    const auto load = [&](const QString& searchFolder) {
+        simulation->clearLoadProblems();
+        simulation->beginCaseFileLoad(searchFolder);
+        bool done = simulation->loadFromByteArray(c.simulationBytes, c.dataVersion);
+        simulation->endCaseFileLoad();
+        if (done && loadDisplay && keepsLoadedDisplay && keepsLoadedDisplay(simulation))
+            loadDisplay = false;
+        if (done && loadDisplay && !simulation->loadDispFromByteArray(c.displayBytes, view, c.displayVersion)) {
+            CFileRefusal::note(CFileRefusal::damaged(QStringLiteral("display block")));
+            done = false;
+        }
+        return done;
+    };
+    bool loaded = load(QString());
+    // What could not be read is said; with a main window the user may point
+    // to the folder that holds it, and the case loads again from there.
+    while (loaded && !simulation->getLoadProblems().isEmpty()) {
+        const QString text = QStringLiteral("%1 items of %2 could not be loaded:\n%3")
+                                 .arg(simulation->getLostItemCount())
+                                 .arg(QFileInfo(path).fileName(), loadProblemLines(*simulation));
+        IDocumentGui* gui = DocumentGui();
+        if (!gui || !WidgetManager()->getMainWindow()) {
+            reportWarning(title, text);
+            break;
+        }
+        waitCursor.pause();
+        const QString folder = gui->askLocateFolder(title, text, QFileInfo(path).absolutePath());
+        waitCursor.resume();
+        if (folder.isEmpty())
+            break;
+        loaded = load(folder);
+    }
     if (!loaded) {
         WidgetManager()->blockSimulationViewDrawing(id, false);
         SimulationManager()->removeSimulation(id, view);
+        const QString why = refusal.reason();
+        reportOpenFailure(path, why.isEmpty() ? CFileRefusal::damaged(QStringLiteral("simulation block")) : why);
         return -1;
     }
     simulation->setSavedSimulationBytes(simulation->saveToByteArray());
     simulation->setSavedDisplayBytes(simulation->saveDispToByteArray(view));
+    simulation->keepDisplayState();
 
     WidgetManager()->blockSimulationViewDrawing(id, false);
     IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow();

@@ -32,12 +32,17 @@ public:
     // False for a short or damaged container; lengths are checked against the
     // bytes that remain before anything is allocated.
     static bool fromByteArray(const QByteArray& bytes, SContents& contents);
+    // Why a file whose head names another module is refused.
+    static QString foreignReason(const QString& moduleName);
     // Only the module name at the head of a file; empty when unreadable.
     static QString readModuleName(const QString& path);
 
-    // Writes through a save file: the old file survives a failed write.
-    static bool writeFile(const QString& path, const SContents& contents);
-    static bool readFile(const QString& path, SContents& contents);
+    // Writes through a save file: the old file survives a failed write, and
+    // the reason (the system's error text) goes to *reason.
+    static bool writeFile(const QString& path, const SContents& contents, QString* reason = nullptr);
+    // False with the reason in *reason: the system's error text when the
+    // file does not open, else the first check of the container that failed.
+    static bool readFile(const QString& path, SContents& contents, QString* reason = nullptr);
 
     // The camera block the document keeps: the camera bytes, then the pivot.
     static QByteArray cameraBlock(const QByteArray& cameraBytes, const DVector3D& pivot);
@@ -46,9 +51,13 @@ public:
     // Saves a registered document of the module's kind: the container with
     // its bytes, the display of the view and the camera of the main window's
     // active 3D view (else the document's camera block, else the default
-    // camera and a zero pivot). A failed write shows "Save Simulation" and
-    // leaves the document's saved bytes and path as they were. False without
-    // a message for an unknown document or another kind.
+    // camera and a zero pivot). A failed write shows "Save Simulation" with
+    // the file and the system's reason and leaves the document's saved bytes
+    // and path as they were. False without a message for an unknown document
+    // or another kind. When items of the case could not be loaded from the
+    // file it came from, writing over that file asks first (with a main
+    // window) or is refused with the reason (without one, as in batch
+    // commands).
     static bool save(const QString& path, qint64 simulationId, qint64 moduleType, const QString& moduleName,
                      qint64 viewId);
     // Opens a file of the module: checks the module name at its head, makes
@@ -57,15 +66,27 @@ public:
     // was given, while drawing of its views is blocked; then restores the
     // camera of the active 3D view when no view was given and keeps the
     // camera block. Returns the simulation id; -1 after an "Open Simulation"
-    // message, and then no document stays registered. When keepsLoadedDisplay
+    // message naming the file and the reason (the system's error text, or
+    // the first check of the container or of the document's loaders that
+    // failed), and then no document stays registered. When keepsLoadedDisplay
     // answers true after the document's bytes loaded (the user chose a
     // display file then, or the document loads data only), the file's display
     // and camera are not laid over it. foreignText replaces the message for a
-    // file of another module when given.
+    // file of another module when given. A case whose data files could not
+    // all be read says so, naming each with its reason; with a main window
+    // the user may locate the folder that holds them, and the case loads
+    // again with the files found there.
     static qint64 open(const QString& path, qint64 viewId, const IModuleInterface& module,
                        const std::function<ISimulation*()>& createDocument,
                        const std::function<bool(ISimulation*)>& keepsLoadedDisplay = {},
                        const QString& foreignText = QString());
+
+    // Removes what saves of the case file that were killed between writing
+    // and renaming left beside it: files named after it with a dot and six
+    // letters or digits. Open and save call it.
+    static void removeLeftoverSaveFiles(const QString& path);
+    // The lines that name what a load could not read, one "file: reason" each.
+    static QString loadProblemLines(const ISimulation& simulation);
 
     // A failure seam for tests: when it answers true for the path, the
     // commit of writeFile fails and the old file stays. Empty: none.

@@ -3,15 +3,16 @@
 
 #include "simulation/simulationvariablehost.h"
 
+#include "core/documentgui.h"
+#include "core/filerefusal.h"
+#include "core/transform.h"
 #include "remote/process.h"
-#include "simulation/displaystatefile.h"
-#include "simulation/documentgui.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/itempanel.h"
 #include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
 #include "simulation/simulation.h"
-#include "core/transform.h"
 #include "simulation/simulationitemlookup.h"
 #include "variables/variablemanager.h"
 
@@ -255,6 +256,16 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
     emit SignalSimulationRemoved(simulationId);
 }
 
+void CSimulationManager::discardSimulation(qint64 simulationId, qint64 viewId)
+{
+    if (!m_backedUpIdList.contains(simulationId))
+        m_backedUpIdList.append(simulationId);
+    removeSimulation(simulationId, viewId);
+    // Still shown in another view: the mark must not keep its later backup.
+    if (getSimulation(simulationId))
+        m_backedUpIdList.removeOne(simulationId);
+}
+
 void CSimulationManager::backupDisplay()
 {
     QVector<qint64> handled;
@@ -268,7 +279,8 @@ void CSimulationManager::backupDisplay()
             ISimulation* simulation = getSimulation(simulationId);
             if (!simulation || handled.contains(simulationId))
                 continue;
-            simulation->backupDisplayToFile(viewId);
+            if (simulation->backupDisplayToFile(viewId))
+                simulation->keepDisplayState();
             handled.append(simulationId);
             if (!m_backedUpIdList.contains(simulationId))
                 m_backedUpIdList.append(simulationId);
@@ -295,6 +307,10 @@ bool CSimulationManager::startClosingSimulation(qint64 simulationId)
         if (!question.isEmpty() && (simulationId == -1 || m_viewCountList[i] <= 1)
             && !gui->confirm(QCoreApplication::translate("CSimulationManager", "Close Simulation"), question))
             return false;
+        // Only a display changed since it was saved or backed up is worth
+        // a file of another name.
+        if (!simulation->getIsDisplayChangedSinceKept())
+            continue;
         switch (gui->askCloseSimulation(simulation->getName())) {
         case IDocumentGui::CLOSE_CANCEL:
             return false;
@@ -326,10 +342,11 @@ QString newestDisplayFile(const QString& folder)
     return files.isEmpty() ? QString() : files.first().filePath();
 }
 
-void reportCopyFailure(const QString& target)
+void reportCopyFailure(const QString& target, const QString& file, const QString& reason)
 {
     const QString title = QStringLiteral("Save Display File");
-    const QString text = QStringLiteral("Failed to save the display file:\n%1").arg(target);
+    const QString text =
+        CFileRefusal::describe(QStringLiteral("Failed to save the display file:\n%1").arg(target), file, reason);
     if (IDocumentGui* gui = DocumentGui())
         gui->showCriticalMessage(title, text);
     else
@@ -349,15 +366,26 @@ void CSimulationManager::processPendingSaveAs()
         if (source.isEmpty() || !QFileInfo(source).isFile())
             source = newestDisplayFile(folder);
         QFile file(source);
-        if (source.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-            reportCopyFailure(target);
+        if (source.isEmpty()) {
+            if (folder.isEmpty())
+                reportCopyFailure(target, target, QStringLiteral("the case has no folder that holds a display file"));
+            else
+                reportCopyFailure(target, folder, QStringLiteral("the folder holds no display file"));
+            continue;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            reportCopyFailure(target, source, CFileRefusal::systemReason(file));
             continue;
         }
         const QByteArray bytes = file.readAll();
         const bool read = file.error() == QFileDevice::NoError;
+        const QString readReason = read ? QString() : CFileRefusal::systemReason(file);
         file.close();
-        if (!read || !CDisplayStateFile::writeFile(target, bytes))
-            reportCopyFailure(target);
+        QString reason;
+        if (!read)
+            reportCopyFailure(target, source, readReason);
+        else if (!CDisplayStateFile::writeFile(target, bytes, &reason))
+            reportCopyFailure(target, target, reason);
     }
     m_pendingSaveAsMap.clear();
 }

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "core/dvector3d.h"
-#include "simulation/mirrorstate.h"
-#include "simulation/periodicmirrorstate.h"
+#include "simulation/displaystate/mirrorstate.h"
+#include "simulation/displaystate/periodicmirrorstate.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -47,6 +47,9 @@ public:
     void removeView(qint64 viewId);
     // Takes the simulation out of the view; tears it down after its last view.
     void removeSimulation(qint64 simulationId, qint64 viewId);
+    // The same for a simulation whose opening failed: it was never shown,
+    // so it writes no display backup (nothing lands in its folder).
+    void discardSimulation(qint64 simulationId, qint64 viewId);
     // Asks before closing one simulation, or every one for -1: the document's
     // own closing question (unsaved data, a running solver) when it has one
     // and this is its last view, with OK and Cancel; then whether to save its

@@ -3,6 +3,7 @@
 #include "simulation/streamlinetracer.h"
 
 #include "core/disposer.h"
+#include "core/workerthreads.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/hittestlock.h"
@@ -494,11 +495,68 @@ CStreamlineTracer::StructuredContext::ZoneEntry* CStreamlineTracer::getStructure
         // One read loads the data now, on this thread.
         structured->getScalar(structured->getOffset());
         const double* raw = structured->getDoubleData();
-        if (raw && structured->getOffset() == kWholeFirst && structured->getDimension() == n)
+        if (structured->getOffset() != kWholeFirst || structured->getDimension() != n)
+            continue;
+        if (raw)
             entry->values[s] = raw;
+        else if (evaluateWholeZone(context, zoneId, s, structured, entry->evaluated[s]))
+            entry->values[s] = entry->evaluated[s].data();
     }
     context.zoneEntries.insert(zoneId, entry);
     return entry;
+}
+
+// The solution's values at every node of the zone, I fastest: K planes shared
+// between threads, each thread reading through a solution of its own (the
+// given one on this thread). False, with nothing kept, when memory or a
+// thread's solution is lacking: the lines then read the solution itself.
+bool CStreamlineTracer::evaluateWholeZone(const StructuredContext& context, qint64 zoneId, int s,
+                                          IStructredSolution* solution, std::vector<double>& out)
+{
+    const IVector3D n = solution->getDimension();
+    const qint64 plane = qint64(n.x) * n.y;
+    const qint64 count = plane * n.z;
+    if (count <= 0)
+        return false;
+    try {
+        out.resize(size_t(count));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const int shares = int(std::max<qint64>(1, std::min<qint64>(CWorkerThreads::usableCount(), n.z)));
+    std::vector<IStructredSolution*> readers(size_t(shares), nullptr);
+    readers[0] = solution;
+    bool complete = true;
+    for (int t = 1; t < shares && complete; ++t) {
+        ISolution* copy = SolutionManager()->getSolution(context.variableIds[s], context.simulationId, zoneId,
+                                                         context.timeCode, kWholeFirst, kWholeLast);
+        readers[size_t(t)] = dynamic_cast<IStructredSolution*>(copy);
+        if (!readers[size_t(t)]) {
+            if (copy)
+                copy->Dispose();
+            complete = false;
+        }
+    }
+    auto evaluate = [&](int t) {
+        IStructredSolution* reader = readers[size_t(t)];
+        double* values = out.data();
+        for (qint64 k = n.z * t / shares; k < n.z * (t + 1) / shares; ++k)
+            for (qint64 j = 0; j < n.y; ++j)
+                for (qint64 i = 0; i < n.x; ++i)
+                    values[k * plane + j * n.x + i] = reader->getScalar(i + 1, j + 1, k + 1);
+    };
+    try {
+        if (complete)
+            CWorkerThreads::run(shares, evaluate);
+    } catch (const std::bad_alloc&) {
+        complete = false;
+    }
+    for (int t = 1; t < shares; ++t)
+        if (readers[size_t(t)])
+            readers[size_t(t)]->Dispose();
+    if (!complete)
+        std::vector<double>().swap(out);
+    return complete;
 }
 
 const CStreamlineTracer::StructuredContext::ZoneEntry* CStreamlineTracer::findZoneEntry(

@@ -60,6 +60,11 @@ public:
             const double* values[4] = {nullptr, nullptr, nullptr, nullptr};
             // Coordinates converted from a single-precision grid.
             std::vector<double> converted[3];
+            // Values of a solution that keeps no doubles of the whole zone
+            // (a computed variable, single precision), read once before the
+            // lines are traced: a computed variable reads its parents into
+            // one buffer of its own, so the tracing threads must not share it.
+            std::vector<double> evaluated[4];
         };
 
         StructuredContext() = default;
@@ -111,6 +116,9 @@ public:
     // and filed when the context is not frozen.
     static StructuredContext::ZoneEntry* getStructuredZoneEntry(StructuredContext& context, CItem* zone);
     static const StructuredContext::ZoneEntry* findZoneEntry(const StructuredContext& context, CItem* zone);
+    // A solution's values at every node of the zone, read on threads.
+    static bool evaluateWholeZone(const StructuredContext& context, qint64 zoneId, int s,
+                                  IStructredSolution* solution, std::vector<double>& out);
     // The velocity at a point of a cell by inverse-distance weights over the
     // field nodes around it; false when every one of them is blanked.
     static bool interpolateVelocities(double x, double y, double z, const StructuredContext::ZoneEntry* entry,

@@ -2,12 +2,12 @@
 #include "simulation/viewidbytes.h"
 
 #include "core/bytestream.h"
+#include "core/storedstream.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
-#include <QDataStream>
 #include <QVector>
 
 namespace {
@@ -25,7 +25,7 @@ QByteArray CViewIdBytes::save(qint64 viewId)
             simulations.append(simulation);
     }
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+    CStoredStream out(&bytes, QIODevice::WriteOnly);
     out << qint64(simulations.size());
     for (ISimulation* simulation : simulations)
         out << simulation->getModuleType() << simulation->saveIdentification()
@@ -35,7 +35,7 @@ QByteArray CViewIdBytes::save(qint64 viewId)
 
 bool CViewIdBytes::load(qint64 viewId, const QByteArray& bytes, double version, bool loadMissing)
 {
-    QDataStream in(bytes);
+    CStoredStream in(bytes);
     qint64 count = 0;
     in >> count;
     bool whole = in.status() == QDataStream::Ok && count >= 0;

@@ -1,12 +1,11 @@
 // Storing, compiling, evaluating and identifying calculated variables.
 #include "expressionvariable.h"
 
+#include "core/storedstream.h"
 #include "expressionnames.h"
 #include "variablemanager.h"
 
 #include "core/debugger.h"
-
-#include <QDataStream>
 
 namespace {
 constexpr double InvalidValue = 999999.0;
@@ -215,14 +214,14 @@ QString CExpressionVariable::indexedFormula() const
 QByteArray CExpressionVariable::saveIdentification() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << IVariable::saveIdentification() << indexedFormula();
     return bytes;
 }
 
 bool CExpressionVariable::isMatchIdentification(QByteArray bytes, long long ownSimulationId) const
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     QByteArray base;
     QString formula;
     stream >> base;

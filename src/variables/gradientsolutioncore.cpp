@@ -6,9 +6,9 @@
 #include "variables/internal/pointchunks.h"
 
 #include "core/debugger.h"
+#include "core/workerthreads.h"
 #include "model/solution.h"
 
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -32,7 +32,7 @@ void CGradientSolutionCore::setThreadCount(int threads)
 int CGradientSolutionCore::getThreadCount()
 {
     const int threads = g_threadCount.load();
-    return threads > 0 ? threads : QThread::idealThreadCount();
+    return threads > 0 ? threads : CWorkerThreads::usableCount();
 }
 
 void CGradientSolutionCore::acquire(const QString& name, const QVector<ISolution*>& parents,

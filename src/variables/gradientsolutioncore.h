@@ -59,7 +59,7 @@ public:
     // The (first, end) chunks a range scan of n points runs in with the given
     // ideal thread count: empty when it runs serially.
     static QVector<QPair<long long, long long>> chunkPlan(long long n, int idealThreads);
-    // Threads a range scan may assume (0, the default: QThread::idealThreadCount).
+    // Threads a range scan may assume (0, the default: the CPUs the process may use).
     static void setThreadCount(int threads);
     static int getThreadCount();
 

@@ -1,6 +1,7 @@
 // Base behaviour of every variable: identification, derivation graph, ranges.
 #include "variable.h"
 
+#include "core/storedstream.h"
 #include "variablehost.h"
 #include "variablemanager.h"
 
@@ -8,7 +9,6 @@
 #include "model/gridmanager.h"
 #include "model/solution.h"
 
-#include <QDataStream>
 #include <QLocale>
 
 #include <cfloat>
@@ -48,7 +48,7 @@ IVariable::~IVariable()
 
 void IVariable::writeIdentification(QByteArray& bytes) const
 {
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << m_native << m_name << qint64(quint32(m_gradientVector)) << qint64(quint32(m_type))
            << qint64(quint32(m_position)) << m_hole << m_reserved;
     stream << qint64(m_references.size());
@@ -72,7 +72,7 @@ QByteArray IVariable::saveIdentification() const
 
 bool IVariable::isMatchIdentification(QByteArray bytes, long long ownSimulationId) const
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     bool native = false, hole = false, reserved = false;
     QString name;
     qint64 gradientVector = 0, type = 0, position = 0, count = 0;

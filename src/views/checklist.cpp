@@ -2,6 +2,8 @@
 #include "views/checklist.h"
 
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
+#include "dialogs/treecolumnfit.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/moduleinterface.h"
@@ -40,12 +42,14 @@ CCheckList::CCheckList(QWidget* parent)
 {
     registerViewsResources();
     buildForm();
-    Preferences()->updateFont(this, true);
+    FontScaling().updateFont(this, true);
     QSettings store(QStringLiteral("Tamrix"), QStringLiteral("Orvel"));
     restoreGeometry(store.value(QStringLiteral("checklistwindowgeometry")).toByteArray());
     for (int column = 0; column < m_pTreeWidget->columnCount(); ++column)
         m_pTreeWidget->setColumnWidth(column,
                                       store.value(QStringLiteral("checklistcolumn%1").arg(column), 150).toInt());
+    // The columns then follow the names and counts they list.
+    new CTreeColumnFit(m_pTreeWidget);
     m_checkedIdList.clear();
     m_itemIdList.clear();
     m_itemList.clear();
@@ -152,7 +156,7 @@ void CCheckList::initializeList(bool checkable, QStringList names, QVector<bool>
     for (int i = 0; i < names.size(); ++i) {
         auto* row = new QTreeWidgetItem(m_pTreeWidget);
         row->setText(0, names.at(i));
-        Preferences()->updateFont(row, true);
+        FontScaling().updateFont(row, true);
         row->setFlags(checkable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled);
         if (checkable)
             row->setCheckState(0, i >= checked.size() || checked.at(i) ? Qt::Checked : Qt::Unchecked);
@@ -181,8 +185,10 @@ void CCheckList::addCategory(qint64 mask, QVector<ISelectable*> selectables, con
         return;
     CModuleInterface* module = moduleOf(m_nSimulationId);
     auto* categoryRow = new QTreeWidgetItem(m_pTreeWidget);
+    // A heading's name and counts run across both columns.
+    categoryRow->setFirstColumnSpanned(true);
     categoryRow->setFlags(m_bCheckable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled);
-    Preferences()->updateFont(categoryRow, true);
+    FontScaling().updateFont(categoryRow, true);
     if (module) {
         categoryRow->setText(0, module->getCategoryName(mask));
         categoryRow->setIcon(0, module->getCategoryIcon(mask));
@@ -197,7 +203,7 @@ void CCheckList::addCategory(qint64 mask, QVector<ISelectable*> selectables, con
     const int columns = m_pTreeWidget->columnCount();
     for (ISelectable* s : qAsConst(selectables)) {
         auto* row = new QTreeWidgetItem(categoryRow);
-        Preferences()->updateFont(row, true);
+        FontScaling().updateFont(row, true);
         Qt::ItemFlags flags = Qt::ItemIsSelectable;
         if (!disabledIds.contains(s->getId()))
             flags |= Qt::ItemIsEnabled;

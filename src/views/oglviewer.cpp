@@ -4,6 +4,7 @@
 
 #include "core/namelists.h"
 #include "core/preferences.h"
+#include "dialogs/fontscaling.h"
 #include "simulation/jsonconversion.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
@@ -53,7 +54,7 @@ COglViewer::COglViewer(qint64 viewId, qint64 viewIndex, qint64 nameId, bool acti
     qRegisterMetaType<IVector3D>("IVector3D");
     registerViewsResources();
     ui->setupUi(this);
-    Preferences()->updateFont(this, false);
+    FontScaling().updateFont(this, false);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_nViewId = viewId;
     m_nViewIndex = viewIndex;
@@ -253,7 +254,7 @@ bool COglViewer::loadFromByteArray(QByteArray bytes)
     DVector3D pivot;
     if (!readViewerPaneBytes(bytes, camera, pivot))
         return false;
-    m_pOglDrawer->setCamera(camera, -1);
+    m_pOglDrawer->setCamera(camera, COpenGLDrawer::kFitWholeBox);
     m_pOglDrawer->m_vRotationPivot = pivot;
     return true;
 }
@@ -273,7 +274,7 @@ bool COglViewer::loadFromJson(const QJsonObject& json)
     if ((hasCamera && !camera.isUsable()) || (hasPivot && !finitePoint(pivot)))
         return false;
     if (hasCamera)
-        m_pOglDrawer->setCamera(camera, -1);
+        m_pOglDrawer->setCamera(camera, COpenGLDrawer::kFitWholeBox);
     if (hasPivot)
         m_pOglDrawer->m_vRotationPivot = pivot;
     return true;

@@ -7,6 +7,7 @@
 #include "render/shadermanager.h"
 #include "render/silhouetteshaderprogram.h"
 #include "render/surfaceshaderprogram.h"
+#include "views/internal/imagetile.h"
 #include "views/legendpainter.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/drawablemanager.h"
@@ -15,7 +16,6 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QMessageBox>
@@ -23,7 +23,6 @@
 #include <QOpenGLContext>
 #include <QOpenGLTexture>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QSurfaceFormat>
 #include <QTimer>
 
@@ -42,6 +41,8 @@ constexpr double kLargest = std::numeric_limits<double>::max();
 // The depth range of a view whose drawables all lie inside it.
 constexpr double kDefaultNear = -2000;
 constexpr double kDefaultFar = 2000;
+// The longest side of the framebuffers an image is rendered in.
+constexpr qint64 kLargestImageTile = 4096;
 
 bool finite(const QMatrix4x4& matrix)
 {
@@ -136,9 +137,18 @@ void COpenGLDrawer::releaseContextResources()
 
 void COpenGLDrawer::updateProjection()
 {
+    double left = m_dLeft, right = m_dRight, top = m_dTop, bottom = m_dBottom;
+    if (m_pImageTile) {
+        // The tile's share of the box, pixel for pixel.
+        const double across = (m_dRight - m_dLeft) / double(m_sizeImagePixels.width());
+        const double down = (m_dTop - m_dBottom) / double(m_sizeImagePixels.height());
+        left = m_dLeft + across * double(m_rectImageTile.x());
+        right = m_dLeft + across * double(m_rectImageTile.x() + m_rectImageTile.width());
+        top = m_dTop - down * double(m_rectImageTile.y());
+        bottom = m_dTop - down * double(m_rectImageTile.y() + m_rectImageTile.height());
+    }
     m_matProjection.setToIdentity();
-    m_matProjection.ortho(float(m_dLeft), float(m_dRight), float(m_dBottom), float(m_dTop), float(m_dNear),
-                          float(m_dFar));
+    m_matProjection.ortho(float(left), float(right), float(bottom), float(top), float(m_dNear), float(m_dFar));
 }
 
 void COpenGLDrawer::markCameraOnly()
@@ -187,7 +197,16 @@ void COpenGLDrawer::setCamera(const SCamera& camera, qint64 fitMode)
     const double aspect = double(width()) / double(height());
     const double cameraAspect = camera.rect.height() > 0 ? double(camera.rect.width()) / camera.rect.height() : 0;
     double w, h;
-    if (fitMode == 2 || (fitMode != 1 && !(aspect > cameraAspect))) {
+    if (fitMode == kFitWholeBox) {
+        // A wider widget shows the box's height, a narrower one its width.
+        if (aspect > w0 / h0) {
+            h = h0;
+            w = aspect * h;
+        } else {
+            w = w0;
+            h = w / aspect;
+        }
+    } else if (fitMode == 2 || (fitMode != 1 && !(aspect > cameraAspect))) {
         h = h0;
         w = aspect * h;
     } else {
@@ -833,15 +852,51 @@ void COpenGLDrawer::paintEvent(QPaintEvent* event)
     if (m_bDriverFailed)
         return;
     ++m_nPaintCount;
+    paintFrame();
+}
+
+void COpenGLDrawer::makeTargetCurrent()
+{
+    makeCurrent();
+    if (m_pImageTile)
+        m_pImageTile->bind();
+}
+
+QPaintDevice* COpenGLDrawer::paintTarget()
+{
+    return m_pImageTile ? static_cast<QPaintDevice*>(m_pImageTile) : this;
+}
+
+void COpenGLDrawer::placePainter(QPainter& painter) const
+{
+    if (!m_pImageTile)
+        return;
+    // A painter on the tile starts from the widget's pen, background and
+    // font, as one on the widget does.
+    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
+    painter.setBackground(palette().brush(backgroundRole()));
+    painter.setFont(font());
+    painter.translate(-QPointF(m_rectImageTile.topLeft()) / m_pImageTile->devicePixelRatioF());
+}
+
+QSize COpenGLDrawer::drawingSize() const
+{
+    return m_pImageTile ? QSize(int(m_nWidth), int(m_nHeight)) : size();
+}
+
+void COpenGLDrawer::paintFrame()
+{
     std::lock_guard<std::mutex> lock(m_mutexPaint);
     {
-        QPainter painter(this);
+        QPainter painter(paintTarget());
+        placePainter(painter);
         painter.setPen(Qt::NoPen);
         // An image's background replaces what the framebuffer held, so that
         // a transparent one stays transparent.
         if (m_bImageMode)
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rect(), m_bImageMode ? m_brushImageBackground : Preferences()->m_backgroundBrush);
+        painter.fillRect(QRect(QPoint(0, 0), drawingSize()),
+                         m_bImageMode ? m_brushImageBackground : Preferences()->m_backgroundBrush);
     }
     const bool moving = isMoving();
     demote(moving);
@@ -868,10 +923,14 @@ QSet<IDrawable*> COpenGLDrawer::prepareDrawableArraysSerially(const QVector<IDra
 
 void COpenGLDrawer::drawScene(bool moving)
 {
-    makeCurrent();
+    makeTargetCurrent();
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // An image keeps its alpha premultiplied, for a transparent background.
+    if (m_pImageTile)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     m_nRepaintKind = 0;
     m_setUnprepared.clear();
@@ -899,7 +958,7 @@ void COpenGLDrawer::drawScene(bool moving)
 
 void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
 {
-    makeCurrent();
+    makeTargetCurrent();
     auto* program = dynamic_cast<CSurfaceShaderProgram*>(ShaderManager()->getShader(kind));
     if (!program || !program->bind())
         return;
@@ -1012,7 +1071,7 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
 
 void COpenGLDrawer::renderBoundingBoxes()
 {
-    makeCurrent();
+    makeTargetCurrent();
     auto* program = dynamic_cast<CSurfaceShaderProgram*>(ShaderManager()->getShader(SHADER_SURFACE));
     if (!program || !program->bind())
         return;
@@ -1065,7 +1124,7 @@ void COpenGLDrawer::renderSilhouetteOutline()
     const CPreferences* preferences = Preferences();
     if (!preferences->m_bHighlightSelectOutline)
         return;
-    makeCurrent();
+    makeTargetCurrent();
     auto* surface = dynamic_cast<CSurfaceShaderProgram*>(ShaderManager()->getShader(SHADER_SURFACE));
     auto* silhouette = dynamic_cast<CSilhouetteShaderProgram*>(ShaderManager()->getShader(SHADER_SILHOUETTE));
     if (!surface || !silhouette)
@@ -1164,22 +1223,8 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
                                   QSize imageSize)
 {
     // A view never shown has no GL context to render with.
-    if (!isValid())
+    if (!isValid() || m_bDriverFailed)
         return QImage();
-    makeCurrent();
-    CPreferences* preferences = Preferences();
-    QColor fill = preferences->getBackgroundColor(0);
-    m_brushImageBackground = preferences->m_backgroundBrush;
-    if (background == 1) {
-        fill = preferences->getBackgroundColor(3);
-        m_brushImageBackground = QBrush(fill);
-    } else if (background == 2) {
-        fill = QColor(0, 0, 0, 0);
-        m_brushImageBackground = QBrush(fill);
-    }
-    m_bImageAxes = axes;
-    m_bImageAnnotations = annotations;
-    m_bImageScaling = scaling;
 
     // Rounded to the nearest integer, halves up.
     auto rounded = [](double v) { return std::floor(v + 0.5); };
@@ -1189,16 +1234,91 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
     const double sw = sized ? double(imageSize.width()) : rounded(w * scale);
     const double sh = sized ? double(imageSize.height()) : rounded(h * scale);
     const double pw = rounded(sw * ratio), ph = rounded(sh * ratio);
-    GLint largestBuffer = 0, largestViewport[2] = {0, 0};
+    // An image holds less than 2^31 bytes.
+    if (!(pw >= 1 && ph >= 1 && pw * ph * 4 < 2147483648.0))
+        return QImage();
+    QImage image(int(pw), int(ph), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return QImage();
+    const QSize pixels = image.size();
+
+    makeCurrent();
+    CPreferences* preferences = Preferences();
+    m_brushImageBackground = preferences->m_backgroundBrush;
+    if (background == 1)
+        m_brushImageBackground = QBrush(preferences->getBackgroundColor(3));
+    else if (background == 2)
+        m_brushImageBackground = QBrush(QColor(0, 0, 0, 0));
+    m_bImageAxes = axes;
+    m_bImageAnnotations = annotations;
+    m_bImageScaling = scaling;
+
+    // The framebuffers: as many samples as the view's own, no side longer
+    // than the context renders (nor, to bound their memory, than a fixed
+    // limit); a larger image comes in tiles, each rendered with a margin
+    // that holds the widest line or point the context draws reaching in
+    // from a neighbour (GL leaves out a point whose centre lies outside),
+    // and the outlines of the selection.
+    GLint samples = 0, largestBuffer = 0, largestViewport[2] = {0, 0};
+    glGetIntegerv(GL_SAMPLES, &samples);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largestBuffer);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
-    const double largest = double(qMin(largestBuffer, qMin(largestViewport[0], largestViewport[1])));
-    // Beyond the limits the widget's framebuffer is incomplete and the image
-    // would hold only its fill colour.
-    if (!(pw >= 1 && ph >= 1 && pw <= largest && ph <= largest))
+    qint64 side = qMin<qint64>(kLargestImageTile, qMin(largestBuffer, qMin(largestViewport[0], largestViewport[1])));
+    if (m_nImageTileLimit > 0)
+        side = qMin(side, m_nImageTileLimit);
+    if (side < 16)
         return QImage();
+    int margin = 0, columns = 1, rows = 1;
+    if (pixels.width() > side || pixels.height() > side) {
+        GLfloat widest = 1;
+        for (GLenum range : {GLenum(0x0B12) /* GL_POINT_SIZE_RANGE */, GLenum(0x846D) /* GL_ALIASED_POINT_SIZE_RANGE */,
+                             GLenum(0x0B22) /* GL_LINE_WIDTH_RANGE */, GLenum(0x846E) /* GL_ALIASED_LINE_WIDTH_RANGE */}) {
+            GLfloat bounds[2] = {1, 1};
+            glGetFloatv(range, bounds);
+            widest = std::max(widest, bounds[1]);
+        }
+        double reach = double(widest) / 2;
+        if (preferences->m_bHighlightSelectOutline)
+            reach = std::max(reach, 3.0 * scale);
+        margin = int(qMin(double(side / 8), std::ceil(reach) + 2));
+        const int inner = int(side) - 2 * margin;
+        columns = (pixels.width() + inner - 1) / inner;
+        rows = (pixels.height() + inner - 1) / inner;
+    }
+    const QSize piece((pixels.width() + columns - 1) / columns, (pixels.height() + rows - 1) / rows);
+    CImageTile tile(piece + QSize(2 * margin, 2 * margin), samples, ratio);
+    // Text takes the size it has on the widget's screen.
+    tile.setDotsPerMeterX(logicalDpiX() / 0.0254);
+    tile.setDotsPerMeterY(logicalDpiY() / 0.0254);
+    if (!tile.isValid()) {
+        makeCurrent();
+        return QImage();
+    }
+
+    // The camera's box fitted to the image's shape as a resized view would
+    // fit it; the screen's camera and sizes are put back afterwards.
+    const double box[6] = {m_dLeft, m_dRight, m_dTop, m_dBottom, m_dNear, m_dFar};
+    const QMatrix4x4 projection = m_matProjection;
+    const qint64 savedWidth = m_nWidth, savedHeight = m_nHeight;
+    const int savedRepaintKind = m_nRepaintKind;
     const int W = int(sw), H = int(sh);
-    const SCamera camera = getCamera();
+    {
+        const double aspect = double(W) / double(H), viewAspect = double(w) / double(h);
+        double bw = box[1] - box[0], bh = box[2] - box[3];
+        if (!(aspect > viewAspect))
+            bw = aspect * bh;
+        else
+            bh = bw / aspect;
+        const double cx = (box[0] + box[1]) / 2, cy = (box[2] + box[3]) / 2;
+        if (std::isfinite(bw) && std::isfinite(bh) && bw > 0 && bh > 0) {
+            m_dLeft = cx - bw / 2;
+            m_dRight = cx + bw / 2;
+            m_dTop = cy + bh / 2;
+            m_dBottom = cy - bh / 2;
+        }
+    }
+    m_nWidth = W;
+    m_nHeight = H;
 
     // Fixed-function point size of the compatibility profile.
     using Scalar = void (*)(GLfloat);
@@ -1211,62 +1331,48 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
     if (pointSize)
         pointSize(float(double(preferences->m_nPointSize) * scale));
 
-    // With the noted size already W × H the resize keeps the camera box, so
-    // the paint that a shown widget makes on resizing is the image's frame.
     m_bImageMode = true;
-    const qint64 savedWidth = m_nWidth, savedHeight = m_nHeight;
-    m_nWidth = W;
-    m_nHeight = H;
-    const qint64 paintsBefore = m_nPaintCount;
-    resize(W, H);
-    if (testAttribute(Qt::WA_PendingResizeEvent)) {
-        // A hidden widget resizes its framebuffer only on the event.
-        setAttribute(Qt::WA_PendingResizeEvent, false);
-        QResizeEvent event(size(), QSize(w, h));
-        QCoreApplication::sendEvent(this, &event);
-    }
-    setCamera(camera, -1);
-    m_nWidth = W;
-    m_nHeight = H;
-
-    QImage image(int(pw), int(ph), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(fill);
-    {
-        // The widget's framebuffer, painted by paintGL, over the fill: read
-        // as it is when the resize painted it, else painted and read.
-        QImage frame;
-        if (m_nPaintCount != paintsBefore && format().samples() <= 0 && !m_bCameraPending) {
-            makeCurrent();
-            frame = QImage(int(pw), int(ph), QImage::Format_ARGB32_Premultiplied);
-            glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            glReadPixels(0, 0, int(pw), int(ph), 0x80E1 /* GL_BGRA */, GL_UNSIGNED_BYTE, frame.bits());
-            frame = std::move(frame).mirrored();
-        } else {
-            frame = grabFramebuffer();
+    m_pImageTile = &tile;
+    m_sizeImagePixels = pixels;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const QPoint at(column * piece.width(), row * piece.height());
+            if (at.x() >= pixels.width() || at.y() >= pixels.height())
+                continue;
+            m_rectImageTile = QRect(at - QPoint(margin, margin), tile.size());
+            updateProjection();
+            tile.bind();
+            paintFrame();
+            makeTargetCurrent();
+            const QSize part(qMin(piece.width(), pixels.width() - at.x()), qMin(piece.height(), pixels.height() - at.y()));
+            // The window shows the view's framebuffer without its alpha: on
+            // an opaque background the image is opaque, with the colours the
+            // screen shows.
+            tile.readInto(image, QRect(QPoint(margin, margin), part), at, background != 2);
         }
-        frame.setDevicePixelRatio(ratio);
-        QPainter painter(&image);
-        painter.drawImage(QPoint(0, 0), frame);
     }
+    m_pImageTile = nullptr;
 
-    // Back to the screen's values before the resize paints the view again.
+    // Back to the screen's values.
     makeCurrent();
     glLineWidth(savedLineWidth);
     if (pointSize)
         pointSize(savedPointSize);
-    m_nWidth = savedWidth;
-    m_nHeight = savedHeight;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, int(rounded(w * ratio)), int(rounded(h * ratio)));
     m_bImageMode = false;
     preferences->m_dImageScale = 1.0;
-    // The view paints its screen frame on the next update, not on the resize.
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
-    resize(w, h);
-    setUpdatesEnabled(updates);
-    setCamera(camera, -1);
-    makeCurrent();
-    glViewport(0, 0, int(rounded(w * ratio)), int(rounded(h * ratio)));
+    m_dLeft = box[0];
+    m_dRight = box[1];
+    m_dTop = box[2];
+    m_dBottom = box[3];
+    m_dNear = box[4];
+    m_dFar = box[5];
+    m_matProjection = projection;
+    m_nWidth = savedWidth;
+    m_nHeight = savedHeight;
+    m_nRepaintKind = savedRepaintKind;
+
     image.setDevicePixelRatio(1.0);
     return image;
 }

@@ -31,6 +31,7 @@
 #include <mutex>
 
 class CAnnotation;
+class CImageTile;
 class CLineDrawable;
 class ISelectable;
 class QOpenGLFramebufferObject;
@@ -62,9 +63,11 @@ public:
 
     // ---- Camera record ------------------------------------------------------
     SCamera getCamera() const;
-    // Fit mode 1 keeps the camera's width, 2 its height, any other value
-    // decides by aspect. A camera without a positive finite size or with
-    // non-finite matrices is ignored.
+    // Fit mode 1 keeps the camera's width, 2 its height, kFitWholeBox shows
+    // the whole of its box (the region a saved view showed, whatever the
+    // widget's size now), any other value decides by aspect. A camera
+    // without a positive finite size or with non-finite matrices is ignored.
+    static constexpr qint64 kFitWholeBox = 3;
     void setCamera(const SCamera& camera, qint64 fitMode);
     void Redraw(bool immediate) override;
     QString getSystemInfo();
@@ -156,17 +159,23 @@ public:
 
     // ---- Off-screen image ---------------------------------------------------
     // The view rendered at 'scale' times the widget's size (times the device
-    // pixel ratio), ARGB32 premultiplied with device pixel ratio 1: lines,
-    // points and overlays scaled alike, background 1 solid "Color.BG.3", 2
-    // transparent, else the view's own; axes, annotations and scale bar as
-    // asked. Size, camera, viewport, line width and point size are restored.
-    // A null image when the size is empty or beyond what the GL context
-    // renders (its largest renderbuffer and viewport). With an 'imageSize'
-    // (both sides positive) the image has that many pixels instead (times the
-    // device pixel ratio), the camera fitted to its shape; lines and points
-    // still scale by 'scale'.
+    // pixel ratio), ARGB32 premultiplied with device pixel ratio 1: the same
+    // camera, lines, points and overlays scaled alike, background 1 solid
+    // "Color.BG.3", 2 transparent, else the view's own (opaque, as the
+    // screen shows it); axes, annotations and scale bar as asked. It is
+    // rendered off screen, with the view's samples, in tiles with the
+    // camera's box split between them when it is larger than one
+    // framebuffer; the widget is neither resized nor repainted, and its
+    // camera, viewport, line width and point size are as before. A null
+    // image when the size is empty or larger than an image holds. With an
+    // 'imageSize' (both sides positive) the image has that many pixels
+    // instead (times the device pixel ratio), the camera fitted to its shape;
+    // lines and points still scale by 'scale'.
     QImage createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling,
                        QSize imageSize = QSize());
+    // The largest side of the framebuffer an image is rendered in, when
+    // positive and below what the GL context offers (tests force tiles).
+    qint64 m_nImageTileLimit = 0;
     // Paints run so far (each paintGL).
     qint64 m_nPaintCount = 0;
     // Redraws asked for so far (each Redraw, at once or scheduled; scheduled
@@ -289,8 +298,21 @@ private:
     // Deletes the GL objects of the widget's context (the colormap texture and
     // the outline framebuffer) with the context current.
     void releaseContextResources();
-    // Rebuilds the projection from the box.
+    // Rebuilds the projection from the box (while an image renders, from the
+    // part of the box its current tile shows).
     void updateProjection();
+    // The background, the scene and the overlays of one paint.
+    void paintFrame();
+    // The context current with the paint's target bound: the widget's
+    // framebuffer, or the tile of the image being rendered.
+    void makeTargetCurrent();
+    // What a paint's painters draw on; a painter on an image's tile gets the
+    // widget's pen and font and coordinates with the whole image's top left
+    // corner at (0, 0).
+    QPaintDevice* paintTarget();
+    void placePainter(QPainter& painter) const;
+    // The size the overlays lay themselves out in: the widget's, or the image's.
+    QSize drawingSize() const;
     // A camera operation: kind 1 unless a full redraw is pending, and an update.
     void markCameraOnly();
     // The box after a change, or false (and the box unchanged) when it
@@ -331,6 +353,12 @@ private:
     // selectables become selected (added to the selection with Control).
     void finishBoxSelection(qint64 simulationId, const QVector<ISelectable*>& all,
                             const QVector<ISelectable*>& chosen);
+
+    // While an image renders: the tile it renders into, the part of the
+    // image the tile holds and the image's size, in pixels.
+    CImageTile* m_pImageTile = nullptr;
+    QRect m_rectImageTile;
+    QSize m_sizeImagePixels;
 
     std::mutex m_mutexPaint;
     bool m_bDriverFailed = false;

@@ -114,7 +114,7 @@ void COpenGLDrawer::drawAxes(QPainter& painter)
     if (QOpenGLContext::currentContext())
         glDisable(GL_DEPTH_TEST);
     const double s = Preferences()->m_dImageScale;
-    const int w = width(), h = height();
+    const int w = drawingSize().width(), h = drawingSize().height();
     const int t = std::min(w, h) / 15;
     const QPoint origin(int(t + 10 * s), int(h - t - 10 * s));
     painter.setPen(axesPen(painter.pen(), s));
@@ -128,7 +128,7 @@ void COpenGLDrawer::drawCoordinateAxisAt(QPainter& painter, const DVector3D& poi
         return;
     QPoint q(-1, -1);
     screenPosition(point, &q);
-    const int w = width(), h = height();
+    const int w = drawingSize().width(), h = drawingSize().height();
     if (std::min(w, h) < 15)
         return;
     const int t = std::min(w, h) / 15;
@@ -148,7 +148,7 @@ void COpenGLDrawer::drawScaling(QPainter& painter)
 {
     if (QOpenGLContext::currentContext())
         glDisable(GL_DEPTH_TEST);
-    const int w = width(), h = height();
+    const int w = drawingSize().width(), h = drawingSize().height();
     const int t = std::min(w, h) / 15;
     const double half = (m_dRight - m_dLeft) * std::abs(w - 1) / double(m_nWidth) / 2;
     // A box of no or negative width, or a viewport not sized yet, has no scale.
@@ -252,7 +252,8 @@ void COpenGLDrawer::drawRubberBand(QPainter& painter)
 
 void COpenGLDrawer::drawOverlays(bool moving)
 {
-    QPainter painter(this);
+    QPainter painter(paintTarget());
+    placePainter(painter);
     QPen solid = painter.pen();
     solid.setStyle(Qt::SolidLine);
     painter.setPen(solid);

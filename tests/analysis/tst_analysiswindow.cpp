@@ -858,7 +858,8 @@ void TestAnalysisWindow::paneExport()
     // An unwritable place shows the box; the file written before stays.
     // (/proc takes no new files, also not from root.)
     const QString boxText = exportAnsweringBox(pane, "/proc/orvel-export.txt");
-    QCOMPARE(boxText, QString("Export Data: Failed to open the selected file for writing"));
+    QCOMPARE(boxText, QString("Export Data: Failed to open the selected file for writing\n/proc/orvel-export.txt: No "
+                              "such file or directory"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), written);
 
@@ -890,7 +891,8 @@ void TestAnalysisWindow::paneExportPastFileSizeLimit()
         CAnalyzeItemViewer pane(7, 1, nullptr);
         pane.setAnalyzeItemId(item->getId(), true, true);
         QCOMPARE(exportAnsweringBox(pane, QString::fromLocal8Bit(target)),
-                 QString("Export Data: Failed to open the selected file for writing"));
+                 "Export Data: Failed to open the selected file for writing\n" + QString::fromLocal8Bit(target)
+                     + ": not all bytes were written");
         return;
     }
     QTemporaryDir dir;

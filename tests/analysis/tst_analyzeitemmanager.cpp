@@ -5,7 +5,7 @@
 
 #include "analysis/analyzeitem.h"
 #include "simulation/analyzeitemblock.h"
-#include "simulation/fluxdatafilter.h"
+#include "simulation/filters/fluxdatafilter.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/testsimulation.h"
 #include "support/analysisfixtures.h"

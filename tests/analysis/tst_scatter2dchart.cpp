@@ -6,6 +6,7 @@
 // theme changes; wheel, pan, keys, double- and middle-click in the view; the paint
 // suspension; and how a chart with two series and a selection looks.
 
+#include "analysis/chartthemes.h"
 #include "analysis/chartview.h"
 #include "analysis/scatter2dchart.h"
 #include "analysis/scatter2ditem.h"
@@ -116,6 +117,14 @@ class TestScatter2DChart : public QObject
 
 private slots:
     void cleanup() { clearAnalysis(); }
+
+    void chartThemeOfEachApplicationTheme()
+    {
+        using QtCharts::QChart;
+        QCOMPARE(getThemeChartThemeList(),
+                 (QVector<QChart::ChartTheme>{QChart::ChartThemeLight, QChart::ChartThemeDark,
+                                              QChart::ChartThemeDark, QChart::ChartThemeLight}));
+    }
 
     void niceNumbers_data()
     {

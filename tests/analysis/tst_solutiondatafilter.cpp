@@ -20,12 +20,12 @@
 #include "render/unsbcdrawable.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/datafiltermanager.h"
 #include "simulation/drawablemanager.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/solutiondatafilter.h"
 #include "simulation/item.h"
 #include "simulation/planeintersector.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/solutiondatafilter.h"
 #include "support/fieldblocks.h"
 #include "support/peers.h"
 #include "support/testsimulation.h"
@@ -228,7 +228,8 @@ class TestSolutionDataFilter : public QObject
     std::unique_ptr<CFieldBlocks> m_doc;
     qint64 m_sim = -1;
     qint64 m_f = -1;
-    CDocumentGui m_gui;
+    // The test answers the boxes itself, on the offscreen platform.
+    CDocumentGui m_gui{CDocumentGui::AUDIENCE_ALWAYS};
     CTimedSimulation* m_timed = nullptr;
     int m_files = 0;
 

@@ -315,6 +315,7 @@ private slots:
         QCOMPARE(widget->table()->rowCount(), 0);
     }
 
+    // The column names first, then the rows as the table shows them.
     void copyTextPutsTheSelectedRowsOnTheClipboard()
     {
         CNamedDataFilter* filter = filterWith("F", {{1, {1, 2.5, 3}}, {2, {4, 5, 6}}});
@@ -323,7 +324,7 @@ private slots:
         // A user's drag over the first two rows.
         widget->table()->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 2), true);
         chooseFromMenu(widget, QStringLiteral("Copy Text"));
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" \t1\t4\n \t2.5\t5"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" \ta\tb\n \t1\t4\n \t2.5\t5"));
     }
 
     void looksRight()

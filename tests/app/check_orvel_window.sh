@@ -3,13 +3,19 @@
 # driven as a user would: a fresh start on an empty settings folder shows the
 # 1093 x 659 window (captured to a PNG to look at), a maximised window closed
 # with Alt+F4 comes back maximised and returns to its windowed place when
-# un-maximised, and each run ends with exit code 0.
-#   check_orvel_window.sh ORVEL OUTPUT_DIR
+# un-maximised, the program started on the sample case (written afresh by
+# make_sample_case.py and orvel_samplecase) shows it and closes; each run ends
+# with exit code 0 and prints nothing at all. The window's title names the
+# build's version.
+#   check_orvel_window.sh ORVEL OUTPUT_DIR VERSION SAMPLECASE_TOOL MAKE_SAMPLE_CASE_PY
 # ORVEL_WINDOW_PRELOAD, when set, names a library the program (only) loads
 # first.
 set -euo pipefail
 ORVEL=$1
 OUT=$2
+TITLE="^Orvel ${3//./\\.}\$"
+SAMPLE_TOOL=$4
+MAKE_SAMPLE=$5
 mkdir -p "$OUT"
 for tool in Xvfb openbox xdotool import identify; do
   if ! command -v "$tool" >/dev/null; then
@@ -70,16 +76,16 @@ geometry() {
 
 start() {
   if [ -n "${ORVEL_WINDOW_PRELOAD:-}" ]; then
-    LD_PRELOAD="$ORVEL_WINDOW_PRELOAD" "$ORVEL" >"$WORK/orvel.out" 2>&1 &
+    LD_PRELOAD="$ORVEL_WINDOW_PRELOAD" "$ORVEL" "$@" >"$WORK/orvel.out" 2>&1 &
   else
-    "$ORVEL" >"$WORK/orvel.out" 2>&1 &
+    "$ORVEL" "$@" >"$WORK/orvel.out" 2>&1 &
   fi
   PID=$!
   # Polled rather than --sync: a window the program makes and drops while
   # starting can vanish under a running search, which then ends in BadWindow.
   WID=""
   for _ in $(seq 120); do
-    WID=$(xdotool search --onlyvisible --name '^Orvel 0\.1$' 2>/dev/null | head -1) || true
+    WID=$(xdotool search --onlyvisible --name "$TITLE" 2>/dev/null | head -1) || true
     [ -n "$WID" ] && break
     sleep 0.5
   done
@@ -107,10 +113,24 @@ wait_width() {
 
 close_and_wait() {
   xdotool windowactivate --sync "$WID" key --clearmodifiers alt+F4
+  # A case asks whether its display goes to a file of another name: Tab
+  # moves from "Save As..." to "Close", which Return presses.
+  if [ -n "${1:-}" ]; then
+    local question=""
+    for _ in $(seq 60); do
+      question=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
+      [ -n "$question" ] && break
+      sleep 0.5
+    done
+    [ -n "$question" ] || fail "no \"$1\" question"
+    xdotool windowactivate --sync "$question" key --clearmodifiers Tab Return
+  fi
   for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
   local rc=0
   wait "$PID" || rc=$?
   [ "$rc" = 0 ] || { cat "$WORK/orvel.out"; fail "exit code $rc"; }
+  # Normal use is silent: no Qt warning, no debug line, nothing.
+  [ ! -s "$WORK/orvel.out" ] || { cat "$WORK/orvel.out"; fail "the program printed the lines above"; }
 }
 
 # 1. A fresh start.
@@ -149,4 +169,17 @@ read -r x1 y1 w1 h1 <<<"$(geometry "$WID")"
 [ "$x1 $y1" = "$x0 $y0" ] || fail "restored window at $x1,$y1, first at $x0,$y0"
 close_and_wait
 echo "maximised window came back maximised and restored to ${w1}x$h1 at $x1,$y1"
+
+# 3. The sample case, opened as the program opens its argument, then closed.
+/usr/bin/python3 "$MAKE_SAMPLE" "$WORK/sample" >"$WORK/sample.log" 2>&1 || { cat "$WORK/sample.log"; fail "make_sample_case.py"; }
+"$SAMPLE_TOOL" "$WORK/sample" >>"$WORK/sample.log" 2>&1 || { cat "$WORK/sample.log"; fail "orvel_samplecase"; }
+start "$WORK/sample/sample.orvel"
+for _ in $(seq 60); do
+  import -window "$WID" "$OUT/orvel-sample-window.png"
+  [ "$(identify -format '%k' "$OUT/orvel-sample-window.png")" -gt 1000 ] && break
+  sleep 0.5
+done
+# Its display did not change since it was opened: it closes without asking.
+close_and_wait
+echo "the sample case opened and closed without a line on the console"
 echo PASS

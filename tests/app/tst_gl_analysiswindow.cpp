@@ -1,8 +1,9 @@
 // The analysis window, its property dock and the analysis panes in the real
 // main window on a Plot3D series of ten time levels: the Time History entries
 // that follow the active document, picks that another dock or this dock's
-// own filter started, adding a plane cut and cancelling its data choice, and
-// a tab split into a 3D view and an analysis pane against a reference image.
+// own filter started, adding a plane cut and cancelling its data choice, the
+// sources a plot's "+" offers, and a tab split into a 3D view and an analysis
+// pane against a reference image.
 #include "analysis/analysiswindow.h"
 #include "analysis/analyzeitempropertydock.h"
 #include "analysis/analyzeitemviewer.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -39,6 +41,7 @@ private slots:
     void translateDockKeepsItsFirstPick();
     void ownPickEndsWhenTheDockHides();
     void planeCutCancelledLeavesNoFilter();
+    void addDataOffersWhatItCanAdd();
     void paneAndSubWindowGiveTheWidgetBack();
     void tabImage();
 
@@ -182,6 +185,51 @@ void TestAnalysisWindowInMain::planeCutCancelledLeavesNoFilter()
     QVERIFY(dialogSeen);
     QCOMPARE(item->getDataSourceCount(), qint64(0));
     QCOMPARE(DataFilterManager()->getDataFilterList().size(), filters);
+}
+
+// A custom 2D plot's "+" lists only the sources it can add, each named; on
+// this Plot3D case, which has nothing to give tabular data, "Tabular Data"
+// says so in a box instead of an empty list.
+void TestAnalysisWindowInMain::addDataOffersWhatItCanAdd()
+{
+    CAnalyzeItem* item = AnalyzeItemManager()->createItem(ANALYZEITEM_SCATTER_2D);
+    auto* properties = dock();
+    properties->SlotAnalyzeItemActivated(item->getId());
+    properties->m_pTabWidget->setCurrentIndex(0);
+    QVERIFY(properties->m_pAddDataB->isVisible());
+    QStringList offered;
+    QString title, text;
+    bool listShown = false;
+    std::unique_ptr<CModalAnswer> box;
+    CModalAnswer menu(
+        [&](QWidget* window) {
+            auto* popup = qobject_cast<QMenu*>(window);
+            QAction* tabular = nullptr;
+            for (QAction* action : popup->actions()) {
+                offered << action->text();
+                if (action->text() == QLatin1String("Tabular Data"))
+                    tabular = action;
+            }
+            box = std::make_unique<CModalAnswer>([&](QWidget* modal) {
+                if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+                    title = message->windowTitle();
+                    text = message->text();
+                } else {
+                    listShown = true;
+                }
+                modal->close();
+            });
+            QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(tabular).center());
+        },
+        true);
+    properties->m_pAddDataB->click();
+    QVERIFY(menu.m_answered);
+    QCOMPARE(offered, (QStringList{"Computational Line", "Intersecting Plane", "Force / Moment Distribution",
+                                   "Tabular Data"}));
+    QVERIFY(!listShown);
+    QCOMPARE(title, QStringLiteral("Create Tabular Data"));
+    QCOMPARE(text, QStringLiteral("The active simulation has no items with Tabular Data."));
+    QCOMPARE(item->getDataSourceCount(), qint64(0));
 }
 
 // A pane and a sub-window both show the item; the pane closes, the sub-window

@@ -3,14 +3,17 @@
 // by any CGNS module's name opens in no module; a transient unstructured set
 // (two numbered files, moving grid) analysed through File > Analyze... >
 // CGNS is drawn and compared with a reference image, and Save and Save As
-// stay disabled for it and for a structured CGNS case.
+// stay disabled for it and for a structured CGNS case. The damaged CGNS files
+// users met are refused through File > Analyze... > CGNS and File > Import >
+// CGNS... with what their check hit (the box compared with a reference
+// image), and the open cases stay as they were.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "dialogs/filebrowser.h"
 #include "io/dataservices.h"
-#include "modules/unstructured/cgnsstructsimulation.h"
-#include "modules/unstructured/cgnsunstructsimulation.h"
+#include "modules/unstructured/cgns/cgnsstructsimulation.h"
+#include "modules/unstructured/cgns/cgnsunstructsimulation.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/camera.h"
 #include "simulation/simulationfile.h"
@@ -18,6 +21,7 @@
 #include "simulation/support/recordingdocumentgui.h"
 #include "support/boxcatcher.h"
 #include "support/menuaction.h"
+#include "support/peers.h"
 #include "support/runfolders.h"
 #include "support/structuredcgnsfiles.h"
 #include "support/widgetimage.h"
@@ -25,11 +29,16 @@
 #include "views/opengldrawer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace tst_gl_cgnsmodules {
@@ -69,6 +78,45 @@ class TestGlCgnsModules : public QObject
         for (int n = 0; n < boxes.m_titles.size(); ++n)
             shown << boxes.m_titles[n] + QLatin1Char('|') + boxes.m_texts[n].section(QLatin1Char('\n'), 0, 0);
         return shown;
+    }
+
+    // Triggers the menu entry with the file dialog answering 'chosen'; the
+    // first box it shows, its title and text, as grabbed before it closes.
+    struct SBox
+    {
+        QString title;
+        QString text;
+        QImage image;
+        int count = 0;
+    };
+    SBox boxOf(const QStringList& menuPath, const QString& chosen)
+    {
+        CFileBrowser::setAnswerer([chosen](const QString&, const QString&) { return chosen; });
+        SBox box;
+        QAction* action = visibleMenuAction(m_window.get(), menuPath);
+        if (!action) {
+            box.title = QStringLiteral("no ") + menuPath.join(QStringLiteral(" > "));
+            return box;
+        }
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [this, &box] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown || !shown->isVisible())
+                return;
+            if (box.count++ == 0) {
+                box.title = shown->windowTitle();
+                box.text = shown->text();
+                // Pictured with the test's own folder as one of fixed name.
+                shown->setText(QString(box.text).replace(m_dir.path(), QStringLiteral("/cases")));
+                box.image = shown->grab().toImage();
+            }
+            shown->close();
+        });
+        poll.start();
+        action->trigger();
+        CFileBrowser::setAnswerer(nullptr);
+        return box;
     }
 
     bool saveEnabled(bool as) const
@@ -134,11 +182,13 @@ private slots:
         const QString file = QDir(m_dir.path()).filePath(module + QStringLiteral(".orvel"));
         QVERIFY(CSimulationFile::writeFile(file, contents));
         const int before = SimulationManager()->getSimulationIdList().size();
-        CBoxCatcher boxes;
+        m_gui.m_messages.clear();
         m_window->SlotOpenSimulation(file);
-        QCOMPARE(boxes.m_titles, QStringList{"Open Simulation"});
-        QCOMPARE(boxes.text(), QStringLiteral("The selected file is not a simulation file that any module of this "
-                                              "program opens"));
+        QCOMPARE(m_gui.m_messages,
+                 QStringList{QStringLiteral("Open Simulation: The selected file is not a simulation file that any "
+                                            "module of this program opens\n%1 (taken for a case file): its head names the "
+                                            "module \"%2\"")
+                                 .arg(file, module)});
         QCOMPARE(SimulationManager()->getSimulationIdList().size(), before);
     }
 
@@ -203,6 +253,64 @@ private slots:
         mismatch = checkWidgetImage(viewer->m_pOglDrawer->grabFramebuffer(), "app", "cgns-transient-unstructured-t2",
                                     16, 200);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // With the transient case of transientUnstructuredCase active.
+    void damagedFilesRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("reasons");
+        QTest::newRow("2.1 GB of children")
+            << "cgns-children-2gb.cgns"
+            << QStringList{"the file is damaged: the CGNS library asked for more than the 513 MB a file of its size "
+                           "may take (an allocation of 2147483656 bytes failed) while opening the file with the "
+                           "CGNS library"};
+        // The heap overrun ends the check where it is seen (see tst_cgnscheck).
+        QTest::newRow("heap overrun in the raw node tree")
+            << "cgns-rawtree-overflow.cgns"
+            << QStringList{"the file is damaged: the CGNS library crashed on it (signal 6, Aborted", "Error reading node"};
+    }
+    void damagedFilesRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, reasons);
+        REQUIRE_TEST_DATA(QStringLiteral("cgns/damaged/") + name);
+        const QString folder = QDir(m_dir.path()).filePath(QStringLiteral("damaged-") + name);
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QLatin1Char('/') + name;
+        QFile::remove(file);
+        QVERIFY(QFile::copy(peers::testDataDir() + QStringLiteral("/cgns/damaged/") + name, file));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        auto* active = dynamic_cast<CCgnsUnstructSimulation*>(m_window->getActiveSimulation(-1));
+        QVERIFY(active);
+        const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
+        const QString activeName = active->getName();
+        const int items = active->getItemList(0).size();
+        const auto said = [&](const QString& text) {
+            return std::any_of(reasons.begin(), reasons.end(), [&](const QString& reason) {
+                return text.contains(file + QStringLiteral(" (taken for a CGNS file): it is a CGNS file that cannot be "
+                                                           "read: ")
+                                     + reason);
+            });
+        };
+
+        const SBox analysed = boxOf({"File", "Analyze...", "CGNS"}, folder);
+        QCOMPARE(analysed.title, QStringLiteral("CGNS"));
+        QVERIFY2(said(analysed.text), qPrintable(analysed.text));
+        QCOMPARE(analysed.count, 1);
+        if (name == QLatin1String("cgns-children-2gb.cgns")) {
+            const QString mismatch = checkWidgetImage(analysed.image, "app", "cgns-damaged-file-box", 16, 300);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        }
+        QCOMPARE(SimulationManager()->getSimulationIdList(), simulations);
+        QCOMPARE(m_window->getActiveSimulation(-1), active);
+
+        const SBox imported = boxOf({"File", "Import", "CGNS..."}, file);
+        QCOMPARE(imported.title, QStringLiteral("Import CGNS Files Error"));
+        QVERIFY2(said(imported.text), qPrintable(imported.text));
+        QCOMPARE(SimulationManager()->getSimulationIdList(), simulations);
+        QCOMPARE(active->getName(), activeName);
+        QCOMPARE(active->getItemList(0).size(), items);
     }
 
     void structuredCaseCannotBeSaved()

@@ -445,6 +445,19 @@ void TestCoordinateDock::numberFormats()
     QCOMPARE(m_pDock->m_pComputedValueE->cursorPosition(), 0);
     emit m_pDock->m_pPlaneSlider->Changed(third);
     QCOMPARE(m_pDock->m_pPlaneCurE->text(), QStringLiteral("3.33333"));
+    // A distance the dock sets (here from the slider) and its range read to
+    // six digits, whole in their fields.
+    emit m_pDock->m_pPlaneSlider->Changed(0.1 + 0.05);
+    emit m_pDock->m_pPlaneSlider->HandleReleased(0);
+    QCOMPARE(plane()->m_dPlaneOffset, 0.1 + 0.05);
+    QCOMPARE(m_pDock->m_pPlaneCurE->text(), QStringLiteral("0.15"));
+    m_pDock->refreshRange();
+    QCOMPARE(m_pDock->m_pPlaneCurE->text(), QStringLiteral("0.15"));
+    for (CLineEdit* field : {m_pDock->m_pPlaneMinE, m_pDock->m_pPlaneCurE, m_pDock->m_pPlaneMaxE})
+        QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) < field->width() - 8, qPrintable(field->text()));
+    // Leaving the field as the dock wrote it keeps the exact distance.
+    emit m_pDock->m_pPlaneCurE->editingFinished();
+    QCOMPARE(plane()->m_dPlaneOffset, 0.1 + 0.05);
 }
 
 // ---- Picking -----------------------------------------------------------------------
@@ -504,7 +517,8 @@ void TestCoordinateDock::pickKeepsPointThroughNormalChange()
     // A change from "Normal + Distance" shows the plane's point nearest the origin again.
     m_pDock->b_pCoordinateYButton->click();
     QVERIFY(!m_pDock->isPointKept());
-    QCOMPARE(texts({m_pDock->m_pPointXE, m_pDock->m_pPointYE}), (QStringList{"0", m_pDock->m_pPlaneCurE->text()}));
+    QCOMPARE(texts({m_pDock->m_pPointXE, m_pDock->m_pPointYE}),
+             (QStringList{"0", QString::number(plane()->m_dPlaneOffset, 'g', 20)}));
 }
 
 void TestCoordinateDock::otherReceiverNotWithdrawn()

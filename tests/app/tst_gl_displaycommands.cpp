@@ -7,8 +7,8 @@
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "colormap/rangeslider.h"
+#include "core/documentgui.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/documentgui.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/nullselectable.h"
@@ -22,15 +22,20 @@
 #include "views/opengldrawer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMenu>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 
 #include <functional>
@@ -305,7 +310,7 @@ void TestDisplayCommands::settersReachTheSelection_data()
     QTest::newRow("Show Holes") << "Show Holes" << 0 << false << "holes true";
     QTest::newRow("Contour") << "Contour" << 0 << false << "display 4";
     QTest::newRow("Vector, with children") << "Vector" << 0 << true << "display 6 +children";
-    QTest::newRow("Shaded & Wireframe") << "Shaded & Wireframe" << 0 << false << "display 3";
+    QTest::newRow("Shaded & Wireframe") << "Shaded && Wireframe" << 0 << false << "display 3";
     QTest::newRow("Scalar colouring") << "Scalar" << 0 << false << "geometric false";
     QTest::newRow("Geometry colouring") << "Geometry" << 0 << false << "geometric true";
 }
@@ -355,7 +360,25 @@ void TestDisplayCommands::transparencyFallsBackToEverySelectable()
     scene.window->setSelectableAlpha(70);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(scene[i].m_log.last(), QStringLiteral("alpha 70"));
-    QCOMPARE(scene.undoCount(), 0);
+    // Each change an undo step of its own.
+    QCOMPARE(scene.undoCount(), 2);
+
+    // A drag of the tool bar's slider is one step, however many values it passes.
+    QSlider* slider = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* button = qobject_cast<QToolButton*>(widget);
+            button && button->defaultAction() && button->defaultAction()->text() == QLatin1String("Transparency")
+            && button->menu())
+            for (QAction* entry : button->menu()->actions())
+                if (auto* widget = qobject_cast<QWidgetAction*>(entry))
+                    slider = slider ? slider : qobject_cast<QSlider*>(widget->defaultWidget());
+    QVERIFY(slider);
+    slider->setSliderDown(true);
+    for (int value : {10, 20, 35})
+        slider->setValue(value);
+    slider->setSliderDown(false);
+    QCOMPARE(scene[2].m_log.last(), QStringLiteral("alpha 65"));
+    QCOMPARE(scene.undoCount(), 3);
 }
 
 void TestDisplayCommands::variableChoices()

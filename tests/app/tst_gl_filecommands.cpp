@@ -2,9 +2,12 @@
 // Save and Save As, the choice of the module that opens a file, the recent
 // files (kept in the settings store), the "Analyze..." order, Clear Menu and
 // the preferences dialog. Stand-in modules record what the window hands them;
-// the file dialogs and message boxes are real and answered from a timer.
+// the file dialogs and message boxes are real and answered from a timer. A
+// load that runs out of memory ends its command with the file named, and the
+// window goes on.
 #include "app/mainwindow.h"
 #include "core/preferences.h"
+#include "core/readingfile.h"
 #include "dialogs/preferencesdialog.h"
 #include "dialogs/support/modalanswer.h"
 #include "simulation/modulemanager.h"
@@ -25,6 +28,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -45,12 +49,23 @@ public:
     qint64 startOpenSimulation(QString path, qint64 viewId) const override
     {
         m_calls << QStringLiteral("open %1 %2").arg(path).arg(viewId);
+        runOutOfMemory(path);
         return m_bFail ? -1 : newSimulation();
     }
     qint64 startAnalyzeSimulation(QString path, qint64 viewId) const override
     {
         m_calls << QStringLiteral("analyze '%1' %2").arg(path).arg(viewId);
+        runOutOfMemory(m_readFile);
         return m_bFail ? -1 : newSimulation();
+    }
+
+    // With m_bOutOfMemory: an allocation fails while the file is read.
+    void runOutOfMemory(const QString& file) const
+    {
+        if (!m_bOutOfMemory)
+            return;
+        const CReadingFile reading(file);
+        throw std::bad_alloc();
     }
 
     qint64 newSimulation() const
@@ -67,6 +82,7 @@ public:
         m_bCanAnalyze = false;
         m_bSaveResult = true;
         m_bFail = false;
+        m_bOutOfMemory = false;
         m_calls.clear();
     }
 
@@ -75,6 +91,9 @@ public:
     bool m_bCanAnalyze = false;
     bool m_bSaveResult = true;
     bool m_bFail = false;
+    bool m_bOutOfMemory = false;
+    // The file a failing analysis was reading.
+    QString m_readFile = QStringLiteral("/cases/run/flow.cgns");
     mutable QStringList m_calls;
 };
 
@@ -130,6 +149,7 @@ private slots:
     void openChoosesModule();
     void openFailures();
     void openRecentAndClear();
+    void loadsOutOfMemory();
     void analyzeOrder_data();
     void analyzeOrder();
     void preferencesDialog();
@@ -313,7 +333,7 @@ void TestFileCommands::openChoosesModule()
     const QString file = path("head.orvel");
     QVERIFY(writeHead(file, head));
 
-    CMessageBoxRecorder box;
+    m_gui.m_messages.clear();
     window->SlotOpenSimulation(file);
     for (const SModuleKind& kind : moduleKinds()) {
         const QStringList expected =
@@ -321,13 +341,17 @@ void TestFileCommands::openChoosesModule()
         QCOMPARE(module(kind.type)->m_calls, expected);
     }
     if (opened == -1) {
-        QVERIFY(box.m_answered);
-        QCOMPARE(box.m_title, QStringLiteral("Open Simulation"));
-        QVERIFY(!box.m_text.isEmpty());
+        // Said through the documents' dialogs, with the file and why.
+        QCOMPARE(m_gui.m_messages.size(), 1);
+        QVERIFY2(m_gui.m_messages.first().startsWith(QStringLiteral("Open Simulation: The selected file is not a "
+                                                                    "simulation file that any module of this "
+                                                                    "program opens\n")
+                                                     + file + QStringLiteral(" (taken for a case file): ")),
+                 qPrintable(m_gui.m_messages.first()));
         QCOMPARE(Preferences()->getRecentFiles(), QStringList());
         return;
     }
-    QVERIFY(!box.m_answered);
+    QVERIFY(m_gui.m_messages.isEmpty());
     const qint64 active = window->getActiveSimulationId(window->getActiveViewId());
     ISimulation* simulation = SimulationManager()->getSimulation(active);
     QVERIFY(simulation);
@@ -342,11 +366,11 @@ void TestFileCommands::openFailures()
 
     // A file that cannot be read: the box, nothing else; its entry stays.
     {
-        CMessageBoxRecorder box;
+        m_gui.m_messages.clear();
         window->SlotOpenSimulation(path("gone.orvel"));
-        QVERIFY(box.m_answered);
-        QCOMPARE(box.m_title, QStringLiteral("Open Simulation"));
-        QCOMPARE(box.m_text, QStringLiteral("Failed to open the selected file"));
+        QCOMPARE(m_gui.m_messages, QStringList{QStringLiteral("Open Simulation: Failed to open the selected file\n")
+                                               + path("gone.orvel")
+                                               + QStringLiteral(" (taken for a case file): No such file or directory")});
         QCOMPARE(Preferences()->getRecentFiles(), QStringList{path("gone.orvel")});
     }
     // The module refuses: no active simulation, no recent file.
@@ -362,6 +386,31 @@ void TestFileCommands::openFailures()
     window->SlotOpenSimulation();
     QVERIFY(dialog->m_answered);
     QCOMPARE(module(MODULE_PLOT3D)->m_calls.size(), 1);
+}
+
+void TestFileCommands::loadsOutOfMemory()
+{
+    m_gui.m_messages.clear();
+    module(MODULE_CGNS)->m_bCanAnalyze = true;
+    module(MODULE_CGNS)->m_bOutOfMemory = true;
+    auto window = makeWindow();
+    const QString file = path("large.orvel");
+    QVERIFY(writeHead(file, "PLOT3D"));
+    module(MODULE_PLOT3D)->m_bOutOfMemory = true;
+    window->SlotOpenSimulation(file);
+    window->getAnalyzeToolButton()->actions().value(0)->trigger();
+    QCOMPARE(m_gui.m_messages,
+             (QStringList{QStringLiteral("Open Simulation: Not enough memory to read %1.").arg(file),
+                          QStringLiteral("Analyze Simulation: Not enough memory to read /cases/run/flow.cgns.")}));
+    QCOMPARE(window->getActiveSimulationId(window->getActiveViewId()), qint64(-1));
+    QCOMPARE(Preferences()->getRecentFiles(), QStringList());
+    // The window goes on: the same file opens once there is memory.
+    m_gui.m_messages.clear();
+    module(MODULE_PLOT3D)->m_bOutOfMemory = false;
+    window->SlotOpenSimulation(file);
+    QVERIFY(window->getActiveSimulationId(window->getActiveViewId()) != -1);
+    QCOMPARE(Preferences()->getRecentFiles(), QStringList{file});
+    QVERIFY(m_gui.m_messages.isEmpty());
 }
 
 void TestFileCommands::openRecentAndClear()

@@ -2,19 +2,25 @@
 // under Xvfb: a zone whose grid file is missing brings up the issues dialog,
 // which comes back after a rejection and goes once Discard leaves no issue;
 // the zone whose block matches keeps its grid and gets its selectables in
-// the view; the complete settings fixture fills the item panel.
+// the view; an open solver dock shows what File > Import > Global.log...
+// brought; a failed analysis of a Nubra or Selka run folder leaves no file
+// there; the complete settings fixture fills the item panel.
 #include "app/itempanel.h"
 #include "dialogs/documentgui.h"
+#include "dialogs/filebrowser.h"
 #include "dialogs/treewidget.h"
 #include "docks/terminaldockwidget.h"
 #include "dialogs/issuesdialog.h"
-#include "modules/nubra/cylinderphantom.h"
-#include "modules/nubra/nubrasimulation.h"
-#include "modules/nubra/zone.h"
+#include "modules/nubra/items/cylinderphantom.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/docks/solverdatadock.h"
+#include "modules/nubra/items/zone.h"
 #include "model/gridmanager.h"
 #include "modules/nubra/support/nubracase.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/support/recordingdocumentgui.h"
+#include "support/boxcatcher.h"
+#include "support/menuaction.h"
 #include "support/modalsteps.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
@@ -25,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -215,6 +222,83 @@ private slots:
         terminal->hide();
         SimulationManager()->removeSimulation(simulation->getId(), view);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // File > Import > Global.log... with the solver dock open on the case:
+    // the dock shows the values the log brought at once, not only once it is
+    // opened again.
+    void openDockFollowsTheImport()
+    {
+        const QString run = m_dir.path() + QStringLiteral("/docked/");
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(nubracase::writeGrid(run + "grid.x", {IVector3D(3, 4, 5), IVector3D(2, 3, 4)},
+                                     nubracase::boxNodes));
+        QVERIFY(QFile::copy(QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/fixtures/globallog/settings.log"),
+                            run + "global.log"));
+        QAction* create = visibleMenuAction(m_pWindow.get(), {"File", "New Simulation...", "Nubra"});
+        QVERIFY(create);
+        create->trigger();
+        ISimulation* simulation = m_pWindow->getActiveSimulation(m_pWindow->getActiveViewId());
+        QVERIFY(simulation && simulation->getModuleType() == MODULE_NUBRA);
+        QAction* solver = visibleMenuAction(m_pWindow.get(), {"Simulation", "Solver..."});
+        QVERIFY(solver);
+        solver->trigger();
+        auto* dock = m_pWindow->findChild<CSolverDataDock*>();
+        QVERIFY(dock);
+        QTRY_VERIFY(dock->isVisible());
+        auto* mach = dock->findChild<QLineEdit*>(QStringLiteral("m_pFlowEntry1E"));
+        QVERIFY(mach);
+        QCOMPARE(mach->text(), QStringLiteral("0.4"));
+
+        CFileBrowser::setAnswerer([run](const QString&, const QString&) { return run + "global.log"; });
+        QAction* import = visibleMenuAction(m_pWindow.get(), {"File", "Import", "Global.log..."});
+        QVERIFY(import);
+        import->trigger();
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(m_gui.m_messages, QStringList());
+        QCOMPARE(dynamic_cast<CNubraSimulation*>(simulation)->getSolver().getParameterDouble("Flow.Mach", 0.0), 0.85);
+        QVERIFY(dock->isVisible());
+        QCOMPARE(mach->text(), QStringLiteral("0.85"));
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+        m_gui.m_confirmAnswer = true;
+        SimulationManager()->removeSimulation(simulation->getId(), m_pWindow->getActiveViewId());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void failedAnalysisLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("Nubra, no global log") << "Nubra" << "Failed to analyze simulation. File %1/global.log not found";
+        QTest::newRow("Selka, no result") << "Selka" << "Failed to analyze simulation. No fvlayout files found and no "
+                                                        "CGNS files with non-empty Flow Solution in '%1'";
+    }
+
+    // File > Analyze... on a run folder that holds nothing to analyse: the
+    // user is told, and no display file is left in the folder.
+    void failedAnalysisLeavesNothing()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, told);
+        const QString run = m_dir.path() + QStringLiteral("/nothing-") + module;
+        QVERIFY(QDir().mkpath(run));
+        const int cases = SimulationManager()->getSimulationIdList().size();
+        CFileBrowser::setAnswerer([run](const QString&, const QString&) { return run; });
+        QAction* analyze = visibleMenuAction(m_pWindow.get(), {"File", "Analyze...", module});
+        QVERIFY(analyze);
+        m_gui.m_messages.clear();
+        QStringList shown;
+        {
+            CBoxCatcher boxes;
+            analyze->trigger();
+            for (int n = 0; n < boxes.m_titles.size(); ++n)
+                shown << boxes.m_titles[n] + ": " + boxes.m_texts[n];
+        }
+        CFileBrowser::setAnswerer(nullptr);
+        shown += m_gui.m_messages;
+        QCOMPARE(shown, QStringList{"Analyze Error: " + told.arg(run)});
+        QCOMPARE(SimulationManager()->getSimulationIdList().size(), cases);
+        QCOMPARE(QDir(run).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     // The fixture log with every section, imported into the case of the

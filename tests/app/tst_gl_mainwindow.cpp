@@ -372,7 +372,7 @@ void TestMainWindow::actions_data()
     row("Outline", "Outline", "display-outline.png", "", "", "SlotOutlineDisplay()");
     row("display mode Wireframe", "Wireframe", "display-wire.ico", "", "", "SlotWireframeDisplay()");
     row("Shaded", "Shaded", "display-shade.ico", "", "", "SlotShadedDisplay()");
-    row("Shaded & Wireframe", "Shaded & Wireframe", "display-shadewire.ico", "", "", "SlotShadedWireframeDisplay()");
+    row("Shaded & Wireframe", "Shaded && Wireframe", "display-shadewire.ico", "", "", "SlotShadedWireframeDisplay()");
     row("Contour", "Contour", "contour.png", "", "", "SlotContourDisplay()");
     row("Nodes", "Nodes", "vertex.png", "", "", "SlotNodeDisplay()");
     row("Vector", "Vector", "vector.png", "", "", "SlotVectorDisplay()");
@@ -611,7 +611,7 @@ void TestMainWindow::menus_data()
                                   "Mask,CGNS Structured Mask,CGNS Unstructured Mask],—,Select All,Toggle Selection,"
                                   "Deselect All,—,Angle Limit...,Select Adjacent]";
     QTest::newRow("Display") << "Display"
-                             << "Display[Show,Hide,—,Outline,Wireframe,Shaded,Shaded & Wireframe,Contour,Nodes,"
+                             << "Display[Show,Hide,—,Outline,Wireframe,Shaded,Shaded && Wireframe,Contour,Nodes,"
                                 "Vector,—,Grid On Nodes,Grid On Cell Center,—,Hide Nodes,Show Nodes,—,Mirror[Mirror "
                                 "About X-Axis,Mirror About Y-Axis,Mirror About Z-Axis,—,Periodic X-Axis,Periodic "
                                 "Y-Axis,Periodic Z-Axis],—,Wireframe Color,Line Thickness,Shade Color,Rainbow Color,—,"
@@ -776,7 +776,7 @@ void TestMainWindow::dropDownButtons_data()
                                    << "Rot. Axis: Hide,Rot. Axis: Always,Rot. Axis: On Rotation" << true
                                    << "Rot. Axis: Always" << "";
     QTest::newRow("display mode") << "Set Display Mode" << "Set display mode of selected item(s)"
-                                  << "Outline,Wireframe,Shaded,Shaded & Wireframe,Contour,Nodes,Vector" << true
+                                  << "Outline,Wireframe,Shaded,Shaded && Wireframe,Contour,Nodes,Vector" << true
                                   << "Outline" << "";
     QTest::newRow("Show/Hide Item Nodes") << "Show / Hide Item Nodes" << "Set visibility of selected item(s) nodes"
                                           << "Hide Nodes,Show Nodes" << true << "Hide Nodes" << "";

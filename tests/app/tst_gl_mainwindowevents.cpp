@@ -6,22 +6,23 @@
 #include "analysis/analysiswindow.h"
 #include "app/mainwindow.h"
 #include "app/tabwidget.h"
+#include "core/buildversion.h"
 #include "docks/dockwidget.h"
 #include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/support/fakedrawable.h"
-#include "simulation/displaystatefile.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "simulation/support/stubmodule.h"
 #include "simulation/support/testsimulation.h"
 #include "simulation/widgetmanager.h"
+#include "support/modulekinds.h"
+#include "support/widgetimage.h"
 #include "views/mouseclickreceiver.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
-#include "support/modulekinds.h"
-#include "support/widgetimage.h"
 
 #include <QFile>
 #include <QMenu>
@@ -206,6 +207,8 @@ void TestMainWindowEvents::initTestCase()
 {
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    // What start-up does before the first window.
+    CBuildVersion::install();
     for (const SModuleKind& kind : moduleKinds()) {
         ModuleManager()->setModuleFactory(kind.type, [this, kind]() -> CModuleInterface* {
             auto* module = new CEventModule(kind.type, QString::fromLatin1(kind.name), kind.canStartNew);
@@ -246,7 +249,7 @@ void TestMainWindowEvents::firstStart()
 
     QCOMPARE(window->size(), QSize(1093, 659));
     QVERIFY(!window->isMaximized());
-    QCOMPARE(window->windowTitle(), QString("Orvel 0.1"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Orvel ") + CBuildVersion::text());
     QCOMPARE(ModuleManager()->getModule(MODULE_NUBRA)->getModuleName(), QString("Nubra"));
     QCOMPARE(m_lModules.size(), 7);
 
@@ -332,7 +335,9 @@ void TestMainWindowEvents::refusedCloseWritesNothing()
     auto window = makeWindow();
     window->showInitial();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    CTestSimulation::createRegistered(1)->setName("kept");
+    CTestSimulation* kept = CTestSimulation::createRegistered(1);
+    kept->setName("kept");
+    kept->changeDisplay();
     QVERIFY(!window->close());
     QVERIFY(window->isVisible());
     QVERIFY(m_gui.m_asked.contains("close:kept"));

@@ -93,9 +93,9 @@ private slots:
         viewer->m_pOglDrawer->setRotationPivot(DVector3D(1.5, 1.0, 0.5));
         const QByteArray camera = viewer->saveToByteArray();
 
-        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE, IDocumentGui::CLOSE_CLOSE};
+        // Shown as imported, neither display changed: nothing is asked.
         QVERIFY(window->close());
-        QCOMPARE(m_gui.m_asked.size(), 2);
+        QCOMPARE(m_gui.m_asked, QStringList());
         QStringList backups;
         for (const QTemporaryDir* folder : {&wingFolder, &tailFolder}) {
             const QStringList found = QDir(folder->path()).entryList({"*.disp"}, QDir::Files);

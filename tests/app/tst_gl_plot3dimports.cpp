@@ -5,7 +5,8 @@
 // load without a refusal in the log and a coloured surface of each equals a
 // reference image; structured CGNS files (a 3D zone with a flow field, a
 // planar zone) are drawn; each kind of file the readers refuse gives a box
-// that names the file and the reason, and registers nothing.
+// that names the file and the reason, registers nothing and, the import then
+// cancelled, leaves no empty case behind.
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "cgnsfixtures.h"
@@ -18,6 +19,7 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
+#include "support/kindanswer.h"
 #include "support/menuaction.h"
 #include "support/widgetimage.h"
 #include "views/oglviewer.h"
@@ -30,6 +32,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -88,32 +91,6 @@ SCamera cameraOn(const QVector3D& low, const QVector3D& high, float aboutX, floa
     camera.rect = QRect(QPoint(0, 0), pane);
     return camera;
 }
-
-// Answers the next modal window of the kind T, passing over the other
-// modal windows that open before it; gives up after ten seconds.
-template <class T>
-class CKindAnswer : public QObject
-{
-public:
-    explicit CKindAnswer(std::function<void(T*)> answer) : m_answer(std::move(answer))
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                m_timer.stop();
-                m_answer(window);
-            } else if (++m_ticks > 1000) {
-                m_timer.stop();
-            }
-        });
-        m_timer.start();
-    }
-
-private:
-    std::function<void(T*)> m_answer;
-    QTimer m_timer;
-    int m_ticks = 0;
-};
 
 // The next modal window, answered by a file browser's name field typed in
 // and accepted; any other window is closed.
@@ -332,7 +309,8 @@ private slots:
         colourSurfaces(simulation, QStringLiteral("R"));
         const QImage image = viewImage(cameraOn({0, 0, 0}, {2.05f, 1.6f, 0}, 0, 0, viewer()->size()));
         const QString log = takeLog();
-        QVERIFY2(!log.contains(QLatin1String("fits no")) && !log.contains(QLatin1String("Invalid")), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("fits no")) && !log.contains(QLatin1String("(taken for"))
+                     && !log.contains(QLatin1String("Invalid")), qPrintable(log));
         QVERIFY(drawnPixels(image) > image.width() * image.height() / 4);
         const QString mismatch = checkWidgetImage(image, "app", "plot3d-import-planar", kTolerance, kAllowedPixels);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
@@ -350,7 +328,8 @@ private slots:
         colourSurfaces(simulation, QStringLiteral("Y"));
         const QImage image = viewImage(cameraOn({0, 0, 0}, {1.5f, 6.4f, 2}, 30, -30, viewer()->size()));
         const QString log = takeLog();
-        QVERIFY2(!log.contains(QLatin1String("fits no")) && !log.contains(QLatin1String("Invalid")), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("fits no")) && !log.contains(QLatin1String("(taken for"))
+                     && !log.contains(QLatin1String("Invalid")), qPrintable(log));
         QVERIFY(drawnPixels(image) > image.width() * image.height() / 20);
         const QString mismatch = checkWidgetImage(image, "app", "plot3d-import-ascii", kTolerance, kAllowedPixels);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
@@ -376,7 +355,8 @@ private slots:
         const QImage image = viewImage(planar ? cameraOn({0, 0, 0}, {2.5f, 1, 0}, 0, 0, viewer()->size())
                                               : cameraOn({0, 0, 0}, {2, 0.75f, 0.25f}, 30, -30, viewer()->size()));
         const QString log = takeLog();
-        QVERIFY2(!log.contains(QLatin1String("Failed")) && !log.contains(QLatin1String("fits no")), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("Failed")) && !log.contains(QLatin1String("fits no"))
+                     && !log.contains(QLatin1String("(taken for")), qPrintable(log));
         QCOMPARE(m_gui.m_messages, QStringList());
         const QString mismatch = checkWidgetImage(image, "app", planar ? "plot3d-import-cgns-planar"
                                                                        : "plot3d-import-cgns-zones",
@@ -386,27 +366,31 @@ private slots:
 
     // Each kind of refusal: a grid one byte short, a grid with a dimension
     // beyond the limit, a damaged ASCII grid, a Q file one value short, a Q
-    // file and a CGNS file offered for the other row. The box names the file
-    // and the reason; nothing is registered.
+    // file and a CGNS file offered for the other row. The box names the file,
+    // what it was taken for and the reason; nothing is registered, and the
+    // cancelled analysis leaves no case.
     void refusals_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("asQ");
         QTest::addColumn<QString>("reason");
+        const QString grid = QStringLiteral(" (taken for a Plot3D grid file): ");
+        const QString q = QStringLiteral(" (taken for a Plot3D Q file): ");
         QTest::newRow("grid one byte short")
-            << "short.x" << false << "No Plot3D grid layout fits it: the file holds 299 bytes where the layout needs 300.";
+            << "short.x" << false
+            << grid + "the file is cut short: it holds 299 bytes where one 3D block of 2 x 3 x 2 points (double "
+                      "precision, C binary) needs 300";
         QTest::newRow("dimension beyond the limit")
-            << "huge.x" << false
-            << "No Plot3D grid layout fits it: block 1 has a dimension of 40000 (1 to 32000 allowed).";
+            << "huge.x" << false << grid + "block 1 has a dimension of 40000 (1 to 32000 allowed)";
         QTest::newRow("ASCII grid one value short")
-            << "cut.xyz" << false
-            << "No Plot3D grid layout fits it: as an ASCII grid, block 3 holds 1451 of its 1452 values.";
+            << "cut.xyz" << false << grid + "as an ASCII grid, block 3 holds 1451 of its 1452 values";
         QTest::newRow("Q file one value short")
             << "short.q" << true
-            << "No Plot3D solution layout fits it: the file holds 416 bytes where the layout needs 424.";
-        QTest::newRow("Q file as the grid") << "plate.q" << false << "It is a Plot3D Q file, not a grid file.";
+            << q + "the file is cut short: it holds 416 bytes where one 2D block of 3 x 4 points (4 values per "
+                   "point, double precision, C binary) needs 424";
+        QTest::newRow("Q file as the grid") << "plate.q" << false << grid + "it is a Plot3D Q file, not a grid file";
         QTest::newRow("structured CGNS as the Q file")
-            << "zones.cgns" << true << "It is a structured CGNS file, not a Q file.";
+            << "zones.cgns" << true << q + "it is a structured CGNS file, not a Q file";
     }
     void refusals()
     {
@@ -418,14 +402,16 @@ private slots:
         m_boxText.clear();
         runImport(asQ ? path("plate.x") : path(file), asQ ? path(file) : QString(), false,
                   [](CPlot3DDialog* dialog) { dialog->on_m_pCancelB_clicked(); });
-        // The analysis keeps its new document, empty.
-        auto* simulation = dynamic_cast<CPlot3DSimulation*>(m_window->getActiveSimulation(-1));
-        QVERIFY(simulation);
-        QVERIFY(simulation->getItemIdList(0).isEmpty());
-        QVERIFY(simulation->getGridFile().isEmpty() && simulation->getQFile().isEmpty());
+        // The analysis, cancelled after the refusal, leaves no empty case and
+        // no empty "Plot3D" tab behind.
+        QVERIFY(!m_window->getActiveSimulation(-1));
+        QVERIFY(SimulationManager()->getSimulationsIdList(m_window->getActiveViewId()).isEmpty());
+        auto* tabs = m_window->findChild<QTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("No Simulation"));
         QCOMPARE(m_boxTitle, QStringLiteral("Invalid file"));
-        QCOMPARE(m_boxText,
-                 QStringLiteral("The selected file could not be identified\n\n%1\n\n%2").arg(path(file), reason));
+        QCOMPARE(m_boxText, QStringLiteral("The selected file could not be identified\n%1%2").arg(path(file), reason));
     }
 };
 

@@ -231,6 +231,9 @@ void TestRestartTabs::initTestCase()
     m_nViewId = m_pWindow->getActiveViewId();
     m_pCase = openCase(QStringLiteral("duct"), m_nViewId);
     QVERIFY(m_pCase);
+    // The item panel's wider first row widens its dock: the window's layout
+    // settles before a test stores a view's camera.
+    QTest::qWait(50);
 }
 
 void TestRestartTabs::cleanupTestCase()
@@ -577,6 +580,12 @@ void TestRestartTabs::closeAnswers()
 
     CPlot3DSimulation* first = openCase(QStringLiteral("kept"), m_nViewId);
     QVERIFY(first);
+    // A face hidden as a display command hides it: the close asks about the
+    // changed display.
+    ISelectable* face = faces(first->getId()).value(0);
+    first->startAction();
+    face->setVisible(false, false);
+    first->endAction(false);
     // Cancel keeps the tab and the case.
     m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CANCEL};
     emit tabs()->tabCloseRequested(0);
@@ -587,8 +596,6 @@ void TestRestartTabs::closeAnswers()
     const QString savedPath = m_dir.filePath(QStringLiteral("saved.disp"));
     QVERIFY(writeBytes(savedPath, "older contents"));
     QVERIFY(writeBytes(first->getDirectory() + QStringLiteral("/2099-01-01~00:00:00~analyze.disp"), "{}"));
-    ISelectable* face = faces(first->getId()).value(0);
-    face->setVisible(false, false);
     const QString folder = first->getDirectory();
     m_gui.m_closeAnswers = {IDocumentGui::CLOSE_SAVE_AS};
     m_gui.m_saveFileNames = QStringList{savedPath};

@@ -1,12 +1,12 @@
 // Screenshots of the main window at a requested size: the active view, an
 // expanded pane, and the whole window with every 3D pane rendered afresh at
 // the target scale; the screenshot dialog's PNG has the size it shows; sizes
-// that cannot be held or rendered give null images.
+// that cannot be held give null images, sizes past a framebuffer come in tiles.
 #include "analysis/analyzeitemviewer.h"
 #include "app/mainwindow.h"
+#include "core/documentgui.h"
 #include "dialogs/screenshotdialog.h"
 #include "dialogs/support/modalanswer.h"
-#include "simulation/documentgui.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "simulation/support/testsimulation.h"
 #include "support/widgetimage.h"
@@ -248,11 +248,14 @@ void TestScreenshot::sizesThatCannotBeMade()
     auto window = makeWindow(QSize(600, 400));
     // A canvas over 2^31 - 1 bytes.
     QVERIFY(window->saveScreenshotToImage(1200, 500000, 0, false, false, false, false).isNull());
-    // A pane far beyond what the GL context renders makes the whole capture
-    // fail rather than leave the view out.
+    // A pane whose image at the window's scale could not be held makes the
+    // whole capture fail rather than leave the view out.
     const QImage beyond = window->saveScreenshotToImage(600 * 200, 10, 0, false, false, false, false);
     QVERIFY(beyond.isNull());
-    QVERIFY(window->saveScreenshotToImage(600 * 200, 10, 0, false, false, false, true).isNull());
+    // The active view alone at that width is a strip that many framebuffers
+    // wide: rendered in tiles.
+    QCOMPARE(window->saveScreenshotToImage(600 * 200, 10, 0, false, false, false, true).size(),
+             QSize(600 * 200, 10) * window->devicePixelRatioF());
     // The window is still captured whole afterwards.
     QVERIFY(!window->saveScreenshotToImage(600, 400, 0, false, false, false, false).isNull());
 }

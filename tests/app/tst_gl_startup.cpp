@@ -9,20 +9,28 @@
 // with test modules in place of the real ones.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "core/buildversion.h"
 #include "dialogs/documentgui.h"
 #include "dialogs/support/modalanswer.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/stubmodule.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/items/zone.h"
 #include "support/modulekinds.h"
+#include "support/peers.h"
 #include "support/widgetimage.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QImage>
+#include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
 #include <QOpenGLContext>
@@ -45,6 +53,7 @@ namespace {
 const char* const g_runAsOrvel = "--run-as-orvel";
 const char* const g_runNubra = "--run-nubra";
 const char* const g_runNubraDock = "--run-nubra-dock";
+const char* const g_runNubraDockEdit = "--run-nubra-dock-edit";
 // Whether the solver dock of command 1 reports its lists and is closed by
 // its own button.
 bool g_closeDockByButton = false;
@@ -138,6 +147,19 @@ void installTestServices()
     poll->start();
 }
 
+// The first message box of the run saved where ORVEL_TEST_BOX_IMAGE says,
+// once it has painted.
+void saveFirstBox(QMessageBox* box)
+{
+    static bool saved = false;
+    const QString path = QString::fromLocal8Bit(qgetenv("ORVEL_TEST_BOX_IMAGE"));
+    if (saved || path.isEmpty())
+        return;
+    saved = true;
+    QTest::qWait(100);
+    box->grab().save(path);
+}
+
 // The real modules: once the main window (its 3D view ready) or the solver
 // dock of command 1 shows, the registered simulations are printed and it is
 // closed as a user would; message boxes are answered (No where asked, else
@@ -151,9 +173,24 @@ void installNubraServices()
     poll->setInterval(20);
     auto closed = std::make_shared<bool>(false);
     QObject::connect(poll, &QTimer::timeout, [closed] {
+        // The dialog about grids that cannot be read: its title and
+        // headline, then its items discarded.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->inherits("CIssuesDialog") && modal->isVisible()) {
+            auto* headline = modal->findChild<QLabel*>(QStringLiteral("m_pHeadlineT"));
+            auto* discard = modal->findChild<QAbstractButton*>(QStringLiteral("m_pDiscardB"));
+            std::printf("issue \"%s|%s\"\n", qPrintable(modal->windowTitle()),
+                        qPrintable(headline ? headline->text().replace(QLatin1Char('\n'), QLatin1String(" / "))
+                                            : QString()));
+            std::fflush(stdout);
+            if (discard)
+                discard->click();
+            return;
+        }
         if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             std::printf("question \"%s\"\n", qPrintable(message->windowTitle()));
             std::fflush(stdout);
+            saveFirstBox(message);
             QAbstractButton* button = message->button(QMessageBox::No);
             for (QAbstractButton* b : message->buttons())
                 if (!button && message->buttonRole(b) == QMessageBox::DestructiveRole)
@@ -209,6 +246,61 @@ void installNubraServices()
     poll->start();
 }
 
+// Command 1 as a user who changes the Mach number in the solver dock and
+// closes it: the question about the edits is answered with the buttons
+// named in ORVEL_TEST_ANSWERS (comma-separated, in turn: "Save", "Discard",
+// "Cancel"); after a Cancel the dock, still open, is closed once more.
+void installNubraEditServices()
+{
+    CStartup::installServices();
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    auto answers = std::make_shared<QStringList>(
+        QString::fromLatin1(qgetenv("ORVEL_TEST_ANSWERS")).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    auto edited = std::make_shared<bool>(false);
+    auto closing = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, [answers, edited, closing] {
+        if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            const QString answer = answers->isEmpty() ? QStringLiteral("Cancel") : answers->takeFirst();
+            std::printf("question \"%s\": %s\nanswer %s\n", qPrintable(message->windowTitle()),
+                        qPrintable(message->text()), qPrintable(answer));
+            std::fflush(stdout);
+            saveFirstBox(message);
+            const QMessageBox::StandardButton button = answer == QLatin1String("Save")      ? QMessageBox::Save
+                                                       : answer == QLatin1String("Discard") ? QMessageBox::Discard
+                                                                                            : QMessageBox::Cancel;
+            *closing = false;
+            QTimer::singleShot(0, message->button(button), &QAbstractButton::click);
+            return;
+        }
+        if (*closing || QThread::currentThread()->loopLevel() == 0)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || !widget->inherits("CSolverDataDock"))
+                continue;
+            auto* mach = widget->findChild<QLineEdit*>(QStringLiteral("m_pFlowEntry1E"));
+            auto* closeButton = widget->findChild<QPushButton*>(QStringLiteral("m_pCloseB"));
+            if (!mach || !closeButton)
+                return;
+            if (!*edited) {
+                mach->setFocus();
+                mach->selectAll();
+                QTest::keyClicks(mach, QStringLiteral("0.85"));
+                QTest::keyClick(mach, Qt::Key_Return);
+                *edited = true;
+                std::printf("Mach typed\n");
+            } else {
+                std::printf("dock still open\n");
+            }
+            std::fflush(stdout);
+            *closing = true;
+            QTimer::singleShot(0, closeButton, &QPushButton::click);
+            return;
+        }
+    });
+    poll->start();
+}
+
 struct SRun
 {
     int exitCode = -1;
@@ -216,11 +308,16 @@ struct SRun
     QByteArray err;
 };
 
-SRun run(const QString& program, const QStringList& arguments, const QString& configHome)
+SRun run(const QString& program, const QStringList& arguments, const QString& configHome,
+         const QMap<QString, QString>& extra = {}, const QString& workingDirectory = QString())
 {
     QProcess process;
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    for (auto at = extra.begin(); at != extra.end(); ++at)
+        environment.insert(at.key(), at.value());
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     SRun result;
@@ -234,6 +331,31 @@ SRun run(const QString& program, const QStringList& arguments, const QString& co
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+// A Nubra case of one zone, "damaged", on block 1 of the grid file, saved
+// by the real module of this process.
+bool writeCaseOnGrid(const QString& file, const QString& grid)
+{
+    if (!ModuleManager()->getModule(MODULE_NUBRA)) {
+        CStartup::installServices();
+        ModuleManager()->createModules();
+    }
+    CModuleInterface* nubra = ModuleManager()->getModule(MODULE_NUBRA);
+    auto* simulation = new CNubraSimulation;
+    const qint64 view = 900;
+    SimulationManager()->addSimulation(simulation, view);
+    auto* zone = dynamic_cast<CZone*>(simulation->getItem(simulation->createItem(0, -1, false, -1, -1, 0), 0));
+    bool saved = false;
+    if (nubra && zone) {
+        zone->setName(QStringLiteral("damaged"), 0);
+        zone->setDimension(IVector3D(4, 3, 2));
+        zone->setGridAbsoluteFileName(grid);
+        zone->setGridFileIndex(0);
+        saved = nubra->startSaveSimulation(file, simulation->getId());
+    }
+    SimulationManager()->removeView(view);
+    return saved;
 }
 
 } // namespace
@@ -253,6 +375,8 @@ private slots:
         QTest::addColumn<QByteArray>("out");
         QTest::addColumn<QByteArray>("err");
         const QByteArray failed = "Failed to locate the given module\n";
+        // Start-up names the build's version in the title.
+        const QByteArray version = CBuildVersion::text().toUtf8();
         QTest::newRow("orvel: unknown module") << true << QStringList{"Foo", "x"} << 1 << QByteArray() << failed;
         QTest::newRow("orvel: PLOT3D has no batch commands")
             << true << QStringList{"PLOT3D", "x"} << 1 << QByteArray() << QByteArray("PLOT3D has no batch command\n");
@@ -275,12 +399,13 @@ private slots:
             << false << QStringList{"Nubra", "window"} << 3 << QByteArray("modules made: 7, initialised: 7") << QByteArray();
         QTest::newRow("one argument is a file, even a module's name")
             << false << QStringList{"Nubra"} << 0
-            << QByteArray("question \"Open Simulation\"\nwindow \"Orvel 0.1\", samples asked 8") << QByteArray();
+            << QByteArray("question \"Open Simulation\"\nwindow \"Orvel " + version + "\", samples asked 8")
+            << QByteArray();
         QTest::newRow("the documents ask through the real dialogs")
             << false << QStringList() << 0 << QByteArray("question \"Start-up\"\ndocument dialogs answered: yes")
             << QByteArray();
         QTest::newRow("no argument shows the window")
-            << false << QStringList() << 0 << QByteArray("window \"Orvel 0.1\"") << QByteArray();
+            << false << QStringList() << 0 << QByteArray("window \"Orvel " + version + "\"") << QByteArray();
     }
     void commandLine()
     {
@@ -305,6 +430,24 @@ private slots:
             QVERIFY2(!result.err.contains("Failed to locate"), result.err.constData());
     }
 
+    // The built program's input files name the version its title names:
+    // Nubra's command 2 over the empty case of command 3.
+    void inputFileNamesTheBuildVersion()
+    {
+        QTemporaryDir folder;
+        const QString program = QStringLiteral(ORVEL_BINARY_DIR "/src/orvel");
+        const QString file = folder.filePath(QStringLiteral("case.orvel"));
+        QCOMPARE(run(program, {"Nubra", "3", file}, m_config.path()).exitCode, 0);
+        QCOMPARE(run(program, {"Nubra", "2", file, "0"}, m_config.path()).exitCode, 0);
+        // One input file, or its solver part when the preference splits it.
+        QFile input(folder.filePath(QStringLiteral("input")));
+        if (!input.exists())
+            input.setFileName(folder.filePath(QStringLiteral("input_solver")));
+        QVERIFY2(input.open(QIODevice::ReadOnly), qPrintable(input.fileName()));
+        QCOMPARE(QString::fromUtf8(input.readLine()).trimmed(),
+                 QStringLiteral("#\t ORVEL Version ") + CBuildVersion::text());
+    }
+
     // Nubra's commands that show a window, with the real modules: command 0
     // (any text that is no number) names and groups the opened case and runs
     // the window, also over a file that does not open; command 1 shows the
@@ -321,7 +464,8 @@ private slots:
                                     QStringLiteral("write"), QStringLiteral("1"), folder.path()}),
                  0);
         const QString runFolder = folder.filePath(QStringLiteral("case-1"));
-        const QString missing = folder.filePath(QStringLiteral("missing.orvel"));
+        // Named as the user typed it in the folder, as the refusal says it.
+        const QString missing = QStringLiteral("missing.orvel");
         struct SCase
         {
             QStringList arguments;
@@ -336,13 +480,145 @@ private slots:
             {{"Nubra", "5", runFolder, "the run"}, 0, "simulation \"the run\" group \"\"\nwindow shown"},
             {{"Nubra", "5", folder.filePath(QStringLiteral("nothing")), "the run"}, 1, ""},
         };
+        // The refusal of command 1, as the user sees it: the file and why.
+        const QString box = folder.filePath(QStringLiteral("box.png"));
         for (const SCase& c : cases) {
-            const SRun result = run(QCoreApplication::applicationFilePath(),
-                                    QStringList{QLatin1String(g_runNubra)} + c.arguments, m_config.path());
+            const bool pictured = c.arguments.value(1) == QLatin1String("1") && c.exitCode == 1;
+            const SRun result =
+                run(QCoreApplication::applicationFilePath(), QStringList{QLatin1String(g_runNubra)} + c.arguments,
+                    m_config.path(), {{QStringLiteral("ORVEL_TEST_BOX_IMAGE"), pictured ? box : QString()}},
+                    folder.path());
             const QByteArray what = c.arguments.join(' ').toUtf8() + ": " + result.out + result.err;
             QVERIFY2(result.exitCode == c.exitCode, what.constData());
             QVERIFY2(result.out.contains(c.out), what.constData());
+            // With a display every word goes to a box: none to the error
+            // stream but the X connection's own reports of focus given to a
+            // window as it closes, on this display without a window manager.
+            for (const QByteArray& line : result.err.split('\n'))
+                QVERIFY2(line.isEmpty() || line.startsWith("qt.qpa.xcb: QXcbConnection: XCB error"), what.constData());
         }
+        const QString failure =
+            checkWidgetImage(QImage(box), QStringLiteral("app"), QStringLiteral("nubra-batch-open-refused"), 24, 400);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // Command 1 with the Mach number changed in the dock: closing it asks
+    // whether the edits go into the case. Save writes them (the input file
+    // that command 2 writes from the case says so); Cancel keeps the dock
+    // open, and Discard then leaves the case as it was. With no one to
+    // answer (offscreen) the question and "the edits were discarded" go to
+    // the error stream and the case stays as it was.
+    void nubraSolverDockEdits_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QByteArray>("mach");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        const QByteArray question = "question \"Solver\": The solver settings were changed. Save them into the case?";
+        QTest::newRow("Save") << QString() << "Save" << QByteArray("0.85")
+                              << QByteArray("Mach typed\n" + question) << QByteArray();
+        QTest::newRow("Cancel, then Discard")
+            << QString() << "Cancel,Discard" << QByteArray("0.8")
+            << QByteArray("answer Cancel\ndock still open\n" + question + "\n") << QByteArray();
+        QTest::newRow("no one to answer")
+            << "offscreen" << QString() << QByteArray("0.8") << QByteArray("Mach typed\n")
+            << QByteArray("Solver: The solver settings were changed. Save them into the case?\n");
+    }
+    void nubraSolverDockEdits()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, answers);
+        QFETCH(QByteArray, mach);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QTemporaryDir folder;
+        const QString program = QStringLiteral(ORVEL_BINARY_DIR "/src/orvel");
+        const QString file = folder.filePath(QStringLiteral("case.orvel"));
+        QCOMPARE(run(program, {"Nubra", "3", file}, m_config.path()).exitCode, 0);
+        QCOMPARE(run(program, {"Nubra", "4", file, "2", "0.5", "0.8", "1000"}, m_config.path()).exitCode, 0);
+        const QString box = folder.filePath(QStringLiteral("box.png"));
+        QMap<QString, QString> environment{{QStringLiteral("ORVEL_TEST_ANSWERS"), answers},
+                                           {QStringLiteral("ORVEL_TEST_BOX_IMAGE"), box}};
+        if (!platform.isEmpty())
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        // The case named as the user typed it in its folder, as the question says it.
+        const QStringList arguments{QLatin1String(g_runNubraDockEdit), "Nubra", "1", "case.orvel"};
+        const SRun result =
+            run(QCoreApplication::applicationFilePath(), arguments, m_config.path(), environment, folder.path());
+        const QByteArray what = result.out + result.err;
+        QVERIFY2(result.exitCode == 0, what.constData());
+        QVERIFY2(result.out.contains(out), what.constData());
+        if (err.isEmpty()) {
+            QVERIFY2(result.err.isEmpty(), what.constData());
+        } else {
+            QVERIFY2(result.err.contains(err + "case.orvel\nNo one can answer: the edits were discarded\n"),
+                     what.constData());
+        }
+        if (answers == QLatin1String("Save")) {
+            // The question as the user sees it, the case named under it.
+            const QString failure =
+                checkWidgetImage(QImage(box), QStringLiteral("app"), QStringLiteral("nubra-batch-save-edits"), 24, 400);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
+        QCOMPARE(run(program, {"Nubra", "2", file, "2"}, m_config.path()).exitCode, 0);
+        QFile input(folder.filePath(QStringLiteral("input_solver")));
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        QVERIFY2(input.readAll().contains("-solve mach " + mach + "\n"), qPrintable(input.fileName()));
+    }
+
+    // Nubra's commands that read grids, 0 (a case in the main window) and 5
+    // (a run for analysis), on the damaged CGNS files users met as grids:
+    // both go on to the window. Command 0 says why the grid cannot be read,
+    // and the user discards its item there; the analysis of a run shows the
+    // zone unloaded, as it shows one whose grid file is missing.
+    void nubraCommandsOnDamagedCgns_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("2.1 GB of children") << "cgns-children-2gb.cgns"
+                                            << QByteArray("(taken for a CGNS file): the file is damaged: the CGNS library "
+                                                          "asked for more than the 513 MB");
+        // What its check hit or, where the overrun went unseen, the
+        // library's refusal (see tst_cgnscheck).
+        QTest::newRow("heap overrun in the raw node tree") << "cgns-rawtree-overflow.cgns"
+                                                           << QByteArray("(taken for a CGNS file): ");
+    }
+    void nubraCommandsOnDamagedCgns()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, reason);
+        REQUIRE_TEST_DATA(QStringLiteral("cgns/damaged/") + name);
+        const QString damaged = peers::testDataDir() + QStringLiteral("/cgns/damaged/") + name;
+        QTemporaryDir folder;
+        const QString grid = folder.filePath(name);
+        QVERIFY(QFile::copy(damaged, grid));
+        const QString file = folder.filePath(QStringLiteral("case.orvel"));
+        QVERIFY(writeCaseOnGrid(file, grid));
+        // A run whose grid file is the damaged file.
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_global_log.py"),
+                                    QStringLiteral("write"), QStringLiteral("1"), folder.path()}),
+                 0);
+        const QString runGrid = folder.filePath(QStringLiteral("case-1/grid.x"));
+        QVERIFY(QFile::remove(runGrid) && QFile::copy(damaged, runGrid));
+        const SRun opened =
+            run(QCoreApplication::applicationFilePath(), {QLatin1String(g_runNubra), "Nubra", "0", file, "named"},
+                m_config.path());
+        QByteArray what = opened.out + opened.err;
+        QVERIFY2(opened.exitCode == 0, what.constData());
+        const int issue = opened.out.indexOf("issue \"Grid Cannot Be Read|damaged grid cannot be read / "
+                                             + grid.toUtf8() + " " + reason);
+        QVERIFY2(issue >= 0, what.constData());
+        QVERIFY2(opened.out.indexOf("simulation \"named\" group \"\"\nwindow shown") > issue, what.constData());
+
+        const SRun analysed =
+            run(QCoreApplication::applicationFilePath(),
+                {QLatin1String(g_runNubra), "Nubra", "5", folder.filePath(QStringLiteral("case-1")), "the run"},
+                m_config.path());
+        what = analysed.out + analysed.err;
+        QVERIFY2(analysed.exitCode == 0, what.constData());
+        QVERIFY2(analysed.out.contains("simulation \"the run\" group \"\"\nwindow shown"), what.constData());
     }
 
     // Command 1 on a case saved with flow settings: the built program shows
@@ -445,6 +721,10 @@ int main(int argc, char** argv)
         g_closeDockByButton = true;
         argv[1] = argv[0];
         return CStartup::run(argc - 1, argv + 1, installNubraServices);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], g_runNubraDockEdit) == 0) {
+        argv[1] = argv[0];
+        return CStartup::run(argc - 1, argv + 1, installNubraEditServices);
     }
     if (argc >= 2 && std::strcmp(argv[1], g_runNubra) == 0) {
         argv[1] = argv[0];

@@ -2,7 +2,10 @@
 // window under Xvfb, on a Plot3D block with a uniform flow written as real
 // files: the projection of line points against numpy, streamline picks at
 // projected pixels, the boundary-condition bits, the animation controls
-// with the timer and transport, and the seamless loop counts.
+// with the timer and transport, and the seamless loop counts; a line picked
+// with the real pointer shown in the view and its row in the dock
+// (reference image), and the wheel over the dock's fields scrolling the
+// dock unless the field has the focus (xdotool).
 #include "app/itempanel.h"
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
@@ -24,6 +27,7 @@
 #include "support/sweepcase.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
+#include "support/xdotool.h"
 #include "variables/expressionvariable.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
@@ -34,6 +38,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>
+#include <QDoubleSpinBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QDir>
@@ -196,6 +204,7 @@ private slots:
                 SelectableManager()->removeSelectable(s, true);
         ui()->m_pPickStreamlineB->setChecked(false);
         ui()->m_pAnimRecScopeCB->setCurrentIndex(0);
+        ui()->m_pSeedsScrollArea->verticalScrollBar()->setValue(0);
         m_pDock->hideDock();
     }
 
@@ -610,6 +619,75 @@ private slots:
         QCOMPARE(buttons.releases, 1);
         QCOMPARE(selected(), (QVector<int>{1, 3}));
         view->removeEventFilter(&buttons);
+    }
+
+    // Choose Streamline and a plain click of the real pointer on a line:
+    // the line drawn in the selection colour over the lines, its row
+    // selected and scrolled into sight in the dock beside the view.
+    void pickedLineShown()
+    {
+        bindNew(5);
+        ui()->m_pPickStreamlineB->setChecked(true);
+        COpenGLDrawer* view = drawer();
+        for (qint64 mask : {8, 16})
+            for (ISelectable* s : SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), mask, false))
+                s->setVisible(false, false);
+        drawerfit::fitToBox(*view, QMatrix4x4(), DVector3D(0, -4.5, -4.5), DVector3D(10, 4.5, 4.5));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        m_pWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pWindow.get()));
+        QWindow* window = m_pWindow->windowHandle();
+        const QPoint at = view->mapTo(m_pWindow.get(), pixelOf(DVector3D(6.0, 1.5, 0.0)));
+        QCursor::setPos(m_pWindow->mapToGlobal(at));
+        QTest::mouseMove(window, at);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(selected(), QVector<int>{3});
+        QTRY_COMPARE(m_pDock->getStreamline()->m_pLineDrawable->m_highlightedStreamlines, QSet<qint64>{3});
+        QTest::qWait(300);
+        const QImage shown = m_pWindow->grab().toImage();
+        for (qint64 mask : {8, 16})
+            for (ISelectable* s : SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), mask, false))
+                s->setVisible(true, false);
+        const QString failure = checkWidgetImage(shown, QStringLiteral("app"), QStringLiteral("streamline-picked-window"),
+                                                 24, 600);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // The wheel of the real pointer over the dock's Seed Size box scrolls
+    // the dock and leaves the size; once the box has the focus, the wheel
+    // turns it.
+    void wheelOverDockField()
+    {
+        REQUIRE_PEER(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool");
+        bindNew(3);
+        QDoubleSpinBox* size = ui()->m_pSeedSizeSB;
+        QScrollBar* scroll = ui()->m_pSeedsScrollArea->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        m_pWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pWindow.get()));
+        drawer()->setFocus();
+        const auto pointAtBox = [&] {
+            ui()->m_pSeedsScrollArea->ensureWidgetVisible(size);
+            QTest::qWait(100);
+            return xdotool::moveTo(size, size->rect().center());
+        };
+        const double before = size->value();
+        QStringList wheel = pointAtBox();
+        const int scrolled = scroll->value();
+        // Down while the dock can go down (X buttons 5 and 4 turn the wheel down and up).
+        wheel << QStringLiteral("click") << QStringLiteral("--repeat") << QStringLiteral("3")
+              << QLatin1String(scrolled < scroll->maximum() ? "5" : "4");
+        QVERIFY(xdotool::run(wheel));
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->value() != scrolled, 30000);
+        QCOMPARE(size->value(), before);
+        QVERIFY(!size->hasFocus());
+
+        size->setFocus();
+        QTRY_VERIFY(size->hasFocus());
+        QVERIFY(xdotool::run(pointAtBox() << QStringLiteral("click") << QStringLiteral("5")));
+        QTRY_VERIFY_WITH_TIMEOUT(size->value() < before, 30000);
     }
 
     // Keys: Select All in the seed table selects its rows (not the view's

@@ -14,7 +14,7 @@
 #include "modules/plot3d/support/drawerfit.h"
 #include "modules/plot3d/support/importfixtures.h"
 #include "modules/plot3d/support/plot3dfiles.h"
-#include "modules/unstructured/cgnsunstructsimulation.h"
+#include "modules/unstructured/cgns/cgnsunstructsimulation.h"
 #include "render/curvedrawable.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/selectablemanager.h"

@@ -1,7 +1,8 @@
 // The time dock's movie of the playback range in the real main window, on
 // the Plot3D series the time-dock tests use (ten Q files numbered 10 ... 100
 // and 1234567 ... 1234576 beside one grid file), the blocks' faces shaded
-// by the density: frame counts per skip amount read back by ffprobe, each
+// by the density: frame counts per skip amount read back by ffprobe (and
+// nothing printed on the console while recording), each
 // frame in other colours than the one before, two levels against a
 // reference image, a frame pulled by ffmpeg against the view captured at its level, the
 // ten levels of the seven-digit steps each moved to exactly, cancelling, and a frame count
@@ -13,6 +14,7 @@
 #include "selectables/surfaceselectable.h"
 #include "support/boxcatcher.h"
 #include "support/moviefiles.h"
+#include "support/outputcapture.h"
 #include "support/peers.h"
 #include "support/recordingdocumentgui.h"
 #include "support/timeseries.h"
@@ -103,7 +105,8 @@ void TestTimeMovie::initTestCase()
     installProgramModules(m_config.path(), &m_gui);
     QVERIFY(writeSeries(m_dir.filePath(QStringLiteral("tens")), QStringLiteral("flow"), numbers(10, 10, 10)));
     QVERIFY(writeSeries(m_dir.filePath(QStringLiteral("steps")), QStringLiteral("run"), numbers(1234567, 1, 10)));
-    m_pWindow = showMainWindow(QSize(1000, 700));
+    // Wide enough for the item panel, the view and the time dock side by side.
+    m_pWindow = showMainWindow(QSize(1200, 700));
     // The pointer away from the view: no hover marks in the pictures.
     QCursor::setPos(m_pWindow->mapToGlobal(QPoint(2, 2)));
     m_nViewId = m_pWindow->getActiveViewId();
@@ -188,7 +191,16 @@ void TestTimeMovie::framesPerSkip()
     const QString path = m_dir.filePath(QStringLiteral("skip%1").arg(skip));
     SMovieChoice choice{path, 0, 320};
     CBoxCatcher boxes;
-    record(choice);
+    QByteArray printed, reported;
+    {
+        // The progress dialog reports the progress; the console gets nothing.
+        COutputCapture output(1), errors(2);
+        record(choice);
+        printed = output.text();
+        reported = errors.text();
+    }
+    QCOMPARE(printed, QByteArray());
+    QCOMPARE(reported, QByteArray());
     QVERIFY(boxes.m_titles.isEmpty());
     QVERIFY(choice.answered);
     const QString probed = probe(path + QStringLiteral(".mp4"));

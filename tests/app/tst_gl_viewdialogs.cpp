@@ -3,6 +3,7 @@
 // shown shaded by "P[Q]" in two views; the dialogs are answered from timers
 // as a user would. The mirrored and the six-fold case, and the About box,
 // are compared with reference images.
+#include "core/buildversion.h"
 #include "support/caseviewfixture.h"
 #include "support/windowfixture.h"
 #include "colormap/annotationcolormap.h"
@@ -233,8 +234,7 @@ private slots:
             renderer = d->m_pCompatibleT->text();
             picture = d->grab().toImage();
         }));
-        QVERIFY2(version.startsWith(QStringLiteral("Orvel version ")) && version.endsWith(QStringLiteral(" (IO 2.9)")),
-                 qPrintable(version));
+        QCOMPARE(version, QStringLiteral("Orvel version %1 (IO 2.9)").arg(CBuildVersion::text()));
         QVERIFY2(renderer.contains(QStringLiteral("llvmpipe")), qPrintable(renderer));
         const QString failure = checkWidgetImage(picture, QStringLiteral("app"), QStringLiteral("viewdialogs-about"), 24, 400);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));

@@ -18,6 +18,7 @@
 #include "simulation/support/stubmodule.h"
 #include "support/modulekinds.h"
 #include "support/peers.h"
+#include "support/xdotool.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "views/oglviewer.h"
@@ -27,8 +28,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QDockWidget>
 #include <QInputDialog>
@@ -185,13 +184,8 @@ private:
         return SelectableManager()->getSelectedSelectableList(CSurfaceScene::kView, m_scene->simulationId(), -1);
     }
     void releaseEverything();
-    // Runs one xdotool command chain while the event loop keeps running.
-    bool xdotool(const QStringList& arguments);
-    QStringList at(QPoint p) const
-    {
-        const QPoint g = m_drawer->mapToGlobal(p);
-        return {QStringLiteral("mousemove"), QString::number(g.x()), QString::number(g.y())};
-    }
+    bool xdotool(const QStringList& arguments) { return xdotool::run(arguments); }
+    QStringList at(QPoint p) const { return xdotool::moveTo(m_drawer, p); }
     void saveView(const QString& name);
     // Closes any pop-up menu the window opens while it runs.
     void closeMenus(QTimer& closer)
@@ -1108,21 +1102,6 @@ void TestViewInput::doubleClickInInactivePane()
     QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, inWindow(pixel(20, 20)));
     QCOMPARE(activated.size(), 1);
     QCOMPARE(selected(), QVector<ISelectable*>{a});
-}
-
-bool TestViewInput::xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForStarted())
-        return false;
-    QElapsedTimer clock;
-    clock.start();
-    while (process.state() != QProcess::NotRunning && clock.elapsed() < 20000)
-        QTest::qWait(10);
-    // The last events reach the window.
-    QTest::qWait(200);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 void TestViewInput::saveView(const QString& name)

@@ -5,7 +5,7 @@
 #include "analysis/analyzeitempropertydock.h"
 #include "analysis/analyzeitemviewer.h"
 #include "app/mainwindow.h"
-#include "simulation/documentgui.h"
+#include "core/documentgui.h"
 #include "simulation/layoutbytes.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
@@ -349,7 +349,7 @@ void TestViewLayout::refusedCloseChangesNothing()
 {
     auto window = makeWindow();
     window->SlotViewerSplit(1, Qt::Horizontal, VIEW_SPLIT_EMPTY, 0);
-    CTestSimulation::createRegistered(2);
+    CTestSimulation::createRegistered(2)->changeDisplay();
     const QByteArray before = window->saveSplitterList(window->getViewSplitter());
     m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CANCEL};
     window->SlotViewerClose(2);

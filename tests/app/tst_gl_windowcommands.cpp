@@ -679,7 +679,7 @@ void TestWindowCommands::images_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("scalar");
     QTest::addColumn<QString>("vector");
-    QTest::newRow("shaded and wireframe") << "case_shaded_wireframe" << "Shaded & Wireframe" << "" << "";
+    QTest::newRow("shaded and wireframe") << "case_shaded_wireframe" << "Shaded && Wireframe" << "" << "";
     QTest::newRow("pressure contours") << "case_pressure_contour" << "Contour" << "P[Q]" << "";
     QTest::newRow("velocity vectors") << "case_velocity_vectors" << "Vector" << "" << "Velocity";
 }

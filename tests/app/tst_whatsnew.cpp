@@ -1,7 +1,9 @@
 // The what's-new dialog: how one release's lines become paragraphs (text and
-// weight), how releases are separated in both tabs, which tab accepts typing,
-// and the dialog as drawn, compared with a reference image.
+// weight), how releases are separated in both tabs, the newest headed with the
+// program's version, which tab accepts typing, and the dialog as drawn,
+// compared with a reference image.
 #include "app/whatsnew.h"
+#include "core/buildversion.h"
 #include "support/widgetimage.h"
 
 #include <QPushButton>
@@ -34,13 +36,21 @@ class TestWhatsNew : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void addText_data();
     void addText();
     void releasesAreSeparatedByOneEmptyParagraph();
+    void newestReleaseIsTheProgramsVersion();
     void onlyBugFixesAcceptTyping();
     void closeButtonAccepts();
     void image();
 };
+
+// What start-up does before any window.
+void TestWhatsNew::initTestCase()
+{
+    CBuildVersion::install();
+}
 
 void TestWhatsNew::addText_data()
 {
@@ -111,6 +121,16 @@ void TestWhatsNew::releasesAreSeparatedByOneEmptyParagraph()
         // The newest release shows at the top.
         QCOMPARE(tab.edit->textCursor().position(), 0);
     }
+}
+
+// Both tabs head their newest release with the version the title and the
+// About box name.
+void TestWhatsNew::newestReleaseIsTheProgramsVersion()
+{
+    CWhatsNew dialog;
+    const QString heading = QStringLiteral("Orvel %1 (December 2026):").arg(CBuildVersion::text());
+    QCOMPARE(paragraphs(dialog.m_pFeaturesT).value(0), heading + QStringLiteral("|B"));
+    QCOMPARE(paragraphs(dialog.m_pBugsT).value(0), heading + QStringLiteral("|B"));
 }
 
 void TestWhatsNew::onlyBugFixesAcceptTyping()

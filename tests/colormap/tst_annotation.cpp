@@ -455,10 +455,14 @@ void TestAnnotation::legendBytesRoundTrip()
     QCOMPARE(target.m_sSubTitleShown, QStringLiteral("mine"));
     QCOMPARE(target.saveToByteArray(), source.saveToByteArray());
 
-    // A default legend round-trips too.
+    // A default legend round-trips too, its fonts still the default ones:
+    // read back as fonts of their own they would be matched afresh, to other
+    // metrics, and the legend laid out otherwise.
     CAnnotationColormap fresh;
     QVERIFY(fresh.loadFromByteArray(CAnnotationColormap().saveToByteArray(), 1.0));
     compareLegends(fresh, CAnnotationColormap());
+    for (const QFont* font : {&fresh.m_fontTitle, &fresh.m_fontSubTitle, &fresh.m_fontLabel})
+        QCOMPARE(font->resolve(), QFont().resolve());
 }
 
 // Background gradients that Qt would read back differently from its own

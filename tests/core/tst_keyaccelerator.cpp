@@ -7,10 +7,18 @@
 
 namespace {
 
+// The names the platform gives Control and the Mac's Option key.
+#ifdef Q_OS_MACOS
 const QString Cmd = QString(QChar(0x2318));
+const char* const kOption = "Option";
+#else
+const QString Cmd = QStringLiteral("Ctrl");
+const char* const kOption = "Alt";
+#endif
 
 // Expected display text per operation (rows in Accelerator_e order) and key
-// preset (columns 0 "Pointwise" to 4 "Tecplot").
+// preset (columns 0 "Pointwise" to 4 "Tecplot"); "@" stands for Control's
+// name and "!" for the Option key's.
 const char* const kExpectedTexts[30][5] = {
     {"Space", "Space", "Space", "Space", "Space"},
     {"+", "+", "+", "+", "Middle Mouse Button + Drag Up"},
@@ -39,7 +47,7 @@ const char* const kExpectedTexts[30][5] = {
     {"Middle Mouse Button", "Middle Mouse Button", "Middle Mouse Button", "Middle Mouse Button",
      "@+ F"},
     {"Shift+ F2", "Shift+ F2", "Shift+ F2", "Shift+ F2", "Shift+ F2"},
-    {"Option + R", "Option + R", "Option + R", "Option + R", "Option + R"},
+    {"! + R", "! + R", "! + R", "! + R", "! + R"},
     {"Alt", "Alt", "Alt", "Alt", "Alt"},
     {"@+ Middle Mouse Button + Drag", "@+ Middle Mouse Button + Drag",
      "@+ Middle Mouse Button + Drag", "@+ Left Mouse Button", "@+ Middle Mouse Button + Drag"},
@@ -103,6 +111,7 @@ private slots:
                 QTest::newRow(qPrintable(row))
                     << op * 5 + preset
                     << QString::fromUtf8(kExpectedTexts[op][preset]).replace(QLatin1Char('@'), Cmd)
+                           .replace(QLatin1Char('!'), QLatin1String(kOption))
                     << expectedOptionalKeys(op);
             }
         }

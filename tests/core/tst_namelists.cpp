@@ -53,15 +53,11 @@ private slots:
 
     void themes()
     {
-        using QtCharts::QChart;
         QCOMPARE(getThemeTextColorList(), (QVector<QColor>{Qt::black, Qt::white, Qt::white, Qt::black}));
         QCOMPARE(getThemeHoverColorList(), (QVector<QColor>{QColor(0, 0, 255), QColor(220, 220, 220),
                                                             QColor(220, 220, 220), QColor(0, 0, 255)}));
         QCOMPARE(getThemeMarkColorList(), (QVector<QColor>{QColor(0, 255, 0), QColor(73, 155, 234),
                                                            QColor(73, 155, 234), QColor(0, 255, 0)}));
-        QCOMPARE(getThemeChartThemeList(),
-                 (QVector<QChart::ChartTheme>{QChart::ChartThemeLight, QChart::ChartThemeDark,
-                                              QChart::ChartThemeDark, QChart::ChartThemeLight}));
     }
 
     void icons_data()

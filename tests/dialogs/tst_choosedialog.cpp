@@ -34,7 +34,8 @@ class TestChooseDialog : public QObject
     Q_OBJECT
 
 private:
-    CDocumentGui m_gui;
+    // The test answers the boxes itself, on the offscreen platform.
+    CDocumentGui m_gui{CDocumentGui::AUDIENCE_ALWAYS};
 
 private slots:
     void initTestCase()

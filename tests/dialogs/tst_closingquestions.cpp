@@ -108,7 +108,8 @@ class TestClosingQuestions : public QObject
     Q_OBJECT
 
 private:
-    CDocumentGui m_gui;
+    // The test answers the boxes itself, on the offscreen platform.
+    CDocumentGui m_gui{CDocumentGui::AUDIENCE_ALWAYS};
 
 private slots:
     void initTestCase() { IDocumentGui::install(&m_gui); }
@@ -168,6 +169,7 @@ private slots:
         simulation->setName("Wing");
         simulation->setParameter("Directory", dir.path(), QString());
         SimulationManager()->addSimulation(simulation, 1);
+        simulation->changeDisplay();
 
         CModalAnswers modal(answers);
         QCOMPARE(SimulationManager()->startClosingSimulation(-1), result);
@@ -185,6 +187,7 @@ private slots:
         auto* simulation = new CAskingSimulation;
         simulation->setName("Wing");
         SimulationManager()->addSimulation(simulation, 1);
+        simulation->changeDisplay();
         QString text;
         QStringList buttons;
         bool question = false;

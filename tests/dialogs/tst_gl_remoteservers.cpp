@@ -206,7 +206,16 @@ int storeAwayThenBack()
         return fail(7, QStringLiteral("the settings hold the new password"));
 
     qputenv("DBUS_SESSION_BUS_ADDRESS", qgetenv("ORVEL_REAL_BUS"));
-    const QString again = apply(dialog);
+    // The store's library drops its failed bus connection only once its
+    // last pending reference goes, which a loaded machine can delay; as the
+    // warning says, a later Apply tries again.
+    QString again;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QTest::qWait(250);
+        again = apply(dialog);
+        if (again.isEmpty())
+            break;
+    }
     if (!again.isEmpty())
         return fail(8, QStringLiteral("warning once the store is back: '%1'").arg(again));
     control<QPushButton>(dialog, "m_pOKB")->click();
@@ -408,8 +417,12 @@ private slots:
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(child.waitForFinished(240000));
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 child.readAllStandardError().constData());
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            // The store's own reasons are in the child's debug log.
+            QFile log(childLog);
+            const QByteArray reasons = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+            QFAIL((child.readAllStandardError() + "\nthe child's log:\n" + reasons).constData());
+        }
 
         QCOMPARE(storedSecret(1), QStringLiteral("old-secret-1"));
         QCOMPARE(storedSecret(3), QStringLiteral("new-secret-2"));

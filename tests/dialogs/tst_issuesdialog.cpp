@@ -7,7 +7,8 @@
 // registration's issues, Update dimensions, Browse to good, short, foreign
 // and text files, the block picker of deciding per item, an unstructured
 // block on a StarCD vertex file, going on without a grid display, and the
-// pictures of the table page and of one mismatched zone.
+// pictures of the table page and of one mismatched zone. A zone on a damaged
+// CGNS file says why its grid cannot be read (and is pictured too).
 #include "dialogs/filebrowser.h"
 #include "dialogs/issuesdialog.h"
 #include "dialogs/listdialog.h"
@@ -16,7 +17,7 @@
 #include "model/gridmanager.h"
 #include "model/simulationgrid.h"
 #include "modules/nubra/support/nubracase.h"
-#include "modules/unstructured/dravosimulation.h"
+#include "modules/unstructured/dravo/dravosimulation.h"
 #include "simulation/item.h"
 #include "simulation/simulationmanager.h"
 #include "support/modalanswer.h"
@@ -279,6 +280,7 @@ private slots:
     }
 
     void realFilesFineMissingAndMismatched();
+    void damagedCgnsGrid();
     void updateAllDimensions();
     void browseToOtherFiles();
     void decidePerItemPicksBlocks();
@@ -465,6 +467,37 @@ void TestIssuesDialog::browseToOtherFiles()
     QApplication::processEvents();
     const QString failure = checkWidgetImage(settledGrab(&mismatch), "dialogs", "issuesdialog-mismatch", 24, 150);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// A zone whose grid is a damaged CGNS file (one that makes the CGNS library
+// ask for 2 GB): the dialog says the grid cannot be read and why, in the
+// check's words; Discard settles it.
+void TestIssuesDialog::damagedCgnsGrid()
+{
+    REQUIRE_TEST_DATA("cgns/damaged/cgns-children-2gb.cgns");
+    const QString folder = freshFolder(QStringLiteral("damaged"));
+    const QString file = folder + "/grid.cgns";
+    QVERIFY(QFile::copy(peers::testDataDir() + "/cgns/damaged/cgns-children-2gb.cgns", file));
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    CNubraSimulation* simulation = nubracase::registeredCase(++m_view);
+    CZone* wing = zone(simulation, "Wing", file, 0, IVector3D(4, 3, 2));
+    QCOMPARE(wing->getIssue(), qint64(0));
+    CIssuesDialog dialog(nullptr);
+    dialog.setSimulationId(simulation->getId());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Grid Cannot Be Read"));
+    QCOMPARE(dialog.m_pHeadlineT->text(),
+             "Wing grid cannot be read\n" + file
+                 + QStringLiteral(" (taken for a CGNS file): the file is damaged: the CGNS library asked for more than "
+                                  "the 513 MB a file of its size may take (an allocation of 2147483656 bytes failed) "
+                                  "while opening the file with the CGNS library"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::processEvents();
+    const QString failure = checkWidgetImage(settledGrab(&dialog), "dialogs", "issuesdialog-damaged-cgns", 24, 150);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    dialog.m_pDiscardB->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(simulation->getItemList(0).isEmpty());
 }
 
 // Deciding per item: three zones of one missing file treated one after

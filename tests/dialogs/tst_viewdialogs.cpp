@@ -2,6 +2,7 @@
 // in radians and edited in degrees, the display extension sent to the
 // simulation manager at every change, the vector settings taken from and
 // given to the selection, and the about box without a main window.
+#include "core/buildversion.h"
 #include "core/preferences.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/anglelimitdialog.h"
@@ -55,6 +56,8 @@ class TestViewDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    // The version the About box names, as start-up sets it.
+    void initTestCase() { CBuildVersion::install(); }
     void cleanup() { CTestSimulation::removeAllViews(); }
 
     void angleLimitInDegrees()

@@ -1,11 +1,12 @@
 // Opening CGNS files: bytes that cannot be a CGNS file are refused without
-// the CGNS library; a damaged ADF or HDF5 file costs one library open however
-// often it is detected and loaded, and a refused open leaves the process's
-// descriptors and the library's tables as they were, so that valid files
-// still open and read the same afterwards.
+// the CGNS library; a damaged ADF or HDF5 file costs one check however often
+// it is detected and loaded and never reaches the library in this process,
+// and its refusal leaves the process's descriptors as they were, so that
+// valid files still open and read the same afterwards.
 #include "support/cgnsfixtures.h"
 #include "support/gridreadhelpers.h"
 
+#include "io/cgnscheck.h"
 #include "io/cgnsfile.h"
 #include "io/cgnsfilecheck.h"
 #include "io/dataservices.h"
@@ -127,7 +128,7 @@ private slots:
     void initTestCase();
     void refusedWithoutTheLibrary_data();
     void refusedWithoutTheLibrary();
-    void damagedAdfFileHoldsNoDescriptors();
+    void damagedAdfFileNeverReachesTheLibraryHere();
     void damagedHdf5FilesHoldNothing();
 
 private:
@@ -212,7 +213,7 @@ void TestCgnsFile::refusedWithoutTheLibrary()
     QCOMPARE(CCgnsFileCheck::inspect(hdf5), CCgnsFileCheck::STORAGE_HDF5);
 }
 
-void TestCgnsFile::damagedAdfFileHoldsNoDescriptors()
+void TestCgnsFile::damagedAdfFileNeverReachesTheLibraryHere()
 {
     const QString valid = path(QStringLiteral("valid.adf"));
     const QString damaged = path(QStringLiteral("damaged.adf"));
@@ -230,32 +231,32 @@ void TestCgnsFile::damagedAdfFileHoldsNoDescriptors()
     const int descriptors = openDescriptors();
     QVERIFY(descriptors > 0);
 
-    // One detection and one load: the library opens the file once whole and
-    // once its raw tree, which still shows a structured zone; the load
-    // reports the library's reason.
+    // One detection and one load: the check program opens the file once (its
+    // verdict is kept), the library in this process never; the raw tree the
+    // check read still shows a structured zone, and the load reports the
+    // library's reason.
     forgetAll();
     long long opens = CCgnsFile::libraryOpens();
+    const long long checks = CCgnsCheck::runs();
     QCOMPARE(int(CGridIO::getFileType(damaged, true, true)), 42);
     QCOMPARE(detectAndLoad(damaged), 3);
-    QCOMPARE(CCgnsFile::libraryOpens() - opens, 2LL);
     CCgnsFile handle;
     QVERIFY(!handle.open(damaged));
     QVERIFY2(handle.error().contains(QLatin1String("ASCII-HEX")), qPrintable(handle.error()));
-    QCOMPARE(CCgnsFile::libraryOpens() - opens, 2LL);
+    QCOMPARE(CCgnsCheck::runs() - checks, 1LL);
+    QCOMPARE(CCgnsFile::libraryOpens() - opens, 0LL);
     QCOMPARE(openDescriptors(), descriptors);
 
-    // The library itself, every time: more refusals than its table of ADF
-    // files holds entries.
+    // Checked afresh each time: no check leaves anything open.
     QElapsedTimer clock;
     clock.start();
-    opens = CCgnsFile::libraryOpens();
-    for (int n = 0; n < 5000; ++n) {
+    for (int n = 0; n < 50; ++n) {
         forgetAll();
         if (detectAndLoad(damaged) != 3)
             QFAIL(qPrintable(QStringLiteral("repetition %1 did not fail to load").arg(n)));
     }
-    qInfo("5000 detections and loads of the damaged file: %lld ms", clock.elapsed());
-    QCOMPARE(CCgnsFile::libraryOpens() - opens, 10000LL);
+    qInfo("50 checks, detections and loads of the damaged file: %lld ms", clock.elapsed());
+    QCOMPARE(CCgnsFile::libraryOpens() - opens, 0LL);
     QCOMPARE(openDescriptors(), descriptors);
 
     forgetAll();
@@ -285,11 +286,11 @@ void TestCgnsFile::damagedHdf5FilesHoldNothing()
         QVERIFY2(openDescriptors() == descriptors, qPrintable(QStringLiteral("byte %1").arg(at)));
     }
 
-    // A zone size of 0: the library reads the file and refuses it, more
-    // often than its table of HDF5 files holds entries.
+    // A zone size of 0: the library reads the file and refuses it, in its
+    // check each time, and nothing stays open here.
     QVERIFY(writeFile(damaged, bytes));
     QVERIFY(cgnsfixtures::patchZoneSize(damaged, "Base", "Zone1", 0, 0));
-    for (int n = 0; n < 200; ++n) {
+    for (int n = 0; n < 20; ++n) {
         forgetAll();
         if (detectAndLoad(damaged) != 3)
             QFAIL(qPrintable(QStringLiteral("repetition %1 did not fail to load").arg(n)));

@@ -122,6 +122,8 @@ private slots:
     void concurrentDetectionAgrees();
     void refusalsSayWhy_data();
     void refusalsSayWhy();
+    void solutionRefusalsInTheirTerms_data();
+    void solutionRefusalsInTheirTerms();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -474,7 +476,9 @@ void TestFileDetection::refusalsSayWhy_data()
     QTest::newRow("structured CGNS with a zone size of 0")
         << "cgns" << 42 << "CGNS library on %1: Invalid structured zone dimensions";
     QTest::newRow("binary grid one byte short")
-        << "short" << 0 << "the file holds 203 bytes where the layout needs 204";
+        << "short" << 0
+        << "the file is cut short: it holds 203 bytes where one 3D block of 2 x 2 x 2 points (double precision, C "
+           "binary) needs 204";
     QTest::newRow("binary grid with a dimension of 0")
         << "zero" << 0 << "block 1 has a dimension of 0 (1 to 32000 allowed)";
     QTest::newRow("a folder") << "folder" << 0 << "the file cannot be read";
@@ -482,7 +486,10 @@ void TestFileDetection::refusalsSayWhy_data()
         << "ascii" << 0 << "as an ASCII grid, block 2 holds 35 of its 36 values";
     QTest::newRow("ASCII grid with a dimension beyond the limit")
         << "asciihuge" << 0 << "as an ASCII grid, block 1 has a dimension of 40000 (1 to 32000 allowed)";
-    QTest::newRow("Q file one value short") << "q" << 0 << "the file holds 356 bytes where the layout needs 364";
+    QTest::newRow("Q file one value short")
+        << "q" << 0
+        << "the file is cut short: it holds 356 bytes where one 3D block of 2 x 2 x 2 points (5 values per point, "
+           "double precision, C binary) needs 364";
 }
 
 // A file that fits no layout is refused by the probes without a word (it may
@@ -548,5 +555,77 @@ void TestFileDetection::refusalsSayWhy()
     QVERIFY2(!text.contains(QLatin1String("fits no")), qPrintable(text));
     QCOMPARE(solution ? CSolutionIO::refusalReason(file) : CGridIO::refusalReason(file), reason);
 }
+
+namespace {
+
+// Values of one type in machine (little-endian) order, with Fortran record
+// markers around each record when 'markers'.
+template <class T>
+void appendRecord(QByteArray& bytes, const QVector<T>& values, bool markers)
+{
+    const qint32 size = qint32(values.size() * qint32(sizeof(T)));
+    if (markers)
+        bytes.append(reinterpret_cast<const char*>(&size), 4);
+    for (T v : values)
+        bytes.append(reinterpret_cast<const char*>(&v), sizeof(T));
+    if (markers)
+        bytes.append(reinterpret_cast<const char*>(&size), 4);
+}
+
+// An OVERFLOW-style Q file: two grids of 2 x 3 x 2 and 3 x 2 x 2, nq = 7
+// and nqc = 1, per grid 17 reference values ahead of its values.
+QByteArray overflowFile(bool markers, bool doubles)
+{
+    QByteArray bytes;
+    appendRecord<qint32>(bytes, {2}, markers);
+    appendRecord<qint32>(bytes, {2, 3, 2, 3, 2, 2}, markers);
+    appendRecord<qint32>(bytes, {7, 1}, markers);
+    for (int grid = 0; grid < 2; ++grid) {
+        if (doubles) {
+            appendRecord<double>(bytes, QVector<double>(17, 0.5), markers);
+            appendRecord<double>(bytes, QVector<double>(12 * 7, 1.5), markers);
+        } else {
+            appendRecord<float>(bytes, QVector<float>(17, 0.5f), markers);
+            appendRecord<float>(bytes, QVector<float>(12 * 7, 1.5f), markers);
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+// Solution files that no layout reads, said in their own terms: OVERFLOW's
+// Q files (their extra header values) with or without record markers, ASCII
+// Q files and empty files; a plain Q file with a value too many is no
+// OVERFLOW file.
+void TestFileDetection::solutionRefusalsInTheirTerms_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QString overflow = QStringLiteral("OVERFLOW-style Q files (with extra header values) are not read");
+    QTest::newRow("OVERFLOW, Fortran unformatted, single") << overflowFile(true, false) << overflow;
+    QTest::newRow("OVERFLOW, C binary, double") << overflowFile(false, true) << overflow;
+    QTest::newRow("ASCII Q file") << QByteArray("2 2 2\n0.5 0 1e6 0\n1 2 3 4 5\n")
+                                  << "ASCII Plot3D solution files are not read";
+    QTest::newRow("empty file") << QByteArray() << "the file is empty";
+    QByteArray plain;
+    appendRecord<qint32>(plain, {2, 2, 2}, false);
+    appendRecord<double>(plain, QVector<double>(4 + 5 * 8 + 1, 0.5), false);
+    QTest::newRow("plain Q file, one value too many")
+        << plain
+        << "the file holds 372 bytes where one 3D block of 2 x 2 x 2 points (5 values per point, double precision, C "
+           "binary) needs only 364";
+}
+
+void TestFileDetection::solutionRefusalsInTheirTerms()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString file = path(QStringLiteral("terms_%1.q").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(gridtest::writeFile(file, bytes));
+    QCOMPARE(int(CSolutionIO::getFileType(file)), 0);
+    QCOMPARE(CSolutionIO::refusalReason(file, CFileRefusal::KIND_PLOT3D_Q), reason);
+}
+
 
 #include "tst_filedetection.moc"

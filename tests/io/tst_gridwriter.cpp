@@ -11,6 +11,7 @@
 #include "model/griddoubleprecision.h"
 #include "model/gridsingleprecision.h"
 
+#include "support/fulldisk.h"
 #include "support/peers.h"
 
 #include <QFile>
@@ -79,6 +80,7 @@ private slots:
     void failedWritesKeepTheOldFile_data();
     void failedWritesKeepTheOldFile();
     void abortedWriteKeepsTheOldFile();
+    void fullDiskKeepsTheOldFile();
     void revolvedGridsReadBack_data();
     void revolvedGridsReadBack();
     void revolvedWriteRefuses_data();
@@ -219,6 +221,24 @@ void TestGridWriter::failedWritesKeepTheOldFile()
         QVERIFY(!QFileInfo::exists(file));
     else
         QCOMPARE(readFile(file), QByteArray("the old grid"));
+}
+
+// A grid small enough for the save file's buffer, on a full disk: the
+// buffer's flush fails, the old file stays and the write says why.
+void TestGridWriter::fullDiskKeepsTheOldFile()
+{
+    CFullDisk disk;
+    REQUIRE_PEER(disk.isMounted(), "root, to mount a small tmpfs");
+    const QString file = disk.filePath(QStringLiteral("grid.x"));
+    QVERIFY(writeFile(file, "the old grid"));
+    QVERIFY(disk.fill());
+    auto grids = makeSourceGrids({IVector3D(3, 2, 2)}, true);
+    CGridIO writer;
+    QVERIFY(!writer.Write(file, FileType_e(2), pointers(grids), QVector<IVector3D>(), QVector<IVector3D>()));
+    QCOMPARE(int(writer.getStatus()), 3);
+    QVERIFY2(writer.getWriteFailure().contains(QStringLiteral("No space left on device")),
+             qPrintable(writer.getWriteFailure()));
+    QCOMPARE(readFile(file), QByteArray("the old grid"));
 }
 
 void TestGridWriter::abortedWriteKeepsTheOldFile()

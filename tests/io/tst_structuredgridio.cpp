@@ -189,7 +189,8 @@ void TestStructuredGridIO::failedLoadsAreReported_data()
     QTest::newRow("grid sizes differ from the file's") << "sizes" << 3 << "Grid Dimensions dont match" << true;
     QTest::newRow("single-precision grid on a double file") << "precision" << 3 << "Invalid grid precision" << false;
     QTest::newRow("block index beyond the file") << "index" << 3 << "Invalid File Index: 3 of 2)" << false;
-    QTest::newRow("missing file") << "missing" << 3 << "fits no grid layout: the file cannot be read" << false;
+    QTest::newRow("missing file") << "missing" << 3 << "(taken for a Plot3D grid file): the file cannot be read"
+                                  << false;
     QTest::newRow("ASCII values end early") << "ascii" << 3 << "Failed to read from file" << false;
     QTest::newRow("CGNS block beyond the zones") << "cgnsindex" << 3 << "is out of range (1 structured zones)"
                                                  << false;

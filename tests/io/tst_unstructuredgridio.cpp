@@ -15,6 +15,7 @@
 #include "model/gridmanager.h"
 #include "model/gridstarcdascii.h"
 
+#include "simulation/support/recordingdocumentgui.h"
 #include "support/peers.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -211,6 +213,9 @@ private slots:
     void wellZoneCellsInFileOrder();
     void refusalsSayWhy_data();
     void refusalsSayWhy();
+    void boundariesLeftOut_data();
+    void boundariesLeftOut();
+    void cellSurfaceIsTheMeshersBoundary();
     void fewerCellsThanDeclaredAreReported();
     void damagedCopiesFailCleanly();
 
@@ -219,6 +224,7 @@ private slots:
     void foreignStarcdFilesAreRefused();
 
     void layoutLookups();
+    void missingLayoutIsToldOnTheGuiThread();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -260,8 +266,10 @@ void TestUnstructuredGridIO::cgnsGridsLoad_data()
     single.sections = {single.sections.last()};
     const QString mixedSingle = path(QStringLiteral("mixed-single.cgns"));
     QVERIFY(writeMesh(mixedSingle, {single}));
-    QTest::newRow("one mixed section holds only cells") << mixedSingle << 1 << 8LL << 5LL << QStringList{}
-                                                        << QVector<int>{};
+    // No boundary at all: the surface of the cells stands in for one.
+    QTest::newRow("one mixed section holds only cells") << mixedSingle << 1 << 8LL << 5LL
+                                                        << QStringList{CUnstructuredGrid::cellSurfaceName()}
+                                                        << QVector<int>{-1};
 
     SMeshZone second = cubeZone(3, 2.0, {QStringLiteral("inlet")});
     second.name = "Zone2";
@@ -296,7 +304,10 @@ void TestUnstructuredGridIO::cgnsGridsLoad()
     QCOMPARE(loaded.grid->getPointCount(), vertices);
     QCOMPARE(loaded.grid->getCellCount(), cells);
     QCOMPARE(loaded.grid->getBCNameList(false), names);
-    QCOMPARE(polygonCounts(loaded.grid.get()), polygons);
+    if (polygons == QVector<int>{-1})
+        QCOMPARE(polygonCounts(loaded.grid.get()), QVector<int>{int(loaded.grid->cellSurface().size())});
+    else
+        QCOMPARE(polygonCounts(loaded.grid.get()), polygons);
     // Every cell point is a vertex of the grid. The cell point list always
     // hands out a new array, which the caller releases each time.
     for (qint64 c = 0; c < cells; ++c) {
@@ -363,9 +374,6 @@ void TestUnstructuredGridIO::corruptFilesFailCleanly_data()
         QVERIFY2(writeMesh(file, {mesh}), row);
         QTest::newRow(row) << file << expected;
     };
-    SMeshZone vertexBc = typedShapes();
-    vertexBc.boundaries[0].atVertices = true;
-    add("boundary at vertices", "bad-location.cgns", vertexBc, 3);
     SMeshZone single = typedShapes();
     single.singlePrecision = true;
     add("single-precision coordinates", "bad-single.cgns", single, 3);
@@ -634,11 +642,6 @@ void TestUnstructuredGridIO::refusalsSayWhy_data()
         QVERIFY2(writeMeshBases(file, bases), row);
         QTest::newRow(row) << file << reason;
     };
-    SMeshZone vertexList = cubeZone(1, 0.0, {});
-    vertexList.boundaries = {{"wall", 0, 0, true, {1, 2, 3, 4}}};
-    add("boundary condition as a vertex point list", "why-vertex.cgns", {{"Base", 3, {vertexList}}},
-        QStringLiteral("typed layout, base 1 zone 1: boundary condition \"wall\" is located at Vertex"));
-
     SMeshZone facesOnly = wellZone();
     facesOnly.sections.remove(0, 2);
     add("mixed zone without volume sections", "why-novolume-mixed.cgns", {{"Base", 3, {facesOnly}}},
@@ -690,6 +693,96 @@ void TestUnstructuredGridIO::refusalsSayWhy()
     QVERIFY2(failure.contains(reason), qPrintable(failure));
     // The default debug level shows it.
     QVERIFY2(readAll(log).contains(failure), qPrintable(readAll(log)));
+}
+
+// Boundary conditions the reader cannot take (point lists, at Vertex) are
+// left out of the grid's and of the names an import lists; the cells load,
+// and the left-out ones are named with the reason, alike ones together.
+void TestUnstructuredGridIO::boundariesLeftOut_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QString>("leftOut");
+    const QString rule = QStringLiteral("; only boundary conditions over face elements (FaceCenter) given as an "
+                                        "element range (PointRange) can be read");
+
+    const QString range = path(QStringLiteral("left-range.cgns"));
+    SMeshZone rangeAtVertices = typedShapes();
+    rangeAtVertices.boundaries[0].atVertices = true;
+    QVERIFY(writeMesh(range, {rangeAtVertices}));
+    QTest::newRow("element range at Vertex")
+        << range << QStringList() << "boundary condition \"floor\" is located at Vertex" + rule;
+
+    const QString lists = path(QStringLiteral("left-lists.cgns"));
+    SMeshZone pointLists = cubeZone(2, 0.0, {QStringLiteral("wall")});
+    pointLists.boundaries << SBoundary{"West", 0, 0, true, {1, 4, 7}} << SBoundary{"East", 0, 0, true, {3, 6, 9}}
+                          << SBoundary{"Inlet", 0, 0, false, {2, 3}};
+    QVERIFY(writeMesh(lists, {pointLists}));
+    QTest::newRow("vertex point lists beside a face range")
+        << lists << QStringList{QStringLiteral("wall")}
+        << "boundary condition \"Inlet\" is a PointList of 2 points; boundary conditions \"West\" and \"East\" "
+           "are located at Vertex" + rule;
+
+    const QString clean = path(QStringLiteral("left-none.cgns"));
+    QVERIFY(writeMesh(clean, {typedShapes()}));
+    QTest::newRow("nothing left out") << clean << QStringList{QStringLiteral("floor")} << QString();
+}
+
+void TestUnstructuredGridIO::boundariesLeftOut()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, leftOut);
+    SLoaded loaded = loadCgns(file, 1);
+    QCOMPARE(loaded.result, 0);
+    QVERIFY(loaded.grid->getCellCount() > 0);
+    // Without a boundary left, the grid keeps the surface of its cells.
+    QCOMPARE(loaded.grid->getBCNameList(false),
+             kept.isEmpty() ? QStringList{CUnstructuredGrid::cellSurfaceName()} : kept);
+    QSet<QString> names;
+    CGridIO().GetBCNamesForUnstructured(file, names);
+    QCOMPARE(names, QSet<QString>(kept.begin(), kept.end()));
+    names.clear();
+    CGridIO().GetBCNamesForUnstructuredZone(file, 1, names);
+    QCOMPARE(names, QSet<QString>(kept.begin(), kept.end()));
+    QCOMPARE(CGridIO().GetLeftOutForUnstructured(file), leftOut);
+}
+
+// The surface of the cells of a gmsh mesh whose boundaries are all left
+// out: exactly the boundary triangles gmsh wrote, each once.
+void TestUnstructuredGridIO::cellSurfaceIsTheMeshersBoundary()
+{
+    const QString folder = path(QStringLiteral("surface-gmsh"));
+    QVERIFY(QDir().mkpath(folder));
+    SMeshZone mesh;
+    const QString failure = meshWithGmsh(folder,
+                                         "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 1, 2, 1};\n"
+                                         "Mesh.MeshSizeMax = 0.5;\nPhysical Volume(\"fluid\") = {1};\n"
+                                         "Physical Surface(\"skin\") = {1, 2, 3, 4, 5, 6};\n",
+                                         mesh);
+    REQUIRE_PEER(!failure.contains(QStringLiteral("not on the PATH")), "gmsh on the PATH");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QSet<QVector<qint64>> triangles;
+    for (int t = 0; t < mesh.sections[1].elements; ++t) {
+        QVector<qint64> nodes;
+        for (int n = 0; n < 3; ++n)
+            nodes << mesh.sections[1].connectivity[3 * t + n] - 1;
+        std::sort(nodes.begin(), nodes.end());
+        triangles.insert(nodes);
+    }
+    mesh.boundaries = {{"skin", 0, 0, true, {1, 2, 3}}};
+    const QString file = path(QStringLiteral("surface-gmsh.cgns"));
+    QVERIFY(writeMesh(file, {mesh}));
+    SLoaded loaded = loadCgns(file, 1);
+    QCOMPARE(loaded.result, 0);
+    QCOMPARE(loaded.grid->getBCNameList(false), QStringList{CUnstructuredGrid::cellSurfaceName()});
+    QSet<QVector<qint64>> faces;
+    for (QVector<qint64> face : loaded.grid->getBCPolygonList(false).first()) {
+        std::sort(face.begin(), face.end());
+        faces.insert(face);
+    }
+    QCOMPARE(loaded.grid->getBCPolygonList(false).first().size(), triangles.size());
+    QCOMPARE(faces, triangles);
 }
 
 void TestUnstructuredGridIO::fewerCellsThanDeclaredAreReported()
@@ -869,6 +962,23 @@ void TestUnstructuredGridIO::layoutLookups()
     const QStringList relative = ReadFilesUtils::readFvlayout(QStringLiteral("run/case.fvlayout"));
     QDir::setCurrent(before);
     QCOMPARE(relative.value(0), run + "case-t5.cgns");
+}
+
+void TestUnstructuredGridIO::missingLayoutIsToldOnTheGuiThread()
+{
+    const QString missing = path(QStringLiteral("no-such-folder/case.fvlayout"));
+    CRecordingDocumentGui gui;
+    IDocumentGui::install(&gui);
+    QVERIFY(ReadFilesUtils::readFvlayout(missing).isEmpty());
+    // From a worker thread only the log hears of it.
+    QThread* worker = QThread::create([&missing] { ReadFilesUtils::readFvlayout(missing); });
+    worker->start();
+    QVERIFY(worker->wait(30000));
+    delete worker;
+    IDocumentGui::install(nullptr);
+    QCOMPARE(gui.m_messages, QStringList{"Read File: Failed to open Fvlayout file for reading"});
+    // Without a user interface the load says nothing and still gives no files.
+    QVERIFY(ReadFilesUtils::readFvlayout(missing).isEmpty());
 }
 
 } // namespace tst_unstructuredgridio

@@ -1,13 +1,14 @@
 // Films written through the encoder for every codec and checked by FFmpeg's
 // own command-line tools: ffprobe decodes every frame and reports codec,
 // size and frame rate, ffmpeg pulls single frames back out to compare with
-// the pictures that went in. Set-ups that cannot give a film fail without
-// leaving a file behind.
+// the pictures that went in; nothing is printed on the console.
+// Set-ups that cannot give a film fail without leaving a file behind.
 
 #include "media/screenshotgeometry.h"
 #include "media/videoencoding.h"
 #include "support/filmframes.h"
 #include "support/peers.h"
+#include "support/outputcapture.h"
 
 #include <QDir>
 #include <QHash>
@@ -209,13 +210,21 @@ private slots:
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         {
+            // A film is written without a word on the console.
+            COutputCapture output(1), errors(2);
+            QVERIFY(output.isCapturing() && errors.isCapturing());
             VideoEncoding encoder(QFile::encodeName(fileName).constData(), codec, width, height, speed,
                                   recommendedBitRate(width, height, speed));
             QDir::setCurrent(previous);
-            QCOMPARE(encoder.m_nNotReady, 0);
-            QVERIFY(writeFilm(encoder, kFrames));
-            QCOMPARE(encoder.m_nFrameCounter, kFrames);
-            QVERIFY(encoder.finish());
+            const bool ready = encoder.m_nNotReady == 0;
+            const bool written = ready && writeFilm(encoder, kFrames);
+            const int counted = encoder.m_nFrameCounter;
+            const bool finished = written && encoder.finish();
+            const QByteArray printed = output.text(), reported = errors.text();
+            QVERIFY(ready && written && finished);
+            QCOMPARE(counted, kFrames);
+            QCOMPARE(printed, QByteArray());
+            QCOMPARE(reported, QByteArray());
             QVERIFY(!encoder.m_pCodecContext && !encoder.m_pFormatContext && !encoder.m_pScalerContext);
         }
         const QString path = dir.filePath(fileName);

@@ -10,6 +10,7 @@
 
 #include "io/dataservices.h"
 #include "io/memorymanager.h"
+#include "model/cutbricks.h"
 #include "model/griddoubleprecision.h"
 #include "model/gridcgns.h"
 #include "model/gridsingleprecision.h"
@@ -32,8 +33,8 @@ using BlockGrid = CFormulaGrid<CGrid>;
 
 // A storage grid (coordinates in arrays, so it is cut on several threads
 // when large) holding formula(i, j, k) at every node.
-template <class Formula>
-bool fillStoredGrid(CGridDoublePrecision& stored, const IVector3D& dims, const Formula& formula)
+template <class Grid, class Formula>
+bool fillStoredGrid(Grid& stored, const IVector3D& dims, const Formula& formula)
 {
     stored.setData(QStringLiteral("stored"), 0, dims, IVector3D(1, 1, 1), true);
     if (!stored.allocateMemory(dims.x * dims.y * dims.z))
@@ -203,8 +204,8 @@ class TestPlaneCut : public QObject
 
 private slots:
     void initTestCase();
-    // First: cell lists that earlier cuts in this process left in the kept
-    // scratch could already hold this cut's cells, so it would add nothing.
+    // First: scratch that earlier cuts in this process kept could already
+    // hold this cut's output, so it would add nothing.
     void parallelCutScratchIsOnTheMemoryAccount();
     void blockCut_data();
     void blockCut();
@@ -376,9 +377,21 @@ void TestPlaneCut::storageGridCutEqualsPointByPointCut()
         QVERIFY(serial.points.size() > 1000);
         QVERIFY_SAME_CUT(parallel, serial);
     }
-    // Repeated cuts pass over bricks of points wholly on one side of the
-    // plane; when points move, the next cut sees where they went: a point
-    // on the block's face pulled across the plane, far from where it cut.
+    // Single-precision arrays are read as their values widened.
+    auto rounded = [&formula](qint64 i, qint64 j, qint64 k) {
+        const DVector3D p = formula(i, j, k);
+        return DVector3D(double(float(p.x)), double(float(p.y)), double(float(p.z)));
+    };
+    CGridSinglePrecision single;
+    QVERIFY(fillStoredGrid(single, dims, rounded));
+    BlockGrid roundedPointwise(dims, rounded);
+    const double oblique[4] = {0.3, 0.5, 0.81, -1.0};
+    for (int n = 0; n < 2; ++n)
+        QVERIFY_SAME_CUT(runCut(&single, oblique, IVector3D(1, 1, 1), dims),
+                         runCut(&roundedPointwise, oblique, IVector3D(1, 1, 1), dims));
+    // Repeated cuts visit only the bricks the plane may cross; when points
+    // move, the next cut sees where they went: a point on the block's face
+    // pulled across the plane, far from where it cut.
     const double bulgePlane[4] = {0, 0, 1, -0.5};
     SCut before;
     for (int n = 0; n < 2; ++n) {
@@ -396,6 +409,18 @@ void TestPlaneCut::storageGridCutEqualsPointByPointCut()
     const SCut after = runCut(&stored, bulgePlane, IVector3D(1, 1, 1), dims);
     QVERIFY_SAME_CUT(after, runCut(&bulgedPointwise, bulgePlane, IVector3D(1, 1, 1), dims));
     QVERIFY(!cutDifference(after, before).isEmpty());
+    // The range a sweep asks for at every step is kept between calls, and
+    // follows the points as well.
+    const DVector3D up(0, 0, 1);
+    const RangePair kept = stored.RangePlaneNormal(up, IVector3D(1, 1, 1), dims);
+    QCOMPARE(stored.RangePlaneNormal(up, IVector3D(1, 1, 1), dims), kept);
+    QCOMPARE(kept, bulgedPointwise.RangePlaneNormal(up, IVector3D(1, 1, 1), dims));
+    DVector3D lifted = bulged(1, 24, 15);
+    lifted.z = 5.0;
+    stored.setP(dims.x * ((24 - 1) + dims.y * (15 - 1)), lifted);
+    QCOMPARE(stored.RangePlaneNormal(up, IVector3D(1, 1, 1), dims), RangePair(kept.first, 5.0));
+    stored.setP(dims.x * ((24 - 1) + dims.y * (15 - 1)), bulged(1, 24, 15));
+    QCOMPARE(stored.RangePlaneNormal(up, IVector3D(1, 1, 1), dims), kept);
 
     // Two boxes cut one after the other into the same outputs: the second
     // cut's points follow the first's and its indices are renumbered after
@@ -482,12 +507,14 @@ void TestPlaneCut::storageGridCutThroughNodesEqualsPointByPointCut()
 
 void TestPlaneCut::parallelCutScratchIsOnTheMemoryAccount()
 {
-    // The cell lists a cut on several threads keeps for the next cut count
-    // against the memory limit when they grow, and only then: a cut larger
-    // than any before adds to the account; many more of the same cut leave
-    // it within what at most eight kept lists of twice the cut's cells
-    // (twelve bytes each) hold, where counting each cut's lists anew would
-    // pass that.
+    // What the threads of a cut keep for the next cut (what their bricks
+    // gave before it was copied out) counts against the memory limit when
+    // it grows, and only then: a cut larger than any before adds to the
+    // account; many more of the same cut leave it within four times the
+    // cut's output (vectors grown by doubling, shares moving between the
+    // threads from cut to cut), where counting each cut's scratch anew
+    // would pass forty times. The block's bricks are kept with the grid and
+    // counted too.
     const IVector3D dims(96, 96, 96);
     CGridDoublePrecision stored;
     QVERIFY(fillStoredGrid(stored, dims, [](qint64 i, qint64 j, qint64 k) {
@@ -503,11 +530,18 @@ void TestPlaneCut::parallelCutScratchIsOnTheMemoryAccount()
     QVERIFY(MemoryManager()->getMemoryUsageTotal() > base);
     for (int r = 0; r < 40; ++r)
         QCOMPARE(runCut(&stored, plane, IVector3D(1, 1, 1), dims).triangles.size(), first.triangles.size());
-    // The boxes of the repeated cuts' point bricks (six floats per brick of
-    // 4 x 4 x 4 cells) are kept with the grid as well.
-    const long long bricks = 24 * 24 * 24 * 6 * 4;
-    const long long kept = MemoryManager()->getMemoryUsageTotal() - base;
-    QVERIFY2(kept > bricks && kept <= bricks + 8 * 2 * 12 * cells, qPrintable(QString::number(kept)));
+    const double* arrays[3] = {stored.getDoubleVec(AXIS_X), stored.getDoubleVec(AXIS_Y), stored.getDoubleVec(AXIS_Z)};
+    const long long bricks =
+        CCutBricks::build(dims, IVector3D(1, 1, 1), arrays, IVector3D(1, 1, 1), dims, 1).getMemoryBytes();
+    // Per point three coordinates, two edge ends and a factor, a list entry
+    // and a polygon entry; per triangle three numbers; per polygon its size.
+    const long long output = 80LL * first.points.size() + 8LL * first.edgePointList.size()
+                           + 24LL * first.triangles.size() + 8LL * (first.points.size() + cells);
+    const long long scratch = MemoryManager()->getMemoryUsageTotal() - base - bricks;
+    QVERIFY2(scratch >= 0 && scratch <= 4 * output, qPrintable(QStringLiteral("%1 of %2").arg(scratch).arg(output)));
+    // One thread cuts straight into the outputs.
+    if (CGrid::usableThreads() > 1)
+        QVERIFY(scratch > 0);
 }
 
 void TestPlaneCut::twistedCellCutAcrossAllTwelveEdges()

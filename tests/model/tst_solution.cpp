@@ -1,5 +1,6 @@
 // Structured solutions: index rules, clamped reads, ranges, value searches,
-// lookup blocks, the integer kinds and the lazy mask without a file.
+// lookup blocks, the integer kinds, the lazy mask without a file and values
+// of one constant that take no memory of their own.
 #include "io/dataservices.h"
 #include "support/testgrids.h"
 #include "model/solutionbytesingleprecision.h"
@@ -7,7 +8,9 @@
 #include "model/solutionmask.h"
 #include "model/solutionsingleprecision.h"
 #include "model/grid.h"
+#include "model/heldsolutionvalues.h"
 
+#include <QFile>
 #include <QtTest>
 
 #include <cmath>
@@ -19,6 +22,17 @@
 namespace tst_solution {
 
 namespace {
+
+// ThreadSanitizer keeps shadow memory for every byte read, the shared
+// read-only block included, so the process's own memory cannot be weighed.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORVEL_SHADOWED_READS
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define ORVEL_SHADOWED_READS
+#endif
 
 // A loaded double block whose value at (i, j, k) is i + 10 j + 100 k.
 void fill(CSolution& s, const IVector3D& dim, const IVector3D& offset)
@@ -44,6 +58,19 @@ double at(long long i, long long j, long long k)
     return i + 10.0 * j + 100.0 * k;
 }
 
+// The process's anonymous memory in kB (/proc/self/smaps_rollup).
+long long anonymousKilobytes()
+{
+    QFile file(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("Anonymous:"))
+            return line.mid(10).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestSolution : public QObject
@@ -52,6 +79,49 @@ class TestSolution : public QObject
 
 private slots:
     void initTestCase() { installDataServices(); }
+
+    // A solution of one value throughout (a grid file's implied iblank)
+    // reads that value everywhere, through its arrays and held values too,
+    // in both precisions, without memory of its own: reading 8 M values
+    // adds next to nothing to the process's anonymous memory. Loading real
+    // values afterwards works as before.
+    void constantValuesTakeNoMemoryOfTheirOwn()
+    {
+        const IVector3D dim(256, 256, 128);
+        const long long count = dim.x * dim.y * dim.z;
+        for (int precision = 0; precision < 2; ++precision) {
+            CSolutionSinglePrecision single;
+            CSolutionDoublePrecision dbl;
+            CSolution& s = precision ? static_cast<CSolution&>(dbl) : single;
+            s.setData(QStringLiteral("blank"), 0, 3, dim, IVector3D(1, 1, 1));
+            const long long before = anonymousKilobytes();
+            QVERIFY(s.allocateConstant(count, 1.0));
+            double sum = 0.0;
+            {
+                const CHeldSolutionValues held(&s);
+                QVERIFY(held.isHeld());
+                for (long long n = 0; n < count; ++n)
+                    sum += held.at(n);
+            }
+            QCOMPARE(sum, double(count));
+            QCOMPARE(s.getScalar(IVector3D(256, 256, 128)), 1.0);
+            QCOMPARE(s.getScalar(count / 2), 1.0);
+            const long long grown = anonymousKilobytes() - before;
+#ifndef ORVEL_SHADOWED_READS
+            QVERIFY2(grown < 2048, qPrintable(QStringLiteral("%1 kB").arg(grown)));
+#else
+            Q_UNUSED(grown);
+#endif
+            // The other precision is a copy of the caller's own.
+            const double* asDouble = precision ? nullptr : s.getDoubleData();
+            QVERIFY(precision || (asDouble && asDouble[count - 1] == 1.0));
+            // A zero block reads zero; then real values are written as usual.
+            QVERIFY(s.allocateConstant(count, 0.0));
+            QCOMPARE(s.getScalar(7LL), 0.0);
+            fill(s, IVector3D(4, 3, 2), IVector3D(1, 1, 1));
+            QCOMPARE(s.getScalar(IVector3D(3, 2, 2)), at(3, 2, 2));
+        }
+    }
 
     void indexGeometry()
     {

@@ -2,6 +2,7 @@
 // their options, the wall rule, paths resolved from the run's log folder,
 // and the search for the newest echo file (times set by touch -d).
 #include "remote/echofileparser.h"
+#include "remote/logfileparser.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,6 +126,20 @@ private slots:
         QCOMPARE(tst_echofileparser::blocks(parser), blocks);
         // The plot folder is the run's "plot" folder for "./plot/run".
         QCOMPARE(parser.getPlotDirectory().isEmpty(), plotPrefix.isEmpty());
+    }
+
+    // An echo file past the log limit is refused, unread, and says why.
+    void tooLarge()
+    {
+        const QString file = path(QStringLiteral("huge/log/case.echo"));
+        QVERIFY(writeText(file, QByteArray("--plot\n-prefix ./plot/run\n")));
+        QFile grown(file);
+        QVERIFY(grown.resize(CLogFileParser::kMaxFileSize + 1));
+        CEchoFileParser parser;
+        QVERIFY(!parser.parse(file));
+        QVERIFY(parser.m_plotPrefix.isEmpty());
+        QCOMPARE(parser.m_error, CLogFileParser::sizeRefusal(file));
+        QVERIFY(parser.m_error.contains(QStringLiteral("268435457 bytes")));
     }
 
     void paths()

@@ -155,6 +155,27 @@ private slots:
         const SLogFileData missing = CLogFileParser::parseFromFile(m_dir.filePath(QStringLiteral("gone.dat")));
         QVERIFY(!missing.isValid);
         QVERIFY(missing.columnNames.isEmpty() && missing.rows.isEmpty());
+        QVERIFY(missing.error.isEmpty());
+    }
+
+    // A log past the limit (a valid table, then a hole up to one byte past
+    // it) is refused before anything is read, with its size and the limit.
+    void tooLarge()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("huge.dat"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write((QStringList{kSeparator, title({"step", "rho", ""}), kSeparator, data({"1", "0.5", "2"})}.join('\n')
+                    + '\n').toUtf8());
+        QVERIFY(file.resize(CLogFileParser::kMaxFileSize + 1));
+        file.close();
+        const SLogFileData read = CLogFileParser::parseFromFile(path);
+        QVERIFY(!read.isValid);
+        QVERIFY(read.rows.isEmpty());
+        QCOMPARE(read.error, QStringLiteral("The file %1 is too large to read (268435457 bytes; the limit is 256 MiB)")
+                                 .arg(path));
+        QVERIFY(file.resize(CLogFileParser::kMaxFileSize));
+        QVERIFY(CLogFileParser::sizeRefusal(path).isEmpty());
     }
 };
 

@@ -3,12 +3,12 @@
 // reports the failure (the view's preparation tells the user "Not enough
 // memory for the plane cut of ..."), nothing ends the program, the cut's
 // cloud and the grid are left as they were, and the next call works.
+#include "core/documentgui.h"
 #include "core/memoryshortage.h"
 #include "core/workerthreads.h"
 #include "model/griddoubleprecision.h"
 #include "render/coordinatesurfacedrawable.h"
 #include "render/drawablepreparation.h"
-#include "simulation/documentgui.h"
 #include "simulation/planeintersector.h"
 #include "support/peers.h"
 #include "support/recordingdocumentgui.h"

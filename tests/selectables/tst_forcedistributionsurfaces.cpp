@@ -1,7 +1,7 @@
 // The force distribution filter over real block surfaces (Plot3D grids and
 // fields written by the test): a plate z = 0 of 8 x 4 cells with the
 // pressure p = 1 + 2x cut into four segments along x (areas, centroids,
-// exact forces), three oblique segments across cells with a constant
+// exact forces, the same on the plate of a left-handed block), three oblique segments across cells with a constant
 // pressure against VTK's clipped slabs (vtkClipPolyData twice, then
 // vtkIntegrateAttributes), one segment against the force integration
 // filter, and the segment-plane points lying on their planes.
@@ -9,9 +9,9 @@
 #include "io/dataservices.h"
 #include "model/solutionmanager.h"
 #include "selectables/surfaceselectable.h"
-#include "simulation/datafiltermanager.h"
-#include "simulation/forcedistributiondatafilter.h"
-#include "simulation/forceintegrationdatafilter.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/forcedistributiondatafilter.h"
+#include "simulation/filters/forceintegrationdatafilter.h"
 #include "support/fieldblocks.h"
 #include "support/peers.h"
 #include "support/testsimulation.h"
@@ -39,6 +39,12 @@ DVector3D plateNode(const IVector3D& n)
     return DVector3D((n.x - 1) / 8.0, (n.y - 1) / 4.0, 0.5 * (n.z - 1));
 }
 
+// The same plate with its I index reversed: a left-handed block.
+DVector3D mirroredPlateNode(const IVector3D& n)
+{
+    return plateNode(IVector3D(10 - n.x, n.y, n.z));
+}
+
 bool near(double a, double b, double relative = 1e-12)
 {
     return std::fabs(a - b) <= relative * std::max(1.0, std::fabs(b));
@@ -51,7 +57,7 @@ class TestForceDistributionSurfaces : public QObject
 
     QTemporaryDir m_dir;
     std::unique_ptr<CFieldBlocks> m_document;
-    std::unique_ptr<CSurfaceSelectable> m_plate;
+    std::unique_ptr<CSurfaceSelectable> m_plate, m_mirroredPlate;
     qint64 m_nPressure = -1, m_nConstant = -1;
 
     // A filter over the plate along the line from start to end.
@@ -84,23 +90,42 @@ private slots:
         m_plate = std::make_unique<CSurfaceSelectable>(1, m_document->m_nSimulationId, kView, item, DIRECTION_K, 1,
                                                        IVector3D(1, 1, 1), IVector3D(9, 5, 1), true);
         QVERIFY(m_plate->getCanIntegrateForce());
+        const qint64 mirrored = m_document->addBlock("mirrored plate", IVector3D(9, 5, 2), mirroredPlateNode);
+        QVERIFY(m_document->addField(mirrored, m_nPressure,
+                                     [](const IVector3D& n) { return 1.0 + 2.0 * mirroredPlateNode(n).x; }));
+        QVERIFY(m_document->addField(mirrored, m_nConstant, [](const IVector3D&) { return 1.5; }));
+        m_mirroredPlate = std::make_unique<CSurfaceSelectable>(1, m_document->m_nSimulationId, kView, mirrored,
+                                                               DIRECTION_K, 1, IVector3D(1, 1, 1), IVector3D(9, 5, 1),
+                                                               true);
     }
 
     void cleanupTestCase()
     {
         DataFilterManager()->clearDataFilters();
         m_plate.reset();
+        m_mirroredPlate.reset();
         SolutionManager()->removeSolution(m_document->m_nSimulationId, -1, -1);
         m_document.reset();
         CTestSimulation::removeAllViews();
     }
 
+    void fourSegmentsAlongX_data()
+    {
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("right-handed block") << false;
+        QTest::newRow("left-handed block (I reversed)") << true;
+    }
+
     // Segment 0 lies at the end point: x in [0.75, 1], centroid 0.875;
     // segment 3 at the start, centroid 0.125. The force on a slab of the
-    // linear pressure is minus its mean times the slab's area, along z.
+    // linear pressure is its mean times the slab's area, pushing the plate
+    // away from the fluid above it (-z), on a block of either handedness.
     void fourSegmentsAlongX()
     {
+        QFETCH(bool, mirrored);
         auto f = filter(QStringLiteral("0, 0, 0"), QStringLiteral("1, 0, 0"), 4, m_nPressure);
+        if (mirrored)
+            f->setSubjectIdList({m_mirroredPlate->getId()});
         QCOMPARE(f->getSampleCount(), 4LL);
         const double centroids[] = {0.875, 0.625, 0.375, 0.125};
         for (qint64 s = 0; s < 4; ++s) {
@@ -109,7 +134,7 @@ private slots:
             QVERIFY(near(f->getSampleData(s, DataId::Y), 0.5));
             QVERIFY(near(f->getSampleData(s, DataId::Z), 0.0));
             const double force = (1.0 + 2.0 * centroids[s]) * 0.25;
-            QVERIFY2(near(std::fabs(f->getSampleData(s, qint64(3))), force),
+            QVERIFY2(near(f->getSampleData(s, qint64(3)), -force),
                      qPrintable(QString::number(f->getSampleData(s, qint64(3)), 'g', 17)));
             QVERIFY(near(f->getSampleData(s, qint64(4)), force));
             QVERIFY(near(f->getSampleData(s, qint64(11)), 0.0));
@@ -164,8 +189,7 @@ private slots:
         QVERIFY(near(f->getSampleData(qint64(0), DataId::Area), whole.getSampleData(qint64(0), DataId::Area)));
         // Lift (id 5) is the force along z.
         QVERIFY(near(f->getSampleData(qint64(0), qint64(3)), whole.getSampleData(qint64(0), qint64(5))));
-        QVERIFY(near(f->getSampleData(qint64(0), qint64(3)), -2.0) ||
-                near(f->getSampleData(qint64(0), qint64(3)), 2.0));
+        QVERIFY(near(f->getSampleData(qint64(0), qint64(3)), -2.0));
     }
 
     // The display's points lie on the planes x = 0, 0.25 ... 1, and every

@@ -2,6 +2,7 @@
 // texts, display bytes and JSON (a reload replaces the seeds), the
 // re-integration after a load with "U[Q]" velocity on the public bluntfin
 // set, and the message and give-up when the velocity lies at cell centres.
+#include "dialogs/documentgui.h"
 #include "io/dataservices.h"
 #include "io/solutionio.h"
 #include "model/grid.h"
@@ -72,9 +73,15 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         installDataServices();
+        // The program's boxes, shown on this platform too.
+        IDocumentGui::install(&m_gui);
     }
 
-    void cleanupTestCase() { CTestSimulation::removeAllViews(); }
+    void cleanupTestCase()
+    {
+        IDocumentGui::install(nullptr);
+        CTestSimulation::removeAllViews();
+    }
 
     // Ids count on from the last seed: 1, 2, 3; 4 after removing 2; 3 again
     // after removing the last. Lines go with their seeds.
@@ -275,6 +282,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     int m_nFolders = 0;
+    CDocumentGui m_gui{CDocumentGui::AUDIENCE_ALWAYS};
 };
 
 QTEST_MAIN(TestStreamlineSelectable)

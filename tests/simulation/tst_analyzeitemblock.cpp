@@ -4,8 +4,8 @@
 // down, over every prefix of a block written from real data sources.
 
 #include "simulation/analyzeitemblock.h"
-#include "simulation/datafiltermanager.h"
 #include "simulation/datasource.h"
+#include "simulation/filters/datafiltermanager.h"
 #include "support/programmabledatafilter.h"
 
 #include <QDataStream>

@@ -1,8 +1,9 @@
-// Closing simulations: the questions asked and what their answers keep, the
-// display backups written into the simulation's folder, and the copy of the
-// display file that the user asked for, on real files dated with touch -d.
-#include "simulation/displaystatefile.h"
-#include "simulation/documentgui.h"
+// Closing simulations: the questions asked (only about a changed display)
+// and what their answers keep, the display backups written into the
+// simulation's folder, and the copy of the display file that the user asked
+// for, on real files dated with touch -d.
+#include "core/documentgui.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "support/recordingdocumentgui.h"
@@ -38,12 +39,17 @@ public:
     QString m_question;
 };
 
-CAskingSimulation* addAsking(const QString& name, qint64 viewId, const QString& directory = QString())
+// A document shown in the view; unless asked otherwise, its display changed
+// by an editing step since it was shown (a block added).
+CAskingSimulation* addAsking(const QString& name, qint64 viewId, const QString& directory = QString(),
+                             bool changed = true)
 {
     auto* simulation = new CAskingSimulation;
     simulation->setName(name);
     simulation->setParameter("Directory", directory, QString());
     SimulationManager()->addSimulation(simulation, viewId);
+    if (changed)
+        simulation->changeDisplay();
     return simulation;
 }
 
@@ -161,6 +167,25 @@ private slots:
         QCOMPARE(m_gui.m_asked, QStringList{"confirm:Close Simulation: Unsaved changes will be lost."});
     }
 
+    // Only a display changed since it was shown, saved or backed up is asked
+    // about; undone to what was kept, it is not.
+    void unchangedDisplayIsNotAsked()
+    {
+        addAsking("A", 1, "/dirA", false);
+        CAskingSimulation* b = addAsking("B", 1, "/dirB");
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE, IDocumentGui::CLOSE_CLOSE};
+        QVERIFY(SimulationManager()->startClosingSimulation(-1));
+        QCOMPARE(m_gui.m_asked, QStringList{"close:B"});
+        m_gui.m_asked.clear();
+        b->undoAction();
+        QVERIFY(SimulationManager()->startClosingSimulation(-1));
+        QCOMPARE(m_gui.m_asked, QStringList());
+        b->redoAction();
+        b->keepDisplayState();
+        QVERIFY(SimulationManager()->startClosingSimulation(-1));
+        QCOMPARE(m_gui.m_asked, QStringList());
+    }
+
     void withoutUserInterfaceNothingCloses()
     {
         addAsking("A", 1);
@@ -269,7 +294,9 @@ private slots:
         }
         QCOMPARE(m_gui.m_messages.size(), reported ? 1 : 0);
         if (reported)
-            QCOMPARE(m_gui.m_messages.first(), "Save Display File: Failed to save the display file:\n" + target);
+            QCOMPARE(m_gui.m_messages.first(), "Save Display File: Failed to save the display file:\n" + target
+                                                   + "\n" + target
+                                                   + ": the case has no folder that holds a display file");
         if (!withDirectory)
             QVERIFY(QDir(dir.path()).entryList({"*~analyze.disp"}, QDir::Files).size() == 2); // no backup
 
@@ -289,7 +316,8 @@ private slots:
         QVERIFY(SimulationManager()->startClosingSimulation(a->getId()));
         SimulationManager()->backupDisplay();
         SimulationManager()->processPendingSaveAs();
-        QCOMPARE(m_gui.m_messages, QStringList{"Save Display File: Failed to save the display file:\n" + target});
+        QCOMPARE(m_gui.m_messages, QStringList{"Save Display File: Failed to save the display file:\n" + target + "\n"
+                                               + target + ": No such file or directory"});
     }
 
     // The simulation's variables leave with its last view, not before.

@@ -2,7 +2,7 @@
 // visibility model, range filters, value ranges and texts, picking, and the
 // removal of a filter whose item loses its main selectable.
 #include "core/namelists.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
 #include "simulation/selectableregistry.h"
 #include "simulation/simulationmanager.h"
 #include "support/programmabledatafilter.h"

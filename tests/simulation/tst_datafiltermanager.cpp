@@ -1,10 +1,10 @@
 // The data filter registry: ids, relays and deletion, the byte block of all
 // filters (golden bytes, load table, corrupt blocks).
-#include "simulation/coordinatelinedatafilter.h"
-#include "simulation/datafiltermanager.h"
-#include "simulation/fluxdatafilter.h"
+#include "simulation/filters/coordinatelinedatafilter.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/fluxdatafilter.h"
+#include "simulation/filters/timehistorydatafilter.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/timehistorydatafilter.h"
 #include "support/namedsimulation.h"
 #include "support/programmabledatafilter.h"
 #include "support/testblockitem.h"

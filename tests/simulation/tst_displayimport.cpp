@@ -2,8 +2,8 @@
 // binary forms, the warnings of every refusal (which leave the view's camera
 // and mirror copies alone), the choice among a folder's files, and an
 // untouched backup read back into another view.
-#include "simulation/displaystatefile.h"
-#include "simulation/documentgui.h"
+#include "core/documentgui.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "support/recordingdocumentgui.h"

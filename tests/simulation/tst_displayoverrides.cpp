@@ -1,7 +1,7 @@
 // The display-state overrides: every key form with its exact error, errors in
 // key order, the changes written back into the display JSON, and a build and
 // apply round trip that changes nothing but differing streamline seeds.
-#include "simulation/displayoverrides.h"
+#include "simulation/displaystate/displayoverrides.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

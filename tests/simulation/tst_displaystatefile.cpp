@@ -1,7 +1,7 @@
 // Display-state files: the current JSON form, the older forms, the binary
 // form with damaged streams, invalid text, the mirror conversions, the copy
 // limit, and backup and export names.
-#include "simulation/displaystatefile.h"
+#include "simulation/displaystate/displaystatefile.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -7,9 +7,9 @@
 // coordinates, the segment display's intersectors and colour, and the byte
 // form with every prefix refused.
 #include "core/dvector3d.h"
-#include "simulation/datafilter.h"
-#include "simulation/datafiltermanager.h"
-#include "simulation/forcedistributiondatafilter.h"
+#include "simulation/filters/datafilter.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/forcedistributiondatafilter.h"
 #include "simulation/simulationmanager.h"
 #include "support/namedsimulation.h"
 #include "support/standinregistry.h"

@@ -8,10 +8,10 @@
 // found again by identification, every prefix and huge counts refused with
 // nothing changed.
 #include "core/dvector3d.h"
-#include "simulation/datafilter.h"
-#include "simulation/datafiltermanager.h"
-#include "simulation/fluxdatafilter.h"
-#include "simulation/forceintegrationdatafilter.h"
+#include "simulation/filters/datafilter.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/fluxdatafilter.h"
+#include "simulation/filters/forceintegrationdatafilter.h"
 #include "simulation/simulationmanager.h"
 #include "support/namedsimulation.h"
 #include "support/standinregistry.h"

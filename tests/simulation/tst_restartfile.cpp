@@ -4,7 +4,7 @@
 // every prefix refused, a newer version left alone, damaged nested blocks and
 // rows that disagree with the layout, and the save-file writes.
 #include "simulation/camera.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
 #include "simulation/layoutbytes.h"
 #include "simulation/restartfile.h"
 #include "simulation/viewidbytes.h"

@@ -1,7 +1,10 @@
 // The simulation file: a byte-for-byte round trip, an independent decoder,
 // damaged containers, a save that fails keeps the old file and the
-// document's saved state, and a writer killed in the middle of a save.
-#include "simulation/documentgui.h"
+// document's saved state, a writer killed in the middle of a save, the
+// folders of a case opened from another place, and a case that lost items
+// at its open saved over its file.
+#include "core/documentgui.h"
+#include "core/filerefusal.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationfile.h"
 #include "simulation/simulationmanager.h"
@@ -13,6 +16,7 @@
 #include "support/viewmainwindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -108,24 +112,30 @@ private slots:
         QCOMPARE(lines.value(3), QString("1.5 -2.0 3.25"));
     }
 
+    // Refused, with the first check that failed as the reason.
     void damagedContainers_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
         const QByteArray good = CSimulationFile::toByteArray(sample());
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("cut in the head") << good.left(10);
-        QTest::newRow("cut inside the simulation bytes") << good.left(good.size() / 2);
-        QTest::newRow("cut in the pivot") << good.left(good.size() - 4);
+        const auto cut = [](int length) { return QStringLiteral("the case file ends after %1 bytes").arg(length); };
+        QTest::newRow("empty") << QByteArray() << cut(0);
+        QTest::newRow("cut in the head") << good.left(10) << cut(10);
+        QTest::newRow("cut inside the simulation bytes") << good.left(good.size() / 2) << cut(good.size() / 2);
+        QTest::newRow("cut in the pivot") << good.left(good.size() - 4) << cut(good.size() - 4);
         QByteArray huge = good;
         huge[0] = char(0x7F); // a name claiming 2 GB
-        QTest::newRow("name length beyond the file") << huge;
+        QTest::newRow("name length beyond the file") << huge << QStringLiteral("the module name is damaged");
     }
 
     void damagedContainers()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         CSimulationFile::SContents c;
+        CFileRefusal refusal;
         QVERIFY(!CSimulationFile::fromByteArray(bytes, c));
+        QCOMPARE(refusal.reason(), reason);
     }
 
     void saveUpdatesDocumentOnlyAfterCommit()
@@ -142,7 +152,9 @@ private slots:
 
         const QString bad = dir.filePath("missing/x.orvel");
         QVERIFY(!CSimulationFile::save(bad, id, CTestSimulation::kModuleType, "Test", 1));
-        QCOMPARE(gui.m_messages, QStringList{"Save Simulation: Failed to open the selected file"});
+        QCOMPARE(gui.m_messages,
+                 QStringList{"Save Simulation: Failed to open the selected file\n" + bad
+                             + ": No such file or directory"});
         QVERIFY(simulation->getFilePath().isEmpty());
         QVERIFY(simulation->getSavedSimulationBytes().isEmpty());
 
@@ -205,13 +217,15 @@ private slots:
         CSimulationFile::SContents theirs = ours;
         theirs.moduleName = "PLOT3D";
         const QByteArray good = CSimulationFile::toByteArray(ours);
-        const QString failed = "Open Simulation: Failed to open the selected file";
-        QTest::newRow("no file") << QByteArray() << true << failed;
+        // Each with the file and the first check that failed.
+        const QString failed = "Open Simulation: Failed to open the selected file\n%1 (taken for a case file): ";
+        QTest::newRow("no file") << QByteArray() << true << failed + "No such file or directory";
         QTest::newRow("another module's file")
             << CSimulationFile::toByteArray(theirs) << true
             << "Open Simulation: The selected file was not written by the Test module:\n%1";
-        QTest::newRow("cut short") << good.left(good.size() - 10) << true << failed;
-        QTest::newRow("the document refuses its display") << good << false << QString();
+        QTest::newRow("cut short") << good.left(good.size() - 10) << true
+                                   << failed + QString("the case file ends after %1 bytes").arg(good.size() - 10);
+        QTest::newRow("the document refuses its display") << good << false << failed + "the display block is damaged";
     }
 
     void openRefusals()
@@ -238,7 +252,101 @@ private slots:
         QVERIFY(SimulationManager()->getSimulationsIdList(-1).isEmpty());
         for (qint64 view : SimulationManager()->getViewIdList())
             QVERIFY(SimulationManager()->getSimulationsIdList(view).isEmpty());
-        QCOMPARE(gui.m_messages.join("|"), message.isEmpty() ? QString() : message.arg(path));
+        QCOMPARE(gui.m_messages.join("|"), message.arg(path));
+    }
+
+    void savedCaseTakesItsFolders_data()
+    {
+        QTest::addColumn<bool>("keepsFolder"); // false: written before cases kept their folder
+        QTest::addColumn<QString>("working");  // relative to the root; "/" prefix: absolute
+        QTest::addColumn<QString>("opened");   // where the case file is opened from
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("expectedWorking");
+        QTest::newRow("moved, its folders inside it") << true << "a/runs" << "b" << "b" << "b/runs";
+        QTest::newRow("not moved") << true << "a/runs" << "a" << "a" << "a/runs";
+        QTest::newRow("moved, a run folder elsewhere stays")
+            << true << "/elsewhere/runs" << "b" << "b" << "/elsewhere/runs";
+        QTest::newRow("older file, the project folder stands in") << false << "a/runs" << "b/c" << "b/c" << "b/c/runs";
+    }
+
+    // The folders a case writes into (display backups, runs) go with it
+    // when it is opened from another place.
+    void savedCaseTakesItsFolders()
+    {
+        QFETCH(bool, keepsFolder);
+        QFETCH(QString, working);
+        QFETCH(QString, opened);
+        QFETCH(QString, directory);
+        QFETCH(QString, expectedWorking);
+        QTemporaryDir dir;
+        const auto at = [&dir](const QString& name) { return name.startsWith('/') ? name : dir.filePath(name); };
+        CTestSimulation* simulation = CTestSimulation::createRegistered(1);
+        simulation->setParameter("Directory", at("a"), QString());
+        simulation->setWorkingDirectory(at(working));
+        if (keepsFolder)
+            simulation->setFilePath(at("a/case.orvel"));
+        CSimulationFile::SContents contents;
+        contents.moduleName = "Test";
+        contents.simulationBytes = simulation->saveToByteArray();
+        contents.displayBytes = simulation->saveDispToByteArray(1);
+        CTestSimulation::removeAllViews();
+        QVERIFY(QDir().mkpath(at(opened)));
+        const QString path = at(opened + "/case.orvel");
+        QVERIFY(CSimulationFile::writeFile(path, contents));
+
+        SimulationManager()->addViewId(1);
+        const qint64 id = CSimulationFile::open(path, -1, m_module, [] { return new CTestSimulation; });
+        ISimulation* loaded = SimulationManager()->getSimulation(id);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->getDirectory(), at(directory));
+        QCOMPARE(loaded->getWorkingDirectory(), at(expectedWorking));
+        QCOMPARE(loaded->getParameterString("SavedFolder", QString()), at(opened));
+        QCOMPARE(loaded->getSavedSimulationBytes(), loaded->saveToByteArray());
+    }
+
+    // A case that lost items at its open is not written over its file
+    // unasked: without a main window (a batch command) the save is refused
+    // with the reason; with one the user is asked and No keeps the file.
+    // Another file is written unasked, and the file then holds the case.
+    void incompleteCaseSave()
+    {
+        CRecordingDocumentGui gui;
+        IDocumentGui::install(&gui);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("case.orvel");
+        CTestSimulation* simulation = CTestSimulation::createRegistered(1);
+        simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+        QVERIFY(CSimulationFile::save(path, simulation->getId(), CTestSimulation::kModuleType, "Test", 1));
+        const QByteArray bytes = readAll(path);
+        simulation->addLoadProblem(dir.filePath("grid.x"), "not found", 3);
+        simulation->addLoadProblem(dir.filePath("flow.q"), "not found", 0);
+
+        simulation->setName("changed");
+        QVERIFY(!CSimulationFile::save(path, simulation->getId(), CTestSimulation::kModuleType, "Test", 1));
+        QCOMPARE(gui.m_messages, QStringList{"Save Simulation: 4 items of case.orvel could not be loaded; saving "
+                                             "now would remove them from the file, so it was not written:\n"
+                                             + dir.filePath("grid.x") + ": not found\n" + dir.filePath("flow.q")
+                                             + ": not found"});
+        QCOMPARE(readAll(path), bytes);
+
+        WidgetManager()->addWidget(&m_mainWindow, WIDGET_MAIN_WINDOW);
+        const QString question = "ask:Save Simulation: 4 items of case.orvel could not be loaded; saving now "
+                                 "removes them from the file. Save anyway?";
+        QVERIFY(!CSimulationFile::save(dir.filePath("./case.orvel"), simulation->getId(), CTestSimulation::kModuleType,
+                                       "Test", 1));
+        QCOMPARE(gui.m_asked, QStringList{question});
+        QCOMPARE(readAll(path), bytes);
+        gui.m_askAnswer = true;
+        QVERIFY(CSimulationFile::save(path, simulation->getId(), CTestSimulation::kModuleType, "Test", 1));
+        QCOMPARE(gui.m_asked, (QStringList{question, question}));
+        QVERIFY(readAll(path) != bytes);
+        QVERIFY(simulation->getLoadProblems().isEmpty());
+
+        simulation->addLoadProblem(dir.filePath("grid.x"), "not found", 1);
+        const QString other = dir.filePath("other.orvel");
+        QVERIFY(CSimulationFile::save(other, simulation->getId(), CTestSimulation::kModuleType, "Test", 1));
+        QCOMPARE(gui.m_asked.size(), 2);
+        QVERIFY(simulation->getLoadProblems().isEmpty());
     }
 
     // The writer child may write no file past half the document's size: the

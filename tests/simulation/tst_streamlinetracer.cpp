@@ -15,6 +15,7 @@
 #include "support/hittestsimulation.h"
 #include "support/peers.h"
 #include "support/testblockitem.h"
+#include "variables/expressionvariable.h"
 #include "variables/variable.h"
 
 #include <QDir>
@@ -442,6 +443,56 @@ private slots:
                 traced += !serial.isEmpty();
             }
             QVERIFY(traced > 5);
+        }
+    }
+
+    // A velocity computed from other fields (momentum over density, as a
+    // Plot3D Q file gives it), traced by many seeds on the pool at once,
+    // gives the lines of the same velocity stored.
+    void computedVelocityTracesAsStored()
+    {
+        auto flow = [](const IVector3D& n) {
+            return DVector3D(1.0, 0.02 * std::sin(0.9 * double(n.x)), 0.03 * std::cos(0.7 * double(n.y + n.z)));
+        };
+        auto density = [](const IVector3D& n) { return 1.0 + 0.05 * double(n.x) + 0.01 * double(n.z); };
+        auto addScene = [&](CFieldBlocks& blocks, bool computed) {
+            const qint64 block = blocks.addBlock(QStringLiteral("A"), IVector3D(21, 7, 7), zoneA);
+            const QStringList names = {QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("W")};
+            if (!computed) {
+                for (int s = 0; s < 3; ++s)
+                    blocks.addField(block, blocks.variable(names[s]), [=](const IVector3D& n) { return flow(n)[s]; });
+                return;
+            }
+            const qint64 rho = blocks.variable(QStringLiteral("Rho"));
+            blocks.addField(block, rho, density);
+            const QStringList momenta = {QStringLiteral("MomX"), QStringLiteral("MomY"), QStringLiteral("MomZ")};
+            for (int s = 0; s < 3; ++s) {
+                const qint64 momentum = blocks.variable(momenta[s]);
+                blocks.addField(block, momentum, [=](const IVector3D& n) { return density(n) * flow(n)[s]; });
+                auto* velocity = new CExpressionVariable(blocks.m_nSimulationId, true);
+                velocity->setName(names[s]);
+                velocity->setPosition(POSITION_NODES);
+                velocity->m_CandidateIdList = {rho, momentum};
+                velocity->setFormula(QStringLiteral("<%1> / <Rho>").arg(momenta[s]), false, false);
+            }
+        };
+        CFieldBlocks stored(folder(), kView, new CHitTestSimulation);
+        CFieldBlocks computed(folder(), kView, new CHitTestSimulation);
+        addScene(stored, false);
+        addScene(computed, true);
+        QVector<DVector3D> seeds;
+        for (int s = 0; s < 150; ++s)
+            seeds << DVector3D(0.05 + 0.003 * s, 0.1 + 0.003 * s, 0.1 + 0.0025 * s);
+        CStreamlineTracer tracer;
+        const QVector<Line> expected = tracer.integrateSeedList(stored.m_nSimulationId, kView, seeds, 0, {});
+        const QVector<Line> lines = tracer.integrateSeedList(computed.m_nSimulationId, kView, seeds, 0, {});
+        QCOMPARE(lines.size(), seeds.size());
+        for (int s = 0; s < seeds.size(); ++s) {
+            QVERIFY2(expected[s].size() > 20, qPrintable(QString::number(s)));
+            QCOMPARE(lines[s].size(), expected[s].size());
+            for (int q = 0; q < lines[s].size(); ++q)
+                QVERIFY2((lines[s][q].position - expected[s][q].position).length() < 1e-9,
+                         qPrintable(QStringLiteral("seed %1, point %2").arg(s).arg(q)));
         }
     }
 

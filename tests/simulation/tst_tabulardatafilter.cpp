@@ -4,10 +4,10 @@
 // row numbers of a million-row table made on demand, a table that shrinks
 // before the samples are rebuilt, the byte form of column ids and the
 // filter's bytes, and a missing item.
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/tabulardatafilter.h"
 #include "simulation/item.h"
 #include "simulation/simulationmanager.h"
-#include "simulation/tabulardatafilter.h"
 #include "support/namedsimulation.h"
 #include "support/standinregistry.h"
 

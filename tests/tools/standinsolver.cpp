@@ -21,8 +21,12 @@
 // ("inputfile", "save", "plot", "log") and, when given "machinefile", that
 // the file's slots add up to N, then iterates: every 50 ms a row appended to
 // "log/convergence" and an "iteration N" line, until a "stop" line in
-// "selka.ins" or "dravo.ins" makes it write "save/<first block>.rst" (the
-// first "-name" after "--uns" in the input file) and end. TERM ends it.
+// "selka.ins" or "dravo.ins" (read before every iteration, the first one
+// too) makes it write "save/<first block>.rst" (the first "-name" after
+// "--uns" in the input file) with "restart after N iterations" and end.
+// Continued ("-load.path ./save/" in its arguments), it reads N from that
+// file, prints "continued after N iterations" and counts on from N + 1.
+// TERM ends it.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -214,6 +218,18 @@ static bool stopAsked()
     return false;
 }
 
+// The iterations a restart file records ("restart after N iterations"); -1
+// without a readable one.
+static long restartIterations(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string word1, word2;
+    long count = -1;
+    if (!(file >> word1 >> word2 >> count) || word1 != "restart" || word2 != "after")
+        return -1;
+    return count;
+}
+
 static int runAsSolver(int argc, char** argv)
 {
     writeAll(1, "solver pid " + std::to_string(getpid()) + "\n");
@@ -247,9 +263,22 @@ static int runAsSolver(int argc, char** argv)
             return 5;
         }
     }
-    for (long n = 1;; ++n) {
+    const std::string restartPath = "save/" + firstBlockName() + ".rst";
+    long first = 1;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strstr(argv[i], "-load.path ./save/"))
+            continue;
+        const long done = restartIterations(restartPath);
+        if (done < 0) {
+            writeAll(2, "standin_solver: no restart file " + restartPath + " to continue from\n");
+            return 7;
+        }
+        writeAll(1, "continued after " + std::to_string(done) + " iterations\n");
+        first = done + 1;
+    }
+    for (long n = first;; ++n) {
         if (stopAsked()) {
-            std::ofstream restart("save/" + firstBlockName() + ".rst");
+            std::ofstream restart(restartPath);
             restart << "restart after " << n - 1 << " iterations\n";
             restart.close();
             writeAll(1, "stopped\n");

@@ -2,13 +2,16 @@
 // device pixel ratio (the latter in a child process under QT_SCALE_FACTOR=2),
 // the three backgrounds, what the drawables see while it renders (image
 // mode, drawing scale, point size), that size, camera, viewport, line width
-// and point size come back afterwards, and the refusal of an image larger
-// than the GL context renders; one image against a reference.
+// and point size come back afterwards, tiles past one framebuffer joined
+// without a seam, and the refusal of an image too large to hold; images
+// against references.
 #include "core/preferences.h"
 #include "io/dataservices.h"
+#include "render/pointdrawable.h"
 #include "render/shadermanager.h"
 #include "simulation/simulationmanager.h"
 #include "support/testdrawable.h"
+#include "support/standinselectable.h"
 #include "support/testsimulation.h"
 #include "support/viewsetup.h"
 #include "support/widgetimage.h"
@@ -229,9 +232,8 @@ private slots:
         QCOMPARE(s->m_seen.last().drawingScale, 1.0);
     }
 
-    // A hidden view and an image at scale 1 get no paint from the resize:
-    // the frame is painted for the image.
-    void unpaintedResize_data()
+    // A hidden view renders its image as a shown one does, at any scale.
+    void hiddenOrShown_data()
     {
         QTest::addColumn<bool>("hidden");
         QTest::addColumn<double>("scale");
@@ -239,7 +241,7 @@ private slots:
         QTest::newRow("shown view at scale 1") << false << 1.0;
     }
 
-    void unpaintedResize()
+    void hiddenOrShown()
     {
         QFETCH(bool, hidden);
         QFETCH(double, scale);
@@ -257,19 +259,58 @@ private slots:
         QCOMPARE(d->size(), QSize(400, 300));
     }
 
-    // Beyond the largest renderbuffer or viewport (16384 with llvmpipe) the
-    // widget's framebuffer would be incomplete: a null image, nothing changed.
-    void tooLargeIsNull_data()
+    // Past one framebuffer the image comes in tiles, each showing its part
+    // of the camera's box: they join without a seam, wide points and the
+    // selection's outline across their edges and corners included.
+    void tilesJoin()
+    {
+        auto d = drawer();
+        QVERIFY(d);
+        auto s = square(m_sim, m_view, d.get());
+        CStandInSelectable owner(nullptr, m_sim, m_view, -1, 1);
+        owner.m_selected = true;
+        s->setSelectable(&owner);
+        Preferences()->m_bHighlightSelectOutline = true;
+        // At scale 2 in tiles of 200 pixels (150 inside their margins) these
+        // lie on tile edges and corners.
+        std::vector<std::unique_ptr<CPointDrawable>> points;
+        for (const DVector3D& at : {DVector3D(24, 32, 0), DVector3D(36, 44, 0), DVector3D(12, 20, 0),
+                                    DVector3D(48, 32, 0), DVector3D(30, 50, 0)}) {
+            points.push_back(std::make_unique<CPointDrawable>(m_sim, m_view, -1));
+            points.back()->setXYZ(at);
+            points.back()->m_dPointSize = 20;
+            points.back()->setDisplayTypeNoRefresh(DISPLAY_SHADED);
+            points.back()->setWireframeColor(QColor(250, 120, 0));
+        }
+        d->Redraw(false);
+        d->grabFramebuffer();
+        const QImage whole = d->createImage(2.0, 0, true, false, true);
+        d->m_nImageTileLimit = 200;
+        const QImage tiled = d->createImage(2.0, 0, true, false, true);
+        d->m_nImageTileLimit = 0;
+        Preferences()->m_bHighlightSelectOutline = false;
+        s->setSelectable(nullptr);
+        QCOMPARE(tiled.size(), QSize(800, 600));
+        QCOMPARE(tiled, whole);
+        QCOMPARE(tiled.pixelColor(300, 300), QColor(250, 120, 0));
+        const QString failure = checkWidgetImage(tiled, QStringLiteral("views"), QStringLiteral("drawer_image_tiles"),
+                                                 8, 50);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // An image larger than 2^31 bytes cannot be made, nor one of no pixels:
+    // a null image, nothing changed. Short of that any size is rendered.
+    void sizesThatCannotBeMade_data()
     {
         QTest::addColumn<double>("scale");
         QTest::addColumn<bool>("null");
-        QTest::newRow("17000 pixels wide") << 42.5 << true;
+        QTest::newRow("48000 by 36000 pixels") << 120.0 << true;
         QTest::newRow("zero") << 0.0 << true;
         QTest::newRow("negative") << -1.0 << true;
         QTest::newRow("4000 pixels wide") << 10.0 << false;
     }
 
-    void tooLargeIsNull()
+    void sizesThatCannotBeMade()
     {
         QFETCH(double, scale);
         auto d = drawer();

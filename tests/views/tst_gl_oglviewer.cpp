@@ -477,8 +477,8 @@ private slots:
         const SCamera read = second->getCamera();
         QVERIFY(sameMatrix(read.viewMatrix, sampleViewMatrix()));
         QCOMPARE(read.viewCenter, QPointF(1, 2));
-        // A wider surface keeps the width: 8 × 4.
-        QCOMPARE(read.viewSize, QSizeF(8, 4));
+        // The whole saved box shows: a wider surface keeps its height, 12 × 6.
+        QCOMPARE(read.viewSize, QSizeF(12, 6));
         QCOMPARE(read.rect, QRect(0, 0, 400, 200));
         QCOMPARE(second->m_pOglDrawer->m_vRotationPivot, DVector3D(0.25, -1.5, 3));
     }

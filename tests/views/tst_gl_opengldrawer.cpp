@@ -291,6 +291,12 @@ private slots:
         QTest::newRow("fit 1 keeps the width") << square << qint64(1) << QSizeF(4, 2);
         QTest::newRow("aspect: wider camera keeps the height")
             << camera(QPointF(1, 1), QSizeF(12, 4), QRect(0, 0, 1200, 400)) << qint64(-1) << QSizeF(8, 4);
+        // The region a saved view showed, whatever the widget's shape now.
+        QTest::newRow("whole box: wider widget keeps the height")
+            << square << COpenGLDrawer::kFitWholeBox << QSizeF(8, 4);
+        QTest::newRow("whole box: wider box keeps the width")
+            << camera(QPointF(1, 1), QSizeF(12, 4), QRect(0, 0, 1200, 400)) << COpenGLDrawer::kFitWholeBox
+            << QSizeF(12, 6);
         QTest::newRow("size (-1, -1) of a short display file")
             << camera(QPointF(1, 1), QSizeF(-1, -1), QRect(0, 0, 400, 400)) << qint64(-1) << QSizeF(128, 64);
         SCamera broken = square;
@@ -842,6 +848,43 @@ private slots:
                                                                         : QStringLiteral("drawer_bluntfin_wireframe"),
                                                  12, 150);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // An image at three times the view's size draws a surface's wireframe
+    // three times as wide, as the screen shows it: the lines cover about
+    // nine times the pixels, not three.
+    void wireframeWidensWithTheImage()
+    {
+        REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
+        auto d = drawer(160, 120);
+        QVERIFY(d);
+        IVector3D dims;
+        const qint64 item = addBluntFin(dims);
+        QVERIFY(item != -1);
+        CSurfaceDrawable floor(m_sim, m_view, item, DIRECTION_K, IVector3D(1, 1, 1), IVector3D(1, 1, 1), dims);
+        floor.setWireframeColor(QColor(255, 255, 255));
+        floor.setLineThickness(1.0);
+        floor.setDisplayType(DISPLAY_WIREFRAME);
+        QMatrix4x4 view;
+        view.rotate(-50, 1, 0, 0);
+        d->positionCamera(view);
+        d->Redraw(false);
+        d->grabFramebuffer(); // prepares the surface
+        double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+        floor.getDrawLimits(low, high, view);
+        d->zoomToFit(DVector3D(low[0], low[1], low[2]), DVector3D(high[0], high[1], high[2]));
+        const auto lit = [](const QImage& image) {
+            qint64 n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += qGray(image.pixel(x, y)) > 128 ? 1 : 0;
+            return n;
+        };
+        const qint64 once = lit(d->createImage(1.0, 0, false, false, false));
+        const qint64 thrice = lit(d->createImage(3.0, 0, false, false, false));
+        QVERIFY2(once > 200, qPrintable(QString::number(once)));
+        QVERIFY2(thrice > 6 * once && thrice < 12 * once,
+                 qPrintable(QStringLiteral("%1 pixels at 1x, %2 at 3x").arg(once).arg(thrice)));
     }
 
     void culledSurfaceKeepsItsArrays_data()

@@ -56,9 +56,9 @@ QStringList readNames(const QString& path)
     return names;
 }
 
-// An oblique look at the box from above, its projection framed with a margin.
-// The view keeps the stored height when it is narrower than the stored
-// rectangle, so the rectangle is wide and the height frames the box.
+// An oblique look at the box from above, its projection framed with a margin
+// in a square: a view shows the whole stored box, so the square frames the
+// grid whatever the view's shape.
 SCamera framingCamera(const QVector3D& low, const QVector3D& high)
 {
     SCamera camera;
@@ -76,9 +76,9 @@ SCamera framingCamera(const QVector3D& low, const QVector3D& high)
             }
     const double side = 1.08 * std::max(highest[0] - lowest[0], highest[1] - lowest[1]);
     camera.viewCenter = QPointF(0.5 * (lowest[0] + highest[0]), 0.5 * (lowest[1] + highest[1]));
-    camera.viewSize = QSizeF(3.0 * side, side);
-    camera.rect = QRect(0, 0, 1200, 400);
-    camera.projectionMatrix.ortho(float(camera.viewCenter.x() - 1.5 * side), float(camera.viewCenter.x() + 1.5 * side),
+    camera.viewSize = QSizeF(side, side);
+    camera.rect = QRect(0, 0, 400, 400);
+    camera.projectionMatrix.ortho(float(camera.viewCenter.x() - 0.5 * side), float(camera.viewCenter.x() + 0.5 * side),
                                   float(camera.viewCenter.y() - 0.5 * side), float(camera.viewCenter.y() + 0.5 * side),
                                   -100.0f, 100.0f);
     return camera;

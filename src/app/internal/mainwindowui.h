@@ -55,14 +55,15 @@ public:
 
         m_pSimulationItemPanel = new QDockWidget(window);
         m_pSimulationItemPanel->setObjectName(QStringLiteral("m_pSimulationItemPanel"));
-        m_pSimulationItemPanel->setMinimumSize(QSize(259, 114));
+        // Only the height is fixed: the width follows the panels, each as
+        // wide as its first row needs, so that no label of theirs is cut.
+        m_pSimulationItemPanel->setMinimumHeight(114);
         dockWidgetContents = new QWidget();
         dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
         gridLayout_5 = new QGridLayout(dockWidgetContents);
         gridLayout_5->setObjectName(QStringLiteral("gridLayout_5"));
         m_pSimulationTabList = new CTabWidget(dockWidgetContents);
         m_pSimulationTabList->setObjectName(QStringLiteral("m_pSimulationTabList"));
-        m_pSimulationTabList->setMinimumSize(QSize(230, 0));
         m_pSimulationTabList->setTabShape(QTabWidget::Rounded);
         m_pSimulationTabList->setDocumentMode(false);
         m_pSimulationTabList->setTabsClosable(true);

@@ -47,6 +47,22 @@ int cgnsCellDimension(int file, int base);
 // cannot be read holds none.
 bool cgnsSectionHoldsCells(int file, int base, int zone, int section, int cellDimension);
 
+// Whether boundary condition 'bc' of a typed unstructured zone can be read:
+// only one over face elements (FaceCenter; in a zone of cell dimension 2
+// EdgeCenter too) given as an element range (PointRange of 2 points) can be.
+// Any other is left out of the grid's boundary conditions, saying why in
+// *why ("located at Vertex"); a node the library cannot read makes the
+// zone unreadable, with the reason in *why.
+enum class CgnsBoco_e
+{
+    Readable,
+    LeftOut,
+    Unreadable,
+};
+CgnsBoco_e cgnsBocoReadable(int file, int base, int zone, int bc, int cellDimension, QString& name, QString* why);
+// What a boundary condition must be to be read, for saying why one was not.
+QString cgnsReadableBocoRule();
+
 // Logs the reason with its own text, then a second line that names the file,
 // and keeps the reason for the path; returns the load result.
 int failLoad(const QString& path, const QString& reason, int result, DebugLevel_e level = DebugLevelLow);
@@ -69,7 +85,10 @@ int matchBlock(IGrid* grid, const QString& path, const QVector<IVector3D>& list,
 bool readPlot3DDimensions(const QString& path, FileType_e type, QVector<IVector3D>& list);
 
 // Why no binary or unformatted Plot3D grid layout fits the file: the
-// refusal of the layout whose walk came furthest.
+// nearest layout's size against the file's, else the refusal of the layout
+// whose walk came furthest.
 QString plot3dGridRefusal(const QString& path);
+// Whether the head of the file reads as text (Plot3D's ASCII forms).
+bool plot3dLooksLikeText(const QString& path);
 
 } // namespace gridio

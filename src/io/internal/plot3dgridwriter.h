@@ -5,6 +5,7 @@
 // and record lengths fit the 32-bit fields of the format.
 #pragma once
 
+#include "core/checkedsave.h"
 #include "core/ivector3d.h"
 #include "model/taskstatus.h"
 
@@ -102,16 +103,18 @@ private:
 };
 
 // Ends a grid file's write: the new file replaces the old one only when every
-// write went through and the task was not aborted.
-inline TaskStatus_e finishGridFile(QSaveFile& file, const CPlot3DGridWriter& writer, bool aborted)
+// write reached the disk and the task was not aborted; a failure's reason
+// goes to *reason.
+inline TaskStatus_e finishGridFile(QSaveFile& file, const CPlot3DGridWriter& writer, bool aborted,
+                                   QString* reason = nullptr)
 {
     if (!writer.ok()) {
-        file.cancelWriting();
+        CCheckedSave::cancel(file, reason);
         return TASK_FAILED;
     }
     if (aborted) {
         file.cancelWriting();
         return TASK_ABORTED;
     }
-    return file.commit() ? TASK_SUCCESS : TASK_FAILED;
+    return CCheckedSave::commit(file, reason) ? TASK_SUCCESS : TASK_FAILED;
 }

@@ -5,6 +5,7 @@
 #include "sshexception.h"
 #include "sshincomingpacket.h"
 #include "sshlogging.h"
+#include "sshpacketparser.h"
 #include "sshsendfacility.h"
 
 #include <QDir>
@@ -87,11 +88,16 @@ SftpChannelPrivate::~SftpChannelPrivate()
 // directory jobs lets both go.
 void SftpChannelPrivate::releaseDirectoryJobs()
 {
-    for (const AbstractSftpOperation::Ptr &job : qAsConst(m_jobs)) {
+    const auto release = [](const AbstractSftpOperation::Ptr &job) {
         const ParentDir parent = parentDirOf(job);
         if (parent.empty)
             parent.empty();
-    }
+    };
+    for (const AbstractSftpOperation::Ptr &job : qAsConst(m_jobs))
+        release(job);
+    for (const auto &job : qAsConst(m_queuedTreeJobs))
+        release(job);
+    m_queuedTreeJobs.clear();
 }
 
 SftpError SftpChannelPrivate::errorKindOf(quint32 status)
@@ -115,9 +121,92 @@ SftpJobId SftpChannelPrivate::createJob(const AbstractSftpOperation::Ptr &job)
 {
     if (m_sftp->state() != SftpChannel::Initialized)
         return SftpInvalidJob;
-    m_jobs.insert(job->jobId, job);
+    insertJobEntry(job->jobId, job);
     sendRequest(job->buildFirstRequest(m_outgoingPacket));
     return job->jobId;
+}
+
+void SftpChannelPrivate::insertJobEntry(quint32 id, const AbstractSftpOperation::Ptr &job)
+{
+    m_jobs.insert(id, job);
+    if (hasHandle(job->kind()))
+        ++as<AbstractSftpOperationWithHandle>(job)->tableEntries;
+}
+
+void SftpChannelPrivate::removeJobEntry(quint32 id)
+{
+    const AbstractSftpOperation::Ptr job = m_jobs.take(id);
+    if (!job || !hasHandle(job->kind()))
+        return;
+    const auto op = as<AbstractSftpOperationWithHandle>(job);
+    if (--op->tableEntries == 0 && op->holdsTreeSlot) {
+        op->holdsTreeSlot = false;
+        --m_activeTreeJobs;
+    }
+}
+
+// ---- Directory jobs' children ------------------------------------------------
+
+void SftpChannelPrivate::queueTreeJob(const QSharedPointer<AbstractSftpOperationWithHandle> &job)
+{
+    m_queuedTreeJobs << job;
+}
+
+bool SftpChannelPrivate::mayStartTreeJob() const
+{
+    return m_activeTreeJobs < m_maxTreeFiles && m_treeBytesInFlight < MaxTreeBytesInFlight
+        && channelState() == Open;
+}
+
+// Called once the replies at hand are handled, and whenever children were
+// queued: starts queued children while the bounds allow. A child whose
+// directory job has failed is dropped.
+void SftpChannelPrivate::startQueuedTreeJobs()
+{
+    if (m_startingTreeJobs)
+        return;
+    m_startingTreeJobs = true;
+    while (!m_queuedTreeJobs.isEmpty() && mayStartTreeJob()) {
+        const QSharedPointer<AbstractSftpOperationWithHandle> job = m_queuedTreeJobs.takeFirst();
+        const ParentDir parent = parentDirOf(job);
+        if (parent.failed && *parent.failed)
+            continue;
+        if (job->kind() == KindUploadFile) {
+            // The local file opens now, and closes with the end of its upload.
+            const auto upload = job.staticCast<SftpUploadFile>();
+            if (!upload->localDevice->open(QIODevice::ReadOnly)) {
+                failUploadDir(upload->parentDirJob, Failure,
+                              tr("Could not open local file \"%1\": %2")
+                                  .arg(qobject_cast<QFile *>(upload->localDevice.data())->fileName(),
+                                       upload->localDevice->errorString()));
+                continue;
+            }
+        }
+        if (createJob(job) != SftpInvalidJob) {
+            job->holdsTreeSlot = true;
+            ++m_activeTreeJobs;
+        }
+    }
+    m_startingTreeJobs = false;
+}
+
+void SftpChannelPrivate::addRequestBytes(const QSharedPointer<AbstractSftpTransfer> &op,
+                                         quint32 requestId, quint32 length)
+{
+    op->requestLengths.insert(requestId, length);
+    if (op->holdsTreeSlot)
+        m_treeBytesInFlight += length;
+}
+
+void SftpChannelPrivate::releaseRequestBytes(const QSharedPointer<AbstractSftpTransfer> &op,
+                                             quint32 requestId)
+{
+    const auto it = op->requestLengths.find(requestId);
+    if (it == op->requestLengths.end())
+        return;
+    if (op->holdsTreeSlot)
+        m_treeBytesInFlight -= std::min<quint64>(m_treeBytesInFlight, it.value());
+    op->requestLengths.erase(it);
 }
 
 SftpJobId SftpChannelPrivate::createUploadFileJob(const QString &localFilePath,
@@ -187,7 +276,8 @@ SftpJobId SftpChannelPrivate::createDownloadDirJob(const QString &remoteDirPath,
     const QSharedPointer<SftpDownloadDir> dir(new SftpDownloadDir(nextJobId(), mode));
     const QSharedPointer<SftpListDir> list(new SftpListDir(nextJobId(), remoteDirPath, dir));
     dir->pendingListings.insert(list, SftpDirPair{localDirPath, remoteDirPath});
-    createJob(list);
+    queueTreeJob(list);
+    startQueuedTreeJobs();
     return dir->jobId;
 }
 
@@ -250,14 +340,25 @@ void SftpChannelPrivate::handleExitStatus(const SshChannelExitStatus &exitStatus
     qCDebugSsh("Remote SFTP service exited with exit code %d", int(exitStatus.exitStatus));
     if (channelState() == CloseRequested || channelState() == Closed)
         return;
-    emit channelError(tr("The SFTP server finished unexpectedly with exit code %1.")
+    emit channelError(tr("The SFTP server process ended with exit status %1.")
                           .arg(exitStatus.exitStatus));
     closeChannel();
 }
 
+// The server names the signal without its "SIG"; its own text, when it
+// gives one, follows.
 void SftpChannelPrivate::handleExitSignal(const SshChannelExitSignal &signal)
 {
-    emit channelError(tr("The SFTP server crashed: %1.").arg(signal.error));
+    qCDebugSsh("Remote SFTP service ended on signal %s", signal.signal.constData());
+    if (channelState() == CloseRequested || channelState() == Closed)
+        return;
+    QString how = QLatin1String("SIG") + SshPacketParser::filterUserString(signal.signal);
+    if (signal.coreDumped)
+        how = tr("%1, core dumped").arg(how);
+    const QString text = signal.error.isEmpty()
+        ? tr("The SFTP server process ended on signal %1.").arg(how)
+        : tr("The SFTP server process ended on signal %1: %2").arg(how, signal.error);
+    emit channelError(text);
     closeChannel();
 }
 
@@ -268,7 +369,7 @@ void SftpChannelPrivate::closedHook()
     // A transfer has an entry per request in flight and a tree an entry per
     // child: the ids are gathered in a set, once each.
     QSet<SftpJobId> idSet;
-    for (const AbstractSftpOperation::Ptr &job : qAsConst(m_jobs)) {
+    const auto gather = [&idSet](const AbstractSftpOperation::Ptr &job) {
         const ParentDir parent = parentDirOf(job);
         const SftpJobId id = parent.failed ? parent.id : job->jobId;
         const bool reported = parent.failed
@@ -276,12 +377,18 @@ void SftpChannelPrivate::closedHook()
             : hasHandle(job->kind()) && as<AbstractSftpOperationWithHandle>(job)->failed;
         if (!reported)
             idSet.insert(id);
-    }
+    };
+    for (const AbstractSftpOperation::Ptr &job : qAsConst(m_jobs))
+        gather(job);
+    for (const auto &job : qAsConst(m_queuedTreeJobs))
+        gather(job);
     QList<SftpJobId> ids = idSet.values();
     std::sort(ids.begin(), ids.end());
     releaseDirectoryJobs();
     const JobMap jobs = m_jobs; // the records live until the reports are out
     m_jobs.clear();
+    m_activeTreeJobs = 0;
+    m_treeBytesInFlight = 0;
     m_incomingPacket.clear();
     for (const SftpJobId id : qAsConst(ids))
         emit finished(id, EndOfFile, tr("SFTP channel closed unexpectedly."));
@@ -334,6 +441,8 @@ void SftpChannelPrivate::dataHook(const QByteArray &data)
         if (channelState() == CloseRequested || channelState() == Closed)
             return;
     }
+    if (!m_queuedTreeJobs.isEmpty())
+        startQueuedTreeJobs();
     if (!handling.m_outer && !m_sendFacility.isHandlingIncoming())
         flushData();
 }
@@ -348,6 +457,7 @@ void SftpChannelPrivate::handleCurrentPacket()
     case SSH_FXP_STATUS: handleStatus(); break;
     case SSH_FXP_DATA: handleReadData(); break;
     case SSH_FXP_ATTRS: handleAttrs(); break;
+    case SSH_FXP_EXTENDED_REPLY: handleExtendedReply(); break;
     default:
         throw SshServerException(SSH_DISCONNECT_PROTOCOL_ERROR, "Unexpected packet.",
                                  tr("Unexpected packet of type %1.")
@@ -363,15 +473,66 @@ void SftpChannelPrivate::handleServerVersion()
                                    "Unexpected SSH_FXP_VERSION packet.");
     }
     qCDebugSsh("sftp init received");
-    const quint32 serverVersion = m_incomingPacket.readServerVersion();
-    if (serverVersion != SftpProtocolVersion) {
+    const SftpVersionReply reply = m_incomingPacket.readVersionReply();
+    if (reply.version != SftpProtocolVersion) {
         emit channelError(tr("Protocol version mismatch: Expected %1, got %2")
-                              .arg(SftpProtocolVersion).arg(serverVersion));
+                              .arg(SftpProtocolVersion).arg(reply.version));
         closeChannel();
-    } else {
-        m_sftpState = SftpInitialized;
-        emit initialized();
+        return;
     }
+    for (const auto &extension : reply.extensions) {
+        if (extension.first == SftpLimitsExtension) {
+            // Asked before any job, so that the first transfer already
+            // moves the largest chunks the server takes.
+            sendRequest(m_outgoingPacket.generateExtended(SftpLimitsExtension, SftpLimitsRequestId));
+            m_sftpState = SftpLimitsRequested;
+            return;
+        }
+    }
+    setInitialized();
+}
+
+void SftpChannelPrivate::setInitialized()
+{
+    m_sftpState = SftpInitialized;
+    emit initialized();
+}
+
+// The server's limits: reads and writes as long as it takes them, as far as
+// an incoming packet may be long; directory jobs keep a few of its handles
+// free for the caller's other jobs.
+void SftpChannelPrivate::handleExtendedReply()
+{
+    const SftpLimitsReply reply = m_incomingPacket.readLimitsReply();
+    if (m_sftpState != SftpLimitsRequested) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_EXTENDED_REPLY packet.");
+    }
+    if (reply.requestId != SftpLimitsRequestId) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Invalid request id in SFTP packet.");
+    }
+    // A write request's header with a handle of up to 256 bytes; writes
+    // stay as short as an incoming packet may be long, too.
+    const quint64 WriteHeader = 4 + 1 + 4 + 4 + 256 + 8 + 4;
+    quint64 write = reply.maxWriteLength;
+    if (reply.maxPacketLength > WriteHeader) {
+        const quint64 fits = reply.maxPacketLength - WriteHeader;
+        write = write ? std::min(write, fits) : fits;
+    }
+    if (write > 0)
+        m_writeChunkSize = quint32(std::min<quint64>(write, SftpMaxPacketLength - WriteHeader));
+    if (reply.maxReadLength > 0) {
+        m_readChunkSize = quint32(
+            std::min<quint64>(reply.maxReadLength, SftpMaxPacketLength - SftpDataReplyHeader));
+    }
+    if (reply.maxOpenHandles > 0) {
+        m_maxTreeFiles =
+            int(std::max<quint64>(1, std::min<quint64>(MaxTreeFiles, reply.maxOpenHandles / 2)));
+    }
+    qCDebugSsh("SFTP server limits: reads of %u, writes of %u bytes, %d files open in directory jobs",
+               m_readChunkSize, m_writeChunkSize, m_maxTreeFiles);
+    setInitialized();
 }
 
 AbstractSftpOperation::Ptr SftpChannelPrivate::lookupJob(quint32 id)
@@ -441,7 +602,7 @@ void SftpChannelPrivate::handleAttrs()
     const AbstractSftpOperation::Ptr job = lookupJob(reply.requestId);
     if (job->kind() == KindStatFile) {
         const QString name = QFileInfo(as<SftpStatFile>(job)->path).fileName();
-        m_jobs.remove(reply.requestId);
+        removeJobEntry(reply.requestId);
         emit fileInfoAvailable(reply.requestId, {fileInfoFromAttributes(name, reply.attributes)});
         emit finished(reply.requestId, NoError, QString());
         return;
@@ -461,6 +622,10 @@ void SftpChannelPrivate::handleAttrs()
 void SftpChannelPrivate::handleStatus()
 {
     const SftpStatusReply reply = m_incomingPacket.readStatusReply();
+    if (m_sftpState == SftpLimitsRequested && reply.requestId == SftpLimitsRequestId) {
+        setInitialized(); // the usual lengths, then
+        return;
+    }
     qCDebugSsh("%s: status = %d", "void Ssh::Internal::SftpChannelPrivate::handleStatus()",
                int(reply.status));
     const AbstractSftpOperation::Ptr job = lookupJob(reply.requestId);
@@ -496,7 +661,7 @@ void SftpChannelPrivate::handleStatusGeneric(quint32 id, const AbstractSftpOpera
                                        "Unexpected SSH_FXP_STATUS packet.");
         }
     }
-    m_jobs.remove(id);
+    removeJobEntry(id);
     emit finished(job->jobId, errorKindOf(reply.status), closeText(reply, tr("Unknown error.")));
 }
 
@@ -534,12 +699,12 @@ void SftpChannelPrivate::handleLsStatus(quint32 id, const AbstractSftpOperation:
 {
     const auto op = as<SftpListDir>(job);
     if (op->parentDirJob && op->parentDirJob->failed) {
-        m_jobs.remove(id);
+        removeJobEntry(id);
         return;
     }
     switch (op->handleState) {
     case SftpHandleOpenRequested:
-        m_jobs.remove(id);
+        removeJobEntry(id);
         reportRequestError(op, errorKindOf(reply.status),
                            replyText(reply, tr("Remote directory could not be opened for reading.")));
         break;
@@ -552,7 +717,7 @@ void SftpChannelPrivate::handleLsStatus(quint32 id, const AbstractSftpOperation:
         sendRequest(m_outgoingPacket.generateClose(op->handle, op->jobId));
         break;
     case SftpHandleCloseRequested:
-        m_jobs.remove(id);
+        removeJobEntry(id);
         if (!op->failed && !(op->parentDirJob && op->parentDirJob->failed)) {
             const QString text = closeText(reply, tr("Failed to close remote directory."));
             if (op->parentDirJob)
@@ -584,11 +749,10 @@ void SftpChannelPrivate::finishTransferRequest(const QSharedPointer<AbstractSftp
         return;
     }
     --op->parallelRequests;
-    m_jobs.remove(requestId);
-    if (op->kind() == KindDownload) {
+    releaseRequestBytes(op, requestId);
+    removeJobEntry(requestId);
+    if (op->kind() == KindDownload)
         op.staticCast<SftpDownload>()->requestOffsets.remove(requestId);
-        op.staticCast<SftpDownload>()->requestLengths.remove(requestId);
-    }
 }
 
 bool SftpChannelPrivate::mayAddRequest(const QSharedPointer<AbstractSftpTransfer> &op) const
@@ -596,9 +760,10 @@ bool SftpChannelPrivate::mayAddRequest(const QSharedPointer<AbstractSftpTransfer
     // Each full reply adds a request, so the requests in flight double every
     // round trip until they hold what the path carries in one, up to the
     // most a transfer keeps; not while requests already wait for the
-    // server's window.
+    // server's window, nor beyond the bytes directory jobs keep in flight.
     return op->parallelRequests < AbstractSftpTransfer::MaxParallelRequests
-        && quint32(pendingSendSize()) < remoteWindowSize() && channelState() == Open;
+        && quint32(pendingSendSize()) < remoteWindowSize() && channelState() == Open
+        && (!op->holdsTreeSlot || m_treeBytesInFlight + op->chunkSize <= MaxTreeBytesInFlight);
 }
 
 void SftpChannelPrivate::handleGetHandle(const QSharedPointer<SftpDownload> &op)
@@ -623,19 +788,24 @@ void SftpChannelPrivate::handleGetAttrs(const QSharedPointer<SftpDownload> &op,
 
 void SftpChannelPrivate::spawnReadRequests(const QSharedPointer<SftpDownload> &op)
 {
-    op->computeParallelRequests(SftpMaxChunkSize);
+    op->chunkSize = m_readChunkSize;
+    op->computeParallelRequests(op->chunkSize);
+    const int wanted = op->parallelRequests;
+    op->parallelRequests = 1;
     sendReadRequest(op, op->jobId);
-    for (int i = 1; i < op->parallelRequests; ++i) {
+    while (op->parallelRequests < wanted
+           && (!op->holdsTreeSlot || m_treeBytesInFlight + op->chunkSize <= MaxTreeBytesInFlight)) {
         const quint32 requestId = nextJobId();
-        m_jobs.insert(requestId, op);
+        insertJobEntry(requestId, op);
+        ++op->parallelRequests;
         sendReadRequest(op, requestId);
     }
 }
 
 void SftpChannelPrivate::sendReadRequest(const QSharedPointer<SftpDownload> &op, quint32 requestId)
 {
-    sendReadRequest(op, requestId, op->offset, SftpMaxChunkSize);
-    op->offset += SftpMaxChunkSize;
+    sendReadRequest(op, requestId, op->offset, op->chunkSize);
+    op->offset += op->chunkSize;
     if (op->offset >= op->fileSize)
         op->lastRequestId = requestId;
 }
@@ -645,7 +815,7 @@ void SftpChannelPrivate::sendReadRequest(const QSharedPointer<SftpDownload> &op,
 {
     sendRequest(m_outgoingPacket.generateRead(op->handle, offset, length, requestId));
     op->requestOffsets.insert(requestId, offset);
-    op->requestLengths.insert(requestId, length);
+    addRequestBytes(op, requestId, length);
 }
 
 bool SftpChannelPrivate::openLocalFileOfDownload(const QSharedPointer<SftpDownload> &op)
@@ -699,7 +869,8 @@ void SftpChannelPrivate::handleReadData()
         return;
     }
     const quint64 chunkOffset = op->requestOffsets.value(id, 0);
-    const quint32 asked = op->requestLengths.value(id, SftpMaxChunkSize);
+    const quint32 asked = op->requestLengths.value(id, op->chunkSize);
+    releaseRequestBytes(op, id);
     const quint32 got = quint32(reply.data.size());
     if (got > asked) {
         // Bytes beyond the range asked for would land on the next chunk's
@@ -727,9 +898,9 @@ void SftpChannelPrivate::handleReadData()
         sendReadRequest(op, id, chunkOffset + got, asked - got);
         return;
     }
-    if (got == SftpMaxChunkSize && op->fileSize != 0 && op->offset < op->fileSize && mayAddRequest(op)) {
+    if (got == op->chunkSize && op->fileSize != 0 && op->offset < op->fileSize && mayAddRequest(op)) {
         const quint32 requestId = nextJobId();
-        m_jobs.insert(requestId, op);
+        insertJobEntry(requestId, op);
         ++op->parallelRequests;
         sendReadRequest(op, requestId);
     }
@@ -759,12 +930,12 @@ void SftpChannelPrivate::handleGetStatus(quint32 id, const AbstractSftpOperation
 {
     const auto op = as<SftpDownload>(job);
     if (op->parentDirJob && op->parentDirJob->failed) {
-        m_jobs.remove(id);
+        removeJobEntry(id);
         return;
     }
     switch (op->handleState) {
     case SftpHandleOpenRequested:
-        m_jobs.remove(id);
+        removeJobEntry(id);
         reportRequestError(op, errorKindOf(reply.status),
                            replyText(reply, tr("Failed to open remote file for reading.")));
         break;
@@ -784,7 +955,7 @@ void SftpChannelPrivate::handleGetStatus(quint32 id, const AbstractSftpOperation
         break;
     case SftpHandleCloseRequested:
         --op->parallelRequests;
-        m_jobs.remove(id);
+        removeJobEntry(id);
         if (!op->failed) {
             if (reply.status != SSH_FX_OK) {
                 reportRequestError(op, errorKindOf(reply.status),
@@ -850,11 +1021,16 @@ void SftpChannelPrivate::handlePutAttrs(const QSharedPointer<SftpUploadFile> &op
 
 void SftpChannelPrivate::spawnWriteRequests(const QSharedPointer<SftpUploadFile> &op)
 {
-    op->computeParallelRequests(SftpMaxChunkSize);
+    op->chunkSize = m_writeChunkSize;
+    op->computeParallelRequests(op->chunkSize);
+    const int wanted = op->parallelRequests;
+    op->parallelRequests = 1;
     sendWriteRequest(op, op->jobId);
-    for (int started = 1; !op->failed && started < op->parallelRequests; ++started) {
+    while (!op->failed && op->parallelRequests < wanted
+           && (!op->holdsTreeSlot || m_treeBytesInFlight + op->chunkSize <= MaxTreeBytesInFlight)) {
         const quint32 requestId = nextJobId();
-        m_jobs.insert(requestId, op);
+        insertJobEntry(requestId, op);
+        ++op->parallelRequests;
         sendWriteRequest(op, requestId);
     }
 }
@@ -865,13 +1041,14 @@ void SftpChannelPrivate::sendWriteRequest(const QSharedPointer<SftpUploadFile> &
     QIODevice *device = op->localDevice.data();
     emit transferProgress(op->jobId, quint64(device->pos()), quint64(device->size()));
     const qint64 read = m_outgoingPacket.generateWrite(op->handle, op->offset, device,
-                                                       SftpMaxChunkSize, requestId);
+                                                       op->chunkSize, requestId);
     auto *file = qobject_cast<QFileDevice *>(device);
     if (file && file->error() != QFileDevice::NoError) {
         reportRequestError(op, Failure, tr("Error reading local file: %1").arg(file->errorString()));
         finishTransferRequest(op, requestId);
     } else if (read > 0) {
         sendRequest(m_outgoingPacket);
+        addRequestBytes(op, requestId, quint32(read));
         op->offset += quint64(read);
     } else {
         finishTransferRequest(op, requestId);
@@ -885,7 +1062,7 @@ void SftpChannelPrivate::handlePutStatus(quint32 id, const AbstractSftpOperation
     const auto dir = op->parentDirJob;
     switch (op->handleState) {
     case SftpHandleOpenRequested: {
-        m_jobs.remove(id);
+        removeJobEntry(id);
         const SftpError kind = errorKindOf(reply.status);
         const QString text = replyText(reply, tr("Failed to open remote file for writing."));
         op->failed = true;
@@ -896,13 +1073,14 @@ void SftpChannelPrivate::handlePutStatus(quint32 id, const AbstractSftpOperation
         break;
     }
     case SftpHandleOpen:
+        releaseRequestBytes(op, id);
         if (op->failed || (dir && dir->failed)) {
             op->failed = true;
             finishTransferRequest(op, id);
         } else if (reply.status == SSH_FX_OK) {
             if (!op->localDevice->atEnd() && mayAddRequest(op)) {
                 const quint32 requestId = nextJobId();
-                m_jobs.insert(requestId, op);
+                insertJobEntry(requestId, op);
                 ++op->parallelRequests;
                 sendWriteRequest(op, requestId);
             }
@@ -917,7 +1095,7 @@ void SftpChannelPrivate::handlePutStatus(quint32 id, const AbstractSftpOperation
         }
         break;
     case SftpHandleCloseRequested:
-        m_jobs.remove(id);
+        removeJobEntry(id);
         if (op->failed || (dir && dir->failed))
             break;
         if (reply.status == SSH_FX_OK) {
@@ -967,7 +1145,7 @@ void SftpChannelPrivate::handleMkdirStatus(quint32 id, const AbstractSftpOperati
     const auto op = as<SftpMakeDir>(job);
     const auto dir = op->parentDirJob;
     if (dir->failed) {
-        m_jobs.remove(id);
+        removeJobEntry(id);
         return;
     }
     const SftpDirPair pair = dir->pendingMkdirs.value(op);
@@ -977,7 +1155,7 @@ void SftpChannelPrivate::handleMkdirStatus(quint32 id, const AbstractSftpOperati
         emit dataAvailable(dir->jobId,
                            tr("Remote directory \"%1\" already exists.").arg(pair.remoteDir));
     } else {
-        m_jobs.remove(id);
+        removeJobEntry(id);
         dir->setFailed();
         emit finished(dir->jobId, errorKindOf(reply.status),
                       tr("Error creating directory \"%1\": %2").arg(pair.remoteDir, reply.message));
@@ -1001,27 +1179,23 @@ void SftpChannelPrivate::handleMkdirStatus(quint32 id, const AbstractSftpOperati
         dir->pendingMkdirs.insert(mkdir, SftpDirPair{subDir.absoluteFilePath(), remotePath});
         createJob(mkdir);
     }
+    // The files wait for their turn unopened: each opens when its upload
+    // starts.
     const QFileInfoList files = localDir.entryInfoList(QDir::Files, QDir::Unsorted);
     for (const QFileInfo &fileInfo : files) {
-        const QSharedPointer<QFile> file(new QFile(fileInfo.absoluteFilePath()));
-        if (!file->open(QIODevice::ReadOnly)) {
-            dir->setFailed();
-            m_jobs.remove(id);
-            emit finished(dir->jobId, Failure,
-                          tr("Could not open local file \"%1\": %2")
-                              .arg(fileInfo.absoluteFilePath(), file->errorString()));
-            return;
-        }
         const QSharedPointer<SftpUploadFile> upload(
             new SftpUploadFile(nextJobId(), pair.remoteDir + QLatin1Char('/') + fileInfo.fileName(),
-                               file, SftpOverwriteExisting, dir));
-        createJob(upload);
+                               QSharedPointer<QFile>::create(fileInfo.absoluteFilePath()),
+                               SftpOverwriteExisting, dir));
+        queueTreeJob(upload);
         dir->pendingUploads << upload;
     }
     dir->pendingMkdirs.remove(op);
-    m_jobs.remove(id);
+    removeJobEntry(id);
     if (dir->pendingMkdirs.isEmpty() && dir->pendingUploads.isEmpty())
         emit finished(dir->jobId, NoError, QString());
+    else
+        startQueuedTreeJobs();
 }
 
 void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListDir> &op,
@@ -1062,12 +1236,12 @@ void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListD
             }
             const QSharedPointer<SftpListDir> list(new SftpListDir(nextJobId(), remotePath, dir));
             dir->pendingListings.insert(list, SftpDirPair{localPath, remotePath});
-            createJob(list);
+            queueTreeJob(list);
         } else if (info.type == SftpRegularEntry) {
             const QSharedPointer<SftpDownload> download(new SftpDownload(
                 nextJobId(), remotePath, localTargetOf(localPath, dir->mode), dir->mode, dir));
             dir->pendingDownloads << download;
-            createJob(download);
+            queueTreeJob(download);
         }
     }
 }

@@ -19,7 +19,18 @@ class SftpChannelPrivate : public AbstractSshChannel
     friend class Ssh::SftpChannel;
 
 public:
-    enum SftpState { SftpInactive = 0, SftpSubsystemRequested = 1, SftpInitSent = 2, SftpInitialized = 3 };
+    enum SftpState {
+        SftpInactive = 0,
+        SftpSubsystemRequested = 1,
+        SftpInitSent = 2,
+        SftpInitialized = 3,
+        SftpLimitsRequested = 4
+    };
+    // The most files (and remote folders being listed) the directory jobs of
+    // a channel keep open at once, fewer when the server states a lower
+    // limit; and the most bytes their reads and writes keep in flight.
+    static constexpr int MaxTreeFiles = 32;
+    static constexpr quint64 MaxTreeBytesInFlight = 8 << 20;
 
     ~SftpChannelPrivate() override;
 
@@ -71,7 +82,13 @@ private:
     void handleName();
     void handleReadData();
     void handleAttrs();
+    void handleExtendedReply();
+    void setInitialized();
     AbstractSftpOperation::Ptr lookupJob(quint32 id);
+    // Every entry of the job table comes and goes through these two; the
+    // last entry of a directory job's child gives its open-file slot back.
+    void insertJobEntry(quint32 id, const AbstractSftpOperation::Ptr &job);
+    void removeJobEntry(quint32 id);
 
     void handleStatusGeneric(quint32 id, const AbstractSftpOperation::Ptr &job, const SftpStatusReply &reply);
     void handleMkdirStatus(quint32 id, const AbstractSftpOperation::Ptr &job, const SftpStatusReply &reply);
@@ -110,12 +127,32 @@ private:
     // leave together at the end.
     void sendRequest(const SftpRequestPacket &packet);
     void releaseDirectoryJobs();
+    // The children of directory jobs wait here, in the order they were
+    // found, until the bounds on open files and bytes in flight let them
+    // start.
+    void queueTreeJob(const QSharedPointer<AbstractSftpOperationWithHandle> &job);
+    void startQueuedTreeJobs();
+    bool mayStartTreeJob() const;
+    // Counts the bytes of a read or write request of a transfer, and takes
+    // them off when its reply arrives.
+    void addRequestBytes(const QSharedPointer<AbstractSftpTransfer> &op, quint32 requestId,
+                         quint32 length);
+    void releaseRequestBytes(const QSharedPointer<AbstractSftpTransfer> &op, quint32 requestId);
 
     static SftpError errorKindOf(quint32 status);
     static QString replyText(const SftpStatusReply &reply, const QString &fallback);
     static QString closeText(const SftpStatusReply &reply, const QString &fallback);
 
     JobMap m_jobs;
+    QList<QSharedPointer<AbstractSftpOperationWithHandle>> m_queuedTreeJobs;
+    int m_activeTreeJobs = 0;
+    quint64 m_treeBytesInFlight = 0;
+    bool m_startingTreeJobs = false;
+    // The lengths of reads and writes and the bound on open files of
+    // directory jobs, from the server's limits when it states them.
+    quint32 m_readChunkSize = SftpMaxChunkSize;
+    quint32 m_writeChunkSize = SftpMaxChunkSize;
+    int m_maxTreeFiles = MaxTreeFiles;
     SftpRequestPacket m_outgoingPacket;
     SftpIncomingPacket m_incomingPacket;
     SftpJobId m_nextJobId = 0;

@@ -76,6 +76,34 @@ quint32 SftpIncomingPacket::readServerVersion() const
                       [this] { return SshPacketParser::asUint32(m_data, 5); });
 }
 
+SftpVersionReply SftpIncomingPacket::readVersionReply() const
+{
+    return readOrFail("Invalid SSH_FXP_VERSION packet.", [this] {
+        SftpVersionReply reply;
+        quint32 offset = 5;
+        reply.version = SshPacketParser::readUint32(m_data, &offset);
+        while (offset < quint32(m_data.size())) {
+            const QByteArray name = SshPacketParser::readString(m_data, &offset);
+            reply.extensions << qMakePair(name, SshPacketParser::readString(m_data, &offset));
+        }
+        return reply;
+    });
+}
+
+SftpLimitsReply SftpIncomingPacket::readLimitsReply() const
+{
+    return readOrFail("Invalid SSH_FXP_EXTENDED_REPLY packet.", [this] {
+        SftpLimitsReply reply;
+        quint32 offset = 5;
+        reply.requestId = SshPacketParser::readUint32(m_data, &offset);
+        reply.maxPacketLength = SshPacketParser::readUint64(m_data, &offset);
+        reply.maxReadLength = SshPacketParser::readUint64(m_data, &offset);
+        reply.maxWriteLength = SshPacketParser::readUint64(m_data, &offset);
+        reply.maxOpenHandles = SshPacketParser::readUint64(m_data, &offset);
+        return reply;
+    });
+}
+
 SftpHandleReply SftpIncomingPacket::readHandleReply() const
 {
     return readOrFail("Invalid SSH_FXP_HANDLE packet", [this] {

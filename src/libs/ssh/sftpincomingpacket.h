@@ -23,6 +23,8 @@ public:
     SftpPacketType packetType() const { return SftpPacketType(quint8(m_data.at(4))); }
 
     quint32 readServerVersion() const;
+    SftpVersionReply readVersionReply() const;
+    SftpLimitsReply readLimitsReply() const;
     SftpHandleReply readHandleReply() const;
     SftpStatusReply readStatusReply() const;
     // The reply's data points into this packet: valid until it is cleared.

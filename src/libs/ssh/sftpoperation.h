@@ -174,6 +174,11 @@ public:
     QByteArray handle;
     SftpHandleState handleState = SftpHandleInactive;
     bool failed = false;
+    // Entries of the channel's job table that lead here.
+    int tableEntries = 0;
+    // A child of a directory job that counts against the channel's bound on
+    // open files, from its start until its last table entry is gone.
+    bool holdsTreeSlot = false;
 };
 
 class SftpListDir : public AbstractSftpOperationWithHandle
@@ -213,6 +218,11 @@ public:
     quint64 offset = 0;
     int parallelRequests = 0;
     bool statPending = false;
+    // The length of each read and write, set when the transfer starts.
+    quint32 chunkSize = SftpMaxChunkSize;
+    // The bytes each outstanding read asked for or write carries (a short
+    // read reply is followed by a read of the rest of its chunk).
+    QHash<quint32, quint32> requestLengths;
 };
 
 class SftpDownload : public AbstractSftpTransfer
@@ -224,10 +234,7 @@ public:
     SftpOperationKind kind() const override { return KindDownload; }
     SftpRequestPacket &buildFirstRequest(SftpRequestPacket &packet) override;
 
-    QMap<quint32, quint64> requestOffsets;
-    // The length each outstanding read asked for (a short reply is followed
-    // by a read of the rest of its chunk).
-    QMap<quint32, quint32> requestLengths;
+    QHash<quint32, quint64> requestOffsets;
     SftpJobId lastRequestId = 0;
     const SftpOverwriteMode mode;
     const QSharedPointer<SftpDownloadDir> parentDirJob;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 namespace Ssh {
@@ -31,7 +32,9 @@ enum SftpPacketType {
     SSH_FXP_HANDLE = 102,
     SSH_FXP_DATA = 103,
     SSH_FXP_NAME = 104,
-    SSH_FXP_ATTRS = 105
+    SSH_FXP_ATTRS = 105,
+    SSH_FXP_EXTENDED = 200,
+    SSH_FXP_EXTENDED_REPLY = 201
 };
 
 enum SftpStatusCode {
@@ -64,9 +67,18 @@ enum SftpAttributeFlags {
 };
 
 const quint32 SftpProtocolVersion = 3;
+// The length of reads and writes every server takes; a server that states
+// its limits (SftpLimitsExtension) gets requests up to them.
 const quint32 SftpMaxChunkSize = 32768;
 const quint32 SftpMaxPacketLength = 262144;
 const quint32 SftpMinPacketLength = 5;
+// The header of a data reply before its bytes: type, request id, length.
+const quint32 SftpDataReplyHeader = 9;
+// The extension by which a server states its largest packet, read and write
+// and the number of handles it keeps open, asked for under request id 0,
+// which no job takes.
+const char SftpLimitsExtension[] = "limits@openssh.com";
+const quint32 SftpLimitsRequestId = 0;
 
 struct SftpAttributes
 {
@@ -113,6 +125,24 @@ struct SftpNameReply
 {
     quint32 requestId = 0;
     QList<SftpNameEntry> entries;
+};
+
+struct SftpVersionReply
+{
+    quint32 version = 0;
+    // Name and data of each extension the server announces.
+    QList<QPair<QByteArray, QByteArray>> extensions;
+};
+
+// What a server states of itself through SftpLimitsExtension; 0 where it
+// sets no limit.
+struct SftpLimitsReply
+{
+    quint32 requestId = 0;
+    quint64 maxPacketLength = 0;
+    quint64 maxReadLength = 0;
+    quint64 maxWriteLength = 0;
+    quint64 maxOpenHandles = 0;
 };
 
 struct SftpAttrsReply

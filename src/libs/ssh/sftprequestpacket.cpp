@@ -60,6 +60,11 @@ SftpRequestPacket &SftpRequestPacket::generateInit(quint32 version)
     return init(SSH_FXP_INIT, 0).appendInt(version).finalize();
 }
 
+SftpRequestPacket &SftpRequestPacket::generateExtended(const QByteArray &extension, quint32 requestId)
+{
+    return init(SSH_FXP_EXTENDED, requestId).appendString(extension).finalize();
+}
+
 SftpRequestPacket &SftpRequestPacket::generateOpenForRead(const QString &path, quint32 requestId)
 {
     return generateOpen(path, Read, SftpOverwriteExisting, {0}, requestId);

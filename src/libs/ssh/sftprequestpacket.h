@@ -15,6 +15,8 @@ public:
     enum OpenType { Read = 0, Write = 1 };
 
     SftpRequestPacket &generateInit(quint32 version);
+    // An extended request without data of its own (the extension's name).
+    SftpRequestPacket &generateExtended(const QByteArray &extension, quint32 requestId);
     SftpRequestPacket &generateOpenForRead(const QString &path, quint32 requestId);
     // 'permissions' -1 sends no attributes.
     SftpRequestPacket &generateOpenForWrite(const QString &path, SftpOverwriteMode mode,

@@ -9,6 +9,9 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -55,16 +58,14 @@ bool SftpTargetFile::commit()
         discard();
         return false;
     }
-#ifdef Q_OS_UNIX
-    if (m_replaces)
-        ::fdatasync(handle());
-#endif
     const QString temporary = fileName();
     close();
     if (error() != QFileDevice::NoError) {
         QFile::remove(temporary);
         return false;
     }
+    if (m_replaces && swapIntoPlace(temporary))
+        return true;
     // rename() replaces an existing target in one step.
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_targetPath).constData()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
@@ -74,6 +75,28 @@ bool SftpTargetFile::commit()
     }
     setFileName(m_targetPath);
     return true;
+}
+
+// An existing regular file and the new one trade places in one step; the
+// old one, now under the temporary name, is then removed. False, with
+// nothing changed, where the system or the file system cannot swap.
+bool SftpTargetFile::swapIntoPlace(const QString &temporary)
+{
+#if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(m_targetPath);
+    struct stat target;
+    if (::lstat(to.constData(), &target) != 0 || !S_ISREG(target.st_mode))
+        return false;
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
+        return false;
+    ::unlink(from.constData());
+    setFileName(m_targetPath);
+    return true;
+#else
+    Q_UNUSED(temporary)
+    return false;
+#endif
 }
 
 void SftpTargetFile::discard()

@@ -1,10 +1,10 @@
 // The local file a download writes: the bytes go to a temporary file beside
 // the target, which replaces the target only when the transfer has ended
 // well (commit), so that a failed or cancelled download leaves neither a
-// partial file nor a changed target. Data reach the disk before the rename
-// only when an existing file is replaced, whose old contents a crash must
-// not cost; a new file has none, and a sync per file would make copying many
-// small files several times slower.
+// partial file nor a changed target. Replacing a file costs what writing a
+// new one does: no sync, and the new file is swapped in rather than renamed
+// over the old one, which some file systems answer by writing the whole new
+// file out before the rename returns.
 #pragma once
 
 #include <QFile>
@@ -31,6 +31,7 @@ public:
 
 private:
     void discard();
+    bool swapIntoPlace(const QString &temporary);
 
     const QString m_targetPath;
     bool m_replaces = false;

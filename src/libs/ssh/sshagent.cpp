@@ -22,6 +22,7 @@ enum AgentMessage : quint8 {
     SSH2_AGENT_SIGN_RESPONSE = 14
 };
 
+const quint32 SSH_AGENT_RSA_SHA2_256 = 2;
 const quint32 SSH_AGENT_RSA_SHA2_512 = 4;
 
 struct ProtocolError
@@ -149,11 +150,31 @@ void SshAgent::sendNextRequest()
     if (request.isSignatureRequest()) {
         qCDebugSsh("requesting signature from agent for a key of %d bytes and token %u",
                    request.key.size(), request.token);
+        // An RSA signature under the algorithm the signed request names:
+        // string(session id), byte, user, service, "publickey", TRUE, then
+        // the algorithm.
         quint32 flags = 0;
+        bool rsa = false;
         try {
-            if (SshPacketParser::readString(request.key, 0u) == "ssh-rsa")
-                flags = SSH_AGENT_RSA_SHA2_512;
+            rsa = SshPacketParser::readString(request.key, 0u) == "ssh-rsa";
         } catch (const SshPacketParseException &) {
+        }
+        if (rsa) {
+            flags = SSH_AGENT_RSA_SHA2_512;
+            try {
+                quint32 offset = 0;
+                SshPacketParser::readString(request.dataToSign, &offset);
+                ++offset;
+                for (int i = 0; i < 3; ++i)
+                    SshPacketParser::readString(request.dataToSign, &offset);
+                ++offset;
+                const QByteArray algorithm = SshPacketParser::readString(request.dataToSign, &offset);
+                if (algorithm == "rsa-sha2-256")
+                    flags = SSH_AGENT_RSA_SHA2_256;
+                else if (algorithm == "ssh-rsa")
+                    flags = 0;
+            } catch (const SshPacketParseException &) {
+            }
         }
         message = QByteArray(1, char(SSH2_AGENTC_SIGN_REQUEST))
             + AbstractSshPacket::encodeString(request.key)

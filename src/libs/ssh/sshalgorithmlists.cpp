@@ -122,15 +122,34 @@ namespace {
 
 } // namespace
 
-QByteArray SshAlgorithmLists::signatureAlgorithmOfKeyType(const QByteArray &keyType)
+QList<QByteArray> SshAlgorithmLists::signatureAlgorithmsOfKeyType(const QByteArray &keyType,
+                                                                 const QList<QByteArray> &serverNames)
 {
-    return keyType == Rsa ? RsaSha2_512 : keyType;
+    if (keyType != Rsa)
+        return {keyType};
+    if (serverNames.isEmpty())
+        return {RsaSha2_512};
+    QList<QByteArray> algorithms;
+    for (const QByteArray &algorithm : {RsaSha2_512, RsaSha2_256}) {
+        if (serverNames.contains(algorithm))
+            algorithms << algorithm;
+    }
+    if (algorithms.isEmpty())
+        algorithms << (serverNames.contains(Rsa) ? Rsa : RsaSha2_512);
+    return algorithms;
 }
 
-QByteArray SshAlgorithmLists::signatureAlgorithmOfKeyBlob(const QByteArray &keyBlob)
+QByteArray SshAlgorithmLists::signatureAlgorithmOfKeyType(const QByteArray &keyType,
+                                                         const QList<QByteArray> &serverNames)
+{
+    return signatureAlgorithmsOfKeyType(keyType, serverNames).first();
+}
+
+QByteArray SshAlgorithmLists::signatureAlgorithmOfKeyBlob(const QByteArray &keyBlob,
+                                                         const QList<QByteArray> &serverNames)
 {
     try {
-        return signatureAlgorithmOfKeyType(SshPacketParser::readString(keyBlob, 0u));
+        return signatureAlgorithmOfKeyType(SshPacketParser::readString(keyBlob, 0u), serverNames);
     } catch (const SshPacketParseException &) {
         throw SshClientException(SshErrorInternal,
                                  QCoreApplication::translate("SshConnection",

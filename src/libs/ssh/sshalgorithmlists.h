@@ -72,8 +72,19 @@ public:
     static QByteArray keyTypeOfSignatureAlgorithm(const QByteArray &algorithm);
     // The name under which a user key signs: the blob's first string, except
     // that an "ssh-rsa" key signs as "rsa-sha2-512".
-    static QByteArray signatureAlgorithmOfKeyBlob(const QByteArray &keyBlob);
-    static QByteArray signatureAlgorithmOfKeyType(const QByteArray &keyType);
+    // The algorithms a login signature of a key of that type may be made
+    // under, the one to try first first: the key type itself, but for an RSA
+    // key those of rsa-sha2-512 and rsa-sha2-256 that the server names in
+    // server-sig-algs (ssh-rsa when it names neither), rsa-sha2-512 when it
+    // names nothing. A server may name more than it takes from users: a
+    // refused login tries the next.
+    static QList<QByteArray> signatureAlgorithmsOfKeyType(const QByteArray &keyType,
+                                                          const QList<QByteArray> &serverNames = {});
+    // The first of those.
+    static QByteArray signatureAlgorithmOfKeyBlob(const QByteArray &keyBlob,
+                                                  const QList<QByteArray> &serverNames = {});
+    static QByteArray signatureAlgorithmOfKeyType(const QByteArray &keyType,
+                                                  const QList<QByteArray> &serverNames = {});
     static bool isEcdsa(const QByteArray &algorithm);
     static bool isRsa(const QByteArray &algorithm);
     static int ecdsaIntegerWidth(const QByteArray &algorithm);

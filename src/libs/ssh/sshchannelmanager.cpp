@@ -201,8 +201,16 @@ int SshChannelManager::closeAllChannels(CloseAllMode mode)
     return count;
 }
 
+// What the channels queued while the server's packets were handled leaves
+// in one batch: no receiver's code runs meanwhile.
 void SshChannelManager::flushQueuedData()
 {
+    struct Batch
+    {
+        explicit Batch(SshSendFacility &f) : facility(f) { facility.beginBatch(); }
+        ~Batch() { facility.endBatch(); }
+        SshSendFacility &facility;
+    } batch(m_sendFacility);
     for (AbstractSshChannel *channel : qAsConst(m_channels))
         channel->flushQueuedData();
 }

@@ -9,6 +9,7 @@
 #include "sshlogging.h"
 #include "sshpacketparser.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkProxy>
 
@@ -38,8 +39,6 @@ SshConnectionPrivate::SshConnectionPrivate(SshConnection *conn,
     m_timeoutTimer.setParent(this);
     m_keepAliveTimer.setParent(this);
     setupPacketHandlers();
-    if (m_connParams.options & SshLowDelay)
-        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket->setProxy((m_connParams.options & SshNoProxy) ? QNetworkProxy::NoProxy
                                                            : QNetworkProxy::DefaultProxy);
     m_sendFacility.setDirectSocketWrites(m_connParams.options & SshNoProxy);
@@ -79,6 +78,13 @@ void SshConnectionPrivate::setupPacketHandlers()
     setupPacketHandler(SSH_MSG_IGNORE, transport, [] {});
     setupPacketHandler(SSH_MSG_UNIMPLEMENTED, established, [this] { handleUnimplementedPacket(); });
     setupPacketHandler(SSH_MSG_DEBUG, transport, [this] { handleDebugPacket(); });
+    // The server's extensions (RFC 8308), after its first NEWKEYS or just
+    // before it accepts the login.
+    setupPacketHandler(SSH_MSG_EXT_INFO, transport, [this, &p] {
+        const QList<QByteArray> algorithms = p.extractServerSignatureAlgorithms();
+        qCDebugSsh("server-sig-algs: %s", algorithms.isEmpty() ? "(none)" : algorithms.join(',').constData());
+        m_sendFacility.encrypter().setServerSignatureAlgorithms(algorithms);
+    });
     setupPacketHandler(SSH_MSG_SERVICE_ACCEPT, {UserAuthServiceRequested},
                        [this] { handleServiceAcceptPacket(); });
     setupPacketHandler(SSH_MSG_KEXINIT, kex, [this] { handleKeyExchangeInitPacket(); });
@@ -159,7 +165,9 @@ void SshConnectionPrivate::connectToHost()
     m_agentSignature.clear();
     m_agentKeysUpToDate = false;
     m_pendingKeyChecks.clear();
+    m_keyAlgorithmAttempts.clear();
     m_agentKeyToUse.clear();
+    m_agentAlgorithmToUse.clear();
     m_keyExchange.reset();
     m_keyExchangeState = NoKeyExchange;
 
@@ -214,7 +222,7 @@ void SshConnectionPrivate::loadPrivateKeyFile()
     }
     QByteArray contents = keyFile.readAll();
     try {
-        m_sendFacility.createAuthenticationKey(contents);
+        m_sendFacility.createAuthenticationKey(contents, QDir::toNativeSeparators(m_connParams.privateKeyFile));
     } catch (const SshClientException &) {
         contents.fill('\0');
         throw;
@@ -230,6 +238,10 @@ void SshConnectionPrivate::loadPrivateKeyFile()
 void SshConnectionPrivate::handleSocketConnected()
 {
     m_state = SocketConnected;
+    // The socket takes options once it is connected: set before, they would
+    // be lost.
+    if (m_connParams.options & SshLowDelay)
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (m_socket->isValid() && m_socket->state() == QAbstractSocket::ConnectedState)
         m_socket->write(ClientId);
 }
@@ -489,6 +501,7 @@ void SshConnectionPrivate::handlePkOkPacket()
         return;
     }
     m_agentKeyToUse = key;
+    m_agentAlgorithmToUse = agentKeyAlgorithms(key).value(m_keyAlgorithmAttempts.value(key));
     qCDebugSsh("requesting signature from agent");
     SshAgent::requestSignatureFor(key, token);
 }
@@ -504,6 +517,15 @@ void SshConnectionPrivate::handleUserAuthFailurePacket()
                                                              SshAlgorithmLists::ServiceConnection);
             return;
         }
+        // The server may name signature algorithms it does not take from
+        // users: the key file's RSA key tries the next one.
+        if (m_connParams.authenticationType == AuthKeyFile
+            && m_sendFacility.encrypter().tryNextAuthenticationAlgorithm()) {
+            qCDebugSsh("server refused the key's signature, trying %s",
+                       m_sendFacility.encrypter().authenticationAlgorithmName().constData());
+            sendAuthRequest();
+            return;
+        }
         const bool keyMethod = m_connParams.authenticationType == AuthKeyFile
             || m_connParams.authenticationType == AuthAgent;
         throw SshClientException(SshErrorAuthentication,
@@ -512,6 +534,19 @@ void SshConnectionPrivate::handleUserAuthFailurePacket()
     }
     const QByteArray key = m_pendingKeyChecks.takeFirst();
     SshAgent::discardSigningData(key, m_sendFacility.agentToken());
+    // Asked again under the next algorithm, unless another key is taken
+    // already: after its login the server answers no more requests.
+    const int next = m_keyAlgorithmAttempts.value(key) + 1;
+    const QList<QByteArray> algorithms = agentKeyAlgorithms(key);
+    if (next < algorithms.size() && m_agentKeyToUse.isEmpty()) {
+        qCDebugSsh("server refused an agent key under %s, asking again under %s",
+                   algorithms.at(next - 1).constData(), algorithms.at(next).constData());
+        m_keyAlgorithmAttempts.insert(key, next);
+        m_sendFacility.sendPublicKeyQueryPacket(userNameUtf8(), SshAlgorithmLists::ServiceConnection,
+                                                key, algorithms.at(next));
+        m_pendingKeyChecks << key;
+        return;
+    }
     qCDebugSsh("server rejected one of the keys supplied by the agent, %d keys remaining",
                m_pendingKeyChecks.size());
     if (m_pendingKeyChecks.isEmpty() && m_agentKeyToUse.isEmpty()) {
@@ -603,10 +638,23 @@ void SshConnectionPrivate::queryAgentKeys()
         throw SshClientException(SshErrorAuthentication, tr("ssh-agent has no keys."));
     qCDebugSsh("trying authentication with %d public keys received from agent", keys.size());
     for (const QByteArray &key : keys) {
+        m_keyAlgorithmAttempts.insert(key, 0);
         m_sendFacility.sendPublicKeyQueryPacket(userNameUtf8(), SshAlgorithmLists::ServiceConnection,
-                                                key);
+                                                key, agentKeyAlgorithms(key).first());
         m_pendingKeyChecks << key;
     }
+}
+
+QList<QByteArray> SshConnectionPrivate::agentKeyAlgorithms(const QByteArray &key) const
+{
+    QByteArray type;
+    try {
+        type = SshPacketParser::readString(key, 0u);
+    } catch (const SshPacketParseException &) {
+        return {SshAlgorithmLists::signatureAlgorithmOfKeyBlob(key)}; // fails as ever
+    }
+    return SshAlgorithmLists::signatureAlgorithmsOfKeyType(
+        type, m_sendFacility.encrypter().serverSignatureAlgorithms());
 }
 
 void SshConnectionPrivate::sendAuthRequest()
@@ -615,7 +663,7 @@ void SshConnectionPrivate::sendAuthRequest()
     if (m_connParams.authenticationType == AuthAgent) {
         disconnectFromAgent();
         m_sendFacility.sendPublicKeyAuthPacket(userNameUtf8(), SshAlgorithmLists::ServiceConnection,
-                                               m_agentKeyToUse, m_agentSignature);
+                                               m_agentKeyToUse, m_agentSignature, m_agentAlgorithmToUse);
     } else {
         m_sendFacility.sendPublicKeyAuthPacket(userNameUtf8(), SshAlgorithmLists::ServiceConnection,
                                                QByteArray(), QByteArray());

@@ -104,6 +104,9 @@ private:
     void handleUserAuthBannerPacket();
     void handleGlobalRequest();
     void handleDebugPacket();
+    // The signature algorithms an agent key may log in under, in the order
+    // they are tried.
+    QList<QByteArray> agentKeyAlgorithms(const QByteArray &key) const;
     void handleUnimplementedPacket();
     void handleDisconnect();
     void handleUserAuthMessage60();
@@ -146,7 +149,10 @@ private:
     QByteArray m_serverId;
     QByteArray m_agentSignature;
     QList<QByteArray> m_pendingKeyChecks;
+    // Which of a key's signature algorithms its current query names.
+    QHash<QByteArray, int> m_keyAlgorithmAttempts;
     QByteArray m_agentKeyToUse;
+    QByteArray m_agentAlgorithmToUse;
     SshServerIdentification m_serverIdReader;
     bool m_triedAllPasswordBasedMethods = false;
     bool m_agentKeysUpToDate = false;

@@ -264,14 +264,27 @@ void SshEncryptionFacility::fillPadding(char *out, int count) const
 
 QByteArray SshEncryptionFacility::authenticationAlgorithmName() const
 {
-    return SshAlgorithmLists::signatureAlgorithmOfKeyType(m_authKeyAlgoName);
+    const QList<QByteArray> algorithms =
+        SshAlgorithmLists::signatureAlgorithmsOfKeyType(m_authKeyAlgoName, m_serverSigAlgs);
+    return algorithms.value(m_authAlgorithmAttempt, algorithms.first());
 }
 
-void SshEncryptionFacility::createAuthenticationKey(const QByteArray &privKeyFileContents)
+bool SshEncryptionFacility::tryNextAuthenticationAlgorithm()
+{
+    if (m_authAlgorithmAttempt + 1
+        >= SshAlgorithmLists::signatureAlgorithmsOfKeyType(m_authKeyAlgoName, m_serverSigAlgs).size())
+        return false;
+    ++m_authAlgorithmAttempt;
+    return true;
+}
+
+void SshEncryptionFacility::createAuthenticationKey(const QByteArray &privKeyFileContents,
+                                                   const QString &keyName)
 {
     if (privKeyFileContents == m_cachedPrivKeyContents && !m_authKeyAlgoName.isEmpty())
         return;
     m_authKeyAlgoName.clear();
+    m_authAlgorithmAttempt = 0;
     qCDebugSsh("%s: Key not cached, reading",
                "void Ssh::Internal::SshEncryptionFacility::createAuthenticationKey(const QByteArray &)");
 
@@ -291,13 +304,26 @@ void SshEncryptionFacility::createAuthenticationKey(const QByteArray &privKeyFil
     } else {
         QString error1;
         QString error2;
+        bool passphraseAsked = false;
         const bool ok =
-            createAuthenticationKeyFromPKCS8(privKeyFileContents, pubKeyParams, allKeyParams, error1)
+            createAuthenticationKeyFromPKCS8(privKeyFileContents, pubKeyParams, allKeyParams, error1,
+                                             passphraseAsked)
             || createAuthenticationKeyFromPem(privKeyFileContents, pubKeyParams, allKeyParams, error2);
         if (!ok) {
             qCDebugSsh("%s: %s\n\t%s\n",
                        "void Ssh::Internal::SshEncryptionFacility::createAuthenticationKey(const QByteArray &)",
                        qPrintable(error1), qPrintable(error2));
+            // An encrypted key that does not decode took a wrong pass phrase
+            // (or none: a cancelled prompt).
+            if (passphraseAsked) {
+                throw SshClientException(SshErrorKeyFile,
+                                         QCoreApplication::translate(
+                                             "SshConnection",
+                                             "Decoding of private key file failed: wrong pass phrase for %1.")
+                                             .arg(keyName.isEmpty() ? QCoreApplication::translate(
+                                                                          "SshConnection", "the key")
+                                                                    : keyName));
+            }
             throw SshClientException(SshErrorKeyFile,
                                      QCoreApplication::translate(
                                          "SshConnection",
@@ -351,12 +377,13 @@ void SshEncryptionFacility::createAuthenticationKey(const QByteArray &privKeyFil
 bool SshEncryptionFacility::createAuthenticationKeyFromPKCS8(const QByteArray &privKeyFileContents,
                                                              QList<Botan::BigInt> &pubKeyParams,
                                                              QList<Botan::BigInt> &allKeyParams,
-                                                             QString &error)
+                                                             QString &error, bool &passphraseAsked)
 {
     try {
         Botan::DataSource_Memory source(u8(privKeyFileContents), size_t(privKeyFileContents.size()));
         std::unique_ptr<Botan::Private_Key> key = Botan::PKCS8::load_key(
-            source, std::function<std::string()>([] {
+            source, std::function<std::string()>([&passphraseAsked] {
+                passphraseAsked = true;
                 const QByteArray pass = askPassphrase();
                 return std::string(pass.constData(), size_t(pass.size()));
             }));

@@ -103,11 +103,25 @@ public:
     Botan::RandomNumberGenerator &paddingGenerator() const { return *m_paddingRng; }
 
     // Loads the user's key from a private key file's contents (OpenSSH,
-    // PKCS #8 or traditional PEM) unless these contents are loaded already.
-    void createAuthenticationKey(const QByteArray &privKeyFileContents);
+    // PKCS #8 or traditional PEM) unless these contents are loaded already;
+    // keyName names the key in the error of a wrong pass phrase.
+    void createAuthenticationKey(const QByteArray &privKeyFileContents,
+                                 const QString &keyName = QString());
     QByteArray authenticationKeyType() const { return m_authKeyAlgoName; }
-    // The name the signature is made under: "rsa-sha2-512" for an RSA key.
+    // The name the signature is made under: of the algorithms the key and
+    // the server allow (SshAlgorithmLists::signatureAlgorithmsOfKeyType),
+    // the first one that the server has not refused yet.
     QByteArray authenticationAlgorithmName() const;
+    // Moves to the next of those after a refused login; false when none is
+    // left.
+    bool tryNextAuthenticationAlgorithm();
+    // What the server's SSH_MSG_EXT_INFO names in server-sig-algs.
+    void setServerSignatureAlgorithms(const QList<QByteArray> &algorithms)
+    {
+        m_serverSigAlgs = algorithms;
+        m_authAlgorithmAttempt = 0;
+    }
+    const QList<QByteArray> &serverSignatureAlgorithms() const { return m_serverSigAlgs; }
     QByteArray authenticationPublicKeyBlob() const { return m_authPubKeyBlob; }
     // string(algorithm) || string(signature) over string(session id) || data.
     QByteArray signWithAuthenticationKey(const QByteArray &data) const;
@@ -120,9 +134,12 @@ private:
     char keyLetter() const override { return 'C'; }
     char macKeyLetter() const override { return 'E'; }
 
+    // passphraseAsked tells whether the key is encrypted (its pass phrase
+    // was asked for).
     bool createAuthenticationKeyFromPKCS8(const QByteArray &privKeyFileContents,
                                           QList<Botan::BigInt> &pubKeyParams,
-                                          QList<Botan::BigInt> &allKeyParams, QString &error);
+                                          QList<Botan::BigInt> &allKeyParams, QString &error,
+                                          bool &passphraseAsked);
     bool createAuthenticationKeyFromPem(const QByteArray &privKeyFileContents,
                                         QList<Botan::BigInt> &pubKeyParams,
                                         QList<Botan::BigInt> &allKeyParams, QString &error);
@@ -134,6 +151,8 @@ private:
     mutable int m_paddingPoolPos = 0;
     QByteArray m_authKeyAlgoName;
     QByteArray m_authPubKeyBlob;
+    QList<QByteArray> m_serverSigAlgs;
+    int m_authAlgorithmAttempt = 0;
     QByteArray m_cachedPrivKeyContents;
     std::unique_ptr<Botan::Private_Key> m_authKey;
 };

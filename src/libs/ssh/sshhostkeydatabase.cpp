@@ -60,7 +60,9 @@ bool SshHostKeyDatabase::store(const QString &filePath, QString *error) const
         const QByteArray line = it.key().toUtf8() + ' ' + it.value().toHex() + '\n';
         ok = file.write(line) == line.size();
     }
-    if (!ok || !file.commit()) {
+    // commit() does not check its own last flush: a full disk would be
+    // met only there and the file replaced by a short one.
+    if (!ok || !file.flush() || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return fail(QCoreApplication::translate("Ssh::Ssh", "Failed to write key file \"%1\": %2")

@@ -49,6 +49,17 @@ public:
     quint32 uint32() { return SshPacketParser::readUint32(m_data, &m_offset); }
     bool boolean() { return SshPacketParser::readBool(m_data, &m_offset); }
     QByteArray string() { return SshPacketParser::readString(m_data, &m_offset); }
+    // A string field as a view of the packet's own bytes: valid while the
+    // packet is.
+    QByteArray stringView()
+    {
+        const quint32 length = SshPacketParser::asUint32(m_data, m_offset);
+        if (quint64(m_offset) + 4 + length > quint64(m_data.size()))
+            throw SshPacketParseException();
+        const QByteArray view = QByteArray::fromRawData(m_data.constData() + m_offset + 4, int(length));
+        m_offset += 4 + length;
+        return view;
+    }
     QString userString() { return SshPacketParser::readUserString(m_data, &m_offset); }
     SshNameList nameList() { return SshPacketParser::readNameList(m_data, &m_offset); }
     // The next count bytes as they stand.
@@ -351,6 +362,22 @@ SshDebug SshIncomingPacket::extractDebug() const
     return msg;
 }
 
+QList<QByteArray> SshIncomingPacket::extractServerSignatureAlgorithms() const
+{
+    QList<QByteArray> algorithms;
+    parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_EXT_INFO.", [&](SshFieldReader &in) {
+        const quint32 count = in.uint32();
+        for (quint32 i = 0; i < count; ++i) {
+            const QByteArray name = in.string();
+            if (name == "server-sig-algs")
+                algorithms = in.nameList().names;
+            else
+                in.string();
+        }
+    });
+    return algorithms;
+}
+
 SshUserAuthBanner SshIncomingPacket::extractUserAuthBanner() const
 {
     SshUserAuthBanner msg;
@@ -488,7 +515,7 @@ SshChannelData SshIncomingPacket::extractChannelData() const
     parseMessage(SSH_DISCONNECT_PROTOCOL_ERROR, "Invalid SSH_MSG_CHANNEL_DATA packet.",
                  [&](SshFieldReader &in) {
         msg.localChannel = in.uint32();
-        msg.data = in.string();
+        msg.data = in.stringView();
     });
     return msg;
 }

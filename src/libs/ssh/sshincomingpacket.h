@@ -127,6 +127,7 @@ struct SshChannelWindowAdjust
 struct SshChannelData
 {
     quint32 localChannel = 0;
+    // A view of the packet's bytes (channels copy what they keep).
     QByteArray data;
 };
 
@@ -186,6 +187,9 @@ public:
     SshDisconnect extractDisconnect() const;
     quint32 extractUnimplementedSeqNr() const;
     SshDebug extractDebug() const;
+    // The signature algorithms the server's SSH_MSG_EXT_INFO names in its
+    // "server-sig-algs" extension; empty when it names none.
+    QList<QByteArray> extractServerSignatureAlgorithms() const;
     SshUserAuthBanner extractUserAuthBanner() const;
     SshUserAuthPkOkPacket extractUserAuthPkOk() const;
     SshUserAuthInfoRequestPacket extractUserAuthInfoRequest() const;

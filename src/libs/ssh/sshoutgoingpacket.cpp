@@ -167,7 +167,8 @@ void SshOutgoingPacket::finalize()
 QByteArray SshOutgoingPacket::generateKeyExchangeInitPacket()
 {
     init(SSH_MSG_KEXINIT).appendRaw(m_encrypter.randomBytes(16));
-    appendRaw(encodeNameList(SshAlgorithmLists::keyExchangeMethods()));
+    // "ext-info-c" asks the server for SSH_MSG_EXT_INFO; never negotiated.
+    appendRaw(encodeNameList(QList<QByteArray>(SshAlgorithmLists::keyExchangeMethods()) << QByteArray("ext-info-c")));
     appendRaw(encodeNameList(SshAlgorithmLists::hostKeyAlgorithms()));
     appendRaw(encodeNameList(SshAlgorithmLists::encryptionAlgorithms()));
     appendRaw(encodeNameList(SshAlgorithmLists::encryptionAlgorithms()));
@@ -235,7 +236,8 @@ void SshOutgoingPacket::generatePasswordAuthPacket(const QByteArray &userName,
 
 void SshOutgoingPacket::generateSignedPublicKeyRequestBody(const QByteArray &userName,
                                                            const QByteArray &service,
-                                                           const QByteArray &keyBlob)
+                                                           const QByteArray &keyBlob,
+                                                           const QByteArray &algorithm)
 {
     if (keyBlob.isEmpty()) { // the key loaded from the key file
         appendUserAuthHeader(userName, service, "publickey").appendBool(true)
@@ -244,16 +246,19 @@ void SshOutgoingPacket::generateSignedPublicKeyRequestBody(const QByteArray &use
         return;
     }
     appendUserAuthHeader(userName, service, "publickey").appendBool(true)
-        .appendString(SshAlgorithmLists::signatureAlgorithmOfKeyBlob(keyBlob))
+        .appendString(algorithm.isEmpty() ? SshAlgorithmLists::signatureAlgorithmOfKeyBlob(
+                                                keyBlob, m_encrypter.serverSignatureAlgorithms())
+                                          : algorithm)
         .appendString(keyBlob);
 }
 
 void SshOutgoingPacket::generatePublicKeyAuthPacket(const QByteArray &userName,
                                                     const QByteArray &service,
                                                     const QByteArray &keyBlob,
-                                                    const QByteArray &signature)
+                                                    const QByteArray &signature,
+                                                    const QByteArray &algorithm)
 {
-    generateSignedPublicKeyRequestBody(userName, service, keyBlob);
+    generateSignedPublicKeyRequestBody(userName, service, keyBlob, algorithm);
     if (keyBlob.isEmpty())
         appendString(m_encrypter.signWithAuthenticationKey(unfinishedPayload()));
     else
@@ -263,10 +268,13 @@ void SshOutgoingPacket::generatePublicKeyAuthPacket(const QByteArray &userName,
 
 void SshOutgoingPacket::generatePublicKeyQueryPacket(const QByteArray &userName,
                                                      const QByteArray &service,
-                                                     const QByteArray &keyBlob)
+                                                     const QByteArray &keyBlob,
+                                                     const QByteArray &algorithm)
 {
     appendUserAuthHeader(userName, service, "publickey").appendBool(false)
-        .appendString(SshAlgorithmLists::signatureAlgorithmOfKeyBlob(keyBlob))
+        .appendString(algorithm.isEmpty() ? SshAlgorithmLists::signatureAlgorithmOfKeyBlob(
+                                                keyBlob, m_encrypter.serverSignatureAlgorithms())
+                                          : algorithm)
         .appendString(keyBlob).finalize();
 }
 

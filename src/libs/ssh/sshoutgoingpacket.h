@@ -30,15 +30,20 @@ public:
     void generatePasswordAuthPacket(const QByteArray &userName, const QByteArray &service,
                                     const QByteArray &password);
     // The signature comes from the key file's key when keyBlob is empty.
+    // An empty algorithm names the first the key's type and the server
+    // allow (SshAlgorithmLists::signatureAlgorithmsOfKeyType).
     void generatePublicKeyAuthPacket(const QByteArray &userName, const QByteArray &service,
-                                     const QByteArray &keyBlob, const QByteArray &signature);
+                                     const QByteArray &keyBlob, const QByteArray &signature,
+                                     const QByteArray &algorithm = QByteArray());
     void generatePublicKeyQueryPacket(const QByteArray &userName, const QByteArray &service,
-                                      const QByteArray &keyBlob);
+                                      const QByteArray &keyBlob,
+                                      const QByteArray &algorithm = QByteArray());
     // The signed form of a public-key request without its signature: what an
     // agent signs after the session identifier.
     void generateSignedPublicKeyRequestBody(const QByteArray &userName,
                                             const QByteArray &service,
-                                            const QByteArray &keyBlob);
+                                            const QByteArray &keyBlob,
+                                            const QByteArray &algorithm = QByteArray());
     void generateKeyboardInteractiveAuthPacket(const QByteArray &userName,
                                                const QByteArray &service);
     void generateUserAuthInfoResponsePacket(const QStringList &responses);

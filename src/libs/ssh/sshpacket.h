@@ -20,6 +20,7 @@ enum SshPacketType {
     SSH_MSG_DEBUG = 4,
     SSH_MSG_SERVICE_REQUEST = 5,
     SSH_MSG_SERVICE_ACCEPT = 6,
+    SSH_MSG_EXT_INFO = 7,
 
     SSH_MSG_KEXINIT = 20,
     SSH_MSG_NEWKEYS = 21,
@@ -72,6 +73,9 @@ public:
     quint8 paddingLength() const;
     QByteArray payload() const;
     const QByteArray &rawData() const { return m_data; }
+    // Trades the packet's buffer for another one: the finished packet leaves
+    // without a copy, and the next one is built in the other buffer.
+    void swapData(QByteArray &other) { m_data.swap(other); }
     // Logs the held byte count and message number (never the bytes).
     void printRawBytes() const;
 

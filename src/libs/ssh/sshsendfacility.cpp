@@ -9,6 +9,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/types.h>
 #endif
 
@@ -25,8 +26,12 @@ void SshSendFacility::reset()
     m_clientSeqNr = 0;
     m_encrypter.discardKeys();
     m_encrypter.reseedPadding();
+    m_encrypter.setServerSignatureAlgorithms({});
     m_outgoingPacket.setHolding(false);
     m_outgoingPacket.takeHeldPayloads();
+    m_batching = false;
+    m_batch.clear();
+    m_batchBytes = 0;
 }
 
 void SshSendFacility::sendPacket()
@@ -37,12 +42,85 @@ void SshSendFacility::sendPacket()
     }
     qCDebugSsh("Sending packet, client seq nr is %u", m_clientSeqNr);
     if (m_socket && m_socket->isValid() && m_socket->state() == QAbstractSocket::ConnectedState) {
-        writeToSocket(m_outgoingPacket.rawData());
+        if (m_batching) {
+            // The builder goes on in a spare buffer; this one waits whole.
+            QByteArray buffer;
+            if (!m_spareBuffers.empty()) {
+                buffer.swap(m_spareBuffers.back());
+                m_spareBuffers.pop_back();
+            }
+            m_outgoingPacket.swapData(buffer);
+            m_batchBytes += buffer.size();
+            m_batch.push_back(std::move(buffer));
+            if (m_batchBytes >= MaxBatchBytes || m_batch.size() >= size_t(MaxBatchPackets))
+                writeBatch();
+        } else {
+            writeToSocket(m_outgoingPacket.rawData());
+        }
         ++m_clientSeqNr;
     } else if (m_tap) {
         m_tap(m_outgoingPacket.rawData());
         ++m_clientSeqNr;
     }
+}
+
+void SshSendFacility::endBatch()
+{
+    m_batching = false;
+    writeBatch();
+}
+
+void SshSendFacility::writeBatch()
+{
+    if (m_batch.empty())
+        return;
+    size_t first = 0; // the first packet not written whole
+    qint64 written = 0; // of that packet
+#ifdef Q_OS_UNIX
+    if (m_socket->bytesToWrite() == 0) {
+        const qintptr fd = m_socket->socketDescriptor();
+        while (fd >= 0 && first < m_batch.size()) {
+            iovec parts[MaxBatchPackets];
+            int count = 0;
+            for (size_t i = first; i < m_batch.size() && count < MaxBatchPackets; ++i, ++count) {
+                const qint64 skip = i == first ? written : 0;
+                parts[count].iov_base = m_batch[i].data() + skip;
+                parts[count].iov_len = size_t(m_batch[i].size() - skip);
+            }
+            msghdr message{};
+            message.msg_iov = parts;
+            message.msg_iovlen = size_t(count);
+            ssize_t n;
+            do {
+                n = ::sendmsg(int(fd), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+            } while (n < 0 && errno == EINTR);
+            if (n <= 0)
+                break;
+            while (n > 0 && first < m_batch.size()) {
+                const qint64 left = m_batch[first].size() - written;
+                if (n < left) {
+                    written += n;
+                    n = 0;
+                } else {
+                    n -= left;
+                    ++first;
+                    written = 0;
+                }
+            }
+        }
+    }
+#endif
+    // The rest through the socket, which keeps the order and reports errors.
+    for (size_t i = first; i < m_batch.size(); ++i) {
+        const qint64 skip = i == first ? written : 0;
+        m_socket->write(m_batch[i].constData() + skip, m_batch[i].size() - skip);
+    }
+    for (QByteArray &buffer : m_batch) {
+        if (m_spareBuffers.size() < size_t(MaxBatchPackets))
+            m_spareBuffers.push_back(std::move(buffer));
+    }
+    m_batch.clear();
+    m_batchBytes = 0;
 }
 
 void SshSendFacility::writeToSocket(const QByteArray &bytes)
@@ -102,6 +180,7 @@ void SshSendFacility::sendNewKeysPacket()
 
 void SshSendFacility::sendDisconnectPacket(quint32 reason, const QByteArray &reasonString)
 {
+    endBatch(); // the connection closes right after: what is kept goes first
     m_outgoingPacket.generateDisconnectPacket(reason, reasonString);
     sendPacket();
 }
@@ -127,21 +206,22 @@ void SshSendFacility::sendPasswordAuthPacket(const QByteArray &user, const QByte
 
 void SshSendFacility::sendPublicKeyAuthPacket(const QByteArray &user, const QByteArray &service,
                                               const QByteArray &keyBlob,
-                                              const QByteArray &signature)
+                                              const QByteArray &signature,
+                                              const QByteArray &algorithm)
 {
-    m_outgoingPacket.generatePublicKeyAuthPacket(user, service, keyBlob, signature);
+    m_outgoingPacket.generatePublicKeyAuthPacket(user, service, keyBlob, signature, algorithm);
     sendPacket();
 }
 
 void SshSendFacility::sendPublicKeyQueryPacket(const QByteArray &user, const QByteArray &service,
-                                               const QByteArray &keyBlob)
+                                               const QByteArray &keyBlob, const QByteArray &algorithm)
 {
     SshOutgoingPacket signedRequest(m_encrypter, m_clientSeqNr);
-    signedRequest.generateSignedPublicKeyRequestBody(user, service, keyBlob);
+    signedRequest.generateSignedPublicKeyRequestBody(user, service, keyBlob, algorithm);
     const QByteArray dataToSign = AbstractSshPacket::encodeString(m_encrypter.sessionIdentifier())
         + signedRequest.unfinishedPayload();
     SshAgent::storeSigningData(keyBlob, dataToSign, agentToken());
-    m_outgoingPacket.generatePublicKeyQueryPacket(user, service, keyBlob);
+    m_outgoingPacket.generatePublicKeyQueryPacket(user, service, keyBlob, algorithm);
     sendPacket();
 }
 
@@ -150,9 +230,10 @@ uint SshSendFacility::agentToken() const
     return qHash(m_encrypter.sessionIdentifier(), 0);
 }
 
-void SshSendFacility::createAuthenticationKey(const QByteArray &privKeyFileContents)
+void SshSendFacility::createAuthenticationKey(const QByteArray &privKeyFileContents,
+                                             const QString &keyName)
 {
-    m_encrypter.createAuthenticationKey(privKeyFileContents);
+    m_encrypter.createAuthenticationKey(privKeyFileContents, keyName);
 }
 
 void SshSendFacility::recreateKeys(const SshKeyExchangeOutcome &kex)

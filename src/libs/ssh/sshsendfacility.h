@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QTcpSocket;
@@ -25,6 +26,7 @@ public:
 
     void reset();
     SshEncryptionFacility &encrypter() { return m_encrypter; }
+    const SshEncryptionFacility &encrypter() const { return m_encrypter; }
     quint32 clientSequenceNumber() const { return m_clientSeqNr; }
 
     QByteArray sendKeyExchangeInitPacket();
@@ -37,12 +39,14 @@ public:
     void sendPasswordAuthPacket(const QByteArray &user, const QByteArray &service,
                                 const QByteArray &pwd);
     void sendPublicKeyAuthPacket(const QByteArray &user, const QByteArray &service,
-                                 const QByteArray &keyBlob, const QByteArray &signature);
+                                 const QByteArray &keyBlob, const QByteArray &signature,
+                                 const QByteArray &algorithm = QByteArray());
     // Stores what a signature will cover with the agent (token: the session
-    // identifier's hash), then sends the query for the agent's key.
+    // identifier's hash), then sends the query for the agent's key under
+    // that signature algorithm.
     void sendPublicKeyQueryPacket(const QByteArray &user, const QByteArray &service,
-                                  const QByteArray &keyBlob);
-    void createAuthenticationKey(const QByteArray &privKeyFileContents);
+                                  const QByteArray &keyBlob, const QByteArray &algorithm);
+    void createAuthenticationKey(const QByteArray &privKeyFileContents, const QString &keyName);
     // Switches to the keys of a finished exchange, then sends the messages
     // held since our KEXINIT, in order.
     void recreateKeys(const SshKeyExchangeOutcome &kex);
@@ -89,16 +93,25 @@ public:
     // nothing unwritten (a plain TCP connection, no proxy in between).
     void setDirectSocketWrites(bool direct) { m_directWrites = direct; }
 
+    // Between these two, the packets made for direct writes are kept and
+    // leave together, in one system call, at the end (or once they are
+    // many): the server reads them in one go after one wake-up instead of
+    // one per packet, and its reply finds this process asleep.
+    void beginBatch() { m_batching = m_directWrites; }
+    void endBatch();
+
+
     // Tests without a socket: every finished packet also goes to the tap,
     // which counts it as written.
     void setPacketTap(const std::function<void(const QByteArray &)> &tap) { m_tap = tap; }
 
-    // The last packet handed to the socket, as written (for tests).
-    const QByteArray &lastPacket() const { return m_outgoingPacket.rawData(); }
-
 private:
+    static const int MaxBatchPackets = 64;
+    static const qint64 MaxBatchBytes = 1 << 20;
+
     void sendPacket();
     void writeToSocket(const QByteArray &bytes);
+    void writeBatch();
 
     quint32 m_clientSeqNr = 0;
     SshEncryptionFacility m_encrypter;
@@ -106,6 +119,13 @@ private:
     SshOutgoingPacket m_outgoingPacket;
     std::function<void(const QByteArray &)> m_tap;
     bool m_directWrites = false;
+    bool m_batching = false;
+    // The packets of a batch, whole, and buffers of sent ones that the
+    // packet builder takes turns with.
+    std::vector<QByteArray> m_batch;
+    std::vector<QByteArray> m_spareBuffers;
+    qint64 m_batchBytes = 0;
+
     bool m_handlingIncoming = false;
 };
 

@@ -11,6 +11,7 @@
 // value array hold a use of the solution.
 #pragma once
 
+#include "core/constantarray.h"
 #include "core/debugger.h"
 #include "core/largearray.h"
 #include "model/heldsolutionvalues.h"
@@ -65,6 +66,24 @@ public:
             return false;
         m_capacity = count;
         // Inside a load the values are published when the load succeeded.
+        if (!m_gate.isLoadingThread())
+            m_gate.publish(count);
+        return true;
+    }
+
+    // One shared read-only block of the value mapped over the array (see
+    // CConstantArray); filled memory of its own where that fails.
+    bool allocateConstant(long long count, double value) override
+    {
+        if (m_integerWords || count <= 0)
+            return ISolution::allocateConstant(count, value);
+        freeArrays();
+        const Real* shared = CConstantArray::map<Real>(Real(value), count);
+        if (!shared)
+            return ISolution::allocateConstant(count, value);
+        m_values = const_cast<Real*>(shared);
+        m_constantCount = count;
+        m_capacity = count;
         if (!m_gate.isLoadingThread())
             m_gate.publish(count);
         return true;
@@ -347,7 +366,12 @@ private:
 
     // Values a loader may write: the allocated ones inside a load, the
     // published ones elsewhere.
-    long long writableCount() const { return m_gate.isLoadingThread() ? m_capacity : m_gate.published(); }
+    long long writableCount() const
+    {
+        if (m_constantCount > 0)
+            return 0;
+        return m_gate.isLoadingThread() ? m_capacity : m_gate.published();
+    }
 
     long long clampedIndex(long long i, long long j, long long k)
     {
@@ -372,7 +396,7 @@ private:
         if (std::is_same<T, Real>::value)
             return m_gate.isLoadingThread() || m_gate.published() > 0 ? reinterpret_cast<T*>(m_values) : nullptr;
         std::lock_guard<std::mutex> lock(m_convertMutex);
-        const long long amount = writableCount();
+        const long long amount = m_constantCount > 0 ? m_constantCount : writableCount();
         if (amount == 0 || !m_values)
             return nullptr;
         if (!m_converted) {
@@ -395,17 +419,23 @@ private:
     void releaseArrays()
     {
         std::lock_guard<std::mutex> lock(m_convertMutex);
-        CLargeArray::release(m_values);
+        if (m_constantCount > 0)
+            CConstantArray::release(m_values, m_constantCount);
+        else
+            CLargeArray::release(m_values);
         CLargeArray::release(m_converted);
         m_values = nullptr;
         m_converted = nullptr;
         m_capacity = 0;
+        m_constantCount = 0;
     }
 
     Real* m_values = nullptr;
     Other* m_converted = nullptr;
     // Values the array holds, published or not (see CGridPointStorage).
     long long m_capacity = 0;
+    // The values when they are a mapped constant block (not to be written).
+    long long m_constantCount = 0;
     CLoadGate m_gate;
     std::mutex m_loadMutex;
     std::mutex m_convertMutex;

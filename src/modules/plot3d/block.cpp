@@ -2,6 +2,7 @@
 // Plot3D block.
 #include "modules/plot3d/block.h"
 
+#include "core/storedstream.h"
 #include "core/transform.h"
 #include "model/grid.h"
 #include "model/grididentification.h"
@@ -15,7 +16,6 @@
 #include "simulation/jsonconversion.h"
 #include "simulation/simulationmanager.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -134,14 +134,14 @@ QString CBlock::storedGridPath() const
 QByteArray CBlock::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << CItem::saveToByteArray() << storedGridPath();
     return bytes;
 }
 
 bool CBlock::loadFromByteArray(QByteArray bytes, double version)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     QByteArray inner;
     stream >> inner;
     if (stream.status() != QDataStream::Ok)
@@ -170,7 +170,7 @@ bool CBlock::copyItemData(CItem* source)
 QByteArray CBlock::getItemData() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << getDataPack(QStringLiteral("1D")).saveToByteArray()
            << (m_nameList.isEmpty() ? QString() : m_nameList.first());
     return bytes;
@@ -341,51 +341,60 @@ QByteArray CBlock::saveDispToByteArray(qint64 viewId) const
 {
     if (viewId == -1)
         return QByteArray();
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << qint64(m_dimension.x) << qint64(m_dimension.y) << qint64(m_dimension.z);
-    const QVector<ISelectable*> faces = itemSelectables(viewId, m_nSimulationId, m_nItemId, 8);
-    stream << qint64(faces.size());
-    for (ISelectable* selectable : faces) {
+    CPlot3DDisplayRecord::SBlockDisplay record;
+    record.dimension = m_dimension;
+    for (ISelectable* selectable : itemSelectables(viewId, m_nSimulationId, m_nItemId, 8)) {
         auto* face = dynamic_cast<CSurfaceSelectable*>(selectable);
-        stream << qint64(face ? face->getFace() : -1) << selectable->saveDispToByteArray();
+        record.faces.append({face ? qint64(face->getFace()) : -1, selectable->saveDispToByteArray()});
     }
-    const QVector<ISelectable*> surfaces = itemSelectables(viewId, m_nSimulationId, m_nItemId, 1);
-    stream << qint64(surfaces.size());
-    for (ISelectable* selectable : surfaces) {
+    for (ISelectable* selectable : itemSelectables(viewId, m_nSimulationId, m_nItemId, 1)) {
         auto* surface = dynamic_cast<CSurfaceSelectable*>(selectable);
-        const IVector3D v = surface ? surface->getConstantValue() : IVector3D();
-        const IVector3D a = surface ? surface->getIJKMin() : IVector3D();
-        const IVector3D b = surface ? surface->getIJKMax() : IVector3D();
-        stream << qint64(surface ? surface->getConstantDirection() : 0);
-        for (const IVector3D& w : {v, a, b})
-            stream << qint64(w.x) << qint64(w.y) << qint64(w.z);
-        stream << selectable->saveDispToByteArray();
+        CPlot3DDisplayRecord::SSurface r;
+        if (surface) {
+            r.direction = surface->getConstantDirection();
+            r.value = surface->getConstantValue();
+            r.ijkMin = surface->getIJKMin();
+            r.ijkMax = surface->getIJKMax();
+        }
+        r.display = selectable->saveDispToByteArray();
+        record.surfaces.append(r);
     }
-    return bytes;
+    for (ISelectable* selectable : itemSelectables(viewId, m_nSimulationId, m_nItemId, 128)) {
+        if (auto* boundary = dynamic_cast<CSurfaceSelectable*>(selectable))
+            record.boundaries.append({boundary->getFace(), boundary->getIJKMin(), boundary->getIJKMax(),
+                                      selectable->saveDispToByteArray()});
+    }
+    return CPlot3DDisplayRecord::blockBytes(record);
 }
 
 bool CBlock::loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version)
 {
     if (viewId == -1)
         return false;
-    return loadDispFromByteArray(bytes, viewId, version, itemSelectables(viewId, m_nSimulationId, m_nItemId, 8),
-                                 itemSelectables(viewId, m_nSimulationId, m_nItemId, 1));
+    return loadDispFromByteArray(bytes, viewId, version, viewSelectables(viewId));
 }
 
 bool CBlock::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version,
-                                   const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces)
+                                   const SViewSelectables& selectables)
 {
     CPlot3DDisplayRecord::SBlockDisplay record;
     if (viewId == -1 || !CPlot3DDisplayRecord::parseBlock(bytes, record))
         return false;
-    return applyDisplay(record, viewId, version, false, {}, {}, faces, surfaces);
+    return applyDisplay(record, viewId, version, nullptr, selectables);
 }
 
-bool CBlock::applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qint64 viewId, double version, bool json,
-                          const QVector<QJsonArray>& faceDrawables, const QVector<QJsonArray>& surfaceDrawables,
-                          const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces)
+CBlock::SViewSelectables CBlock::viewSelectables(qint64 viewId) const
 {
+    return {itemSelectables(viewId, m_nSimulationId, m_nItemId, 8),
+            itemSelectables(viewId, m_nSimulationId, m_nItemId, 1),
+            itemSelectables(viewId, m_nSimulationId, m_nItemId, 128)};
+}
+
+bool CBlock::applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qint64 viewId, double version,
+                          const SJsonDrawables* json, const SViewSelectables& selectables)
+{
+    const QVector<ISelectable*>& faces = selectables.faces;
+    const QVector<ISelectable*>& surfaces = selectables.surfaces;
     QVector<qint64> faceNumbers;
     for (ISelectable* selectable : faces) {
         auto* face = dynamic_cast<CSurfaceSelectable*>(selectable);
@@ -396,12 +405,34 @@ bool CBlock::applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qin
         if (at < 0)
             return false;
         auto* face = dynamic_cast<CSelectable*>(faces[at]);
-        const bool loaded = json ? (face && face->loadDrawablesFromJson(faceDrawables.value(n), version))
+        const bool loaded = json ? (face && face->loadDrawablesFromJson(json->faces.value(n), version))
                                  : faces[at]->loadDispFromByteArray(record.faces[n].display, version);
         if (!loaded)
             return false;
     }
     const IVector3D current = m_dimension;
+    // Boundary surfaces come from the block's patches: each record goes to
+    // the surface of its patch, and one whose patch the block no longer has
+    // is passed over.
+    QVector<ISelectable*> boundaries = selectables.boundaries;
+    for (int n = 0; n < record.boundaries.size(); ++n) {
+        const CPlot3DDisplayRecord::SBoundary& r = record.boundaries[n];
+        const IVector3D a = remap(r.ijkMin, record.dimension, current);
+        const IVector3D b = remap(r.ijkMax, record.dimension, current);
+        const auto at = std::find_if(boundaries.begin(), boundaries.end(), [&](ISelectable* selectable) {
+            auto* boundary = dynamic_cast<CSurfaceSelectable*>(selectable);
+            return boundary && boundary->getFace() == r.face && boundary->getIJKMin() == a
+                   && boundary->getIJKMax() == b;
+        });
+        if (at == boundaries.end())
+            continue;
+        auto* boundary = dynamic_cast<CSelectable*>(*at);
+        const bool loaded = json ? (boundary && boundary->loadDrawablesFromJson(json->boundaries.value(n), version))
+                                 : (*at)->loadDispFromByteArray(r.display, version);
+        if (!loaded)
+            return false;
+        boundaries.erase(at);
+    }
     for (int n = 0; n < record.surfaces.size(); ++n) {
         const CPlot3DDisplayRecord::SSurface& r = record.surfaces[n];
         const IVector3D v = remap(r.value, record.dimension, current);
@@ -420,7 +451,7 @@ bool CBlock::applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qin
                                              a, b, true);
         }
         surface->setConstantValue(v);
-        const bool loaded = json ? surface->loadDrawablesFromJson(surfaceDrawables.value(n), version)
+        const bool loaded = json ? surface->loadDrawablesFromJson(json->surfaces.value(n), version)
                                  : surface->loadDispFromByteArray(r.display, version);
         if (!loaded)
             return false;
@@ -457,6 +488,20 @@ QJsonObject CBlock::saveDispToJson(qint64 viewId) const
                                     {QStringLiteral("drawables"), surface->saveDrawablesToJson()}});
     }
     object.insert(QStringLiteral("surfaces"), surfaces);
+    QJsonArray boundaries;
+    for (ISelectable* selectable : itemSelectables(viewId, m_nSimulationId, m_nItemId, 128)) {
+        auto* boundary = dynamic_cast<CSurfaceSelectable*>(selectable);
+        if (!boundary)
+            continue;
+        boundaries.append(QJsonObject{{QStringLiteral("name"), boundary->getBoundaryConditionName()},
+                                      {QStringLiteral("face"), double(boundary->getFace())},
+                                      {QStringLiteral("ijkMin"), IVector3DToJson(boundary->getIJKMin())},
+                                      {QStringLiteral("ijkMax"), IVector3DToJson(boundary->getIJKMax())},
+                                      {QStringLiteral("drawables"), boundary->saveDrawablesToJson()}});
+    }
+    // Left out without boundary surfaces, as files written before they were kept have it.
+    if (!boundaries.isEmpty())
+        object.insert(QStringLiteral("boundarySurfaces"), boundaries);
     return object;
 }
 
@@ -464,25 +509,24 @@ bool CBlock::loadDispFromJson(const QJsonObject& object, qint64 viewId, double v
 {
     if (viewId == -1)
         return false;
-    return loadDispFromJson(object, viewId, version, itemSelectables(viewId, m_nSimulationId, m_nItemId, 8),
-                            itemSelectables(viewId, m_nSimulationId, m_nItemId, 1));
+    return loadDispFromJson(object, viewId, version, viewSelectables(viewId));
 }
 
 bool CBlock::loadDispFromJson(const QJsonObject& object, qint64 viewId, double version,
-                              const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces)
+                              const SViewSelectables& selectables)
 {
     if (viewId == -1)
         return false;
     CPlot3DDisplayRecord::SBlockDisplay record;
     record.dimension = IVector3DFromJson(object.value(QStringLiteral("dimensions")).toArray());
-    QVector<QJsonArray> faceDrawables, surfaceDrawables;
+    SJsonDrawables drawables;
     for (const QJsonValue& value : object.value(QStringLiteral("faces")).toArray()) {
         const QJsonObject face = value.toObject();
         CPlot3DDisplayRecord::SFace r;
         const double number = face.value(QStringLiteral("face")).toDouble();
         r.face = std::isfinite(number) ? qint64(number) : -1;
         record.faces.append(r);
-        faceDrawables.append(face.value(QStringLiteral("drawables")).toArray());
+        drawables.faces.append(face.value(QStringLiteral("drawables")).toArray());
     }
     for (const QJsonValue& value : object.value(QStringLiteral("surfaces")).toArray()) {
         const QJsonObject surface = value.toObject();
@@ -494,9 +538,19 @@ bool CBlock::loadDispFromJson(const QJsonObject& object, qint64 viewId, double v
         r.ijkMin = IVector3DFromJson(surface.value(QStringLiteral("ijkMin")).toArray());
         r.ijkMax = IVector3DFromJson(surface.value(QStringLiteral("ijkMax")).toArray());
         record.surfaces.append(r);
-        surfaceDrawables.append(surface.value(QStringLiteral("drawables")).toArray());
+        drawables.surfaces.append(surface.value(QStringLiteral("drawables")).toArray());
     }
-    return applyDisplay(record, viewId, version, true, faceDrawables, surfaceDrawables, faces, surfaces);
+    for (const QJsonValue& value : object.value(QStringLiteral("boundarySurfaces")).toArray()) {
+        const QJsonObject boundary = value.toObject();
+        CPlot3DDisplayRecord::SBoundary r;
+        const double number = boundary.value(QStringLiteral("face")).toDouble(-1);
+        r.face = std::isfinite(number) ? qint64(number) : -1;
+        r.ijkMin = IVector3DFromJson(boundary.value(QStringLiteral("ijkMin")).toArray());
+        r.ijkMax = IVector3DFromJson(boundary.value(QStringLiteral("ijkMax")).toArray());
+        record.boundaries.append(r);
+        drawables.boundaries.append(boundary.value(QStringLiteral("drawables")).toArray());
+    }
+    return applyDisplay(record, viewId, version, &drawables, selectables);
 }
 
 qint64 CBlock::blockHitTest(double x, double y, double z, qint64 iMin, qint64 iMax, qint64 jMin, qint64 jMax,

@@ -36,13 +36,21 @@ public:
     void flipDirection(qint64 direction) override;
     void createSelectable(qint64 viewId) const override;
 
-    // The same loads with the block's face and surface selectables of the
-    // view already looked up (in list order), for a document loading many
-    // blocks at once.
+    // The block's face (type 8), surface (type 1) and boundary surface (type
+    // 128) selectables of one view, each in list order.
+    struct SViewSelectables
+    {
+        QVector<ISelectable*> faces;
+        QVector<ISelectable*> surfaces;
+        QVector<ISelectable*> boundaries;
+    };
+    SViewSelectables viewSelectables(qint64 viewId) const;
+    // The same loads with the block's selectables of the view already looked
+    // up, for a document loading many blocks at once.
     bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version,
-                               const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces);
+                               const SViewSelectables& selectables);
     bool loadDispFromJson(const QJsonObject& object, qint64 viewId, double version,
-                          const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces);
+                          const SViewSelectables& selectables);
 
     // Creates a boundary surface in the view (every view for -1) for each
     // resolved patch that has none there yet.
@@ -65,11 +73,18 @@ public:
     qint64 getHitTreeBytes() const { return m_hitTree.getMemoryBytes(); }
 
 private:
-    // Applies parsed display state; stops at the first face or surface that
-    // cannot be restored.
-    bool applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qint64 viewId, double version, bool json,
-                      const QVector<QJsonArray>& faceDrawables, const QVector<QJsonArray>& surfaceDrawables,
-                      const QVector<ISelectable*>& faces, const QVector<ISelectable*>& surfaces);
+    // The drawable arrays of a display JSON, by the position of their record.
+    struct SJsonDrawables
+    {
+        QVector<QJsonArray> faces;
+        QVector<QJsonArray> surfaces;
+        QVector<QJsonArray> boundaries;
+    };
+    // Applies parsed display state, the drawables from the arrays when given,
+    // else from the records' bytes; stops at the first face, boundary surface
+    // or surface that cannot be restored.
+    bool applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qint64 viewId, double version,
+                      const SJsonDrawables* json, const SViewSelectables& selectables);
     // The grid path as stored with a simulation file.
     QString storedGridPath() const;
 

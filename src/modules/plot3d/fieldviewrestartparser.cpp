@@ -2,9 +2,10 @@
 // converting them into a Plot3D display-state document.
 #include "modules/plot3d/fieldviewrestartparser.h"
 
+#include "core/filerefusal.h"
 #include "io/gridio.h"
 #include "model/griddoubleprecision.h"
-#include "simulation/displayoverrides.h"
+#include "simulation/displaystate/displayoverrides.h"
 #include "simulation/jsonconversion.h"
 
 #include <QFile>
@@ -362,9 +363,16 @@ void CFieldViewRestartParser::setGridFile(const QString& path)
 
 bool CFieldViewRestartParser::isValidDatFile(const QString& path)
 {
+    return datFileRefusal(path).isEmpty();
+}
+
+QString CFieldViewRestartParser::datFileRefusal(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
+        return CFileRefusal::systemReason(file);
+    if (file.size() == 0)
+        return CFileRefusal::empty();
     QTextStream in(&file);
     bool version = false;
     bool dataType = false;
@@ -374,7 +382,9 @@ bool CFieldViewRestartParser::isValidDatFile(const QString& path)
         version = version || startsWith(trimmed, "data_file_restart_version:");
         dataType = dataType || startsWith(trimmed, "data_type:");
     }
-    return version && dataType;
+    const char* missing = !version ? "data_file_restart_version:" : !dataType ? "data_type:" : nullptr;
+    return missing ? QStringLiteral("none of its first 100 lines begins with \"%1\"").arg(QLatin1String(missing))
+                   : QString();
 }
 
 bool CFieldViewRestartParser::parse(const QString& datPath)

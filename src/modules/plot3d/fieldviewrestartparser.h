@@ -26,6 +26,10 @@ public:
     // True when the file opens and its first 100 lines hold both a
     // "data_file_restart_version:" and a "data_type:" line.
     static bool isValidDatFile(const QString& path);
+    // Why isValidDatFile refuses the file, in its terms ("the file is
+    // empty", "none of its first 100 lines begins with "data_type:""); empty
+    // for a valid one.
+    static QString datFileRefusal(const QString& path);
     // Reads the restart set of a ".dat" file into this parser; missing
     // companions, unknown keys and bad values are passed over. Always true.
     bool parse(const QString& datPath);

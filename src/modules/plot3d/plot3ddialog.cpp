@@ -5,6 +5,7 @@
 
 #include "analysis/customdatawidget.h"
 #include "core/debugger.h"
+#include "core/filerefusal.h"
 #include "core/ivector3d.h"
 #include "io/gridio.h"
 #include "io/solutionio.h"
@@ -149,31 +150,33 @@ QString fileKindText(FileType_e type)
 QString rowKindText(const QString& kind)
 {
     if (kind == kKindGrid)
-        return QStringLiteral("grid");
-    return kind == kKindQ ? QStringLiteral("Q") : QStringLiteral("function");
+        return QStringLiteral("a grid file");
+    return kind == kKindQ ? QStringLiteral("a Q file") : QStringLiteral("a function file");
+}
+
+CFileRefusal::Kind_e rowKind(const QString& kind)
+{
+    if (kind == kKindGrid)
+        return CFileRefusal::KIND_PLOT3D_GRID;
+    return kind == kKindQ ? CFileRefusal::KIND_PLOT3D_Q : CFileRefusal::KIND_PLOT3D_FUNCTION;
 }
 }   // namespace
 
-QString CPlot3DDialog::refusalReason(const CDataPack& pack, const QString& kind)
+QString CPlot3DDialog::refusalText(const QString& text, const CDataPack& pack, const QString& kind)
 {
     const QString path = pack.getParameterString(kFileName, QString());
     const FileType_e type = FileType_e(pack.getParameterInt(kFileType, 0));
-    QString log;
+    CFileRefusal::Kind_e taken = rowKind(kind);
     QString reason;
-    if (type != FILETYPE_NONE) {
-        reason = QStringLiteral("It is %1, not a %2 file.").arg(fileKindText(type), rowKindText(kind));
-        log = QStringLiteral("PLOT3D: %1 is %2, not a %3 file").arg(path, fileKindText(type), rowKindText(kind));
-    } else if (kind == kKindGrid) {
-        const QString why = CGridIO::refusalReason(path);
-        reason = QStringLiteral("No Plot3D grid layout fits it: %1.").arg(why);
-        log = QStringLiteral("PLOT3D: %1 fits no grid layout: %2").arg(path, why);
-    } else {
-        const QString why = CSolutionIO::refusalReason(path);
-        reason = QStringLiteral("No Plot3D solution layout fits it: %1.").arg(why);
-        log = QStringLiteral("PLOT3D: %1 fits no solution layout: %2").arg(path, why);
-    }
-    Debugger()->Debug(log, DebugLevelLow, false, false);
-    return reason;
+    if (type != FILETYPE_NONE)
+        reason = CFileRefusal::otherKind(fileKindText(type), rowKindText(kind));
+    else if (kind == kKindGrid)
+        reason = CGridIO::refusalReason(path, &taken);
+    else
+        reason = CSolutionIO::refusalReason(path, taken, &taken);
+    const QString described = CFileRefusal::describe(text, path, taken, reason);
+    Debugger()->Debug(described.section(QLatin1Char('\n'), 1), DebugLevelLow, false, false);
+    return described;
 }
 
 CDataPack CPlot3DDialog::probe(const QString& path, const QString& kind)
@@ -454,8 +457,8 @@ void CPlot3DDialog::on_m_pOKB_clicked()
         if (gridFile.isEmpty())
             continue;
         if (!grid.getParameterBool(kIsValid, true)) {
-            critical(QStringLiteral("Invalid File"), QStringLiteral("The file %1 is not valid\n\n%2")
-                                                         .arg(gridFile, refusalReason(grid, kKindGrid)));
+            critical(QStringLiteral("Invalid File"),
+                     refusalText(QStringLiteral("The file %1 is not valid").arg(gridFile), grid, kKindGrid));
             return;
         }
         const QVector<long long> blocks = grid.getParameterIntList(kFileIndexList, QVector<long long>());
@@ -476,7 +479,7 @@ void CPlot3DDialog::on_m_pOKB_clicked()
             continue;
         if (!q.getParameterBool(kIsValid, true)) {
             critical(QStringLiteral("Invalid File"),
-                     QStringLiteral("The file %1 is not valid\n\n%2").arg(qFile, refusalReason(q, kKindQ)));
+                     refusalText(QStringLiteral("The file %1 is not valid").arg(qFile), q, kKindQ));
             return;
         }
         if (q.getParameterIVector3DList(kGridDimList, QVector<IVector3D>()) != gridDims) {

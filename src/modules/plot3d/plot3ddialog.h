@@ -108,11 +108,11 @@ private:
     QString chooseFile(const QString& caption, const QString& filter);
     // The probe of a file with "IsValid" for its kind ("Plot3D", "Q", "Function").
     static CDataPack probe(const QString& path, const QString& kind);
-    // Why the probed file does not fit a row of its kind, as a sentence:
-    // what the file is when it was recognised as another kind, else the
-    // reason of the readers' layout that came furthest. The reason is
-    // logged too.
-    static QString refusalReason(const CDataPack& pack, const QString& kind);
+    // The text of a box refusing the probed file for a row of its kind: the
+    // message, then the file, what it was taken for and why it does not fit
+    // (CFileRefusal): what the file is when it was recognised as another
+    // kind, else the readers' reason in the file's terms. Logged too.
+    static QString refusalText(const QString& text, const CDataPack& pack, const QString& kind);
     // The box of a refused choice: the file and the reason.
     void refuseChoice(const CDataPack& pack, const QString& kind);
     // The grid row and the Q row of the pair at a position (null when absent).

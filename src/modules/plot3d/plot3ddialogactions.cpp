@@ -4,6 +4,7 @@
 #include "modules/plot3d/plot3ddialog.h"
 
 #include "analysis/customdatawidget.h"
+#include "core/filerefusal.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/listdialog.h"
@@ -151,9 +152,7 @@ const QString kInvalidText = QStringLiteral("The selected file could not be iden
 
 void CPlot3DDialog::refuseChoice(const CDataPack& pack, const QString& kind)
 {
-    critical(kInvalidTitle, QStringLiteral("%1\n\n%2\n\n%3")
-                                .arg(kInvalidText, pack.getParameterString(kFileName, QString()),
-                                     refusalReason(pack, kind)));
+    critical(kInvalidTitle, refusalText(kInvalidText, pack, kind));
 }
 
 bool CPlot3DDialog::chooseGrid(CDataPack& grid)
@@ -316,8 +315,11 @@ void CPlot3DDialog::readFieldViewRestart()
     if (path.isEmpty())
         return;
     const QString title = QStringLiteral("FieldView Import");
-    if (!CFieldViewRestartParser::isValidDatFile(path)) {
-        warning(title, QStringLiteral("This file is not a valid FieldView restart .dat file:\n%1").arg(path));
+    const QString refusal = CFieldViewRestartParser::datFileRefusal(path);
+    if (!refusal.isEmpty()) {
+        warning(title, CFileRefusal::describe(QStringLiteral("This file is not a valid FieldView restart .dat file:\n%1")
+                                                  .arg(path),
+                                              path, CFileRefusal::KIND_FIELDVIEW_RESTART, refusal));
         return;
     }
     CFieldViewRestartParser parser;

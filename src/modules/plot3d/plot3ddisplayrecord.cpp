@@ -1,7 +1,6 @@
 // CPlot3DDisplayRecord: the checked reading and the writing of display bytes.
+#include "core/storedstream.h"
 #include "modules/plot3d/plot3ddisplayrecord.h"
-
-#include <QDataStream>
 
 namespace {
 
@@ -60,7 +59,7 @@ void writeVector(QDataStream& stream, const IVector3D& v)
 
 bool CPlot3DDisplayRecord::parseBlock(const QByteArray& bytes, SBlockDisplay& block)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     block = SBlockDisplay();
     if (!readVector(stream, block.dimension))
         return false;
@@ -89,13 +88,29 @@ bool CPlot3DDisplayRecord::parseBlock(const QByteArray& bytes, SBlockDisplay& bl
             return false;
         block.surfaces.append(surface);
     }
+    // The boundary surfaces: a face, two index triples and a byte array;
+    // bytes of a block without them, and older bytes, end before them.
+    if (stream.atEnd())
+        return true;
+    if (!readCount(stream, bytes, 60, count))
+        return false;
+    for (qint64 n = 0; n < count; ++n) {
+        SBoundary boundary;
+        stream >> boundary.face;
+        if (!ok(stream) || !readVector(stream, boundary.ijkMin) || !readVector(stream, boundary.ijkMax))
+            return false;
+        stream >> boundary.display;
+        if (!ok(stream))
+            return false;
+        block.boundaries.append(boundary);
+    }
     return true;
 }
 
 QByteArray CPlot3DDisplayRecord::blockBytes(const SBlockDisplay& block)
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     writeVector(stream, block.dimension);
     stream << qint64(block.faces.size());
     for (const SFace& face : block.faces)
@@ -108,13 +123,23 @@ QByteArray CPlot3DDisplayRecord::blockBytes(const SBlockDisplay& block)
         writeVector(stream, surface.ijkMax);
         stream << surface.display;
     }
+    // Without boundary surfaces the bytes are those of the older form.
+    if (block.boundaries.isEmpty())
+        return bytes;
+    stream << qint64(block.boundaries.size());
+    for (const SBoundary& boundary : block.boundaries) {
+        stream << qint64(boundary.face);
+        writeVector(stream, boundary.ijkMin);
+        writeVector(stream, boundary.ijkMax);
+        stream << boundary.display;
+    }
     return bytes;
 }
 
 bool CPlot3DDisplayRecord::parse(const QByteArray& bytes, CPlot3DDisplayRecord& record)
 {
     record = CPlot3DDisplayRecord();
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     qint64 count = 0;
     // Two byte arrays per block.
     if (!readCount(stream, bytes, 8, count))
@@ -168,7 +193,7 @@ bool CPlot3DDisplayRecord::parse(const QByteArray& bytes, CPlot3DDisplayRecord& 
 QByteArray CPlot3DDisplayRecord::toBytes() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << qint64(blocks.size());
     for (const SBlock& block : blocks)
         stream << block.identification << block.display;

@@ -1,7 +1,9 @@
 // CPlot3DDisplayRecord is the display state of a Plot3D document in one view
 // as read from its byte form, and that of one block: read whole and checked
 // (stream status after each field, counts bounded by the bytes left) before
-// anything is applied to a view. Plain data, no widgets.
+// anything is applied to a view. A block's bytes end with its boundary
+// surfaces, a section that blocks without them, and bytes written before
+// they were kept, lack. Plain data, no widgets.
 #pragma once
 
 #include "core/dvector3d.h"
@@ -13,7 +15,8 @@
 class CPlot3DDisplayRecord
 {
 public:
-    // One block's display bytes: its node counts, faces and surfaces.
+    // One block's display bytes: its node counts, faces, surfaces and
+    // boundary surfaces.
     struct SFace
     {
         qint64 face = -1;
@@ -27,11 +30,20 @@ public:
         IVector3D ijkMax;
         QByteArray display;
     };
+    // A boundary surface, known by the block face and the node range of its patch.
+    struct SBoundary
+    {
+        qint64 face = -1;
+        IVector3D ijkMin;
+        IVector3D ijkMax;
+        QByteArray display;
+    };
     struct SBlockDisplay
     {
         IVector3D dimension;
         QVector<SFace> faces;
         QVector<SSurface> surfaces;
+        QVector<SBoundary> boundaries;
     };
     // False for a truncated or damaged form; the record is then not to be used.
     static bool parseBlock(const QByteArray& bytes, SBlockDisplay& block);

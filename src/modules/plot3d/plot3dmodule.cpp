@@ -3,6 +3,7 @@
 // commands behind the actions are in plot3dmodulecommands.cpp.
 #include "modules/plot3d/plot3dmodule.h"
 
+#include "core/storedstream.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/documentwaitcursor.h"
@@ -13,7 +14,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QMenu>
 #include <QToolBar>
 
@@ -314,8 +314,14 @@ qint64 CPlot3DModule::startAnalyzeSimulation(QString, qint64 viewId) const
         QCoreApplication::processEvents();
         simulation->refreshViews();
     }
-    if (!simulation->importPlot3D(view))
+    if (!simulation->importPlot3D(view)) {
+        // A cancelled import leaves no empty case behind.
+        if (simulation->getIsImportCancelled() && !simulation->hasGridData()) {
+            SimulationManager()->removeSimulation(id, view);
+            return -1;
+        }
         return id;
+    }
     simulation->refreshViews();
     for (qint64 shown : SimulationManager()->getSimulationViewIdList(id))
         simulation->restoreDisplayFromFile(shown);
@@ -330,7 +336,7 @@ qint64 CPlot3DModule::startLoadSimulation(QByteArray bytes, qint64 viewId) const
 {
     if (bytes.isEmpty())
         return -1;
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     qint64 moduleType = -1;
     QString path;
     stream >> moduleType;

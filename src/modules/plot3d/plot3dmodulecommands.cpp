@@ -7,8 +7,9 @@
 #include "dialogs/listdialog.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/displaystatefile.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/item.h"
+#include "simulation/loadcommand.h"
 #include "simulation/mainwindowbridge.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
@@ -109,7 +110,9 @@ void CPlot3DModule::SlotImportPlot3D()
 {
     const qint64 view = getActiveViewId();
     if (CPlot3DSimulation* simulation = plot3d(getActiveSimulation()))
-        bracketed(simulation, [&] { simulation->importPlot3D(view); });
+        bracketed(simulation, [&] {
+            CLoadCommand::run(QStringLiteral("Import Plot3D"), QString(), [&] { simulation->importPlot3D(view); });
+        });
 }
 
 void CPlot3DModule::SlotImportAnalyzeDisp()
@@ -117,8 +120,8 @@ void CPlot3DModule::SlotImportAnalyzeDisp()
     ISimulation* simulation = getActiveSimulation();
     if (!simulation)
         return;
-    // Full paths sorted in reverse, so that later names come first.
-    const QStringList paths = CDisplayStateFile::findDisplayFiles(simulation->getDirectory());
+    // The display files written for the case's data files, newest first.
+    const QStringList paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDirectory());
     if (paths.isEmpty())
         return;
     QStringList names;
@@ -151,15 +154,25 @@ void CPlot3DModule::SlotImportFieldViewRestart()
     ISimulation* active = getActiveSimulation();
     if (active && active->getModuleType() == getModuleType()) {
         if (CPlot3DSimulation* simulation = plot3d(active))
-            bracketed(simulation, [&] { simulation->importPlot3D(view); });
+            bracketed(simulation, [&] {
+            CLoadCommand::run(QStringLiteral("Import Plot3D"), QString(), [&] { simulation->importPlot3D(view); });
+        });
         return;
     }
     auto* simulation = new CPlot3DSimulation(getModuleType());
     const qint64 id = SimulationManager()->addSimulation(simulation, view);
     SimulationManager()->setActiveSimulationId(view, id);
-    if (QWidget* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
+    QWidget* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW);
+    if (window)
         QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
-    bracketed(simulation, [&] { simulation->importPlot3D(view); });
+    bool imported = false;
+    bracketed(simulation, [&] { imported = simulation->importPlot3D(view); });
+    // A cancelled import leaves no empty case behind.
+    if (imported || !simulation->getIsImportCancelled() || simulation->hasGridData())
+        return;
+    SimulationManager()->removeSimulation(id, view);
+    if (window)
+        QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
 }
 
 void CPlot3DModule::SlotExportPlot3D()

@@ -4,6 +4,7 @@
 
 #include "analysis/analyzeitemmanager.h"
 #include "core/preferences.h"
+#include "core/storedstream.h"
 #include "core/transform.h"
 #include "io/gridio.h"
 #include "io/solutionio.h"
@@ -20,11 +21,11 @@
 #include "selectables/selectablereconciler.h"
 #include "selectables/streamlineselectable.h"
 #include "selectables/surfaceselectable.h"
-#include "simulation/datafilter.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafilter.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/forcedistributiondatafilter.h"
+#include "simulation/filters/forceintegrationdatafilter.h"
 #include "simulation/forcedataidsearch.h"
-#include "simulation/forcedistributiondatafilter.h"
-#include "simulation/forceintegrationdatafilter.h"
 #include "simulation/jsonconversion.h"
 #include "simulation/planeintersector.h"
 #include "simulation/selectable.h"
@@ -36,7 +37,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDataStream>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -106,12 +106,23 @@ QHash<qint64, QVector<ISelectable*>> selectablesByItem(qint64 viewId, qint64 sim
     return map;
 }
 
-// Loads a block's display with its face and surface lists looked up in the
-// maps; other items load through their own operation.
+// The face, surface and boundary surface lists of every block of a view,
+// each from one pass, for loading many blocks at once.
 struct SBlockLists
 {
     QHash<qint64, QVector<ISelectable*>> faces;
     QHash<qint64, QVector<ISelectable*>> surfaces;
+    QHash<qint64, QVector<ISelectable*>> boundaries;
+
+    SBlockLists(qint64 viewId, qint64 simulationId)
+        : faces(selectablesByItem(viewId, simulationId, 8)), surfaces(selectablesByItem(viewId, simulationId, 1)),
+          boundaries(selectablesByItem(viewId, simulationId, 128))
+    {
+    }
+    CBlock::SViewSelectables of(qint64 itemId) const
+    {
+        return {faces.value(itemId), surfaces.value(itemId), boundaries.value(itemId)};
+    }
 };
 
 } // namespace
@@ -319,7 +330,7 @@ bool CPlot3DSimulation::openDisplayFilesDialog(qint64 viewId)
 bool CPlot3DSimulation::checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId,
                                            qint64& dataKey, qint64& itemType, qint64& itemKind) const
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     QByteArray inner;
     QString path;
     stream >> inner >> path;
@@ -372,7 +383,7 @@ void CPlot3DSimulation::writeIdentification(QDataStream& stream) const
 QByteArray CPlot3DSimulation::saveIdentification() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     writeIdentification(stream);
     return bytes;
 }
@@ -380,7 +391,7 @@ QByteArray CPlot3DSimulation::saveIdentification() const
 bool CPlot3DSimulation::isMatchIdentification(QByteArray bytes) const
 {
     // Field by field: the first difference or unreadable field ends the match.
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     auto sameString = [&](const QString& current) {
         QString stored;
         stream >> stored;
@@ -433,27 +444,36 @@ bool CPlot3DSimulation::isMatchIdentification(QByteArray bytes) const
 QByteArray CPlot3DSimulation::saveToByteArray() const
 {
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << ISimulation::saveToByteArray();
     return bytes;
 }
 
 bool CPlot3DSimulation::loadFromByteArray(QByteArray bytes, double version)
 {
-    QDataStream stream(bytes);
+    CStoredStream stream(bytes);
     QByteArray inner;
     stream >> inner;
     if (!readOk(stream) || !ISimulation::loadFromByteArray(inner, version))
         return false;
     createSelectable(-1, -1);
+    locateCaseDataFiles();
     if (getParameterString(kDirectory, QString()).isEmpty() && !getGridFile().isEmpty())
         setParameter(kDirectory, QFileInfo(getGridFile()).absolutePath(), QString());
     // The data first, so that a display chosen below finds every block with
     // its grid; the function files keep their stored names.
     m_bDisplayRestoredOnLoad = false;
+    const QString storedGrid = getGridFile();
+    const QVector<qint64> storedBlocks = getGridFileIndexList();
+    const QVector<SAppendedPair> storedPairs = getAppendedPairList();
     if (!refreshComputationalDomain())
         return false;
+    recordLostBlocks(storedGrid, storedBlocks, storedPairs);
     loadCompanionBoundaryFiles();
+    // A case that lost data has no display to choose yet: that comes when
+    // the user has located its files.
+    if (getIsLoadingCaseFile() && !getLoadProblems().isEmpty())
+        return true;
     for (qint64 view : SimulationManager()->getSimulationViewIdList(getId())) {
         if (restoreDisplayFromFile(view)) {
             m_bDisplayRestoredOnLoad = true;
@@ -490,7 +510,7 @@ QByteArray CPlot3DSimulation::saveDispToByteArray(qint64 viewId) const
     if (viewId == -1)
         return getSavedDisplayBytes();
     QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
     const qint64 simulationId = getId();
     const QVector<CItem*> blocks = getItemList(0);
     stream << qint64(blocks.size());
@@ -543,7 +563,7 @@ bool CPlot3DSimulation::loadDispFromByteArray(QByteArray bytes, qint64 viewId, d
 bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version)
 {
     const qint64 simulationId = getId();
-    SBlockLists lists{selectablesByItem(viewId, simulationId, 8), selectablesByItem(viewId, simulationId, 1)};
+    const SBlockLists lists(viewId, simulationId);
     for (const CPlot3DDisplayRecord::SBlock& b : state.blocks) {
         CItem* item = getItem(searchItem(b.identification), -1);
         if (!item)
@@ -551,8 +571,7 @@ bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qin
         if (b.display == item->saveDispToByteArray(viewId))
             continue;
         if (auto* block = dynamic_cast<CBlock*>(item))
-            block->loadDispFromByteArray(b.display, viewId, version, lists.faces.value(block->getItemId()),
-                                         lists.surfaces.value(block->getItemId()));
+            block->loadDispFromByteArray(b.display, viewId, version, lists.of(block->getItemId()));
         else
             item->loadDispFromByteArray(b.display, viewId, version);
     }
@@ -644,7 +663,7 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
     const qint64 simulationId = getId();
     // One pass over the items for every name lookup of the load.
     const QHash<QString, CItem*> byName = CSelectableReconciler::firstItemByName(getItemList(-1));
-    SBlockLists lists{selectablesByItem(viewId, simulationId, 8), selectablesByItem(viewId, simulationId, 1)};
+    const SBlockLists lists(viewId, simulationId);
     const QString blocksKey = disp.contains(QStringLiteral("meshBlocks")) ? QStringLiteral("meshBlocks")
                                                                           : QStringLiteral("blocks");
     for (const QJsonValue& value : disp.value(blocksKey).toArray()) {
@@ -661,12 +680,11 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
             continue;
         const QJsonValue blockDisp = element.value(QStringLiteral("disp"));
         auto* block = dynamic_cast<CBlock*>(item);
-        const QVector<ISelectable*> faces = block ? lists.faces.value(block->getItemId()) : QVector<ISelectable*>();
-        const QVector<ISelectable*> surfaces =
-            block ? lists.surfaces.value(block->getItemId()) : QVector<ISelectable*>();
+        const CBlock::SViewSelectables selectables =
+            block ? lists.of(block->getItemId()) : CBlock::SViewSelectables();
         if (blockDisp.isObject()) {
             if (block)
-                block->loadDispFromJson(blockDisp.toObject(), viewId, version, faces, surfaces);
+                block->loadDispFromJson(blockDisp.toObject(), viewId, version, selectables);
             else
                 item->loadDispFromJson(blockDisp.toObject(), viewId, version);
         } else {
@@ -674,7 +692,7 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
             if (bytes == item->saveDispToByteArray(viewId))
                 continue;
             if (block)
-                block->loadDispFromByteArray(bytes, viewId, version, faces, surfaces);
+                block->loadDispFromByteArray(bytes, viewId, version, selectables);
             else
                 item->loadDispFromByteArray(bytes, viewId, version);
         }
@@ -1104,13 +1122,9 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
     // Blocks: indices into the grid file's dimension list; others are skipped.
     const QVector<IVector3D> dims = gridPack.getParameterIVector3DList(QStringLiteral("GridDimList"), {});
     QVector<long long> blockIndices;
-    for (long long b : gridPack.getParameterIntList(QStringLiteral("FileIndexList"), {})) {
+    for (long long b : gridPack.getParameterIntList(QStringLiteral("FileIndexList"), {}))
         if (b >= 0 && b < dims.size())
             blockIndices.append(b);
-        else
-            qDebug("Plot3D registration: block %lld is not in the grid file's %d blocks; skipped", b,
-                   int(dims.size()));
-    }
 
     const QString gridFileName = gridPack.getParameterString(QStringLiteral("FileName"), QString());
     QStringList gridFiles;

@@ -8,7 +8,7 @@
 #include "core/ivector3d.h"
 #include "model/gridenums.h"
 #include "modules/plot3d/plot3ddisplayrecord.h"
-#include "simulation/displaystatefile.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/simulation.h"
 
 #include <QIcon>
@@ -101,6 +101,8 @@ public:
     // Rebuilds the registered grids, solutions and variables from the stored
     // file settings; false when that is not possible.
     virtual bool refreshComputationalDomain();
+    // The grid, Q and function files of the first pair and of the appended ones.
+    QStringList getDataFileList() const override;
 
     // Makes the data model (blocks, registered grids and solutions, their
     // variables) equal to the files of the packs (full mode), or adds the
@@ -185,6 +187,10 @@ public:
     // File settings of the document.
     void setGridFile(const QString& path);
     QString getGridFile() const;
+    // Whether a grid file was registered: the case holds data to show.
+    bool hasGridData() const;
+    // Whether the user cancelled the last import dialog.
+    bool getIsImportCancelled() const { return m_bImportCancelled; }
     void setGridFileList(const QStringList& paths);
     QStringList getGridFileList() const;
     void setGridFileIndexList(const QVector<qint64>& indices);
@@ -220,6 +226,7 @@ protected:
     bool m_bSkipDisplayRestore = false;
     QString m_exportFailure;
     QString m_fieldViewRestartFile;
+    bool m_bImportCancelled = false;
 
 private:
     bool applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version);
@@ -244,6 +251,16 @@ private:
     // Reads the newest boundary file beside each grid file of the document
     // (the first pair's and the appended pairs'), each file once.
     void loadCompanionBoundaryFiles();
+    // While a case file loads: every stored data file name taken to where
+    // the case finds it now; the ones found nowhere are recorded as load
+    // problems and keep their names.
+    void locateCaseDataFiles();
+    // After the rebuild of a case file's load: the blocks of the stored
+    // settings (the first pair's grid file and block indices, the appended
+    // pairs) that did not come back from a grid file that exists, recorded
+    // against that file.
+    void recordLostBlocks(const QString& gridFile, const QVector<qint64>& blockIndices,
+                          const QVector<SAppendedPair>& pairs);
 
     bool m_bDisplayRestoredOnLoad = false;
     // While a rebuild runs: the appended pairs whose blocks full mode keeps,

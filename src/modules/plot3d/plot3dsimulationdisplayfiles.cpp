@@ -5,7 +5,7 @@
 
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3ddialog.h"
-#include "simulation/displaystatefile.h"
+#include "simulation/displaystate/displaystatefile.h"
 
 #include <QDir>
 #include <QFileInfo>

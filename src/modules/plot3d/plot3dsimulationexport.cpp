@@ -4,6 +4,7 @@
 #include "modules/plot3d/plot3dsimulation.h"
 
 #include "core/disposer.h"
+#include "core/filerefusal.h"
 #include "dialogs/filebrowser.h"
 #include "io/gridio.h"
 #include "io/samefile.h"
@@ -95,6 +96,9 @@ bool CPlot3DSimulation::exportPlot3D(QString path, QVector<long long> itemIds, F
     const bool written = writer.Write(path, fileType, grids, QVector<IVector3D>(), QVector<IVector3D>());
     disposer.disposeSelf();
     if (!written)
-        m_exportFailure = QStringLiteral("Failed to write the grid file \"%1\".").arg(path);
+        m_exportFailure = writer.getWriteFailure().isEmpty()
+                              ? QStringLiteral("Failed to write the grid file \"%1\".").arg(path)
+                              : CFileRefusal::describe(QStringLiteral("Failed to write the grid file \"%1\".").arg(path),
+                                                       path, writer.getWriteFailure());
     return written;
 }

@@ -3,12 +3,13 @@
 // a FieldView restart set turned into a display file, a chosen display file).
 #include "modules/plot3d/plot3dsimulation.h"
 
+#include "core/documentgui.h"
+#include "core/filerefusal.h"
 #include "modules/plot3d/block.h"
 #include "modules/plot3d/fvbndparser.h"
 #include "modules/plot3d/plot3ddialog.h"
 #include "modules/plot3d/plot3dimportchoice.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/documentgui.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 
@@ -46,6 +47,11 @@ void CPlot3DSimulation::setImportDialogRunner(ImportDialogRunner runner)
     dialogRunner() = std::move(runner);
 }
 
+bool CPlot3DSimulation::hasGridData() const
+{
+    return !getGridFile().isEmpty() || !getGridFileList().isEmpty();
+}
+
 bool CPlot3DSimulation::importPlot3D(qint64)
 {
     SPlot3DImportChoice choice;
@@ -62,13 +68,13 @@ bool CPlot3DSimulation::importPlot3D(qint64)
         dialog.setLoadedFiles(getDisplayFilePath(), m_fieldViewRestartFile);
         choice = dialogRunner() ? dialogRunner()(dialog) : SPlot3DImportChoice::fromDialog(dialog);
     }
+    m_bImportCancelled = !choice.accepted;
     if (!choice.accepted)
         return false;
     if (choice.isFieldViewLoaded)
         m_fieldViewRestartFile = choice.fieldViewFile;
 
-    const bool hasData = !getGridFile().isEmpty() || !getGridFileList().isEmpty();
-    if (choice.isNoDataRead && !hasData && (choice.isFieldViewLoaded || !choice.displayFile.isEmpty())) {
+    if (choice.isNoDataRead && !hasGridData() && (choice.isFieldViewLoaded || !choice.displayFile.isEmpty())) {
         importWarning(QStringLiteral("No Data Read"),
              QStringLiteral("The simulation has no data loaded.\n\n'No Data Read' applies a display on top of "
                             "existing data \u2014 load data first, or uncheck 'No Data Read'."));
@@ -127,8 +133,10 @@ bool CPlot3DSimulation::applyFieldViewDisplayFile(const SPlot3DImportChoice& cho
     if (noData && folder.isEmpty())
         folder = QFileInfo(getGridFile()).absolutePath();
     const QString path = QStringLiteral("%1%2%3").arg(folder, QDir::separator(), kFieldViewDisplayName);
-    if (!CDisplayStateFile::writeFile(path, QJsonDocument(document).toJson(QJsonDocument::Indented))) {
-        importWarning(QStringLiteral("FieldView Restart"), QStringLiteral("Failed to save display file:\n%1").arg(path));
+    QString reason;
+    if (!CDisplayStateFile::writeFile(path, QJsonDocument(document).toJson(QJsonDocument::Indented), &reason)) {
+        importWarning(QStringLiteral("FieldView Restart"),
+                      CFileRefusal::describe(QStringLiteral("Failed to save display file:\n%1").arg(path), path, reason));
         return false;
     }
 
@@ -175,10 +183,13 @@ qint64 CPlot3DSimulation::loadBoundaryFiles(const QStringList& files)
 
     qint64 count = 0;
     QVector<qint64> touched;
+    QStringList unread;
     for (const QString& file : files) {
         CFvbndParser parser;
-        if (!parser.parse(file))
+        if (!parser.parse(file)) {
+            unread << CFileRefusal::fileLine(file, CFileRefusal::KIND_FIELDVIEW_BOUNDARY, parser.errorMessage);
             continue;
+        }
         parser.resolveDimensions(sizes);
         for (const SFvbndPatch& patch : parser.patches) {
             if (!patch.resolved || patch.grid < 1)
@@ -197,6 +208,10 @@ qint64 CPlot3DSimulation::loadBoundaryFiles(const QStringList& files)
     for (qint64 id : touched)
         if (auto* block = dynamic_cast<CBlock*>(getItem(id, -1)))
             block->createBoundarySelectables(-1);
+    if (!unread.isEmpty())
+        importWarning(QStringLiteral("FieldView Boundary File"),
+                      QStringLiteral("The grid is shown without the patches of these boundary files:\n")
+                          + unread.join(QLatin1Char('\n')));
     return count;
 }
 

@@ -138,7 +138,7 @@ inline void setCommonSurfaceUniforms(CSurfaceShaderProgram* program, CDrawable& 
     QOpenGLFunctions_2_1* gl = legacyGL();
     if (gl) {
         gl->glPointSize(float(double(Preferences()->m_nPointSize) * Preferences()->m_dImageScale));
-        gl->glLineWidth(float(d.m_dLineThickness));
+        gl->glLineWidth(CDrawable::imageLineWidth(d.m_dLineThickness));
     }
     program->setVecPlane(float(d.m_nVectorPlane));
     program->setVecHeadScale(float(d.m_dVectorHeadScale * 0.25));

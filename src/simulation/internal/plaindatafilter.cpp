@@ -1,15 +1,14 @@
 // CPlainDataFilter: the answers shared by the kinds without samples of their own.
 #include "simulation/internal/plaindatafilter.h"
 
-#include "simulation/datafiltermanager.h"
+#include "core/storedstream.h"
 #include "simulation/drawable.h"
 #include "simulation/drawablekinds.h"
+#include "simulation/filters/datafiltermanager.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
-
-#include <QDataStream>
 
 #include <algorithm>
 #include <climits>
@@ -96,7 +95,7 @@ QByteArray CPlainDataFilter::saveToByteArray() const
 
 bool CPlainDataFilter::loadFromByteArray(QByteArray bytes, double version)
 {
-    QDataStream in(&bytes, QIODevice::ReadOnly);
+    CStoredStream in(&bytes, QIODevice::ReadOnly);
     QByteArray base;
     in >> base;
     return in.status() == QDataStream::Ok && CDataFilter::loadFromByteArray(base, version);
@@ -141,7 +140,7 @@ qint64 CPlainDataFilter::convertByteArrayToDataId(QByteArray bytes) const
 QByteArray CPlainDataFilter::dataIdToBytes(qint64 dataId, const QByteArray& identification)
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+    CStoredStream out(&bytes, QIODevice::WriteOnly);
     out << dataId << identification;
     return bytes;
 }
@@ -149,7 +148,7 @@ QByteArray CPlainDataFilter::dataIdToBytes(qint64 dataId, const QByteArray& iden
 QByteArray CPlainDataFilter::dataIdToBytes(qint64 dataId, const QString& name)
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+    CStoredStream out(&bytes, QIODevice::WriteOnly);
     out << dataId << name;
     return bytes;
 }
@@ -157,7 +156,7 @@ QByteArray CPlainDataFilter::dataIdToBytes(qint64 dataId, const QString& name)
 bool CPlainDataFilter::dataIdFromBytes(const QByteArray& bytes, qint64& dataId, QByteArray* identification,
                                        QString* name)
 {
-    QDataStream in(bytes);
+    CStoredStream in(bytes);
     qint64 id = -1;
     in >> id;
     if (in.status() != QDataStream::Ok)
@@ -173,7 +172,7 @@ bool CPlainDataFilter::dataIdFromBytes(const QByteArray& bytes, qint64& dataId, 
             *identification = field;
         if (name) {
             // A text is the same length field followed by UTF-16 code units.
-            QDataStream text(bytes);
+            CStoredStream text(bytes);
             qint64 skipped = 0;
             text >> skipped >> *name;
             if (text.status() != QDataStream::Ok)

@@ -7,7 +7,7 @@
 // range-filter trailer of their bytes.
 #pragma once
 
-#include "simulation/datafilter.h"
+#include "simulation/filters/datafilter.h"
 
 class IDrawable;
 class QColor;

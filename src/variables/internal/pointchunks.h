@@ -45,7 +45,7 @@ inline QVector<Chunk> plan(qint64 n, int threads, qint64 minChunk)
     QVector<Chunk> chunks;
     if (n < 1)
         return chunks;
-    int count = threads > 0 ? threads : std::max(QThread::idealThreadCount(), 1);
+    int count = threads > 0 ? threads : CWorkerThreads::usableCount();
     count = int(std::min<qint64>(count, n / std::max<qint64>(minChunk, 1)));
     if (count < 2 || !mayRunParallel()) {
         chunks.append(Chunk(0, n));

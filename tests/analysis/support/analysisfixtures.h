@@ -6,7 +6,7 @@
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/analyzeitemwidget.h"
 #include "analysis/tableitem.h"
-#include "simulation/datafiltermanager.h"
+#include "simulation/filters/datafiltermanager.h"
 #include "simulation/support/programmabledatafilter.h"
 
 #include <QCoreApplication>

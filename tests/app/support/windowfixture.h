@@ -5,9 +5,10 @@
 
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
+#include "core/buildversion.h"
+#include "core/documentgui.h"
 #include "io/dataservices.h"
 #include "modulekinds.h"
-#include "simulation/documentgui.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/stubmodule.h"
@@ -34,12 +35,13 @@ inline void installStubModules(std::function<CModuleInterface*(ModuleType_e)> ma
     }
 }
 
-// The program's own modules and data services, with the settings kept in
-// `configDir` and the documents' questions answered by `gui`; the
-// application stays up when its last window closes.
+// The program's own modules and data services and the build's version, with
+// the settings kept in `configDir` and the documents' questions answered by
+// `gui`; the application stays up when its last window closes.
 inline void installProgramModules(const QString& configDir, IDocumentGui* gui)
 {
     qputenv("XDG_CONFIG_HOME", configDir.toLocal8Bit());
+    CBuildVersion::install();
     QApplication::setQuitOnLastWindowClosed(false);
     IDocumentGui::install(gui);
     installModuleFactories();

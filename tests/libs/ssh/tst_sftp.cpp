@@ -23,6 +23,7 @@
 
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace tst_sftp {
@@ -193,15 +194,16 @@ QList<int> sftpServersOf(const SshdFixture &sshd)
     return pids;
 }
 
-// Temporary files of QSaveFile beside their target.
+// Temporary files a download writes beside its target.
 QStringList leftovers(const QString &dir)
 {
     QStringList names;
     QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        if (it.fileName().contains(QLatin1Char('.')) && it.fileName().split('.').last().size() == 6
-            && it.fileName() != QLatin1String("keep.dat"))
+        // "<name>.XXXXXX"; a hidden ".name" is no such file.
+        const int dot = it.fileName().lastIndexOf(QLatin1Char('.'));
+        if (dot > 0 && it.fileName().size() - dot - 1 == 6 && it.fileName() != QLatin1String("keep.dat"))
             names << it.filePath();
     }
     return names;
@@ -236,6 +238,7 @@ private slots:
     void relayFaultsMidTransfer();
     void unreadableFileInTree_data();
     void unreadableFileInTree();
+    void folderOfThousandsUnderDescriptorLimit();
 
 private:
     bool startHostile();
@@ -573,6 +576,7 @@ void SftpTest::treesBothWays()
                                                           SftpOverwriteExisting));
     QCOMPARE(locked.error, PermissionDenied);
     QVERIFY(leftovers(m_local.filePath("down2")).isEmpty());
+
 }
 
 void SftpTest::linkLoopEnds()
@@ -652,11 +656,11 @@ void SftpTest::serverKilledMidTransfer()
     QCOMPARE(c->results[job].text, QStringLiteral("SFTP channel closed unexpectedly."));
     QCOMPARE(c->closed, 1);
     if (!killSshd) {
-        // sshd runs the server through the user's shell, which reports the
-        // signal as exit code 128 + 9.
+        // sshd reports the signal, or, where the user's shell runs the
+        // server as a child, the shell's exit status 128 + 9.
         QCOMPARE(c->channelErrors.size(), 1);
-        QVERIFY2(c->channelErrors[0].startsWith(QStringLiteral("The SFTP server crashed:"))
-                     || c->channelErrors[0] == QStringLiteral("The SFTP server finished unexpectedly with exit code 137."),
+        QVERIFY2(c->channelErrors[0] == QStringLiteral("The SFTP server process ended on signal SIGKILL.")
+                     || c->channelErrors[0] == QStringLiteral("The SFTP server process ended with exit status 137."),
                  qPrintable(c->channelErrors[0]));
     } else {
         QVERIFY(c->connection.errorState() != SshErrorNone);
@@ -690,7 +694,7 @@ void SftpTest::hostileServer_data()
                                 << "Invalid file name \"\" in remote directory \"/tree\".";
     QTest::newRow("name holding NUL") << "names_nul" << QString() << QString()
                                       << "Invalid file name \"a\\0b\" in remote directory \"/tree\".";
-    QTest::newRow("server exits mid-download") << "exitmid" << "The SFTP server finished unexpectedly with exit code 3."
+    QTest::newRow("server exits mid-download") << "exitmid" << "The SFTP server process ended with exit status 3."
                                                << QString() << "SFTP channel closed unexpectedly.";
 }
 
@@ -820,11 +824,16 @@ void SftpTest::throughDelayingRelay()
     QVERIFY(writeFile(remote("relay-down"), down));
 
     // Alone, a download adds one request for each full reply until the most
-    // allowed are out; each takes an id from the channel's counter.
-    const SftpJobId alone = c.channel->downloadFile(remote("relay-down"), m_local.filePath("relay-alone"),
+    // allowed are out; each takes an id from the channel's counter. The file
+    // holds enough reads of the longest length the server takes (OpenSSH
+    // states a little under 256 KiB) for the count to reach the most.
+    const QByteArray big = randomBytes(130 << 18, 40);
+    QVERIFY(writeFile(remote("relay-big"), big));
+    const SftpJobId alone = c.channel->downloadFile(remote("relay-big"), m_local.filePath("relay-alone"),
                                                     SftpOverwriteExisting);
     QCOMPARE(c.wait(alone, 120000).error, NoError);
-    QCOMPARE(readFile(m_local.filePath("relay-alone")), down);
+    QCOMPARE(readFile(m_local.filePath("relay-alone")), big);
+    QFile::remove(remote("relay-big"));
     const SftpJobId next = c.channel->statFile(remote("relay-down"));
     QCOMPARE(int(next - alone), Internal::AbstractSftpTransfer::MaxParallelRequests);
     QCOMPARE(c.wait(next).error, NoError);
@@ -959,6 +968,52 @@ void SftpTest::unreadableFileInTree()
     // The channel goes on serving.
     const SftpJobId stat = c.channel->statFile(up);
     QCOMPARE(c.wait(stat).error, NoError);
+}
+
+// A folder of 3,000 files up and down while this process and the server's
+// processes may hold at most 1,024 descriptors each: the directory jobs keep
+// a few files open at a time, on both sides.
+void SftpTest::folderOfThousandsUnderDescriptorLimit()
+{
+    const int Files = 3000;
+    const QString folder = m_local.filePath("thousands");
+    QVERIFY(QDir().mkpath(folder));
+    for (int i = 0; i < Files; ++i) {
+        QVERIFY(writeFile(folder + QStringLiteral("/f%1.dat").arg(i, 4, 10, QLatin1Char('0')),
+                          "file " + QByteArray::number(i) + randomBytes(i % 97, quint32(i))));
+    }
+    rlimit old{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit limit = old;
+    limit.rlim_cur = 1024;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    // The server started now inherits the limit; the next test gets it back.
+    const auto restore = qScopeGuard([this, old] {
+        ::setrlimit(RLIMIT_NOFILE, &old);
+        m_sshd->start(SshdSession::serverOptions(), &m_error);
+    });
+    QVERIFY2(m_sshd->start(SshdSession::serverOptions(), &m_error), qPrintable(m_error));
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QList<int> servers = sftpServersOf(*m_sshd);
+    QCOMPARE(servers.size(), 1);
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(servers[0]));
+    QVERIFY(limits.open(QIODevice::ReadOnly));
+    QVERIFY2(limits.readAll().simplified().contains("Max open files 1024"), "sftp-server runs without the limit");
+
+    const QString up = remote("thousands-up");
+    QVERIFY(QDir().mkpath(up));
+    chownToTestUser(up);
+    const Finished u = c.wait(c.channel->uploadDir(folder, up), 300000);
+    QVERIFY2(u.error == NoError, qPrintable(u.text));
+    QByteArray diff;
+    QCOMPARE(runProgram(QStringLiteral("/usr/bin/diff"), {"-r", folder, up + "/thousands"}, &diff), 0);
+
+    const QString down = m_local.filePath("thousands-down");
+    const Finished d = c.wait(c.channel->downloadDir(up + "/thousands", down, SftpOverwriteExisting), 300000);
+    QVERIFY2(d.error == NoError, qPrintable(d.text));
+    QCOMPARE(runProgram(QStringLiteral("/usr/bin/diff"), {"-r", folder, down}, &diff), 0);
+    QCOMPARE(QDir(down).entryList(QDir::Files | QDir::Hidden).size(), Files);
 }
 
 } // namespace tst_sftp

@@ -30,7 +30,9 @@ namespace {
 // A channel of the recorded layer, started and initialized.
 struct Sftp
 {
-    Sftp()
+    // The server's SSH_FXP_VERSION: version 3, without extensions unless
+    // given.
+    explicit Sftp(const QByteArray &version = SftpWire::version(3))
     {
         qRegisterMetaType<Ssh::SftpJobId>("Ssh::SftpJobId");
         qRegisterMetaType<Ssh::SftpError>("Ssh::SftpError");
@@ -39,8 +41,8 @@ struct Sftp
         channel->initialize();
         h.confirm(0, 7);
         h.feed(99, u32(0)); // the subsystem started
-        reply(SftpWire::version(3));
         h.sent.clear();
+        reply(version);
     }
     void reply(const QByteArray &bytes) { h.data(0, bytes); }
     QList<QByteArray> requests()
@@ -79,6 +81,8 @@ private slots:
     void unsafeNamesFailTheDirectoryJob();
     void closingReportsEachHeldJobOnce();
     void repliesOfOneMessageAnsweredTogether();
+    void serverLimits_data();
+    void serverLimits();
 };
 
 void SftpWireTest::requestBytes_data()
@@ -502,6 +506,87 @@ void SftpWireTest::repliesOfOneMessageAnsweredTogether()
     });
     s.reply(SftpWire::attrs(stat, SftpWire::sizeAttrs(1)));
     QCOMPARE(s.h.takeTypes(), (QList<int>{94, 96, 97})); // the lstat, then EOF and CLOSE
+}
+
+void SftpWireTest::serverLimits_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("limits stated") << true;
+    QTest::newRow("limits refused") << false;
+}
+
+// A server that offers limits@openssh.com is asked for its limits before
+// the channel reports itself initialized: reads and writes then take the
+// lengths it states, and a directory download keeps at most half its
+// handles open. Refused, the usual lengths stay.
+void SftpWireTest::serverLimits()
+{
+    QFETCH(bool, answered);
+    Sftp s(SftpWire::version(3, str("limits@openssh.com") + str("1")));
+    QSignalSpy initialized(s.channel.data(), &SftpChannel::initialized);
+    const QList<QByteArray> asked = s.requests();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].toHex(), SftpWire::packet(200, 0, str("limits@openssh.com")).toHex());
+    QCOMPARE(s.channel->state(), SftpChannel::Initializing);
+    QCOMPARE(s.channel->statFile("/early"), SftpInvalidJob);
+    if (answered) {
+        s.reply(SftpWire::packet(201, 0, SftpWire::u64(8192) + SftpWire::u64(4096) + SftpWire::u64(2048)
+                                             + SftpWire::u64(6)));
+    } else {
+        s.reply(SftpWire::status(0, 8, "unsupported"));
+    }
+    QCOMPARE(initialized.size(), 1);
+    QCOMPARE(s.channel->state(), SftpChannel::Initialized);
+    const quint32 read = answered ? 4096 : 32768;
+    const quint32 write = answered ? 2048 : 32768;
+
+    QSharedPointer<QBuffer> target(new QBuffer);
+    target->open(QIODevice::ReadWrite);
+    const SftpJobId down = s.channel->downloadFile("/f", target);
+    s.reply(SftpWire::handle(down, "h"));
+    s.reply(SftpWire::attrs(down, SftpWire::sizeAttrs(1 << 20)));
+    QList<QByteArray> reads = s.requests().mid(2);
+    QCOMPARE(reads.size(), AbstractSftpTransfer::InitialParallelRequests);
+    for (int i = 0; i < reads.size(); ++i) {
+        QCOMPARE(SftpWire::typeOf(reads[i]), 5);
+        QCOMPARE(reads[i].mid(14, 12).toHex(), (SftpWire::u64(quint64(i) * read) + u32(read)).toHex());
+    }
+
+    QSharedPointer<QBuffer> source(new QBuffer);
+    source->setData(QByteArray(int(write) * 2 + 100, 'u'));
+    source->open(QIODevice::ReadOnly);
+    const SftpJobId up = s.channel->uploadFile(source, "/u", SftpOverwriteExisting);
+    s.requests();
+    s.reply(SftpWire::handle(up, "w"));
+    QList<int> lengths;
+    for (const QByteArray &r : s.requests())
+        lengths << int(SftpWire::be32(r, 9 + 5 + 8));
+    QCOMPARE(lengths, (QList<int>{int(write), int(write), 100}));
+
+    if (!answered)
+        return;
+    // Ten files listed, three handles for the tree: the listing holds one
+    // and two files open; when the listing is closed, a third one opens.
+    QTemporaryDir dir;
+    s.channel->downloadDir("/tree", dir.filePath("t"), SftpOverwriteExisting);
+    const quint32 list = SftpWire::idOf(s.requests().value(0));
+    s.reply(SftpWire::handle(list, "d"));
+    s.requests();
+    QList<QByteArray> entries;
+    for (int i = 0; i < 10; ++i)
+        entries << SftpWire::nameEntry("f" + QByteArray::number(i), SftpWire::modeAttrs(0100644));
+    s.reply(SftpWire::names(list, entries));
+    const auto opens = [&s] {
+        int count = 0;
+        for (const QByteArray &r : s.requests())
+            count += SftpWire::typeOf(r) == 3;
+        return count;
+    };
+    QCOMPARE(opens(), 2);
+    s.reply(SftpWire::status(list, 1)); // the end of the listing: its close follows
+    QCOMPARE(opens(), 0);
+    s.reply(SftpWire::status(list, 0));
+    QCOMPARE(opens(), 1);
 }
 
 } // namespace tst_sftp_wire

@@ -14,7 +14,9 @@
 #include <libs/ssh/sshconnection.h>
 #include <libs/ssh/sshconnectionprivate.h>
 #include <libs/ssh/sshkeyexchange.h>
+#include <libs/ssh/sshpassphraseprompt.h>
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -22,6 +24,10 @@
 
 #include <memory>
 #include <vector>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 namespace Ssh {
 namespace Internal {
@@ -159,6 +165,8 @@ private slots:
     void parameters();
     void identification_data();
     void identification();
+    void lowDelayOption_data();
+    void lowDelayOption();
     void keylessDispatch_data();
     void keylessDispatch();
 
@@ -244,6 +252,7 @@ QString SshConnectTest::userKey(const QString &name)
         {"rsa-pem", {"-t", "rsa", "-b", "2048", "-m", "PEM"}},
         {"rsa-pkcs8", {"-t", "rsa", "-b", "2048", "-m", "PKCS8"}},
         {"encrypted", {"-t", "ed25519", "-N", "a pass phrase"}},
+        {"encrypted-pkcs8", {"-t", "rsa", "-b", "2048", "-m", "PKCS8", "-N", "a pass phrase"}},
         {"unauthorized", {"-t", "ed25519"}},
     };
     const QString file = m_sshd->path("user_" + name);
@@ -259,7 +268,7 @@ QString SshConnectTest::userKey(const QString &name)
     QFile keyText(file); // the folder goes with the suite: the text itself
     if (keyText.open(QIODevice::ReadOnly))
         noteSecret("KEYFILE " + name.toUtf8() + ' ' + keyText.readAll().toHex());
-    if (name == "encrypted")
+    if (name.startsWith("encrypted"))
         noteSecret("a pass phrase");
     m_keys.insert(name, file);
     return file;
@@ -389,6 +398,42 @@ void SshConnectTest::identification()
     }
 }
 
+void SshConnectTest::lowDelayOption_data()
+{
+    QTest::addColumn<bool>("lowDelay");
+    QTest::newRow("low delay") << true;
+    QTest::newRow("default") << false;
+}
+
+// The option reaches the connected socket: TCP_NODELAY of this process's
+// socket whose local port is the peer's remote one.
+void SshConnectTest::lowDelayOption()
+{
+    QFETCH(bool, lowDelay);
+    ScriptedPeer peer;
+    QVERIFY(peer.listen());
+    SshConnectionParameters p = tst_ssh_connect::parameters(peer.server.serverPort(), AuthPassword, "pw", QString(), 30);
+    if (lowDelay)
+        p.options |= SshLowDelay;
+    SshConnection connection(p);
+    connection.connectToHost();
+    QVERIFY(peer.accept());
+    int found = -1;
+    for (const QFileInfo &entry : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System)) {
+        const int fd = entry.fileName().toInt();
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0 || local.sin_family != AF_INET
+            || ntohs(local.sin_port) != peer.socket->peerPort())
+            continue;
+        int value = 0;
+        socklen_t size = sizeof value;
+        QCOMPARE(::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &size), 0);
+        found = value != 0;
+    }
+    QCOMPARE(found, int(lowDelay));
+}
+
 // ---------------------------------------------------------------------------
 
 void SshConnectTest::keylessDispatch_data()
@@ -515,6 +560,13 @@ void SshConnectTest::logins_data()
         QTest::newRow(qPrintable(QString("key file %1").arg(key)))
             << keyOnly << 1 << QString(key) << QByteArray("Accepted publickey for " + user);
     }
+    // The server names what it takes in server-sig-algs: the RSA signature
+    // follows, rather than the stronger one it would refuse.
+    for (const char *algorithm : {"rsa-sha2-256", "rsa-sha2-512"}) {
+        QTest::newRow(qPrintable(QString("key file rsa, the server takes only %1").arg(algorithm)))
+            << (QStringList(keyOnly) << QString("PubkeyAcceptedAlgorithms=%1").arg(algorithm)) << 1 << QString("rsa")
+            << QByteArray("Accepted publickey for " + user);
+    }
 }
 
 void SshConnectTest::logins()
@@ -593,17 +645,21 @@ void SshConnectTest::lifecycle()
 void SshConnectTest::agentLogins_data()
 {
     QTest::addColumn<QString>("authorizedKey");
+    QTest::addColumn<QString>("accepted"); // PubkeyAcceptedAlgorithms, or empty
     QTest::addColumn<QString>("error");
-    QTest::newRow("ECDSA key of the agent") << "ecdsa256" << QString();
-    QTest::newRow("Ed25519 key of the agent") << "ed25519" << QString();
-    QTest::newRow("RSA key of the agent") << "rsa" << QString();
-    QTest::newRow("no agent key authorized") << "unauthorized"
+    QTest::newRow("ECDSA key of the agent") << "ecdsa256" << QString() << QString();
+    QTest::newRow("Ed25519 key of the agent") << "ed25519" << QString() << QString();
+    QTest::newRow("RSA key of the agent") << "rsa" << QString() << QString();
+    QTest::newRow("RSA key of the agent, the server takes only rsa-sha2-256")
+        << "rsa" << "rsa-sha2-256" << QString();
+    QTest::newRow("no agent key authorized") << "unauthorized" << QString()
                                              << "The server rejected all keys known to the ssh-agent.";
 }
 
 void SshConnectTest::agentLogins()
 {
     QFETCH(QString, authorizedKey);
+    QFETCH(QString, accepted);
     QFETCH(QString, error);
     REQUIRE_SSHD();
 
@@ -623,7 +679,10 @@ void SshConnectTest::agentLogins()
     QFile pub(userKey(authorizedKey) + ".pub");
     QVERIFY(pub.open(QIODevice::ReadOnly));
     QVERIFY(m_sshd->setAuthorizedKeys(pub.readAll(), &m_fixtureError));
-    QVERIFY2(startServer({"PasswordAuthentication=no", "UsePAM=no"}), qPrintable(m_fixtureError));
+    QStringList options{"PasswordAuthentication=no", "UsePAM=no"};
+    if (!accepted.isEmpty())
+        options << "PubkeyAcceptedAlgorithms=" + accepted;
+    QVERIFY2(startServer(options), qPrintable(m_fixtureError));
 
     SshConnection connection(tst_ssh_connect::parameters(m_sshd->port(), AuthAgent, QString()));
     const Outcome o = attempt(connection);
@@ -655,6 +714,10 @@ void SshConnectTest::failures_data()
                                  << "Server rejected key." << 1;
     QTest::newRow("encrypted OpenSSH key file")
         << 1 << "encrypted" << QString() << int(SshErrorKeyFile) << "" << 0;
+    // %1: the key file.
+    QTest::newRow("encrypted PKCS #8 key file, wrong pass phrase")
+        << 1 << "encrypted-pkcs8" << QString() << int(SshErrorKeyFile)
+        << "Decoding of private key file failed: wrong pass phrase for %1." << 0;
     QTest::newRow("no key path") << 1 << QString() << QString() << int(SshErrorKeyFile)
                                  << "No private key file given." << 0;
     QTest::newRow("missing key file") << 1 << "/nonexistent/key" << QString() << int(SshErrorKeyFile)
@@ -677,11 +740,16 @@ void SshConnectTest::failures()
     QVERIFY2(startServer({"PasswordAuthentication=yes", "UsePAM=no"}), qPrintable(m_fixtureError));
     FaultRelay relay(m_sshd->port());
     const QString keyFile = key.startsWith('/') ? key : key.isEmpty() ? QString() : userKey(key);
+    // The prompt answers what the user typed wrong.
+    setPassphrasePrompt([] { return QByteArray("not the pass phrase"); });
+    const auto noPrompt = qScopeGuard([] { setPassphrasePrompt({}); });
     SshConnection connection(tst_ssh_connect::parameters(relay.port(), AuthenticationType(authType), password, keyFile));
     const Outcome o = attempt(connection);
     QCOMPARE(o.connected, 0);
     QCOMPARE(o.errors, 1);
     QCOMPARE(int(o.error), error);
+    if (text.contains("%1"))
+        text = text.arg(keyFile);
     QVERIFY2(o.text.startsWith(text) && !o.text.isEmpty(), qPrintable(o.text));
     QCOMPARE(relay.connections, connections);
     QCOMPARE(int(connection.state()), int(SshConnection::Unconnected));

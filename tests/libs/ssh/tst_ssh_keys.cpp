@@ -1,6 +1,8 @@
 // Private key files made by ssh-keygen and openssl, the OpenSSH key reader,
 // the cipher/MAC/key-derivation facilities against Python's hashlib and
 // cryptography, and the known-hosts database.
+#include "support/fulldisk.h"
+#include "support/peers.h"
 #include "support/reference.h"
 #include "support/wirebuilder.h"
 
@@ -153,6 +155,7 @@ private slots:
     void knownHosts();
     void knownHostsRoundTrip();
     void knownHostsFailedWriteKeepsOldFile();
+    void knownHostsFullDiskKeepsOldFile();
 
 private:
     QTemporaryDir m_dir;
@@ -703,6 +706,23 @@ void SshKeysTest::knownHostsFailedWriteKeepsOldFile()
     QCOMPARE(readFile(path), QByteArray("old.example 0102\n"));
     QDir dir(m_dir.path());
     QVERIFY(dir.entryList({"known_hosts_limited*"}, QDir::Files).size() == 1); // no temporary left
+}
+
+// A small table fits the file's buffer, so only the last flush meets the
+// full disk: the store must still fail and leave the old file.
+void SshKeysTest::knownHostsFullDiskKeepsOldFile()
+{
+    CFullDisk disk;
+    REQUIRE_PEER(disk.isMounted(), "root, to mount a small tmpfs");
+    const QString path = disk.filePath("known_hosts");
+    writeFile(path, "old.example 0102\n");
+    QVERIFY(disk.fill());
+    SshHostKeyDatabase db;
+    db.insertHostKey("new.example", QByteArray(64, 'k'));
+    QString error;
+    QVERIFY(!db.store(path, &error));
+    QVERIFY2(error.startsWith(QString("Failed to write key file \"%1\": ").arg(path)), qPrintable(error));
+    QCOMPARE(readFile(path), QByteArray("old.example 0102\n"));
 }
 
 // Child mode of the failed-write test: store a table larger than the limit.

@@ -894,7 +894,8 @@ void SshWireTest::kexInitPayload()
     QVERIFY(incoming.isComplete());
     QCOMPARE(incoming.payload(), payload);
     const SshKeyExchangeInit init = incoming.extractKeyExchangeInitData();
-    QCOMPARE(init.keyAlgorithms.names, SshAlgorithmLists::keyExchangeMethods());
+    // The methods, then the request for the server's extensions.
+    QCOMPARE(init.keyAlgorithms.names, QList<QByteArray>(SshAlgorithmLists::keyExchangeMethods()) << "ext-info-c");
     QCOMPARE(init.serverHostKeyAlgorithms.names, SshAlgorithmLists::hostKeyAlgorithms());
     QCOMPARE(init.encryptionAlgorithmsClientToServer.names, SshAlgorithmLists::encryptionAlgorithms());
     QCOMPARE(init.encryptionAlgorithmsServerToClient.names, SshAlgorithmLists::encryptionAlgorithms());
@@ -932,7 +933,7 @@ void SshWireTest::buildersAgainstPythonDecoder()
     p.generateKeyExchangeInitPacket();
     add("kexinit", "20 cookie [curve25519-sha256,curve25519-sha256@libssh.org,ecdh-sha2-nistp256,"
                    "ecdh-sha2-nistp384,ecdh-sha2-nistp521,diffie-hellman-group14-sha256,"
-                   "diffie-hellman-group14-sha1] [ecdsa-sha2-nistp256,ecdsa-sha2-nistp384,"
+                   "diffie-hellman-group14-sha1,ext-info-c] [ecdsa-sha2-nistp256,ecdsa-sha2-nistp384,"
                    "ecdsa-sha2-nistp521,ssh-ed25519,rsa-sha2-512,rsa-sha2-256,ssh-rsa] "
                    "[aes256-ctr,aes192-ctr,aes128-ctr] [aes256-ctr,aes192-ctr,aes128-ctr] "
                    "[hmac-sha2-256,hmac-sha2-384,hmac-sha2-512,hmac-sha1] "

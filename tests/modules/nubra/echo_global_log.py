@@ -5,12 +5,14 @@
 
 reads an input file as Orvel's export writes it and writes LOG: one
 execution whose header sections tell what the solver understood of the
-input (zones with their sizes read from the Plot3D grid files, boundary
-conditions, bodies, formations, vertices, phantoms, force overlaps and the
-solver settings), then one iteration line. Commands it does not echo are
-passed over. The line forms are those of the log's line tables; standard
-library only.
+input (zones with their sizes read from the Plot3D grid files in any of
+their layouts, boundary conditions of every kind, bodies, formations,
+envelopes, vertices, phantoms of the five shapes with their initial values,
+force overlaps and the solver settings), then one iteration line. Commands
+it does not echo are passed over. The line forms are those of the log's
+line tables; standard library only.
 """
+import math
 import os
 import struct
 import sys
@@ -27,13 +29,60 @@ def number(text):
 
 
 def grid_sizes(path):
-    """The block sizes of a Plot3D grid file: Fortran unformatted records,
-    little-endian, the block count then three sizes per block."""
+    """The block sizes of a 3D Plot3D grid file in any of its layouts:
+    Fortran unformatted records or plain C binary, little- or big-endian,
+    with or without the block count, single or double precision, with or
+    without blanking. The layout is the one whose sizes account for the
+    file's length (and, for records, whose record marks match)."""
+    size = os.path.getsize(path)
     with open(path, "rb") as f:
-        data = f.read(4096)
-    count = struct.unpack_from("<i", data, 4)[0]
-    sizes = struct.unpack_from("<%di" % (3 * count), data, 16)
-    return [list(sizes[3 * b:3 * b + 3]) for b in range(count)]
+        data = f.read(1 << 16)
+
+    def ints(order, offset, count):
+        if offset + 4 * count > len(data):
+            return None
+        return list(struct.unpack_from("%s%di" % (order, count), data, offset))
+
+    def fits(blocks, header, per_block_marks):
+        nodes = [b[0] * b[1] * b[2] for b in blocks]
+        if not blocks or min(min(b) for b in blocks) < 1:
+            return False
+        for word in (4, 8):
+            for blank in (0, 4):
+                body = sum(n * (3 * word + blank) + per_block_marks for n in nodes)
+                if header + body == size:
+                    return True
+        return False
+
+    for order in "<>":
+        # Fortran records: the count record (4 bytes), then the sizes.
+        first = ints(order, 0, 1)
+        if first == [4]:
+            count = ints(order, 4, 2)
+            if count and count[1] == 4 and count[0] > 0:
+                mark = ints(order, 12, 1)
+                blocks = ints(order, 16, 3 * count[0])
+                if mark == [12 * count[0]] and blocks:
+                    blocks = [blocks[3 * b:3 * b + 3] for b in range(count[0])]
+                    if fits(blocks, 20 + 12 * count[0], 8):
+                        return blocks
+        if first == [12]:
+            blocks = ints(order, 4, 3)
+            if blocks and ints(order, 16, 1) == [12] and fits([blocks], 20, 8):
+                return [blocks]
+    for order in "<>":
+        # C binary: the count and the sizes, or the sizes of one block alone.
+        count = ints(order, 0, 1)
+        if count and 0 < count[0] < 100000:
+            blocks = ints(order, 4, 3 * count[0])
+            if blocks:
+                blocks = [blocks[3 * b:3 * b + 3] for b in range(count[0])]
+                if fits(blocks, 4 + 12 * count[0], 0):
+                    return blocks
+        blocks = ints(order, 0, 3)
+        if blocks and fits([blocks], 12, 0):
+            return [blocks]
+    sys.exit("echo_global_log.py: %s is no 3D Plot3D grid" % path)
 
 
 def face_ranges(size, face):
@@ -49,7 +98,8 @@ class Case:
         self.formations = []       # dicts: name, bodies
         self.vertices = {}         # name -> [x, y, z]
         self.vertex_order = []
-        self.phantoms = []         # dicts: name, action, shape, values, cut, nocut
+        self.phantoms = []         # dicts: name, action, shape, values, bounds, points, cut, nocut, init
+        self.envelopes = []        # dicts: zone, corners, subjects
         self.overlaps = []         # dicts: method, sides, logi
         self.solver = {}           # a setting command -> the words of its last line
         self.outputs = []          # dicts: name, position, contain, step
@@ -82,6 +132,14 @@ def read_input(path):
             last[1]["overwrite"] = head
             last[1]["step"] = " ".join(words[1:])
             continue
+        if last is not None and last[0] == "envelope" and not head.startswith("-"):
+            # The names of an envelope's subjects, one a line.
+            last[1]["subjects"].append(head)
+            continue
+        if last is not None and last[0] == "phantom" and head in ("-revive", "-init"):
+            if head == "-init":
+                last[1]["init"] = raw.strip()[len("-init"):].strip()
+            continue
         last = None
         if head == "-zone" and words[1] == "newp3d":
             grid = words[2].replace("?", " ")
@@ -93,6 +151,13 @@ def read_input(path):
                 body["zones"].append(zone["name"])
         elif head == "-bc":
             case.zones[-1]["bcs"].append((words[1], words[2]))
+        elif head == "-zone" and words[1:3] == ["chimera", "envelope"]:
+            # "i > a , i < b , j > c , j < d , k > e , k < f"
+            numbers = [int(w) for w in words[3:] if w.lstrip("-").isdigit()]
+            envelope = {"zone": case.zones[-1]["name"], "corners": (numbers[0::2], numbers[1::2]),
+                        "subjects": []}
+            case.envelopes.append(envelope)
+            last = ("envelope", envelope)
         elif head == "-body" and words[1] == "new":
             body = {"name": words[2], "multiblock": "multiblock" in words[3:], "external": "external" in words[3:],
                     "zones": []}
@@ -109,14 +174,22 @@ def read_input(path):
         elif head == "-vertex":
             case.vertices[words[1]] = words[2:5]
             case.vertex_order.append(words[1])
-        elif head == "-phantom":
+        elif head in ("-phantom", "-shape"):
             action, _, name = words[1].partition("_")
-            outside = words[-1] == "outside"
-            if outside:
-                words.pop()
-            values = dict(zip(words[3::2], words[4::2]))
-            phantom = {"name": name, "action": action, "shape": words[2], "values": values,
-                       "side": "outside" if outside else "inside", "cut": [], "nocut": None}
+            side = words.pop() if words[-1] in ("inside", "outside") else "inside"
+            shape, rest = words[2], words[3:]
+            phantom = {"name": name, "action": action, "shape": shape, "values": [], "bounds": [],
+                       "points": [], "side": side, "cut": [], "nocut": None, "init": None}
+            if shape == "region":
+                # Bounds: "x > a", "x < b", ... in the order written.
+                phantom["bounds"] = [rest[n:n + 3] for n in range(0, len(rest) - 2, 3)]
+            elif shape == "fan.cylinder":
+                # "np P" per point, then "span S".
+                pairs = list(zip(rest[0::2], rest[1::2]))
+                phantom["points"] = [value for key, value in pairs if key == "np"]
+                phantom["values"] = [(key, value) for key, value in pairs if key != "np"]
+            else:
+                phantom["values"] = list(zip(rest[0::2], rest[1::2]))
             case.phantoms.append(phantom)
             last = ("phantom", phantom)
         elif head == "-chimera" and words[1] == "do.not.cut.holes.in" and case.phantoms:
@@ -148,9 +221,12 @@ def zone_section(case):
         lines.append("# zone %s" % zone["name"])
         lines.append("# zone size: %d x %d x %d" % tuple(zone["size"]))
         lines.append("# grid file: %s:%d" % (zone["path"], zone["block"]))
-        for face, word in zone["bcs"]:
-            ranges = face_ranges(zone["size"], face)
-            lines.append("# %s; %s" % (FACES[FACE_WORDS.index(face)], "; ".join(ranges + [word])))
+        for where, word in zone["bcs"]:
+            # A direction ("idim") joins its two faces: the solver tells both.
+            faces = [where] if where in FACE_WORDS else [where[0] + "min", where[0] + "max"]
+            for face in faces:
+                ranges = face_ranges(zone["size"], face)
+                lines.append("# %s; %s" % (FACES[FACE_WORDS.index(face)], "; ".join(ranges + [word])))
     return lines + ["#############"]
 
 
@@ -167,18 +243,39 @@ def chimera_section(case):
         lines.append("# body: %s" % " ; ".join([body["name"]] + flags))
         lines += ["#   zone: %s" % name for name in body["zones"]]
     phantom_vertices = set()
+
+    def point(name):
+        phantom_vertices.add(name)
+        return [float(v) for v in case.vertices[name]]
+
     for phantom in case.phantoms:
-        lines.append("# phantom: %s" % phantom["name"])
+        lines.append("# %s: %s" % ("shape" if phantom["action"] == "shape" else "phantom", phantom["name"]))
         # The cut lines come before the do-not-cut lines.
         if phantom["cut"]:
             lines.append("#  cut.holes.in: %s" % " ; ".join(phantom["cut"]))
         if phantom["nocut"]:
             lines.append("#  do.not.cut.holes.in: %s" % phantom["nocut"])
         lines.append("#  %s %s %s" % (phantom["shape"], phantom["action"], phantom["side"]))
-        for key, value in phantom["values"].items():
-            if value in case.vertices:
-                phantom_vertices.add(value)
-                value = ", ".join(number(v) for v in case.vertices[value])
+        for axis, relation, value in phantom["bounds"]:
+            lines.append("#    %s %s %s" % (axis, relation, number(value)))
+        for name in phantom["points"]:
+            lines.append("#    np= %s" % ", ".join(number(v) for v in point(name)))
+        values = dict(phantom["values"])
+        for key, value in phantom["values"]:
+            if key == "b" and value in case.vertices:
+                # The other semi-axis as the solver tells it: its length, the
+                # point's distance from the axis a1-a2.
+                a1, a2, b = point(values["a1"]), point(values["a2"]), point(value)
+                axis = [q - p for p, q in zip(a1, a2)]
+                along = [q - p for p, q in zip(a1, b)]
+                length = math.sqrt(sum(c * c for c in axis))
+                t = sum(x * y for x, y in zip(axis, along)) / (length * length)
+                across = [d - t * c for d, c in zip(along, axis)]
+                value = number("%.12g" % math.sqrt(sum(c * c for c in across)))
+            elif value in case.vertices:
+                value = ", ".join(number(v) for v in point(value))
+            else:
+                value = number(value)
             lines.append("#    %s = %s" % (key, value))
     for name in case.vertex_order:
         if name not in phantom_vertices:
@@ -190,6 +287,26 @@ def chimera_section(case):
         lines.append("# Transformations for formation: %s " % formation["name"])
         lines += ["# Transformations for body: %s " % body for body in formation["bodies"]]
     return lines + ["###################################"]
+
+
+def disturbance_sections(case):
+    """The initial values of each shape, in a section of its own."""
+    lines = []
+    for phantom in case.phantoms:
+        if phantom["init"]:
+            lines += ["## Disturbances %s ##" % phantom["name"], "# init: %s" % phantom["init"], "#############"]
+    return lines
+
+
+def legend_section(case):
+    """The envelopes: the zone and its corners, then the subjects."""
+    lines = ["### Legends ####"]
+    for envelope in case.envelopes:
+        low, high = envelope["corners"]
+        lines.append("# Envelope %s: [%s - %s]" % (envelope["zone"], ",".join(map(str, low)),
+                                                  ",".join(map(str, high))))
+        lines += ["#   %s" % subject for subject in envelope["subjects"]]
+    return lines + ["#############"]
 
 
 def overlap_section(case):
@@ -330,7 +447,8 @@ def main():
         sys.exit("usage: echo_global_log.py INPUT LOG")
     case = read_input(sys.argv[1])
     lines = ["# Nubra global log", "# Execution H-hour: 2026-12-19 07:30:00"]
-    lines += zone_section(case) + settings_sections(case) + chimera_section(case) + overlap_section(case)
+    lines += zone_section(case) + settings_sections(case) + chimera_section(case) + disturbance_sections(case)
+    lines += legend_section(case) + overlap_section(case)
     lines += ["##### Execution #####", "     1   1.0e+00"]
     with open(sys.argv[2], "w") as f:
         f.write("\n".join(lines) + "\n")

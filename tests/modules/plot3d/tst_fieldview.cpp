@@ -3,7 +3,7 @@
 // and seed placement on curved grids of every layout against values the
 // fixture generator interpolated on its own.
 #include "modules/plot3d/fieldviewrestartparser.h"
-#include "simulation/displayoverrides.h"
+#include "simulation/displaystate/displayoverrides.h"
 #include "support/fixtures.h"
 
 #include <QDir>

@@ -3,22 +3,25 @@
 // public bluntfin block and a generated 20³ box against VTK 9's vtkCutter,
 // the hole pass on an iblank block, the levels of a five-level series, the
 // property reactions, the point cloud, the slots, the byte form through the
-// filter manager, and the "Intersecting Items" dialog run from a timer.
+// filter manager, and the "Intersecting Items" dialog run from a timer. The
+// walls of the sample case's cylinder, cut across and along, list their cut
+// lines point by point with the arc length along each, as the geometry gives.
 #include "analysis/loadfilterdialogs.h"
 #include "io/dataservices.h"
 #include "modules/plot3d/plot3ddialog.h"
 #include "modules/plot3d/plot3dmodule.h"
-#include "simulation/modulemanager.h"
+#include "render/pointclouddrawable.h"
 #include "selectables/pointcloudselectable.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/datafiltermanager.h"
+#include "selectables/surfaceselectable.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/filters/planeintersectdatafilter.h"
 #include "simulation/item.h"
-#include "simulation/planeintersectdatafilter.h"
+#include "simulation/modulemanager.h"
 #include "simulation/planeintersector.h"
 #include "support/importfixtures.h"
 #include "support/plot3dfiles.h"
 #include "support/widgetimage.h"
-#include "render/pointclouddrawable.h"
 #include "variables/variablemanager.h"
 #include "views/checklist.h"
 
@@ -87,6 +90,7 @@ class TestPlaneIntersectFilter : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_config;
     SShownViews m_shown;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -164,13 +168,20 @@ class TestPlaneIntersectFilter : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
+        QVERIFY(m_dir.isValid() && m_config.isValid());
+        // The item dialog keeps its column widths among the settings: the
+        // test's own, not the user's or another run's.
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
         installDataServices();
         m_shown.install();
         const QString plot3d = QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/plot3d/");
         QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"), {plot3d + "make_line_cases.py", m_dir.path()}),
                  0);
         QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"), {plot3d + "make_plane_cases.py", m_dir.path()}),
+                 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tools/samplecase/make_sample_case.py"),
+                                    m_dir.filePath(QStringLiteral("sample"))}),
                  0);
     }
 
@@ -274,6 +285,108 @@ private slots:
         const QVector<double> values = f->getSampleData(density, QPoint(0, 4), false);
         for (int n = 0; n < values.size(); ++n)
             QCOMPARE(f->getSampleData(n, density), values.at(n));
+    }
+
+    // ---- Lines along a cut surface -------------------------------------------
+
+    void cutLinesOfTheCylinderWall_data()
+    {
+        QTest::addColumn<DVector3D>("normal");
+        QTest::addColumn<double>("offset");
+        QTest::newRow("z = 0.6, between node layers: one closed line round the four walls")
+            << DVector3D(0, 0, 1) << 0.6;
+        QTest::newRow("z = 0.75, along a node layer: no cell is cut, the nodes on the plane make the line")
+            << DVector3D(0, 0, 1) << 0.75;
+        QTest::newRow("x = 0.2: one line along the span on each of two walls") << DVector3D(1, 0, 0) << 0.2;
+    }
+
+    // The J = 1 walls of the sample case's four blocks, a cylinder of
+    // radius 0.5 and span 1.5 (node (i, 1, k) of block b at angle
+    // pi/2 (b + (i - 1)/16), height (k - 1)/4), cut by a plane: every cut
+    // point once, in order along its line, the arc length running along
+    // the line from 0 at its first point.
+    void cutLinesOfTheCylinderWall()
+    {
+        QFETCH(DVector3D, normal);
+        QFETCH(double, offset);
+        CPlot3DSimulation* s = import(path("sample/sample.x"), QString());
+        QVERIFY(s);
+        std::vector<std::unique_ptr<CSurfaceSelectable>> walls;
+        QVector<qint64> ids;
+        for (int b = 0; b < 4; ++b) {
+            const qint64 item = s->getItemIdList(0).value(b, -1);
+            walls.push_back(std::make_unique<CSurfaceSelectable>(1, s->getId(), kView, item, DIRECTION_J, 1,
+                                                                 IVector3D(1, 1, 1), IVector3D(17, 1, 7), true));
+            ids.append(walls.back()->getId());
+        }
+        std::unique_ptr<CPlaneIntersectDataFilter> f(new CPlaneIntersectDataFilter(s->getId(), kView, ids, false));
+        f->setPropertyValue("PlaneNormalCB", QString::number(normal.x == 1.0 ? 0 : 2));
+        f->setPropertyValue("PlaneValue", QString::number(offset));
+
+        const auto node = [](int block, int i, int k) {
+            const double theta = 0.5 * M_PI * (block + (i - 1) / 16.0);
+            return DVector3D(0.5 * std::cos(theta), 0.5 * std::sin(theta), (k - 1) / 4.0);
+        };
+        // The lines the plane cuts, each as its points in order.
+        QVector<QVector<DVector3D>> lines;
+        if (normal.z == 1.0) {
+            // Round the cylinder from angle 0, on the vertical grid lines.
+            QVector<DVector3D> ring;
+            for (int b = 0; b < 4; ++b)
+                for (int i = 1; i <= 16; ++i)
+                    ring.append(DVector3D(node(b, i, 1).x, node(b, i, 1).y, offset));
+            lines.append(ring);
+        } else {
+            // Up the span where the plane crosses the chords of blocks 1 and 4.
+            for (int b : {0, 3})
+                for (int i = 1; i < 17; ++i) {
+                    const DVector3D a = node(b, i, 1), c = node(b, i + 1, 1);
+                    if ((a.x - offset) * (c.x - offset) >= 0.0)
+                        continue;
+                    const double t = (offset - a.x) / (c.x - a.x);
+                    QVector<DVector3D> line;
+                    for (int k = 1; k <= 7; ++k)
+                        line.append(DVector3D(offset, a.y + t * (c.y - a.y), (k - 1) / 4.0));
+                    lines.append(line);
+                }
+        }
+        QVector<DVector3D> expected;
+        QVector<double> arc;
+        for (const QVector<DVector3D>& line : qAsConst(lines))
+            for (int n = 0; n < line.size(); ++n) {
+                expected.append(line.at(n));
+                arc.append(n == 0 ? 0.0 : arc.last() + (line.at(n) - line.at(n - 1)).length());
+            }
+        QCOMPARE(f->getSampleCount(), qint64(expected.size()));
+        QCOMPARE(value(*f, "TotalSamples"), QString::number(expected.size()));
+        const QPoint all(0, int(f->getSampleCount() - 1));
+        const QVector<double> x = f->getSampleData(DataId::X, all, false);
+        const QVector<double> y = f->getSampleData(DataId::Y, all, false);
+        const QVector<double> z = f->getSampleData(DataId::Z, all, false);
+        const QVector<double> r = f->getSampleData(DataId::ArcLength, all, false);
+        for (int n = 0; n < expected.size(); ++n) {
+            const DVector3D got(x.at(n), y.at(n), z.at(n));
+            QVERIFY2((got - expected.at(n)).length() < 1e-12 && std::fabs(r.at(n) - arc.at(n)) < 1e-12,
+                     qPrintable(QStringLiteral("sample %1 at (%2, %3, %4), R %5; expected (%6, %7, %8), R %9")
+                                    .arg(n)
+                                    .arg(got.x)
+                                    .arg(got.y)
+                                    .arg(got.z)
+                                    .arg(r.at(n))
+                                    .arg(expected.at(n).x)
+                                    .arg(expected.at(n).y)
+                                    .arg(expected.at(n).z)
+                                    .arg(arc.at(n))));
+        }
+        if (normal.z == 1.0) {
+            // 64 chords of the circle: R ends at 63 of them.
+            QVERIFY(std::fabs(r.last() - 63.0 * std::sin(M_PI / 64.0)) < 1e-12);
+        } else {
+            // Each line restarts at 0 and runs the span's 1.5.
+            QCOMPARE(r.at(7), 0.0);
+            QVERIFY(std::fabs(r.at(6) - 1.5) < 1e-12 && std::fabs(r.last() - 1.5) < 1e-12);
+        }
+        f.reset();
     }
 
     // ---- Holes, levels, empty item lists ---------------------------------------

@@ -360,14 +360,16 @@ private slots:
             << "Please select the blocks for " + path("tail.x");
         QTest::newRow("second grid not a grid")
             << QStringList{wing, path("wing.f")} << QVector<qint64>{0} << QStringList{} << "Invalid File"
-            << "The file " + path("wing.f") + " is not valid\n\nIt is a Plot3D function file, not a grid file.";
+            << "The file " + path("wing.f") + " is not valid\n" + path("wing.f")
+                   + " (taken for a Plot3D grid file): it is a Plot3D function file, not a grid file";
         QTest::newRow("block index -1") << QStringList{wing} << QVector<qint64>{0, -1} << QStringList{} << "Grid File"
                                         << "Block index exceeds grid size in " + wing;
         QTest::newRow("block index beyond") << QStringList{wing} << QVector<qint64>{3} << QStringList{} << "Grid File"
                                             << "Block index exceeds grid size in " + wing;
         QTest::newRow("Q file not a Q file")
             << QStringList{wing} << QVector<qint64>{0} << QStringList{path("tail.x")} << "Invalid File"
-            << "The file " + path("tail.x") + " is not valid\n\nIt is a Plot3D grid file, not a Q file.";
+            << "The file " + path("tail.x") + " is not valid\n" + path("tail.x")
+                   + " (taken for a Plot3D Q file): it is a Plot3D grid file, not a Q file";
         QTest::newRow("Q blocks reordered") << QStringList{wing} << QVector<qint64>{0}
                                             << QStringList{path("reordered.q")} << "Dimensions Mismatch"
                                             << "Q file " + path("reordered.q") + " does not match its grid file";
@@ -406,8 +408,8 @@ private slots:
         CMessageBoxRecorder refused;
         press(dialog, kAddPair, 0);
         QCOMPARE(refused.m_title, QStringLiteral("Invalid file"));
-        QCOMPARE(refused.m_text, "The selected file could not be identified\n\n" + path("wing.q")
-                                     + "\n\nIt is a Plot3D Q file, not a grid file.");
+        QCOMPARE(refused.m_text, "The selected file could not be identified\n" + path("wing.q")
+                                     + " (taken for a Plot3D grid file): it is a Plot3D Q file, not a grid file");
         QCOMPARE(m_chooser.captions, QStringList{"Select Grid File"});
         QCOMPARE(m_chooser.filters, QStringList{"Grid Files (*.x *.xyz *.xyzb);; All Files (*)"});
         QCOMPARE(Preferences()->getRecentDirectory(), m_dir.path());
@@ -531,7 +533,10 @@ private slots:
         CMessageBoxRecorder notRestart;
         press(dialog, kFieldView, 0);
         QCOMPARE(notRestart.m_title, QStringLiteral("FieldView Import"));
-        QCOMPARE(notRestart.m_text, "This file is not a valid FieldView restart .dat file:\n" + path("wing.q"));
+        QCOMPARE(notRestart.m_text, "This file is not a valid FieldView restart .dat file:\n" + path("wing.q") + "\n"
+                                        + path("wing.q")
+                                        + " (taken for a FieldView restart file): none of its first 100 lines begins "
+                                          "with \"data_file_restart_version:\"");
         QVERIFY(!dialog.getIsFieldViewLoaded());
         QCOMPARE(m_chooser.captions.last(), QStringLiteral("Select FieldView Restart File"));
 

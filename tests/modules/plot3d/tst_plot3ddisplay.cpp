@@ -1,8 +1,10 @@
 // Display state of a Plot3D document in a view, in bytes and in JSON: round
-// trips that reuse, create and remove selectables of every kind, the other
-// accepted JSON forms, and damaged byte forms refused with the view unchanged.
+// trips that reuse, create and remove selectables of every kind, boundary
+// surfaces kept beside the older block layout, the other accepted JSON
+// forms, and damaged byte forms refused with the view unchanged.
 
 #include "io/dataservices.h"
+#include "modules/plot3d/plot3ddisplayrecord.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/extremepointselectable.h"
 #include "selectables/faceselectable.h"
@@ -349,6 +351,100 @@ private slots:
         QVERIFY(sim()->loadDispFromByteArray(bytes, m_view, 1.0));
         QCOMPARE(blockSection(sim()->saveDispToByteArray(m_view)), blockSection(bytes));
         QCOMPARE(list(64).size(), 2);
+    }
+
+    // Boundary surfaces keep their display in both forms, each surface its
+    // own record whatever the order. A block without them, and bytes written
+    // before they were kept, have the older layout and leave them as they
+    // are; a record whose patch the block no longer has is passed over.
+    void boundarySurfacesKept_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::newRow("bytes") << false;
+        QTest::newRow("JSON") << true;
+    }
+    void boundarySurfacesKept()
+    {
+        QFETCH(bool, json);
+        const QByteArray older = m_a->saveDispToByteArray(m_view);
+        CPlot3DDisplayRecord::SBlockDisplay parsed;
+        QVERIFY(CPlot3DDisplayRecord::parseBlock(older, parsed));
+        QVERIFY(parsed.boundaries.isEmpty());
+        QCOMPARE(CPlot3DDisplayRecord::blockBytes(parsed), older);
+        QVERIFY(!m_a->saveDispToJson(m_view).contains(QStringLiteral("boundarySurfaces")));
+
+        // A wall on the K minimum face and a hidden side on the I maximum one.
+        SFvbndPatch wall;
+        wall.name = QStringLiteral("wall");
+        wall.face = FACE_KMIN;
+        wall.iMin = wall.jMin = wall.kMin = wall.kMax = 1;
+        wall.iMax = 4;
+        wall.jMax = 5;
+        wall.resolved = true;
+        SFvbndPatch side = wall;
+        side.name = QStringLiteral("side");
+        side.face = FACE_IMAX;
+        side.iMin = 4;
+        side.kMax = 6;
+        side.isWall = false;
+        QVERIFY(m_a->addBoundaryPatch(wall) && m_a->addBoundaryPatch(side));
+        m_a->createBoundarySelectables(m_view);
+        const QVector<ISelectable*> boundaries = list(128);
+        QCOMPARE(boundaries.size(), 2);
+        ISelectable* wallSurface = boundaries[0];
+        ISelectable* sideSurface = boundaries[1];
+        wallSurface->setShadeColor(QColor(200, 30, 30), false);
+        wallSurface->setAlphaValue(40, false);
+        sideSurface->setVisible(true, false);
+        const QByteArray kept = wallSurface->saveDispToByteArray();
+        const QByteArray keptSide = sideSurface->saveDispToByteArray();
+        const QByteArray bytes = sim()->saveDispToByteArray(m_view);
+        const QJsonObject saved = sim()->saveDispToJson(m_view);
+        const QJsonArray entries = saved.value(QStringLiteral("meshBlocks")).toArray()[0].toObject()
+                                       .value(QStringLiteral("disp")).toObject()
+                                       .value(QStringLiteral("boundarySurfaces")).toArray();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("wall"));
+        QCOMPARE(entries[1].toObject().value(QStringLiteral("face")).toInt(), int(FACE_IMAX));
+
+        wallSurface->setShadeColor(QColor(30, 30, 200), false);
+        wallSurface->setAlphaValue(100, false);
+        sideSurface->setVisible(false, false);
+        QVERIFY(json ? sim()->loadDispFromJson(saved, m_view, 1.0) : sim()->loadDispFromByteArray(bytes, m_view, 1.0));
+        QCOMPARE(wallSurface->saveDispToByteArray(), kept);
+        QCOMPARE(sideSurface->saveDispToByteArray(), keptSide);
+        QVERIFY(wallSurface->getVisible(false) && sideSurface->getVisible(false));
+
+        // The older forms leave the boundary surfaces; the other settings load.
+        sideSurface->setVisible(false, false);
+        const QByteArray hidden = sideSurface->saveDispToByteArray();
+        QJsonObject olderJson = saved;
+        QJsonArray blocks = olderJson.value(QStringLiteral("meshBlocks")).toArray();
+        QJsonObject first = blocks[0].toObject();
+        QJsonObject disp = first.value(QStringLiteral("disp")).toObject();
+        disp.remove(QStringLiteral("boundarySurfaces"));
+        first.insert(QStringLiteral("disp"), disp);
+        blocks[0] = first;
+        olderJson.insert(QStringLiteral("meshBlocks"), blocks);
+        QVERIFY(sim()->loadDispFromJson(olderJson, m_view, 1.0));
+        QCOMPARE(sideSurface->saveDispToByteArray(), hidden);
+        QVERIFY(CPlot3DDisplayRecord::parseBlock(m_a->saveDispToByteArray(m_view), parsed));
+        QCOMPARE(parsed.boundaries.size(), 2);
+        // The records in the other order, and a third whose patch is gone.
+        std::swap(parsed.boundaries[0], parsed.boundaries[1]);
+        CPlot3DDisplayRecord::SBoundary gone = parsed.boundaries[0];
+        gone.ijkMax = IVector3D(4, 2, 6);
+        gone.display = kept;
+        parsed.boundaries.prepend(gone);
+        parsed.boundaries[1].display = keptSide;
+        QVERIFY(m_a->loadDispFromByteArray(CPlot3DDisplayRecord::blockBytes(parsed), m_view, 1.0));
+        QCOMPARE(sideSurface->saveDispToByteArray(), keptSide);
+        QCOMPARE(wallSurface->saveDispToByteArray(), kept);
+        sideSurface->setVisible(false, false);
+        parsed.boundaries.clear();
+        QVERIFY(m_a->loadDispFromByteArray(CPlot3DDisplayRecord::blockBytes(parsed), m_view, 1.0));
+        QCOMPARE(sideSurface->saveDispToByteArray(), hidden);
+        QCOMPARE(wallSurface->saveDispToByteArray(), kept);
     }
 
     void corruptCountsRefused()

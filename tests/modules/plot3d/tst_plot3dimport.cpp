@@ -318,7 +318,9 @@ private slots:
         QVERIFY(QDir(folder.path()).mkdir("fieldview-import~analyze.disp"));
         s->setSkipDisplayRestore(false);
         QVERIFY(!s->importPlot3D(1));
-        const QString failed = QStringLiteral("FieldView Restart: Failed to save display file:\n%1").arg(written);
+        const QString failed =
+            QStringLiteral("FieldView Restart: Failed to save display file:\n%1\n%1: Filename refers to a directory")
+                .arg(written);
         QCOMPARE(m_gui.m_messages, QStringList{failed});
         QVERIFY(!s->getSkipDisplayRestore());
         m_choice.isNoDataRead = false;

@@ -8,16 +8,16 @@
 
 #include "dialogs/listdialog.h"
 #include "io/dataservices.h"
+#include "model/gridmanager.h"
+#include "model/solutionmanager.h"
 #include "modules/plot3d/block.h"
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dimportchoice.h"
 #include "modules/plot3d/plot3dmodule.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
-#include "model/gridmanager.h"
-#include "model/solutionmanager.h"
 #include "simulation/camera.h"
-#include "simulation/displaystatefile.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationfile.h"
 #include "simulation/simulationmanager.h"
@@ -565,8 +565,8 @@ private slots:
         QVERIFY(!shownDialog);
     }
 
-    // "FieldView Restart..." with no case open makes, activates and keeps a
-    // Plot3D case even when the import is cancelled.
+    // "FieldView Restart..." with no case open makes and activates a Plot3D
+    // case; a cancelled import takes it away again, leaving no empty tab.
     void fieldViewRestartWithoutCase()
     {
         activate(-1);
@@ -577,17 +577,40 @@ private slots:
         });
         m_module->SlotImportFieldViewRestart();
         QCOMPARE(dialogs, 1);
+        QCOMPARE(SimulationManager()->getActiveSimulationId(m_view), -1LL);
+        QVERIFY(SimulationManager()->getSimulationsIdList(m_view).isEmpty());
+        // The window followed the new case and its going.
+        QCOMPARE(m_window->m_activeChanges, 2);
+
+        // An accepted import keeps its case, and with that case active the
+        // next import goes into it.
+        QTemporaryDir folder;
+        const QString grid = folder.filePath(QStringLiteral("wing.x"));
+        QVERIFY(plot3dfiles::writeGrid(grid, {IVector3D(3, 3, 2)}, 1));
+        CPlot3DSimulation::setImportDialogRunner([&](CPlot3DDialog&) {
+            ++dialogs;
+            SPlot3DImportChoice choice;
+            choice.accepted = true;
+            choice.gridInfoList = {plot3dimport::gridPack(grid)};
+            choice.qInfoList = {CDataPack()};
+            return choice;
+        });
+        m_module->SlotImportFieldViewRestart();
+        QCOMPARE(dialogs, 2);
         const qint64 active = SimulationManager()->getActiveSimulationId(m_view);
         auto* simulation = dynamic_cast<CPlot3DSimulation*>(SimulationManager()->getSimulation(active));
         QVERIFY(simulation);
-        QCOMPARE(simulation->getItemCount(), 0LL);
-        QCOMPARE(m_window->m_activeChanges, 1);
-
-        // With that Plot3D case active the import goes into it.
+        QCOMPARE(simulation->getItemCount(), 1LL);
+        CPlot3DSimulation::setImportDialogRunner([&](CPlot3DDialog&) {
+            ++dialogs;
+            return SPlot3DImportChoice();
+        });
         m_module->SlotImportFieldViewRestart();
-        QCOMPARE(dialogs, 2);
+        QCOMPARE(dialogs, 3);
         QCOMPARE(SimulationManager()->getActiveSimulationId(m_view), active);
         QCOMPARE(SimulationManager()->getSimulationsIdList(m_view).size(), 1);
+        // Cancelling an import into a case with data keeps the case.
+        QCOMPARE(simulation->getItemCount(), 1LL);
     }
 
     // ---- Simulation files ----
@@ -668,7 +691,7 @@ private slots:
     }
 
     // A new analysis: the import dialog's choice registered in a new case;
-    // a cancelled import leaves the new case empty, its id returned all the same.
+    // a cancelled import leaves no case (and no id) behind.
     void analyze_data()
     {
         QTest::addColumn<bool>("accept");
@@ -692,6 +715,11 @@ private slots:
         });
         const qint64 id = m_module->startAnalyzeSimulation(QString(), -1);
         QCOMPARE(dialogs, 1);
+        if (!accept) {
+            QCOMPARE(id, -1LL);
+            QVERIFY(SimulationManager()->getSimulationsIdList(m_view).isEmpty());
+            return;
+        }
         auto* simulation = dynamic_cast<CPlot3DSimulation*>(SimulationManager()->getSimulation(id));
         QVERIFY(simulation);
         QCOMPARE(SimulationManager()->getSimulationViewIdList(id), QVector<qint64>{m_view});
@@ -862,7 +890,7 @@ private slots:
         SimulationManager()->removeView(2);
     }
 
-    // Files that are refused leave no case behind.
+    // Files that are refused leave no case behind, and say so.
     void refusedFiles_data()
     {
         QTest::addColumn<QString>("moduleName");
@@ -870,7 +898,7 @@ private slots:
         QTest::addColumn<bool>("message");
         QTest::newRow("\"Nubra\" at the head") << QStringLiteral("Nubra") << QByteArray() << true;
         QTest::newRow("display bytes that cannot be restored") << QStringLiteral("PLOT3D") << QByteArray("\x01\x02\x03")
-                                                               << false;
+                                                               << true;
     }
     void refusedFiles()
     {
@@ -902,7 +930,8 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("file in place") << "in place" << true << QStringList();
         QTest::newRow("file moved away") << "moved" << false
-                                         << QStringList{"Open Simulation: Failed to open the selected file"};
+                                         << QStringList{"Open Simulation: Failed to open the selected file\n%1 "
+                                                        "(taken for a case file): No such file or directory"};
         QTest::newRow("empty bytes") << "empty" << false << QStringList();
         QTest::newRow("bytes of another module") << "other" << false << QStringList();
     }
@@ -925,6 +954,8 @@ private slots:
             bytes = CPlot3DSimulation(MODULE_CGNS_STRUCTURED).saveIdentification();
         const qint64 id = m_module->startLoadSimulation(bytes, -1);
         QCOMPARE(id != -1, opens);
+        for (QString& message : messages)
+            message = message.arg(path);
         QCOMPARE(m_gui.m_messages, messages);
         if (opens)
             QCOMPARE(SimulationManager()->getSimulation(id)->getFilePath(), path);

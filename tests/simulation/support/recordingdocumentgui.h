@@ -2,7 +2,7 @@
 // records the messages and questions and gives scripted answers.
 #pragma once
 
-#include "simulation/documentgui.h"
+#include "core/documentgui.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,6 +48,20 @@ public:
         m_asked.append(QStringLiteral("confirm:") + title + QStringLiteral(": ") + text);
         return m_confirmAnswer;
     }
+    // Answers with m_askAnswer.
+    bool ask(const QString& title, const QString& text) override
+    {
+        m_asked.append(QStringLiteral("ask:") + title + QStringLiteral(": ") + text);
+        return m_askAnswer;
+    }
+    // Records the warning; answers with the next of m_locatedFolders, empty
+    // (the user closed the warning) when they have run out.
+    QString askLocateFolder(const QString& title, const QString& text, const QString& startFolder) override
+    {
+        m_messages.append(title + QStringLiteral(": ") + text);
+        m_locateStarts.append(startFolder);
+        return m_locatedFolders.isEmpty() ? QString() : m_locatedFolders.takeFirst();
+    }
     // Answers with the next of m_saveFileNames, empty when they have run out.
     QString getSaveDisplayFileName(const QString& directory) override
     {
@@ -66,6 +80,9 @@ public:
     QVector<SQuestion> m_questions;
     QVector<CloseAnswer_e> m_closeAnswers;
     bool m_confirmAnswer = false;
+    bool m_askAnswer = false;
+    QStringList m_locatedFolders;
+    QStringList m_locateStarts;
     QStringList m_saveFileNames;
     QString m_chosenFile;
     QStringList m_asked;

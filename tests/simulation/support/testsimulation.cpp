@@ -2,7 +2,7 @@
 #include "testsimulation.h"
 
 #include "core/transform.h"
-#include "simulation/displaystatefile.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/simulationmanager.h"
 #include "testblockitem.h"
 #include "testgroupitem.h"
@@ -56,6 +56,13 @@ qint64 CTestSimulation::createItem(qint64 type, qint64 kind, bool createSelectab
 bool CTestSimulation::getIsStateIncludingData() const
 {
     return m_bStateIncludingData;
+}
+
+void CTestSimulation::changeDisplay()
+{
+    startAction();
+    createItem(0, 0, false, -1, -1, 0);
+    endAction(false);
 }
 
 QByteArray CTestSimulation::saveDispToByteArray(qint64 viewId) const

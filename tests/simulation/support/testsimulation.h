@@ -21,6 +21,9 @@ public:
     // Removes every view from the simulation registry, which closes the
     // documents shown there.
     static void removeAllViews();
+    // An editing step that adds a block: the display differs from the one
+    // the document was shown, saved or backed up with.
+    void changeDisplay();
 
     qint64 createItem(qint64 type, qint64 kind, bool createSelectable, qint64 index, qint64 id,
                       qint64 dataKey) override;

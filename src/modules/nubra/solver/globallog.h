@@ -45,6 +45,9 @@ public:
     QVector<SLogDefinition> extractLogDefinitions(const QString& logDirectory,
                                                   const QVector<QPair<qint64, QString>>& importedItems,
                                                   const QStringList& knownParameters) const;
+    // Whether the cleaned path stays below the folder: a name read from the
+    // log ("../../x") must not make another file read as one of the run's.
+    static bool staysInside(const QString& path, const QString& directory);
     // The offsets, scales and rotations of the block "# Transformations for
     // kind: name " composed in their order; the identity without a block.
     CTransform getItemTransform(const QString& kind, const QString& name) const;

@@ -27,15 +27,6 @@ qint64 scopeWordId(const QString& word, bool* found)
     return -1 - index;
 }
 
-// Whether the cleaned path stays below the directory (which ends with "/").
-bool staysInside(const QString& path, const QString& directory)
-{
-    QString base = QDir::cleanPath(directory);
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    return QDir::cleanPath(path).startsWith(base);
-}
-
 // The three numbers between "(" and ")" of a line, separated as given. A
 // number that is not finite counts as not read.
 bool readBracketTriple(const QString& line, QChar separator, double values[3])
@@ -68,6 +59,14 @@ QStringList transformationBlock(const CGlobalLog& log, const QString& kind, cons
 }
 
 } // namespace
+
+bool CGlobalLog::staysInside(const QString& path, const QString& directory)
+{
+    QString base = QDir::cleanPath(directory);
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return QDir::cleanPath(path).startsWith(base);
+}
 
 QVector<SLogDefinition> CGlobalLog::extractLogDefinitions(const QString& logDirectory,
                                                           const QVector<QPair<qint64, QString>>& importedItems,

@@ -2,9 +2,9 @@
 // process-wide lists of the option tables.
 #include "modules/nubra/solver/nubraparsers.h"
 
+#include "core/documentgui.h"
 #include "modules/nubra/solver/internal/optiontablestore.h"
 #include "modules/nubra/solver/internal/solverresources.h"
-#include "simulation/documentgui.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,6 +4,7 @@
 
 #include "core/atmosphere.h"
 #include "core/debugger.h"
+#include "core/documentgui.h"
 #include "modules/nubra/solver/bctables.h"
 #include "modules/nubra/solver/chimeratables.h"
 #include "modules/nubra/solver/generaltables.h"
@@ -12,7 +13,6 @@
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/solver/turbulencetables.h"
-#include "simulation/documentgui.h"
 #include "simulation/item.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"

@@ -2,7 +2,7 @@
 // change of its solver and items as one sorted text. Header-only.
 #pragma once
 
-#include "modules/nubra/body.h"
+#include "modules/nubra/items/body.h"
 #include "support/logdump.h"
 #include "support/nubracase.h"
 
@@ -59,6 +59,7 @@ public:
     }
 
     CNubraSimulation* operator->() const { return m_simulation; }
+    CNubraSimulation& operator*() const { return *m_simulation; }
 
     // Takes the case as it stands as the state that changes() compares with.
     void rebase() { m_before = packs(); }

@@ -8,11 +8,12 @@
 #pragma once
 
 #include "core/datapack.h"
+#include "core/documentgui.h"
 #include "model/gridmanager.h"
-#include "modules/nubra/nubraitem.h"
-#include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/items/nubraitem.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/globallog/nubralogimport.h"
 #include "modules/nubra/solver/nubraparsers.h"
-#include "simulation/documentgui.h"
 #include "simulation/simulationfile.h"
 #include "simulation/simulationmanager.h"
 
@@ -187,19 +188,20 @@ inline QJsonObject readLog(const QString& logPath, bool importing, qint64 viewId
         result = simulation->importGlobalLog(logPath);
     } else {
         QDir::setCurrent(folder);
+        CNubraLogImport reader(*simulation);
         result = simulation->readGlobalLogLocally(QFileInfo(logPath).absoluteFilePath())
-                 && simulation->readZoneData(false);
+                 && reader.readZoneData(false);
         if (result) {
-            simulation->readBodyData();
-            simulation->readFormationData();
-            simulation->readEnvelopeData();
-            simulation->readForcingData();
-            simulation->readVertexData();
-            simulation->readPhantomData();
-            simulation->readTransformationData(true);
-            simulation->readLegendData();
-            simulation->readSolverData();
-            simulation->readDragSideLiftDirection();
+            reader.readBodyData();
+            reader.readFormationData();
+            reader.readEnvelopeData();
+            reader.readForcingData();
+            reader.readVertexData();
+            reader.readPhantomData();
+            reader.readTransformationData(true);
+            reader.readLegendData();
+            reader.readSolverData();
+            reader.readDragSideLiftDirection();
         }
     }
     QDir::setCurrent(previousDirectory);

@@ -6,8 +6,8 @@
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
 #include "model/gridmanager.h"
-#include "modules/nubra/nubrasimulation.h"
-#include "modules/nubra/zone.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/items/zone.h"
 #include "simulation/simulationmanager.h"
 
 #include <QFile>

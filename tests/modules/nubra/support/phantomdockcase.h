@@ -4,8 +4,8 @@
 // menus answered from a timer once they run. Header-only.
 #pragma once
 
-#include "modules/nubra/nubrasimulation.h"
-#include "modules/nubra/phantom.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/items/phantom.h"
 #include "support/stubmainwindow.h"
 
 #include <QApplication>

@@ -6,14 +6,14 @@
 #pragma once
 
 #include "core/dvector3d.h"
-#include "modules/nubra/advancebuttonstate.h"
-#include "modules/nubra/nubrasimulation.h"
+#include "modules/nubra/docks/advancebuttonstate.h"
+#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/solver.h"
-#include "modules/nubra/nubramodule.h"
+#include "modules/nubra/module/nubramodule.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/thermotables.h"
-#include "modules/nubra/solverdatadock.h"
+#include "modules/nubra/docks/solverdatadock.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
 #include "nubracase.h"

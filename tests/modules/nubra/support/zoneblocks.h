@@ -4,7 +4,7 @@
 // boundary conditions and envelopes set in a zone's pack as stored. Header-only.
 #pragma once
 
-#include "modules/nubra/nubramodule.h"
+#include "modules/nubra/module/nubramodule.h"
 #include "simulation/modulemanager.h"
 #include "support/nubracase.h"
 

@@ -4,12 +4,12 @@
 // stand-in main window with a recording user interface. Header-only.
 #pragma once
 
+#include "core/documentgui.h"
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
-#include "support/peers.h"
-#include "simulation/documentgui.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
+#include "support/peers.h"
 #include "support/recordingdocumentgui.h"
 #include "support/viewmainwindow.h"
 

@@ -9,7 +9,7 @@
 #include "io/cgnsfile.h"
 #include "io/dataservices.h"
 #include "io/gridio.h"
-#include "modules/unstructured/cgnscommon.h"
+#include "modules/unstructured/cgns/cgnscommon.h"
 #include "support/cgnscasefiles.h"
 #include "support/peers.h"
 

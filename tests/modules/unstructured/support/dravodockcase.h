@@ -6,9 +6,9 @@
 #pragma once
 
 #include "core/datapack.h"
-#include "modules/unstructured/dravosimulation.h"
-#include "modules/unstructured/dravounsblock.h"
-#include "modules/unstructured/unstructuredparsers.h"
+#include "modules/unstructured/dravo/dravosimulation.h"
+#include "modules/unstructured/dravo/dravounsblock.h"
+#include "modules/unstructured/common/unstructuredparsers.h"
 #include "simulation/simulationmanager.h"
 
 #include <QDir>

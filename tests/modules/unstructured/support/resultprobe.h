@@ -10,9 +10,9 @@
 #include "model/interpunstructredsolution.h"
 #include "model/solutioncgns.h"
 #include "model/solutionmanager.h"
-#include "modules/unstructured/dravosimulation.h"
-#include "modules/unstructured/selkasimulation.h"
-#include "modules/unstructured/unstructuredblock.h"
+#include "modules/unstructured/dravo/dravosimulation.h"
+#include "modules/unstructured/selka/selkasimulation.h"
+#include "modules/unstructured/common/unstructuredblock.h"
 #include "simulation/simulationmanager.h"
 #include "variables/variablemanager.h"
 

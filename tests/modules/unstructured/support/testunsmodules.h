@@ -6,8 +6,8 @@
 #pragma once
 
 #include "docks/dockwidget.h"
-#include "modules/unstructured/selkasimulation.h"
-#include "modules/unstructured/unstructuredsolvermodule.h"
+#include "modules/unstructured/selka/selkasimulation.h"
+#include "modules/unstructured/common/unstructuredsolvermodule.h"
 #include "support/stubmainwindow.h"
 #include "simulation/camera.h"
 

@@ -8,8 +8,8 @@
 #include "cgnsfixtures.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
-#include "modules/unstructured/unstructuredblock.h"
-#include "modules/unstructured/unstructuredsimulation.h"
+#include "modules/unstructured/common/unstructuredblock.h"
+#include "modules/unstructured/common/unstructuredsimulation.h"
 #include "simulation/simulationmanager.h"
 
 #include <QDir>

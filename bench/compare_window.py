@@ -1,0 +1,157 @@
+#!/usr/bin/python3
+"""Interactive steps in the real main window under one X server, each side a
+fresh process a round, the two alternating:
+
+- the coordinate-surface sweep of the curved 192^3 block (orvel_window
+  sweep): the median tick of the dock's timer to the swapped frame, split
+  into the tick, the cut, the array preparation, the upload and the draw;
+  next to VTK (vtk_window.py) sweeping a kept vtkPlaneCutter through the
+  same planes in a render window of the same size, split into the cut, the
+  render of the new output and the draw alone;
+- the streamline dock's Integrate of SEEDS lines, from the click to the
+  swapped frame, on the bundled sample case and on the 192^3 block, next to
+  the tracer alone on the same seeds (the data layer's share).
+
+Run it under xvfb-run (the X server, and with it Mesa, is shared by both
+sides) and pinned: xvfb-run -a taskset -c 11-14 compare_window.py ...
+
+  compare_window.py --orvel-window BUILD/bench/orvel_window
+                    [--sample BUILD/sample/sample.orvel] [--rounds 9]
+                    [--ticks 16] [--seeds 100] [--stream-rounds N] [--work DIR]
+
+The grid and Q files are written once into --work (default: the temporary
+folder)."""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PYTHON = '/usr/bin/python3'
+
+
+def curved_points(n):
+    """The curved block of bench/curvedblock.h, I fastest: x, y, z arrays."""
+    scale = 1.0 / (n - 1)
+    k, j, i = np.meshgrid(np.arange(n), np.arange(n), np.arange(n), indexing='ij')
+    i, j, k = (a.ravel().astype(np.float64) for a in (i, j, k))
+    x = scale * i + 0.02 * np.sin(0.05 * j) + 0.01 * scale * k
+    y = scale * j + 0.03 * np.cos(0.04 * i)
+    z = scale * k + 0.02 * np.sin(0.03 * (i + j))
+    return x, y, z
+
+
+def write_block(grid_path, q_path, n):
+    """The grid and Q file (multi-block C binary, one block, doubles) of
+    bench/curvedblock.h, written where a file of the right size is missing."""
+    nodes = n ** 3
+    header = np.array([1, n, n, n], dtype='<i4').tobytes()
+    if os.path.exists(grid_path) and os.path.getsize(grid_path) == 16 + 24 * nodes \
+            and os.path.exists(q_path) and os.path.getsize(q_path) == 48 + 40 * nodes:
+        return
+    x, y, z = curved_points(n)
+    with open(grid_path + '.part', 'wb') as out:
+        out.write(header)
+        for a in (x, y, z):
+            out.write(a.astype('<f8').tobytes())
+    os.replace(grid_path + '.part', grid_path)
+    rho = 1.0 + 0.1 * np.sin(3.0 * x) * np.cos(2.0 * y)
+    u, v, w = 0.8 + 0.05 * z, 0.02 * np.sin(4.0 * x), 0.01 * y
+    energy = 1.0 / (1.4 * 0.4) + 0.5 * rho * (u * u + v * v + w * w)
+    with open(q_path + '.part', 'wb') as out:
+        out.write(header)
+        out.write(np.array([0.8, 2.0, 1.0e6, 0.0], dtype='<f8').tobytes())
+        for a in (rho, rho * u, rho * v, rho * w, energy):
+            out.write(a.astype('<f8').tobytes())
+    os.replace(q_path + '.part', q_path)
+
+
+def run(command):
+    process = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if process.returncode != 0:
+        sys.exit('%s failed (%d): %s' % (' '.join(command), process.returncode,
+                                         process.stderr.decode(errors='replace')))
+    return json.loads(process.stdout.decode().strip().splitlines()[-1])
+
+
+def med(rows, *keys):
+    values = []
+    for row in rows:
+        for key in keys:
+            row = row[key]
+        values.append(row)
+    return statistics.median(values)
+
+
+def ms(seconds):
+    return '%8.1f' % (1000.0 * seconds)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--orvel-window', required=True)
+    parser.add_argument('--sample')
+    parser.add_argument('--rounds', type=int, default=9)
+    parser.add_argument('--ticks', type=int, default=16)
+    parser.add_argument('--seeds', type=int, default=100)
+    parser.add_argument('--stream-rounds', type=int, help='rounds of the streamline rows (default: --rounds)')
+    parser.add_argument('--size', type=int, default=192)
+    parser.add_argument('--work', default=tempfile.gettempdir())
+    args = parser.parse_args()
+    if not os.environ.get('DISPLAY'):
+        sys.exit('compare_window.py: no X server (run it under xvfb-run)')
+    print('load before: %.2f %.2f %.2f, CPUs: %d' % (os.getloadavg() + (len(os.sched_getaffinity(0)),)))
+    os.makedirs(args.work, exist_ok=True)
+    grid = os.path.join(args.work, 'window%d.x' % args.size)
+    q = os.path.join(args.work, 'window%d.q' % args.size)
+    write_block(grid, q, args.size)
+
+    orvel, vtk = [], []
+    for _ in range(args.rounds):
+        row = run([args.orvel_window, 'sweep', grid, q, str(args.ticks)])
+        orvel.append(row)
+        peer = [PYTHON, os.path.join(HERE, 'vtk_window.py'), grid, str(row['width']), str(row['height'])]
+        peer += ['%.17g' % c for c in row['normal']] + ['%.17g' % o for o in row['offsets']]
+        vtk.append(run(peer))
+    print('sweep of the %d^3 block, ms (medians of %d fresh processes, %d ticks each)'
+          % (args.size, args.rounds, args.ticks))
+    print('%-6s %8s %8s %8s %8s %8s %8s %8s %9s' % ('side', 'frame', 'tick', 'cut', 'prepare', 'upload', 'draw',
+                                                    'compose', 'points'))
+    print('%-6s %s %s %s %s %s %s %s %9d' % ('Orvel', ms(med(orvel, 'tick')), ms(med(orvel, 'parts', 'tick')),
+                                              ms(med(orvel, 'parts', 'cut')), ms(med(orvel, 'parts', 'prepare')),
+                                              ms(med(orvel, 'parts', 'upload')), ms(med(orvel, 'parts', 'draw')),
+                                              ms(med(orvel, 'parts', 'compose')), orvel[-1]['points']))
+    # VTK's render of a new output holds its preparation and upload; its
+    # window has nothing else to compose.
+    print('%-6s %s %8s %s %8s %s %s %8s %9d' % ('VTK', ms(med(vtk, 'tick')), '-', ms(med(vtk, 'cut')), '-',
+                                                ms(med(vtk, 'render') - med(vtk, 'draw')), ms(med(vtk, 'draw')), '-',
+                                                vtk[-1]['points']))
+    print('frame ratio VTK / Orvel: %.2f' % (med(vtk, 'tick') / med(orvel, 'tick')))
+
+    cases = [('%d^3 block' % args.size, grid + ':' + q)]
+    if args.sample:
+        # The program writes backups beside a case it opens: a copy is opened.
+        copy = os.path.join(args.work, 'window-sample')
+        shutil.copytree(os.path.dirname(os.path.abspath(args.sample)), copy, dirs_exist_ok=True)
+        cases.insert(0, ('sample case', os.path.join(copy, os.path.basename(args.sample))))
+    stream_rounds = args.stream_rounds or args.rounds
+    print('streamline dock Integrate of %d lines, ms (medians of %d fresh processes)' % (args.seeds, stream_rounds))
+    print('%-12s %8s %8s %8s %8s %8s %9s' % ('case', 'first', 'repeat', 'trace1', 'trace', 'ratio', 'points'))
+    for name, source in cases:
+        rows = [run([args.orvel_window, 'stream', source, str(args.seeds), '4']) for _ in range(stream_rounds)]
+        first, repeat = med(rows, 'first'), med(rows, 'repeat')
+        trace_first, trace = med(rows, 'trace first'), med(rows, 'trace')
+        print('%-12s %s %s %s %s %8.2f %9d' % (name, ms(first), ms(repeat), ms(trace_first), ms(trace),
+                                                repeat / trace if trace > 0 else float('nan'), rows[-1]['points']))
+    print('load after: %.2f %.2f %.2f' % os.getloadavg())
+
+
+if __name__ == '__main__':
+    main()

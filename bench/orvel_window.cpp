@@ -1,0 +1,321 @@
+// Orvel's side of bench/compare_window.py: interactive steps in the real
+// main window under an X server, each timed from the user's action to the
+// swapped frame that shows its result, in a fresh process. Prints one JSON
+// object.
+//
+//   orvel_window sweep GRID Q TICKS   a Plot3D block and its Q file opened,
+//                       an oblique coordinate surface through it bound to
+//                       its dock and swept (Ping-Pong, speed 8): TICKS ticks
+//                       of the dock's timer, each from the tick to the frame
+//                       swapped; then TICKS ticks split into the tick itself
+//                       (the plane moved, the dock refreshed), the cut, the
+//                       array preparation, the upload (the frame's paint
+//                       less the same frame's paint again), the draw (that
+//                       second paint) and the window's composition; the
+//                       plane of each tick, for VTK to cut the same
+//   orvel_window stream CASE SEEDS REPEATS   a saved case opened (the
+//                       bundled sample case, say) or a Plot3D block and its
+//                       Q file (CASE = GRID:Q), SEEDS seeds on a line
+//                       through its first block given to a streamline bound
+//                       to the dock, then the dock's Integrate clicked
+//                       REPEATS + 1 times, each from the click to the frame
+//                       swapped with the lines drawn; the same seeds traced
+//                       by the tracer alone (the data layer's share)
+#include "app/mainwindow.h"
+#include "docks/coordinatesurfacedatadock.h"
+#include "docks/internal/streamlinedockform.h"
+#include "docks/streamlinedatadock.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "modules/plot3d/plot3dsimulation.h"
+#include "render/multilinedrawable.h"
+#include "selectables/coordinatesurfaceselectable.h"
+#include "selectables/selectablemanager.h"
+#include "selectables/streamlineselectable.h"
+#include "simulation/drawable.h"
+#include "simulation/item.h"
+#include "simulation/planeintersector.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/streamlinetracer.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
+#include "windowbench.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+CMainWindow* g_window = nullptr;
+
+COpenGLDrawer* drawer()
+{
+    return g_window->getOglViewerList().value(0)->m_pOglDrawer;
+}
+
+double seconds(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) * 1e-9;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// When the last frame waited for ended its paint (the view's drawing, before
+// the window composes it) and when it was swapped, in seconds from the wait's
+// start.
+struct SFrameTimes
+{
+    double painted = 0.0;
+    double swapped = 0.0;
+};
+
+// Runs the event loop until the view swaps a frame painted once ready()
+// holds (asked when each frame swaps); false after 60 s without one.
+bool waitForFrame(const std::function<bool()>& ready, SFrameTimes* times = nullptr)
+{
+    COpenGLDrawer* view = drawer();
+    bool shown = false;
+    QElapsedTimer clock;
+    clock.start();
+    SFrameTimes frame;
+    const QMetaObject::Connection painted =
+        QObject::connect(view, &QOpenGLWidget::aboutToCompose, [&] { frame.painted = seconds(clock); });
+    const QMetaObject::Connection swapped = QObject::connect(view, &QOpenGLWidget::frameSwapped, [&] {
+        frame.swapped = seconds(clock);
+        shown = shown || ready();
+    });
+    view->update();
+    while (!shown && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!shown)
+            view->update();
+    }
+    QObject::disconnect(painted);
+    QObject::disconnect(swapped);
+    if (times)
+        *times = frame;
+    return shown;
+}
+
+void printFigure(const char* name, const std::vector<double>& values, bool comma = true)
+{
+    std::printf("\"%s\": %.6f%s", name, median(values), comma ? ", " : "");
+}
+
+int sweep(const QString& gridFile, const QString& qFile, int ticks)
+{
+    CMainWindow window;
+    if (!showBenchWindow(window))
+        return 1;
+    g_window = &window;
+    auto* dock = window.findChild<CCoordinateSurfaceDataDock*>();
+    const qint64 view = window.getActiveViewId();
+    CPlot3DSimulation* simulation = addPlot3DSimulation(window, view);
+    if (!dock || !importPlot3DBlock(simulation, gridFile, qFile)) {
+        std::fprintf(stderr, "orvel_window: the block was not imported\n");
+        return 1;
+    }
+    CItem* block = simulation->getItem(simulation->getItemIdList(0).value(0), -1);
+    ISelectable* subject = block ? block->getMainSelectable(view) : nullptr;
+    if (!subject)
+        return 1;
+    const qint64 id = simulation->getId();
+    // Only the cut is drawn: the block's faces are hidden.
+    for (qint64 mask : {8, 16})
+        for (ISelectable* selectable : SelectableManager()->getSelectableList(view, id, mask, false))
+            selectable->setVisible(false, false);
+    auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(
+        SelectableManager()->getSelectable(view, id, simulation->createCoordinateSurface(view, false)));
+    if (!surface)
+        return 1;
+    CPlaneIntersector* plane = surface->getIntersector();
+    plane->setSubjectIdList({subject->getId()});
+    plane->setPlane(DVector3D(0.3, 0.5, 0.81), 1.0);
+    surface->doubleClicked();
+    if (dock->getSelectableId() != surface->getId()) {
+        std::fprintf(stderr, "orvel_window: the dock did not bind the coordinate surface\n");
+        return 1;
+    }
+    // Ping-Pong at speed 8, the dock's own timer paused so that only the
+    // timed ticks move the plane.
+    dock->m_pAnimSpeedSB->setValue(8);
+    dock->m_pAnimSweepModeCB->setCurrentIndex(1);
+    dock->m_pAnimateCB->setCurrentIndex(1);
+    dock->m_pAnimRecScopeCB->setCurrentIndex(1);
+    dock->m_pAnimPauseB->click();
+    drawer()->zoomToFit(DVector3D(0, 0, 0), DVector3D(1, 1, 1));
+    IDrawable* drawable = surface->getDrawableList(false).value(0);
+    auto shown = [&] {
+        return plane->getNotRefreshedPointCloudCount() == 0 && drawable && !drawable->isPrepareArrays();
+    };
+    if (!waitForFrame(shown))
+        return 1;
+
+    std::vector<double> whole, offsets;
+    for (int t = 0; t < ticks; ++t) {
+        QElapsedTimer timer;
+        timer.start();
+        dock->SlotAnimTimerUpdate();
+        if (!waitForFrame(shown))
+            return 1;
+        whole.push_back(seconds(timer));
+        offsets.push_back(plane->m_dPlaneOffset);
+    }
+    // The same kind of ticks, their parts in turn: the tick itself, the cut,
+    // the drawable's arrays prepared, then the frame: its paint (the arrays
+    // uploaded and drawn) and the window's composition of it; then the same
+    // frame again, drawn alone.
+    std::vector<double> tick, cut, prepare, upload, compose, draw;
+    QVector<IDrawable*> drawables{drawable};
+    for (int t = 0; t < ticks; ++t) {
+        QElapsedTimer timer;
+        timer.start();
+        dock->SlotAnimTimerUpdate();
+        tick.push_back(seconds(timer));
+        timer.restart();
+        plane->refreshPointClouds();
+        cut.push_back(seconds(timer));
+        timer.restart();
+        drawer()->makeCurrent();
+        drawer()->prepareDrawableArrays(drawables);
+        drawer()->doneCurrent();
+        prepare.push_back(seconds(timer));
+        SFrameTimes frame, again;
+        if (!waitForFrame(shown, &frame) || !waitForFrame(shown, &again))
+            return 1;
+        upload.push_back(std::max(0.0, frame.painted - again.painted));
+        draw.push_back(again.painted);
+        compose.push_back(frame.swapped - frame.painted);
+        offsets.push_back(plane->m_dPlaneOffset);
+    }
+    const DVector3D n = plane->m_planeNormal;
+    std::printf("{");
+    printFigure("tick", whole);
+    std::printf("\"parts\": {");
+    printFigure("tick", tick);
+    printFigure("cut", cut);
+    printFigure("prepare", prepare);
+    printFigure("upload", upload);
+    printFigure("draw", draw);
+    printFigure("compose", compose, false);
+    std::printf("}, \"points\": %lld, \"width\": %d, \"height\": %d, \"normal\": [%.17g, %.17g, %.17g], \"offsets\": [",
+                plane->getIntersectCount(), drawer()->width(), drawer()->height(), n.x, n.y, n.z);
+    for (size_t k = 0; k < offsets.size(); ++k)
+        std::printf("%s%.17g", k ? ", " : "", offsets[k]);
+    std::printf("]}\n");
+    surface->setAnimating(false);
+    return 0;
+}
+
+int stream(const QString& source, int seedCount, int repeats)
+{
+    CMainWindow window;
+    if (!showBenchWindow(window))
+        return 1;
+    g_window = &window;
+    auto* dock = window.findChild<CStreamlineDataDock*>();
+    const qint64 view = window.getActiveViewId();
+    ISimulation* simulation = nullptr;
+    if (source.contains(QLatin1Char(':'))) {
+        CPlot3DSimulation* plot3d = addPlot3DSimulation(window, view);
+        if (!importPlot3DBlock(plot3d, source.section(QLatin1Char(':'), 0, 0), source.section(QLatin1Char(':'), 1)))
+            return 1;
+        simulation = plot3d;
+    } else {
+        window.SlotOpenSimulation(source);
+        simulation = SimulationManager()->getSimulation(SimulationManager()->getActiveSimulationId(view));
+    }
+    if (!dock || !simulation) {
+        std::fprintf(stderr, "orvel_window: the case was not opened\n");
+        return 1;
+    }
+    const qint64 id = simulation->getId();
+    // Seeds on the line between the centres of the first block's first and
+    // last cells.
+    const qint64 firstBlock = simulation->getItemIdList(0).value(0);
+    IGrid* grid = GridManager()->getGrid(id, firstBlock, -1, -1.0);
+    if (!grid)
+        return 1;
+    const IVector3D upper = grid->getMaxIndex();
+    auto centre = [grid](const IVector3D& cell) {
+        DVector3D sum(0, 0, 0);
+        for (int c = 0; c < 8; ++c)
+            sum += grid->getP(cell.x + (c & 1), cell.y + ((c >> 1) & 1), cell.z + ((c >> 2) & 1));
+        return sum * 0.125;
+    };
+    const DVector3D from = centre(IVector3D(1, 1, 1));
+    const DVector3D to = centre(upper - IVector3D(1, 1, 1));
+    grid->Dispose();
+    QVector<DVector3D> seeds;
+    for (int s = 0; s < seedCount; ++s)
+        seeds.append(from + (to - from) * ((s + 0.5) / seedCount));
+
+    auto* lines = new CStreamlineSelectable(64, id, view, -1, true);
+    lines->doubleClicked();
+    if (dock->getStreamline() != lines) {
+        std::fprintf(stderr, "orvel_window: the dock did not bind the streamline\n");
+        return 1;
+    }
+    lines->addSeeds(seeds);
+    dock->updateData();
+    auto drawn = [&] {
+        CMultiLineDrawable* drawable = lines->m_pLineDrawable;
+        return drawable && !drawable->getStreamlines().isEmpty() && !drawable->isPrepareArrays();
+    };
+    std::vector<double> clicks;
+    qint64 points = 0;
+    for (int r = 0; r <= repeats; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        dock->ui->m_pIntegrateB->click();
+        if (!waitForFrame(drawn))
+            return 1;
+        clicks.push_back(seconds(timer));
+    }
+    for (const CStreamlineSelectable::Line& line : lines->m_pLineDrawable->getStreamlines())
+        points += line.size();
+    // The data layer's share: the tracer alone on the same seeds.
+    std::vector<double> traces;
+    CStreamlineTracer tracer;
+    for (int r = 0; r <= repeats; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        tracer.integrateSeedList(id, view, seeds, 0, {});
+        traces.push_back(seconds(timer));
+    }
+    std::printf("{\"first\": %.6f, ", clicks.front());
+    printFigure("repeat", std::vector<double>(clicks.begin() + 1, clicks.end()));
+    std::printf("\"trace first\": %.6f, ", traces.front());
+    printFigure("trace", std::vector<double>(traces.begin() + 1, traces.end()));
+    std::printf("\"lines\": %d, \"points\": %lld}\n", lines->m_pLineDrawable->getStreamlines().size(), points);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    setUpWindowBench();
+    if (argc == 5 && QByteArray(argv[1]) == "sweep")
+        return sweep(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::max(1, atoi(argv[4])));
+    if (argc == 5 && QByteArray(argv[1]) == "stream")
+        return stream(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])), std::max(1, atoi(argv[4])));
+    std::fprintf(stderr, "usage: orvel_window sweep GRID Q TICKS | orvel_window stream CASE|GRID:Q SEEDS REPEATS\n");
+    return 2;
+}

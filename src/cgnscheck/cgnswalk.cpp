@@ -1,0 +1,352 @@
+// CCgnsWalk: the CGNS library calls of Orvel's CGNS readers before a load,
+// made once over the whole file.
+#include "cgnscheck/cgnswalk.h"
+
+#include <cgns_io.h>
+#include <cgnslib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string place(int base, int zone)
+{
+    std::string text = "base " + std::to_string(base);
+    if (zone > 0)
+        text += " zone " + std::to_string(zone);
+    return text;
+}
+
+bool gotoPlace(int file, int base, int zone, const char* label, int index)
+{
+    if (zone == 0)
+        return cg_goto(file, base, label, index, "end") == CG_OK;
+    return cg_goto(file, base, "Zone_t", zone, label, index, "end") == CG_OK;
+}
+
+// The least bytes one child node takes in a file: an ADF entry in its
+// parent's table of children has a 32-byte name and a 12-byte disk pointer,
+// an HDF5 link its name and an object header.
+constexpr long long kLeastChildBytes = 32;
+
+// The children of a node in the raw tree that carry the label; never more
+// than the file can hold.
+std::vector<double> childrenLabelled(int cgio, double parent, const char* label, long long fileSize)
+{
+    std::vector<double> found;
+    int count = 0;
+    if (cgio_number_children(cgio, parent, &count) != CGIO_ERR_NONE || count <= 0
+        || count > fileSize / kLeastChildBytes)
+        return found;
+    std::vector<double> ids(size_t(count), 0.0);
+    int got = 0;
+    if (cgio_children_ids(cgio, parent, 1, count, &got, ids.data()) != CGIO_ERR_NONE)
+        return found;
+    for (int n = 0; n < got && n < count; ++n) {
+        char nodeLabel[CGIO_MAX_NAME_LENGTH + 1] = {0};
+        if (cgio_get_label(cgio, ids[size_t(n)], nodeLabel) == CGIO_ERR_NONE && std::strcmp(nodeLabel, label) == 0)
+            found.push_back(ids[size_t(n)]);
+        else
+            cgio_release_id(cgio, ids[size_t(n)]);
+    }
+    return found;
+}
+
+// The text of a zone's ZoneType node; empty when it cannot be read.
+std::string zoneTypeText(int cgio, double zone)
+{
+    double node = 0.0;
+    if (cgio_get_node_id(cgio, zone, "ZoneType", &node) != CGIO_ERR_NONE)
+        return std::string();
+    std::string text;
+    int dims = 0;
+    cgsize_t size[12] = {0};
+    char type[CGIO_MAX_NAME_LENGTH + 1] = {0};
+    if (cgio_get_data_type(cgio, node, type) == CGIO_ERR_NONE && std::strcmp(type, "C1") == 0
+        && cgio_get_dimensions(cgio, node, &dims, size) == CGIO_ERR_NONE && dims == 1 && size[0] > 0
+        && size[0] <= 64) {
+        // Read as stored: ADF reads no data with a conversion, and C1 needs none.
+        char stored[65] = {0};
+        if (cgio_read_all_data(cgio, node, stored) == CGIO_ERR_NONE)
+            text.assign(stored, size_t(size[0]));
+    }
+    cgio_release_id(cgio, node);
+    const size_t begin = text.find_first_not_of(" \t\n\v\f\r");
+    const size_t end = text.find_last_not_of(" \t\n\v\f\r");
+    return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+}
+
+} // namespace
+
+std::string CCgnsWalk::firstRawZoneType(const char* path, long long fileSize)
+{
+    std::string found;
+    int cgio = -1;
+    if (cgio_open_file(path, CGIO_MODE_READ, CGIO_FILE_NONE, &cgio) != CGIO_ERR_NONE)
+        return found;
+    double root = 0.0;
+    if (cgio_get_root_id(cgio, &root) == CGIO_ERR_NONE) {
+        for (double base : childrenLabelled(cgio, root, "CGNSBase_t", fileSize)) {
+            for (double zone : childrenLabelled(cgio, base, "Zone_t", fileSize)) {
+                if (found.empty())
+                    found = zoneTypeText(cgio, zone);
+                cgio_release_id(cgio, zone);
+            }
+            cgio_release_id(cgio, base);
+        }
+    }
+    cgio_close_file(cgio);
+    return found;
+}
+
+CCgnsWalk::CCgnsWalk(int file, long long fileSize, std::function<void(const std::string&)> stage)
+    : m_file(file), m_fileSize(fileSize), m_stage(std::move(stage))
+{
+}
+
+bool CCgnsWalk::fits(long long count, int bytesEach) const
+{
+    return count >= 0 && count <= m_fileSize / bytesEach;
+}
+
+void CCgnsWalk::run()
+{
+    stage("reading the file's version");
+    float version = 0;
+    cg_version(m_file, &version);
+    int bases = 0;
+    if (cg_nbases(m_file, &bases) != CG_OK)
+        return;
+    for (int b = 1; b <= bases; ++b)
+        walkBase(b);
+}
+
+void CCgnsWalk::walkBase(int base)
+{
+    stage("reading " + place(base, 0));
+    char name[64] = {0};
+    int cellDimension = 3;
+    int physicalDimension = 3;
+    if (cg_base_read(m_file, base, name, &cellDimension, &physicalDimension) != CG_OK)
+        return;
+    stage("reading the families of " + place(base, 0));
+    int families = 0;
+    if (cg_nfamilies(m_file, base, &families) == CG_OK) {
+        for (int f = 1; f <= families; ++f) {
+            char family[64] = {0};
+            int familyBCs = 0;
+            int geometries = 0;
+            if (cg_family_read(m_file, base, f, family, &familyBCs, &geometries) != CG_OK || familyBCs < 1)
+                continue;
+            char bcName[64] = {0};
+            CGNS_ENUMT(BCType_t) type;
+            cg_fambc_read(m_file, base, f, 1, bcName, &type);
+        }
+    }
+    walkStates(base, 0);
+    int zones = 0;
+    if (cg_nzones(m_file, base, &zones) != CG_OK)
+        return;
+    for (int z = 1; z <= zones; ++z)
+        walkZone(base, z);
+}
+
+void CCgnsWalk::walkZone(int base, int zone)
+{
+    const std::string at = place(base, zone);
+    stage("reading " + at);
+    CGNS_ENUMT(ZoneType_t) type = CGNS_ENUMV(ZoneTypeNull);
+    cg_zone_type(m_file, base, zone, &type);
+    int indexDimension = 0;
+    cg_index_dim(m_file, base, zone, &indexDimension);
+    char name[64] = {0};
+    cgsize_t size[9] = {0};
+    if (cg_zone_read(m_file, base, zone, name, size) != CG_OK)
+        return;
+    char family[64] = {0};
+    if (cg_goto(m_file, base, "Zone_t", zone, "end") == CG_OK)
+        cg_famname_read(family);
+
+    stage("reading the coordinates' names of " + at);
+    int coordinates = 0;
+    if (cg_ncoords(m_file, base, zone, &coordinates) == CG_OK) {
+        for (int c = 1; c <= coordinates; ++c) {
+            CGNS_ENUMT(DataType_t) dataType;
+            char coordinate[64] = {0};
+            cg_coord_info(m_file, base, zone, c, &dataType, coordinate);
+        }
+    }
+    int rind[6] = {0};
+    if (gotoPlace(m_file, base, zone, "GridCoordinates_t", 1))
+        cg_rind_read(rind);
+
+    stage("reading the flow solutions of " + at);
+    int solutions = 0;
+    if (cg_nsols(m_file, base, zone, &solutions) == CG_OK) {
+        for (int s = 1; s <= solutions; ++s) {
+            char solution[64] = {0};
+            CGNS_ENUMT(GridLocation_t) location;
+            cg_sol_info(m_file, base, zone, s, solution, &location);
+            int fields = 0;
+            if (cg_nfields(m_file, base, zone, s, &fields) != CG_OK)
+                continue;
+            for (int f = 1; f <= fields; ++f) {
+                CGNS_ENUMT(DataType_t) dataType;
+                char field[64] = {0};
+                cg_field_info(m_file, base, zone, s, f, &dataType, field);
+            }
+        }
+    }
+    if (gotoPlace(m_file, base, zone, "FlowSolution_t", 1))
+        cg_rind_read(rind);
+
+    walkSections(base, zone);
+    walkBoundaries(base, zone, indexDimension);
+    walkStates(base, zone);
+}
+
+void CCgnsWalk::walkSections(int base, int zone)
+{
+    int sections = 0;
+    if (cg_nsections(m_file, base, zone, &sections) != CG_OK)
+        return;
+    char baseName[64] = {0};
+    int baseCells = 0;
+    int basePhysical = 0;
+    char zoneName[64] = {0};
+    cgsize_t zoneSize[9] = {0};
+    cg_base_read(m_file, base, baseName, &baseCells, &basePhysical);
+    cg_zone_read(m_file, base, zone, zoneName, zoneSize);
+    for (int s = 1; s <= sections; ++s) {
+        stage("reading element section " + std::to_string(s) + " of " + place(base, zone));
+        char name[64] = {0};
+        CGNS_ENUMT(ElementType_t) type;
+        cgsize_t first = 0;
+        cgsize_t last = 0;
+        int boundary = 0;
+        int parent = 0;
+        if (cg_section_read(m_file, base, zone, s, name, &type, &first, &last, &boundary, &parent) != CG_OK)
+            continue;
+        cgsize_t dataSize = 0;
+        if (cg_ElementDataSize(m_file, base, zone, s, &dataSize) != CG_OK || type != CGNS_ENUMV(MIXED))
+            continue;
+        // A MIXED section's first type code, read from the stored list as
+        // the readers do, and then the whole list, which they read when
+        // that first element is no cell.
+        int cgio = 0;
+        double root = 0;
+        if (cg_get_cgio(m_file, &cgio) == CG_OK && cg_root_id(m_file, &root) == CG_OK) {
+            const std::string path =
+                std::string("/") + baseName + "/" + zoneName + "/" + name + "/ElementConnectivity";
+            double node = 0;
+            if (cgio_get_node_id(cgio, root, path.c_str(), &node) == CGIO_ERR_NONE) {
+                int dimensions = 0;
+                cgsize_t shape[12] = {0};
+                cgsize_t code = -1;
+                const cgsize_t one = 1;
+                if (cgio_get_dimensions(cgio, node, &dimensions, shape) == CGIO_ERR_NONE && dimensions == 1
+                    && shape[0] >= 1)
+                    cgio_read_data_type(cgio, node, &one, &one, &one, "I4", 1, &one, &one, &one, &one, &code);
+                cgio_release_id(cgio, node);
+            }
+        }
+        if (dataSize <= 0 || !fits(dataSize, 4) || last < first || !fits(last - first + 2, 4))
+            continue;
+        std::vector<cgsize_t> connectivity(size_t(dataSize), 0);
+        std::vector<cgsize_t> offsets(size_t(last - first + 2), 0);
+        cg_poly_elements_read(m_file, base, zone, s, connectivity.data(), offsets.data(), nullptr);
+    }
+}
+
+void CCgnsWalk::walkBoundaries(int base, int zone, int indexDimension)
+{
+    int bcs = 0;
+    if (cg_nbocos(m_file, base, zone, &bcs) != CG_OK)
+        return;
+    for (int bc = 1; bc <= bcs; ++bc) {
+        stage("reading boundary condition " + std::to_string(bc) + " of " + place(base, zone));
+        char name[64] = {0};
+        CGNS_ENUMT(BCType_t) type;
+        CGNS_ENUMT(PointSetType_t) pointSet = CGNS_ENUMV(PointSetTypeNull);
+        cgsize_t points = 0;
+        int normalIndex[3] = {0, 0, 0};
+        cgsize_t normalSize = 0;
+        CGNS_ENUMT(DataType_t) normalType;
+        int datasets = 0;
+        if (cg_boco_info(m_file, base, zone, bc, name, &type, &pointSet, &points, normalIndex, &normalSize,
+                         &normalType, &datasets)
+            != CG_OK)
+            continue;
+        CGNS_ENUMT(GridLocation_t) location;
+        cg_boco_gridlocation_read(m_file, base, zone, bc, &location);
+        // The readers read element and point ranges only, with the normals
+        // the list holds.
+        if (pointSet == CGNS_ENUMV(PointRange) && points == 2 && indexDimension >= 1 && indexDimension <= 3
+            && fits(normalSize, 4) && fits(normalSize * 3, 4)) {
+            cgsize_t range[6] = {0};
+            std::vector<double> normals(size_t(std::max<cgsize_t>(normalSize, 0)) * 3);
+            cg_boco_read(m_file, base, zone, bc, range, normals.empty() ? nullptr : normals.data());
+        }
+        char family[64] = {0};
+        if (cg_goto(m_file, base, "Zone_t", zone, "ZoneBC_t", 1, "BC_t", bc, "end") == CG_OK)
+            cg_famname_read(family);
+    }
+}
+
+void CCgnsWalk::walkArrays()
+{
+    int arrays = 0;
+    if (cg_narrays(&arrays) != CG_OK)
+        return;
+    for (int a = 1; a <= arrays; ++a) {
+        char name[64] = {0};
+        CGNS_ENUMT(DataType_t) type;
+        int dimension = 0;
+        cgsize_t sizes[12] = {0};
+        if (cg_array_info(a, name, &type, &dimension, sizes) != CG_OK || dimension != 1 || sizes[0] < 1
+            || !fits(sizes[0], 4))
+            continue;
+        std::vector<double> values(size_t(sizes[0]), 0.0);
+        cg_array_read_as(a, CGNS_ENUMV(RealDouble), values.data());
+    }
+}
+
+void CCgnsWalk::walkStates(int base, int zone)
+{
+    const std::string at = place(base, zone);
+    stage("reading the reference state of " + at);
+    if (gotoPlace(m_file, base, zone, "ReferenceState_t", 1)) {
+        walkArrays();
+        int arrays = 0;
+        if (gotoPlace(m_file, base, zone, "ReferenceState_t", 1) && cg_narrays(&arrays) == CG_OK) {
+            for (int a = 1; a <= arrays; ++a) {
+                const bool atArray =
+                    zone == 0 ? cg_goto(m_file, base, "ReferenceState_t", 1, "DataArray_t", a, "end") == CG_OK
+                              : cg_goto(m_file, base, "Zone_t", zone, "ReferenceState_t", 1, "DataArray_t", a,
+                                        "end")
+                                    == CG_OK;
+                if (!atArray)
+                    continue;
+                CGNS_ENUMT(MassUnits_t) mass;
+                CGNS_ENUMT(LengthUnits_t) length;
+                CGNS_ENUMT(TimeUnits_t) time;
+                CGNS_ENUMT(TemperatureUnits_t) temperature;
+                CGNS_ENUMT(AngleUnits_t) angle;
+                cg_units_read(&mass, &length, &time, &temperature, &angle);
+            }
+        }
+    }
+    stage("reading the gas model of " + at);
+    const bool gas = zone == 0
+                         ? cg_goto(m_file, base, "FlowEquationSet_t", 1, "GasModel_t", 1, "end") == CG_OK
+                         : cg_goto(m_file, base, "Zone_t", zone, "FlowEquationSet_t", 1, "GasModel_t", 1, "end")
+                               == CG_OK;
+    if (gas)
+        walkArrays();
+    stage("reading the convergence history of " + at);
+    if (gotoPlace(m_file, base, zone, "ConvergenceHistory_t", 1))
+        walkArrays();
+}

@@ -1,0 +1,88 @@
+// IDocumentGui is what the layers below the windows need from the user
+// interface above them: the colour-bar legends the case document keeps per
+// view, message boxes and the questions put to the user. The GUI installs an implementation at
+// start-up, which also decides whether a person can see its boxes (without
+// one, the messages and questions go to the standard error and each question
+// takes its default answer); without any (tests) no legend is created,
+// messages go to the Qt log and every question counts as cancelled.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CAnnotationColormap;
+
+class IDocumentGui
+{
+public:
+    // The answers to the question asked before a simulation closes.
+    enum CloseAnswer_e
+    {
+        CLOSE_CANCEL = -1,
+        CLOSE_SAVE_AS = 0,
+        CLOSE_CLOSE = 1
+    };
+
+    // The answers to the question whether to keep edits before they go.
+    enum SaveAnswer_e
+    {
+        SAVE_CANCEL = -1,
+        SAVE_SAVE = 0,
+        SAVE_DISCARD = 1
+    };
+
+    virtual ~IDocumentGui();
+
+    // Whether a person can see and answer the boxes; the base says yes.
+    virtual bool isAttended() const;
+
+    // A new colour-bar annotation, hidden, placed at (200, 50); the caller owns it.
+    virtual CAnnotationColormap* createViewLegend() = 0;
+    virtual void deleteViewLegend(CAnnotationColormap* legend) = 0;
+    // A critical message box without parent and with a single OK button.
+    virtual void showCriticalMessage(const QString& title, const QString& text) = 0;
+    // A warning message box without parent and with a single OK button.
+    virtual void showWarningMessage(const QString& title, const QString& text) = 0;
+    // An information message box without parent and with a single OK
+    // button; the base shows nothing.
+    virtual void showInformationMessage(const QString& title, const QString& text);
+    // A modal choice without parent: the window title and icon (a resource
+    // path), a title text above one radio button per option with the first
+    // preselected, OK and Cancel. The index of the chosen option when the
+    // user accepts, -1 when the user cancels.
+    virtual qint64 chooseOption(const QString& windowTitle, const QString& iconPath, const QString& title,
+                                const QStringList& options) = 0;
+
+    // A question without parent, titled "Close Simulation": whether to save
+    // the display file of the named simulation under another name, with the
+    // buttons "Save As...", "Close" and Cancel (also Escape).
+    virtual CloseAnswer_e askCloseSimulation(const QString& simulationName) = 0;
+    // A warning without parent with OK and Cancel; true for OK.
+    virtual bool confirm(const QString& title, const QString& text) = 0;
+    // A question without parent whether to save edits before they go, with
+    // Save, Discard and Cancel (also Escape). When no person can answer, the
+    // edits are discarded; the base cancels.
+    virtual SaveAnswer_e askSaveChanges(const QString& title, const QString& text);
+    // A question without parent with Yes and No, No the default; true for
+    // Yes. This base puts it through confirm.
+    virtual bool ask(const QString& title, const QString& text);
+    // A warning without parent that says what could not be loaded, with the
+    // buttons "Locate Folder..." and Close; Locate Folder... opens a folder
+    // chooser at startFolder. The folder chosen, empty when the user closed
+    // the warning or cancelled the chooser. This base shows the warning
+    // (showWarningMessage) and answers empty.
+    virtual QString askLocateFolder(const QString& title, const QString& text, const QString& startFolder);
+    // The save-file dialog "Save Display File" starting in the folder, with
+    // the filter "Display Files (*.disp)"; empty when cancelled.
+    virtual QString getSaveDisplayFileName(const QString& directory) = 0;
+    // The list dialog "Select Display File" over the display files (full
+    // paths, newest first); the current display file, when not empty, is
+    // pinned to the top row in bold. The chosen full path, empty for "Skip".
+    virtual QString chooseDisplayFile(const QStringList& paths, const QString& currentPath) = 0;
+
+    // Makes the implementation reachable through DocumentGui(); null removes it.
+    static void install(IDocumentGui* gui);
+};
+
+// The installed implementation, or null.
+IDocumentGui* DocumentGui();

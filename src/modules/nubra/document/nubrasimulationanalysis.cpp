@@ -1,0 +1,117 @@
+// CNubraSimulation: opening a run directory for analysis and reloading it.
+#include "modules/nubra/document/nubrasimulation.h"
+
+#include "analysis/analyzeitemmanager.h"
+#include "modules/nubra/items/logitem.h"
+#include "modules/nubra/globallog/logreaderutilities.h"
+#include "modules/nubra/globallog/nubralogimport.h"
+#include "modules/nubra/selectables/nubrabcselectable.h"
+#include "modules/nubra/solver/nubraenums.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/filters/datafiltermanager.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+#include "variables/variablemanager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Kinds the error and warning cells set up themselves.
+const qint64 kSolverWarningCells = 0x4000;
+const qint64 kInterpolationErrorCells = 0x8000;
+const qint64 kUsedInterpolationCells = 0x10000;
+const qint64 kBoundaryConditions = 0x10;
+const qint64 kLogItemType = 6;
+// The display version of the in-memory reloads of a refresh.
+const double kRefreshVersion = 1.7;
+
+} // namespace
+
+bool CNubraSimulation::loadAnalyzeSimulation(bool initializeDerived)
+{
+    // The log readers take the run's file names in the global log's folder.
+    const QString directory = getDirectory();
+    const QString path = QStringLiteral("%1/global.log").arg(directory);
+    if (!QFileInfo(path).isFile()) {
+        reportAnalyzeError(QCoreApplication::translate("CNubraSimulation",
+                                                       "Failed to analyze simulation. File %1 not found")
+                               .arg(path));
+        return false;
+    }
+    releaseMemory();
+    CNubraLogImport reader(*this);
+    if (!readGlobalLogLocally(path) || !reader.readZoneData(false))
+        return false;
+    reader.readBodyData();
+    reader.readFormationData();
+    reader.readEnvelopeData();
+    reader.readForcingData();
+    reader.readVertexData();
+    reader.readPhantomData();
+    reader.readTransformationData(true);
+    reader.readLegendData();
+    reader.readSolverData();
+    reader.readDragSideLiftDirection();
+    readSolutionData(path, 0);
+    if (initializeDerived) {
+        initializeQBaseVariables(QString());
+        initializeQBaseVariables(QStringLiteral("DOVIDEZ-"));
+    }
+    createSelectable(-1, -1);
+    readPolygonData(path);
+    createErrorWarningPack();
+    for (CItem* item : getItemList(kLogItemType))
+        if (auto* log = dynamic_cast<CLogItem*>(item))
+            log->readLogFile();
+
+    const qint64 simulationId = getId();
+    for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulationId)) {
+        for (ISelectable* s : SelectableManager()->getAllSimulationSelectableList(viewId, simulationId)) {
+            const qint64 kind = s->getMask();
+            if (kind == kSolverWarningCells || kind == kInterpolationErrorCells || kind == kUsedInterpolationCells)
+                continue;
+            s->setDisplayType(DISPLAY_SHADED, true);
+            s->setDrawContours(false, true);
+            auto* bc = kind == kBoundaryConditions ? dynamic_cast<CNubraBCSelectable*>(s) : nullptr;
+            const bool wall = bc && bc->getBCType() == NUBRA_BC_WALL;
+            s->setVisible(wall, false);
+            if (wall)
+                DrawinginitializeWall(s);
+        }
+        restoreDisplayFromFile(viewId);
+    }
+    return true;
+}
+
+bool CNubraSimulation::refreshAnalyzeSimulation()
+{
+    const qint64 simulationId = getId();
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(simulationId);
+    QVector<QByteArray> kept;
+    for (qint64 viewId : views)
+        kept.append(saveDispToByteArray(viewId));
+    QByteArray filters = DataFilterManager()->saveToByteArray();
+    const QByteArray analyzeItems = AnalyzeItemManager()->saveToByteArray();
+
+    clearItemList(-1);
+    m_timeCodeList.clear();
+    m_timeStepList.clear();
+
+    WidgetManager()->blockSimulationViewDrawing(simulationId, true);
+    const bool loaded = loadAnalyzeSimulation(true);
+    WidgetManager()->blockSimulationViewDrawing(simulationId, false);
+
+    VariableManager()->clearUnusedVariables(simulationId);
+    const QVector<qint64> allViews = SimulationManager()->getViewIdList();
+    DataFilterManager()->loadFromByteArray(filters, allViews, allViews, kRefreshVersion);
+    AnalyzeItemManager()->loadFromByteArray(analyzeItems, kRefreshVersion);
+    if (!loaded)
+        return false;
+    for (int n = 0; n < views.size(); ++n)
+        if (!loadDispFromByteArray(kept[n], views[n], kRefreshVersion))
+            return false;
+    return true;
+}

@@ -1,0 +1,137 @@
+// CNubraModule's import and export commands on the active Nubra case: Plot3D
+// grids in and out, the solver's global log read into the case (one undo
+// step, or no trace at all when the reader refuses it), a display file of
+// the case's folder tree, and the solver input file.
+#include "modules/nubra/module/nubramodule.h"
+
+#include "core/filerefusal.h"
+#include "dialogs/filebrowser.h"
+#include "dialogs/listdialog.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "simulation/displaystate/displaystatefile.h"
+#include "simulation/loadcommand.h"
+#include "simulation/mainwindowbridge.h"
+#include "simulation/widgetmanager.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+void CNubraModule::SlotImportPlot3D()
+{
+    CNubraSimulation* simulation = activeNubraSimulation();
+    if (!simulation)
+        return;
+    simulation->startAction();
+    CLoadCommand::run(QStringLiteral("Import Plot3D"), QString(), [simulation] { simulation->importPlot3D(); });
+    simulation->endAction(false);
+}
+
+void CNubraModule::SlotImportGlobalLog()
+{
+    const qint64 simulationId = getActiveSimulationId();
+    CNubraSimulation* simulation = ownSimulation(simulationId);
+    if (!simulation || simulation->getOpenMode() != 0)
+        return;
+    const QString path = CFileBrowser::getOpenFileName(nullptr, QStringLiteral("Import Global Log"), QString(),
+                                                       QStringLiteral("Global Log File (*.log);; All Files (*)"));
+    if (path.isEmpty())
+        return;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            QMessageBox::critical(nullptr, QStringLiteral("Import Global Log"),
+                                  CFileRefusal::describe(QStringLiteral("Failed to open the selected file"), path,
+                                                         CFileRefusal::systemReason(file)),
+                                  QMessageBox::Ok);
+            return;
+        }
+    }
+    // The case may have gone while the chooser was open.
+    simulation = ownSimulation(simulationId);
+    if (!simulation)
+        return;
+
+    const QByteArray before = simulation->saveStateByteArray();
+    simulation->startAction();
+    // Items with ids above the offset are the ones this import creates.
+    simulation->setIsImporting(true);
+    simulation->setItemIdOffset(simulation->generateItemId() - 1);
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QCoreApplication::processEvents();
+
+    const bool ok = simulation->importGlobalLog(path);
+
+    simulation->setItemIdOffset(0);
+    simulation->setIsImporting(false);
+    if (ok) {
+        simulation->endAction(false);
+    } else {
+        // A refused log leaves no trace: no undo step, the case as before.
+        simulation->endAction(true);
+        simulation->loadStateFromByteArray(before);
+    }
+    simulation->refreshViews();
+    // The open docks show the values the import has just replaced.
+    if (IMainWindowBridge* window = WidgetManager()->getMainWindow())
+        window->refreshDockWidgets();
+    QApplication::restoreOverrideCursor();
+}
+
+void CNubraModule::SlotImportAnalyzeDisp()
+{
+    const qint64 simulationId = getActiveSimulationId();
+    CNubraSimulation* simulation = ownSimulation(simulationId);
+    if (!simulation)
+        return;
+    // The display files written for the case's data files, newest first; an
+    // empty "Directory" searches nothing and links are not followed.
+    const QStringList paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDirectory());
+    bool refresh = false;
+    const QString path = CListDialog::chooseAnalyzeDisplay(paths, simulation->getDisplayFilePath(), &refresh);
+    if (path.isEmpty())
+        return;
+    // The case may have gone while the list was open.
+    simulation = ownSimulation(simulationId);
+    if (!simulation)
+        return;
+    simulation->startAction();
+    simulation->importDispFromFile(path, getActiveViewId());
+    simulation->endAction(false);
+    if (refresh)
+        startRefreshSimulation(simulationId);
+}
+
+void CNubraModule::SlotExportPlot3D()
+{
+    CNubraSimulation* simulation = activeNubraSimulation();
+    if (!simulation)
+        return;
+    // A cancelled chooser or a case without zones ends quietly; a refused
+    // target or a failed write is told.
+    if (!simulation->exportPlot3D(getActiveViewId(), QString(), true) && !simulation->getExportFailure().isEmpty())
+        QMessageBox::critical(nullptr, QStringLiteral("Export Plot3D"), simulation->getExportFailure(),
+                              QMessageBox::Ok);
+}
+
+void CNubraModule::SlotExportInputFile()
+{
+    const QString path = CFileBrowser::getSaveFileName(nullptr, QObject::tr("Save Input File"), QString(),
+                                                       QObject::tr("All Files (*)"));
+    if (path.isEmpty())
+        return;
+    CNubraSimulation* simulation = activeNubraSimulation();
+    if (!simulation)
+        return;
+    // The whole file for every item, split into the solver and geometry
+    // parts when the preference asks for it; the case reports the outcome.
+    simulation->exportInputFile(path, INPUT_FILE_WHOLE, QVector<qint64>(), false, true);
+}
+
+void CNubraModule::SlotExportPartialInputFile()
+{
+}

@@ -1,0 +1,201 @@
+// CCgnsModule: classifying a CGNS folder and opening it as a structured or
+// unstructured CGNS analysis.
+#include "modules/unstructured/cgns/cgnsmodule.h"
+
+#include "core/filerefusal.h"
+#include "core/preferences.h"
+#include "dialogs/filebrowser.h"
+#include "modules/unstructured/cgns/cgnscommon.h"
+#include "modules/unstructured/cgns/cgnsstructsimulation.h"
+#include "modules/unstructured/cgns/cgnsunstructsimulation.h"
+#include "modules/unstructured/common/internal/unswaitcursor.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+
+CCgnsModule::CCgnsModule()
+    : CModuleInterface(MODULE_CGNS, QStringLiteral("CGNS"))
+{
+}
+
+void CCgnsModule::showWidgets(qint64)
+{
+    hideWidgets();
+}
+
+bool CCgnsModule::canAnalyzeSimulation() const
+{
+    return true;
+}
+
+qint64 CCgnsModule::startAnalyzeSimulation(QString path, qint64 viewId) const
+{
+    if (path.isEmpty()) {
+        QString start = Preferences()->getRecentDirectory();
+        if (!start.isEmpty() && !QFileInfo(start).isDir())
+            start.clear();
+        path = CFileBrowser::getExistingDirectory(nullptr, tr("Analyze CGNS Folder"), start,
+                                                  QFileDialog::ShowDirsOnly);
+        if (path.isEmpty())
+            return -1;
+    }
+    clearFileClassificationCaches();
+    CgnsCommon::clearCaseFileMetadataCache();
+
+    const QString first = CgnsCommon::findFirstCgns(path);
+    const bool hasLayout =
+        !QDir(path).entryList(QStringList{QStringLiteral("*.fvlayout")}, QDir::Files).isEmpty();
+    bool structured = false;
+    if (!hasLayout && !first.isEmpty()) {
+        bool decided = false;
+        QString refusal;
+        structured = CgnsCommon::isStructured(first, &decided, &refusal);
+        if (!decided) {
+            // A file that cannot be read at all says why; one that opens
+            // without zones gets the words for that.
+            QString why = CgnsCommon::openRefusal(first);
+            if (why.isEmpty())
+                why = refusal;
+            const QString name = QFileInfo(first).fileName();
+            QMessageBox::critical(nullptr, QStringLiteral("CGNS"),
+                                  why.isEmpty()
+                                      ? tr("Could not determine whether '%1' is structured or unstructured - no "
+                                           "zones were found in any base.")
+                                            .arg(name)
+                                      : CFileRefusal::describe(
+                                            tr("Could not determine whether '%1' is structured or unstructured.")
+                                                .arg(name),
+                                            first, CFileRefusal::KIND_CGNS, why));
+            return -1;
+        }
+    }
+    if (viewId == -1)
+        viewId = getActiveViewId();
+    return structured ? analyzeStructured(first, viewId) : analyzeUnstructured(path, viewId);
+}
+
+qint64 CCgnsModule::analyzeUnstructured(const QString& folder, qint64 viewId) const
+{
+    CUnsWaitCursor cursor(true);
+    auto* simulation = new CCgnsUnstructSimulation;
+    simulation->setOpenMode(2);
+    const qint64 id = SimulationManager()->addSimulation(simulation, viewId);
+    WidgetManager()->blockSimulationViewDrawing(id, true);
+    const bool imported = simulation->importFvlayoutRootDir(folder, false);
+    if (imported) {
+        simulation->setReferenceState(simulation->readReferenceStateSource(folder));
+        simulation->loadAnalyzeSimulation(true, true);
+        simulation->loadConvergenceHistories(folder);
+        simulation->syncConvergenceItems();
+    }
+    WidgetManager()->blockSimulationViewDrawing(id, false);
+    if (!imported) {
+        SimulationManager()->discardSimulation(id, viewId);
+        return -1;
+    }
+    const qint64 finished = finishAnalysis(simulation, false);
+    if (SimulationManager()->getSimulation(id))
+        simulation->presentImportedGrid();
+    return finished;
+}
+
+qint64 CCgnsModule::analyzeStructured(const QString& file, qint64 viewId) const
+{
+    CUnsWaitCursor cursor(true);
+    const CCgnsStructSimulation::SImportPlan plan = CCgnsStructSimulation::planImportCgnsStructured(file);
+    if (!plan.error.isEmpty()) {
+        cursor.restore();
+        QMessageBox::critical(nullptr, QStringLiteral("CGNS (Structured)"), plan.error);
+        return -1;
+    }
+    if (!plan.warning.isEmpty())
+        QMessageBox::warning(nullptr, QStringLiteral("CGNS (Structured)"), plan.warning);
+    bool moving = false;
+    if (plan.isTransient) {
+        moving = QMessageBox::question(nullptr, tr("Transient Simulation"),
+                                       tr("This folder contains a transient simulation with multiple time steps.\n\n"
+                                          "Does this simulation use a moving grid?\n\n"
+                                          "Select 'Yes' if the mesh changes at each time step.\n"
+                                          "Select 'No' if only the solution evolves (static grid) - this will be "
+                                          "faster."),
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                 == QMessageBox::Yes;
+    }
+    auto* simulation = new CCgnsStructSimulation;
+    simulation->loadConvergenceHistories(file);
+    const qint64 id = SimulationManager()->addSimulation(simulation, viewId);
+    WidgetManager()->blockSimulationViewDrawing(id, true);
+    const bool imported = simulation->importCgnsStructured(plan, moving);
+    WidgetManager()->blockSimulationViewDrawing(id, false);
+    if (!imported) {
+        SimulationManager()->discardSimulation(id, viewId);
+        return -1;
+    }
+    return finishAnalysis(simulation, true);
+}
+
+qint64 CCgnsModule::finishAnalysis(ISimulation* simulation, bool structured) const
+{
+    const qint64 id = simulation->getId();
+    if (!SimulationManager()->getSimulation(id))
+        return id;
+    simulation->setName(QStringLiteral("CGNS"));
+    simulation->refreshViews();
+    if (simulation->getTimeCodeCount() >= 2) {
+        if (QWidget* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
+            QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
+    }
+    if (structured)
+        for (qint64 view : SimulationManager()->getSimulationViewIdList(id))
+            simulation->restoreDisplayFromFile(view);
+    WidgetManager()->zoomSimulationViewsToFitIfNoDisplayLoaded(id);
+    return id;
+}
+
+void CCgnsModule::refreshActions(qint64, qint64)
+{
+}
+
+void CCgnsModule::getPopupMenu(QMenu&, qint64)
+{
+}
+
+QVector<QAction*> CCgnsModule::getMaskActionList() const
+{
+    return {};
+}
+
+QVector<QAction*> CCgnsModule::getMaskVisibleActionList(qint64) const
+{
+    return {};
+}
+
+QVector<qint64> CCgnsModule::getCategoryMaskList(qint64) const
+{
+    return {};
+}
+
+QString CCgnsModule::getCategoryName(qint64) const
+{
+    return {};
+}
+
+QString CCgnsModule::getItemTypeName(qint64) const
+{
+    return {};
+}
+
+QIcon CCgnsModule::getCategoryIcon(qint64) const
+{
+    return {};
+}
+
+qint64 CCgnsModule::getMask(qint64) const
+{
+    return 0;
+}

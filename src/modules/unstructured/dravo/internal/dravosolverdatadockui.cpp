@@ -1,0 +1,748 @@
+// Ui::CDravoSolverDataDock: builds the widget tree page by page and sets its
+// texts.
+#include "modules/unstructured/dravo/internal/dravosolverdatadockui.h"
+
+#include "dialogs/dvectorlineedit.h"
+#include "dialogs/fittoolbox.h"
+#include "dialogs/lineedit.h"
+#include "dialogs/tablewidget.h"
+#include "modules/unstructured/common/internal/solverdockform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBox>
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace solverdockform;
+
+namespace {
+
+template <typename T>
+T* named(T* object, const char* name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+void setWeight(QWidget* widget, int weight)
+{
+    QFont font = widget->font();
+    font.setWeight(weight);
+    widget->setFont(font);
+}
+
+// A label of a manual-page link: rich text whose links the desktop opens.
+QLabel* makeLinkLabel(QWidget* parent, const char* name)
+{
+    QLabel* label = makeLabel(parent, name);
+    label->setTextFormat(Qt::RichText);
+    label->setOpenExternalLinks(true);
+    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    return label;
+}
+
+} // namespace
+
+namespace Ui {
+
+const char* CDravoSolverDataDock::linearSolverManualHost() { return "https://petsc.org/"; }
+
+void CDravoSolverDataDock::setupDock(QDockWidget* dock)
+{
+    if (dock->objectName().isEmpty())
+        dock->setObjectName(QStringLiteral("CDravoSolverDataDock"));
+    dock->resize(713, 919);
+    dock->setWindowTitle(QCoreApplication::translate("CDravoSolverDataDock", "Solver"));
+}
+
+void CDravoSolverDataDock::setupUi(QDockWidget* dock)
+{
+    setupDock(dock);
+
+    dockWidgetContents = named(new QWidget(), "dockWidgetContents");
+    gridLayout_2 = named(new QGridLayout(dockWidgetContents), "gridLayout_2");
+    gridLayout_2->setContentsMargins(0, 0, 0, 0);
+    m_pToolBox = named(new CFitToolBox(dockWidgetContents), "m_pToolBox");
+    m_pToolBox->setEnabled(true);
+
+    // Page 0: initial condition.
+    m_pFlowConditionPage = named(new QWidget(), "m_pFlowConditionPage");
+    QWidget* p = m_pFlowConditionPage;
+    gridLayout_5 = named(new QGridLayout(p), "gridLayout_5");
+    gridLayout_4 = named(new QGridLayout(), "gridLayout_4");
+    m_pFlowEntryT = makeLabel(p, "m_pFlowEntryT");
+    setWeight(m_pFlowEntryT, 75);
+    gridLayout_4->addWidget(m_pFlowEntryT, 0, 0, 1, 2);
+    m_pPressureT = makeLabel(p, "m_pPressureT");
+    gridLayout_4->addWidget(m_pPressureT, 1, 1);
+    m_pPressureE = makeReal(p, "m_pPressureE");
+    gridLayout_4->addWidget(m_pPressureE, 1, 2);
+    m_pTemperatureT = makeLabel(p, "m_pTemperatureT");
+    gridLayout_4->addWidget(m_pTemperatureT, 2, 1);
+    m_pTemperatureE = makeReal(p, "m_pTemperatureE");
+    gridLayout_4->addWidget(m_pTemperatureE, 2, 2);
+    gridLayout_5->addLayout(gridLayout_4, 0, 0);
+    verticalSpacer = solverdockform::verticalSpacer();
+    gridLayout_5->addItem(verticalSpacer, 1, 0);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/flow.png")), QString());
+
+    // Page 1: physical model.
+    m_pPhysicalModelPage = named(new QWidget(), "m_pPhysicalModelPage");
+    p = m_pPhysicalModelPage;
+    formLayout = named(new QFormLayout(p), "formLayout");
+    m_pFlowRegimeT = makeLabel(p, "m_pFlowRegimeT");
+    m_pSimulationTypeCB = makeCombo(p, "m_pSimulationTypeCB", 2);
+    formLayout->setWidget(0, QFormLayout::LabelRole, m_pFlowRegimeT);
+    formLayout->setWidget(0, QFormLayout::FieldRole, m_pSimulationTypeCB);
+    m_pEOST = makeLabel(p, "m_pEOST");
+    m_pEOSCB = makeCombo(p, "m_pEOSCB");
+    formLayout->setWidget(1, QFormLayout::LabelRole, m_pEOST);
+    formLayout->setWidget(1, QFormLayout::FieldRole, m_pEOSCB);
+    m_pFlowRegimeT_2 = makeLabel(p, "m_pFlowRegimeT_2");
+    m_pSurfaceRecessionB = named(new QCheckBox(p), "m_pSurfaceRecessionB");
+    formLayout->setWidget(2, QFormLayout::LabelRole, m_pFlowRegimeT_2);
+    formLayout->setWidget(2, QFormLayout::FieldRole, m_pSurfaceRecessionB);
+    verticalSpacer_2 = solverdockform::verticalSpacer();
+    formLayout->setItem(3, QFormLayout::SpanningRole, verticalSpacer_2);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/atom.png")), QString());
+
+    // Page 2: numerical scheme.
+    m_pNumericalSchemePage = named(new QWidget(), "m_pNumericalSchemePage");
+    p = m_pNumericalSchemePage;
+    verticalLayout = named(new QVBoxLayout(p), "verticalLayout");
+    gridLayout_7 = named(new QGridLayout(), "gridLayout_7");
+    m_pTimeMarchingT = makeLabel(p, "m_pTimeMarchingT");
+    gridLayout_7->addWidget(m_pTimeMarchingT, 0, 0);
+    m_pTimeMarchingCB = makeCombo(p, "m_pTimeMarchingCB");
+    gridLayout_7->addWidget(m_pTimeMarchingCB, 0, 2);
+    m_pMethodT = makeLabel(p, "m_pMethodT");
+    gridLayout_7->addWidget(m_pMethodT, 1, 0);
+    m_pMethodCB = makeCombo(p, "m_pMethodCB");
+    gridLayout_7->addWidget(m_pMethodCB, 1, 2);
+    m_pUnderRelaxationT = makeLabel(p, "m_pUnderRelaxationT");
+    gridLayout_7->addWidget(m_pUnderRelaxationT, 2, 0);
+    m_pUnderRelaxationE = makeReal(p, "m_pUnderRelaxationE");
+    m_pUnderRelaxationE->setClearButtonEnabled(true);
+    gridLayout_7->addWidget(m_pUnderRelaxationE, 2, 2);
+    struct SGroup
+    {
+        QLabel** header;
+        const char* headerName;
+        int row;
+        QLabel** rtolT;
+        const char* rtolTName;
+        CLineEdit** rtolE;
+        const char* rtolEName;
+        QLabel** kspT;
+        const char* kspTName;
+        QLineEdit** kspE;
+        const char* kspEName;
+        QLabel** iterT;
+        const char* iterTName;
+        CLineEdit** iterE;
+        const char* iterEName;
+        int pcRow;
+        QLabel** pcT;
+        const char* pcTName;
+        QLineEdit** pcE;
+        const char* pcEName;
+    };
+#define DRAVO_GROUP(prefix, row, iter, pcRow)                                                                        \
+    {&prefix##T, #prefix "T", row, &prefix##RtolT, #prefix "RtolT", &prefix##RtolE, #prefix "RtolE",               \
+     &prefix##KspTypeT, #prefix "KspTypeT", &prefix##KspTypeE, #prefix "KspTypeE", &prefix##iter##T,                 \
+     #prefix #iter "T", &prefix##iter##E, #prefix #iter "E", pcRow, &prefix##PcTypeT, #prefix "PcTypeT",             \
+     &prefix##PcTypeE, #prefix "PcTypeE"}
+    const SGroup groups[] = {
+        DRAVO_GROUP(m_pAblation_energy_eq, 3, Iter, 7),
+        DRAVO_GROUP(m_pablation_decomposition, 8, Max, 12),
+        DRAVO_GROUP(m_pAblation_gas_typeI, 18, MaxIter, 22),
+        DRAVO_GROUP(m_pAblation_grid_movement, 25, MaxIter, 30),
+    };
+#undef DRAVO_GROUP
+    for (const SGroup& g : groups) {
+        *g.header = makeLabel(p, g.headerName);
+        gridLayout_7->addWidget(*g.header, g.row, 0);
+        *g.rtolT = makeLabel(p, g.rtolTName);
+        gridLayout_7->addWidget(*g.rtolT, g.row + 1, 0);
+        *g.rtolE = makeReal(p, g.rtolEName);
+        (*g.rtolE)->setClearButtonEnabled(true);
+        gridLayout_7->addWidget(*g.rtolE, g.row + 1, 2);
+        *g.kspT = makeLinkLabel(p, g.kspTName);
+        gridLayout_7->addWidget(*g.kspT, g.row + 2, 0);
+        *g.kspE = makeEdit(p, g.kspEName);
+        gridLayout_7->addWidget(*g.kspE, g.row + 2, 2);
+        *g.iterT = makeLabel(p, g.iterTName);
+        gridLayout_7->addWidget(*g.iterT, g.row + 3, 0);
+        *g.iterE = makeReal(p, g.iterEName);
+        (*g.iterE)->setClearButtonEnabled(true);
+        gridLayout_7->addWidget(*g.iterE, g.row + 3, 2);
+        *g.pcT = makeLinkLabel(p, g.pcTName);
+        gridLayout_7->addWidget(*g.pcT, g.pcRow, 0);
+        *g.pcE = makeEdit(p, g.pcEName);
+        gridLayout_7->addWidget(*g.pcE, g.pcRow, 2);
+    }
+    verticalLayout->addLayout(gridLayout_7);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/sum.ico")), QString());
+
+    // Page 3: heat transfer.
+    m_pTurbulenceModelPage = named(new QWidget(), "m_pTurbulenceModelPage");
+    p = m_pTurbulenceModelPage;
+    gridLayout_8 = named(new QGridLayout(p), "gridLayout_8");
+    m_pKappaT = makeLabel(p, "m_pKappaT");
+    gridLayout_8->addWidget(m_pKappaT, 0, 0);
+    m_pKappaE = makeReal(p, "m_pKappaE");
+    m_pKappaE->setClearButtonEnabled(true);
+    gridLayout_8->addWidget(m_pKappaE, 0, 2);
+    m_pRcpT = makeLabel(p, "m_pRcpT");
+    gridLayout_8->addWidget(m_pRcpT, 2, 0);
+    m_pRcpE = makeReal(p, "m_pRcpE");
+    m_pRcpE->setClearButtonEnabled(true);
+    gridLayout_8->addWidget(m_pRcpE, 2, 2);
+    m_pVolSourceT = makeLabel(p, "m_pVolSourceT");
+    gridLayout_8->addWidget(m_pVolSourceT, 3, 0, 2, 1);
+    m_pVolSourceE = makeReal(p, "m_pVolSourceE");
+    m_pVolSourceE->setClearButtonEnabled(true);
+    gridLayout_8->addWidget(m_pVolSourceE, 4, 2);
+    verticalSpacer_3 = solverdockform::verticalSpacer();
+    gridLayout_8->addItem(verticalSpacer_3, 5, 0);
+    const QIcon turbulence(QStringLiteral(":/Icons/turbulence.png"));
+    m_pToolBox->addItem(p, turbulence, QString());
+
+    // Page 4: materials.
+    m_pAblationPage = named(new QWidget(), "m_pAblationPage");
+    p = m_pAblationPage;
+    gridLayout_3 = named(new QGridLayout(p), "gridLayout_3");
+    m_pMaterialCountT = makeLabel(p, "m_pMaterialCountT");
+    m_pMaterialCountT->setMaximumWidth(200);
+    gridLayout_3->addWidget(m_pMaterialCountT, 0, 0, 1, 2);
+    m_pMaterialCountE = makeEdit(p, "m_pMaterialCountE", false);
+    gridLayout_3->addWidget(m_pMaterialCountE, 0, 2, 1, 4);
+    m_pCurrentMaterialCB = makeCombo(p, "m_pCurrentMaterialCB");
+    gridLayout_3->addWidget(m_pCurrentMaterialCB, 3, 0, 1, 6);
+    m_pMaterialBlocksTable = named(new QTableWidget(p), "m_pMaterialBlocksTable");
+    m_pMaterialBlocksTable->setMinimumHeight(100);
+    m_pMaterialBlocksTable->setColumnCount(2);
+    for (int i = 0; i < 2; ++i)
+        m_pMaterialBlocksTable->setHorizontalHeaderItem(i, new QTableWidgetItem());
+    gridLayout_3->addWidget(m_pMaterialBlocksTable, 4, 0, 1, 6);
+    label_2 = makeLabel(p, "label_2");
+    gridLayout_3->addWidget(label_2, 5, 0, 1, 2);
+    label = makeLabel(p, "label");
+    label->setPixmap(QPixmap(QStringLiteral(":/modules/dravo/files/Equation.PNG")));
+    gridLayout_3->addWidget(label, 6, 0, 1, 6);
+    m_pAblationFilesTable = named(new CTableWidget(p), "m_pAblationFilesTable");
+    m_pAblationFilesTable->setMinimumHeight(100);
+    m_pAblationFilesTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pAblationFilesTable->horizontalHeader()->setStretchLastSection(true);
+    m_pAblationFilesTable->setColumnCount(7);
+    for (int i = 0; i < 7; ++i)
+        m_pAblationFilesTable->setHorizontalHeaderItem(i, new QTableWidgetItem());
+    gridLayout_3->addWidget(m_pAblationFilesTable, 7, 0, 1, 6);
+    m_pRemoveAblationFilesB = makeIconButton(p, "m_pRemoveAblationFilesB", ":/Icons/201-minus.png");
+    gridLayout_3->addWidget(m_pRemoveAblationFilesB, 8, 3);
+    m_pAddAblationFilesB = makeIconButton(p, "m_pAddAblationFilesB", ":/Icons/200-add.png");
+    gridLayout_3->addWidget(m_pAddAblationFilesB, 8, 4);
+    struct STableRow
+    {
+        QLabel** label;
+        const char* labelName;
+        QLineEdit** edit;
+        const char* editName;
+        QPushButton** browse;
+        const char* browseName;
+    };
+    const STableRow tableRows[] = {
+        {&m_pVirginTableT, "m_pVirginTableT", &m_pVirginTableE, "m_pVirginTableE", &m_pVirginTableB, "m_pVirginTableB"},
+        {&m_pCharTableT, "m_pCharTableT", &m_pCharTableE, "m_pCharTableE", &m_pCharTableB, "m_pCharTableB"},
+        {&m_pGasTableT, "m_pGasTableT", &m_pGasTableE, "m_pGasTableE", &m_pGasTableB, "m_pGasTableB"},
+        {&m_pBTableT, "m_pBTableT", &m_pBTableE, "m_pBTableE", &m_pBTableB, "m_pBTableB"},
+    };
+    int row = 9;
+    for (const STableRow& r : tableRows) {
+        *r.label = makeLabel(p, r.labelName);
+        gridLayout_3->addWidget(*r.label, row, 0, 1, 2);
+        *r.edit = makeEdit(p, r.editName);
+        gridLayout_3->addWidget(*r.edit, row, 2, 1, 3);
+        *r.browse = makeBrowseButton(p, r.browseName);
+        gridLayout_3->addWidget(*r.browse, row, 5);
+        ++row;
+    }
+    m_pPermVT = makeLabel(p, "m_pPermVT");
+    gridLayout_3->addWidget(m_pPermVT, 14, 0, 1, 2);
+    m_pPermVE = makeReal(p, "m_pPermVE");
+    m_pPermVE->setClearButtonEnabled(true);
+    gridLayout_3->addWidget(m_pPermVE, 13, 2, 2, 3);
+    m_pPermCT = makeLabel(p, "m_pPermCT");
+    gridLayout_3->addWidget(m_pPermCT, 15, 0, 1, 2);
+    m_pPermCE = makeReal(p, "m_pPermCE");
+    m_pPermCE->setClearButtonEnabled(true);
+    gridLayout_3->addWidget(m_pPermCE, 15, 2, 1, 3);
+    m_pPorosityT = makeLabel(p, "m_pPorosityT");
+    gridLayout_3->addWidget(m_pPorosityT, 16, 0, 1, 2);
+    m_pPorosityE = makeReal(p, "m_pPorosityE");
+    m_pPorosityE->setClearButtonEnabled(true);
+    gridLayout_3->addWidget(m_pPorosityE, 16, 2, 1, 3);
+    m_pToolBox->addItem(p, turbulence, QString());
+
+    // Page 5: steps and iterations.
+    m_pStepsAndIterationsPage = named(new QWidget(), "m_pStepsAndIterationsPage");
+    p = m_pStepsAndIterationsPage;
+    gridLayout_9 = named(new QGridLayout(p), "gridLayout_9");
+    m_pStepsT = makeLabel(p, "m_pStepsT");
+    gridLayout_9->addWidget(m_pStepsT, 0, 0);
+    m_pStepsE = makeSpin(p, "m_pStepsE", 1, 1000000);
+    gridLayout_9->addWidget(m_pStepsE, 0, 2);
+    m_pTimeStepT = makeLabel(p, "m_pTimeStepT");
+    gridLayout_9->addWidget(m_pTimeStepT, 1, 0);
+    m_pTimeStepE = makeReal(p, "m_pTimeStepE");
+    m_pTimeStepE->setClearButtonEnabled(false);
+    gridLayout_9->addWidget(m_pTimeStepE, 1, 2);
+    m_pIterationT = makeLabel(p, "m_pIterationT");
+    gridLayout_9->addWidget(m_pIterationT, 2, 0);
+    m_pIterationE = makeSpin(p, "m_pIterationE", 1, 10000000);
+    gridLayout_9->addWidget(m_pIterationE, 2, 2);
+    m_pSaveEveryT = makeLabel(p, "m_pSaveEveryT");
+    gridLayout_9->addWidget(m_pSaveEveryT, 3, 0);
+    m_pSaveEveryE = makeSpin(p, "m_pSaveEveryE", 1, 10000);
+    m_pSaveEveryE->setValue(1);
+    gridLayout_9->addWidget(m_pSaveEveryE, 3, 2);
+    m_pSaveDirectoryT = makeLabel(p, "m_pSaveDirectoryT");
+    gridLayout_9->addWidget(m_pSaveDirectoryT, 4, 0);
+    m_pSaveDirectoryE = makeEdit(p, "m_pSaveDirectoryE");
+    gridLayout_9->addWidget(m_pSaveDirectoryE, 4, 2);
+    m_pStopCriteriaT = makeLabel(p, "m_pStopCriteriaT");
+    setWeight(m_pStopCriteriaT, 75);
+    gridLayout_9->addWidget(m_pStopCriteriaT, 5, 0);
+    m_pNSResDropT = named(new QCheckBox(p), "m_pNSResDropT");
+    setWeight(m_pNSResDropT, 50);
+    gridLayout_9->addWidget(m_pNSResDropT, 6, 0);
+    m_pNSResDropE = named(new QDoubleSpinBox(p), "m_pNSResDropE");
+    setWeight(m_pNSResDropE, 50);
+    m_pNSResDropE->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    gridLayout_9->addWidget(m_pNSResDropE, 6, 1, 1, 2);
+    verticalSpacer_4 = solverdockform::verticalSpacer();
+    gridLayout_9->addItem(verticalSpacer_4, 7, 0, 1, 2);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/steps.png")), QString());
+
+    // Page 6: output files.
+    m_pOutputPage = named(new QWidget(), "m_pOutputPage");
+    p = m_pOutputPage;
+    const char* const outputNames[12] = {"gridLayout_15",    "gridLayout_12",          "m_pOutputFilesTable",
+                                         "m_pRemoveOutputFileB", "m_pAddOutputFileB", "m_pOutputTabWidget",
+                                         "tab",              "gridLayout_13",          "tab_2",
+                                         "gridLayout_14",    "m_pOutputParametersTable", "m_pAddOutputParameterB"};
+    SFilePage output = makeFilePage(p, outputNames, true);
+    gridLayout_15 = output.grid;
+    gridLayout_12 = output.inner;
+    m_pOutputFilesTable = output.files;
+    horizontalSpacer_3 = output.spacer;
+    m_pRemoveOutputFileB = output.remove;
+    m_pAddOutputFileB = output.add;
+    m_pOutputTabWidget = output.tabs;
+    tab = output.dataTab;
+    gridLayout_13 = output.dataGrid;
+    tab_2 = output.parameterTab;
+    gridLayout_14 = output.parameterGrid;
+    m_pOutputParametersTable = output.parameters;
+    horizontalSpacer_4 = output.parameterSpacer;
+    m_pAddOutputParameterB = output.addParameter;
+    m_pOutputWriteIntervalT = makeLabel(tab, "m_pOutputWriteIntervalT");
+    gridLayout_13->addWidget(m_pOutputWriteIntervalT, 0, 0);
+    m_pOutputWriteIntervalE = makeSpin(tab, "m_pOutputWriteIntervalE", 1, 1000000);
+    gridLayout_13->addWidget(m_pOutputWriteIntervalE, 0, 1);
+    m_pOutputPositionStampT = makeLabel(tab, "m_pOutputPositionStampT");
+    gridLayout_13->addWidget(m_pOutputPositionStampT, 1, 0);
+    m_pOutputPositionStampCB = makeCombo(tab, "m_pOutputPositionStampCB", 2);
+    gridLayout_13->addWidget(m_pOutputPositionStampCB, 1, 1);
+    m_pOutputFileFormatT = makeLabel(tab, "m_pOutputFileFormatT");
+    gridLayout_13->addWidget(m_pOutputFileFormatT, 2, 0);
+    m_pOutputFileFormatCB = makeCombo(tab, "m_pOutputFileFormatCB");
+    gridLayout_13->addWidget(m_pOutputFileFormatCB, 2, 1);
+    verticalSpacer_5 = solverdockform::verticalSpacer();
+    gridLayout_13->addItem(verticalSpacer_5, 3, 0);
+    addFileTabs(output);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/save.png")), QString());
+
+    // Page 7: table files.
+    Table = named(new QWidget(), "Table");
+    p = Table;
+    const char* const tableNames[12] = {"gridLayout_36",     "gridLayout_33",  "m_pTableFilesTable",
+                                        "m_pRemoveTableFileB", "m_pAddTableFileB", "m_pTableTabWidget",
+                                        "tab_9",             "gridLayout_6",   "tab_10",
+                                        "gridLayout_34",     "m_pTableParametersTable", "m_pAddTableParameterB"};
+    SFilePage table = makeFilePage(p, tableNames, true);
+    gridLayout_36 = table.grid;
+    gridLayout_33 = table.inner;
+    m_pTableFilesTable = table.files;
+    horizontalSpacer_5 = table.spacer;
+    m_pRemoveTableFileB = table.remove;
+    m_pAddTableFileB = table.add;
+    m_pTableTabWidget = table.tabs;
+    tab_9 = table.dataTab;
+    gridLayout_6 = table.dataGrid;
+    tab_10 = table.parameterTab;
+    gridLayout_34 = table.parameterGrid;
+    m_pTableParametersTable = table.parameters;
+    horizontalSpacer_6 = table.parameterSpacer;
+    m_pAddTableParameterB = table.addParameter;
+    QWidget* t = tab_9;
+    m_pTableWriteIntervalT = makeLabel(t, "m_pTableWriteIntervalT");
+    gridLayout_6->addWidget(m_pTableWriteIntervalT, 0, 0);
+    m_pTableWriteIntervalE = makeSpin(t, "m_pTableWriteIntervalE", 1, 1000000);
+    gridLayout_6->addWidget(m_pTableWriteIntervalE, 0, 3);
+    m_pTablePositionStampT = makeLabel(t, "m_pTablePositionStampT");
+    gridLayout_6->addWidget(m_pTablePositionStampT, 1, 0);
+    m_pTablePositionStampCB = makeCombo(t, "m_pTablePositionStampCB", 2);
+    gridLayout_6->addWidget(m_pTablePositionStampCB, 1, 3);
+    m_pTableShapeT = makeLabel(t, "m_pTableShapeT");
+    gridLayout_6->addWidget(m_pTableShapeT, 2, 0);
+    m_pTableShapeCB = makeCombo(t, "m_pTableShapeCB", 2);
+    gridLayout_6->addWidget(m_pTableShapeCB, 2, 3);
+    m_pTableTypeT = makeLabel(t, "m_pTableTypeT");
+    gridLayout_6->addWidget(m_pTableTypeT, 3, 0);
+    m_pTableTypeCB = makeCombo(t, "m_pTableTypeCB", 3);
+    gridLayout_6->addWidget(m_pTableTypeCB, 3, 3);
+    m_pTableYT = makeLabel(t, "m_pTableYT");
+    m_pTableXT = makeLabel(t, "m_pTableXT");
+    m_pTableZT = makeLabel(t, "m_pTableZT");
+    int column = 2;
+    for (QLabel* heading : {m_pTableYT, m_pTableXT, m_pTableZT}) {
+        heading->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        gridLayout_6->addWidget(heading, 4, column++);
+    }
+    m_pStartingPointT = makeLabel(t, "m_pStartingPointT");
+    gridLayout_6->addWidget(m_pStartingPointT, 5, 0);
+    m_pEndPointT = makeLabel(t, "m_pEndPointT");
+    gridLayout_6->addWidget(m_pEndPointT, 6, 0);
+    CLineEdit** pointEdits[] = {&m_pStartingPointXE, &m_pStartingPointYE, &m_pStartingPointZE,
+                                &m_pEndPointXE,      &m_pEndPointYE,      &m_pEndPointZE};
+    const char* const pointNames[] = {"m_pStartingPointXE", "m_pStartingPointYE", "m_pStartingPointZE",
+                                      "m_pEndPointXE",      "m_pEndPointYE",      "m_pEndPointZE"};
+    for (int i = 0; i < 6; ++i) {
+        *pointEdits[i] = makeReal(t, pointNames[i]);
+        (*pointEdits[i])->setClearButtonEnabled(true);
+        gridLayout_6->addWidget(*pointEdits[i], 5 + i / 3, 2 + i % 3);
+    }
+    m_pBCNameT = makeLabel(t, "m_pBCNameT");
+    gridLayout_6->addWidget(m_pBCNameT, 7, 0);
+    m_pBCNameE = makeEdit(t, "m_pBCNameE");
+    gridLayout_6->addWidget(m_pBCNameE, 7, 2, 1, 3);
+    verticalSpacer_6 = solverdockform::verticalSpacer();
+    gridLayout_6->addItem(verticalSpacer_6, 8, 3);
+    addFileTabs(table);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/customtable.png")), QString());
+
+    // Page 8: log files.
+    m_pLogPage = named(new QWidget(), "m_pLogPage");
+    p = m_pLogPage;
+    const char* const logNames[12] = {"gridLayout_20",   "gridLayout_18",  "m_pLogFilesTable",
+                                      "m_pRemoveLogFileB", "m_pAddLogFileB", "m_pLogTabWidget",
+                                      "tab_3",           "gridLayout_16",  "tab_4",
+                                      "gridLayout_17",   "m_pLogParametersTable", "m_pAddLogParameterB"};
+    SFilePage log = makeFilePage(p, logNames, false);
+    gridLayout_20 = log.grid;
+    gridLayout_18 = log.inner;
+    m_pLogFilesTable = log.files;
+    horizontalSpacer_7 = log.spacer;
+    m_pRemoveLogFileB = log.remove;
+    m_pAddLogFileB = log.add;
+    m_pLogTabWidget = log.tabs;
+    tab_3 = log.dataTab;
+    gridLayout_16 = log.dataGrid;
+    tab_4 = log.parameterTab;
+    gridLayout_17 = log.parameterGrid;
+    m_pLogParametersTable = log.parameters;
+    horizontalSpacer_8 = log.parameterSpacer;
+    m_pAddLogParameterB = log.addParameter;
+    m_pLogWriteIntervalT = makeLabel(tab_3, "m_pLogWriteIntervalT");
+    gridLayout_16->addWidget(m_pLogWriteIntervalT, 0, 0);
+    m_pLogWriteIntervalCB = makeCombo(tab_3, "m_pLogWriteIntervalCB", 3);
+    gridLayout_16->addWidget(m_pLogWriteIntervalCB, 0, 1);
+    m_pLogWriteToTerminalT = makeLabel(tab_3, "m_pLogWriteToTerminalT");
+    gridLayout_16->addWidget(m_pLogWriteToTerminalT, 1, 0);
+    m_pLogWriteToTerminalCB = makeCombo(tab_3, "m_pLogWriteToTerminalCB", 2);
+    gridLayout_16->addWidget(m_pLogWriteToTerminalCB, 1, 1);
+    verticalSpacer_7 = solverdockform::verticalSpacer();
+    gridLayout_16->addItem(verticalSpacer_7, 2, 0);
+    addFileTabs(log);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/log.png")), QString());
+
+    // Page 9: reference values.
+    m_pReferenceValuePage = named(new QWidget(), "m_pReferenceValuePage");
+    p = m_pReferenceValuePage;
+    gridLayout_19 = named(new QGridLayout(p), "gridLayout_19");
+    gridLayout_19->setColumnStretch(0, 1);
+    gridLayout_19->setColumnStretch(1, 1);
+    m_pRefLengthT = makeLabel(p, "m_pRefLengthT");
+    gridLayout_19->addWidget(m_pRefLengthT, 0, 0);
+    m_pRefLengthE = makeReal(p, "m_pRefLengthE");
+    gridLayout_19->addWidget(m_pRefLengthE, 0, 1);
+    m_pRefAreaT = makeLabel(p, "m_pRefAreaT");
+    gridLayout_19->addWidget(m_pRefAreaT, 1, 0);
+    m_pRefAreaE = makeReal(p, "m_pRefAreaE");
+    gridLayout_19->addWidget(m_pRefAreaE, 1, 1);
+    m_pRefVelocityT = makeLabel(p, "m_pRefVelocityT");
+    gridLayout_19->addWidget(m_pRefVelocityT, 2, 0);
+    m_pRefVelocityE = makeReal(p, "m_pRefVelocityE");
+    gridLayout_19->addWidget(m_pRefVelocityE, 2, 1);
+    m_pRefMomentsLengthT = makeLabel(p, "m_pRefMomentsLengthT");
+    gridLayout_19->addWidget(m_pRefMomentsLengthT, 3, 0);
+    m_pRefMomentsLengthE = named(new CDVectorLineEdit(p), "m_pRefMomentsLengthE");
+    gridLayout_19->addWidget(m_pRefMomentsLengthE, 3, 1);
+    m_pRefMomentsPointT = makeLabel(p, "m_pRefMomentsPointT");
+    gridLayout_19->addWidget(m_pRefMomentsPointT, 4, 0);
+    m_pRefMomentsPointE = named(new CDVectorLineEdit(p), "m_pRefMomentsPointE");
+    gridLayout_19->addWidget(m_pRefMomentsPointE, 4, 1);
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(m_pRefLengthE), static_cast<QLineEdit*>(m_pRefAreaE),
+                            static_cast<QLineEdit*>(m_pRefVelocityE), static_cast<QLineEdit*>(m_pRefMomentsLengthE),
+                            static_cast<QLineEdit*>(m_pRefMomentsPointE)})
+        edit->setClearButtonEnabled(true);
+    verticalSpacer_8 = solverdockform::verticalSpacer();
+    gridLayout_19->addItem(verticalSpacer_8, 5, 0);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/ruler.png")), QString());
+
+    gridLayout_2->addWidget(m_pToolBox, 0, 0);
+    gridLayout = named(new QGridLayout(), "gridLayout");
+    horizontalSpacer = solverdockform::horizontalSpacer();
+    gridLayout->addItem(horizontalSpacer, 0, 0);
+    m_pCloseB = named(new QPushButton(dockWidgetContents), "m_pCloseB");
+    gridLayout->addWidget(m_pCloseB, 0, 1);
+    horizontalSpacer_2 = solverdockform::horizontalSpacer();
+    gridLayout->addItem(horizontalSpacer_2, 0, 2);
+    gridLayout_2->addLayout(gridLayout, 1, 0);
+
+    dock->setWidget(dockWidgetContents);
+
+    QWidget* chain[] = {
+        m_pPressureE, m_pTemperatureE, m_pEOSCB, m_pSimulationTypeCB, m_pTimeMarchingCB, m_pMethodCB,
+        m_pStepsE, m_pTimeStepE, m_pIterationE, m_pSaveEveryE, m_pSaveDirectoryE,
+        m_pOutputFilesTable, m_pRemoveOutputFileB, m_pAddOutputFileB, m_pOutputTabWidget,
+        m_pOutputWriteIntervalE, m_pOutputPositionStampCB, m_pOutputFileFormatCB, m_pOutputParametersTable,
+        m_pAddOutputParameterB,
+        m_pLogFilesTable, m_pRemoveLogFileB, m_pAddLogFileB, m_pLogTabWidget, m_pLogWriteIntervalCB,
+        m_pLogWriteToTerminalCB, m_pLogParametersTable, m_pAddLogParameterB,
+        m_pRefLengthE, m_pRefAreaE, m_pRefVelocityE, m_pRefMomentsLengthE, m_pRefMomentsPointE, m_pCloseB,
+    };
+    for (size_t i = 1; i < sizeof(chain) / sizeof(chain[0]); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+    retranslateUi(dock);
+
+    m_pToolBox->setCurrentIndex(3);
+    m_pToolBox->layout()->setSpacing(6);
+    m_pOutputTabWidget->setCurrentIndex(0);
+    m_pTableTabWidget->setCurrentIndex(0);
+    m_pLogTabWidget->setCurrentIndex(0);
+
+    QMetaObject::connectSlotsByName(dock);
+}
+
+void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
+{
+    auto tr = [](const char* text) { return QCoreApplication::translate("CDravoSolverDataDock", text); };
+    auto entries = [&](QComboBox* combo, std::initializer_list<const char*> texts) {
+        int i = 0;
+        for (const char* text : texts)
+            combo->setItemText(i++, tr(text));
+    };
+    auto headers = [&](QTableWidget* table, std::initializer_list<const char*> texts) {
+        int i = 0;
+        for (const char* text : texts)
+            table->horizontalHeaderItem(i++)->setText(tr(text));
+    };
+    const QString byDefault = tr("Default");
+    const QString none = tr("None");
+
+    dock->setWindowTitle(tr("Solver"));
+    m_pCloseB->setText(tr("Close"));
+
+    m_pFlowEntryT->setText(tr("Enter:"));
+    m_pPressureT->setText(tr("Pressure [Pa]"));
+    m_pTemperatureT->setText(tr("Temperature [K]"));
+    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pFlowConditionPage), tr("Initial Condition"));
+
+    m_pFlowRegimeT->setText(tr("Simulation Type"));
+    entries(m_pSimulationTypeCB, {"Heat Transfer", "Ablation"});
+    m_pEOST->setText(tr("Equation Of State"));
+    m_pFlowRegimeT_2->setText(tr("Surface Recession"));
+    m_pSurfaceRecessionB->setText(QString());
+    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pPhysicalModelPage), tr("Physical Model"));
+
+    m_pTimeMarchingT->setText(tr("Time Marching"));
+    m_pMethodT->setText(tr("Method"));
+    m_pUnderRelaxationT->setText(tr("Relaxation"));
+    m_pUnderRelaxationE->setPlaceholderText(byDefault);
+    const QString host = QString::fromLatin1(linearSolverManualHost());
+    const QString kspLink = QStringLiteral("<a href=\"%1main/manualpages/KSP/KSPType/\">%2</a>").arg(host, tr("ksp type"));
+    const QString pcLink = QStringLiteral("<a href=\"%1release/manualpages/PC/PCType/\">%2</a>").arg(host, tr("pc type"));
+    struct SGroupTexts
+    {
+        QLabel* header;
+        const char* title;
+        QLabel* rtolT;
+        QLabel* kspT;
+        QLabel* iterT;
+        QLabel* pcT;
+        QLineEdit* edits[4];
+    };
+    const SGroupTexts groups[] = {
+        {m_pAblation_energy_eqT, "ablation_energy_eq", m_pAblation_energy_eqRtolT, m_pAblation_energy_eqKspTypeT,
+         m_pAblation_energy_eqIterT, m_pAblation_energy_eqPcTypeT,
+         {m_pAblation_energy_eqRtolE, m_pAblation_energy_eqKspTypeE, m_pAblation_energy_eqIterE,
+          m_pAblation_energy_eqPcTypeE}},
+        {m_pablation_decompositionT, "ablation_decomposition", m_pablation_decompositionRtolT,
+         m_pablation_decompositionKspTypeT, m_pablation_decompositionMaxT, m_pablation_decompositionPcTypeT,
+         {m_pablation_decompositionRtolE, m_pablation_decompositionKspTypeE, m_pablation_decompositionMaxE,
+          m_pablation_decompositionPcTypeE}},
+        {m_pAblation_gas_typeIT, "ablation_gas_typeI", m_pAblation_gas_typeIRtolT, m_pAblation_gas_typeIKspTypeT,
+         m_pAblation_gas_typeIMaxIterT, m_pAblation_gas_typeIPcTypeT,
+         {m_pAblation_gas_typeIRtolE, m_pAblation_gas_typeIKspTypeE, m_pAblation_gas_typeIMaxIterE,
+          m_pAblation_gas_typeIPcTypeE}},
+        {m_pAblation_grid_movementT, "ablation_grid_movement", m_pAblation_grid_movementRtolT,
+         m_pAblation_grid_movementKspTypeT, m_pAblation_grid_movementMaxIterT, m_pAblation_grid_movementPcTypeT,
+         {m_pAblation_grid_movementRtolE, m_pAblation_grid_movementKspTypeE, m_pAblation_grid_movementMaxIterE,
+          m_pAblation_grid_movementPcTypeE}},
+    };
+    for (const SGroupTexts& g : groups) {
+        g.header->setText(tr(g.title));
+        g.rtolT->setText(tr("ksp rtol"));
+        g.kspT->setText(kspLink);
+        g.iterT->setText(tr("ksp max_iter"));
+        g.pcT->setText(pcLink);
+        for (QLineEdit* edit : g.edits)
+            edit->setPlaceholderText(byDefault);
+    }
+    m_pAblation_grid_movementPcTypeE->setPlaceholderText(none);
+    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pNumericalSchemePage), tr("Numerical Scheme"));
+
+    m_pKappaT->setText(tr("Thermal Conductivity (kappa)"));
+    m_pKappaE->setPlaceholderText(byDefault);
+    m_pRcpT->setText(tr("Volumetric Heat Capacity (rcp)"));
+    m_pRcpE->setPlaceholderText(byDefault);
+    m_pVolSourceT->setText(tr("Volumetric Heat Source (vol.source)"));
+    m_pVolSourceE->setPlaceholderText(byDefault);
+    const int heatTransfer = m_pToolBox->indexOf(m_pTurbulenceModelPage);
+    if (heatTransfer >= 0)
+        m_pToolBox->setItemText(heatTransfer, tr("Heat Transfer"));
+
+    m_pMaterialCountT->setText(tr("Materials Count"));
+    headers(m_pMaterialBlocksTable, {"Material Name", "Assigned Blocks"});
+    label_2->setText(tr("decomposition kinetics"));
+    label->setText(QString());
+    label->setPixmap(QPixmap(QStringLiteral(":/modules/dravo/files/Equation.PNG")));
+    headers(m_pAblationFilesTable, {"rv", "rc", "A", "T", "psi", "T.react", "gamma"});
+    m_pRemoveAblationFilesB->setToolTip(tr("Remove ablation file"));
+    m_pAddAblationFilesB->setToolTip(tr("Add ablation file"));
+    m_pVirginTableT->setText(tr("Virgin table"));
+    m_pCharTableT->setText(tr("Char"));
+    m_pGasTableT->setText(tr("Gas"));
+    m_pBTableT->setText(tr("BTable"));
+    for (QLineEdit* edit : {m_pVirginTableE, m_pCharTableE, m_pGasTableE, m_pBTableE})
+        edit->setPlaceholderText(none);
+    for (QPushButton* button : {m_pVirginTableB, m_pCharTableB, m_pGasTableB, m_pBTableB})
+        button->setText(QString());
+    m_pPermVT->setText(tr("Virgin Permeability (perm.v)"));
+    m_pPermVE->setPlaceholderText(byDefault);
+    m_pPermCT->setText(tr("Char Permeability (perm.c)"));
+    m_pPermCE->setPlaceholderText(byDefault);
+    m_pPorosityT->setText(tr("Porosity"));
+    m_pPorosityE->setPlaceholderText(byDefault);
+    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pAblationPage), tr("Materials"));
+
+    m_pStepsT->setText(tr("Steps"));
+    m_pTimeStepT->setText(tr("Time Step"));
+    m_pTimeStepE->setPlaceholderText(QString());
+    m_pIterationT->setText(tr("Iterations"));
+    m_pSaveEveryT->setText(tr("Save Checkpoint Every"));
+    m_pSaveEveryE->setSpecialValueText(QString());
+    m_pSaveDirectoryT->setText(tr("Save Directory"));
+    m_pSaveDirectoryE->setPlaceholderText(byDefault);
+    m_pStopCriteriaT->setText(tr("Stop Criteria"));
+    m_pNSResDropT->setToolTip(tr("Stop the simulation based on residual drop"));
+    m_pNSResDropT->setText(tr("NS Residual\nDrop Of"));
+    m_pNSResDropE->setSuffix(tr(" [Magnitude]"));
+    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pStepsAndIterationsPage), tr("Steps && Iterations"));
+
+    headers(m_pOutputFilesTable, {"Output Files"});
+    m_pRemoveOutputFileB->setToolTip(tr("Remove output file"));
+    m_pAddOutputFileB->setToolTip(tr("Add output file"));
+    m_pOutputWriteIntervalT->setText(tr("Write Interval"));
+    m_pOutputPositionStampT->setText(tr("Position Stamp"));
+    entries(m_pOutputPositionStampCB, {"Sequential", "Overwrite"});
+    m_pOutputFileFormatT->setText(tr("File Format"));
+    m_pOutputTabWidget->setTabText(m_pOutputTabWidget->indexOf(tab), tr("Data"));
+    m_pOutputTabWidget->setTabText(m_pOutputTabWidget->indexOf(tab_2), tr("Parameters"));
+    m_pAddOutputParameterB->setStatusTip(tr("Set output file parameters"));
+    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pOutputPage), tr("Output"));
+
+    headers(m_pTableFilesTable, {"Table Files"});
+    m_pRemoveTableFileB->setToolTip(tr("Remove table file"));
+    m_pAddTableFileB->setToolTip(tr("Add table file"));
+    m_pTableWriteIntervalT->setText(tr("Write Interval"));
+    m_pTablePositionStampT->setText(tr("Position Stamp"));
+    entries(m_pTablePositionStampCB, {"Sequential", "Overwrite"});
+    m_pTableShapeT->setText(tr("Shape"));
+    entries(m_pTableShapeCB, {"vertical", "horizontal"});
+    m_pTableTypeT->setText(tr("Type"));
+    entries(m_pTableTypeCB, {"ray", "plane.bc", "bc"});
+    m_pTableYT->setText(tr("X"));
+    m_pTableXT->setText(tr("Y"));
+    m_pTableZT->setText(tr("Z"));
+    m_pStartingPointT->setText(tr("Starting Point"));
+    m_pEndPointT->setText(tr("Direction Vector "));
+    for (QLineEdit* edit : {m_pStartingPointXE, m_pStartingPointYE, m_pStartingPointZE, m_pEndPointXE, m_pEndPointYE,
+                            m_pEndPointZE})
+        edit->setPlaceholderText(byDefault);
+    m_pBCNameT->setText(tr("BC Name"));
+    m_pBCNameE->setPlaceholderText(byDefault);
+    m_pTableTabWidget->setTabText(m_pTableTabWidget->indexOf(tab_9), tr("Data"));
+    m_pTableTabWidget->setTabText(m_pTableTabWidget->indexOf(tab_10), tr("Parameters"));
+    m_pAddTableParameterB->setStatusTip(tr("Set table file parameters"));
+    m_pToolBox->setItemText(m_pToolBox->indexOf(Table), tr("Table"));
+
+    headers(m_pLogFilesTable, {"Log Files"});
+    m_pRemoveLogFileB->setToolTip(tr("Remove log file"));
+    m_pAddLogFileB->setToolTip(tr("Add log file"));
+    m_pLogWriteIntervalT->setText(tr("Write Interval"));
+    entries(m_pLogWriteIntervalCB, {"Iteration", "Step", "Pos"});
+    m_pLogWriteToTerminalT->setText(tr("Write To Terminal"));
+    entries(m_pLogWriteToTerminalCB, {"No", "Yes"});
+    m_pLogTabWidget->setTabText(m_pLogTabWidget->indexOf(tab_3), tr("Data"));
+    m_pLogTabWidget->setTabText(m_pLogTabWidget->indexOf(tab_4), tr("Parameters"));
+    m_pAddLogParameterB->setStatusTip(tr("Set log file parameters"));
+    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pLogPage), tr("Log"));
+
+    for (QTableWidget* parameters : {static_cast<QTableWidget*>(m_pOutputParametersTable),
+                                     static_cast<QTableWidget*>(m_pTableParametersTable),
+                                     static_cast<QTableWidget*>(m_pLogParametersTable)})
+        headers(parameters, {"Scope", "Parameter", "Description"});
+
+    m_pRefLengthT->setText(tr("Reference Length"));
+    m_pRefAreaT->setText(tr("Reference Area"));
+    m_pRefVelocityT->setText(tr("Reference Velocity"));
+    m_pRefMomentsLengthT->setText(tr("Moments Reference Length"));
+    m_pRefMomentsPointT->setText(tr("Moments Reference Point"));
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(m_pRefLengthE), static_cast<QLineEdit*>(m_pRefAreaE),
+                            static_cast<QLineEdit*>(m_pRefVelocityE), static_cast<QLineEdit*>(m_pRefMomentsLengthE),
+                            static_cast<QLineEdit*>(m_pRefMomentsPointE)})
+        edit->setPlaceholderText(byDefault);
+    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pReferenceValuePage), tr("Reference Values"));
+}
+
+} // namespace Ui

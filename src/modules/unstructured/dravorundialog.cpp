@@ -1,7 +1,0 @@
-// CDravoRunDialog: the start-run dialog under Dravo's names.
-#include "modules/unstructured/dravorundialog.h"
-
-CDravoRunDialog::CDravoRunDialog(QWidget* parent)
-    : CUnstructuredRunDialog(parent, QStringLiteral("CDravoRunDialog"), QStringLiteral("Dravo"))
-{
-}

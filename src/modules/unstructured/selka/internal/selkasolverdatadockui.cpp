@@ -1,0 +1,896 @@
+// Ui::CSelkaSolverDataDock: builds the widget tree page by page and sets its
+// texts.
+#include "modules/unstructured/selka/internal/selkasolverdatadockui.h"
+
+#include "dialogs/fittoolbox.h"
+#include "dialogs/lineedit.h"
+#include "dialogs/tablewidget.h"
+#include "modules/unstructured/common/internal/solverdockform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolBox>
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace solverdockform;
+
+namespace {
+
+template <typename T>
+T* named(T* object, const char* name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+// Selka's browse buttons keep their natural width (the shared one is fixed
+// at 30 pixels).
+QPushButton* makeUnsizedBrowseButton(QWidget* parent, const char* name)
+{
+    QPushButton* button = named(new QPushButton(parent), name);
+    button->setFlat(true);
+    button->setIcon(QIcon(QStringLiteral(":/Icons/Browse.png")));
+    return button;
+}
+
+void setPlaceholder(QLineEdit* edit, bool clearButton, const QString& text)
+{
+    edit->setClearButtonEnabled(clearButton);
+    edit->setPlaceholderText(text);
+}
+
+} // namespace
+
+namespace Ui {
+
+void CSelkaSolverDataDock::setupDock(QDockWidget* dock)
+{
+    if (dock->objectName().isEmpty())
+        dock->setObjectName(QStringLiteral("CSelkaSolverDataDock"));
+    dock->resize(785, 919);
+    dock->setWindowTitle(QCoreApplication::translate("CSelkaSolverDataDock", "Solver"));
+}
+
+void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
+{
+    setupDock(dock);
+
+    dockWidgetContents = named(new QWidget(), "dockWidgetContents");
+    gridLayout = named(new QGridLayout(dockWidgetContents), "gridLayout");
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    horizontalLayout = named(new QHBoxLayout(), "horizontalLayout");
+    horizontalSpacer = solverdockform::horizontalSpacer();
+    horizontalLayout->addItem(horizontalSpacer);
+    m_pCloseB = named(new QPushButton(dockWidgetContents), "m_pCloseB");
+    horizontalLayout->addWidget(m_pCloseB);
+    horizontalSpacer_2 = solverdockform::horizontalSpacer();
+    horizontalLayout->addItem(horizontalSpacer_2);
+    gridLayout->addLayout(horizontalLayout, 1, 0);
+    m_pToolBox = named(new CFitToolBox(dockWidgetContents), "m_pToolBox");
+
+    // Page 0: flow condition.
+    m_pFlowConditionPage = named(new QWidget(), "m_pFlowConditionPage");
+    QWidget* p = m_pFlowConditionPage;
+    gridLayout_2 = named(new QGridLayout(p), "gridLayout_2");
+    gridLayout_3 = named(new QGridLayout(), "gridLayout_3");
+    m_pFlowEntryT = makeLabel(p, "m_pFlowEntryT");
+    QFont bold = m_pFlowEntryT->font();
+    bold.setBold(true);
+    m_pFlowEntryT->setFont(bold);
+    gridLayout_3->addWidget(m_pFlowEntryT, 0, 0, 1, 2);
+    m_pFlowEntryCB = makeCombo(p, "m_pFlowEntryCB", 4);
+    gridLayout_3->addWidget(m_pFlowEntryCB, 0, 2);
+    struct Row { QLabel** label; const char* labelName; CLineEdit** edit; const char* editName; };
+    const Row flowRows[] = {
+        {&m_pMachT, "m_pMachT", &m_pMachE, "m_pMachE"},
+        {&m_pVelocityT, "m_pVelocityT", &m_pVelocityE, "m_pVelocityE"},
+        {&m_pAlphaT, "m_pAlphaT", &m_pAlphaE, "m_pAlphaE"},
+        {&m_pBetaT, "m_pBetaT", &m_pBetaE, "m_pBetaE"},
+        {&m_pUT, "m_pUT", &m_pUE, "m_pUE"},
+        {&m_pVT, "m_pVT", &m_pVE, "m_pVE"},
+        {&m_pWT, "m_pWT", &m_pWE, "m_pWE"},
+    };
+    int row = 1;
+    for (const Row& r : flowRows) {
+        *r.label = makeLabel(p, r.labelName);
+        gridLayout_3->addWidget(*r.label, row, 1);
+        *r.edit = makeReal(p, r.editName);
+        gridLayout_3->addWidget(*r.edit, row, 2);
+        ++row;
+    }
+    m_pPressureCB = named(new QRadioButton(p), "m_pPressureCB");
+    gridLayout_3->addWidget(m_pPressureCB, 8, 0);
+    m_pPressureT = makeLabel(p, "m_pPressureT");
+    gridLayout_3->addWidget(m_pPressureT, 8, 1);
+    m_pPressureE = makeReal(p, "m_pPressureE");
+    gridLayout_3->addWidget(m_pPressureE, 8, 2);
+    m_pTemperatureT = makeLabel(p, "m_pTemperatureT");
+    gridLayout_3->addWidget(m_pTemperatureT, 9, 1);
+    m_pTemperatureE = makeReal(p, "m_pTemperatureE");
+    gridLayout_3->addWidget(m_pTemperatureE, 9, 2);
+    m_pISACB = named(new QRadioButton(p), "m_pISACB");
+    gridLayout_3->addWidget(m_pISACB, 10, 0);
+    m_pHeightT = makeLabel(p, "m_pHeightT");
+    gridLayout_3->addWidget(m_pHeightT, 10, 1);
+    m_pHeightE = makeReal(p, "m_pHeightE");
+    gridLayout_3->addWidget(m_pHeightE, 10, 2);
+    m_pAtmosphereT = makeLabel(p, "m_pAtmosphereT");
+    gridLayout_3->addWidget(m_pAtmosphereT, 11, 1);
+    m_pAtmosphereE = makeSpin(p, "m_pAtmosphereE", -100, 100);
+    m_pAtmosphereE->setValue(15);
+    gridLayout_3->addWidget(m_pAtmosphereE, 11, 2);
+    gridLayout_2->addLayout(gridLayout_3, 0, 0);
+    verticalSpacer = solverdockform::verticalSpacer();
+    gridLayout_2->addItem(verticalSpacer, 1, 0);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/flow.png")), QString());
+
+    // Page 1: physical model.
+    m_pPhysicalModelPage = named(new QWidget(), "m_pPhysicalModelPage");
+    p = m_pPhysicalModelPage;
+    gridLayout_4 = named(new QGridLayout(p), "gridLayout_4");
+    gridLayout_4->setColumnStretch(0, 1);
+    m_pEOST = makeLabel(p, "m_pEOST");
+    gridLayout_4->addWidget(m_pEOST, 0, 0);
+    m_pEOSCB = makeCombo(p, "m_pEOSCB");
+    gridLayout_4->addWidget(m_pEOSCB, 0, 1);
+    m_pFlowRegimeT = makeLabel(p, "m_pFlowRegimeT");
+    gridLayout_4->addWidget(m_pFlowRegimeT, 1, 0);
+    m_pFlowRegimeCB = makeCombo(p, "m_pFlowRegimeCB", 3);
+    gridLayout_4->addWidget(m_pFlowRegimeCB, 1, 1);
+    m_pLowMachT = makeLabel(p, "m_pLowMachT");
+    gridLayout_4->addWidget(m_pLowMachT, 2, 0);
+    m_pLowMachCB = makeCombo(p, "m_pLowMachCB", 2);
+    gridLayout_4->addWidget(m_pLowMachCB, 2, 1);
+    horizontalLayout_2 = named(new QHBoxLayout(), "horizontalLayout_2");
+    m_pExternalAccelerationT = makeLabel(p, "m_pExternalAccelerationT");
+    horizontalLayout_2->addWidget(m_pExternalAccelerationT);
+    struct Pair { QVBoxLayout** layout; const char* layoutName; QLabel** label; const char* labelName; QLineEdit** edit; const char* editName; };
+    const Pair accelerations[] = {
+        {&verticalLayout, "verticalLayout", &m_pExternalAccelerationXT, "m_pExternalAccelerationXT", &m_pExternalAccelerationXE, "m_pExternalAccelerationXE"},
+        {&verticalLayout_2, "verticalLayout_2", &m_pExternalAccelerationYT, "m_pExternalAccelerationYT", &m_pExternalAccelerationYE, "m_pExternalAccelerationYE"},
+        {&verticalLayout_3, "verticalLayout_3", &m_pExternalAccelerationZT, "m_pExternalAccelerationZT", &m_pExternalAccelerationZE, "m_pExternalAccelerationZE"},
+    };
+    for (const Pair& a : accelerations) {
+        *a.layout = named(new QVBoxLayout(), a.layoutName);
+        *a.label = makeLabel(p, a.labelName);
+        (*a.label)->setAlignment(Qt::AlignHCenter);
+        (*a.layout)->addWidget(*a.label);
+        *a.edit = named(new QLineEdit(p), a.editName);
+        (*a.layout)->addWidget(*a.edit);
+        horizontalLayout_2->addLayout(*a.layout);
+    }
+    gridLayout_4->addLayout(horizontalLayout_2, 3, 0, 1, 2);
+    verticalSpacer_2 = solverdockform::verticalSpacer();
+    gridLayout_4->addItem(verticalSpacer_2, 4, 0);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/atom.png")), QString());
+
+    // Page 2: numerical scheme.
+    m_pNumericalSchemePage = named(new QWidget(), "m_pNumericalSchemePage");
+    p = m_pNumericalSchemePage;
+    gridLayout_5 = named(new QGridLayout(p), "gridLayout_5");
+    gridLayout_5->setColumnStretch(0, 1);
+    gridLayout_5->setColumnStretch(1, 1);
+    struct ComboRow { QLabel** label; const char* labelName; QComboBox** combo; const char* comboName; };
+    const ComboRow schemeRows[] = {
+        {&m_pTimeMarchingT, "m_pTimeMarchingT", &m_pTimeMarchingCB, "m_pTimeMarchingCB"},
+        {&m_pMethodT, "m_pMethodT", &m_pMethodCB, "m_pMethodCB"},
+        {&m_pImplicitMultiStageT, "m_pImplicitMultiStageT", &m_pImplicitMultiStageCB, "m_pImplicitMultiStageCB"},
+        {&m_pExplicitMultiStageT, "m_pExplicitMultiStageT", &m_pExplicitMultiStageCB, "m_pExplicitMultiStageCB"},
+        {&m_pSpatialOrderT, "m_pSpatialOrderT", &m_pSpatialOrderCB, "m_pSpatialOrderCB"},
+        {&m_pLimiterT, "m_pLimiterT", &m_pLimiterCB, "m_pLimiterCB"},
+    };
+    row = 0;
+    for (const ComboRow& r : schemeRows) {
+        *r.label = makeLabel(p, r.labelName);
+        gridLayout_5->addWidget(*r.label, row, 0);
+        *r.combo = makeCombo(p, r.comboName);
+        gridLayout_5->addWidget(*r.combo, row, 1);
+        ++row;
+    }
+    m_pLimiterParameterT = makeLabel(p, "m_pLimiterParameterT");
+    gridLayout_5->addWidget(m_pLimiterParameterT, 6, 0);
+    m_pLimiterParameterE = makeReal(p, "m_pLimiterParameterE");
+    gridLayout_5->addWidget(m_pLimiterParameterE, 6, 1);
+    const ComboRow schemeRows2[] = {
+        {&m_pConvectionFluxT, "m_pConvectionFluxT", &m_pConvectionFluxCB, "m_pConvectionFluxCB"},
+        {&m_pConvectionJacobianT, "m_pConvectionJacobianT", &m_pConvectionJacobianCB, "m_pConvectionJacobianCB"},
+        {&m_pCellGradientEstimationT, "m_pCellGradientEstimationT", &m_pCellGradientEstimationCB, "m_pCellGradientEstimationCB"},
+        {&m_pFaceGradientEstimationT, "m_pFaceGradientEstimationT", &m_pFaceGradientEstimationCB, "m_pFaceGradientEstimationCB"},
+    };
+    row = 7;
+    for (const ComboRow& r : schemeRows2) {
+        *r.label = makeLabel(p, r.labelName);
+        gridLayout_5->addWidget(*r.label, row, 0);
+        *r.combo = makeCombo(p, r.comboName);
+        gridLayout_5->addWidget(*r.combo, row, 1);
+        ++row;
+    }
+    m_pUnderRelaxationT = makeLabel(p, "m_pUnderRelaxationT");
+    gridLayout_5->addWidget(m_pUnderRelaxationT, 11, 0);
+    m_pUnderRelaxationE = named(new QDoubleSpinBox(p), "m_pUnderRelaxationE");
+    m_pUnderRelaxationE->setMaximum(1.0);
+    m_pUnderRelaxationE->setSingleStep(0.1);
+    gridLayout_5->addWidget(m_pUnderRelaxationE, 11, 1);
+    m_pSweepsT = makeLabel(p, "m_pSweepsT");
+    gridLayout_5->addWidget(m_pSweepsT, 12, 0);
+    m_pSweepsE = makeSpin(p, "m_pSweepsE", 0, 100);
+    gridLayout_5->addWidget(m_pSweepsE, 12, 1);
+    m_pWallDistanceEstimationT = makeLabel(p, "m_pWallDistanceEstimationT");
+    gridLayout_5->addWidget(m_pWallDistanceEstimationT, 13, 0);
+    m_pWallDistanceEstimationCB = makeCombo(p, "m_pWallDistanceEstimationCB");
+    m_pWallDistanceEstimationCB->setEditable(false);
+    gridLayout_5->addWidget(m_pWallDistanceEstimationCB, 13, 1);
+    verticalSpacer_3 = solverdockform::verticalSpacer();
+    gridLayout_5->addItem(verticalSpacer_3, 14, 0);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/sum.ico")), QString());
+
+    // Page 3: turbulence model.
+    m_pTurbulenceModelPage = named(new QWidget(), "m_pTurbulenceModelPage");
+    p = m_pTurbulenceModelPage;
+    gridLayout_6 = named(new QGridLayout(p), "gridLayout_6");
+    gridLayout_6->setColumnStretch(0, 1);
+    gridLayout_6->setColumnStretch(1, 1);
+    const ComboRow turbulenceRows[] = {
+        {&m_pTurbModelT, "m_pTurbModelT", &m_pTurbModelCB, "m_pTurbModelCB"},
+        {&m_pWallFuncT, "m_pWallFuncT", &m_pWallFuncCB, "m_pWallFuncCB"},
+        {&m_pTurbOrderT, "m_pTurbOrderT", &m_pTurbOrderCB, "m_pTurbOrderCB"},
+    };
+    row = 0;
+    for (const ComboRow& r : turbulenceRows) {
+        *r.label = makeLabel(p, r.labelName);
+        gridLayout_6->addWidget(*r.label, row, 0);
+        *r.combo = makeCombo(p, r.comboName);
+        gridLayout_6->addWidget(*r.combo, row, 1);
+        ++row;
+    }
+    m_pTurbViscosityT = makeLabel(p, "m_pTurbViscosityT");
+    gridLayout_6->addWidget(m_pTurbViscosityT, 3, 0);
+    m_pTurbViscosityE = makeReal(p, "m_pTurbViscosityE");
+    gridLayout_6->addWidget(m_pTurbViscosityE, 3, 1);
+    m_pTurbIntensityT = makeLabel(p, "m_pTurbIntensityT");
+    gridLayout_6->addWidget(m_pTurbIntensityT, 4, 0);
+    m_pTurbIntensityE = makeSpin(p, "m_pTurbIntensityE", -1, 100);
+    m_pTurbIntensityE->setValue(-1);
+    gridLayout_6->addWidget(m_pTurbIntensityE, 4, 1);
+    verticalSpacer_4 = solverdockform::verticalSpacer();
+    gridLayout_6->addItem(verticalSpacer_4, 5, 0);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/turbulence.png")), QString());
+
+    // Page 4: steps and iterations.
+    m_pStepsAndIterationsPage = named(new QWidget(), "m_pStepsAndIterationsPage");
+    p = m_pStepsAndIterationsPage;
+    gridLayout_7 = named(new QGridLayout(p), "gridLayout_7");
+    m_pStepsT = makeLabel(p, "m_pStepsT");
+    gridLayout_7->addWidget(m_pStepsT, 0, 0);
+    m_pStepsE = makeSpin(p, "m_pStepsE", 1, 1000000);
+    gridLayout_7->addWidget(m_pStepsE, 0, 1);
+    m_pTimeStepT = makeLabel(p, "m_pTimeStepT");
+    gridLayout_7->addWidget(m_pTimeStepT, 1, 0);
+    m_pTimeStepE = makeReal(p, "m_pTimeStepE");
+    gridLayout_7->addWidget(m_pTimeStepE, 1, 1);
+    m_pIterationT = makeLabel(p, "m_pIterationT");
+    gridLayout_7->addWidget(m_pIterationT, 2, 0);
+    m_pIterationE = makeSpin(p, "m_pIterationE", 1, 10000000);
+    gridLayout_7->addWidget(m_pIterationE, 2, 1);
+    m_pSaveEveryT = makeLabel(p, "m_pSaveEveryT");
+    gridLayout_7->addWidget(m_pSaveEveryT, 3, 0);
+    m_pSaveEveryE = makeSpin(p, "m_pSaveEveryE", 1, 10000);
+    m_pSaveEveryE->setValue(1);
+    gridLayout_7->addWidget(m_pSaveEveryE, 3, 1);
+    m_pSaveDirectoryT = makeLabel(p, "m_pSaveDirectoryT");
+    gridLayout_7->addWidget(m_pSaveDirectoryT, 4, 0);
+    m_pSaveDirectoryE = named(new QLineEdit(p), "m_pSaveDirectoryE");
+    gridLayout_7->addWidget(m_pSaveDirectoryE, 4, 1);
+    m_pStopCriteriaT = makeLabel(p, "m_pStopCriteriaT");
+    m_pStopCriteriaT->setFont(bold);
+    gridLayout_7->addWidget(m_pStopCriteriaT, 5, 0, 1, 2);
+    m_pNSResDropT = named(new QCheckBox(p), "m_pNSResDropT");
+    gridLayout_7->addWidget(m_pNSResDropT, 6, 0, 1, 2);
+    verticalSpacer_5 = solverdockform::verticalSpacer();
+    gridLayout_7->addItem(verticalSpacer_5, 7, 0);
+    m_pNSResDropE = named(new QDoubleSpinBox(p), "m_pNSResDropE");
+    m_pNSResDropE->setGeometry(QRect(190, 180, 141, 22));
+    m_pNSResDropE->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/steps.png")), QString());
+
+    // Page 5: CFL.
+    m_pCFLPage = named(new QWidget(), "m_pCFLPage");
+    p = m_pCFLPage;
+    gridLayout_8 = named(new QGridLayout(p), "gridLayout_8");
+    gridLayout_9 = named(new QGridLayout(), "gridLayout_9");
+    m_pCFLPresetT = makeLabel(p, "m_pCFLPresetT");
+    gridLayout_9->addWidget(m_pCFLPresetT, 0, 0, 1, 2);
+    m_pCFLPresetCB = makeCombo(p, "m_pCFLPresetCB", 4);
+    gridLayout_9->addWidget(m_pCFLPresetCB, 0, 2);
+    m_pMFCFLT = makeLabel(p, "m_pMFCFLT");
+    gridLayout_9->addWidget(m_pMFCFLT, 1, 0, 1, 3);
+    m_pInitialMFCFLT = makeLabel(p, "m_pInitialMFCFLT");
+    gridLayout_9->addWidget(m_pInitialMFCFLT, 2, 1);
+    m_pInitialMFCFLE = makeReal(p, "m_pInitialMFCFLE");
+    gridLayout_9->addWidget(m_pInitialMFCFLE, 2, 2);
+    m_pFinalMFCFLT = makeLabel(p, "m_pFinalMFCFLT");
+    gridLayout_9->addWidget(m_pFinalMFCFLT, 3, 1);
+    m_pFinalMFCFLE = makeReal(p, "m_pFinalMFCFLE");
+    gridLayout_9->addWidget(m_pFinalMFCFLE, 3, 2);
+    m_pMFCFLGrowthMethodT = makeLabel(p, "m_pMFCFLGrowthMethodT");
+    gridLayout_9->addWidget(m_pMFCFLGrowthMethodT, 4, 1);
+    m_pMFCFLGrowthMethodCB = makeCombo(p, "m_pMFCFLGrowthMethodCB", 3);
+    gridLayout_9->addWidget(m_pMFCFLGrowthMethodCB, 4, 2);
+    m_pMFCFLGrowthStepsT = makeLabel(p, "m_pMFCFLGrowthStepsT");
+    gridLayout_9->addWidget(m_pMFCFLGrowthStepsT, 5, 1);
+    m_pMFCFLGrowthStepsE = makeSpin(p, "m_pMFCFLGrowthStepsE", 1, 100000);
+    gridLayout_9->addWidget(m_pMFCFLGrowthStepsE, 5, 2);
+    m_pTurbCFLT = makeLabel(p, "m_pTurbCFLT");
+    gridLayout_9->addWidget(m_pTurbCFLT, 6, 0, 1, 3);
+    m_pInitialTurbCFLT = makeLabel(p, "m_pInitialTurbCFLT");
+    gridLayout_9->addWidget(m_pInitialTurbCFLT, 7, 1);
+    m_pInitialTurbCFLE = makeReal(p, "m_pInitialTurbCFLE");
+    gridLayout_9->addWidget(m_pInitialTurbCFLE, 7, 2);
+    m_pFinalTurbCFLT = makeLabel(p, "m_pFinalTurbCFLT");
+    gridLayout_9->addWidget(m_pFinalTurbCFLT, 8, 1);
+    m_pFinalTurbCFLE = makeReal(p, "m_pFinalTurbCFLE");
+    gridLayout_9->addWidget(m_pFinalTurbCFLE, 8, 2);
+    label_13 = makeLabel(p, "label_13");
+    gridLayout_9->addWidget(label_13, 9, 0);
+    m_pTurbCFLGrowthMethodT = makeLabel(p, "m_pTurbCFLGrowthMethodT");
+    gridLayout_9->addWidget(m_pTurbCFLGrowthMethodT, 9, 1);
+    m_pTurbCFLGrowthMethodCB = makeCombo(p, "m_pTurbCFLGrowthMethodCB", 3);
+    gridLayout_9->addWidget(m_pTurbCFLGrowthMethodCB, 9, 2);
+    m_pTurbCFLGrowthStepsT = makeLabel(p, "m_pTurbCFLGrowthStepsT");
+    gridLayout_9->addWidget(m_pTurbCFLGrowthStepsT, 10, 1);
+    m_pTurbCFLGrowthStepsE = makeSpin(p, "m_pTurbCFLGrowthStepsE", 1, 100000);
+    gridLayout_9->addWidget(m_pTurbCFLGrowthStepsE, 10, 2);
+    m_pTimeStepReductionT = makeLabel(p, "m_pTimeStepReductionT");
+    gridLayout_9->addWidget(m_pTimeStepReductionT, 11, 0, 1, 2);
+    m_pTimeStepReductionE = makeSpin(p, "m_pTimeStepReductionE", 0, 99);
+    m_pTimeStepReductionE->setValue(4);
+    gridLayout_9->addWidget(m_pTimeStepReductionE, 11, 2);
+    gridLayout_8->addLayout(gridLayout_9, 0, 0);
+    verticalSpacer_6 = solverdockform::verticalSpacer();
+    gridLayout_8->addItem(verticalSpacer_6, 1, 0);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/cfl.png")), QString());
+
+    // Page 6: multi component gas.
+    MultiComponentGas = named(new QWidget(), "MultiComponentGas");
+    p = MultiComponentGas;
+    verticalLayout_4 = named(new QVBoxLayout(p), "verticalLayout_4");
+    gridLayout_10 = named(new QGridLayout(), "gridLayout_10");
+    m_pThermodynamicsModelT = makeLabel(p, "m_pThermodynamicsModelT");
+    gridLayout_10->addWidget(m_pThermodynamicsModelT, 0, 0);
+    m_pThermodynamicsModelCB = makeCombo(p, "m_pThermodynamicsModelCB", 2);
+    gridLayout_10->addWidget(m_pThermodynamicsModelCB, 0, 2);
+    m_pTransportModelT = makeLabel(p, "m_pTransportModelT");
+    gridLayout_10->addWidget(m_pTransportModelT, 1, 0);
+    m_pTransportModelCB = makeCombo(p, "m_pTransportModelCB", 2);
+    gridLayout_10->addWidget(m_pTransportModelCB, 1, 2);
+    label = makeLabel(p, "label");
+    gridLayout_10->addWidget(label, 2, 0);
+    m_pViscousModelCB = makeCombo(p, "m_pViscousModelCB", 1);
+    gridLayout_10->addWidget(m_pViscousModelCB, 2, 2);
+    m_pKineticsModelT = makeLabel(p, "m_pKineticsModelT");
+    gridLayout_10->addWidget(m_pKineticsModelT, 3, 0);
+    m_pKineticsModelCB = makeCombo(p, "m_pKineticsModelCB");
+    gridLayout_10->addWidget(m_pKineticsModelCB, 3, 2);
+    m_pTurbulentSchmidtT = makeLabel(p, "m_pTurbulentSchmidtT");
+    gridLayout_10->addWidget(m_pTurbulentSchmidtT, 4, 0);
+    m_pTurbulentSchmidtE = makeReal(p, "m_pTurbulentSchmidtE");
+    gridLayout_10->addWidget(m_pTurbulentSchmidtE, 4, 2);
+    m_pSchmidtT = makeLabel(p, "m_pSchmidtT");
+    gridLayout_10->addWidget(m_pSchmidtT, 5, 0);
+    m_pSchmidtE = makeReal(p, "m_pSchmidtE");
+    gridLayout_10->addWidget(m_pSchmidtE, 5, 2);
+    struct PathRow { int row; QLabel** label; const char* labelName; QGridLayout** grid; const char* gridName;
+                     QLineEdit** edit; const char* editName; QPushButton** button; const char* buttonName; };
+    const PathRow pathRows[] = {
+        {6, &m_pMCGPresetT_2, "m_pMCGPresetT_2", &gridLayout_11, "gridLayout_11", &m_pTransportDatabaseE, "m_pTransportDatabaseE", &m_pTransportDatabaseB, "m_pTransportDatabaseB"},
+        {7, &m_pReactionsFileT_2, "m_pReactionsFileT_2", &gridLayout_12, "gridLayout_12", &m_pThermoDatabaseE, "m_pThermoDatabaseE", &m_pThermoDatabaseB, "m_pThermoDatabaseB"},
+        {8, &m_pReactionDatabaseT, "m_pReactionDatabaseT", &gridLayout_13, "gridLayout_13", &m_pReactionDatabaseE, "m_pReactionDatabaseE", &m_pReactionDatabaseB, "m_pReactionDatabaseB"},
+        {10, &m_pCanteraDBFileT, "m_pCanteraDBFileT", &gridLayout_14, "gridLayout_14", &m_pCanteraDBFileE, "m_pCanteraDBFileE", &m_pCanteraDBFileB, "m_pCanteraDBFileB"},
+        {11, &m_pKestalDBPathT_2, "m_pKestalDBPathT_2", &gridLayout_15, "gridLayout_15", &m_pTablePathE, "m_pTablePathE", &m_pTablePathB, "m_pTablePathB"},
+    };
+    for (const PathRow& r : pathRows) {
+        if (r.row == 10) {
+            m_pReverseReactionsT = makeLabel(p, "m_pReverseReactionsT");
+            gridLayout_10->addWidget(m_pReverseReactionsT, 9, 0);
+            m_pReverseReactionsCB = makeCombo(p, "m_pReverseReactionsCB");
+            gridLayout_10->addWidget(m_pReverseReactionsCB, 9, 2);
+        }
+        *r.label = makeLabel(p, r.labelName);
+        gridLayout_10->addWidget(*r.label, r.row, 0);
+        *r.grid = named(new QGridLayout(), r.gridName);
+        *r.edit = named(new QLineEdit(p), r.editName);
+        (*r.grid)->addWidget(*r.edit, 0, 0);
+        *r.button = makeUnsizedBrowseButton(p, r.buttonName);
+        (*r.grid)->addWidget(*r.button, 0, 1);
+        gridLayout_10->addLayout(*r.grid, r.row, 2);
+    }
+    m_pTabulateCB = named(new QCheckBox(p), "m_pTabulateCB");
+    gridLayout_10->addWidget(m_pTabulateCB, 12, 0);
+    verticalLayout_4->addLayout(gridLayout_10);
+    gridLayout_16 = named(new QGridLayout(), "gridLayout_16");
+    m_pTabulatePMinT = makeLabel(p, "m_pTabulatePMinT");
+    gridLayout_16->addWidget(m_pTabulatePMinT, 0, 1);
+    m_pTabulatePMaxT = makeLabel(p, "m_pTabulatePMaxT");
+    gridLayout_16->addWidget(m_pTabulatePMaxT, 0, 2);
+    m_pTabulateNumberOfPointsT = makeLabel(p, "m_pTabulateNumberOfPointsT");
+    gridLayout_16->addWidget(m_pTabulateNumberOfPointsT, 0, 3);
+    m_pTabulatePressureT = makeLabel(p, "m_pTabulatePressureT");
+    gridLayout_16->addWidget(m_pTabulatePressureT, 1, 0);
+    m_pTabulatePMinE = named(new QLineEdit(p), "m_pTabulatePMinE");
+    gridLayout_16->addWidget(m_pTabulatePMinE, 1, 1);
+    m_pTabulatePMaxE = named(new QLineEdit(p), "m_pTabulatePMaxE");
+    gridLayout_16->addWidget(m_pTabulatePMaxE, 1, 2);
+    m_pTabulatePNumberOfPointsE = named(new QLineEdit(p), "m_pTabulatePNumberOfPointsE");
+    gridLayout_16->addWidget(m_pTabulatePNumberOfPointsE, 1, 3);
+    m_pTabulateTemperatureT = makeLabel(p, "m_pTabulateTemperatureT");
+    gridLayout_16->addWidget(m_pTabulateTemperatureT, 2, 0);
+    m_pTabulateTMinE = named(new QLineEdit(p), "m_pTabulateTMinE");
+    gridLayout_16->addWidget(m_pTabulateTMinE, 2, 1);
+    m_pTabulateTMaxE = named(new QLineEdit(p), "m_pTabulateTMaxE");
+    gridLayout_16->addWidget(m_pTabulateTMaxE, 2, 2);
+    m_pTabulateTNumberOfPointsE = named(new QLineEdit(p), "m_pTabulateTNumberOfPointsE");
+    gridLayout_16->addWidget(m_pTabulateTNumberOfPointsE, 2, 3);
+    m_pTabulationResolutionT_2 = makeLabel(p, "m_pTabulationResolutionT_2");
+    gridLayout_16->addWidget(m_pTabulationResolutionT_2, 5, 0);
+    m_pDistributionTypeCB = makeCombo(p, "m_pDistributionTypeCB", 3);
+    gridLayout_16->addWidget(m_pDistributionTypeCB, 5, 1);
+    m_pKineticsTimeSplitCB = named(new QCheckBox(p), "m_pKineticsTimeSplitCB");
+    gridLayout_16->addWidget(m_pKineticsTimeSplitCB, 6, 0);
+    m_pMolarFractionsCB = named(new QCheckBox(p), "m_pMolarFractionsCB");
+    gridLayout_16->addWidget(m_pMolarFractionsCB, 7, 0);
+    verticalLayout_4->addLayout(gridLayout_16);
+    m_pComponentsTable = named(new CTableWidget(p), "m_pComponentsTable");
+    m_pComponentsTable->setColumnCount(2);
+    m_pComponentsTable->setHorizontalHeaderItem(0, new QTableWidgetItem());
+    m_pComponentsTable->setHorizontalHeaderItem(1, new QTableWidgetItem());
+    m_pComponentsTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pComponentsTable->setMinimumSize(QSize(0, 350));
+    m_pComponentsTable->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+    m_pComponentsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pComponentsTable->horizontalHeader()->setDefaultSectionSize(105);
+    m_pComponentsTable->horizontalHeader()->setStretchLastSection(true);
+    verticalLayout_4->addWidget(m_pComponentsTable);
+    horizontalLayout_3 = named(new QHBoxLayout(), "horizontalLayout_3");
+    horizontalSpacer_3 = solverdockform::horizontalSpacer();
+    horizontalLayout_3->addItem(horizontalSpacer_3);
+    m_pSetDefaultFractionB = named(new QPushButton(p), "m_pSetDefaultFractionB");
+    horizontalLayout_3->addWidget(m_pSetDefaultFractionB);
+    m_pRemoveComponentB = makeIconButton(p, "m_pRemoveComponentB", ":/Icons/201-minus.png");
+    horizontalLayout_3->addWidget(m_pRemoveComponentB);
+    m_pAddComponentB = makeIconButton(p, "m_pAddComponentB", ":/Icons/200-add.png");
+    horizontalLayout_3->addWidget(m_pAddComponentB);
+    verticalLayout_4->addLayout(horizontalLayout_3);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/flask.png")), QString());
+
+    // Page 7: output files.
+    m_pOutputPage = named(new QWidget(), "m_pOutputPage");
+    p = m_pOutputPage;
+    {
+        static const char* const names[] = {"gridLayout_17", "gridLayout_18", "m_pOutputFilesTable",
+            "m_pRemoveOutputFileB", "m_pAddOutputFileB", "m_pOutputTabWidget", "tab", "gridLayout_19",
+            "tab_2", "gridLayout_20", "m_pOutputParametersTable", "m_pAddOutputParameterB"};
+        SFilePage f = makeFilePage(p, names, true);
+        gridLayout_17 = f.grid; gridLayout_18 = f.inner; m_pOutputFilesTable = f.files;
+        horizontalSpacer_4 = f.spacer; m_pRemoveOutputFileB = f.remove; m_pAddOutputFileB = f.add;
+        m_pOutputTabWidget = f.tabs; tab = f.dataTab; gridLayout_19 = f.dataGrid; tab_2 = f.parameterTab;
+        gridLayout_20 = f.parameterGrid; m_pOutputParametersTable = f.parameters;
+        horizontalSpacer_5 = f.parameterSpacer; m_pAddOutputParameterB = f.addParameter;
+        m_pOutputWriteIntervalT = makeLabel(tab, "m_pOutputWriteIntervalT");
+        gridLayout_19->addWidget(m_pOutputWriteIntervalT, 0, 0);
+        m_pOutputWriteIntervalE = makeSpin(tab, "m_pOutputWriteIntervalE", 1, 1000000);
+        gridLayout_19->addWidget(m_pOutputWriteIntervalE, 0, 1);
+        m_pOutputPositionStampT = makeLabel(tab, "m_pOutputPositionStampT");
+        gridLayout_19->addWidget(m_pOutputPositionStampT, 1, 0);
+        m_pOutputPositionStampCB = makeCombo(tab, "m_pOutputPositionStampCB", 2);
+        gridLayout_19->addWidget(m_pOutputPositionStampCB, 1, 1);
+        m_pOutputFileFormatT = makeLabel(tab, "m_pOutputFileFormatT");
+        gridLayout_19->addWidget(m_pOutputFileFormatT, 2, 0);
+        m_pOutputFileFormatCB = makeCombo(tab, "m_pOutputFileFormatCB");
+        gridLayout_19->addWidget(m_pOutputFileFormatCB, 2, 1);
+        verticalSpacer_7 = solverdockform::verticalSpacer();
+        gridLayout_19->addItem(verticalSpacer_7, 3, 0);
+        addFileTabs(f);
+    }
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/save.png")), QString());
+
+    // Page 8: table files.
+    Table = named(new QWidget(), "Table");
+    p = Table;
+    {
+        static const char* const names[] = {"gridLayout_21", "gridLayout_22", "m_pTableFilesTable",
+            "m_pRemoveTableFileB", "m_pAddTableFileB", "m_pTableTabWidget", "tab_9", "gridLayout_23",
+            "tab_10", "gridLayout_24", "m_pTableParametersTable", "m_pAddTableParameterB"};
+        SFilePage f = makeFilePage(p, names, true);
+        gridLayout_21 = f.grid; gridLayout_22 = f.inner; m_pTableFilesTable = f.files;
+        horizontalSpacer_6 = f.spacer; m_pRemoveTableFileB = f.remove; m_pAddTableFileB = f.add;
+        m_pTableTabWidget = f.tabs; tab_9 = f.dataTab; gridLayout_23 = f.dataGrid; tab_10 = f.parameterTab;
+        gridLayout_24 = f.parameterGrid; m_pTableParametersTable = f.parameters;
+        horizontalSpacer_7 = f.parameterSpacer; m_pAddTableParameterB = f.addParameter;
+        QWidget* t = tab_9;
+        m_pTableWriteIntervalT = makeLabel(t, "m_pTableWriteIntervalT");
+        gridLayout_23->addWidget(m_pTableWriteIntervalT, 0, 0);
+        m_pTableWriteIntervalE = makeSpin(t, "m_pTableWriteIntervalE", 1, 1000000);
+        gridLayout_23->addWidget(m_pTableWriteIntervalE, 0, 3);
+        m_pTablePositionStampT = makeLabel(t, "m_pTablePositionStampT");
+        gridLayout_23->addWidget(m_pTablePositionStampT, 1, 0);
+        m_pTablePositionStampCB = makeCombo(t, "m_pTablePositionStampCB", 2);
+        gridLayout_23->addWidget(m_pTablePositionStampCB, 1, 3);
+        m_pTableShapeT = makeLabel(t, "m_pTableShapeT");
+        gridLayout_23->addWidget(m_pTableShapeT, 2, 0);
+        m_pTableShapeCB = makeCombo(t, "m_pTableShapeCB", 2);
+        gridLayout_23->addWidget(m_pTableShapeCB, 2, 3);
+        m_pTableTypeT = makeLabel(t, "m_pTableTypeT");
+        gridLayout_23->addWidget(m_pTableTypeT, 3, 0);
+        m_pTableTypeCB = makeCombo(t, "m_pTableTypeCB", 3);
+        gridLayout_23->addWidget(m_pTableTypeCB, 3, 3);
+        m_pTableYT = makeLabel(t, "m_pTableYT");
+        m_pTableYT->setAlignment(Qt::AlignHCenter);
+        gridLayout_23->addWidget(m_pTableYT, 4, 2);
+        m_pTableXT = makeLabel(t, "m_pTableXT");
+        m_pTableXT->setAlignment(Qt::AlignCenter);
+        gridLayout_23->addWidget(m_pTableXT, 4, 3);
+        m_pTableZT = makeLabel(t, "m_pTableZT");
+        m_pTableZT->setAlignment(Qt::AlignHCenter);
+        gridLayout_23->addWidget(m_pTableZT, 4, 4);
+        m_pStartingPointT = makeLabel(t, "m_pStartingPointT");
+        gridLayout_23->addWidget(m_pStartingPointT, 5, 0);
+        m_pStartingPointXE = makeReal(t, "m_pStartingPointXE");
+        gridLayout_23->addWidget(m_pStartingPointXE, 5, 2);
+        m_pStartingPointYE = makeReal(t, "m_pStartingPointYE");
+        gridLayout_23->addWidget(m_pStartingPointYE, 5, 3);
+        m_pStartingPointZE = makeReal(t, "m_pStartingPointZE");
+        gridLayout_23->addWidget(m_pStartingPointZE, 5, 4);
+        m_pEndPointT = makeLabel(t, "m_pEndPointT");
+        gridLayout_23->addWidget(m_pEndPointT, 6, 0);
+        m_pEndPointXE = makeReal(t, "m_pEndPointXE");
+        gridLayout_23->addWidget(m_pEndPointXE, 6, 2);
+        m_pEndPointYE = makeReal(t, "m_pEndPointYE");
+        gridLayout_23->addWidget(m_pEndPointYE, 6, 3);
+        m_pEndPointZE = makeReal(t, "m_pEndPointZE");
+        gridLayout_23->addWidget(m_pEndPointZE, 6, 4);
+        m_pBCNameT = makeLabel(t, "m_pBCNameT");
+        gridLayout_23->addWidget(m_pBCNameT, 7, 0);
+        m_pBCNameE = named(new QLineEdit(t), "m_pBCNameE");
+        gridLayout_23->addWidget(m_pBCNameE, 7, 2, 1, 3);
+        verticalSpacer_8 = solverdockform::verticalSpacer();
+        gridLayout_23->addItem(verticalSpacer_8, 8, 3);
+        addFileTabs(f);
+    }
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/customtable.png")), QString());
+
+    // Page 9: log files.
+    m_pLogPage = named(new QWidget(), "m_pLogPage");
+    p = m_pLogPage;
+    {
+        static const char* const names[] = {"gridLayout_25", "gridLayout_26", "m_pLogFilesTable",
+            "m_pRemoveLogFileB", "m_pAddLogFileB", "m_pLogTabWidget", "tab_3", "gridLayout_27",
+            "tab_4", "gridLayout_28", "m_pLogParametersTable", "m_pAddLogParameterB"};
+        SFilePage f = makeFilePage(p, names, false);
+        gridLayout_25 = f.grid; gridLayout_26 = f.inner; m_pLogFilesTable = f.files;
+        horizontalSpacer_8 = f.spacer; m_pRemoveLogFileB = f.remove; m_pAddLogFileB = f.add;
+        m_pLogTabWidget = f.tabs; tab_3 = f.dataTab; gridLayout_27 = f.dataGrid; tab_4 = f.parameterTab;
+        gridLayout_28 = f.parameterGrid; m_pLogParametersTable = f.parameters;
+        horizontalSpacer_9 = f.parameterSpacer; m_pAddLogParameterB = f.addParameter;
+        m_pLogWriteIntervalT = makeLabel(tab_3, "m_pLogWriteIntervalT");
+        gridLayout_27->addWidget(m_pLogWriteIntervalT, 0, 0);
+        m_pLogWriteIntervalCB = makeCombo(tab_3, "m_pLogWriteIntervalCB", 3);
+        gridLayout_27->addWidget(m_pLogWriteIntervalCB, 0, 1);
+        m_pLogWriteToTerminalT = makeLabel(tab_3, "m_pLogWriteToTerminalT");
+        gridLayout_27->addWidget(m_pLogWriteToTerminalT, 1, 0);
+        m_pLogWriteToTerminalCB = makeCombo(tab_3, "m_pLogWriteToTerminalCB", 2);
+        gridLayout_27->addWidget(m_pLogWriteToTerminalCB, 1, 1);
+        verticalSpacer_9 = solverdockform::verticalSpacer();
+        gridLayout_27->addItem(verticalSpacer_9, 2, 0);
+        addFileTabs(f);
+    }
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/log.png")), QString());
+
+    // Page 10: reference values.
+    m_pReferenceValuePage = named(new QWidget(), "m_pReferenceValuePage");
+    p = m_pReferenceValuePage;
+    gridLayout_29 = named(new QGridLayout(p), "gridLayout_29");
+    gridLayout_29->setColumnStretch(0, 1);
+    gridLayout_29->setColumnStretch(1, 1);
+    struct RefRow { QLabel** label; const char* labelName; CLineEdit** edit; const char* editName; Validator_e kind; };
+    const RefRow refRows[] = {
+        {&m_pRefLengthT, "m_pRefLengthT", &m_pRefLengthE, "m_pRefLengthE", Validator_Double},
+        {&m_pRefAreaT, "m_pRefAreaT", &m_pRefAreaE, "m_pRefAreaE", Validator_Double},
+        {&m_pRefVelocityT, "m_pRefVelocityT", &m_pRefVelocityE, "m_pRefVelocityE", Validator_Double},
+        {&m_pRefMomentsLengthT, "m_pRefMomentsLengthT", &m_pRefMomentsLengthE, "m_pRefMomentsLengthE", Validator_DVector},
+        {&m_pRefMomentsPointT, "m_pRefMomentsPointT", &m_pRefMomentsPointE, "m_pRefMomentsPointE", Validator_DVector},
+    };
+    row = 0;
+    for (const RefRow& r : refRows) {
+        *r.label = makeLabel(p, r.labelName);
+        gridLayout_29->addWidget(*r.label, row, 0);
+        *r.edit = makeReal(p, r.editName, r.kind);
+        (*r.edit)->setClearButtonEnabled(true);
+        gridLayout_29->addWidget(*r.edit, row, 1);
+        ++row;
+    }
+    verticalSpacer_10 = solverdockform::verticalSpacer();
+    gridLayout_29->addItem(verticalSpacer_10, 5, 0);
+    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/ruler.png")), QString());
+
+    gridLayout->addWidget(m_pToolBox, 0, 0);
+
+    // Clear buttons the editors own.
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(m_pLimiterParameterE), static_cast<QLineEdit*>(m_pTurbViscosityE),
+                            m_pSaveDirectoryE, static_cast<QLineEdit*>(m_pTurbulentSchmidtE),
+                            static_cast<QLineEdit*>(m_pSchmidtE), m_pCanteraDBFileE, m_pTablePathE,
+                            static_cast<QLineEdit*>(m_pStartingPointXE), static_cast<QLineEdit*>(m_pStartingPointYE),
+                            static_cast<QLineEdit*>(m_pStartingPointZE), static_cast<QLineEdit*>(m_pEndPointXE),
+                            static_cast<QLineEdit*>(m_pEndPointYE), static_cast<QLineEdit*>(m_pEndPointZE), m_pBCNameE})
+        edit->setClearButtonEnabled(true);
+
+    // Keyboard order, page by page.
+    QWidget* chain[] = {
+        m_pFlowEntryCB, m_pMachE, m_pVelocityE, m_pAlphaE, m_pBetaE, m_pUE, m_pVE, m_pWE, m_pPressureCB,
+        m_pPressureE, m_pTemperatureE, m_pISACB, m_pHeightE, m_pAtmosphereE,
+        m_pEOSCB, m_pFlowRegimeCB, m_pLowMachCB,
+        m_pTimeMarchingCB, m_pMethodCB, m_pImplicitMultiStageCB, m_pSpatialOrderCB, m_pLimiterCB,
+        m_pLimiterParameterE, m_pConvectionFluxCB, m_pConvectionJacobianCB, m_pCellGradientEstimationCB,
+        m_pFaceGradientEstimationCB, m_pUnderRelaxationE, m_pSweepsE,
+        m_pTurbModelCB, m_pWallFuncCB, m_pTurbOrderCB, m_pTurbViscosityE, m_pTurbIntensityE,
+        m_pStepsE, m_pTimeStepE, m_pIterationE, m_pSaveEveryE, m_pSaveDirectoryE,
+        m_pCFLPresetCB, m_pInitialMFCFLE, m_pFinalMFCFLE, m_pMFCFLGrowthMethodCB, m_pMFCFLGrowthStepsE,
+        m_pInitialTurbCFLE, m_pFinalTurbCFLE, m_pTurbCFLGrowthMethodCB, m_pTurbCFLGrowthStepsE,
+        m_pTimeStepReductionE,
+        m_pOutputFilesTable, m_pRemoveOutputFileB, m_pAddOutputFileB, m_pOutputTabWidget,
+        m_pOutputWriteIntervalE, m_pOutputPositionStampCB, m_pOutputFileFormatCB, m_pOutputParametersTable,
+        m_pAddOutputParameterB,
+        m_pLogFilesTable, m_pRemoveLogFileB, m_pAddLogFileB, m_pLogTabWidget, m_pLogWriteIntervalCB,
+        m_pLogWriteToTerminalCB, m_pLogParametersTable, m_pAddLogParameterB,
+        m_pRefLengthE, m_pRefAreaE, m_pRefVelocityE, m_pRefMomentsLengthE, m_pRefMomentsPointE, m_pCloseB,
+    };
+    for (size_t i = 1; i < sizeof(chain) / sizeof(chain[0]); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+    dock->setWidget(dockWidgetContents);
+    retranslateUi(dock);
+
+    m_pToolBox->setCurrentIndex(6);
+    m_pToolBox->layout()->setSpacing(6);
+    m_pWallDistanceEstimationCB->setCurrentIndex(-1);
+    m_pOutputTabWidget->setCurrentIndex(0);
+    m_pTableTabWidget->setCurrentIndex(0);
+    m_pLogTabWidget->setCurrentIndex(0);
+
+    QMetaObject::connectSlotsByName(dock);
+}
+
+void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
+{
+    auto tr = [](const char* text) { return QCoreApplication::translate("CSelkaSolverDataDock", text); };
+    auto entries = [&](QComboBox* combo, std::initializer_list<const char*> texts) {
+        int i = 0;
+        for (const char* text : texts)
+            combo->setItemText(i++, tr(text));
+    };
+    const QString byDefault = tr("Default");
+    const QString notSet = tr("Not Set");
+
+    dock->setWindowTitle(tr("Solver"));
+    m_pCloseB->setText(tr("Close"));
+
+    m_pFlowEntryT->setText(tr("Enter:"));
+    entries(m_pFlowEntryCB, {"Mach", "Velocity TAS", "Velocity CAS", "UVW"});
+    m_pMachT->setText(tr("Mach"));
+    m_pVelocityT->setText(tr("Velocity [m/sec]"));
+    m_pAlphaT->setText(tr("Alpha [deg]"));
+    m_pBetaT->setText(tr("Beta [deg]"));
+    m_pUT->setText(tr("U [m/sec]"));
+    m_pVT->setText(tr("V [m/sec]"));
+    m_pWT->setText(tr("W [m/sec]"));
+    m_pPressureCB->setText(QString());
+    m_pPressureT->setText(tr("Pressure [Pa]"));
+    m_pTemperatureT->setText(tr("Temperature [K]"));
+    m_pISACB->setText(QString());
+    m_pHeightT->setText(tr("Height [m]"));
+    m_pAtmosphereT->setText(tr("Atmosphere"));
+    m_pAtmosphereE->setPrefix(tr("ISA "));
+    m_pAtmosphereE->setSuffix(tr("\302\260"));
+    m_pToolBox->setItemText(0, tr("Flow Condition"));
+
+    m_pEOST->setText(tr("Equation Of State"));
+    m_pFlowRegimeT->setText(tr("Flow Regime"));
+    entries(m_pFlowRegimeCB, {"Inviscid", "Laminar", "Turbulent"});
+    m_pLowMachT->setText(tr("Low Mach"));
+    entries(m_pLowMachCB, {"No", "Yes"});
+    m_pExternalAccelerationT->setText(tr("External Acceleration (body force) [m/s^2]"));
+    m_pExternalAccelerationXT->setText(tr("X"));
+    m_pExternalAccelerationYT->setText(tr("Y"));
+    m_pExternalAccelerationZT->setText(tr("Z"));
+    m_pExternalAccelerationXE->setPlaceholderText(byDefault);
+    m_pExternalAccelerationYE->setPlaceholderText(byDefault);
+    m_pExternalAccelerationZE->setPlaceholderText(byDefault);
+    m_pToolBox->setItemText(1, tr("Physical Model"));
+
+    m_pTimeMarchingT->setText(tr("Time Marching"));
+    m_pMethodT->setText(tr("Method"));
+    m_pImplicitMultiStageT->setText(tr("Implicit Multi-Stage"));
+    m_pExplicitMultiStageT->setText(tr("explicit Multi-Stage"));
+    m_pSpatialOrderT->setText(tr("Spatial Order"));
+    m_pLimiterT->setText(tr("Limiter"));
+    m_pLimiterParameterT->setText(tr("Limiter Parameter"));
+    m_pLimiterParameterE->setPlaceholderText(byDefault);
+    m_pConvectionFluxT->setText(tr("Convection Flux"));
+    m_pConvectionJacobianT->setText(tr("Convection Jacobian"));
+    m_pCellGradientEstimationT->setText(tr("Cell Gradient Estimation"));
+    m_pFaceGradientEstimationT->setText(tr("Face Gradient Estimation"));
+    m_pUnderRelaxationT->setText(tr("Relaxation"));
+    m_pUnderRelaxationE->setSpecialValueText(byDefault);
+    m_pSweepsT->setText(tr("Sweeps"));
+    m_pSweepsE->setSpecialValueText(byDefault);
+    m_pWallDistanceEstimationT->setText(tr(" Wall Distance Estimation"));
+    m_pToolBox->setItemText(2, tr("Numerical Scheme"));
+
+    m_pTurbModelT->setText(tr("Turbulence Model"));
+    m_pWallFuncT->setText(tr("Wall Function"));
+    m_pTurbOrderT->setText(tr("Turbulence Order"));
+    m_pTurbViscosityT->setText(tr("Turbulence Viscosity Ratio"));
+    m_pTurbViscosityE->setPlaceholderText(byDefault);
+    m_pTurbIntensityT->setText(tr("Turbulence Intensity"));
+    m_pTurbIntensityE->setSpecialValueText(byDefault);
+    m_pTurbIntensityE->setSuffix(tr("%"));
+    m_pToolBox->setItemText(3, tr("Turbulence Model"));
+
+    m_pStepsT->setText(tr("Steps"));
+    m_pTimeStepT->setText(tr("Time Step"));
+    m_pTimeStepE->setPlaceholderText(QString());
+    m_pIterationT->setText(tr("Iterations"));
+    m_pSaveEveryT->setText(tr("Save Checkpoint Every"));
+    m_pSaveDirectoryT->setText(tr("Save Directory"));
+    m_pSaveDirectoryE->setPlaceholderText(byDefault);
+    m_pStopCriteriaT->setText(tr("Stop Criteria"));
+    m_pNSResDropT->setText(tr("NS Residual\nDrop Of"));
+    m_pNSResDropT->setToolTip(tr("Stop the simulation based on residual drop"));
+    m_pNSResDropE->setSuffix(tr(" [Magnitude]"));
+    m_pToolBox->setItemText(4, tr("Steps && Iterations"));
+
+    m_pCFLPresetT->setText(tr("CFL Preset"));
+    entries(m_pCFLPresetCB, {"Stable", "Balanced", "Fast", "Custom"});
+    m_pMFCFLT->setText(tr("Mean Flow CFL"));
+    m_pInitialMFCFLT->setText(tr("Initial CFL"));
+    m_pInitialMFCFLE->setPlaceholderText(notSet);
+    m_pFinalMFCFLT->setText(tr("Final CFL"));
+    m_pFinalMFCFLE->setPlaceholderText(notSet);
+    m_pMFCFLGrowthMethodT->setText(tr("Growth Method"));
+    entries(m_pMFCFLGrowthMethodCB, {"Linear", "Exponential", "Tangential"});
+    m_pMFCFLGrowthStepsT->setText(tr("Growth Steps"));
+    m_pTurbCFLT->setText(tr("Turbulence CFL"));
+    m_pInitialTurbCFLT->setText(tr("Initial CFL"));
+    m_pInitialTurbCFLE->setPlaceholderText(notSet);
+    m_pFinalTurbCFLT->setText(tr("Final CFL"));
+    m_pFinalTurbCFLE->setPlaceholderText(notSet);
+    label_13->setText(QString());
+    m_pTurbCFLGrowthMethodT->setText(tr("Growth Method"));
+    entries(m_pTurbCFLGrowthMethodCB, {"Linear", "Exponential", "Tangential"});
+    m_pTurbCFLGrowthStepsT->setText(tr("Growth Steps"));
+    m_pTimeStepReductionT->setText(tr("Time Step Reduction"));
+    m_pToolBox->setItemText(5, tr("CFL"));
+
+    m_pThermodynamicsModelT->setText(tr("Thermodynamics Model"));
+    entries(m_pThermodynamicsModelCB, {"NASA", "Cantera"});
+    m_pTransportModelT->setText(tr("Transport Model"));
+    entries(m_pTransportModelCB, {"Wilke", "Cantera"});
+    label->setText(tr("Viscous Model"));
+    entries(m_pViscousModelCB, {"NASA"});
+    m_pKineticsModelT->setText(tr("Kinetics Model"));
+    m_pTurbulentSchmidtT->setText(tr("Turbulent  Schmidt\nNumber"));
+    m_pTurbulentSchmidtE->setPlaceholderText(byDefault);
+    m_pSchmidtT->setText(tr("Schmidt\nNumber"));
+    m_pSchmidtE->setPlaceholderText(byDefault);
+    m_pMCGPresetT_2->setText(tr("Transport Database"));
+    m_pReactionsFileT_2->setText(tr("Thermo Database"));
+    m_pReactionDatabaseT->setText(tr("Reaction Database"));
+    m_pReverseReactionsT->setText(tr("Reverse reactions"));
+    m_pCanteraDBFileT->setText(tr("Cantera DB File"));
+    m_pCanteraDBFileE->setPlaceholderText(byDefault);
+    m_pKestalDBPathT_2->setText(tr("Table Path"));
+    m_pTablePathE->setPlaceholderText(QString());
+    for (QPushButton* b : {m_pTransportDatabaseB, m_pThermoDatabaseB, m_pReactionDatabaseB, m_pCanteraDBFileB,
+                           m_pTablePathB})
+        b->setText(QString());
+    m_pTabulateCB->setText(tr("Create Table"));
+    m_pTabulatePMinT->setText(tr("Min"));
+    m_pTabulatePMaxT->setText(tr("Max"));
+    m_pTabulateNumberOfPointsT->setText(tr("Number of Points"));
+    m_pTabulatePressureT->setText(tr("Pressure Limits"));
+    m_pTabulateTemperatureT->setText(tr("Temperature Limits"));
+    for (QLineEdit* e : {m_pTabulatePMinE, m_pTabulatePMaxE, m_pTabulatePNumberOfPointsE, m_pTabulateTMinE,
+                         m_pTabulateTMaxE, m_pTabulateTNumberOfPointsE})
+        e->setPlaceholderText(byDefault);
+    m_pTabulationResolutionT_2->setText(tr("Distribution Type"));
+    entries(m_pDistributionTypeCB, {"Tanh", "Linear", "Log"});
+    m_pKineticsTimeSplitCB->setText(tr("Kinetics time split"));
+    m_pMolarFractionsCB->setText(tr("Molar Fractions"));
+    m_pComponentsTable->horizontalHeaderItem(0)->setText(tr("Species"));
+    m_pComponentsTable->horizontalHeaderItem(1)->setText(tr("Fraction"));
+    m_pSetDefaultFractionB->setText(tr("Set Default"));
+    m_pRemoveComponentB->setToolTip(tr("Remove component"));
+    m_pRemoveComponentB->setText(QString());
+    m_pAddComponentB->setToolTip(tr("Add component"));
+    m_pAddComponentB->setText(QString());
+    m_pToolBox->setItemText(6, tr("Multi Component Gas"));
+
+    for (CTableWidget* t : {m_pOutputParametersTable, m_pTableParametersTable, m_pLogParametersTable}) {
+        t->horizontalHeaderItem(0)->setText(tr("Scope"));
+        t->horizontalHeaderItem(1)->setText(tr("Parameter"));
+        t->horizontalHeaderItem(2)->setText(tr("Description"));
+    }
+    for (QTabWidget* tabs : {m_pOutputTabWidget, m_pTableTabWidget, m_pLogTabWidget}) {
+        tabs->setTabText(0, tr("Data"));
+        tabs->setTabText(1, tr("Parameters"));
+    }
+    for (QPushButton* b : {m_pRemoveOutputFileB, m_pAddOutputFileB, m_pAddOutputParameterB, m_pRemoveTableFileB,
+                           m_pAddTableFileB, m_pAddTableParameterB, m_pRemoveLogFileB, m_pAddLogFileB,
+                           m_pAddLogParameterB})
+        b->setText(QString());
+
+    m_pOutputFilesTable->horizontalHeaderItem(0)->setText(tr("Output Files"));
+    m_pRemoveOutputFileB->setToolTip(tr("Remove output file"));
+    m_pAddOutputFileB->setToolTip(tr("Add output file"));
+    m_pAddOutputParameterB->setStatusTip(tr("Set output file parameters"));
+    m_pOutputWriteIntervalT->setText(tr("Write Interval"));
+    m_pOutputPositionStampT->setText(tr("Position Stamp"));
+    entries(m_pOutputPositionStampCB, {"Sequential", "Overwrite"});
+    m_pOutputFileFormatT->setText(tr("File Format"));
+    m_pToolBox->setItemText(7, tr("Output"));
+
+    m_pTableFilesTable->horizontalHeaderItem(0)->setText(tr("Table Files"));
+    m_pTableWriteIntervalT->setText(tr("Write Interval"));
+    m_pTablePositionStampT->setText(tr("Position Stamp"));
+    entries(m_pTablePositionStampCB, {"Sequential", "Overwrite"});
+    m_pTableShapeT->setText(tr("Shape"));
+    entries(m_pTableShapeCB, {"vertical", "horizontal"});
+    m_pTableTypeT->setText(tr("Type"));
+    entries(m_pTableTypeCB, {"ray", "plane.bc", "bc"});
+    m_pTableYT->setText(tr("X"));
+    m_pTableXT->setText(tr("Y"));
+    m_pTableZT->setText(tr("Z"));
+    m_pStartingPointT->setText(tr("Starting Point"));
+    m_pEndPointT->setText(tr("Direction Vector "));
+    for (QLineEdit* e : {static_cast<QLineEdit*>(m_pStartingPointXE), static_cast<QLineEdit*>(m_pStartingPointYE),
+                         static_cast<QLineEdit*>(m_pStartingPointZE), static_cast<QLineEdit*>(m_pEndPointXE),
+                         static_cast<QLineEdit*>(m_pEndPointYE), static_cast<QLineEdit*>(m_pEndPointZE), m_pBCNameE})
+        e->setPlaceholderText(byDefault);
+    m_pBCNameT->setText(tr("BC Name"));
+    m_pToolBox->setItemText(8, tr("Table"));
+
+    m_pLogFilesTable->horizontalHeaderItem(0)->setText(tr("Log Files"));
+    m_pRemoveLogFileB->setToolTip(tr("Remove log file"));
+    m_pAddLogFileB->setToolTip(tr("Add log file"));
+    m_pAddLogParameterB->setStatusTip(tr("Set log file parameters"));
+    m_pLogWriteIntervalT->setText(tr("Write Interval"));
+    entries(m_pLogWriteIntervalCB, {"Iteration", "Step", "Pos"});
+    m_pLogWriteToTerminalT->setText(tr("Write To Terminal"));
+    entries(m_pLogWriteToTerminalCB, {"No", "Yes"});
+    m_pToolBox->setItemText(9, tr("Log"));
+
+    m_pRefLengthT->setText(tr("Reference Length"));
+    m_pRefAreaT->setText(tr("Reference Area"));
+    m_pRefVelocityT->setText(tr("Reference Velocity"));
+    m_pRefMomentsLengthT->setText(tr("Moments Reference Length"));
+    m_pRefMomentsPointT->setText(tr("Moments Reference Point"));
+    for (CLineEdit* e : {m_pRefLengthE, m_pRefAreaE, m_pRefVelocityE, m_pRefMomentsLengthE, m_pRefMomentsPointE})
+        e->setPlaceholderText(byDefault);
+    m_pToolBox->setItemText(10, tr("Reference Values"));
+}
+
+} // namespace Ui

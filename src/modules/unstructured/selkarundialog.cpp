@@ -1,7 +1,0 @@
-// CSelkaRunDialog: the start-run dialog under Selka's names.
-#include "modules/unstructured/selkarundialog.h"
-
-CSelkaRunDialog::CSelkaRunDialog(QWidget* parent)
-    : CUnstructuredRunDialog(parent, QStringLiteral("CSelkaRunDialog"), QStringLiteral("Selka"))
-{
-}

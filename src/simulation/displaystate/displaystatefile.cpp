@@ -1,0 +1,395 @@
+// CDisplayStateFile: the display-state file format.
+#include "simulation/displaystate/displaystatefile.h"
+
+#include "core/checkedsave.h"
+#include "core/documentgui.h"
+#include "core/storedstream.h"
+#include "simulation/displaystate/displayoverrides.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace
+{
+const char* const kComment = "Edit userCustomSettings above to customize display. Do not modify data below manually.";
+
+// Bound for the byte arrays of the binary form: no real display state is near it.
+constexpr quint32 kMaxBinaryBlock = 256u * 1024u * 1024u;
+
+bool boolField(const QJsonObject& o, const char* key, bool fallback)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isBool() ? v.toBool() : fallback;
+}
+
+double numberField(const QJsonObject& o, const char* key, double fallback)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isDouble() ? v.toDouble() : fallback;
+}
+
+qint64 countField(const QJsonObject& o, const char* key, qint64 fallback)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isDouble())
+        return fallback;
+    const double t = std::trunc(v.toDouble());
+    if (!std::isfinite(t) || std::abs(t) > 9.0e18)
+        return t < 0 ? -std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::max();
+    return qint64(t);
+}
+
+void warn(const QString& title, const QString& text)
+{
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showWarningMessage(title, text);
+    else
+        qWarning("%s: %s", qPrintable(title), qPrintable(text));
+}
+
+enum class DataFileMatch_e { Same, Other, Unknown };
+
+QStringList jsonStrings(const QJsonValue& value)
+{
+    QStringList list;
+    for (const QJsonValue& v : value.toArray())
+        list << v.toString();
+    return list;
+}
+
+// Whether a display file was written for the data files given (absolute,
+// clean, sorted): the data files that Plot3D backups name, each counted as
+// one of them at its recorded name or under its name beside the display
+// file, so that the backups of a folder copied or moved with its data are
+// the copy's own.
+DataFileMatch_e matchDataFiles(const QString& path, const QStringList& current)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return DataFileMatch_e::Unknown;
+    const QByteArray bytes = file.readAll();
+    if (!bytes.trimmed().startsWith('{'))
+        return DataFileMatch_e::Unknown;
+    const QJsonObject overrides =
+        QJsonDocument::fromJson(bytes).object().value(QStringLiteral("userCustomSettings")).toObject();
+    if (!overrides.contains(QStringLiteral("dataFiles.gridFile"))
+        && !overrides.contains(QStringLiteral("dataFiles.gridFiles")))
+        return DataFileMatch_e::Unknown;
+    QStringList grids = jsonStrings(overrides.value(QStringLiteral("dataFiles.gridFiles")));
+    if (grids.isEmpty())
+        grids << overrides.value(QStringLiteral("dataFiles.gridFile")).toString();
+    QStringList qs = jsonStrings(overrides.value(QStringLiteral("dataFiles.qFiles")));
+    if (qs.isEmpty())
+        qs << overrides.value(QStringLiteral("dataFiles.qFile")).toString();
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QSet<QString> wanted(current.begin(), current.end());
+    QStringList found;
+    for (const QString& name : grids + qs + jsonStrings(overrides.value(QStringLiteral("dataFiles.functionFiles")))) {
+        if (name.isEmpty())
+            continue;
+        const QString recorded = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+        const QString last =
+            name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
+        const QString beside = last.isEmpty() ? QString() : QDir::cleanPath(folder.absoluteFilePath(last));
+        found << (wanted.contains(recorded) || !wanted.contains(beside) ? recorded : beside);
+    }
+    found.sort();
+    found.removeDuplicates();
+    return found == current ? DataFileMatch_e::Same : DataFileMatch_e::Other;
+}
+
+bool readBlock(QDataStream& stream, QByteArray& out)
+{
+    quint32 length = 0;
+    stream >> length;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    if (length == 0xFFFFFFFFu) { // a null byte array
+        out.clear();
+        return true;
+    }
+    if (length > kMaxBinaryBlock || qint64(length) > stream.device()->bytesAvailable())
+        return false;
+    out.resize(int(length));
+    return stream.readRawData(out.data(), int(length)) == int(length);
+}
+} // namespace
+
+QJsonObject mirrorStateToJson(const SMirrorState& s)
+{
+    return QJsonObject{{"mirrorX", s.mirrorX}, {"mirrorY", s.mirrorY}, {"mirrorZ", s.mirrorZ},
+                       {"offsetX", s.offsetX}, {"offsetY", s.offsetY}, {"offsetZ", s.offsetZ}};
+}
+
+QJsonObject periodicMirrorStateToJson(const SPeriodicMirrorState& s)
+{
+    return QJsonObject{{"periodicX", s.periodicX},       {"periodicY", s.periodicY},
+                       {"periodicZ", s.periodicZ},       {"sectorX", double(s.sectorX)},
+                       {"sectorY", double(s.sectorY)},   {"sectorZ", double(s.sectorZ)}};
+}
+
+SMirrorState mirrorStateFromJson(const QJsonObject& o)
+{
+    SMirrorState s;
+    s.mirrorX = boolField(o, "mirrorX", s.mirrorX);
+    s.mirrorY = boolField(o, "mirrorY", s.mirrorY);
+    s.mirrorZ = boolField(o, "mirrorZ", s.mirrorZ);
+    s.offsetX = numberField(o, "offsetX", s.offsetX);
+    s.offsetY = numberField(o, "offsetY", s.offsetY);
+    s.offsetZ = numberField(o, "offsetZ", s.offsetZ);
+    return s;
+}
+
+SPeriodicMirrorState periodicMirrorStateFromJson(const QJsonObject& o)
+{
+    SPeriodicMirrorState s;
+    s.periodicX = boolField(o, "periodicX", s.periodicX);
+    s.periodicY = boolField(o, "periodicY", s.periodicY);
+    s.periodicZ = boolField(o, "periodicZ", s.periodicZ);
+    s.sectorX = countField(o, "sectorX", s.sectorX);
+    s.sectorY = countField(o, "sectorY", s.sectorY);
+    s.sectorZ = countField(o, "sectorZ", s.sectorZ);
+    return s;
+}
+
+bool CDisplayStateFile::parse(const QByteArray& bytes, const QString& path, SContents& contents, QString& error)
+{
+    contents = SContents();
+    const QString invalid = QStringLiteral("Invalid display file format:\n%1").arg(path);
+    if (!bytes.trimmed().startsWith('{')) {
+        CStoredStream stream(bytes);
+        stream >> contents.version;
+        if (stream.status() != QDataStream::Ok || !readBlock(stream, contents.displayBytes)
+            || !readBlock(stream, contents.cameraBytes)) {
+            error = invalid;
+            return false;
+        }
+        contents.isBinary = true;
+        return true;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        error = invalid;
+        return false;
+    }
+    const QJsonObject root = document.object();
+    const QJsonValue version = root.value("version");
+    contents.version = version.isDouble() ? version.toDouble() : -1.0;
+    contents.display = (root.contains("viewportDisp") ? root.value("viewportDisp") : root.value("disp")).toObject();
+    contents.viewer = root.value("viewer").toObject();
+    if (root.contains("userCustomSettings")) {
+        contents.overrides = root.value("userCustomSettings").toObject();
+        contents.overrideErrors =
+            applyUserCustomSettings(contents.overrides, contents.display, &contents.mirror, &contents.periodic);
+    }
+    const qint64 count = CSimulationManager::getTransformCount(mirrorStateFromJson(contents.mirror),
+                                                               periodicMirrorStateFromJson(contents.periodic));
+    if (count > CSimulationManager::MaxTransformCount) {
+        contents.overrideErrors.append(
+            QStringLiteral("The requested sector configuration would generate %1 transforms, which exceeds the "
+                           "safety limit of %2.")
+                .arg(QStringLiteral("more than %1").arg(CSimulationManager::MaxTransformCount))
+                .arg(CSimulationManager::MaxTransformCount));
+        contents.periodic = QJsonObject(); // store nothing of the request
+    }
+    return true;
+}
+
+QByteArray CDisplayStateFile::build(const QJsonObject& display, const QJsonObject& mirror,
+                                    const QJsonObject& periodic, const QJsonObject& viewer, double version,
+                                    bool withComment, const QJsonObject& extraOverrides)
+{
+    QJsonObject root;
+    QJsonObject overrides = buildUserCustomSettings(display, mirror, periodic);
+    for (auto it = extraOverrides.begin(); it != extraOverrides.end(); ++it)
+        overrides.insert(it.key(), it.value());
+    root.insert("userCustomSettings", overrides);
+    if (withComment)
+        root.insert("userCustomSettings_comment", QLatin1String(kComment));
+    root.insert("version", version);
+    root.insert("viewer", viewer);
+    root.insert("viewportDisp", display);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+bool CDisplayStateFile::writeFile(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    return CCheckedSave::write(path, bytes, reason);
+}
+
+QString CDisplayStateFile::uniqueBackupFileName(const QString& directory, const QDateTime& time)
+{
+    if (directory.isEmpty())
+        return QString();
+    const QString stem = QStringLiteral("%1%2%3").arg(directory, QDir::separator(),
+                                                      time.toString(QStringLiteral("yyyy-MM-dd~hh:mm:ss")));
+    QString name = stem + QStringLiteral("~analyze.disp");
+    for (int counter = 2; QFileInfo::exists(name); ++counter)
+        name = stem + QStringLiteral("~analyze~%1.disp").arg(counter, 3, 10, QLatin1Char('0'));
+    return name;
+}
+
+QString CDisplayStateFile::exportFileName(const QString& directory, const QDateTime& time)
+{
+    return QStringLiteral("%1%2%3~display.disp")
+        .arg(directory, QDir::separator(), time.toString(QStringLiteral("yyyy-MM-dd~hh-mm-ss")));
+}
+
+QString CDisplayStateFile::exportPathWithSuffix(const QString& chosen)
+{
+    if (QFileInfo(chosen).suffix().compare(QLatin1String("disp"), Qt::CaseInsensitive) == 0)
+        return chosen;
+    return chosen + QStringLiteral(".disp");
+}
+
+QByteArray CDisplayStateFile::buildForSimulation(ISimulation* simulation, qint64 viewId, bool withComment,
+                                                 const QJsonObject& extraOverrides)
+{
+    const QJsonObject display = simulation->saveDispToJson(viewId);
+    const qint64 id = simulation->getId();
+    const QJsonObject mirror = mirrorStateToJson(SimulationManager()->getViewSimulationMirrorState(viewId, id));
+    const QJsonObject periodic =
+        periodicMirrorStateToJson(SimulationManager()->getViewSimulationPeriodicMirrorState(viewId, id));
+    QJsonObject viewer;
+    if (IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow()) {
+        if (!mainWindow->saveViewToJson(viewId, viewer))
+            viewer = QJsonObject();
+    }
+    return build(display, mirror, periodic, viewer, simulation->getDispVersion(), withComment, extraOverrides);
+}
+
+bool CDisplayStateFile::backupSimulation(ISimulation* simulation, qint64 viewId, const QJsonObject& extraOverrides)
+{
+    if (!simulation)
+        return false;
+    return backupSimulationInFolder(simulation, viewId, simulation->getDirectory(), QDateTime::currentDateTime(),
+                                    extraOverrides);
+}
+
+bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64 viewId, const QString& folder,
+                                                 const QDateTime& time, const QJsonObject& extraOverrides)
+{
+    if (!simulation)
+        return false;
+    simulation->setBackupFilePath(QString());
+    IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow();
+    QJsonObject viewer;
+    if (folder.isEmpty() || !mainWindow || !mainWindow->saveViewToJson(viewId, viewer))
+        return false;
+    const QString path = uniqueBackupFileName(folder, time);
+    if (!writeFile(path, buildForSimulation(simulation, viewId, true, extraOverrides)))
+        return false;
+    simulation->setBackupFilePath(path);
+    return true;
+}
+
+bool CDisplayStateFile::importIntoSimulation(ISimulation* simulation, const QString& path, qint64 viewId,
+                                             const JsonLoader& loadJson, const OverridesReader& readOverrides)
+{
+    const QString title = QStringLiteral("Display File");
+    QFile file(path);
+    if (!simulation || !file.open(QIODevice::ReadOnly)) {
+        warn(title, QStringLiteral("Could not open display file:\n%1").arg(path));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow();
+
+    SContents contents;
+    QString error;
+    if (!parse(bytes, path, contents, error)) {
+        warn(title, error);
+        return false;
+    }
+    const QString rejected = QStringLiteral("Failed to load display data from:\n%1").arg(path);
+    if (contents.isBinary) {
+        if (!simulation->loadDispFromByteArray(contents.displayBytes, viewId, contents.version)) {
+            warn(title, rejected);
+            return false;
+        }
+        if (mainWindow)
+            mainWindow->loadViewCameraBytes(viewId, contents.cameraBytes);
+        simulation->setDisplayFilePath(path);
+        return true;
+    }
+    if (!contents.overrideErrors.isEmpty())
+        warn(QStringLiteral("Display Override Errors"), contents.overrideErrors.join(QLatin1Char('\n')));
+    if (readOverrides)
+        readOverrides(contents.overrides, path);
+    if (!loadJson || !loadJson(contents.display, viewId, contents.version)) {
+        warn(title, rejected);
+        return false;
+    }
+    if (mainWindow)
+        mainWindow->loadViewFromJson(viewId, contents.viewer);
+    const qint64 id = simulation->getId();
+    SimulationManager()->setViewSimulationMirrorState(viewId, id, mirrorStateFromJson(contents.mirror));
+    SimulationManager()->setViewSimulationPeriodicMirrorState(viewId, id,
+                                                             periodicMirrorStateFromJson(contents.periodic));
+    simulation->setDisplayFilePath(path);
+    return true;
+}
+
+QStringList CDisplayStateFile::findDisplayFiles(const QString& directory)
+{
+    QStringList paths;
+    if (directory.isEmpty())
+        return paths;
+    QDirIterator it(directory, QStringList{QStringLiteral("*.disp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths.append(it.next());
+    std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) { return a > b; });
+    return paths;
+}
+
+QStringList CDisplayStateFile::findDisplayFilesFor(const ISimulation* simulation, const QString& directory)
+{
+    QStringList paths = findDisplayFiles(directory);
+    if (!simulation)
+        return paths;
+    const QStringList current = simulation->getDataFileList();
+    paths.erase(std::remove_if(paths.begin(), paths.end(),
+                               [&current](const QString& path) {
+                                   return matchDataFiles(path, current) == DataFileMatch_e::Other;
+                               }),
+                paths.end());
+    return paths;
+}
+
+bool CDisplayStateFile::restoreIntoSimulation(ISimulation* simulation, qint64 viewId, const JsonLoader& loadJson,
+                                              const OverridesReader& readOverrides)
+{
+    if (!simulation)
+        return false;
+    return restoreIntoSimulationFromFolder(simulation, viewId, simulation->getDirectory(), loadJson, readOverrides);
+}
+
+bool CDisplayStateFile::restoreIntoSimulationFromFolder(ISimulation* simulation, qint64 viewId, const QString& folder,
+                                                        const JsonLoader& loadJson,
+                                                        const OverridesReader& readOverrides)
+{
+    if (!simulation)
+        return false;
+    const QStringList paths = findDisplayFilesFor(simulation, folder);
+    if (paths.isEmpty())
+        return false;
+    IDocumentGui* gui = DocumentGui();
+    const QString chosen = gui ? gui->chooseDisplayFile(paths, simulation->getDisplayFilePath()) : QString();
+    if (chosen.isEmpty())
+        return false;
+    return importIntoSimulation(simulation, chosen, viewId, loadJson, readOverrides);
+}

@@ -1,0 +1,118 @@
+// CDisplayStateFile reads and writes the display-state files of a simulation
+// in a view: indented JSON with the override object at its head, and the
+// older binary form on reading. The mirror-state conversions sit beside it.
+#pragma once
+
+#include "simulation/displaystate/mirrorstate.h"
+#include "simulation/displaystate/periodicmirrorstate.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ISimulation;
+
+QJsonObject mirrorStateToJson(const SMirrorState& state);
+QJsonObject periodicMirrorStateToJson(const SPeriodicMirrorState& state);
+// Every field takes its key, or its default when missing or of another type.
+SMirrorState mirrorStateFromJson(const QJsonObject& object);
+// Sector counts are truncated toward zero.
+SPeriodicMirrorState periodicMirrorStateFromJson(const QJsonObject& object);
+
+class CDisplayStateFile
+{
+public:
+    // The contents of a file as read, before the simulation loads it.
+    struct SContents {
+        bool isBinary = false;
+        double version = -1.0;
+        QJsonObject display;      // with the overrides applied
+        QJsonObject viewer;
+        QJsonObject mirror;       // as the overrides gave them
+        QJsonObject periodic;
+        QJsonObject overrides;    // "userCustomSettings" as the file holds it
+        QStringList overrideErrors;
+        QByteArray displayBytes;  // binary form
+        QByteArray cameraBytes;
+    };
+
+    // Parses the bytes of a display-state file. False with the error text
+    // "Invalid display file format:\n%1" (path) when they are neither a JSON
+    // object nor a complete binary form. A mirror and periodic request above
+    // the copy limit is listed among the override errors and dropped.
+    static bool parse(const QByteArray& bytes, const QString& path, SContents& contents, QString& error);
+
+    // The whole text of a file: overrides built from the display and mirror
+    // objects (with the extra keys joined), the comment when asked, the
+    // version, the viewer and the display.
+    static QByteArray build(const QJsonObject& display, const QJsonObject& mirror, const QJsonObject& periodic,
+                            const QJsonObject& viewer, double version, bool withComment,
+                            const QJsonObject& extraOverrides = QJsonObject());
+    // Writes the bytes through a save file so that a failed write keeps the
+    // old file; false with the reason in *reason.
+    static bool writeFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+
+    // "<directory>/<yyyy-MM-dd~hh:mm:ss>~analyze.disp", with "~NNN" before
+    // the suffix when that name is taken, so backups never overwrite each
+    // other and still sort by time. Empty for an empty directory.
+    static QString uniqueBackupFileName(const QString& directory, const QDateTime& time);
+    // "<directory>/<yyyy-MM-dd~hh-mm-ss>~display.disp".
+    static QString exportFileName(const QString& directory, const QDateTime& time);
+    // The export name the user chose, with ".disp" appended unless its suffix is "disp" in any case.
+    static QString exportPathWithSuffix(const QString& chosen);
+
+    // What every document kind's writers and readers share.
+    // Loads a display JSON into the document for a view with the file's version.
+    using JsonLoader = std::function<bool(const QJsonObject& display, qint64 viewId, double version)>;
+    // Takes what the document needs of the raw overrides before its display
+    // loads; path is the file being read.
+    using OverridesReader = std::function<void(const QJsonObject& overrides, const QString& path)>;
+
+    // The text of the document's display in the view, with the viewer of the
+    // main window's 3D view (an empty object without one) and the view's
+    // mirror states; the extra keys join the overrides.
+    static QByteArray buildForSimulation(ISimulation* simulation, qint64 viewId, bool withComment,
+                                         const QJsonObject& extraOverrides = QJsonObject());
+    // Writes the display backup of the document in the view into its
+    // "Directory" under a name no other backup has, and records the file as
+    // the document's backup file. Nothing is written, silently, when the
+    // directory is empty, the main window or its view is missing or the write fails.
+    static bool backupSimulation(ISimulation* simulation, qint64 viewId,
+                                 const QJsonObject& extraOverrides = QJsonObject());
+    // The same into the folder given, dated with the time given (nothing
+    // for an empty folder).
+    static bool backupSimulationInFolder(ISimulation* simulation, qint64 viewId, const QString& folder,
+                                         const QDateTime& time, const QJsonObject& extraOverrides = QJsonObject());
+    // Reads a display-state file into the document for the view: overrides
+    // applied (their errors shown once), then the display, then the view's
+    // camera and mirror states; the older binary form through the document's
+    // byte reader. Failures are shown as "Display File" warnings and leave
+    // the camera and mirror states as they were. On success the file becomes
+    // the document's display file.
+    static bool importIntoSimulation(ISimulation* simulation, const QString& path, qint64 viewId,
+                                     const JsonLoader& loadJson,
+                                     const OverridesReader& readOverrides = OverridesReader());
+    // Offers the display files of the document's directory and its subfolders
+    // (findDisplayFilesFor, the current display file pinned) and imports the
+    // chosen one. False without a dialog when there is none.
+    static bool restoreIntoSimulation(ISimulation* simulation, qint64 viewId, const JsonLoader& loadJson,
+                                      const OverridesReader& readOverrides = OverridesReader());
+    // The same with the display files of the folder given.
+    static bool restoreIntoSimulationFromFolder(ISimulation* simulation, qint64 viewId, const QString& folder,
+                                                const JsonLoader& loadJson,
+                                                const OverridesReader& readOverrides = OverridesReader());
+    // Every "*.disp" file in the folder and its subfolders, full paths sorted
+    // by code unit in reverse; empty for an empty folder name.
+    static QStringList findDisplayFiles(const QString& directory);
+    // The display files of findDisplayFiles that are offered to the
+    // document, in the same order: those written for its data files (the
+    // data files a backup names, each found as named or under its name
+    // beside the backup, when the backup was copied or moved with them) and
+    // those that name no data files. Files written for other data files are
+    // left out.
+    static QStringList findDisplayFilesFor(const ISimulation* simulation, const QString& directory);
+};

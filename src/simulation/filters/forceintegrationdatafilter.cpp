@@ -1,0 +1,189 @@
+// CForceIntegrationDataFilter: its properties and their edits, the pivot
+// pick, integration through the subjects, data ids and the projected,
+// divided values.
+#include "simulation/filters/forceintegrationdatafilter.h"
+
+#include "simulation/internal/forceloads.h"
+
+#include "core/namelists.h"
+#include "simulation/selectable.h"
+#include "simulation/simulation.h"
+
+namespace {
+constexpr double kNoData = 999999.0;
+const QString kOptions = QStringLiteral("Sample Options");
+const QString kReference = QStringLiteral("Reference Values");
+const QString kPivot = QStringLiteral("PivotPoint");
+} // namespace
+
+using forceloads::blockOf;
+using forceloads::emptyRecord;
+
+CForceIntegrationDataFilter::CForceIntegrationDataFilter(qint64 simulationId, qint64 viewId, bool registerFilter)
+    : CSubjectDataFilter(DATAFILTER_FORCE_INTEGRATION, simulationId, viewId)
+{
+    CForceIntegrationDataFilter::initializeProperties();
+    finishFrame(registerFilter);
+}
+
+CForceIntegrationDataFilter::~CForceIntegrationDataFilter() = default;
+
+bool CForceIntegrationDataFilter::has3DDisplay() const
+{
+    return false;
+}
+
+QStringList CForceIntegrationDataFilter::coordinatePositionNames() const
+{
+    return {QStringLiteral("Pressure"), QStringLiteral("U"),           QStringLiteral("V"),
+            QStringLiteral("W"),        QStringLiteral("Temperature"), QStringLiteral("Factor")};
+}
+
+QString CForceIntegrationDataFilter::coordinateDialogTitle() const
+{
+    return QStringLiteral("Select force coordinates");
+}
+
+bool CForceIntegrationDataFilter::isSubjectCandidate(const ISelectable* selectable) const
+{
+    return selectable->getCanIntegrateForce();
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void CForceIntegrationDataFilter::addOwnProperties()
+{
+    setDataProperty(CDataProperty::TextButtonProperty(kOptions, kPivot, QStringLiteral("Pivot Point"),
+                                                      QStringLiteral("0, 0, 0"), QStringLiteral(":/Icons/pick.png"),
+                                                      QString(), false, 3));
+    const char* const labels[] = {"Drag Direction", "Side Direction", "Lift Direction"};
+    const char* const axes[] = {"1, 0, 0", "0, 1, 0", "0, 0, 1"};
+    for (int d = 0; d < 3; ++d)
+        setDataProperty(CDataProperty::TextProperty(kOptions, QStringLiteral("ProjectDirection%1").arg(d),
+                                                    QString::fromLatin1(labels[d]), false,
+                                                    QString::fromLatin1(axes[d]), QString(), 3));
+    setDataProperty(CDataProperty::TextProperty(kOptions, QStringLiteral("StaticPressure"),
+                                                QStringLiteral("Static Pressure"), false, QStringLiteral("0"),
+                                                QString(), 2));
+    setDataProperty(CDataProperty::TextProperty(kReference, QStringLiteral("DynamicPressure"),
+                                                QStringLiteral("Dynamic Pressure"), false, QStringLiteral("1"),
+                                                QString(), 2));
+    setDataProperty(CDataProperty::TextProperty(kReference, QStringLiteral("RefArea"),
+                                                QStringLiteral("Reference Area"), false, QStringLiteral("1"),
+                                                QString(), 2));
+}
+
+void CForceIntegrationDataFilter::modifyProperty(QString name)
+{
+    if (name == kPivot)
+        requestMouseClick(kPivot, -1);
+    CSubjectDataFilter::modifyProperty(name);
+}
+
+void CForceIntegrationDataFilter::propertyParameterChanged(QString name, QString parameter)
+{
+    if (parameter == QLatin1String("Value")) {
+        if (name == kPivot) {
+            // Every moment is taken about the pivot: all integrate anew.
+            invalidateSubjectRecords(-1);
+            updateBaseSamples();
+        } else if (name == QLatin1String("StaticPressure") || name.startsWith(QLatin1String("ProjectDirection")) ||
+                   name == QLatin1String("DynamicPressure") || name == QLatin1String("RefArea")) {
+            emit SignalSampleDataChanged(m_nId);
+        }
+    }
+    CSubjectDataFilter::propertyParameterChanged(name, parameter);
+}
+
+DVector3D CForceIntegrationDataFilter::getProjectDirection(qint64 index) const
+{
+    DVector3D axis(0.0, 0.0, 0.0);
+    if (index >= 0 && index < 3)
+        axis[int(index)] = 1.0;
+    return getPropertyValueDVector3D(QStringLiteral("ProjectDirection%1").arg(index), axis).normalized();
+}
+
+// ---------------------------------------------------------------------------
+// Integration
+
+void CForceIntegrationDataFilter::integrateSubjects()
+{
+    const DVector3D pivot = getPropertyValueDVector3D(kPivot, DVector3D(0.0, 0.0, 0.0));
+    qint64 ids[6];
+    for (int p = 0; p < 6; ++p)
+        ids[p] = getCoordinateId(p);
+    for (int subject = 0; subject < getSubjectIdList().size(); ++subject) {
+        ISelectable* selectable = subjectSelectable(subject);
+        m_cache.refresh(subject, getTimeCodeList(), [&](double timeCode) {
+            // Two planes and no direction: one record for the whole surface.
+            const QVector<SForceSegment> records =
+                selectable ? selectable->integrateForce(DVector3D(0.0, 0.0, 0.0), QPointF(0.0, 0.0), 2, pivot, ids[0],
+                                                        ids[1], ids[2], ids[3], ids[4], ids[5], timeCode)
+                           : QVector<SForceSegment>();
+            SForceSegment record = records.isEmpty() ? emptyRecord(timeCode) : records.first();
+            record[SForceSegment::TIME] = timeCode;
+            return record;
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Data ids and values
+
+QVector<qint64> CForceIntegrationDataFilter::getDataIdList() const
+{
+    QVector<qint64> ids{DataId::Subject, DataId::Area, 3, 4, 5, 7, 8, 9, 11, 12, 13, 23, 24, 25, 27, 28, 29, 31, 32, 33};
+    const ISimulation* s = simulation();
+    if (s && s->getTimeCodeCount() > 1)
+        ids << DataId::TimeIndex << DataId::TimeStep << DataId::PhysicalTime;
+    return ids;
+}
+
+bool CForceIntegrationDataFilter::isSampleDataId(qint64 dataId) const
+{
+    int component = 0;
+    if (blockOf(dataId, component) >= 0)
+        return component < 3;
+    return dataId == DataId::Subject || dataId == DataId::Area || dataId == DataId::TimeIndex ||
+           dataId == DataId::TimeStep || dataId == DataId::PhysicalTime;
+}
+
+QString CForceIntegrationDataFilter::getDataIdName(qint64 dataId) const
+{
+    const QString component = forceComponentName(dataId);
+    if (!component.isEmpty())
+        return component;
+    return isSampleDataId(dataId) || dataId == DataId::FilterType ? getCommonDataIdName(dataId) : QString();
+}
+
+QIcon CForceIntegrationDataFilter::getDataIdIcon(qint64 dataId) const
+{
+    return loadDataIdIcon(dataId);
+}
+
+double CForceIntegrationDataFilter::sampleTimeCode(int subject, int level) const
+{
+    const SForceSegment* record = m_cache.record(subject, level);
+    return record ? (*record)[SForceSegment::TIME] : 0.0;
+}
+
+double CForceIntegrationDataFilter::sampleValue(int subject, int level, qint64 dataId) const
+{
+    const SForceSegment* found = m_cache.record(subject, level);
+    const SForceSegment record = found ? *found : emptyRecord(0.0);
+    if (dataId == DataId::Area)
+        return record[SForceSegment::AREA];
+    int component = 0;
+    const int block = blockOf(dataId, component);
+    if (block < 0 || component > 2)
+        return kNoData;
+    // The static pressure is the reference taken off the surface pressure.
+    const DVector3D load =
+        forceloads::load(record, block, getPropertyValueDouble(QStringLiteral("StaticPressure"), 0.0));
+    double divisor = getPropertyValueDouble(QStringLiteral("DynamicPressure"), 1.0) *
+                     getPropertyValueDouble(QStringLiteral("RefArea"), 1.0);
+    if (divisor == 0.0)
+        divisor = 1.0;
+    return forceloads::dot(load, getProjectDirection(component)) / divisor;
+}

@@ -1,0 +1,470 @@
+// Case folders copied, renamed and moved, opened in the real main window
+// under Xvfb: a Plot3D case (the bundled sample, written by the project's
+// tool), a Nubra case on a Plot3D grid, a Selka case on a CGNS grid and a
+// folder of CGNS results analysed with the CGNS module. Each opens from its
+// new place with its data files read there (a copy reads its own, not the
+// original's), draws the picture of the original (reference image per kind)
+// and writes its display backup there. The backups offered are those
+// written for the same data files, newest first; another data set's are
+// left out. A case whose grid file is missing names it at open, Save and
+// Save As over it ask first and No leaves the file byte for byte; the folder
+// located at the open loads the case whole. Leftovers of killed saves
+// beside a case go at the next open and save.
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "dialogs/filebrowser.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "modules/nubra/support/nubracase.h"
+#include "modules/plot3d/plot3dsimulation.h"
+#include "modules/unstructured/common/unstructuredsimulation.h"
+#include "simulation/camera.h"
+#include "simulation/moduleinterface.h"
+#include "simulation/modulemanager.h"
+#include "simulation/simulationfile.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/support/recordingdocumentgui.h"
+#include "support/menuaction.h"
+#include "support/runfolders.h"
+#include "support/unscase.h"
+#include "support/widgetimage.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
+
+#include <QDirIterator>
+#include <QDockWidget>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace tst_gl_casefolders {
+
+enum CaseKind_e { PLOT3D_CASE, NUBRA_CASE, SELKA_CASE, CGNS_FOLDER };
+enum Change_e { COPIED, RENAMED, MOVED };
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// cp -r: the files and folders under from, written afresh under to.
+bool copyFolder(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+QStringList backupsIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList({QStringLiteral("*~analyze*.disp")}, QDir::Files);
+    names.sort();
+    return names;
+}
+
+bool under(const QString& path, const QString& folder)
+{
+    return QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+}
+
+class TestGlCaseFolders : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_root;
+    CRecordingDocumentGui m_gui;
+    std::unique_ptr<CMainWindow> m_window;
+
+    // Any window that waits for the user: its title and text kept, then
+    // closed, so that a question nobody expected fails the test instead of
+    // holding it up.
+    QTimer m_modalWatch;
+    QStringList m_modals;
+
+    qint64 view() const { return m_window->getActiveViewId(); }
+    QString root(const QString& name) const { return m_root.filePath(name); }
+
+    // The bundled sample case written into the folder by the project's tool.
+    bool writeSample(const QString& folder)
+    {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        script.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(ORVEL_SOURCE_DIR "/tools/samplecase/make_sample_case.py"), folder});
+        if (!script.waitForFinished(60000) || script.exitCode() != 0)
+            return false;
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(QStringLiteral(ORVEL_BINARY_DIR "/src/orvel_samplecase"), {folder});
+        return tool.waitForFinished(120000) && tool.exitCode() == 0;
+    }
+
+    // A case saved through its module into the folder, from data files
+    // written there; the file to open (the folder itself for CGNS results).
+    QString writeCase(CaseKind_e kind, const QString& folder)
+    {
+        QDir().mkpath(folder);
+        if (kind == PLOT3D_CASE)
+            return writeSample(folder) ? folder + QStringLiteral("/sample.orvel") : QString();
+        if (kind == CGNS_FOLDER)
+            return runfolders::writeResult(folder, QStringLiteral("wing"), QString(), 1, 1.0, runfolders::TYPED,
+                                           {QStringLiteral("inlet"), QStringLiteral("outlet"), QStringLiteral("Wall")},
+                                           3)
+                           .isEmpty()
+                       ? QString()
+                       : folder;
+        CModuleInterface* module = ModuleManager()->getModule(kind == NUBRA_CASE ? MODULE_NUBRA : MODULE_SELKA);
+        const qint64 id = module->startNewSimulation();
+        ISimulation* simulation = SimulationManager()->getSimulation(id);
+        if (!simulation)
+            return QString();
+        QString file;
+        if (kind == NUBRA_CASE) {
+            const QString grid = folder + QStringLiteral("/wing.x");
+            const QVector<IVector3D> blocks{IVector3D(6, 5, 4), IVector3D(4, 4, 4), IVector3D(5, 3, 3)};
+            if (!nubracase::writeGrid(grid, blocks, nubracase::boxNodes))
+                return QString();
+            auto* nubra = dynamic_cast<CNubraSimulation*>(simulation);
+            for (int b = 0; b < blocks.size(); ++b)
+                nubracase::zoneOnBlock(nubra, QStringLiteral("Zone %1").arg(b + 1), grid, b, blocks.at(b));
+            nubra->createSelectable(-1, -1);
+            file = folder + QStringLiteral("/wing.orvel");
+        } else {
+            const QString grid = unscase::writeCube(folder, QStringLiteral("cube.cgns"), 3, 0.0);
+            if (grid.isEmpty() || !dynamic_cast<CUnstructuredSimulation*>(simulation)->importCgnsFile(grid))
+                return QString();
+            file = folder + QStringLiteral("/cube.orvel");
+        }
+        // The view, without the docks the case opened, fitted to the drawn
+        // items; the case keeps its camera.
+        hideDocks();
+        lookObliquely();
+        m_window->zoomViewToFit(view());
+        QTest::qWait(200);
+        const bool saved = module->startSaveSimulation(file, id);
+        SimulationManager()->removeSimulation(id, view());
+        return saved ? file : QString();
+    }
+
+    // The view looking down obliquely at a pivot in the origin, as the
+    // cases were saved and the results are analysed: fitting keeps both.
+    void lookObliquely()
+    {
+        COglViewer* viewer = m_window->getOglViewerList().value(0);
+        if (!viewer)
+            return;
+        SCamera camera;
+        camera.viewMatrix.rotate(-60, 1, 0, 0);
+        camera.viewMatrix.rotate(-30, 0, 0, 1);
+        camera.viewSize = QSizeF(2.0, 2.0);
+        camera.rect = QRect(QPoint(0, 0), viewer->m_pOglDrawer->size());
+        m_window->setViewCamera(view(), camera, DVector3D(0.0, 0.0, 0.0));
+    }
+
+    // The case opened as a user opens it (the CGNS folder analysed).
+    ISimulation* open(CaseKind_e kind, const QString& path)
+    {
+        hideDocks();
+        lookObliquely();
+        if (kind == CGNS_FOLDER) {
+            CFileBrowser::setAnswerer([path](const QString&, const QString&) { return path; });
+            visibleMenuAction(m_window.get(), {"File", "Analyze...", "CGNS"})->trigger();
+            CFileBrowser::setAnswerer(nullptr);
+        } else {
+            m_window->SlotOpenSimulation(path);
+        }
+        QTest::qWait(300);
+        return m_window->getActiveSimulation(view());
+    }
+
+    void hideDocks()
+    {
+        for (QDockWidget* dock : m_window->findChildren<QDockWidget*>())
+            dock->hide();
+        QTest::qWait(200);
+    }
+
+    // The view alone, redrawn, the docks the case opened closed.
+    QImage viewImage()
+    {
+        hideDocks();
+        COglViewer* viewer = m_window->getOglViewerList().value(0);
+        if (!viewer)
+            return QImage();
+        viewer->m_pOglDrawer->Redraw(false);
+        QTest::qWait(400);
+        return viewer->m_pOglDrawer->grabFramebuffer();
+    }
+
+    // The case's grid files as registered for its items.
+    QStringList registeredGridFiles(ISimulation* simulation)
+    {
+        QStringList files;
+        for (CItem* item : simulation->getItemList(0)) {
+            IGrid* grid = GridManager()->getGrid(simulation->getId(), item->getItemId(), -1, -1.0);
+            files << (grid ? grid->getFileName() : QStringLiteral("no grid for %1").arg(item->getName(0)));
+            if (grid)
+                grid->Dispose();
+        }
+        return files;
+    }
+
+    // A Plot3D backup written for other data files.
+    static bool writeForeignBackup(const QString& path)
+    {
+        const QJsonObject overrides{{"dataFiles.gridFile", "/elsewhere/other.x"}, {"dataFiles.qFile", ""}};
+        const QJsonObject root{{"userCustomSettings", overrides}, {"version", 1.0}, {"viewer", QJsonObject()},
+                               {"viewportDisp", QJsonObject()}};
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(root).toJson()) > 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_root.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        CStartup::installServices();
+        IDocumentGui::install(&m_gui);
+        QApplication::setQuitOnLastWindowClosed(false);
+        connect(&m_modalWatch, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            m_modals << modal->windowTitle() + QStringLiteral(": ") + (box ? box->text() : modal->objectName());
+            modal->close();
+        });
+        m_modalWatch.start(50);
+        m_window = std::make_unique<CMainWindow>();
+        m_window->resize(1000, 720);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        const QVector<qint64> views = SimulationManager()->getViewIdList();
+        for (qint64 v : views)
+            SimulationManager()->removeView(v);
+        m_window.reset();
+        IDocumentGui::install(nullptr);
+    }
+
+    void cleanup()
+    {
+        for (qint64 id : SimulationManager()->getSimulationIdList())
+            SimulationManager()->removeSimulation(id, view());
+        m_gui.m_messages.clear();
+        m_gui.m_asked.clear();
+        m_gui.m_offeredFiles.clear();
+        m_gui.m_locatedFolders.clear();
+        const QStringList modals = m_modals;
+        m_modals.clear();
+        QCOMPARE(modals, QStringList());
+    }
+
+    void folderChanged_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("items");
+        const struct {
+            CaseKind_e kind;
+            const char* name;
+            int items;
+        } kinds[] = {{PLOT3D_CASE, "plot3d", 4}, {NUBRA_CASE, "nubra", 3}, {SELKA_CASE, "selka", 1},
+                     {CGNS_FOLDER, "cgns", 1}};
+        for (const auto& k : kinds) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 copied").arg(k.name))) << int(k.kind) << int(COPIED)
+                                                                                << k.name << k.items;
+            QTest::newRow(qPrintable(QStringLiteral("%1 renamed").arg(k.name))) << int(k.kind) << int(RENAMED)
+                                                                                 << k.name << k.items;
+            QTest::newRow(qPrintable(QStringLiteral("%1 moved").arg(k.name))) << int(k.kind) << int(MOVED)
+                                                                               << k.name << k.items;
+        }
+    }
+
+    // The case written into a folder, the folder copied (the original
+    // kept), renamed or moved under another folder, the case opened from
+    // the new place.
+    void folderChanged()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, change);
+        QFETCH(QString, name);
+        QFETCH(int, items);
+        const QString base = root(QStringLiteral("%1-%2").arg(name).arg(change));
+        const QString original = base + QStringLiteral("/case");
+        const QString written = writeCase(CaseKind_e(kind), original);
+        QVERIFY2(!written.isEmpty(), "the case was not written");
+        QString folder = base + QStringLiteral("/other place/case");
+        if (change == COPIED) {
+            QVERIFY(copyFolder(original, folder));
+        } else if (change == RENAMED) {
+            folder = base + QStringLiteral("/renamed case");
+            QVERIFY(QDir().rename(original, folder));
+        } else {
+            QVERIFY(QDir().mkpath(base + QStringLiteral("/other place")));
+            QVERIFY(QDir().rename(original, folder));
+        }
+        const QByteArray originalCase = change == COPIED && kind != CGNS_FOLDER ? readAll(written) : QByteArray();
+        const QStringList originalBackups = change == COPIED ? backupsIn(original) : QStringList();
+
+        ISimulation* simulation = open(CaseKind_e(kind), folder + written.mid(original.size()));
+        QVERIFY(simulation);
+        QCOMPARE(m_gui.m_messages, QStringList());
+        QCOMPARE(simulation->getItemList(0).size(), items);
+        const QStringList files = simulation->getDataFileList();
+        QVERIFY(!files.isEmpty());
+        for (const QString& file : files)
+            QVERIFY2(under(file, folder), qPrintable(file));
+        for (const QString& file : registeredGridFiles(simulation))
+            QVERIFY2(under(file, folder), qPrintable(file));
+        const QString mismatch =
+            checkWidgetImage(viewImage(), QStringLiteral("app"), QStringLiteral("case_folder_") + name, 16, 300);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // A Nubra case being edited has no folder for backups; the others
+        // write theirs beside the case.
+        const QStringList before = backupsIn(folder);
+        SimulationManager()->removeSimulation(simulation->getId(), view());
+        QCOMPARE(backupsIn(folder).size(), before.size() + (kind == NUBRA_CASE ? 0 : 1));
+        if (change == COPIED) {
+            QCOMPARE(backupsIn(original), originalBackups);
+            if (kind != CGNS_FOLDER)
+                QCOMPARE(readAll(written), originalCase);
+        }
+    }
+
+    // Backups beside a copied case: the copied one and the copy's own
+    // offered, newest first, and a display file that names no data files;
+    // a backup of another data set in the folder is left out.
+    void backupsOfTheSameData()
+    {
+        const QString original = root(QStringLiteral("backups/case"));
+        const QString written = writeCase(PLOT3D_CASE, original);
+        QVERIFY(!written.isEmpty());
+        ISimulation* simulation = open(PLOT3D_CASE, written);
+        QVERIFY(simulation);
+        SimulationManager()->removeSimulation(simulation->getId(), view());
+        const QStringList first = backupsIn(original);
+        QCOMPARE(first.size(), 1);
+        const QString copy = root(QStringLiteral("backups/copy"));
+        QVERIFY(copyFolder(original, copy));
+        QVERIFY(writeForeignBackup(copy + QStringLiteral("/other~analyze.disp")));
+        const QString exported = copy + QStringLiteral("/exported~display.disp");
+        QVERIFY(CDisplayStateFile::writeFile(
+            exported, readAll(copy + QLatin1Char('/') + first.first()).replace("dataFiles.", "unknownFiles.")));
+
+        simulation = open(PLOT3D_CASE, copy + QStringLiteral("/sample.orvel"));
+        QVERIFY(simulation);
+        QCOMPARE(m_gui.m_offeredFiles, (QStringList{exported, copy + QLatin1Char('/') + first.first()}));
+        // A second later the next backup has a later name.
+        QTest::qWait(1100);
+        SimulationManager()->removeSimulation(simulation->getId(), view());
+        QStringList now = backupsIn(copy);
+        now.removeAll(first.first());
+        now.removeAll(QStringLiteral("other~analyze.disp"));
+        QCOMPARE(now.size(), 1);
+
+        simulation = open(PLOT3D_CASE, copy + QStringLiteral("/sample.orvel"));
+        QVERIFY(simulation);
+        QCOMPARE(m_gui.m_offeredFiles,
+                 (QStringList{exported, copy + QLatin1Char('/') + now.first(), copy + QLatin1Char('/') + first.first()}));
+    }
+
+    // The grid file gone: the open names it, Save and Save As over the file
+    // ask and No keeps the file; the folder located loads the case whole.
+    void missingGridFile()
+    {
+        const QString folder = root(QStringLiteral("missing/case"));
+        const QString written = writeCase(PLOT3D_CASE, folder);
+        QVERIFY(!written.isEmpty());
+        const QString found = root(QStringLiteral("missing/found"));
+        QVERIFY(QDir().mkpath(found));
+        QVERIFY(QFile::rename(folder + QStringLiteral("/sample.x"), found + QStringLiteral("/sample.x")));
+        const QByteArray bytes = readAll(written);
+
+        ISimulation* simulation = open(PLOT3D_CASE, written);
+        QVERIFY(simulation);
+        QCOMPARE(m_gui.m_messages, QStringList{"Open Simulation: 4 items of sample.orvel could not be loaded:\n"
+                                               + folder + "/sample.x: not found"});
+        QCOMPARE(m_gui.m_locateStarts.last(), folder);
+        QCOMPARE(simulation->getItemList(0).size(), 0);
+
+        const QString question = QStringLiteral("ask:Save Simulation: 4 items of sample.orvel could not be loaded; "
+                                                "saving now removes them from the file. Save anyway?");
+        m_gui.m_askAnswer = false;
+        QAction* save = visibleMenuAction(m_window.get(), {"File", "Save"});
+        QVERIFY(save && save->isEnabled());
+        save->trigger();
+        QCOMPARE(m_gui.m_asked, QStringList{question});
+        QCOMPARE(readAll(written), bytes);
+        CFileBrowser::setAnswerer([written](const QString&, const QString&) { return written; });
+        visibleMenuAction(m_window.get(), {"File", "Save As..."})->trigger();
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(m_gui.m_asked, (QStringList{question, question}));
+        QCOMPARE(readAll(written), bytes);
+        SimulationManager()->removeSimulation(simulation->getId(), view());
+
+        m_gui.m_messages.clear();
+        m_gui.m_locatedFolders = QStringList{found};
+        simulation = open(PLOT3D_CASE, written);
+        QVERIFY(simulation);
+        QCOMPARE(m_gui.m_messages.size(), 1);
+        QCOMPARE(simulation->getItemList(0).size(), 4);
+        QCOMPARE(simulation->getLoadProblems().size(), 0);
+        for (const QString& file : registeredGridFiles(simulation))
+            QCOMPARE(file, found + QStringLiteral("/sample.x"));
+    }
+
+    // What a save killed between writing and renaming left beside the case
+    // goes at the next open and save; other files stay.
+    void leftoversRemoved()
+    {
+        const QString folder = root(QStringLiteral("leftovers/case"));
+        const QString written = writeCase(PLOT3D_CASE, folder);
+        QVERIFY(!written.isEmpty());
+        const QStringList kept{"sample.orvel.Ab12C", "sample.orvel.Ab12Cd~", "other.orvel.Xy34Zw", "sample.orvel.bak"};
+        for (const QString& name : kept + QStringList{"sample.orvel.Ab12Cd", "sample.orvel.x9Y8z7"})
+            QVERIFY(CDisplayStateFile::writeFile(QDir(folder).filePath(name), "partial"));
+        ISimulation* simulation = open(PLOT3D_CASE, written);
+        QVERIFY(simulation);
+        QStringList left = QDir(folder).entryList({"*.orvel*"}, QDir::Files);
+        left.sort();
+        QStringList expected = kept + QStringList{"sample.orvel"};
+        expected.sort();
+        QCOMPARE(left, expected);
+
+        QVERIFY(CDisplayStateFile::writeFile(QDir(folder).filePath("sample.orvel.Qw12Er"), "partial"));
+        visibleMenuAction(m_window.get(), {"File", "Save"})->trigger();
+        left = QDir(folder).entryList({"*.orvel*"}, QDir::Files);
+        left.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(m_gui.m_asked, QStringList());
+    }
+};
+
+} // namespace tst_gl_casefolders
+
+using tst_gl_casefolders::TestGlCaseFolders;
+
+QTEST_MAIN(TestGlCaseFolders)
+#include "tst_gl_casefolders.moc"

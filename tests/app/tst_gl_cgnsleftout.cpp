@@ -1,0 +1,453 @@
+// Unstructured CGNS files whose boundary conditions are point lists located
+// at Vertex, as many meshing programs write them, in the real main window
+// under Xvfb: written by cgnslib (tetrahedra, hexahedra, and a 2D mesh of
+// triangles and quadrilaterals with two time steps of pressure and
+// temperature) and meshed by gmsh (its .msh turned into CGNS by cgnslib),
+// imported through File > Import > CGNS... of a Selka case or analysed
+// through File > Analyze... > CGNS. The grid loads without the boundary
+// conditions the reader cannot take, one box per file names them and why,
+// the view fits the grid and the status bar says how many boundary
+// conditions are hidden; the cells drawn are compared with reference images.
+#include "app/itempanel.h"
+#include "app/mainwindow.h"
+#include "app/modulefactories.h"
+#include "cgnsfixtures.h"
+#include "dialogs/documentgui.h"
+#include "dialogs/filebrowser.h"
+#include "io/dataservices.h"
+#include "modules/unstructured/cgns/cgnsunstructsimulation.h"
+#include "modules/unstructured/selka/selkasimulation.h"
+#include "modules/unstructured/selka/unsblock.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/camera.h"
+#include "simulation/selectable.h"
+#include "simulation/simulationmanager.h"
+#include "support/boxcatcher.h"
+#include "support/menuaction.h"
+#include "support/peers.h"
+#include "support/widgetimage.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QDir>
+#include <QDockWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cgnslib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tst_gl_cgnsleftout {
+
+using namespace cgnsfixtures;
+
+namespace {
+
+// Rasterisation differs a little between runs of llvmpipe at the edges.
+const int kTolerance = 24;
+const int kAllowedPixels = 400;
+
+const QStringList kSides{"West", "East", "South", "North", "Bottom", "Top"};
+
+// The vertices (CGNS numbers) of a mesh that lie on one side of its box
+// (x low, x high, y low, y high, z low, z high in turn).
+QVector<int> sideVertices(const SMeshZone& mesh, int side)
+{
+    const QVector<double>& along = side < 2 ? mesh.x : side < 4 ? mesh.y : mesh.z;
+    const double low = *std::min_element(along.begin(), along.end());
+    const double high = *std::max_element(along.begin(), along.end());
+    QVector<int> ids;
+    for (int v = 0; v < along.size(); ++v)
+        if (std::abs(along[v] - (side % 2 == 0 ? low : high)) < 1e-9)
+            ids << v + 1;
+    return ids;
+}
+
+// Each side of the mesh's box a boundary condition over its vertices, as a
+// PointList located at Vertex; sides = 4 for a planar mesh.
+void sideBoundaries(SMeshZone& mesh, int sides = 6)
+{
+    mesh.boundaries.clear();
+    for (int side = 0; side < sides; ++side)
+        mesh.boundaries << SBoundary{kSides[side].toUtf8(), 0, 0, true, sideVertices(mesh, side)};
+}
+
+// Every element-range boundary of the mesh turned into the PointList of the
+// vertices of its faces, located at Vertex, as other writers store them;
+// the face sections stay.
+void vertexListBoundaries(SMeshZone& mesh)
+{
+    for (SBoundary& boundary : mesh.boundaries) {
+        QVector<int> ids;
+        int first = 1;
+        for (const SElementSection& section : mesh.sections) {
+            const int npe = section.elements > 0 ? section.connectivity.size() / section.elements : 0;
+            for (int e = 0; e < section.elements; ++e)
+                if (first + e >= boundary.first && first + e <= boundary.last)
+                    for (int n = 0; n < npe; ++n)
+                        if (!ids.contains(section.connectivity[e * npe + n]))
+                            ids << section.connectivity[e * npe + n];
+            first += section.elements;
+        }
+        std::sort(ids.begin(), ids.end());
+        boundary = SBoundary{boundary.name, 0, 0, true, ids};
+    }
+}
+
+// A cube of n x n x n hexahedra, each cut into six tetrahedra around its
+// main diagonal.
+SMeshZone tetrahedra(int n)
+{
+    SMeshZone mesh = cubeZone(n, 0.0, {});
+    const QVector<int> hexes = mesh.sections[0].connectivity;
+    SElementSection tets{"Tetrahedra", CGNS_ENUMV(TETRA_4), 0, {}};
+    // The six tetrahedra of a hexahedron (nodes 0-7 in CGNS order) that
+    // share its diagonal 0-6.
+    const int cut[6][4] = {{0, 1, 2, 6}, {0, 2, 3, 6}, {0, 3, 7, 6}, {0, 7, 4, 6}, {0, 4, 5, 6}, {0, 5, 1, 6}};
+    for (int h = 0; h < hexes.size() / 8; ++h)
+        for (const auto& tet : cut) {
+            for (int corner : tet)
+                tets.connectivity << hexes[h * 8 + corner];
+            ++tets.elements;
+        }
+    mesh.sections = {tets};
+    mesh.cells = tets.elements;
+    return mesh;
+}
+
+// A 2D mesh of triangles and quadrilaterals over 4 x 3 vertices in z = 0,
+// its four sides Vertex point lists, with Pressure and Temperature at the
+// vertices (both rising along x, by 'step').
+SMeshZone planarWithFields(double step)
+{
+    SMeshZone mesh;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 4; ++i) {
+            mesh.x << 0.5 * i;
+            mesh.y << 0.5 * j;
+            mesh.z << 0.0;
+        }
+    auto id = [](int i, int j) { return 1 + i + 4 * j; };
+    SElementSection tris{"Triangles", CGNS_ENUMV(TRI_3), 0, {}};
+    SElementSection quads{"Quadrilaterals", CGNS_ENUMV(QUAD_4), 0, {}};
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const int a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
+            if ((i + j) % 2 == 0) {
+                tris.connectivity << a << b << c << a << c << d;
+                tris.elements += 2;
+            } else {
+                quads.connectivity << a << b << c << d;
+                ++quads.elements;
+            }
+        }
+    mesh.sections = {tris, quads};
+    mesh.cells = tris.elements + quads.elements;
+    sideBoundaries(mesh, 4);
+    QVector<double> pressure, temperature;
+    for (int v = 0; v < mesh.x.size(); ++v) {
+        pressure << 100000.0 + 2000.0 * mesh.x[v] * step;
+        temperature << 280.0 + 10.0 * mesh.x[v] + step;
+    }
+    mesh.fields = {{"Pressure", pressure}, {"Temperature", temperature}};
+    return mesh;
+}
+
+} // namespace
+
+class TestGlCgnsLeftOut : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    std::unique_ptr<CDocumentGui> m_gui;
+    std::unique_ptr<CMainWindow> m_window;
+
+    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    COglViewer* viewer() const { return m_window->getOglViewerList().value(0); }
+
+    void removeSimulations()
+    {
+        for (qint64 view : SimulationManager()->getViewIdList())
+            for (qint64 id : SimulationManager()->getSimulationsIdList(view))
+                SimulationManager()->removeSimulation(id, view);
+    }
+
+    static QStringList shownBoxes(const CBoxCatcher& boxes)
+    {
+        QStringList shown;
+        for (int n = 0; n < boxes.m_titles.size(); ++n)
+            shown << boxes.m_titles[n] + QLatin1Char('|') + boxes.m_texts[n];
+        return shown;
+    }
+
+    // File > Import > CGNS... of the file into the active case; the boxes
+    // shown ("title|text").
+    QStringList importCgns(const QString& file)
+    {
+        CFileBrowser::setAnswerer([file](const QString& caption, const QString&) {
+            return caption == QLatin1String("Select CGNS File") ? file : QString();
+        });
+        QAction* import = visibleMenuAction(m_window.get(), {"File", "Import", "CGNS..."});
+        if (!import)
+            return {QStringLiteral("no File > Import > CGNS...")};
+        CBoxCatcher boxes;
+        import->trigger();
+        QTest::qWait(100);
+        return shownBoxes(boxes);
+    }
+
+    // A new Selka case through File > New Simulation... > Selka.
+    CSelkaSimulation* newSelkaCase()
+    {
+        QAction* create = visibleMenuAction(m_window.get(), {"File", "New Simulation...", "Selka"});
+        if (!create)
+            return nullptr;
+        create->trigger();
+        return dynamic_cast<CSelkaSimulation*>(m_window->getActiveSimulation(-1));
+    }
+
+    // The view seen from above its front edge and fitted through View >
+    // Zoom > Zoom To Fit, the docks a command opened hidden; the settled
+    // picture.
+    QImage obliqueImage()
+    {
+        for (QDockWidget* dock : m_window->findChildren<QDockWidget*>())
+            dock->hide();
+        QTest::qWait(100);
+        SCamera camera = viewer()->getCamera();
+        camera.viewMatrix.setToIdentity();
+        camera.viewMatrix.rotate(-60, 1, 0, 0);
+        camera.viewMatrix.rotate(-30, 0, 0, 1);
+        viewer()->setCamera(camera, 0);
+        QAction* fit = visibleMenuAction(m_window.get(), {"View", "Zoom", "Zoom To Fit"});
+        if (fit)
+            fit->trigger();
+        viewer()->m_pOglDrawer->Redraw(false);
+        QTest::qWait(500);
+        return viewer()->m_pOglDrawer->grabFramebuffer();
+    }
+
+    // The block of the case, which must be its only one.
+    CUnsBlock* onlyBlock(ISimulation* simulation) const
+    {
+        const QVector<CItem*> blocks = simulation ? simulation->getItemList(0) : QVector<CItem*>();
+        return blocks.size() == 1 ? dynamic_cast<CUnsBlock*>(blocks.first()) : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        installDataServices();
+        installModuleFactories();
+        CItemPanel::installItemPanelCreator();
+        // Real boxes, answered by the box catchers.
+        m_gui = std::make_unique<CDocumentGui>(CDocumentGui::AUDIENCE_ALWAYS);
+        IDocumentGui::install(m_gui.get());
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_window = std::make_unique<CMainWindow>();
+        m_window->resize(900, 700);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        CFileBrowser::setAnswerer(nullptr);
+        removeSimulations();
+    }
+
+    void cleanupTestCase()
+    {
+        const QVector<qint64> views = SimulationManager()->getViewIdList();
+        for (qint64 v : views)
+            SimulationManager()->removeView(v);
+        m_window.reset();
+        IDocumentGui::install(nullptr);
+    }
+
+    // A grid none of whose boundary conditions can be read: the cells load
+    // and their surface is drawn; one box names every BC left out and why.
+    void importedIntoSelka_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("leftOut");
+        QTest::addColumn<qint64>("cells");
+        QTest::addColumn<QString>("reference");
+        SMeshZone tets = tetrahedra(2);
+        sideBoundaries(tets);
+        QVERIFY(writeMesh(path("tetrahedra.cgns"), {tets}));
+        QTest::newRow("cgnslib tetrahedra") << path("tetrahedra.cgns") << kSides << qint64(48)
+                                            << "cgns-vertex-bcs-tetrahedra";
+        SMeshZone hexes = cubeZone(2, 0.0, kSides);
+        vertexListBoundaries(hexes);
+        QVERIFY(writeMesh(path("hexahedra.cgns"), {hexes}));
+        QTest::newRow("cgnslib hexahedra with face sections") << path("hexahedra.cgns") << kSides << qint64(8)
+                                                              << "cgns-vertex-bcs-hexahedra";
+        // Debian's gmsh writes no CGNS: its mesh goes through cgnslib, the
+        // physical surfaces as vertex lists.
+        const QString folder = path("gmsh");
+        QVERIFY(QDir().mkpath(folder));
+        SMeshZone meshed;
+        const QString failure = meshWithGmsh(
+            folder,
+            "SetFactory(\"OpenCASCADE\");\nBox(1) = {0, 0, 0, 2, 1, 1};\nMesh.MeshSizeMax = 0.4;\n"
+            "Physical Volume(\"fluid\") = {1};\nPhysical Surface(\"inlet\") = {1};\n"
+            "Physical Surface(\"outlet\") = {2};\nPhysical Surface(\"sides\") = {3, 4, 5, 6};\n",
+            meshed);
+        REQUIRE_PEER(!failure.contains(QStringLiteral("not on the PATH")), "gmsh on the PATH");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        vertexListBoundaries(meshed);
+        QVERIFY(writeMesh(path("gmsh.cgns"), {meshed}));
+        QTest::newRow("gmsh tetrahedra") << path("gmsh.cgns") << QStringList{"inlet", "outlet", "sides"}
+                                         << qint64(meshed.cells) << "cgns-vertex-bcs-gmsh";
+    }
+
+    void importedIntoSelka()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, leftOut);
+        QFETCH(qint64, cells);
+        QFETCH(QString, reference);
+        CSelkaSimulation* simulation = newSelkaCase();
+        QVERIFY(simulation);
+        const QStringList boxes = importCgns(file);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QStringLiteral("Boundary Conditions Left Out|")), qPrintable(boxes.first()));
+        QVERIFY2(boxes.first().contains(file + QStringLiteral(" (taken for a CGNS file): ")),
+                 qPrintable(boxes.first()));
+        for (const QString& name : leftOut)
+            QVERIFY2(boxes.first().contains(QLatin1Char('"') + name + QLatin1Char('"')), qPrintable(name));
+        QVERIFY(boxes.first().contains(QStringLiteral("located at Vertex")));
+
+        CUnsBlock* block = onlyBlock(simulation);
+        QVERIFY(block);
+        QVERIFY(block->getBCIdList().isEmpty());
+        QCOMPARE(block->getCellCount(), cells);
+        const qint64 view = m_window->getActiveViewId();
+        QCOMPARE(block->getCellSurfaceSelectable(view).size(), 1);
+        QVERIFY(!SelectableManager()->getVisibleSelectableList(view, simulation->getId(), 1).isEmpty());
+
+        // The same file again into the case: told once.
+        QCOMPARE(importCgns(file), QStringList());
+
+        const QString mismatch = checkWidgetImage(obliqueImage(), "app", reference, kTolerance, kAllowedPixels);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // Two time steps of a 2D mesh of triangles and quadrilaterals through
+    // File > Analyze... > CGNS: the static-grid answer, one box for the
+    // reference file's four sides; the cells drawn in the colours of the
+    // pressure.
+    void analysedPlanarSeries()
+    {
+        const QString folder = path("planar");
+        QVERIFY(QDir().mkpath(folder));
+        for (int step : {1, 2})
+            QVERIFY(writeMeshBases(QDir(folder).filePath(QStringLiteral("plate.t%1.cgns").arg(step)),
+                                   {{"Base", 2, {planarWithFields(step)}}}));
+        CFileBrowser::setAnswerer([folder](const QString& caption, const QString&) {
+            return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
+        });
+        QAction* cgns = visibleMenuAction(m_window.get(), {"File", "Analyze...", "CGNS"});
+        QVERIFY(cgns);
+        QStringList boxes;
+        {
+            CBoxCatcher catcher(QMessageBox::No);
+            cgns->trigger();
+            QTest::qWait(100);
+            boxes = shownBoxes(catcher);
+        }
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Transient Simulation|")), qPrintable(boxes[0]));
+        QCOMPARE(boxes[1], QStringLiteral("Boundary Conditions Left Out|These parts of the grid cannot be read "
+                                          "and were left out; the rest of it is read and drawn:\n%1 (taken for a "
+                                          "CGNS file): boundary conditions \"West\", \"East\", \"South\" and "
+                                          "\"North\" are located at Vertex; only boundary conditions over face "
+                                          "elements (FaceCenter) given as an element range (PointRange) can be read")
+                               .arg(QDir(folder).filePath(QStringLiteral("plate.t1.cgns"))));
+        const qint64 view = m_window->getActiveViewId();
+        auto* simulation = dynamic_cast<CCgnsUnstructSimulation*>(m_window->getActiveSimulation(view));
+        QVERIFY(simulation);
+        CUnsBlock* block = onlyBlock(simulation);
+        QVERIFY(block);
+        QCOMPARE(block->getCellCount(), qint64(9));
+        const QVector<ISelectable*> surfaces = block->getCellSurfaceSelectable(view);
+        QCOMPARE(surfaces.size(), 1);
+
+        QVERIFY(surfaces.first()->getVisible(false));
+        // The cells coloured by the pressure through the Analyze toolbar,
+        // with their edges (Display > Shaded & Wireframe; the menu doubles its &).
+        SelectableManager()->selectOnly(view, simulation->getId(), surfaces);
+        auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
+        QVERIFY(bar);
+        QLineEdit* scalar = nullptr;
+        // The scalar function's field, the first of the bar.
+        for (QAction* action : bar->actions())
+            if (auto* edit = qobject_cast<QLineEdit*>(bar->widgetForAction(action)); edit && !scalar)
+                scalar = edit;
+        QVERIFY(scalar);
+        scalar->setText(QStringLiteral("Pressure"));
+        emit scalar->editingFinished();
+        QAction* edges = visibleMenuAction(m_window.get(), {"Display", "Shaded && Wireframe"});
+        QVERIFY(edges);
+        edges->trigger();
+        SelectableManager()->deselectAll(view, simulation->getId());
+        const QString mismatch =
+            checkWidgetImage(obliqueImage(), "app", "cgns-vertex-bcs-planar-pressure", kTolerance, kAllowedPixels);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // Boundary conditions that are read but hidden (no "WALL" in their
+    // names) draw nothing at first: the view fits the grid's box and the
+    // status bar says how many are hidden and how to show them, which then
+    // draws them.
+    void hiddenBoundariesAreAnnounced()
+    {
+        CSelkaSimulation* simulation = newSelkaCase();
+        QVERIFY(simulation);
+        const QString file = path("edges.cgns");
+        QVERIFY(writeMeshBases(file, {{"Base", 2, {planarZone(false)}}}));
+        QCOMPARE(importCgns(file), QStringList());
+        const qint64 view = m_window->getActiveViewId();
+        QVERIFY(SelectableManager()->getVisibleSelectableList(view, simulation->getId(), 3).isEmpty());
+        QCOMPARE(m_window->statusBar()->currentMessage(),
+                 QStringLiteral("2 boundary conditions are hidden: select them under the block in the items panel "
+                                "and choose Display > Show to draw them."));
+        // The lattice spans 0..1 in x and y: the view looks at its middle,
+        // the lattice filling most of it.
+        const SCamera camera = viewer()->getCamera();
+        const QVector3D middle = camera.viewMatrix.map(QVector3D(0.5f, 0.5f, 0.0f));
+        QVERIFY2(std::abs(camera.viewCenter.x() - middle.x()) < 1e-5
+                     && std::abs(camera.viewCenter.y() - middle.y()) < 1e-5,
+                 qPrintable(QStringLiteral("%1 %2").arg(camera.viewCenter.x()).arg(camera.viewCenter.y())));
+        const double shorter = std::min(camera.viewSize.width(), camera.viewSize.height());
+        QVERIFY2(shorter > 1.0 && shorter < 2.0, qPrintable(QString::number(shorter)));
+
+        const QVector<ISelectable*> faces = SelectableManager()->getSelectableList(view, simulation->getId(), 2, false);
+        QCOMPARE(faces.size(), 2);
+        SelectableManager()->selectOnly(view, simulation->getId(), faces);
+        QAction* show = visibleMenuAction(m_window.get(), {"Display", "Show"});
+        QVERIFY(show);
+        show->trigger();
+        QCOMPARE(SelectableManager()->getVisibleSelectableList(view, simulation->getId(), 2).size(), 2);
+    }
+};
+
+} // namespace tst_gl_cgnsleftout
+
+using tst_gl_cgnsleftout::TestGlCgnsLeftOut;
+
+QTEST_MAIN(TestGlCgnsLeftOut)
+#include "tst_gl_cgnsleftout.moc"

@@ -1,0 +1,405 @@
+// The built program's Nubra batch commands run from a script where no one
+// can answer a box (the offscreen platform, or no display at all): every
+// refusal ends the run with code 1 and a line on the standard error that
+// names the file and the reason, for a read-only folder and a full file
+// system (small tmpfs mounts), a missing file, a case cut short and a case
+// with a flipped bit; each command's success leaves the standard error
+// empty.
+#include "io/dataservices.h"
+#include "modules/nubra/items/body.h"
+#include "modules/nubra/module/nubramodule.h"
+#include "modules/nubra/support/nubracase.h"
+#include "simulation/modulemanager.h"
+#include "simulation/simulationfile.h"
+#include "support/peers.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/mount.h>
+
+namespace tst_gl_nubrabatch {
+
+using namespace nubracase;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// A small tmpfs on a folder of its own, unmounted when it goes; it can be
+// made read-only or filled to the last byte.
+class CScratchMount
+{
+public:
+    explicit CScratchMount(const QString& folder) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", folder.toLocal8Bit().constData(), "tmpfs", 0, "size=256k") == 0;
+        if (!m_mounted)
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~CScratchMount()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.toLocal8Bit().constData(), MNT_DETACH);
+    }
+    CScratchMount(const CScratchMount&) = delete;
+    CScratchMount& operator=(const CScratchMount&) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+    QString path(const QString& name) const { return QDir(m_folder).filePath(name); }
+    bool makeReadOnly()
+    {
+        return ::mount("tmpfs", m_folder.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k")
+               == 0;
+    }
+    // Writes a filler file until the file system has no byte left.
+    bool fill()
+    {
+        QFile filler(path(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        return filler.error() == QFileDevice::ResourceError;
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+    QString m_error;
+};
+
+// The offset in the case file of the item block of the case's nth zone
+// (from 1): where the block's own first length begins.
+int zoneBlockOffset(const QByteArray& file, int nth)
+{
+    CSimulationFile::SContents contents;
+    if (!CSimulationFile::fromByteArray(file, contents))
+        return -1;
+    QDataStream outer(contents.simulationBytes);
+    QByteArray document;
+    QByteArray solver;
+    outer >> document >> solver;
+    QDataStream stream(document);
+    QByteArray pack;
+    qint64 count = 0;
+    stream >> pack >> count;
+    int zones = 0;
+    for (qint64 r = 0; r < count && stream.status() == QDataStream::Ok; ++r) {
+        qint64 id = 0, key = 0, type = 0, kind = 0;
+        QByteArray bytes;
+        stream >> id >> key >> type >> kind >> bytes;
+        if (type == ITEM_TYPE_ZONE && ++zones == nth)
+            return file.indexOf(bytes);
+    }
+    return -1;
+}
+
+struct SRun
+{
+    int exitCode = -1;
+    qint64 milliseconds = 0;
+    QByteArray out;
+    QByteArray err;
+};
+
+enum Unattended_e
+{
+    OFFSCREEN = 0, // QT_QPA_PLATFORM=offscreen, the display left as it is
+    NO_DISPLAY = 1 // neither DISPLAY nor a platform named
+};
+
+// Starts the built program with the arguments, unattended as asked; the
+// whole run is waited for, so that a run waiting on a box shows as one that
+// did not end.
+std::unique_ptr<QProcess> start(const QStringList& arguments, Unattended_e mode, const QString& configHome)
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (mode == OFFSCREEN) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+    }
+    process->setProcessEnvironment(environment);
+    process->start(QStringLiteral(ORVEL_BINARY_DIR "/src/orvel"), arguments);
+    return process;
+}
+
+SRun finish(QProcess& process, const QElapsedTimer& clock)
+{
+    SRun result;
+    // Far beyond any real run: only a run that waits for an answer gets here.
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        result.err = "did not end";
+        return result;
+    }
+    result.milliseconds = clock.elapsed();
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+// The same command line in both unattended modes at once.
+QVector<SRun> runUnattended(const QStringList& arguments, const QString& configHome)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProcess> offscreen = start(arguments, OFFSCREEN, configHome);
+    std::unique_ptr<QProcess> headless = start(arguments, NO_DISPLAY, configHome);
+    return {finish(*offscreen, clock), finish(*headless, clock)};
+}
+
+bool hasLineWith(const QByteArray& text, const QString& file, const QString& reason)
+{
+    for (const QByteArray& line : text.split('\n'))
+        if (line.contains(file.toUtf8()) && line.contains(reason.toUtf8()))
+            return true;
+    return false;
+}
+
+const char* const kModes[] = {"offscreen", "no display"};
+
+} // namespace
+
+class TestGlNubraBatch : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_config;
+    // A saved case: two zones on the blocks of wing.x and a body.
+    QString m_case;
+    QByteArray m_caseBytes;
+    // The join list of the case and the case again.
+    QString m_list;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // The join list of the case, then of the file, both under the identity.
+    QString joinList(const QString& name, const QString& entry) const
+    {
+        const QString list = path(name);
+        const QByteArray identity = "\n1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n";
+        writeAll(list, (m_case + identity + entry + identity).toUtf8());
+        return list;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid() && m_config.isValid());
+        installDataServices();
+        ModuleManager()->setModuleFactory(MODULE_NUBRA, [] { return new CNubraModule; });
+        ModuleManager()->createModules();
+        const QString grid = path(QStringLiteral("wing.x"));
+        const QVector<IVector3D> blocks{IVector3D(6, 5, 4), IVector3D(4, 4, 4)};
+        QVERIFY(writeGrid(grid, blocks, boxNodes));
+        CNubraSimulation* simulation = registeredCase(1);
+        zoneOnBlock(simulation, QStringLiteral("left"), grid, 0, blocks.at(0));
+        zoneOnBlock(simulation, QStringLiteral("right"), grid, 1, blocks.at(1));
+        createItem<CBody>(simulation, ITEM_TYPE_BODY, QStringLiteral("wing"));
+        m_case = path(QStringLiteral("case.orvel"));
+        QVERIFY(ModuleManager()->getModule(MODULE_NUBRA)->startSaveSimulation(m_case, simulation->getId()));
+        SimulationManager()->removeView(1);
+        m_caseBytes = readAll(m_case);
+        QVERIFY(!m_caseBytes.isEmpty());
+        m_list = joinList(QStringLiteral("join.txt"), m_case);
+    }
+
+    // Each refusal, in both unattended modes: code 1 (a join that skips a
+    // damaged entry still saves the rest: 0), and a line of the standard
+    // error with the file and the reason. The condition says where the
+    // row's case (%case) lies and what was done to it; %input is the input
+    // file beside it, %target the file a join writes (the case's place on
+    // a mount) and %list its list (of the good case and the row's case).
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        const QString readOnly = QStringLiteral("Read-only file system");
+        const QString full = QStringLiteral("No space left on device");
+        const QString missing = QStringLiteral("No such file or directory");
+        const QString cut = QStringLiteral("the case file ends after %1 bytes").arg(m_caseBytes.size() / 2);
+        const QString flipped = QStringLiteral("the item block of zone 2 is damaged");
+        const auto add = [](const QByteArray& name, const char* condition, const QStringList& arguments, int code,
+                            const char* file, const QString& reason) {
+            QTest::newRow(name.constData()) << QString::fromLatin1(condition) << arguments << code
+                                            << QString::fromLatin1(file) << reason;
+        };
+        struct SCommand
+        {
+            QByteArray name;
+            QStringList arguments;
+        };
+        // The commands that read a case.
+        const QVector<SCommand> readers{
+            {"0 opens in the window", {"Nubra", "0", "%case", "name"}},
+            {"1 opens the solver dock", {"Nubra", "1", "%case"}},
+            {"2 writes the input file", {"Nubra", "2", "%case", "0"}},
+            {"4 changes the flow", {"Nubra", "4", "%case", "2", "999999", "0.8", "999999"}},
+            {"8 prints the fingerprint", {"Nubra", "8", "%case"}},
+        };
+        for (const SCommand& c : readers) {
+            add(c.name + ": missing file", "missing", c.arguments, 1, "%case", missing);
+            add(c.name + ": case cut short", "cut", c.arguments, 1, "%case", cut);
+            add(c.name + ": bit flipped", "flipped", c.arguments, 1, "%case", flipped);
+        }
+        // The commands that write.
+        const QVector<SCommand> writers{
+            {"2 writes the input file", {"Nubra", "2", "%case", "0"}},
+            {"3 writes an empty case", {"Nubra", "3", "%case"}},
+            {"4 changes the flow", {"Nubra", "4", "%case", "2", "999999", "0.8", "999999"}},
+            {"9 joins cases", {"Nubra", "9", "%target", "%list"}},
+        };
+        for (const SCommand& c : writers) {
+            const char* target = c.arguments.at(1) == QLatin1String("2") ? "%input" : "%case";
+            add(c.name + ": read-only folder", "read-only", c.arguments, 1, target, readOnly);
+            add(c.name + ": full file system", "full", c.arguments, 1, target, full);
+        }
+        const QStringList join{"Nubra", "9", "%target", "%list"};
+        add("3 writes an empty case: missing folder", "missing", {"Nubra", "3", "%case"}, 1, "%case", missing);
+        add("5 analyses a run: missing folder", "missing", {"Nubra", "5", "%case", "run"}, 1, "%case/global.log",
+            QStringLiteral("not found"));
+        add("9 joins cases: missing list", "missing", join, 1, "%list", missing);
+        add("9 joins cases: entry cut short", "cut", join, 0, "%case", cut);
+        add("9 joins cases: entry with a bit flipped", "flipped", join, 0, "%case", flipped);
+    }
+    void refusals()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+
+        QTemporaryDir row;
+        QVERIFY(row.isValid());
+        const bool mounted = condition == QLatin1String("read-only") || condition == QLatin1String("full");
+        std::unique_ptr<CScratchMount> mount;
+        QString folder = row.path();
+        if (mounted) {
+            folder = row.filePath(QStringLiteral("mount"));
+            mount = std::make_unique<CScratchMount>(folder);
+            REQUIRE_PEER(mount->isMounted(), QStringLiteral("a tmpfs mount (%1; it needs root)").arg(mount->error()));
+        } else if (condition == QLatin1String("missing")) {
+            folder = row.filePath(QStringLiteral("missing"));
+        }
+        const QString caseFile = QDir(folder).filePath(QStringLiteral("case.orvel"));
+        QByteArray bytes = m_caseBytes;
+        if (condition == QLatin1String("cut")) {
+            bytes = bytes.left(bytes.size() / 2);
+        } else if (condition == QLatin1String("flipped")) {
+            // The first length of the zone's own bytes grows by 2^30.
+            const int at = zoneBlockOffset(bytes, 2);
+            QVERIFY(at > 0);
+            bytes[at] = char(bytes.at(at) ^ 0x40);
+        }
+        if (condition != QLatin1String("missing"))
+            QVERIFY(writeAll(caseFile, bytes));
+        if (condition == QLatin1String("read-only"))
+            QVERIFY(mount->makeReadOnly());
+        if (condition == QLatin1String("full"))
+            QVERIFY(mount->fill());
+        const QString list = condition == QLatin1String("missing")
+                                 ? QDir(folder).filePath(QStringLiteral("list.txt"))
+                                 : joinList(QStringLiteral("join-%1.txt").arg(condition), mounted ? m_case : caseFile);
+        const auto substitute = [&](QString text) {
+            return text.replace(QLatin1String("%case"), caseFile)
+                .replace(QLatin1String("%input"), QDir(folder).filePath(QStringLiteral("input")))
+                .replace(QLatin1String("%target"), mounted ? caseFile : row.filePath(QStringLiteral("joined.orvel")))
+                .replace(QLatin1String("%list"), list);
+        };
+        for (QString& argument : arguments)
+            argument = substitute(argument);
+        file = substitute(file);
+
+        const QVector<SRun> runs = runUnattended(arguments, m_config.path());
+        for (int mode = 0; mode < runs.size(); ++mode) {
+            const SRun& run = runs.at(mode);
+            const QByteArray what = QByteArray(kModes[mode]) + ", " + arguments.join(' ').toUtf8() + " ("
+                                    + QByteArray::number(run.milliseconds) + " ms):\n" + run.err;
+            QVERIFY2(run.exitCode == exitCode, what.constData());
+            QVERIFY2(hasLineWith(run.err, file, reason), what.constData());
+        }
+        // A write that failed left the file there as it was.
+        if (mounted)
+            QVERIFY(readAll(caseFile) == bytes);
+    }
+
+    // Each command that ends by itself, on good files: its code, and not a
+    // byte on the standard error, in both unattended modes.
+    void successes_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("2 writes the input file") << QStringList{"Nubra", "2", "%case", "0", "staff"} << QByteArray();
+        QTest::newRow("3 writes an empty case") << QStringList{"Nubra", "3", "%new", ""} << QByteArray();
+        QTest::newRow("4 changes the flow")
+            << QStringList{"Nubra", "4", "%case", "2", "0", "0.8", "1200"} << QByteArray();
+        QTest::newRow("8 prints the fingerprint") << QStringList{"Nubra", "8", "%case"} << QByteArray();
+        QTest::newRow("9 joins cases") << QStringList{"Nubra", "9", "%new", "%list"}
+                                       << QByteArray("ORVEL finished joining simulations\n");
+    }
+    void successes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, out);
+        QTemporaryDir row;
+        QVERIFY(row.isValid());
+        const QString caseFile = row.filePath(QStringLiteral("case.orvel"));
+        QVERIFY(writeAll(caseFile, m_caseBytes));
+        for (QString& argument : arguments)
+            argument.replace(QLatin1String("%case"), caseFile)
+                .replace(QLatin1String("%new"), row.filePath(QStringLiteral("new.orvel")))
+                .replace(QLatin1String("%list"), m_list);
+        const QVector<SRun> runs = runUnattended(arguments, m_config.path());
+        for (int mode = 0; mode < runs.size(); ++mode) {
+            const SRun& run = runs.at(mode);
+            const QByteArray what = QByteArray(kModes[mode]) + ", " + arguments.join(' ').toUtf8() + ":\n" + run.err;
+            QVERIFY2(run.exitCode == 0, what.constData());
+            QVERIFY2(run.err.isEmpty(), what.constData());
+            if (arguments.at(1) == QLatin1String("8"))
+                QCOMPARE(run.out.size(), 16);
+            else
+                QCOMPARE(run.out, out);
+        }
+    }
+};
+
+} // namespace tst_gl_nubrabatch
+
+using tst_gl_nubrabatch::TestGlNubraBatch;
+
+QTEST_MAIN(TestGlNubraBatch)
+#include "tst_gl_nubrabatch.moc"
