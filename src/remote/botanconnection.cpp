@@ -9,6 +9,7 @@
 #include "libs/ssh/sshremoteprocess.h"
 #include "libs/ssh/sshremoteprocessrunner.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
