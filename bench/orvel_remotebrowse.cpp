@@ -4,7 +4,7 @@
 // each of --repeat list updates, and the number of entries shown.
 //   orvel_remotebrowse HOST PORT USER KEYFILE FOLDER REPEAT
 #include "core/preferences.h"
-#include "remote/remotebrowser.h"
+#include "dialogs/remotebrowser.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

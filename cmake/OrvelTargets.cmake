@@ -666,15 +666,17 @@ function(orvel_tests folder)
   endforeach()
 endfunction()
 
-# orvel_test_shared_source(<name> <source> [PART_OF support] [INCLUDE dirs...] [LIBS targets...]
-#                           TESTS tests...)
+# orvel_test_shared_source(<name> <source> [NO_PCH] [PART_OF support] [INCLUDE dirs...]
+#                           [LIBS targets...] TESTS tests...)
 # A helper file of one test folder that tests of other folders use as well:
 # compiled once, as the object library <name>, and linked into those of the
 # executables of the named tests this configuration builds, except those
 # that already have the objects of its folder's support library (PART_OF,
-# noted in their property ORVEL_TEST_SUPPORT).
+# noted in their property ORVEL_TEST_SUPPORT). NO_PCH compiles it without
+# the tests' precompiled header and the widgets that header links, for the
+# tests of the layers without widgets.
 function(orvel_test_shared_source name source)
-  cmake_parse_arguments(ARG "" "PART_OF" "INCLUDE;LIBS;TESTS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH" "PART_OF" "INCLUDE;LIBS;TESTS" ${ARGN})
   set(users "")
   foreach(t IN LISTS ARG_TESTS)
     orvel_test_target(${t} target)
@@ -695,7 +697,7 @@ function(orvel_test_shared_source name source)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   orvel_test_code_flags(${name})
-  if(TARGET orvel_test_pch)
+  if(TARGET orvel_test_pch AND NOT ARG_NO_PCH)
     target_link_libraries(${name} PRIVATE orvel_test_qt)
     target_precompile_headers(${name} REUSE_FROM orvel_test_pch)
   endif()

@@ -11,6 +11,8 @@
 #include "core/buildversion.h"
 #include "core/workerthreads.h"
 #include "dialogs/documentgui.h"
+#include "dialogs/passphraseprompt.h"
+#include "dialogs/taskprogressdialog.h"
 #include "io/dataservices.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/moduleinterface.h"
@@ -79,6 +81,8 @@ void CStartup::installServices()
     installModuleFactories();
     static CDocumentGui documentGui;
     IDocumentGui::install(&documentGui);
+    CTaskProgressDialog::install();
+    CPassphrasePrompt::install();
     CItemPanel::installItemPanelCreator();
     CRangeFilterDialog::install();
     CLoadFilterDialogs::install();

@@ -3,11 +3,11 @@
 
 #include "colormap/internal/colormapresources.h"
 #include "colormap/redrawable.h"
+#include "core/documentgui.h"
 #include "ui_annotationtextmodify.h"
 
 #include <QColorDialog>
 #include <QFontDialog>
-#include <QMessageBox>
 
 CAnnotationTextModify::CAnnotationTextModify(QWidget* parent)
     : QDialog(parent),
@@ -107,7 +107,10 @@ void CAnnotationTextModify::on_m_pOKB_clicked()
     if (!m_pAnnotation)
         return;
     if (m_pAnnotation->m_sText.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Input Error"), tr("Please enter the annotation text"), QMessageBox::Ok);
+        if (IDocumentGui* gui = DocumentGui())
+            gui->showCriticalMessage(tr("Input Error"), tr("Please enter the annotation text"));
+        else
+            qWarning("Input Error: Please enter the annotation text");
         return;
     }
     m_pAnnotation->m_bHighlighted = true;

@@ -2,11 +2,10 @@
 #include "io/task.h"
 
 #include "io/taskmanager.h"
+#include "io/taskprogress.h"
 #include "model/memoryitem.h"
 
 #include <QFutureInterface>
-#include <QIcon>
-#include <QProgressDialog>
 #include <QRunnable>
 #include <QThreadPool>
 #include <QTimer>
@@ -92,7 +91,7 @@ CTask::~CTask()
     if (m_future.isRunning())
         m_future.waitForFinished();
     if (m_pProgressDialog)
-        m_pProgressDialog->deleteLater();
+        m_pProgressDialog->finish();
     --g_liveTasks;
 }
 
@@ -129,12 +128,12 @@ void CTask::EnableProgressDialog()
     m_bProgressDialog = true;
     if (m_pProgressDialog)
         return;
-    m_pProgressDialog = new QProgressDialog;
+    // The window calls no more once finished (watchFinished, the destructor).
+    m_pProgressDialog = ITaskProgress::create([this] { Abort(); });
+    if (!m_pProgressDialog)
+        return;
     m_pProgressDialog->setCancelButtonText("Abort");
     m_pProgressDialog->setLabelText("Task Progress Dialog");
-    m_pProgressDialog->setWindowIcon(QIcon(":Icons/sandglass.ico"));
-    m_pProgressDialog->setWindowModality(Qt::ApplicationModal);
-    connect(m_pProgressDialog, &QProgressDialog::canceled, this, &CTask::Abort);
 }
 
 void CTask::setCancelButtonText(QString text)
@@ -190,7 +189,7 @@ void CTask::reportProgress(long long done, long long total)
 
 void CTask::showProgress()
 {
-    QProgressDialog* dialog = m_pProgressDialog;
+    ITaskProgress* dialog = m_pProgressDialog;
     const long long total = m_progressTotal.load();
     if (!dialog || total <= 0)
         return;
@@ -208,12 +207,9 @@ void CTask::watchFinished()
     disconnect(&m_watcher, &QFutureWatcher<void>::finished, this, &CTask::watchFinished);
 
     if (m_bProgressDialog && m_pProgressDialog) {
-        disconnect(m_pProgressDialog, &QProgressDialog::canceled, this, &CTask::Abort);
-        m_pProgressDialog->cancel();
-        m_pProgressDialog->close();
-        m_pProgressDialog->hide();
-        // Later: the dialog may be inside its own setValue or exec right now.
-        m_pProgressDialog->deleteLater();
+        // Deleted later: the window may be inside its own setValue or exec
+        // right now.
+        m_pProgressDialog->finish();
         m_pProgressDialog = nullptr;
     }
     if (m_bUseEventLoop)

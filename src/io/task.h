@@ -20,7 +20,7 @@
 #include <functional>
 
 class CMemoryItem;
-class QProgressDialog;
+class ITaskProgress;
 
 class CTask : public CTaskCreator
 {
@@ -82,7 +82,7 @@ private:
     bool m_bWait = true;
     QFutureWatcher<void> m_watcher;
     QFuture<void> m_future;
-    QProgressDialog* m_pProgressDialog = nullptr;
+    ITaskProgress* m_pProgressDialog = nullptr;
     bool m_bProgressDialog = false;
     QEventLoop m_eventLoop;
     bool m_bUseEventLoop = false;

@@ -1,6 +1,7 @@
 // CBotanConnection: logins, file jobs and remote runs over the SSH library.
 #include "remote/botanconnection.h"
 
+#include "core/documentgui.h"
 #include "core/preferences.h"
 #include "libs/ssh/sshconnection.h"
 #include "libs/ssh/sshhostkeydatabase.h"
@@ -8,12 +9,11 @@
 #include "libs/ssh/sshremoteprocess.h"
 #include "libs/ssh/sshremoteprocessrunner.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtEndian>
@@ -62,16 +62,12 @@ Ssh::SshHostKeyDatabasePtr hostKeyDatabase(QString* error)
     return database;
 }
 
-bool guiApplication()
-{
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-// A message to the user: a box in the program, the standard error in batch runs.
+// A message to the user through the document GUI, which decides between a
+// box and the standard error; without one, the standard error.
 void showCritical(const QString& title, const QString& text)
 {
-    if (guiApplication())
-        QMessageBox::critical(nullptr, title, text);
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showCriticalMessage(title, text);
     else
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
 }
@@ -257,7 +253,8 @@ bool CBotanConnection::acceptUnknownHost(const QByteArray& storedKey) const
     const QString host = m_connectionParameters.host();
     const int port = m_connectionParameters.port();
     const QString fingerprint = fingerprintOfStoredKey(storedKey);
-    if (!guiApplication()) {
+    IDocumentGui* gui = DocumentGui();
+    if (!gui || !gui->isAttended()) {
         std::fprintf(stderr, "%s\n",
                      qPrintable(tr("Refused the unknown host %1 (port %2), key %3 %4: its key is not recorded.")
                                     .arg(host)
@@ -270,9 +267,7 @@ bool CBotanConnection::acceptUnknownHost(const QByteArray& storedKey) const
                              .arg(host)
                              .arg(port)
                              .arg(keyTypeOfStoredKey(storedKey), fingerprint);
-    return QMessageBox::question(nullptr, tr("Unknown Host"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-        == QMessageBox::Yes;
+    return gui->ask(tr("Unknown Host"), text);
 }
 
 void CBotanConnection::reportConnectionFailure(const QString& text) const

@@ -1,10 +1,9 @@
 // CProcess runs one solver command for one simulation, locally or remotely.
 #include "remote/process.h"
 
+#include "core/documentgui.h"
 #include "remote/botanconnection.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <mutex>
 
@@ -122,8 +121,8 @@ void CProcess::startRemote(const QString& program, const QStringList& arguments)
         m_nRunId = m_pConnection->runProcess(line.toUtf8(), false);
         return;
     }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, "Connection", "Failed to connect to remote server");
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showCriticalMessage("Connection", "Failed to connect to remote server");
     else
         qWarning("Connection: Failed to connect to remote server");
     if (self)

@@ -10,6 +10,7 @@
 #include "colormap/annotationtextmodify.h"
 #include "colormap/legendpainter.h"
 #include "colormap/redrawable.h"
+#include "support/documentguirecorder.h"
 #include "support/imagecompare.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -387,22 +387,14 @@ void TestAnnotationEditors::textOkWithEmptyText()
     QTest::keyClick(edit, Qt::Key_Delete);
     QCOMPARE(text.m_sText, QString());
 
-    QString title, message;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QWidget* parent = &dialog;
-    answerModal<QMessageBox>([&](QMessageBox* box) {
-        title = box->windowTitle();
-        message = box->text();
-        icon = box->icon();
-        parent = box->parentWidget();
-        QCOMPARE(box->buttons().size(), 1);
-        box->button(QMessageBox::Ok)->click();
-    });
-    QTest::mouseClick(child<QPushButton>(&dialog, "m_pOKB"), Qt::LeftButton);
-    QCOMPARE(title, QStringLiteral("Input Error"));
-    QCOMPARE(message, QStringLiteral("Please enter the annotation text"));
-    QCOMPARE(icon, QMessageBox::Critical);
-    QCOMPARE(parent, static_cast<QWidget*>(nullptr));
+    // A critical message without parent, OK alone.
+    {
+        CDocumentGuiRecorder box;
+        QTest::mouseClick(child<QPushButton>(&dialog, "m_pOKB"), Qt::LeftButton);
+        QCOMPARE(box.m_kind, QStringLiteral("critical"));
+        QCOMPARE(box.m_title, QStringLiteral("Input Error"));
+        QCOMPARE(box.m_text, QStringLiteral("Please enter the annotation text"));
+    }
     QVERIFY(dialog.isVisible());
     QVERIFY(!text.m_bHighlighted);
 

@@ -7,11 +7,10 @@
 #include "io/loadmemoryitemtask.h"
 #include "io/memorymanager.h"
 #include "io/taskmanager.h"
+#include "io/taskprogress.h"
 
-#include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QThreadPool>
 #include <QTimer>
@@ -44,14 +43,62 @@ private:
     QVector<QPair<qint64, TaskStatus_e>> m_ends;
 };
 
-QList<QProgressDialog*> progressDialogs()
+// The busy window of the tasks, in place of the program's dialog: it keeps
+// its texts, runs a local event loop while shown, and aborts its task when
+// told to as the dialog's button would.
+class CTestProgress : public QObject, public ITaskProgress
 {
-    QList<QProgressDialog*> dialogs;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QProgressDialog*>(widget))
-            dialogs.append(dialog);
-    return dialogs;
-}
+public:
+    explicit CTestProgress(const std::function<void()>& abort) : m_abort(abort) { created().append(this); }
+
+    static QList<QPointer<CTestProgress>>& created()
+    {
+        static QList<QPointer<CTestProgress>> windows;
+        return windows;
+    }
+
+    // The button of the window.
+    void clickAbort()
+    {
+        if (m_abort)
+            m_abort();
+    }
+
+    void setCancelButtonText(const QString& text) override { m_cancelText = text; }
+    void setLabelText(const QString& text) override { m_label = text; }
+    void setRange(int minimum, int maximum) override
+    {
+        m_minimum = minimum;
+        m_maximum = maximum;
+    }
+    int maximum() const override { return m_maximum; }
+    void setMaximum(int maximum) override { m_maximum = maximum; }
+    int value() const override { return m_value; }
+    void setValue(int value) override { m_value = value; }
+    void exec() override
+    {
+        if (!m_finished)
+            m_loop.exec();
+    }
+    void finish() override
+    {
+        m_finished = true;
+        m_abort = nullptr;
+        m_loop.quit();
+        deleteLater();
+    }
+
+    QString m_cancelText;
+    QString m_label;
+    int m_minimum = -1;
+    int m_maximum = -1;
+    int m_value = 0;
+    bool m_finished = false;
+
+private:
+    std::function<void()> m_abort;
+    QEventLoop m_loop;
+};
 
 // Progress as a task reports it, from whichever thread does the work.
 class CProgressLog
@@ -82,15 +129,6 @@ private:
     QVector<int> m_totals;
 };
 
-// The busy dialog a task created after the given ones existed.
-QProgressDialog* newDialog(const QList<QProgressDialog*>& before)
-{
-    for (QProgressDialog* dialog : progressDialogs())
-        if (!before.contains(dialog))
-            return dialog;
-    return nullptr;
-}
-
 QVector<CMemoryItem*> itemList(const Items& items)
 {
     QVector<CMemoryItem*> list;
@@ -108,7 +146,13 @@ class TestTasks : public QObject
     long long m_liveTasks = 0;
 
 private slots:
-    void initTestCase() { installDataServices(); }
+    void initTestCase()
+    {
+        installDataServices();
+        ITaskProgress::installFactory(
+            [](const std::function<void()>& abort) -> ITaskProgress* { return new CTestProgress(abort); });
+    }
+    void cleanupTestCase() { ITaskProgress::installFactory({}); }
     void init() { m_liveTasks = CTask::getLiveTaskCount(); }
     void cleanup()
     {
@@ -218,9 +262,12 @@ private slots:
         CRecorder recorder;
         auto* task = new CLoadDataTask(&recorder, itemList(items));
         QCOMPARE(task->SubTasksAmountList(itemList(items)), 45LL);
-        const QList<QProgressDialog*> before = progressDialogs();
+        CTestProgress::created().clear();
         task->EnableProgressDialog();
-        QVERIFY(newDialog(before));
+        QCOMPARE(CTestProgress::created().size(), 1);
+        QPointer<CTestProgress> window = CTestProgress::created().first();
+        QCOMPARE(window->m_label, QString("Task Progress Dialog"));
+        QCOMPARE(window->m_cancelText, QString("Abort"));
         CProgressLog progress;
         progress.watch(task);
         task->setWaitForFinished(wait);
@@ -228,6 +275,7 @@ private slots:
         task->Start();
 
         QTRY_COMPARE_WITH_TIMEOUT(recorder.ends().size(), 1, 30000);
+        QTRY_VERIFY(!window); // closed and deleted with the end
         QCOMPARE(recorder.ends()[0].first, taskId);
         QCOMPARE(int(recorder.ends()[0].second), expected);
 
@@ -272,15 +320,15 @@ private slots:
 
         CRecorder recorder;
         auto* task = new CLoadDataTask(&recorder, itemList(items));
-        const QList<QProgressDialog*> before = progressDialogs();
+        CTestProgress::created().clear();
         task->EnableProgressDialog();
         task->setLabelText("Loading");
         task->setCancelButtonText("Stop");
-        QProgressDialog* dialog = newDialog(before);
-        QVERIFY(dialog);
-        QPushButton* button = dialog->findChild<QPushButton*>();
-        QCOMPARE(button->text(), QString("Stop"));
-        QTimer::singleShot(150, button, &QPushButton::click);
+        QCOMPARE(CTestProgress::created().size(), 1);
+        QPointer<CTestProgress> window = CTestProgress::created().first();
+        QCOMPARE(window->m_label, QString("Loading"));
+        QCOMPARE(window->m_cancelText, QString("Stop"));
+        QTimer::singleShot(150, window, &CTestProgress::clickAbort);
         task->setWaitForFinished(false);
         task->Start();
 

@@ -4,10 +4,9 @@
 #include "remote/botanconnection.h"
 #include "remote/process.h"
 
-#include "dialogs/support/modalanswer.h"
+#include "support/documentguirecorder.h"
 #include "support/remoteserver.h"
 
-#include <QPushButton>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -91,7 +90,7 @@ void TestBotanConnection::initTestCase()
 
 bool TestBotanConnection::connectTo(CBotanConnection& connection, qint64 id)
 {
-    CMessageBoxRecorder box;
+    CDocumentGuiRecorder box;
     const bool ok = connection.startConnection(id);
     if (box.m_answered)
         qWarning("unexpected box %s: %s", qPrintable(box.m_title), qPrintable(box.m_text));
@@ -125,7 +124,7 @@ void TestBotanConnection::loginsFromPreferences()
         id = 9999;
     }
     CBotanConnection connection;
-    CMessageBoxRecorder box;
+    CDocumentGuiRecorder box;
     QCOMPARE(connection.startConnection(id), connects);
     QCOMPARE(connection.isConnected(), connects);
     QVERIFY2(!box.m_answered, qPrintable(box.m_text));
@@ -355,15 +354,13 @@ void TestBotanConnection::unknownHostQuestion()
     // No: nothing recorded, no credential offered to the unverified key.
     const qsizetype logBefore = m_server.m_sshd.log().size();
     QString question;
-    CModalAnswer no([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        question = w->windowTitle() + "\n" + (box ? box->text() : QString());
-        QVERIFY(box->defaultButton() == box->button(QMessageBox::No));
-        box->button(QMessageBox::No)->click();
-    });
+    // The question with Yes and No, No the default, answered No.
+    CDocumentGuiRecorder no;
     CBotanConnection connection;
     QVERIFY(!connection.startConnection(m_server.m_passwordId));
     QVERIFY(no.m_answered);
+    QCOMPARE(no.m_kind, QString("ask"));
+    question = no.m_title + "\n" + no.m_text;
     QVERIFY2(question.startsWith("Unknown Host\n"), qPrintable(question));
     QVERIFY2(question.contains(fingerprint) && question.contains("127.0.0.1")
                  && question.contains(QString::number(m_server.m_sshd.port())) && question.contains("ecdsa-sha2-nistp256"),
@@ -375,7 +372,8 @@ void TestBotanConnection::unknownHostQuestion()
     QVERIFY2(!log.contains("userauth"), log.constData());
 
     // Yes: the key is recorded (0600) and the login goes on.
-    CModalAnswer yes([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+    CDocumentGuiRecorder yes;
+    yes.m_answer = true;
     QVERIFY(connection.startConnection(m_server.m_passwordId));
     QVERIFY(yes.m_answered);
     QTRY_VERIFY(m_server.m_sshd.log().mid(logBefore).contains("userauth")); // the log would show one
@@ -403,10 +401,11 @@ void TestBotanConnection::changedHostKey()
     const qint64 id = Preferences()->addRemoteServer("changed", "127.0.0.1", other.port(), SshdFixture::testUser(), 0,
                                                      m_server.m_password, QString());
     const QString before = QString::fromLatin1(QFile(CBotanConnection::knownHostsFile()).exists() ? "yes" : "no");
-    CMessageBoxRecorder box;
+    CDocumentGuiRecorder box;
     CBotanConnection connection;
     QVERIFY(!connection.startConnection(id));
     QVERIFY(box.m_answered);
+    QCOMPARE(box.m_kind, QString("critical"));
     QCOMPARE(box.m_title, QString("Connection Failed"));
     QVERIFY2(box.m_text.contains("Host key of machine \"127.0.0.1\" has changed.")
                  && box.m_text.contains(CBotanConnection::knownHostsFile()),
@@ -426,7 +425,7 @@ void TestBotanConnection::unreadableKnownHosts()
     const QString file = CBotanConnection::knownHostsFile();
     QVERIFY(QDir().mkpath(file + "/inside"));
     for (int attempt = 0; attempt < 2; ++attempt) {
-        CMessageBoxRecorder box;
+        CDocumentGuiRecorder box;
         CBotanConnection connection;
         QVERIFY(!connection.startConnection(m_server.m_keyId));
         QVERIFY(box.m_answered);
@@ -440,7 +439,7 @@ void TestBotanConnection::unreadableKnownHosts()
 void TestBotanConnection::badPassword()
 {
     const QString wrong = m_server.m_password + "-wrong";
-    CMessageBoxRecorder box;
+    CDocumentGuiRecorder box;
     CBotanConnection connection;
     QVERIFY(!connection.startConnectionPassword("127.0.0.1", m_server.m_sshd.port(), SshdFixture::testUser(), wrong));
     QVERIFY(box.m_answered);
@@ -465,7 +464,7 @@ void TestBotanConnection::ownerDestroyedDuringWait()
     QPointer<CProcess> process = new CProcess;
     process->m_nServerId = id;
     QTimer::singleShot(300, [&] { delete process.data(); });
-    CMessageBoxRecorder box;
+    CDocumentGuiRecorder box;
     process->start("true", QStringList(), false);
     QVERIFY(!process);
     QVERIFY(!accepted.isEmpty());

@@ -1,9 +1,7 @@
 // The process-wide pass phrase prompt of key loading.
 #include "sshpassphraseprompt.h"
 
-#include <QApplication>
-#include <QInputDialog>
-#include <QThread>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <mutex>
@@ -68,22 +66,6 @@ QByteArray consolePassphrase()
 
 QByteArray standardPassphrasePrompt()
 {
-    if (QApplication *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        QString text;
-        const auto ask = [&text] {
-            text = QInputDialog::getText(
-                nullptr, QCoreApplication::translate("Ssh::Ssh", "Password Required"),
-                QCoreApplication::translate("Ssh::Ssh",
-                                            "Please enter the password for your private key."),
-                QLineEdit::Password, QString());
-        };
-        // Widgets live in the application's thread only.
-        if (app->thread() == QThread::currentThread())
-            ask();
-        else
-            QMetaObject::invokeMethod(app, ask, Qt::BlockingQueuedConnection);
-        return text.toLocal8Bit();
-    }
     return consolePassphrase();
 }
 

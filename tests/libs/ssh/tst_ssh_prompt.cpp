@@ -1,18 +1,12 @@
 // The standard pass phrase prompt: on the console in a real pseudo terminal
 // (driven by Python's pty module) it reads a whole line with the echo off and
-// restores the echo; in a widget application it is a password dialog, here
-// answered by a timer. Key loading reaches it when no prompt is installed.
-#include "support/widgetimage.h"
+// restores the echo. Key loading reaches it when no prompt is installed.
 #include "support/peers.h"
 
 #include <libs/ssh/sshpassphraseprompt.h>
 
-#include <QApplication>
-#include <QInputDialog>
-#include <QLabel>
-#include <QLineEdit>
+#include <QCoreApplication>
 #include <QProcess>
-#include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
@@ -68,7 +62,6 @@ class SshPromptTest : public QObject
     Q_OBJECT
 private slots:
     void consoleReadsWholeLineWithoutEcho();
-    void dialogAnsweredByTimer();
 };
 
 void SshPromptTest::consoleReadsWholeLineWithoutEcho()
@@ -86,53 +79,11 @@ void SshPromptTest::consoleReadsWholeLineWithoutEcho()
     QVERIFY2(!terminal.contains("a b c"), "the pass phrase was echoed");
 }
 
-void SshPromptTest::dialogAnsweredByTimer()
-{
-    Ssh::setPassphrasePrompt(Ssh::SshPassphrasePrompt()); // the standard prompt answers
-    QString title;
-    QString label;
-    int echoMode = -1;
-    QImage shown;
-    QTimer answer;
-    answer.setInterval(20);
-    connect(&answer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        answer.stop();
-        title = dialog->windowTitle();
-        label = dialog->labelText();
-        echoMode = int(dialog->textEchoMode());
-        dialog->setTextValue(QStringLiteral("secret"));
-        // Whether the window manager has activated the dialog yet (and the
-        // field shows its focus frame) depends on timing: grab it unfocused.
-        if (QWidget *focused = dialog->focusWidget())
-            focused->clearFocus();
-        shown = dialog->grab().toImage(); // typed characters hidden
-        dialog->setTextValue(QStringLiteral("a b c"));
-        dialog->accept();
-    });
-    answer.start();
-    QCOMPARE(Ssh::Internal::askPassphrase(), QByteArray("a b c"));
-    QCOMPARE(title, QStringLiteral("Password Required"));
-    QCOMPARE(label, QStringLiteral("Please enter the password for your private key."));
-    QCOMPARE(echoMode, int(QLineEdit::Password));
-    const QString mismatch = checkWidgetImage(shown, QStringLiteral("libs/ssh"), QStringLiteral("passphrase_dialog"), 16, 40);
-    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-
-    // Cancelled: an empty pass phrase.
-    QTimer::singleShot(50, [] {
-        if (QWidget *w = QApplication::activeModalWidget())
-            qobject_cast<QDialog *>(w)->reject();
-    });
-    QCOMPARE(Ssh::Internal::askPassphrase(), QByteArray());
-}
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet("ORVEL_PROMPT_CHILD"))
         return promptChild(argc, argv);
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     SshPromptTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -9,7 +9,7 @@
 #include "modules/unstructured/common/unstructuredmodule.h"
 #include "modules/unstructured/common/unstructuredsimulation.h"
 #include "remote/botanconnection.h"
-#include "remote/remotebrowser.h"
+#include "dialogs/remotebrowser.h"
 #include "simulation/item.h"
 #include "simulation/simulationmanager.h"
 

@@ -97,13 +97,15 @@ private slots:
                                                               m_server.keyFile());
         process->m_workingDirectory = m_server.m_work;
         {
-            // The connection tells its own failure in a box first.
+            // The connection tells its own failure first, through the same
+            // interface: no box of its own.
             CBoxAnswers boxes;
             m_module->getStopRunAction()->trigger();
-            QCOMPARE(boxes.texts.size(), 1);
-            QVERIFY2(boxes.texts[0].startsWith(QStringLiteral("Connection Failed|")), qPrintable(boxes.texts[0]));
+            QVERIFY(boxes.texts.isEmpty());
         }
-        QCOMPARE(m_gui.m_messages, QStringList{"Connection: Failed to connect to remote server"});
+        QCOMPARE(m_gui.m_messages.size(), 2);
+        QVERIFY2(m_gui.m_messages[0].startsWith(QStringLiteral("Connection Failed: ")), qPrintable(m_gui.m_messages[0]));
+        QCOMPARE(m_gui.m_messages[1], QStringLiteral("Connection: Failed to connect to remote server"));
 
         process->m_nServerId = -1;
         QVERIFY(simulation->stopRun());

@@ -14,13 +14,13 @@
 #include "analysis/customdatawidget.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
+#include "dialogs/remotebrowser.h"
 #include "io/dataservices.h"
 #include "modules/unstructured/dravo/dravomodule.h"
 #include "modules/unstructured/selka/selkamodule.h"
 #include "modules/unstructured/selka/selkarundialog.h"
 #include "modules/unstructured/common/unstructuredsimulation.h"
 #include "remote/process.h"
-#include "remote/remotebrowser.h"
 #include "simulation/item.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
@@ -421,12 +421,15 @@ private slots:
         CUnstructuredSimulation* simulation = newCase(false, w);
         simulation->setRemoteServerIdList({nobody});
         {
+            // The connection's own message goes through the same interface:
+            // no box of its own.
             CBoxAnswers boxes;
             QVERIFY(!simulation->startRun());
-            QCOMPARE(boxes.texts.size(), 1);
-            QVERIFY2(boxes.texts[0].startsWith(QStringLiteral("Connection Failed|")), qPrintable(boxes.texts[0]));
+            QVERIFY(boxes.texts.isEmpty());
         }
-        QCOMPARE(m_gui.m_messages, QStringList{"Connection: Failed to connect to remote server"});
+        QCOMPARE(m_gui.m_messages.size(), 2);
+        QVERIFY2(m_gui.m_messages[0].startsWith(QStringLiteral("Connection Failed: ")), qPrintable(m_gui.m_messages[0]));
+        QCOMPARE(m_gui.m_messages[1], QStringLiteral("Connection: Failed to connect to remote server"));
         QVERIFY(!QFileInfo::exists(w + QStringLiteral("/save")));
     }
 };

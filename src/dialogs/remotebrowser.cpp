@@ -1,9 +1,9 @@
 // CRemoteBrowser: form, entry points, navigation, Select, New and Delete.
-#include "remote/remotebrowser.h"
+#include "dialogs/remotebrowser.h"
 
 #include "core/preferences.h"
+#include "dialogs/internal/dialogresources.h"
 #include "remote/botanconnection.h"
-#include "remote/internal/remoteresources.h"
 
 #include <QComboBox>
 #include <QFileIconProvider>
@@ -44,7 +44,7 @@ QStringList dataOf(const CDataPack& record, const char* key)
 
 CRemoteBrowser::CRemoteBrowser(QWidget* parent) : QDialog(parent)
 {
-    registerRemoteResources();
+    registerDialogResources();
     buildForm();
     QMetaObject::connectSlotsByName(this);
 }

@@ -2,8 +2,9 @@
 // the path edit, hidden entries, Back and Forward across two computers that
 // name the same server, Refresh after the server side dropped, New and
 // Delete, and a picture of the browser.
+#include "dialogs/documentgui.h"
+#include "dialogs/remotebrowser.h"
 #include "remote/botanconnection.h"
-#include "remote/remotebrowser.h"
 
 #include "dialogs/support/modalanswer.h"
 #include "libs/ssh/support/sshdsession.h"
@@ -117,12 +118,15 @@ private:
     void prepare(CRemoteBrowser& browser, const QString& mode, qint64 id, const QString& start);
 
     CRemoteServer m_server;
+    // The connection's messages as boxes, which the tests answer.
+    CDocumentGui m_gui{CDocumentGui::AUDIENCE_ALWAYS};
     qint64 m_localhostId = -1;
     QString m_tree; // /…/work/tree: runs/, a.txt, b.txt, e.txt, "c d.txt", .hidden
 };
 
 void TestRemoteBrowser::initTestCase()
 {
+    IDocumentGui::install(&m_gui);
     REQUIRE_SSHD();
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
@@ -399,7 +403,7 @@ void TestRemoteBrowser::picture()
     selectNames(&browser, {"run.log"});
     browser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&browser));
-    const QString mismatch = checkWidgetImage(browser.grab().toImage(), "remote", "remote_browser", 24, 400);
+    const QString mismatch = checkWidgetImage(browser.grab().toImage(), "dialogs", "remote_browser", 24, 400);
     QDir(folder).removeRecursively();
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }

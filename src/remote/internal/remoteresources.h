@@ -1,4 +1,0 @@
-// Registers the icons compiled into the remote library.
-#pragma once
-
-void registerRemoteResources();
