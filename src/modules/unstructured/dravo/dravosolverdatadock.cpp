@@ -95,7 +95,7 @@ void changeVisibilityTo(bool enabled, QList<QWidget*> widgets)
 }
 
 CDravoSolverDataDock::CDravoSolverDataDock(QWidget* parent)
-    : CDockWidget(parent)
+    : CUnstructuredSolverDataDock(parent)
 {
     setDockArea(Qt::RightDockWidgetArea);
     setIsUsable(true);

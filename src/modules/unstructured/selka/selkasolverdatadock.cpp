@@ -7,6 +7,8 @@
 #include "dialogs/iddragpayload.h"
 #include "modules/unstructured/selka/internal/selkasolverdatadockui.h"
 #include "modules/unstructured/common/internal/solverdockform.h"
+#include "modules/unstructured/common/internal/solverfilepagesform.h"
+#include "modules/unstructured/selka/selkascopedialog.h"
 #include "modules/unstructured/selka/selkasimulation.h"
 #include "modules/unstructured/selka/selkasolver.h"
 #include "modules/unstructured/selka/selkavocabulary.h"
@@ -50,7 +52,7 @@ void setWidgetsVisible(std::initializer_list<QWidget*> widgets, bool visible)
 } // namespace
 
 CSelkaSolverDataDock::CSelkaSolverDataDock(QWidget* parent)
-    : CDockWidget(parent)
+    : CUnstructuredSolverDataDock(parent)
 {
     m_mapDefaultFraction.insert(QStringLiteral("N2"), 0.78);
     m_mapDefaultFraction.insert(QStringLiteral("O2"), 0.22);
@@ -70,6 +72,14 @@ void CSelkaSolverDataDock::createWidgets()
     FontScaling().updateFont(this, false);
     initializeFilePages();
     initializeData();
+}
+
+void CSelkaSolverDataDock::initializeFilePages()
+{
+    m_pFilePages = std::make_unique<CSolverFilePages>(CSelkaScopeDialog::scopeTable(), m_bUpdating, m_nSimulationId,
+                                                      [] { return new CSelkaScopeDialog(nullptr); });
+    solverfilepagesform::bind(*m_pFilePages, m_pUi.get(), "CSelkaSolverDataDock", getSelkaFileFormatValueList(),
+                              getSelkaTableTypeValueList());
 }
 
 void CSelkaSolverDataDock::fillCombo(QComboBox* combo, const QVector<int>& values, const QStringList& names)
@@ -189,11 +199,6 @@ void CSelkaSolverDataDock::clearData()
     m_bUpdating = false;
     repaint();
     ui->m_pComponentsTable->setRowCount(0);
-}
-
-void CSelkaSolverDataDock::SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 tableId)
-{
-    m_pFilePages->deleteItems(items, tableId);
 }
 
 void CSelkaSolverDataDock::handleMimeData(qint64 targetId, const QMimeData* data)
