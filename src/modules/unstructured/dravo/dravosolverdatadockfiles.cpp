@@ -8,7 +8,6 @@
 #include "modules/unstructured/dravo/dravosimulation.h"
 #include "modules/unstructured/dravo/dravovocabulary.h"
 #include "modules/unstructured/dravo/internal/dravosolverdatadockui.h"
-#include "modules/unstructured/common/internal/solverfilepagesform.h"
 #include "modules/unstructured/common/solverfilepages.h"
 
 #include <QTableWidgetItem>
@@ -17,8 +16,8 @@ void CDravoSolverDataDock::initializeFilePages()
 {
     m_pFilePages = std::make_unique<CSolverFilePages>(CDravoScopeDialog::scopeTable(), m_bUpdating, m_nSimulationId,
                                                       [] { return new CDravoScopeDialog(nullptr); });
-    solverfilepagesform::bind(*m_pFilePages, m_pUi.get(), "CDravoSolverDataDock", getDravoFileFormatValueList(),
-                              getDravoTableTypeValueList());
+    m_pUi->bindFilePages(*m_pFilePages, "CDravoSolverDataDock", getDravoFileFormatValueList(),
+                         getDravoTableTypeValueList());
 }
 
 void CDravoSolverDataDock::SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 kind)

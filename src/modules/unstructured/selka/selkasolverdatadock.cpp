@@ -7,7 +7,6 @@
 #include "dialogs/iddragpayload.h"
 #include "modules/unstructured/selka/internal/selkasolverdatadockui.h"
 #include "modules/unstructured/common/internal/solverdockform.h"
-#include "modules/unstructured/common/internal/solverfilepagesform.h"
 #include "modules/unstructured/selka/selkascopedialog.h"
 #include "modules/unstructured/selka/selkasimulation.h"
 #include "modules/unstructured/selka/selkasolver.h"
@@ -78,8 +77,8 @@ void CSelkaSolverDataDock::initializeFilePages()
 {
     m_pFilePages = std::make_unique<CSolverFilePages>(CSelkaScopeDialog::scopeTable(), m_bUpdating, m_nSimulationId,
                                                       [] { return new CSelkaScopeDialog(nullptr); });
-    solverfilepagesform::bind(*m_pFilePages, m_pUi.get(), "CSelkaSolverDataDock", getSelkaFileFormatValueList(),
-                              getSelkaTableTypeValueList());
+    m_pUi->bindFilePages(*m_pFilePages, "CSelkaSolverDataDock", getSelkaFileFormatValueList(),
+                         getSelkaTableTypeValueList());
 }
 
 void CSelkaSolverDataDock::fillCombo(QComboBox* combo, const QVector<int>& values, const QStringList& names)
