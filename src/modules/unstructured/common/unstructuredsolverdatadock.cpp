@@ -4,6 +4,8 @@
 
 #include "dialogs/tablewidget.h"
 #include "simulation/selectable.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
 
 CUnstructuredSolverDataDock::CUnstructuredSolverDataDock(QWidget* parent)
     : CDockWidget(parent)
@@ -11,6 +13,41 @@ CUnstructuredSolverDataDock::CUnstructuredSolverDataDock(QWidget* parent)
 }
 
 CUnstructuredSolverDataDock::~CUnstructuredSolverDataDock() = default;
+
+void CUnstructuredSolverDataDock::setSimulationId(qint64 simulationId)
+{
+    if (!isVisible())
+        return;
+    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    setIsUsable(simulation && simulation->getModuleType() == solverModuleType());
+    if (!getIsUsable()) {
+        hideDock();
+        return;
+    }
+    emit SignalCloseExcept(this);
+    if (simulationId == m_nSimulationId)
+        return;
+    m_nSimulationId = simulationId;
+    updateData();
+}
+
+void CUnstructuredSolverDataDock::setViewSimulationId(qint64 viewId, qint64 simulationId)
+{
+    Q_UNUSED(viewId);
+    setSimulationId(simulationId);
+}
+
+void CUnstructuredSolverDataDock::showSolver()
+{
+    show();
+    emit SignalCloseExcept(this);
+}
+
+void CUnstructuredSolverDataDock::on_m_pCloseB_clicked()
+{
+    m_nSimulationId = -1;
+    hide();
+}
 
 void CUnstructuredSolverDataDock::SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 tableId)
 {

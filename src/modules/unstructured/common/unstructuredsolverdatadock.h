@@ -24,7 +24,16 @@ public:
     explicit CUnstructuredSolverDataDock(QWidget* parent);
     ~CUnstructuredSolverDataDock() override;
 
+    // Binds the dock to a case of its solver (-1: none) and refills it for a
+    // new id. Does nothing while the dock is hidden; hides it, keeping the
+    // binding, for an id that names no case of its solver.
+    void setSimulationId(qint64 simulationId);
     qint64 getSimulationId() const { return m_nSimulationId; }
+    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
+    // Shows every setting of the bound case in its editor, writing nothing.
+    virtual void updateData() = 0;
+    // Shows the dock and has the main window hide the others.
+    void showSolver();
 
 public slots:
     // A delete request from one of the dock's tables (the table's id tells
@@ -48,6 +57,8 @@ public slots:
     void SlotSelectableDeleted(ISelectable* selectable);
 
 private slots:
+    // Unbinds and hides.
+    void on_m_pCloseB_clicked();
     // The file pages' editors, connected by name.
     void on_m_pOutputFilesTable_itemSelectionChanged();
     void on_m_pTableFilesTable_itemSelectionChanged();
@@ -82,6 +93,9 @@ private slots:
     void on_m_pLogWriteToTerminalCB_currentIndexChanged(int index);
 
 protected:
+    // The module type of the solver's cases.
+    virtual qint64 solverModuleType() const = 0;
+
     qint64 m_nSimulationId = -1;
     bool m_bUpdating = false;
     // Made by the solver's dock on its scope table and bound to its form.

@@ -42,18 +42,11 @@ public:
     ~CDravoSolverDataDock() override;
 
     void initializeData();
-    // Binds the dock to a Dravo simulation and refills it for a new id. Does
-    // nothing while the dock is hidden; hides it, keeping the binding, for an
-    // id that names no Dravo case.
-    void setSimulationId(qint64 simulationId);
-    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
 
     // Shows every setting of the bound case in its editor, writing nothing.
-    void updateData();
+    void updateData() override;
     // Empties the file and ablation lists; the settings stay.
     void clearData();
-    // Shows the dock and has the main window hide the others.
-    void showSolver();
 
     // Parameter drops on the output, table and log parameter tables: read,
     // and nothing changes.
@@ -112,7 +105,6 @@ private slots:
     void on_m_pRefVelocityE_editingFinished();
     void on_m_pRefMomentsLengthE_editingFinished();
     void on_m_pRefMomentsPointE_editingFinished();
-    void on_m_pCloseB_clicked();
 
     // Ablation: linear-solver settings, surface recession, property tables,
     // permeabilities and the decomposition-kinetics table.
@@ -199,6 +191,7 @@ private:
     void storeMoment(QLineEdit* edit, bool point);
 
     void createWidgets() override;
+    qint64 solverModuleType() const override;
 
     CDockForm<Ui::CDravoSolverDataDock> m_pUi{this};
     qint64 m_nCurrentMaterialIndex = 0;

@@ -153,39 +153,15 @@ void CSelkaSolverDataDock::initializeData()
     ui->m_pComponentsTable->m_nId = 6;
 }
 
-void CSelkaSolverDataDock::setSimulationId(qint64 simulationId)
+qint64 CSelkaSolverDataDock::solverModuleType() const
 {
-    if (!isVisible())
-        return;
-    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-    setIsUsable(simulation && simulation->getModuleType() == MODULE_SELKA);
-    if (!getIsUsable()) {
-        hideDock();
-        return;
-    }
-    emit SignalCloseExcept(this);
-    if (simulationId == m_nSimulationId)
-        return;
-    m_nSimulationId = simulationId;
-    updateData();
-}
-
-void CSelkaSolverDataDock::setViewSimulationId(qint64 viewId, qint64 simulationId)
-{
-    Q_UNUSED(viewId);
-    setSimulationId(simulationId);
+    return MODULE_SELKA;
 }
 
 void CSelkaSolverDataDock::SlotRefreshAll()
 {
     if (isVisible())
         updateData();
-}
-
-void CSelkaSolverDataDock::showSolver()
-{
-    show();
-    emit SignalCloseExcept(this);
 }
 
 void CSelkaSolverDataDock::clearData()
@@ -474,12 +450,6 @@ void CSelkaSolverDataDock::updateData()
     ui->m_pRefMomentsLengthE->setText(pointText(s.getMomentLength()));
     ui->m_pRefMomentsPointE->setText(pointText(s.getMomentPoint()));
     m_bUpdating = false;
-}
-
-void CSelkaSolverDataDock::on_m_pCloseB_clicked()
-{
-    m_nSimulationId = -1;
-    hide();
 }
 
 CSelkaSimulation* CSelkaSolverDataDock::editedSimulation() const

@@ -35,16 +35,8 @@ public:
     explicit CSelkaSolverDataDock(QWidget* parent);
     ~CSelkaSolverDataDock() override;
 
-    // Binds the dock to a Selka simulation (-1: none) and refills it. Does
-    // nothing while the dock is hidden; hides it for a simulation that is not
-    // a Selka case.
-    void setSimulationId(qint64 simulationId);
-    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
-
     // Shows every setting of the bound case in its editor, writing nothing.
-    void updateData();
-    // Shows the dock and hides every other dock.
-    void showSolver();
+    void updateData() override;
     // Empties the output and log lists, their parameter tables and the
     // components table, writing nothing.
     void clearData();
@@ -71,7 +63,6 @@ public slots:
     void refreshComponentsTable();
 
 private slots:
-    void on_m_pCloseB_clicked();
     // Flow condition and reference values.
     void on_m_pFlowEntryCB_currentIndexChanged(int index);
     void on_m_pMachE_editingFinished();
@@ -230,6 +221,7 @@ private:
     static void fillCombo(QComboBox* combo, const QVector<int>& values, const QStringList& names);
 
     void createWidgets() override;
+    qint64 solverModuleType() const override;
 
     CDockForm<Ui::CSelkaSolverDataDock> m_pUi{this};
     QMap<QString, double> m_mapDefaultFraction;
