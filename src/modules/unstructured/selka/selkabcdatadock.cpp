@@ -249,16 +249,7 @@ void CSelkaBCDataDock::updateData()
     applySubTypeRules(subType);
     updateFlowEntryVisibility();
 
-    if (m_nViewId != -1 && !m_selection.isEmpty()) {
-        if (ISelectable* face = bcdock::faceOf(m_nViewId, m_nSimulationId, m_selection.first())) {
-            const QVector<IDrawable*> drawables = face->getDrawableList(false);
-            IDrawable* first = drawables.isEmpty() ? nullptr : drawables.first();
-            CTransparencyEditor::show(m_pUi->m_pTransparencySlider, m_pUi->m_pTransparencySpinBox,
-                                      first ? first->getAlphaValue() : 1.0);
-            if (first)
-                setColormapButtonIcon(m_pUi->m_pColormapB, first->getColormap());
-        }
-    }
+    showFaceLook(m_pUi->m_pColormapB);
     m_bUpdating = false;
     refreshTitle();
     repaint();
