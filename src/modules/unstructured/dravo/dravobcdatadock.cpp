@@ -10,7 +10,6 @@
 #include "modules/unstructured/dravo/dravounsblock.h"
 #include "modules/unstructured/dravo/dravovocabulary.h"
 #include "modules/unstructured/dravo/dravobcdatadockform.h"
-#include "simulation/drawable.h"
 #include "simulation/selectable.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/simulation.h"

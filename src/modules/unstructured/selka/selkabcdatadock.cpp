@@ -9,7 +9,6 @@
 #include "modules/unstructured/selka/selkavocabulary.h"
 #include "modules/unstructured/selka/selkabcdatadockform.h"
 #include "modules/unstructured/selka/unsblock.h"
-#include "simulation/drawable.h"
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"

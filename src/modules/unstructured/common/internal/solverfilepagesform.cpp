@@ -32,14 +32,36 @@ T* namedPage(T* widget, const char* name)
     return widget;
 }
 
-solverdockform::SFilePage buildFilePage(QWidget* page, const char* layouts[4], const char* list, const char* remove,
-                                        const char* add, const char* tabs, const char* dataTab,
-                                        const char* parameterTab, const char* parameters,
-                                        const char* addParameter, bool singleSelection)
+// The widgets of a file page that the form keeps.
+struct SPageFields
 {
-    const char* const names[12] = {layouts[0], layouts[1], list,         remove,     add,        tabs,
-                                   dataTab,    layouts[2], parameterTab, layouts[3], parameters, addParameter};
-    return makeFilePage(page, names, singleSelection);
+    CTableWidget*& files;
+    QPushButton*& remove;
+    QPushButton*& add;
+    QTabWidget*& tabs;
+    QWidget*& dataTab;
+    QWidget*& parameterTab;
+    CTableWidget*& parameters;
+    QPushButton*& addParameter;
+};
+
+// Builds the file page with the layouts' names and widgets' object names,
+// the widgets into the fields; returns the Data tab's grid.
+QGridLayout* buildFilePage(QWidget* page, const char* const layouts[4], const char* const widgets[8],
+                           bool singleSelection, const SPageFields& fields, SFilePage& built)
+{
+    const char* const names[12] = {layouts[0], layouts[1], widgets[0], widgets[1], widgets[2], widgets[3],
+                                   widgets[4], layouts[2], widgets[5], layouts[3], widgets[6], widgets[7]};
+    built = makeFilePage(page, names, singleSelection);
+    fields.files = built.files;
+    fields.remove = built.remove;
+    fields.add = built.add;
+    fields.tabs = built.tabs;
+    fields.dataTab = built.dataTab;
+    fields.parameterTab = built.parameterTab;
+    fields.parameters = built.parameters;
+    fields.addParameter = built.addParameter;
+    return built.dataGrid;
 }
 
 } // namespace
@@ -48,18 +70,15 @@ void CSolverFilePagesForm::setupOutputPage(QToolBox* toolBox, const SPageLayoutN
 {
     const char* layouts[4] = {names.page, names.list, names.data, names.parameters};
     m_pOutputPage = namedPage(new QWidget(), "m_pOutputPage");
-    SFilePage output = buildFilePage(m_pOutputPage, layouts, "m_pOutputFilesTable", "m_pRemoveOutputFileB",
-                                     "m_pAddOutputFileB", "m_pOutputTabWidget", "tab", "tab_2",
-                                     "m_pOutputParametersTable", "m_pAddOutputParameterB", true);
-    m_pOutputFilesTable = output.files;
-    m_pRemoveOutputFileB = output.remove;
-    m_pAddOutputFileB = output.add;
-    m_pOutputTabWidget = output.tabs;
-    tab = output.dataTab;
-    tab_2 = output.parameterTab;
-    m_pOutputParametersTable = output.parameters;
-    m_pAddOutputParameterB = output.addParameter;
-    QGridLayout* data = output.dataGrid;
+    const char* const widgets[8] = {"m_pOutputFilesTable", "m_pRemoveOutputFileB", "m_pAddOutputFileB",
+                                    "m_pOutputTabWidget",  "tab",                  "tab_2",
+                                    "m_pOutputParametersTable", "m_pAddOutputParameterB"};
+    SFilePage output;
+    QGridLayout* data = buildFilePage(m_pOutputPage, layouts, widgets, true,
+                                      {m_pOutputFilesTable, m_pRemoveOutputFileB, m_pAddOutputFileB,
+                                       m_pOutputTabWidget, tab, tab_2, m_pOutputParametersTable,
+                                       m_pAddOutputParameterB},
+                                      output);
     m_pOutputWriteIntervalT = makeLabel(tab, "m_pOutputWriteIntervalT");
     data->addWidget(m_pOutputWriteIntervalT, 0, 0);
     m_pOutputWriteIntervalE = makeSpin(tab, "m_pOutputWriteIntervalE", 1, 1000000);
@@ -81,19 +100,15 @@ void CSolverFilePagesForm::setupTablePage(QToolBox* toolBox, const SPageLayoutNa
 {
     const char* layouts[4] = {names.page, names.list, names.data, names.parameters};
     Table = namedPage(new QWidget(), "Table");
-    SFilePage table = buildFilePage(Table, layouts, "m_pTableFilesTable", "m_pRemoveTableFileB", "m_pAddTableFileB",
-                                    "m_pTableTabWidget", "tab_9", "tab_10", "m_pTableParametersTable",
-                                    "m_pAddTableParameterB", true);
-    m_pTableFilesTable = table.files;
-    m_pRemoveTableFileB = table.remove;
-    m_pAddTableFileB = table.add;
-    m_pTableTabWidget = table.tabs;
-    tab_9 = table.dataTab;
-    tab_10 = table.parameterTab;
-    m_pTableParametersTable = table.parameters;
-    m_pAddTableParameterB = table.addParameter;
+    const char* const widgets[8] = {"m_pTableFilesTable", "m_pRemoveTableFileB", "m_pAddTableFileB",
+                                    "m_pTableTabWidget",  "tab_9",               "tab_10",
+                                    "m_pTableParametersTable", "m_pAddTableParameterB"};
+    SFilePage table;
+    QGridLayout* data = buildFilePage(Table, layouts, widgets, true,
+                                      {m_pTableFilesTable, m_pRemoveTableFileB, m_pAddTableFileB, m_pTableTabWidget,
+                                       tab_9, tab_10, m_pTableParametersTable, m_pAddTableParameterB},
+                                      table);
     QWidget* t = tab_9;
-    QGridLayout* data = table.dataGrid;
     m_pTableWriteIntervalT = makeLabel(t, "m_pTableWriteIntervalT");
     data->addWidget(m_pTableWriteIntervalT, 0, 0);
     m_pTableWriteIntervalE = makeSpin(t, "m_pTableWriteIntervalE", 1, 1000000);
@@ -144,18 +159,14 @@ void CSolverFilePagesForm::setupLogPage(QToolBox* toolBox, const SPageLayoutName
 {
     const char* layouts[4] = {names.page, names.list, names.data, names.parameters};
     m_pLogPage = namedPage(new QWidget(), "m_pLogPage");
-    SFilePage log = buildFilePage(m_pLogPage, layouts, "m_pLogFilesTable", "m_pRemoveLogFileB", "m_pAddLogFileB",
-                                  "m_pLogTabWidget", "tab_3", "tab_4", "m_pLogParametersTable",
-                                  "m_pAddLogParameterB", false);
-    m_pLogFilesTable = log.files;
-    m_pRemoveLogFileB = log.remove;
-    m_pAddLogFileB = log.add;
-    m_pLogTabWidget = log.tabs;
-    tab_3 = log.dataTab;
-    tab_4 = log.parameterTab;
-    m_pLogParametersTable = log.parameters;
-    m_pAddLogParameterB = log.addParameter;
-    QGridLayout* data = log.dataGrid;
+    const char* const widgets[8] = {"m_pLogFilesTable", "m_pRemoveLogFileB", "m_pAddLogFileB",
+                                    "m_pLogTabWidget",  "tab_3",             "tab_4",
+                                    "m_pLogParametersTable", "m_pAddLogParameterB"};
+    SFilePage log;
+    QGridLayout* data = buildFilePage(m_pLogPage, layouts, widgets, false,
+                                      {m_pLogFilesTable, m_pRemoveLogFileB, m_pAddLogFileB, m_pLogTabWidget, tab_3,
+                                       tab_4, m_pLogParametersTable, m_pAddLogParameterB},
+                                      log);
     m_pLogWriteIntervalT = makeLabel(tab_3, "m_pLogWriteIntervalT");
     data->addWidget(m_pLogWriteIntervalT, 0, 0);
     m_pLogWriteIntervalCB = makeCombo(tab_3, "m_pLogWriteIntervalCB", 3);
