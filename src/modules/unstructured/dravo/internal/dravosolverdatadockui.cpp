@@ -346,38 +346,7 @@ void CDravoSolverDataDock::setupUi(QDockWidget* dock)
     setupLogPage(m_pToolBox, {"gridLayout_20", "gridLayout_18", "gridLayout_16", "gridLayout_17"});
 
     // Page 9: reference values.
-    m_pReferenceValuePage = named(new QWidget(), "m_pReferenceValuePage");
-    p = m_pReferenceValuePage;
-    gridLayout_19 = named(new QGridLayout(p), "gridLayout_19");
-    gridLayout_19->setColumnStretch(0, 1);
-    gridLayout_19->setColumnStretch(1, 1);
-    m_pRefLengthT = makeLabel(p, "m_pRefLengthT");
-    gridLayout_19->addWidget(m_pRefLengthT, 0, 0);
-    m_pRefLengthE = makeReal(p, "m_pRefLengthE");
-    gridLayout_19->addWidget(m_pRefLengthE, 0, 1);
-    m_pRefAreaT = makeLabel(p, "m_pRefAreaT");
-    gridLayout_19->addWidget(m_pRefAreaT, 1, 0);
-    m_pRefAreaE = makeReal(p, "m_pRefAreaE");
-    gridLayout_19->addWidget(m_pRefAreaE, 1, 1);
-    m_pRefVelocityT = makeLabel(p, "m_pRefVelocityT");
-    gridLayout_19->addWidget(m_pRefVelocityT, 2, 0);
-    m_pRefVelocityE = makeReal(p, "m_pRefVelocityE");
-    gridLayout_19->addWidget(m_pRefVelocityE, 2, 1);
-    m_pRefMomentsLengthT = makeLabel(p, "m_pRefMomentsLengthT");
-    gridLayout_19->addWidget(m_pRefMomentsLengthT, 3, 0);
-    m_pRefMomentsLengthE = named(new CDVectorLineEdit(p), "m_pRefMomentsLengthE");
-    gridLayout_19->addWidget(m_pRefMomentsLengthE, 3, 1);
-    m_pRefMomentsPointT = makeLabel(p, "m_pRefMomentsPointT");
-    gridLayout_19->addWidget(m_pRefMomentsPointT, 4, 0);
-    m_pRefMomentsPointE = named(new CDVectorLineEdit(p), "m_pRefMomentsPointE");
-    gridLayout_19->addWidget(m_pRefMomentsPointE, 4, 1);
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(m_pRefLengthE), static_cast<QLineEdit*>(m_pRefAreaE),
-                            static_cast<QLineEdit*>(m_pRefVelocityE), static_cast<QLineEdit*>(m_pRefMomentsLengthE),
-                            static_cast<QLineEdit*>(m_pRefMomentsPointE)})
-        edit->setClearButtonEnabled(true);
-    verticalSpacer_8 = solverdockform::verticalSpacer();
-    gridLayout_19->addItem(verticalSpacer_8, 5, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/ruler.png")), QString());
+    setupReferencePage(m_pToolBox, "gridLayout_19");
 
     gridLayout_2->addWidget(m_pToolBox, 0, 0);
     gridLayout = named(new QGridLayout(), "gridLayout");
@@ -545,16 +514,14 @@ void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pRemoveTableFileB->setToolTip(tr("Remove table file"));
     m_pAddTableFileB->setToolTip(tr("Add table file"));
 
-    m_pRefLengthT->setText(tr("Reference Length"));
-    m_pRefAreaT->setText(tr("Reference Area"));
-    m_pRefVelocityT->setText(tr("Reference Velocity"));
-    m_pRefMomentsLengthT->setText(tr("Moments Reference Length"));
-    m_pRefMomentsPointT->setText(tr("Moments Reference Point"));
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(m_pRefLengthE), static_cast<QLineEdit*>(m_pRefAreaE),
-                            static_cast<QLineEdit*>(m_pRefVelocityE), static_cast<QLineEdit*>(m_pRefMomentsLengthE),
-                            static_cast<QLineEdit*>(m_pRefMomentsPointE)})
-        edit->setPlaceholderText(byDefault);
-    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pReferenceValuePage), tr("Reference Values"));
+    retranslateReferencePage(m_pToolBox, "CDravoSolverDataDock");
+}
+
+CLineEdit* CDravoSolverDataDock::makeMomentEdit(QWidget* parent, const char* name)
+{
+    CDVectorLineEdit* edit = new CDVectorLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
 }
 
 } // namespace Ui

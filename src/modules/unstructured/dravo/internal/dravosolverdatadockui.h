@@ -8,6 +8,7 @@
 #pragma once
 
 #include "modules/unstructured/common/internal/solverfilepagesform.h"
+#include "modules/unstructured/common/internal/solverreferencepageform.h"
 
 #include <QtGlobal>
 
@@ -33,7 +34,7 @@ class QWidget;
 
 namespace Ui {
 
-class CDravoSolverDataDock : public CSolverFilePagesForm
+class CDravoSolverDataDock : public CSolverFilePagesForm, public CSolverReferencePageForm
 {
 public:
     QWidget* dockWidgetContents = nullptr;
@@ -173,21 +174,6 @@ public:
     QDoubleSpinBox* m_pNSResDropE = nullptr;
     QSpacerItem* verticalSpacer_4 = nullptr;
 
-    // Page 9, Reference Values
-    QWidget* m_pReferenceValuePage = nullptr;
-    QGridLayout* gridLayout_19 = nullptr;
-    QLabel* m_pRefLengthT = nullptr;
-    CLineEdit* m_pRefLengthE = nullptr;
-    QLabel* m_pRefAreaT = nullptr;
-    CLineEdit* m_pRefAreaE = nullptr;
-    QLabel* m_pRefVelocityT = nullptr;
-    CLineEdit* m_pRefVelocityE = nullptr;
-    QLabel* m_pRefMomentsLengthT = nullptr;
-    CDVectorLineEdit* m_pRefMomentsLengthE = nullptr;
-    QLabel* m_pRefMomentsPointT = nullptr;
-    CDVectorLineEdit* m_pRefMomentsPointE = nullptr;
-    QSpacerItem* verticalSpacer_8 = nullptr;
-
     // Builds the tree into the dock, sets the texts and connects the dock's
     // slots by name.
     void setupUi(QDockWidget* dock);
@@ -199,6 +185,10 @@ public:
     // The documentation site of the linear-solver library that the "ksp
     // type" and "pc type" labels link into.
     static const char* linearSolverManualHost();
+
+protected:
+    // A CDVectorLineEdit.
+    CLineEdit* makeMomentEdit(QWidget* parent, const char* name) override;
 };
 
 } // namespace Ui

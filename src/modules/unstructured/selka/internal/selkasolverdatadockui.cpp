@@ -486,31 +486,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     setupLogPage(m_pToolBox, {"gridLayout_25", "gridLayout_26", "gridLayout_27", "gridLayout_28"});
 
     // Page 10: reference values.
-    m_pReferenceValuePage = named(new QWidget(), "m_pReferenceValuePage");
-    p = m_pReferenceValuePage;
-    gridLayout_29 = named(new QGridLayout(p), "gridLayout_29");
-    gridLayout_29->setColumnStretch(0, 1);
-    gridLayout_29->setColumnStretch(1, 1);
-    struct RefRow { QLabel** label; const char* labelName; CLineEdit** edit; const char* editName; Validator_e kind; };
-    const RefRow refRows[] = {
-        {&m_pRefLengthT, "m_pRefLengthT", &m_pRefLengthE, "m_pRefLengthE", Validator_Double},
-        {&m_pRefAreaT, "m_pRefAreaT", &m_pRefAreaE, "m_pRefAreaE", Validator_Double},
-        {&m_pRefVelocityT, "m_pRefVelocityT", &m_pRefVelocityE, "m_pRefVelocityE", Validator_Double},
-        {&m_pRefMomentsLengthT, "m_pRefMomentsLengthT", &m_pRefMomentsLengthE, "m_pRefMomentsLengthE", Validator_DVector},
-        {&m_pRefMomentsPointT, "m_pRefMomentsPointT", &m_pRefMomentsPointE, "m_pRefMomentsPointE", Validator_DVector},
-    };
-    row = 0;
-    for (const RefRow& r : refRows) {
-        *r.label = makeLabel(p, r.labelName);
-        gridLayout_29->addWidget(*r.label, row, 0);
-        *r.edit = makeReal(p, r.editName, r.kind);
-        (*r.edit)->setClearButtonEnabled(true);
-        gridLayout_29->addWidget(*r.edit, row, 1);
-        ++row;
-    }
-    verticalSpacer_10 = solverdockform::verticalSpacer();
-    gridLayout_29->addItem(verticalSpacer_10, 5, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/ruler.png")), QString());
+    setupReferencePage(m_pToolBox, "gridLayout_29");
 
     gridLayout->addWidget(m_pToolBox, 0, 0);
 
@@ -717,14 +693,12 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
                            m_pAddLogParameterB})
         b->setText(QString());
 
-    m_pRefLengthT->setText(tr("Reference Length"));
-    m_pRefAreaT->setText(tr("Reference Area"));
-    m_pRefVelocityT->setText(tr("Reference Velocity"));
-    m_pRefMomentsLengthT->setText(tr("Moments Reference Length"));
-    m_pRefMomentsPointT->setText(tr("Moments Reference Point"));
-    for (CLineEdit* e : {m_pRefLengthE, m_pRefAreaE, m_pRefVelocityE, m_pRefMomentsLengthE, m_pRefMomentsPointE})
-        e->setPlaceholderText(byDefault);
-    m_pToolBox->setItemText(10, tr("Reference Values"));
+    retranslateReferencePage(m_pToolBox, "CSelkaSolverDataDock");
+}
+
+CLineEdit* CSelkaSolverDataDock::makeMomentEdit(QWidget* parent, const char* name)
+{
+    return solverdockform::makeReal(parent, name, Validator_DVector);
 }
 
 } // namespace Ui

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "modules/unstructured/common/internal/solverfilepagesform.h"
+#include "modules/unstructured/common/internal/solverreferencepageform.h"
 
 #include <QtGlobal>
 
@@ -29,7 +30,7 @@ class QWidget;
 
 namespace Ui {
 
-class CSelkaSolverDataDock : public CSolverFilePagesForm
+class CSelkaSolverDataDock : public CSolverFilePagesForm, public CSolverReferencePageForm
 {
 public:
     QWidget* dockWidgetContents = nullptr;
@@ -251,25 +252,14 @@ public:
     QPushButton* m_pRemoveComponentB = nullptr;
     QPushButton* m_pAddComponentB = nullptr;
 
-    // Page 10
-    QWidget* m_pReferenceValuePage = nullptr;
-    QGridLayout* gridLayout_29 = nullptr;
-    QLabel* m_pRefLengthT = nullptr;
-    CLineEdit* m_pRefLengthE = nullptr;
-    QLabel* m_pRefAreaT = nullptr;
-    CLineEdit* m_pRefAreaE = nullptr;
-    QLabel* m_pRefVelocityT = nullptr;
-    CLineEdit* m_pRefVelocityE = nullptr;
-    QLabel* m_pRefMomentsLengthT = nullptr;
-    CLineEdit* m_pRefMomentsLengthE = nullptr;
-    QLabel* m_pRefMomentsPointT = nullptr;
-    CLineEdit* m_pRefMomentsPointE = nullptr;
-    QSpacerItem* verticalSpacer_10 = nullptr;
-
     void setupUi(QDockWidget* dock);
     // The dock's own name, size and title, without the form.
     static void setupDock(QDockWidget* dock);
     void retranslateUi(QDockWidget* dock);
+
+protected:
+    // A real editor that reads three values.
+    CLineEdit* makeMomentEdit(QWidget* parent, const char* name) override;
 };
 
 } // namespace Ui
