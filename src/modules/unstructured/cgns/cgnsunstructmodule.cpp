@@ -19,6 +19,11 @@ CCgnsUnstructModule::CCgnsUnstructModule()
 {
 }
 
+ISimulation* CCgnsUnstructModule::createSimulationInstance() const
+{
+    return new CCgnsUnstructSimulation;
+}
+
 bool CCgnsUnstructModule::canStartNewSimulation() const
 {
     return false;

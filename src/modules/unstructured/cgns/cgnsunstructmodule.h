@@ -24,30 +24,8 @@ public:
 
     QAction* getConvergenceHistoryAction() const { return m_pConvergenceHistoryA; }
 
-    // The unstructured module's operations for a CGNS case, a Selka document
-    // of this module's type (cgnsunstructmoduleoperations.cpp).
+    // A Selka document of this module's type.
     ISimulation* createSimulationInstance() const override;
-    void setSimulationOpenMode(ISimulation* simulation, qint64 mode) const override;
-    qint64 getSimulationOpenMode(ISimulation* simulation) const override;
-    qint64 getEditOpenMode() const override { return 0; }
-    qint64 getFullAnalysisOpenMode() const override { return 2; }
-    double getFileVersion() const override { return 1.0; }
-    double getDispVersion() const override { return 1.0; }
-    void simCreateCoordinateSurface(ISimulation* simulation, qint64 viewId, bool interactive) override;
-    void simCreateISOSurface(ISimulation* simulation, qint64 viewId, bool interactive) override;
-    void simCreateExtremePoint(ISimulation* simulation, qint64 viewId, bool interactive) override;
-    void simCreateStreamline(ISimulation* simulation, qint64 viewId, bool interactive) override;
-    void simImportCgns(ISimulation* simulation) override;
-    bool simLoadAnalyze(ISimulation* simulation) const override;
-    void simLoadAdditionalTransient(ISimulation* simulation) const override;
-    bool simImportFvlayoutRoot(ISimulation* simulation) const override;
-    qint64 getMaskUnsBlock() const override { return 1; }
-    qint64 getMaskBC() const override { return 2; }
-    qint64 getMaskCoordinateSurface() const override { return 4; }
-    qint64 getMaskISOSurface() const override { return 8; }
-    qint64 getMaskExtreme() const override { return 16; }
-    qint64 getMaskStreamline() const override { return 64; }
-    qint64 getItemTypeUnsBlock() const override { return 0; }
 
 protected:
     void extractModuleData() override;

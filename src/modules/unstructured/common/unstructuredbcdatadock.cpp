@@ -2,6 +2,7 @@
 // title, and the faces' transparency and colormap.
 #include "modules/unstructured/common/unstructuredbcdatadock.h"
 
+#include "simulation/drawable.h"
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
@@ -160,4 +161,18 @@ void CUnstructuredBCDataDock::refreshTitle()
 {
     setWindowTitle(QString());
     m_pTitleLabel->setText(bcdock::titleText(boundSimulation(), m_selection));
+}
+
+void CUnstructuredBCDataDock::showFaceLook(QAbstractButton* colormapButton)
+{
+    if (m_nViewId == -1 || m_selection.isEmpty())
+        return;
+    ISelectable* face = bcdock::faceOf(m_nViewId, m_nSimulationId, m_selection.first());
+    if (!face)
+        return;
+    const QVector<IDrawable*> drawables = face->getDrawableList(false);
+    IDrawable* first = drawables.isEmpty() ? nullptr : drawables.first();
+    CTransparencyEditor::show(m_pTransparencySlider, m_pTransparencySpinBox, first ? first->getAlphaValue() : 1.0);
+    if (first)
+        setColormapButtonIcon(colormapButton, first->getColormap());
 }

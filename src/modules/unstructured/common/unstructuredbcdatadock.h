@@ -14,6 +14,7 @@
 #include <QVector>
 
 class ISimulation;
+class QAbstractButton;
 class QLabel;
 class QSlider;
 class QSpinBox;
@@ -65,6 +66,9 @@ protected:
     void resetBinding(QSlider* transparencySlider, QSpinBox* transparencySpinBox);
     // The title label with its "Multiple Selection" link, made once.
     void makeTitleLabel(const QString& objectName);
+    // In a bound view, the transparency row from the first selected BC's
+    // face and the colormap button's icon from the face's colormap.
+    void showFaceLook(QAbstractButton* colormapButton);
 
     bcdock::CSelectionMemory m_memory;
     qint64 m_nViewId = -1;

@@ -76,38 +76,43 @@ public:
     // A new, empty simulation of the module's class; the caller owns it until
     // the simulation manager does.
     virtual ISimulation* createSimulationInstance() const = 0;
-    virtual void setSimulationOpenMode(ISimulation* simulation, qint64 mode) const = 0;
-    virtual qint64 getSimulationOpenMode(ISimulation* simulation) const = 0;
-    // Edit (0) and full-analysis (2) open modes of the module's documents.
-    virtual qint64 getEditOpenMode() const = 0;
-    virtual qint64 getFullAnalysisOpenMode() const = 0;
-    // The data and display versions written to simulation files (1.0).
-    virtual double getFileVersion() const = 0;
-    virtual double getDispVersion() const = 0;
     // The module's vocabulary, read before anything is built.
     virtual void extractModuleData() = 0;
     // The module's docks, made after its categories.
     virtual void initializeDockWidgets() = 0;
-    virtual void simCreateCoordinateSurface(ISimulation* simulation, qint64 viewId, bool interactive) = 0;
-    virtual void simCreateISOSurface(ISimulation* simulation, qint64 viewId, bool interactive) = 0;
-    virtual void simCreateExtremePoint(ISimulation* simulation, qint64 viewId, bool interactive) = 0;
-    virtual void simCreateStreamline(ISimulation* simulation, qint64 viewId, bool interactive) = 0;
-    virtual void simImportCgns(ISimulation* simulation) = 0;
+
+    // ---- What every unstructured module shares (unstructuredmoduleoperations.cpp)
+    // The open mode of the module's unstructured document; edit mode for
+    // anything else.
+    virtual void setSimulationOpenMode(ISimulation* simulation, qint64 mode) const;
+    virtual qint64 getSimulationOpenMode(ISimulation* simulation) const;
+    // Edit (0) and full-analysis (2) open modes of the module's documents.
+    virtual qint64 getEditOpenMode() const { return 0; }
+    virtual qint64 getFullAnalysisOpenMode() const { return 2; }
+    // The data and display versions written to simulation files.
+    virtual double getFileVersion() const { return 1.0; }
+    virtual double getDispVersion() const { return 1.0; }
+    // The module's commands, forwarded to the unstructured document.
+    virtual void simCreateCoordinateSurface(ISimulation* simulation, qint64 viewId, bool interactive);
+    virtual void simCreateISOSurface(ISimulation* simulation, qint64 viewId, bool interactive);
+    virtual void simCreateExtremePoint(ISimulation* simulation, qint64 viewId, bool interactive);
+    virtual void simCreateStreamline(ISimulation* simulation, qint64 viewId, bool interactive);
+    virtual void simImportCgns(ISimulation* simulation);
     // Loads a run's results into a simulation opened for analysis.
-    virtual bool simLoadAnalyze(ISimulation* simulation) const = 0;
+    virtual bool simLoadAnalyze(ISimulation* simulation) const;
     // The two refresh paths of an analysed simulation.
-    virtual void simRefreshAnalyze(ISimulation* simulation) const = 0;
-    virtual void simLoadAdditionalTransient(ISimulation* simulation) const = 0;
+    virtual void simRefreshAnalyze(ISimulation* simulation) const;
+    virtual void simLoadAdditionalTransient(ISimulation* simulation) const;
     // Lets the user pick a run's layout root and reads the case from it.
-    virtual bool simImportFvlayoutRoot(ISimulation* simulation) const = 0;
+    virtual bool simImportFvlayoutRoot(ISimulation* simulation) const;
     // Category masks of the module's selectables and the block item type.
-    virtual qint64 getMaskUnsBlock() const = 0;
-    virtual qint64 getMaskBC() const = 0;
-    virtual qint64 getMaskCoordinateSurface() const = 0;
-    virtual qint64 getMaskISOSurface() const = 0;
-    virtual qint64 getMaskExtreme() const = 0;
-    virtual qint64 getMaskStreamline() const = 0;
-    virtual qint64 getItemTypeUnsBlock() const = 0;
+    virtual qint64 getMaskUnsBlock() const { return 1; }
+    virtual qint64 getMaskBC() const { return 2; }
+    virtual qint64 getMaskCoordinateSurface() const { return 4; }
+    virtual qint64 getMaskISOSurface() const { return 8; }
+    virtual qint64 getMaskExtreme() const { return 16; }
+    virtual qint64 getMaskStreamline() const { return 64; }
+    virtual qint64 getItemTypeUnsBlock() const { return 0; }
     // Hooks with empty defaults: the end of initializeActions, the end of
     // showWidgets for a simulation of the module, inside initializeActions,
     // the ends of initializeMenus and initializeToolbars, the last step of

@@ -3,6 +3,7 @@
 #include "modules/unstructured/common/unstructuredsolvermodule.h"
 
 #include "core/filerefusal.h"
+#include "modules/unstructured/common/internal/unsmodulecast.h"
 #include "dialogs/filebrowser.h"
 #include "remote/botanconnection.h"
 #include "remote/instructionfile.h"
@@ -19,6 +20,24 @@
 CUnstructuredSolverModule::CUnstructuredSolverModule(ModuleType_e type, QString name)
     : CUnstructuredModule(type, std::move(name))
 {
+}
+
+void CUnstructuredSolverModule::simImportStarCD(ISimulation* simulation)
+{
+    if (CUnstructuredSimulation* document = unstructuredDocument(simulation))
+        document->importStarCDFile();
+}
+
+void CUnstructuredSolverModule::simExportInputFile(ISimulation* simulation, QString path)
+{
+    if (CUnstructuredSimulation* document = unstructuredDocument(simulation))
+        document->exportInputFile(path, true);
+}
+
+bool CUnstructuredSolverModule::simStartRun(ISimulation* simulation)
+{
+    CUnstructuredSimulation* document = unstructuredDocument(simulation);
+    return document && document->startRun();
 }
 
 void CUnstructuredSolverModule::initializeSolverActions()

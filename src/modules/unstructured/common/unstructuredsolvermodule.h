@@ -8,6 +8,7 @@
 
 #include "modules/unstructured/common/unstructuredmodule.h"
 
+#include <QDialog>
 #include <QProcess>
 #include <QStringList>
 
@@ -32,12 +33,14 @@ public:
     // The solver's start-run dialog for the simulation; true when the user started.
     virtual bool showRunDialog(qint64 simulationId) = 0;
     virtual void showSolverDock(qint64 simulationId) = 0;
-    virtual void simImportStarCD(ISimulation* simulation) = 0;
-    virtual void simExportInputFile(ISimulation* simulation, QString path) = 0;
+
+    // ---- Forwarded to the unstructured document --------------------------------
+    virtual void simImportStarCD(ISimulation* simulation);
+    virtual void simExportInputFile(ISimulation* simulation, QString path);
     // Starts the run; true when started.
-    virtual bool simStartRun(ISimulation* simulation) = 0;
-    virtual qint64 getMaskLog() const = 0;
-    virtual qint64 getItemTypeLog() const = 0;
+    virtual bool simStartRun(ISimulation* simulation);
+    virtual qint64 getMaskLog() const { return 32; }
+    virtual qint64 getItemTypeLog() const { return 1; }
 
     // The entries of the stop menu: kill at once, or stop after saving.
     static QStringList stopMenuEntries();
@@ -61,6 +64,27 @@ public slots:
     void SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state);
 
 protected:
+    // Opens the solver's start-run dialog on the simulation; a dialog that
+    // found no simulation to bind to is not shown.
+    template <class RunDialog>
+    static bool execRunDialog(qint64 simulationId)
+    {
+        RunDialog dialog(nullptr);
+        dialog.setSimulationId(simulationId);
+        if (dialog.getSimulationId() == -1)
+            return false;
+        return dialog.exec() == QDialog::Accepted;
+    }
+    // Shows the solver dock on the simulation.
+    template <class SolverDock>
+    static void showDockOn(SolverDock* dock, qint64 simulationId)
+    {
+        if (!dock)
+            return;
+        dock->setVisible(true);
+        dock->setSimulationId(simulationId);
+    }
+
     void initializeSolverActions() override;
     void initializeSolverMenus() override;
     void initializeSolverToolbars() override;

@@ -10,7 +10,6 @@
 #include "modules/unstructured/dravo/dravounsblock.h"
 #include "modules/unstructured/dravo/dravovocabulary.h"
 #include "modules/unstructured/dravo/dravobcdatadockform.h"
-#include "simulation/drawable.h"
 #include "simulation/selectable.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/simulation.h"
@@ -201,16 +200,7 @@ void CDravoBCDataDock::updateData()
         enableFieldsInParametersTab(DravoBCSubType_e(subType));
     else if (type == DRAVO_BC_2D)
         enableFieldsOf2D();
-    if (m_nViewId != -1) {
-        if (ISelectable* face = bcdock::faceOf(m_nViewId, m_nSimulationId, m_selection.first())) {
-            const QVector<IDrawable*> drawables = face->getDrawableList(false);
-            IDrawable* first = drawables.isEmpty() ? nullptr : drawables.first();
-            CTransparencyEditor::show(m_pUi->m_pTransparencySlider, m_pUi->m_pTransparencySpinBox,
-                                      first ? first->getAlphaValue() : 1.0);
-            if (first)
-                setColormapButtonIcon(m_pUi->m_pColormapB, first->getColormap());
-        }
-    }
+    showFaceLook(m_pUi->m_pColormapB);
     m_bUpdating = false;
     refreshTitle();
     repaint();

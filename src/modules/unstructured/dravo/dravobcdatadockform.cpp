@@ -1,46 +1,17 @@
-// Ui::CDravoBCDataDock: the widgets of the thermal boundary-condition dock
-// and their texts.
+// Ui::CDravoBCDataDock: the boundary parameters of the thermal
+// boundary-condition dock and their texts.
 #include "modules/unstructured/dravo/dravobcdatadockform.h"
 
-#include "dialogs/fittoolbox.h"
 #include "dialogs/lineedit.h"
 
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDockWidget>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPushButton>
-#include <QSlider>
 #include <QSpacerItem>
-#include <QSpinBox>
 #include <QToolBox>
 #include <QVBoxLayout>
 
 namespace {
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QFrame* sunkenLine(QWidget* parent, const char* name)
-{
-    QFrame* frame = named(new QFrame(parent), name);
-    frame->setFrameShape(QFrame::HLine);
-    frame->setFrameShadow(QFrame::Sunken);
-    return frame;
-}
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CDravoBCDataDock", text);
-}
-
 void normalWeight(QWidget* widget)
 {
     QFont font = widget->font();
@@ -51,32 +22,13 @@ void normalWeight(QWidget* widget)
 
 namespace Ui {
 
-void CDravoBCDataDock::setupUi(QDockWidget* dock)
+CDravoBCDataDock::CDravoBCDataDock()
+    : CUnstructuredBCDataDock("CDravoBCDataDock", 455)
 {
-    if (dock->objectName().isEmpty())
-        dock->setObjectName(QStringLiteral("CDravoBCDataDock"));
-    dock->resize(455, 509);
-    dockWidgetContents = named(new QWidget(), "dockWidgetContents");
-    gridLayout_2 = named(new QGridLayout(dockWidgetContents), "gridLayout_2");
-    gridLayout_2->setContentsMargins(0, 0, 0, 0);
+}
 
-    m_pToolBox = named(new CFitToolBox(dockWidgetContents), "m_pToolBox");
-    m_pToolBox->layout()->setSpacing(2);
-
-    page = named(new QWidget(), "page");
-    gridLayout_3 = named(new QGridLayout(page), "gridLayout_3");
-    m_pTypeT = named(new QLabel(page), "m_pTypeT");
-    m_pTypeCB = named(new QComboBox(page), "m_pTypeCB");
-    m_pSubTypeT = named(new QLabel(page), "m_pSubTypeT");
-    m_pSubTypeCB = named(new QComboBox(page), "m_pSubTypeCB");
-    gridLayout_3->addWidget(m_pTypeT, 0, 0);
-    gridLayout_3->addWidget(m_pTypeCB, 0, 1);
-    gridLayout_3->addWidget(m_pSubTypeT, 1, 0);
-    gridLayout_3->addWidget(m_pSubTypeCB, 1, 1);
-    gridLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
-    m_pToolBox->addItem(page, QIcon(QStringLiteral(":/Icons/Info.png")), QString());
-
-    m_pFlowConditionPage = named(new QWidget(), "m_pFlowConditionPage");
+void CDravoBCDataDock::setupFlowPage()
+{
     verticalLayout = named(new QVBoxLayout(m_pFlowConditionPage), "verticalLayout");
     gridLayout_4 = named(new QGridLayout(), "gridLayout_4");
     QWidget* flow = m_pFlowConditionPage;
@@ -114,46 +66,17 @@ void CDravoBCDataDock::setupUi(QDockWidget* dock)
     gridLayout_4->addWidget(line_2, 22, 0, 1, 4);
     verticalLayout->addLayout(gridLayout_4);
     verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    m_pToolBox->addItem(m_pFlowConditionPage, QIcon(QStringLiteral(":/Icons/flow.png")), QString());
-    gridLayout_2->addWidget(m_pToolBox, 0, 0);
-
-    gridLayout = named(new QGridLayout(), "gridLayout");
-    gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
-    m_pCloseB = named(new QPushButton(dockWidgetContents), "m_pCloseB");
-    gridLayout->addWidget(m_pCloseB, 0, 1);
-    gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
-    gridLayout_2->addLayout(gridLayout, 1, 0);
-
-    transparencyLayout = named(new QHBoxLayout(), "transparencyLayout");
-    m_pTransparencyT = named(new QLabel(dockWidgetContents), "m_pTransparencyT");
-    normalWeight(m_pTransparencyT);
-    m_pTransparencySlider = named(new QSlider(Qt::Horizontal, dockWidgetContents), "m_pTransparencySlider");
-    m_pTransparencySlider->setRange(0, 100);
-    m_pTransparencySpinBox = named(new QSpinBox(dockWidgetContents), "m_pTransparencySpinBox");
-    m_pTransparencySpinBox->setRange(0, 100);
-    m_pColormapB = named(new QPushButton(dockWidgetContents), "m_pColormapB");
-    m_pColormapB->setFlat(true);
-    m_pColormapB->setFixedSize(22, 22);
-    transparencyLayout->addWidget(m_pTransparencyT);
-    transparencyLayout->addWidget(m_pTransparencySlider);
-    transparencyLayout->addWidget(m_pTransparencySpinBox);
-    transparencyLayout->addWidget(m_pColormapB);
-    gridLayout_2->addLayout(transparencyLayout, 2, 0);
-    for (QLabel* label : {m_pTypeT, m_pSubTypeT})
-        normalWeight(label);
-
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    m_pToolBox->setCurrentIndex(0);
-    QMetaObject::connectSlotsByName(dock);
 }
 
-void CDravoBCDataDock::retranslateUi(QDockWidget* dock)
+void CDravoBCDataDock::finishSetup()
 {
-    dock->setWindowTitle(tr("Boundary: SYM"));
-    m_pTypeT->setText(tr("Type"));
-    m_pSubTypeT->setText(tr("Sub Type"));
-    m_pToolBox->setItemText(0, tr("Description"));
+    for (QLabel* label : {m_pTransparencyT, m_pTypeT, m_pSubTypeT})
+        normalWeight(label);
+    m_pToolBox->setCurrentIndex(0);
+}
+
+void CDravoBCDataDock::retranslateSolver()
+{
     m_pToolBox->setItemText(1, tr("Boundary Parameters"));
     m_pPressureT->setText(tr("Pressure [Pg]"));
     m_pTemperatureT->setText(tr("Temperature [Ta]"));
@@ -172,10 +95,6 @@ void CDravoBCDataDock::retranslateUi(QDockWidget* dock)
     for (CLineEdit* edit : {m_pPressureE, m_pTemperatureE, m_pRobin_AE, m_pRobin_GE, m_pQsE, m_pRadEqE, m_pTInfE,
                             m_pConvE, m_pHrE, m_pLambdaE, m_pNodeXE, m_pNodeYE, m_pNodeZE})
         edit->setPlaceholderText(tr("Not Set"));
-    m_pCloseB->setText(tr("Close"));
-    m_pTransparencyT->setText(tr("Transparency"));
-    m_pTransparencySpinBox->setSuffix(tr("%"));
-    m_pColormapB->setToolTip(tr("Colormap"));
 }
 
 } // namespace Ui

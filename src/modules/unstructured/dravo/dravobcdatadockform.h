@@ -1,46 +1,20 @@
 // Ui::CDravoBCDataDock is the form of the Dravo thermal boundary-condition
-// dock: a tool box with the BC's description (type, wall sub-type) and its
-// thirteen boundary parameters, a Close button, and the transparency and
-// colormap row of the selected faces. It holds one pointer per widget, named
-// like its object name, which the dock's on_<object name>_<signal> slots
-// connect by.
+// dock: the shared boundary-condition form with the BC's thirteen boundary
+// parameters on the flow page, its labels and fields in normal weight.
 #pragma once
 
+#include "modules/unstructured/common/unstructuredbcdatadockform.h"
+
 class CLineEdit;
-class QComboBox;
-class QDockWidget;
-class QFrame;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
-class QSlider;
-class QSpinBox;
-class QToolBox;
 class QVBoxLayout;
-class QWidget;
 
 namespace Ui {
 
-class CDravoBCDataDock
+class CDravoBCDataDock : public CUnstructuredBCDataDock
 {
 public:
-    // Builds the widgets as children of the dock, sets the texts and
-    // connects the dock's slots by name.
-    void setupUi(QDockWidget* dock);
-    // Every text of the form, translated in the context "CDravoBCDataDock".
-    void retranslateUi(QDockWidget* dock);
+    CDravoBCDataDock();
 
-    QWidget* dockWidgetContents = nullptr;
-    QGridLayout* gridLayout_2 = nullptr;
-    QToolBox* m_pToolBox = nullptr;
-    QWidget* page = nullptr;
-    QGridLayout* gridLayout_3 = nullptr;
-    QLabel* m_pTypeT = nullptr;
-    QComboBox* m_pTypeCB = nullptr;
-    QLabel* m_pSubTypeT = nullptr;
-    QComboBox* m_pSubTypeCB = nullptr;
-    QWidget* m_pFlowConditionPage = nullptr;
     QVBoxLayout* verticalLayout = nullptr;
     QGridLayout* gridLayout_4 = nullptr;
     QFrame* line = nullptr;
@@ -72,13 +46,12 @@ public:
     QLabel* m_pNodeYT_2 = nullptr;
     CLineEdit* m_pNodeZE = nullptr;
     QFrame* line_2 = nullptr;
-    QGridLayout* gridLayout = nullptr;
-    QPushButton* m_pCloseB = nullptr;
-    QHBoxLayout* transparencyLayout = nullptr;
-    QLabel* m_pTransparencyT = nullptr;
-    QSlider* m_pTransparencySlider = nullptr;
-    QSpinBox* m_pTransparencySpinBox = nullptr;
-    QPushButton* m_pColormapB = nullptr;
+
+protected:
+    void setupFlowPage() override;
+    // The shared labels in normal weight, the Description page open.
+    void finishSetup() override;
+    void retranslateSolver() override;
 };
 
 } // namespace Ui

@@ -95,7 +95,7 @@ void changeVisibilityTo(bool enabled, QList<QWidget*> widgets)
 }
 
 CDravoSolverDataDock::CDravoSolverDataDock(QWidget* parent)
-    : CDockWidget(parent)
+    : CUnstructuredSolverDataDock(parent)
 {
     setDockArea(Qt::RightDockWidgetArea);
     setIsUsable(true);
@@ -203,36 +203,12 @@ void CDravoSolverDataDock::changeVisibilityOfAblation_grid_movementSystemTo(bool
 
 // ---- Binding ---------------------------------------------------------------------
 
-void CDravoSolverDataDock::setSimulationId(qint64 simulationId)
+qint64 CDravoSolverDataDock::solverModuleType() const
 {
-    if (!isVisible())
-        return;
-    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-    setIsUsable(simulation && simulation->getModuleType() == MODULE_DRAVO);
-    if (!getIsUsable()) {
-        hideDock();
-        return;
-    }
-    emit SignalCloseExcept(this);
-    if (simulationId == m_nSimulationId)
-        return;
-    m_nSimulationId = simulationId;
-    updateData();
-}
-
-void CDravoSolverDataDock::setViewSimulationId(qint64 viewId, qint64 simulationId)
-{
-    Q_UNUSED(viewId);
-    setSimulationId(simulationId);
+    return MODULE_DRAVO;
 }
 
 void CDravoSolverDataDock::SlotRefreshAll() { updateData(); }
-
-void CDravoSolverDataDock::showSolver()
-{
-    show();
-    emit SignalCloseExcept(this);
-}
 
 void CDravoSolverDataDock::handleMimeData(qint64 nId, const QMimeData* pMimeData)
 {
@@ -604,10 +580,4 @@ void CDravoSolverDataDock::on_m_pRefMomentsLengthE_editingFinished()
 void CDravoSolverDataDock::on_m_pRefMomentsPointE_editingFinished()
 {
     storeMoment(m_pUi->m_pRefMomentsPointE, true);
-}
-
-void CDravoSolverDataDock::on_m_pCloseB_clicked()
-{
-    m_nSimulationId = -1;
-    hide();
 }

@@ -6,8 +6,7 @@
 #pragma once
 
 #include "core/dvector3d.h"
-#include "dialogs/mimedatahandler.h"
-#include "docks/dockwidget.h"
+#include "modules/unstructured/common/unstructuredsolverdatadock.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +29,7 @@ class CDravoSolverDataDock;
 // Sets every widget of the list enabled or disabled (it shows or hides none).
 void changeVisibilityTo(bool enabled, QList<QWidget*> widgets);
 
-class CDravoSolverDataDock : public CDockWidget, public IMimeDataHandler
+class CDravoSolverDataDock : public CUnstructuredSolverDataDock
 {
     Q_OBJECT
     Q_INTERFACES(IMimeDataHandler)
@@ -43,19 +42,11 @@ public:
     ~CDravoSolverDataDock() override;
 
     void initializeData();
-    // Binds the dock to a Dravo simulation and refills it for a new id. Does
-    // nothing while the dock is hidden; hides it, keeping the binding, for an
-    // id that names no Dravo case.
-    void setSimulationId(qint64 simulationId);
-    qint64 getSimulationId() const { return m_nSimulationId; }
-    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
 
     // Shows every setting of the bound case in its editor, writing nothing.
-    void updateData();
+    void updateData() override;
     // Empties the file and ablation lists; the settings stay.
     void clearData();
-    // Shows the dock and has the main window hide the others.
-    void showSolver();
 
     // Parameter drops on the output, table and log parameter tables: read,
     // and nothing changes.
@@ -77,24 +68,7 @@ public slots:
     // A delete request of one of the seven tables (kind, DravoSolverTables_e):
     // file entries, the current entry's parameters by the stored positions
     // their rows carry, or the ablation cells emptied; one undo step.
-    void SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 kind);
-    // A deleted selectable of the bound case refreshes the log parameters of
-    // a visible dock.
-    void SlotSelectableDeleted(ISelectable* selectable);
-
-    // The output, table and log lists from the settings; each selects its
-    // first entry and fills its tabs.
-    void refreshOutputFileList();
-    void refreshTableFileList();
-    void refreshLogFileList();
-    // The Data tab of the current entry, filled under m_bUpdating.
-    void refreshOutputFileData();
-    void refreshTableFileData();
-    void refreshLogFileData();
-    // The chosen parameters of the current entry.
-    void refreshOutputFileParameters();
-    void refreshTableFileParameters();
-    void refreshLogFileParameters();
+    void SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 kind) override;
 
     // The materials table (names and assigned blocks) and the current
     // material's editors with its decomposition-kinetics table.
@@ -131,40 +105,6 @@ private slots:
     void on_m_pRefVelocityE_editingFinished();
     void on_m_pRefMomentsLengthE_editingFinished();
     void on_m_pRefMomentsPointE_editingFinished();
-    void on_m_pCloseB_clicked();
-
-    // Output, table and log files.
-    void on_m_pOutputFilesTable_itemSelectionChanged();
-    void on_m_pTableFilesTable_itemSelectionChanged();
-    void on_m_pLogFilesTable_itemSelectionChanged();
-    void on_m_pOutputFilesTable_itemChanged(QTableWidgetItem* item);
-    void on_m_pTableFilesTable_itemChanged(QTableWidgetItem* item);
-    void on_m_pLogFilesTable_itemChanged(QTableWidgetItem* item);
-    void on_m_pAddOutputFileB_clicked();
-    void on_m_pRemoveOutputFileB_clicked();
-    void on_m_pAddTableFileB_clicked();
-    void on_m_pRemoveTableFileB_clicked();
-    void on_m_pAddLogFileB_clicked();
-    void on_m_pRemoveLogFileB_clicked();
-    void on_m_pAddOutputParameterB_clicked();
-    void on_m_pAddTableParameterB_clicked();
-    void on_m_pAddLogParameterB_clicked();
-    void on_m_pOutputWriteIntervalE_valueChanged(int value);
-    void on_m_pOutputPositionStampCB_currentIndexChanged(int index);
-    void on_m_pOutputFileFormatCB_currentIndexChanged(int index);
-    void on_m_pTableWriteIntervalE_valueChanged(int value);
-    void on_m_pTablePositionStampCB_currentIndexChanged(int index);
-    void on_m_pTableShapeCB_currentIndexChanged(int index);
-    void on_m_pTableTypeCB_currentIndexChanged(int index);
-    void on_m_pBCNameE_textEdited();
-    void on_m_pStartingPointXE_textEdited();
-    void on_m_pStartingPointYE_textEdited();
-    void on_m_pStartingPointZE_textEdited();
-    void on_m_pEndPointXE_textEdited();
-    void on_m_pEndPointYE_textEdited();
-    void on_m_pEndPointZE_textEdited();
-    void on_m_pLogWriteIntervalCB_currentIndexChanged(int index);
-    void on_m_pLogWriteToTerminalCB_currentIndexChanged(int index);
 
     // Ablation: linear-solver settings, surface recession, property tables,
     // permeabilities and the decomposition-kinetics table.
@@ -251,11 +191,9 @@ private:
     void storeMoment(QLineEdit* edit, bool point);
 
     void createWidgets() override;
+    qint64 solverModuleType() const override;
 
     CDockForm<Ui::CDravoSolverDataDock> m_pUi{this};
-    qint64 m_nSimulationId = -1;
-    bool m_bUpdating = false;
     qint64 m_nCurrentMaterialIndex = 0;
     qint64 m_nMaxMaterialCount = 1;
-    std::unique_ptr<CSolverFilePages> m_pFilePages;
 };

@@ -5,7 +5,7 @@
 #include "modules/unstructured/dravo/dravounsblock.h"
 
 CDravoUnsBlockDataDock::CDravoUnsBlockDataDock(QWidget* parent)
-    : CSelkaUnsBlockDataDock(parent, QStringLiteral("CDravoUnsBlockDataDock"))
+    : CUnstructuredBlockDataDock(parent, QStringLiteral("CDravoUnsBlockDataDock"))
 {
 }
 

@@ -1,12 +1,11 @@
 // CDravoUnsBlockDataDock is the dock that shows one block of a Dravo case and
 // edits its grid scale; the Dravo module makes it and the main window adds it
-// hidden. It is the Selka block dock's twin, serving Dravo cases and their
-// block class: it keeps, per simulation, the block opened last there.
+// hidden: the unstructured block dock on Dravo cases and their block class.
 #pragma once
 
-#include "modules/unstructured/selka/selkaunsblockdatadock.h"
+#include "modules/unstructured/common/unstructuredblockdatadock.h"
 
-class CDravoUnsBlockDataDock : public CSelkaUnsBlockDataDock
+class CDravoUnsBlockDataDock : public CUnstructuredBlockDataDock
 {
     Q_OBJECT
 

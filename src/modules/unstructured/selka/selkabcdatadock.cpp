@@ -9,7 +9,6 @@
 #include "modules/unstructured/selka/selkavocabulary.h"
 #include "modules/unstructured/selka/selkabcdatadockform.h"
 #include "modules/unstructured/selka/unsblock.h"
-#include "simulation/drawable.h"
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
@@ -249,16 +248,7 @@ void CSelkaBCDataDock::updateData()
     applySubTypeRules(subType);
     updateFlowEntryVisibility();
 
-    if (m_nViewId != -1 && !m_selection.isEmpty()) {
-        if (ISelectable* face = bcdock::faceOf(m_nViewId, m_nSimulationId, m_selection.first())) {
-            const QVector<IDrawable*> drawables = face->getDrawableList(false);
-            IDrawable* first = drawables.isEmpty() ? nullptr : drawables.first();
-            CTransparencyEditor::show(m_pUi->m_pTransparencySlider, m_pUi->m_pTransparencySpinBox,
-                                      first ? first->getAlphaValue() : 1.0);
-            if (first)
-                setColormapButtonIcon(m_pUi->m_pColormapB, first->getColormap());
-        }
-    }
+    showFaceLook(m_pUi->m_pColormapB);
     m_bUpdating = false;
     refreshTitle();
     repaint();

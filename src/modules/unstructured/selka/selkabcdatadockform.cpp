@@ -1,79 +1,34 @@
-// Ui::CSelkaBCDataDock: the widgets of the boundary-condition dock and their
-// texts.
+// Ui::CSelkaBCDataDock: the wall-distance flag and the flow condition of the
+// boundary-condition dock, and their texts.
 #include "modules/unstructured/selka/selkabcdatadockform.h"
 
-#include "dialogs/fittoolbox.h"
 #include "dialogs/lineedit.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDockWidget>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPushButton>
-#include <QSlider>
 #include <QSpacerItem>
-#include <QSpinBox>
 #include <QToolBox>
-
-namespace {
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QFrame* line(QWidget* parent, const char* name)
-{
-    QFrame* frame = named(new QFrame(parent), name);
-    frame->setFrameShape(QFrame::HLine);
-    frame->setFrameShadow(QFrame::Sunken);
-    return frame;
-}
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CSelkaBCDataDock", text);
-}
-} // namespace
 
 namespace Ui {
 
-void CSelkaBCDataDock::setupUi(QDockWidget* dock)
+CSelkaBCDataDock::CSelkaBCDataDock()
+    : CUnstructuredBCDataDock("CSelkaBCDataDock", 376)
 {
-    if (dock->objectName().isEmpty())
-        dock->setObjectName(QStringLiteral("CSelkaBCDataDock"));
-    dock->resize(376, 509);
-    dockWidgetContents = named(new QWidget(), "dockWidgetContents");
-    gridLayout_2 = named(new QGridLayout(dockWidgetContents), "gridLayout_2");
-    gridLayout_2->setContentsMargins(0, 0, 0, 0);
+}
 
-    m_pToolBox = named(new CFitToolBox(dockWidgetContents), "m_pToolBox");
-    m_pToolBox->layout()->setSpacing(2);
-
-    page = named(new QWidget(), "page");
-    gridLayout_3 = named(new QGridLayout(page), "gridLayout_3");
-    m_pTypeT = named(new QLabel(page), "m_pTypeT");
-    m_pTypeCB = named(new QComboBox(page), "m_pTypeCB");
-    m_pSubTypeT = named(new QLabel(page), "m_pSubTypeT");
-    m_pSubTypeCB = named(new QComboBox(page), "m_pSubTypeCB");
+int CSelkaBCDataDock::setupDescriptionRows(int row)
+{
     m_pIsDistanceT = named(new QLabel(page), "m_pIsDistanceT");
     m_pIsDistanceCB = named(new QComboBox(page), "m_pIsDistanceCB");
     m_pIsDistanceCB->addItems({QString(), QString(), QString()});
-    gridLayout_3->addWidget(m_pTypeT, 0, 0);
-    gridLayout_3->addWidget(m_pTypeCB, 0, 1);
-    gridLayout_3->addWidget(m_pSubTypeT, 1, 0);
-    gridLayout_3->addWidget(m_pSubTypeCB, 1, 1);
-    gridLayout_3->addWidget(m_pIsDistanceT, 2, 0);
-    gridLayout_3->addWidget(m_pIsDistanceCB, 2, 1);
-    gridLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 0);
-    m_pToolBox->addItem(page, QIcon(QStringLiteral(":/Icons/Info.png")), QString());
+    gridLayout_3->addWidget(m_pIsDistanceT, row, 0);
+    gridLayout_3->addWidget(m_pIsDistanceCB, row, 1);
+    return row + 1;
+}
 
-    m_pFlowConditionPage = named(new QWidget(), "m_pFlowConditionPage");
+void CSelkaBCDataDock::setupFlowPage()
+{
     gridLayout_5 = named(new QGridLayout(m_pFlowConditionPage), "gridLayout_5");
     gridLayout_4 = named(new QGridLayout(), "gridLayout_4");
     QWidget* flow = m_pFlowConditionPage;
@@ -115,7 +70,7 @@ void CSelkaBCDataDock::setupUi(QDockWidget* dock)
     m_pWT = named(new QLabel(flow), "m_pWT");
     m_pWE = editor("m_pWE");
     row(m_pWT, m_pWE, 7, 2);
-    gridLayout_4->addWidget(line(flow, "line"), 9, 0, 1, 4);
+    gridLayout_4->addWidget(sunkenLine(flow, "line"), 9, 0, 1, 4);
     m_pPressureT = named(new QLabel(flow), "m_pPressureT");
     m_pPressureE = editor("m_pPressureE");
     row(m_pPressureT, m_pPressureE, 10, 2);
@@ -126,54 +81,26 @@ void CSelkaBCDataDock::setupUi(QDockWidget* dock)
     m_pMassFlowRateE = named(new QLineEdit(flow), "m_pMassFlowRateE");
     m_pMassFlowRateE->setEnabled(false);
     row(m_pMassFlowRateT, m_pMassFlowRateE, 12, 1);
-    gridLayout_4->addWidget(line(flow, "line_2"), 13, 0, 1, 4);
+    gridLayout_4->addWidget(sunkenLine(flow, "line_2"), 13, 0, 1, 4);
     m_pTurbIntensityT = named(new QLabel(flow), "m_pTurbIntensityT");
     m_pTurbIntensityE = editor("m_pTurbIntensityE");
     row(m_pTurbIntensityT, m_pTurbIntensityE, 14, 2);
     gridLayout_5->addLayout(gridLayout_4, 0, 0);
     gridLayout_5->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0);
-    m_pToolBox->addItem(m_pFlowConditionPage, QIcon(QStringLiteral(":/Icons/flow.png")), QString());
-    gridLayout_2->addWidget(m_pToolBox, 0, 0);
-
-    gridLayout = named(new QGridLayout(), "gridLayout");
-    gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
-    m_pCloseB = named(new QPushButton(dockWidgetContents), "m_pCloseB");
-    gridLayout->addWidget(m_pCloseB, 0, 1);
-    gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
-    gridLayout_2->addLayout(gridLayout, 1, 0);
-
-    transparencyLayout = named(new QHBoxLayout(), "transparencyLayout");
-    m_pTransparencyT = named(new QLabel(dockWidgetContents), "m_pTransparencyT");
-    m_pTransparencySlider = named(new QSlider(Qt::Horizontal, dockWidgetContents), "m_pTransparencySlider");
-    m_pTransparencySlider->setRange(0, 100);
-    m_pTransparencySpinBox = named(new QSpinBox(dockWidgetContents), "m_pTransparencySpinBox");
-    m_pTransparencySpinBox->setRange(0, 100);
-    m_pColormapB = named(new QPushButton(dockWidgetContents), "m_pColormapB");
-    m_pColormapB->setFlat(true);
-    m_pColormapB->setFixedSize(22, 22);
-    transparencyLayout->addWidget(m_pTransparencyT);
-    transparencyLayout->addWidget(m_pTransparencySlider);
-    transparencyLayout->addWidget(m_pTransparencySpinBox);
-    transparencyLayout->addWidget(m_pColormapB);
-    gridLayout_2->addLayout(transparencyLayout, 2, 0);
-
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    m_pToolBox->setCurrentIndex(1);
-    m_pFlowEntryCB->setCurrentIndex(0);
-    QMetaObject::connectSlotsByName(dock);
 }
 
-void CSelkaBCDataDock::retranslateUi(QDockWidget* dock)
+void CSelkaBCDataDock::finishSetup()
 {
-    dock->setWindowTitle(tr("Boundary: SYM"));
-    m_pTypeT->setText(tr("Type"));
-    m_pSubTypeT->setText(tr("Sub Type"));
+    m_pToolBox->setCurrentIndex(1);
+    m_pFlowEntryCB->setCurrentIndex(0);
+}
+
+void CSelkaBCDataDock::retranslateSolver()
+{
     m_pIsDistanceT->setText(tr("IsDistance"));
     m_pIsDistanceCB->setItemText(0, tr("No"));
     m_pIsDistanceCB->setItemText(1, tr("Yes"));
     m_pIsDistanceCB->setItemText(2, tr("Default"));
-    m_pToolBox->setItemText(0, tr("Description"));
     m_pToolBox->setItemText(1, tr("Flow Condition"));
     m_pFlowEntryT->setText(tr("Enter:"));
     m_pFlowEntryCB->setItemText(0, tr("Mach"));
@@ -194,10 +121,6 @@ void CSelkaBCDataDock::retranslateUi(QDockWidget* dock)
     for (CLineEdit* edit : {m_pMachE, m_pVelocityE, m_pAlphaE, m_pBetaE, m_pUE, m_pVE, m_pWE, m_pPressureE,
                             m_pTemperatureE, m_pTurbIntensityE})
         edit->setPlaceholderText(tr("Not Set"));
-    m_pCloseB->setText(tr("Close"));
-    m_pTransparencyT->setText(tr("Transparency"));
-    m_pTransparencySpinBox->setSuffix(tr("%"));
-    m_pColormapB->setToolTip(tr("Colormap"));
 }
 
 } // namespace Ui

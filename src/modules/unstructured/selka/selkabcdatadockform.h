@@ -1,46 +1,22 @@
-// Ui::CSelkaBCDataDock is the form of the Selka boundary-condition dock: a
-// tool box with the BC's description (type, sub-type, wall-distance flag) and
-// its flow condition, a Close button, and the transparency and colormap row
-// of the selected faces. It holds one pointer per widget, named like its
-// object name, which the dock's on_<object name>_<signal> slots connect by.
+// Ui::CSelkaBCDataDock is the form of the Selka boundary-condition dock: the
+// shared boundary-condition form with the wall-distance flag on its
+// Description page and the BC's flow condition on the flow page.
 #pragma once
 
+#include "modules/unstructured/common/unstructuredbcdatadockform.h"
+
 class CLineEdit;
-class QComboBox;
-class QDockWidget;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QSlider;
-class QSpinBox;
-class QToolBox;
-class QWidget;
 
 namespace Ui {
 
-class CSelkaBCDataDock
+class CSelkaBCDataDock : public CUnstructuredBCDataDock
 {
 public:
-    // Builds the widgets as children of the dock, sets the texts and
-    // connects the dock's slots by name.
-    void setupUi(QDockWidget* dock);
-    // Every text of the form, translated in the context "CSelkaBCDataDock".
-    void retranslateUi(QDockWidget* dock);
+    CSelkaBCDataDock();
 
-    QWidget* dockWidgetContents = nullptr;
-    QGridLayout* gridLayout_2 = nullptr;
-    QToolBox* m_pToolBox = nullptr;
-    QWidget* page = nullptr;
-    QGridLayout* gridLayout_3 = nullptr;
-    QLabel* m_pTypeT = nullptr;
-    QComboBox* m_pTypeCB = nullptr;
-    QLabel* m_pSubTypeT = nullptr;
-    QComboBox* m_pSubTypeCB = nullptr;
     QLabel* m_pIsDistanceT = nullptr;
     QComboBox* m_pIsDistanceCB = nullptr;
-    QWidget* m_pFlowConditionPage = nullptr;
     QGridLayout* gridLayout_5 = nullptr;
     QGridLayout* gridLayout_4 = nullptr;
     QLabel* m_pFlowEntryT = nullptr;
@@ -67,13 +43,13 @@ public:
     QLineEdit* m_pMassFlowRateE = nullptr;
     QLabel* m_pTurbIntensityT = nullptr;
     CLineEdit* m_pTurbIntensityE = nullptr;
-    QGridLayout* gridLayout = nullptr;
-    QPushButton* m_pCloseB = nullptr;
-    QHBoxLayout* transparencyLayout = nullptr;
-    QLabel* m_pTransparencyT = nullptr;
-    QSlider* m_pTransparencySlider = nullptr;
-    QSpinBox* m_pTransparencySpinBox = nullptr;
-    QPushButton* m_pColormapB = nullptr;
+
+protected:
+    int setupDescriptionRows(int row) override;
+    void setupFlowPage() override;
+    // The Flow Condition page open, Mach entry chosen.
+    void finishSetup() override;
+    void retranslateSolver() override;
 };
 
 } // namespace Ui

@@ -7,6 +7,7 @@
 #include "dialogs/iddragpayload.h"
 #include "modules/unstructured/selka/internal/selkasolverdatadockui.h"
 #include "modules/unstructured/common/internal/solverdockform.h"
+#include "modules/unstructured/selka/selkascopedialog.h"
 #include "modules/unstructured/selka/selkasimulation.h"
 #include "modules/unstructured/selka/selkasolver.h"
 #include "modules/unstructured/selka/selkavocabulary.h"
@@ -50,7 +51,7 @@ void setWidgetsVisible(std::initializer_list<QWidget*> widgets, bool visible)
 } // namespace
 
 CSelkaSolverDataDock::CSelkaSolverDataDock(QWidget* parent)
-    : CDockWidget(parent)
+    : CUnstructuredSolverDataDock(parent)
 {
     m_mapDefaultFraction.insert(QStringLiteral("N2"), 0.78);
     m_mapDefaultFraction.insert(QStringLiteral("O2"), 0.22);
@@ -70,6 +71,14 @@ void CSelkaSolverDataDock::createWidgets()
     FontScaling().updateFont(this, false);
     initializeFilePages();
     initializeData();
+}
+
+void CSelkaSolverDataDock::initializeFilePages()
+{
+    m_pFilePages = std::make_unique<CSolverFilePages>(CSelkaScopeDialog::scopeTable(), m_bUpdating, m_nSimulationId,
+                                                      [] { return new CSelkaScopeDialog(nullptr); });
+    m_pUi->bindFilePages(*m_pFilePages, "CSelkaSolverDataDock", getSelkaFileFormatValueList(),
+                         getSelkaTableTypeValueList());
 }
 
 void CSelkaSolverDataDock::fillCombo(QComboBox* combo, const QVector<int>& values, const QStringList& names)
@@ -144,39 +153,15 @@ void CSelkaSolverDataDock::initializeData()
     ui->m_pComponentsTable->m_nId = 6;
 }
 
-void CSelkaSolverDataDock::setSimulationId(qint64 simulationId)
+qint64 CSelkaSolverDataDock::solverModuleType() const
 {
-    if (!isVisible())
-        return;
-    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-    setIsUsable(simulation && simulation->getModuleType() == MODULE_SELKA);
-    if (!getIsUsable()) {
-        hideDock();
-        return;
-    }
-    emit SignalCloseExcept(this);
-    if (simulationId == m_nSimulationId)
-        return;
-    m_nSimulationId = simulationId;
-    updateData();
-}
-
-void CSelkaSolverDataDock::setViewSimulationId(qint64 viewId, qint64 simulationId)
-{
-    Q_UNUSED(viewId);
-    setSimulationId(simulationId);
+    return MODULE_SELKA;
 }
 
 void CSelkaSolverDataDock::SlotRefreshAll()
 {
     if (isVisible())
         updateData();
-}
-
-void CSelkaSolverDataDock::showSolver()
-{
-    show();
-    emit SignalCloseExcept(this);
 }
 
 void CSelkaSolverDataDock::clearData()
@@ -189,11 +174,6 @@ void CSelkaSolverDataDock::clearData()
     m_bUpdating = false;
     repaint();
     ui->m_pComponentsTable->setRowCount(0);
-}
-
-void CSelkaSolverDataDock::SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 tableId)
-{
-    m_pFilePages->deleteItems(items, tableId);
 }
 
 void CSelkaSolverDataDock::handleMimeData(qint64 targetId, const QMimeData* data)
@@ -470,12 +450,6 @@ void CSelkaSolverDataDock::updateData()
     ui->m_pRefMomentsLengthE->setText(pointText(s.getMomentLength()));
     ui->m_pRefMomentsPointE->setText(pointText(s.getMomentPoint()));
     m_bUpdating = false;
-}
-
-void CSelkaSolverDataDock::on_m_pCloseB_clicked()
-{
-    m_nSimulationId = -1;
-    hide();
 }
 
 CSelkaSimulation* CSelkaSolverDataDock::editedSimulation() const

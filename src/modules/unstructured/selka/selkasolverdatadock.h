@@ -5,8 +5,7 @@
 #pragma once
 
 #include "core/dvector3d.h"
-#include "dialogs/mimedatahandler.h"
-#include "docks/dockwidget.h"
+#include "modules/unstructured/common/unstructuredsolverdatadock.h"
 
 #include <QList>
 #include <QMap>
@@ -26,7 +25,7 @@ namespace Ui {
 class CSelkaSolverDataDock;
 }
 
-class CSelkaSolverDataDock : public CDockWidget, public IMimeDataHandler
+class CSelkaSolverDataDock : public CUnstructuredSolverDataDock
 {
     Q_OBJECT
 
@@ -36,17 +35,8 @@ public:
     explicit CSelkaSolverDataDock(QWidget* parent);
     ~CSelkaSolverDataDock() override;
 
-    // Binds the dock to a Selka simulation (-1: none) and refills it. Does
-    // nothing while the dock is hidden; hides it for a simulation that is not
-    // a Selka case.
-    void setSimulationId(qint64 simulationId);
-    qint64 getSimulationId() const { return m_nSimulationId; }
-    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
-
     // Shows every setting of the bound case in its editor, writing nothing.
-    void updateData();
-    // Shows the dock and hides every other dock.
-    void showSolver();
+    void updateData() override;
     // Empties the output and log lists, their parameter tables and the
     // components table, writing nothing.
     void clearData();
@@ -66,33 +56,13 @@ public:
 public slots:
     // Refills a visible dock from the bound case.
     void SlotRefreshAll();
-    // A delete request from one of the file, parameter or components tables
-    // (the table's id tells which); the file pages handle it.
-    void SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 tableId);
     // The default composition (N, N2, NO, O, O2 with their fractions) into
     // the settings and the components table; opens no action.
     void resetComponentsTable();
     // The components table from the stored composition.
     void refreshComponentsTable();
-    // The output, table and log lists from the settings; each selects its
-    // first entry and fills its tabs.
-    void refreshOutputFileList();
-    void refreshTableFileList();
-    void refreshLogFileList();
-    // The Data tab of the current entry, written under m_bUpdating.
-    void refreshOutputFileData();
-    void refreshTableFileData();
-    void refreshLogFileData();
-    // The chosen parameters of the current entry.
-    void refreshOutputFileParameters();
-    void refreshTableFileParameters();
-    void refreshLogFileParameters();
-    // A deleted selectable of the bound case refreshes the log parameters of
-    // a visible dock.
-    void SlotSelectableDeleted(ISelectable* selectable);
 
 private slots:
-    void on_m_pCloseB_clicked();
     // Flow condition and reference values.
     void on_m_pFlowEntryCB_currentIndexChanged(int index);
     void on_m_pMachE_editingFinished();
@@ -191,38 +161,6 @@ private slots:
     void on_m_pTurbCFLGrowthMethodCB_currentIndexChanged(int index);
     void on_m_pTurbCFLGrowthStepsE_valueChanged(int value);
     void on_m_pTimeStepReductionE_valueChanged(int value);
-    // Output, table and log files.
-    void on_m_pOutputFilesTable_itemSelectionChanged();
-    void on_m_pTableFilesTable_itemSelectionChanged();
-    void on_m_pLogFilesTable_itemSelectionChanged();
-    void on_m_pOutputFilesTable_itemChanged(QTableWidgetItem* item);
-    void on_m_pTableFilesTable_itemChanged(QTableWidgetItem* item);
-    void on_m_pLogFilesTable_itemChanged(QTableWidgetItem* item);
-    void on_m_pAddOutputFileB_clicked();
-    void on_m_pRemoveOutputFileB_clicked();
-    void on_m_pAddTableFileB_clicked();
-    void on_m_pRemoveTableFileB_clicked();
-    void on_m_pAddLogFileB_clicked();
-    void on_m_pRemoveLogFileB_clicked();
-    void on_m_pAddOutputParameterB_clicked();
-    void on_m_pAddTableParameterB_clicked();
-    void on_m_pAddLogParameterB_clicked();
-    void on_m_pOutputWriteIntervalE_valueChanged(int value);
-    void on_m_pOutputPositionStampCB_currentIndexChanged(int index);
-    void on_m_pOutputFileFormatCB_currentIndexChanged(int index);
-    void on_m_pTableWriteIntervalE_valueChanged(int value);
-    void on_m_pTablePositionStampCB_currentIndexChanged(int index);
-    void on_m_pTableShapeCB_currentIndexChanged(int index);
-    void on_m_pTableTypeCB_currentIndexChanged(int index);
-    void on_m_pBCNameE_textEdited();
-    void on_m_pStartingPointXE_textEdited();
-    void on_m_pStartingPointYE_textEdited();
-    void on_m_pStartingPointZE_textEdited();
-    void on_m_pEndPointXE_textEdited();
-    void on_m_pEndPointYE_textEdited();
-    void on_m_pEndPointZE_textEdited();
-    void on_m_pLogWriteIntervalCB_currentIndexChanged(int index);
-    void on_m_pLogWriteToTerminalCB_currentIndexChanged(int index);
 
 private:
     void initializeData();
@@ -283,10 +221,8 @@ private:
     static void fillCombo(QComboBox* combo, const QVector<int>& values, const QStringList& names);
 
     void createWidgets() override;
+    qint64 solverModuleType() const override;
 
     CDockForm<Ui::CSelkaSolverDataDock> m_pUi{this};
-    qint64 m_nSimulationId = -1;
-    bool m_bUpdating = false;
     QMap<QString, double> m_mapDefaultFraction;
-    std::unique_ptr<CSolverFilePages> m_pFilePages;
 };

@@ -1,22 +1,11 @@
-// CSelkaUnsBlockDataDock is the dock that shows one block of a Selka case
-// (or of an unstructured CGNS case) and edits its grid scale. The Selka and
-// CGNS Unstructured modules each make one; the main window adds it hidden.
-// It keeps, per simulation, the block opened last there while it stays open.
-// The Dravo block dock is its twin: it serves other module types and another
-// block class through the protected virtuals.
+// CSelkaUnsBlockDataDock is the block dock of Selka cases and of unstructured
+// CGNS cases: the unstructured block dock on the Selka block class. The Selka
+// and CGNS Unstructured modules each make one.
 #pragma once
 
-#include "docks/dockwidget.h"
+#include "modules/unstructured/common/unstructuredblockdatadock.h"
 
-#include <QVector>
-
-class CItem;
-
-namespace Ui {
-class CSelkaUnsBlockDataDock;
-}
-
-class CSelkaUnsBlockDataDock : public CDockWidget
+class CSelkaUnsBlockDataDock : public CUnstructuredBlockDataDock
 {
     Q_OBJECT
 
@@ -24,48 +13,8 @@ public:
     explicit CSelkaUnsBlockDataDock(QWidget* parent);
     ~CSelkaUnsBlockDataDock() override;
 
-    void initializeData();
-    void clearData();
-    // Binds to the block kept for the simulation, or to none.
-    void setSimulationId(qint64 simulationId);
-    void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
-    void updateData();
-    void refreshTitle();
-    void enablePanel(bool enable);
-    // Forgets every kept block and hides.
-    void hideDock() override;
-
-    qint64 getSimulationId() const { return m_nSimulationId; }
-    qint64 getItemId() const { return m_nItemId; }
-
-public slots:
-    void SlotSelectableDoubleClicked(ISelectable* selectable);
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
-    void SlotSelectableDeleted(ISelectable* selectable);
-    void SlotRefreshAll();
-    void on_m_pCloseB_clicked();
-    void on_m_pScaleE_editingFinished();
-
 protected:
-    // Builds the dock under the object name (a twin of another module).
-    CSelkaUnsBlockDataDock(QWidget* parent, const QString& objectName);
-
-    // Whether the dock serves simulations of the module type.
-    virtual bool servesModuleType(qint64 moduleType) const;
-    // The block's grid scale (999999: not set); false when the item is no
-    // block of the served kind.
-    virtual bool readGridScale(const CItem* item, double& scale) const;
-    virtual void writeGridScale(CItem* item, double scale) const;
-
-private:
-    bool servesSimulation(qint64 simulationId) const;
-    // The bound block, or none.
-    CItem* boundBlock() const;
-
-    Ui::CSelkaUnsBlockDataDock* m_pUi = nullptr;
-    QVector<qint64> m_simulationIdList;
-    QVector<qint64> m_itemIdList;
-    qint64 m_nSimulationId = -1;
-    qint64 m_nItemId = -1;
-    bool m_bUpdating = false;
+    bool servesModuleType(qint64 moduleType) const override;
+    bool readGridScale(const CItem* item, double& scale) const override;
+    void writeGridScale(CItem* item, double scale) const override;
 };

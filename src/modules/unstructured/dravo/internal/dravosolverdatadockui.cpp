@@ -340,182 +340,13 @@ void CDravoSolverDataDock::setupUi(QDockWidget* dock)
     gridLayout_9->addItem(verticalSpacer_4, 7, 0, 1, 2);
     m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/steps.png")), QString());
 
-    // Page 6: output files.
-    m_pOutputPage = named(new QWidget(), "m_pOutputPage");
-    p = m_pOutputPage;
-    const char* const outputNames[12] = {"gridLayout_15",    "gridLayout_12",          "m_pOutputFilesTable",
-                                         "m_pRemoveOutputFileB", "m_pAddOutputFileB", "m_pOutputTabWidget",
-                                         "tab",              "gridLayout_13",          "tab_2",
-                                         "gridLayout_14",    "m_pOutputParametersTable", "m_pAddOutputParameterB"};
-    SFilePage output = makeFilePage(p, outputNames, true);
-    gridLayout_15 = output.grid;
-    gridLayout_12 = output.inner;
-    m_pOutputFilesTable = output.files;
-    horizontalSpacer_3 = output.spacer;
-    m_pRemoveOutputFileB = output.remove;
-    m_pAddOutputFileB = output.add;
-    m_pOutputTabWidget = output.tabs;
-    tab = output.dataTab;
-    gridLayout_13 = output.dataGrid;
-    tab_2 = output.parameterTab;
-    gridLayout_14 = output.parameterGrid;
-    m_pOutputParametersTable = output.parameters;
-    horizontalSpacer_4 = output.parameterSpacer;
-    m_pAddOutputParameterB = output.addParameter;
-    m_pOutputWriteIntervalT = makeLabel(tab, "m_pOutputWriteIntervalT");
-    gridLayout_13->addWidget(m_pOutputWriteIntervalT, 0, 0);
-    m_pOutputWriteIntervalE = makeSpin(tab, "m_pOutputWriteIntervalE", 1, 1000000);
-    gridLayout_13->addWidget(m_pOutputWriteIntervalE, 0, 1);
-    m_pOutputPositionStampT = makeLabel(tab, "m_pOutputPositionStampT");
-    gridLayout_13->addWidget(m_pOutputPositionStampT, 1, 0);
-    m_pOutputPositionStampCB = makeCombo(tab, "m_pOutputPositionStampCB", 2);
-    gridLayout_13->addWidget(m_pOutputPositionStampCB, 1, 1);
-    m_pOutputFileFormatT = makeLabel(tab, "m_pOutputFileFormatT");
-    gridLayout_13->addWidget(m_pOutputFileFormatT, 2, 0);
-    m_pOutputFileFormatCB = makeCombo(tab, "m_pOutputFileFormatCB");
-    gridLayout_13->addWidget(m_pOutputFileFormatCB, 2, 1);
-    verticalSpacer_5 = solverdockform::verticalSpacer();
-    gridLayout_13->addItem(verticalSpacer_5, 3, 0);
-    addFileTabs(output);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/save.png")), QString());
-
-    // Page 7: table files.
-    Table = named(new QWidget(), "Table");
-    p = Table;
-    const char* const tableNames[12] = {"gridLayout_36",     "gridLayout_33",  "m_pTableFilesTable",
-                                        "m_pRemoveTableFileB", "m_pAddTableFileB", "m_pTableTabWidget",
-                                        "tab_9",             "gridLayout_6",   "tab_10",
-                                        "gridLayout_34",     "m_pTableParametersTable", "m_pAddTableParameterB"};
-    SFilePage table = makeFilePage(p, tableNames, true);
-    gridLayout_36 = table.grid;
-    gridLayout_33 = table.inner;
-    m_pTableFilesTable = table.files;
-    horizontalSpacer_5 = table.spacer;
-    m_pRemoveTableFileB = table.remove;
-    m_pAddTableFileB = table.add;
-    m_pTableTabWidget = table.tabs;
-    tab_9 = table.dataTab;
-    gridLayout_6 = table.dataGrid;
-    tab_10 = table.parameterTab;
-    gridLayout_34 = table.parameterGrid;
-    m_pTableParametersTable = table.parameters;
-    horizontalSpacer_6 = table.parameterSpacer;
-    m_pAddTableParameterB = table.addParameter;
-    QWidget* t = tab_9;
-    m_pTableWriteIntervalT = makeLabel(t, "m_pTableWriteIntervalT");
-    gridLayout_6->addWidget(m_pTableWriteIntervalT, 0, 0);
-    m_pTableWriteIntervalE = makeSpin(t, "m_pTableWriteIntervalE", 1, 1000000);
-    gridLayout_6->addWidget(m_pTableWriteIntervalE, 0, 3);
-    m_pTablePositionStampT = makeLabel(t, "m_pTablePositionStampT");
-    gridLayout_6->addWidget(m_pTablePositionStampT, 1, 0);
-    m_pTablePositionStampCB = makeCombo(t, "m_pTablePositionStampCB", 2);
-    gridLayout_6->addWidget(m_pTablePositionStampCB, 1, 3);
-    m_pTableShapeT = makeLabel(t, "m_pTableShapeT");
-    gridLayout_6->addWidget(m_pTableShapeT, 2, 0);
-    m_pTableShapeCB = makeCombo(t, "m_pTableShapeCB", 2);
-    gridLayout_6->addWidget(m_pTableShapeCB, 2, 3);
-    m_pTableTypeT = makeLabel(t, "m_pTableTypeT");
-    gridLayout_6->addWidget(m_pTableTypeT, 3, 0);
-    m_pTableTypeCB = makeCombo(t, "m_pTableTypeCB", 3);
-    gridLayout_6->addWidget(m_pTableTypeCB, 3, 3);
-    m_pTableYT = makeLabel(t, "m_pTableYT");
-    m_pTableXT = makeLabel(t, "m_pTableXT");
-    m_pTableZT = makeLabel(t, "m_pTableZT");
-    int column = 2;
-    for (QLabel* heading : {m_pTableYT, m_pTableXT, m_pTableZT}) {
-        heading->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        gridLayout_6->addWidget(heading, 4, column++);
-    }
-    m_pStartingPointT = makeLabel(t, "m_pStartingPointT");
-    gridLayout_6->addWidget(m_pStartingPointT, 5, 0);
-    m_pEndPointT = makeLabel(t, "m_pEndPointT");
-    gridLayout_6->addWidget(m_pEndPointT, 6, 0);
-    CLineEdit** pointEdits[] = {&m_pStartingPointXE, &m_pStartingPointYE, &m_pStartingPointZE,
-                                &m_pEndPointXE,      &m_pEndPointYE,      &m_pEndPointZE};
-    const char* const pointNames[] = {"m_pStartingPointXE", "m_pStartingPointYE", "m_pStartingPointZE",
-                                      "m_pEndPointXE",      "m_pEndPointYE",      "m_pEndPointZE"};
-    for (int i = 0; i < 6; ++i) {
-        *pointEdits[i] = makeReal(t, pointNames[i]);
-        (*pointEdits[i])->setClearButtonEnabled(true);
-        gridLayout_6->addWidget(*pointEdits[i], 5 + i / 3, 2 + i % 3);
-    }
-    m_pBCNameT = makeLabel(t, "m_pBCNameT");
-    gridLayout_6->addWidget(m_pBCNameT, 7, 0);
-    m_pBCNameE = makeEdit(t, "m_pBCNameE");
-    gridLayout_6->addWidget(m_pBCNameE, 7, 2, 1, 3);
-    verticalSpacer_6 = solverdockform::verticalSpacer();
-    gridLayout_6->addItem(verticalSpacer_6, 8, 3);
-    addFileTabs(table);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/customtable.png")), QString());
-
-    // Page 8: log files.
-    m_pLogPage = named(new QWidget(), "m_pLogPage");
-    p = m_pLogPage;
-    const char* const logNames[12] = {"gridLayout_20",   "gridLayout_18",  "m_pLogFilesTable",
-                                      "m_pRemoveLogFileB", "m_pAddLogFileB", "m_pLogTabWidget",
-                                      "tab_3",           "gridLayout_16",  "tab_4",
-                                      "gridLayout_17",   "m_pLogParametersTable", "m_pAddLogParameterB"};
-    SFilePage log = makeFilePage(p, logNames, false);
-    gridLayout_20 = log.grid;
-    gridLayout_18 = log.inner;
-    m_pLogFilesTable = log.files;
-    horizontalSpacer_7 = log.spacer;
-    m_pRemoveLogFileB = log.remove;
-    m_pAddLogFileB = log.add;
-    m_pLogTabWidget = log.tabs;
-    tab_3 = log.dataTab;
-    gridLayout_16 = log.dataGrid;
-    tab_4 = log.parameterTab;
-    gridLayout_17 = log.parameterGrid;
-    m_pLogParametersTable = log.parameters;
-    horizontalSpacer_8 = log.parameterSpacer;
-    m_pAddLogParameterB = log.addParameter;
-    m_pLogWriteIntervalT = makeLabel(tab_3, "m_pLogWriteIntervalT");
-    gridLayout_16->addWidget(m_pLogWriteIntervalT, 0, 0);
-    m_pLogWriteIntervalCB = makeCombo(tab_3, "m_pLogWriteIntervalCB", 3);
-    gridLayout_16->addWidget(m_pLogWriteIntervalCB, 0, 1);
-    m_pLogWriteToTerminalT = makeLabel(tab_3, "m_pLogWriteToTerminalT");
-    gridLayout_16->addWidget(m_pLogWriteToTerminalT, 1, 0);
-    m_pLogWriteToTerminalCB = makeCombo(tab_3, "m_pLogWriteToTerminalCB", 2);
-    gridLayout_16->addWidget(m_pLogWriteToTerminalCB, 1, 1);
-    verticalSpacer_7 = solverdockform::verticalSpacer();
-    gridLayout_16->addItem(verticalSpacer_7, 2, 0);
-    addFileTabs(log);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/log.png")), QString());
+    // Pages 6 to 8: output, table and log files.
+    setupOutputPage(m_pToolBox, {"gridLayout_15", "gridLayout_12", "gridLayout_13", "gridLayout_14"});
+    setupTablePage(m_pToolBox, {"gridLayout_36", "gridLayout_33", "gridLayout_6", "gridLayout_34"});
+    setupLogPage(m_pToolBox, {"gridLayout_20", "gridLayout_18", "gridLayout_16", "gridLayout_17"});
 
     // Page 9: reference values.
-    m_pReferenceValuePage = named(new QWidget(), "m_pReferenceValuePage");
-    p = m_pReferenceValuePage;
-    gridLayout_19 = named(new QGridLayout(p), "gridLayout_19");
-    gridLayout_19->setColumnStretch(0, 1);
-    gridLayout_19->setColumnStretch(1, 1);
-    m_pRefLengthT = makeLabel(p, "m_pRefLengthT");
-    gridLayout_19->addWidget(m_pRefLengthT, 0, 0);
-    m_pRefLengthE = makeReal(p, "m_pRefLengthE");
-    gridLayout_19->addWidget(m_pRefLengthE, 0, 1);
-    m_pRefAreaT = makeLabel(p, "m_pRefAreaT");
-    gridLayout_19->addWidget(m_pRefAreaT, 1, 0);
-    m_pRefAreaE = makeReal(p, "m_pRefAreaE");
-    gridLayout_19->addWidget(m_pRefAreaE, 1, 1);
-    m_pRefVelocityT = makeLabel(p, "m_pRefVelocityT");
-    gridLayout_19->addWidget(m_pRefVelocityT, 2, 0);
-    m_pRefVelocityE = makeReal(p, "m_pRefVelocityE");
-    gridLayout_19->addWidget(m_pRefVelocityE, 2, 1);
-    m_pRefMomentsLengthT = makeLabel(p, "m_pRefMomentsLengthT");
-    gridLayout_19->addWidget(m_pRefMomentsLengthT, 3, 0);
-    m_pRefMomentsLengthE = named(new CDVectorLineEdit(p), "m_pRefMomentsLengthE");
-    gridLayout_19->addWidget(m_pRefMomentsLengthE, 3, 1);
-    m_pRefMomentsPointT = makeLabel(p, "m_pRefMomentsPointT");
-    gridLayout_19->addWidget(m_pRefMomentsPointT, 4, 0);
-    m_pRefMomentsPointE = named(new CDVectorLineEdit(p), "m_pRefMomentsPointE");
-    gridLayout_19->addWidget(m_pRefMomentsPointE, 4, 1);
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(m_pRefLengthE), static_cast<QLineEdit*>(m_pRefAreaE),
-                            static_cast<QLineEdit*>(m_pRefVelocityE), static_cast<QLineEdit*>(m_pRefMomentsLengthE),
-                            static_cast<QLineEdit*>(m_pRefMomentsPointE)})
-        edit->setClearButtonEnabled(true);
-    verticalSpacer_8 = solverdockform::verticalSpacer();
-    gridLayout_19->addItem(verticalSpacer_8, 5, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/ruler.png")), QString());
+    setupReferencePage(m_pToolBox, "gridLayout_19");
 
     gridLayout_2->addWidget(m_pToolBox, 0, 0);
     gridLayout = named(new QGridLayout(), "gridLayout");
@@ -679,70 +510,18 @@ void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pNSResDropE->setSuffix(tr(" [Magnitude]"));
     m_pToolBox->setItemText(m_pToolBox->indexOf(m_pStepsAndIterationsPage), tr("Steps && Iterations"));
 
-    headers(m_pOutputFilesTable, {"Output Files"});
-    m_pRemoveOutputFileB->setToolTip(tr("Remove output file"));
-    m_pAddOutputFileB->setToolTip(tr("Add output file"));
-    m_pOutputWriteIntervalT->setText(tr("Write Interval"));
-    m_pOutputPositionStampT->setText(tr("Position Stamp"));
-    entries(m_pOutputPositionStampCB, {"Sequential", "Overwrite"});
-    m_pOutputFileFormatT->setText(tr("File Format"));
-    m_pOutputTabWidget->setTabText(m_pOutputTabWidget->indexOf(tab), tr("Data"));
-    m_pOutputTabWidget->setTabText(m_pOutputTabWidget->indexOf(tab_2), tr("Parameters"));
-    m_pAddOutputParameterB->setStatusTip(tr("Set output file parameters"));
-    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pOutputPage), tr("Output"));
-
-    headers(m_pTableFilesTable, {"Table Files"});
+    retranslateFilePages(m_pToolBox, "CDravoSolverDataDock");
     m_pRemoveTableFileB->setToolTip(tr("Remove table file"));
     m_pAddTableFileB->setToolTip(tr("Add table file"));
-    m_pTableWriteIntervalT->setText(tr("Write Interval"));
-    m_pTablePositionStampT->setText(tr("Position Stamp"));
-    entries(m_pTablePositionStampCB, {"Sequential", "Overwrite"});
-    m_pTableShapeT->setText(tr("Shape"));
-    entries(m_pTableShapeCB, {"vertical", "horizontal"});
-    m_pTableTypeT->setText(tr("Type"));
-    entries(m_pTableTypeCB, {"ray", "plane.bc", "bc"});
-    m_pTableYT->setText(tr("X"));
-    m_pTableXT->setText(tr("Y"));
-    m_pTableZT->setText(tr("Z"));
-    m_pStartingPointT->setText(tr("Starting Point"));
-    m_pEndPointT->setText(tr("Direction Vector "));
-    for (QLineEdit* edit : {m_pStartingPointXE, m_pStartingPointYE, m_pStartingPointZE, m_pEndPointXE, m_pEndPointYE,
-                            m_pEndPointZE})
-        edit->setPlaceholderText(byDefault);
-    m_pBCNameT->setText(tr("BC Name"));
-    m_pBCNameE->setPlaceholderText(byDefault);
-    m_pTableTabWidget->setTabText(m_pTableTabWidget->indexOf(tab_9), tr("Data"));
-    m_pTableTabWidget->setTabText(m_pTableTabWidget->indexOf(tab_10), tr("Parameters"));
-    m_pAddTableParameterB->setStatusTip(tr("Set table file parameters"));
-    m_pToolBox->setItemText(m_pToolBox->indexOf(Table), tr("Table"));
 
-    headers(m_pLogFilesTable, {"Log Files"});
-    m_pRemoveLogFileB->setToolTip(tr("Remove log file"));
-    m_pAddLogFileB->setToolTip(tr("Add log file"));
-    m_pLogWriteIntervalT->setText(tr("Write Interval"));
-    entries(m_pLogWriteIntervalCB, {"Iteration", "Step", "Pos"});
-    m_pLogWriteToTerminalT->setText(tr("Write To Terminal"));
-    entries(m_pLogWriteToTerminalCB, {"No", "Yes"});
-    m_pLogTabWidget->setTabText(m_pLogTabWidget->indexOf(tab_3), tr("Data"));
-    m_pLogTabWidget->setTabText(m_pLogTabWidget->indexOf(tab_4), tr("Parameters"));
-    m_pAddLogParameterB->setStatusTip(tr("Set log file parameters"));
-    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pLogPage), tr("Log"));
+    retranslateReferencePage(m_pToolBox, "CDravoSolverDataDock");
+}
 
-    for (QTableWidget* parameters : {static_cast<QTableWidget*>(m_pOutputParametersTable),
-                                     static_cast<QTableWidget*>(m_pTableParametersTable),
-                                     static_cast<QTableWidget*>(m_pLogParametersTable)})
-        headers(parameters, {"Scope", "Parameter", "Description"});
-
-    m_pRefLengthT->setText(tr("Reference Length"));
-    m_pRefAreaT->setText(tr("Reference Area"));
-    m_pRefVelocityT->setText(tr("Reference Velocity"));
-    m_pRefMomentsLengthT->setText(tr("Moments Reference Length"));
-    m_pRefMomentsPointT->setText(tr("Moments Reference Point"));
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(m_pRefLengthE), static_cast<QLineEdit*>(m_pRefAreaE),
-                            static_cast<QLineEdit*>(m_pRefVelocityE), static_cast<QLineEdit*>(m_pRefMomentsLengthE),
-                            static_cast<QLineEdit*>(m_pRefMomentsPointE)})
-        edit->setPlaceholderText(byDefault);
-    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pReferenceValuePage), tr("Reference Values"));
+CLineEdit* CDravoSolverDataDock::makeMomentEdit(QWidget* parent, const char* name)
+{
+    CDVectorLineEdit* edit = new CDVectorLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
 }
 
 } // namespace Ui

@@ -7,6 +7,9 @@
 // connected to its objects by name.
 #pragma once
 
+#include "modules/unstructured/common/internal/solverfilepagesform.h"
+#include "modules/unstructured/common/internal/solverreferencepageform.h"
+
 #include <QtGlobal>
 
 class CDVectorLineEdit;
@@ -31,7 +34,7 @@ class QWidget;
 
 namespace Ui {
 
-class CDravoSolverDataDock
+class CDravoSolverDataDock : public CSolverFilePagesForm, public CSolverReferencePageForm
 {
 public:
     QWidget* dockWidgetContents = nullptr;
@@ -171,106 +174,6 @@ public:
     QDoubleSpinBox* m_pNSResDropE = nullptr;
     QSpacerItem* verticalSpacer_4 = nullptr;
 
-    // Page 6, Output
-    QWidget* m_pOutputPage = nullptr;
-    QGridLayout* gridLayout_15 = nullptr;
-    QGridLayout* gridLayout_12 = nullptr;
-    CTableWidget* m_pOutputFilesTable = nullptr;
-    QSpacerItem* horizontalSpacer_3 = nullptr;
-    QPushButton* m_pRemoveOutputFileB = nullptr;
-    QPushButton* m_pAddOutputFileB = nullptr;
-    QTabWidget* m_pOutputTabWidget = nullptr;
-    QWidget* tab = nullptr;
-    QGridLayout* gridLayout_13 = nullptr;
-    QLabel* m_pOutputWriteIntervalT = nullptr;
-    QSpinBox* m_pOutputWriteIntervalE = nullptr;
-    QLabel* m_pOutputPositionStampT = nullptr;
-    QComboBox* m_pOutputPositionStampCB = nullptr;
-    QLabel* m_pOutputFileFormatT = nullptr;
-    QComboBox* m_pOutputFileFormatCB = nullptr;
-    QSpacerItem* verticalSpacer_5 = nullptr;
-    QWidget* tab_2 = nullptr;
-    QGridLayout* gridLayout_14 = nullptr;
-    CTableWidget* m_pOutputParametersTable = nullptr;
-    QSpacerItem* horizontalSpacer_4 = nullptr;
-    QPushButton* m_pAddOutputParameterB = nullptr;
-
-    // Page 7, Table
-    QWidget* Table = nullptr;
-    QGridLayout* gridLayout_36 = nullptr;
-    QGridLayout* gridLayout_33 = nullptr;
-    CTableWidget* m_pTableFilesTable = nullptr;
-    QSpacerItem* horizontalSpacer_5 = nullptr;
-    QPushButton* m_pRemoveTableFileB = nullptr;
-    QPushButton* m_pAddTableFileB = nullptr;
-    QTabWidget* m_pTableTabWidget = nullptr;
-    QWidget* tab_9 = nullptr;
-    QGridLayout* gridLayout_6 = nullptr;
-    QLabel* m_pTableWriteIntervalT = nullptr;
-    QSpinBox* m_pTableWriteIntervalE = nullptr;
-    QLabel* m_pTablePositionStampT = nullptr;
-    QComboBox* m_pTablePositionStampCB = nullptr;
-    QLabel* m_pTableShapeT = nullptr;
-    QComboBox* m_pTableShapeCB = nullptr;
-    QLabel* m_pTableTypeT = nullptr;
-    QComboBox* m_pTableTypeCB = nullptr;
-    QLabel* m_pTableYT = nullptr;
-    QLabel* m_pTableXT = nullptr;
-    QLabel* m_pTableZT = nullptr;
-    QLabel* m_pStartingPointT = nullptr;
-    CLineEdit* m_pStartingPointXE = nullptr;
-    CLineEdit* m_pStartingPointYE = nullptr;
-    CLineEdit* m_pStartingPointZE = nullptr;
-    QLabel* m_pEndPointT = nullptr;
-    CLineEdit* m_pEndPointXE = nullptr;
-    CLineEdit* m_pEndPointYE = nullptr;
-    CLineEdit* m_pEndPointZE = nullptr;
-    QLabel* m_pBCNameT = nullptr;
-    QLineEdit* m_pBCNameE = nullptr;
-    QSpacerItem* verticalSpacer_6 = nullptr;
-    QWidget* tab_10 = nullptr;
-    QGridLayout* gridLayout_34 = nullptr;
-    CTableWidget* m_pTableParametersTable = nullptr;
-    QSpacerItem* horizontalSpacer_6 = nullptr;
-    QPushButton* m_pAddTableParameterB = nullptr;
-
-    // Page 8, Log
-    QWidget* m_pLogPage = nullptr;
-    QGridLayout* gridLayout_20 = nullptr;
-    QGridLayout* gridLayout_18 = nullptr;
-    CTableWidget* m_pLogFilesTable = nullptr;
-    QSpacerItem* horizontalSpacer_7 = nullptr;
-    QPushButton* m_pRemoveLogFileB = nullptr;
-    QPushButton* m_pAddLogFileB = nullptr;
-    QTabWidget* m_pLogTabWidget = nullptr;
-    QWidget* tab_3 = nullptr;
-    QGridLayout* gridLayout_16 = nullptr;
-    QLabel* m_pLogWriteIntervalT = nullptr;
-    QComboBox* m_pLogWriteIntervalCB = nullptr;
-    QLabel* m_pLogWriteToTerminalT = nullptr;
-    QComboBox* m_pLogWriteToTerminalCB = nullptr;
-    QSpacerItem* verticalSpacer_7 = nullptr;
-    QWidget* tab_4 = nullptr;
-    QGridLayout* gridLayout_17 = nullptr;
-    CTableWidget* m_pLogParametersTable = nullptr;
-    QSpacerItem* horizontalSpacer_8 = nullptr;
-    QPushButton* m_pAddLogParameterB = nullptr;
-
-    // Page 9, Reference Values
-    QWidget* m_pReferenceValuePage = nullptr;
-    QGridLayout* gridLayout_19 = nullptr;
-    QLabel* m_pRefLengthT = nullptr;
-    CLineEdit* m_pRefLengthE = nullptr;
-    QLabel* m_pRefAreaT = nullptr;
-    CLineEdit* m_pRefAreaE = nullptr;
-    QLabel* m_pRefVelocityT = nullptr;
-    CLineEdit* m_pRefVelocityE = nullptr;
-    QLabel* m_pRefMomentsLengthT = nullptr;
-    CDVectorLineEdit* m_pRefMomentsLengthE = nullptr;
-    QLabel* m_pRefMomentsPointT = nullptr;
-    CDVectorLineEdit* m_pRefMomentsPointE = nullptr;
-    QSpacerItem* verticalSpacer_8 = nullptr;
-
     // Builds the tree into the dock, sets the texts and connects the dock's
     // slots by name.
     void setupUi(QDockWidget* dock);
@@ -282,6 +185,10 @@ public:
     // The documentation site of the linear-solver library that the "ksp
     // type" and "pc type" labels link into.
     static const char* linearSolverManualHost();
+
+protected:
+    // A CDVectorLineEdit.
+    CLineEdit* makeMomentEdit(QWidget* parent, const char* name) override;
 };
 
 } // namespace Ui

@@ -477,165 +477,23 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     verticalLayout_4->addLayout(horizontalLayout_3);
     m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/flask.png")), QString());
 
-    // Page 7: output files.
-    m_pOutputPage = named(new QWidget(), "m_pOutputPage");
-    p = m_pOutputPage;
-    {
-        static const char* const names[] = {"gridLayout_17", "gridLayout_18", "m_pOutputFilesTable",
-            "m_pRemoveOutputFileB", "m_pAddOutputFileB", "m_pOutputTabWidget", "tab", "gridLayout_19",
-            "tab_2", "gridLayout_20", "m_pOutputParametersTable", "m_pAddOutputParameterB"};
-        SFilePage f = makeFilePage(p, names, true);
-        gridLayout_17 = f.grid; gridLayout_18 = f.inner; m_pOutputFilesTable = f.files;
-        horizontalSpacer_4 = f.spacer; m_pRemoveOutputFileB = f.remove; m_pAddOutputFileB = f.add;
-        m_pOutputTabWidget = f.tabs; tab = f.dataTab; gridLayout_19 = f.dataGrid; tab_2 = f.parameterTab;
-        gridLayout_20 = f.parameterGrid; m_pOutputParametersTable = f.parameters;
-        horizontalSpacer_5 = f.parameterSpacer; m_pAddOutputParameterB = f.addParameter;
-        m_pOutputWriteIntervalT = makeLabel(tab, "m_pOutputWriteIntervalT");
-        gridLayout_19->addWidget(m_pOutputWriteIntervalT, 0, 0);
-        m_pOutputWriteIntervalE = makeSpin(tab, "m_pOutputWriteIntervalE", 1, 1000000);
-        gridLayout_19->addWidget(m_pOutputWriteIntervalE, 0, 1);
-        m_pOutputPositionStampT = makeLabel(tab, "m_pOutputPositionStampT");
-        gridLayout_19->addWidget(m_pOutputPositionStampT, 1, 0);
-        m_pOutputPositionStampCB = makeCombo(tab, "m_pOutputPositionStampCB", 2);
-        gridLayout_19->addWidget(m_pOutputPositionStampCB, 1, 1);
-        m_pOutputFileFormatT = makeLabel(tab, "m_pOutputFileFormatT");
-        gridLayout_19->addWidget(m_pOutputFileFormatT, 2, 0);
-        m_pOutputFileFormatCB = makeCombo(tab, "m_pOutputFileFormatCB");
-        gridLayout_19->addWidget(m_pOutputFileFormatCB, 2, 1);
-        verticalSpacer_7 = solverdockform::verticalSpacer();
-        gridLayout_19->addItem(verticalSpacer_7, 3, 0);
-        addFileTabs(f);
-    }
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/save.png")), QString());
-
-    // Page 8: table files.
-    Table = named(new QWidget(), "Table");
-    p = Table;
-    {
-        static const char* const names[] = {"gridLayout_21", "gridLayout_22", "m_pTableFilesTable",
-            "m_pRemoveTableFileB", "m_pAddTableFileB", "m_pTableTabWidget", "tab_9", "gridLayout_23",
-            "tab_10", "gridLayout_24", "m_pTableParametersTable", "m_pAddTableParameterB"};
-        SFilePage f = makeFilePage(p, names, true);
-        gridLayout_21 = f.grid; gridLayout_22 = f.inner; m_pTableFilesTable = f.files;
-        horizontalSpacer_6 = f.spacer; m_pRemoveTableFileB = f.remove; m_pAddTableFileB = f.add;
-        m_pTableTabWidget = f.tabs; tab_9 = f.dataTab; gridLayout_23 = f.dataGrid; tab_10 = f.parameterTab;
-        gridLayout_24 = f.parameterGrid; m_pTableParametersTable = f.parameters;
-        horizontalSpacer_7 = f.parameterSpacer; m_pAddTableParameterB = f.addParameter;
-        QWidget* t = tab_9;
-        m_pTableWriteIntervalT = makeLabel(t, "m_pTableWriteIntervalT");
-        gridLayout_23->addWidget(m_pTableWriteIntervalT, 0, 0);
-        m_pTableWriteIntervalE = makeSpin(t, "m_pTableWriteIntervalE", 1, 1000000);
-        gridLayout_23->addWidget(m_pTableWriteIntervalE, 0, 3);
-        m_pTablePositionStampT = makeLabel(t, "m_pTablePositionStampT");
-        gridLayout_23->addWidget(m_pTablePositionStampT, 1, 0);
-        m_pTablePositionStampCB = makeCombo(t, "m_pTablePositionStampCB", 2);
-        gridLayout_23->addWidget(m_pTablePositionStampCB, 1, 3);
-        m_pTableShapeT = makeLabel(t, "m_pTableShapeT");
-        gridLayout_23->addWidget(m_pTableShapeT, 2, 0);
-        m_pTableShapeCB = makeCombo(t, "m_pTableShapeCB", 2);
-        gridLayout_23->addWidget(m_pTableShapeCB, 2, 3);
-        m_pTableTypeT = makeLabel(t, "m_pTableTypeT");
-        gridLayout_23->addWidget(m_pTableTypeT, 3, 0);
-        m_pTableTypeCB = makeCombo(t, "m_pTableTypeCB", 3);
-        gridLayout_23->addWidget(m_pTableTypeCB, 3, 3);
-        m_pTableYT = makeLabel(t, "m_pTableYT");
-        m_pTableYT->setAlignment(Qt::AlignHCenter);
-        gridLayout_23->addWidget(m_pTableYT, 4, 2);
-        m_pTableXT = makeLabel(t, "m_pTableXT");
-        m_pTableXT->setAlignment(Qt::AlignCenter);
-        gridLayout_23->addWidget(m_pTableXT, 4, 3);
-        m_pTableZT = makeLabel(t, "m_pTableZT");
-        m_pTableZT->setAlignment(Qt::AlignHCenter);
-        gridLayout_23->addWidget(m_pTableZT, 4, 4);
-        m_pStartingPointT = makeLabel(t, "m_pStartingPointT");
-        gridLayout_23->addWidget(m_pStartingPointT, 5, 0);
-        m_pStartingPointXE = makeReal(t, "m_pStartingPointXE");
-        gridLayout_23->addWidget(m_pStartingPointXE, 5, 2);
-        m_pStartingPointYE = makeReal(t, "m_pStartingPointYE");
-        gridLayout_23->addWidget(m_pStartingPointYE, 5, 3);
-        m_pStartingPointZE = makeReal(t, "m_pStartingPointZE");
-        gridLayout_23->addWidget(m_pStartingPointZE, 5, 4);
-        m_pEndPointT = makeLabel(t, "m_pEndPointT");
-        gridLayout_23->addWidget(m_pEndPointT, 6, 0);
-        m_pEndPointXE = makeReal(t, "m_pEndPointXE");
-        gridLayout_23->addWidget(m_pEndPointXE, 6, 2);
-        m_pEndPointYE = makeReal(t, "m_pEndPointYE");
-        gridLayout_23->addWidget(m_pEndPointYE, 6, 3);
-        m_pEndPointZE = makeReal(t, "m_pEndPointZE");
-        gridLayout_23->addWidget(m_pEndPointZE, 6, 4);
-        m_pBCNameT = makeLabel(t, "m_pBCNameT");
-        gridLayout_23->addWidget(m_pBCNameT, 7, 0);
-        m_pBCNameE = named(new QLineEdit(t), "m_pBCNameE");
-        gridLayout_23->addWidget(m_pBCNameE, 7, 2, 1, 3);
-        verticalSpacer_8 = solverdockform::verticalSpacer();
-        gridLayout_23->addItem(verticalSpacer_8, 8, 3);
-        addFileTabs(f);
-    }
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/customtable.png")), QString());
-
-    // Page 9: log files.
-    m_pLogPage = named(new QWidget(), "m_pLogPage");
-    p = m_pLogPage;
-    {
-        static const char* const names[] = {"gridLayout_25", "gridLayout_26", "m_pLogFilesTable",
-            "m_pRemoveLogFileB", "m_pAddLogFileB", "m_pLogTabWidget", "tab_3", "gridLayout_27",
-            "tab_4", "gridLayout_28", "m_pLogParametersTable", "m_pAddLogParameterB"};
-        SFilePage f = makeFilePage(p, names, false);
-        gridLayout_25 = f.grid; gridLayout_26 = f.inner; m_pLogFilesTable = f.files;
-        horizontalSpacer_8 = f.spacer; m_pRemoveLogFileB = f.remove; m_pAddLogFileB = f.add;
-        m_pLogTabWidget = f.tabs; tab_3 = f.dataTab; gridLayout_27 = f.dataGrid; tab_4 = f.parameterTab;
-        gridLayout_28 = f.parameterGrid; m_pLogParametersTable = f.parameters;
-        horizontalSpacer_9 = f.parameterSpacer; m_pAddLogParameterB = f.addParameter;
-        m_pLogWriteIntervalT = makeLabel(tab_3, "m_pLogWriteIntervalT");
-        gridLayout_27->addWidget(m_pLogWriteIntervalT, 0, 0);
-        m_pLogWriteIntervalCB = makeCombo(tab_3, "m_pLogWriteIntervalCB", 3);
-        gridLayout_27->addWidget(m_pLogWriteIntervalCB, 0, 1);
-        m_pLogWriteToTerminalT = makeLabel(tab_3, "m_pLogWriteToTerminalT");
-        gridLayout_27->addWidget(m_pLogWriteToTerminalT, 1, 0);
-        m_pLogWriteToTerminalCB = makeCombo(tab_3, "m_pLogWriteToTerminalCB", 2);
-        gridLayout_27->addWidget(m_pLogWriteToTerminalCB, 1, 1);
-        verticalSpacer_9 = solverdockform::verticalSpacer();
-        gridLayout_27->addItem(verticalSpacer_9, 2, 0);
-        addFileTabs(f);
-    }
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/log.png")), QString());
+    // Pages 7 to 9: output, table and log files.
+    setupOutputPage(m_pToolBox, {"gridLayout_17", "gridLayout_18", "gridLayout_19", "gridLayout_20"});
+    setupTablePage(m_pToolBox, {"gridLayout_21", "gridLayout_22", "gridLayout_23", "gridLayout_24"});
+    // Selka's Y and Z headings are centred across only.
+    m_pTableYT->setAlignment(Qt::AlignHCenter);
+    m_pTableZT->setAlignment(Qt::AlignHCenter);
+    setupLogPage(m_pToolBox, {"gridLayout_25", "gridLayout_26", "gridLayout_27", "gridLayout_28"});
 
     // Page 10: reference values.
-    m_pReferenceValuePage = named(new QWidget(), "m_pReferenceValuePage");
-    p = m_pReferenceValuePage;
-    gridLayout_29 = named(new QGridLayout(p), "gridLayout_29");
-    gridLayout_29->setColumnStretch(0, 1);
-    gridLayout_29->setColumnStretch(1, 1);
-    struct RefRow { QLabel** label; const char* labelName; CLineEdit** edit; const char* editName; Validator_e kind; };
-    const RefRow refRows[] = {
-        {&m_pRefLengthT, "m_pRefLengthT", &m_pRefLengthE, "m_pRefLengthE", Validator_Double},
-        {&m_pRefAreaT, "m_pRefAreaT", &m_pRefAreaE, "m_pRefAreaE", Validator_Double},
-        {&m_pRefVelocityT, "m_pRefVelocityT", &m_pRefVelocityE, "m_pRefVelocityE", Validator_Double},
-        {&m_pRefMomentsLengthT, "m_pRefMomentsLengthT", &m_pRefMomentsLengthE, "m_pRefMomentsLengthE", Validator_DVector},
-        {&m_pRefMomentsPointT, "m_pRefMomentsPointT", &m_pRefMomentsPointE, "m_pRefMomentsPointE", Validator_DVector},
-    };
-    row = 0;
-    for (const RefRow& r : refRows) {
-        *r.label = makeLabel(p, r.labelName);
-        gridLayout_29->addWidget(*r.label, row, 0);
-        *r.edit = makeReal(p, r.editName, r.kind);
-        (*r.edit)->setClearButtonEnabled(true);
-        gridLayout_29->addWidget(*r.edit, row, 1);
-        ++row;
-    }
-    verticalSpacer_10 = solverdockform::verticalSpacer();
-    gridLayout_29->addItem(verticalSpacer_10, 5, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/ruler.png")), QString());
+    setupReferencePage(m_pToolBox, "gridLayout_29");
 
     gridLayout->addWidget(m_pToolBox, 0, 0);
 
     // Clear buttons the editors own.
     for (QLineEdit* edit : {static_cast<QLineEdit*>(m_pLimiterParameterE), static_cast<QLineEdit*>(m_pTurbViscosityE),
                             m_pSaveDirectoryE, static_cast<QLineEdit*>(m_pTurbulentSchmidtE),
-                            static_cast<QLineEdit*>(m_pSchmidtE), m_pCanteraDBFileE, m_pTablePathE,
-                            static_cast<QLineEdit*>(m_pStartingPointXE), static_cast<QLineEdit*>(m_pStartingPointYE),
-                            static_cast<QLineEdit*>(m_pStartingPointZE), static_cast<QLineEdit*>(m_pEndPointXE),
-                            static_cast<QLineEdit*>(m_pEndPointYE), static_cast<QLineEdit*>(m_pEndPointZE), m_pBCNameE})
+                            static_cast<QLineEdit*>(m_pSchmidtE), m_pCanteraDBFileE, m_pTablePathE})
         edit->setClearButtonEnabled(true);
 
     // Keyboard order, page by page.
@@ -829,68 +687,18 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pAddComponentB->setText(QString());
     m_pToolBox->setItemText(6, tr("Multi Component Gas"));
 
-    for (CTableWidget* t : {m_pOutputParametersTable, m_pTableParametersTable, m_pLogParametersTable}) {
-        t->horizontalHeaderItem(0)->setText(tr("Scope"));
-        t->horizontalHeaderItem(1)->setText(tr("Parameter"));
-        t->horizontalHeaderItem(2)->setText(tr("Description"));
-    }
-    for (QTabWidget* tabs : {m_pOutputTabWidget, m_pTableTabWidget, m_pLogTabWidget}) {
-        tabs->setTabText(0, tr("Data"));
-        tabs->setTabText(1, tr("Parameters"));
-    }
+    retranslateFilePages(m_pToolBox, "CSelkaSolverDataDock");
     for (QPushButton* b : {m_pRemoveOutputFileB, m_pAddOutputFileB, m_pAddOutputParameterB, m_pRemoveTableFileB,
                            m_pAddTableFileB, m_pAddTableParameterB, m_pRemoveLogFileB, m_pAddLogFileB,
                            m_pAddLogParameterB})
         b->setText(QString());
 
-    m_pOutputFilesTable->horizontalHeaderItem(0)->setText(tr("Output Files"));
-    m_pRemoveOutputFileB->setToolTip(tr("Remove output file"));
-    m_pAddOutputFileB->setToolTip(tr("Add output file"));
-    m_pAddOutputParameterB->setStatusTip(tr("Set output file parameters"));
-    m_pOutputWriteIntervalT->setText(tr("Write Interval"));
-    m_pOutputPositionStampT->setText(tr("Position Stamp"));
-    entries(m_pOutputPositionStampCB, {"Sequential", "Overwrite"});
-    m_pOutputFileFormatT->setText(tr("File Format"));
-    m_pToolBox->setItemText(7, tr("Output"));
+    retranslateReferencePage(m_pToolBox, "CSelkaSolverDataDock");
+}
 
-    m_pTableFilesTable->horizontalHeaderItem(0)->setText(tr("Table Files"));
-    m_pTableWriteIntervalT->setText(tr("Write Interval"));
-    m_pTablePositionStampT->setText(tr("Position Stamp"));
-    entries(m_pTablePositionStampCB, {"Sequential", "Overwrite"});
-    m_pTableShapeT->setText(tr("Shape"));
-    entries(m_pTableShapeCB, {"vertical", "horizontal"});
-    m_pTableTypeT->setText(tr("Type"));
-    entries(m_pTableTypeCB, {"ray", "plane.bc", "bc"});
-    m_pTableYT->setText(tr("X"));
-    m_pTableXT->setText(tr("Y"));
-    m_pTableZT->setText(tr("Z"));
-    m_pStartingPointT->setText(tr("Starting Point"));
-    m_pEndPointT->setText(tr("Direction Vector "));
-    for (QLineEdit* e : {static_cast<QLineEdit*>(m_pStartingPointXE), static_cast<QLineEdit*>(m_pStartingPointYE),
-                         static_cast<QLineEdit*>(m_pStartingPointZE), static_cast<QLineEdit*>(m_pEndPointXE),
-                         static_cast<QLineEdit*>(m_pEndPointYE), static_cast<QLineEdit*>(m_pEndPointZE), m_pBCNameE})
-        e->setPlaceholderText(byDefault);
-    m_pBCNameT->setText(tr("BC Name"));
-    m_pToolBox->setItemText(8, tr("Table"));
-
-    m_pLogFilesTable->horizontalHeaderItem(0)->setText(tr("Log Files"));
-    m_pRemoveLogFileB->setToolTip(tr("Remove log file"));
-    m_pAddLogFileB->setToolTip(tr("Add log file"));
-    m_pAddLogParameterB->setStatusTip(tr("Set log file parameters"));
-    m_pLogWriteIntervalT->setText(tr("Write Interval"));
-    entries(m_pLogWriteIntervalCB, {"Iteration", "Step", "Pos"});
-    m_pLogWriteToTerminalT->setText(tr("Write To Terminal"));
-    entries(m_pLogWriteToTerminalCB, {"No", "Yes"});
-    m_pToolBox->setItemText(9, tr("Log"));
-
-    m_pRefLengthT->setText(tr("Reference Length"));
-    m_pRefAreaT->setText(tr("Reference Area"));
-    m_pRefVelocityT->setText(tr("Reference Velocity"));
-    m_pRefMomentsLengthT->setText(tr("Moments Reference Length"));
-    m_pRefMomentsPointT->setText(tr("Moments Reference Point"));
-    for (CLineEdit* e : {m_pRefLengthE, m_pRefAreaE, m_pRefVelocityE, m_pRefMomentsLengthE, m_pRefMomentsPointE})
-        e->setPlaceholderText(byDefault);
-    m_pToolBox->setItemText(10, tr("Reference Values"));
+CLineEdit* CSelkaSolverDataDock::makeMomentEdit(QWidget* parent, const char* name)
+{
+    return solverdockform::makeReal(parent, name, Validator_DVector);
 }
 
 } // namespace Ui

@@ -4,6 +4,9 @@
 // combo boxes after setupUi, and slots are connected to its objects by name.
 #pragma once
 
+#include "modules/unstructured/common/internal/solverfilepagesform.h"
+#include "modules/unstructured/common/internal/solverreferencepageform.h"
+
 #include <QtGlobal>
 
 class CLineEdit;
@@ -27,7 +30,7 @@ class QWidget;
 
 namespace Ui {
 
-class CSelkaSolverDataDock
+class CSelkaSolverDataDock : public CSolverFilePagesForm, public CSolverReferencePageForm
 {
 public:
     QWidget* dockWidgetContents = nullptr;
@@ -249,110 +252,14 @@ public:
     QPushButton* m_pRemoveComponentB = nullptr;
     QPushButton* m_pAddComponentB = nullptr;
 
-    // Page 7
-    QWidget* m_pOutputPage = nullptr;
-    QGridLayout* gridLayout_17 = nullptr;
-    QGridLayout* gridLayout_18 = nullptr;
-    CTableWidget* m_pOutputFilesTable = nullptr;
-    QSpacerItem* horizontalSpacer_4 = nullptr;
-    QPushButton* m_pRemoveOutputFileB = nullptr;
-    QPushButton* m_pAddOutputFileB = nullptr;
-    QTabWidget* m_pOutputTabWidget = nullptr;
-    QWidget* tab = nullptr;
-    QGridLayout* gridLayout_19 = nullptr;
-    QLabel* m_pOutputWriteIntervalT = nullptr;
-    QSpinBox* m_pOutputWriteIntervalE = nullptr;
-    QLabel* m_pOutputPositionStampT = nullptr;
-    QComboBox* m_pOutputPositionStampCB = nullptr;
-    QLabel* m_pOutputFileFormatT = nullptr;
-    QComboBox* m_pOutputFileFormatCB = nullptr;
-    QSpacerItem* verticalSpacer_7 = nullptr;
-    QWidget* tab_2 = nullptr;
-    QGridLayout* gridLayout_20 = nullptr;
-    CTableWidget* m_pOutputParametersTable = nullptr;
-    QSpacerItem* horizontalSpacer_5 = nullptr;
-    QPushButton* m_pAddOutputParameterB = nullptr;
-
-    // Page 8
-    QWidget* Table = nullptr;
-    QGridLayout* gridLayout_21 = nullptr;
-    QGridLayout* gridLayout_22 = nullptr;
-    CTableWidget* m_pTableFilesTable = nullptr;
-    QSpacerItem* horizontalSpacer_6 = nullptr;
-    QPushButton* m_pRemoveTableFileB = nullptr;
-    QPushButton* m_pAddTableFileB = nullptr;
-    QTabWidget* m_pTableTabWidget = nullptr;
-    QWidget* tab_9 = nullptr;
-    QGridLayout* gridLayout_23 = nullptr;
-    QLabel* m_pTableWriteIntervalT = nullptr;
-    QSpinBox* m_pTableWriteIntervalE = nullptr;
-    QLabel* m_pTablePositionStampT = nullptr;
-    QComboBox* m_pTablePositionStampCB = nullptr;
-    QLabel* m_pTableShapeT = nullptr;
-    QComboBox* m_pTableShapeCB = nullptr;
-    QLabel* m_pTableTypeT = nullptr;
-    QComboBox* m_pTableTypeCB = nullptr;
-    QLabel* m_pTableYT = nullptr;
-    QLabel* m_pTableXT = nullptr;
-    QLabel* m_pTableZT = nullptr;
-    QLabel* m_pStartingPointT = nullptr;
-    CLineEdit* m_pStartingPointXE = nullptr;
-    CLineEdit* m_pStartingPointYE = nullptr;
-    CLineEdit* m_pStartingPointZE = nullptr;
-    QLabel* m_pEndPointT = nullptr;
-    CLineEdit* m_pEndPointXE = nullptr;
-    CLineEdit* m_pEndPointYE = nullptr;
-    CLineEdit* m_pEndPointZE = nullptr;
-    QLabel* m_pBCNameT = nullptr;
-    QLineEdit* m_pBCNameE = nullptr;
-    QSpacerItem* verticalSpacer_8 = nullptr;
-    QWidget* tab_10 = nullptr;
-    QGridLayout* gridLayout_24 = nullptr;
-    CTableWidget* m_pTableParametersTable = nullptr;
-    QSpacerItem* horizontalSpacer_7 = nullptr;
-    QPushButton* m_pAddTableParameterB = nullptr;
-
-    // Page 9
-    QWidget* m_pLogPage = nullptr;
-    QGridLayout* gridLayout_25 = nullptr;
-    QGridLayout* gridLayout_26 = nullptr;
-    CTableWidget* m_pLogFilesTable = nullptr;
-    QSpacerItem* horizontalSpacer_8 = nullptr;
-    QPushButton* m_pRemoveLogFileB = nullptr;
-    QPushButton* m_pAddLogFileB = nullptr;
-    QTabWidget* m_pLogTabWidget = nullptr;
-    QWidget* tab_3 = nullptr;
-    QGridLayout* gridLayout_27 = nullptr;
-    QLabel* m_pLogWriteIntervalT = nullptr;
-    QComboBox* m_pLogWriteIntervalCB = nullptr;
-    QLabel* m_pLogWriteToTerminalT = nullptr;
-    QComboBox* m_pLogWriteToTerminalCB = nullptr;
-    QSpacerItem* verticalSpacer_9 = nullptr;
-    QWidget* tab_4 = nullptr;
-    QGridLayout* gridLayout_28 = nullptr;
-    CTableWidget* m_pLogParametersTable = nullptr;
-    QSpacerItem* horizontalSpacer_9 = nullptr;
-    QPushButton* m_pAddLogParameterB = nullptr;
-
-    // Page 10
-    QWidget* m_pReferenceValuePage = nullptr;
-    QGridLayout* gridLayout_29 = nullptr;
-    QLabel* m_pRefLengthT = nullptr;
-    CLineEdit* m_pRefLengthE = nullptr;
-    QLabel* m_pRefAreaT = nullptr;
-    CLineEdit* m_pRefAreaE = nullptr;
-    QLabel* m_pRefVelocityT = nullptr;
-    CLineEdit* m_pRefVelocityE = nullptr;
-    QLabel* m_pRefMomentsLengthT = nullptr;
-    CLineEdit* m_pRefMomentsLengthE = nullptr;
-    QLabel* m_pRefMomentsPointT = nullptr;
-    CLineEdit* m_pRefMomentsPointE = nullptr;
-    QSpacerItem* verticalSpacer_10 = nullptr;
-
     void setupUi(QDockWidget* dock);
     // The dock's own name, size and title, without the form.
     static void setupDock(QDockWidget* dock);
     void retranslateUi(QDockWidget* dock);
+
+protected:
+    // A real editor that reads three values.
+    CLineEdit* makeMomentEdit(QWidget* parent, const char* name) override;
 };
 
 } // namespace Ui

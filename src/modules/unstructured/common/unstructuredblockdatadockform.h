@@ -1,5 +1,5 @@
-// Ui::CSelkaUnsBlockDataDock is the form of the Selka block dock: the grid
-// scaling editor over a Close button. Its pointers carry the widgets' object
+// Ui::CUnstructuredBlockDataDock is the form of the unstructured block docks:
+// the grid scaling editor over a Close button. Its pointers carry the widgets' object
 // names, by which the dock's on_<object name>_<signal> slots connect.
 #pragma once
 
@@ -12,11 +12,12 @@ class QWidget;
 
 namespace Ui {
 
-class CSelkaUnsBlockDataDock
+class CUnstructuredBlockDataDock
 {
 public:
     // Builds the widgets as children of the dock, sets the texts and
-    // connects the dock's slots by name.
+    // connects the dock's slots by name; a dock without an object name is
+    // named "CSelkaUnsBlockDataDock".
     void setupUi(QDockWidget* dock);
     // Every text, translated in the context "CSelkaUnsBlockDataDock".
     void retranslateUi(QDockWidget* dock);

@@ -1,5 +1,5 @@
-// Ui::CSelkaUnsBlockDataDock: the widgets of the block dock and their texts.
-#include "modules/unstructured/selka/selkaunsblockdatadockform.h"
+// Ui::CUnstructuredBlockDataDock: the widgets of the block dock and their texts.
+#include "modules/unstructured/common/unstructuredblockdatadockform.h"
 
 #include "dialogs/lineedit.h"
 
@@ -12,7 +12,7 @@
 
 namespace Ui {
 
-void CSelkaUnsBlockDataDock::setupUi(QDockWidget* dock)
+void CUnstructuredBlockDataDock::setupUi(QDockWidget* dock)
 {
     if (dock->objectName().isEmpty())
         dock->setObjectName(QStringLiteral("CSelkaUnsBlockDataDock"));
@@ -44,7 +44,7 @@ void CSelkaUnsBlockDataDock::setupUi(QDockWidget* dock)
     QMetaObject::connectSlotsByName(dock);
 }
 
-void CSelkaUnsBlockDataDock::retranslateUi(QDockWidget* dock)
+void CUnstructuredBlockDataDock::retranslateUi(QDockWidget* dock)
 {
     dock->setWindowTitle(QCoreApplication::translate("CSelkaUnsBlockDataDock", "DockWidget"));
     m_pScaleT->setText(QCoreApplication::translate("CSelkaUnsBlockDataDock", "Grid Scaling"));
