@@ -308,6 +308,20 @@ struct SRun
     QByteArray err;
 };
 
+// The error stream without the X connection's own reports of focus given to
+// a box or dock as it closes: on this display without a window manager the X
+// server may refuse the focus of a window being unmapped, and Qt says so.
+// Every other line is the program's and stays.
+QByteArray withoutXFocusReports(const QByteArray& err)
+{
+    QByteArray kept;
+    for (const QByteArray& line : err.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith("qt.qpa.xcb: QXcbConnection: XCB error"))
+            kept += line + '\n';
+    }
+    return kept;
+}
+
 SRun run(const QString& program, const QStringList& arguments, const QString& configHome,
          const QMap<QString, QString>& extra = {}, const QString& workingDirectory = QString())
 {
@@ -491,11 +505,8 @@ private slots:
             const QByteArray what = c.arguments.join(' ').toUtf8() + ": " + result.out + result.err;
             QVERIFY2(result.exitCode == c.exitCode, what.constData());
             QVERIFY2(result.out.contains(c.out), what.constData());
-            // With a display every word goes to a box: none to the error
-            // stream but the X connection's own reports of focus given to a
-            // window as it closes, on this display without a window manager.
-            for (const QByteArray& line : result.err.split('\n'))
-                QVERIFY2(line.isEmpty() || line.startsWith("qt.qpa.xcb: QXcbConnection: XCB error"), what.constData());
+            // With a display every word goes to a box: none to the error stream.
+            QVERIFY2(withoutXFocusReports(result.err).isEmpty(), what.constData());
         }
         const QString failure =
             checkWidgetImage(QImage(box), QStringLiteral("app"), QStringLiteral("nubra-batch-open-refused"), 24, 400);
@@ -550,7 +561,7 @@ private slots:
         QVERIFY2(result.exitCode == 0, what.constData());
         QVERIFY2(result.out.contains(out), what.constData());
         if (err.isEmpty()) {
-            QVERIFY2(result.err.isEmpty(), what.constData());
+            QVERIFY2(withoutXFocusReports(result.err).isEmpty(), what.constData());
         } else {
             QVERIFY2(result.err.contains(err + "case.orvel\nNo one can answer: the edits were discarded\n"),
                      what.constData());
