@@ -119,6 +119,10 @@ def option_problems(root, span):
         path = os.path.join(root, word)
         if "/" not in word or PLACEHOLDER.search(word) or not os.path.isfile(path):
             continue
+        # A program in a build folder is no script of the checkout: the
+        # options after it may be its caller's.
+        if word.split("/")[0].startswith("build"):
+            continue
         options = []
         for later in words[i + 1:]:
             if "/" in later and os.path.isfile(os.path.join(root, later)):
