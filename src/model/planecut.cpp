@@ -715,14 +715,16 @@ public:
 
         SScratchLease lease(static_cast<size_t>(workerCount));
         std::vector<SBrickShare> shares(reached.size());
-        // Each thread cuts an even share of the bricks, in one run: what
-        // its scratch holds stays about the same from cut to cut.
+        // The threads take runs of bricks in turn, so that a thread the
+        // system holds back leaves its bricks to the others; each thread's
+        // runs follow one another in its scratch.
+        const size_t run = std::max<size_t>(kLeastShare, reached.size() / (size_t(workerCount) * kRunsPerThread));
+        std::atomic<size_t> nextRun{0};
         CWorkerThreads::run(workerCount, [&](int worker) {
             SCutScratch& scratch = *lease.outputs[size_t(worker)];
             CBlockCut part(*this, scratch.out);
-            {
-                const size_t first = reached.size() * size_t(worker) / size_t(workerCount);
-                const size_t last = reached.size() * size_t(worker + 1) / size_t(workerCount);
+            for (size_t first = nextRun.fetch_add(run); first < reached.size(); first = nextRun.fetch_add(run)) {
+                const size_t last = std::min(reached.size(), first + run);
                 for (size_t b = first; b < last; ++b) {
                     if (b + kPrefetchBricks < last)
                         part.prefetchBrick(m_bricks->node(reached[b + kPrefetchBricks]));
@@ -780,6 +782,8 @@ public:
 private:
     // Boxes of at least this many points are cut on several threads.
     static constexpr qint64 kParallelPoints = 32 * 32 * 32;
+    // The runs of bricks a thread of a brick cut takes, about.
+    static constexpr size_t kRunsPerThread = 16;
     // Recursion levels run before the boxes are handed out: up to 2^5.
     static constexpr int kParallelDepth = 5;
 
