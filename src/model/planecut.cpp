@@ -48,6 +48,8 @@ DVector3D unitOrSelf(const DVector3D& v)
 // split into the chains on either side of the line joining the two ends.
 void CPlaneCut::orderPolygon(const double* xyz, qint64 first, qint64 count, const double* normal, qint64* polygon)
 {
+    if (count <= 0)
+        return;
     const DVector3D n(normal[0], normal[1], normal[2]);
     auto pointAt = [xyz](qint64 number) {
         return DVector3D(xyz[3 * number], xyz[3 * number + 1], xyz[3 * number + 2]);
@@ -65,35 +67,53 @@ void CPlaneCut::orderPolygon(const double* xyz, qint64 first, qint64 count, cons
         double s;
         double r;
     };
-    QVarLengthArray<SKeyed, 24> sorted;
+    // A cut cell has a handful of points: they stay on the stack.
+    constexpr qint64 kLocal = 16;
+    SKeyed local[kLocal];
+    bool localUpper[kLocal];
+    std::unique_ptr<SKeyed[]> heap;
+    std::unique_ptr<bool[]> heapUpper;
+    SKeyed* sorted = local;
+    bool* upper = localUpper;
+    if (count > kLocal) {
+        heap.reset(new SKeyed[size_t(count)]);
+        heapUpper.reset(new bool[size_t(count)]);
+        sorted = heap.get();
+        upper = heapUpper.get();
+    }
     for (qint64 m = 0; m < count; ++m) {
         const DVector3D p = pointAt(first + m);
-        sorted.append({first + m, dot(p, u), dot(p, v)});
+        sorted[m] = {first + m, dot(p, u), dot(p, v)};
     }
     // A stable exchange sort: a cell has a handful of points, and a library
     // stable sort would take a buffer from the heap for each.
-    for (int m = 1; m < sorted.size(); ++m) {
+    for (qint64 m = 1; m < count; ++m) {
         const SKeyed key = sorted[m];
-        int at = m;
+        qint64 at = m;
         for (; at > 0 && (key.s < sorted[at - 1].s || (key.s == sorted[at - 1].s && key.r < sorted[at - 1].r)); --at)
             sorted[at] = sorted[at - 1];
         sorted[at] = key;
     }
 
-    const DVector3D p0 = pointAt(sorted.front().number);
-    const DVector3D reach = pointAt(sorted.back().number) - p0;
-    QVarLengthArray<qint64, 24> upperChain;
-    QVarLengthArray<qint64, 24> lowerChain;
-    for (int m = 1; m < sorted.size(); ++m) {
+    // The chain above the line from the first sorted point to the last,
+    // backwards, then that first point, then the chain below, forwards.
+    const DVector3D p0 = pointAt(sorted[0].number);
+    const DVector3D reach = pointAt(sorted[count - 1].number) - p0;
+    qint64 upperCount = 0;
+    for (qint64 m = 1; m < count; ++m) {
         const double w = dot(cross(pointAt(sorted[m].number) - p0, reach), n);
-        (w >= 0.0 ? upperChain : lowerChain).append(sorted[m].number);
+        upper[m] = w >= 0.0;
+        upperCount += upper[m] ? 1 : 0;
     }
-    qint64 at = 0;
-    for (int m = upperChain.size() - 1; m >= 0; --m)
-        polygon[at++] = upperChain[m];
-    polygon[at++] = sorted.front().number;
-    for (qint64 number : lowerChain)
-        polygon[at++] = number;
+    qint64 above = upperCount;
+    qint64 below = upperCount + 1;
+    for (qint64 m = 1; m < count; ++m) {
+        if (upper[m])
+            polygon[--above] = sorted[m].number;
+        else
+            polygon[below++] = sorted[m].number;
+    }
+    polygon[upperCount] = sorted[0].number;
 }
 
 namespace {
@@ -234,11 +254,12 @@ struct SGrowing
     size_t size = 0;
     size_t capacity = 0;
 
-    // Room for count more elements at the end: where they go.
-    T* append(size_t count)
+    // Room for count more elements at the end: where they go. The slack
+    // elements past them may be written over too; they stay outside.
+    T* append(size_t count, size_t slack = 0)
     {
-        if (size + count > capacity) {
-            const size_t grown = std::max<size_t>({2 * capacity, size + count, 1024});
+        if (size + count + slack > capacity) {
+            const size_t grown = std::max<size_t>({2 * capacity, size + count + slack, 1024});
             std::unique_ptr<T[]> larger(new T[grown]);
             if (size > 0)
                 std::memcpy(larger.get(), values.get(), size * sizeof(T));
@@ -276,6 +297,9 @@ struct SCutOutput
     SGrowing<qint64> polygons;
     qint64 polygonCount = 0;
 
+    // The points of most cut cells.
+    static constexpr size_t kCopied = 6;
+
     qint64 pointCount() const { return qint64(factors.size); }
     // Appends a cut cell as the cut appends it to its outputs: its points,
     // their list entries, the fan of triangles of its polygon (ordered
@@ -285,10 +309,21 @@ struct SCutOutput
     {
         const qint64 firstPoint = pointCount();
         const size_t count = size_t(cell.count);
-        std::memcpy(points.append(3 * count), cell.points, 3 * count * sizeof(double));
-        std::memcpy(first.append(3 * count), cell.first, 3 * count * sizeof(qint64));
-        std::memcpy(second.append(3 * count), cell.second, 3 * count * sizeof(qint64));
-        std::memcpy(factors.append(count), cell.factors, count * sizeof(double));
+        if (count <= kCopied) {
+            // Most cells: copies of one fixed size, which the compiler makes
+            // a few moves instead of calls; what lies past the cell's points
+            // lands in the slack.
+            const size_t slack = kCopied - count;
+            std::memcpy(points.append(3 * count, 3 * slack), cell.points, 3 * kCopied * sizeof(double));
+            std::memcpy(first.append(3 * count, 3 * slack), cell.first, 3 * kCopied * sizeof(qint64));
+            std::memcpy(second.append(3 * count, 3 * slack), cell.second, 3 * kCopied * sizeof(qint64));
+            std::memcpy(factors.append(count, slack), cell.factors, kCopied * sizeof(double));
+        } else {
+            std::memcpy(points.append(3 * count), cell.points, 3 * count * sizeof(double));
+            std::memcpy(first.append(3 * count), cell.first, 3 * count * sizeof(qint64));
+            std::memcpy(second.append(3 * count), cell.second, 3 * count * sizeof(qint64));
+            std::memcpy(factors.append(count), cell.factors, count * sizeof(double));
+        }
         for (int m = 0; m < cell.count; ++m)
             if (cell.enters[m])
                 *list.append(1) = firstPoint + m;
@@ -680,14 +715,16 @@ public:
 
         SScratchLease lease(static_cast<size_t>(workerCount));
         std::vector<SBrickShare> shares(reached.size());
-        // Each thread cuts an even share of the bricks, in one run: what
-        // its scratch holds stays about the same from cut to cut.
+        // The threads take runs of bricks in turn, so that a thread the
+        // system holds back leaves its bricks to the others; each thread's
+        // runs follow one another in its scratch.
+        const size_t run = std::max<size_t>(kLeastShare, reached.size() / (size_t(workerCount) * kRunsPerThread));
+        std::atomic<size_t> nextRun{0};
         CWorkerThreads::run(workerCount, [&](int worker) {
             SCutScratch& scratch = *lease.outputs[size_t(worker)];
             CBlockCut part(*this, scratch.out);
-            {
-                const size_t first = reached.size() * size_t(worker) / size_t(workerCount);
-                const size_t last = reached.size() * size_t(worker + 1) / size_t(workerCount);
+            for (size_t first = nextRun.fetch_add(run); first < reached.size(); first = nextRun.fetch_add(run)) {
+                const size_t last = std::min(reached.size(), first + run);
                 for (size_t b = first; b < last; ++b) {
                     if (b + kPrefetchBricks < last)
                         part.prefetchBrick(m_bricks->node(reached[b + kPrefetchBricks]));
@@ -745,6 +782,8 @@ public:
 private:
     // Boxes of at least this many points are cut on several threads.
     static constexpr qint64 kParallelPoints = 32 * 32 * 32;
+    // The runs of bricks a thread of a brick cut takes, about.
+    static constexpr size_t kRunsPerThread = 16;
     // Recursion levels run before the boxes are handed out: up to 2^5.
     static constexpr int kParallelDepth = 5;
 
@@ -813,10 +852,13 @@ private:
         brick.points.resize(count);
         brick.values.resize(count);
         brick.sides.resize(count);
+        // The sides of all the brick's points together: a cell is cut only
+        // when its corners have both, so a brick without both has no cut cell.
+        quint8 sides = 0;
         if (const double* const* arrays = m_reader.doubleArrays())
-            readBrick(arrays, brick);
+            sides = readBrick(arrays, brick);
         else if (const float* const* floats = m_reader.floatArrays())
-            readBrick(floats, brick);
+            sides = readBrick(floats, brick);
         else {
             size_t at = 0;
             for (qint64 k = lower.z; k <= upper.z; ++k)
@@ -825,8 +867,11 @@ private:
                         m_reader.at(linearIndex(i, j, k), brick.points[at]);
                         brick.values[at] = value(brick.points[at]);
                         brick.sides[at] = sideOf(brick.values[at]);
+                        sides |= brick.sides[at];
                     }
         }
+        if (sides != 3)
+            return;
         m_brick = &brick;
         cut(lower, upper);
         m_brick = nullptr;
@@ -851,9 +896,12 @@ private:
             }
     }
 
+    // Reads the brick's points, their plane values and sides; returns the
+    // sides of all of them together.
     template <class T>
-    void readBrick(const T* const* arrays, SBrickPoints& brick) const
+    quint8 readBrick(const T* const* arrays, SBrickPoints& brick) const
     {
+        quint8 all = 0;
         DVector3D* points = brick.points.data();
         double* values = brick.values.data();
         quint8* sides = brick.sides.data();
@@ -868,9 +916,12 @@ private:
                     *points = DVector3D(double(x[i]), double(y[i]), double(z[i]));
                     const double f = value(*points++);
                     *values++ = f;
-                    *sides++ = sideOf(f);
+                    const quint8 side = sideOf(f);
+                    *sides++ = side;
+                    all |= side;
                 }
             }
+        return all;
     }
 
     // Copies what a brick gave from the scratch of the thread that cut it

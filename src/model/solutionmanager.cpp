@@ -79,6 +79,7 @@ void CSolutionManager::indexSolution(long long simulation, long long item, long 
         s = m_simulationIdList.size() - 1;
     }
     m_simulationSolutionList[s].addSolution(item, variable, dimension, offset, id, time);
+    ++m_revision;
 }
 
 void CSolutionManager::addSolution(const long long& simulation, const long long& item, const long long& variable,
@@ -173,6 +174,7 @@ void CSolutionManager::removeSolution(long long id)
     const auto it = m_referenceMap.find(id);
     const long long references = it == m_referenceMap.end() ? -1 : it.value() - 1;
     m_referenceMap.insert(id, references);
+    ++m_revision;
     if (references > 0)
         return;
     if (usageOf(registered->getMemoryItemId()) != 0)
@@ -206,6 +208,7 @@ void CSolutionManager::removeSolutionReference(ISolution* solution)
     if (!registered)
         return;
     m_referenceMap.insert(id, 0);
+    ++m_revision;
     if (usageOf(registered->getMemoryItemId()) != 0)
         return;
     deleteSolution(id);
@@ -423,6 +426,7 @@ void CSolutionManager::removeSolution(long long simulation, long long item, long
     const int s = m_simulationIdList.indexOf(simulation);
     if (s >= 0)
         m_simulationSolutionList[s].removeSolution(item, variable);
+    ++m_revision;
 }
 
 void CSolutionManager::updateSimulationSolutions(long long simulation, QStringList fileNames,
@@ -433,6 +437,7 @@ void CSolutionManager::updateSimulationSolutions(long long simulation, QStringLi
     if (s < 0)
         return;
     m_simulationSolutionList[s].updateSolutions(fileNames, timeCodes);
+    ++m_revision;
     if (IDerivedSolutionFactory* factory = derivedSolutionFactory())
         factory->invalidateSimulation(simulation);
 }

@@ -21,6 +21,7 @@
 #include "model/simulationsolution.h"
 
 #include <QMap>
+#include <atomic>
 #include <mutex>
 #include <QObject>
 #include <QPair>
@@ -82,6 +83,15 @@ public:
     // whose files are not listed leave the index.
     void updateSimulationSolutions(long long simulation, QStringList fileNames, QVector<long long> timeCodes);
 
+    // A number that changes whenever the values a lookup gives may have
+    // changed: solutions indexed or dropped, a simulation's files moved, or a
+    // derived variable's definition changed (noteSolutionsChanged). What is
+    // computed from solutions stays valid while the number stays the same.
+    quint64 getRevision() const { return m_revision.load(); }
+    // Called when the values of derived solutions change without any
+    // solution being indexed or dropped (a formula edited).
+    void noteSolutionsChanged() { ++m_revision; }
+
     // The index of a simulation, or null.
     const CSimulationSolution* getSimulationSolution(long long simulation) const;
     // The registered object of an id (no use added), or null.
@@ -122,6 +132,9 @@ private:
     long long m_nextSolutionId = 1;
     QMap<long long, ISolution*> m_solutionMap;
     QMap<long long, long long> m_referenceMap;
+    // Atomic: pool threads that locate points under the hit-test lock may
+    // drop references while the GUI thread waits.
+    std::atomic<quint64> m_revision{1};
 };
 
 CSolutionManager* SolutionManager();

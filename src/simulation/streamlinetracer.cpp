@@ -406,7 +406,8 @@ struct UnstructuredTracer
 
 struct CStreamlineTracer::Run
 {
-    StructuredContext structured;
+    // The tracer's kept context, which outlives the run.
+    const StructuredContext* structured = nullptr;
     UnstructuredContext unstructured;
     bool unstructuredRun = false;
     int direction = 0;
@@ -981,16 +982,66 @@ bool CStreamlineTracer::prepare(Run& run, qint64 simulationId, qint64 viewId, Fa
         }
         return true;
     }
-    StructuredContext& context = run.structured;
-    context.simulation = simulation;
-    context.simulationId = simulationId;
-    context.timeCode = timeCode;
-    context.variableIds = ids;
-    const QVector<CItem*> zones = simulation->getItemList(0);
-    for (CItem* zone : zones)
-        getStructuredZoneEntry(context, zone);
-    context.frozen = true;
+    if (!m_kept || !(structuredKey(simulation, simulationId, timeCode, ids) == m_keptKey)) {
+        // The old values go first: both sets at once may not fit.
+        m_kept.reset();
+        auto context = std::make_unique<StructuredContext>();
+        context->simulation = simulation;
+        context->simulationId = simulationId;
+        context->timeCode = timeCode;
+        context->variableIds = ids;
+        const QVector<CItem*> zones = simulation->getItemList(0);
+        for (CItem* zone : zones)
+            getStructuredZoneEntry(*context, zone);
+        context->frozen = true;
+        m_kept = std::move(context);
+        // Taken after the grids loaded their points, which gives them a new revision.
+        m_keptKey = structuredKey(simulation, simulationId, timeCode, ids);
+    }
+    run.structured = m_kept.get();
     return true;
+}
+
+bool CStreamlineTracer::SKeptKey::operator==(const SKeptKey& other) const
+{
+    if (simulation != other.simulation || simulationId != other.simulationId || timeCode != other.timeCode
+        || solutionsRevision != other.solutionsRevision || zones.size() != other.zones.size())
+        return false;
+    for (int s = 0; s < 4; ++s)
+        if (variableIds[s] != other.variableIds[s])
+            return false;
+    for (int z = 0; z < zones.size(); ++z)
+        if (zones[z].itemId != other.zones[z].itemId || zones[z].grid != other.zones[z].grid
+            || zones[z].pointsRevision != other.zones[z].pointsRevision)
+            return false;
+    return true;
+}
+
+CStreamlineTracer::SKeptKey CStreamlineTracer::structuredKey(ISimulation* simulation, qint64 simulationId,
+                                                             double timeCode, const IVector4D& variableIds)
+{
+    SKeptKey key;
+    key.simulation = simulation;
+    key.simulationId = simulationId;
+    key.timeCode = timeCode;
+    key.variableIds = variableIds;
+    key.solutionsRevision = SolutionManager()->getRevision();
+    const QVector<CItem*> zones = simulation->getItemList(0);
+    for (CItem* zone : zones) {
+        SKeptZone kept;
+        if (!zone) {
+            key.zones.append(kept);
+            continue;
+        }
+        kept.itemId = zone->getItemId();
+        if (IGrid* grid = GridManager()->getGrid(simulationId, kept.itemId, -1, timeCode)) {
+            kept.grid = grid->getConcreteGrid();
+            kept.pointsRevision = grid->getPointsRevision();
+            grid->Dispose();
+        }
+        key.zones.append(kept);
+    }
+    return key;
 }
 
 void CStreamlineTracer::finish(Run& run)
@@ -1005,7 +1056,7 @@ CStreamlineTracer::Line CStreamlineTracer::traceTask(const Run* run, DVector3D s
 {
     auto one = [run, &seed](bool forward) {
         return run->unstructuredRun ? integrateSeedUnstructured(seed, forward, run->unstructured, run->settings)
-                                    : integrateSeed(-1, seed, forward, run->structured, run->settings);
+                                    : integrateSeed(-1, seed, forward, *run->structured, run->settings);
     };
     if (run->direction != INTDIR_BOTH)
         return one(run->direction == INTDIR_FORWARD);

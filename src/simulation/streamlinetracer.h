@@ -148,6 +148,9 @@ public:
     // or replaces the background build, or builds on this thread.
     bool ensureUnstructuredTree(qint64 simulationId);
     UnstructuredSearchTree* searchTree() const { return m_tree.get(); }
+    // The structured context the last structured run traced in, kept for the
+    // next; null before one.
+    const StructuredContext* keptContext() const { return m_kept.get(); }
 
     // Joins a backward and a forward half into one line with the seed once.
     static Line joinHalves(const Line& backward, const Line& forward);
@@ -168,11 +171,39 @@ public:
     };
 
 private:
+    // What a structured context was made from: the simulation, its time, the
+    // velocity variables, the solutions' revision and every zone's grid.
+    struct SKeptZone
+    {
+        qint64 itemId = -1;
+        const IGrid* grid = nullptr;
+        quint64 pointsRevision = 0;
+    };
+    struct SKeptKey
+    {
+        ISimulation* simulation = nullptr;
+        qint64 simulationId = -1;
+        double timeCode = -1.0;
+        IVector4D variableIds{-1, -1, -1, -1};
+        quint64 solutionsRevision = 0;
+        QVector<SKeptZone> zones;
+
+        // A NaN time code never matches.
+        bool operator==(const SKeptKey& other) const;
+    };
+    static SKeptKey structuredKey(ISimulation* simulation, qint64 simulationId, double timeCode,
+                                  const IVector4D& variableIds);
+
     bool prepare(Run& run, qint64 simulationId, qint64 viewId, Failure_e& failure);
     void finish(Run& run);
     static bool findUnstructuredGrid(UnstructuredSearchTree* tree, ISimulation* simulation, qint64 simulationId);
     void waitForTree();
 
+    // The last structured run's zones with their coordinates and velocity
+    // values (computed ones included), kept for the next run while its key
+    // still holds.
+    std::unique_ptr<StructuredContext> m_kept;
+    SKeptKey m_keptKey;
     std::unique_ptr<UnstructuredSearchTree> m_tree;
     std::shared_ptr<SBuild> m_build = std::make_shared<SBuild>();
 };

@@ -9,6 +9,8 @@
 #include "variable.h"
 #include "variablehost.h"
 
+#include "model/solutionmanager.h"
+
 #include <algorithm>
 
 CVariableManager* VariableManager()
@@ -102,6 +104,8 @@ void CVariableManager::invalidateGradientFields(long long id, const QVector<long
     QVector<long long> all = ids;
     all.append(id);
     GradientFieldCache().invalidateVariables(all);
+    // Derived solutions of these variables give other values from now on.
+    SolutionManager()->noteSolutionsChanged();
     if (IVariableHost* host = variableHost())
         host->invalidateGradientFields(all);
 }

@@ -496,6 +496,100 @@ private slots:
         }
     }
 
+    // The zones and velocity values of one run serve the next (the same
+    // lines from the same kept values); replaced solution files, an edited
+    // velocity formula or another time level shown give the new flow's lines.
+    void velocityIsKeptUntilItChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("solution files replaced") << QStringLiteral("files");
+        QTest::newRow("velocity formula edited") << QStringLiteral("formula");
+        QTest::newRow("another time level shown") << QStringLiteral("time");
+    }
+    void velocityIsKeptUntilItChanges()
+    {
+        QFETCH(QString, change);
+        const DVector3D before(1, 0, 0);
+        const DVector3D after(1, 0.2, -0.1);
+        CFieldBlocks blocks(folder(), kView, new CHitTestSimulation);
+        const qint64 id = blocks.m_nSimulationId;
+        const qint64 block = blocks.addBlock(QStringLiteral("A"), IVector3D(11, 6, 6), zoneA);
+        const QStringList names = {QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("W")};
+        auto addVelocity = [&](const DVector3D& velocity, double timeCode) {
+            for (int s = 0; s < 3; ++s)
+                QVERIFY(blocks.addField(block, blocks.variable(names[s]), [=](const IVector3D&) { return velocity[s]; },
+                                        timeCode));
+        };
+        CExpressionVariable* velocityV = nullptr;
+        if (change == QLatin1String("formula")) {
+            // U, V, W computed from momenta and density; V reads MomZ at first.
+            const qint64 rho = blocks.variable(QStringLiteral("Rho"));
+            blocks.addField(block, rho, [](const IVector3D& n) { return 1.0 + 0.1 * double(n.x); });
+            const QStringList momenta = {QStringLiteral("MomX"), QStringLiteral("MomY"), QStringLiteral("MomZ")};
+            QVector<qint64> momentumIds;
+            for (int s = 0; s < 3; ++s) {
+                momentumIds << blocks.variable(momenta[s]);
+                const double component = s == 1 ? after.y : s == 2 ? 0.0 : 1.0;
+                blocks.addField(block, momentumIds[s],
+                                [=](const IVector3D& n) { return (1.0 + 0.1 * double(n.x)) * component; });
+            }
+            for (int s = 0; s < 3; ++s) {
+                auto* velocity = new CExpressionVariable(id, true);
+                velocity->setName(names[s]);
+                velocity->setPosition(POSITION_NODES);
+                velocity->m_CandidateIdList = {rho, momentumIds[0], momentumIds[1], momentumIds[2]};
+                velocity->setFormula(QStringLiteral("<%1> / <Rho>").arg(momenta[s == 0 ? 0 : 2]), false, false);
+                if (s == 1)
+                    velocityV = velocity;
+            }
+        } else if (change == QLatin1String("time")) {
+            blocks.m_pSimulation->addTimeCode(0.5, 1);
+            blocks.m_pSimulation->addTimeCode(1.5, 2);
+            addVelocity(before, 0.5);
+            addVelocity(after, 1.5);
+            SimulationManager()->setSimulationEnableTransient(kView, id, true);
+            SimulationManager()->setSimulationTimeCode(kView, id, 0.5);
+        } else {
+            addVelocity(before, -1.0);
+        }
+        // Straight along the velocity from the seed, to the far end of the block.
+        const DVector3D seed(0.05, 0.25, 0.25);
+        auto follows = [&](const Line& line, const DVector3D& velocity) {
+            if (line.size() < 20 || line.last().position.x < 0.9)
+                return false;
+            for (const SStreamlinePoint& point : line)
+                if (distanceToLine(point.position, seed, velocity) > 1e-9)
+                    return false;
+            return true;
+        };
+        CStreamlineTracer tracer;
+        const Line first = tracer.integrateSeedList(id, kView, {seed}, 1, {}).value(0);
+        QVERIFY(follows(first, before));
+        const CStreamlineTracer::StructuredContext* kept = tracer.keptContext();
+        QVERIFY(kept);
+        QVERIFY(kept->zoneEntries.value(block) && kept->zoneEntries.value(block)->values[0]);
+        const Line again = tracer.integrateSeedList(id, kView, {seed}, 1, {}).value(0);
+        QCOMPARE(tracer.keptContext(), kept);
+        QCOMPARE(again.size(), first.size());
+        QCOMPARE(again.last().position, first.last().position);
+
+        if (change == QLatin1String("formula")) {
+            velocityV->setFormula(QStringLiteral("<MomY> / <Rho>"), false, false);
+            // W stays 0 here.
+            const Line changed = tracer.integrateSeedList(id, kView, {seed}, 1, {}).value(0);
+            QVERIFY(follows(changed, DVector3D(after.x, after.y, 0.0)));
+            return;
+        }
+        if (change == QLatin1String("time")) {
+            SimulationManager()->setSimulationTimeCode(kView, id, 1.5);
+        } else {
+            SolutionManager()->removeSolution(id, block, -1);
+            addVelocity(after, -1.0);
+        }
+        const Line changed = tracer.integrateSeedList(id, kView, {seed}, 1, {}).value(0);
+        QVERIFY(follows(changed, after));
+    }
+
     // The tree stays between runs and is replaced when the grid item is.
     void searchTreeIsKeptUntilTheGridChanges()
     {
