@@ -301,44 +301,7 @@ void CDravoSolverDataDock::setupUi(QDockWidget* dock)
     m_pToolBox->addItem(p, turbulence, QString());
 
     // Page 5: steps and iterations.
-    m_pStepsAndIterationsPage = named(new QWidget(), "m_pStepsAndIterationsPage");
-    p = m_pStepsAndIterationsPage;
-    gridLayout_9 = named(new QGridLayout(p), "gridLayout_9");
-    m_pStepsT = makeLabel(p, "m_pStepsT");
-    gridLayout_9->addWidget(m_pStepsT, 0, 0);
-    m_pStepsE = makeSpin(p, "m_pStepsE", 1, 1000000);
-    gridLayout_9->addWidget(m_pStepsE, 0, 2);
-    m_pTimeStepT = makeLabel(p, "m_pTimeStepT");
-    gridLayout_9->addWidget(m_pTimeStepT, 1, 0);
-    m_pTimeStepE = makeReal(p, "m_pTimeStepE");
-    m_pTimeStepE->setClearButtonEnabled(false);
-    gridLayout_9->addWidget(m_pTimeStepE, 1, 2);
-    m_pIterationT = makeLabel(p, "m_pIterationT");
-    gridLayout_9->addWidget(m_pIterationT, 2, 0);
-    m_pIterationE = makeSpin(p, "m_pIterationE", 1, 10000000);
-    gridLayout_9->addWidget(m_pIterationE, 2, 2);
-    m_pSaveEveryT = makeLabel(p, "m_pSaveEveryT");
-    gridLayout_9->addWidget(m_pSaveEveryT, 3, 0);
-    m_pSaveEveryE = makeSpin(p, "m_pSaveEveryE", 1, 10000);
-    m_pSaveEveryE->setValue(1);
-    gridLayout_9->addWidget(m_pSaveEveryE, 3, 2);
-    m_pSaveDirectoryT = makeLabel(p, "m_pSaveDirectoryT");
-    gridLayout_9->addWidget(m_pSaveDirectoryT, 4, 0);
-    m_pSaveDirectoryE = makeEdit(p, "m_pSaveDirectoryE");
-    gridLayout_9->addWidget(m_pSaveDirectoryE, 4, 2);
-    m_pStopCriteriaT = makeLabel(p, "m_pStopCriteriaT");
-    setWeight(m_pStopCriteriaT, 75);
-    gridLayout_9->addWidget(m_pStopCriteriaT, 5, 0);
-    m_pNSResDropT = named(new QCheckBox(p), "m_pNSResDropT");
-    setWeight(m_pNSResDropT, 50);
-    gridLayout_9->addWidget(m_pNSResDropT, 6, 0);
-    m_pNSResDropE = named(new QDoubleSpinBox(p), "m_pNSResDropE");
-    setWeight(m_pNSResDropE, 50);
-    m_pNSResDropE->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    gridLayout_9->addWidget(m_pNSResDropE, 6, 1, 1, 2);
-    verticalSpacer_4 = solverdockform::verticalSpacer();
-    gridLayout_9->addItem(verticalSpacer_4, 7, 0, 1, 2);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/steps.png")), QString());
+    setupStepsPage(m_pToolBox, {"gridLayout_9", 2, true});
 
     // Pages 6 to 8: output, table and log files.
     setupOutputPage(m_pToolBox, {"gridLayout_15", "gridLayout_12", "gridLayout_13", "gridLayout_14"});
@@ -496,25 +459,24 @@ void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pPorosityE->setPlaceholderText(byDefault);
     m_pToolBox->setItemText(m_pToolBox->indexOf(m_pAblationPage), tr("Materials"));
 
-    m_pStepsT->setText(tr("Steps"));
-    m_pTimeStepT->setText(tr("Time Step"));
-    m_pTimeStepE->setPlaceholderText(QString());
-    m_pIterationT->setText(tr("Iterations"));
-    m_pSaveEveryT->setText(tr("Save Checkpoint Every"));
-    m_pSaveEveryE->setSpecialValueText(QString());
-    m_pSaveDirectoryT->setText(tr("Save Directory"));
-    m_pSaveDirectoryE->setPlaceholderText(byDefault);
-    m_pStopCriteriaT->setText(tr("Stop Criteria"));
-    m_pNSResDropT->setToolTip(tr("Stop the simulation based on residual drop"));
-    m_pNSResDropT->setText(tr("NS Residual\nDrop Of"));
-    m_pNSResDropE->setSuffix(tr(" [Magnitude]"));
-    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pStepsAndIterationsPage), tr("Steps && Iterations"));
+    retranslateStepsPage(m_pToolBox, "CDravoSolverDataDock");
 
     retranslateFilePages(m_pToolBox, "CDravoSolverDataDock");
     m_pRemoveTableFileB->setToolTip(tr("Remove table file"));
     m_pAddTableFileB->setToolTip(tr("Add table file"));
 
     retranslateReferencePage(m_pToolBox, "CDravoSolverDataDock");
+}
+
+void CDravoSolverDataDock::placeStopCriteria(QGridLayout* grid)
+{
+    setWeight(m_pStopCriteriaT, 75);
+    grid->addWidget(m_pStopCriteriaT, 5, 0);
+    setWeight(m_pNSResDropT, 50);
+    grid->addWidget(m_pNSResDropT, 6, 0);
+    setWeight(m_pNSResDropE, 50);
+    grid->addWidget(m_pNSResDropE, 6, 1, 1, 2);
+    grid->addItem(solverdockform::verticalSpacer(), 7, 0, 1, 2);
 }
 
 CLineEdit* CDravoSolverDataDock::makeMomentEdit(QWidget* parent, const char* name)

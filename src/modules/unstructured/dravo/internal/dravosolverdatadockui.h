@@ -9,6 +9,7 @@
 
 #include "modules/unstructured/common/internal/solverfilepagesform.h"
 #include "modules/unstructured/common/internal/solverreferencepageform.h"
+#include "modules/unstructured/common/internal/solverstepspageform.h"
 
 #include <QtGlobal>
 
@@ -34,7 +35,8 @@ class QWidget;
 
 namespace Ui {
 
-class CDravoSolverDataDock : public CSolverFilePagesForm, public CSolverReferencePageForm
+class CDravoSolverDataDock : public CSolverFilePagesForm, public CSolverReferencePageForm,
+      public CSolverStepsPageForm
 {
 public:
     QWidget* dockWidgetContents = nullptr;
@@ -156,24 +158,6 @@ public:
     QLabel* m_pPorosityT = nullptr;
     CLineEdit* m_pPorosityE = nullptr;
 
-    // Page 5, Steps & Iterations
-    QWidget* m_pStepsAndIterationsPage = nullptr;
-    QGridLayout* gridLayout_9 = nullptr;
-    QLabel* m_pStepsT = nullptr;
-    QSpinBox* m_pStepsE = nullptr;
-    QLabel* m_pTimeStepT = nullptr;
-    CLineEdit* m_pTimeStepE = nullptr;
-    QLabel* m_pIterationT = nullptr;
-    QSpinBox* m_pIterationE = nullptr;
-    QLabel* m_pSaveEveryT = nullptr;
-    QSpinBox* m_pSaveEveryE = nullptr;
-    QLabel* m_pSaveDirectoryT = nullptr;
-    QLineEdit* m_pSaveDirectoryE = nullptr;
-    QLabel* m_pStopCriteriaT = nullptr;
-    QCheckBox* m_pNSResDropT = nullptr;
-    QDoubleSpinBox* m_pNSResDropE = nullptr;
-    QSpacerItem* verticalSpacer_4 = nullptr;
-
     // Builds the tree into the dock, sets the texts and connects the dock's
     // slots by name.
     void setupUi(QDockWidget* dock);
@@ -187,6 +171,7 @@ public:
     static const char* linearSolverManualHost();
 
 protected:
+    void placeStopCriteria(QGridLayout* grid) override;
     // A CDVectorLineEdit.
     CLineEdit* makeMomentEdit(QWidget* parent, const char* name) override;
 };

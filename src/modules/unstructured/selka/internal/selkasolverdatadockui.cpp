@@ -272,41 +272,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/turbulence.png")), QString());
 
     // Page 4: steps and iterations.
-    m_pStepsAndIterationsPage = named(new QWidget(), "m_pStepsAndIterationsPage");
-    p = m_pStepsAndIterationsPage;
-    gridLayout_7 = named(new QGridLayout(p), "gridLayout_7");
-    m_pStepsT = makeLabel(p, "m_pStepsT");
-    gridLayout_7->addWidget(m_pStepsT, 0, 0);
-    m_pStepsE = makeSpin(p, "m_pStepsE", 1, 1000000);
-    gridLayout_7->addWidget(m_pStepsE, 0, 1);
-    m_pTimeStepT = makeLabel(p, "m_pTimeStepT");
-    gridLayout_7->addWidget(m_pTimeStepT, 1, 0);
-    m_pTimeStepE = makeReal(p, "m_pTimeStepE");
-    gridLayout_7->addWidget(m_pTimeStepE, 1, 1);
-    m_pIterationT = makeLabel(p, "m_pIterationT");
-    gridLayout_7->addWidget(m_pIterationT, 2, 0);
-    m_pIterationE = makeSpin(p, "m_pIterationE", 1, 10000000);
-    gridLayout_7->addWidget(m_pIterationE, 2, 1);
-    m_pSaveEveryT = makeLabel(p, "m_pSaveEveryT");
-    gridLayout_7->addWidget(m_pSaveEveryT, 3, 0);
-    m_pSaveEveryE = makeSpin(p, "m_pSaveEveryE", 1, 10000);
-    m_pSaveEveryE->setValue(1);
-    gridLayout_7->addWidget(m_pSaveEveryE, 3, 1);
-    m_pSaveDirectoryT = makeLabel(p, "m_pSaveDirectoryT");
-    gridLayout_7->addWidget(m_pSaveDirectoryT, 4, 0);
-    m_pSaveDirectoryE = named(new QLineEdit(p), "m_pSaveDirectoryE");
-    gridLayout_7->addWidget(m_pSaveDirectoryE, 4, 1);
-    m_pStopCriteriaT = makeLabel(p, "m_pStopCriteriaT");
-    m_pStopCriteriaT->setFont(bold);
-    gridLayout_7->addWidget(m_pStopCriteriaT, 5, 0, 1, 2);
-    m_pNSResDropT = named(new QCheckBox(p), "m_pNSResDropT");
-    gridLayout_7->addWidget(m_pNSResDropT, 6, 0, 1, 2);
-    verticalSpacer_5 = solverdockform::verticalSpacer();
-    gridLayout_7->addItem(verticalSpacer_5, 7, 0);
-    m_pNSResDropE = named(new QDoubleSpinBox(p), "m_pNSResDropE");
-    m_pNSResDropE->setGeometry(QRect(190, 180, 141, 22));
-    m_pNSResDropE->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/steps.png")), QString());
+    setupStepsPage(m_pToolBox, {"gridLayout_7", 1, false});
 
     // Page 5: CFL.
     m_pCFLPage = named(new QWidget(), "m_pCFLPage");
@@ -608,18 +574,7 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pTurbIntensityE->setSuffix(tr("%"));
     m_pToolBox->setItemText(3, tr("Turbulence Model"));
 
-    m_pStepsT->setText(tr("Steps"));
-    m_pTimeStepT->setText(tr("Time Step"));
-    m_pTimeStepE->setPlaceholderText(QString());
-    m_pIterationT->setText(tr("Iterations"));
-    m_pSaveEveryT->setText(tr("Save Checkpoint Every"));
-    m_pSaveDirectoryT->setText(tr("Save Directory"));
-    m_pSaveDirectoryE->setPlaceholderText(byDefault);
-    m_pStopCriteriaT->setText(tr("Stop Criteria"));
-    m_pNSResDropT->setText(tr("NS Residual\nDrop Of"));
-    m_pNSResDropT->setToolTip(tr("Stop the simulation based on residual drop"));
-    m_pNSResDropE->setSuffix(tr(" [Magnitude]"));
-    m_pToolBox->setItemText(4, tr("Steps && Iterations"));
+    retranslateStepsPage(m_pToolBox, "CSelkaSolverDataDock");
 
     m_pCFLPresetT->setText(tr("CFL Preset"));
     entries(m_pCFLPresetCB, {"Stable", "Balanced", "Fast", "Custom"});
@@ -694,6 +649,18 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
         b->setText(QString());
 
     retranslateReferencePage(m_pToolBox, "CSelkaSolverDataDock");
+}
+
+void CSelkaSolverDataDock::placeStopCriteria(QGridLayout* grid)
+{
+    QFont bold = m_pStopCriteriaT->font();
+    bold.setBold(true);
+    m_pStopCriteriaT->setFont(bold);
+    grid->addWidget(m_pStopCriteriaT, 5, 0, 1, 2);
+    grid->addWidget(m_pNSResDropT, 6, 0, 1, 2);
+    grid->addItem(solverdockform::verticalSpacer(), 7, 0);
+    // The drop's value stands over the page, outside the grid.
+    m_pNSResDropE->setGeometry(QRect(190, 180, 141, 22));
 }
 
 CLineEdit* CSelkaSolverDataDock::makeMomentEdit(QWidget* parent, const char* name)

@@ -6,6 +6,7 @@
 
 #include "modules/unstructured/common/internal/solverfilepagesform.h"
 #include "modules/unstructured/common/internal/solverreferencepageform.h"
+#include "modules/unstructured/common/internal/solverstepspageform.h"
 
 #include <QtGlobal>
 
@@ -30,7 +31,8 @@ class QWidget;
 
 namespace Ui {
 
-class CSelkaSolverDataDock : public CSolverFilePagesForm, public CSolverReferencePageForm
+class CSelkaSolverDataDock : public CSolverFilePagesForm, public CSolverReferencePageForm,
+      public CSolverStepsPageForm
 {
 public:
     QWidget* dockWidgetContents = nullptr;
@@ -143,24 +145,6 @@ public:
     QSpinBox* m_pTurbIntensityE = nullptr;
     QSpacerItem* verticalSpacer_4 = nullptr;
 
-    // Page 4
-    QWidget* m_pStepsAndIterationsPage = nullptr;
-    QGridLayout* gridLayout_7 = nullptr;
-    QLabel* m_pStepsT = nullptr;
-    QSpinBox* m_pStepsE = nullptr;
-    QLabel* m_pTimeStepT = nullptr;
-    CLineEdit* m_pTimeStepE = nullptr;
-    QLabel* m_pIterationT = nullptr;
-    QSpinBox* m_pIterationE = nullptr;
-    QLabel* m_pSaveEveryT = nullptr;
-    QSpinBox* m_pSaveEveryE = nullptr;
-    QLabel* m_pSaveDirectoryT = nullptr;
-    QLineEdit* m_pSaveDirectoryE = nullptr;
-    QLabel* m_pStopCriteriaT = nullptr;
-    QCheckBox* m_pNSResDropT = nullptr;
-    QDoubleSpinBox* m_pNSResDropE = nullptr;
-    QSpacerItem* verticalSpacer_5 = nullptr;
-
     // Page 5
     QWidget* m_pCFLPage = nullptr;
     QGridLayout* gridLayout_8 = nullptr;
@@ -258,6 +242,7 @@ public:
     void retranslateUi(QDockWidget* dock);
 
 protected:
+    void placeStopCriteria(QGridLayout* grid) override;
     // A real editor that reads three values.
     CLineEdit* makeMomentEdit(QWidget* parent, const char* name) override;
 };
