@@ -3,7 +3,6 @@
 #include "modules/unstructured/dravo/internal/dravosolverdatadockui.h"
 
 #include "dialogs/dvectorlineedit.h"
-#include "dialogs/fittoolbox.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 #include "modules/unstructured/common/internal/solverdockform.h"
@@ -63,22 +62,19 @@ namespace Ui {
 
 const char* CDravoSolverDataDock::linearSolverManualHost() { return "https://petsc.org/"; }
 
-void CDravoSolverDataDock::setupDock(QDockWidget* dock)
+CDravoSolverDataDock::CDravoSolverDataDock()
+    : CUnstructuredSolverDataDock("CDravoSolverDataDock")
 {
-    if (dock->objectName().isEmpty())
-        dock->setObjectName(QStringLiteral("CDravoSolverDataDock"));
-    dock->resize(713, 919);
-    dock->setWindowTitle(QCoreApplication::translate("CDravoSolverDataDock", "Solver"));
 }
+
+void CDravoSolverDataDock::setupDock(QDockWidget* dock) { CUnstructuredSolverDataDock::setupDock(dock, "CDravoSolverDataDock", 713); }
 
 void CDravoSolverDataDock::setupUi(QDockWidget* dock)
 {
     setupDock(dock);
 
-    dockWidgetContents = named(new QWidget(), "dockWidgetContents");
-    gridLayout_2 = named(new QGridLayout(dockWidgetContents), "gridLayout_2");
-    gridLayout_2->setContentsMargins(0, 0, 0, 0);
-    m_pToolBox = named(new CFitToolBox(dockWidgetContents), "m_pToolBox");
+    setupContents("gridLayout_2");
+    setupToolBox();
     m_pToolBox->setEnabled(true);
 
     // Page 0: initial condition.
@@ -311,7 +307,7 @@ void CDravoSolverDataDock::setupUi(QDockWidget* dock)
     // Page 9: reference values.
     setupReferencePage(m_pToolBox, "gridLayout_19");
 
-    gridLayout_2->addWidget(m_pToolBox, 0, 0);
+    contentsLayout->addWidget(m_pToolBox, 0, 0);
     gridLayout = named(new QGridLayout(), "gridLayout");
     horizontalSpacer = solverdockform::horizontalSpacer();
     gridLayout->addItem(horizontalSpacer, 0, 0);
@@ -319,37 +315,23 @@ void CDravoSolverDataDock::setupUi(QDockWidget* dock)
     gridLayout->addWidget(m_pCloseB, 0, 1);
     horizontalSpacer_2 = solverdockform::horizontalSpacer();
     gridLayout->addItem(horizontalSpacer_2, 0, 2);
-    gridLayout_2->addLayout(gridLayout, 1, 0);
+    contentsLayout->addLayout(gridLayout, 1, 0);
 
     dock->setWidget(dockWidgetContents);
 
-    QWidget* chain[] = {
-        m_pPressureE, m_pTemperatureE, m_pEOSCB, m_pSimulationTypeCB, m_pTimeMarchingCB, m_pMethodCB,
-        m_pStepsE, m_pTimeStepE, m_pIterationE, m_pSaveEveryE, m_pSaveDirectoryE,
-        m_pOutputFilesTable, m_pRemoveOutputFileB, m_pAddOutputFileB, m_pOutputTabWidget,
-        m_pOutputWriteIntervalE, m_pOutputPositionStampCB, m_pOutputFileFormatCB, m_pOutputParametersTable,
-        m_pAddOutputParameterB,
-        m_pLogFilesTable, m_pRemoveLogFileB, m_pAddLogFileB, m_pLogTabWidget, m_pLogWriteIntervalCB,
-        m_pLogWriteToTerminalCB, m_pLogParametersTable, m_pAddLogParameterB,
-        m_pRefLengthE, m_pRefAreaE, m_pRefVelocityE, m_pRefMomentsLengthE, m_pRefMomentsPointE, m_pCloseB,
-    };
-    for (size_t i = 1; i < sizeof(chain) / sizeof(chain[0]); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    QVector<QWidget*> chain = {m_pPressureE, m_pTemperatureE, m_pEOSCB, m_pSimulationTypeCB, m_pTimeMarchingCB,
+                               m_pMethodCB};
+    chain += stepsTabChain();
+    chain += closingTabChain();
+    setTabChain(chain);
 
     retranslateUi(dock);
-
-    m_pToolBox->setCurrentIndex(3);
-    m_pToolBox->layout()->setSpacing(6);
-    m_pOutputTabWidget->setCurrentIndex(0);
-    m_pTableTabWidget->setCurrentIndex(0);
-    m_pLogTabWidget->setCurrentIndex(0);
-
-    QMetaObject::connectSlotsByName(dock);
+    finishSetup(dock, 3);
 }
 
 void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("CDravoSolverDataDock", text); };
+    auto tr = [this](const char* text) { return QCoreApplication::translate(context(), text); };
     auto entries = [&](QComboBox* combo, std::initializer_list<const char*> texts) {
         int i = 0;
         for (const char* text : texts)
@@ -363,8 +345,7 @@ void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
     const QString byDefault = tr("Default");
     const QString none = tr("None");
 
-    dock->setWindowTitle(tr("Solver"));
-    m_pCloseB->setText(tr("Close"));
+    retranslateSharedPages(dock);
 
     m_pFlowEntryT->setText(tr("Enter:"));
     m_pPressureT->setText(tr("Pressure [Pa]"));
@@ -459,13 +440,8 @@ void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pPorosityE->setPlaceholderText(byDefault);
     m_pToolBox->setItemText(m_pToolBox->indexOf(m_pAblationPage), tr("Materials"));
 
-    retranslateStepsPage(m_pToolBox, "CDravoSolverDataDock");
-
-    retranslateFilePages(m_pToolBox, "CDravoSolverDataDock");
     m_pRemoveTableFileB->setToolTip(tr("Remove table file"));
     m_pAddTableFileB->setToolTip(tr("Add table file"));
-
-    retranslateReferencePage(m_pToolBox, "CDravoSolverDataDock");
 }
 
 void CDravoSolverDataDock::placeStopCriteria(QGridLayout* grid)

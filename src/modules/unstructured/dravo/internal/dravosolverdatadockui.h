@@ -7,9 +7,7 @@
 // connected to its objects by name.
 #pragma once
 
-#include "modules/unstructured/common/internal/solverfilepagesform.h"
-#include "modules/unstructured/common/internal/solverreferencepageform.h"
-#include "modules/unstructured/common/internal/solverstepspageform.h"
+#include "modules/unstructured/common/internal/unstructuredsolverdatadockform.h"
 
 #include <QtGlobal>
 
@@ -19,33 +17,25 @@ class CTableWidget;
 class QCheckBox;
 class QComboBox;
 class QDockWidget;
-class QDoubleSpinBox;
 class QFormLayout;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpacerItem;
-class QSpinBox;
-class QTabWidget;
 class QTableWidget;
-class QToolBox;
 class QVBoxLayout;
 class QWidget;
 
 namespace Ui {
 
-class CDravoSolverDataDock : public CSolverFilePagesForm, public CSolverReferencePageForm,
-      public CSolverStepsPageForm
+class CDravoSolverDataDock : public CUnstructuredSolverDataDock
 {
 public:
-    QWidget* dockWidgetContents = nullptr;
-    QGridLayout* gridLayout_2 = nullptr;
-    QToolBox* m_pToolBox = nullptr;
+    CDravoSolverDataDock();
+
+    // The row of Close beneath the tool box.
     QGridLayout* gridLayout = nullptr;
-    QSpacerItem* horizontalSpacer = nullptr;
-    QPushButton* m_pCloseB = nullptr;
-    QSpacerItem* horizontalSpacer_2 = nullptr;
 
     // Page 0, Initial Condition
     QWidget* m_pFlowConditionPage = nullptr;

@@ -2,7 +2,6 @@
 // texts.
 #include "modules/unstructured/selka/internal/selkasolverdatadockui.h"
 
-#include "dialogs/fittoolbox.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 #include "modules/unstructured/common/internal/solverdockform.h"
@@ -48,31 +47,22 @@ QPushButton* makeUnsizedBrowseButton(QWidget* parent, const char* name)
     return button;
 }
 
-void setPlaceholder(QLineEdit* edit, bool clearButton, const QString& text)
-{
-    edit->setClearButtonEnabled(clearButton);
-    edit->setPlaceholderText(text);
-}
-
 } // namespace
 
 namespace Ui {
 
-void CSelkaSolverDataDock::setupDock(QDockWidget* dock)
+CSelkaSolverDataDock::CSelkaSolverDataDock()
+    : CUnstructuredSolverDataDock("CSelkaSolverDataDock")
 {
-    if (dock->objectName().isEmpty())
-        dock->setObjectName(QStringLiteral("CSelkaSolverDataDock"));
-    dock->resize(785, 919);
-    dock->setWindowTitle(QCoreApplication::translate("CSelkaSolverDataDock", "Solver"));
 }
+
+void CSelkaSolverDataDock::setupDock(QDockWidget* dock) { CUnstructuredSolverDataDock::setupDock(dock, "CSelkaSolverDataDock", 785); }
 
 void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
 {
     setupDock(dock);
 
-    dockWidgetContents = named(new QWidget(), "dockWidgetContents");
-    gridLayout = named(new QGridLayout(dockWidgetContents), "gridLayout");
-    gridLayout->setContentsMargins(0, 0, 0, 0);
+    setupContents("gridLayout");
     horizontalLayout = named(new QHBoxLayout(), "horizontalLayout");
     horizontalSpacer = solverdockform::horizontalSpacer();
     horizontalLayout->addItem(horizontalSpacer);
@@ -80,8 +70,8 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     horizontalLayout->addWidget(m_pCloseB);
     horizontalSpacer_2 = solverdockform::horizontalSpacer();
     horizontalLayout->addItem(horizontalSpacer_2);
-    gridLayout->addLayout(horizontalLayout, 1, 0);
-    m_pToolBox = named(new CFitToolBox(dockWidgetContents), "m_pToolBox");
+    contentsLayout->addLayout(horizontalLayout, 1, 0);
+    setupToolBox();
 
     // Page 0: flow condition.
     m_pFlowConditionPage = named(new QWidget(), "m_pFlowConditionPage");
@@ -454,7 +444,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     // Page 10: reference values.
     setupReferencePage(m_pToolBox, "gridLayout_29");
 
-    gridLayout->addWidget(m_pToolBox, 0, 0);
+    contentsLayout->addWidget(m_pToolBox, 0, 0);
 
     // Clear buttons the editors own.
     for (QLineEdit* edit : {static_cast<QLineEdit*>(m_pLimiterParameterE), static_cast<QLineEdit*>(m_pTurbViscosityE),
@@ -463,7 +453,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         edit->setClearButtonEnabled(true);
 
     // Keyboard order, page by page.
-    QWidget* chain[] = {
+    QVector<QWidget*> chain = {
         m_pFlowEntryCB, m_pMachE, m_pVelocityE, m_pAlphaE, m_pBetaE, m_pUE, m_pVE, m_pWE, m_pPressureCB,
         m_pPressureE, m_pTemperatureE, m_pISACB, m_pHeightE, m_pAtmosphereE,
         m_pEOSCB, m_pFlowRegimeCB, m_pLowMachCB,
@@ -471,36 +461,26 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         m_pLimiterParameterE, m_pConvectionFluxCB, m_pConvectionJacobianCB, m_pCellGradientEstimationCB,
         m_pFaceGradientEstimationCB, m_pUnderRelaxationE, m_pSweepsE,
         m_pTurbModelCB, m_pWallFuncCB, m_pTurbOrderCB, m_pTurbViscosityE, m_pTurbIntensityE,
-        m_pStepsE, m_pTimeStepE, m_pIterationE, m_pSaveEveryE, m_pSaveDirectoryE,
+    };
+    chain += stepsTabChain();
+    chain += QVector<QWidget*>{
         m_pCFLPresetCB, m_pInitialMFCFLE, m_pFinalMFCFLE, m_pMFCFLGrowthMethodCB, m_pMFCFLGrowthStepsE,
         m_pInitialTurbCFLE, m_pFinalTurbCFLE, m_pTurbCFLGrowthMethodCB, m_pTurbCFLGrowthStepsE,
         m_pTimeStepReductionE,
-        m_pOutputFilesTable, m_pRemoveOutputFileB, m_pAddOutputFileB, m_pOutputTabWidget,
-        m_pOutputWriteIntervalE, m_pOutputPositionStampCB, m_pOutputFileFormatCB, m_pOutputParametersTable,
-        m_pAddOutputParameterB,
-        m_pLogFilesTable, m_pRemoveLogFileB, m_pAddLogFileB, m_pLogTabWidget, m_pLogWriteIntervalCB,
-        m_pLogWriteToTerminalCB, m_pLogParametersTable, m_pAddLogParameterB,
-        m_pRefLengthE, m_pRefAreaE, m_pRefVelocityE, m_pRefMomentsLengthE, m_pRefMomentsPointE, m_pCloseB,
     };
-    for (size_t i = 1; i < sizeof(chain) / sizeof(chain[0]); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    chain += closingTabChain();
+    setTabChain(chain);
 
     dock->setWidget(dockWidgetContents);
     retranslateUi(dock);
 
-    m_pToolBox->setCurrentIndex(6);
-    m_pToolBox->layout()->setSpacing(6);
     m_pWallDistanceEstimationCB->setCurrentIndex(-1);
-    m_pOutputTabWidget->setCurrentIndex(0);
-    m_pTableTabWidget->setCurrentIndex(0);
-    m_pLogTabWidget->setCurrentIndex(0);
-
-    QMetaObject::connectSlotsByName(dock);
+    finishSetup(dock, 6);
 }
 
 void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("CSelkaSolverDataDock", text); };
+    auto tr = [this](const char* text) { return QCoreApplication::translate(context(), text); };
     auto entries = [&](QComboBox* combo, std::initializer_list<const char*> texts) {
         int i = 0;
         for (const char* text : texts)
@@ -509,8 +489,7 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
     const QString byDefault = tr("Default");
     const QString notSet = tr("Not Set");
 
-    dock->setWindowTitle(tr("Solver"));
-    m_pCloseB->setText(tr("Close"));
+    retranslateSharedPages(dock);
 
     m_pFlowEntryT->setText(tr("Enter:"));
     entries(m_pFlowEntryCB, {"Mach", "Velocity TAS", "Velocity CAS", "UVW"});
@@ -573,8 +552,6 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pTurbIntensityE->setSpecialValueText(byDefault);
     m_pTurbIntensityE->setSuffix(tr("%"));
     m_pToolBox->setItemText(3, tr("Turbulence Model"));
-
-    retranslateStepsPage(m_pToolBox, "CSelkaSolverDataDock");
 
     m_pCFLPresetT->setText(tr("CFL Preset"));
     entries(m_pCFLPresetCB, {"Stable", "Balanced", "Fast", "Custom"});
@@ -642,13 +619,10 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pAddComponentB->setText(QString());
     m_pToolBox->setItemText(6, tr("Multi Component Gas"));
 
-    retranslateFilePages(m_pToolBox, "CSelkaSolverDataDock");
     for (QPushButton* b : {m_pRemoveOutputFileB, m_pAddOutputFileB, m_pAddOutputParameterB, m_pRemoveTableFileB,
                            m_pAddTableFileB, m_pAddTableParameterB, m_pRemoveLogFileB, m_pAddLogFileB,
                            m_pAddLogParameterB})
         b->setText(QString());
-
-    retranslateReferencePage(m_pToolBox, "CSelkaSolverDataDock");
 }
 
 void CSelkaSolverDataDock::placeStopCriteria(QGridLayout* grid)

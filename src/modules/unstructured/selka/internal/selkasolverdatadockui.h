@@ -4,9 +4,7 @@
 // combo boxes after setupUi, and slots are connected to its objects by name.
 #pragma once
 
-#include "modules/unstructured/common/internal/solverfilepagesform.h"
-#include "modules/unstructured/common/internal/solverreferencepageform.h"
-#include "modules/unstructured/common/internal/solverstepspageform.h"
+#include "modules/unstructured/common/internal/unstructuredsolverdatadockform.h"
 
 #include <QtGlobal>
 
@@ -24,24 +22,18 @@ class QPushButton;
 class QRadioButton;
 class QSpacerItem;
 class QSpinBox;
-class QTabWidget;
-class QToolBox;
 class QVBoxLayout;
 class QWidget;
 
 namespace Ui {
 
-class CSelkaSolverDataDock : public CSolverFilePagesForm, public CSolverReferencePageForm,
-      public CSolverStepsPageForm
+class CSelkaSolverDataDock : public CUnstructuredSolverDataDock
 {
 public:
-    QWidget* dockWidgetContents = nullptr;
-    QGridLayout* gridLayout = nullptr;
-    QToolBox* m_pToolBox = nullptr;
+    CSelkaSolverDataDock();
+
+    // The row of Close beneath the tool box.
     QHBoxLayout* horizontalLayout = nullptr;
-    QSpacerItem* horizontalSpacer = nullptr;
-    QPushButton* m_pCloseB = nullptr;
-    QSpacerItem* horizontalSpacer_2 = nullptr;
 
     // Page 0
     QWidget* m_pFlowConditionPage = nullptr;
