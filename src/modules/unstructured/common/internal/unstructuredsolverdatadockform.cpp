@@ -17,26 +17,35 @@
 
 namespace Ui {
 
-CUnstructuredSolverDataDock::CUnstructuredSolverDataDock(const char* context)
-    : m_context(context)
+CUnstructuredSolverDataDock::CUnstructuredSolverDataDock(const SFrame& frame)
+    : m_frame(frame)
 {
 }
 
-void CUnstructuredSolverDataDock::setupDock(QDockWidget* dock, const char* context, int width)
+void CUnstructuredSolverDataDock::setupDock(QDockWidget* dock, const SFrame& frame)
 {
     if (dock->objectName().isEmpty())
-        dock->setObjectName(QString::fromLatin1(context));
-    dock->resize(width, 919);
-    dock->setWindowTitle(QCoreApplication::translate(context, "Solver"));
+        dock->setObjectName(QString::fromLatin1(frame.context));
+    dock->resize(frame.width, 919);
+    dock->setWindowTitle(QCoreApplication::translate(frame.context, "Solver"));
 }
 
-void CUnstructuredSolverDataDock::setupContents(const char* gridName)
+void CUnstructuredSolverDataDock::setupUi(QDockWidget* dock)
 {
+    setupDock(dock, m_frame);
     dockWidgetContents = new QWidget();
     dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
     contentsLayout = new QGridLayout(dockWidgetContents);
-    contentsLayout->setObjectName(QString::fromLatin1(gridName));
+    contentsLayout->setObjectName(QString::fromLatin1(m_frame.contentsGrid));
     contentsLayout->setContentsMargins(0, 0, 0, 0);
+    setupPages(dock);
+    retranslateUi(dock);
+    m_pToolBox->setCurrentIndex(m_frame.openPage);
+    m_pToolBox->layout()->setSpacing(6);
+    m_pOutputTabWidget->setCurrentIndex(0);
+    m_pTableTabWidget->setCurrentIndex(0);
+    m_pLogTabWidget->setCurrentIndex(0);
+    QMetaObject::connectSlotsByName(dock);
 }
 
 void CUnstructuredSolverDataDock::setupToolBox()
@@ -45,13 +54,22 @@ void CUnstructuredSolverDataDock::setupToolBox()
     m_pToolBox->setObjectName(QStringLiteral("m_pToolBox"));
 }
 
+void CUnstructuredSolverDataDock::setupClosingPages(const SPageLayoutNames& output, const SPageLayoutNames& table,
+                                                    const SPageLayoutNames& log, const char* reference)
+{
+    setupOutputPage(m_pToolBox, output);
+    setupTablePage(m_pToolBox, table);
+    setupLogPage(m_pToolBox, log);
+    setupReferencePage(m_pToolBox, reference);
+}
+
 void CUnstructuredSolverDataDock::retranslateSharedPages(QDockWidget* dock)
 {
-    dock->setWindowTitle(QCoreApplication::translate(m_context, "Solver"));
-    m_pCloseB->setText(QCoreApplication::translate(m_context, "Close"));
-    retranslateStepsPage(m_pToolBox, m_context);
-    retranslateFilePages(m_pToolBox, m_context);
-    retranslateReferencePage(m_pToolBox, m_context);
+    dock->setWindowTitle(tr("Solver"));
+    m_pCloseB->setText(tr("Close"));
+    retranslateStepsPage(m_pToolBox, m_frame.context);
+    retranslateFilePages(m_pToolBox, m_frame.context);
+    retranslateReferencePage(m_pToolBox, m_frame.context);
 }
 
 QVector<QWidget*> CUnstructuredSolverDataDock::closingTabChain() const
@@ -87,14 +105,16 @@ void CUnstructuredSolverDataDock::setTabChain(const QVector<QWidget*>& chain)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
-void CUnstructuredSolverDataDock::finishSetup(QDockWidget* dock, int page)
+QString CUnstructuredSolverDataDock::tr(const char* text) const
 {
-    m_pToolBox->setCurrentIndex(page);
-    m_pToolBox->layout()->setSpacing(6);
-    m_pOutputTabWidget->setCurrentIndex(0);
-    m_pTableTabWidget->setCurrentIndex(0);
-    m_pLogTabWidget->setCurrentIndex(0);
-    QMetaObject::connectSlotsByName(dock);
+    return QCoreApplication::translate(m_frame.context, text);
+}
+
+void CUnstructuredSolverDataDock::setEntries(QComboBox* combo, std::initializer_list<const char*> texts) const
+{
+    int i = 0;
+    for (const char* text : texts)
+        combo->setItemText(i++, tr(text));
 }
 
 } // namespace Ui

@@ -9,8 +9,12 @@
 #include "modules/unstructured/common/internal/solverreferencepageform.h"
 #include "modules/unstructured/common/internal/solverstepspageform.h"
 
+#include <QString>
 #include <QVector>
 
+#include <initializer_list>
+
+class QComboBox;
 class QDockWidget;
 class QGridLayout;
 class QPushButton;
@@ -34,17 +38,38 @@ public:
     QPushButton* m_pCloseB = nullptr;
     QSpacerItem* horizontalSpacer_2 = nullptr;
 
+    // Builds the tree into the dock, sets the texts and connects the dock's
+    // slots by name.
+    void setupUi(QDockWidget* dock);
+    // Every text, placeholder and tip; combo entries by index, none added.
+    virtual void retranslateUi(QDockWidget* dock) = 0;
+
 protected:
-    // context is the dock's object name and translation context.
-    explicit CUnstructuredSolverDataDock(const char* context);
+    // What tells one solver's dock frame from another's.
+    struct SFrame
+    {
+        // The dock's object name and translation context.
+        const char* context;
+        int width;
+        // The object name of the contents' grid.
+        const char* contentsGrid;
+        // The tool box page that is open at first.
+        int openPage;
+    };
+
+    explicit CUnstructuredSolverDataDock(const SFrame& frame);
 
     // The dock's own name, size and title, without the form.
-    static void setupDock(QDockWidget* dock, const char* context, int width);
-    // The dock's contents widget and its grid (named gridName), without
-    // margins.
-    void setupContents(const char* gridName);
+    static void setupDock(QDockWidget* dock, const SFrame& frame);
+    // The solver's pages in the tool box, the row of Close, the keyboard
+    // order, and the contents set into the dock.
+    virtual void setupPages(QDockWidget* dock) = 0;
     // The tool box on the contents widget, not yet in the grid.
     void setupToolBox();
+    // The Output, Table and Log pages and then the Reference Values page,
+    // their grids named as given.
+    void setupClosingPages(const SPageLayoutNames& output, const SPageLayoutNames& table, const SPageLayoutNames& log,
+                           const char* reference);
     // The title, Close and the shared pages' texts.
     void retranslateSharedPages(QDockWidget* dock);
     // The file pages (Table left out), the reference values and Close, in
@@ -52,14 +77,13 @@ protected:
     QVector<QWidget*> closingTabChain() const;
     // Each widget follows the one before it in keyboard order.
     static void setTabChain(const QVector<QWidget*>& chain);
-    // After the texts: the tool box opens at page and the file pages at
-    // their Data tabs; the dock's slots are connected by name.
-    void finishSetup(QDockWidget* dock, int page);
-
-    const char* context() const { return m_context; }
+    // A text of the form, translated in the dock's context.
+    QString tr(const char* text) const;
+    // The combo's entries' texts, translated, by index.
+    void setEntries(QComboBox* combo, std::initializer_list<const char*> texts) const;
 
 private:
-    const char* m_context;
+    SFrame m_frame;
 };
 
 } // namespace Ui

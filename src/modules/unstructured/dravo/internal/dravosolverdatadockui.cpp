@@ -62,18 +62,17 @@ namespace Ui {
 
 const char* CDravoSolverDataDock::linearSolverManualHost() { return "https://petsc.org/"; }
 
+const CUnstructuredSolverDataDock::SFrame CDravoSolverDataDock::kFrame = {"CDravoSolverDataDock", 713, "gridLayout_2", 3};
+
 CDravoSolverDataDock::CDravoSolverDataDock()
-    : CUnstructuredSolverDataDock("CDravoSolverDataDock")
+    : CUnstructuredSolverDataDock(kFrame)
 {
 }
 
-void CDravoSolverDataDock::setupDock(QDockWidget* dock) { CUnstructuredSolverDataDock::setupDock(dock, "CDravoSolverDataDock", 713); }
+void CDravoSolverDataDock::setupDock(QDockWidget* dock) { CUnstructuredSolverDataDock::setupDock(dock, kFrame); }
 
-void CDravoSolverDataDock::setupUi(QDockWidget* dock)
+void CDravoSolverDataDock::setupPages(QDockWidget* dock)
 {
-    setupDock(dock);
-
-    setupContents("gridLayout_2");
     setupToolBox();
     m_pToolBox->setEnabled(true);
 
@@ -299,13 +298,10 @@ void CDravoSolverDataDock::setupUi(QDockWidget* dock)
     // Page 5: steps and iterations.
     setupStepsPage(m_pToolBox, {"gridLayout_9", 2, true});
 
-    // Pages 6 to 8: output, table and log files.
-    setupOutputPage(m_pToolBox, {"gridLayout_15", "gridLayout_12", "gridLayout_13", "gridLayout_14"});
-    setupTablePage(m_pToolBox, {"gridLayout_36", "gridLayout_33", "gridLayout_6", "gridLayout_34"});
-    setupLogPage(m_pToolBox, {"gridLayout_20", "gridLayout_18", "gridLayout_16", "gridLayout_17"});
-
-    // Page 9: reference values.
-    setupReferencePage(m_pToolBox, "gridLayout_19");
+    // Pages 6 and on: output, table and log files, reference values.
+    setupClosingPages({"gridLayout_15", "gridLayout_12", "gridLayout_13", "gridLayout_14"},
+                      {"gridLayout_36", "gridLayout_33", "gridLayout_6", "gridLayout_34"},
+                      {"gridLayout_20", "gridLayout_18", "gridLayout_16", "gridLayout_17"}, "gridLayout_19");
 
     contentsLayout->addWidget(m_pToolBox, 0, 0);
     gridLayout = named(new QGridLayout(), "gridLayout");
@@ -325,18 +321,10 @@ void CDravoSolverDataDock::setupUi(QDockWidget* dock)
     chain += closingTabChain();
     setTabChain(chain);
 
-    retranslateUi(dock);
-    finishSetup(dock, 3);
 }
 
 void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
 {
-    auto tr = [this](const char* text) { return QCoreApplication::translate(context(), text); };
-    auto entries = [&](QComboBox* combo, std::initializer_list<const char*> texts) {
-        int i = 0;
-        for (const char* text : texts)
-            combo->setItemText(i++, tr(text));
-    };
     auto headers = [&](QTableWidget* table, std::initializer_list<const char*> texts) {
         int i = 0;
         for (const char* text : texts)
@@ -353,7 +341,7 @@ void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pToolBox->setItemText(m_pToolBox->indexOf(m_pFlowConditionPage), tr("Initial Condition"));
 
     m_pFlowRegimeT->setText(tr("Simulation Type"));
-    entries(m_pSimulationTypeCB, {"Heat Transfer", "Ablation"});
+    setEntries(m_pSimulationTypeCB, {"Heat Transfer", "Ablation"});
     m_pEOST->setText(tr("Equation Of State"));
     m_pFlowRegimeT_2->setText(tr("Surface Recession"));
     m_pSurfaceRecessionB->setText(QString());

@@ -148,22 +148,22 @@ public:
     QLabel* m_pPorosityT = nullptr;
     CLineEdit* m_pPorosityE = nullptr;
 
-    // Builds the tree into the dock, sets the texts and connects the dock's
-    // slots by name.
-    void setupUi(QDockWidget* dock);
     // The dock's own name, size and title, without the form.
     static void setupDock(QDockWidget* dock);
-    // Every text, placeholder and tip; combo entries by index, none added.
-    void retranslateUi(QDockWidget* dock);
+    void retranslateUi(QDockWidget* dock) override;
 
     // The documentation site of the linear-solver library that the "ksp
     // type" and "pc type" labels link into.
     static const char* linearSolverManualHost();
 
 protected:
+    void setupPages(QDockWidget* dock) override;
     void placeStopCriteria(QGridLayout* grid) override;
     // A CDVectorLineEdit.
     CLineEdit* makeMomentEdit(QWidget* parent, const char* name) override;
+
+private:
+    static const SFrame kFrame;
 };
 
 } // namespace Ui

@@ -51,18 +51,17 @@ QPushButton* makeUnsizedBrowseButton(QWidget* parent, const char* name)
 
 namespace Ui {
 
+const CUnstructuredSolverDataDock::SFrame CSelkaSolverDataDock::kFrame = {"CSelkaSolverDataDock", 785, "gridLayout", 6};
+
 CSelkaSolverDataDock::CSelkaSolverDataDock()
-    : CUnstructuredSolverDataDock("CSelkaSolverDataDock")
+    : CUnstructuredSolverDataDock(kFrame)
 {
 }
 
-void CSelkaSolverDataDock::setupDock(QDockWidget* dock) { CUnstructuredSolverDataDock::setupDock(dock, "CSelkaSolverDataDock", 785); }
+void CSelkaSolverDataDock::setupDock(QDockWidget* dock) { CUnstructuredSolverDataDock::setupDock(dock, kFrame); }
 
-void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
+void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
 {
-    setupDock(dock);
-
-    setupContents("gridLayout");
     horizontalLayout = named(new QHBoxLayout(), "horizontalLayout");
     horizontalSpacer = solverdockform::horizontalSpacer();
     horizontalLayout->addItem(horizontalSpacer);
@@ -433,16 +432,13 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     verticalLayout_4->addLayout(horizontalLayout_3);
     m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/flask.png")), QString());
 
-    // Pages 7 to 9: output, table and log files.
-    setupOutputPage(m_pToolBox, {"gridLayout_17", "gridLayout_18", "gridLayout_19", "gridLayout_20"});
-    setupTablePage(m_pToolBox, {"gridLayout_21", "gridLayout_22", "gridLayout_23", "gridLayout_24"});
+    // Pages 7 and on: output, table and log files, reference values.
+    setupClosingPages({"gridLayout_17", "gridLayout_18", "gridLayout_19", "gridLayout_20"},
+                      {"gridLayout_21", "gridLayout_22", "gridLayout_23", "gridLayout_24"},
+                      {"gridLayout_25", "gridLayout_26", "gridLayout_27", "gridLayout_28"}, "gridLayout_29");
     // Selka's Y and Z headings are centred across only.
     m_pTableYT->setAlignment(Qt::AlignHCenter);
     m_pTableZT->setAlignment(Qt::AlignHCenter);
-    setupLogPage(m_pToolBox, {"gridLayout_25", "gridLayout_26", "gridLayout_27", "gridLayout_28"});
-
-    // Page 10: reference values.
-    setupReferencePage(m_pToolBox, "gridLayout_29");
 
     contentsLayout->addWidget(m_pToolBox, 0, 0);
 
@@ -472,27 +468,18 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     setTabChain(chain);
 
     dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-
     m_pWallDistanceEstimationCB->setCurrentIndex(-1);
-    finishSetup(dock, 6);
 }
 
 void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
 {
-    auto tr = [this](const char* text) { return QCoreApplication::translate(context(), text); };
-    auto entries = [&](QComboBox* combo, std::initializer_list<const char*> texts) {
-        int i = 0;
-        for (const char* text : texts)
-            combo->setItemText(i++, tr(text));
-    };
     const QString byDefault = tr("Default");
     const QString notSet = tr("Not Set");
 
     retranslateSharedPages(dock);
 
     m_pFlowEntryT->setText(tr("Enter:"));
-    entries(m_pFlowEntryCB, {"Mach", "Velocity TAS", "Velocity CAS", "UVW"});
+    setEntries(m_pFlowEntryCB, {"Mach", "Velocity TAS", "Velocity CAS", "UVW"});
     m_pMachT->setText(tr("Mach"));
     m_pVelocityT->setText(tr("Velocity [m/sec]"));
     m_pAlphaT->setText(tr("Alpha [deg]"));
@@ -512,9 +499,9 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
 
     m_pEOST->setText(tr("Equation Of State"));
     m_pFlowRegimeT->setText(tr("Flow Regime"));
-    entries(m_pFlowRegimeCB, {"Inviscid", "Laminar", "Turbulent"});
+    setEntries(m_pFlowRegimeCB, {"Inviscid", "Laminar", "Turbulent"});
     m_pLowMachT->setText(tr("Low Mach"));
-    entries(m_pLowMachCB, {"No", "Yes"});
+    setEntries(m_pLowMachCB, {"No", "Yes"});
     m_pExternalAccelerationT->setText(tr("External Acceleration (body force) [m/s^2]"));
     m_pExternalAccelerationXT->setText(tr("X"));
     m_pExternalAccelerationYT->setText(tr("Y"));
@@ -554,14 +541,14 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pToolBox->setItemText(3, tr("Turbulence Model"));
 
     m_pCFLPresetT->setText(tr("CFL Preset"));
-    entries(m_pCFLPresetCB, {"Stable", "Balanced", "Fast", "Custom"});
+    setEntries(m_pCFLPresetCB, {"Stable", "Balanced", "Fast", "Custom"});
     m_pMFCFLT->setText(tr("Mean Flow CFL"));
     m_pInitialMFCFLT->setText(tr("Initial CFL"));
     m_pInitialMFCFLE->setPlaceholderText(notSet);
     m_pFinalMFCFLT->setText(tr("Final CFL"));
     m_pFinalMFCFLE->setPlaceholderText(notSet);
     m_pMFCFLGrowthMethodT->setText(tr("Growth Method"));
-    entries(m_pMFCFLGrowthMethodCB, {"Linear", "Exponential", "Tangential"});
+    setEntries(m_pMFCFLGrowthMethodCB, {"Linear", "Exponential", "Tangential"});
     m_pMFCFLGrowthStepsT->setText(tr("Growth Steps"));
     m_pTurbCFLT->setText(tr("Turbulence CFL"));
     m_pInitialTurbCFLT->setText(tr("Initial CFL"));
@@ -570,17 +557,17 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pFinalTurbCFLE->setPlaceholderText(notSet);
     label_13->setText(QString());
     m_pTurbCFLGrowthMethodT->setText(tr("Growth Method"));
-    entries(m_pTurbCFLGrowthMethodCB, {"Linear", "Exponential", "Tangential"});
+    setEntries(m_pTurbCFLGrowthMethodCB, {"Linear", "Exponential", "Tangential"});
     m_pTurbCFLGrowthStepsT->setText(tr("Growth Steps"));
     m_pTimeStepReductionT->setText(tr("Time Step Reduction"));
     m_pToolBox->setItemText(5, tr("CFL"));
 
     m_pThermodynamicsModelT->setText(tr("Thermodynamics Model"));
-    entries(m_pThermodynamicsModelCB, {"NASA", "Cantera"});
+    setEntries(m_pThermodynamicsModelCB, {"NASA", "Cantera"});
     m_pTransportModelT->setText(tr("Transport Model"));
-    entries(m_pTransportModelCB, {"Wilke", "Cantera"});
+    setEntries(m_pTransportModelCB, {"Wilke", "Cantera"});
     label->setText(tr("Viscous Model"));
-    entries(m_pViscousModelCB, {"NASA"});
+    setEntries(m_pViscousModelCB, {"NASA"});
     m_pKineticsModelT->setText(tr("Kinetics Model"));
     m_pTurbulentSchmidtT->setText(tr("Turbulent  Schmidt\nNumber"));
     m_pTurbulentSchmidtE->setPlaceholderText(byDefault);
@@ -607,7 +594,7 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
                          m_pTabulateTMaxE, m_pTabulateTNumberOfPointsE})
         e->setPlaceholderText(byDefault);
     m_pTabulationResolutionT_2->setText(tr("Distribution Type"));
-    entries(m_pDistributionTypeCB, {"Tanh", "Linear", "Log"});
+    setEntries(m_pDistributionTypeCB, {"Tanh", "Linear", "Log"});
     m_pKineticsTimeSplitCB->setText(tr("Kinetics time split"));
     m_pMolarFractionsCB->setText(tr("Molar Fractions"));
     m_pComponentsTable->horizontalHeaderItem(0)->setText(tr("Species"));

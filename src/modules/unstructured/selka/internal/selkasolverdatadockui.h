@@ -228,15 +228,18 @@ public:
     QPushButton* m_pRemoveComponentB = nullptr;
     QPushButton* m_pAddComponentB = nullptr;
 
-    void setupUi(QDockWidget* dock);
     // The dock's own name, size and title, without the form.
     static void setupDock(QDockWidget* dock);
-    void retranslateUi(QDockWidget* dock);
+    void retranslateUi(QDockWidget* dock) override;
 
 protected:
+    void setupPages(QDockWidget* dock) override;
     void placeStopCriteria(QGridLayout* grid) override;
     // A real editor that reads three values.
     CLineEdit* makeMomentEdit(QWidget* parent, const char* name) override;
+
+private:
+    static const SFrame kFrame;
 };
 
 } // namespace Ui
