@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QIcon>
 #include <QGridLayout>
 #include <QLayout>
 #include <QPushButton>
@@ -52,6 +53,18 @@ void CUnstructuredSolverDataDock::setupToolBox()
 {
     m_pToolBox = new CFitToolBox(dockWidgetContents);
     m_pToolBox->setObjectName(QStringLiteral("m_pToolBox"));
+}
+
+QWidget* CUnstructuredSolverDataDock::makePage(const char* name)
+{
+    QWidget* page = new QWidget();
+    page->setObjectName(QString::fromLatin1(name));
+    return page;
+}
+
+void CUnstructuredSolverDataDock::addPage(QWidget* page, const char* icon)
+{
+    m_pToolBox->addItem(page, QIcon(QString::fromLatin1(icon)), QString());
 }
 
 void CUnstructuredSolverDataDock::setupClosingPages(const SPageLayoutNames& output, const SPageLayoutNames& table,

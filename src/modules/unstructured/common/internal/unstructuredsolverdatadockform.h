@@ -14,9 +14,11 @@
 
 #include <initializer_list>
 
+class CLineEdit;
 class QComboBox;
 class QDockWidget;
 class QGridLayout;
+class QLabel;
 class QPushButton;
 class QSpacerItem;
 class QToolBox;
@@ -37,6 +39,33 @@ public:
     QSpacerItem* horizontalSpacer = nullptr;
     QPushButton* m_pCloseB = nullptr;
     QSpacerItem* horizontalSpacer_2 = nullptr;
+
+    // What the solvers' own first pages have alike: the flow or initial
+    // condition with its pressure and temperature, the physical model with
+    // its equation of state, the numerical scheme with its time marching,
+    // method and relaxation, and the fourth page. Each form lays them out.
+    QWidget* m_pFlowConditionPage = nullptr;
+    QLabel* m_pFlowEntryT = nullptr;
+    QLabel* m_pPressureT = nullptr;
+    CLineEdit* m_pPressureE = nullptr;
+    QLabel* m_pTemperatureT = nullptr;
+    CLineEdit* m_pTemperatureE = nullptr;
+    QSpacerItem* verticalSpacer = nullptr;
+
+    QWidget* m_pPhysicalModelPage = nullptr;
+    QLabel* m_pEOST = nullptr;
+    QComboBox* m_pEOSCB = nullptr;
+    QSpacerItem* verticalSpacer_2 = nullptr;
+
+    QWidget* m_pNumericalSchemePage = nullptr;
+    QLabel* m_pTimeMarchingT = nullptr;
+    QComboBox* m_pTimeMarchingCB = nullptr;
+    QLabel* m_pMethodT = nullptr;
+    QComboBox* m_pMethodCB = nullptr;
+    QLabel* m_pUnderRelaxationT = nullptr;
+
+    QWidget* m_pTurbulenceModelPage = nullptr;
+    QSpacerItem* verticalSpacer_3 = nullptr;
 
     // Builds the tree into the dock, sets the texts and connects the dock's
     // slots by name.
@@ -66,6 +95,11 @@ protected:
     virtual void setupPages(QDockWidget* dock) = 0;
     // The tool box on the contents widget, not yet in the grid.
     void setupToolBox();
+    // A new page of the tool box with that object name.
+    static QWidget* makePage(const char* name);
+    // The page appended to the tool box with that icon; its title comes
+    // with the texts.
+    void addPage(QWidget* page, const char* icon);
     // The Output, Table and Log pages and then the Reference Values page,
     // their grids named as given.
     void setupClosingPages(const SPageLayoutNames& output, const SPageLayoutNames& table, const SPageLayoutNames& log,

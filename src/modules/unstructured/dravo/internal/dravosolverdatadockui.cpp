@@ -77,8 +77,7 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
     m_pToolBox->setEnabled(true);
 
     // Page 0: initial condition.
-    m_pFlowConditionPage = named(new QWidget(), "m_pFlowConditionPage");
-    QWidget* p = m_pFlowConditionPage;
+    QWidget* p = m_pFlowConditionPage = makePage("m_pFlowConditionPage");
     gridLayout_5 = named(new QGridLayout(p), "gridLayout_5");
     gridLayout_4 = named(new QGridLayout(), "gridLayout_4");
     m_pFlowEntryT = makeLabel(p, "m_pFlowEntryT");
@@ -95,11 +94,10 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
     gridLayout_5->addLayout(gridLayout_4, 0, 0);
     verticalSpacer = solverdockform::verticalSpacer();
     gridLayout_5->addItem(verticalSpacer, 1, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/flow.png")), QString());
+    addPage(p, ":/Icons/flow.png");
 
     // Page 1: physical model.
-    m_pPhysicalModelPage = named(new QWidget(), "m_pPhysicalModelPage");
-    p = m_pPhysicalModelPage;
+    p = m_pPhysicalModelPage = makePage("m_pPhysicalModelPage");
     formLayout = named(new QFormLayout(p), "formLayout");
     m_pFlowRegimeT = makeLabel(p, "m_pFlowRegimeT");
     m_pSimulationTypeCB = makeCombo(p, "m_pSimulationTypeCB", 2);
@@ -115,11 +113,10 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
     formLayout->setWidget(2, QFormLayout::FieldRole, m_pSurfaceRecessionB);
     verticalSpacer_2 = solverdockform::verticalSpacer();
     formLayout->setItem(3, QFormLayout::SpanningRole, verticalSpacer_2);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/atom.png")), QString());
+    addPage(p, ":/Icons/atom.png");
 
     // Page 2: numerical scheme.
-    m_pNumericalSchemePage = named(new QWidget(), "m_pNumericalSchemePage");
-    p = m_pNumericalSchemePage;
+    p = m_pNumericalSchemePage = makePage("m_pNumericalSchemePage");
     verticalLayout = named(new QVBoxLayout(p), "verticalLayout");
     gridLayout_7 = named(new QGridLayout(), "gridLayout_7");
     m_pTimeMarchingT = makeLabel(p, "m_pTimeMarchingT");
@@ -193,11 +190,10 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
         gridLayout_7->addWidget(*g.pcE, g.pcRow, 2);
     }
     verticalLayout->addLayout(gridLayout_7);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/sum.ico")), QString());
+    addPage(p, ":/Icons/sum.ico");
 
     // Page 3: heat transfer.
-    m_pTurbulenceModelPage = named(new QWidget(), "m_pTurbulenceModelPage");
-    p = m_pTurbulenceModelPage;
+    p = m_pTurbulenceModelPage = makePage("m_pTurbulenceModelPage");
     gridLayout_8 = named(new QGridLayout(p), "gridLayout_8");
     m_pKappaT = makeLabel(p, "m_pKappaT");
     gridLayout_8->addWidget(m_pKappaT, 0, 0);
@@ -216,12 +212,10 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
     gridLayout_8->addWidget(m_pVolSourceE, 4, 2);
     verticalSpacer_3 = solverdockform::verticalSpacer();
     gridLayout_8->addItem(verticalSpacer_3, 5, 0);
-    const QIcon turbulence(QStringLiteral(":/Icons/turbulence.png"));
-    m_pToolBox->addItem(p, turbulence, QString());
+    addPage(p, ":/Icons/turbulence.png");
 
     // Page 4: materials.
-    m_pAblationPage = named(new QWidget(), "m_pAblationPage");
-    p = m_pAblationPage;
+    p = m_pAblationPage = makePage("m_pAblationPage");
     gridLayout_3 = named(new QGridLayout(p), "gridLayout_3");
     m_pMaterialCountT = makeLabel(p, "m_pMaterialCountT");
     m_pMaterialCountT->setMaximumWidth(200);
@@ -293,7 +287,7 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
     m_pPorosityE = makeReal(p, "m_pPorosityE");
     m_pPorosityE->setClearButtonEnabled(true);
     gridLayout_3->addWidget(m_pPorosityE, 16, 2, 1, 3);
-    m_pToolBox->addItem(p, turbulence, QString());
+    addPage(p, ":/Icons/turbulence.png");
 
     // Page 5: steps and iterations.
     setupStepsPage(m_pToolBox, {"gridLayout_9", 2, true});

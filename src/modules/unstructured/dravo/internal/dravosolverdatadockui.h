@@ -38,36 +38,19 @@ public:
     QGridLayout* gridLayout = nullptr;
 
     // Page 0, Initial Condition
-    QWidget* m_pFlowConditionPage = nullptr;
     QGridLayout* gridLayout_5 = nullptr;
     QGridLayout* gridLayout_4 = nullptr;
-    QLabel* m_pFlowEntryT = nullptr;
-    QLabel* m_pPressureT = nullptr;
-    CLineEdit* m_pPressureE = nullptr;
-    QLabel* m_pTemperatureT = nullptr;
-    CLineEdit* m_pTemperatureE = nullptr;
-    QSpacerItem* verticalSpacer = nullptr;
 
     // Page 1, Physical Model
-    QWidget* m_pPhysicalModelPage = nullptr;
     QFormLayout* formLayout = nullptr;
     QLabel* m_pFlowRegimeT = nullptr;
     QComboBox* m_pSimulationTypeCB = nullptr;
-    QLabel* m_pEOST = nullptr;
-    QComboBox* m_pEOSCB = nullptr;
     QLabel* m_pFlowRegimeT_2 = nullptr;
     QCheckBox* m_pSurfaceRecessionB = nullptr;
-    QSpacerItem* verticalSpacer_2 = nullptr;
 
     // Page 2, Numerical Scheme
-    QWidget* m_pNumericalSchemePage = nullptr;
     QVBoxLayout* verticalLayout = nullptr;
     QGridLayout* gridLayout_7 = nullptr;
-    QLabel* m_pTimeMarchingT = nullptr;
-    QComboBox* m_pTimeMarchingCB = nullptr;
-    QLabel* m_pMethodT = nullptr;
-    QComboBox* m_pMethodCB = nullptr;
-    QLabel* m_pUnderRelaxationT = nullptr;
     CLineEdit* m_pUnderRelaxationE = nullptr;
     QLabel* m_pAblation_energy_eqT = nullptr;
     QLabel* m_pAblation_energy_eqRtolT = nullptr;
@@ -107,7 +90,6 @@ public:
     QLineEdit* m_pAblation_grid_movementPcTypeE = nullptr;
 
     // Page 3, Heat Transfer (folded into page 4 by the dock)
-    QWidget* m_pTurbulenceModelPage = nullptr;
     QGridLayout* gridLayout_8 = nullptr;
     QLabel* m_pKappaT = nullptr;
     CLineEdit* m_pKappaE = nullptr;
@@ -115,7 +97,6 @@ public:
     CLineEdit* m_pRcpE = nullptr;
     QLabel* m_pVolSourceT = nullptr;
     CLineEdit* m_pVolSourceE = nullptr;
-    QSpacerItem* verticalSpacer_3 = nullptr;
 
     // Page 4, Materials
     QWidget* m_pAblationPage = nullptr;

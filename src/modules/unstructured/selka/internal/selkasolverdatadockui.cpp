@@ -73,8 +73,7 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     setupToolBox();
 
     // Page 0: flow condition.
-    m_pFlowConditionPage = named(new QWidget(), "m_pFlowConditionPage");
-    QWidget* p = m_pFlowConditionPage;
+    QWidget* p = m_pFlowConditionPage = makePage("m_pFlowConditionPage");
     gridLayout_2 = named(new QGridLayout(p), "gridLayout_2");
     gridLayout_3 = named(new QGridLayout(), "gridLayout_3");
     m_pFlowEntryT = makeLabel(p, "m_pFlowEntryT");
@@ -126,11 +125,10 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     gridLayout_2->addLayout(gridLayout_3, 0, 0);
     verticalSpacer = solverdockform::verticalSpacer();
     gridLayout_2->addItem(verticalSpacer, 1, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/flow.png")), QString());
+    addPage(p, ":/Icons/flow.png");
 
     // Page 1: physical model.
-    m_pPhysicalModelPage = named(new QWidget(), "m_pPhysicalModelPage");
-    p = m_pPhysicalModelPage;
+    p = m_pPhysicalModelPage = makePage("m_pPhysicalModelPage");
     gridLayout_4 = named(new QGridLayout(p), "gridLayout_4");
     gridLayout_4->setColumnStretch(0, 1);
     m_pEOST = makeLabel(p, "m_pEOST");
@@ -166,11 +164,10 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     gridLayout_4->addLayout(horizontalLayout_2, 3, 0, 1, 2);
     verticalSpacer_2 = solverdockform::verticalSpacer();
     gridLayout_4->addItem(verticalSpacer_2, 4, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/atom.png")), QString());
+    addPage(p, ":/Icons/atom.png");
 
     // Page 2: numerical scheme.
-    m_pNumericalSchemePage = named(new QWidget(), "m_pNumericalSchemePage");
-    p = m_pNumericalSchemePage;
+    p = m_pNumericalSchemePage = makePage("m_pNumericalSchemePage");
     gridLayout_5 = named(new QGridLayout(p), "gridLayout_5");
     gridLayout_5->setColumnStretch(0, 1);
     gridLayout_5->setColumnStretch(1, 1);
@@ -226,11 +223,10 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     gridLayout_5->addWidget(m_pWallDistanceEstimationCB, 13, 1);
     verticalSpacer_3 = solverdockform::verticalSpacer();
     gridLayout_5->addItem(verticalSpacer_3, 14, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/sum.ico")), QString());
+    addPage(p, ":/Icons/sum.ico");
 
     // Page 3: turbulence model.
-    m_pTurbulenceModelPage = named(new QWidget(), "m_pTurbulenceModelPage");
-    p = m_pTurbulenceModelPage;
+    p = m_pTurbulenceModelPage = makePage("m_pTurbulenceModelPage");
     gridLayout_6 = named(new QGridLayout(p), "gridLayout_6");
     gridLayout_6->setColumnStretch(0, 1);
     gridLayout_6->setColumnStretch(1, 1);
@@ -258,14 +254,13 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     gridLayout_6->addWidget(m_pTurbIntensityE, 4, 1);
     verticalSpacer_4 = solverdockform::verticalSpacer();
     gridLayout_6->addItem(verticalSpacer_4, 5, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/turbulence.png")), QString());
+    addPage(p, ":/Icons/turbulence.png");
 
     // Page 4: steps and iterations.
     setupStepsPage(m_pToolBox, {"gridLayout_7", 1, false});
 
     // Page 5: CFL.
-    m_pCFLPage = named(new QWidget(), "m_pCFLPage");
-    p = m_pCFLPage;
+    p = m_pCFLPage = makePage("m_pCFLPage");
     gridLayout_8 = named(new QGridLayout(p), "gridLayout_8");
     gridLayout_9 = named(new QGridLayout(), "gridLayout_9");
     m_pCFLPresetT = makeLabel(p, "m_pCFLPresetT");
@@ -318,11 +313,10 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     gridLayout_8->addLayout(gridLayout_9, 0, 0);
     verticalSpacer_6 = solverdockform::verticalSpacer();
     gridLayout_8->addItem(verticalSpacer_6, 1, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/cfl.png")), QString());
+    addPage(p, ":/Icons/cfl.png");
 
     // Page 6: multi component gas.
-    MultiComponentGas = named(new QWidget(), "MultiComponentGas");
-    p = MultiComponentGas;
+    p = MultiComponentGas = makePage("MultiComponentGas");
     verticalLayout_4 = named(new QVBoxLayout(p), "verticalLayout_4");
     gridLayout_10 = named(new QGridLayout(), "gridLayout_10");
     m_pThermodynamicsModelT = makeLabel(p, "m_pThermodynamicsModelT");
@@ -430,7 +424,7 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     m_pAddComponentB = makeIconButton(p, "m_pAddComponentB", ":/Icons/200-add.png");
     horizontalLayout_3->addWidget(m_pAddComponentB);
     verticalLayout_4->addLayout(horizontalLayout_3);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/flask.png")), QString());
+    addPage(p, ":/Icons/flask.png");
 
     // Pages 7 and on: output, table and log files, reference values.
     setupClosingPages({"gridLayout_17", "gridLayout_18", "gridLayout_19", "gridLayout_20"},

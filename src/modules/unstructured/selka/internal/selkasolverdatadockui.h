@@ -36,10 +36,8 @@ public:
     QHBoxLayout* horizontalLayout = nullptr;
 
     // Page 0
-    QWidget* m_pFlowConditionPage = nullptr;
     QGridLayout* gridLayout_2 = nullptr;
     QGridLayout* gridLayout_3 = nullptr;
-    QLabel* m_pFlowEntryT = nullptr;
     QComboBox* m_pFlowEntryCB = nullptr;
     QLabel* m_pMachT = nullptr;
     CLineEdit* m_pMachE = nullptr;
@@ -56,22 +54,14 @@ public:
     QLabel* m_pWT = nullptr;
     CLineEdit* m_pWE = nullptr;
     QRadioButton* m_pPressureCB = nullptr;
-    QLabel* m_pPressureT = nullptr;
-    CLineEdit* m_pPressureE = nullptr;
-    QLabel* m_pTemperatureT = nullptr;
-    CLineEdit* m_pTemperatureE = nullptr;
     QRadioButton* m_pISACB = nullptr;
     QLabel* m_pHeightT = nullptr;
     CLineEdit* m_pHeightE = nullptr;
     QLabel* m_pAtmosphereT = nullptr;
     QSpinBox* m_pAtmosphereE = nullptr;
-    QSpacerItem* verticalSpacer = nullptr;
 
     // Page 1
-    QWidget* m_pPhysicalModelPage = nullptr;
     QGridLayout* gridLayout_4 = nullptr;
-    QLabel* m_pEOST = nullptr;
-    QComboBox* m_pEOSCB = nullptr;
     QLabel* m_pFlowRegimeT = nullptr;
     QComboBox* m_pFlowRegimeCB = nullptr;
     QLabel* m_pLowMachT = nullptr;
@@ -87,15 +77,9 @@ public:
     QVBoxLayout* verticalLayout_3 = nullptr;
     QLabel* m_pExternalAccelerationZT = nullptr;
     QLineEdit* m_pExternalAccelerationZE = nullptr;
-    QSpacerItem* verticalSpacer_2 = nullptr;
 
     // Page 2
-    QWidget* m_pNumericalSchemePage = nullptr;
     QGridLayout* gridLayout_5 = nullptr;
-    QLabel* m_pTimeMarchingT = nullptr;
-    QComboBox* m_pTimeMarchingCB = nullptr;
-    QLabel* m_pMethodT = nullptr;
-    QComboBox* m_pMethodCB = nullptr;
     QLabel* m_pImplicitMultiStageT = nullptr;
     QComboBox* m_pImplicitMultiStageCB = nullptr;
     QLabel* m_pExplicitMultiStageT = nullptr;
@@ -114,16 +98,13 @@ public:
     QComboBox* m_pCellGradientEstimationCB = nullptr;
     QLabel* m_pFaceGradientEstimationT = nullptr;
     QComboBox* m_pFaceGradientEstimationCB = nullptr;
-    QLabel* m_pUnderRelaxationT = nullptr;
     QDoubleSpinBox* m_pUnderRelaxationE = nullptr;
     QLabel* m_pSweepsT = nullptr;
     QSpinBox* m_pSweepsE = nullptr;
     QLabel* m_pWallDistanceEstimationT = nullptr;
     QComboBox* m_pWallDistanceEstimationCB = nullptr;
-    QSpacerItem* verticalSpacer_3 = nullptr;
 
     // Page 3
-    QWidget* m_pTurbulenceModelPage = nullptr;
     QGridLayout* gridLayout_6 = nullptr;
     QLabel* m_pTurbModelT = nullptr;
     QComboBox* m_pTurbModelCB = nullptr;
