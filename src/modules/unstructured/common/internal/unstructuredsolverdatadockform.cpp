@@ -18,11 +18,6 @@
 
 namespace Ui {
 
-CUnstructuredSolverDataDock::CUnstructuredSolverDataDock(const SFrame& frame)
-    : m_frame(frame)
-{
-}
-
 void CUnstructuredSolverDataDock::setupDock(QDockWidget* dock, const SFrame& frame)
 {
     if (dock->objectName().isEmpty())
@@ -33,15 +28,16 @@ void CUnstructuredSolverDataDock::setupDock(QDockWidget* dock, const SFrame& fra
 
 void CUnstructuredSolverDataDock::setupUi(QDockWidget* dock)
 {
-    setupDock(dock, m_frame);
+    const SFrame& f = frame();
+    setupDock(dock, f);
     dockWidgetContents = new QWidget();
     dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
     contentsLayout = new QGridLayout(dockWidgetContents);
-    contentsLayout->setObjectName(QString::fromLatin1(m_frame.contentsGrid));
+    contentsLayout->setObjectName(QString::fromLatin1(f.contentsGrid));
     contentsLayout->setContentsMargins(0, 0, 0, 0);
     setupPages(dock);
     retranslateUi(dock);
-    m_pToolBox->setCurrentIndex(m_frame.openPage);
+    m_pToolBox->setCurrentIndex(f.openPage);
     m_pToolBox->layout()->setSpacing(6);
     m_pOutputTabWidget->setCurrentIndex(0);
     m_pTableTabWidget->setCurrentIndex(0);
@@ -80,9 +76,9 @@ void CUnstructuredSolverDataDock::retranslateSharedPages(QDockWidget* dock)
 {
     dock->setWindowTitle(tr("Solver"));
     m_pCloseB->setText(tr("Close"));
-    retranslateStepsPage(m_pToolBox, m_frame.context);
-    retranslateFilePages(m_pToolBox, m_frame.context);
-    retranslateReferencePage(m_pToolBox, m_frame.context);
+    retranslateStepsPage(m_pToolBox, frame().context);
+    retranslateFilePages(m_pToolBox, frame().context);
+    retranslateReferencePage(m_pToolBox, frame().context);
 }
 
 QVector<QWidget*> CUnstructuredSolverDataDock::closingTabChain() const
@@ -120,7 +116,7 @@ void CUnstructuredSolverDataDock::setTabChain(const QVector<QWidget*>& chain)
 
 QString CUnstructuredSolverDataDock::tr(const char* text) const
 {
-    return QCoreApplication::translate(m_frame.context, text);
+    return QCoreApplication::translate(frame().context, text);
 }
 
 void CUnstructuredSolverDataDock::setEntries(QComboBox* combo, std::initializer_list<const char*> texts) const

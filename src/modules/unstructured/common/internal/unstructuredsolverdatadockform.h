@@ -19,6 +19,7 @@ class QComboBox;
 class QDockWidget;
 class QGridLayout;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QSpacerItem;
 class QToolBox;
@@ -35,7 +36,8 @@ public:
     // The tool box above the row of Close.
     QGridLayout* contentsLayout = nullptr;
     QToolBox* m_pToolBox = nullptr;
-    // The spacers each side of Close.
+    // The row of Close beneath the tool box, with a spacer each side.
+    QLayout* closeRow = nullptr;
     QSpacerItem* horizontalSpacer = nullptr;
     QPushButton* m_pCloseB = nullptr;
     QSpacerItem* horizontalSpacer_2 = nullptr;
@@ -50,6 +52,9 @@ public:
     CLineEdit* m_pPressureE = nullptr;
     QLabel* m_pTemperatureT = nullptr;
     CLineEdit* m_pTemperatureE = nullptr;
+    // The page's grid and the grid of its rows.
+    QGridLayout* flowPageLayout = nullptr;
+    QGridLayout* flowLayout = nullptr;
     QSpacerItem* verticalSpacer = nullptr;
 
     QWidget* m_pPhysicalModelPage = nullptr;
@@ -67,13 +72,6 @@ public:
     QWidget* m_pTurbulenceModelPage = nullptr;
     QSpacerItem* verticalSpacer_3 = nullptr;
 
-    // Builds the tree into the dock, sets the texts and connects the dock's
-    // slots by name.
-    void setupUi(QDockWidget* dock);
-    // Every text, placeholder and tip; combo entries by index, none added.
-    virtual void retranslateUi(QDockWidget* dock) = 0;
-
-protected:
     // What tells one solver's dock frame from another's.
     struct SFrame
     {
@@ -86,8 +84,15 @@ protected:
         int openPage;
     };
 
-    explicit CUnstructuredSolverDataDock(const SFrame& frame);
+    // Builds the tree into the dock, sets the texts and connects the dock's
+    // slots by name.
+    void setupUi(QDockWidget* dock);
+    // Every text, placeholder and tip; combo entries by index, none added.
+    virtual void retranslateUi(QDockWidget* dock) = 0;
 
+protected:
+    // The solver's frame.
+    virtual const SFrame& frame() const = 0;
     // The dock's own name, size and title, without the form.
     static void setupDock(QDockWidget* dock, const SFrame& frame);
     // The solver's pages in the tool box, the row of Close, the keyboard
@@ -115,9 +120,6 @@ protected:
     QString tr(const char* text) const;
     // The combo's entries' texts, translated, by index.
     void setEntries(QComboBox* combo, std::initializer_list<const char*> texts) const;
-
-private:
-    SFrame m_frame;
 };
 
 } // namespace Ui

@@ -32,6 +32,8 @@ using namespace solverdockform;
 
 namespace {
 
+const Ui::CUnstructuredSolverDataDock::SFrame kFrame = {"CDravoSolverDataDock", 713, "gridLayout_2", 3};
+
 template <typename T>
 T* named(T* object, const char* name)
 {
@@ -62,12 +64,7 @@ namespace Ui {
 
 const char* CDravoSolverDataDock::linearSolverManualHost() { return "https://petsc.org/"; }
 
-const CUnstructuredSolverDataDock::SFrame CDravoSolverDataDock::kFrame = {"CDravoSolverDataDock", 713, "gridLayout_2", 3};
-
-CDravoSolverDataDock::CDravoSolverDataDock()
-    : CUnstructuredSolverDataDock(kFrame)
-{
-}
+const CUnstructuredSolverDataDock::SFrame& CDravoSolverDataDock::frame() const { return kFrame; }
 
 void CDravoSolverDataDock::setupDock(QDockWidget* dock) { CUnstructuredSolverDataDock::setupDock(dock, kFrame); }
 
@@ -78,22 +75,22 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
 
     // Page 0: initial condition.
     QWidget* p = m_pFlowConditionPage = makePage("m_pFlowConditionPage");
-    gridLayout_5 = named(new QGridLayout(p), "gridLayout_5");
-    gridLayout_4 = named(new QGridLayout(), "gridLayout_4");
+    flowPageLayout = named(new QGridLayout(p), "gridLayout_5");
+    flowLayout = named(new QGridLayout(), "gridLayout_4");
     m_pFlowEntryT = makeLabel(p, "m_pFlowEntryT");
     setWeight(m_pFlowEntryT, 75);
-    gridLayout_4->addWidget(m_pFlowEntryT, 0, 0, 1, 2);
+    flowLayout->addWidget(m_pFlowEntryT, 0, 0, 1, 2);
     m_pPressureT = makeLabel(p, "m_pPressureT");
-    gridLayout_4->addWidget(m_pPressureT, 1, 1);
+    flowLayout->addWidget(m_pPressureT, 1, 1);
     m_pPressureE = makeReal(p, "m_pPressureE");
-    gridLayout_4->addWidget(m_pPressureE, 1, 2);
+    flowLayout->addWidget(m_pPressureE, 1, 2);
     m_pTemperatureT = makeLabel(p, "m_pTemperatureT");
-    gridLayout_4->addWidget(m_pTemperatureT, 2, 1);
+    flowLayout->addWidget(m_pTemperatureT, 2, 1);
     m_pTemperatureE = makeReal(p, "m_pTemperatureE");
-    gridLayout_4->addWidget(m_pTemperatureE, 2, 2);
-    gridLayout_5->addLayout(gridLayout_4, 0, 0);
+    flowLayout->addWidget(m_pTemperatureE, 2, 2);
+    flowPageLayout->addLayout(flowLayout, 0, 0);
     verticalSpacer = solverdockform::verticalSpacer();
-    gridLayout_5->addItem(verticalSpacer, 1, 0);
+    flowPageLayout->addItem(verticalSpacer, 1, 0);
     addPage(p, ":/Icons/flow.png");
 
     // Page 1: physical model.
@@ -298,14 +295,15 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
                       {"gridLayout_20", "gridLayout_18", "gridLayout_16", "gridLayout_17"}, "gridLayout_19");
 
     contentsLayout->addWidget(m_pToolBox, 0, 0);
-    gridLayout = named(new QGridLayout(), "gridLayout");
+    auto* closeGrid = named(new QGridLayout(), "gridLayout");
+    closeRow = closeGrid;
     horizontalSpacer = solverdockform::horizontalSpacer();
-    gridLayout->addItem(horizontalSpacer, 0, 0);
+    closeGrid->addItem(horizontalSpacer, 0, 0);
     m_pCloseB = named(new QPushButton(dockWidgetContents), "m_pCloseB");
-    gridLayout->addWidget(m_pCloseB, 0, 1);
+    closeGrid->addWidget(m_pCloseB, 0, 1);
     horizontalSpacer_2 = solverdockform::horizontalSpacer();
-    gridLayout->addItem(horizontalSpacer_2, 0, 2);
-    contentsLayout->addLayout(gridLayout, 1, 0);
+    closeGrid->addItem(horizontalSpacer_2, 0, 2);
+    contentsLayout->addLayout(closeGrid, 1, 0);
 
     dock->setWidget(dockWidgetContents);
 

@@ -9,37 +9,22 @@
 
 #include "modules/unstructured/common/internal/unstructuredsolverdatadockform.h"
 
-#include <QtGlobal>
-
-class CDVectorLineEdit;
-class CLineEdit;
-class CTableWidget;
-class QCheckBox;
-class QComboBox;
-class QDockWidget;
 class QFormLayout;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpacerItem;
 class QTableWidget;
 class QVBoxLayout;
-class QWidget;
 
 namespace Ui {
 
 class CDravoSolverDataDock : public CUnstructuredSolverDataDock
 {
 public:
-    CDravoSolverDataDock();
+    // The dock's own name, size and title, without the form.
+    static void setupDock(QDockWidget* dock);
+    void retranslateUi(QDockWidget* dock) override;
 
-    // The row of Close beneath the tool box.
-    QGridLayout* gridLayout = nullptr;
-
-    // Page 0, Initial Condition
-    QGridLayout* gridLayout_5 = nullptr;
-    QGridLayout* gridLayout_4 = nullptr;
+    // The documentation site of the linear-solver library that the "ksp
+    // type" and "pc type" labels link into.
+    static const char* linearSolverManualHost();
 
     // Page 1, Physical Model
     QFormLayout* formLayout = nullptr;
@@ -129,22 +114,12 @@ public:
     QLabel* m_pPorosityT = nullptr;
     CLineEdit* m_pPorosityE = nullptr;
 
-    // The dock's own name, size and title, without the form.
-    static void setupDock(QDockWidget* dock);
-    void retranslateUi(QDockWidget* dock) override;
-
-    // The documentation site of the linear-solver library that the "ksp
-    // type" and "pc type" labels link into.
-    static const char* linearSolverManualHost();
-
 protected:
+    const SFrame& frame() const override;
     void setupPages(QDockWidget* dock) override;
     void placeStopCriteria(QGridLayout* grid) override;
     // A CDVectorLineEdit.
     CLineEdit* makeMomentEdit(QWidget* parent, const char* name) override;
-
-private:
-    static const SFrame kFrame;
 };
 
 } // namespace Ui

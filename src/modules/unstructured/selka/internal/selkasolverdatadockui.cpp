@@ -30,6 +30,8 @@ using namespace solverdockform;
 
 namespace {
 
+const Ui::CUnstructuredSolverDataDock::SFrame kFrame = {"CSelkaSolverDataDock", 785, "gridLayout", 6};
+
 template <typename T>
 T* named(T* object, const char* name)
 {
@@ -51,38 +53,34 @@ QPushButton* makeUnsizedBrowseButton(QWidget* parent, const char* name)
 
 namespace Ui {
 
-const CUnstructuredSolverDataDock::SFrame CSelkaSolverDataDock::kFrame = {"CSelkaSolverDataDock", 785, "gridLayout", 6};
-
-CSelkaSolverDataDock::CSelkaSolverDataDock()
-    : CUnstructuredSolverDataDock(kFrame)
-{
-}
+const CUnstructuredSolverDataDock::SFrame& CSelkaSolverDataDock::frame() const { return kFrame; }
 
 void CSelkaSolverDataDock::setupDock(QDockWidget* dock) { CUnstructuredSolverDataDock::setupDock(dock, kFrame); }
 
 void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
 {
-    horizontalLayout = named(new QHBoxLayout(), "horizontalLayout");
+    auto* closeBox = named(new QHBoxLayout(), "horizontalLayout");
+    closeRow = closeBox;
     horizontalSpacer = solverdockform::horizontalSpacer();
-    horizontalLayout->addItem(horizontalSpacer);
+    closeBox->addItem(horizontalSpacer);
     m_pCloseB = named(new QPushButton(dockWidgetContents), "m_pCloseB");
-    horizontalLayout->addWidget(m_pCloseB);
+    closeBox->addWidget(m_pCloseB);
     horizontalSpacer_2 = solverdockform::horizontalSpacer();
-    horizontalLayout->addItem(horizontalSpacer_2);
-    contentsLayout->addLayout(horizontalLayout, 1, 0);
+    closeBox->addItem(horizontalSpacer_2);
+    contentsLayout->addLayout(closeBox, 1, 0);
     setupToolBox();
 
     // Page 0: flow condition.
     QWidget* p = m_pFlowConditionPage = makePage("m_pFlowConditionPage");
-    gridLayout_2 = named(new QGridLayout(p), "gridLayout_2");
-    gridLayout_3 = named(new QGridLayout(), "gridLayout_3");
+    flowPageLayout = named(new QGridLayout(p), "gridLayout_2");
+    flowLayout = named(new QGridLayout(), "gridLayout_3");
     m_pFlowEntryT = makeLabel(p, "m_pFlowEntryT");
     QFont bold = m_pFlowEntryT->font();
     bold.setBold(true);
     m_pFlowEntryT->setFont(bold);
-    gridLayout_3->addWidget(m_pFlowEntryT, 0, 0, 1, 2);
+    flowLayout->addWidget(m_pFlowEntryT, 0, 0, 1, 2);
     m_pFlowEntryCB = makeCombo(p, "m_pFlowEntryCB", 4);
-    gridLayout_3->addWidget(m_pFlowEntryCB, 0, 2);
+    flowLayout->addWidget(m_pFlowEntryCB, 0, 2);
     struct Row { QLabel** label; const char* labelName; CLineEdit** edit; const char* editName; };
     const Row flowRows[] = {
         {&m_pMachT, "m_pMachT", &m_pMachE, "m_pMachE"},
@@ -96,35 +94,35 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     int row = 1;
     for (const Row& r : flowRows) {
         *r.label = makeLabel(p, r.labelName);
-        gridLayout_3->addWidget(*r.label, row, 1);
+        flowLayout->addWidget(*r.label, row, 1);
         *r.edit = makeReal(p, r.editName);
-        gridLayout_3->addWidget(*r.edit, row, 2);
+        flowLayout->addWidget(*r.edit, row, 2);
         ++row;
     }
     m_pPressureCB = named(new QRadioButton(p), "m_pPressureCB");
-    gridLayout_3->addWidget(m_pPressureCB, 8, 0);
+    flowLayout->addWidget(m_pPressureCB, 8, 0);
     m_pPressureT = makeLabel(p, "m_pPressureT");
-    gridLayout_3->addWidget(m_pPressureT, 8, 1);
+    flowLayout->addWidget(m_pPressureT, 8, 1);
     m_pPressureE = makeReal(p, "m_pPressureE");
-    gridLayout_3->addWidget(m_pPressureE, 8, 2);
+    flowLayout->addWidget(m_pPressureE, 8, 2);
     m_pTemperatureT = makeLabel(p, "m_pTemperatureT");
-    gridLayout_3->addWidget(m_pTemperatureT, 9, 1);
+    flowLayout->addWidget(m_pTemperatureT, 9, 1);
     m_pTemperatureE = makeReal(p, "m_pTemperatureE");
-    gridLayout_3->addWidget(m_pTemperatureE, 9, 2);
+    flowLayout->addWidget(m_pTemperatureE, 9, 2);
     m_pISACB = named(new QRadioButton(p), "m_pISACB");
-    gridLayout_3->addWidget(m_pISACB, 10, 0);
+    flowLayout->addWidget(m_pISACB, 10, 0);
     m_pHeightT = makeLabel(p, "m_pHeightT");
-    gridLayout_3->addWidget(m_pHeightT, 10, 1);
+    flowLayout->addWidget(m_pHeightT, 10, 1);
     m_pHeightE = makeReal(p, "m_pHeightE");
-    gridLayout_3->addWidget(m_pHeightE, 10, 2);
+    flowLayout->addWidget(m_pHeightE, 10, 2);
     m_pAtmosphereT = makeLabel(p, "m_pAtmosphereT");
-    gridLayout_3->addWidget(m_pAtmosphereT, 11, 1);
+    flowLayout->addWidget(m_pAtmosphereT, 11, 1);
     m_pAtmosphereE = makeSpin(p, "m_pAtmosphereE", -100, 100);
     m_pAtmosphereE->setValue(15);
-    gridLayout_3->addWidget(m_pAtmosphereE, 11, 2);
-    gridLayout_2->addLayout(gridLayout_3, 0, 0);
+    flowLayout->addWidget(m_pAtmosphereE, 11, 2);
+    flowPageLayout->addLayout(flowLayout, 0, 0);
     verticalSpacer = solverdockform::verticalSpacer();
-    gridLayout_2->addItem(verticalSpacer, 1, 0);
+    flowPageLayout->addItem(verticalSpacer, 1, 0);
     addPage(p, ":/Icons/flow.png");
 
     // Page 1: physical model.

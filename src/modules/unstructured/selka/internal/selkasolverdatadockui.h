@@ -6,38 +6,16 @@
 
 #include "modules/unstructured/common/internal/unstructuredsolverdatadockform.h"
 
-#include <QtGlobal>
-
-class CLineEdit;
-class CTableWidget;
-class QCheckBox;
-class QComboBox;
-class QDockWidget;
-class QDoubleSpinBox;
-class QGridLayout;
 class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QSpacerItem;
-class QSpinBox;
 class QVBoxLayout;
-class QWidget;
 
 namespace Ui {
 
 class CSelkaSolverDataDock : public CUnstructuredSolverDataDock
 {
 public:
-    CSelkaSolverDataDock();
-
-    // The row of Close beneath the tool box.
-    QHBoxLayout* horizontalLayout = nullptr;
-
     // Page 0
-    QGridLayout* gridLayout_2 = nullptr;
-    QGridLayout* gridLayout_3 = nullptr;
     QComboBox* m_pFlowEntryCB = nullptr;
     QLabel* m_pMachT = nullptr;
     CLineEdit* m_pMachE = nullptr;
@@ -214,13 +192,11 @@ public:
     void retranslateUi(QDockWidget* dock) override;
 
 protected:
-    void setupPages(QDockWidget* dock) override;
-    void placeStopCriteria(QGridLayout* grid) override;
     // A real editor that reads three values.
     CLineEdit* makeMomentEdit(QWidget* parent, const char* name) override;
-
-private:
-    static const SFrame kFrame;
+    const SFrame& frame() const override;
+    void setupPages(QDockWidget* dock) override;
+    void placeStopCriteria(QGridLayout* grid) override;
 };
 
 } // namespace Ui
