@@ -116,6 +116,12 @@ protected:
     QVector<QWidget*> closingTabChain() const;
     // Each widget follows the one before it in keyboard order.
     static void setTabChain(const QVector<QWidget*>& chain);
+    template <typename T>
+    static T* named(T* object, const char* name)
+    {
+        object->setObjectName(QString::fromLatin1(name));
+        return object;
+    }
     // A text of the form, translated in the dock's context.
     QString tr(const char* text) const;
     // The combo's entries' texts, translated, by index.

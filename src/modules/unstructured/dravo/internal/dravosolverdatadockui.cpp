@@ -9,20 +9,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBox>
 #include <QVBoxLayout>
@@ -33,13 +30,6 @@ using namespace solverdockform;
 namespace {
 
 const Ui::CUnstructuredSolverDataDock::SFrame kFrame = {"CDravoSolverDataDock", 713, "gridLayout_2", 3};
-
-template <typename T>
-T* named(T* object, const char* name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
 
 void setWeight(QWidget* widget, int weight)
 {

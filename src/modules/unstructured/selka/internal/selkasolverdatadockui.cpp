@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -21,7 +20,6 @@
 #include <QRadioButton>
 #include <QSpacerItem>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QToolBox>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -32,18 +30,12 @@ namespace {
 
 const Ui::CUnstructuredSolverDataDock::SFrame kFrame = {"CSelkaSolverDataDock", 785, "gridLayout", 6};
 
-template <typename T>
-T* named(T* object, const char* name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
-
 // Selka's browse buttons keep their natural width (the shared one is fixed
 // at 30 pixels).
 QPushButton* makeUnsizedBrowseButton(QWidget* parent, const char* name)
 {
-    QPushButton* button = named(new QPushButton(parent), name);
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
     button->setFlat(true);
     button->setIcon(QIcon(QStringLiteral(":/Icons/Browse.png")));
     return button;
