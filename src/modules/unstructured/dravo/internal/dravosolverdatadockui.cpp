@@ -3,27 +3,23 @@
 #include "modules/unstructured/dravo/internal/dravosolverdatadockui.h"
 
 #include "dialogs/dvectorlineedit.h"
-#include "dialogs/fittoolbox.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 #include "modules/unstructured/common/internal/solverdockform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBox>
 #include <QVBoxLayout>
@@ -33,12 +29,7 @@ using namespace solverdockform;
 
 namespace {
 
-template <typename T>
-T* named(T* object, const char* name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
+const Ui::CUnstructuredSolverDataDock::SFrame kFrame = {"CDravoSolverDataDock", 713, "gridLayout_2", 3};
 
 void setWeight(QWidget* widget, int weight)
 {
@@ -63,48 +54,37 @@ namespace Ui {
 
 const char* CDravoSolverDataDock::linearSolverManualHost() { return "https://petsc.org/"; }
 
-void CDravoSolverDataDock::setupDock(QDockWidget* dock)
-{
-    if (dock->objectName().isEmpty())
-        dock->setObjectName(QStringLiteral("CDravoSolverDataDock"));
-    dock->resize(713, 919);
-    dock->setWindowTitle(QCoreApplication::translate("CDravoSolverDataDock", "Solver"));
-}
+const CUnstructuredSolverDataDock::SFrame& CDravoSolverDataDock::frame() const { return kFrame; }
 
-void CDravoSolverDataDock::setupUi(QDockWidget* dock)
-{
-    setupDock(dock);
+void CDravoSolverDataDock::setupDock(QDockWidget* dock) { CUnstructuredSolverDataDock::setupDock(dock, kFrame); }
 
-    dockWidgetContents = named(new QWidget(), "dockWidgetContents");
-    gridLayout_2 = named(new QGridLayout(dockWidgetContents), "gridLayout_2");
-    gridLayout_2->setContentsMargins(0, 0, 0, 0);
-    m_pToolBox = named(new CFitToolBox(dockWidgetContents), "m_pToolBox");
+void CDravoSolverDataDock::setupPages(QDockWidget* dock)
+{
+    setupToolBox();
     m_pToolBox->setEnabled(true);
 
     // Page 0: initial condition.
-    m_pFlowConditionPage = named(new QWidget(), "m_pFlowConditionPage");
-    QWidget* p = m_pFlowConditionPage;
-    gridLayout_5 = named(new QGridLayout(p), "gridLayout_5");
-    gridLayout_4 = named(new QGridLayout(), "gridLayout_4");
+    QWidget* p = m_pFlowConditionPage = makePage("m_pFlowConditionPage");
+    flowPageLayout = named(new QGridLayout(p), "gridLayout_5");
+    flowLayout = named(new QGridLayout(), "gridLayout_4");
     m_pFlowEntryT = makeLabel(p, "m_pFlowEntryT");
     setWeight(m_pFlowEntryT, 75);
-    gridLayout_4->addWidget(m_pFlowEntryT, 0, 0, 1, 2);
+    flowLayout->addWidget(m_pFlowEntryT, 0, 0, 1, 2);
     m_pPressureT = makeLabel(p, "m_pPressureT");
-    gridLayout_4->addWidget(m_pPressureT, 1, 1);
+    flowLayout->addWidget(m_pPressureT, 1, 1);
     m_pPressureE = makeReal(p, "m_pPressureE");
-    gridLayout_4->addWidget(m_pPressureE, 1, 2);
+    flowLayout->addWidget(m_pPressureE, 1, 2);
     m_pTemperatureT = makeLabel(p, "m_pTemperatureT");
-    gridLayout_4->addWidget(m_pTemperatureT, 2, 1);
+    flowLayout->addWidget(m_pTemperatureT, 2, 1);
     m_pTemperatureE = makeReal(p, "m_pTemperatureE");
-    gridLayout_4->addWidget(m_pTemperatureE, 2, 2);
-    gridLayout_5->addLayout(gridLayout_4, 0, 0);
+    flowLayout->addWidget(m_pTemperatureE, 2, 2);
+    flowPageLayout->addLayout(flowLayout, 0, 0);
     verticalSpacer = solverdockform::verticalSpacer();
-    gridLayout_5->addItem(verticalSpacer, 1, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/flow.png")), QString());
+    flowPageLayout->addItem(verticalSpacer, 1, 0);
+    addPage(p, ":/Icons/flow.png");
 
     // Page 1: physical model.
-    m_pPhysicalModelPage = named(new QWidget(), "m_pPhysicalModelPage");
-    p = m_pPhysicalModelPage;
+    p = m_pPhysicalModelPage = makePage("m_pPhysicalModelPage");
     formLayout = named(new QFormLayout(p), "formLayout");
     m_pFlowRegimeT = makeLabel(p, "m_pFlowRegimeT");
     m_pSimulationTypeCB = makeCombo(p, "m_pSimulationTypeCB", 2);
@@ -120,11 +100,10 @@ void CDravoSolverDataDock::setupUi(QDockWidget* dock)
     formLayout->setWidget(2, QFormLayout::FieldRole, m_pSurfaceRecessionB);
     verticalSpacer_2 = solverdockform::verticalSpacer();
     formLayout->setItem(3, QFormLayout::SpanningRole, verticalSpacer_2);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/atom.png")), QString());
+    addPage(p, ":/Icons/atom.png");
 
     // Page 2: numerical scheme.
-    m_pNumericalSchemePage = named(new QWidget(), "m_pNumericalSchemePage");
-    p = m_pNumericalSchemePage;
+    p = m_pNumericalSchemePage = makePage("m_pNumericalSchemePage");
     verticalLayout = named(new QVBoxLayout(p), "verticalLayout");
     gridLayout_7 = named(new QGridLayout(), "gridLayout_7");
     m_pTimeMarchingT = makeLabel(p, "m_pTimeMarchingT");
@@ -198,11 +177,10 @@ void CDravoSolverDataDock::setupUi(QDockWidget* dock)
         gridLayout_7->addWidget(*g.pcE, g.pcRow, 2);
     }
     verticalLayout->addLayout(gridLayout_7);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/sum.ico")), QString());
+    addPage(p, ":/Icons/sum.ico");
 
     // Page 3: heat transfer.
-    m_pTurbulenceModelPage = named(new QWidget(), "m_pTurbulenceModelPage");
-    p = m_pTurbulenceModelPage;
+    p = m_pTurbulenceModelPage = makePage("m_pTurbulenceModelPage");
     gridLayout_8 = named(new QGridLayout(p), "gridLayout_8");
     m_pKappaT = makeLabel(p, "m_pKappaT");
     gridLayout_8->addWidget(m_pKappaT, 0, 0);
@@ -221,12 +199,10 @@ void CDravoSolverDataDock::setupUi(QDockWidget* dock)
     gridLayout_8->addWidget(m_pVolSourceE, 4, 2);
     verticalSpacer_3 = solverdockform::verticalSpacer();
     gridLayout_8->addItem(verticalSpacer_3, 5, 0);
-    const QIcon turbulence(QStringLiteral(":/Icons/turbulence.png"));
-    m_pToolBox->addItem(p, turbulence, QString());
+    addPage(p, ":/Icons/turbulence.png");
 
     // Page 4: materials.
-    m_pAblationPage = named(new QWidget(), "m_pAblationPage");
-    p = m_pAblationPage;
+    p = m_pAblationPage = makePage("m_pAblationPage");
     gridLayout_3 = named(new QGridLayout(p), "gridLayout_3");
     m_pMaterialCountT = makeLabel(p, "m_pMaterialCountT");
     m_pMaterialCountT->setMaximumWidth(200);
@@ -298,100 +274,39 @@ void CDravoSolverDataDock::setupUi(QDockWidget* dock)
     m_pPorosityE = makeReal(p, "m_pPorosityE");
     m_pPorosityE->setClearButtonEnabled(true);
     gridLayout_3->addWidget(m_pPorosityE, 16, 2, 1, 3);
-    m_pToolBox->addItem(p, turbulence, QString());
+    addPage(p, ":/Icons/turbulence.png");
 
     // Page 5: steps and iterations.
-    m_pStepsAndIterationsPage = named(new QWidget(), "m_pStepsAndIterationsPage");
-    p = m_pStepsAndIterationsPage;
-    gridLayout_9 = named(new QGridLayout(p), "gridLayout_9");
-    m_pStepsT = makeLabel(p, "m_pStepsT");
-    gridLayout_9->addWidget(m_pStepsT, 0, 0);
-    m_pStepsE = makeSpin(p, "m_pStepsE", 1, 1000000);
-    gridLayout_9->addWidget(m_pStepsE, 0, 2);
-    m_pTimeStepT = makeLabel(p, "m_pTimeStepT");
-    gridLayout_9->addWidget(m_pTimeStepT, 1, 0);
-    m_pTimeStepE = makeReal(p, "m_pTimeStepE");
-    m_pTimeStepE->setClearButtonEnabled(false);
-    gridLayout_9->addWidget(m_pTimeStepE, 1, 2);
-    m_pIterationT = makeLabel(p, "m_pIterationT");
-    gridLayout_9->addWidget(m_pIterationT, 2, 0);
-    m_pIterationE = makeSpin(p, "m_pIterationE", 1, 10000000);
-    gridLayout_9->addWidget(m_pIterationE, 2, 2);
-    m_pSaveEveryT = makeLabel(p, "m_pSaveEveryT");
-    gridLayout_9->addWidget(m_pSaveEveryT, 3, 0);
-    m_pSaveEveryE = makeSpin(p, "m_pSaveEveryE", 1, 10000);
-    m_pSaveEveryE->setValue(1);
-    gridLayout_9->addWidget(m_pSaveEveryE, 3, 2);
-    m_pSaveDirectoryT = makeLabel(p, "m_pSaveDirectoryT");
-    gridLayout_9->addWidget(m_pSaveDirectoryT, 4, 0);
-    m_pSaveDirectoryE = makeEdit(p, "m_pSaveDirectoryE");
-    gridLayout_9->addWidget(m_pSaveDirectoryE, 4, 2);
-    m_pStopCriteriaT = makeLabel(p, "m_pStopCriteriaT");
-    setWeight(m_pStopCriteriaT, 75);
-    gridLayout_9->addWidget(m_pStopCriteriaT, 5, 0);
-    m_pNSResDropT = named(new QCheckBox(p), "m_pNSResDropT");
-    setWeight(m_pNSResDropT, 50);
-    gridLayout_9->addWidget(m_pNSResDropT, 6, 0);
-    m_pNSResDropE = named(new QDoubleSpinBox(p), "m_pNSResDropE");
-    setWeight(m_pNSResDropE, 50);
-    m_pNSResDropE->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    gridLayout_9->addWidget(m_pNSResDropE, 6, 1, 1, 2);
-    verticalSpacer_4 = solverdockform::verticalSpacer();
-    gridLayout_9->addItem(verticalSpacer_4, 7, 0, 1, 2);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/steps.png")), QString());
+    setupStepsPage(m_pToolBox, {"gridLayout_9", 2, true});
 
-    // Pages 6 to 8: output, table and log files.
-    setupOutputPage(m_pToolBox, {"gridLayout_15", "gridLayout_12", "gridLayout_13", "gridLayout_14"});
-    setupTablePage(m_pToolBox, {"gridLayout_36", "gridLayout_33", "gridLayout_6", "gridLayout_34"});
-    setupLogPage(m_pToolBox, {"gridLayout_20", "gridLayout_18", "gridLayout_16", "gridLayout_17"});
+    // Pages 6 and on: output, table and log files, reference values.
+    setupClosingPages({"gridLayout_15", "gridLayout_12", "gridLayout_13", "gridLayout_14"},
+                      {"gridLayout_36", "gridLayout_33", "gridLayout_6", "gridLayout_34"},
+                      {"gridLayout_20", "gridLayout_18", "gridLayout_16", "gridLayout_17"}, "gridLayout_19");
 
-    // Page 9: reference values.
-    setupReferencePage(m_pToolBox, "gridLayout_19");
-
-    gridLayout_2->addWidget(m_pToolBox, 0, 0);
-    gridLayout = named(new QGridLayout(), "gridLayout");
+    contentsLayout->addWidget(m_pToolBox, 0, 0);
+    auto* closeGrid = named(new QGridLayout(), "gridLayout");
+    closeRow = closeGrid;
     horizontalSpacer = solverdockform::horizontalSpacer();
-    gridLayout->addItem(horizontalSpacer, 0, 0);
+    closeGrid->addItem(horizontalSpacer, 0, 0);
     m_pCloseB = named(new QPushButton(dockWidgetContents), "m_pCloseB");
-    gridLayout->addWidget(m_pCloseB, 0, 1);
+    closeGrid->addWidget(m_pCloseB, 0, 1);
     horizontalSpacer_2 = solverdockform::horizontalSpacer();
-    gridLayout->addItem(horizontalSpacer_2, 0, 2);
-    gridLayout_2->addLayout(gridLayout, 1, 0);
+    closeGrid->addItem(horizontalSpacer_2, 0, 2);
+    contentsLayout->addLayout(closeGrid, 1, 0);
 
     dock->setWidget(dockWidgetContents);
 
-    QWidget* chain[] = {
-        m_pPressureE, m_pTemperatureE, m_pEOSCB, m_pSimulationTypeCB, m_pTimeMarchingCB, m_pMethodCB,
-        m_pStepsE, m_pTimeStepE, m_pIterationE, m_pSaveEveryE, m_pSaveDirectoryE,
-        m_pOutputFilesTable, m_pRemoveOutputFileB, m_pAddOutputFileB, m_pOutputTabWidget,
-        m_pOutputWriteIntervalE, m_pOutputPositionStampCB, m_pOutputFileFormatCB, m_pOutputParametersTable,
-        m_pAddOutputParameterB,
-        m_pLogFilesTable, m_pRemoveLogFileB, m_pAddLogFileB, m_pLogTabWidget, m_pLogWriteIntervalCB,
-        m_pLogWriteToTerminalCB, m_pLogParametersTable, m_pAddLogParameterB,
-        m_pRefLengthE, m_pRefAreaE, m_pRefVelocityE, m_pRefMomentsLengthE, m_pRefMomentsPointE, m_pCloseB,
-    };
-    for (size_t i = 1; i < sizeof(chain) / sizeof(chain[0]); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    QVector<QWidget*> chain = {m_pPressureE, m_pTemperatureE, m_pEOSCB, m_pSimulationTypeCB, m_pTimeMarchingCB,
+                               m_pMethodCB};
+    chain += stepsTabChain();
+    chain += closingTabChain();
+    setTabChain(chain);
 
-    retranslateUi(dock);
-
-    m_pToolBox->setCurrentIndex(3);
-    m_pToolBox->layout()->setSpacing(6);
-    m_pOutputTabWidget->setCurrentIndex(0);
-    m_pTableTabWidget->setCurrentIndex(0);
-    m_pLogTabWidget->setCurrentIndex(0);
-
-    QMetaObject::connectSlotsByName(dock);
 }
 
 void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("CDravoSolverDataDock", text); };
-    auto entries = [&](QComboBox* combo, std::initializer_list<const char*> texts) {
-        int i = 0;
-        for (const char* text : texts)
-            combo->setItemText(i++, tr(text));
-    };
     auto headers = [&](QTableWidget* table, std::initializer_list<const char*> texts) {
         int i = 0;
         for (const char* text : texts)
@@ -400,8 +315,7 @@ void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
     const QString byDefault = tr("Default");
     const QString none = tr("None");
 
-    dock->setWindowTitle(tr("Solver"));
-    m_pCloseB->setText(tr("Close"));
+    retranslateSharedPages(dock);
 
     m_pFlowEntryT->setText(tr("Enter:"));
     m_pPressureT->setText(tr("Pressure [Pa]"));
@@ -409,7 +323,7 @@ void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pToolBox->setItemText(m_pToolBox->indexOf(m_pFlowConditionPage), tr("Initial Condition"));
 
     m_pFlowRegimeT->setText(tr("Simulation Type"));
-    entries(m_pSimulationTypeCB, {"Heat Transfer", "Ablation"});
+    setEntries(m_pSimulationTypeCB, {"Heat Transfer", "Ablation"});
     m_pEOST->setText(tr("Equation Of State"));
     m_pFlowRegimeT_2->setText(tr("Surface Recession"));
     m_pSurfaceRecessionB->setText(QString());
@@ -496,25 +410,19 @@ void CDravoSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pPorosityE->setPlaceholderText(byDefault);
     m_pToolBox->setItemText(m_pToolBox->indexOf(m_pAblationPage), tr("Materials"));
 
-    m_pStepsT->setText(tr("Steps"));
-    m_pTimeStepT->setText(tr("Time Step"));
-    m_pTimeStepE->setPlaceholderText(QString());
-    m_pIterationT->setText(tr("Iterations"));
-    m_pSaveEveryT->setText(tr("Save Checkpoint Every"));
-    m_pSaveEveryE->setSpecialValueText(QString());
-    m_pSaveDirectoryT->setText(tr("Save Directory"));
-    m_pSaveDirectoryE->setPlaceholderText(byDefault);
-    m_pStopCriteriaT->setText(tr("Stop Criteria"));
-    m_pNSResDropT->setToolTip(tr("Stop the simulation based on residual drop"));
-    m_pNSResDropT->setText(tr("NS Residual\nDrop Of"));
-    m_pNSResDropE->setSuffix(tr(" [Magnitude]"));
-    m_pToolBox->setItemText(m_pToolBox->indexOf(m_pStepsAndIterationsPage), tr("Steps && Iterations"));
-
-    retranslateFilePages(m_pToolBox, "CDravoSolverDataDock");
     m_pRemoveTableFileB->setToolTip(tr("Remove table file"));
     m_pAddTableFileB->setToolTip(tr("Add table file"));
+}
 
-    retranslateReferencePage(m_pToolBox, "CDravoSolverDataDock");
+void CDravoSolverDataDock::placeStopCriteria(QGridLayout* grid)
+{
+    setWeight(m_pStopCriteriaT, 75);
+    grid->addWidget(m_pStopCriteriaT, 5, 0);
+    setWeight(m_pNSResDropT, 50);
+    grid->addWidget(m_pNSResDropT, 6, 0);
+    setWeight(m_pNSResDropE, 50);
+    grid->addWidget(m_pNSResDropE, 6, 1, 1, 2);
+    grid->addItem(solverdockform::verticalSpacer(), 7, 0, 1, 2);
 }
 
 CLineEdit* CDravoSolverDataDock::makeMomentEdit(QWidget* parent, const char* name)

@@ -7,75 +7,35 @@
 // connected to its objects by name.
 #pragma once
 
-#include "modules/unstructured/common/internal/solverfilepagesform.h"
-#include "modules/unstructured/common/internal/solverreferencepageform.h"
+#include "modules/unstructured/common/internal/unstructuredsolverdatadockform.h"
 
-#include <QtGlobal>
-
-class CDVectorLineEdit;
-class CLineEdit;
-class CTableWidget;
-class QCheckBox;
-class QComboBox;
-class QDockWidget;
-class QDoubleSpinBox;
 class QFormLayout;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpacerItem;
-class QSpinBox;
-class QTabWidget;
 class QTableWidget;
-class QToolBox;
 class QVBoxLayout;
-class QWidget;
 
 namespace Ui {
 
-class CDravoSolverDataDock : public CSolverFilePagesForm, public CSolverReferencePageForm
+class CDravoSolverDataDock : public CUnstructuredSolverDataDock
 {
 public:
-    QWidget* dockWidgetContents = nullptr;
-    QGridLayout* gridLayout_2 = nullptr;
-    QToolBox* m_pToolBox = nullptr;
-    QGridLayout* gridLayout = nullptr;
-    QSpacerItem* horizontalSpacer = nullptr;
-    QPushButton* m_pCloseB = nullptr;
-    QSpacerItem* horizontalSpacer_2 = nullptr;
+    // The dock's own name, size and title, without the form.
+    static void setupDock(QDockWidget* dock);
+    void retranslateUi(QDockWidget* dock) override;
 
-    // Page 0, Initial Condition
-    QWidget* m_pFlowConditionPage = nullptr;
-    QGridLayout* gridLayout_5 = nullptr;
-    QGridLayout* gridLayout_4 = nullptr;
-    QLabel* m_pFlowEntryT = nullptr;
-    QLabel* m_pPressureT = nullptr;
-    CLineEdit* m_pPressureE = nullptr;
-    QLabel* m_pTemperatureT = nullptr;
-    CLineEdit* m_pTemperatureE = nullptr;
-    QSpacerItem* verticalSpacer = nullptr;
+    // The documentation site of the linear-solver library that the "ksp
+    // type" and "pc type" labels link into.
+    static const char* linearSolverManualHost();
 
     // Page 1, Physical Model
-    QWidget* m_pPhysicalModelPage = nullptr;
     QFormLayout* formLayout = nullptr;
     QLabel* m_pFlowRegimeT = nullptr;
     QComboBox* m_pSimulationTypeCB = nullptr;
-    QLabel* m_pEOST = nullptr;
-    QComboBox* m_pEOSCB = nullptr;
     QLabel* m_pFlowRegimeT_2 = nullptr;
     QCheckBox* m_pSurfaceRecessionB = nullptr;
-    QSpacerItem* verticalSpacer_2 = nullptr;
 
     // Page 2, Numerical Scheme
-    QWidget* m_pNumericalSchemePage = nullptr;
     QVBoxLayout* verticalLayout = nullptr;
     QGridLayout* gridLayout_7 = nullptr;
-    QLabel* m_pTimeMarchingT = nullptr;
-    QComboBox* m_pTimeMarchingCB = nullptr;
-    QLabel* m_pMethodT = nullptr;
-    QComboBox* m_pMethodCB = nullptr;
-    QLabel* m_pUnderRelaxationT = nullptr;
     CLineEdit* m_pUnderRelaxationE = nullptr;
     QLabel* m_pAblation_energy_eqT = nullptr;
     QLabel* m_pAblation_energy_eqRtolT = nullptr;
@@ -115,7 +75,6 @@ public:
     QLineEdit* m_pAblation_grid_movementPcTypeE = nullptr;
 
     // Page 3, Heat Transfer (folded into page 4 by the dock)
-    QWidget* m_pTurbulenceModelPage = nullptr;
     QGridLayout* gridLayout_8 = nullptr;
     QLabel* m_pKappaT = nullptr;
     CLineEdit* m_pKappaE = nullptr;
@@ -123,7 +82,6 @@ public:
     CLineEdit* m_pRcpE = nullptr;
     QLabel* m_pVolSourceT = nullptr;
     CLineEdit* m_pVolSourceE = nullptr;
-    QSpacerItem* verticalSpacer_3 = nullptr;
 
     // Page 4, Materials
     QWidget* m_pAblationPage = nullptr;
@@ -156,37 +114,10 @@ public:
     QLabel* m_pPorosityT = nullptr;
     CLineEdit* m_pPorosityE = nullptr;
 
-    // Page 5, Steps & Iterations
-    QWidget* m_pStepsAndIterationsPage = nullptr;
-    QGridLayout* gridLayout_9 = nullptr;
-    QLabel* m_pStepsT = nullptr;
-    QSpinBox* m_pStepsE = nullptr;
-    QLabel* m_pTimeStepT = nullptr;
-    CLineEdit* m_pTimeStepE = nullptr;
-    QLabel* m_pIterationT = nullptr;
-    QSpinBox* m_pIterationE = nullptr;
-    QLabel* m_pSaveEveryT = nullptr;
-    QSpinBox* m_pSaveEveryE = nullptr;
-    QLabel* m_pSaveDirectoryT = nullptr;
-    QLineEdit* m_pSaveDirectoryE = nullptr;
-    QLabel* m_pStopCriteriaT = nullptr;
-    QCheckBox* m_pNSResDropT = nullptr;
-    QDoubleSpinBox* m_pNSResDropE = nullptr;
-    QSpacerItem* verticalSpacer_4 = nullptr;
-
-    // Builds the tree into the dock, sets the texts and connects the dock's
-    // slots by name.
-    void setupUi(QDockWidget* dock);
-    // The dock's own name, size and title, without the form.
-    static void setupDock(QDockWidget* dock);
-    // Every text, placeholder and tip; combo entries by index, none added.
-    void retranslateUi(QDockWidget* dock);
-
-    // The documentation site of the linear-solver library that the "ksp
-    // type" and "pc type" labels link into.
-    static const char* linearSolverManualHost();
-
 protected:
+    const SFrame& frame() const override;
+    void setupPages(QDockWidget* dock) override;
+    void placeStopCriteria(QGridLayout* grid) override;
     // A CDVectorLineEdit.
     CLineEdit* makeMomentEdit(QWidget* parent, const char* name) override;
 };

@@ -2,14 +2,12 @@
 // texts.
 #include "modules/unstructured/selka/internal/selkasolverdatadockui.h"
 
-#include "dialogs/fittoolbox.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 #include "modules/unstructured/common/internal/solverdockform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -22,7 +20,6 @@
 #include <QRadioButton>
 #include <QSpacerItem>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QToolBox>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -31,70 +28,51 @@ using namespace solverdockform;
 
 namespace {
 
-template <typename T>
-T* named(T* object, const char* name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
+const Ui::CUnstructuredSolverDataDock::SFrame kFrame = {"CSelkaSolverDataDock", 785, "gridLayout", 6};
 
 // Selka's browse buttons keep their natural width (the shared one is fixed
 // at 30 pixels).
 QPushButton* makeUnsizedBrowseButton(QWidget* parent, const char* name)
 {
-    QPushButton* button = named(new QPushButton(parent), name);
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
     button->setFlat(true);
     button->setIcon(QIcon(QStringLiteral(":/Icons/Browse.png")));
     return button;
-}
-
-void setPlaceholder(QLineEdit* edit, bool clearButton, const QString& text)
-{
-    edit->setClearButtonEnabled(clearButton);
-    edit->setPlaceholderText(text);
 }
 
 } // namespace
 
 namespace Ui {
 
-void CSelkaSolverDataDock::setupDock(QDockWidget* dock)
-{
-    if (dock->objectName().isEmpty())
-        dock->setObjectName(QStringLiteral("CSelkaSolverDataDock"));
-    dock->resize(785, 919);
-    dock->setWindowTitle(QCoreApplication::translate("CSelkaSolverDataDock", "Solver"));
-}
+const CUnstructuredSolverDataDock::SFrame& CSelkaSolverDataDock::frame() const { return kFrame; }
 
-void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
-{
-    setupDock(dock);
+void CSelkaSolverDataDock::setupDock(QDockWidget* dock) { CUnstructuredSolverDataDock::setupDock(dock, kFrame); }
 
-    dockWidgetContents = named(new QWidget(), "dockWidgetContents");
-    gridLayout = named(new QGridLayout(dockWidgetContents), "gridLayout");
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    horizontalLayout = named(new QHBoxLayout(), "horizontalLayout");
+void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
+{
+    auto* closeBox = named(new QHBoxLayout(), "horizontalLayout");
+    closeRow = closeBox;
     horizontalSpacer = solverdockform::horizontalSpacer();
-    horizontalLayout->addItem(horizontalSpacer);
+    closeBox->addItem(horizontalSpacer);
     m_pCloseB = named(new QPushButton(dockWidgetContents), "m_pCloseB");
-    horizontalLayout->addWidget(m_pCloseB);
+    closeBox->addWidget(m_pCloseB);
     horizontalSpacer_2 = solverdockform::horizontalSpacer();
-    horizontalLayout->addItem(horizontalSpacer_2);
-    gridLayout->addLayout(horizontalLayout, 1, 0);
-    m_pToolBox = named(new CFitToolBox(dockWidgetContents), "m_pToolBox");
+    closeBox->addItem(horizontalSpacer_2);
+    contentsLayout->addLayout(closeBox, 1, 0);
+    setupToolBox();
 
     // Page 0: flow condition.
-    m_pFlowConditionPage = named(new QWidget(), "m_pFlowConditionPage");
-    QWidget* p = m_pFlowConditionPage;
-    gridLayout_2 = named(new QGridLayout(p), "gridLayout_2");
-    gridLayout_3 = named(new QGridLayout(), "gridLayout_3");
+    QWidget* p = m_pFlowConditionPage = makePage("m_pFlowConditionPage");
+    flowPageLayout = named(new QGridLayout(p), "gridLayout_2");
+    flowLayout = named(new QGridLayout(), "gridLayout_3");
     m_pFlowEntryT = makeLabel(p, "m_pFlowEntryT");
     QFont bold = m_pFlowEntryT->font();
     bold.setBold(true);
     m_pFlowEntryT->setFont(bold);
-    gridLayout_3->addWidget(m_pFlowEntryT, 0, 0, 1, 2);
+    flowLayout->addWidget(m_pFlowEntryT, 0, 0, 1, 2);
     m_pFlowEntryCB = makeCombo(p, "m_pFlowEntryCB", 4);
-    gridLayout_3->addWidget(m_pFlowEntryCB, 0, 2);
+    flowLayout->addWidget(m_pFlowEntryCB, 0, 2);
     struct Row { QLabel** label; const char* labelName; CLineEdit** edit; const char* editName; };
     const Row flowRows[] = {
         {&m_pMachT, "m_pMachT", &m_pMachE, "m_pMachE"},
@@ -108,40 +86,39 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     int row = 1;
     for (const Row& r : flowRows) {
         *r.label = makeLabel(p, r.labelName);
-        gridLayout_3->addWidget(*r.label, row, 1);
+        flowLayout->addWidget(*r.label, row, 1);
         *r.edit = makeReal(p, r.editName);
-        gridLayout_3->addWidget(*r.edit, row, 2);
+        flowLayout->addWidget(*r.edit, row, 2);
         ++row;
     }
     m_pPressureCB = named(new QRadioButton(p), "m_pPressureCB");
-    gridLayout_3->addWidget(m_pPressureCB, 8, 0);
+    flowLayout->addWidget(m_pPressureCB, 8, 0);
     m_pPressureT = makeLabel(p, "m_pPressureT");
-    gridLayout_3->addWidget(m_pPressureT, 8, 1);
+    flowLayout->addWidget(m_pPressureT, 8, 1);
     m_pPressureE = makeReal(p, "m_pPressureE");
-    gridLayout_3->addWidget(m_pPressureE, 8, 2);
+    flowLayout->addWidget(m_pPressureE, 8, 2);
     m_pTemperatureT = makeLabel(p, "m_pTemperatureT");
-    gridLayout_3->addWidget(m_pTemperatureT, 9, 1);
+    flowLayout->addWidget(m_pTemperatureT, 9, 1);
     m_pTemperatureE = makeReal(p, "m_pTemperatureE");
-    gridLayout_3->addWidget(m_pTemperatureE, 9, 2);
+    flowLayout->addWidget(m_pTemperatureE, 9, 2);
     m_pISACB = named(new QRadioButton(p), "m_pISACB");
-    gridLayout_3->addWidget(m_pISACB, 10, 0);
+    flowLayout->addWidget(m_pISACB, 10, 0);
     m_pHeightT = makeLabel(p, "m_pHeightT");
-    gridLayout_3->addWidget(m_pHeightT, 10, 1);
+    flowLayout->addWidget(m_pHeightT, 10, 1);
     m_pHeightE = makeReal(p, "m_pHeightE");
-    gridLayout_3->addWidget(m_pHeightE, 10, 2);
+    flowLayout->addWidget(m_pHeightE, 10, 2);
     m_pAtmosphereT = makeLabel(p, "m_pAtmosphereT");
-    gridLayout_3->addWidget(m_pAtmosphereT, 11, 1);
+    flowLayout->addWidget(m_pAtmosphereT, 11, 1);
     m_pAtmosphereE = makeSpin(p, "m_pAtmosphereE", -100, 100);
     m_pAtmosphereE->setValue(15);
-    gridLayout_3->addWidget(m_pAtmosphereE, 11, 2);
-    gridLayout_2->addLayout(gridLayout_3, 0, 0);
+    flowLayout->addWidget(m_pAtmosphereE, 11, 2);
+    flowPageLayout->addLayout(flowLayout, 0, 0);
     verticalSpacer = solverdockform::verticalSpacer();
-    gridLayout_2->addItem(verticalSpacer, 1, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/flow.png")), QString());
+    flowPageLayout->addItem(verticalSpacer, 1, 0);
+    addPage(p, ":/Icons/flow.png");
 
     // Page 1: physical model.
-    m_pPhysicalModelPage = named(new QWidget(), "m_pPhysicalModelPage");
-    p = m_pPhysicalModelPage;
+    p = m_pPhysicalModelPage = makePage("m_pPhysicalModelPage");
     gridLayout_4 = named(new QGridLayout(p), "gridLayout_4");
     gridLayout_4->setColumnStretch(0, 1);
     m_pEOST = makeLabel(p, "m_pEOST");
@@ -177,11 +154,10 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     gridLayout_4->addLayout(horizontalLayout_2, 3, 0, 1, 2);
     verticalSpacer_2 = solverdockform::verticalSpacer();
     gridLayout_4->addItem(verticalSpacer_2, 4, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/atom.png")), QString());
+    addPage(p, ":/Icons/atom.png");
 
     // Page 2: numerical scheme.
-    m_pNumericalSchemePage = named(new QWidget(), "m_pNumericalSchemePage");
-    p = m_pNumericalSchemePage;
+    p = m_pNumericalSchemePage = makePage("m_pNumericalSchemePage");
     gridLayout_5 = named(new QGridLayout(p), "gridLayout_5");
     gridLayout_5->setColumnStretch(0, 1);
     gridLayout_5->setColumnStretch(1, 1);
@@ -237,11 +213,10 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     gridLayout_5->addWidget(m_pWallDistanceEstimationCB, 13, 1);
     verticalSpacer_3 = solverdockform::verticalSpacer();
     gridLayout_5->addItem(verticalSpacer_3, 14, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/sum.ico")), QString());
+    addPage(p, ":/Icons/sum.ico");
 
     // Page 3: turbulence model.
-    m_pTurbulenceModelPage = named(new QWidget(), "m_pTurbulenceModelPage");
-    p = m_pTurbulenceModelPage;
+    p = m_pTurbulenceModelPage = makePage("m_pTurbulenceModelPage");
     gridLayout_6 = named(new QGridLayout(p), "gridLayout_6");
     gridLayout_6->setColumnStretch(0, 1);
     gridLayout_6->setColumnStretch(1, 1);
@@ -269,48 +244,13 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     gridLayout_6->addWidget(m_pTurbIntensityE, 4, 1);
     verticalSpacer_4 = solverdockform::verticalSpacer();
     gridLayout_6->addItem(verticalSpacer_4, 5, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/turbulence.png")), QString());
+    addPage(p, ":/Icons/turbulence.png");
 
     // Page 4: steps and iterations.
-    m_pStepsAndIterationsPage = named(new QWidget(), "m_pStepsAndIterationsPage");
-    p = m_pStepsAndIterationsPage;
-    gridLayout_7 = named(new QGridLayout(p), "gridLayout_7");
-    m_pStepsT = makeLabel(p, "m_pStepsT");
-    gridLayout_7->addWidget(m_pStepsT, 0, 0);
-    m_pStepsE = makeSpin(p, "m_pStepsE", 1, 1000000);
-    gridLayout_7->addWidget(m_pStepsE, 0, 1);
-    m_pTimeStepT = makeLabel(p, "m_pTimeStepT");
-    gridLayout_7->addWidget(m_pTimeStepT, 1, 0);
-    m_pTimeStepE = makeReal(p, "m_pTimeStepE");
-    gridLayout_7->addWidget(m_pTimeStepE, 1, 1);
-    m_pIterationT = makeLabel(p, "m_pIterationT");
-    gridLayout_7->addWidget(m_pIterationT, 2, 0);
-    m_pIterationE = makeSpin(p, "m_pIterationE", 1, 10000000);
-    gridLayout_7->addWidget(m_pIterationE, 2, 1);
-    m_pSaveEveryT = makeLabel(p, "m_pSaveEveryT");
-    gridLayout_7->addWidget(m_pSaveEveryT, 3, 0);
-    m_pSaveEveryE = makeSpin(p, "m_pSaveEveryE", 1, 10000);
-    m_pSaveEveryE->setValue(1);
-    gridLayout_7->addWidget(m_pSaveEveryE, 3, 1);
-    m_pSaveDirectoryT = makeLabel(p, "m_pSaveDirectoryT");
-    gridLayout_7->addWidget(m_pSaveDirectoryT, 4, 0);
-    m_pSaveDirectoryE = named(new QLineEdit(p), "m_pSaveDirectoryE");
-    gridLayout_7->addWidget(m_pSaveDirectoryE, 4, 1);
-    m_pStopCriteriaT = makeLabel(p, "m_pStopCriteriaT");
-    m_pStopCriteriaT->setFont(bold);
-    gridLayout_7->addWidget(m_pStopCriteriaT, 5, 0, 1, 2);
-    m_pNSResDropT = named(new QCheckBox(p), "m_pNSResDropT");
-    gridLayout_7->addWidget(m_pNSResDropT, 6, 0, 1, 2);
-    verticalSpacer_5 = solverdockform::verticalSpacer();
-    gridLayout_7->addItem(verticalSpacer_5, 7, 0);
-    m_pNSResDropE = named(new QDoubleSpinBox(p), "m_pNSResDropE");
-    m_pNSResDropE->setGeometry(QRect(190, 180, 141, 22));
-    m_pNSResDropE->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/steps.png")), QString());
+    setupStepsPage(m_pToolBox, {"gridLayout_7", 1, false});
 
     // Page 5: CFL.
-    m_pCFLPage = named(new QWidget(), "m_pCFLPage");
-    p = m_pCFLPage;
+    p = m_pCFLPage = makePage("m_pCFLPage");
     gridLayout_8 = named(new QGridLayout(p), "gridLayout_8");
     gridLayout_9 = named(new QGridLayout(), "gridLayout_9");
     m_pCFLPresetT = makeLabel(p, "m_pCFLPresetT");
@@ -363,11 +303,10 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     gridLayout_8->addLayout(gridLayout_9, 0, 0);
     verticalSpacer_6 = solverdockform::verticalSpacer();
     gridLayout_8->addItem(verticalSpacer_6, 1, 0);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/cfl.png")), QString());
+    addPage(p, ":/Icons/cfl.png");
 
     // Page 6: multi component gas.
-    MultiComponentGas = named(new QWidget(), "MultiComponentGas");
-    p = MultiComponentGas;
+    p = MultiComponentGas = makePage("MultiComponentGas");
     verticalLayout_4 = named(new QVBoxLayout(p), "verticalLayout_4");
     gridLayout_10 = named(new QGridLayout(), "gridLayout_10");
     m_pThermodynamicsModelT = makeLabel(p, "m_pThermodynamicsModelT");
@@ -475,20 +414,17 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
     m_pAddComponentB = makeIconButton(p, "m_pAddComponentB", ":/Icons/200-add.png");
     horizontalLayout_3->addWidget(m_pAddComponentB);
     verticalLayout_4->addLayout(horizontalLayout_3);
-    m_pToolBox->addItem(p, QIcon(QStringLiteral(":/Icons/flask.png")), QString());
+    addPage(p, ":/Icons/flask.png");
 
-    // Pages 7 to 9: output, table and log files.
-    setupOutputPage(m_pToolBox, {"gridLayout_17", "gridLayout_18", "gridLayout_19", "gridLayout_20"});
-    setupTablePage(m_pToolBox, {"gridLayout_21", "gridLayout_22", "gridLayout_23", "gridLayout_24"});
+    // Pages 7 and on: output, table and log files, reference values.
+    setupClosingPages({"gridLayout_17", "gridLayout_18", "gridLayout_19", "gridLayout_20"},
+                      {"gridLayout_21", "gridLayout_22", "gridLayout_23", "gridLayout_24"},
+                      {"gridLayout_25", "gridLayout_26", "gridLayout_27", "gridLayout_28"}, "gridLayout_29");
     // Selka's Y and Z headings are centred across only.
     m_pTableYT->setAlignment(Qt::AlignHCenter);
     m_pTableZT->setAlignment(Qt::AlignHCenter);
-    setupLogPage(m_pToolBox, {"gridLayout_25", "gridLayout_26", "gridLayout_27", "gridLayout_28"});
 
-    // Page 10: reference values.
-    setupReferencePage(m_pToolBox, "gridLayout_29");
-
-    gridLayout->addWidget(m_pToolBox, 0, 0);
+    contentsLayout->addWidget(m_pToolBox, 0, 0);
 
     // Clear buttons the editors own.
     for (QLineEdit* edit : {static_cast<QLineEdit*>(m_pLimiterParameterE), static_cast<QLineEdit*>(m_pTurbViscosityE),
@@ -497,7 +433,7 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         edit->setClearButtonEnabled(true);
 
     // Keyboard order, page by page.
-    QWidget* chain[] = {
+    QVector<QWidget*> chain = {
         m_pFlowEntryCB, m_pMachE, m_pVelocityE, m_pAlphaE, m_pBetaE, m_pUE, m_pVE, m_pWE, m_pPressureCB,
         m_pPressureE, m_pTemperatureE, m_pISACB, m_pHeightE, m_pAtmosphereE,
         m_pEOSCB, m_pFlowRegimeCB, m_pLowMachCB,
@@ -505,49 +441,29 @@ void CSelkaSolverDataDock::setupUi(QDockWidget* dock)
         m_pLimiterParameterE, m_pConvectionFluxCB, m_pConvectionJacobianCB, m_pCellGradientEstimationCB,
         m_pFaceGradientEstimationCB, m_pUnderRelaxationE, m_pSweepsE,
         m_pTurbModelCB, m_pWallFuncCB, m_pTurbOrderCB, m_pTurbViscosityE, m_pTurbIntensityE,
-        m_pStepsE, m_pTimeStepE, m_pIterationE, m_pSaveEveryE, m_pSaveDirectoryE,
+    };
+    chain += stepsTabChain();
+    chain += QVector<QWidget*>{
         m_pCFLPresetCB, m_pInitialMFCFLE, m_pFinalMFCFLE, m_pMFCFLGrowthMethodCB, m_pMFCFLGrowthStepsE,
         m_pInitialTurbCFLE, m_pFinalTurbCFLE, m_pTurbCFLGrowthMethodCB, m_pTurbCFLGrowthStepsE,
         m_pTimeStepReductionE,
-        m_pOutputFilesTable, m_pRemoveOutputFileB, m_pAddOutputFileB, m_pOutputTabWidget,
-        m_pOutputWriteIntervalE, m_pOutputPositionStampCB, m_pOutputFileFormatCB, m_pOutputParametersTable,
-        m_pAddOutputParameterB,
-        m_pLogFilesTable, m_pRemoveLogFileB, m_pAddLogFileB, m_pLogTabWidget, m_pLogWriteIntervalCB,
-        m_pLogWriteToTerminalCB, m_pLogParametersTable, m_pAddLogParameterB,
-        m_pRefLengthE, m_pRefAreaE, m_pRefVelocityE, m_pRefMomentsLengthE, m_pRefMomentsPointE, m_pCloseB,
     };
-    for (size_t i = 1; i < sizeof(chain) / sizeof(chain[0]); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    chain += closingTabChain();
+    setTabChain(chain);
 
     dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-
-    m_pToolBox->setCurrentIndex(6);
-    m_pToolBox->layout()->setSpacing(6);
     m_pWallDistanceEstimationCB->setCurrentIndex(-1);
-    m_pOutputTabWidget->setCurrentIndex(0);
-    m_pTableTabWidget->setCurrentIndex(0);
-    m_pLogTabWidget->setCurrentIndex(0);
-
-    QMetaObject::connectSlotsByName(dock);
 }
 
 void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("CSelkaSolverDataDock", text); };
-    auto entries = [&](QComboBox* combo, std::initializer_list<const char*> texts) {
-        int i = 0;
-        for (const char* text : texts)
-            combo->setItemText(i++, tr(text));
-    };
     const QString byDefault = tr("Default");
     const QString notSet = tr("Not Set");
 
-    dock->setWindowTitle(tr("Solver"));
-    m_pCloseB->setText(tr("Close"));
+    retranslateSharedPages(dock);
 
     m_pFlowEntryT->setText(tr("Enter:"));
-    entries(m_pFlowEntryCB, {"Mach", "Velocity TAS", "Velocity CAS", "UVW"});
+    setEntries(m_pFlowEntryCB, {"Mach", "Velocity TAS", "Velocity CAS", "UVW"});
     m_pMachT->setText(tr("Mach"));
     m_pVelocityT->setText(tr("Velocity [m/sec]"));
     m_pAlphaT->setText(tr("Alpha [deg]"));
@@ -567,9 +483,9 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
 
     m_pEOST->setText(tr("Equation Of State"));
     m_pFlowRegimeT->setText(tr("Flow Regime"));
-    entries(m_pFlowRegimeCB, {"Inviscid", "Laminar", "Turbulent"});
+    setEntries(m_pFlowRegimeCB, {"Inviscid", "Laminar", "Turbulent"});
     m_pLowMachT->setText(tr("Low Mach"));
-    entries(m_pLowMachCB, {"No", "Yes"});
+    setEntries(m_pLowMachCB, {"No", "Yes"});
     m_pExternalAccelerationT->setText(tr("External Acceleration (body force) [m/s^2]"));
     m_pExternalAccelerationXT->setText(tr("X"));
     m_pExternalAccelerationYT->setText(tr("Y"));
@@ -608,28 +524,15 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pTurbIntensityE->setSuffix(tr("%"));
     m_pToolBox->setItemText(3, tr("Turbulence Model"));
 
-    m_pStepsT->setText(tr("Steps"));
-    m_pTimeStepT->setText(tr("Time Step"));
-    m_pTimeStepE->setPlaceholderText(QString());
-    m_pIterationT->setText(tr("Iterations"));
-    m_pSaveEveryT->setText(tr("Save Checkpoint Every"));
-    m_pSaveDirectoryT->setText(tr("Save Directory"));
-    m_pSaveDirectoryE->setPlaceholderText(byDefault);
-    m_pStopCriteriaT->setText(tr("Stop Criteria"));
-    m_pNSResDropT->setText(tr("NS Residual\nDrop Of"));
-    m_pNSResDropT->setToolTip(tr("Stop the simulation based on residual drop"));
-    m_pNSResDropE->setSuffix(tr(" [Magnitude]"));
-    m_pToolBox->setItemText(4, tr("Steps && Iterations"));
-
     m_pCFLPresetT->setText(tr("CFL Preset"));
-    entries(m_pCFLPresetCB, {"Stable", "Balanced", "Fast", "Custom"});
+    setEntries(m_pCFLPresetCB, {"Stable", "Balanced", "Fast", "Custom"});
     m_pMFCFLT->setText(tr("Mean Flow CFL"));
     m_pInitialMFCFLT->setText(tr("Initial CFL"));
     m_pInitialMFCFLE->setPlaceholderText(notSet);
     m_pFinalMFCFLT->setText(tr("Final CFL"));
     m_pFinalMFCFLE->setPlaceholderText(notSet);
     m_pMFCFLGrowthMethodT->setText(tr("Growth Method"));
-    entries(m_pMFCFLGrowthMethodCB, {"Linear", "Exponential", "Tangential"});
+    setEntries(m_pMFCFLGrowthMethodCB, {"Linear", "Exponential", "Tangential"});
     m_pMFCFLGrowthStepsT->setText(tr("Growth Steps"));
     m_pTurbCFLT->setText(tr("Turbulence CFL"));
     m_pInitialTurbCFLT->setText(tr("Initial CFL"));
@@ -638,17 +541,17 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pFinalTurbCFLE->setPlaceholderText(notSet);
     label_13->setText(QString());
     m_pTurbCFLGrowthMethodT->setText(tr("Growth Method"));
-    entries(m_pTurbCFLGrowthMethodCB, {"Linear", "Exponential", "Tangential"});
+    setEntries(m_pTurbCFLGrowthMethodCB, {"Linear", "Exponential", "Tangential"});
     m_pTurbCFLGrowthStepsT->setText(tr("Growth Steps"));
     m_pTimeStepReductionT->setText(tr("Time Step Reduction"));
     m_pToolBox->setItemText(5, tr("CFL"));
 
     m_pThermodynamicsModelT->setText(tr("Thermodynamics Model"));
-    entries(m_pThermodynamicsModelCB, {"NASA", "Cantera"});
+    setEntries(m_pThermodynamicsModelCB, {"NASA", "Cantera"});
     m_pTransportModelT->setText(tr("Transport Model"));
-    entries(m_pTransportModelCB, {"Wilke", "Cantera"});
+    setEntries(m_pTransportModelCB, {"Wilke", "Cantera"});
     label->setText(tr("Viscous Model"));
-    entries(m_pViscousModelCB, {"NASA"});
+    setEntries(m_pViscousModelCB, {"NASA"});
     m_pKineticsModelT->setText(tr("Kinetics Model"));
     m_pTurbulentSchmidtT->setText(tr("Turbulent  Schmidt\nNumber"));
     m_pTurbulentSchmidtE->setPlaceholderText(byDefault);
@@ -675,7 +578,7 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
                          m_pTabulateTMaxE, m_pTabulateTNumberOfPointsE})
         e->setPlaceholderText(byDefault);
     m_pTabulationResolutionT_2->setText(tr("Distribution Type"));
-    entries(m_pDistributionTypeCB, {"Tanh", "Linear", "Log"});
+    setEntries(m_pDistributionTypeCB, {"Tanh", "Linear", "Log"});
     m_pKineticsTimeSplitCB->setText(tr("Kinetics time split"));
     m_pMolarFractionsCB->setText(tr("Molar Fractions"));
     m_pComponentsTable->horizontalHeaderItem(0)->setText(tr("Species"));
@@ -687,13 +590,22 @@ void CSelkaSolverDataDock::retranslateUi(QDockWidget* dock)
     m_pAddComponentB->setText(QString());
     m_pToolBox->setItemText(6, tr("Multi Component Gas"));
 
-    retranslateFilePages(m_pToolBox, "CSelkaSolverDataDock");
     for (QPushButton* b : {m_pRemoveOutputFileB, m_pAddOutputFileB, m_pAddOutputParameterB, m_pRemoveTableFileB,
                            m_pAddTableFileB, m_pAddTableParameterB, m_pRemoveLogFileB, m_pAddLogFileB,
                            m_pAddLogParameterB})
         b->setText(QString());
+}
 
-    retranslateReferencePage(m_pToolBox, "CSelkaSolverDataDock");
+void CSelkaSolverDataDock::placeStopCriteria(QGridLayout* grid)
+{
+    QFont bold = m_pStopCriteriaT->font();
+    bold.setBold(true);
+    m_pStopCriteriaT->setFont(bold);
+    grid->addWidget(m_pStopCriteriaT, 5, 0, 1, 2);
+    grid->addWidget(m_pNSResDropT, 6, 0, 1, 2);
+    grid->addItem(solverdockform::verticalSpacer(), 7, 0);
+    // The drop's value stands over the page, outside the grid.
+    m_pNSResDropE->setGeometry(QRect(190, 180, 141, 22));
 }
 
 CLineEdit* CSelkaSolverDataDock::makeMomentEdit(QWidget* parent, const char* name)

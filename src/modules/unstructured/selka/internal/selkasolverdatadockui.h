@@ -4,48 +4,18 @@
 // combo boxes after setupUi, and slots are connected to its objects by name.
 #pragma once
 
-#include "modules/unstructured/common/internal/solverfilepagesform.h"
-#include "modules/unstructured/common/internal/solverreferencepageform.h"
+#include "modules/unstructured/common/internal/unstructuredsolverdatadockform.h"
 
-#include <QtGlobal>
-
-class CLineEdit;
-class CTableWidget;
-class QCheckBox;
-class QComboBox;
-class QDockWidget;
-class QDoubleSpinBox;
-class QGridLayout;
 class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QSpacerItem;
-class QSpinBox;
-class QTabWidget;
-class QToolBox;
 class QVBoxLayout;
-class QWidget;
 
 namespace Ui {
 
-class CSelkaSolverDataDock : public CSolverFilePagesForm, public CSolverReferencePageForm
+class CSelkaSolverDataDock : public CUnstructuredSolverDataDock
 {
 public:
-    QWidget* dockWidgetContents = nullptr;
-    QGridLayout* gridLayout = nullptr;
-    QToolBox* m_pToolBox = nullptr;
-    QHBoxLayout* horizontalLayout = nullptr;
-    QSpacerItem* horizontalSpacer = nullptr;
-    QPushButton* m_pCloseB = nullptr;
-    QSpacerItem* horizontalSpacer_2 = nullptr;
-
     // Page 0
-    QWidget* m_pFlowConditionPage = nullptr;
-    QGridLayout* gridLayout_2 = nullptr;
-    QGridLayout* gridLayout_3 = nullptr;
-    QLabel* m_pFlowEntryT = nullptr;
     QComboBox* m_pFlowEntryCB = nullptr;
     QLabel* m_pMachT = nullptr;
     CLineEdit* m_pMachE = nullptr;
@@ -62,22 +32,14 @@ public:
     QLabel* m_pWT = nullptr;
     CLineEdit* m_pWE = nullptr;
     QRadioButton* m_pPressureCB = nullptr;
-    QLabel* m_pPressureT = nullptr;
-    CLineEdit* m_pPressureE = nullptr;
-    QLabel* m_pTemperatureT = nullptr;
-    CLineEdit* m_pTemperatureE = nullptr;
     QRadioButton* m_pISACB = nullptr;
     QLabel* m_pHeightT = nullptr;
     CLineEdit* m_pHeightE = nullptr;
     QLabel* m_pAtmosphereT = nullptr;
     QSpinBox* m_pAtmosphereE = nullptr;
-    QSpacerItem* verticalSpacer = nullptr;
 
     // Page 1
-    QWidget* m_pPhysicalModelPage = nullptr;
     QGridLayout* gridLayout_4 = nullptr;
-    QLabel* m_pEOST = nullptr;
-    QComboBox* m_pEOSCB = nullptr;
     QLabel* m_pFlowRegimeT = nullptr;
     QComboBox* m_pFlowRegimeCB = nullptr;
     QLabel* m_pLowMachT = nullptr;
@@ -93,15 +55,9 @@ public:
     QVBoxLayout* verticalLayout_3 = nullptr;
     QLabel* m_pExternalAccelerationZT = nullptr;
     QLineEdit* m_pExternalAccelerationZE = nullptr;
-    QSpacerItem* verticalSpacer_2 = nullptr;
 
     // Page 2
-    QWidget* m_pNumericalSchemePage = nullptr;
     QGridLayout* gridLayout_5 = nullptr;
-    QLabel* m_pTimeMarchingT = nullptr;
-    QComboBox* m_pTimeMarchingCB = nullptr;
-    QLabel* m_pMethodT = nullptr;
-    QComboBox* m_pMethodCB = nullptr;
     QLabel* m_pImplicitMultiStageT = nullptr;
     QComboBox* m_pImplicitMultiStageCB = nullptr;
     QLabel* m_pExplicitMultiStageT = nullptr;
@@ -120,16 +76,13 @@ public:
     QComboBox* m_pCellGradientEstimationCB = nullptr;
     QLabel* m_pFaceGradientEstimationT = nullptr;
     QComboBox* m_pFaceGradientEstimationCB = nullptr;
-    QLabel* m_pUnderRelaxationT = nullptr;
     QDoubleSpinBox* m_pUnderRelaxationE = nullptr;
     QLabel* m_pSweepsT = nullptr;
     QSpinBox* m_pSweepsE = nullptr;
     QLabel* m_pWallDistanceEstimationT = nullptr;
     QComboBox* m_pWallDistanceEstimationCB = nullptr;
-    QSpacerItem* verticalSpacer_3 = nullptr;
 
     // Page 3
-    QWidget* m_pTurbulenceModelPage = nullptr;
     QGridLayout* gridLayout_6 = nullptr;
     QLabel* m_pTurbModelT = nullptr;
     QComboBox* m_pTurbModelCB = nullptr;
@@ -142,24 +95,6 @@ public:
     QLabel* m_pTurbIntensityT = nullptr;
     QSpinBox* m_pTurbIntensityE = nullptr;
     QSpacerItem* verticalSpacer_4 = nullptr;
-
-    // Page 4
-    QWidget* m_pStepsAndIterationsPage = nullptr;
-    QGridLayout* gridLayout_7 = nullptr;
-    QLabel* m_pStepsT = nullptr;
-    QSpinBox* m_pStepsE = nullptr;
-    QLabel* m_pTimeStepT = nullptr;
-    CLineEdit* m_pTimeStepE = nullptr;
-    QLabel* m_pIterationT = nullptr;
-    QSpinBox* m_pIterationE = nullptr;
-    QLabel* m_pSaveEveryT = nullptr;
-    QSpinBox* m_pSaveEveryE = nullptr;
-    QLabel* m_pSaveDirectoryT = nullptr;
-    QLineEdit* m_pSaveDirectoryE = nullptr;
-    QLabel* m_pStopCriteriaT = nullptr;
-    QCheckBox* m_pNSResDropT = nullptr;
-    QDoubleSpinBox* m_pNSResDropE = nullptr;
-    QSpacerItem* verticalSpacer_5 = nullptr;
 
     // Page 5
     QWidget* m_pCFLPage = nullptr;
@@ -252,14 +187,16 @@ public:
     QPushButton* m_pRemoveComponentB = nullptr;
     QPushButton* m_pAddComponentB = nullptr;
 
-    void setupUi(QDockWidget* dock);
     // The dock's own name, size and title, without the form.
     static void setupDock(QDockWidget* dock);
-    void retranslateUi(QDockWidget* dock);
+    void retranslateUi(QDockWidget* dock) override;
 
 protected:
     // A real editor that reads three values.
     CLineEdit* makeMomentEdit(QWidget* parent, const char* name) override;
+    const SFrame& frame() const override;
+    void setupPages(QDockWidget* dock) override;
+    void placeStopCriteria(QGridLayout* grid) override;
 };
 
 } // namespace Ui
