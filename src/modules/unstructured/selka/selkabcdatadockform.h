@@ -4,13 +4,14 @@
 #pragma once
 
 #include "modules/unstructured/common/unstructuredbcdatadockform.h"
+#include "modules/unstructured/selka/selkaflowentryrows.h"
 
 class CLineEdit;
 class QLineEdit;
 
 namespace Ui {
 
-class CSelkaBCDataDock : public CUnstructuredBCDataDock
+class CSelkaBCDataDock : public CUnstructuredBCDataDock, public SSelkaFlowEntryRows
 {
 public:
     CSelkaBCDataDock();
@@ -20,21 +21,6 @@ public:
     QGridLayout* gridLayout_5 = nullptr;
     QGridLayout* gridLayout_4 = nullptr;
     QLabel* m_pFlowEntryT = nullptr;
-    QComboBox* m_pFlowEntryCB = nullptr;
-    QLabel* m_pMachT = nullptr;
-    CLineEdit* m_pMachE = nullptr;
-    QLabel* m_pVelocityT = nullptr;
-    CLineEdit* m_pVelocityE = nullptr;
-    QLabel* m_pAlphaT = nullptr;
-    CLineEdit* m_pAlphaE = nullptr;
-    QLabel* m_pBetaT = nullptr;
-    CLineEdit* m_pBetaE = nullptr;
-    QLabel* m_pUT = nullptr;
-    CLineEdit* m_pUE = nullptr;
-    QLabel* m_pVT = nullptr;
-    CLineEdit* m_pVE = nullptr;
-    QLabel* m_pWT = nullptr;
-    CLineEdit* m_pWE = nullptr;
     QLabel* m_pPressureT = nullptr;
     CLineEdit* m_pPressureE = nullptr;
     QLabel* m_pTemperatureT = nullptr;

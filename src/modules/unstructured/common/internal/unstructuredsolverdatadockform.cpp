@@ -5,6 +5,7 @@
 #include "dialogs/fittoolbox.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
+#include "modules/unstructured/common/internal/solverdockform.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -63,6 +64,14 @@ void CUnstructuredSolverDataDock::addPage(QWidget* page, const char* icon)
     m_pToolBox->addItem(page, QIcon(QString::fromLatin1(icon)), QString());
 }
 
+void CUnstructuredSolverDataDock::addFlowPage()
+{
+    flowPageLayout->addLayout(flowLayout, 0, 0);
+    verticalSpacer = solverdockform::verticalSpacer();
+    flowPageLayout->addItem(verticalSpacer, 1, 0);
+    addPage(m_pFlowConditionPage, ":/Icons/flow.png");
+}
+
 void CUnstructuredSolverDataDock::setupClosingPages(const SPageLayoutNames& output, const SPageLayoutNames& table,
                                                     const SPageLayoutNames& log, const char* reference)
 {
@@ -106,6 +115,12 @@ QVector<QWidget*> CUnstructuredSolverDataDock::closingTabChain() const
             m_pRefMomentsLengthE,
             m_pRefMomentsPointE,
             m_pCloseB};
+}
+
+void CUnstructuredSolverDataDock::placeCells(QGridLayout* grid, std::initializer_list<SCell> cells)
+{
+    for (const SCell& cell : cells)
+        grid->addWidget(cell.widget, cell.row, cell.column, cell.rowSpan, cell.columnSpan);
 }
 
 void CUnstructuredSolverDataDock::setTabChain(const QVector<QWidget*>& chain)

@@ -2,7 +2,8 @@
 // forms share around their own pages: the dock's contents with its tool box
 // and Close button, the Steps & Iterations, Output, Table, Log and Reference
 // Values pages, the dock's name, size and title, the keyboard order of the
-// shared pages and the last touches after the texts are set.
+// shared pages, the last touches after the texts are set, and the tables of
+// grid cells that each solver lays its own pages out with.
 #pragma once
 
 #include "modules/unstructured/common/internal/solverfilepagesform.h"
@@ -105,6 +106,8 @@ protected:
     // The page appended to the tool box with that icon; its title comes
     // with the texts.
     void addPage(QWidget* page, const char* icon);
+    // The flow page appended with its rows' grid above a spacer.
+    void addFlowPage();
     // The Output, Table and Log pages and then the Reference Values page,
     // their grids named as given.
     void setupClosingPages(const SPageLayoutNames& output, const SPageLayoutNames& table, const SPageLayoutNames& log,
@@ -116,6 +119,26 @@ protected:
     QVector<QWidget*> closingTabChain() const;
     // Each widget follows the one before it in keyboard order.
     static void setTabChain(const QVector<QWidget*>& chain);
+    // One cell of a page's grid: the widget, its row and column, and how
+    // many rows and columns it spans.
+    struct SCell
+    {
+        QWidget* widget;
+        int row;
+        int column;
+        int rowSpan = 1;
+        int columnSpan = 1;
+    };
+    // The cells laid into the grid in the order given. The widgets are made
+    // where the cells are written, so they are made in that order too.
+    static void placeCells(QGridLayout* grid, std::initializer_list<SCell> cells);
+    // The editor with the clear button it owns.
+    template <typename T>
+    static T* clearable(T* edit)
+    {
+        edit->setClearButtonEnabled(true);
+        return edit;
+    }
     template <typename T>
     static T* named(T* object, const char* name)
     {

@@ -67,21 +67,14 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
     QWidget* p = m_pFlowConditionPage = makePage("m_pFlowConditionPage");
     flowPageLayout = named(new QGridLayout(p), "gridLayout_5");
     flowLayout = named(new QGridLayout(), "gridLayout_4");
-    m_pFlowEntryT = makeLabel(p, "m_pFlowEntryT");
+    placeCells(flowLayout, {
+        {m_pFlowEntryT = makeLabel(p, "m_pFlowEntryT"), 0, 0, 1, 2},
+        {m_pPressureT = makeLabel(p, "m_pPressureT"), 1, 1}, {m_pPressureE = makeReal(p, "m_pPressureE"), 1, 2},
+        {m_pTemperatureT = makeLabel(p, "m_pTemperatureT"), 2, 1},
+        {m_pTemperatureE = makeReal(p, "m_pTemperatureE"), 2, 2},
+    });
     setWeight(m_pFlowEntryT, 75);
-    flowLayout->addWidget(m_pFlowEntryT, 0, 0, 1, 2);
-    m_pPressureT = makeLabel(p, "m_pPressureT");
-    flowLayout->addWidget(m_pPressureT, 1, 1);
-    m_pPressureE = makeReal(p, "m_pPressureE");
-    flowLayout->addWidget(m_pPressureE, 1, 2);
-    m_pTemperatureT = makeLabel(p, "m_pTemperatureT");
-    flowLayout->addWidget(m_pTemperatureT, 2, 1);
-    m_pTemperatureE = makeReal(p, "m_pTemperatureE");
-    flowLayout->addWidget(m_pTemperatureE, 2, 2);
-    flowPageLayout->addLayout(flowLayout, 0, 0);
-    verticalSpacer = solverdockform::verticalSpacer();
-    flowPageLayout->addItem(verticalSpacer, 1, 0);
-    addPage(p, ":/Icons/flow.png");
+    addFlowPage();
 
     // Page 1: physical model.
     p = m_pPhysicalModelPage = makePage("m_pPhysicalModelPage");
@@ -106,19 +99,13 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
     p = m_pNumericalSchemePage = makePage("m_pNumericalSchemePage");
     verticalLayout = named(new QVBoxLayout(p), "verticalLayout");
     gridLayout_7 = named(new QGridLayout(), "gridLayout_7");
-    m_pTimeMarchingT = makeLabel(p, "m_pTimeMarchingT");
-    gridLayout_7->addWidget(m_pTimeMarchingT, 0, 0);
-    m_pTimeMarchingCB = makeCombo(p, "m_pTimeMarchingCB");
-    gridLayout_7->addWidget(m_pTimeMarchingCB, 0, 2);
-    m_pMethodT = makeLabel(p, "m_pMethodT");
-    gridLayout_7->addWidget(m_pMethodT, 1, 0);
-    m_pMethodCB = makeCombo(p, "m_pMethodCB");
-    gridLayout_7->addWidget(m_pMethodCB, 1, 2);
-    m_pUnderRelaxationT = makeLabel(p, "m_pUnderRelaxationT");
-    gridLayout_7->addWidget(m_pUnderRelaxationT, 2, 0);
-    m_pUnderRelaxationE = makeReal(p, "m_pUnderRelaxationE");
-    m_pUnderRelaxationE->setClearButtonEnabled(true);
-    gridLayout_7->addWidget(m_pUnderRelaxationE, 2, 2);
+    placeCells(gridLayout_7, {
+        {m_pTimeMarchingT = makeLabel(p, "m_pTimeMarchingT"), 0, 0},
+        {m_pTimeMarchingCB = makeCombo(p, "m_pTimeMarchingCB"), 0, 2},
+        {m_pMethodT = makeLabel(p, "m_pMethodT"), 1, 0}, {m_pMethodCB = makeCombo(p, "m_pMethodCB"), 1, 2},
+        {m_pUnderRelaxationT = makeLabel(p, "m_pUnderRelaxationT"), 2, 0},
+        {m_pUnderRelaxationE = clearable(makeReal(p, "m_pUnderRelaxationE")), 2, 2},
+    });
     struct SGroup
     {
         QLabel** header;
@@ -155,26 +142,17 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
     };
 #undef DRAVO_GROUP
     for (const SGroup& g : groups) {
-        *g.header = makeLabel(p, g.headerName);
-        gridLayout_7->addWidget(*g.header, g.row, 0);
-        *g.rtolT = makeLabel(p, g.rtolTName);
-        gridLayout_7->addWidget(*g.rtolT, g.row + 1, 0);
-        *g.rtolE = makeReal(p, g.rtolEName);
-        (*g.rtolE)->setClearButtonEnabled(true);
-        gridLayout_7->addWidget(*g.rtolE, g.row + 1, 2);
-        *g.kspT = makeLinkLabel(p, g.kspTName);
-        gridLayout_7->addWidget(*g.kspT, g.row + 2, 0);
-        *g.kspE = makeEdit(p, g.kspEName);
-        gridLayout_7->addWidget(*g.kspE, g.row + 2, 2);
-        *g.iterT = makeLabel(p, g.iterTName);
-        gridLayout_7->addWidget(*g.iterT, g.row + 3, 0);
-        *g.iterE = makeReal(p, g.iterEName);
-        (*g.iterE)->setClearButtonEnabled(true);
-        gridLayout_7->addWidget(*g.iterE, g.row + 3, 2);
-        *g.pcT = makeLinkLabel(p, g.pcTName);
-        gridLayout_7->addWidget(*g.pcT, g.pcRow, 0);
-        *g.pcE = makeEdit(p, g.pcEName);
-        gridLayout_7->addWidget(*g.pcE, g.pcRow, 2);
+        placeCells(gridLayout_7, {
+            {*g.header = makeLabel(p, g.headerName), g.row, 0},
+            {*g.rtolT = makeLabel(p, g.rtolTName), g.row + 1, 0},
+            {*g.rtolE = clearable(makeReal(p, g.rtolEName)), g.row + 1, 2},
+            {*g.kspT = makeLinkLabel(p, g.kspTName), g.row + 2, 0},
+            {*g.kspE = makeEdit(p, g.kspEName), g.row + 2, 2},
+            {*g.iterT = makeLabel(p, g.iterTName), g.row + 3, 0},
+            {*g.iterE = clearable(makeReal(p, g.iterEName)), g.row + 3, 2},
+            {*g.pcT = makeLinkLabel(p, g.pcTName), g.pcRow, 0},
+            {*g.pcE = makeEdit(p, g.pcEName), g.pcRow, 2},
+        });
     }
     verticalLayout->addLayout(gridLayout_7);
     addPage(p, ":/Icons/sum.ico");
@@ -182,21 +160,12 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
     // Page 3: heat transfer.
     p = m_pTurbulenceModelPage = makePage("m_pTurbulenceModelPage");
     gridLayout_8 = named(new QGridLayout(p), "gridLayout_8");
-    m_pKappaT = makeLabel(p, "m_pKappaT");
-    gridLayout_8->addWidget(m_pKappaT, 0, 0);
-    m_pKappaE = makeReal(p, "m_pKappaE");
-    m_pKappaE->setClearButtonEnabled(true);
-    gridLayout_8->addWidget(m_pKappaE, 0, 2);
-    m_pRcpT = makeLabel(p, "m_pRcpT");
-    gridLayout_8->addWidget(m_pRcpT, 2, 0);
-    m_pRcpE = makeReal(p, "m_pRcpE");
-    m_pRcpE->setClearButtonEnabled(true);
-    gridLayout_8->addWidget(m_pRcpE, 2, 2);
-    m_pVolSourceT = makeLabel(p, "m_pVolSourceT");
-    gridLayout_8->addWidget(m_pVolSourceT, 3, 0, 2, 1);
-    m_pVolSourceE = makeReal(p, "m_pVolSourceE");
-    m_pVolSourceE->setClearButtonEnabled(true);
-    gridLayout_8->addWidget(m_pVolSourceE, 4, 2);
+    placeCells(gridLayout_8, {
+        {m_pKappaT = makeLabel(p, "m_pKappaT"), 0, 0}, {m_pKappaE = clearable(makeReal(p, "m_pKappaE")), 0, 2},
+        {m_pRcpT = makeLabel(p, "m_pRcpT"), 2, 0}, {m_pRcpE = clearable(makeReal(p, "m_pRcpE")), 2, 2},
+        {m_pVolSourceT = makeLabel(p, "m_pVolSourceT"), 3, 0, 2, 1},
+        {m_pVolSourceE = clearable(makeReal(p, "m_pVolSourceE")), 4, 2},
+    });
     verticalSpacer_3 = solverdockform::verticalSpacer();
     gridLayout_8->addItem(verticalSpacer_3, 5, 0);
     addPage(p, ":/Icons/turbulence.png");
@@ -204,13 +173,12 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
     // Page 4: materials.
     p = m_pAblationPage = makePage("m_pAblationPage");
     gridLayout_3 = named(new QGridLayout(p), "gridLayout_3");
-    m_pMaterialCountT = makeLabel(p, "m_pMaterialCountT");
+    placeCells(gridLayout_3, {
+        {m_pMaterialCountT = makeLabel(p, "m_pMaterialCountT"), 0, 0, 1, 2},
+        {m_pMaterialCountE = makeEdit(p, "m_pMaterialCountE", false), 0, 2, 1, 4},
+        {m_pCurrentMaterialCB = makeCombo(p, "m_pCurrentMaterialCB"), 3, 0, 1, 6},
+    });
     m_pMaterialCountT->setMaximumWidth(200);
-    gridLayout_3->addWidget(m_pMaterialCountT, 0, 0, 1, 2);
-    m_pMaterialCountE = makeEdit(p, "m_pMaterialCountE", false);
-    gridLayout_3->addWidget(m_pMaterialCountE, 0, 2, 1, 4);
-    m_pCurrentMaterialCB = makeCombo(p, "m_pCurrentMaterialCB");
-    gridLayout_3->addWidget(m_pCurrentMaterialCB, 3, 0, 1, 6);
     m_pMaterialBlocksTable = named(new QTableWidget(p), "m_pMaterialBlocksTable");
     m_pMaterialBlocksTable->setMinimumHeight(100);
     m_pMaterialBlocksTable->setColumnCount(2);
@@ -251,29 +219,21 @@ void CDravoSolverDataDock::setupPages(QDockWidget* dock)
     };
     int row = 9;
     for (const STableRow& r : tableRows) {
-        *r.label = makeLabel(p, r.labelName);
-        gridLayout_3->addWidget(*r.label, row, 0, 1, 2);
-        *r.edit = makeEdit(p, r.editName);
-        gridLayout_3->addWidget(*r.edit, row, 2, 1, 3);
-        *r.browse = makeBrowseButton(p, r.browseName);
-        gridLayout_3->addWidget(*r.browse, row, 5);
+        placeCells(gridLayout_3, {
+            {*r.label = makeLabel(p, r.labelName), row, 0, 1, 2},
+            {*r.edit = makeEdit(p, r.editName), row, 2, 1, 3},
+            {*r.browse = makeBrowseButton(p, r.browseName), row, 5},
+        });
         ++row;
     }
-    m_pPermVT = makeLabel(p, "m_pPermVT");
-    gridLayout_3->addWidget(m_pPermVT, 14, 0, 1, 2);
-    m_pPermVE = makeReal(p, "m_pPermVE");
-    m_pPermVE->setClearButtonEnabled(true);
-    gridLayout_3->addWidget(m_pPermVE, 13, 2, 2, 3);
-    m_pPermCT = makeLabel(p, "m_pPermCT");
-    gridLayout_3->addWidget(m_pPermCT, 15, 0, 1, 2);
-    m_pPermCE = makeReal(p, "m_pPermCE");
-    m_pPermCE->setClearButtonEnabled(true);
-    gridLayout_3->addWidget(m_pPermCE, 15, 2, 1, 3);
-    m_pPorosityT = makeLabel(p, "m_pPorosityT");
-    gridLayout_3->addWidget(m_pPorosityT, 16, 0, 1, 2);
-    m_pPorosityE = makeReal(p, "m_pPorosityE");
-    m_pPorosityE->setClearButtonEnabled(true);
-    gridLayout_3->addWidget(m_pPorosityE, 16, 2, 1, 3);
+    placeCells(gridLayout_3, {
+        {m_pPermVT = makeLabel(p, "m_pPermVT"), 14, 0, 1, 2},
+        {m_pPermVE = clearable(makeReal(p, "m_pPermVE")), 13, 2, 2, 3},
+        {m_pPermCT = makeLabel(p, "m_pPermCT"), 15, 0, 1, 2},
+        {m_pPermCE = clearable(makeReal(p, "m_pPermCE")), 15, 2, 1, 3},
+        {m_pPorosityT = makeLabel(p, "m_pPorosityT"), 16, 0, 1, 2},
+        {m_pPorosityE = clearable(makeReal(p, "m_pPorosityE")), 16, 2, 1, 3},
+    });
     addPage(p, ":/Icons/turbulence.png");
 
     // Page 5: steps and iterations.

@@ -66,73 +66,41 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     QWidget* p = m_pFlowConditionPage = makePage("m_pFlowConditionPage");
     flowPageLayout = named(new QGridLayout(p), "gridLayout_2");
     flowLayout = named(new QGridLayout(), "gridLayout_3");
-    m_pFlowEntryT = makeLabel(p, "m_pFlowEntryT");
+    placeCells(flowLayout, {
+        {m_pFlowEntryT = makeLabel(p, "m_pFlowEntryT"), 0, 0, 1, 2},
+        {m_pFlowEntryCB = makeCombo(p, "m_pFlowEntryCB", 4), 0, 2},
+        {m_pMachT = makeLabel(p, "m_pMachT"), 1, 1}, {m_pMachE = makeReal(p, "m_pMachE"), 1, 2},
+        {m_pVelocityT = makeLabel(p, "m_pVelocityT"), 2, 1}, {m_pVelocityE = makeReal(p, "m_pVelocityE"), 2, 2},
+        {m_pAlphaT = makeLabel(p, "m_pAlphaT"), 3, 1}, {m_pAlphaE = makeReal(p, "m_pAlphaE"), 3, 2},
+        {m_pBetaT = makeLabel(p, "m_pBetaT"), 4, 1}, {m_pBetaE = makeReal(p, "m_pBetaE"), 4, 2},
+        {m_pUT = makeLabel(p, "m_pUT"), 5, 1}, {m_pUE = makeReal(p, "m_pUE"), 5, 2},
+        {m_pVT = makeLabel(p, "m_pVT"), 6, 1}, {m_pVE = makeReal(p, "m_pVE"), 6, 2},
+        {m_pWT = makeLabel(p, "m_pWT"), 7, 1}, {m_pWE = makeReal(p, "m_pWE"), 7, 2},
+        {m_pPressureCB = named(new QRadioButton(p), "m_pPressureCB"), 8, 0},
+        {m_pPressureT = makeLabel(p, "m_pPressureT"), 8, 1}, {m_pPressureE = makeReal(p, "m_pPressureE"), 8, 2},
+        {m_pTemperatureT = makeLabel(p, "m_pTemperatureT"), 9, 1},
+        {m_pTemperatureE = makeReal(p, "m_pTemperatureE"), 9, 2},
+        {m_pISACB = named(new QRadioButton(p), "m_pISACB"), 10, 0},
+        {m_pHeightT = makeLabel(p, "m_pHeightT"), 10, 1}, {m_pHeightE = makeReal(p, "m_pHeightE"), 10, 2},
+        {m_pAtmosphereT = makeLabel(p, "m_pAtmosphereT"), 11, 1},
+        {m_pAtmosphereE = makeSpin(p, "m_pAtmosphereE", -100, 100), 11, 2},
+    });
     QFont bold = m_pFlowEntryT->font();
     bold.setBold(true);
     m_pFlowEntryT->setFont(bold);
-    flowLayout->addWidget(m_pFlowEntryT, 0, 0, 1, 2);
-    m_pFlowEntryCB = makeCombo(p, "m_pFlowEntryCB", 4);
-    flowLayout->addWidget(m_pFlowEntryCB, 0, 2);
-    struct Row { QLabel** label; const char* labelName; CLineEdit** edit; const char* editName; };
-    const Row flowRows[] = {
-        {&m_pMachT, "m_pMachT", &m_pMachE, "m_pMachE"},
-        {&m_pVelocityT, "m_pVelocityT", &m_pVelocityE, "m_pVelocityE"},
-        {&m_pAlphaT, "m_pAlphaT", &m_pAlphaE, "m_pAlphaE"},
-        {&m_pBetaT, "m_pBetaT", &m_pBetaE, "m_pBetaE"},
-        {&m_pUT, "m_pUT", &m_pUE, "m_pUE"},
-        {&m_pVT, "m_pVT", &m_pVE, "m_pVE"},
-        {&m_pWT, "m_pWT", &m_pWE, "m_pWE"},
-    };
-    int row = 1;
-    for (const Row& r : flowRows) {
-        *r.label = makeLabel(p, r.labelName);
-        flowLayout->addWidget(*r.label, row, 1);
-        *r.edit = makeReal(p, r.editName);
-        flowLayout->addWidget(*r.edit, row, 2);
-        ++row;
-    }
-    m_pPressureCB = named(new QRadioButton(p), "m_pPressureCB");
-    flowLayout->addWidget(m_pPressureCB, 8, 0);
-    m_pPressureT = makeLabel(p, "m_pPressureT");
-    flowLayout->addWidget(m_pPressureT, 8, 1);
-    m_pPressureE = makeReal(p, "m_pPressureE");
-    flowLayout->addWidget(m_pPressureE, 8, 2);
-    m_pTemperatureT = makeLabel(p, "m_pTemperatureT");
-    flowLayout->addWidget(m_pTemperatureT, 9, 1);
-    m_pTemperatureE = makeReal(p, "m_pTemperatureE");
-    flowLayout->addWidget(m_pTemperatureE, 9, 2);
-    m_pISACB = named(new QRadioButton(p), "m_pISACB");
-    flowLayout->addWidget(m_pISACB, 10, 0);
-    m_pHeightT = makeLabel(p, "m_pHeightT");
-    flowLayout->addWidget(m_pHeightT, 10, 1);
-    m_pHeightE = makeReal(p, "m_pHeightE");
-    flowLayout->addWidget(m_pHeightE, 10, 2);
-    m_pAtmosphereT = makeLabel(p, "m_pAtmosphereT");
-    flowLayout->addWidget(m_pAtmosphereT, 11, 1);
-    m_pAtmosphereE = makeSpin(p, "m_pAtmosphereE", -100, 100);
     m_pAtmosphereE->setValue(15);
-    flowLayout->addWidget(m_pAtmosphereE, 11, 2);
-    flowPageLayout->addLayout(flowLayout, 0, 0);
-    verticalSpacer = solverdockform::verticalSpacer();
-    flowPageLayout->addItem(verticalSpacer, 1, 0);
-    addPage(p, ":/Icons/flow.png");
+    addFlowPage();
 
     // Page 1: physical model.
     p = m_pPhysicalModelPage = makePage("m_pPhysicalModelPage");
     gridLayout_4 = named(new QGridLayout(p), "gridLayout_4");
     gridLayout_4->setColumnStretch(0, 1);
-    m_pEOST = makeLabel(p, "m_pEOST");
-    gridLayout_4->addWidget(m_pEOST, 0, 0);
-    m_pEOSCB = makeCombo(p, "m_pEOSCB");
-    gridLayout_4->addWidget(m_pEOSCB, 0, 1);
-    m_pFlowRegimeT = makeLabel(p, "m_pFlowRegimeT");
-    gridLayout_4->addWidget(m_pFlowRegimeT, 1, 0);
-    m_pFlowRegimeCB = makeCombo(p, "m_pFlowRegimeCB", 3);
-    gridLayout_4->addWidget(m_pFlowRegimeCB, 1, 1);
-    m_pLowMachT = makeLabel(p, "m_pLowMachT");
-    gridLayout_4->addWidget(m_pLowMachT, 2, 0);
-    m_pLowMachCB = makeCombo(p, "m_pLowMachCB", 2);
-    gridLayout_4->addWidget(m_pLowMachCB, 2, 1);
+    placeCells(gridLayout_4, {
+        {m_pEOST = makeLabel(p, "m_pEOST"), 0, 0}, {m_pEOSCB = makeCombo(p, "m_pEOSCB"), 0, 1},
+        {m_pFlowRegimeT = makeLabel(p, "m_pFlowRegimeT"), 1, 0},
+        {m_pFlowRegimeCB = makeCombo(p, "m_pFlowRegimeCB", 3), 1, 1},
+        {m_pLowMachT = makeLabel(p, "m_pLowMachT"), 2, 0}, {m_pLowMachCB = makeCombo(p, "m_pLowMachCB", 2), 2, 1},
+    });
     horizontalLayout_2 = named(new QHBoxLayout(), "horizontalLayout_2");
     m_pExternalAccelerationT = makeLabel(p, "m_pExternalAccelerationT");
     horizontalLayout_2->addWidget(m_pExternalAccelerationT);
@@ -161,56 +129,36 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     gridLayout_5 = named(new QGridLayout(p), "gridLayout_5");
     gridLayout_5->setColumnStretch(0, 1);
     gridLayout_5->setColumnStretch(1, 1);
-    struct ComboRow { QLabel** label; const char* labelName; QComboBox** combo; const char* comboName; };
-    const ComboRow schemeRows[] = {
-        {&m_pTimeMarchingT, "m_pTimeMarchingT", &m_pTimeMarchingCB, "m_pTimeMarchingCB"},
-        {&m_pMethodT, "m_pMethodT", &m_pMethodCB, "m_pMethodCB"},
-        {&m_pImplicitMultiStageT, "m_pImplicitMultiStageT", &m_pImplicitMultiStageCB, "m_pImplicitMultiStageCB"},
-        {&m_pExplicitMultiStageT, "m_pExplicitMultiStageT", &m_pExplicitMultiStageCB, "m_pExplicitMultiStageCB"},
-        {&m_pSpatialOrderT, "m_pSpatialOrderT", &m_pSpatialOrderCB, "m_pSpatialOrderCB"},
-        {&m_pLimiterT, "m_pLimiterT", &m_pLimiterCB, "m_pLimiterCB"},
-    };
-    row = 0;
-    for (const ComboRow& r : schemeRows) {
-        *r.label = makeLabel(p, r.labelName);
-        gridLayout_5->addWidget(*r.label, row, 0);
-        *r.combo = makeCombo(p, r.comboName);
-        gridLayout_5->addWidget(*r.combo, row, 1);
-        ++row;
-    }
-    m_pLimiterParameterT = makeLabel(p, "m_pLimiterParameterT");
-    gridLayout_5->addWidget(m_pLimiterParameterT, 6, 0);
-    m_pLimiterParameterE = makeReal(p, "m_pLimiterParameterE");
-    gridLayout_5->addWidget(m_pLimiterParameterE, 6, 1);
-    const ComboRow schemeRows2[] = {
-        {&m_pConvectionFluxT, "m_pConvectionFluxT", &m_pConvectionFluxCB, "m_pConvectionFluxCB"},
-        {&m_pConvectionJacobianT, "m_pConvectionJacobianT", &m_pConvectionJacobianCB, "m_pConvectionJacobianCB"},
-        {&m_pCellGradientEstimationT, "m_pCellGradientEstimationT", &m_pCellGradientEstimationCB, "m_pCellGradientEstimationCB"},
-        {&m_pFaceGradientEstimationT, "m_pFaceGradientEstimationT", &m_pFaceGradientEstimationCB, "m_pFaceGradientEstimationCB"},
-    };
-    row = 7;
-    for (const ComboRow& r : schemeRows2) {
-        *r.label = makeLabel(p, r.labelName);
-        gridLayout_5->addWidget(*r.label, row, 0);
-        *r.combo = makeCombo(p, r.comboName);
-        gridLayout_5->addWidget(*r.combo, row, 1);
-        ++row;
-    }
-    m_pUnderRelaxationT = makeLabel(p, "m_pUnderRelaxationT");
-    gridLayout_5->addWidget(m_pUnderRelaxationT, 11, 0);
-    m_pUnderRelaxationE = named(new QDoubleSpinBox(p), "m_pUnderRelaxationE");
+    placeCells(gridLayout_5, {
+        {m_pTimeMarchingT = makeLabel(p, "m_pTimeMarchingT"), 0, 0},
+        {m_pTimeMarchingCB = makeCombo(p, "m_pTimeMarchingCB"), 0, 1},
+        {m_pMethodT = makeLabel(p, "m_pMethodT"), 1, 0}, {m_pMethodCB = makeCombo(p, "m_pMethodCB"), 1, 1},
+        {m_pImplicitMultiStageT = makeLabel(p, "m_pImplicitMultiStageT"), 2, 0},
+        {m_pImplicitMultiStageCB = makeCombo(p, "m_pImplicitMultiStageCB"), 2, 1},
+        {m_pExplicitMultiStageT = makeLabel(p, "m_pExplicitMultiStageT"), 3, 0},
+        {m_pExplicitMultiStageCB = makeCombo(p, "m_pExplicitMultiStageCB"), 3, 1},
+        {m_pSpatialOrderT = makeLabel(p, "m_pSpatialOrderT"), 4, 0},
+        {m_pSpatialOrderCB = makeCombo(p, "m_pSpatialOrderCB"), 4, 1},
+        {m_pLimiterT = makeLabel(p, "m_pLimiterT"), 5, 0}, {m_pLimiterCB = makeCombo(p, "m_pLimiterCB"), 5, 1},
+        {m_pLimiterParameterT = makeLabel(p, "m_pLimiterParameterT"), 6, 0},
+        {m_pLimiterParameterE = makeReal(p, "m_pLimiterParameterE"), 6, 1},
+        {m_pConvectionFluxT = makeLabel(p, "m_pConvectionFluxT"), 7, 0},
+        {m_pConvectionFluxCB = makeCombo(p, "m_pConvectionFluxCB"), 7, 1},
+        {m_pConvectionJacobianT = makeLabel(p, "m_pConvectionJacobianT"), 8, 0},
+        {m_pConvectionJacobianCB = makeCombo(p, "m_pConvectionJacobianCB"), 8, 1},
+        {m_pCellGradientEstimationT = makeLabel(p, "m_pCellGradientEstimationT"), 9, 0},
+        {m_pCellGradientEstimationCB = makeCombo(p, "m_pCellGradientEstimationCB"), 9, 1},
+        {m_pFaceGradientEstimationT = makeLabel(p, "m_pFaceGradientEstimationT"), 10, 0},
+        {m_pFaceGradientEstimationCB = makeCombo(p, "m_pFaceGradientEstimationCB"), 10, 1},
+        {m_pUnderRelaxationT = makeLabel(p, "m_pUnderRelaxationT"), 11, 0},
+        {m_pUnderRelaxationE = named(new QDoubleSpinBox(p), "m_pUnderRelaxationE"), 11, 1},
+        {m_pSweepsT = makeLabel(p, "m_pSweepsT"), 12, 0}, {m_pSweepsE = makeSpin(p, "m_pSweepsE", 0, 100), 12, 1},
+        {m_pWallDistanceEstimationT = makeLabel(p, "m_pWallDistanceEstimationT"), 13, 0},
+        {m_pWallDistanceEstimationCB = makeCombo(p, "m_pWallDistanceEstimationCB"), 13, 1},
+    });
     m_pUnderRelaxationE->setMaximum(1.0);
     m_pUnderRelaxationE->setSingleStep(0.1);
-    gridLayout_5->addWidget(m_pUnderRelaxationE, 11, 1);
-    m_pSweepsT = makeLabel(p, "m_pSweepsT");
-    gridLayout_5->addWidget(m_pSweepsT, 12, 0);
-    m_pSweepsE = makeSpin(p, "m_pSweepsE", 0, 100);
-    gridLayout_5->addWidget(m_pSweepsE, 12, 1);
-    m_pWallDistanceEstimationT = makeLabel(p, "m_pWallDistanceEstimationT");
-    gridLayout_5->addWidget(m_pWallDistanceEstimationT, 13, 0);
-    m_pWallDistanceEstimationCB = makeCombo(p, "m_pWallDistanceEstimationCB");
     m_pWallDistanceEstimationCB->setEditable(false);
-    gridLayout_5->addWidget(m_pWallDistanceEstimationCB, 13, 1);
     verticalSpacer_3 = solverdockform::verticalSpacer();
     gridLayout_5->addItem(verticalSpacer_3, 14, 0);
     addPage(p, ":/Icons/sum.ico");
@@ -220,28 +168,16 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     gridLayout_6 = named(new QGridLayout(p), "gridLayout_6");
     gridLayout_6->setColumnStretch(0, 1);
     gridLayout_6->setColumnStretch(1, 1);
-    const ComboRow turbulenceRows[] = {
-        {&m_pTurbModelT, "m_pTurbModelT", &m_pTurbModelCB, "m_pTurbModelCB"},
-        {&m_pWallFuncT, "m_pWallFuncT", &m_pWallFuncCB, "m_pWallFuncCB"},
-        {&m_pTurbOrderT, "m_pTurbOrderT", &m_pTurbOrderCB, "m_pTurbOrderCB"},
-    };
-    row = 0;
-    for (const ComboRow& r : turbulenceRows) {
-        *r.label = makeLabel(p, r.labelName);
-        gridLayout_6->addWidget(*r.label, row, 0);
-        *r.combo = makeCombo(p, r.comboName);
-        gridLayout_6->addWidget(*r.combo, row, 1);
-        ++row;
-    }
-    m_pTurbViscosityT = makeLabel(p, "m_pTurbViscosityT");
-    gridLayout_6->addWidget(m_pTurbViscosityT, 3, 0);
-    m_pTurbViscosityE = makeReal(p, "m_pTurbViscosityE");
-    gridLayout_6->addWidget(m_pTurbViscosityE, 3, 1);
-    m_pTurbIntensityT = makeLabel(p, "m_pTurbIntensityT");
-    gridLayout_6->addWidget(m_pTurbIntensityT, 4, 0);
-    m_pTurbIntensityE = makeSpin(p, "m_pTurbIntensityE", -1, 100);
+    placeCells(gridLayout_6, {
+        {m_pTurbModelT = makeLabel(p, "m_pTurbModelT"), 0, 0}, {m_pTurbModelCB = makeCombo(p, "m_pTurbModelCB"), 0, 1},
+        {m_pWallFuncT = makeLabel(p, "m_pWallFuncT"), 1, 0}, {m_pWallFuncCB = makeCombo(p, "m_pWallFuncCB"), 1, 1},
+        {m_pTurbOrderT = makeLabel(p, "m_pTurbOrderT"), 2, 0}, {m_pTurbOrderCB = makeCombo(p, "m_pTurbOrderCB"), 2, 1},
+        {m_pTurbViscosityT = makeLabel(p, "m_pTurbViscosityT"), 3, 0},
+        {m_pTurbViscosityE = makeReal(p, "m_pTurbViscosityE"), 3, 1},
+        {m_pTurbIntensityT = makeLabel(p, "m_pTurbIntensityT"), 4, 0},
+        {m_pTurbIntensityE = makeSpin(p, "m_pTurbIntensityE", -1, 100), 4, 1},
+    });
     m_pTurbIntensityE->setValue(-1);
-    gridLayout_6->addWidget(m_pTurbIntensityE, 4, 1);
     verticalSpacer_4 = solverdockform::verticalSpacer();
     gridLayout_6->addItem(verticalSpacer_4, 5, 0);
     addPage(p, ":/Icons/turbulence.png");
@@ -253,53 +189,31 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     p = m_pCFLPage = makePage("m_pCFLPage");
     gridLayout_8 = named(new QGridLayout(p), "gridLayout_8");
     gridLayout_9 = named(new QGridLayout(), "gridLayout_9");
-    m_pCFLPresetT = makeLabel(p, "m_pCFLPresetT");
-    gridLayout_9->addWidget(m_pCFLPresetT, 0, 0, 1, 2);
-    m_pCFLPresetCB = makeCombo(p, "m_pCFLPresetCB", 4);
-    gridLayout_9->addWidget(m_pCFLPresetCB, 0, 2);
-    m_pMFCFLT = makeLabel(p, "m_pMFCFLT");
-    gridLayout_9->addWidget(m_pMFCFLT, 1, 0, 1, 3);
-    m_pInitialMFCFLT = makeLabel(p, "m_pInitialMFCFLT");
-    gridLayout_9->addWidget(m_pInitialMFCFLT, 2, 1);
-    m_pInitialMFCFLE = makeReal(p, "m_pInitialMFCFLE");
-    gridLayout_9->addWidget(m_pInitialMFCFLE, 2, 2);
-    m_pFinalMFCFLT = makeLabel(p, "m_pFinalMFCFLT");
-    gridLayout_9->addWidget(m_pFinalMFCFLT, 3, 1);
-    m_pFinalMFCFLE = makeReal(p, "m_pFinalMFCFLE");
-    gridLayout_9->addWidget(m_pFinalMFCFLE, 3, 2);
-    m_pMFCFLGrowthMethodT = makeLabel(p, "m_pMFCFLGrowthMethodT");
-    gridLayout_9->addWidget(m_pMFCFLGrowthMethodT, 4, 1);
-    m_pMFCFLGrowthMethodCB = makeCombo(p, "m_pMFCFLGrowthMethodCB", 3);
-    gridLayout_9->addWidget(m_pMFCFLGrowthMethodCB, 4, 2);
-    m_pMFCFLGrowthStepsT = makeLabel(p, "m_pMFCFLGrowthStepsT");
-    gridLayout_9->addWidget(m_pMFCFLGrowthStepsT, 5, 1);
-    m_pMFCFLGrowthStepsE = makeSpin(p, "m_pMFCFLGrowthStepsE", 1, 100000);
-    gridLayout_9->addWidget(m_pMFCFLGrowthStepsE, 5, 2);
-    m_pTurbCFLT = makeLabel(p, "m_pTurbCFLT");
-    gridLayout_9->addWidget(m_pTurbCFLT, 6, 0, 1, 3);
-    m_pInitialTurbCFLT = makeLabel(p, "m_pInitialTurbCFLT");
-    gridLayout_9->addWidget(m_pInitialTurbCFLT, 7, 1);
-    m_pInitialTurbCFLE = makeReal(p, "m_pInitialTurbCFLE");
-    gridLayout_9->addWidget(m_pInitialTurbCFLE, 7, 2);
-    m_pFinalTurbCFLT = makeLabel(p, "m_pFinalTurbCFLT");
-    gridLayout_9->addWidget(m_pFinalTurbCFLT, 8, 1);
-    m_pFinalTurbCFLE = makeReal(p, "m_pFinalTurbCFLE");
-    gridLayout_9->addWidget(m_pFinalTurbCFLE, 8, 2);
-    label_13 = makeLabel(p, "label_13");
-    gridLayout_9->addWidget(label_13, 9, 0);
-    m_pTurbCFLGrowthMethodT = makeLabel(p, "m_pTurbCFLGrowthMethodT");
-    gridLayout_9->addWidget(m_pTurbCFLGrowthMethodT, 9, 1);
-    m_pTurbCFLGrowthMethodCB = makeCombo(p, "m_pTurbCFLGrowthMethodCB", 3);
-    gridLayout_9->addWidget(m_pTurbCFLGrowthMethodCB, 9, 2);
-    m_pTurbCFLGrowthStepsT = makeLabel(p, "m_pTurbCFLGrowthStepsT");
-    gridLayout_9->addWidget(m_pTurbCFLGrowthStepsT, 10, 1);
-    m_pTurbCFLGrowthStepsE = makeSpin(p, "m_pTurbCFLGrowthStepsE", 1, 100000);
-    gridLayout_9->addWidget(m_pTurbCFLGrowthStepsE, 10, 2);
-    m_pTimeStepReductionT = makeLabel(p, "m_pTimeStepReductionT");
-    gridLayout_9->addWidget(m_pTimeStepReductionT, 11, 0, 1, 2);
-    m_pTimeStepReductionE = makeSpin(p, "m_pTimeStepReductionE", 0, 99);
+    placeCells(gridLayout_9, {
+        {m_pCFLPresetT = makeLabel(p, "m_pCFLPresetT"), 0, 0, 1, 2},
+        {m_pCFLPresetCB = makeCombo(p, "m_pCFLPresetCB", 4), 0, 2},
+        {m_pMFCFLT = makeLabel(p, "m_pMFCFLT"), 1, 0, 1, 3},
+        {m_pInitialMFCFLT = makeLabel(p, "m_pInitialMFCFLT"), 2, 1},
+        {m_pInitialMFCFLE = makeReal(p, "m_pInitialMFCFLE"), 2, 2},
+        {m_pFinalMFCFLT = makeLabel(p, "m_pFinalMFCFLT"), 3, 1}, {m_pFinalMFCFLE = makeReal(p, "m_pFinalMFCFLE"), 3, 2},
+        {m_pMFCFLGrowthMethodT = makeLabel(p, "m_pMFCFLGrowthMethodT"), 4, 1},
+        {m_pMFCFLGrowthMethodCB = makeCombo(p, "m_pMFCFLGrowthMethodCB", 3), 4, 2},
+        {m_pMFCFLGrowthStepsT = makeLabel(p, "m_pMFCFLGrowthStepsT"), 5, 1},
+        {m_pMFCFLGrowthStepsE = makeSpin(p, "m_pMFCFLGrowthStepsE", 1, 100000), 5, 2},
+        {m_pTurbCFLT = makeLabel(p, "m_pTurbCFLT"), 6, 0, 1, 3},
+        {m_pInitialTurbCFLT = makeLabel(p, "m_pInitialTurbCFLT"), 7, 1},
+        {m_pInitialTurbCFLE = makeReal(p, "m_pInitialTurbCFLE"), 7, 2},
+        {m_pFinalTurbCFLT = makeLabel(p, "m_pFinalTurbCFLT"), 8, 1},
+        {m_pFinalTurbCFLE = makeReal(p, "m_pFinalTurbCFLE"), 8, 2},
+        {label_13 = makeLabel(p, "label_13"), 9, 0},
+        {m_pTurbCFLGrowthMethodT = makeLabel(p, "m_pTurbCFLGrowthMethodT"), 9, 1},
+        {m_pTurbCFLGrowthMethodCB = makeCombo(p, "m_pTurbCFLGrowthMethodCB", 3), 9, 2},
+        {m_pTurbCFLGrowthStepsT = makeLabel(p, "m_pTurbCFLGrowthStepsT"), 10, 1},
+        {m_pTurbCFLGrowthStepsE = makeSpin(p, "m_pTurbCFLGrowthStepsE", 1, 100000), 10, 2},
+        {m_pTimeStepReductionT = makeLabel(p, "m_pTimeStepReductionT"), 11, 0, 1, 2},
+        {m_pTimeStepReductionE = makeSpin(p, "m_pTimeStepReductionE", 0, 99), 11, 2},
+    });
     m_pTimeStepReductionE->setValue(4);
-    gridLayout_9->addWidget(m_pTimeStepReductionE, 11, 2);
     gridLayout_8->addLayout(gridLayout_9, 0, 0);
     verticalSpacer_6 = solverdockform::verticalSpacer();
     gridLayout_8->addItem(verticalSpacer_6, 1, 0);
@@ -309,30 +223,18 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     p = MultiComponentGas = makePage("MultiComponentGas");
     verticalLayout_4 = named(new QVBoxLayout(p), "verticalLayout_4");
     gridLayout_10 = named(new QGridLayout(), "gridLayout_10");
-    m_pThermodynamicsModelT = makeLabel(p, "m_pThermodynamicsModelT");
-    gridLayout_10->addWidget(m_pThermodynamicsModelT, 0, 0);
-    m_pThermodynamicsModelCB = makeCombo(p, "m_pThermodynamicsModelCB", 2);
-    gridLayout_10->addWidget(m_pThermodynamicsModelCB, 0, 2);
-    m_pTransportModelT = makeLabel(p, "m_pTransportModelT");
-    gridLayout_10->addWidget(m_pTransportModelT, 1, 0);
-    m_pTransportModelCB = makeCombo(p, "m_pTransportModelCB", 2);
-    gridLayout_10->addWidget(m_pTransportModelCB, 1, 2);
-    label = makeLabel(p, "label");
-    gridLayout_10->addWidget(label, 2, 0);
-    m_pViscousModelCB = makeCombo(p, "m_pViscousModelCB", 1);
-    gridLayout_10->addWidget(m_pViscousModelCB, 2, 2);
-    m_pKineticsModelT = makeLabel(p, "m_pKineticsModelT");
-    gridLayout_10->addWidget(m_pKineticsModelT, 3, 0);
-    m_pKineticsModelCB = makeCombo(p, "m_pKineticsModelCB");
-    gridLayout_10->addWidget(m_pKineticsModelCB, 3, 2);
-    m_pTurbulentSchmidtT = makeLabel(p, "m_pTurbulentSchmidtT");
-    gridLayout_10->addWidget(m_pTurbulentSchmidtT, 4, 0);
-    m_pTurbulentSchmidtE = makeReal(p, "m_pTurbulentSchmidtE");
-    gridLayout_10->addWidget(m_pTurbulentSchmidtE, 4, 2);
-    m_pSchmidtT = makeLabel(p, "m_pSchmidtT");
-    gridLayout_10->addWidget(m_pSchmidtT, 5, 0);
-    m_pSchmidtE = makeReal(p, "m_pSchmidtE");
-    gridLayout_10->addWidget(m_pSchmidtE, 5, 2);
+    placeCells(gridLayout_10, {
+        {m_pThermodynamicsModelT = makeLabel(p, "m_pThermodynamicsModelT"), 0, 0},
+        {m_pThermodynamicsModelCB = makeCombo(p, "m_pThermodynamicsModelCB", 2), 0, 2},
+        {m_pTransportModelT = makeLabel(p, "m_pTransportModelT"), 1, 0},
+        {m_pTransportModelCB = makeCombo(p, "m_pTransportModelCB", 2), 1, 2},
+        {label = makeLabel(p, "label"), 2, 0}, {m_pViscousModelCB = makeCombo(p, "m_pViscousModelCB", 1), 2, 2},
+        {m_pKineticsModelT = makeLabel(p, "m_pKineticsModelT"), 3, 0},
+        {m_pKineticsModelCB = makeCombo(p, "m_pKineticsModelCB"), 3, 2},
+        {m_pTurbulentSchmidtT = makeLabel(p, "m_pTurbulentSchmidtT"), 4, 0},
+        {m_pTurbulentSchmidtE = makeReal(p, "m_pTurbulentSchmidtE"), 4, 2},
+        {m_pSchmidtT = makeLabel(p, "m_pSchmidtT"), 5, 0}, {m_pSchmidtE = makeReal(p, "m_pSchmidtE"), 5, 2},
+    });
     struct PathRow { int row; QLabel** label; const char* labelName; QGridLayout** grid; const char* gridName;
                      QLineEdit** edit; const char* editName; QPushButton** button; const char* buttonName; };
     const PathRow pathRows[] = {
@@ -344,10 +246,8 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     };
     for (const PathRow& r : pathRows) {
         if (r.row == 10) {
-            m_pReverseReactionsT = makeLabel(p, "m_pReverseReactionsT");
-            gridLayout_10->addWidget(m_pReverseReactionsT, 9, 0);
-            m_pReverseReactionsCB = makeCombo(p, "m_pReverseReactionsCB");
-            gridLayout_10->addWidget(m_pReverseReactionsCB, 9, 2);
+            placeCells(gridLayout_10, {{m_pReverseReactionsT = makeLabel(p, "m_pReverseReactionsT"), 9, 0},
+                                       {m_pReverseReactionsCB = makeCombo(p, "m_pReverseReactionsCB"), 9, 2}});
         }
         *r.label = makeLabel(p, r.labelName);
         gridLayout_10->addWidget(*r.label, r.row, 0);
@@ -362,36 +262,23 @@ void CSelkaSolverDataDock::setupPages(QDockWidget* dock)
     gridLayout_10->addWidget(m_pTabulateCB, 12, 0);
     verticalLayout_4->addLayout(gridLayout_10);
     gridLayout_16 = named(new QGridLayout(), "gridLayout_16");
-    m_pTabulatePMinT = makeLabel(p, "m_pTabulatePMinT");
-    gridLayout_16->addWidget(m_pTabulatePMinT, 0, 1);
-    m_pTabulatePMaxT = makeLabel(p, "m_pTabulatePMaxT");
-    gridLayout_16->addWidget(m_pTabulatePMaxT, 0, 2);
-    m_pTabulateNumberOfPointsT = makeLabel(p, "m_pTabulateNumberOfPointsT");
-    gridLayout_16->addWidget(m_pTabulateNumberOfPointsT, 0, 3);
-    m_pTabulatePressureT = makeLabel(p, "m_pTabulatePressureT");
-    gridLayout_16->addWidget(m_pTabulatePressureT, 1, 0);
-    m_pTabulatePMinE = named(new QLineEdit(p), "m_pTabulatePMinE");
-    gridLayout_16->addWidget(m_pTabulatePMinE, 1, 1);
-    m_pTabulatePMaxE = named(new QLineEdit(p), "m_pTabulatePMaxE");
-    gridLayout_16->addWidget(m_pTabulatePMaxE, 1, 2);
-    m_pTabulatePNumberOfPointsE = named(new QLineEdit(p), "m_pTabulatePNumberOfPointsE");
-    gridLayout_16->addWidget(m_pTabulatePNumberOfPointsE, 1, 3);
-    m_pTabulateTemperatureT = makeLabel(p, "m_pTabulateTemperatureT");
-    gridLayout_16->addWidget(m_pTabulateTemperatureT, 2, 0);
-    m_pTabulateTMinE = named(new QLineEdit(p), "m_pTabulateTMinE");
-    gridLayout_16->addWidget(m_pTabulateTMinE, 2, 1);
-    m_pTabulateTMaxE = named(new QLineEdit(p), "m_pTabulateTMaxE");
-    gridLayout_16->addWidget(m_pTabulateTMaxE, 2, 2);
-    m_pTabulateTNumberOfPointsE = named(new QLineEdit(p), "m_pTabulateTNumberOfPointsE");
-    gridLayout_16->addWidget(m_pTabulateTNumberOfPointsE, 2, 3);
-    m_pTabulationResolutionT_2 = makeLabel(p, "m_pTabulationResolutionT_2");
-    gridLayout_16->addWidget(m_pTabulationResolutionT_2, 5, 0);
-    m_pDistributionTypeCB = makeCombo(p, "m_pDistributionTypeCB", 3);
-    gridLayout_16->addWidget(m_pDistributionTypeCB, 5, 1);
-    m_pKineticsTimeSplitCB = named(new QCheckBox(p), "m_pKineticsTimeSplitCB");
-    gridLayout_16->addWidget(m_pKineticsTimeSplitCB, 6, 0);
-    m_pMolarFractionsCB = named(new QCheckBox(p), "m_pMolarFractionsCB");
-    gridLayout_16->addWidget(m_pMolarFractionsCB, 7, 0);
+    placeCells(gridLayout_16, {
+        {m_pTabulatePMinT = makeLabel(p, "m_pTabulatePMinT"), 0, 1},
+        {m_pTabulatePMaxT = makeLabel(p, "m_pTabulatePMaxT"), 0, 2},
+        {m_pTabulateNumberOfPointsT = makeLabel(p, "m_pTabulateNumberOfPointsT"), 0, 3},
+        {m_pTabulatePressureT = makeLabel(p, "m_pTabulatePressureT"), 1, 0},
+        {m_pTabulatePMinE = named(new QLineEdit(p), "m_pTabulatePMinE"), 1, 1},
+        {m_pTabulatePMaxE = named(new QLineEdit(p), "m_pTabulatePMaxE"), 1, 2},
+        {m_pTabulatePNumberOfPointsE = named(new QLineEdit(p), "m_pTabulatePNumberOfPointsE"), 1, 3},
+        {m_pTabulateTemperatureT = makeLabel(p, "m_pTabulateTemperatureT"), 2, 0},
+        {m_pTabulateTMinE = named(new QLineEdit(p), "m_pTabulateTMinE"), 2, 1},
+        {m_pTabulateTMaxE = named(new QLineEdit(p), "m_pTabulateTMaxE"), 2, 2},
+        {m_pTabulateTNumberOfPointsE = named(new QLineEdit(p), "m_pTabulateTNumberOfPointsE"), 2, 3},
+        {m_pTabulationResolutionT_2 = makeLabel(p, "m_pTabulationResolutionT_2"), 5, 0},
+        {m_pDistributionTypeCB = makeCombo(p, "m_pDistributionTypeCB", 3), 5, 1},
+        {m_pKineticsTimeSplitCB = named(new QCheckBox(p), "m_pKineticsTimeSplitCB"), 6, 0},
+        {m_pMolarFractionsCB = named(new QCheckBox(p), "m_pMolarFractionsCB"), 7, 0},
+    });
     verticalLayout_4->addLayout(gridLayout_16);
     m_pComponentsTable = named(new CTableWidget(p), "m_pComponentsTable");
     m_pComponentsTable->setColumnCount(2);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "modules/unstructured/common/internal/unstructuredsolverdatadockform.h"
+#include "modules/unstructured/selka/selkaflowentryrows.h"
 
 class QHBoxLayout;
 class QRadioButton;
@@ -12,25 +13,10 @@ class QVBoxLayout;
 
 namespace Ui {
 
-class CSelkaSolverDataDock : public CUnstructuredSolverDataDock
+class CSelkaSolverDataDock : public CUnstructuredSolverDataDock, public SSelkaFlowEntryRows
 {
 public:
-    // Page 0
-    QComboBox* m_pFlowEntryCB = nullptr;
-    QLabel* m_pMachT = nullptr;
-    CLineEdit* m_pMachE = nullptr;
-    QLabel* m_pVelocityT = nullptr;
-    CLineEdit* m_pVelocityE = nullptr;
-    QLabel* m_pAlphaT = nullptr;
-    CLineEdit* m_pAlphaE = nullptr;
-    QLabel* m_pBetaT = nullptr;
-    CLineEdit* m_pBetaE = nullptr;
-    QLabel* m_pUT = nullptr;
-    CLineEdit* m_pUE = nullptr;
-    QLabel* m_pVT = nullptr;
-    CLineEdit* m_pVE = nullptr;
-    QLabel* m_pWT = nullptr;
-    CLineEdit* m_pWE = nullptr;
+    // Page 0 (with the flow entry rows)
     QRadioButton* m_pPressureCB = nullptr;
     QRadioButton* m_pISACB = nullptr;
     QLabel* m_pHeightT = nullptr;
