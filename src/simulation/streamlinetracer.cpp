@@ -14,6 +14,7 @@
 #include "simulation/item.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "variables/solutionvariable.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
@@ -507,7 +508,8 @@ CStreamlineTracer::StructuredContext::ZoneEntry* CStreamlineTracer::getStructure
     return entry;
 }
 
-// The solution's values at every node of the zone, I fastest: K planes shared
+// The solution's values at every node of the zone, I fastest: a formula over
+// stored values in one pass over the zone, anything else K planes shared
 // between threads, each thread reading through a solution of its own (the
 // given one on this thread). False, with nothing kept, when memory or a
 // thread's solution is lacking: the lines then read the solution itself.
@@ -523,6 +525,14 @@ bool CStreamlineTracer::evaluateWholeZone(const StructuredContext& context, qint
         out.resize(size_t(count));
     } catch (const std::bad_alloc&) {
         return false;
+    }
+    // A formula over stored values is computed for the whole zone at once.
+    if (auto* computed = dynamic_cast<CSolutionVariable*>(solution)) {
+        try {
+            if (computed->evaluateBox(out.data()))
+                return true;
+        } catch (const std::bad_alloc&) {
+        }
     }
     const int shares = int(std::max<qint64>(1, std::min<qint64>(CWorkerThreads::usableCount(), n.z)));
     std::vector<IStructredSolution*> readers(size_t(shares), nullptr);

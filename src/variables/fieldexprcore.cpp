@@ -111,6 +111,12 @@ bool CFieldExprCore::getIsScratchUsable()
     return false;
 }
 
+bool CFieldExprCore::getIsFormulaWithoutGradients()
+{
+    return m_expressionVariable && m_expression && getIsScratchUsable() && m_gathers.isEmpty()
+           && m_expression->getGradientRequests().isEmpty();
+}
+
 void CFieldExprCore::loadScratch(const double* values, qint64 parentCount)
 {
     if (m_scratch.valueCount() == 0 || !m_expression)

@@ -47,6 +47,12 @@ public:
 
     void getGradients(int request, qint64 point, double* out) const override;
 
+    // Whether scratches of their own may evaluate the formula on other
+    // threads: a usable formula that reads no gradients.
+    bool getIsFormulaWithoutGradients();
+    // The compiled formula, for those scratches; null when none.
+    const QSharedPointer<const CFieldExpr>& getExpression() const { return m_expression; }
+
     IVariable* getVariable() const { return m_variable; }
     CExpressionVariable* getExpressionVariable() const { return m_expressionVariable; }
     int getGatherCount() const { return m_gathers.size(); }

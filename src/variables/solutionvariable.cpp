@@ -5,9 +5,15 @@
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
+#include "variables/fieldexpr.h"
+#include "variables/fieldexprscratch.h"
+
+#include "core/workerthreads.h"
+#include "model/heldsolutionvalues.h"
 #include "model/internal/parentsolutions.h"
 
 #include <algorithm>
+#include <vector>
 
 CSolutionVariable::CSolutionVariable(const QVector<IStructredSolution*>& parents, long long variableId,
                                      long long simulationId, long long itemId, double timeCode,
@@ -232,4 +238,46 @@ void CSolutionVariable::calculateMinMax()
 QVector<IStructredSolution*> CSolutionVariable::getParentSolutionList()
 {
     return collectParentSolutions(m_parents);
+}
+
+bool CSolutionVariable::evaluateBox(double* out)
+{
+    if (!m_variable || !out || !m_core.getIsFormulaWithoutGradients())
+        return false;
+    const QSharedPointer<const CFieldExpr>& expression = m_core.getExpression();
+    for (long long p = 0; p < m_parentCount; ++p)
+        if (m_pIsVector[p])
+            return false;
+    // The values a point's evaluation loads: those of the formula's names.
+    const long long names = std::min<long long>(expression->getNameCount(), m_parentCount);
+    std::vector<CHeldSolutionValues> held;
+    held.reserve(size_t(names));
+    for (long long p = 0; p < names; ++p) {
+        held.emplace_back(m_pParents[p]);
+        if (!held.back().isHeld())
+            return false;
+    }
+    const IVector3D first = m_offset;
+    const IVector3D n = m_dimension;
+    if (n.x <= 0 || n.y <= 0 || n.z <= 0)
+        return false;
+    const long long plane = n.x * n.y;
+    const int shares = int(std::max<long long>(1, std::min<long long>(CWorkerThreads::usableCount(), n.z)));
+    CWorkerThreads::run(shares, [&](int t) {
+        CFieldExprScratch scratch;
+        scratch.init(expression);
+        const long long loaded = std::min<long long>(3 * names, scratch.valueCount()) / 3;
+        double* values = scratch.values();
+        for (long long k = n.z * t / shares; k < n.z * (t + 1) / shares; ++k)
+            for (long long j = 0; j < n.y; ++j) {
+                double* row = out + k * plane + j * n.x;
+                for (long long i = 0; i < n.x; ++i) {
+                    for (long long p = 0; p < loaded; ++p)
+                        values[3 * p] = values[3 * p + 1] = values[3 * p + 2] =
+                            held[size_t(p)].at(first.x + i, first.y + j, first.z + k);
+                    row[i] = scratch.evalScalar(nullptr, getIndex(first.x + i, first.y + j, first.z + k));
+                }
+            }
+    });
+    return true;
 }

@@ -50,6 +50,13 @@ public:
     void calculateMinMax() override;
     QVector<IStructredSolution*> getParentSolutionList() override;
 
+    // Every value of the box, I fastest, into out (one per point): what
+    // getScalar(i, j, k) gives, computed on the worker threads, each with a
+    // scratch of its own, from the parents' values read straight from their
+    // held arrays. False, with nothing written, unless the variable is a
+    // formula without gradients of scalar parents that all keep their values.
+    bool evaluateBox(double* out);
+
     const CFieldExprCore& getCore() const { return m_core; }
     const QByteArray& getParentVectorFlags() const { return m_parentIsVector; }
 

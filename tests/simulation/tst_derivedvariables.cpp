@@ -17,16 +17,21 @@
 #include "simulation/derivedvariablebuilder.h"
 #include "variables/expressionvariable.h"
 #include "variables/gradientscalarvariable.h"
+#include "variables/solutionvariable.h"
 #include "simulation/simulationmanager.h"
 #include "variables/variablemanager.h"
 #include "variables/vectorvariable.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -646,6 +651,86 @@ private slots:
                                                 .arg(want)));
                     }
         }
+        SolutionManager()->removeSolution(g_simulationId, -1, -1);
+        GridManager()->removeGrid(g_simulationId, 1, 0);
+    }
+
+    // The velocity of a real Plot3D Q file, computed for a whole block at
+    // once, is bit for bit what the values read one at a time give; a
+    // formula over a computed parent is left to those reads.
+    void wholeBlockMatchesPointReads_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<int>("block");
+        QTest::newRow("blunt fin") << "bluntfinxyz.bin" << "bluntfinq.bin" << 0;
+        QTest::newRow("multi-block, last block") << "multi-bin.xyz" << "multi-bin.q" << -1;
+    }
+    void wholeBlockMatchesPointReads()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, q);
+        QFETCH(int, block);
+        const QString gridPath = m_dir.filePath(grid);
+        const QString qPath = m_dir.filePath(q);
+        for (const QString& name : {grid, q}) {
+            QFile::remove(m_dir.filePath(name));
+            QVERIFY2(QFile::copy(QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/") + name, m_dir.filePath(name)),
+                     qPrintable(name));
+        }
+        const QVector<IVector3D> blocks = CSolutionIO::getGridDimensionList(qPath);
+        QVERIFY(!blocks.isEmpty());
+        if (block < 0)
+            block = blocks.size() - 1;
+        const IVector3D dims = blocks[block];
+        QVERIFY(dims.z > 1);
+        QCOMPARE(m_simulation->createItem(CTestBlockItem::kType, 0, false, -1, 1, 0), 1LL);
+        GridManager()->addGrid(g_simulationId, 1, 0, gridPath, block, -1.0, dims, IVector3D(1, 1, 1));
+        const QStringList names = {"R", "RU", "RV", "RW", "RE"};
+        for (int slot = 0; slot < names.size(); ++slot)
+            SolutionManager()->addSolution(g_simulationId, 1, storedVariable(names[slot], POSITION_NODES), qPath,
+                                           block, slot, -1.0, dims, IVector3D(1, 1, 1), false);
+        m_simulation->initializeQBaseVariables(QString());
+
+        auto solutionOf = [&](const char* name) {
+            const long long id = registry()->searchVariable(g_simulationId, name, POSITION_NODES);
+            return SolutionHandle(SolutionManager()->getSolution(id, g_simulationId, 1, -1.0, IVector3D(1, 1, 1),
+                                                                 IVector3D(32000, 32000, 32000)));
+        };
+        const long long points = dims.x * dims.y * dims.z;
+        for (const char* name : {"U[Q]", "V[Q]", "W[Q]", "Vmag[Q]"}) {
+            SolutionHandle solution = solutionOf(name);
+            auto* computed = dynamic_cast<CSolutionVariable*>(solution.get());
+            QVERIFY2(computed, name);
+            QCOMPARE(computed->getDimension(), dims);
+            std::vector<double> bulk(size_t(points), -1.0);
+            QVERIFY2(computed->evaluateBox(bulk.data()), name);
+            double largest = 0.0;
+            for (long long k = 1; k <= dims.z; ++k)
+                for (long long j = 1; j <= dims.y; ++j)
+                    for (long long i = 1; i <= dims.x; ++i) {
+                        const double single = computed->getScalar(i, j, k);
+                        const double whole = bulk[size_t((i - 1) + dims.x * ((j - 1) + dims.y * (k - 1)))];
+                        largest = std::max(largest, std::fabs(single));
+                        if (std::memcmp(&single, &whole, sizeof(double)) != 0)
+                            QFAIL(qPrintable(QStringLiteral("%1 at (%2, %3, %4): %5 in the block, %6 alone")
+                                                 .arg(name)
+                                                 .arg(i)
+                                                 .arg(j)
+                                                 .arg(k)
+                                                 .arg(whole, 0, 'g', 17)
+                                                 .arg(single, 0, 'g', 17)));
+                    }
+            // A real flow: the values are not all zero.
+            QVERIFY2(largest > 0.0, name);
+        }
+        SolutionHandle temperature = solutionOf("T[Q]");
+        auto* computed = dynamic_cast<CSolutionVariable*>(temperature.get());
+        QVERIFY(computed);
+        std::vector<double> untouched(size_t(points), -1.0);
+        QVERIFY(!computed->evaluateBox(untouched.data()));
+        QVERIFY(std::all_of(untouched.begin(), untouched.end(), [](double v) { return v == -1.0; }));
+
         SolutionManager()->removeSolution(g_simulationId, -1, -1);
         GridManager()->removeGrid(g_simulationId, 1, 0);
     }
