@@ -1,20 +1,23 @@
 // IDocumentGui is what the layers below the windows need from the user interface.
 #include "core/documentgui.h"
 
+#include <atomic>
+
 namespace
 {
-IDocumentGui*& installed()
+// Loaders on worker threads ask for the interface while the window thread
+// installs or removes it.
+std::atomic<IDocumentGui*>& installed()
 {
-    static IDocumentGui* gui = nullptr;
+    static std::atomic<IDocumentGui*> gui{nullptr};
     return gui;
 }
 }  // namespace
 
 IDocumentGui::~IDocumentGui()
 {
-    if (installed() == this) {
-        installed() = nullptr;
-    }
+    IDocumentGui* self = this;
+    installed().compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
 }
 
 bool IDocumentGui::isAttended() const
@@ -42,10 +45,10 @@ QString IDocumentGui::askLocateFolder(const QString& title, const QString& text,
 
 void IDocumentGui::install(IDocumentGui* gui)
 {
-    installed() = gui;
+    installed().store(gui, std::memory_order_release);
 }
 
 IDocumentGui* DocumentGui()
 {
-    return installed();
+    return installed().load(std::memory_order_acquire);
 }
