@@ -4,10 +4,12 @@
 // written to <build>/widget-images/<name>.png to be looked at; on a mismatch
 // the reference and a difference image (failing pixels red) go beside it.
 // ORVEL_UPDATE_REFERENCES=1 makes the rendered image the new reference.
-// settledGrab grabs a widget once its line edits' clear buttons have faded.
+// settledGrab grabs a widget once its layouts are done and its line edits'
+// clear buttons have faded.
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
@@ -22,11 +24,17 @@
 // The widget's picture once the clear buttons of its line edits have faded
 // in or out: a button fades in over 160 ms after its edit's text is set (its
 // animation belongs to no widget), and a grab in between shows it half drawn.
-// Nothing else is waited for (a later grab would see other state, such as
-// the window's activation), and nothing longer than a second.
+// Layouts still pending are laid out first: on a loaded machine a resize
+// can reach the grab before the layout requests it posted (a widened dock's
+// pages, then their rows). Nothing else is waited for (a later grab would
+// see other state, such as the window's activation), and nothing longer
+// than a second.
 template <class WidgetPointer> QImage settledGrab(const WidgetPointer& pointer)
 {
     QWidget* const widget = &*pointer;
+    // Each layout pass can post requests of the layouts inside it.
+    for (int pass = 0; pass < 8; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const auto fading = [widget] {
         for (const QLineEdit* edit : widget->findChildren<QLineEdit*>()) {
             if (!edit->isClearButtonEnabled())
