@@ -238,52 +238,59 @@ struct SBlockGrid
     }
 };
 
-// Lowest and highest value of one stretch of a row (NaN and the marker
-// left out), folded into smallest / largest in the order read.
+// Folds a row into the lowest and highest values met at each of its
+// places (NaN and the marker left out), place by place so that the loop
+// runs over whole vectors of values.
 template <class Real>
-void scanRow(const Real* row, long long count, double& smallest, double& largest)
+void foldRow(const Real* __restrict row, long long count, double* __restrict smallest, double* __restrict largest)
 {
     for (long long i = 0; i < count; ++i) {
         const double v = double(row[i]);
-        if (v == kNoValue)
-            continue;
-        smallest = std::min(smallest, v);
-        largest = std::max(largest, v);
+        // The marker stands in for the place's own values; a NaN compares
+        // false and leaves them as they are.
+        const double low = v == kNoValue ? smallest[i] : v;
+        const double high = v == kNoValue ? largest[i] : v;
+        smallest[i] = low < smallest[i] ? low : smallest[i];
+        largest[i] = largest[i] < high ? high : largest[i];
     }
 }
 
-// Fills the blocks of the layers bK in [firstK, endK) from the array;
-// every block reads its points K, then J, then I, as one block at a time.
+// Fills the blocks of the layers bK in [firstK, endK) from the array. For
+// each row of blocks the rows of points it spans are folded place by place
+// first, then each block takes the lowest and highest of its stretch.
 template <class Real>
 void scanLayers(const Real* values, const IVector3D& dimension, const SBlockGrid& g, long long firstK, long long endK,
                 double* blockMin, double* blockMax)
 {
     const long long rowBlocks = g.nI + 1;
-    std::vector<double> smallest(static_cast<size_t>(rowBlocks));
-    std::vector<double> largest(static_cast<size_t>(rowBlocks));
+    const long long rowLength = g.last.x - g.o.x + 1;
+    std::vector<double> smallest(static_cast<size_t>(rowLength));
+    std::vector<double> largest(static_cast<size_t>(rowLength));
     for (long long bK = firstK; bK < endK; ++bK)
         for (long long bJ = 0; bJ <= g.nJ; ++bJ) {
             const IVector3D lo = g.lower(0, bJ, bK);
             const IVector3D hi = g.upper(lo);
+            if (lo.y > hi.y || lo.z > hi.z)
+                continue;
             std::fill(smallest.begin(), smallest.end(), std::numeric_limits<double>::max());
             std::fill(largest.begin(), largest.end(), -std::numeric_limits<double>::max());
-            if (lo.y <= hi.y && lo.z <= hi.z) {
-                for (long long k = lo.z; k <= hi.z; ++k)
-                    for (long long j = lo.y; j <= hi.y; ++j) {
-                        const Real* row = values + ((j - g.o.y) + (k - g.o.z) * dimension.y) * dimension.x;
-                        for (long long bI = 0; bI <= g.nI; ++bI) {
-                            const long long i0 = bI * g.step.x;
-                            const long long i1 = std::min(i0 + g.step.x, g.last.x - g.o.x);
-                            if (i0 <= i1)
-                                scanRow(row + i0, i1 - i0 + 1, smallest[size_t(bI)], largest[size_t(bI)]);
-                        }
-                    }
-            }
+            for (long long k = lo.z; k <= hi.z; ++k)
+                for (long long j = lo.y; j <= hi.y; ++j)
+                    foldRow(values + ((j - g.o.y) + (k - g.o.z) * dimension.y) * dimension.x, rowLength,
+                            smallest.data(), largest.data());
             const long long b0 = (bK * (g.nJ + 1) + bJ) * rowBlocks;
             for (long long bI = 0; bI < rowBlocks; ++bI) {
-                if (smallest[size_t(bI)] <= largest[size_t(bI)]) {
-                    blockMin[b0 + bI] = smallest[size_t(bI)];
-                    blockMax[b0 + bI] = largest[size_t(bI)];
+                const long long i0 = bI * g.step.x;
+                const long long i1 = std::min(i0 + g.step.x, rowLength - 1);
+                double low = std::numeric_limits<double>::max();
+                double high = -std::numeric_limits<double>::max();
+                for (long long i = i0; i <= i1; ++i) {
+                    low = std::min(low, smallest[size_t(i)]);
+                    high = std::max(high, largest[size_t(i)]);
+                }
+                if (i0 <= i1 && low <= high) {
+                    blockMin[b0 + bI] = low;
+                    blockMax[b0 + bI] = high;
                 }
             }
         }
