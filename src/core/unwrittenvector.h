@@ -2,8 +2,13 @@
 // elements, so that the threads that fill them are the first to touch their
 // pages: a fresh output of millions of values then pays its page faults and
 // the kernel's zeroing spread over those threads, once, instead of on one
-// thread in a resize's fill before the threads write it again. Large
-// storage is advised for huge pages. Header-only.
+// thread in a resize's fill before the threads write it again. Elements of
+// 2 MB and more start on a huge page and their huge pages are advised, so
+// that they take a few huge-page faults instead of thousands; the block
+// still comes from plain malloc, so that outputs made afresh for every
+// result reuse the blocks freed before them (the allocator never hands a
+// freed aligned_alloc block of a size to a later aligned request of the
+// same size). Header-only.
 #pragma once
 
 #include "core/largearray.h"
@@ -11,6 +16,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -20,34 +26,18 @@
 class CUnwrittenVector
 {
 public:
-    // Where the storage comes from.
-    enum Storage_e
-    {
-        // From the allocator like any vector's, the whole huge pages inside
-        // it advised: for outputs made afresh for every result, whose freed
-        // blocks the next ones reuse.
-        STORAGE_HEAP,
-        // Laid out as CLargeArray lays out its arrays from 2 MB on: the
-        // block, header included, aligned to and advised for huge pages, so
-        // that every page of it can be a huge one. For outputs kept and
-        // grown now and then: the allocator cannot give a block freed this
-        // way to a later aligned request of the same size, so outputs made
-        // afresh each time would take new memory each time.
-        STORAGE_ALIGNED
-    };
-
     // Replaces values by a vector of size elements whose first keep (at most
     // its size, at most size) are the old ones and whose others are left
     // unwritten, with room for at least room elements in all. Throws
     // std::bad_alloc when there is no memory or the size does not fit a
     // QVector; values is then left as it was.
     template <class T>
-    static void grow(QVector<T>& values, qint64 keep, qint64 size, qint64 room, Storage_e storage)
+    static void grow(QVector<T>& values, qint64 keep, qint64 size, qint64 room)
     {
         static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
                       "the elements are plain values");
         static_assert(alignof(T) <= alignof(QArrayData), "the elements follow the header unpadded");
-        QTypedArrayData<T>* data = allocate<T>(std::max(room, size), storage);
+        QTypedArrayData<T>* data = allocate<T>(std::max(room, size));
         data->size = int(size);
         if (keep > 0)
             std::memcpy(static_cast<void*>(data->begin()), values.constData(), size_t(keep) * sizeof(T));
@@ -55,34 +45,38 @@ public:
     }
 
 private:
-    // Storage for size elements, none of them written. The vector releases
-    // it with free, as it releases its own; aligned_alloc's blocks are
-    // released so as well.
+    // Storage for size elements, none of them written. A large block holds
+    // the header at its start and the elements from the first huge page
+    // boundary past it (the header's offset says where, as Qt's own aligned
+    // storage does), up to a whole huge page; the vector releases the block
+    // with free, as it releases its own.
     template <class T>
-    static QTypedArrayData<T>* allocate(qint64 size, Storage_e storage)
+    static QTypedArrayData<T>* allocate(qint64 size)
     {
+        constexpr size_t huge = CLargeArray::kHugePage;
         if (size <= 0 || size > std::numeric_limits<int>::max()
-            || size_t(size) > (SIZE_MAX - sizeof(QArrayData) - CLargeArray::kHugePage) / sizeof(T))
+            || size_t(size) > (SIZE_MAX - sizeof(QArrayData) - 2 * huge) / sizeof(T))
             throw std::bad_alloc();
-        const size_t bytes = sizeof(QArrayData) + size_t(size) * sizeof(T);
-        if (storage == STORAGE_HEAP || bytes < CLargeArray::kHugePage) {
+        const size_t bytes = size_t(size) * sizeof(T);
+        if (sizeof(QArrayData) + bytes < huge) {
             QTypedArrayData<T>* data = QTypedArrayData<T>::allocate(size_t(size));
             if (!data)
                 throw std::bad_alloc();
-            CLargeArray::adviseHugePages(data->begin(), size_t(size) * sizeof(T));
             return data;
         }
-        const size_t rounded = (bytes + CLargeArray::kHugePage - 1) / CLargeArray::kHugePage * CLargeArray::kHugePage;
-        void* block = std::aligned_alloc(CLargeArray::kHugePage, rounded);
+        const size_t span = (bytes + huge - 1) / huge * huge;
+        void* block = std::malloc(sizeof(QArrayData) + huge + span);
         if (!block)
             throw std::bad_alloc();
-        CLargeArray::adviseHugePages(block, rounded);
+        const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+        const uintptr_t first = (start + sizeof(QArrayData) + huge - 1) / huge * huge;
+        CLargeArray::adviseHugePages(reinterpret_cast<void*>(first), span);
         auto* data = static_cast<QTypedArrayData<T>*>(block);
         data->ref.atomic.storeRelaxed(1);
         data->size = 0;
         data->alloc = uint(size);
         data->capacityReserved = 0;
-        data->offset = qptrdiff(sizeof(QArrayData));
+        data->offset = qptrdiff(first - start);
         return data;
     }
 };

@@ -141,7 +141,7 @@ template <class T>
 void growOutputUnwritten(QVector<T>& values, qint64 keep, qint64 size)
 {
     const qint64 room = std::min<qint64>(size + size / 8, std::numeric_limits<int>::max());
-    CUnwrittenVector::grow(values, keep, size, room, CUnwrittenVector::STORAGE_ALIGNED);
+    CUnwrittenVector::grow(values, keep, size, room);
 }
 
 // The raw write positions see the vectors' elements as flat arrays.

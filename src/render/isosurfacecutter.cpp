@@ -516,10 +516,10 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
         throw std::bad_alloc();
     // Left unwritten until the threads write their pieces: a fresh cloud's
     // pages are first touched there, spread over the threads.
-    CUnwrittenVector::grow(cloud.points, start, total, total, CUnwrittenVector::STORAGE_HEAP);
-    CUnwrittenVector::grow(cloud.nodeA, start, total, total, CUnwrittenVector::STORAGE_HEAP);
-    CUnwrittenVector::grow(cloud.nodeB, start, total, total, CUnwrittenVector::STORAGE_HEAP);
-    CUnwrittenVector::grow(cloud.weights, start, total, total, CUnwrittenVector::STORAGE_HEAP);
+    CUnwrittenVector::grow(cloud.points, start, total, total);
+    CUnwrittenVector::grow(cloud.nodeA, start, total, total);
+    CUnwrittenVector::grow(cloud.nodeB, start, total, total);
+    CUnwrittenVector::grow(cloud.weights, start, total, total);
     DVector3D* points = cloud.points.data();
     IVector3D* nodeA = cloud.nodeA.data();
     IVector3D* nodeB = cloud.nodeB.data();

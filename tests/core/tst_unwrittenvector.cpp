@@ -1,7 +1,7 @@
 // Vectors grown unwritten: the kept elements are the old ones, every new
 // element can be written, the room asked for is there, and the vector
 // behaves as any other (shared copies detach, appends fit, release is
-// clean), whether its storage came from the heap or is huge-page aligned.
+// clean), small or on huge pages.
 #include "core/unwrittenvector.h"
 
 #include "core/dvector3d.h"
@@ -27,16 +27,11 @@ void TestUnwrittenVector::growKeepsAndLeavesRoom_data()
     QTest::addColumn<qint64>("keep");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<qint64>("room");
-    QTest::addColumn<int>("storage");
-    const int heap = CUnwrittenVector::STORAGE_HEAP, aligned = CUnwrittenVector::STORAGE_ALIGNED;
-    QTest::newRow("small, nothing kept") << 0 << qint64(0) << qint64(100) << qint64(100) << aligned;
-    QTest::newRow("small, kept and room past it") << 50 << qint64(50) << qint64(120) << qint64(200) << heap;
-    QTest::newRow("fewer kept than held") << 80 << qint64(30) << qint64(60) << qint64(60) << aligned;
-    QTest::newRow("aligned huge pages, nothing kept") << 0 << qint64(0) << qint64(300000) << qint64(300000) << aligned;
-    QTest::newRow("aligned huge pages, kept and room past it")
-        << 1000 << qint64(1000) << qint64(200000) << qint64(225000) << aligned;
-    QTest::newRow("large from the heap, kept and room past it")
-        << 1000 << qint64(1000) << qint64(200000) << qint64(225000) << heap;
+    QTest::newRow("small, nothing kept") << 0 << qint64(0) << qint64(100) << qint64(100);
+    QTest::newRow("small, kept and room past it") << 50 << qint64(50) << qint64(120) << qint64(200);
+    QTest::newRow("fewer kept than held") << 80 << qint64(30) << qint64(60) << qint64(60);
+    QTest::newRow("huge pages, nothing kept") << 0 << qint64(0) << qint64(300000) << qint64(300000);
+    QTest::newRow("huge pages, kept and room past it") << 1000 << qint64(1000) << qint64(200000) << qint64(225000);
 }
 
 void TestUnwrittenVector::growKeepsAndLeavesRoom()
@@ -45,22 +40,19 @@ void TestUnwrittenVector::growKeepsAndLeavesRoom()
     QFETCH(qint64, keep);
     QFETCH(qint64, size);
     QFETCH(qint64, room);
-    QFETCH(int, storage);
     QVector<DVector3D> values;
     for (int n = 0; n < before; ++n)
         values.append(DVector3D(n, -n, 0.5 * n));
-    CUnwrittenVector::grow(values, keep, size, room, CUnwrittenVector::Storage_e(storage));
+    CUnwrittenVector::grow(values, keep, size, room);
     QCOMPARE(qint64(values.size()), size);
     QVERIFY(qint64(values.capacity()) >= room);
     for (int n = 0; n < keep; ++n)
         QCOMPARE(values.at(n), DVector3D(n, -n, 0.5 * n));
     for (int n = int(keep); n < values.size(); ++n)
         values[n] = DVector3D(n, n, n);
-    // The huge-page storage starts a huge page, its header included.
-    if (storage == CUnwrittenVector::STORAGE_ALIGNED
-        && size * qint64(sizeof(DVector3D)) >= qint64(CLargeArray::kHugePage))
-        QCOMPARE(reinterpret_cast<uintptr_t>(values.constData()) % CLargeArray::kHugePage,
-                 uintptr_t(sizeof(QArrayData)));
+    // Large storage starts its elements on a huge page.
+    if (room * qint64(sizeof(DVector3D)) >= qint64(CLargeArray::kHugePage))
+        QCOMPARE(reinterpret_cast<uintptr_t>(values.constData()) % CLargeArray::kHugePage, uintptr_t(0));
 
     // A copy shares the storage until one of them is written.
     QVector<DVector3D> copy = values;
@@ -82,7 +74,7 @@ void TestUnwrittenVector::impossibleSizesThrow()
     QVector<double> values{1.0, 2.0};
     bool thrown = false;
     try {
-        CUnwrittenVector::grow(values, 2, qint64(1) << 33, qint64(1) << 33, CUnwrittenVector::STORAGE_HEAP);
+        CUnwrittenVector::grow(values, 2, qint64(1) << 33, qint64(1) << 33);
     } catch (const std::bad_alloc&) {
         thrown = true;
     }
