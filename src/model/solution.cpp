@@ -247,10 +247,10 @@ void foldRow(const Real* __restrict row, long long count, double* __restrict sma
 {
     for (long long i = 0; i < count; ++i) {
         const double v = double(row[i]);
-        // The marker stands in for the place's own values; a NaN compares
-        // false and leaves them as they are.
-        const double low = v == kNoValue ? smallest[i] : v;
-        const double high = v == kNoValue ? largest[i] : v;
+        // The marker folds in as the extreme number of the other side, which
+        // changes nothing; a NaN compares false and leaves them as they are.
+        const double low = v == kNoValue ? std::numeric_limits<double>::max() : v;
+        const double high = v == kNoValue ? -std::numeric_limits<double>::max() : v;
         smallest[i] = low < smallest[i] ? low : smallest[i];
         largest[i] = largest[i] < high ? high : largest[i];
     }
