@@ -3,6 +3,7 @@
 #include "model/planecut.h"
 
 #include "core/largearray.h"
+#include "core/unwrittenvector.h"
 #include "core/workerthreads.h"
 #include "model/grid.h"
 #include "model/internal/pointreader.h"
@@ -131,37 +132,6 @@ void growOutput(QVector<T>& values, qint64 size)
     values.resize(int(size));
 }
 
-// A vector's storage for size elements, none of them written. Storage of
-// 2 MB and more is laid out as CLargeArray lays out its arrays: the block,
-// header included, aligned to and advised for huge pages, so that the cut's
-// first writes take a few huge-page faults instead of thousands. The block
-// comes from aligned_alloc; the vector releases it with free, as it releases
-// its own.
-template <class T>
-QTypedArrayData<T>* unwrittenStorage(qint64 size)
-{
-    static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
-                  "the elements are plain values");
-    static_assert(alignof(T) <= alignof(QArrayData), "the elements follow the header unpadded");
-    if (size <= 0 || size > std::numeric_limits<int>::max())
-        throw std::bad_alloc();
-    const size_t bytes = sizeof(QArrayData) + size_t(size) * sizeof(T);
-    if (bytes < CLargeArray::kHugePage)
-        return QTypedArrayData<T>::allocate(size_t(size));
-    const size_t rounded = (bytes + CLargeArray::kHugePage - 1) / CLargeArray::kHugePage * CLargeArray::kHugePage;
-    void* block = std::aligned_alloc(CLargeArray::kHugePage, rounded);
-    if (!block)
-        throw std::bad_alloc();
-    CLargeArray::adviseHugePages(block, rounded);
-    auto* data = static_cast<QTypedArrayData<T>*>(block);
-    data->ref.atomic.storeRelaxed(1);
-    data->size = 0;
-    data->alloc = uint(size);
-    data->capacityReserved = 0;
-    data->offset = qptrdiff(sizeof(QArrayData));
-    return data;
-}
-
 // Replaces an output by one of size elements whose first keep elements are
 // the old ones and whose others are left unwritten: the threads of a cut
 // write them, so their pages are first touched there, spread over the
@@ -171,13 +141,7 @@ template <class T>
 void growOutputUnwritten(QVector<T>& values, qint64 keep, qint64 size)
 {
     const qint64 room = std::min<qint64>(size + size / 8, std::numeric_limits<int>::max());
-    QTypedArrayData<T>* data = unwrittenStorage<T>(std::max(room, size));
-    if (!data)
-        throw std::bad_alloc();
-    data->size = int(size);
-    if (keep > 0)
-        std::memcpy(static_cast<void*>(data->begin()), values.constData(), size_t(keep) * sizeof(T));
-    values = QVector<T>(QArrayDataPointerRef<T>{data});
+    CUnwrittenVector::grow(values, keep, size, room);
 }
 
 // The raw write positions see the vectors' elements as flat arrays.

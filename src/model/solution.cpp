@@ -2,6 +2,7 @@
 // searches, lookup blocks and inverse-distance interpolation).
 #include "model/solution.h"
 
+#include "core/unwrittenvector.h"
 #include "core/workerthreads.h"
 #include "model/grid.h"
 #include "model/heldsolutionvalues.h"
@@ -238,55 +239,74 @@ struct SBlockGrid
     }
 };
 
-// Lowest and highest value of one stretch of a row (NaN and the marker
-// left out), folded into smallest / largest in the order read.
+// Folds a row into the lowest and highest values met at each of its
+// places (NaN and the marker left out), place by place so that the loop
+// runs over whole vectors of values.
 template <class Real>
-void scanRow(const Real* row, long long count, double& smallest, double& largest)
+void foldRow(const Real* __restrict row, long long count, double* __restrict smallest, double* __restrict largest)
 {
     for (long long i = 0; i < count; ++i) {
         const double v = double(row[i]);
-        if (v == kNoValue)
-            continue;
-        smallest = std::min(smallest, v);
-        largest = std::max(largest, v);
+        // The marker folds in as the extreme number of the other side, which
+        // changes nothing; a NaN compares false and leaves them as they are.
+        const double low = v == kNoValue ? std::numeric_limits<double>::max() : v;
+        const double high = v == kNoValue ? -std::numeric_limits<double>::max() : v;
+        smallest[i] = low < smallest[i] ? low : smallest[i];
+        largest[i] = largest[i] < high ? high : largest[i];
     }
 }
 
-// Fills the blocks of the layers bK in [firstK, endK) from the array;
-// every block reads its points K, then J, then I, as one block at a time.
+// The blocks of layer bK of an array of values: their corners, and the
+// range of each block that holds a value (min 1, max 0 for the others).
+// The layer's planes of points are read whole, one after another; each row
+// is folded place by place into the row of blocks it belongs to (and into
+// the one below, which shares it), then each block takes the lowest and
+// highest of its stretch. smallest and largest hold a row of places for
+// every row of blocks.
 template <class Real>
-void scanLayers(const Real* values, const IVector3D& dimension, const SBlockGrid& g, long long firstK, long long endK,
-                double* blockMin, double* blockMax)
+void scanLayer(const Real* values, const IVector3D& dimension, const SBlockGrid& g, long long bK,
+               std::vector<double>& smallest, std::vector<double>& largest, IVector3D* blockLower,
+               IVector3D* blockUpper, double* blockMin, double* blockMax)
 {
     const long long rowBlocks = g.nI + 1;
-    std::vector<double> smallest(static_cast<size_t>(rowBlocks));
-    std::vector<double> largest(static_cast<size_t>(rowBlocks));
-    for (long long bK = firstK; bK < endK; ++bK)
-        for (long long bJ = 0; bJ <= g.nJ; ++bJ) {
-            const IVector3D lo = g.lower(0, bJ, bK);
+    const long long rowLength = g.last.x - g.o.x + 1;
+    const long long rows = g.last.y - g.o.y + 1;
+    std::fill(smallest.begin(), smallest.end(), std::numeric_limits<double>::max());
+    std::fill(largest.begin(), largest.end(), -std::numeric_limits<double>::max());
+    const IVector3D layerLower = g.lower(0, 0, bK);
+    const IVector3D layerUpper = g.upper(layerLower);
+    for (long long k = layerLower.z; k <= layerUpper.z; ++k) {
+        const Real* plane = values + (k - g.o.z) * dimension.y * dimension.x;
+        for (long long j = 0; j < rows; ++j) {
+            const long long bJ = j / g.step.y;
+            const Real* row = plane + j * dimension.x;
+            foldRow(row, rowLength, smallest.data() + bJ * rowLength, largest.data() + bJ * rowLength);
+            if (bJ > 0 && j == bJ * g.step.y)
+                foldRow(row, rowLength, smallest.data() + (bJ - 1) * rowLength,
+                        largest.data() + (bJ - 1) * rowLength);
+        }
+    }
+    for (long long bJ = 0; bJ <= g.nJ; ++bJ) {
+        const double* rowSmallest = smallest.data() + bJ * rowLength;
+        const double* rowLargest = largest.data() + bJ * rowLength;
+        const long long b0 = (bK * (g.nJ + 1) + bJ) * rowBlocks;
+        for (long long bI = 0; bI < rowBlocks; ++bI) {
+            const IVector3D lo = g.lower(bI, bJ, bK);
             const IVector3D hi = g.upper(lo);
-            std::fill(smallest.begin(), smallest.end(), std::numeric_limits<double>::max());
-            std::fill(largest.begin(), largest.end(), -std::numeric_limits<double>::max());
+            blockLower[b0 + bI] = lo;
+            blockUpper[b0 + bI] = hi;
+            double low = std::numeric_limits<double>::max();
+            double high = -std::numeric_limits<double>::max();
             if (lo.y <= hi.y && lo.z <= hi.z) {
-                for (long long k = lo.z; k <= hi.z; ++k)
-                    for (long long j = lo.y; j <= hi.y; ++j) {
-                        const Real* row = values + ((j - g.o.y) + (k - g.o.z) * dimension.y) * dimension.x;
-                        for (long long bI = 0; bI <= g.nI; ++bI) {
-                            const long long i0 = bI * g.step.x;
-                            const long long i1 = std::min(i0 + g.step.x, g.last.x - g.o.x);
-                            if (i0 <= i1)
-                                scanRow(row + i0, i1 - i0 + 1, smallest[size_t(bI)], largest[size_t(bI)]);
-                        }
-                    }
-            }
-            const long long b0 = (bK * (g.nJ + 1) + bJ) * rowBlocks;
-            for (long long bI = 0; bI < rowBlocks; ++bI) {
-                if (smallest[size_t(bI)] <= largest[size_t(bI)]) {
-                    blockMin[b0 + bI] = smallest[size_t(bI)];
-                    blockMax[b0 + bI] = largest[size_t(bI)];
+                for (long long i = lo.x - g.o.x; i <= hi.x - g.o.x; ++i) {
+                    low = std::min(low, rowSmallest[i]);
+                    high = std::max(high, rowLargest[i]);
                 }
             }
+            blockMin[b0 + bI] = low <= high ? low : 1.0;
+            blockMax[b0 + bI] = low <= high ? high : 0.0;
         }
+    }
 }
 
 SBlockGrid blockGrid(const IVector3D& dimension, const IVector3D& offset, const IVector3D& step)
@@ -310,21 +330,22 @@ void CSolution::prepareLookupStructure(const IVector3D& step)
     if (step.x < 1 || step.y < 1 || step.z < 1)
         return;
     auto blocks = std::make_unique<SLookupBlocks>();
-    const SBlockGrid g = blockGrid(getDimension(), getOffset(), step);
-    const int count = int((g.nI + 1) * (g.nJ + 1) * (g.nK + 1));
-    blocks->minIJK.resize(count);
-    blocks->maxIJK.resize(count);
-    blocks->min.fill(1.0, count);
-    blocks->max.fill(0.0, count);
-    int b = 0;
-    for (long long bK = 0; bK <= g.nK; ++bK)
-        for (long long bJ = 0; bJ <= g.nJ; ++bJ)
-            for (long long bI = 0; bI <= g.nI; ++bI, ++b) {
-                blocks->minIJK[b] = g.lower(bI, bJ, bK);
-                blocks->maxIJK[b] = g.upper(blocks->minIJK[b]);
-            }
-    if (!buildLookupBlocksFromArray(*blocks, step))
+    if (!buildLookupBlocksFromArray(*blocks, step)) {
+        const SBlockGrid g = blockGrid(getDimension(), getOffset(), step);
+        const int count = int((g.nI + 1) * (g.nJ + 1) * (g.nK + 1));
+        blocks->minIJK.resize(count);
+        blocks->maxIJK.resize(count);
+        blocks->min.fill(1.0, count);
+        blocks->max.fill(0.0, count);
+        int b = 0;
+        for (long long bK = 0; bK <= g.nK; ++bK)
+            for (long long bJ = 0; bJ <= g.nJ; ++bJ)
+                for (long long bI = 0; bI <= g.nI; ++bI, ++b) {
+                    blocks->minIJK[b] = g.lower(bI, bJ, bK);
+                    blocks->maxIJK[b] = g.upper(blocks->minIJK[b]);
+                }
         buildLookupBlocksThroughReads(*blocks);
+    }
     // Published complete; a concurrent build that published first wins.
     SLookupBlocks* expected = nullptr;
     if (m_lookupBlocks.compare_exchange_strong(expected, blocks.get(), std::memory_order_acq_rel))
@@ -344,17 +365,31 @@ bool CSolution::buildLookupBlocksFromArray(SLookupBlocks& blocks, const IVector3
         return false;
     const SBlockGrid g = blockGrid(d, getOffset(), step);
     const long long layers = g.nK + 1;
+    const long long count = (g.nI + 1) * (g.nJ + 1) * layers;
+    // Every block is written by the thread of its layer, which first
+    // touches the pages of its part.
+    CUnwrittenVector::grow(blocks.minIJK, 0, count, count);
+    CUnwrittenVector::grow(blocks.maxIJK, 0, count, count);
+    CUnwrittenVector::grow(blocks.min, 0, count, count);
+    CUnwrittenVector::grow(blocks.max, 0, count, count);
     const unsigned threads = layout.count >= kParallelLookupPoints ? CGrid::usableThreads() : 1u;
+    IVector3D* blockLower = blocks.minIJK.data();
+    IVector3D* blockUpper = blocks.maxIJK.data();
     double* blockMin = blocks.min.data();
     double* blockMax = blocks.max.data();
     // Layers of blocks handed out one at a time: each writes its own blocks.
     std::atomic<long long> next(0);
     CWorkerThreads::run(int(std::min<long long>(threads, layers)), [&](int) {
+        const size_t places = size_t((g.nJ + 1) * d.x);
+        std::vector<double> smallest(places);
+        std::vector<double> largest(places);
         for (long long bK = next++; bK < layers; bK = next++) {
             if (layout.kind == CHeldSolutionValues::SLayout::KIND_DOUBLE)
-                scanLayers(static_cast<const double*>(layout.values), d, g, bK, bK + 1, blockMin, blockMax);
+                scanLayer(static_cast<const double*>(layout.values), d, g, bK, smallest, largest, blockLower,
+                          blockUpper, blockMin, blockMax);
             else
-                scanLayers(static_cast<const float*>(layout.values), d, g, bK, bK + 1, blockMin, blockMax);
+                scanLayer(static_cast<const float*>(layout.values), d, g, bK, smallest, largest, blockLower,
+                          blockUpper, blockMin, blockMax);
         }
     });
     return true;

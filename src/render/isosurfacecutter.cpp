@@ -4,6 +4,7 @@
 
 #include "core/debugger.h"
 #include "core/disposer.h"
+#include "core/unwrittenvector.h"
 #include "core/workerthreads.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
@@ -509,12 +510,16 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
     for (size_t p = 1; p < offsets.size(); ++p)
         offsets[p] += offsets[p - 1];
     const qint64 total = offsets.back();
+    if (total == start)
+        return;
     if (total > std::numeric_limits<int>::max())
         throw std::bad_alloc();
-    cloud.points.resize(int(total));
-    cloud.nodeA.resize(int(total));
-    cloud.nodeB.resize(int(total));
-    cloud.weights.resize(int(total));
+    // Left unwritten until the threads write their pieces: a fresh cloud's
+    // pages are first touched there, spread over the threads.
+    CUnwrittenVector::grow(cloud.points, start, total, total);
+    CUnwrittenVector::grow(cloud.nodeA, start, total, total);
+    CUnwrittenVector::grow(cloud.nodeB, start, total, total);
+    CUnwrittenVector::grow(cloud.weights, start, total, total);
     DVector3D* points = cloud.points.data();
     IVector3D* nodeA = cloud.nodeA.data();
     IVector3D* nodeB = cloud.nodeB.data();

@@ -714,7 +714,8 @@ private slots:
             SolutionManager()->removeSolution(m_scene->simulationId(), block, variable);
     }
 
-    // The sweep on threads gives the very triangles of one sweep, in order.
+    // The sweep on threads gives the very triangles of one sweep, in order,
+    // after whatever the cloud held.
     void threadedSweepMatchesOneSweep()
     {
         CDisposer disposer;
@@ -733,6 +734,12 @@ private slots:
         QCOMPARE(many.nodeA, one.nodeA);
         QCOMPARE(many.nodeB, one.nodeB);
         QCOMPARE(many.weights, one.weights);
+        // A second cut is appended after the first one's points, kept.
+        CISOSurfaceCutter::cutStructured(grid, structured, 0.55, false, 0.0, many, 5);
+        QCOMPARE(many.points, one.points + one.points);
+        QCOMPARE(many.nodeA, one.nodeA + one.nodeA);
+        QCOMPARE(many.nodeB, one.nodeB + one.nodeB);
+        QCOMPARE(many.weights, one.weights + one.weights);
     }
 
     // ---- The cut of single unstructured cells ---------------------------------------
