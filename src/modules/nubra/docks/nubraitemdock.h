@@ -24,7 +24,8 @@ public:
     explicit CNubraItemDock(QWidget* parent = nullptr);
     ~CNubraItemDock() override;
 
-    // Empties the memory and the current ids, then clearData().
+    // Empties the memory and the current ids, then clearData(); while widgets
+    // put off are built, clearData() alone.
     void initializeData();
     virtual void clearData() = 0;
     virtual void updateData() = 0;
@@ -102,6 +103,8 @@ protected:
 
     qint64 m_nPickTarget = -1;
     bool m_bGuard = false;
+
+    void readPutOffPanel() override { updateData(); }
 
 private:
     bool acceptsSelectable(ISelectable* pSelectable) const;
