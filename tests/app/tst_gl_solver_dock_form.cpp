@@ -3,8 +3,9 @@
 // right of the real main window, against reference images. The solver docks
 // the main window makes build their forms when first shown, as the docks made
 // alone do at once, and the Nubra dock offers the choice lists as the window
-// pruned them before it. So do the Nubra item docks that build their forms
-// late, titled as those built at once while they wait.
+// pruned them before it. So do the Nubra item docks and the Selka and Dravo
+// boundary docks that build their forms late, titled as those built at once
+// while they wait.
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/docks/solverdatadock.h"
@@ -15,7 +16,9 @@
 #include "modules/nubra/docks/formationdatadock.h"
 #include "modules/nubra/docks/integratordatadock.h"
 #include "modules/nubra/docks/zonedatadock.h"
+#include "modules/unstructured/dravo/dravobcdatadock.h"
 #include "modules/unstructured/dravo/dravosolverdatadock.h"
+#include "modules/unstructured/selka/selkabcdatadock.h"
 #include "modules/unstructured/selka/selkasolverdatadock.h"
 #include "support/recordingdocumentgui.h"
 #include "support/widgetimage.h"
@@ -49,7 +52,7 @@ private slots:
     void inTheMainWindow();
 
 private:
-    void checkItemDocks(CMainWindow* window);
+    void checkPutOffDocks(CMainWindow* window);
 };
 
 namespace {
@@ -172,7 +175,7 @@ void TestSolverDockFormImages::inTheMainWindow()
             checkPrunedOffers(moduleDock);
         moduleDock->hide();
     }
-    checkItemDocks(window.get());
+    checkPutOffDocks(window.get());
     if (QTest::currentTestFailed())
         return;
     // One window a process: the solver dock docked in it as a person opens it.
@@ -190,15 +193,16 @@ void TestSolverDockFormImages::inTheMainWindow()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
-// The Nubra item docks that the window makes with their forms put off.
-void TestSolverDockFormImages::checkItemDocks(CMainWindow* window)
+// The item and boundary docks that the window makes with their forms put off.
+void TestSolverDockFormImages::checkPutOffDocks(CMainWindow* window)
 {
     // Built at once and told, as the window tells its docks at the start,
     // that no case is active.
     std::unique_ptr<CDockWidget> references[] = {
         std::make_unique<CZoneDataDock>(nullptr),      std::make_unique<CBCDataDock>(nullptr),
         std::make_unique<CForcingDataDock>(nullptr),   std::make_unique<CFormationDataDock>(nullptr),
-        std::make_unique<CEnvelopeDataDock>(nullptr),  std::make_unique<CIntegratorDataDock>(nullptr)};
+        std::make_unique<CEnvelopeDataDock>(nullptr),  std::make_unique<CIntegratorDataDock>(nullptr),
+        std::make_unique<CSelkaBCDataDock>(nullptr),   std::make_unique<CDravoBCDataDock>(nullptr)};
     for (const std::unique_ptr<CDockWidget>& reference : references) {
         reference->setViewSimulationId(window->getActiveViewId(), -1);
         const QString name = reference->objectName();
