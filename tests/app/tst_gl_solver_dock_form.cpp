@@ -11,6 +11,11 @@
 #include "modules/nubra/docks/solverdatadock.h"
 #include "modules/nubra/docks/solverdatadockform.h"
 #include "modules/nubra/docks/bcdatadock.h"
+#include "modules/nubra/docks/cylinderdatadock.h"
+#include "modules/nubra/docks/ellipsedatadock.h"
+#include "modules/nubra/docks/ellipsoiddatadock.h"
+#include "modules/nubra/docks/fandatadock.h"
+#include "modules/nubra/docks/regiondatadock.h"
 #include "modules/nubra/docks/envelopedatadock.h"
 #include "modules/nubra/docks/forcingdatadock.h"
 #include "modules/nubra/docks/formationdatadock.h"
@@ -202,7 +207,10 @@ void TestSolverDockFormImages::checkPutOffDocks(CMainWindow* window)
         std::make_unique<CZoneDataDock>(nullptr),      std::make_unique<CBCDataDock>(nullptr),
         std::make_unique<CForcingDataDock>(nullptr),   std::make_unique<CFormationDataDock>(nullptr),
         std::make_unique<CEnvelopeDataDock>(nullptr),  std::make_unique<CIntegratorDataDock>(nullptr),
-        std::make_unique<CSelkaBCDataDock>(nullptr),   std::make_unique<CDravoBCDataDock>(nullptr)};
+        std::make_unique<CSelkaBCDataDock>(nullptr),   std::make_unique<CDravoBCDataDock>(nullptr),
+        std::make_unique<CCylinderDataDock>(nullptr),  std::make_unique<CEllipseDataDock>(nullptr),
+        std::make_unique<CEllipsoidDataDock>(nullptr), std::make_unique<CFanDataDock>(nullptr),
+        std::make_unique<CRegionDataDock>(nullptr)};
     for (const std::unique_ptr<CDockWidget>& reference : references) {
         reference->setViewSimulationId(window->getActiveViewId(), -1);
         const QString name = reference->objectName();
@@ -214,6 +222,7 @@ void TestSolverDockFormImages::checkPutOffDocks(CMainWindow* window)
         QCOMPARE(moduleDock->features(), reference->features());
         QCOMPARE(moduleDock->allowedAreas(), reference->allowedAreas());
         QCOMPARE(moduleDock->minimumSize(), reference->minimumSize());
+        QCOMPARE(moduleDock->baseSize(), reference->baseSize());
         moduleDock->show();
         QVERIFY(!moduleDock->hasPendingWidgets());
         QCOMPARE(widgetTree(moduleDock), widgetTree(reference.get()));

@@ -49,7 +49,7 @@ void CNubraItemDock::setSimulationId(qint64 simulationId)
     // While the widgets are put off, the title the window lists is kept
     // current; the panel is read when they are built.
     if (putOffPanelRead())
-        refreshTitle();
+        refreshWaitingTitle();
     else
         updateData();
     ISimulation* simulation = SimulationManager()->getSimulation(simulationId);

@@ -105,6 +105,9 @@ protected:
     bool m_bGuard = false;
 
     void readPutOffPanel() override { updateData(); }
+    // The title a change of simulation sets while the widgets are put off,
+    // as updateData sets it: the current item's by default.
+    virtual void refreshWaitingTitle() { refreshTitle(); }
 
 private:
     bool acceptsSelectable(ISelectable* pSelectable) const;
