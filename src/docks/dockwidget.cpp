@@ -39,7 +39,21 @@ void CDockWidget::buildWidgets()
         return;
     // Cleared first: the building reads the form, which must not build again.
     m_bWidgetsPending = false;
+    m_bBuildingPending = true;
     createWidgets();
+    m_bBuildingPending = false;
+    if (m_bPanelReadPutOff) {
+        m_bPanelReadPutOff = false;
+        readPutOffPanel();
+    }
+}
+
+bool CDockWidget::putOffPanelRead()
+{
+    if (!m_bWidgetsPending)
+        return false;
+    m_bPanelReadPutOff = true;
+    return true;
 }
 
 void CDockWidget::setVisible(bool visible)

@@ -81,9 +81,20 @@ protected:
     // it, so that the window lists and restores the dock meanwhile.
     void setupWidgets();
     virtual void createWidgets() {}
+    // Whether createWidgets runs for widgets that were put off (so that state
+    // the dock gathered meanwhile is to be kept, not reset).
+    bool isBuildingPendingWidgets() const { return m_bBuildingPending; }
+    // While the widgets are put off: notes that the panel is to be read
+    // when they are built, and returns true. False once they exist.
+    bool putOffPanelRead();
+    // Reads the panel from the dock's state; run after widgets built late
+    // when a read was put off meanwhile.
+    virtual void readPutOffPanel() {}
 
 private:
     bool m_bWidgetsPending = false;
+    bool m_bBuildingPending = false;
+    bool m_bPanelReadPutOff = false;
     int m_nDockArea = Qt::RightDockWidgetArea;
     bool m_bBatchMode = false;
     bool m_bUsable = true;
@@ -108,6 +119,7 @@ public:
         return m_pForm;
     }
     Form* operator->() const { return get(); }
+    Form& operator*() const { return *get(); }
     operator Form*() const { return get(); }
     // Takes the form that the dock's createWidgets makes (before its setupUi
     // runs, so that the building reads it without building again).

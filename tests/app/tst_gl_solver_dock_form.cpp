@@ -3,12 +3,27 @@
 // right of the real main window, against reference images. The solver docks
 // the main window makes build their forms when first shown, as the docks made
 // alone do at once, and the Nubra dock offers the choice lists as the window
-// pruned them before it.
+// pruned them before it. So do the Nubra item docks and the Selka and Dravo
+// boundary docks that build their forms late, titled as those built at once
+// while they wait.
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/docks/solverdatadock.h"
 #include "modules/nubra/docks/solverdatadockform.h"
+#include "modules/nubra/docks/bcdatadock.h"
+#include "modules/nubra/docks/cylinderdatadock.h"
+#include "modules/nubra/docks/ellipsedatadock.h"
+#include "modules/nubra/docks/ellipsoiddatadock.h"
+#include "modules/nubra/docks/fandatadock.h"
+#include "modules/nubra/docks/regiondatadock.h"
+#include "modules/nubra/docks/envelopedatadock.h"
+#include "modules/nubra/docks/forcingdatadock.h"
+#include "modules/nubra/docks/formationdatadock.h"
+#include "modules/nubra/docks/integratordatadock.h"
+#include "modules/nubra/docks/zonedatadock.h"
+#include "modules/unstructured/dravo/dravobcdatadock.h"
 #include "modules/unstructured/dravo/dravosolverdatadock.h"
+#include "modules/unstructured/selka/selkabcdatadock.h"
 #include "modules/unstructured/selka/selkasolverdatadock.h"
 #include "support/recordingdocumentgui.h"
 #include "support/widgetimage.h"
@@ -40,6 +55,9 @@ private slots:
     void pages_data();
     void pages();
     void inTheMainWindow();
+
+private:
+    void checkPutOffDocks(CMainWindow* window);
 };
 
 namespace {
@@ -162,6 +180,9 @@ void TestSolverDockFormImages::inTheMainWindow()
             checkPrunedOffers(moduleDock);
         moduleDock->hide();
     }
+    checkPutOffDocks(window.get());
+    if (QTest::currentTestFailed())
+        return;
     // One window a process: the solver dock docked in it as a person opens it.
     auto* dock = new COpenDock(window.get());
     window->addDockWidget(Qt::RightDockWidgetArea, dock);
@@ -175,6 +196,39 @@ void TestSolverDockFormImages::inTheMainWindow()
                                              QStringLiteral("solver-dock-main-window"), 24, 1500);
     closeProgramWindow(window);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// The item and boundary docks that the window makes with their forms put off.
+void TestSolverDockFormImages::checkPutOffDocks(CMainWindow* window)
+{
+    // Built at once and told, as the window tells its docks at the start,
+    // that no case is active.
+    std::unique_ptr<CDockWidget> references[] = {
+        std::make_unique<CZoneDataDock>(nullptr),      std::make_unique<CBCDataDock>(nullptr),
+        std::make_unique<CForcingDataDock>(nullptr),   std::make_unique<CFormationDataDock>(nullptr),
+        std::make_unique<CEnvelopeDataDock>(nullptr),  std::make_unique<CIntegratorDataDock>(nullptr),
+        std::make_unique<CSelkaBCDataDock>(nullptr),   std::make_unique<CDravoBCDataDock>(nullptr),
+        std::make_unique<CCylinderDataDock>(nullptr),  std::make_unique<CEllipseDataDock>(nullptr),
+        std::make_unique<CEllipsoidDataDock>(nullptr), std::make_unique<CFanDataDock>(nullptr),
+        std::make_unique<CRegionDataDock>(nullptr)};
+    for (const std::unique_ptr<CDockWidget>& reference : references) {
+        reference->setViewSimulationId(window->getActiveViewId(), -1);
+        const QString name = reference->objectName();
+        auto* moduleDock = window->findChild<CDockWidget*>(name);
+        QVERIFY2(moduleDock, qPrintable(name));
+        QVERIFY2(moduleDock->hasPendingWidgets(), qPrintable(name));
+        QVERIFY(!moduleDock->isVisible());
+        QCOMPARE(moduleDock->windowTitle(), reference->windowTitle());
+        QCOMPARE(moduleDock->features(), reference->features());
+        QCOMPARE(moduleDock->allowedAreas(), reference->allowedAreas());
+        QCOMPARE(moduleDock->minimumSize(), reference->minimumSize());
+        QCOMPARE(moduleDock->baseSize(), reference->baseSize());
+        moduleDock->show();
+        QVERIFY(!moduleDock->hasPendingWidgets());
+        QCOMPARE(widgetTree(moduleDock), widgetTree(reference.get()));
+        QCOMPARE(moduleDock->windowTitle(), reference->windowTitle());
+        moduleDock->hide();
+    }
 }
 
 } // namespace tst_gl_solver_dock_form

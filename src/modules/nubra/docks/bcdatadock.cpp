@@ -102,28 +102,36 @@ using namespace bcdatadock;
 
 CBCDataDock::CBCDataDock(QWidget* parent)
     : CDockWidget(parent)
-    , m_pUi(new Ui::CBCDataDock)
     , m_transparency([this](int transparency) { applyTransparency(transparency); })
 {
+    Ui::CBCDataDock::setupDock(this);
+    // The dock's own label carries the title, made with the widgets.
+    setWindowTitle(QString());
+    setupWidgets();
+}
+
+CBCDataDock::~CBCDataDock() = default;
+
+void CBCDataDock::createWidgets()
+{
+    m_pUi.reset(new Ui::CBCDataDock);
     m_pUi->setupUi(this);
     FontScaling().updateFont(this, false);
     initializeData();
     m_pUi->m_pToolBox->setCurrentIndex(0);
 }
 
-CBCDataDock::~CBCDataDock()
-{
-    delete m_pUi;
-}
-
 void CBCDataDock::initializeData()
 {
-    m_simulationIdList.clear();
-    m_selectionList.clear();
-    m_selection.clear();
-    m_nViewId = -1;
-    m_nSimulationId = -1;
-    m_nLogiZoneId = -1;
+    // Widgets built late keep what the dock was told meanwhile.
+    if (!isBuildingPendingWidgets()) {
+        m_simulationIdList.clear();
+        m_selectionList.clear();
+        m_selection.clear();
+        m_nViewId = -1;
+        m_nSimulationId = -1;
+        m_nLogiZoneId = -1;
+    }
     m_bUpdating = true;
     m_pUi->m_pTypeCB->clear();
     m_pUi->m_pTypeCB->addItems(*getBCTypeNameList());
@@ -309,7 +317,8 @@ void CBCDataDock::setSimulationId(qint64 simulationId)
         m_nSimulationId = -1;
         m_selection.clear();
     }
-    updateData();
+    if (!putOffPanelRead())
+        updateData();
     setIsUsable(isNubraCase(SimulationManager()->getSimulation(simulationId)));
     if (!getIsUsable())
         hideDock();

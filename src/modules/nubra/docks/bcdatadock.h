@@ -187,7 +187,10 @@ private:
     static qint64 surfacePriorityOf(double value);
     QString logiZoneText(double value);
 
-    Ui::CBCDataDock* m_pUi = nullptr;
+    void createWidgets() override;
+    void readPutOffPanel() override { updateData(); }
+
+    CDockForm<Ui::CBCDataDock> m_pUi{this};
     QVector<qint64> m_simulationIdList;
     QVector<QVector<SBCSelection>> m_selectionList;
     qint64 m_nViewId = -1;

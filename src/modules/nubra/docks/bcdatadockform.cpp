@@ -80,15 +80,20 @@ QRadioButton* radio(QWidget* parent, const char* name, bool exclusive)
 
 namespace Ui {
 
-void CBCDataDock::setupUi(QDockWidget* dock)
+void CBCDataDock::setupDock(QDockWidget* dock)
 {
-    using namespace ui_bcdatadock;
     if (dock->objectName().isEmpty())
         dock->setObjectName(QStringLiteral("CBCDataDock"));
     dock->resize(356, 767);
     dock->setMinimumSize(265, 113);
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+}
+
+void CBCDataDock::setupUi(QDockWidget* dock)
+{
+    using namespace ui_bcdatadock;
+    setupDock(dock);
 
     dockWidgetContents = named(new QWidget(), "dockWidgetContents");
     auto* outer = new QVBoxLayout(dockWidgetContents);

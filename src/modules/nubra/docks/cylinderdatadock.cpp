@@ -14,21 +14,24 @@
 
 CCylinderDataDock::CCylinderDataDock(QWidget* parent)
     : CPhantomDataDock(parent)
-    , ui(new Ui_CCylinderDataDock)
 {
     setObjectName(QStringLiteral("CCylinderDataDock"));
-    ui->setupUi(m_pForm->m_pGeometryPage, m_pForm->m_pGeometryLayout);
     resize(322, 591);
     setMinimumSize(265, 573);
-    m_pForm->dockWidgetContents->setMinimumWidth(265);
     setBaseSize(265, 0);
     setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    finishForm(ui->tabOrder());
+    setupWidgets();
 }
 
-CCylinderDataDock::~CCylinderDataDock()
+CCylinderDataDock::~CCylinderDataDock() = default;
+
+void CCylinderDataDock::createWidgets()
 {
-    delete ui;
+    buildPhantomForm();
+    ui.reset(new Ui_CCylinderDataDock);
+    ui->setupUi(m_pForm->m_pGeometryPage, m_pForm->m_pGeometryLayout);
+    m_pForm->dockWidgetContents->setMinimumWidth(265);
+    finishForm(ui->tabOrder());
 }
 
 QDoubleSpinBox* CCylinderDataDock::radiusBox(int face, bool inner) const

@@ -57,5 +57,7 @@ private:
     // A box's editing-finished: only a value the user changed is written.
     void radiusLeft(int face, bool inner);
 
-    Ui_CCylinderDataDock* ui = nullptr;
+    void createWidgets() override;
+
+    CDockForm<Ui_CCylinderDataDock> ui{this};
 };

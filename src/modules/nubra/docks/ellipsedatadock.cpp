@@ -18,21 +18,22 @@ CEllipseDataDock::CEllipseDataDock(QWidget* parent)
 {
     setObjectName(QStringLiteral("CEllipseDataDock"));
     resize(319, 806);
-    for (CTableWidget* table : {m_pForm->m_pKillTable, m_pForm->m_pReviveTable})
-        table->setDragDropMode(QAbstractItemView::DropOnly);
-    connect(ui->m_pAngleE, &QDoubleSpinBox::editingFinished, this, &CEllipseDataDock::on_m_pAngleE_editingFinished);
-    connect(ui->m_pAngleE, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &CEllipseDataDock::on_m_pAngleE_valueChanged);
-    connect(ui->m_pSpanE, &QDoubleSpinBox::editingFinished, this, &CEllipseDataDock::on_m_pSpanE_editingFinished);
-    connect(ui->m_pSpanE, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &CEllipseDataDock::on_m_pSpanE_valueChanged);
 }
 
 CEllipseDataDock::CEllipseDataDock(QWidget* parent, bool sweep)
     : CPhantomDataDock(parent)
-    , ui(new Ui_CEllipseDataDock)
+    , m_bSweep(sweep)
 {
-    if (sweep)
+    setupWidgets();
+}
+
+CEllipseDataDock::~CEllipseDataDock() = default;
+
+void CEllipseDataDock::createWidgets()
+{
+    buildPhantomForm();
+    ui.reset(new Ui_CEllipseDataDock);
+    if (m_bSweep)
         ui->setupUi(m_pForm->m_pGeometryPage, m_pForm->m_pGeometryLayout, true,
                     QStringLiteral(":/Icons/ellipse_geo.png"), QSize(200, 90));
     else
@@ -43,11 +44,16 @@ CEllipseDataDock::CEllipseDataDock(QWidget* parent, bool sweep)
     markPointText(ui->m_pA1E);
     markPointText(ui->m_pA2E);
     finishForm(ui->tabOrder());
-}
-
-CEllipseDataDock::~CEllipseDataDock()
-{
-    delete ui;
+    if (!m_bSweep)
+        return;
+    for (CTableWidget* table : {m_pForm->m_pKillTable, m_pForm->m_pReviveTable})
+        table->setDragDropMode(QAbstractItemView::DropOnly);
+    connect(ui->m_pAngleE, &QDoubleSpinBox::editingFinished, this, &CEllipseDataDock::on_m_pAngleE_editingFinished);
+    connect(ui->m_pAngleE, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &CEllipseDataDock::on_m_pAngleE_valueChanged);
+    connect(ui->m_pSpanE, &QDoubleSpinBox::editingFinished, this, &CEllipseDataDock::on_m_pSpanE_editingFinished);
+    connect(ui->m_pSpanE, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &CEllipseDataDock::on_m_pSpanE_valueChanged);
 }
 
 DVector3D CEllipseDataDock::axisEnd(CPhantom* phantom, bool first) const

@@ -61,5 +61,9 @@ private:
     bool storeBoxValue(QDoubleSpinBox* box, const std::function<double(CPhantom*)>& read,
                        const std::function<void(CPhantom*, double)>& write);
 
-    Ui_CEllipseDataDock* ui = nullptr;
+    void createWidgets() override;
+
+    CDockForm<Ui_CEllipseDataDock> ui{this};
+    // The ellipse's angle and span rows; the ellipsoid has none.
+    bool m_bSweep;
 };

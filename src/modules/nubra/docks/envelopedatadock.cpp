@@ -51,25 +51,32 @@ bool isNubraCase(ISimulation* simulation)
 CEnvelopeDataDock::CEnvelopeDataDock(QWidget* parent)
     : CDockWidget(parent)
 {
-    auto form = std::make_unique<Ui_CEnvelopeDataDock>();
-    form->setupUi(this);
-    ui = form.release();
-    FontScaling().updateFont(this, false);
+    Ui_CEnvelopeDataDock::setupDock(this);
+    // The title of the emptied panel.
+    refreshTitle();
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
             [this](qint64 simulationId) { forgetSimulation(simulationId); });
+    setupWidgets();
+}
+
+void CEnvelopeDataDock::createWidgets()
+{
+    ui.reset(new Ui_CEnvelopeDataDock);
+    ui->setupUi(this);
+    FontScaling().updateFont(this, false);
     initializeData();
 }
 
-CEnvelopeDataDock::~CEnvelopeDataDock()
-{
-    delete ui;
-}
+CEnvelopeDataDock::~CEnvelopeDataDock() = default;
 
 void CEnvelopeDataDock::initializeData()
 {
-    m_vSimulationIdList.clear();
-    m_vZoneIdList.clear();
-    m_vEnvelopeIdList.clear();
+    // Widgets built late keep what the dock was told meanwhile.
+    if (!isBuildingPendingWidgets()) {
+        m_vSimulationIdList.clear();
+        m_vZoneIdList.clear();
+        m_vEnvelopeIdList.clear();
+    }
     const struct
     {
         CRangeSlider* slider;
@@ -162,7 +169,10 @@ void CEnvelopeDataDock::setSimulationId(qint64 simulationId)
     m_nSimulationId = kept >= 0 ? simulationId : -1;
     m_nZoneId = kept >= 0 ? m_vZoneIdList.at(kept) : -1;
     m_nEnvelopeId = kept >= 0 ? m_vEnvelopeIdList.at(kept) : -1;
-    updateData();
+    if (putOffPanelRead())
+        refreshTitle();
+    else
+        updateData();
     setIsUsable(isNubraCase(SimulationManager()->getSimulation(simulationId)));
     if (!getIsUsable())
         hideDock();

@@ -93,7 +93,10 @@ private:
     // A closed case's binding goes: a new case may take its id.
     void forgetSimulation(qint64 simulationId);
 
-    Ui_CEnvelopeDataDock* ui = nullptr;
+    void createWidgets() override;
+    void readPutOffPanel() override { updateData(); }
+
+    CDockForm<Ui_CEnvelopeDataDock> ui{this};
     QVector<qint64> m_vSimulationIdList;
     QVector<qint64> m_vZoneIdList;
     QVector<qint64> m_vEnvelopeIdList;

@@ -32,14 +32,20 @@ W* named(W* widget, const char* name)
 
 } // namespace
 
-void Ui_CEnvelopeDataDock::setupUi(QDockWidget* CEnvelopeDataDock)
+void Ui_CEnvelopeDataDock::setupDock(QDockWidget* CEnvelopeDataDock)
 {
-    registerNubraResources();
     if (CEnvelopeDataDock->objectName().isEmpty())
         CEnvelopeDataDock->setObjectName(QStringLiteral("CEnvelopeDataDock"));
     CEnvelopeDataDock->resize(265, 612);
     CEnvelopeDataDock->setMinimumSize(265, 113);
     CEnvelopeDataDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    CEnvelopeDataDock->setWindowTitle(QCoreApplication::translate("CEnvelopeDataDock", "Envelope: [Zone NONAME]"));
+}
+
+void Ui_CEnvelopeDataDock::setupUi(QDockWidget* CEnvelopeDataDock)
+{
+    registerNubraResources();
+    setupDock(CEnvelopeDataDock);
 
     actionSelect_Items = named(new QAction(CEnvelopeDataDock), "actionSelect_Items");
     actionModify_Cutted_Items = named(new QAction(CEnvelopeDataDock), "actionModify_Cutted_Items");

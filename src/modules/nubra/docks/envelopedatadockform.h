@@ -20,6 +20,9 @@ class QWidget;
 class Ui_CEnvelopeDataDock
 {
 public:
+    // The dock's own name, size, features and title, which it has before
+    // its widgets are built.
+    static void setupDock(QDockWidget* CEnvelopeDataDock);
     void setupUi(QDockWidget* CEnvelopeDataDock);
     void retranslateUi(QDockWidget* CEnvelopeDataDock);
 

@@ -40,13 +40,19 @@ void reportReadError(const QString& text)
 
 CFanDataDock::CFanDataDock(QWidget* parent)
     : CPhantomDataDock(parent)
-    , ui(new Ui_CFanDataDock)
     , m_pMarker(new CPointDrawable(-1, -1, -1))
 {
     m_pMarker->setVisible(false);
     setObjectName(QStringLiteral("CFanDataDock"));
-    ui->setupUi(m_pForm->m_pGeometryPage, m_pForm->m_pGeometryLayout);
     setMinimumSize(265, 294);
+    setupWidgets();
+}
+
+void CFanDataDock::createWidgets()
+{
+    buildPhantomForm();
+    ui.reset(new Ui_CFanDataDock);
+    ui->setupUi(m_pForm->m_pGeometryPage, m_pForm->m_pGeometryLayout);
     for (CTableWidget* table : {m_pForm->m_pKillTable, m_pForm->m_pReviveTable})
         table->setDragDropMode(QAbstractItemView::DropOnly);
     finishForm(ui->tabOrder());
@@ -55,7 +61,6 @@ CFanDataDock::CFanDataDock(QWidget* parent)
 CFanDataDock::~CFanDataDock()
 {
     delete m_pMarker;
-    delete ui;
 }
 
 void CFanDataDock::refreshViews() const

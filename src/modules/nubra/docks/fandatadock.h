@@ -67,6 +67,8 @@ private:
     void showPoint(qint64 index);
     void refreshViews() const;
 
-    Ui_CFanDataDock* ui = nullptr;
+    void createWidgets() override;
+
+    CDockForm<Ui_CFanDataDock> ui{this};
     CPointDrawable* m_pMarker = nullptr;
 };

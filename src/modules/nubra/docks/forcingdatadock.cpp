@@ -85,28 +85,33 @@ QString directionName(qint64 direction)
 CForcingDataDock::CForcingDataDock(QWidget* parent)
     : CDockWidget(parent)
 {
-    auto form = std::make_unique<Ui_CForcingDataDock>();
-    form->setupUi(this);
-    ui = form.release();
-    FontScaling().updateFont(this, false);
+    Ui_CForcingDataDock::setupDock(this);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
             [this](qint64 simulationId) { forgetSimulation(simulationId); });
+    setupWidgets();
+}
+
+void CForcingDataDock::createWidgets()
+{
+    ui.reset(new Ui_CForcingDataDock);
+    ui->setupUi(this);
+    FontScaling().updateFont(this, false);
     initializeData();
 }
 
-CForcingDataDock::~CForcingDataDock()
-{
-    delete ui;
-}
+CForcingDataDock::~CForcingDataDock() = default;
 
 void CForcingDataDock::initializeData()
 {
-    m_vSimulationIdList.clear();
-    m_vItemIdListList.clear();
-    m_vItemIdList.clear();
-    m_nSimulationId = -1;
-    m_nZoneId1 = -1;
-    m_nZoneId2 = -1;
+    // Widgets built late keep what the dock was told meanwhile.
+    if (!isBuildingPendingWidgets()) {
+        m_vSimulationIdList.clear();
+        m_vItemIdListList.clear();
+        m_vItemIdList.clear();
+        m_nSimulationId = -1;
+        m_nZoneId1 = -1;
+        m_nZoneId2 = -1;
+    }
     for (CRangeSlider* slider : {ui->m_pMDirection1Slider, ui->m_pNDirection1Slider, ui->m_pMDirection2Slider,
                                  ui->m_pNDirection2Slider}) {
         slider->m_bInteger = true;
@@ -259,7 +264,8 @@ void CForcingDataDock::setSimulationId(qint64 simulationId)
     const int kept = m_vSimulationIdList.indexOf(simulationId);
     m_nSimulationId = kept >= 0 ? simulationId : -1;
     m_vItemIdList = kept >= 0 ? m_vItemIdListList.at(kept) : QVector<qint64>();
-    updateData();
+    if (!putOffPanelRead())
+        updateData();
     setIsUsable(isNubraCase(SimulationManager()->getSimulation(simulationId)));
     if (!getIsUsable())
         hideDock();

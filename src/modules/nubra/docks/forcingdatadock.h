@@ -129,7 +129,10 @@ private:
     // A closed case's binding goes: a new case may take its id.
     void forgetSimulation(qint64 simulationId);
 
-    Ui_CForcingDataDock* ui = nullptr;
+    void createWidgets() override;
+    void readPutOffPanel() override { updateData(); }
+
+    CDockForm<Ui_CForcingDataDock> ui{this};
     QVector<qint64> m_vSimulationIdList;
     QVector<QVector<qint64>> m_vItemIdListList;
     qint64 m_nZoneId1 = -1;

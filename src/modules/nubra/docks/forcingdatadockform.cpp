@@ -95,13 +95,19 @@ void accelerate(const SRangeRow& row)
 
 } // namespace
 
-void Ui_CForcingDataDock::setupUi(QDockWidget* CForcingDataDock)
+void Ui_CForcingDataDock::setupDock(QDockWidget* CForcingDataDock)
 {
-    registerNubraResources();
     if (CForcingDataDock->objectName().isEmpty())
         CForcingDataDock->setObjectName(QStringLiteral("CForcingDataDock"));
     CForcingDataDock->resize(409, 729);
     CForcingDataDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    CForcingDataDock->setWindowTitle(QCoreApplication::translate("CForcingDataDock", "Force Overlap"));
+}
+
+void Ui_CForcingDataDock::setupUi(QDockWidget* CForcingDataDock)
+{
+    registerNubraResources();
+    setupDock(CForcingDataDock);
 
     actionChoose1 = named(new QAction(CForcingDataDock), "actionChoose1");
     actionChoose2 = named(new QAction(CForcingDataDock), "actionChoose2");

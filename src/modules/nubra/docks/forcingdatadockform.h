@@ -21,6 +21,9 @@ class QWidget;
 class Ui_CForcingDataDock
 {
 public:
+    // The dock's own name, size, features and title, which it has before
+    // its widgets are built.
+    static void setupDock(QDockWidget* CForcingDataDock);
     void setupUi(QDockWidget* CForcingDataDock);
     void retranslateUi(QDockWidget* CForcingDataDock);
 

@@ -67,30 +67,37 @@ QString spanText(double value)
 CFormationDataDock::CFormationDataDock(QWidget* parent)
     : CDockWidget(parent)
 {
-    auto form = std::make_unique<Ui_CFormationDataDock>();
-    form->setupUi(this);
-    ui = form.release();
-    FontScaling().updateFont(this, false);
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(ui->m_pRefLengthE), static_cast<QLineEdit*>(ui->m_pRefPointE)})
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { markPointField(edit); });
+    Ui_CFormationDataDock::setupDock(this);
+    // The title of the emptied panel.
+    refreshTitle();
     // A closed case's formations go with it: a new case may take its id.
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
             [this](qint64 simulationId) { forgetSimulation(simulationId); });
+    setupWidgets();
+}
+
+void CFormationDataDock::createWidgets()
+{
+    ui.reset(new Ui_CFormationDataDock);
+    ui->setupUi(this);
+    FontScaling().updateFont(this, false);
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(ui->m_pRefLengthE), static_cast<QLineEdit*>(ui->m_pRefPointE)})
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { markPointField(edit); });
     initializeData();
 }
 
-CFormationDataDock::~CFormationDataDock()
-{
-    delete ui;
-}
+CFormationDataDock::~CFormationDataDock() = default;
 
 void CFormationDataDock::initializeData()
 {
     ui->m_pToolBox->setCurrentIndex(0);
-    m_simulationIds.clear();
-    m_formationIdLists.clear();
-    m_nSimulationId = -1;
-    m_editedIds.clear();
+    // Widgets built late keep what the dock was told meanwhile.
+    if (!isBuildingPendingWidgets()) {
+        m_simulationIds.clear();
+        m_formationIdLists.clear();
+        m_nSimulationId = -1;
+        m_editedIds.clear();
+    }
     CTableWidget* table = ui->m_pItemsInsideTable;
     connect(table, &CTableWidget::SignalDeleteItem, this, &CFormationDataDock::SlotDeleteItem, Qt::UniqueConnection);
     connect(table, &CTableWidget::SignalMouseRelease, this, &CFormationDataDock::SlotMouseRelease,
@@ -643,7 +650,10 @@ void CFormationDataDock::setSimulationId(qint64 simulationId)
     const int kept = m_simulationIds.indexOf(simulationId);
     m_nSimulationId = kept >= 0 ? simulationId : -1;
     m_editedIds = kept >= 0 ? m_formationIdLists.at(kept) : QVector<qint64>();
-    updateData();
+    if (putOffPanelRead())
+        refreshTitle();
+    else
+        updateData();
     ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
     setIsUsable(simulation && simulation->getModuleType() == 0);
     if (!getIsUsable())

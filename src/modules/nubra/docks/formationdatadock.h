@@ -105,7 +105,10 @@ private:
     // them.
     void forgetSimulation(qint64 simulationId);
 
-    Ui_CFormationDataDock* ui = nullptr;
+    void createWidgets() override;
+    void readPutOffPanel() override { updateData(); }
+
+    CDockForm<Ui_CFormationDataDock> ui{this};
     QVector<qint64> m_simulationIds;
     QVector<QVector<qint64>> m_formationIdLists;
     qint64 m_nSimulationId = -1;

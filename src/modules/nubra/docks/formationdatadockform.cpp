@@ -58,13 +58,19 @@ QPushButton* pickButton(QWidget* parent, const char* name)
 
 } // namespace
 
-void Ui_CFormationDataDock::setupUi(QDockWidget* CFormationDataDock)
+void Ui_CFormationDataDock::setupDock(QDockWidget* CFormationDataDock)
 {
-    registerNubraResources();
     if (CFormationDataDock->objectName().isEmpty())
         CFormationDataDock->setObjectName(QStringLiteral("CFormationDataDock"));
     CFormationDataDock->setMinimumSize(QSize(265, 248));
     CFormationDataDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    CFormationDataDock->setWindowTitle(QCoreApplication::translate("CFormationDataDock", "Formation"));
+}
+
+void Ui_CFormationDataDock::setupUi(QDockWidget* CFormationDataDock)
+{
+    registerNubraResources();
+    setupDock(CFormationDataDock);
 
     actionSelect_Items = named(new QAction(CFormationDataDock), "actionSelect_Items");
     actionModify_Items_Inside = named(new QAction(CFormationDataDock), "actionModify_Items_Inside");

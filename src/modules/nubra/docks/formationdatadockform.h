@@ -22,6 +22,9 @@ class QWidget;
 class Ui_CFormationDataDock
 {
 public:
+    // The dock's own name, size, features and title, which it has before
+    // its widgets are built.
+    static void setupDock(QDockWidget* CFormationDataDock);
     void setupUi(QDockWidget* CFormationDataDock);
     void retranslateUi(QDockWidget* CFormationDataDock);
 

@@ -51,24 +51,32 @@ constexpr int kZoneRole = Qt::UserRole + 1;
 
 CIntegratorDataDock::CIntegratorDataDock(QWidget* parent)
     : CDockWidget(parent)
-    , m_pUi(new Ui::CIntegratorDataDock)
 {
+    Ui::CIntegratorDataDock::setupDock(this);
+    // The title of the emptied panel.
+    refreshTitle();
+    setupWidgets();
+}
+
+void CIntegratorDataDock::createWidgets()
+{
+    m_pUi.reset(new Ui::CIntegratorDataDock);
     m_pUi->setupUi(this);
     FontScaling().updateFont(this, false);
     initializeData();
 }
 
-CIntegratorDataDock::~CIntegratorDataDock()
-{
-    delete m_pUi;
-}
+CIntegratorDataDock::~CIntegratorDataDock() = default;
 
 void CIntegratorDataDock::initializeData()
 {
-    m_simulationIds.clear();
-    m_keptIntegratorIds.clear();
-    m_nSimulationId = -1;
-    m_integratorIds.clear();
+    // Widgets built late keep what the dock was told meanwhile.
+    if (!isBuildingPendingWidgets()) {
+        m_simulationIds.clear();
+        m_keptIntegratorIds.clear();
+        m_nSimulationId = -1;
+        m_integratorIds.clear();
+    }
     for (CRangeSlider* slider : {m_pUi->m_pMDirectionSlider, m_pUi->m_pNDirectionSlider}) {
         slider->m_bInteger = true;
         slider->m_bFixedRange = true;
@@ -184,7 +192,10 @@ void CIntegratorDataDock::setSimulationId(qint64 simulationId)
         m_nSimulationId = -1;
         m_integratorIds.clear();
     }
-    updateData();
+    if (putOffPanelRead())
+        refreshTitle();
+    else
+        updateData();
     setIsUsable(integratordatadock::isNubraCase(SimulationManager()->getSimulation(simulationId)));
     if (!getIsUsable())
         hideDock();

@@ -84,7 +84,10 @@ private:
     // longer holds it.
     void dropSubjectsOfZone(qint64 simulationId, qint64 integratorId, qint64 zoneId, QVector<qint64> subjects);
 
-    Ui::CIntegratorDataDock* m_pUi = nullptr;
+    void createWidgets() override;
+    void readPutOffPanel() override { updateData(); }
+
+    CDockForm<Ui::CIntegratorDataDock> m_pUi{this};
     QVector<qint64> m_simulationIds;
     QVector<QVector<qint64>> m_keptIntegratorIds;
     qint64 m_nSimulationId = -1;

@@ -49,13 +49,19 @@ CRangeSlider* limitSlider(QWidget* parent, const char* name)
 
 namespace Ui {
 
-void CIntegratorDataDock::setupUi(QDockWidget* dock)
+void CIntegratorDataDock::setupDock(QDockWidget* dock)
 {
-    using namespace ui_integratordatadock;
     if (dock->objectName().isEmpty())
         dock->setObjectName(QStringLiteral("CIntegratorDataDock"));
     dock->resize(288, 450);
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    dock->setWindowTitle(ui_integratordatadock::tr("Force: MyForce"));
+}
+
+void CIntegratorDataDock::setupUi(QDockWidget* dock)
+{
+    using namespace ui_integratordatadock;
+    setupDock(dock);
 
     dockWidgetContents = named(new QWidget(), "dockWidgetContents");
     QWidget* page = dockWidgetContents;

@@ -22,6 +22,9 @@ namespace Ui {
 class CIntegratorDataDock
 {
 public:
+    // The dock's own name, size, features and title, which it has before
+    // its widgets are built.
+    static void setupDock(QDockWidget* dock);
     // Builds the widgets as children of the dock, sets the texts and
     // connects the dock's slots by name.
     void setupUi(QDockWidget* dock);

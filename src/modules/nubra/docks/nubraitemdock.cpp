@@ -22,6 +22,10 @@ CNubraItemDock::~CNubraItemDock() = default;
 
 void CNubraItemDock::initializeData()
 {
+    if (isBuildingPendingWidgets()) {
+        clearData();
+        return;
+    }
     m_simulationIds.clear();
     m_itemIds.clear();
     m_itemIdLists.clear();
@@ -42,7 +46,12 @@ void CNubraItemDock::setSimulationId(qint64 simulationId)
         setCurrent(simulationId, m_itemIdLists[i]);
     else
         setCurrent(-1, {});
-    updateData();
+    // While the widgets are put off, the title the window lists is kept
+    // current; the panel is read when they are built.
+    if (putOffPanelRead())
+        refreshWaitingTitle();
+    else
+        updateData();
     ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
     setIsUsable(simulation && servesSimulationType(simulation->getModuleType()));
     if (!getIsUsable())

@@ -24,7 +24,8 @@ public:
     explicit CNubraItemDock(QWidget* parent = nullptr);
     ~CNubraItemDock() override;
 
-    // Empties the memory and the current ids, then clearData().
+    // Empties the memory and the current ids, then clearData(); while widgets
+    // put off are built, clearData() alone.
     void initializeData();
     virtual void clearData() = 0;
     virtual void updateData() = 0;
@@ -102,6 +103,11 @@ protected:
 
     qint64 m_nPickTarget = -1;
     bool m_bGuard = false;
+
+    void readPutOffPanel() override { updateData(); }
+    // The title a change of simulation sets while the widgets are put off,
+    // as updateData sets it: the current item's by default.
+    virtual void refreshWaitingTitle() { refreshTitle(); }
 
 private:
     bool acceptsSelectable(ISelectable* pSelectable) const;

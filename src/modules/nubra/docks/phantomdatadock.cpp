@@ -68,14 +68,16 @@ bool CPhantomDataDock::readNumber(const QString& text, double& value)
 
 CPhantomDataDock::CPhantomDataDock(QWidget* parent)
     : CNubraItemDock(parent)
-    , m_pForm(new Ui_CPhantomDataDock)
 {
-    m_pForm->setupUi(this);
+    setWindowTitle(tr("Phantom: NONAME"));
 }
 
-CPhantomDataDock::~CPhantomDataDock()
+CPhantomDataDock::~CPhantomDataDock() = default;
+
+void CPhantomDataDock::buildPhantomForm()
 {
-    delete m_pForm;
+    m_pForm.reset(new Ui_CPhantomDataDock);
+    m_pForm->setupUi(this);
 }
 
 void CPhantomDataDock::finishForm(const QList<QWidget*>& geometryTabOrder)

@@ -127,7 +127,13 @@ protected:
     // One undo step around a write into the current phantom; false when gone.
     bool editPhantom(const std::function<void(CPhantom*)>& write);
 
-    Ui_CPhantomDataDock* m_pForm = nullptr;
+    // Builds the shared form into the dock: the first step of a kind's
+    // createWidgets, whose form fills the geometry page.
+    void buildPhantomForm();
+    // An emptied panel keeps its title.
+    void refreshWaitingTitle() override {}
+
+    CDockForm<Ui_CPhantomDataDock> m_pForm{this};
 
 private slots:
     void on_m_pCloseB_clicked();

@@ -11,20 +11,23 @@
 
 CRegionDataDock::CRegionDataDock(QWidget* parent)
     : CPhantomDataDock(parent)
-    , ui(new Ui_CRegionDataDock)
 {
     setObjectName(QStringLiteral("CRegionDataDock"));
-    ui->setupUi(m_pForm->m_pGeometryPage, m_pForm->m_pGeometryLayout);
     resize(362, 815);
-    // Room for the three coordinate editors of a corner with their clear buttons.
-    m_pForm->dockWidgetContents->setMinimumWidth(330);
     setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    finishForm(ui->tabOrder());
+    setupWidgets();
 }
 
-CRegionDataDock::~CRegionDataDock()
+CRegionDataDock::~CRegionDataDock() = default;
+
+void CRegionDataDock::createWidgets()
 {
-    delete ui;
+    buildPhantomForm();
+    ui.reset(new Ui_CRegionDataDock);
+    ui->setupUi(m_pForm->m_pGeometryPage, m_pForm->m_pGeometryLayout);
+    // Room for the three coordinate editors of a corner with their clear buttons.
+    m_pForm->dockWidgetContents->setMinimumWidth(330);
+    finishForm(ui->tabOrder());
 }
 
 void CRegionDataDock::fillGeometry(CPhantom* phantom)

@@ -49,5 +49,7 @@ private:
     // taken from the point when it is 0 or 1.
     void writeCorners(int pickedCorner, const DVector3D& picked);
 
-    Ui_CRegionDataDock* ui = nullptr;
+    void createWidgets() override;
+
+    CDockForm<Ui_CRegionDataDock> ui{this};
 };

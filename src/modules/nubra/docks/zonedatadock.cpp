@@ -96,17 +96,22 @@ using namespace zonedatadock;
 
 CZoneDataDock::CZoneDataDock(QWidget* parent)
     : CNubraItemDock(parent)
-    , m_pUi(new Ui::CZoneDataDock)
 {
     setDockArea(Qt::RightDockWidgetArea);
+    Ui::CZoneDataDock::setupDock(this);
+    // The title the emptied panel shows.
+    refreshTitle();
+    setupWidgets();
+}
+
+CZoneDataDock::~CZoneDataDock() = default;
+
+void CZoneDataDock::createWidgets()
+{
+    m_pUi.reset(new Ui::CZoneDataDock);
     m_pUi->setupUi(this);
     FontScaling().updateFont(this, false);
     initializeData();
-}
-
-CZoneDataDock::~CZoneDataDock()
-{
-    delete m_pUi;
 }
 
 QString CZoneDataDock::titleKind() const

@@ -175,7 +175,9 @@ private:
     static QString multigridKey(qint64 direction, qint64 level);
     Qt::CheckState multigridState(qint64 direction, qint64 level) const;
 
-    Ui::CZoneDataDock* m_pUi = nullptr;
+    void createWidgets() override;
+
+    CDockForm<Ui::CZoneDataDock> m_pUi{this};
     // Rebuilt by each refresh: the rows and entries and the item ids behind them.
     QList<QTableWidgetItem*> m_exclusiveCells;
     QVector<qint64> m_exclusiveIds;

@@ -106,9 +106,8 @@ void closeWithSpacer(QGridLayout* grid)
 
 namespace Ui {
 
-void CZoneDataDock::setupUi(QDockWidget* dock)
+void CZoneDataDock::setupDock(QDockWidget* dock)
 {
-    using namespace ui_zonedatadock;
     if (dock->objectName().isEmpty())
         dock->setObjectName(QStringLiteral("CZoneDataDock"));
     dock->resize(387, 996);
@@ -116,6 +115,13 @@ void CZoneDataDock::setupUi(QDockWidget* dock)
     dock->setFloating(false);
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+    dock->setWindowTitle(ui_zonedatadock::tr("Zone: NONAME"));
+}
+
+void CZoneDataDock::setupUi(QDockWidget* dock)
+{
+    using namespace ui_zonedatadock;
+    setupDock(dock);
 
     actionSelect_Items = named(new QAction(dock), "actionSelect_Items");
     actionModify_Exclusive_Items = named(new QAction(dock), "actionModify_Exclusive_Items");

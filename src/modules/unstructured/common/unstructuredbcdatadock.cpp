@@ -22,10 +22,12 @@ CUnstructuredBCDataDock::CUnstructuredBCDataDock(QWidget* parent)
 
 void CUnstructuredBCDataDock::resetBinding(QSlider* transparencySlider, QSpinBox* transparencySpinBox)
 {
-    m_memory.clear();
-    m_nViewId = -1;
-    m_nSimulationId = -1;
-    m_selection.clear();
+    if (!isBuildingPendingWidgets()) {
+        m_memory.clear();
+        m_nViewId = -1;
+        m_nSimulationId = -1;
+        m_selection.clear();
+    }
     m_pTransparencySlider = transparencySlider;
     m_pTransparencySpinBox = transparencySpinBox;
     connect(transparencySlider, SIGNAL(valueChanged(int)), this, SLOT(SlotTransparencyChanged(int)),
@@ -106,7 +108,8 @@ void CUnstructuredBCDataDock::SlotRefreshAll()
 void CUnstructuredBCDataDock::setSimulationId(qint64 simulationId)
 {
     m_nSimulationId = m_memory.recall(simulationId, m_selection) ? simulationId : -1;
-    updateData();
+    if (!putOffPanelRead())
+        updateData();
     setIsUsable(servesSimulation(simulationId));
     if (!getIsUsable())
         hideDock();

@@ -60,9 +60,11 @@ public slots:
 protected:
     // Whether the dock edits the BCs of that simulation's kind.
     virtual bool servesSimulation(qint64 simulationId) const = 0;
+    void readPutOffPanel() override { updateData(); }
     ISimulation* boundSimulation() const;
-    // Forgets every binding and kept selection, and ties the form's
-    // transparency slider and spin box to the selected faces.
+    // Forgets every binding and kept selection (not while widgets put off
+    // are built), and ties the form's transparency slider and spin box to
+    // the selected faces.
     void resetBinding(QSlider* transparencySlider, QSpinBox* transparencySpinBox);
     // The title label with its "Multiple Selection" link, made once.
     void makeTitleLabel(const QString& objectName);

@@ -39,11 +39,17 @@ QFrame* CUnstructuredBCDataDock::sunkenLine(QWidget* parent, const char* name)
     return frame;
 }
 
-void CUnstructuredBCDataDock::setupUi(QDockWidget* dock)
+void CUnstructuredBCDataDock::setupDock(QDockWidget* dock) const
 {
     if (dock->objectName().isEmpty())
         dock->setObjectName(QString::fromLatin1(m_context));
     dock->resize(m_width, 509);
+    dock->setWindowTitle(tr("Boundary: SYM"));
+}
+
+void CUnstructuredBCDataDock::setupUi(QDockWidget* dock)
+{
+    setupDock(dock);
     dockWidgetContents = named(new QWidget(), "dockWidgetContents");
     gridLayout_2 = named(new QGridLayout(dockWidgetContents), "gridLayout_2");
     gridLayout_2->setContentsMargins(0, 0, 0, 0);

@@ -27,6 +27,9 @@ class CUnstructuredBCDataDock
 public:
     virtual ~CUnstructuredBCDataDock() = default;
 
+    // The dock's own name, size and title, which it has before its widgets
+    // are built.
+    void setupDock(QDockWidget* dock) const;
     // Builds the widgets as children of the dock, sets the texts and
     // connects the dock's slots by name.
     void setupUi(QDockWidget* dock);

@@ -30,9 +30,15 @@ using bcdock::parameterText;
 
 CDravoBCDataDock::CDravoBCDataDock(QWidget* parent)
     : CUnstructuredBCDataDock(parent)
-    , m_pUi(new Ui::CDravoBCDataDock)
 {
     qRegisterMetaType<QVector<ISelectable*>>();
+    Ui::CDravoBCDataDock().setupDock(this);
+    setupWidgets();
+}
+
+void CDravoBCDataDock::createWidgets()
+{
+    m_pUi.reset(new Ui::CDravoBCDataDock);
     m_pUi->setupUi(this);
     FontScaling().updateFont(this, false);
     initializeData();
@@ -54,10 +60,7 @@ bool CDravoBCDataDock::servesSimulation(qint64 simulationId) const
     return simulation && simulation->getModuleType() == MODULE_DRAVO;
 }
 
-CDravoBCDataDock::~CDravoBCDataDock()
-{
-    delete m_pUi;
-}
+CDravoBCDataDock::~CDravoBCDataDock() = default;
 
 void CDravoBCDataDock::initializeData()
 {

@@ -87,7 +87,9 @@ private:
     void editorFinished(int position);
     void setPanelEnabled(bool enabled);
 
-    Ui::CDravoBCDataDock* m_pUi = nullptr;
+    void createWidgets() override;
+
+    CDockForm<Ui::CDravoBCDataDock> m_pUi{this};
     QList<CLineEdit*> m_editList;
     QList<QString> m_parameterNameList;
 };

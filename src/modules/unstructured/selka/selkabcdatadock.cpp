@@ -37,8 +37,14 @@ CUnsBlock* blockOf(const ISimulation* simulation, qint64 blockId)
 
 CSelkaBCDataDock::CSelkaBCDataDock(QWidget* parent)
     : CUnstructuredBCDataDock(parent)
-    , m_pUi(new Ui::CSelkaBCDataDock)
 {
+    Ui::CSelkaBCDataDock().setupDock(this);
+    setupWidgets();
+}
+
+void CSelkaBCDataDock::createWidgets()
+{
+    m_pUi.reset(new Ui::CSelkaBCDataDock);
     m_pUi->setupUi(this);
     FontScaling().updateFont(this, false);
     initializeData();
@@ -51,10 +57,7 @@ bool CSelkaBCDataDock::servesSimulation(qint64 simulationId) const
     return simulation && (simulation->getModuleType() == 2 || simulation->getModuleType() == 8);
 }
 
-CSelkaBCDataDock::~CSelkaBCDataDock()
-{
-    delete m_pUi;
-}
+CSelkaBCDataDock::~CSelkaBCDataDock() = default;
 
 void CSelkaBCDataDock::initializeData()
 {

@@ -75,5 +75,7 @@ private:
     // Stagnation-Inlet.
     void applySubTypeRules(qint64 subType);
 
-    Ui::CSelkaBCDataDock* m_pUi = nullptr;
+    void createWidgets() override;
+
+    CDockForm<Ui::CSelkaBCDataDock> m_pUi{this};
 };

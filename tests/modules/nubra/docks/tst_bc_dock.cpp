@@ -16,6 +16,7 @@
 #include "modules/nubra/docks/bcdatadockform.h"
 #include "simulation/drawable.h"
 #include "support/modalsteps.h"
+#include "support/putoffdocks.h"
 #include "support/selectioncase.h"
 #include "support/testsimulation.h"
 #include "support/widgetimage.h"
@@ -171,6 +172,34 @@ private slots:
         QCOMPARE(ui()->m_pSurfaceAngleTolE->placeholderText(), QStringLiteral("Default"));
         QCOMPARE(ui()->m_pTransparencySpinBox->suffix(), QStringLiteral("%"));
         QVERIFY(ui()->m_pUseComponentsCB->isTristate());
+    }
+
+    // Made while the main window puts widgets off: named as the eager dock,
+    // built on the first double-click or show, keeping what it was told
+    // meanwhile.
+    void widgetsBuiltWhenFirstNeeded()
+    {
+        CZone* a = zone(0, "A");
+        ISelectable* wall = bc(a, FACE_KMIN, NUBRA_BC_WALL);
+        a->setBCParameter(idOf(wall), QStringLiteral("Vx"), 2.5);
+        auto [late, shown] = putoffdocks::makePutOff<CBCDataDock>();
+        for (CBCDataDock* dock : {late.get(), shown.get()}) {
+            putoffdocks::checkWaiting(dock, m_dock.get(), [this](CBCDataDock* d) { d->setSimulationId(m_case->getId()); });
+            if (QTest::currentTestFailed())
+                return;
+        }
+        late->SlotSelectableDoubleClicked(QVector<ISelectable*>{wall});
+        QVERIFY(!late->hasPendingWidgets());
+        QCOMPARE(late->getForm()->m_pUE->text(), QStringLiteral("2.5"));
+        QCOMPARE(late->getTitleLabel()->text(), QStringLiteral("Boundary: [Zone A]"));
+        QCOMPARE(late->getForm()->m_pTypeCB->count(), ui()->m_pTypeCB->count());
+
+        shown->show();
+        QVERIFY(!shown->hasPendingWidgets());
+        m_dock->setSimulationId(m_case->getId());
+        QCOMPARE(shown->getTitleLabel()->text(), m_dock->getTitleLabel()->text());
+        QCOMPARE(shown->getForm()->m_pUE->isEnabled(), ui()->m_pUE->isEnabled());
+        QCOMPARE(shown->getForm()->m_pToolBox->isEnabled(), ui()->m_pToolBox->isEnabled());
     }
 
     void valueFieldsOverThreeBCs_data()

@@ -13,6 +13,7 @@
 #include "modules/nubra/solver/solver.h"
 #include "modules/nubra/docks/zonedatadockform.h"
 #include "modules/nubra/docks/zonedatadock.h"
+#include "support/putoffdocks.h"
 #include "support/selectioncase.h"
 #include "support/testsimulation.h"
 #include "support/widgetimage.h"
@@ -231,6 +232,36 @@ private slots:
                                     << QStringList{"None", "Far", "Near", "Tight", "Default"};
         QTest::newRow("Damp") << "m_pMultigridDampCB" << QStringList{"No", "Yes", "Default"};
     }
+    // Made while the main window puts widgets off: named and titled as the
+    // eager dock, built on the first double-click or show, keeping what it
+    // was told meanwhile.
+    void widgetsBuiltWhenFirstNeeded()
+    {
+        CZone* a = zone(0, "A");
+        auto [late, shown] = putoffdocks::makePutOff<CZoneDataDock>();
+        for (CZoneDataDock* dock : {late.get(), shown.get()}) {
+            putoffdocks::checkWaiting(dock, m_dock.get(), [this](CZoneDataDock* d) { d->setSimulationId(m_case->getId()); });
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(dock->windowTitle(), QStringLiteral("Zone: Not Selected"));
+        }
+        late->SlotSelectableDoubleClicked(QVector<ISelectable*>{pickOf(a)});
+        QVERIFY(!late->hasPendingWidgets());
+        QCOMPARE(late->getCurrentItemIds(), QVector<qint64>{a->getItemId()});
+        QCOMPARE(late->windowTitle(), QStringLiteral("Zone: A"));
+        QCOMPARE(late->form()->m_pNameE->text(), QStringLiteral("A"));
+        QVERIFY(late->form()->m_pNameE->isEnabled());
+        QCOMPARE(late->form()->m_pSuitabilityFunctionTable->rowCount(), 6);
+
+        shown->show();
+        QVERIFY(!shown->hasPendingWidgets());
+        m_dock->setSimulationId(m_case->getId());
+        QCOMPARE(shown->form()->m_pNameE->isEnabled(), ui()->m_pNameE->isEnabled());
+        QCOMPARE(shown->form()->m_pToleranceE->isEnabled(), ui()->m_pToleranceE->isEnabled());
+        QCOMPARE(shown->form()->m_pCutByBodiesCB->currentIndex(), ui()->m_pCutByBodiesCB->currentIndex());
+        QCOMPARE(shown->windowTitle(), m_dock->windowTitle());
+    }
+
     void formOptionBoxes()
     {
         QFETCH(QString, box);
