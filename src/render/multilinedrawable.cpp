@@ -804,7 +804,8 @@ void CMultiLineDrawable::Draw(bool secondPass)
     if (!m_bGeometryPrepared || !m_bSolutionPrepared || !m_bThresholdPrepared) {
         ++m_nRevision;
         clearDisplayLists();
-        updatePointDisplayList();
+        // The points' list is compiled when the points are first drawn.
+        m_bPointListPending = true;
         updateWireframeDisplayList();
         // Streamlines are never thresholded.
         m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = true;
@@ -812,6 +813,10 @@ void CMultiLineDrawable::Draw(bool secondPass)
     // Lists set a_value behind the program's cache.
     const float unknown = std::numeric_limits<float>::quiet_NaN();
     if (m_bDrawNodes || m_bNodeVisible) {
+        if (m_bPointListPending) {
+            m_bPointListPending = false;
+            updatePointDisplayList();
+        }
         program->setConstColor(m_wireframeColor);
         program->setEnableLight(0);
         if (m_nDisplayList[LIST_POINTS] != -1)

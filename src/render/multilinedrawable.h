@@ -56,6 +56,8 @@ public:
     void prepareStreamlineSolution();
     void updatePointDisplayList();
     void updateWireframeDisplayList();
+    // Whether the points' list is still to be compiled from the lines.
+    bool m_bPointListPending = false;
     void drawAnimatedStreamlines();
     static void drawStreakLines(QOpenGLFunctions_2_1* gl, const SAnimationFrame& frame, bool useValues);
 
