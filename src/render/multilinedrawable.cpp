@@ -246,14 +246,25 @@ void CMultiLineDrawable::prepareRawModelGeometry()
     const double upper[3] = {m_boxMaximum.x, m_boxMaximum.y, m_boxMaximum.z};
     m_glNode.clearData();
     m_glNode.setBounds(lower, upper);
-    resetGLItem();
-    const qint64 pick[3] = {1, 1, 1};
-    for (const auto& line : m_streamlines) {
-        for (const SStreamlinePoint& point : line) {
-            const double xyz[3] = {point.position.x, point.position.y, point.position.z};
-            addGLItem(xyz, pick, 0, CTransform(), false);
+    // The points go into the picking tree when a pick first asks for it: a
+    // drawing needs none of them.
+    m_bPickingPending = true;
+}
+
+CGLNode* CMultiLineDrawable::getGLNode()
+{
+    if (m_bPickingPending) {
+        m_bPickingPending = false;
+        resetGLItem();
+        const qint64 pick[3] = {1, 1, 1};
+        for (const auto& line : qAsConst(m_streamlines)) {
+            for (const SStreamlinePoint& point : line) {
+                const double xyz[3] = {point.position.x, point.position.y, point.position.z};
+                addGLItem(xyz, pick, 0, CTransform(), false);
+            }
         }
     }
+    return CDrawable::getGLNode();
 }
 
 void CMultiLineDrawable::prepareStreamlineSolution()
