@@ -19,7 +19,8 @@
 //                       through its first block given to a streamline bound
 //                       to the dock, then the dock's Integrate clicked
 //                       REPEATS + 1 times, each from the click to the frame
-//                       swapped with the lines drawn; the same seeds traced
+//                       swapped with the lines drawn (the one the click paints
+//                       itself, where it does); the same seeds traced
 //                       by the tracer alone (the data layer's share)
 #include "app/mainwindow.h"
 #include "docks/coordinatesurfacedatadock.h"
@@ -83,9 +84,12 @@ struct SFrameTimes
     double swapped = 0.0;
 };
 
-// Runs the event loop until the view swaps a frame painted once ready()
-// holds (asked when each frame swaps); false after 60 s without one.
-bool waitForFrame(const std::function<bool()>& ready, SFrameTimes* times = nullptr)
+// Runs action (if any), then the event loop until the view swaps a frame
+// painted once ready() holds (asked when each frame swaps); false after 60 s
+// without one. A frame the action itself painted and swapped counts: the
+// view is asked for another only when none came.
+bool waitForFrame(const std::function<bool()>& ready, SFrameTimes* times = nullptr,
+                  const std::function<void()>& action = {})
 {
     COpenGLDrawer* view = drawer();
     bool shown = false;
@@ -98,7 +102,10 @@ bool waitForFrame(const std::function<bool()>& ready, SFrameTimes* times = nullp
         frame.swapped = seconds(clock);
         shown = shown || ready();
     });
-    view->update();
+    if (action)
+        action();
+    if (!shown)
+        view->update();
     while (!shown && clock.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         if (!shown)
@@ -279,12 +286,10 @@ int stream(const QString& source, int seedCount, int repeats)
     std::vector<double> clicks;
     qint64 points = 0;
     for (int r = 0; r <= repeats; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        dock->ui->m_pIntegrateB->click();
-        if (!waitForFrame(drawn))
+        SFrameTimes frame;
+        if (!waitForFrame(drawn, &frame, [&] { dock->ui->m_pIntegrateB->click(); }))
             return 1;
-        clicks.push_back(seconds(timer));
+        clicks.push_back(frame.swapped);
     }
     for (const CStreamlineSelectable::Line& line : lines->m_pLineDrawable->getStreamlines())
         points += line.size();

@@ -514,6 +514,7 @@ bool CCloudSurfaceDrawable::beginGeometry(const CTransform& transform, ArrayCont
     m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
     m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
     m_eArrayContent = content;
+    m_pointKeyList.clear();
     if (hasClouds())
         return true;
     clearGeometryLists(m_vertexList, m_lineIndexList, m_triangleIndexList, nullptr);
@@ -920,12 +921,22 @@ void CCloudSurfaceDrawable::drawFaces()
 
 bool CCloudSurfaceDrawable::prepareLines()
 {
+    // Over faces, the second coat of a segment (its depth rounded apart)
+    // shows at a few pixels; a translucent line would show it where the
+    // depth test is off.
+    const bool merge = m_dAlpha == 1.0 && !getDrawShaded() && !m_pointKeyList.isEmpty()
+                       && m_pointKeyList.size() == m_vertexList.size();
+    // Made translucent or shaded since, the lines want their second coat back.
+    if (m_bLinesInBuffer && m_bLinesMerged && !merge)
+        m_bSurfaceListPending[1] = true;
     if (m_bSurfaceListPending[1]) {
         m_bSurfaceListPending[1] = false;
+        m_bLinesMerged = merge;
         m_bLinesInBuffer = m_bBufferedLines && (getDrawShaded() || getDrawWireframe() || getDrawOutlines())
                            && !m_lineIndexList.isEmpty() && surfaceProgramOf(getShader())
                            && CFaceBuffer::fitsLines(m_lineIndexList, m_vertexList, m_valueList, m_thresholdList)
-                           && m_lineBuffer.uploadLines(m_lineIndexList, m_vertexList, m_valueList, m_thresholdList);
+                           && m_lineBuffer.uploadLines(m_lineIndexList, m_vertexList, m_valueList, m_thresholdList,
+                                                       merge ? &m_pointKeyList : nullptr);
         if (!m_bLinesInBuffer)
             updateWireframeDisplayList();
     }

@@ -125,6 +125,10 @@ public:
     QVector<float> m_outlineFlagList;
     QVector<float> m_valueList;
     QVector<unsigned int> m_lineIndexList;
+    // Per vertex of the surface geometry, or empty: equal non-negative keys
+    // mark vertices at the same point of the same entry with the same
+    // attributes (a cut point met by several cells' polygons).
+    QVector<qint64> m_pointKeyList;
     // Empty for a triangle soup, whose faces are the vertex list itself.
     QVector<unsigned int> m_triangleIndexList;
     ArrayContent_e m_eArrayContent = ARRAYS_EMPTY;
@@ -276,6 +280,10 @@ private:
     // The same for the wireframe and outline segments.
     CFaceBuffer m_lineBuffer;
     bool m_bLinesInBuffer = false;
+    // Whether the buffer left out segments drawn twice (by the point keys):
+    // only while the lines are opaque and drawn without faces, else the
+    // second coat may show.
+    bool m_bLinesMerged = false;
     // Makes the shaded faces from the arrays: the buffer when the faces fit
     // it, else the shaded list; true when there is something to draw.
     bool prepareFaces();

@@ -95,6 +95,28 @@ DVector3D CCoordinateSurfaceDrawable::contourNormal() const { return unitNormal(
 
 double CCoordinateSurfaceDrawable::glyphColumn(int /*entry*/) const { return -1.0; }
 
+namespace
+{
+// The cut point's key, the same for every cell's corner on the grid edge
+// a..b of entry s: the entry, the edge's lower end and its direction in 63
+// bits. -1 (matching nothing) where they do not fit, or for ends that are
+// not neighbours along an axis.
+qint64 edgeKey(int s, const IVector3D& a, const IVector3D& b)
+{
+    const IVector3D step = b - a;
+    const int axis = step == IVector3D(1, 0, 0) || step == IVector3D(-1, 0, 0)   ? 0
+                     : step == IVector3D(0, 1, 0) || step == IVector3D(0, -1, 0) ? 1
+                     : step == IVector3D(0, 0, 1) || step == IVector3D(0, 0, -1) ? 2
+                                                                                 : -1;
+    const IVector3D& low = step.x + step.y + step.z < 0 ? b : a;
+    constexpr qint64 kBits = 18, kLargest = (qint64(1) << kBits) - 1;
+    if (axis < 0 || s < 0 || s > 127 || low.x < 0 || low.y < 0 || low.z < 0 || low.x > kLargest
+        || low.y > kLargest || low.z > kLargest)
+        return -1;
+    return (((((qint64(s) << kBits | low.x) << kBits) | low.y) << kBits | low.z) << 2) | axis;
+}
+} // namespace
+
 void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
 {
     const CTransform transform = getModelTransform();
@@ -134,6 +156,8 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
     takePendingPickingLists(pickIds, hidden);
     hidden.resize(vertexCount);
     pickIds.resize(pickCount);
+    m_pointKeyList.resize(vertexCount);
+    qint64* keys = m_pointKeyList.data();
 
     DVector3D* vertices = m_vertexList.data();
     unsigned int* lines = m_lineIndexList.data();
@@ -153,7 +177,9 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
             pickIds[int(3 * v)] = s;
             pickIds[int(3 * v + 1)] = j;
             pickIds[int(3 * v + 2)] = ids.at(s);
-            const bool hide = j < nodeA.size() && j < nodeB.size() && isHiddenPoint(holes, s, nodeA.at(j), nodeB.at(j));
+            const bool ends = j < nodeA.size() && j < nodeB.size();
+            keys[v] = ends ? edgeKey(s, nodeA.at(j), nodeB.at(j)) : -1;
+            const bool hide = ends && isHiddenPoint(holes, s, nodeA.at(j), nodeB.at(j));
             hidden[int(v)] = hide;
             if (!hide)
                 addVertex(&vertices[v].x);

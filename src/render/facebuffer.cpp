@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 using namespace render_internal;
@@ -139,8 +140,46 @@ bool CFaceBuffer::fitsLines(const QVector<unsigned int>& indices, const QVector<
     return std::all_of(indices.cbegin(), indices.cend(), [n](unsigned int i) { return qint64(i) < n; });
 }
 
+const std::vector<unsigned int>& CFaceBuffer::distinctSegments(const unsigned int* indices, qint64 count,
+                                                               const qint64* keys)
+{
+    m_distinct.clear();
+    m_distinct.reserve(size_t(count));
+    size_t tableSize = 16;
+    while (tableSize < size_t(2 * count))
+        tableSize *= 2;
+    const size_t mask = tableSize - 1;
+    // An empty slot holds a negative first key, which no stored pair has.
+    m_seenPairs.assign(tableSize, SKeyPair{-1, -1});
+    for (qint64 s = 0; s < count; ++s) {
+        qint64 a = keys[indices[2 * s]], b = keys[indices[2 * s + 1]];
+        if (a < 0 || b < 0) {
+            m_distinct.push_back(unsigned(s));
+            continue;
+        }
+        if (b < a)
+            std::swap(a, b);
+        quint64 h = quint64(a) * 0x9E3779B97F4A7C15ULL ^ (quint64(b) + 0x632BE59BD9B4E019ULL);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 32;
+        for (size_t slot = size_t(h) & mask;; slot = (slot + 1) & mask) {
+            SKeyPair& pair = m_seenPairs[slot];
+            if (pair.first < 0) {
+                pair = SKeyPair{a, b};
+                m_distinct.push_back(unsigned(s));
+                break;
+            }
+            if (pair.first == a && pair.second == b)
+                break;
+        }
+    }
+    return m_distinct;
+}
+
 bool CFaceBuffer::uploadLines(const QVector<unsigned int>& indices, const QVector<DVector3D>& positions,
-                              const QVector<float>& values, const QVector<DVector3D>& thresholds)
+                              const QVector<float>& values, const QVector<DVector3D>& thresholds,
+                              const QVector<qint64>* pointKeys)
 {
     if (!fitsLines(indices, positions, values, thresholds)) {
         m_nCount = 0;
@@ -150,17 +189,35 @@ bool CFaceBuffer::uploadLines(const QVector<unsigned int>& indices, const QVecto
     const DVector3D* p = positions.constData();
     const float* f = values.constData();
     const DVector3D* t = thresholds.constData();
-    return store(indices.size(), GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
-        for (qint64 k = first; k < end; ++k) {
-            const unsigned int i = e[k];
-            SFaceVertex& v = out[k - first];
-            put(v.position, p[i]);
-            v.normal[0] = v.normal[1] = 0.0f;
-            v.normal[2] = 1.0f;
-            v.value = f[i];
-            put(v.threshold, t[i]);
-        }
-    });
+    auto vertex = [=](unsigned int i, SFaceVertex& v) {
+        put(v.position, p[i]);
+        v.normal[0] = v.normal[1] = 0.0f;
+        v.normal[2] = 1.0f;
+        v.value = f[i];
+        put(v.threshold, t[i]);
+    };
+    const bool merge = pointKeys && pointKeys->size() == positions.size() && !indices.isEmpty();
+    if (!merge) {
+        return store(indices.size(), GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
+            for (qint64 k = first; k < end; ++k)
+                vertex(e[k], out[k - first]);
+        });
+    }
+    const unsigned int* kept = distinctSegments(e, indices.size() / 2, pointKeys->constData()).data();
+    const qint64 count = 2 * qint64(m_distinct.size());
+    if (!store(count, GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
+            for (qint64 k = first; k < end; ++k)
+                vertex(e[2 * qint64(kept[k / 2]) + k % 2], out[k - first]);
+        }))
+        return false;
+    // What is left behind is the last vertex of the whole list, as the
+    // compiled list of every segment leaves it.
+    SFaceVertex last;
+    vertex(e[indices.size() - 1], last);
+    std::copy(last.normal, last.normal + 3, m_last);
+    m_last[3] = last.value;
+    std::copy(last.threshold, last.threshold + 3, m_last + 4);
+    return true;
 }
 
 void CFaceBuffer::draw()

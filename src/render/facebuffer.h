@@ -13,6 +13,8 @@
 
 #include <QVector>
 
+#include <vector>
+
 class CFaceBuffer
 {
 public:
@@ -39,9 +41,14 @@ public:
                           const QVector<float>& values, const QVector<DVector3D>& thresholds);
     // Replaces the contents by the segments of the index list (fitsLines
     // must hold), each vertex with the normal (0, 0, 1), as the wireframe
-    // list sends them. False, with nothing to draw, without a current context.
+    // list sends them. With pointKeys (one per position), vertices of equal
+    // non-negative keys are the same point with the same attributes, and a
+    // segment between the same two points as an earlier one is left out: an
+    // opaque line drawn again over itself changes no pixel. A negative key
+    // matches nothing. False, with nothing to draw, without a current context.
     bool uploadLines(const QVector<unsigned int>& indices, const QVector<DVector3D>& positions,
-                     const QVector<float>& values, const QVector<DVector3D>& thresholds);
+                     const QVector<float>& values, const QVector<DVector3D>& thresholds,
+                     const QVector<qint64>* pointKeys = nullptr);
     // Draws the triangles (or segments) with the bound program, a_isOutline
     // at 0. The generic normal, value and threshold are then left at the last
     // vertex's, as after a compiled list of the same vertices.
@@ -58,6 +65,20 @@ private:
     // out on; the last vertex's attributes are kept.
     template <typename Fill>
     bool store(qint64 count, unsigned int mode, Fill fill);
+
+    // The segments of indices (count of them) that join other points than
+    // any earlier one, by the points' keys, in their order.
+    const std::vector<unsigned int>& distinctSegments(const unsigned int* indices, qint64 count, const qint64* keys);
+
+    // The pairs of keys met while picking distinct segments, kept from one
+    // upload to the next; and the picked segments.
+    struct SKeyPair
+    {
+        qint64 first;
+        qint64 second;
+    };
+    std::vector<SKeyPair> m_seenPairs;
+    std::vector<unsigned int> m_distinct;
 
     unsigned int m_nBuffer = 0;
     // GL_TRIANGLES or GL_LINES.

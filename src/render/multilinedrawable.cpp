@@ -246,14 +246,25 @@ void CMultiLineDrawable::prepareRawModelGeometry()
     const double upper[3] = {m_boxMaximum.x, m_boxMaximum.y, m_boxMaximum.z};
     m_glNode.clearData();
     m_glNode.setBounds(lower, upper);
-    resetGLItem();
-    const qint64 pick[3] = {1, 1, 1};
-    for (const auto& line : m_streamlines) {
-        for (const SStreamlinePoint& point : line) {
-            const double xyz[3] = {point.position.x, point.position.y, point.position.z};
-            addGLItem(xyz, pick, 0, CTransform(), false);
+    // The points go into the picking tree when a pick first asks for it: a
+    // drawing needs none of them.
+    m_bPickingPending = true;
+}
+
+CGLNode* CMultiLineDrawable::getGLNode()
+{
+    if (m_bPickingPending) {
+        m_bPickingPending = false;
+        resetGLItem();
+        const qint64 pick[3] = {1, 1, 1};
+        for (const auto& line : qAsConst(m_streamlines)) {
+            for (const SStreamlinePoint& point : line) {
+                const double xyz[3] = {point.position.x, point.position.y, point.position.z};
+                addGLItem(xyz, pick, 0, CTransform(), false);
+            }
         }
     }
+    return CDrawable::getGLNode();
 }
 
 void CMultiLineDrawable::prepareStreamlineSolution()
@@ -804,7 +815,8 @@ void CMultiLineDrawable::Draw(bool secondPass)
     if (!m_bGeometryPrepared || !m_bSolutionPrepared || !m_bThresholdPrepared) {
         ++m_nRevision;
         clearDisplayLists();
-        updatePointDisplayList();
+        // The points' list is compiled when the points are first drawn.
+        m_bPointListPending = true;
         updateWireframeDisplayList();
         // Streamlines are never thresholded.
         m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = true;
@@ -812,6 +824,10 @@ void CMultiLineDrawable::Draw(bool secondPass)
     // Lists set a_value behind the program's cache.
     const float unknown = std::numeric_limits<float>::quiet_NaN();
     if (m_bDrawNodes || m_bNodeVisible) {
+        if (m_bPointListPending) {
+            m_bPointListPending = false;
+            updatePointDisplayList();
+        }
         program->setConstColor(m_wireframeColor);
         program->setEnableLight(0);
         if (m_nDisplayList[LIST_POINTS] != -1)

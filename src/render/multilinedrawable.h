@@ -53,9 +53,16 @@ public:
     void rebuildAnimCache();
     qint64 getPointAmount() const;
     void prepareRawModelGeometry();
+    // The picking tree, the lines' points added when it is first asked for
+    // after a preparation.
+    CGLNode* getGLNode() override;
     void prepareStreamlineSolution();
     void updatePointDisplayList();
     void updateWireframeDisplayList();
+    // Whether the points' list is still to be compiled from the lines.
+    bool m_bPointListPending = false;
+    // Whether the picking tree still lacks the points of the prepared lines.
+    bool m_bPickingPending = false;
     void drawAnimatedStreamlines();
     static void drawStreakLines(QOpenGLFunctions_2_1* gl, const SAnimationFrame& frame, bool useValues);
 

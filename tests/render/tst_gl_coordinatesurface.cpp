@@ -8,6 +8,7 @@
 #include "io/dataservices.h"
 #include "model/solutionmanager.h"
 #include "render/coordinatesurfacedrawable.h"
+#include "render/facebuffer.h"
 #include "render/surfaceshaderprogram.h"
 #include "simulation/planeintersector.h"
 #include "support/cutblock.h"
@@ -15,6 +16,7 @@
 #include "support/rendercheck.h"
 #include "support/testsimulation.h"
 
+#include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -161,22 +163,35 @@ private slots:
     {
         QTest::addColumn<QString>("scene");
         QTest::addColumn<int>("display");
-        QTest::newRow("outline") << QStringLiteral("outline") << int(DISPLAY_OUTLINE);
+        // The buffer leaves out the segments two cells share while they are
+        // opaque and drawn without faces; each way the picture is the list's.
+        QTest::addColumn<double>("alpha");
+        QTest::newRow("outline") << QStringLiteral("outline") << int(DISPLAY_OUTLINE) << 1.0;
+        QTest::newRow("wireframe") << QStringLiteral("outline") << int(DISPLAY_WIREFRAME) << 1.0;
+        QTest::newRow("translucent wireframe") << QStringLiteral("outline") << int(DISPLAY_WIREFRAME) << 0.5;
         QTest::newRow("coloured wireframe, threshold") << QStringLiteral("shaded_threshold")
-                                                       << int(DISPLAY_SHADED_WIREFRAME);
+                                                       << int(DISPLAY_SHADED_WIREFRAME) << 1.0;
     }
     void bufferedLinesMatchTheList()
     {
         QFETCH(QString, scene);
         QFETCH(int, display);
+        QFETCH(double, alpha);
         Preferences()->m_bUseDisplayLists = true;
         SScene buffered = makeScene(scene);
         SScene listed = makeScene(scene, true);
-        for (SScene* s : {&buffered, &listed})
+        for (SScene* s : {&buffered, &listed}) {
             s->drawable->setDisplayType(DisplayType_e(display));
+            s->drawable->setAlphaValue(alpha);
+        }
         for (double offset : {1.3, 1.1}) {
             for (SScene* s : {&buffered, &listed})
                 s->intersector->setPlane(DVector3D(0.1, 0.05, 1.0), offset);
+            if (offset == 1.1 && alpha == 1.0) {
+                // Made translucent between frames, the kept buffer follows.
+                for (SScene* s : {&buffered, &listed})
+                    s->drawable->setAlphaValue(0.5);
+            }
             for (int frame = 0; frame < 2; ++frame) {
                 const QImage expected = render(listed.drawable.get());
                 const QImage image = render(buffered.drawable.get());
@@ -199,6 +214,31 @@ private slots:
         const RenderCheckResult result = compareImages(afterBuffer, afterList, 0, 0, renderCheckOutputDirectory(),
                                                        QStringLiteral("coordinatesurface_lines_then_wire"));
         QVERIFY2(result.passed, qPrintable(result.message));
+    }
+
+    // Segments between points of equal keys are uploaded once, whichever
+    // way round; a negative key matches nothing; without keys every segment
+    // is kept.
+    void lineBufferLeavesOutRepeatedSegments()
+    {
+        QVERIFY(QOpenGLContext::currentContext());
+        const QVector<DVector3D> positions{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 1, 0}, {2, 0, 0}};
+        const QVector<float> values{1, 2, 2, 1, 3, 3, 4};
+        const QVector<DVector3D> thresholds(positions.size(), DVector3D(0, 0, 1));
+        // 0-1, then 2-3 the same segment reversed, 0-4 to a point of no
+        // key, 3-5, 5-6, 4-6, then 6-5 the same as 5-6.
+        const QVector<unsigned int> indices{0, 1, 2, 3, 0, 4, 3, 5, 5, 6, 4, 6, 6, 5};
+        const QVector<qint64> keys{7, 9, 9, 7, -1, 11, 12};
+        const QVector<qint64> repeatedNegative{7, 9, 9, 7, -1, -1, 12};
+        CFaceBuffer buffer;
+        QVERIFY(buffer.uploadLines(indices, positions, values, thresholds, &keys));
+        QCOMPARE(buffer.vertexCount(), qint64(2 * 5));
+        // Two ends of key -1 are not the same point.
+        QVERIFY(buffer.uploadLines(indices, positions, values, thresholds, &repeatedNegative));
+        QCOMPARE(buffer.vertexCount(), qint64(2 * 6));
+        QVERIFY(buffer.uploadLines(indices, positions, values, thresholds));
+        QCOMPARE(buffer.vertexCount(), qint64(indices.size()));
+        buffer.release();
     }
 
     // The vector glyphs of both paths cover the same pixels.

@@ -346,6 +346,26 @@ private slots:
         QCOMPARE(d.m_nRevision, revision + 1);
     }
 
+    // Lines alone compile no list of their points; shown as nodes later,
+    // with nothing else changed, the points are drawn all the same.
+    void pointListCompiledWhenShown()
+    {
+        Preferences()->m_bUseDisplayLists = true;
+        CMultiLineDrawable d(-1, -1, -1);
+        d.setStreamlines(sampleStreamlines());
+        d.setWireframeColor(QColor(250, 210, 40));
+        d.setLineThickness(2.0);
+        m_gl.beginFrame();
+        m_gl.drawDrawables({&d});
+        QCOMPARE(d.m_nDisplayList[CDrawable::LIST_POINTS], -1);
+        d.setDrawOutlines(false);
+        d.setDrawNodes(true);
+        m_gl.beginFrame();
+        m_gl.drawDrawables({&d});
+        QVERIFY(d.m_nDisplayList[CDrawable::LIST_POINTS] != -1);
+        check(m_gl.grab(), QStringLiteral("streamlines_nodes"), true);
+    }
+
     void thicknessRecompiles()
     {
         CMultiLineDrawable d(-1, -1, -1);
