@@ -245,6 +245,51 @@ struct SBrickPoints
     }
 };
 
+// The cells of a brick in the order the recursive cut visits them, as
+// offsets from the brick's first point. The order follows from the brick's
+// extent alone (a box is halved at lower + extent / 2 along its longest
+// side), so the bricks of one shape share it.
+struct SCellOrder
+{
+    struct SCell
+    {
+        quint16 di, dj, dk;
+    };
+    IVector3D extent{0, 0, 0};
+    std::vector<SCell> cells;
+
+    // The recursion of the cut over the box lower..upper of the brick,
+    // noting the cells its scans visit.
+    void follow(const IVector3D& lower, const IVector3D& upper)
+    {
+        if (upper == lower)
+            return;
+        const IVector3D e = upper - lower;
+        if (e.x == 1 || e.y == 1 || e.z == 1) {
+            qint64 last[3];
+            for (int a = 0; a < 3; ++a)
+                last[a] = e[a] >= 1 ? upper[a] - 1 : lower[a];
+            for (qint64 i = lower.x; i <= last[0]; ++i)
+                for (qint64 j = lower.y; j <= last[1]; ++j)
+                    for (qint64 k = lower.z; k <= last[2]; ++k)
+                        cells.push_back(SCell{quint16(i), quint16(j), quint16(k)});
+            return;
+        }
+        int direction = 0;
+        if (e.y > e[direction])
+            direction = 1;
+        if (e.z > e[direction])
+            direction = 2;
+        const qint64 middle = (lower[direction] + upper[direction]) / 2;
+        IVector3D firstUpper = upper;
+        firstUpper[direction] = middle;
+        IVector3D secondLower = lower;
+        secondLower[direction] = middle;
+        follow(lower, firstUpper);
+        follow(secondLower, upper);
+    }
+};
+
 // A growing array of plain values whose new elements are left unwritten
 // until the caller writes them.
 template <class T>
@@ -706,6 +751,8 @@ public:
         // A thread's share is at least a few bricks.
         constexpr size_t kLeastShare = 8;
         const int workerCount = int(std::min<size_t>(threads, (reached.size() + kLeastShare - 1) / kLeastShare));
+        m_cellOrders = cellOrders(*m_bricks, reached);
+        m_orders = &m_cellOrders;
         if (workerCount < 2 || !m_reader.readsArrays()) {
             SBrickPoints brick;
             for (qint32 n : reached)
@@ -799,7 +846,7 @@ private:
           m_listCapacity(whole.m_listCapacity), m_listCount(whole.m_listCount), m_pointData(whole.m_pointData),
           m_firstData(whole.m_firstData), m_secondData(whole.m_secondData), m_factorData(whole.m_factorData),
           m_listData(whole.m_listData), m_dimension(whole.m_dimension), m_offset(whole.m_offset),
-          m_cells(cells), m_out(out)
+          m_orders(whole.m_orders), m_cells(cells), m_out(out)
     {
         for (int a = 0; a < 3; ++a)
             m_wholeLower[a] = whole.m_wholeLower[a];
@@ -849,12 +896,27 @@ private:
         brick.lower = lower;
         brick.size = upper - lower + IVector3D(1, 1, 1);
         const size_t count = size_t(brick.size.x * brick.size.y * brick.size.z);
-        brick.points.resize(count);
         brick.values.resize(count);
         brick.sides.resize(count);
         // The sides of all the brick's points together: a cell is cut only
         // when its corners have both, so a brick without both has no cut cell.
         quint8 sides = 0;
+        const SCellOrder* order = orderOf(upper - lower, lower);
+        if (const double* const* arrays = m_reader.doubleArrays()) {
+            if (order) {
+                // The cut cells' corners are read from the arrays, where
+                // the brick's points were just read.
+                if (readBrickValues(arrays, brick) != 3)
+                    return;
+                m_brick = &brick;
+                m_cornerArrays = arrays;
+                cutInOrder(*order, brick);
+                m_cornerArrays = nullptr;
+                m_brick = nullptr;
+                return;
+            }
+        }
+        brick.points.resize(count);
         if (const double* const* arrays = m_reader.doubleArrays())
             sides = readBrick(arrays, brick);
         else if (const float* const* floats = m_reader.floatArrays())
@@ -873,8 +935,80 @@ private:
         if (sides != 3)
             return;
         m_brick = &brick;
-        cut(lower, upper);
+        if (order)
+            cutInOrder(*order, brick);
+        else
+            cut(lower, upper);
         m_brick = nullptr;
+    }
+
+    // The cell order of a brick of the given extent whose first point is
+    // lower, where one is kept.
+    const SCellOrder* orderOf(const IVector3D& extent, const IVector3D& lower) const
+    {
+        if (!m_orders || lower.x < 0 || lower.y < 0 || lower.z < 0)
+            return nullptr;
+        for (const SCellOrder& order : *m_orders)
+            if (order.extent == extent)
+                return &order;
+        return nullptr;
+    }
+
+    // The orders of the shapes of the bricks (up to a few shapes), for
+    // the bricks' cuts to share.
+    static std::vector<SCellOrder> cellOrders(const CCutBricks& bricks, const std::vector<qint32>& reached)
+    {
+        constexpr size_t kMostShapes = 16;
+        std::vector<SCellOrder> orders;
+        for (qint32 n : reached) {
+            const CCutBricks::SNode& node = bricks.node(n);
+            const IVector3D extent(node.upper[0] - node.lower[0], node.upper[1] - node.lower[1],
+                                   node.upper[2] - node.lower[2]);
+            if (std::max<qint64>(extent.x, 1) * std::max<qint64>(extent.y, 1) * std::max<qint64>(extent.z, 1)
+                > CCutBricks::kBrickCells)
+                continue;
+            bool known = false;
+            for (const SCellOrder& order : orders)
+                known = known || order.extent == extent;
+            if (known)
+                continue;
+            if (orders.size() == kMostShapes)
+                break;
+            orders.emplace_back();
+            orders.back().extent = extent;
+            orders.back().follow(IVector3D(0, 0, 0), extent);
+        }
+        return orders;
+    }
+
+    // Cuts the brick being cut cell by cell in the recursion's order.
+    void cutInOrder(const SCellOrder& order, const SBrickPoints& brick)
+    {
+        qint64 step[3];
+        for (int a = 0; a < 3; ++a)
+            step[a] = brick.size[a] > 1 ? 1 : 0;
+        m_boxLower = brick.lower;
+        m_boxSize = brick.size;
+        m_boxPointData = m_cornerArrays ? nullptr : brick.points.data();
+        m_boxValueData = brick.values.data();
+        m_boxSideData = brick.sides.data();
+        const qint64 row = brick.size.x;
+        const qint64 layer = brick.size.x * brick.size.y;
+        qint64 corners[8];
+        for (int c = 0; c < 8; ++c) {
+            corners[c] = ((c >> 2) & 1) * step[0] + row * ((c >> 1) & 1) * step[1] + layer * (c & 1) * step[2];
+            m_gridCorners[c] = ((c >> 2) & 1) * step[0] + m_dimension.x * (((c >> 1) & 1) * step[1]
+                                                                          + m_dimension.y * (c & 1) * step[2]);
+        }
+        const quint8* sides = m_boxSideData;
+        for (const SCellOrder::SCell& cell : order.cells) {
+            const qint64 at = qint64(cell.di) + row * qint64(cell.dj) + layer * qint64(cell.dk);
+            const quint8* s = sides + at;
+            if ((s[corners[0]] | s[corners[1]] | s[corners[2]] | s[corners[3]] | s[corners[4]] | s[corners[5]]
+                 | s[corners[6]] | s[corners[7]])
+                == 3)
+                cutCell(brick.lower.x + cell.di, brick.lower.y + cell.dj, brick.lower.z + cell.dk, step, at, corners);
+        }
     }
 
     // The rows of a brick's points are far apart in the arrays: the cut
@@ -915,6 +1049,31 @@ private:
                 for (qint64 i = 0; i < count; ++i) {
                     *points = DVector3D(double(x[i]), double(y[i]), double(z[i]));
                     const double f = value(*points++);
+                    *values++ = f;
+                    const quint8 side = sideOf(f);
+                    *sides++ = side;
+                    all |= side;
+                }
+            }
+        return all;
+    }
+
+    // Reads the plane values and sides of the brick's points; returns the
+    // sides of all of them together.
+    quint8 readBrickValues(const double* const* arrays, SBrickPoints& brick) const
+    {
+        quint8 all = 0;
+        double* values = brick.values.data();
+        quint8* sides = brick.sides.data();
+        const qint64 count = brick.size.x;
+        for (qint64 k = brick.lower.z; k < brick.lower.z + brick.size.z; ++k)
+            for (qint64 j = brick.lower.y; j < brick.lower.y + brick.size.y; ++j) {
+                const qint64 row = linearIndex(brick.lower.x, j, k);
+                const double* x = arrays[0] + row;
+                const double* y = arrays[1] + row;
+                const double* z = arrays[2] + row;
+                for (qint64 i = 0; i < count; ++i) {
+                    const double f = value(DVector3D(x[i], y[i], z[i]));
                     *values++ = f;
                     const quint8 side = sideOf(f);
                     *sides++ = side;
@@ -1238,9 +1397,16 @@ private:
         }
         if (!(negative && positive))
             return;
-        DVector3D corner[8];
-        for (int c = 0; c < 8; ++c)
-            corner[c] = m_boxPointData[first + corners[c]];
+        const qint64 n = m_cornerArrays ? linearIndex(i, j, k) : 0;
+        const auto cornerOf = [&](int c) {
+            if (!m_cornerArrays)
+                return m_boxPointData[first + corners[c]];
+            const qint64 at = n + m_gridCorners[c];
+            return DVector3D(m_cornerArrays[0][at], m_cornerArrays[1][at], m_cornerArrays[2][at]);
+        };
+        // Made from the corners, not zeroed first.
+        const DVector3D corner[8] = {cornerOf(0), cornerOf(1), cornerOf(2), cornerOf(3),
+                                     cornerOf(4), cornerOf(5), cornerOf(6), cornerOf(7)};
         SCellCut cell;
         cutCorners(i, j, k, step, corner, f, cell);
         if (cell.count == 0)
@@ -1378,6 +1544,15 @@ private:
     // brick being cut, whose points the cut reads instead of the source's.
     const CCutBricks* m_bricks = nullptr;
     const SBrickPoints* m_brick = nullptr;
+    // The cell orders of the shapes of the bricks a cut by bricks cuts:
+    // those the cut made, which its parts share.
+    const std::vector<SCellOrder>* m_orders = nullptr;
+    std::vector<SCellOrder> m_cellOrders;
+    // Set while a brick is cut in order from coordinate arrays: the arrays
+    // its cut cells' corners are read from, and the places of a cell's
+    // corners in them from its first corner's.
+    const double* const* m_cornerArrays = nullptr;
+    qint64 m_gridCorners[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     // Set in a first-pass cut: where it notes its cells, and the share of
     // the box it is cutting.
     std::vector<SCutCell>* m_cells = nullptr;
