@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -316,6 +317,17 @@ struct SGrowing
         return at;
     }
     const T* data() const { return values.get(); }
+    // Room for count elements in all.
+    void reserve(size_t count)
+    {
+        if (count <= capacity)
+            return;
+        std::unique_ptr<T[]> larger(new T[count]);
+        if (size > 0)
+            std::memcpy(larger.get(), values.get(), size * sizeof(T));
+        values = std::move(larger);
+        capacity = count;
+    }
     qint64 bytes() const { return qint64(capacity * sizeof(T)); }
     // Frees the room when it is more than twice what is used.
     void trim()
@@ -346,6 +358,20 @@ struct SCutOutput
     static constexpr size_t kCopied = 6;
 
     qint64 pointCount() const { return qint64(factors.size); }
+    // Room for about pointsMore more points and what the cells of that many
+    // give.
+    void reserveMore(size_t pointsMore)
+    {
+        // A cut cell has some four points and two triangles.
+        const size_t cells = pointsMore / 4 + 1;
+        points.reserve(points.size + 3 * (pointsMore + kCopied));
+        first.reserve(first.size + 3 * (pointsMore + kCopied));
+        second.reserve(second.size + 3 * (pointsMore + kCopied));
+        factors.reserve(factors.size + pointsMore + kCopied);
+        list.reserve(list.size + pointsMore / 2);
+        triangles.reserve(triangles.size + 3 * 2 * cells);
+        polygons.reserve(polygons.size + 5 * cells);
+    }
     // Appends a cut cell as the cut appends it to its outputs: its points,
     // their list entries, the fan of triangles of its polygon (ordered
     // about the plane normal when it has more than three points) and the
@@ -761,6 +787,16 @@ public:
         }
 
         SScratchLease lease(static_cast<size_t>(workerCount));
+        // Scratch that has not grown in an earlier cut is given room first,
+        // so that it is not copied again and again as it grows: a plane
+        // crosses about a brick's side in cells, each giving some four
+        // points (and a thin brick gives fewer than it has points).
+        const double brickPoints = double(m_bricks->largestBrickPoints());
+        const double side = std::cbrt(brickPoints);
+        const size_t expected = size_t(std::min(4.0 * side * side, brickPoints) * double(reached.size())
+                                       / double(workerCount));
+        for (const auto& scratch : lease.outputs)
+            scratch->out.reserveMore(expected);
         std::vector<SBrickShare> shares(reached.size());
         // The threads take runs of bricks in turn, so that a thread the
         // system holds back leaves its bricks to the others; each thread's
