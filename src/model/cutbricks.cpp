@@ -2,6 +2,7 @@
 // and the bricks a plane may cross.
 #include "model/cutbricks.h"
 
+#include "core/largearray.h"
 #include "core/workerthreads.h"
 
 #ifdef __SSE2__
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -241,7 +243,9 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
         return bricks;
     // The parts are written on the threads (their pages first touched
     // there): the top levels here, the boxes below them each by one thread.
-    std::unique_ptr<SNode[]> nodeStore(new SNode[size_t(nodeCount)]);
+    std::unique_ptr<SNode, SRelease> nodeStore(CLargeArray::allocate<SNode>(nodeCount));
+    if (!nodeStore)
+        throw std::bad_alloc();
     SNode* const nodes = nodeStore.get();
     const qint64 largest = divideOnThreads(nodes, lower, upper, threads);
 
@@ -266,9 +270,12 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
             grouped[starts[size_t(nodes[size_t(n)].lower[2] - lower.z)]++] = n;
         leaves.swap(grouped);
     }
-    // Each thread sets and reads the bounds of its own bricks (new[] storage
+    // Each thread sets and reads the bounds of its own bricks (the storage
     // is 16-byte aligned, and a box is a whole number of 16-byte pairs).
-    std::unique_ptr<double[]> bounds(new double[kBoundsSize * leaves.size()]);
+    const std::unique_ptr<double, void (*)(void*)> bounds(
+        CLargeArray::allocate<double>(qint64(kBoundsSize * leaves.size())), &CLargeArray::release);
+    if (!bounds)
+        throw std::bad_alloc();
     const int workers = int(std::max<size_t>(1, std::min<size_t>(std::max(1u, threads), leaves.size() / 64 + 1)));
     // Thread w's bricks: those from shares[w] to shares[w + 1], split where
     // the first K changes.
@@ -291,8 +298,8 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
         for (size_t b = first; b < last; ++b) {
             kLast = std::max<qint64>(kLast, nodes[size_t(leaves[b])].upper[2]);
             for (int l = 0; l < 6; ++l) {
-                bounds[kBoundsSize * b + size_t(l)] = std::numeric_limits<double>::infinity();
-                bounds[kBoundsSize * b + 6 + size_t(l)] = -std::numeric_limits<double>::infinity();
+                bounds.get()[kBoundsSize * b + size_t(l)] = std::numeric_limits<double>::infinity();
+                bounds.get()[kBoundsSize * b + 6 + size_t(l)] = -std::numeric_limits<double>::infinity();
             }
         }
         // The bricks crossing the layer, and per row of it the stretches of
@@ -374,6 +381,16 @@ template CCutBricks CCutBricks::build<double>(const IVector3D&, const IVector3D&
 template CCutBricks CCutBricks::build<float>(const IVector3D&, const IVector3D&, const float* const*,
                                              const IVector3D&, const IVector3D&, unsigned);
 
+qint64 CCutBricks::getMemoryBytes() const
+{
+    return m_nodeCount == 0 ? 0 : qint64(CLargeArray::allocatedBytes(m_nodeCount * sizeof(SNode)));
+}
+
+void CCutBricks::SRelease::operator()(SNode* nodes) const
+{
+    CLargeArray::release(nodes);
+}
+
 void CCutBricks::reached(const double* plane, std::vector<qint32>& bricks) const
 {
     bricks.clear();
@@ -382,7 +399,7 @@ void CCutBricks::reached(const double* plane, std::vector<qint32>& bricks) const
     const double epsilon = 16.0 * std::numeric_limits<double>::epsilon();
     const size_t count = m_nodeCount;
     for (size_t n = 0; n < count;) {
-        const SNode& node = m_nodes[n];
+        const SNode& node = m_nodes.get()[n];
         double low = plane[3], high = plane[3], size = std::fabs(plane[3]);
         for (int a = 0; a < 3; ++a) {
             const double c = plane[a], lo = double(node.low[a]), hi = double(node.high[a]);

@@ -296,7 +296,14 @@ struct SCellOrder
 template <class T>
 struct SGrowing
 {
-    std::unique_ptr<T[]> values;
+    // Storage of 2 MB and more comes on huge pages: a thread's scratch is
+    // written once in a process's first cut, and fresh small pages are what
+    // that cut would pay most for.
+    struct SRelease
+    {
+        void operator()(T* values) const { CLargeArray::release(values); }
+    };
+    std::unique_ptr<T, SRelease> values;
     size_t size = 0;
     size_t capacity = 0;
 
@@ -304,14 +311,8 @@ struct SGrowing
     // elements past them may be written over too; they stay outside.
     T* append(size_t count, size_t slack = 0)
     {
-        if (size + count + slack > capacity) {
-            const size_t grown = std::max<size_t>({2 * capacity, size + count + slack, 1024});
-            std::unique_ptr<T[]> larger(new T[grown]);
-            if (size > 0)
-                std::memcpy(larger.get(), values.get(), size * sizeof(T));
-            values = std::move(larger);
-            capacity = grown;
-        }
+        if (size + count + slack > capacity)
+            reserve(std::max<size_t>({2 * capacity, size + count + slack, 1024}));
         T* at = values.get() + size;
         size += count;
         return at;
@@ -322,11 +323,14 @@ struct SGrowing
     {
         if (count <= capacity)
             return;
-        std::unique_ptr<T[]> larger(new T[count]);
+        std::unique_ptr<T, SRelease> larger(CLargeArray::allocate<T>(qint64(count)));
+        if (!larger)
+            throw std::bad_alloc();
         if (size > 0)
             std::memcpy(larger.get(), values.get(), size * sizeof(T));
         values = std::move(larger);
-        capacity = count;
+        // Huge-page storage is whole huge pages: all of it is room.
+        capacity = CLargeArray::allocatedBytes(count * sizeof(T)) / sizeof(T);
     }
     qint64 bytes() const { return qint64(capacity * sizeof(T)); }
     // Frees the room when it is more than twice what is used.
