@@ -298,14 +298,21 @@ struct SGrowing
 {
     // Storage of 2 MB and more comes on huge pages: a thread's scratch is
     // written once in a process's first cut, and fresh small pages are what
-    // that cut would pay most for.
+    // that cut would pay most for. Arrays on huge pages all start at the
+    // same place in a page, so each array starts stagger elements into its
+    // storage: arrays written side by side then fall in different cache
+    // sets.
     struct SRelease
     {
         void operator()(T* values) const { CLargeArray::release(values); }
     };
-    std::unique_ptr<T, SRelease> values;
+    std::unique_ptr<T, SRelease> storage;
+    T* values = nullptr;
     size_t size = 0;
     size_t capacity = 0;
+    size_t stagger = 0;
+
+    explicit SGrowing(size_t staggerElements = 0) : stagger(staggerElements) {}
 
     // Room for count more elements at the end: where they go. The slack
     // elements past them may be written over too; they stay outside.
@@ -313,31 +320,39 @@ struct SGrowing
     {
         if (size + count + slack > capacity)
             reserve(std::max<size_t>({2 * capacity, size + count + slack, 1024}));
-        T* at = values.get() + size;
+        T* at = values + size;
         size += count;
         return at;
     }
-    const T* data() const { return values.get(); }
+    const T* data() const { return values; }
     // Room for count elements in all.
     void reserve(size_t count)
     {
         if (count <= capacity)
             return;
-        std::unique_ptr<T, SRelease> larger(CLargeArray::allocate<T>(qint64(count)));
+        // From a quarter of a huge page on, a whole one: fewer faults for
+        // little more memory.
+        size_t room = count + stagger;
+        if (room * sizeof(T) >= CLargeArray::kHugePage / 4)
+            room = std::max(room, CLargeArray::kHugePage / sizeof(T));
+        std::unique_ptr<T, SRelease> larger(CLargeArray::allocate<T>(qint64(room)));
         if (!larger)
             throw std::bad_alloc();
+        T* const start = larger.get() + stagger;
         if (size > 0)
-            std::memcpy(larger.get(), values.get(), size * sizeof(T));
-        values = std::move(larger);
+            std::memcpy(start, values, size * sizeof(T));
+        storage = std::move(larger);
+        values = start;
         // Huge-page storage is whole huge pages: all of it is room.
-        capacity = CLargeArray::allocatedBytes(count * sizeof(T)) / sizeof(T);
+        capacity = CLargeArray::allocatedBytes(room * sizeof(T)) / sizeof(T) - stagger;
     }
-    qint64 bytes() const { return qint64(capacity * sizeof(T)); }
+    qint64 bytes() const { return storage ? qint64((capacity + stagger) * sizeof(T)) : 0; }
     // Frees the room when it is more than twice what is used.
     void trim()
     {
         if (capacity > 2 * size + 1024) {
-            values.reset();
+            storage.reset();
+            values = nullptr;
             size = capacity = 0;
         }
     }
@@ -349,13 +364,15 @@ struct SGrowing
 // their size followed by their numbers.
 struct SCutOutput
 {
-    SGrowing<double> points;
-    SGrowing<qint64> first;
-    SGrowing<qint64> second;
-    SGrowing<double> factors;
-    SGrowing<qint64> list;
-    SGrowing<qint64> triangles;
-    SGrowing<qint64> polygons;
+    // Each array some cache lines further into its storage than the one
+    // before.
+    SGrowing<double> points{0};
+    SGrowing<qint64> first{40};
+    SGrowing<qint64> second{80};
+    SGrowing<double> factors{120};
+    SGrowing<qint64> list{160};
+    SGrowing<qint64> triangles{200};
+    SGrowing<qint64> polygons{240};
     qint64 polygonCount = 0;
 
     // The points of most cut cells.
