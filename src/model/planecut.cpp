@@ -330,11 +330,7 @@ struct SGrowing
     {
         if (count <= capacity)
             return;
-        // From a quarter of a huge page on, a whole one: fewer faults for
-        // little more memory.
-        size_t room = count + stagger;
-        if (room * sizeof(T) >= CLargeArray::kHugePage / 4)
-            room = std::max(room, CLargeArray::kHugePage / sizeof(T));
+        const size_t room = storageFor(count);
         std::unique_ptr<T, SRelease> larger(CLargeArray::allocate<T>(qint64(room)));
         if (!larger)
             throw std::bad_alloc();
@@ -344,13 +340,23 @@ struct SGrowing
         storage = std::move(larger);
         values = start;
         // Huge-page storage is whole huge pages: all of it is room.
-        capacity = CLargeArray::allocatedBytes(room * sizeof(T)) / sizeof(T) - stagger;
+        capacity = room - stagger;
+    }
+    // The elements of the storage made for count elements: from a quarter
+    // of a huge page on, whole huge pages (fewer faults for little more
+    // memory), all of which is room.
+    size_t storageFor(size_t count) const
+    {
+        size_t room = count + stagger;
+        if (room * sizeof(T) >= CLargeArray::kHugePage / 4)
+            room = std::max(room, CLargeArray::kHugePage / sizeof(T));
+        return CLargeArray::allocatedBytes(room * sizeof(T)) / sizeof(T);
     }
     qint64 bytes() const { return storage ? qint64((capacity + stagger) * sizeof(T)) : 0; }
-    // Frees the room when it is more than twice what is used.
+    // Frees the room when storage for twice what is used would be smaller.
     void trim()
     {
-        if (capacity > 2 * size + 1024) {
+        if (storage && storageFor(2 * size + 1024) < capacity + stagger) {
             storage.reset();
             values = nullptr;
             size = capacity = 0;
