@@ -1460,16 +1460,19 @@ private:
         }
         if (!(negative && positive))
             return;
-        const qint64 n = m_cornerArrays ? linearIndex(i, j, k) : 0;
-        const auto cornerOf = [&](int c) {
-            if (!m_cornerArrays)
-                return m_boxPointData[first + corners[c]];
-            const qint64 at = n + m_gridCorners[c];
-            return DVector3D(m_cornerArrays[0][at], m_cornerArrays[1][at], m_cornerArrays[2][at]);
-        };
-        // Made from the corners, not zeroed first.
-        const DVector3D corner[8] = {cornerOf(0), cornerOf(1), cornerOf(2), cornerOf(3),
-                                     cornerOf(4), cornerOf(5), cornerOf(6), cornerOf(7)};
+        // The corners, made in place (not zeroed first).
+        alignas(DVector3D) unsigned char cornerStorage[8 * sizeof(DVector3D)];
+        DVector3D* const corner = reinterpret_cast<DVector3D*>(cornerStorage);
+        if (m_cornerArrays) {
+            const qint64 n = linearIndex(i, j, k);
+            for (int c = 0; c < 8; ++c) {
+                const qint64 at = n + m_gridCorners[c];
+                new (corner + c) DVector3D(m_cornerArrays[0][at], m_cornerArrays[1][at], m_cornerArrays[2][at]);
+            }
+        } else {
+            for (int c = 0; c < 8; ++c)
+                new (corner + c) DVector3D(m_boxPointData[first + corners[c]]);
+        }
         SCellCut cell;
         cutCorners(i, j, k, step, corner, f, cell);
         if (cell.count == 0)
