@@ -40,6 +40,14 @@ public:
     // (a container's buffer, say) before it is first written.
     static void adviseHugePages(void* values, size_t bytes);
 
+    // The bytes allocateBytes() takes for an array of the given size: whole
+    // huge pages for a huge-page array.
+    static size_t allocatedBytes(size_t bytes)
+    {
+        return bytes >= kHugePage && bytes <= SIZE_MAX - kHugePage ? (bytes + kHugePage - 1) / kHugePage * kHugePage
+                                                                   : bytes;
+    }
+
     // Arrays from this size on are huge-page aligned and advised.
     static constexpr size_t kHugePage = size_t(2) << 20;
 };

@@ -2,6 +2,7 @@
 // and the bricks a plane may cross.
 #include "model/cutbricks.h"
 
+#include "core/largearray.h"
 #include "core/workerthreads.h"
 
 #ifdef __SSE2__
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -27,13 +29,30 @@ float floatUp(double v)
     return double(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
 }
 
-// Widens box (lower x, y, z, upper x, y, z) by the points from to last of
-// a row of coordinates. A coordinate that is not a number is passed over:
-// a cell with such a corner is cut only by its other corners' values.
-template <class T>
-void widenByRowScalar(const T* x, const T* y, const T* z, qint64 from, qint64 last, double* box)
+// The running bounds of one brick's points, twelve values: per coordinate
+// its lowest value so far, then per coordinate its highest, each held as two
+// lanes that are joined at the end (lane 0 alone where rows are read one
+// point at a time). 16-byte aligned.
+constexpr size_t kBoundsSize = 12;
+
+double* lowLanes(double* box, int a)
 {
-    double lx = box[0], ly = box[1], lz = box[2], hx = box[3], hy = box[4], hz = box[5];
+    return box + 2 * a;
+}
+
+double* highLanes(double* box, int a)
+{
+    return box + 6 + 2 * a;
+}
+
+// Widens the bounds by the points from to last of a row of coordinates. A
+// coordinate that is not a number is passed over: a cell with such a corner
+// is cut only by its other corners' values.
+template <class T>
+void widenByRow(const T* x, const T* y, const T* z, qint64 from, qint64 last, double* box)
+{
+    double lx = lowLanes(box, 0)[0], ly = lowLanes(box, 1)[0], lz = lowLanes(box, 2)[0];
+    double hx = highLanes(box, 0)[0], hy = highLanes(box, 1)[0], hz = highLanes(box, 2)[0];
     for (qint64 i = from; i <= last; ++i) {
         const double px = double(x[i]), py = double(y[i]), pz = double(z[i]);
         lx = px < lx ? px : lx;
@@ -43,95 +62,166 @@ void widenByRowScalar(const T* x, const T* y, const T* z, qint64 from, qint64 la
         hy = py > hy ? py : hy;
         hz = pz > hz ? pz : hz;
     }
-    box[0] = lx;
-    box[1] = ly;
-    box[2] = lz;
-    box[3] = hx;
-    box[4] = hy;
-    box[5] = hz;
-}
-
-template <class T>
-void widenByRow(const T* x, const T* y, const T* z, qint64 from, qint64 last, double* box)
-{
-    widenByRowScalar(x, y, z, from, last, box);
+    lowLanes(box, 0)[0] = lx;
+    lowLanes(box, 1)[0] = ly;
+    lowLanes(box, 2)[0] = lz;
+    highLanes(box, 0)[0] = hx;
+    highLanes(box, 1)[0] = hy;
+    highLanes(box, 2)[0] = hz;
 }
 
 #ifdef __SSE2__
-// Two points at a time (the same comparisons, so the same bounds).
+// Two points at a time, the last pair ending at the row's last point (a
+// point read twice changes no bound); the same comparisons, so the same
+// bounds.
 template <>
 void widenByRow<double>(const double* x, const double* y, const double* z, qint64 from, qint64 last, double* box)
 {
-    __m128d lx = _mm_set1_pd(box[0]), ly = _mm_set1_pd(box[1]), lz = _mm_set1_pd(box[2]);
-    __m128d hx = _mm_set1_pd(box[3]), hy = _mm_set1_pd(box[4]), hz = _mm_set1_pd(box[5]);
-    qint64 i = from;
-    for (; i + 1 <= last; i += 2) {
-        const __m128d px = _mm_loadu_pd(x + i), py = _mm_loadu_pd(y + i), pz = _mm_loadu_pd(z + i);
+    if (last == from) {
         // min(a, b) is a < b ? a : b, max(a, b) a > b ? a : b.
+        const __m128d px = _mm_load1_pd(x + from), py = _mm_load1_pd(y + from), pz = _mm_load1_pd(z + from);
+        _mm_store_pd(lowLanes(box, 0), _mm_min_pd(px, _mm_load_pd(lowLanes(box, 0))));
+        _mm_store_pd(lowLanes(box, 1), _mm_min_pd(py, _mm_load_pd(lowLanes(box, 1))));
+        _mm_store_pd(lowLanes(box, 2), _mm_min_pd(pz, _mm_load_pd(lowLanes(box, 2))));
+        _mm_store_pd(highLanes(box, 0), _mm_max_pd(px, _mm_load_pd(highLanes(box, 0))));
+        _mm_store_pd(highLanes(box, 1), _mm_max_pd(py, _mm_load_pd(highLanes(box, 1))));
+        _mm_store_pd(highLanes(box, 2), _mm_max_pd(pz, _mm_load_pd(highLanes(box, 2))));
+        return;
+    }
+    __m128d lx = _mm_load_pd(lowLanes(box, 0)), ly = _mm_load_pd(lowLanes(box, 1)), lz = _mm_load_pd(lowLanes(box, 2));
+    __m128d hx = _mm_load_pd(highLanes(box, 0)), hy = _mm_load_pd(highLanes(box, 1)), hz = _mm_load_pd(highLanes(box, 2));
+    for (qint64 i = from;; i += 2) {
+        if (i + 1 > last)
+            i = last - 1;
+        const __m128d px = _mm_loadu_pd(x + i), py = _mm_loadu_pd(y + i), pz = _mm_loadu_pd(z + i);
         lx = _mm_min_pd(px, lx);
         ly = _mm_min_pd(py, ly);
         lz = _mm_min_pd(pz, lz);
         hx = _mm_max_pd(px, hx);
         hy = _mm_max_pd(py, hy);
         hz = _mm_max_pd(pz, hz);
+        if (i + 1 >= last)
+            break;
     }
-    double l[2][3], h[2][3];
-    _mm_storel_pd(&l[0][0], lx);
-    _mm_storeh_pd(&l[1][0], lx);
-    _mm_storel_pd(&l[0][1], ly);
-    _mm_storeh_pd(&l[1][1], ly);
-    _mm_storel_pd(&l[0][2], lz);
-    _mm_storeh_pd(&l[1][2], lz);
-    _mm_storel_pd(&h[0][0], hx);
-    _mm_storeh_pd(&h[1][0], hx);
-    _mm_storel_pd(&h[0][1], hy);
-    _mm_storeh_pd(&h[1][1], hy);
-    _mm_storel_pd(&h[0][2], hz);
-    _mm_storeh_pd(&h[1][2], hz);
-    for (int a = 0; a < 3; ++a) {
-        box[a] = l[1][a] < l[0][a] ? l[1][a] : l[0][a];
-        box[3 + a] = h[1][a] > h[0][a] ? h[1][a] : h[0][a];
-    }
-    if (i <= last)
-        widenByRowScalar(x, y, z, i, last, box);
+    _mm_store_pd(lowLanes(box, 0), lx);
+    _mm_store_pd(lowLanes(box, 1), ly);
+    _mm_store_pd(lowLanes(box, 2), lz);
+    _mm_store_pd(highLanes(box, 0), hx);
+    _mm_store_pd(highLanes(box, 1), hy);
+    _mm_store_pd(highLanes(box, 2), hz);
 }
 #endif
 
-// Appends the parts of the box lower..upper in the order the cut visits
-// them: it halves the longest side (I before J before K among equals) until
-// a box is one cell thick along an axis.
-void divide(std::vector<CCutBricks::SNode>& nodes, const IVector3D& lower, const IVector3D& upper,
-            qint64& largest)
+// Whether the box lower..upper is a brick: at most kBrickCells cells, or
+// one cell thick along an axis.
+bool isBrick(const IVector3D& extent)
 {
-    if (upper == lower)
-        return;
-    const IVector3D extent = upper - lower;
-    const size_t at = nodes.size();
-    nodes.emplace_back();
-    CCutBricks::SNode& node = nodes.back();
-    for (int a = 0; a < 3; ++a) {
-        node.lower[a] = qint32(lower[a]);
-        node.upper[a] = qint32(upper[a]);
-    }
     const qint64 cells = std::max<qint64>(extent.x, 1) * std::max<qint64>(extent.y, 1) * std::max<qint64>(extent.z, 1);
-    if (extent.x == 1 || extent.y == 1 || extent.z == 1 || cells <= CCutBricks::kBrickCells) {
-        node.next = qint32(at + 1);
-        largest = std::max(largest, (extent.x + 1) * (extent.y + 1) * (extent.z + 1));
-        return;
-    }
+    return extent.x == 1 || extent.y == 1 || extent.z == 1 || cells <= CCutBricks::kBrickCells;
+}
+
+// The halves of a box that is no brick: the longest side halved (I before
+// J before K among equals).
+void halve(const IVector3D& lower, const IVector3D& upper, IVector3D& firstUpper, IVector3D& secondLower)
+{
+    const IVector3D extent = upper - lower;
     int direction = 0;
     if (extent.y > extent[direction])
         direction = 1;
     if (extent.z > extent[direction])
         direction = 2;
     const qint64 middle = (lower[direction] + upper[direction]) / 2;
-    IVector3D firstUpper = upper;
+    firstUpper = upper;
     firstUpper[direction] = middle;
-    IVector3D secondLower = lower;
+    secondLower = lower;
     secondLower[direction] = middle;
-    divide(nodes, lower, firstUpper, largest);
-    divide(nodes, secondLower, upper, largest);
-    nodes[at].next = qint32(nodes.size());
+}
+
+// The number of parts of the box lower..upper and all their parts.
+qint64 countParts(const IVector3D& lower, const IVector3D& upper)
+{
+    if (upper == lower)
+        return 0;
+    if (isBrick(upper - lower))
+        return 1;
+    IVector3D firstUpper, secondLower;
+    halve(lower, upper, firstUpper, secondLower);
+    return 1 + countParts(lower, firstUpper) + countParts(secondLower, upper);
+}
+
+// Writes the box lower..upper and its parts from index at on, in the order
+// the cut visits them; returns the index past them. largest grows to the
+// points of the largest brick.
+qint64 divide(CCutBricks::SNode* nodes, qint64 at, const IVector3D& lower, const IVector3D& upper, qint64& largest)
+{
+    if (upper == lower)
+        return at;
+    CCutBricks::SNode& node = nodes[at];
+    for (int a = 0; a < 3; ++a) {
+        node.lower[a] = qint32(lower[a]);
+        node.upper[a] = qint32(upper[a]);
+    }
+    const IVector3D extent = upper - lower;
+    if (isBrick(extent)) {
+        node.next = qint32(at + 1);
+        largest = std::max(largest, (extent.x + 1) * (extent.y + 1) * (extent.z + 1));
+        return at + 1;
+    }
+    IVector3D firstUpper, secondLower;
+    halve(lower, upper, firstUpper, secondLower);
+    const qint64 end = divide(nodes, divide(nodes, at + 1, lower, firstUpper, largest), secondLower, upper, largest);
+    node.next = qint32(end);
+    return end;
+}
+
+// A box whose parts one thread writes, from index at on.
+struct SDivision
+{
+    qint64 at;
+    IVector3D lower, upper;
+};
+
+// Writes the top levels of the division of lower..upper from index at on
+// and leaves the boxes below them, with where their parts go, to divisions;
+// returns the index past the whole division.
+qint64 planDivision(CCutBricks::SNode* nodes, qint64 at, const IVector3D& lower, const IVector3D& upper, int depth,
+                    std::vector<SDivision>& divisions)
+{
+    if (upper == lower)
+        return at;
+    if (depth == 0 || isBrick(upper - lower)) {
+        divisions.push_back(SDivision{at, lower, upper});
+        return at + countParts(lower, upper);
+    }
+    CCutBricks::SNode& node = nodes[at];
+    for (int a = 0; a < 3; ++a) {
+        node.lower[a] = qint32(lower[a]);
+        node.upper[a] = qint32(upper[a]);
+    }
+    IVector3D firstUpper, secondLower;
+    halve(lower, upper, firstUpper, secondLower);
+    const qint64 middle = planDivision(nodes, at + 1, lower, firstUpper, depth - 1, divisions);
+    const qint64 end = planDivision(nodes, middle, secondLower, upper, depth - 1, divisions);
+    node.next = qint32(end);
+    return end;
+}
+
+// Writes the division of lower..upper from index 0 on, on up to threads
+// threads; returns the points of the largest brick.
+qint64 divideOnThreads(CCutBricks::SNode* nodes, const IVector3D& lower, const IVector3D& upper, unsigned threads)
+{
+    // Levels of the division written before its boxes go to the threads.
+    constexpr int kPlannedLevels = 5;
+    std::vector<SDivision> divisions;
+    planDivision(nodes, 0, lower, upper, kPlannedLevels, divisions);
+    std::vector<qint64> largestOf(divisions.size(), 0);
+    std::atomic<size_t> next{0};
+    const int dividers = int(std::max<size_t>(1, std::min<size_t>(std::max(1u, threads), divisions.size())));
+    CWorkerThreads::run(dividers, [&](int) {
+        for (size_t d = next++; d < divisions.size(); d = next++)
+            divide(nodes, divisions[d].at, divisions[d].lower, divisions[d].upper, largestOf[d]);
+    });
+    return largestOf.empty() ? 0 : *std::max_element(largestOf.begin(), largestOf.end());
 }
 
 } // namespace
@@ -148,14 +238,16 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
             || dimension[a] >= std::numeric_limits<qint32>::max())
             return bricks;
     }
-    std::vector<SNode> nodes;
-    const IVector3D extent = upper - lower;
-    nodes.reserve(size_t(4 * std::max<qint64>(extent.x, 1) * std::max<qint64>(extent.y, 1)
-                         * std::max<qint64>(extent.z, 1) / kBrickCells + 16));
-    qint64 largest = 0;
-    divide(nodes, lower, upper, largest);
-    if (nodes.size() < 2 || nodes.size() >= size_t(std::numeric_limits<qint32>::max()))
+    const qint64 nodeCount = countParts(lower, upper);
+    if (nodeCount < 2 || nodeCount >= std::numeric_limits<qint32>::max())
         return bricks;
+    // The parts are written on the threads (their pages first touched
+    // there): the top levels here, the boxes below them each by one thread.
+    std::unique_ptr<SNode, SRelease> nodeStore(CLargeArray::allocate<SNode>(nodeCount));
+    if (!nodeStore)
+        throw std::bad_alloc();
+    SNode* const nodes = nodeStore.get();
+    const qint64 largest = divideOnThreads(nodes, lower, upper, threads);
 
     // The bricks' bounds, read layer by layer along K so that the
     // coordinates stream through in the order they lie: each thread takes
@@ -163,7 +255,7 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
     // cover, in each layer row after row, each row for the bricks it
     // crosses.
     std::vector<qint32> leaves;
-    for (size_t n = 0; n < nodes.size(); ++n)
+    for (qint64 n = 0; n < nodeCount; ++n)
         if (nodes[n].next == qint32(n + 1))
             leaves.push_back(qint32(n));
     // Grouped by their first K, each group in the cut's order.
@@ -178,12 +270,12 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
             grouped[starts[size_t(nodes[size_t(n)].lower[2] - lower.z)]++] = n;
         leaves.swap(grouped);
     }
-    std::vector<double> bounds(6 * leaves.size());
-    for (size_t b = 0; b < leaves.size(); ++b)
-        for (int a = 0; a < 3; ++a) {
-            bounds[6 * b + a] = std::numeric_limits<double>::infinity();
-            bounds[6 * b + 3 + a] = -std::numeric_limits<double>::infinity();
-        }
+    // Each thread sets and reads the bounds of its own bricks (the storage
+    // is 16-byte aligned, and a box is a whole number of 16-byte pairs).
+    const std::unique_ptr<double, void (*)(void*)> bounds(
+        CLargeArray::allocate<double>(qint64(kBoundsSize * leaves.size())), &CLargeArray::release);
+    if (!bounds)
+        throw std::bad_alloc();
     const int workers = int(std::max<size_t>(1, std::min<size_t>(std::max(1u, threads), leaves.size() / 64 + 1)));
     // Thread w's bricks: those from shares[w] to shares[w + 1], split where
     // the first K changes.
@@ -203,12 +295,22 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
         if (first >= last)
             return;
         qint64 kLast = 0;
-        for (size_t b = first; b < last; ++b)
+        for (size_t b = first; b < last; ++b) {
             kLast = std::max<qint64>(kLast, nodes[size_t(leaves[b])].upper[2]);
-        // The bricks crossing the layer, and per row of it those crossing
-        // the row.
+            for (int l = 0; l < 6; ++l) {
+                bounds.get()[kBoundsSize * b + size_t(l)] = std::numeric_limits<double>::infinity();
+                bounds.get()[kBoundsSize * b + 6 + size_t(l)] = -std::numeric_limits<double>::infinity();
+            }
+        }
+        // The bricks crossing the layer, and per row of it the stretches of
+        // the row that those crossing it cover, from its start to its end.
+        struct SStretch
+        {
+            qint64 from, last;
+            double* box;
+        };
         std::vector<size_t> active;
-        std::vector<std::vector<size_t>> rows(size_t(upper.y - lower.y + 1));
+        std::vector<std::vector<SStretch>> rows(size_t(upper.y - lower.y + 1));
         size_t next = first;
         for (qint64 k = nodes[size_t(leaves[first])].lower[2]; k <= kLast; ++k) {
             bool changed = false;
@@ -221,13 +323,17 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
                                         [&](size_t b) { return nodes[size_t(leaves[b])].upper[2] < k; }),
                          active.end());
             if (changed || kept != active.size()) {
-                for (std::vector<size_t>& row : rows)
+                for (std::vector<SStretch>& row : rows)
                     row.clear();
                 for (size_t b : active) {
                     const SNode& node = nodes[size_t(leaves[b])];
                     for (qint64 j = node.lower[1]; j <= node.upper[1]; ++j)
-                        rows[size_t(j - jFirst)].push_back(b);
+                        rows[size_t(j - jFirst)].push_back(
+                            SStretch{node.lower[0], node.upper[0], bounds.get() + kBoundsSize * b});
                 }
+                for (std::vector<SStretch>& row : rows)
+                    std::sort(row.begin(), row.end(),
+                              [](const SStretch& a, const SStretch& b) { return a.from < b.from; });
             }
             for (size_t r = 0; r < rows.size(); ++r) {
                 const qint64 j = jFirst + qint64(r);
@@ -235,23 +341,23 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
                 const T* x = xyz[0] + row;
                 const T* y = xyz[1] + row;
                 const T* z = xyz[2] + row;
-                for (size_t b : rows[r]) {
-                    const SNode& node = nodes[size_t(leaves[b])];
-                    widenByRow(x, y, z, qint64(node.lower[0]), qint64(node.upper[0]), bounds.data() + 6 * b);
-                }
+                for (const SStretch& stretch : rows[r])
+                    widenByRow(x, y, z, stretch.from, stretch.last, stretch.box);
+            }
+        }
+        for (size_t b = first; b < last; ++b) {
+            SNode& node = nodes[size_t(leaves[b])];
+            for (int a = 0; a < 3; ++a) {
+                const double* low = bounds.get() + kBoundsSize * b + 2 * a;
+                const double* high = low + 6;
+                node.low[a] = floatDown(low[1] < low[0] ? low[1] : low[0]);
+                node.high[a] = floatUp(high[1] > high[0] ? high[1] : high[0]);
             }
         }
     });
-    for (size_t b = 0; b < leaves.size(); ++b) {
-        SNode& node = nodes[size_t(leaves[b])];
-        for (int a = 0; a < 3; ++a) {
-            node.low[a] = floatDown(bounds[6 * b + a]);
-            node.high[a] = floatUp(bounds[6 * b + 3 + a]);
-        }
-    }
     // A part's bounds are its halves' (they follow it, so a backward pass
     // meets them first).
-    for (size_t n = nodes.size(); n-- > 0;) {
+    for (size_t n = size_t(nodeCount); n-- > 0;) {
         SNode& node = nodes[n];
         if (node.next == qint32(n + 1))
             continue;
@@ -265,8 +371,8 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
     bricks.m_lower = lower;
     bricks.m_upper = upper;
     bricks.m_largestBrick = largest;
-    nodes.shrink_to_fit();
-    bricks.m_nodes = std::move(nodes);
+    bricks.m_nodes = std::move(nodeStore);
+    bricks.m_nodeCount = size_t(nodeCount);
     return bricks;
 }
 
@@ -275,15 +381,25 @@ template CCutBricks CCutBricks::build<double>(const IVector3D&, const IVector3D&
 template CCutBricks CCutBricks::build<float>(const IVector3D&, const IVector3D&, const float* const*,
                                              const IVector3D&, const IVector3D&, unsigned);
 
+qint64 CCutBricks::getMemoryBytes() const
+{
+    return m_nodeCount == 0 ? 0 : qint64(CLargeArray::allocatedBytes(m_nodeCount * sizeof(SNode)));
+}
+
+void CCutBricks::SRelease::operator()(SNode* nodes) const
+{
+    CLargeArray::release(nodes);
+}
+
 void CCutBricks::reached(const double* plane, std::vector<qint32>& bricks) const
 {
     bricks.clear();
     // The cut's value (a x + b y) + c z + d of a point rounds by a few
     // units of the largest term; the bound keeps clear of that by far.
     const double epsilon = 16.0 * std::numeric_limits<double>::epsilon();
-    const size_t count = m_nodes.size();
+    const size_t count = m_nodeCount;
     for (size_t n = 0; n < count;) {
-        const SNode& node = m_nodes[n];
+        const SNode& node = m_nodes.get()[n];
         double low = plane[3], high = plane[3], size = std::fabs(plane[3]);
         for (int a = 0; a < 3; ++a) {
             const double c = plane[a], lo = double(node.low[a]), hi = double(node.high[a]);

@@ -11,6 +11,7 @@
 
 #include <QtGlobal>
 
+#include <memory>
 #include <vector>
 
 class CCutBricks
@@ -51,16 +52,21 @@ public:
     // plane, allowing for the rounding of the cut's own plane values.
     void reached(const double* plane, std::vector<qint32>& bricks) const;
 
-    const SNode& node(qint32 n) const { return m_nodes[size_t(n)]; }
-    bool isEmpty() const { return m_nodes.empty(); }
+    const SNode& node(qint32 n) const { return m_nodes.get()[size_t(n)]; }
+    bool isEmpty() const { return m_nodeCount == 0; }
     bool isFor(const IVector3D& lower, const IVector3D& upper) const { return lower == m_lower && upper == m_upper; }
     // The most points of one brick.
     qint64 largestBrickPoints() const { return m_largestBrick; }
-    qint64 getMemoryBytes() const { return qint64(m_nodes.capacity() * sizeof(SNode)); }
+    qint64 getMemoryBytes() const;
 
 private:
     IVector3D m_lower{0, 0, 0};
     IVector3D m_upper{0, 0, 0};
     qint64 m_largestBrick = 0;
-    std::vector<SNode> m_nodes;
+    struct SRelease
+    {
+        void operator()(SNode* nodes) const;
+    };
+    std::unique_ptr<SNode, SRelease> m_nodes;
+    size_t m_nodeCount = 0;
 };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -209,38 +210,119 @@ struct SBrickPoints
     }
 };
 
+// The cells of a brick in the order the recursive cut visits them, as
+// offsets from the brick's first point. The order follows from the brick's
+// extent alone (a box is halved at lower + extent / 2 along its longest
+// side), so the bricks of one shape share it.
+struct SCellOrder
+{
+    struct SCell
+    {
+        quint16 di, dj, dk;
+    };
+    IVector3D extent{0, 0, 0};
+    std::vector<SCell> cells;
+
+    // The recursion of the cut over the box lower..upper of the brick,
+    // noting the cells its scans visit.
+    void follow(const IVector3D& lower, const IVector3D& upper)
+    {
+        if (upper == lower)
+            return;
+        const IVector3D e = upper - lower;
+        if (e.x == 1 || e.y == 1 || e.z == 1) {
+            qint64 last[3];
+            for (int a = 0; a < 3; ++a)
+                last[a] = e[a] >= 1 ? upper[a] - 1 : lower[a];
+            for (qint64 i = lower.x; i <= last[0]; ++i)
+                for (qint64 j = lower.y; j <= last[1]; ++j)
+                    for (qint64 k = lower.z; k <= last[2]; ++k)
+                        cells.push_back(SCell{quint16(i), quint16(j), quint16(k)});
+            return;
+        }
+        int direction = 0;
+        if (e.y > e[direction])
+            direction = 1;
+        if (e.z > e[direction])
+            direction = 2;
+        const qint64 middle = (lower[direction] + upper[direction]) / 2;
+        IVector3D firstUpper = upper;
+        firstUpper[direction] = middle;
+        IVector3D secondLower = lower;
+        secondLower[direction] = middle;
+        follow(lower, firstUpper);
+        follow(secondLower, upper);
+    }
+};
+
 // A growing array of plain values whose new elements are left unwritten
 // until the caller writes them.
 template <class T>
 struct SGrowing
 {
-    std::unique_ptr<T[]> values;
+    // Storage of 2 MB and more comes on huge pages: a thread's scratch is
+    // written once in a process's first cut, and fresh small pages are what
+    // that cut would pay most for. Arrays on huge pages all start at the
+    // same place in a page, so each array starts stagger elements into its
+    // storage: arrays written side by side then fall in different cache
+    // sets.
+    struct SRelease
+    {
+        void operator()(T* values) const { CLargeArray::release(values); }
+    };
+    std::unique_ptr<T, SRelease> storage;
+    T* values = nullptr;
     size_t size = 0;
     size_t capacity = 0;
+    size_t stagger = 0;
+
+    explicit SGrowing(size_t staggerElements = 0) : stagger(staggerElements) {}
 
     // Room for count more elements at the end: where they go. The slack
     // elements past them may be written over too; they stay outside.
     T* append(size_t count, size_t slack = 0)
     {
-        if (size + count + slack > capacity) {
-            const size_t grown = std::max<size_t>({2 * capacity, size + count + slack, 1024});
-            std::unique_ptr<T[]> larger(new T[grown]);
-            if (size > 0)
-                std::memcpy(larger.get(), values.get(), size * sizeof(T));
-            values = std::move(larger);
-            capacity = grown;
-        }
-        T* at = values.get() + size;
+        if (size + count + slack > capacity)
+            reserve(std::max<size_t>({2 * capacity, size + count + slack, 1024}));
+        T* at = values + size;
         size += count;
         return at;
     }
-    const T* data() const { return values.get(); }
-    qint64 bytes() const { return qint64(capacity * sizeof(T)); }
-    // Frees the room when it is more than twice what is used.
+    const T* data() const { return values; }
+    // Room for count elements in all.
+    void reserve(size_t count)
+    {
+        if (count <= capacity)
+            return;
+        const size_t room = storageFor(count);
+        std::unique_ptr<T, SRelease> larger(CLargeArray::allocate<T>(qint64(room)));
+        if (!larger)
+            throw std::bad_alloc();
+        T* const start = larger.get() + stagger;
+        if (size > 0)
+            std::memcpy(start, values, size * sizeof(T));
+        storage = std::move(larger);
+        values = start;
+        // Huge-page storage is whole huge pages: all of it is room.
+        capacity = room - stagger;
+    }
+    // The elements of the storage made for count elements: from a quarter
+    // of a huge page on, whole huge pages (fewer faults for little more
+    // memory), all of which is room.
+    size_t storageFor(size_t count) const
+    {
+        size_t room = count + stagger;
+        if (room * sizeof(T) >= CLargeArray::kHugePage / 4)
+            room = std::max(room, CLargeArray::kHugePage / sizeof(T));
+        return CLargeArray::allocatedBytes(room * sizeof(T)) / sizeof(T);
+    }
+    qint64 bytes() const { return storage ? qint64((capacity + stagger) * sizeof(T)) : 0; }
+    // Frees the room when storage for twice what is used would be smaller.
     void trim()
     {
-        if (capacity > 2 * size + 1024) {
-            values.reset();
+        if (storage && storageFor(2 * size + 1024) < capacity + stagger) {
+            storage.reset();
+            values = nullptr;
             size = capacity = 0;
         }
     }
@@ -252,19 +334,35 @@ struct SGrowing
 // their size followed by their numbers.
 struct SCutOutput
 {
-    SGrowing<double> points;
-    SGrowing<qint64> first;
-    SGrowing<qint64> second;
-    SGrowing<double> factors;
-    SGrowing<qint64> list;
-    SGrowing<qint64> triangles;
-    SGrowing<qint64> polygons;
+    // Each array some cache lines further into its storage than the one
+    // before.
+    SGrowing<double> points{0};
+    SGrowing<qint64> first{40};
+    SGrowing<qint64> second{80};
+    SGrowing<double> factors{120};
+    SGrowing<qint64> list{160};
+    SGrowing<qint64> triangles{200};
+    SGrowing<qint64> polygons{240};
     qint64 polygonCount = 0;
 
     // The points of most cut cells.
     static constexpr size_t kCopied = 6;
 
     qint64 pointCount() const { return qint64(factors.size); }
+    // Room for about pointsMore more points and what the cells of that many
+    // give.
+    void reserveMore(size_t pointsMore)
+    {
+        // A cut cell has some four points and two triangles.
+        const size_t cells = pointsMore / 4 + 1;
+        points.reserve(points.size + 3 * (pointsMore + kCopied));
+        first.reserve(first.size + 3 * (pointsMore + kCopied));
+        second.reserve(second.size + 3 * (pointsMore + kCopied));
+        factors.reserve(factors.size + pointsMore + kCopied);
+        list.reserve(list.size + pointsMore / 2);
+        triangles.reserve(triangles.size + 3 * 2 * cells);
+        polygons.reserve(polygons.size + 5 * cells);
+    }
     // Appends a cut cell as the cut appends it to its outputs: its points,
     // their list entries, the fan of triangles of its polygon (ordered
     // about the plane normal when it has more than three points) and the
@@ -670,6 +768,8 @@ public:
         // A thread's share is at least a few bricks.
         constexpr size_t kLeastShare = 8;
         const int workerCount = int(std::min<size_t>(threads, (reached.size() + kLeastShare - 1) / kLeastShare));
+        m_cellOrders = cellOrders(*m_bricks, reached);
+        m_orders = &m_cellOrders;
         if (workerCount < 2 || !m_reader.readsArrays()) {
             SBrickPoints brick;
             for (qint32 n : reached)
@@ -678,6 +778,16 @@ public:
         }
 
         SScratchLease lease(static_cast<size_t>(workerCount));
+        // Scratch that has not grown in an earlier cut is given room first,
+        // so that it is not copied again and again as it grows: a plane
+        // crosses about a brick's side in cells, each giving some four
+        // points (and a thin brick gives fewer than it has points).
+        const double brickPoints = double(m_bricks->largestBrickPoints());
+        const double side = std::cbrt(brickPoints);
+        const size_t expected = size_t(std::min(4.0 * side * side, brickPoints) * double(reached.size())
+                                       / double(workerCount));
+        for (const auto& scratch : lease.outputs)
+            scratch->out.reserveMore(expected);
         std::vector<SBrickShare> shares(reached.size());
         // The threads take runs of bricks in turn, so that a thread the
         // system holds back leaves its bricks to the others; each thread's
@@ -763,7 +873,7 @@ private:
           m_listCapacity(whole.m_listCapacity), m_listCount(whole.m_listCount), m_pointData(whole.m_pointData),
           m_firstData(whole.m_firstData), m_secondData(whole.m_secondData), m_factorData(whole.m_factorData),
           m_listData(whole.m_listData), m_dimension(whole.m_dimension), m_offset(whole.m_offset),
-          m_cells(cells), m_out(out)
+          m_orders(whole.m_orders), m_cells(cells), m_out(out)
     {
         for (int a = 0; a < 3; ++a)
             m_wholeLower[a] = whole.m_wholeLower[a];
@@ -813,12 +923,27 @@ private:
         brick.lower = lower;
         brick.size = upper - lower + IVector3D(1, 1, 1);
         const size_t count = size_t(brick.size.x * brick.size.y * brick.size.z);
-        brick.points.resize(count);
         brick.values.resize(count);
         brick.sides.resize(count);
         // The sides of all the brick's points together: a cell is cut only
         // when its corners have both, so a brick without both has no cut cell.
         quint8 sides = 0;
+        const SCellOrder* order = orderOf(upper - lower, lower);
+        if (const double* const* arrays = m_reader.doubleArrays()) {
+            if (order) {
+                // The cut cells' corners are read from the arrays, where
+                // the brick's points were just read.
+                if (readBrickValues(arrays, brick) != 3)
+                    return;
+                m_brick = &brick;
+                m_cornerArrays = arrays;
+                cutInOrder(*order, brick);
+                m_cornerArrays = nullptr;
+                m_brick = nullptr;
+                return;
+            }
+        }
+        brick.points.resize(count);
         if (const double* const* arrays = m_reader.doubleArrays())
             sides = readBrick(arrays, brick);
         else if (const float* const* floats = m_reader.floatArrays())
@@ -837,8 +962,80 @@ private:
         if (sides != 3)
             return;
         m_brick = &brick;
-        cut(lower, upper);
+        if (order)
+            cutInOrder(*order, brick);
+        else
+            cut(lower, upper);
         m_brick = nullptr;
+    }
+
+    // The cell order of a brick of the given extent whose first point is
+    // lower, where one is kept.
+    const SCellOrder* orderOf(const IVector3D& extent, const IVector3D& lower) const
+    {
+        if (!m_orders || lower.x < 0 || lower.y < 0 || lower.z < 0)
+            return nullptr;
+        for (const SCellOrder& order : *m_orders)
+            if (order.extent == extent)
+                return &order;
+        return nullptr;
+    }
+
+    // The orders of the shapes of the bricks (up to a few shapes), for
+    // the bricks' cuts to share.
+    static std::vector<SCellOrder> cellOrders(const CCutBricks& bricks, const std::vector<qint32>& reached)
+    {
+        constexpr size_t kMostShapes = 16;
+        std::vector<SCellOrder> orders;
+        for (qint32 n : reached) {
+            const CCutBricks::SNode& node = bricks.node(n);
+            const IVector3D extent(node.upper[0] - node.lower[0], node.upper[1] - node.lower[1],
+                                   node.upper[2] - node.lower[2]);
+            if (std::max<qint64>(extent.x, 1) * std::max<qint64>(extent.y, 1) * std::max<qint64>(extent.z, 1)
+                > CCutBricks::kBrickCells)
+                continue;
+            bool known = false;
+            for (const SCellOrder& order : orders)
+                known = known || order.extent == extent;
+            if (known)
+                continue;
+            if (orders.size() == kMostShapes)
+                break;
+            orders.emplace_back();
+            orders.back().extent = extent;
+            orders.back().follow(IVector3D(0, 0, 0), extent);
+        }
+        return orders;
+    }
+
+    // Cuts the brick being cut cell by cell in the recursion's order.
+    void cutInOrder(const SCellOrder& order, const SBrickPoints& brick)
+    {
+        qint64 step[3];
+        for (int a = 0; a < 3; ++a)
+            step[a] = brick.size[a] > 1 ? 1 : 0;
+        m_boxLower = brick.lower;
+        m_boxSize = brick.size;
+        m_boxPointData = m_cornerArrays ? nullptr : brick.points.data();
+        m_boxValueData = brick.values.data();
+        m_boxSideData = brick.sides.data();
+        const qint64 row = brick.size.x;
+        const qint64 layer = brick.size.x * brick.size.y;
+        qint64 corners[8];
+        for (int c = 0; c < 8; ++c) {
+            corners[c] = ((c >> 2) & 1) * step[0] + row * ((c >> 1) & 1) * step[1] + layer * (c & 1) * step[2];
+            m_gridCorners[c] = ((c >> 2) & 1) * step[0] + m_dimension.x * (((c >> 1) & 1) * step[1]
+                                                                          + m_dimension.y * (c & 1) * step[2]);
+        }
+        const quint8* sides = m_boxSideData;
+        for (const SCellOrder::SCell& cell : order.cells) {
+            const qint64 at = qint64(cell.di) + row * qint64(cell.dj) + layer * qint64(cell.dk);
+            const quint8* s = sides + at;
+            if ((s[corners[0]] | s[corners[1]] | s[corners[2]] | s[corners[3]] | s[corners[4]] | s[corners[5]]
+                 | s[corners[6]] | s[corners[7]])
+                == 3)
+                cutCell(brick.lower.x + cell.di, brick.lower.y + cell.dj, brick.lower.z + cell.dk, step, at, corners);
+        }
     }
 
     // The rows of a brick's points are far apart in the arrays: the cut
@@ -879,6 +1076,31 @@ private:
                 for (qint64 i = 0; i < count; ++i) {
                     *points = DVector3D(double(x[i]), double(y[i]), double(z[i]));
                     const double f = value(*points++);
+                    *values++ = f;
+                    const quint8 side = sideOf(f);
+                    *sides++ = side;
+                    all |= side;
+                }
+            }
+        return all;
+    }
+
+    // Reads the plane values and sides of the brick's points; returns the
+    // sides of all of them together.
+    quint8 readBrickValues(const double* const* arrays, SBrickPoints& brick) const
+    {
+        quint8 all = 0;
+        double* values = brick.values.data();
+        quint8* sides = brick.sides.data();
+        const qint64 count = brick.size.x;
+        for (qint64 k = brick.lower.z; k < brick.lower.z + brick.size.z; ++k)
+            for (qint64 j = brick.lower.y; j < brick.lower.y + brick.size.y; ++j) {
+                const qint64 row = linearIndex(brick.lower.x, j, k);
+                const double* x = arrays[0] + row;
+                const double* y = arrays[1] + row;
+                const double* z = arrays[2] + row;
+                for (qint64 i = 0; i < count; ++i) {
+                    const double f = value(DVector3D(x[i], y[i], z[i]));
                     *values++ = f;
                     const quint8 side = sideOf(f);
                     *sides++ = side;
@@ -1202,9 +1424,19 @@ private:
         }
         if (!(negative && positive))
             return;
-        DVector3D corner[8];
-        for (int c = 0; c < 8; ++c)
-            corner[c] = m_boxPointData[first + corners[c]];
+        // The corners, made in place (not zeroed first).
+        alignas(DVector3D) unsigned char cornerStorage[8 * sizeof(DVector3D)];
+        DVector3D* const corner = reinterpret_cast<DVector3D*>(cornerStorage);
+        if (m_cornerArrays) {
+            const qint64 n = linearIndex(i, j, k);
+            for (int c = 0; c < 8; ++c) {
+                const qint64 at = n + m_gridCorners[c];
+                new (corner + c) DVector3D(m_cornerArrays[0][at], m_cornerArrays[1][at], m_cornerArrays[2][at]);
+            }
+        } else {
+            for (int c = 0; c < 8; ++c)
+                new (corner + c) DVector3D(m_boxPointData[first + corners[c]]);
+        }
         SCellCut cell;
         cutCorners(i, j, k, step, corner, f, cell);
         if (cell.count == 0)
@@ -1342,6 +1574,15 @@ private:
     // brick being cut, whose points the cut reads instead of the source's.
     const CCutBricks* m_bricks = nullptr;
     const SBrickPoints* m_brick = nullptr;
+    // The cell orders of the shapes of the bricks a cut by bricks cuts:
+    // those the cut made, which its parts share.
+    const std::vector<SCellOrder>* m_orders = nullptr;
+    std::vector<SCellOrder> m_cellOrders;
+    // Set while a brick is cut in order from coordinate arrays: the arrays
+    // its cut cells' corners are read from, and the places of a cell's
+    // corners in them from its first corner's.
+    const double* const* m_cornerArrays = nullptr;
+    qint64 m_gridCorners[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     // Set in a first-pass cut: where it notes its cells, and the share of
     // the box it is cutting.
     std::vector<SCutCell>* m_cells = nullptr;
