@@ -7,6 +7,8 @@
 #include "model/solutionmanager.h"
 #include "simulation/item.h"
 
+#include <algorithm>
+
 namespace {
 
 bool blanked(IStructredSolution* hole, qint64 i, qint64 j, qint64 k)
@@ -45,21 +47,44 @@ CItem* CHitTestSimulation::zoneHitTest(qint64, double x, double y, double z, CIt
                 m_nHoleVariable, getId(), zone->getItemId(), timeCode, IVector3D(1, 1, 1),
                 IVector3D(32000, 32000, 32000)));
         const IVector3D n = zone->getDimension();
-        QVector<qint64> order;
-        if (zone == hintZone && hintCell >= 0)
-            order << hintCell;
-        for (qint64 c = 0; c < n.x * n.y * n.z; ++c)
-            order << c;
-        qint64 found = -1;
-        for (qint64 c : qAsConst(order)) {
-            const qint64 i = c % n.x, j = (c / n.x) % n.y, k = c / (n.x * n.y);
-            if (i > n.x - 2 || j > n.y - 2 || k > n.z - 2)
-                continue;
-            if (grid->IsPointInsideCell(p, i + 1, j + 1, k + 1) && !blanked(hole, i + 1, j + 1, k + 1)) {
-                found = c;
-                break;
+        // The node coordinates, read once: the cells whose corner box is far
+        // from the point are passed over without the grid's own test, which
+        // reads the eight corners one by one and rejects them by that box.
+        grid->getP(qint64(0));
+        const double* xyz[3] = {grid->getDoubleVec(AXIS_X), grid->getDoubleVec(AXIS_Y), grid->getDoubleVec(AXIS_Z)};
+        const bool direct = xyz[0] && xyz[1] && xyz[2] && grid->getDimension() == n;
+        auto nearBox = [&](qint64 i, qint64 j, qint64 k) {
+            if (!direct)
+                return true;
+            double lo[3], hi[3];
+            for (int c = 0; c < 8; ++c) {
+                const qint64 node = (i + (c & 1)) + n.x * ((j + ((c >> 1) & 1)) + n.y * (k + ((c >> 2) & 1)));
+                for (int a = 0; a < 3; ++a) {
+                    const double v = xyz[a][node];
+                    lo[a] = c ? std::min(lo[a], v) : v;
+                    hi[a] = c ? std::max(hi[a], v) : v;
+                }
             }
-        }
+            // Far wider than the grid's own margin, so no cell it takes is left out.
+            const double margin = 1e-6 * std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) + 1e-12;
+            const double p[3] = {x, y, z};
+            for (int a = 0; a < 3; ++a)
+                if (p[a] < lo[a] - margin || p[a] > hi[a] + margin)
+                    return false;
+            return true;
+        };
+        auto contains = [&](qint64 c) {
+            const qint64 i = c % n.x, j = (c / n.x) % n.y, k = c / (n.x * n.y);
+            if (i > n.x - 2 || j > n.y - 2 || k > n.z - 2 || !nearBox(i, j, k))
+                return false;
+            return grid->IsPointInsideCell(p, i + 1, j + 1, k + 1) && !blanked(hole, i + 1, j + 1, k + 1);
+        };
+        qint64 found = -1;
+        if (zone == hintZone && hintCell >= 0 && hintCell < n.x * n.y * n.z && contains(hintCell))
+            found = hintCell;
+        for (qint64 c = 0; found < 0 && c < n.x * n.y * n.z; ++c)
+            if (contains(c))
+                found = c;
         if (hole)
             hole->Dispose();
         grid->Dispose();
