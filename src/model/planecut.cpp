@@ -306,14 +306,13 @@ struct SGrowing
         // Huge-page storage is whole huge pages: all of it is room.
         capacity = room - stagger;
     }
-    // The elements of the storage made for count elements: from a quarter
-    // of a huge page on, whole huge pages (fewer faults for little more
-    // memory), all of which is room.
+    // The elements of the storage made for count elements: from a huge
+    // page on, whole huge pages (fewer faults for at most one page more),
+    // all of which is room. Smaller arrays are not promoted to a huge page:
+    // seven arrays a thread would then hold several times the cut's output.
     size_t storageFor(size_t count) const
     {
-        size_t room = count + stagger;
-        if (room * sizeof(T) >= CLargeArray::kHugePage / 4)
-            room = std::max(room, CLargeArray::kHugePage / sizeof(T));
+        const size_t room = count + stagger;
         return CLargeArray::allocatedBytes(room * sizeof(T)) / sizeof(T);
     }
     qint64 bytes() const { return storage ? qint64((capacity + stagger) * sizeof(T)) : 0; }
