@@ -108,6 +108,9 @@ void CSolverDataDock::prepareFixedWidgets()
         suitability->setItem(row, 0, name);
         suitability->setItem(row, 1, weight);
     }
+    // The parameters' names whole ("Wall Distance", not "Wall ..."): the
+    // weights take the rest.
+    suitability->resizeColumnToContents(0);
 }
 
 void CSolverDataDock::fillOptionCombos()

@@ -139,6 +139,9 @@ void CZoneDataDock::initializeData()
         table->setItem(row, 0, name);
         table->setItem(row, 1, weight);
     }
+    // The parameters' names whole ("Wall Distance", not "Wall ..."): the
+    // weights take the rest.
+    table->resizeColumnToContents(0);
     m_bGuard = false;
 }
 
