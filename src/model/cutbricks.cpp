@@ -120,22 +120,6 @@ bool isBrick(const IVector3D& extent)
     return extent.x == 1 || extent.y == 1 || extent.z == 1 || cells <= CCutBricks::kBrickCells;
 }
 
-// The halves of a box that is no brick: the longest side halved (I before
-// J before K among equals).
-void halve(const IVector3D& lower, const IVector3D& upper, IVector3D& firstUpper, IVector3D& secondLower)
-{
-    const IVector3D extent = upper - lower;
-    int direction = 0;
-    if (extent.y > extent[direction])
-        direction = 1;
-    if (extent.z > extent[direction])
-        direction = 2;
-    const qint64 middle = (lower[direction] + upper[direction]) / 2;
-    firstUpper = upper;
-    firstUpper[direction] = middle;
-    secondLower = lower;
-    secondLower[direction] = middle;
-}
 
 // The number of parts of the box lower..upper and all their parts.
 qint64 countParts(const IVector3D& lower, const IVector3D& upper)
@@ -145,7 +129,7 @@ qint64 countParts(const IVector3D& lower, const IVector3D& upper)
     if (isBrick(upper - lower))
         return 1;
     IVector3D firstUpper, secondLower;
-    halve(lower, upper, firstUpper, secondLower);
+    CCutBricks::halve(lower, upper, firstUpper, secondLower);
     return 1 + countParts(lower, firstUpper) + countParts(secondLower, upper);
 }
 
@@ -168,7 +152,7 @@ qint64 divide(CCutBricks::SNode* nodes, qint64 at, const IVector3D& lower, const
         return at + 1;
     }
     IVector3D firstUpper, secondLower;
-    halve(lower, upper, firstUpper, secondLower);
+    CCutBricks::halve(lower, upper, firstUpper, secondLower);
     const qint64 end = divide(nodes, divide(nodes, at + 1, lower, firstUpper, largest), secondLower, upper, largest);
     node.next = qint32(end);
     return end;
@@ -199,7 +183,7 @@ qint64 planDivision(CCutBricks::SNode* nodes, qint64 at, const IVector3D& lower,
         node.upper[a] = qint32(upper[a]);
     }
     IVector3D firstUpper, secondLower;
-    halve(lower, upper, firstUpper, secondLower);
+    CCutBricks::halve(lower, upper, firstUpper, secondLower);
     const qint64 middle = planDivision(nodes, at + 1, lower, firstUpper, depth - 1, divisions);
     const qint64 end = planDivision(nodes, middle, secondLower, upper, depth - 1, divisions);
     node.next = qint32(end);
@@ -225,6 +209,21 @@ qint64 divideOnThreads(CCutBricks::SNode* nodes, const IVector3D& lower, const I
 }
 
 } // namespace
+
+void CCutBricks::halve(const IVector3D& lower, const IVector3D& upper, IVector3D& firstUpper, IVector3D& secondLower)
+{
+    const IVector3D extent = upper - lower;
+    int direction = 0;
+    if (extent.y > extent[direction])
+        direction = 1;
+    if (extent.z > extent[direction])
+        direction = 2;
+    const qint64 middle = (lower[direction] + upper[direction]) / 2;
+    firstUpper = upper;
+    firstUpper[direction] = middle;
+    secondLower = lower;
+    secondLower[direction] = middle;
+}
 
 template <class T>
 CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset, const T* const* xyz,

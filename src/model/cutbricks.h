@@ -43,6 +43,10 @@ public:
     // are the three arrays (I fastest), with the bounds of its bricks read
     // on up to threads threads. Empty when the box is not inside the block
     // or is a single brick.
+    // The halves of the box lower..upper: its longest side halved (I before
+    // J before K among equals), the order in which boxes are divided.
+    static void halve(const IVector3D& lower, const IVector3D& upper, IVector3D& firstUpper, IVector3D& secondLower);
+
     template <class T>
     static CCutBricks build(const IVector3D& dimension, const IVector3D& offset, const T* const* xyz,
                             const IVector3D& lower, const IVector3D& upper, unsigned threads);

@@ -240,16 +240,9 @@ struct SCellOrder
                         cells.push_back(SCell{quint16(i), quint16(j), quint16(k)});
             return;
         }
-        int direction = 0;
-        if (e.y > e[direction])
-            direction = 1;
-        if (e.z > e[direction])
-            direction = 2;
-        const qint64 middle = (lower[direction] + upper[direction]) / 2;
-        IVector3D firstUpper = upper;
-        firstUpper[direction] = middle;
-        IVector3D secondLower = lower;
-        secondLower[direction] = middle;
+        IVector3D firstUpper;
+        IVector3D secondLower;
+        CCutBricks::halve(lower, upper, firstUpper, secondLower);
         follow(lower, firstUpper);
         follow(secondLower, upper);
     }
@@ -1177,16 +1170,9 @@ private:
         }
         if (!reaches(lower, upper))
             return;
-        int direction = 0;
-        if (extent.y > extent[direction])
-            direction = 1;
-        if (extent.z > extent[direction])
-            direction = 2;
-        const qint64 middle = (lower[direction] + upper[direction]) / 2;
-        IVector3D firstUpper = upper;
-        firstUpper[direction] = middle;
-        IVector3D secondLower = lower;
-        secondLower[direction] = middle;
+        IVector3D firstUpper;
+        IVector3D secondLower;
+        CCutBricks::halve(lower, upper, firstUpper, secondLower);
         collectBoxes(lower, firstUpper, depth + 1, boxes);
         collectBoxes(secondLower, upper, depth + 1, boxes);
     }
