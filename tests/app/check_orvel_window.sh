@@ -93,8 +93,22 @@ start() {
   sleep 1.5
 }
 
-toggle_maximised() {
-  xdotool windowactivate --sync "$WID" key --clearmodifiers super+Up
+is_maximised() { xprop -id "$WID" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+
+# Presses Super+Up until the window manager reports the window maximised
+# (yes) or not (no). On a busy machine a key press can get lost (a run once
+# waited 30 s for a maximised window that openbox never saw the key for), so
+# the key is pressed again when the state has not changed after 10 s, up to
+# three times; the window's own size is checked after.
+set_maximised() {
+  local want=$1
+  for _try in 1 2 3; do
+    xdotool windowactivate --sync "$WID" key --clearmodifiers super+Up
+    for _ in $(seq 20); do
+      if is_maximised; then [ "$want" = yes ] && return 0; else [ "$want" = no ] && return 0; fi
+      sleep 0.5
+    done
+  done
 }
 
 # Waits up to 30 s for the window's width to pass a test ("-gt 1200",
@@ -151,7 +165,7 @@ size=$(identify -format '%wx%h' "$OUT/orvel-window.png")
 echo "fresh start: ${w}x$h at $x0,$y0, capture $OUT/orvel-window.png ($colours colours)"
 
 # 2. Maximised, closed, started again: maximised, and back in place when restored.
-toggle_maximised
+set_maximised yes
 wait_width "-gt 1200"
 read -r _ _ mw mh <<<"$(geometry "$WID")"
 [ "$mw" -gt 1200 ] || fail "not maximised (${mw}x$mh)"
@@ -162,7 +176,7 @@ start
 wait_width "-gt 1200"
 read -r _ _ mw2 _ <<<"$(geometry "$WID")"
 [ "$mw2" -gt 1200 ] || fail "second start is not maximised (width $mw2)"
-toggle_maximised
+set_maximised no
 wait_width "-le 1093"
 read -r x1 y1 w1 h1 <<<"$(geometry "$WID")"
 [ "$w1 $h1" = "1093 659" ] || fail "restored window is ${w1}x$h1"
