@@ -44,6 +44,24 @@ public:
         values = QVector<T>(QArrayDataPointerRef<T>{data});
     }
 
+    // Makes values size elements long in the storage it has, leaving any
+    // new ones unwritten, when it holds the only reference to storage with
+    // room enough; returns whether it did. A QVector is the pointer to its
+    // header alone, and its resize would write every new element.
+    template <class T>
+    static bool extendInPlace(QVector<T>& values, qint64 size)
+    {
+        static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
+                      "the elements are plain values");
+        static_assert(sizeof(QVector<T>) == sizeof(QTypedArrayData<T>*), "a QVector is its header pointer");
+        if (size < 0 || size > values.capacity() || !values.isDetached() || values.capacity() == 0)
+            return false;
+        QTypedArrayData<T>* data;
+        std::memcpy(&data, &values, sizeof(data));
+        data->size = int(size);
+        return true;
+    }
+
 private:
     // Storage for size elements, none of them written. A large block holds
     // the header at its start and the elements from the first huge page

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -121,17 +122,38 @@ bool isBrick(const IVector3D& extent)
 }
 
 
-// The number of parts of the box lower..upper and all their parts.
-qint64 countParts(const IVector3D& lower, const IVector3D& upper)
+// The number of parts of boxes and all their parts, kept per extent: from
+// a first point of no negative index, a box's division follows from its
+// extent alone (the first half takes the lower half of the longest side,
+// rounded down), and the boxes of one level of a division share a few
+// extents.
+class CPartCounts
 {
-    if (upper == lower)
-        return 0;
-    if (isBrick(upper - lower))
-        return 1;
-    IVector3D firstUpper, secondLower;
-    CCutBricks::halve(lower, upper, firstUpper, secondLower);
-    return 1 + countParts(lower, firstUpper) + countParts(secondLower, upper);
-}
+public:
+    qint64 of(const IVector3D& lower, const IVector3D& upper)
+    {
+        if (upper == lower)
+            return 0;
+        if (isBrick(upper - lower))
+            return 1;
+        const bool byExtent = lower.x >= 0 && lower.y >= 0 && lower.z >= 0;
+        const IVector3D extent = upper - lower;
+        if (byExtent) {
+            for (const auto& known : m_known)
+                if (known.first == extent)
+                    return known.second;
+        }
+        IVector3D firstUpper, secondLower;
+        CCutBricks::halve(lower, upper, firstUpper, secondLower);
+        const qint64 count = 1 + of(lower, firstUpper) + of(secondLower, upper);
+        if (byExtent)
+            m_known.emplace_back(extent, count);
+        return count;
+    }
+
+private:
+    std::vector<std::pair<IVector3D, qint64>> m_known;
+};
 
 // Writes the box lower..upper and its parts from index at on, in the order
 // the cut visits them; returns the index past them. largest grows to the
@@ -169,13 +191,13 @@ struct SDivision
 // and leaves the boxes below them, with where their parts go, to divisions;
 // returns the index past the whole division.
 qint64 planDivision(CCutBricks::SNode* nodes, qint64 at, const IVector3D& lower, const IVector3D& upper, int depth,
-                    std::vector<SDivision>& divisions)
+                    CPartCounts& counts, std::vector<SDivision>& divisions)
 {
     if (upper == lower)
         return at;
     if (depth == 0 || isBrick(upper - lower)) {
         divisions.push_back(SDivision{at, lower, upper});
-        return at + countParts(lower, upper);
+        return at + counts.of(lower, upper);
     }
     CCutBricks::SNode& node = nodes[at];
     for (int a = 0; a < 3; ++a) {
@@ -184,20 +206,21 @@ qint64 planDivision(CCutBricks::SNode* nodes, qint64 at, const IVector3D& lower,
     }
     IVector3D firstUpper, secondLower;
     CCutBricks::halve(lower, upper, firstUpper, secondLower);
-    const qint64 middle = planDivision(nodes, at + 1, lower, firstUpper, depth - 1, divisions);
-    const qint64 end = planDivision(nodes, middle, secondLower, upper, depth - 1, divisions);
+    const qint64 middle = planDivision(nodes, at + 1, lower, firstUpper, depth - 1, counts, divisions);
+    const qint64 end = planDivision(nodes, middle, secondLower, upper, depth - 1, counts, divisions);
     node.next = qint32(end);
     return end;
 }
 
 // Writes the division of lower..upper from index 0 on, on up to threads
 // threads; returns the points of the largest brick.
-qint64 divideOnThreads(CCutBricks::SNode* nodes, const IVector3D& lower, const IVector3D& upper, unsigned threads)
+qint64 divideOnThreads(CCutBricks::SNode* nodes, const IVector3D& lower, const IVector3D& upper, unsigned threads,
+                       CPartCounts& counts)
 {
     // Levels of the division written before its boxes go to the threads.
     constexpr int kPlannedLevels = 5;
     std::vector<SDivision> divisions;
-    planDivision(nodes, 0, lower, upper, kPlannedLevels, divisions);
+    planDivision(nodes, 0, lower, upper, kPlannedLevels, counts, divisions);
     std::vector<qint64> largestOf(divisions.size(), 0);
     std::atomic<size_t> next{0};
     const int dividers = int(std::max<size_t>(1, std::min<size_t>(std::max(1u, threads), divisions.size())));
@@ -237,7 +260,8 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
             || dimension[a] >= std::numeric_limits<qint32>::max())
             return bricks;
     }
-    const qint64 nodeCount = countParts(lower, upper);
+    CPartCounts counts;
+    const qint64 nodeCount = counts.of(lower, upper);
     if (nodeCount < 2 || nodeCount >= std::numeric_limits<qint32>::max())
         return bricks;
     // The parts are written on the threads (their pages first touched
@@ -246,7 +270,7 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
     if (!nodeStore)
         throw std::bad_alloc();
     SNode* const nodes = nodeStore.get();
-    const qint64 largest = divideOnThreads(nodes, lower, upper, threads);
+    const qint64 largest = divideOnThreads(nodes, lower, upper, threads, counts);
 
     // The bricks' bounds, read layer by layer along K so that the
     // coordinates stream through in the order they lie: each thread takes

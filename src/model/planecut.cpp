@@ -464,6 +464,27 @@ struct SBrickShare
     qint64 pointAt = 0, listAt = 0, triangleAt = 0, polygonAt = 0;
 };
 
+// A run of bricks of a parallel cut: its share, how far its thread has
+// got with it (cut, and then either only counted or placed: where it goes
+// in the outputs known), and whether it waits in the thread's scratch to
+// be copied once all runs are cut.
+struct SRunShare
+{
+    static constexpr int kCutting = 0;
+    static constexpr int kCounted = 1;
+    static constexpr int kPlaced = 2;
+    SBrickShare share;
+    std::atomic<int> state{kCutting};
+    bool kept = false;
+};
+
+// The ends of the room the outputs of a cut have: points, point list
+// entries, triangles and polygons.
+struct SOutputRoom
+{
+    qint64 points = 0, list = 0, triangles = 0, polygons = 0;
+};
+
 // The share of one box of a parallel cut: the thread that met its cells,
 // their span in its scratch, what they give and where that goes.
 struct SBoxShare
@@ -769,83 +790,248 @@ public:
             return m_count - before;
         }
 
-        SScratchLease lease(static_cast<size_t>(workerCount));
-        // Scratch that has not grown in an earlier cut is given room first,
-        // so that it is not copied again and again as it grows: a plane
-        // crosses about a brick's side in cells, each giving some four
+        // The outputs get room for what the cut is expected to give before
+        // it starts: the room they have when it is enough for about half of
+        // it (a repeated cut), otherwise fresh storage left unwritten. A
+        // plane crosses about a brick's side in cells, each giving some four
         // points (and a thin brick gives fewer than it has points).
         const double brickPoints = double(m_bricks->largestBrickPoints());
         const double side = std::cbrt(brickPoints);
-        const size_t expected = size_t(std::min(4.0 * side * side, brickPoints) * double(reached.size())
-                                       / double(workerCount));
-        for (const auto& scratch : lease.outputs)
-            scratch->out.reserveMore(expected);
-        std::vector<SBrickShare> shares(reached.size());
-        // The threads take runs of bricks in turn, so that a thread the
-        // system holds back leaves its bricks to the others; each thread's
-        // runs follow one another in its scratch.
-        const size_t run = std::max<size_t>(kLeastShare, reached.size() / (size_t(workerCount) * kRunsPerThread));
-        std::atomic<size_t> nextRun{0};
-        CWorkerThreads::run(workerCount, [&](int worker) {
-            SCutScratch& scratch = *lease.outputs[size_t(worker)];
-            CBlockCut part(*this, scratch.out);
-            for (size_t first = nextRun.fetch_add(run); first < reached.size(); first = nextRun.fetch_add(run)) {
-                const size_t last = std::min(reached.size(), first + run);
-                for (size_t b = first; b < last; ++b) {
-                    if (b + kPrefetchBricks < last)
-                        part.prefetchBrick(m_bricks->node(reached[b + kPrefetchBricks]));
-                    SBrickShare& share = shares[b];
-                    SCutOutput& out = scratch.out;
-                    share.worker = worker;
-                    share.pointFrom = out.pointCount();
-                    share.listFrom = qint64(out.list.size);
-                    share.triangleFrom = qint64(out.triangles.size);
-                    share.polygonFrom = qint64(out.polygons.size);
-                    const qint64 polygonsBefore = out.polygonCount;
-                    part.cutBrick(m_bricks->node(reached[b]), scratch.brick);
-                    share.points = out.pointCount() - share.pointFrom;
-                    share.list = qint64(out.list.size) - share.listFrom;
-                    share.triangles = (qint64(out.triangles.size) - share.triangleFrom) / 3;
-                    share.polygons = out.polygonCount - polygonsBefore;
-                }
-            }
-        });
-        for (const auto& scratch : lease.outputs)
-            CCutScratchPool::account(*scratch);
-
-        qint64 pointTotal = 0, listTotal = 0, triangleTotal = 0, polygonTotal = 0;
-        for (SBrickShare& share : shares) {
-            share.pointAt = m_count + pointTotal;
-            share.listAt = m_listCount + listTotal;
-            share.triangleAt = m_triangles.size() + triangleTotal;
-            share.polygonAt = m_polygons.size() + polygonTotal;
-            pointTotal += share.points;
-            listTotal += share.list;
-            triangleTotal += share.triangles;
-            polygonTotal += share.polygons;
-        }
-        if (pointTotal == 0)
-            return 0;
+        const qint64 expected = qint64(std::min(4.0 * side * side, brickPoints) * double(reached.size())) + 64;
         const qint64 polygonsBefore = m_polygons.size();
-        growOutputsBy(pointTotal, listTotal, triangleTotal, polygonTotal);
+        const qint64 trianglesBefore = m_triangles.size();
+        SOutputRoom room = makeRoom(expected, trianglesBefore, polygonsBefore);
         IVector3D* triangleData = m_triangles.data();
         QVector<qint64>* polygonData = m_polygons.data();
         // Polygons a finished cut left are written over where they fit.
         QVector<QVector<qint64>> recycled = CPolygonRecycler::instance().take();
-        SRecycled reuse{recycled.isEmpty() ? nullptr : recycled.data(), qint64(recycled.size()), polygonsBefore};
+        const SRecycled reuse{recycled.isEmpty() ? nullptr : recycled.data(), qint64(recycled.size()),
+                              polygonsBefore};
+
+        // The threads take runs of bricks in turn, so that a thread the
+        // system holds back leaves its bricks to the others. A thread cuts
+        // a run into its scratch, where it stays in cache, and finds where
+        // the run goes from the runs before it: from the first before it
+        // whose place is known, adding the counts of those between. Once
+        // all of them have been cut, a run that fits the room is copied to
+        // its place, and the scratch is used again when nothing in it waits;
+        // a run that does not fit stays in the scratch until all runs are
+        // cut and the room has grown.
+        SScratchLease lease(static_cast<size_t>(workerCount));
+        const size_t run = std::max<size_t>(kLeastShare, reached.size() / (size_t(workerCount) * kRunsPerThread));
+        const size_t runCount = (reached.size() + run - 1) / run;
+        for (const auto& scratch : lease.outputs)
+            scratch->out.reserveMore(size_t(2 * expected) / runCount + 1);
+        std::vector<SRunShare> runs(runCount);
+        SBrickShare base;
+        base.pointAt = m_count;
+        base.listAt = m_listCount;
+        base.triangleAt = trianglesBefore;
+        base.polygonAt = polygonsBefore;
+        std::atomic<size_t> nextRun{0};
         CWorkerThreads::run(workerCount, [&](int worker) {
-            const SCutOutput& out = lease.outputs[size_t(worker)]->out;
-            for (const SBrickShare& share : shares) {
-                if (share.worker == worker && share.points > 0)
-                    copyBrick(out, share, triangleData, polygonData, reuse);
+            SCutScratch& scratch = *lease.outputs[size_t(worker)];
+            SCutOutput& out = scratch.out;
+            CBlockCut part(*this, out);
+            std::vector<size_t> pending;
+            bool keptHere = false;
+            for (size_t r = nextRun++; r < runCount; r = nextRun++) {
+                const size_t first = r * run;
+                const size_t last = std::min(reached.size(), first + run);
+                SBrickShare& share = runs[r].share;
+                share.worker = worker;
+                share.pointFrom = out.pointCount();
+                share.listFrom = qint64(out.list.size);
+                share.triangleFrom = qint64(out.triangles.size);
+                share.polygonFrom = qint64(out.polygons.size);
+                const qint64 polygonCountBefore = out.polygonCount;
+                for (size_t b = first; b < last; ++b) {
+                    if (b + kPrefetchBricks < last)
+                        part.prefetchBrick(m_bricks->node(reached[b + kPrefetchBricks]));
+                    part.cutBrick(m_bricks->node(reached[b]), scratch.brick);
+                }
+                share.points = out.pointCount() - share.pointFrom;
+                share.list = qint64(out.list.size) - share.listFrom;
+                share.triangles = (qint64(out.triangles.size) - share.triangleFrom) / 3;
+                share.polygons = out.polygonCount - polygonCountBefore;
+                runs[r].state.store(SRunShare::kCounted, std::memory_order_release);
+                pending.push_back(r);
+                // This thread's runs waiting in its scratch, in order, go
+                // out as soon as their places are known.
+                size_t done = 0;
+                for (; done < pending.size() && place(runs, pending[done], base); ++done) {
+                    SRunShare& waiting = runs[pending[done]];
+                    waiting.state.store(SRunShare::kPlaced, std::memory_order_release);
+                    const SBrickShare& placed = waiting.share;
+                    if (placed.pointAt + placed.points > room.points || placed.listAt + placed.list > room.list
+                        || placed.triangleAt + placed.triangles > room.triangles
+                        || placed.polygonAt + placed.polygons > room.polygons) {
+                        waiting.kept = keptHere = true;
+                    } else if (placed.points > 0) {
+                        copyBrick(out, placed, triangleData, polygonData, reuse);
+                    }
+                }
+                pending.erase(pending.begin(), pending.begin() + long(done));
+                // The scratch is used again once nothing in it waits.
+                if (pending.empty() && !keptHere)
+                    out.clear();
             }
+            for (size_t r : pending)
+                runs[r].kept = true;
         });
-        m_count += pointTotal;
-        m_listCount += listTotal;
+        for (const auto& scratch : lease.outputs)
+            CCutScratchPool::account(*scratch);
+
+        // The places of all runs, and room for all of them.
+        SBrickShare at = base;
+        bool anyKept = false;
+        for (SRunShare& r : runs) {
+            r.share.pointAt = at.pointAt;
+            r.share.listAt = at.listAt;
+            r.share.triangleAt = at.triangleAt;
+            r.share.polygonAt = at.polygonAt;
+            at.pointAt += r.share.points;
+            at.listAt += r.share.list;
+            at.triangleAt += r.share.triangles;
+            at.polygonAt += r.share.polygons;
+            anyKept = anyKept || (r.kept && r.share.points > 0);
+        }
+        if (at.pointAt > room.points || at.listAt > room.list || at.triangleAt > room.triangles
+            || at.polygonAt > room.polygons) {
+            growRoom(room, at.pointAt, at.listAt, at.triangleAt, at.polygonAt);
+            triangleData = m_triangles.data();
+            polygonData = m_polygons.data();
+        }
+        if (anyKept) {
+            CWorkerThreads::run(workerCount, [&](int worker) {
+                const SCutOutput& out = lease.outputs[size_t(worker)]->out;
+                for (const SRunShare& r : runs) {
+                    if (r.kept && r.share.worker == worker && r.share.points > 0)
+                        copyBrick(out, r.share, triangleData, polygonData, reuse);
+                }
+            });
+        }
+        // The triangles and polygons end where the cut's do.
+        m_triangles.resize(int(at.triangleAt));
+        m_polygons.resize(int(at.polygonAt));
+        const qint64 pointTotal = at.pointAt - m_count;
+        m_count = at.pointAt;
+        m_listCount = at.listAt;
         return pointTotal;
     }
 
 private:
+    // Where run r of a cut by bricks goes, from the runs before it: false
+    // while one of them is still being cut. base holds where the first run
+    // goes.
+    static bool place(std::vector<SRunShare>& runs, size_t r, const SBrickShare& base)
+    {
+        qint64 points = 0, list = 0, triangles = 0, polygons = 0;
+        const SBrickShare* from = &base;
+        for (size_t q = r; q-- > 0;) {
+            const int state = runs[q].state.load(std::memory_order_acquire);
+            if (state == SRunShare::kCutting)
+                return false;
+            const SBrickShare& before = runs[q].share;
+            points += before.points;
+            list += before.list;
+            triangles += before.triangles;
+            polygons += before.polygons;
+            if (state == SRunShare::kPlaced) {
+                from = &before;
+                break;
+            }
+        }
+        SBrickShare& share = runs[r].share;
+        share.pointAt = from->pointAt + points;
+        share.listAt = from->listAt + list;
+        share.triangleAt = from->triangleAt + triangles;
+        share.polygonAt = from->polygonAt + polygons;
+        return true;
+    }
+
+    // Gives values (the first keep elements written) room up to at least
+    // least elements: the storage it has when that is enough, all of it,
+    // else new storage of wanted elements; returns the size it then has,
+    // none of it written past keep.
+    template <class T>
+    static qint64 roomFor(QVector<T>& values, qint64 keep, qint64 least, qint64 wanted)
+    {
+        const qint64 size = std::max<qint64>(values.size(), values.capacity());
+        if (size >= least && CUnwrittenVector::extendInPlace(values, size))
+            return size;
+        if (values.size() >= least)
+            return values.size();
+        growOutputUnwritten(values, keep, std::max(least, wanted));
+        return values.size();
+    }
+
+    // Gives the outputs room for about expected more points and what their
+    // cells give, triangles and polygons past the given counts.
+    SOutputRoom makeRoom(qint64 expected, qint64 trianglesBefore, qint64 polygonsBefore)
+    {
+        SOutputRoom room;
+        // The four point arrays share their room: what they all have, or
+        // new storage for all of them.
+        qint64 have = std::numeric_limits<qint64>::max();
+        for (qint64 size : {roomOf(m_points), roomOf(m_firstEnds), roomOf(m_secondEnds), roomOf(m_factors)})
+            have = std::min(have, size);
+        if (have < m_count + expected / 2)
+            have = m_count + expected;
+        have = std::min<qint64>(have, std::numeric_limits<int>::max());
+        room.points = std::min({roomFor(m_points, m_count, have, have), roomFor(m_firstEnds, m_count, have, have),
+                                roomFor(m_secondEnds, m_count, have, have), roomFor(m_factors, m_count, have, have)});
+        m_capacity = room.points;
+        takePointPositions();
+        // The rest as the points' room suggests: a cell of n points has n - 2
+        // triangles, and some of its points enter the list.
+        const qint64 likely = room.points - m_count;
+        room.list = roomFor(m_edgePointList, m_listCount, m_listCount + likely / 4, m_listCount + likely / 2);
+        m_listCapacity = room.list;
+        takeListPositions();
+        room.triangles = roomFor(m_triangles, trianglesBefore, trianglesBefore + likely / 2,
+                                 trianglesBefore + 3 * likely / 4);
+        room.polygons = std::min<qint64>(polygonsBefore + likely / 3, std::numeric_limits<int>::max());
+        m_polygons.resize(int(room.polygons));
+        return room;
+    }
+
+    // The room a point array can be given in place.
+    template <class T>
+    static qint64 roomOf(const QVector<T>& values)
+    {
+        return values.isDetached() ? std::max(values.size(), values.capacity()) : values.size();
+    }
+
+    // Grows the room of the outputs to the given ends where it is short,
+    // keeping all that is in it.
+    void growRoom(SOutputRoom& room, qint64 points, qint64 list, qint64 triangles, qint64 polygons)
+    {
+        if (points > room.points) {
+            growOutputUnwritten(m_points, room.points, points);
+            growOutputUnwritten(m_firstEnds, room.points, points);
+            growOutputUnwritten(m_secondEnds, room.points, points);
+            growOutputUnwritten(m_factors, room.points, points);
+            room.points = m_capacity = points;
+            takePointPositions();
+        }
+        if (list > room.list) {
+            growOutputUnwritten(m_edgePointList, room.list, list);
+            room.list = m_listCapacity = list;
+            takeListPositions();
+        }
+        if (triangles > room.triangles) {
+            growOutputUnwritten(m_triangles, room.triangles, triangles);
+            room.triangles = triangles;
+        }
+        if (polygons > room.polygons) {
+            if (polygons > std::numeric_limits<int>::max())
+                throw std::bad_alloc();
+            m_polygons.resize(int(polygons));
+            room.polygons = polygons;
+        }
+    }
+
     // Boxes of at least this many points are cut on several threads.
     static constexpr qint64 kParallelPoints = 32 * 32 * 32;
     // The runs of bricks a thread of a brick cut takes, about.

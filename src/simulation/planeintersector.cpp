@@ -7,6 +7,7 @@
 #include "core/workerthreads.h"
 #include "core/memoryshortage.h"
 #include "core/storedstream.h"
+#include "core/unwrittenvector.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/heldsolutionvalues.h"
@@ -492,12 +493,18 @@ void CPlaneIntersector::cutGrid(IGrid* grid, const IVector3D& lower, const IVect
     nodeB.detach();
     factors.detach();
     uniquePoints.detach();
+    // The room is taken as the lists' sizes without writing it: the cut
+    // writes what it uses and the rest is cut off after it.
+    auto takeRoom = [](auto& values, int size) {
+        if (!CUnwrittenVector::extendInPlace(values, size))
+            values.resize(size);
+    };
     const int common = qMin(qMin(points.capacity(), nodeA.capacity()), qMin(nodeB.capacity(), factors.capacity()));
-    points.resize(common);
-    nodeA.resize(common);
-    nodeB.resize(common);
-    factors.resize(common);
-    uniquePoints.resize(uniquePoints.capacity());
+    takeRoom(points, common);
+    takeRoom(nodeA, common);
+    takeRoom(nodeB, common);
+    takeRoom(factors, common);
+    takeRoom(uniquePoints, uniquePoints.capacity());
     qint64 capacity = common, count = 0, listCapacity = uniquePoints.size(), listCount = 0;
     double* pointData = reinterpret_cast<double*>(points.data());
     qint64* firstData = reinterpret_cast<qint64*>(nodeA.data());

@@ -14,6 +14,7 @@
 #include "model/griddoubleprecision.h"
 #include "model/gridcgns.h"
 #include "model/gridsingleprecision.h"
+#include "model/planecut.h"
 
 #include "support/peers.h"
 
@@ -26,6 +27,7 @@
 
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -214,6 +216,8 @@ private slots:
     void storageGridCutEqualsPointByPointCut();
     void storageGridCutThroughNodesEqualsPointByPointCut_data();
     void storageGridCutThroughNodesEqualsPointByPointCut();
+    void cutIntoKeptOutputsOfAnyRoom_data();
+    void cutIntoKeptOutputsOfAnyRoom();
     void twistedCellCutAcrossAllTwelveEdges();
     void triangulationOrdersPointsAroundThePolygon_data();
     void triangulationOrdersPointsAroundThePolygon();
@@ -503,6 +507,70 @@ void TestPlaneCut::storageGridCutThroughNodesEqualsPointByPointCut()
     QVERIFY_SAME_CUT(parallel, serial);
     if (roomInOutputs)
         QCOMPARE(parallel.polygons.first(), QVector<qint64>({7, 8, 9}));
+}
+
+void TestPlaneCut::cutIntoKeptOutputsOfAnyRoom_data()
+{
+    // The room of the outputs given to the cut, as a share of the points the
+    // cut gives (every other output with room in the same share): written as
+    // their sizes, or held as storage beyond their sizes.
+    QTest::addColumn<double>("share");
+    QTest::addColumn<bool>("beyondSize");
+    QTest::newRow("a quarter: new storage") << 0.25 << false;
+    QTest::newRow("one point short: the last bricks wait for more room") << -1.0 << false;
+    QTest::newRow("one point short, beyond the sizes") << -1.0 << true;
+    QTest::newRow("exactly enough") << 1.0 << false;
+    QTest::newRow("twice enough, beyond the sizes") << 2.0 << true;
+}
+
+void TestPlaneCut::cutIntoKeptOutputsOfAnyRoom()
+{
+    // A sweep cuts into the outputs of the cut before: whatever room they
+    // have, short or long, in their sizes or past them, the cut on several
+    // threads gives the one-thread cut exactly, and so do the next cuts of
+    // the sweep into what it leaves.
+    QFETCH(double, share);
+    QFETCH(bool, beyondSize);
+    const IVector3D dims(52, 47, 45);
+    auto formula = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(0.02 * double(i) + 0.01 * std::sin(0.3 * double(j)), 0.02 * double(j) + 0.0004 * double(i * k),
+                         0.02 * double(k) + 0.01 * std::cos(0.2 * double(i + j)));
+    };
+    BlockGrid pointwise(dims, formula);
+    CGridDoublePrecision stored;
+    QVERIFY(fillStoredGrid(stored, dims, formula));
+    const double plane[4] = {0.3, 0.5, 0.81, -1.0};
+    const SCut serial = runCut(&pointwise, plane, IVector3D(1, 1, 1), dims);
+    const int points = serial.points.size();
+    QVERIFY(points > 1000);
+    const int room = share < 0 ? points - 1 : int(share * points);
+    SCut kept;
+    // Storage of exactly the room either way.
+    auto giveRoom = [&](auto& values, int size) {
+        using Vector = std::decay_t<decltype(values)>;
+        if (beyondSize) {
+            values.reserve(size);
+            values.resize(1);
+        } else {
+            values = Vector(size);
+        }
+    };
+    giveRoom(kept.points, room);
+    giveRoom(kept.firstEnds, room);
+    giveRoom(kept.secondEnds, room);
+    giveRoom(kept.factors, room);
+    giveRoom(kept.edgePointList, room);
+    kept.triangles.reserve(room);
+    SCut cut = runCut(&stored, plane, IVector3D(1, 1, 1), dims, CUT_CELLS, {}, nullptr, kept);
+    QVERIFY_SAME_CUT(cut, serial);
+    // The next planes of a sweep, into the outputs left.
+    for (double d : {-1.02, -0.6, -1.3}) {
+        const double next[4] = {0.3, 0.5, 0.81, d};
+        cut.triangles.resize(0);
+        CPlaneCut::recyclePolygons(cut.polygons);
+        cut = runCut(&stored, next, IVector3D(1, 1, 1), dims, CUT_CELLS, {}, nullptr, std::move(cut));
+        QVERIFY_SAME_CUT(cut, runCut(&pointwise, next, IVector3D(1, 1, 1), dims));
+    }
 }
 
 void TestPlaneCut::parallelCutScratchIsOnTheMemoryAccount()
