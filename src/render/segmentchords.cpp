@@ -2,6 +2,8 @@
 // chords that stay within a tolerance of the points they skip.
 #include "render/segmentchords.h"
 
+#include "variables/internal/pointchunks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -142,17 +144,11 @@ const std::vector<unsigned int>& CSegmentChords::simplify(const unsigned int* se
         }
     }
 
-    // Every run from its first segment on, then its chords.
-    m_chords.reserve(size_t(ends));
+    // Every run from its first segment on, one after another in one list.
     m_visited.assign(size_t(count), 0);
-    const double limit = tolerance * tolerance;
-    auto within = [&](int a, int c) {
-        const DVector3D* at = m_runPoints.data();
-        for (int i = a + 1; i < c; ++i)
-            if (distanceSquared(at[i], at[a], at[c]) > limit)
-                return false;
-        return true;
-    };
+    m_run.clear();
+    m_run.reserve(size_t(ends));
+    m_runStart.assign(1, 0);
     for (qint64 s = 0; s < count; ++s) {
         if (m_visited[size_t(s)])
             continue;
@@ -165,7 +161,6 @@ const std::vector<unsigned int>& CSegmentChords::simplify(const unsigned int* se
                 break;
             entry = before ^ 1;
         }
-        m_run.clear();
         m_run.push_back(segments[entry]);
         for (;;) {
             m_visited[size_t(entry / 2)] = 1;
@@ -176,17 +171,48 @@ const std::vector<unsigned int>& CSegmentChords::simplify(const unsigned int* se
                 break;
             entry = next;
         }
-        m_runPoints.resize(m_run.size());
-        for (size_t i = 0; i < m_run.size(); ++i)
-            m_runPoints[i] = positions[m_run[i]];
-        const int last = int(m_run.size()) - 1;
-        for (int a = 0; a < last;) {
-            int b = a + 1;
-            while (b < last && b + 1 - a <= kLongestChord && within(a, b + 1))
-                ++b;
-            m_chords.push_back(m_run[size_t(a)]);
-            m_chords.push_back(m_run[size_t(b)]);
-            a = b;
+        m_runStart.push_back(qint64(m_run.size()));
+    }
+
+    // The vertices where chords end, runs on threads of their own: each
+    // chord as long as its skipped points allow, from the end of the last.
+    const qint64 runs = qint64(m_runStart.size()) - 1;
+    m_chordEnd.assign(m_run.size(), 0);
+    const double limit = tolerance * tolerance;
+    PointChunks::run(runs, 0, 1024, [&](qint64 first, qint64 end) {
+        std::vector<DVector3D> at;
+        for (qint64 r = first; r < end; ++r) {
+            const qint64 begin = m_runStart[size_t(r)];
+            const int last = int(m_runStart[size_t(r) + 1] - begin) - 1;
+            at.resize(size_t(last) + 1);
+            for (int i = 0; i <= last; ++i)
+                at[size_t(i)] = positions[m_run[size_t(begin + i)]];
+            auto within = [&](int a, int c) {
+                for (int i = a + 1; i < c; ++i)
+                    if (distanceSquared(at[size_t(i)], at[size_t(a)], at[size_t(c)]) > limit)
+                        return false;
+                return true;
+            };
+            char* marks = &m_chordEnd[size_t(begin)];
+            marks[0] = 1;
+            for (int a = 0; a < last;) {
+                int b = a + 1;
+                while (b < last && b + 1 - a <= kLongestChord && within(a, b + 1))
+                    ++b;
+                marks[b] = 1;
+                a = b;
+            }
+        }
+    });
+    m_chords.reserve(size_t(ends));
+    for (qint64 r = 0; r < runs; ++r) {
+        qint64 from = m_runStart[size_t(r)];
+        for (qint64 i = from + 1; i < m_runStart[size_t(r) + 1]; ++i) {
+            if (!m_chordEnd[size_t(i)])
+                continue;
+            m_chords.push_back(m_run[size_t(from)]);
+            m_chords.push_back(m_run[size_t(i)]);
+            from = i;
         }
     }
     return m_chords;

@@ -22,7 +22,9 @@ public:
     // chord from one kept vertex to a later one replaces the segments between
     // them when every point in between lies within tolerance of it. The
     // answer is vertex pairs again, each chord's ends being vertices of the
-    // segments given; tolerance 0 keeps every segment that is not a point.
+    // segments given; with tolerance 0 only points exactly on a chord are
+    // skipped. Long inputs find their chords on threads of their own, with
+    // the same answer.
     const std::vector<unsigned int>& simplify(const unsigned int* segments, qint64 count, const DVector3D* positions,
                                               const qint64* keys, double tolerance);
 
@@ -37,9 +39,11 @@ private:
     // the same point, or -1.
     std::vector<qint64> m_partner;
     std::vector<char> m_visited;
-    // The vertices of the run at hand and their positions.
+    // The vertices of every run, one run after another, where each run
+    // starts in that list, and whether a chord ends at each of them.
     std::vector<unsigned int> m_run;
-    std::vector<DVector3D> m_runPoints;
+    std::vector<qint64> m_runStart;
+    std::vector<char> m_chordEnd;
     std::vector<unsigned int> m_chords;
     // Key -> point, open addressing; a free slot has a negative key.
     struct SKeyPoint

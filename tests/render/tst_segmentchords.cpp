@@ -72,6 +72,7 @@ class TestSegmentChords : public QObject
 private slots:
     void chords_data();
     void chords();
+    void manyRunsOnThreads();
 };
 
 void TestSegmentChords::chords_data()
@@ -147,5 +148,29 @@ void TestSegmentChords::chords()
     QVERIFY(again == made);
 }
 
-QTEST_APPLESS_MAIN(TestSegmentChords)
+// Thousands of separate arcs, enough for the chords to be found on threads:
+// each arc gets the chords it gets alone.
+void TestSegmentChords::manyRunsOnThreads()
+{
+    const int arcs = 4000, n = 32;
+    const Positions one = arc(n);
+    Positions positions;
+    Pairs segments;
+    for (int k = 0; k < arcs; ++k) {
+        for (const DVector3D& p : one)
+            positions << p + DVector3D(0, 0, k);
+        for (unsigned int v : chain(n))
+            segments.push_back(v + unsigned(k * (n + 1)));
+    }
+    const double tolerance = 1.01 * (1.0 - std::cos(M_PI / n));
+    CSegmentChords alone, many;
+    const Pairs single = alone.simplify(chain(n).data(), n, one.constData(), nullptr, tolerance);
+    const Pairs all = many.simplify(segments.data(), qint64(segments.size() / 2), positions.constData(), nullptr,
+                                    tolerance);
+    QCOMPARE(all.size(), size_t(arcs) * single.size());
+    for (size_t c = 0; c < all.size(); ++c)
+        QCOMPARE(all[c], single[c % single.size()] + unsigned(c / single.size() * (n + 1)));
+}
+
+QTEST_GUILESS_MAIN(TestSegmentChords)
 #include "tst_segmentchords.moc"
