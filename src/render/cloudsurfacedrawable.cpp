@@ -19,6 +19,7 @@
 #include "variables/variablemanager.h"
 
 #include <QGenericMatrix>
+#include <QVector4D>
 
 #include <algorithm>
 #include <atomic>
@@ -929,18 +930,91 @@ bool CCloudSurfaceDrawable::prepareLines()
     // Made translucent or shaded since, the lines want their second coat back.
     if (m_bLinesInBuffer && m_bLinesMerged && !merge)
         m_bSurfaceListPending[1] = true;
+    // Chords made for a smaller scale than the one drawn now, or lines that
+    // take their colours from the vertices again, want the segments back.
+    // A larger scale keeps them (drawn finer than needed) until the arrays
+    // change, so that panes at different zooms do not remake them in turn.
+    // So do chords made under other thresholds.
+    double tolerance = merge ? chordTolerance() : 0.0;
+    const CSurfaceShaderProgram* program = surfaceProgramOf(getShader());
+    const QMatrix3x3 threshold = program ? program->getThresholdMatrix() : QMatrix3x3();
+    if (m_bLinesInBuffer && m_dChordTolerance > 0.0
+        && (tolerance < m_dChordTolerance || !std::equal(threshold.constData(), threshold.constData() + 9,
+                                                          m_chordThreshold.constData())))
+        m_bSurfaceListPending[1] = true;
     if (m_bSurfaceListPending[1]) {
         m_bSurfaceListPending[1] = false;
         m_bLinesMerged = merge;
+        if (tolerance > 0.0 && !passesThresholds(threshold))
+            tolerance = 0.0;
+        m_dChordTolerance = tolerance;
+        m_chordThreshold = threshold;
         m_bLinesInBuffer = m_bBufferedLines && (getDrawShaded() || getDrawWireframe() || getDrawOutlines())
                            && !m_lineIndexList.isEmpty() && surfaceProgramOf(getShader())
                            && CFaceBuffer::fitsLines(m_lineIndexList, m_vertexList, m_valueList, m_thresholdList)
                            && m_lineBuffer.uploadLines(m_lineIndexList, m_vertexList, m_valueList, m_thresholdList,
-                                                       merge ? &m_pointKeyList : nullptr);
-        if (!m_bLinesInBuffer)
+                                                       merge ? &m_pointKeyList : nullptr, tolerance);
+        if (!m_bLinesInBuffer) {
+            m_dChordTolerance = 0.0;
             updateWireframeDisplayList();
+        }
     }
     return m_bLinesInBuffer ? m_lineBuffer.vertexCount() > 0 : m_nDisplayList[LIST_WIREFRAME] != -1;
+}
+
+bool CCloudSurfaceDrawable::passesThresholds(const QMatrix3x3& threshold) const
+{
+    const int n = m_vertexList.size();
+    for (int c = 0; c < 3; ++c) {
+        const float enabled = threshold(0, c);
+        if (enabled == 0.0f)
+            continue;
+        if (!(enabled == 1.0f) || m_thresholdList.size() < n)
+            return false;
+        const double low = threshold(1, c), high = threshold(2, c);
+        const DVector3D* t = m_thresholdList.constData();
+        // Compared as the fragment shader compares them, in single precision.
+        for (int i = 0; i < n; ++i) {
+            const float value = float(t[i][c]);
+            if (!(value >= float(low) && value <= float(high)))
+                return false;
+        }
+    }
+    return true;
+}
+
+double CCloudSurfaceDrawable::chordTolerance()
+{
+    CSurfaceShaderProgram* program = surfaceProgramOf(getShader());
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (!program || !gl || isColoredBySolution())
+        return 0.0;
+    GLint viewport[4] = {0, 0, 0, 0};
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] < 1 || viewport[3] < 1 || m_boxMinimum.x > m_boxMaximum.x)
+        return 0.0;
+    const QMatrix4x4 m = program->getProjectionMatrix() * program->getViewMatrix() * program->getModelMatrix();
+    auto length = [&m](int row) {
+        const QVector4D r = m.row(row);
+        return std::sqrt(double(r.x()) * r.x() + double(r.y()) * r.y() + double(r.z()) * r.z());
+    };
+    // The clip w is affine in the position: its least over the box is at a corner.
+    double nearest = std::numeric_limits<double>::max();
+    for (int c = 0; c < 8; ++c) {
+        const QVector4D corner(float(c & 1 ? m_boxMaximum.x : m_boxMinimum.x),
+                               float(c & 2 ? m_boxMaximum.y : m_boxMinimum.y),
+                               float(c & 4 ? m_boxMaximum.z : m_boxMinimum.z), 1.0f);
+        nearest = std::min(nearest, double(QVector4D::dotProduct(m.row(3), corner)));
+    }
+    if (!(nearest > 0.0) || !std::isfinite(nearest))
+        return 0.0;
+    // A window coordinate moves by at most (|row| + |w row|) half-sizes per
+    // clip w for a unit step of the position, where it is drawn at all.
+    const double perUnit = std::max(0.5 * viewport[2] * (length(0) + length(3)),
+                                    0.5 * viewport[3] * (length(1) + length(3)))
+                           / nearest;
+    constexpr double kChordPixels = 0.125;
+    return perUnit > 0.0 && std::isfinite(perUnit) ? kChordPixels / perUnit : 0.0;
 }
 
 void CCloudSurfaceDrawable::drawLines()

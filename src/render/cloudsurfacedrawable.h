@@ -18,6 +18,8 @@
 #include "render/facebuffer.h"
 #include "render/surfacerawmodel.h"
 
+#include <QGenericMatrix>
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -95,6 +97,9 @@ public:
     void updateSurfaceSolution(CSurfaceRawModel& model);
     void updateSurfaceThreshold(CSurfaceRawModel& model);
     void updateSurfaceVec(CSurfaceRawModel& model);
+
+    // The vertices the line buffer draws; 0 when the lines are not in it.
+    qint64 bufferedLineVertexCount() const { return m_bLinesInBuffer ? m_lineBuffer.vertexCount() : 0; }
 
     // Which parts are shown; the surface takes precedence over vectors,
     // vectors over contours.
@@ -284,6 +289,20 @@ private:
     // only while the lines are opaque and drawn without faces, else the
     // second coat may show.
     bool m_bLinesMerged = false;
+    // The model-space tolerance of the chords the buffer draws merged
+    // segments by, 0 for every segment drawn.
+    double m_dChordTolerance = 0.0;
+    // For opaque lines of one colour (no colormap): the
+    // model-space length that the program's current matrices and the
+    // viewport draw no longer than an eighth of a pixel anywhere in the
+    // drawable's box; 0 where lines take their colours from the values, or
+    // the box reaches behind the eye.
+    double chordTolerance();
+    // The threshold uniform the chords were made under.
+    QMatrix3x3 m_chordThreshold;
+    // Whether no vertex of the arrays fails a threshold the matrix enables:
+    // then no point along a segment or chord between them fails one either.
+    bool passesThresholds(const QMatrix3x3& threshold) const;
     // Makes the shaded faces from the arrays: the buffer when the faces fit
     // it, else the shaded list; true when there is something to draw.
     bool prepareFaces();

@@ -179,7 +179,7 @@ const std::vector<unsigned int>& CFaceBuffer::distinctSegments(const unsigned in
 
 bool CFaceBuffer::uploadLines(const QVector<unsigned int>& indices, const QVector<DVector3D>& positions,
                               const QVector<float>& values, const QVector<DVector3D>& thresholds,
-                              const QVector<qint64>* pointKeys)
+                              const QVector<qint64>* pointKeys, double chordTolerance)
 {
     if (!fitsLines(indices, positions, values, thresholds)) {
         m_nCount = 0;
@@ -204,11 +204,27 @@ bool CFaceBuffer::uploadLines(const QVector<unsigned int>& indices, const QVecto
         });
     }
     const unsigned int* kept = distinctSegments(e, indices.size() / 2, pointKeys->constData()).data();
-    const qint64 count = 2 * qint64(m_distinct.size());
-    if (!store(count, GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
+    qint64 count = 2 * qint64(m_distinct.size());
+    bool stored = false;
+    if (chordTolerance > 0.0) {
+        m_keptPairs.resize(size_t(count));
+        for (qint64 k = 0; k < count; ++k)
+            m_keptPairs[size_t(k)] = e[2 * qint64(kept[k / 2]) + k % 2];
+        const std::vector<unsigned int>& simplified =
+            m_chords.simplify(m_keptPairs.data(), count / 2, p, pointKeys->constData(), chordTolerance);
+        const unsigned int* chords = simplified.data();
+        count = qint64(simplified.size());
+        stored = store(count, GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
+            for (qint64 k = first; k < end; ++k)
+                vertex(chords[k], out[k - first]);
+        });
+    } else {
+        stored = store(count, GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
             for (qint64 k = first; k < end; ++k)
                 vertex(e[2 * qint64(kept[k / 2]) + k % 2], out[k - first]);
-        }))
+        });
+    }
+    if (!stored)
         return false;
     // What is left behind is the last vertex of the whole list, as the
     // compiled list of every segment leaves it.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/dvector3d.h"
+#include "render/segmentchords.h"
 
 #include <QVector>
 
@@ -45,10 +46,14 @@ public:
     // non-negative keys are the same point with the same attributes, and a
     // segment between the same two points as an earlier one is left out: an
     // opaque line drawn again over itself changes no pixel. A negative key
-    // matches nothing. False, with nothing to draw, without a current context.
+    // matches nothing. With pointKeys and a positive chordTolerance, runs of
+    // the segments left are drawn by chords that pass within that distance
+    // of the points they skip (CSegmentChords): for lines of one colour
+    // drawn at a scale where the tolerance is a small part of a pixel. False,
+    // with nothing to draw, without a current context.
     bool uploadLines(const QVector<unsigned int>& indices, const QVector<DVector3D>& positions,
                      const QVector<float>& values, const QVector<DVector3D>& thresholds,
-                     const QVector<qint64>* pointKeys = nullptr);
+                     const QVector<qint64>* pointKeys = nullptr, double chordTolerance = 0.0);
     // Draws the triangles (or segments) with the bound program, a_isOutline
     // at 0. The generic normal, value and threshold are then left at the last
     // vertex's, as after a compiled list of the same vertices.
@@ -79,6 +84,8 @@ private:
     };
     std::vector<SKeyPair> m_seenPairs;
     std::vector<unsigned int> m_distinct;
+    std::vector<unsigned int> m_keptPairs;
+    CSegmentChords m_chords;
 
     unsigned int m_nBuffer = 0;
     // GL_TRIANGLES or GL_LINES.

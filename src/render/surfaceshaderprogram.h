@@ -113,6 +113,8 @@ public:
     const QMatrix4x4& getModelMatrix() const { return m_modelMatrixCache; }
     const QMatrix4x4& getProjectionMatrix() const { return m_projectionMatrixCache; }
     float getValueAttribute() const { return m_fValueAttributeCache; }
+    // The threshold matrix last sent (entries never sent: not a number).
+    const QMatrix3x3& getThresholdMatrix() const { return m_thresholdMatrixCache; }
     // The normal matrix the view stored for the frame.
     const QMatrix3x3& getCurrentNormalMatrix() const { return m_currentNormalMatrix; }
     // GL calls that sent a value, over the program's life.

@@ -39,6 +39,41 @@ public:
         m_bBufferedLines = false;
     }
 };
+// The first pixel lit (away from the background colour) in one image with
+// no lit pixel at or next to it in the other, either way; empty when none.
+QString linePixelsApart(const QImage& a, const QImage& b)
+{
+    const QImage images[2] = {a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32)};
+    if (images[0].size() != images[1].size())
+        return QStringLiteral("the sizes differ");
+    const QRgb background = images[1].pixel(0, 0);
+    auto lit = [background](const QImage& image, int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return qAbs(qRed(c) - qRed(background)) + qAbs(qGreen(c) - qGreen(background))
+                   + qAbs(qBlue(c) - qBlue(background))
+               > 48;
+    };
+    for (int side = 0; side < 2; ++side) {
+        const QImage& from = images[side];
+        const QImage& to = images[1 - side];
+        for (int y = 0; y < from.height(); ++y)
+            for (int x = 0; x < from.width(); ++x) {
+                if (!lit(from, x, y))
+                    continue;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = x + dx >= 0 && y + dy >= 0 && x + dx < to.width() && y + dy < to.height()
+                               && lit(to, x + dx, y + dy);
+                if (!near)
+                    return QStringLiteral("pixel (%1, %2) is lit only in the %3 image")
+                        .arg(x)
+                        .arg(y)
+                        .arg(side == 0 ? QStringLiteral("chords'") : QStringLiteral("segments'"));
+            }
+    }
+    return QString();
+}
 } // namespace
 
 class TestGlCoordinateSurface : public QObject
@@ -214,6 +249,36 @@ private slots:
         const RenderCheckResult result = compareImages(afterBuffer, afterList, 0, 0, renderCheckOutputDirectory(),
                                                        QStringLiteral("coordinatesurface_lines_then_wire"));
         QVERIFY2(result.passed, qPrintable(result.message));
+    }
+
+    // Opaque lines of one colour with nothing hidden are drawn by chords
+    // wherever they run straight at the scale drawn, and look as every
+    // segment drawn does: at the scale of the other tests, zoomed out until
+    // the cells are a pixel or two (where most segments go), and zoomed in
+    // again (the chords made for the small scale give way to finer ones).
+    void chordsKeepThePicture()
+    {
+        Preferences()->m_bUseDisplayLists = true;
+        SScene chords = makeScene(QStringLiteral("outline"));
+        SScene listed = makeScene(QStringLiteral("outline"), true);
+        for (SScene* s : {&chords, &listed})
+            s->drawable->setShowHoles(false);
+        for (float scale : {13.5f, 3.0f, 13.5f}) {
+            QMatrix4x4 view;
+            view.translate(5, 8, 0);
+            view.scale(scale);
+            const QImage expected = m_gl.renderDrawables({listed.drawable.get()}, view);
+            const QImage image = m_gl.renderDrawables({chords.drawable.get()}, view);
+            // A chord and the segments it stands for may light neighbouring
+            // pixels where a line crosses pixel centres, never pixels a line
+            // away.
+            const QString name = QStringLiteral("coordinatesurface_chords_%1").arg(double(scale));
+            const QString strays = linePixelsApart(image, expected);
+            if (!strays.isEmpty())
+                compareImages(image, expected, 0, 0, renderCheckOutputDirectory(), name);
+            QVERIFY2(strays.isEmpty(), qPrintable(name + QStringLiteral(": ") + strays));
+            QVERIFY(chords.drawable->bufferedLineVertexCount() > 0);
+        }
     }
 
     // Segments between points of equal keys are uploaded once, whichever

@@ -1,0 +1,55 @@
+// CSegmentChords replaces runs of line segments that join end to end into
+// fewer, longer segments (chords) wherever the points left out lie within a
+// tolerance of the chord that skips them: a mesh drawn with one line per cell
+// edge then costs the drawing a segment per few cells where its lines are
+// nearly straight at the scale drawn, and looks the same.
+#pragma once
+
+#include "core/dvector3d.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+class CSegmentChords
+{
+public:
+    // The segments given as vertex pairs (segments[2 s], segments[2 s + 1]),
+    // count of them, over positions; vertices of equal non-negative keys are
+    // the same point (null keys, or a negative key: each vertex a point of
+    // its own). At each point the two segments that leave it most nearly in
+    // opposite directions continue each other; along every run so made, a
+    // chord from one kept vertex to a later one replaces the segments between
+    // them when every point in between lies within tolerance of it. The
+    // answer is vertex pairs again, each chord's ends being vertices of the
+    // segments given; with tolerance 0 only points exactly on a chord are
+    // skipped. Long inputs find their chords on threads of their own, with
+    // the same answer.
+    const std::vector<unsigned int>& simplify(const unsigned int* segments, qint64 count, const DVector3D* positions,
+                                              const qint64* keys, double tolerance);
+
+private:
+    // The point of each vertex in use, and per point the segment ends that
+    // meet there (ends 2 s and 2 s + 1 of segment s) in compressed rows.
+    std::vector<qint64> m_pointOfVertex;
+    std::vector<qint64> m_rowStart;
+    std::vector<qint64> m_endsAtPoint;
+    std::vector<qint64> m_cursor;
+    // Per segment end: the end of another segment that continues it through
+    // the same point, or -1.
+    std::vector<qint64> m_partner;
+    std::vector<char> m_visited;
+    // The vertices of every run, one run after another, where each run
+    // starts in that list, and whether a chord ends at each of them.
+    std::vector<unsigned int> m_run;
+    std::vector<qint64> m_runStart;
+    std::vector<char> m_chordEnd;
+    std::vector<unsigned int> m_chords;
+    // Key -> point, open addressing; a free slot has a negative key.
+    struct SKeyPoint
+    {
+        qint64 key;
+        qint64 point;
+    };
+    std::vector<SKeyPoint> m_table;
+};
