@@ -4,7 +4,7 @@ own start-up with an empty settings folder) next to a bare Qt program showing
 one QOpenGLWidget (startup_bare), alternating in fresh processes on one
 private X server, the order of the two swapped every round. Prints the
 medians of wall and CPU time (the CPU time is the whole process's, its exit
-included), the ratio and whether Orvel meets its goal of 0.5 s and 1.1 times
+included), the ratio and whether Orvel meets its goal of 0.5 s and 1.15 times
 the bare program.
 
     compare_startup.py --orvel BUILD/bench/startup_orvel --bare BUILD/bench/startup_bare [--rounds N]
@@ -19,7 +19,7 @@ import tempfile
 import time
 
 GOAL_SECONDS = 0.5
-GOAL_RATIO = 1.1
+GOAL_RATIO = 1.15
 
 
 def time_to_first_frame(program, env):

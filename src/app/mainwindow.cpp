@@ -63,6 +63,7 @@
 
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -154,8 +155,12 @@ CMainWindow::CMainWindow(QWidget* parent)
     Preferences()->loadPreferences(QLatin1String(g_organisation), QLatin1String(g_application));
     {
         // Every dock starts hidden: those that can build their widgets when
-        // first shown or used, so that the window appears sooner.
-        const CDockWidget::CDeferWidgetsScope deferDockWidgets;
+        // first shown or used, so that the window appears sooner. A font size
+        // increase in the preferences goes to the widgets the window holds
+        // when it is made: with one, every dock builds its widgets at once.
+        std::optional<CDockWidget::CDeferWidgetsScope> deferDockWidgets;
+        if (Preferences()->getParameterInt(QStringLiteral("Data.FontInc"), 0LL) == 0)
+            deferDockWidgets.emplace();
         // A batch command that builds a window has made and initialised the
         // modules already: neither happens twice.
         if (!anyModule()) {

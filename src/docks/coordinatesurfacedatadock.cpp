@@ -190,10 +190,22 @@ CCoordinateSurfaceDataDock::CCoordinateSurfaceDataDock(QWidget* parent)
       })
 {
     registerDocksResources();
-    createForm();
-    FontScaling().updateFont(this, false);
+    setObjectName(QStringLiteral("CCoordinateSurfaceDataDock"));
+    resize(366, 690);
+    setWindowTitle(QStringLiteral("Coordinate Surface: Not Selected"));
     m_pAnimTimer = new QTimer(this);
     connect(m_pAnimTimer, SIGNAL(timeout()), this, SLOT(SlotAnimTimerUpdate()));
+    // The timer alone until the widgets exist: no surface is bound before.
+    m_sweep = CSweepTransport<CCoordinateSurfaceSelectable>(m_pAnimTimer, nullptr, nullptr);
+    // The markers follow the window's view and case from the start.
+    createPointMarkers();
+    setupWidgets();
+}
+
+void CCoordinateSurfaceDataDock::createWidgets()
+{
+    createForm();
+    FontScaling().updateFont(this, false);
     m_sweep = CSweepTransport<CCoordinateSurfaceSelectable>(m_pAnimTimer, m_pAnimateCB, m_pAnimRecScopeCB);
     initializeData();
 }
@@ -471,7 +483,7 @@ void CCoordinateSurfaceDataDock::createAnimationSection(QWidget* parent, QGridLa
     m_pKeepAnimOnCloseCB = rows.keep;
 }
 
-void CCoordinateSurfaceDataDock::initializeData()
+void CCoordinateSurfaceDataDock::createPointMarkers()
 {
     // The markers join the registry only while the dock is bound to a view.
     const auto makeMarker = []() {
@@ -490,7 +502,14 @@ void CCoordinateSurfaceDataDock::initializeData()
         m_pPointMarker = makeMarker();
     if (!m_pThreePointMarker)
         m_pThreePointMarker = makeMarker();
-    m_binding.clear();
+}
+
+void CCoordinateSurfaceDataDock::initializeData()
+{
+    createPointMarkers();
+    // Widgets built late keep the view and case the dock follows meanwhile.
+    if (!isBuildingPendingWidgets())
+        m_binding.clear();
     m_pPlaneSlider->setIsFlip(false);
     connect(m_pPlaneSlider, SIGNAL(Changed(double)), this, SLOT(SlotValueChanged(double)), Qt::UniqueConnection);
     connect(m_pPlaneSlider, SIGNAL(HandleReleased(qint64)), this, SLOT(SlotPlaneSliderReleased(qint64)),
@@ -543,6 +562,7 @@ void CCoordinateSurfaceDataDock::SlotSelectableDoubleClicked(ISelectable* pSelec
     const qint64 viewId = pSelectable->getViewId();
     const qint64 simulationId = pSelectable->getSimulationId();
     const qint64 selectableId = pSelectable->getId();
+    buildWidgets();
     emit SignalCloseExcept(this);
     const bool same = viewId == m_binding.viewId() && simulationId == m_binding.simulationId()
                       && selectableId == m_binding.selectableId();
@@ -594,7 +614,8 @@ void CCoordinateSurfaceDataDock::SlotSelectableChanged(ISelectable* pSelectable)
 
 void CCoordinateSurfaceDataDock::hideDock()
 {
-    if (!m_pKeepAnimOnCloseCB->isChecked())
+    // Only a bound surface animates: the panel is read for it alone.
+    if (getBoundSelectable() && !m_pKeepAnimOnCloseCB->isChecked())
         stopAnimAndSyncUi();
     stopTimerIfIdle();
     m_binding.forgetBound();
@@ -660,6 +681,14 @@ void CCoordinateSurfaceDataDock::updateData()
 void CCoordinateSurfaceDataDock::clearData()
 {
     SFlagScope updating(m_bUpdating);
+    m_bPointKept = false;
+    m_rowItemList.clear();
+    m_rowSubjectIdList.clear();
+    // Widgets still to be built are clear already, and so are the markers.
+    if (hasPendingWidgets()) {
+        setWindowTitle(QStringLiteral("Coordinate Surface: Not Selected"));
+        return;
+    }
     m_pPlaneSlider->setRange(QPointF(0.0, 0.0));
     m_pPlaneMinE->setText(QStringLiteral("0"));
     m_pPlaneMaxE->setText(QStringLiteral("0"));
@@ -684,6 +713,9 @@ void CCoordinateSurfaceDataDock::refreshSubjectList()
 {
     m_rowItemList.clear();
     m_rowSubjectIdList.clear();
+    // Without the widgets no surface is bound: there is no list to show.
+    if (hasPendingWidgets())
+        return;
     CPlaneIntersector* intersector = getActivePlaneIntersector();
     if (!intersector) {
         m_pItemList->setRowCount(0);
@@ -718,6 +750,8 @@ void CCoordinateSurfaceDataDock::refreshSubjectList()
 
 void CCoordinateSurfaceDataDock::refreshIntersectionWarning()
 {
+    if (hasPendingWidgets())
+        return;
     CPlaneIntersector* intersector = getActivePlaneIntersector();
     m_pNoIntersectionWarningLabel->setVisible(intersector && !intersector->m_subjectIdList.isEmpty()
                                               && !intersector->getHasIntersection());
@@ -1230,7 +1264,8 @@ void CCoordinateSurfaceDataDock::retargetPointMarkerDrawables(qint64 viewId, qin
 
 void CCoordinateSurfaceDataDock::refreshPointMarkers()
 {
-    if (!m_pPointMarker || !m_pThreePointMarker)
+    // Widgets still to be built hold no points: the markers stay hidden.
+    if (!m_pPointMarker || !m_pThreePointMarker || hasPendingWidgets())
         return;
     const bool shown = isVisible();
     DVector3D point;

@@ -271,8 +271,11 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void createWidgets() override;
 
 private:
+    // The two point markers, made once.
+    void createPointMarkers();
     void createForm();
     QWidget* createNormalDistancePage();
     QWidget* createNormalPointPage();

@@ -48,6 +48,14 @@ CExtremeDataDock::CExtremeDataDock(QWidget* parent)
     : CDockWidget(parent)
 {
     registerDocksResources();
+    setObjectName(QStringLiteral("CExtremeDataDock"));
+    resize(378, 780);
+    setWindowTitle(QStringLiteral("Extreme Point: Not Selected"));
+    setupWidgets();
+}
+
+void CExtremeDataDock::createWidgets()
+{
     createForm();
     FontScaling().updateFont(this, false);
     // The preference font goes to every widget; the group boxes' titles and
@@ -214,7 +222,9 @@ void CExtremeDataDock::createForm()
 
 void CExtremeDataDock::initializeData()
 {
-    m_binding.clear();
+    // Widgets built late keep the view and case the dock follows meanwhile.
+    if (!isBuildingPendingWidgets())
+        m_binding.clear();
     connect(m_pItemList, SIGNAL(SignalDeleteItem(QList<QTableWidgetItem*>,qint64)), this,
             SLOT(SlotDeleteItem(QList<QTableWidgetItem*>,qint64)), Qt::UniqueConnection);
     connect(m_pItemList, SIGNAL(SignalMouseRelease(Qt::MouseButton,qint64)), this,
@@ -223,6 +233,11 @@ void CExtremeDataDock::initializeData()
     m_bUpdating = true;
     clearData();
     m_bUpdating = false;
+}
+
+void CExtremeDataDock::readPutOffPanel()
+{
+    updateData();
 }
 
 CExtremePointSelectable* CExtremeDataDock::boundExtremePoint() const
@@ -255,6 +270,7 @@ void CExtremeDataDock::SlotSelectableDoubleClicked(ISelectable* pSelectable)
 {
     if (!pSelectable || pSelectable->getBaseDataDockMask() != kExtremeDockMask)
         return;
+    buildWidgets();
     emit SignalCloseExcept(this);
     if (m_binding.bind(pSelectable->getViewId(), pSelectable->getSimulationId(), pSelectable->getId()))
         updateData();
@@ -355,6 +371,8 @@ void CExtremeDataDock::updateData()
 {
     CExtremePointSelectable* extreme = boundExtremePoint();
     refreshTitle();
+    if (putOffPanelRead())
+        return;
     if (!extreme) {
         clearData();
         enablePanel(false);
@@ -418,6 +436,8 @@ void CExtremeDataDock::updateExtremeSubject()
 
 void CExtremeDataDock::refreshSubjectList()
 {
+    if (putOffPanelRead())
+        return;
     CExtremePointSelectable* extreme = boundExtremePoint();
     const QVector<qint64> ids = extreme && SelectableManager()->isFound(extreme) ? extreme->getSubjectIdList()
                                                                                  : QVector<qint64>();

@@ -115,6 +115,10 @@ public slots:
     void on_m_pShowMinCB_toggled(bool bChecked);
     void on_m_pShowMaxCB_toggled(bool bChecked);
 
+protected:
+    void createWidgets() override;
+    void readPutOffPanel() override;
+
 private:
     // The edits of one group box, minimum or maximum.
     struct SLocationEdits

@@ -57,6 +57,14 @@ CISOSurfaceDataDock::CISOSurfaceDataDock(QWidget* parent)
       })
 {
     registerDocksResources();
+    setObjectName(QStringLiteral("CISOSurfaceDataDock"));
+    resize(301, 528);
+    setWindowTitle(QStringLiteral("ISO Surface: Not Selected"));
+    setupWidgets();
+}
+
+void CISOSurfaceDataDock::createWidgets()
+{
     createForm();
     FontScaling().updateFont(this, false);
     initializeData();
@@ -189,7 +197,9 @@ void CISOSurfaceDataDock::createForm()
 
 void CISOSurfaceDataDock::initializeData()
 {
-    m_binding.clear();
+    // Widgets built late keep the view and case the dock follows meanwhile.
+    if (!isBuildingPendingWidgets())
+        m_binding.clear();
     m_pValueSlider->m_bFixedRange = false;
     m_pValueSlider->setIsFlip(false);
     connect(m_pValueSlider, SIGNAL(Changed(double)), this, SLOT(SlotValueChanged(double)), Qt::UniqueConnection);
@@ -221,6 +231,7 @@ void CISOSurfaceDataDock::SlotSelectableDoubleClicked(ISelectable* pSelectable)
 {
     if (!pSelectable || pSelectable->getBaseDataDockMask() != kISODockMask)
         return;
+    buildWidgets();
     emit SignalCloseExcept(this);
     if (m_binding.bind(pSelectable->getViewId(), pSelectable->getSimulationId(), pSelectable->getId()))
         updateData();
@@ -278,6 +289,12 @@ void CISOSurfaceDataDock::refreshTitle()
 
 void CISOSurfaceDataDock::clearData()
 {
+    m_tableItemList.clear();
+    m_itemIdList.clear();
+    setWindowTitle(QStringLiteral("ISO Surface: Not Selected"));
+    // Widgets still to be built are clear already.
+    if (hasPendingWidgets())
+        return;
     const bool updating = m_bUpdating;
     m_bUpdating = true;
     m_pVariableE->clear();
@@ -358,7 +375,8 @@ void CISOSurfaceDataDock::refreshItemList()
     m_tableItemList.clear();
     m_itemIdList.clear();
     if (!iso) {
-        m_pItemList->setRowCount(0);
+        if (!hasPendingWidgets())
+            m_pItemList->setRowCount(0);
         return;
     }
     const QVector<qint64> ids = iso->getItemIdList();

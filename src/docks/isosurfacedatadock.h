@@ -96,6 +96,9 @@ public slots:
     void SlotTransparencySliderReleased();
     void on_actionModify_Items_triggered();
 
+protected:
+    void createWidgets() override;
+
 private:
     void createForm();
     CISOSurfaceSelectable* boundISOSurface() const;

@@ -108,9 +108,19 @@ CStreamlineDataDock::CStreamlineDataDock(QWidget* parent)
     : CDockWidget(parent)
 {
     registerDocksResources();
-    ui = new CStreamlineDockForm;
-    ui->setupUi(this);
+    CStreamlineDockForm::setupDock(this);
     setWindowTitle(QStringLiteral("Streamlines: Not Selected"));
+    m_pAnimTimer = new QTimer(this);
+    connect(m_pAnimTimer, &QTimer::timeout, this, &CStreamlineDataDock::SlotAnimTimerUpdate);
+    connect(SelectableManager(), &CSelectableManager::SignalSelectionChanged, this,
+            &CStreamlineDataDock::SlotSelectionChanged);
+    setupWidgets();
+}
+
+void CStreamlineDataDock::createWidgets()
+{
+    ui.reset(new CStreamlineDockForm);
+    ui->setupUi(this);
     ui->m_pAddSeedB->setDefault(false);
     QMetaObject::connectSlotsByName(this);
     FontScaling().updateFont(this, false);
@@ -126,11 +136,6 @@ CStreamlineDataDock::CStreamlineDataDock(QWidget* parent)
 
     connect(ui->stackedWidget, &QStackedWidget::currentChanged, this, [this](int) { applyPageHeight(); });
     applyPageHeight();
-
-    m_pAnimTimer = new QTimer(this);
-    connect(m_pAnimTimer, &QTimer::timeout, this, &CStreamlineDataDock::SlotAnimTimerUpdate);
-    connect(SelectableManager(), &CSelectableManager::SignalSelectionChanged, this,
-            &CStreamlineDataDock::SlotSelectionChanged);
 }
 
 CStreamlineDataDock::~CStreamlineDataDock()
@@ -143,8 +148,6 @@ CStreamlineDataDock::~CStreamlineDataDock()
         delete m_pPreviewCurve;
         m_pPreviewCurve = nullptr;
     }
-    delete ui;
-    ui = nullptr;
 }
 
 void CStreamlineDataDock::initializeData()
@@ -330,7 +333,9 @@ void CStreamlineDataDock::updateData()
 void CStreamlineDataDock::hideDock()
 {
     CStreamlineSelectable* streamline = getStreamline();
-    if (!ui->m_pKeepAnimOnCloseCB->isChecked() && streamline && streamline->m_pLineDrawable)
+    // Without a streamline the panel is not read: a dock that has not built
+    // its widgets yet hides without building them.
+    if (streamline && streamline->m_pLineDrawable && !ui->m_pKeepAnimOnCloseCB->isChecked())
         streamline->m_pLineDrawable->setAnimating(false);
     stopTimerIfIdle();
     if (m_PickState != -1)
@@ -407,6 +412,8 @@ void CStreamlineDataDock::SlotSelectableDoubleClicked(ISelectable* pSelectable)
     const qint64 viewId = pSelectable->getViewId();
     const qint64 simulationId = pSelectable->getSimulationId();
     const qint64 selectableId = pSelectable->getId();
+    // The seeding preview belongs to the widgets.
+    buildWidgets();
     emit SignalCloseExcept(this);
 
     DrawableManager()->removeDrawable(m_pPreviewCurve);

@@ -132,7 +132,8 @@ public:
     // apart; -1 when the count overflows.
     static qint64 seamlessFrameCount(const QVector<qint64>& speeds, qint64 skip);
 
-    CStreamlineDockForm* ui = nullptr;
+    // Built when the dock is first shown or its widgets are first read.
+    CDockForm<CStreamlineDockForm> ui{this};
 
     qint64 m_ViewId = -1;
     qint64 m_SimulationId = -1;
@@ -256,6 +257,9 @@ public slots:
     void on_m_pAnimRecordB_clicked();
     void on_m_pAnimRecLoopCB_toggled(bool checked);
     void SlotAnimTimerUpdate();
+
+protected:
+    void createWidgets() override;
 
 private:
     ISimulation* boundSimulation() const;

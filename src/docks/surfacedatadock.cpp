@@ -74,10 +74,19 @@ CSurfaceDataDock::CSurfaceDataDock(QWidget* parent)
       })
 {
     registerDocksResources();
-    createForm();
-    FontScaling().updateFont(this, false);
+    setupDock();
+    setWindowTitle(QStringLiteral("Surface: Not Selected"));
     m_pAnimTimer = new QTimer(this);
     connect(m_pAnimTimer, SIGNAL(timeout()), this, SLOT(SlotAnimTimerUpdate()));
+    // The timer alone until the widgets exist: no surface is bound before.
+    m_sweep = CSweepTransport<CSurfaceSelectable>(m_pAnimTimer, nullptr, nullptr);
+    setupWidgets();
+}
+
+void CSurfaceDataDock::createWidgets()
+{
+    createForm();
+    FontScaling().updateFont(this, false);
     m_sweep = CSweepTransport<CSurfaceSelectable>(m_pAnimTimer, m_pAnimateCB, m_pAnimRecScopeCB);
     initializeData();
 }
@@ -88,12 +97,17 @@ CSurfaceDataDock::~CSurfaceDataDock()
     m_pAnimTimer->deleteLater();
 }
 
-void CSurfaceDataDock::createForm()
+void CSurfaceDataDock::setupDock()
 {
     setObjectName(QStringLiteral("CSurfaceDataDock"));
     resize(370, 519);
     setMinimumSize(265, 113);
     setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+}
+
+void CSurfaceDataDock::createForm()
+{
+    setupDock();
     setWindowTitle(QStringLiteral("Surface: [Zone NONAME]"));
 
     auto* scroll = named(new CFitScrollArea(this), "scrollArea");
@@ -305,7 +319,9 @@ void CSurfaceDataDock::initializeData()
 
 void CSurfaceDataDock::clearData()
 {
-    m_pDimensionE->clear();
+    // Widgets still to be built are clear already.
+    if (!hasPendingWidgets())
+        m_pDimensionE->clear();
     setWindowTitle(QStringLiteral("Surface: Not Selected"));
     repaint();
 }
@@ -507,7 +523,8 @@ void CSurfaceDataDock::setViewSimulationId(long long viewId, long long simulatio
 
 void CSurfaceDataDock::hideDock()
 {
-    if (!m_pKeepAnimOnCloseCB->isChecked())
+    // Only a bound surface animates: the panel is read for it alone.
+    if (m_pSurface && !m_pKeepAnimOnCloseCB->isChecked())
         stopAnimAndSyncUi();
     stopTimerIfIdle();
     const int row = m_surfaceList.indexOf(m_pSurface);
@@ -528,6 +545,7 @@ void CSurfaceDataDock::SlotSelectableDoubleClicked(ISelectable* pSelectable)
     auto* surface = dynamic_cast<CSurfaceSelectable*>(pSelectable);
     if (!surface)
         return;
+    buildWidgets();
     const QPoint key(int(surface->getViewId()), int(surface->getSimulationId()));
     const int row = m_keyList.indexOf(key);
     if (row >= 0) {

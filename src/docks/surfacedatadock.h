@@ -165,7 +165,13 @@ public slots:
     void on_m_pAnimRecLoopCB_toggled(bool checked);
     void SlotAnimTimerUpdate();
 
+protected:
+    void createWidgets() override;
+
 private:
+    // The dock's name, sizes and features: what the window lists and
+    // restores before the widgets exist.
+    void setupDock();
     void createForm();
     // The bound surface's simulation and block item; false when either is missing.
     bool lookUp(ISimulation*& simulation, CItem*& item) const;

@@ -3,9 +3,15 @@
 // right of the real main window, against reference images. The solver docks
 // the main window makes build their forms when first shown, as the docks made
 // alone do at once, and the Nubra dock offers the choice lists as the window
-// pruned them before it. So do the Nubra item docks and the Selka and Dravo
-// boundary docks that build their forms late, titled as those built at once
-// while they wait.
+// pruned them before it. So do the Nubra item, log and vertex docks, the
+// Selka and Dravo boundary docks and the window's streamline, surface,
+// coordinate surface, extreme point and iso-surface docks that build their
+// forms late, titled as those built at once while they wait.
+#include "docks/coordinatesurfacedatadock.h"
+#include "docks/extremedatadock.h"
+#include "docks/isosurfacedatadock.h"
+#include "docks/streamlinedatadock.h"
+#include "docks/surfacedatadock.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/docks/solverdatadock.h"
@@ -20,6 +26,8 @@
 #include "modules/nubra/docks/forcingdatadock.h"
 #include "modules/nubra/docks/formationdatadock.h"
 #include "modules/nubra/docks/integratordatadock.h"
+#include "modules/nubra/docks/logdatadock.h"
+#include "modules/nubra/docks/vertexdatadock.h"
 #include "modules/nubra/docks/zonedatadock.h"
 #include "modules/unstructured/dravo/dravobcdatadock.h"
 #include "modules/unstructured/dravo/dravosolverdatadock.h"
@@ -198,7 +206,8 @@ void TestSolverDockFormImages::inTheMainWindow()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
-// The item and boundary docks that the window makes with their forms put off.
+// The item, boundary and post-processing docks that the window makes with
+// their forms put off.
 void TestSolverDockFormImages::checkPutOffDocks(CMainWindow* window)
 {
     // Built at once and told, as the window tells its docks at the start,
@@ -210,7 +219,10 @@ void TestSolverDockFormImages::checkPutOffDocks(CMainWindow* window)
         std::make_unique<CSelkaBCDataDock>(nullptr),   std::make_unique<CDravoBCDataDock>(nullptr),
         std::make_unique<CCylinderDataDock>(nullptr),  std::make_unique<CEllipseDataDock>(nullptr),
         std::make_unique<CEllipsoidDataDock>(nullptr), std::make_unique<CFanDataDock>(nullptr),
-        std::make_unique<CRegionDataDock>(nullptr)};
+        std::make_unique<CRegionDataDock>(nullptr),    std::make_unique<CStreamlineDataDock>(nullptr),
+        std::make_unique<CSurfaceDataDock>(nullptr),   std::make_unique<CCoordinateSurfaceDataDock>(nullptr),
+        std::make_unique<CExtremeDataDock>(nullptr),   std::make_unique<CISOSurfaceDataDock>(nullptr),
+        std::make_unique<CLogDataDock>(nullptr),       std::make_unique<CVertexDataDock>(nullptr)};
     for (const std::unique_ptr<CDockWidget>& reference : references) {
         reference->setViewSimulationId(window->getActiveViewId(), -1);
         const QString name = reference->objectName();

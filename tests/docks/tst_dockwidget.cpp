@@ -2,7 +2,8 @@
 // (close-except, unbinding), the docks that never hide on request, the
 // selectable-listener answers, the terminal dock's place and binding, the
 // withdrawal as click receiver, the colormap button icon and the widgets a dock
-// builds on first need.
+// builds on first need: the window's own docks built late equal those built at
+// once, the preference's font increment included.
 #include "docks/coordinatesurfacedatadock.h"
 #include "docks/dockwidget.h"
 #include "docks/extremedatadock.h"
@@ -16,6 +17,7 @@
 #include "docks/timedock.h"
 #include "docks/translatedatadock.h"
 #include "colormap/colormap.h"
+#include "dialogs/fontscaling.h"
 #include "simulation/widgetmanager.h"
 #include "support/stubmainwindow.h"
 
@@ -47,6 +49,8 @@ private slots:
     void withdrawsOnlyAsCurrentReceiver();
     void colormapButtonIcon();
     void deferredWidgets();
+    void builtLateAsAtOnce_data();
+    void builtLateAsAtOnce();
 };
 
 namespace {
@@ -92,6 +96,25 @@ protected:
 private:
     CDockForm<SLabelForm> m_form{this};
 };
+
+// Each widget of the dock by class and object name, with its font's size and
+// weight and whether it is enabled; the combo boxes' lists, windows of their
+// own that Qt makes when it needs them, are left out.
+QStringList widgetTree(const QWidget* dock)
+{
+    QStringList tree;
+    for (const QWidget* widget : dock->findChildren<QWidget*>()) {
+        if (widget->window() != dock->window())
+            continue;
+        tree.append(QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
+                        .arg(widget->font().pointSize())
+                        .arg(widget->font().weight())
+                        .arg(widget->isEnabled()));
+    }
+    tree.sort();
+    return tree;
+}
 
 } // namespace
 
@@ -299,6 +322,60 @@ void TestDockWidget::deferredWidgets()
     QCOMPARE(unused->m_nBuilds, 0);
     CLabelFormDock after;
     QCOMPARE(after.m_nBuilds, 1);
+}
+
+void TestDockWidget::builtLateAsAtOnce_data()
+{
+    QTest::addColumn<DockMaker>("make");
+    const auto make = [](auto kind) {
+        return DockMaker([](QWidget* parent) { return new decltype(kind)(parent); });
+    };
+    QTest::newRow("streamline") << make(CStreamlineDataDock());
+    QTest::newRow("surface") << make(CSurfaceDataDock());
+    QTest::newRow("coordinate surface") << make(CCoordinateSurfaceDataDock());
+    QTest::newRow("extreme point") << make(CExtremeDataDock());
+    QTest::newRow("iso-surface") << make(CISOSurfaceDataDock());
+}
+
+// Two windows as the main window makes its docks: one dock built at once, one
+// inside a deferral scope; both told that no case is active and hidden, then
+// the window's fonts set by the preferences. The late dock waits under the
+// same name, title and sizes, and once shown holds the same widgets with the
+// same fonts and enabled states.
+void TestDockWidget::builtLateAsAtOnce()
+{
+    QFETCH(DockMaker, make);
+    QMainWindow atOnceWindow;
+    QMainWindow lateWindow;
+    CDockWidget* atOnce = make(&atOnceWindow);
+    CDockWidget* late = nullptr;
+    {
+        const CDockWidget::CDeferWidgetsScope defer;
+        late = make(&lateWindow);
+    }
+    for (CDockWidget* dock : {atOnce, late}) {
+        dock->setViewSimulationId(1, -1);
+        dock->hideDock();
+    }
+    FontScaling().updateFont(&atOnceWindow, true);
+    FontScaling().updateFont(&lateWindow, true);
+
+    QVERIFY(!atOnce->hasPendingWidgets());
+    QVERIFY(late->hasPendingWidgets());
+    QVERIFY(!late->findChild<QLabel*>());
+    QCOMPARE(late->objectName(), atOnce->objectName());
+    QCOMPARE(late->windowTitle(), atOnce->windowTitle());
+    QCOMPARE(late->minimumSize(), atOnce->minimumSize());
+    QCOMPARE(late->size(), atOnce->size());
+    QCOMPARE(late->features(), atOnce->features());
+    QCOMPARE(late->isEnabled(), atOnce->isEnabled());
+
+    late->show();
+    atOnce->show();
+    QVERIFY(!late->hasPendingWidgets());
+    QCOMPARE(widgetTree(late), widgetTree(atOnce));
+    QCOMPARE(late->windowTitle(), atOnce->windowTitle());
+    QCOMPARE(late->isEnabled(), atOnce->isEnabled());
 }
 
 QTEST_MAIN(TestDockWidget)

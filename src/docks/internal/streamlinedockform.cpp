@@ -88,12 +88,17 @@ QWidget* page(const char* name, QStackedWidget* stack)
 
 using namespace streamlineform;
 
-void CStreamlineDockForm::setupUi(QDockWidget* dock)
+void CStreamlineDockForm::setupDock(QDockWidget* dock)
 {
     dock->setObjectName(QStringLiteral("CStreamlineDataDock"));
     dock->setMinimumSize(485, 200);
     dock->resize(500, 700);
     dock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+void CStreamlineDockForm::setupUi(QDockWidget* dock)
+{
+    setupDock(dock);
 
     m_pContents = named(new QWidget(dock), "dockWidgetContents");
     auto* outer = named(new QVBoxLayout(m_pContents), "verticalLayout");

@@ -28,6 +28,9 @@ class CStreamlineDockForm
 public:
     // Builds every widget as a child of the dock (the dock owns them).
     void setupUi(QDockWidget* dock);
+    // The dock's own name, sizes and policy, which setupUi also sets: what the
+    // window lists and restores before the widgets exist.
+    static void setupDock(QDockWidget* dock);
 
     QWidget* m_pContents = nullptr;
     QTabWidget* m_pTabWidget = nullptr;

@@ -38,19 +38,23 @@ bool isConvergenceHistory(CItem* item)
 CLogDataDock::CLogDataDock(QWidget* parent)
     : CNubraItemDock(parent)
 {
-    auto form = std::make_unique<Ui_CLogDataDock>();
-    form->setupUi(this);
-    ui = form.release();
+    setObjectName(QStringLiteral("CLogDataDock"));
+    resize(400, 492);
+    setWindowTitle(tr("Log: Not Selected"));
     m_pModel = new CLogTableModel(this);
+    setupWidgets();
+}
+
+void CLogDataDock::createWidgets()
+{
+    ui.reset(new Ui_CLogDataDock);
+    ui->setupUi(this);
     ui->m_pLogDataTable->setModel(m_pModel);
     FontScaling().updateFont(this, false);
     initializeData();
 }
 
-CLogDataDock::~CLogDataDock()
-{
-    delete ui;
-}
+CLogDataDock::~CLogDataDock() = default;
 
 bool CLogDataDock::isSupportedLogModule(qint64 type)
 {

@@ -51,6 +51,7 @@ public slots:
     void SlotSelectableDeleted(ISelectable* pSelectable);
 
 protected:
+    void createWidgets() override;
     qint64 itemMask() const override { return 262144; }
     qint64 itemMaskFor(qint64 simulationType) const override { return expectedLogMask(simulationType); }
     QString titleKind() const override;
@@ -61,6 +62,6 @@ private slots:
     void on_m_pRefreshB_clicked();
 
 private:
-    Ui_CLogDataDock* ui = nullptr;
+    CDockForm<Ui_CLogDataDock> ui{this};
     CLogTableModel* m_pModel = nullptr;
 };

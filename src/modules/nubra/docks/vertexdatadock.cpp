@@ -27,17 +27,21 @@ QString coordinateText(double value)
 CVertexDataDock::CVertexDataDock(QWidget* parent)
     : CNubraItemDock(parent)
 {
-    auto form = std::make_unique<Ui_CVertexDataDock>();
-    form->setupUi(this);
-    ui = form.release();
+    setObjectName(QStringLiteral("CVertexDataDock"));
+    resize(341, 580);
+    setWindowTitle(tr("Vertex: Not Selected"));
+    setupWidgets();
+}
+
+void CVertexDataDock::createWidgets()
+{
+    ui.reset(new Ui_CVertexDataDock);
+    ui->setupUi(this);
     FontScaling().updateFont(this, false);
     initializeData();
 }
 
-CVertexDataDock::~CVertexDataDock()
-{
-    delete ui;
-}
+CVertexDataDock::~CVertexDataDock() = default;
 
 QString CVertexDataDock::titleKind() const
 {

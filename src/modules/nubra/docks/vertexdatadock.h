@@ -34,6 +34,7 @@ public slots:
     void SlotRefreshAll();
 
 protected:
+    void createWidgets() override;
     qint64 itemMask() const override { return 4096; }
     QString titleKind() const override;
 
@@ -50,5 +51,5 @@ private:
     void writeNameLevel(qint64 level, const QString& text);
     void writePosition(const DVector3D& position);
 
-    Ui_CVertexDataDock* ui = nullptr;
+    CDockForm<Ui_CVertexDataDock> ui{this};
 };
