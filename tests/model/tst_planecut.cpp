@@ -361,16 +361,21 @@ void TestPlaneCut::planeBesideBlockLeavesOutputsAlone()
     QVERIFY(grid.reads <= 6 * 100);
 }
 
+// The points of a gently curved and sheared block, large enough to be cut
+// on several threads.
+static DVector3D skewedPoint(qint64 i, qint64 j, qint64 k)
+{
+    return DVector3D(0.02 * double(i) + 0.01 * std::sin(0.3 * double(j)), 0.02 * double(j) + 0.0004 * double(i * k),
+                     0.02 * double(k) + 0.01 * std::cos(0.2 * double(i + j)));
+}
+
 void TestPlaneCut::storageGridCutEqualsPointByPointCut()
 {
     // A large storage grid is cut from its arrays, on several threads; a
     // grid of the same points read one by one is cut on one thread. Every
     // output must be the same, in the same order.
     const IVector3D dims(52, 47, 45);
-    auto formula = [](qint64 i, qint64 j, qint64 k) {
-        return DVector3D(0.02 * double(i) + 0.01 * std::sin(0.3 * double(j)), 0.02 * double(j) + 0.0004 * double(i * k),
-                         0.02 * double(k) + 0.01 * std::cos(0.2 * double(i + j)));
-    };
+    const auto formula = skewedPoint;
     BlockGrid pointwise(dims, formula);
     CGridDoublePrecision stored;
     QVERIFY(fillStoredGrid(stored, dims, formula));
@@ -532,10 +537,7 @@ void TestPlaneCut::cutIntoKeptOutputsOfAnyRoom()
     QFETCH(double, share);
     QFETCH(bool, beyondSize);
     const IVector3D dims(52, 47, 45);
-    auto formula = [](qint64 i, qint64 j, qint64 k) {
-        return DVector3D(0.02 * double(i) + 0.01 * std::sin(0.3 * double(j)), 0.02 * double(j) + 0.0004 * double(i * k),
-                         0.02 * double(k) + 0.01 * std::cos(0.2 * double(i + j)));
-    };
+    const auto formula = skewedPoint;
     BlockGrid pointwise(dims, formula);
     CGridDoublePrecision stored;
     QVERIFY(fillStoredGrid(stored, dims, formula));
