@@ -17,6 +17,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -157,8 +158,11 @@ private slots:
     void planeCut_data()
     {
         QTest::addColumn<int>("failAt");
-        QTest::newRow("first pass") << 1;
-        QTest::newRow("second pass") << int(CGrid::usableThreads());
+        // The cut writes into the outputs as its shares go, so a later share
+        // fails after others have written; on two CPUs there is one worker
+        // share a pass.
+        QTest::newRow("first worker share") << 1;
+        QTest::newRow("a later worker share") << std::min(2, int(CGrid::usableThreads()) - 1);
     }
     void planeCut()
     {
