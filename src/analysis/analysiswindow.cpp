@@ -8,6 +8,7 @@
 #include "analysis/analyzeitempropertydock.h"
 #include "analysis/mdisubwindow.h"
 #include "core/namelists.h"
+#include "simulation/fileiconengine.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
@@ -32,7 +33,8 @@ CAnalysisWindow::CAnalysisWindow(QWidget* parent)
     tile->setObjectName(QStringLiteral("actionTile"));
     auto* cascade = new QAction(QStringLiteral("Cascade"), this);
     cascade->setObjectName(QStringLiteral("actionCascade"));
-    auto* remove = new QAction(QIcon(QStringLiteral(":/Icons/Delete.png")), QStringLiteral("Delete"), this);
+    auto* remove =
+        new QAction(CFileIconEngine::icon(QStringLiteral(":/Icons/Delete.png")), QStringLiteral("Delete"), this);
     remove->setObjectName(QStringLiteral("actionDelete"));
 
     auto* central = new QWidget(this);

@@ -10,6 +10,7 @@
 #include "analysis/delegate.h"
 #include "core/namelists.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/fileiconengine.h"
 #include "simulation/filters/datafiltermanager.h"
 #include "simulation/filters/fluxdatafilter.h"
 #include "simulation/filters/forcedistributiondatafilter.h"
@@ -141,7 +142,7 @@ void CAnalyzeItemPropertyDock::setupForm()
         QFont font = button->font();
         font.setBold(false);
         button->setFont(font);
-        button->setIcon(QIcon(QString::fromLatin1(icon)));
+        button->setIcon(CFileIconEngine::icon(QString::fromLatin1(icon)));
         button->setToolTip(QString::fromLatin1(tip));
         return button;
     };
@@ -167,7 +168,7 @@ void CAnalyzeItemPropertyDock::setupForm()
     m_pDataTree->setUniformRowHeights(true);
     grid2->addWidget(m_pDataTree, 1, 0);
     grid2->setRowStretch(1, 1);
-    m_pTabWidget->addTab(data, QIcon(QStringLiteral(":/images/log.png")), QStringLiteral("Data"));
+    m_pTabWidget->addTab(data, CFileIconEngine::icon(QStringLiteral(":/images/log.png")), QStringLiteral("Data"));
 
     m_pAnalyzeItemTab = new QWidget;
     m_pAnalyzeItemTab->setObjectName(QStringLiteral("m_pAnalyzeItemTab"));

@@ -28,6 +28,7 @@
 #include "render/shadermanager.h"
 #include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/fileiconengine.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
@@ -341,7 +342,8 @@ void CMainWindow::initializeData()
 
 QAction* CMainWindow::addAction(QString icon, QString text, QList<QKeySequence> shortcuts)
 {
-    auto* action = icon.isEmpty() ? new QAction(text, nullptr) : new QAction(QIcon(icon), text, nullptr);
+    auto* action = icon.isEmpty() ? new QAction(text, nullptr)
+                                  : new QAction(CFileIconEngine::icon(icon), text, nullptr);
     if (!shortcuts.isEmpty())
         action->setShortcuts(shortcuts);
     m_lActions.append(action);
@@ -625,7 +627,7 @@ QToolButton* CMainWindow::makeDropDownButton(const QVector<QAction*>& actions, Q
         connect(button, SIGNAL(triggered(QAction*)), this, SLOT(SlotToolButtonClicked(QAction*)));
     } else {
         button->setPopupMode(QToolButton::InstantPopup);
-        button->setIcon(QIcon(icon));
+        button->setIcon(CFileIconEngine::icon(icon));
     }
     return button;
 }
@@ -658,7 +660,7 @@ void CMainWindow::initializeToolButtons()
         }
         button->setText(QLatin1String(spec.text));
         button->setToolTip(QLatin1String(spec.text));
-        button->setIcon(QIcon(iconPath(spec.icon)));
+        button->setIcon(CFileIconEngine::icon(iconPath(spec.icon)));
         button->setPopupMode(QToolButton::InstantPopup);
         *spec.field = button;
     }
@@ -684,11 +686,11 @@ void CMainWindow::initializeMenus()
     file->addMenu(m_pAnalyzeSimulationB->icon(), m_pAnalyzeSimulationB->text())
         ->addActions(m_pAnalyzeSimulationB->actions());
     file->addSeparator();
-    m_pImportMenu = file->addMenu(QIcon(iconPath("Import.png")), QStringLiteral("Import"));
+    m_pImportMenu = file->addMenu(CFileIconEngine::icon(iconPath("Import.png")), QStringLiteral("Import"));
     QMenu* importRestart = m_pImportMenu->addMenu(QStringLiteral("Restart"));
     importRestart->addActions({m_pImportSimulationDataA, m_pImportSimulationDisplayA, m_pImportCompleteDataA,
                                m_pImportCompleteDisplayA});
-    m_pExportMenu = file->addMenu(QIcon(iconPath("Export.png")), QStringLiteral("Export"));
+    m_pExportMenu = file->addMenu(CFileIconEngine::icon(iconPath("Export.png")), QStringLiteral("Export"));
     QMenu* exportRestart = m_pExportMenu->addMenu(QStringLiteral("Restart"));
     exportRestart->addActions({m_pExportSimulationA, m_pExportCompleteA});
     m_pExportMenu->addAction(m_pScreenshotA);
@@ -719,7 +721,7 @@ void CMainWindow::initializeMenus()
     view->addAction(m_pDefaultViewA);
 
     QMenu* selection = menuBar()->addMenu(QStringLiteral("Selection"));
-    m_pMaskMenu = selection->addMenu(QIcon(iconPath("mask.png")), QStringLiteral("Mask"));
+    m_pMaskMenu = selection->addMenu(CFileIconEngine::icon(iconPath("mask.png")), QStringLiteral("Mask"));
     m_pMaskMenu->addAction(m_pToggleMasksA);
     m_pMaskMenu->addSeparator();
     selection->addSeparator();
@@ -738,7 +740,7 @@ void CMainWindow::initializeMenus()
     display->addSeparator();
     display->addActions({m_pHideNodesA, m_pShowNodesA});
     display->addSeparator();
-    m_pMirrorMenu = display->addMenu(QIcon(iconPath("mirror.png")), QStringLiteral("Mirror"));
+    m_pMirrorMenu = display->addMenu(CFileIconEngine::icon(iconPath("mirror.png")), QStringLiteral("Mirror"));
     m_pMirrorMenu->addActions({m_pMirrorXA, m_pMirrorYA, m_pMirrorZA});
     m_pMirrorMenu->addSeparator();
     m_pMirrorMenu->addActions({m_pPeriodicXA, m_pPeriodicYA, m_pPeriodicZA});

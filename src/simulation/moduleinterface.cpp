@@ -4,6 +4,7 @@
 
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
+#include "simulation/fileiconengine.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
@@ -257,7 +258,7 @@ ISimulation* CModuleInterface::getActiveSimulation()
 
 QAction* CModuleInterface::addAction(QString iconPath, QString text, QString toolTip)
 {
-    const QIcon icon = iconPath.isEmpty() ? QIcon() : QIcon(iconPath);
+    const QIcon icon = CFileIconEngine::icon(iconPath);
     QAction* action = new QAction(icon, text, WidgetManager()->getWidget(WIDGET_MAIN_WINDOW));
     action->setToolTip(toolTip.isEmpty() ? text : toolTip);
     m_actionList.append(action);

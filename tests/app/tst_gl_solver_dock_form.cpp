@@ -3,10 +3,10 @@
 // right of the real main window, against reference images. The solver docks
 // the main window makes build their forms when first shown, as the docks made
 // alone do at once, and the Nubra dock offers the choice lists as the window
-// pruned them before it. So do the Nubra item, log and vertex docks, the
-// Selka and Dravo boundary docks and the window's streamline, surface,
-// coordinate surface, extreme point and iso-surface docks that build their
-// forms late, titled as those built at once while they wait.
+// pruned them before it. So do the Nubra item, body, force overlap, log and
+// vertex docks, the Selka and Dravo boundary docks and the window's
+// streamline, surface, coordinate surface, extreme point and iso-surface docks
+// that build their forms late, titled as those built at once while they wait.
 #include "docks/coordinatesurfacedatadock.h"
 #include "docks/extremedatadock.h"
 #include "docks/isosurfacedatadock.h"
@@ -17,6 +17,7 @@
 #include "modules/nubra/docks/solverdatadock.h"
 #include "modules/nubra/docks/solverdatadockform.h"
 #include "modules/nubra/docks/bcdatadock.h"
+#include "modules/nubra/docks/bodydatadock.h"
 #include "modules/nubra/docks/cylinderdatadock.h"
 #include "modules/nubra/docks/ellipsedatadock.h"
 #include "modules/nubra/docks/ellipsoiddatadock.h"
@@ -27,6 +28,7 @@
 #include "modules/nubra/docks/formationdatadock.h"
 #include "modules/nubra/docks/integratordatadock.h"
 #include "modules/nubra/docks/logdatadock.h"
+#include "modules/nubra/docks/possibleforceoverlapdock.h"
 #include "modules/nubra/docks/vertexdatadock.h"
 #include "modules/nubra/docks/zonedatadock.h"
 #include "modules/unstructured/dravo/dravobcdatadock.h"
@@ -222,7 +224,8 @@ void TestSolverDockFormImages::checkPutOffDocks(CMainWindow* window)
         std::make_unique<CRegionDataDock>(nullptr),    std::make_unique<CStreamlineDataDock>(nullptr),
         std::make_unique<CSurfaceDataDock>(nullptr),   std::make_unique<CCoordinateSurfaceDataDock>(nullptr),
         std::make_unique<CExtremeDataDock>(nullptr),   std::make_unique<CISOSurfaceDataDock>(nullptr),
-        std::make_unique<CLogDataDock>(nullptr),       std::make_unique<CVertexDataDock>(nullptr)};
+        std::make_unique<CLogDataDock>(nullptr),       std::make_unique<CVertexDataDock>(nullptr),
+        std::make_unique<CBodyDataDock>(nullptr),      std::make_unique<CPossibleForceOverlapDock>(nullptr)};
     for (const std::unique_ptr<CDockWidget>& reference : references) {
         reference->setViewSimulationId(window->getActiveViewId(), -1);
         const QString name = reference->objectName();

@@ -42,24 +42,34 @@ bool isNubraCase(const ISimulation* simulation)
 
 CBodyDataDock::CBodyDataDock(QWidget* parent)
     : CDockWidget(parent)
-    , m_pUi(new Ui::CBodyDataDock)
 {
+    setObjectName(QStringLiteral("CBodyDataDock"));
+    resize(294, 638);
+    setMinimumSize(265, 263);
+    setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    setWindowTitle(QStringLiteral("Body: Not Selected"));
+    setupWidgets();
+}
+
+void CBodyDataDock::createWidgets()
+{
+    m_pUi.reset(new Ui::CBodyDataDock);
     m_pUi->setupUi(this);
     FontScaling().updateFont(this, false);
     initializeData();
 }
 
-CBodyDataDock::~CBodyDataDock()
-{
-    delete m_pUi;
-}
+CBodyDataDock::~CBodyDataDock() = default;
 
 void CBodyDataDock::initializeData()
 {
-    m_simulationIds.clear();
-    m_keptBodyIds.clear();
-    m_bodyIds.clear();
-    m_nSimulationId = -1;
+    // Widgets built late keep the bodies the dock took meanwhile.
+    if (!isBuildingPendingWidgets()) {
+        m_simulationIds.clear();
+        m_keptBodyIds.clear();
+        m_bodyIds.clear();
+        m_nSimulationId = -1;
+    }
     m_pUi->m_pToolBox->setCurrentIndex(0);
     CTableWidget* table = m_pUi->m_pItemsInsideTable;
     connect(table, &CTableWidget::SignalDeleteItem, this, &CBodyDataDock::SlotDeleteItem, Qt::UniqueConnection);
@@ -72,6 +82,11 @@ void CBodyDataDock::initializeData()
     m_rowZoneIds.clear();
     clearData();
     m_bUpdating = false;
+}
+
+void CBodyDataDock::readPutOffPanel()
+{
+    updateData();
 }
 
 ISimulation* CBodyDataDock::currentSimulation() const
@@ -233,6 +248,10 @@ void CBodyDataDock::enablePanel(bool enable, qint64 mode)
 
 void CBodyDataDock::updateData()
 {
+    if (putOffPanelRead()) {
+        refreshTitle();
+        return;
+    }
     ISimulation* simulation = currentSimulation();
     const qint64 mode = currentMode();
     if (!simulation || m_bodyIds.isEmpty() || (m_bodyIds.size() == 1 && !simulation->getItem(m_bodyIds.first(), -1))) {
@@ -264,6 +283,8 @@ void CBodyDataDock::updateData()
 
 void CBodyDataDock::refreshItemsInside()
 {
+    if (putOffPanelRead())
+        return;
     ISimulation* simulation = currentSimulation();
     CItem* body = singleBody();
     m_rowItems.clear();

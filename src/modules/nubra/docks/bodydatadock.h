@@ -52,6 +52,10 @@ public:
     const QVector<qint64>& getRowZoneIdList() const { return m_rowZoneIds; }
     Ui::CBodyDataDock* getForm() const { return m_pUi; }
 
+protected:
+    void createWidgets() override;
+    void readPutOffPanel() override;
+
 public slots:
     void SlotSelectableDoubleClicked(ISelectable* selectable);
     void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
@@ -79,7 +83,7 @@ private:
     // The zones of the selected rows, through the row items.
     QVector<qint64> selectedZoneIds() const;
 
-    Ui::CBodyDataDock* m_pUi = nullptr;
+    CDockForm<Ui::CBodyDataDock> m_pUi{this};
     QVector<qint64> m_simulationIds;
     QVector<QVector<qint64>> m_keptBodyIds;
     qint64 m_nSimulationId = -1;

@@ -27,17 +27,21 @@
 CPossibleForceOverlapDock::CPossibleForceOverlapDock(QWidget* parent)
     : CDockWidget(parent)
 {
-    auto form = std::make_unique<Ui_CPossibleForceOverlapDock>();
-    form->setupUi(this);
-    ui = form.release();
+    setObjectName(QStringLiteral("CPossibleForceOverlapDock"));
+    resize(347, 570);
+    setWindowTitle(tr("Possible Force Overlap"));
+    setupWidgets();
+}
+
+void CPossibleForceOverlapDock::createWidgets()
+{
+    ui.reset(new Ui_CPossibleForceOverlapDock);
+    ui->setupUi(this);
     FontScaling().updateFont(this, false);
     initializeData();
 }
 
-CPossibleForceOverlapDock::~CPossibleForceOverlapDock()
-{
-    delete ui;
-}
+CPossibleForceOverlapDock::~CPossibleForceOverlapDock() = default;
 
 CNubraSimulation* CPossibleForceOverlapDock::currentSimulation() const
 {
@@ -46,12 +50,15 @@ CNubraSimulation* CPossibleForceOverlapDock::currentSimulation() const
 
 void CPossibleForceOverlapDock::initializeData()
 {
-    m_nSimulationId = -1;
-    m_nViewId = -1;
+    // Widgets built late keep the view, case and zones the dock took meanwhile.
+    if (!isBuildingPendingWidgets()) {
+        m_nSimulationId = -1;
+        m_nViewId = -1;
+        m_zoneSubset.clear();
+    }
     ui->m_pForcingList->setColumnCount(2);
     ui->m_pForcingList->setHeaderLabels({tr("Force Overlap"), QString()});
     m_bZoneSubset = false;
-    m_zoneSubset.clear();
     ui->m_pZonesSubSetCB->setChecked(false);
     // Nothing is selected yet.
     ui->m_pCreateB->setEnabled(false);
@@ -60,8 +67,9 @@ void CPossibleForceOverlapDock::initializeData()
 void CPossibleForceOverlapDock::hideDock()
 {
     // While the ids are still set, so that the selection handler hides the
-    // candidates it showed.
-    ui->m_pForcingList->clearSelection();
+    // candidates it showed (there are none before the list is built).
+    if (!hasPendingWidgets())
+        ui->m_pForcingList->clearSelection();
     m_nSimulationId = -1;
     m_nViewId = -1;
     hide();
@@ -84,19 +92,23 @@ void CPossibleForceOverlapDock::setViewSimulationId(qint64 viewId, qint64 simula
         if (CNubraSimulation* nubra = currentSimulation())
             nubra->updatePossibleForcing();
     } else {
-        ui->m_pForcingList->clear();
+        if (!hasPendingWidgets()) {
+            ui->m_pForcingList->clear();
+            ui->m_pFilterE->clear();
+            ui->m_pZonesSubSetCB->setChecked(false);
+        }
         m_nViewId = viewId;
         m_nSimulationId = simulationId;
-        ui->m_pFilterE->clear();
         m_zoneSubset = simulation->getItemIdList(0);
         m_bZoneSubset = false;
-        ui->m_pZonesSubSetCB->setChecked(false);
     }
     SlotRefreshData();
 }
 
 void CPossibleForceOverlapDock::SlotRefreshData()
 {
+    if (putOffPanelRead())
+        return;
     if (currentSimulation()) {
         ui->m_pSearchB->setEnabled(true);
         refreshPossibleForceOverlap();
@@ -107,8 +119,15 @@ void CPossibleForceOverlapDock::SlotRefreshData()
     ui->m_pCreateB->setEnabled(false);
 }
 
+void CPossibleForceOverlapDock::readPutOffPanel()
+{
+    SlotRefreshData();
+}
+
 void CPossibleForceOverlapDock::refreshPossibleForceOverlap()
 {
+    if (putOffPanelRead())
+        return;
     ui->m_pForcingList->clear();
     CNubraSimulation* simulation = currentSimulation();
     if (!simulation)

@@ -40,6 +40,10 @@ public:
 public slots:
     void SlotRefreshData();
 
+protected:
+    void createWidgets() override;
+    void readPutOffPanel() override;
+
 private slots:
     void on_m_pCloseB_clicked();
     void on_m_pCreateB_clicked();
@@ -51,7 +55,7 @@ private slots:
 private:
     CNubraSimulation* currentSimulation() const;
 
-    Ui_CPossibleForceOverlapDock* ui = nullptr;
+    CDockForm<Ui_CPossibleForceOverlapDock> ui{this};
     qint64 m_nSimulationId = -1;
     qint64 m_nViewId = -1;
     bool m_bZoneSubset = false;

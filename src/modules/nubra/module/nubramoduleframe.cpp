@@ -21,6 +21,7 @@
 #include "modules/nubra/docks/vertexdatadock.h"
 #include "modules/nubra/docks/zonedatadock.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/fileiconengine.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 
@@ -196,12 +197,14 @@ void CNubraModule::initializeMenus()
                                         m_pCoordinateSurfaceA, m_pISOSurfaceA, m_pStreamlineA, m_pForceOverlapA,
                                         m_pIntegratorA,    m_pVertexA,       m_pExtremePointA};
     QMenu* create = addMenu(QStringLiteral("Create"));
-    m_pBCMenu = create->addMenu(QIcon(QStringLiteral(":/Icons/boundary.ico")), QStringLiteral("Boundary Condition"));
+    m_pBCMenu = create->addMenu(CFileIconEngine::icon(QStringLiteral(":/Icons/boundary.ico")),
+                                QStringLiteral("Boundary Condition"));
     for (QAction* action : qAsConst(m_bcActionList))
         m_pBCMenu->addAction(action);
     // Shows the tool tip of the entry that is not available.
     m_pBCMenu->setToolTipsVisible(true);
-    m_pPhantomMenu = create->addMenu(QIcon(QStringLiteral(":/Icons/phantom.png")), QStringLiteral("Phantom"));
+    m_pPhantomMenu =
+        create->addMenu(CFileIconEngine::icon(QStringLiteral(":/Icons/phantom.png")), QStringLiteral("Phantom"));
     for (QAction* action : qAsConst(m_phantomActionList))
         m_pPhantomMenu->addAction(action);
     for (QAction* action : creators)
@@ -239,7 +242,7 @@ void CNubraModule::initializeToolbars()
         QToolButton* button = addToolButton();
         button->setToolTip(QString::fromLatin1(row.toolTip));
         button->setStatusTip(QString::fromLatin1(row.statusTip));
-        button->setIcon(QIcon(QString::fromLatin1(row.icon)));
+        button->setIcon(CFileIconEngine::icon(QString::fromLatin1(row.icon)));
         button->setPopupMode(QToolButton::InstantPopup);
         for (QAction* action : *row.actions)
             button->addAction(action);

@@ -9,6 +9,7 @@
 #include "modules/unstructured/common/unstructuredparsers.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/streamlineselectable.h"
+#include "simulation/fileiconengine.h"
 #include "simulation/simulationmanager.h"
 
 #include <QAction>
@@ -73,7 +74,7 @@ void CCgnsUnstructModule::onInitializeData()
     m_pConvergenceHistoryA = m_maskActionList[int(index)];
     if (!m_pConvergenceHistoryA)
         return;
-    m_pConvergenceHistoryA->setIcon(QIcon(QStringLiteral(":/Icons/plotter.png")));
+    m_pConvergenceHistoryA->setIcon(CFileIconEngine::icon(QStringLiteral(":/Icons/plotter.png")));
     m_pConvergenceHistoryA->setText(QStringLiteral("Convergence History"));
     m_pConvergenceHistoryA->setCheckable(true);
     m_pConvergenceHistoryA->setChecked(true);

@@ -405,6 +405,31 @@ private slots:
         QCOMPARE(closeExcept.size(), 2);
     }
 
+    // Made as the main window makes it, the dock builds its form when first
+    // shown: the bodies it was given meanwhile fill the fields then.
+    void builtLateShowsTheBodiesTaken()
+    {
+        CBody* wing = body("Wing");
+        wing->addChild(zone(0, "A")->getItemId(), false);
+        {
+            CDockWidget::CDeferWidgetsScope defer;
+            m_dock = std::make_unique<CBodyDataDock>();
+        }
+        QVERIFY(m_dock->hasPendingWidgets());
+        m_dock->setViewSimulationId(m_view, m_case->getId());
+        m_dock->SlotRefreshAll();
+        QVERIFY(m_dock->hasPendingWidgets());
+        QCOMPARE(m_dock->windowTitle(), QStringLiteral("Body: Not Selected"));
+        open({wing});
+        QVERIFY(!m_dock->hasPendingWidgets());
+        QVERIFY(m_dock->isVisible());
+        QCOMPARE(m_dock->windowTitle(), QStringLiteral("Body: %1").arg(wing->getFullName()));
+        QCOMPARE(ui()->m_pNameE->text(), QStringLiteral("Wing"));
+        QCOMPARE(ui()->m_pItemsInsideTable->rowCount(), 1);
+        QCOMPARE(m_dock->getCurrentBodyIdList(), QVector<qint64>{wing->getItemId()});
+        QCOMPARE(ui()->m_pItemsInsideTable->m_pHandler, static_cast<IMimeDataHandler*>(m_dock.get()));
+    }
+
     void deletionsAndMemory()
     {
         CBody* wing = body("Wing");

@@ -190,6 +190,32 @@ private slots:
         QCOMPARE(m_dock->getCurrentSimulationId(), qint64(-1));
     }
 
+    // Made as the main window makes it, the dock builds its form when first
+    // shown, listing the candidates of the case it was bound to meanwhile.
+    void builtLateListsTheBoundCase()
+    {
+        candidate(m_a, IVector3D(4, 3, 1), m_b, IVector3D(4, 3, 1));
+        {
+            CDockWidget::CDeferWidgetsScope defer;
+            m_dock = std::make_unique<CPossibleForceOverlapDock>();
+        }
+        m_dock->setViewSimulationId(m_view, m_case->getId());
+        m_dock->SlotRefreshData();
+        m_dock->hideDock();
+        m_dock->setViewSimulationId(m_view, m_case->getId());
+        QVERIFY(m_dock->hasPendingWidgets());
+        QCOMPARE(m_dock->getCurrentSimulationId(), m_case->getId());
+        QCOMPARE(m_dock->getZoneSubset(), zoneIds({m_a, m_b, m_c}));
+        m_dock->showPossibleForceOverlap();
+        QVERIFY(!m_dock->hasPendingWidgets());
+        QCOMPARE(m_dock->getCurrentViewId(), m_view);
+        QCOMPARE(m_dock->getZoneSubset(), zoneIds({m_a, m_b, m_c}));
+        QCOMPARE(rows().size(), 1);
+        QVERIFY(ui()->m_pSearchB->isEnabled());
+        QVERIFY(!ui()->m_pCreateB->isEnabled());
+        QCOMPARE(ui()->m_pForcingList->headerItem()->text(0), QStringLiteral("Force Overlap"));
+    }
+
     void distanceTolerance_data()
     {
         QTest::addColumn<QString>("text");
