@@ -152,12 +152,19 @@ QVector<unsigned int> CPhantomDrawable::shadedIndices(qint64 I, qint64 J)
     QVector<unsigned int> out;
     if (I < 2 || J < 2)
         return out;
-    out.reserve(CBufferSize::count<unsigned int>("shaded indices", {6, I - 1, J - 1}));
+    out.resize(CBufferSize::count<unsigned int>("shaded indices", {6, I - 1, J - 1}));
+    unsigned int* at = out.data();
     for (qint64 r = 0; r + 1 < I; ++r)
         for (qint64 c = 0; c + 1 < J; ++c) {
             const unsigned int v = unsigned(r * J + c);
             const unsigned int w = unsigned(v + J);
-            out << v + 1 << w + 1 << v << w << w + 1 << v;
+            at[0] = v + 1;
+            at[1] = w + 1;
+            at[2] = v;
+            at[3] = w;
+            at[4] = w + 1;
+            at[5] = v;
+            at += 6;
         }
     return out;
 }
@@ -167,19 +174,22 @@ QVector<unsigned int> CPhantomDrawable::wireframeIndices(qint64 I, qint64 J)
     QVector<unsigned int> out;
     if (I < 1 || J < 1)
         return out;
-    out.reserve(CBufferSize::count<unsigned int>("wireframe indices", {2, I, J}));
+    // Every row, back up the last column, then the other columns: 2 I J - 1.
+    out.resize(CBufferSize::count<unsigned int>("wireframe indices", {2, I, J}) - 1);
+    unsigned int* at = out.data();
     for (qint64 r = 0; r < I; ++r)
         for (qint64 k = 0; k < J; ++k)
-            out << unsigned(r * J + (r % 2 == 0 ? k : J - 1 - k));
+            *at++ = unsigned(r * J + (r % 2 == 0 ? k : J - 1 - k));
     const qint64 endColumn = ((I - 1) % 2 == 0) ? J - 1 : 0;
     for (qint64 r = I - 2; r >= 0; --r)
-        out << unsigned(r * J + endColumn);
+        *at++ = unsigned(r * J + endColumn);
     // The next column runs down, the one after up, and so on.
     const qint64 step = endColumn == 0 ? 1 : -1;
     bool down = true;
     for (qint64 c = endColumn + step; c >= 0 && c < J; c += step, down = !down)
         for (qint64 k = 0; k < I; ++k)
-            out << unsigned((down ? k : I - 1 - k) * J + c);
+            *at++ = unsigned((down ? k : I - 1 - k) * J + c);
+    Q_ASSERT(at == out.data() + out.size());
     return out;
 }
 

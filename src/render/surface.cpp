@@ -251,6 +251,9 @@ void CSurface::resetBox()
 
 void CSurface::finishLimits(const CTransform& transform)
 {
+    // The tree starts empty; whoever prepares geometry fills it or marks it pending.
+    m_bPickingPending = false;
+    m_pickHoles.clear();
     finishSurfaceLimits(*this, transform);
 }
 
@@ -317,9 +320,12 @@ void CSurface::prepareSurfaceGeometry()
     m_normals.resize(n);
     m_vertexIJ.resize(n);
     m_outlineFlags.resize(n);
-    QVector<char> holes(n, 0);
     IStructredSolution* hole =
         fetchHoleSolution(disposer, m_bDisplayOnNodes ? POSITION_NODES : POSITION_CELL_CENTERS);
+    // Hole marks only when there are holes to look up.
+    QVector<char> holes;
+    if (hole)
+        holes.fill(0, n);
     const bool outlines = m_bDrawOutlines;
     DVector3D* positions = m_positions.data();
     DVector3D* ij = m_vertexIJ.data();
@@ -333,8 +339,10 @@ void CSurface::prepareSurfaceGeometry()
             bool valid = false;
             getPoint(&positions[v].x, i, j, valid, grid, tolerance);
             flags[v] = border ? 1.0f : 0.0f;
-            holes[int(v)] = hole && getScalar(i, j, hole) != 1.0;
-            if (!holes[int(v)])
+            const bool inHole = hole && getScalar(i, j, hole) != 1.0;
+            if (hole)
+                holes[int(v)] = inHole;
+            if (!inHole)
                 addVertex(&positions[v].x);
             ij[v] = DVector3D(double(i), double(j), 0.0);
         }
@@ -354,32 +362,53 @@ void CSurface::prepareSurfaceGeometry()
     m_outlineIndices = CPhantomDrawable::outlineIndices(nI, nJ);
 
     finishLimits(transform);
+    m_pickTransform = transform;
+    m_bPickOutlines = outlines;
+    m_bPickWireframe = m_bDrawWireframe;
+    m_bPickShaded = m_bDrawShaded;
+    m_pickHoles = holes;
+    m_bPickingPending = true;
+}
 
+void CSurface::addSurfacePickItems()
+{
+    const int n = m_positions.size();
+    const bool holes = m_pickHoles.size() == n;
     auto feed = [&](unsigned int v, unsigned primitive) {
         const DVector3D& p = m_positions[int(v)];
         const DVector3D& id = m_vertexIJ[int(v)];
         const qint64 pickId[3] = {qint64(id.x), qint64(id.y), 0};
         const double xyz[3] = {p.x, p.y, p.z};
-        addGLItem(xyz, pickId, primitive, transform, holes[int(v)] != 0);
+        addGLItem(xyz, pickId, primitive, m_pickTransform, holes && m_pickHoles[int(v)] != 0);
     };
     resetGLItem();
-    if (outlines) {
+    if (m_bPickOutlines) {
         for (int e = m_outlineIndices.size() - 1; e >= 0; --e)
             feed(m_outlineIndices[e], 0);
     } else {
-        for (qint64 v = 0; v < n; ++v)
+        for (int v = 0; v < n; ++v)
             feed(unsigned(v), 0);
     }
-    if (m_bDrawWireframe || outlines) {
+    if (m_bPickWireframe || m_bPickOutlines) {
         resetGLItem();
-        for (unsigned int v : (outlines ? m_outlineIndices : m_wireframeIndices))
+        for (unsigned int v : (m_bPickOutlines ? m_outlineIndices : m_wireframeIndices))
             feed(v, 3);
     }
-    if (m_bDrawShaded) {
+    if (m_bPickShaded) {
         resetGLItem();
         for (unsigned int v : m_triangleIndices)
             feed(v, 4);
     }
+}
+
+CGLNode* CSurface::getGLNode()
+{
+    if (m_bPickingPending) {
+        m_bPickingPending = false;
+        addSurfacePickItems();
+        m_pickHoles.clear();
+    }
+    return CDrawable::getGLNode();
 }
 
 // ---- Values, thresholds and arrows -----------------------------------------

@@ -45,6 +45,8 @@ public:
     void getDrawLimits(double* lower, double* upper, const QMatrix4x4& matrix) const override;
     void getGLIdPoint(CGLPoint* point, DVector3D& position, IVector3D& ijk, QString& variableName, double& value,
                       QString& text) override;
+    // The picking tree; a prepared patch's items are added on the first call.
+    CGLNode* getGLNode() override;
 
     // (Imax, Jmax) of the patch.
     virtual QPair<qint32, qint32> getDim() const = 0;
@@ -128,6 +130,9 @@ public:
     int m_nArraysMadeFor = -1;
 
 private:
+    // The patch's picking items, from the arrays the surface geometry made.
+    void addSurfacePickItems();
+
     // The displays (surface, vectors, contours: bits 1, 2, 4) that are shown.
     int shownParts() const;
     bool isReCreate() const;
@@ -148,4 +153,16 @@ private:
     template <typename T>
     void fillInterior(QVector<T>& array, qint64 nI, qint64 nJ, qint64 copies) const;
     void computeNormals(qint64 nI, qint64 nJ, qint64 copies);
+
+    // Whether the picking tree still lacks the prepared patch's items: a
+    // drawing needs none of them, so a pick adds them when it first asks.
+    bool m_bPickingPending = false;
+    // What the patch's items are made with, as the geometry was prepared:
+    // the transform, the displays and which vertices lie in holes (empty
+    // when none does).
+    CTransform m_pickTransform;
+    bool m_bPickOutlines = false;
+    bool m_bPickWireframe = false;
+    bool m_bPickShaded = false;
+    QVector<char> m_pickHoles;
 };

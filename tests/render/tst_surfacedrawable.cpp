@@ -1,11 +1,13 @@
 // Block surface drawable without drawing: index lists, cell-centred points,
 // arrow arrays on both paths, value extremes, threshold channels, contour
-// segments, draw limits with holes and probe texts, all prepared from real
-// Plot3D blocks registered with the grid and solution registries.
+// segments, draw limits with holes, picking items and probe texts, all
+// prepared from real Plot3D blocks registered with the grid and solution
+// registries.
 
 #include "core/preferences.h"
 #include "io/dataservices.h"
 #include "model/solutionmanager.h"
+#include "render/glnode.h"
 #include "render/glpoint.h"
 #include "render/surfacedrawable.h"
 #include "simulation/simulationmanager.h"
@@ -383,6 +385,63 @@ private slots:
         d.getDrawLimits(low, high, QMatrix4x4());
         QCOMPARE(high[2], limitTop);
         QCOMPARE(low[0], 1.0);
+    }
+
+    // The picking tree holds the items of the display last prepared, each
+    // once however often a pick asks for it, those at a hole flagged. A 3 x 3
+    // patch with its corner (3, 3) a hole; every row first prepares and picks
+    // a shaded wireframe, then prepares its own display.
+    void pickItemsOfPreparedDisplay_data()
+    {
+        QTest::addColumn<int>("display");
+        QTest::addColumn<QVector<int>>("counts");  // points, segments, triangles
+        QTest::addColumn<QVector<int>>("flagged"); // the same, at the hole
+        QTest::newRow("shaded: nodes and two triangles a cell")
+            << int(DISPLAY_SHADED) << QVector<int>{9, 0, 8} << QVector<int>{1, 0, 2};
+        QTest::newRow("wireframe: nodes and the strip's 16 segments")
+            << int(DISPLAY_WIREFRAME) << QVector<int>{9, 16, 0} << QVector<int>{1, 2, 0};
+        QTest::newRow("outline: the closed ring's 9 entries and 8 segments")
+            << int(DISPLAY_OUTLINE) << QVector<int>{9, 8, 0} << QVector<int>{1, 2, 0};
+    }
+
+    void pickItemsOfPreparedDisplay()
+    {
+        QFETCH(int, display);
+        QFETCH(QVector<int>, counts);
+        QFETCH(QVector<int>, flagged);
+        CSurfaceScene scene(m_dir.path());
+        const IVector3D dim(3, 3, 1);
+        const qint64 item = scene.addBlock(dim, flat);
+        const qint64 hole = scene.addVariable(QStringLiteral("iblank"), POSITION_NODES, true);
+        QVERIFY(scene.addField(item, hole, [](qint64 i, qint64 j, qint64) { return i == 3 && j == 3 ? 0.0 : 1.0; }));
+        CSurfaceDrawable d(scene.simulationId(), CSurfaceScene::kView, item, DIRECTION_K, IVector3D(1, 1, 1),
+                           IVector3D(1, 1, 1), dim);
+        auto tally = [&d](QVector<int>& all, QVector<int>& atHole) {
+            QVector<CGLItem*> items;
+            qint64 used = 0, filled = 0;
+            d.getGLNode()->appendAllItems(items, used, filled, -1, true);
+            all = atHole = QVector<int>(3, 0);
+            for (qint64 k = 0; k < used; ++k) {
+                const CGLItem* it = items[int(k)];
+                const int kind = it->m_iKind == CGLItem::KIND_POINT ? 0 : it->m_iKind == CGLItem::KIND_SEGMENT ? 1 : 2;
+                ++all[kind];
+                if (it->m_bFlag)
+                    ++atHole[kind];
+            }
+        };
+        QVector<int> all, atHole;
+        d.setDisplayType(DISPLAY_SHADED_WIREFRAME);
+        d.prepareArrays();
+        tally(all, atHole);
+        QCOMPARE(all, (QVector<int>{9, 16, 8}));
+
+        d.setDisplayType(DisplayType_e(display));
+        d.prepareArrays();
+        for (int pick = 0; pick < 2; ++pick) {
+            tally(all, atHole);
+            QCOMPARE(all, counts);
+            QCOMPARE(atHole, flagged);
+        }
     }
 
     // A variable of item ids: −3.7 names the item with id 3, or none.
