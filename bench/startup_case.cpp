@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QOpenGLWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -53,7 +54,12 @@ protected:
             m_bReported = true;
             std::puts("first frame");
             std::fflush(stdout);
-            QCoreApplication::exit(0);
+            // The first frame can be swapped while the case opens, before
+            // the main event loop runs, where an exit asked for now would be
+            // lost: ask again until the loop takes it.
+            auto* quit = new QTimer(qApp);
+            QObject::connect(quit, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+            quit->start(10);
         });
         return false;
     }
