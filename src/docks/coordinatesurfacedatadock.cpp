@@ -225,8 +225,6 @@ CCoordinateSurfaceDataDock::~CCoordinateSurfaceDataDock()
 void CCoordinateSurfaceDataDock::createForm()
 {
     using namespace coordinatedock;
-    setObjectName(QStringLiteral("CCoordinateSurfaceDataDock"));
-    resize(366, 690);
     setWindowTitle(QStringLiteral("Coordinate Surface: None"));
     actionModify_Items = named(new QAction(QStringLiteral("Modify Items"), this), "actionModify_Items");
 

@@ -114,8 +114,6 @@ CExtremeDataDock::SLocationEdits CExtremeDataDock::createLocationBox(const QStri
 
 void CExtremeDataDock::createForm()
 {
-    setObjectName(QStringLiteral("CExtremeDataDock"));
-    resize(378, 780);
     m_pPanel = new QWidget(this);
     m_pPanel->setObjectName(QStringLiteral("m_pPanel"));
     auto* grid = new QGridLayout(m_pPanel);

@@ -74,8 +74,6 @@ CISOSurfaceDataDock::~CISOSurfaceDataDock() = default;
 
 void CISOSurfaceDataDock::createForm()
 {
-    setObjectName(QStringLiteral("CISOSurfaceDataDock"));
-    resize(301, 528);
     setWindowTitle(QStringLiteral("DockWidget"));
     auto* contents = new QWidget(this);
     contents->setObjectName(QStringLiteral("dockWidgetContents"));
