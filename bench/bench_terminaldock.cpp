@@ -42,7 +42,7 @@ void BM_TerminalBind(benchmark::State& state)
     for (auto _ : state) {
         terminal.setSimulationId(-1);
         terminal.setSimulationId(g_simulationId);
-        benchmark::DoNotOptimize(terminal.m_pTextBox->blockCount());
+        benchmark::DoNotOptimize(terminal.textBox()->blockCount());
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }

@@ -6,6 +6,7 @@
 #include "dialogs/fontscaling.h"
 
 #include "core/preferences.h"
+#include "dialogs/clearbutton.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/iddragpayload.h"
 #include "dialogs/listdialog.h"
@@ -219,7 +220,7 @@ void CItemPanel::buildForm()
 
     m_pFilterE = new QLineEdit(this);
     m_pFilterE->setObjectName(QStringLiteral("m_pFilterE"));
-    m_pFilterE->setClearButtonEnabled(true);
+    CClearButton::enableWithText(m_pFilterE);
     m_pFilterE->setPlaceholderText(QStringLiteral("Filter"));
     grid->addWidget(m_pFilterE, 2, 0, 1, 3);
 

@@ -14,6 +14,15 @@ CTerminalDockWidget::CTerminalDockWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("CTerminalDockWidget"));
     resize(400, 300);
+    setWindowTitle(QStringLiteral("Terminal Output"));
+    setDockArea(Qt::BottomDockWidgetArea);
+    connect(SimulationManager(), SIGNAL(SignalSimulationProcessDataChanged(qint64)), this,
+            SLOT(SlotSimulationProcessDataChanged(qint64)));
+    setupWidgets();
+}
+
+void CTerminalDockWidget::createWidgets()
+{
     auto* contents = new QWidget(this);
     contents->setObjectName(QStringLiteral("dockWidgetContents"));
     auto* layout = new QGridLayout(contents);
@@ -25,14 +34,17 @@ CTerminalDockWidget::CTerminalDockWidget(QWidget* parent)
     m_pTextBox->setBackgroundVisible(false);
     layout->addWidget(m_pTextBox, 0, 0);
     setWidget(contents);
-    setWindowTitle(QStringLiteral("Terminal Output"));
 
     FontScaling().updateFont(this, true);
     m_pTextBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    setDockArea(Qt::BottomDockWidgetArea);
-    clearData();
-    connect(SimulationManager(), SIGNAL(SignalSimulationProcessDataChanged(qint64)), this,
-            SLOT(SlotSimulationProcessDataChanged(qint64)));
+    // Built late, the box shows what the bound simulation wrote meanwhile.
+    updateData();
+}
+
+QPlainTextEdit* CTerminalDockWidget::textBox()
+{
+    buildWidgets();
+    return m_pTextBox;
 }
 
 void CTerminalDockWidget::hideDock() {}
@@ -58,7 +70,8 @@ void CTerminalDockWidget::updateData()
 
 void CTerminalDockWidget::clearData()
 {
-    m_pTextBox->clear();
+    if (m_pTextBox)
+        m_pTextBox->clear();
     m_nShownLines = 0;
 }
 
@@ -79,7 +92,8 @@ void CTerminalDockWidget::SlotSimulationProcessDataChanged(qint64 nSimulationId)
 
 void CTerminalDockWidget::appendLines(const QStringList& lines)
 {
-    if (m_nShownLines >= lines.size())
+    // Without its box yet, the dock reads the whole output when it builds it.
+    if (!m_pTextBox || m_nShownLines >= lines.size())
         return;
     // One append of the new lines joined: each still becomes a paragraph of
     // its own, at a fraction of the cost of one append per line.

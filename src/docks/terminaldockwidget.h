@@ -25,16 +25,21 @@ public:
     void updateData();
     void clearData();
     void showTerminal();
-
-    QPlainTextEdit* m_pTextBox = nullptr;
+    // The box of the output, built first when the dock put it off.
+    QPlainTextEdit* textBox();
 
 public slots:
     // Appends the lines buffered since the last call; rebuilds when the list shrank.
     void SlotSimulationProcessDataChanged(qint64 nSimulationId);
 
+protected:
+    // The text box, filled with the bound simulation's output so far.
+    void createWidgets() override;
+
 private:
     void appendLines(const QStringList& lines);
 
+    QPlainTextEdit* m_pTextBox = nullptr;
     qint64 m_nSimulationId = -1;
     qint64 m_nShownLines = 0;   // lines of the output list the text box holds
 };

@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QVERIFY(terminal->isVisible());
         QCOMPARE(terminal->getSimulationId(), simulation->getId());
-        QCOMPARE(terminal->m_pTextBox->toPlainText(), warning);
+        QCOMPARE(terminal->textBox()->toPlainText(), warning);
         QCoreApplication::processEvents();
         const QString mismatch = checkWidgetImage(settledGrab(terminal), QStringLiteral("app"),
                                                   QStringLiteral("globallog_conflict_terminal"), 8, 40);

@@ -1,11 +1,13 @@
 // The validated line edits: the verdict, colour, signal and value of texts of
 // every kind, the palette restored after red text, the signal on texts set
 // from code, and bounds set on an edit that already shows a number.
+#include "dialogs/clearbutton.h"
 #include "dialogs/dvectorlineedit.h"
 #include "dialogs/lineedit.h"
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Validator_e)
@@ -47,6 +49,8 @@ private slots:
     void validTextRestoresTheApplicationPalette();
     void textSetByCodeIsAnnounced();
     void boundsJudgeTheShownText();
+    void clearButtonComesWithText_data();
+    void clearButtonComesWithText();
 };
 
 void TestLineEdit::texts_data()
@@ -167,6 +171,61 @@ void TestLineEdit::boundsJudgeTheShownText()
     QCOMPARE(edit.getDoubleValue(), 3.0);
     // Changing the bounds is no edit of the text.
     QCOMPARE(heard.count(), 0);
+}
+
+void TestLineEdit::clearButtonComesWithText_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("empty, then typed") << QString() << true;
+    QTest::newRow("empty, then set by code") << QString() << false;
+    QTest::newRow("holding text from the start") << QStringLiteral("wing") << false;
+}
+
+// An edit given its button at its first text looks at every step as one that
+// had it from the start: the placeholder alone, the button beside the text,
+// and gone again with the text.
+void TestLineEdit::clearButtonComesWithText()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, typed);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    QLineEdit* edits[2];
+    for (QLineEdit*& edit : edits) {
+        edit = new QLineEdit(start, &window);
+        edit->setPlaceholderText(QStringLiteral("Filter"));
+        // Neither draws a blinking cursor into the pictures.
+        edit->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(edit);
+    }
+    QLineEdit* const atOnce = edits[0];
+    QLineEdit* const withText = edits[1];
+    atOnce->setClearButtonEnabled(true);
+    CClearButton::enableWithText(withText);
+    QCOMPARE(withText->isClearButtonEnabled(), !start.isEmpty());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto sameLook = [&] {
+        // The button fades in and out over 160 ms.
+        QTest::qWait(400);
+        return atOnce->grab().toImage() == withText->grab().toImage();
+    };
+    QVERIFY(sameLook());
+    for (QLineEdit* edit : edits) {
+        if (typed)
+            QTest::keyClicks(edit, QStringLiteral("tip"));
+        else
+            edit->setText(start + QStringLiteral("tip"));
+    }
+    QVERIFY(withText->isClearButtonEnabled());
+    QVERIFY(sameLook());
+    for (QLineEdit* edit : edits)
+        edit->clear();
+    QVERIFY(sameLook());
+    withText->setText(QStringLiteral("tip"));
+    atOnce->setText(QStringLiteral("tip"));
+    QVERIFY(sameLook());
 }
 
 QTEST_MAIN(TestLineEdit)

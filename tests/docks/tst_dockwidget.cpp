@@ -335,6 +335,7 @@ void TestDockWidget::builtLateAsAtOnce_data()
     QTest::newRow("coordinate surface") << make(CCoordinateSurfaceDataDock());
     QTest::newRow("extreme point") << make(CExtremeDataDock());
     QTest::newRow("iso-surface") << make(CISOSurfaceDataDock());
+    QTest::newRow("terminal") << make(CTerminalDockWidget());
 }
 
 // Two windows as the main window makes its docks: one dock built at once, one

@@ -1,7 +1,8 @@
 // The terminal dock on the simulation manager's real relay: lines written by
 // the stand-in solver arrive as written, rebinding the same simulation loads
 // nothing again, another simulation's output changes nothing, a list that
-// shrank is rebuilt, and a simulation without output shows an empty box.
+// shrank is rebuilt, a simulation without output shows an empty box, and a
+// dock that put its box off shows, once built, what was written meanwhile.
 #include "docks/terminaldockwidget.h"
 #include "remote/process.h"
 #include "simulation/simulationmanager.h"
@@ -9,6 +10,7 @@
 #include "tools/standin.h"
 
 #include <QPlainTextEdit>
+#include <memory>
 #include <QtTest>
 
 class TestTerminalDockWidget : public QObject
@@ -40,42 +42,62 @@ private slots:
         const qint64 second = CTestSimulation::createRegistered(1)->getId();
         CTerminalDockWidget terminal;
         QCOMPARE(terminal.getDockArea(), int(Qt::BottomDockWidgetArea));
-        QVERIFY(terminal.m_pTextBox->isReadOnly());
-        QCOMPARE(terminal.m_pTextBox->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(terminal.textBox()->isReadOnly());
+        QCOMPARE(terminal.textBox()->lineWrapMode(), QPlainTextEdit::NoWrap);
         terminal.setSimulationId(first);
-        QVERIFY(terminal.m_pTextBox->toPlainText().isEmpty());
+        QVERIFY(terminal.textBox()->toPlainText().isEmpty());
 
         // Lines as written, blanks and tabs kept, an unterminated tail a line of its own.
         QVERIFY(run(first, {"out", "step 1  residual\\t1e-3\\nstep 2\\n", "sleep", "50", "out", "  tail"}, 3));
-        QCOMPARE(terminal.m_pTextBox->toPlainText(), QStringLiteral("step 1  residual\t1e-3\nstep 2\n  tail"));
-        QCOMPARE(terminal.m_pTextBox->blockCount(), 3);
+        QCOMPARE(terminal.textBox()->toPlainText(), QStringLiteral("step 1  residual\t1e-3\nstep 2\n  tail"));
+        QCOMPARE(terminal.textBox()->blockCount(), 3);
 
         // The same id again reloads nothing: a line typed into the box stays.
-        terminal.m_pTextBox->appendPlainText(QStringLiteral("marker"));
+        terminal.textBox()->appendPlainText(QStringLiteral("marker"));
         terminal.setSimulationId(first);
-        QVERIFY(terminal.m_pTextBox->toPlainText().endsWith(QStringLiteral("marker")));
+        QVERIFY(terminal.textBox()->toPlainText().endsWith(QStringLiteral("marker")));
         terminal.updateData();
-        QCOMPARE(terminal.m_pTextBox->blockCount(), 3);
+        QCOMPARE(terminal.textBox()->blockCount(), 3);
 
         // Another simulation's output changes nothing.
         QVERIFY(run(second, {"out", "other\\n"}, 1));
-        QCOMPARE(terminal.m_pTextBox->blockCount(), 3);
+        QCOMPARE(terminal.textBox()->blockCount(), 3);
 
         // A list that shrank is rebuilt from the list; growth appends only.
         SimulationManager()->clearProcessData(first);
-        QVERIFY(terminal.m_pTextBox->toPlainText().isEmpty());
+        QVERIFY(terminal.textBox()->toPlainText().isEmpty());
         QVERIFY(run(first, {"out", "again\\n"}, 1));
-        QCOMPARE(terminal.m_pTextBox->toPlainText(), QStringLiteral("again"));
+        QCOMPARE(terminal.textBox()->toPlainText(), QStringLiteral("again"));
 
         // Binding follows the active simulation; none or an empty one empties the box.
         terminal.setViewSimulationId(1, second);
-        QCOMPARE(terminal.m_pTextBox->toPlainText(), QStringLiteral("other"));
+        QCOMPARE(terminal.textBox()->toPlainText(), QStringLiteral("other"));
         terminal.setViewSimulationId(-1, -1);
-        QVERIFY(terminal.m_pTextBox->toPlainText().isEmpty());
+        QVERIFY(terminal.textBox()->toPlainText().isEmpty());
         const qint64 quiet = CTestSimulation::createRegistered(1)->getId();
         terminal.setSimulationId(first);
         terminal.setSimulationId(quiet);
-        QVERIFY(terminal.m_pTextBox->toPlainText().isEmpty());
+        QVERIFY(terminal.textBox()->toPlainText().isEmpty());
+    }
+
+    void builtLateShowsTheOutputSoFar()
+    {
+        const qint64 simulation = CTestSimulation::createRegistered(1)->getId();
+        std::unique_ptr<CTerminalDockWidget> terminal;
+        {
+            const CDockWidget::CDeferWidgetsScope defer;
+            terminal = std::make_unique<CTerminalDockWidget>();
+        }
+        terminal->setSimulationId(simulation);
+        QVERIFY(run(simulation, {"out", "first\\n", "sleep", "50", "out", "second\\n"}, 2));
+        QVERIFY(terminal->hasPendingWidgets());
+        QVERIFY(!terminal->findChild<QPlainTextEdit*>());
+        terminal->show();
+        QVERIFY(!terminal->hasPendingWidgets());
+        QCOMPARE(terminal->textBox()->toPlainText(), QStringLiteral("first\nsecond"));
+        // Later lines are appended to what the build read.
+        QVERIFY(run(simulation, {"out", "third\\n"}, 3));
+        QCOMPARE(terminal->textBox()->toPlainText(), QStringLiteral("first\nsecond\nthird"));
     }
 };
 

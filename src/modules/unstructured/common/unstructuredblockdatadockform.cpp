@@ -1,6 +1,7 @@
 // Ui::CUnstructuredBlockDataDock: the widgets of the block dock and their texts.
 #include "modules/unstructured/common/unstructuredblockdatadockform.h"
 
+#include "dialogs/clearbutton.h"
 #include "dialogs/lineedit.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ void CUnstructuredBlockDataDock::setupUi(QDockWidget* dock)
     gridLayout_2->addWidget(m_pScaleT, 0, 0);
     m_pScaleE = new CLineEdit(dockWidgetContents, Validator_Double);
     m_pScaleE->setObjectName(QStringLiteral("m_pScaleE"));
-    m_pScaleE->setClearButtonEnabled(true);
+    CClearButton::enableWithText(m_pScaleE);
     gridLayout_2->addWidget(m_pScaleE, 0, 1);
     gridLayout_2->addItem(new QSpacerItem(20, 226, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0, 1, 2);
     gridLayout = new QGridLayout();

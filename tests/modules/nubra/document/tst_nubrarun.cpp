@@ -219,7 +219,7 @@ class TestNubraRun : public QObject
         CPopupAnswers popups(answer.isEmpty() ? QStringList() : QStringList{answer});
         action(QStringLiteral("Start Run..."))->trigger();
     }
-    QString terminalText() const { return m_window.m_terminal.m_pTextBox->toPlainText(); }
+    QString terminalText() { return m_window.m_terminal.textBox()->toPlainText(); }
     static QStringList plainArguments(const QString& folder)
     {
         return {QDir(folder).absolutePath(), "-f", "input_file", "-parallel", "4", "8"};

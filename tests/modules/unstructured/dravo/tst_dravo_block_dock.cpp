@@ -93,7 +93,6 @@ private slots:
         QCOMPARE(dock.windowTitle(), QStringLiteral("DockWidget"));
         QCOMPARE(dock.findChild<QLabel*>(QStringLiteral("m_pScaleT"))->text(), QStringLiteral("Grid Scaling"));
         QCOMPARE(scaleEditor(&dock)->placeholderText(), QStringLiteral("1"));
-        QVERIFY(scaleEditor(&dock)->isClearButtonEnabled());
     }
 
     void shown_data()
@@ -114,6 +113,8 @@ private slots:
         open(dock, c);
         QVERIFY(dock.isVisible());
         QTEST(scaleEditor(&dock)->text(), "text");
+        // The clear button stands beside a scale.
+        QCOMPARE(scaleEditor(&dock)->isClearButtonEnabled(), !scaleEditor(&dock)->text().isEmpty());
         QCOMPARE(dock.windowTitle(), QStringLiteral("Block: wing"));
         dock.hideDock();
     }
