@@ -39,7 +39,12 @@ const std::vector<int>& CPointNumbers::number(const qint64* keys, qint64 count)
         }
     };
     int points = 0;
+    // The slots of keys a little ahead are fetched into the cache while the
+    // present ones are looked up.
+    constexpr qint64 kAhead = 16;
     for (qint64 v = 0; v < count; ++v) {
+        if (v + kAhead < count && keys[v + kAhead] >= 0)
+            __builtin_prefetch(&m_table[size_t(mixPointKey(keys[v + kAhead])) & (m_table.size() - 1)]);
         const qint64 key = keys[v];
         if (key < 0) {
             m_numbers[size_t(v)] = -1;

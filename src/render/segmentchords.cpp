@@ -138,40 +138,99 @@ const std::vector<unsigned int>& CSegmentChords::simplifyNumbered(const unsigned
         }
     });
 
-    // Every run from its first segment on, one after another in one list.
+    // Every run from its first segment on, one after another in one list,
+    // the runs in the order of their first segments. A run that is not
+    // closed is walked on threads from both of its free ends: the walk keeps
+    // it when it enters the run's first segment at that segment's first end
+    // (walking back from there would lead to where the walk started), and
+    // then marks its segments. Closed runs, met by none of those walks, are
+    // walked here, back from their first segment once round and on from
+    // there. A walk notes the end at which it enters each segment.
     m_visited.assign(size_t(count), 0);
-    m_run.clear();
-    m_run.reserve(size_t(ends));
-    m_runStart.assign(1, 0);
-    for (int s = 0; s < int(count); ++s) {
-        if (m_visited[size_t(s)])
-            continue;
-        // Back to where the run starts (or once round a closed one); entry is
-        // the end at which the walk enters its segment.
-        int entry = 2 * s;
-        for (qint64 steps = 0; steps < count; ++steps) {
-            const int before = m_partner[size_t(entry)];
-            if (before < 0 || before / 2 == s || m_visited[size_t(before / 2)])
-                break;
-            entry = before ^ 1;
+    const QVector<PointChunks::Chunk> chunks = PointChunks::plan(count, 0, 16384);
+    m_walks.resize(size_t(chunks.size()) + 1);
+    m_walkRuns.resize(size_t(chunks.size()) + 1);
+    PointChunks::runChunks(chunks, [&](int c, qint64 firstSegment, qint64 endSegment) {
+        std::vector<int>& walk = m_walks[size_t(c)];
+        std::vector<SWalkRun>& found = m_walkRuns[size_t(c)];
+        walk.clear();
+        found.clear();
+        for (qint64 free = 2 * firstSegment; free < 2 * endSegment; ++free) {
+            if (m_partner[size_t(free)] >= 0)
+                continue;
+            const int from = int(walk.size());
+            int entry = int(free), first = entry;
+            for (;;) {
+                walk.push_back(entry);
+                if (entry / 2 < first / 2)
+                    first = entry;
+                const int next = m_partner[size_t(entry ^ 1)];
+                if (next < 0)
+                    break;
+                entry = next;
+            }
+            if (first % 2 != 0) {
+                walk.resize(size_t(from));
+                continue;
+            }
+            for (size_t k = size_t(from); k < walk.size(); ++k)
+                m_visited[size_t(walk[k] / 2)] = 1;
+            found.push_back(SWalkRun{first / 2, c, from, int(walk.size()) - from});
         }
-        m_run.push_back(segments[entry]);
-        for (;;) {
-            m_visited[size_t(entry / 2)] = 1;
-            const int exit = entry ^ 1;
-            m_run.push_back(segments[exit]);
-            const int next = m_partner[size_t(exit)];
-            if (next < 0 || m_visited[size_t(next / 2)])
-                break;
-            entry = next;
+    });
+    {
+        const int c = chunks.size();
+        std::vector<int>& walk = m_walks[size_t(c)];
+        std::vector<SWalkRun>& found = m_walkRuns[size_t(c)];
+        walk.clear();
+        found.clear();
+        for (int s = 0; s < int(count); ++s) {
+            if (m_visited[size_t(s)])
+                continue;
+            int entry = 2 * s;
+            for (qint64 steps = 0; steps < count; ++steps) {
+                const int before = m_partner[size_t(entry)];
+                if (before < 0 || before / 2 == s || m_visited[size_t(before / 2)])
+                    break;
+                entry = before ^ 1;
+            }
+            const int from = int(walk.size());
+            for (;;) {
+                m_visited[size_t(entry / 2)] = 1;
+                walk.push_back(entry);
+                const int next = m_partner[size_t(entry ^ 1)];
+                if (next < 0 || m_visited[size_t(next / 2)])
+                    break;
+                entry = next;
+            }
+            found.push_back(SWalkRun{s, c, from, int(walk.size()) - from});
         }
-        m_runStart.push_back(int(m_run.size()));
     }
+    m_runOrder.clear();
+    for (const std::vector<SWalkRun>& found : m_walkRuns)
+        m_runOrder.insert(m_runOrder.end(), found.begin(), found.end());
+    std::sort(m_runOrder.begin(), m_runOrder.end(),
+              [](const SWalkRun& a, const SWalkRun& b) { return a.firstSegment < b.firstSegment; });
+    const qint64 runs = qint64(m_runOrder.size());
+    m_runStart.resize(size_t(runs) + 1);
+    m_runStart[0] = 0;
+    for (qint64 r = 0; r < runs; ++r)
+        m_runStart[size_t(r) + 1] = m_runStart[size_t(r)] + m_runOrder[size_t(r)].length + 1;
+    m_run.resize(size_t(m_runStart[size_t(runs)]));
+    PointChunks::run(runs, 0, 256, [&](qint64 first, qint64 end) {
+        for (qint64 r = first; r < end; ++r) {
+            const SWalkRun& run = m_runOrder[size_t(r)];
+            const int* entries = m_walks[size_t(run.walk)].data() + run.from;
+            unsigned int* out = m_run.data() + m_runStart[size_t(r)];
+            out[0] = segments[entries[0]];
+            for (int k = 0; k < run.length; ++k)
+                out[k + 1] = segments[entries[k] ^ 1];
+        }
+    });
 
     // The vertices where chords end, runs on threads of their own (in
     // shares of about as many vertices): each chord as long as its skipped
     // points allow, from the end of the last.
-    const qint64 runs = qint64(m_runStart.size()) - 1;
     m_chordEnd.assign(m_run.size(), 0);
     const double limit = tolerance * tolerance;
     const int* runStart = m_runStart.data();

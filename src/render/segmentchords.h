@@ -48,6 +48,19 @@ private:
     // the same point, or -1.
     std::vector<int> m_partner;
     std::vector<char> m_visited;
+    // The walks along the runs: per share of the segments the entry ends
+    // met one walk after another, and the runs kept from them (the last
+    // share's being the closed runs); then every run in order.
+    struct SWalkRun
+    {
+        int firstSegment;
+        int walk;
+        int from;
+        int length;
+    };
+    std::vector<std::vector<int>> m_walks;
+    std::vector<std::vector<SWalkRun>> m_walkRuns;
+    std::vector<SWalkRun> m_runOrder;
     // The vertices of every run, one run after another, where each run
     // starts in that list, and whether a chord ends at each of them.
     std::vector<unsigned int> m_run;
