@@ -60,14 +60,16 @@ const std::vector<unsigned int>& CSegmentChords::simplifyNumbered(const unsigned
     }
     const int ends = int(2 * count);
 
-    // The points: the numbered ones first, then one per vertex of its own.
+    // The points: the numbered ones first, then one per vertex of its own
+    // up to the last such vertex.
     m_endPoint.resize(size_t(ends));
+    int pointSlots = pointCount;
     for (int e = 0; e < ends; ++e) {
         const unsigned int v = segments[e];
         const int p = points ? points[v] : -1;
         m_endPoint[size_t(e)] = p >= 0 ? p : pointCount + int(v);
+        pointSlots = std::max(pointSlots, m_endPoint[size_t(e)] + 1);
     }
-    const int pointSlots = pointCount + int(largest) + 1;
 
     // The ends meeting at each point, in the order of the ends: counted, the
     // counts summed into the end of each row, and the rows filled backwards
