@@ -144,7 +144,7 @@ const std::vector<unsigned int>& CFaceBuffer::distinctSegments(const unsigned in
                                                                const int* points, int pointCount)
 {
     m_distinct.clear();
-    m_distinct.reserve(size_t(count));
+    m_distinct.reserve(size_t(2 * count));
     // Each segment of two numbered points joins the row of its lower point,
     // the rows filled backwards from their ends so that each lists its
     // segments in order; a segment repeats an earlier one when one before it
@@ -179,8 +179,10 @@ const std::vector<unsigned int>& CFaceBuffer::distinctSegments(const unsigned in
                 }
     }
     for (qint64 s = 0; s < count; ++s)
-        if (!m_repeated[size_t(s)])
-            m_distinct.push_back(unsigned(s));
+        if (!m_repeated[size_t(s)]) {
+            m_distinct.push_back(indices[2 * s]);
+            m_distinct.push_back(indices[2 * s + 1]);
+        }
     return m_distinct;
 }
 
@@ -211,28 +213,20 @@ bool CFaceBuffer::uploadLines(const QVector<unsigned int>& indices, const QVecto
         });
     }
     const std::vector<int>& points = m_numbers.number(pointKeys->constData(), positions.size());
-    const unsigned int* kept = distinctSegments(e, indices.size() / 2, points.data(), m_numbers.pointCount()).data();
-    qint64 count = 2 * qint64(m_distinct.size());
-    bool stored = false;
+    const std::vector<unsigned int>& kept =
+        distinctSegments(e, indices.size() / 2, points.data(), m_numbers.pointCount());
+    const unsigned int* pairs = kept.data();
+    qint64 count = qint64(kept.size());
     if (chordTolerance > 0.0) {
-        m_keptPairs.resize(size_t(count));
-        for (qint64 k = 0; k < count; ++k)
-            m_keptPairs[size_t(k)] = e[2 * qint64(kept[k / 2]) + k % 2];
-        const std::vector<unsigned int>& simplified =
-            m_chords.simplifyNumbered(m_keptPairs.data(), count / 2, p, points.data(), m_numbers.pointCount(),
-                                      chordTolerance);
-        const unsigned int* chords = simplified.data();
+        const std::vector<unsigned int>& simplified = m_chords.simplifyNumbered(
+            pairs, count / 2, p, points.data(), m_numbers.pointCount(), chordTolerance);
+        pairs = simplified.data();
         count = qint64(simplified.size());
-        stored = store(count, GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
-            for (qint64 k = first; k < end; ++k)
-                vertex(chords[k], out[k - first]);
-        });
-    } else {
-        stored = store(count, GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
-            for (qint64 k = first; k < end; ++k)
-                vertex(e[2 * qint64(kept[k / 2]) + k % 2], out[k - first]);
-        });
     }
+    const bool stored = store(count, GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
+        for (qint64 k = first; k < end; ++k)
+            vertex(pairs[k], out[k - first]);
+    });
     if (!stored)
         return false;
     // What is left behind is the last vertex of the whole list, as the

@@ -72,9 +72,9 @@ private:
     template <typename Fill>
     bool store(qint64 count, unsigned int mode, Fill fill);
 
-    // The segments of indices (count of them) that join other points than
-    // any earlier one, by the points' numbers (points[v] below pointCount,
-    // negative: a point matching none), in their order.
+    // The vertex pairs of the segments of indices (count of them) that join
+    // other points than any earlier one, by the points' numbers (points[v]
+    // below pointCount, negative: a point matching none), in their order.
     const std::vector<unsigned int>& distinctSegments(const unsigned int* indices, qint64 count, const int* points,
                                                       int pointCount);
 
@@ -87,9 +87,8 @@ private:
     std::vector<int> m_rowStart;
     std::vector<int> m_segmentsAtPoint;
     std::vector<char> m_repeated;
-    // The picked segments, and their vertex pairs.
+    // The picked segments' vertex pairs.
     std::vector<unsigned int> m_distinct;
-    std::vector<unsigned int> m_keptPairs;
     CSegmentChords m_chords;
 
     unsigned int m_nBuffer = 0;
