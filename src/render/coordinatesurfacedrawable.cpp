@@ -160,6 +160,49 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
     qint64* keys = m_pointKeyList.data();
 
     DVector3D* vertices = m_vertexList.data();
+    qint64* picks = pickIds.data();
+    bool* hides = hidden.data();
+    // The vertices, on threads when there are many (each run of points
+    // writes its own vertices and widens a box of its own).
+    const QVector<SCloud> clouds = cloudEntries();
+    const bool fanOut = mayFanOut(n, {&holes});
+    const QVector<SPointRun> runs = pointRuns(clouds, fanOut);
+    struct SBox
+    {
+        DVector3D lower{DBL_MAX, DBL_MAX, DBL_MAX};
+        DVector3D upper{-DBL_MAX, -DBL_MAX, -DBL_MAX};
+        bool any = false;
+    };
+    QVector<SBox> boxes(runs.size());
+    SBox* box = boxes.data();
+    forEachRun(runs, fanOut, [&](int i, const SPointRun& run) {
+        const int s = run.entry;
+        const QVector<DVector3D>& points = cut->m_pointsList.at(s);
+        const QVector<IVector3D>& nodeA = cut->m_nodeAList.at(s);
+        const QVector<IVector3D>& nodeB = cut->m_nodeBList.at(s);
+        for (int j = run.first; j < run.end; ++j) {
+            const qint64 v = run.output + j - run.first;
+            vertices[v] = points.at(j);
+            picks[3 * v] = s;
+            picks[3 * v + 1] = j;
+            picks[3 * v + 2] = ids.at(s);
+            const bool ends = j < nodeA.size() && j < nodeB.size();
+            keys[v] = ends ? edgeKey(s, nodeA.at(j), nodeB.at(j)) : -1;
+            const bool hide = ends && isHiddenPoint(holes, s, nodeA.at(j), nodeB.at(j));
+            hides[v] = hide;
+            if (!hide) {
+                widenBox(&vertices[v].x, box[i].lower, box[i].upper);
+                box[i].any = true;
+            }
+        }
+    });
+    for (const SBox& b : qAsConst(boxes)) {
+        if (b.any) {
+            addVertex(&b.lower.x);
+            addVertex(&b.upper.x);
+        }
+    }
+
     unsigned int* lines = m_lineIndexList.data();
     unsigned int* triangles = m_triangleIndexList.data();
     qint64 written = 0, triangleWritten = 0;
@@ -169,21 +212,6 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
         if (ids.at(s) == -1 || points.isEmpty())
             continue;
         const int m = points.size();
-        const QVector<IVector3D>& nodeA = cut->m_nodeAList.at(s);
-        const QVector<IVector3D>& nodeB = cut->m_nodeBList.at(s);
-        for (int j = 0; j < m; ++j) {
-            const qint64 v = c + j;
-            vertices[v] = points.at(j);
-            pickIds[int(3 * v)] = s;
-            pickIds[int(3 * v + 1)] = j;
-            pickIds[int(3 * v + 2)] = ids.at(s);
-            const bool ends = j < nodeA.size() && j < nodeB.size();
-            keys[v] = ends ? edgeKey(s, nodeA.at(j), nodeB.at(j)) : -1;
-            const bool hide = ends && isHiddenPoint(holes, s, nodeA.at(j), nodeB.at(j));
-            hidden[int(v)] = hide;
-            if (!hide)
-                addVertex(&vertices[v].x);
-        }
         for (const QVector<qint64>& loop : cut->m_polygonsList.at(s)) {
             const int k = loop.size();
             for (int q = 0; q < k; ++q) {

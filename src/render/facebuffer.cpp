@@ -141,39 +141,48 @@ bool CFaceBuffer::fitsLines(const QVector<unsigned int>& indices, const QVector<
 }
 
 const std::vector<unsigned int>& CFaceBuffer::distinctSegments(const unsigned int* indices, qint64 count,
-                                                               const qint64* keys)
+                                                               const int* points, int pointCount)
 {
     m_distinct.clear();
-    m_distinct.reserve(size_t(count));
-    size_t tableSize = 16;
-    while (tableSize < size_t(2 * count))
-        tableSize *= 2;
-    const size_t mask = tableSize - 1;
-    // An empty slot holds a negative first key, which no stored pair has.
-    m_seenPairs.assign(tableSize, SKeyPair{-1, -1});
+    m_distinct.reserve(size_t(2 * count));
+    // Each segment of two numbered points joins the row of its lower point,
+    // the rows filled backwards from their ends so that each lists its
+    // segments in order; a segment repeats an earlier one when one before it
+    // in its row has the same higher point.
+    m_segmentLow.resize(size_t(count));
+    m_segmentHigh.resize(size_t(count));
+    m_rowStart.assign(size_t(pointCount) + 1, 0);
     for (qint64 s = 0; s < count; ++s) {
-        qint64 a = keys[indices[2 * s]], b = keys[indices[2 * s + 1]];
-        if (a < 0 || b < 0) {
-            m_distinct.push_back(unsigned(s));
-            continue;
-        }
+        int a = points[indices[2 * s]], b = points[indices[2 * s + 1]];
         if (b < a)
             std::swap(a, b);
-        quint64 h = quint64(a) * 0x9E3779B97F4A7C15ULL ^ (quint64(b) + 0x632BE59BD9B4E019ULL);
-        h ^= h >> 29;
-        h *= 0xBF58476D1CE4E5B9ULL;
-        h ^= h >> 32;
-        for (size_t slot = size_t(h) & mask;; slot = (slot + 1) & mask) {
-            SKeyPair& pair = m_seenPairs[slot];
-            if (pair.first < 0) {
-                pair = SKeyPair{a, b};
-                m_distinct.push_back(unsigned(s));
-                break;
-            }
-            if (pair.first == a && pair.second == b)
-                break;
-        }
+        m_segmentLow[size_t(s)] = a;
+        m_segmentHigh[size_t(s)] = b;
+        if (a >= 0)
+            ++m_rowStart[size_t(a)];
     }
+    for (int p = 1; p <= pointCount; ++p)
+        m_rowStart[size_t(p)] += m_rowStart[size_t(p) - 1];
+    m_segmentsAtPoint.resize(size_t(m_rowStart[size_t(pointCount)]));
+    for (qint64 s = count - 1; s >= 0; --s)
+        if (m_segmentLow[size_t(s)] >= 0)
+            m_segmentsAtPoint[size_t(--m_rowStart[size_t(m_segmentLow[size_t(s)])])] = int(s);
+    m_repeated.assign(size_t(count), 0);
+    for (int p = 0; p < pointCount; ++p) {
+        const int* row = m_segmentsAtPoint.data() + m_rowStart[size_t(p)];
+        const int size = m_rowStart[size_t(p) + 1] - m_rowStart[size_t(p)];
+        for (int i = 1; i < size; ++i)
+            for (int j = 0; j < i; ++j)
+                if (m_segmentHigh[size_t(row[j])] == m_segmentHigh[size_t(row[i])]) {
+                    m_repeated[size_t(row[i])] = 1;
+                    break;
+                }
+    }
+    for (qint64 s = 0; s < count; ++s)
+        if (!m_repeated[size_t(s)]) {
+            m_distinct.push_back(indices[2 * s]);
+            m_distinct.push_back(indices[2 * s + 1]);
+        }
     return m_distinct;
 }
 
@@ -203,27 +212,21 @@ bool CFaceBuffer::uploadLines(const QVector<unsigned int>& indices, const QVecto
                 vertex(e[k], out[k - first]);
         });
     }
-    const unsigned int* kept = distinctSegments(e, indices.size() / 2, pointKeys->constData()).data();
-    qint64 count = 2 * qint64(m_distinct.size());
-    bool stored = false;
+    const std::vector<int>& points = m_numbers.number(pointKeys->constData(), positions.size());
+    const std::vector<unsigned int>& kept =
+        distinctSegments(e, indices.size() / 2, points.data(), m_numbers.pointCount());
+    const unsigned int* pairs = kept.data();
+    qint64 count = qint64(kept.size());
     if (chordTolerance > 0.0) {
-        m_keptPairs.resize(size_t(count));
-        for (qint64 k = 0; k < count; ++k)
-            m_keptPairs[size_t(k)] = e[2 * qint64(kept[k / 2]) + k % 2];
-        const std::vector<unsigned int>& simplified =
-            m_chords.simplify(m_keptPairs.data(), count / 2, p, pointKeys->constData(), chordTolerance);
-        const unsigned int* chords = simplified.data();
+        const std::vector<unsigned int>& simplified = m_chords.simplifyNumbered(
+            pairs, count / 2, p, points.data(), m_numbers.pointCount(), chordTolerance);
+        pairs = simplified.data();
         count = qint64(simplified.size());
-        stored = store(count, GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
-            for (qint64 k = first; k < end; ++k)
-                vertex(chords[k], out[k - first]);
-        });
-    } else {
-        stored = store(count, GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
-            for (qint64 k = first; k < end; ++k)
-                vertex(e[2 * qint64(kept[k / 2]) + k % 2], out[k - first]);
-        });
     }
+    const bool stored = store(count, GL_LINES, [=](qint64 first, qint64 end, SFaceVertex* out) {
+        for (qint64 k = first; k < end; ++k)
+            vertex(pairs[k], out[k - first]);
+    });
     if (!stored)
         return false;
     // What is left behind is the last vertex of the whole list, as the

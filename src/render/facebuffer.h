@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/dvector3d.h"
+#include "render/pointnumbers.h"
 #include "render/segmentchords.h"
 
 #include <QVector>
@@ -71,20 +72,23 @@ private:
     template <typename Fill>
     bool store(qint64 count, unsigned int mode, Fill fill);
 
-    // The segments of indices (count of them) that join other points than
-    // any earlier one, by the points' keys, in their order.
-    const std::vector<unsigned int>& distinctSegments(const unsigned int* indices, qint64 count, const qint64* keys);
+    // The vertex pairs of the segments of indices (count of them) that join
+    // other points than any earlier one, by the points' numbers (points[v]
+    // below pointCount, negative: a point matching none), in their order.
+    const std::vector<unsigned int>& distinctSegments(const unsigned int* indices, qint64 count, const int* points,
+                                                      int pointCount);
 
-    // The pairs of keys met while picking distinct segments, kept from one
-    // upload to the next; and the picked segments.
-    struct SKeyPair
-    {
-        qint64 first;
-        qint64 second;
-    };
-    std::vector<SKeyPair> m_seenPairs;
+    // The points of the vertices, numbered once an upload; per segment its
+    // lower and higher point (-1 when it matches none), the segments by
+    // lower point in compressed rows, and which repeat an earlier one.
+    CPointNumbers m_numbers;
+    std::vector<int> m_segmentLow;
+    std::vector<int> m_segmentHigh;
+    std::vector<int> m_rowStart;
+    std::vector<int> m_segmentsAtPoint;
+    std::vector<char> m_repeated;
+    // The picked segments' vertex pairs.
     std::vector<unsigned int> m_distinct;
-    std::vector<unsigned int> m_keptPairs;
     CSegmentChords m_chords;
 
     unsigned int m_nBuffer = 0;

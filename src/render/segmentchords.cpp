@@ -5,6 +5,7 @@
 #include "variables/internal/pointchunks.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace
@@ -27,163 +28,222 @@ double distanceSquared(const DVector3D& p, const DVector3D& a, const DVector3D& 
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
-quint64 mix(qint64 key)
-{
-    quint64 h = quint64(key) * 0x9E3779B97F4A7C15ULL;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ULL;
-    return h ^ (h >> 32);
-}
 } // namespace
 
 const std::vector<unsigned int>& CSegmentChords::simplify(const unsigned int* segments, qint64 count,
                                                           const DVector3D* positions, const qint64* keys,
                                                           double tolerance)
 {
+    if (!keys || count <= 0)
+        return simplifyNumbered(segments, count, positions, nullptr, 0, tolerance);
+    unsigned int largest = 0;
+    for (qint64 e = 0; e < 2 * count; ++e)
+        largest = std::max(largest, segments[e]);
+    const std::vector<int>& points = m_numbers.number(keys, qint64(largest) + 1);
+    return simplifyNumbered(segments, count, positions, points.data(), m_numbers.pointCount(), tolerance);
+}
+
+const std::vector<unsigned int>& CSegmentChords::simplifyNumbered(const unsigned int* segments, qint64 count,
+                                                                  const DVector3D* positions, const int* points,
+                                                                  int pointCount, double tolerance)
+{
     m_chords.clear();
     if (count <= 0)
         return m_chords;
-    const qint64 ends = 2 * count;
     unsigned int largest = 0;
-    for (qint64 e = 0; e < ends; ++e)
+    for (qint64 e = 0; e < 2 * count; ++e)
         largest = std::max(largest, segments[e]);
+    // The ends, points and runs are counted in ints.
+    if (count > (qint64(1) << 30) || qint64(pointCount) + largest >= INT_MAX) {
+        m_chords.assign(segments, segments + 2 * count);
+        return m_chords;
+    }
+    const int ends = int(2 * count);
 
-    // The points: one per key, one per vertex without a key. Away from the
-    // ends of its lines a point is met by four segments: the table starts
-    // at twice that many points and doubles when half full.
-    m_pointOfVertex.assign(size_t(largest) + 1, -1);
-    size_t tableSize = 16;
-    while (tableSize < size_t(ends / 2))
-        tableSize *= 2;
-    m_table.assign(tableSize, SKeyPoint{-1, -1});
-    qint64 keyed = 0;
-    auto find = [this](qint64 key) -> SKeyPoint& {
-        const size_t mask = m_table.size() - 1;
-        for (size_t slot = size_t(mix(key)) & mask;; slot = (slot + 1) & mask) {
-            SKeyPoint& entry = m_table[slot];
-            if (entry.key < 0 || entry.key == key)
-                return entry;
-        }
-    };
-    qint64 points = 0;
-    for (qint64 e = 0; e < ends; ++e) {
+    // The points: the numbered ones first, then one per vertex of its own
+    // up to the last such vertex.
+    m_endPoint.resize(size_t(ends));
+    int pointSlots = pointCount;
+    for (int e = 0; e < ends; ++e) {
         const unsigned int v = segments[e];
-        if (m_pointOfVertex[v] >= 0)
-            continue;
-        const qint64 key = keys ? keys[v] : -1;
-        if (key < 0) {
-            m_pointOfVertex[v] = points++;
-            continue;
-        }
-        SKeyPoint* entry = &find(key);
-        if (entry->key < 0) {
-            if (2 * (keyed + 1) > qint64(m_table.size())) {
-                std::vector<SKeyPoint> old(2 * m_table.size(), SKeyPoint{-1, -1});
-                old.swap(m_table);
-                for (const SKeyPoint& kept : old)
-                    if (kept.key >= 0)
-                        find(kept.key) = kept;
-                entry = &find(key);
-            }
-            *entry = SKeyPoint{key, points++};
-            ++keyed;
-        }
-        m_pointOfVertex[v] = entry->point;
+        const int p = points ? points[v] : -1;
+        m_endPoint[size_t(e)] = p >= 0 ? p : pointCount + int(v);
+        pointSlots = std::max(pointSlots, m_endPoint[size_t(e)] + 1);
     }
 
-    // The ends meeting at each point.
-    m_rowStart.assign(size_t(points) + 1, 0);
-    for (qint64 e = 0; e < ends; ++e)
-        ++m_rowStart[size_t(m_pointOfVertex[segments[e]]) + 1];
-    for (qint64 p = 0; p < points; ++p)
-        m_rowStart[size_t(p) + 1] += m_rowStart[size_t(p)];
+    // The ends meeting at each point, in the order of the ends: counted, the
+    // counts summed into the end of each row, and the rows filled backwards
+    // from there, which leaves each entry at the start of its row.
+    m_rowStart.assign(size_t(pointSlots) + 1, 0);
+    for (int e = 0; e < ends; ++e)
+        ++m_rowStart[size_t(m_endPoint[size_t(e)])];
+    for (int p = 1; p <= pointSlots; ++p)
+        m_rowStart[size_t(p)] += m_rowStart[size_t(p) - 1];
     m_endsAtPoint.resize(size_t(ends));
-    m_cursor.assign(m_rowStart.begin(), m_rowStart.end() - 1);
-    for (qint64 e = 0; e < ends; ++e)
-        m_endsAtPoint[size_t(m_cursor[size_t(m_pointOfVertex[segments[e]])]++)] = e;
+    for (int e = ends - 1; e >= 0; --e)
+        m_endsAtPoint[size_t(--m_rowStart[size_t(m_endPoint[size_t(e)])])] = e;
 
-    // At each point, the pairs of ends that leave it most nearly opposite.
+    // The unit direction of each segment from its first end to its second
+    // (the other end's is its negation, exactly); then at each point, the
+    // pairs of ends that leave it most nearly opposite. Each point writes the
+    // partners of its own ends only, so points pair on threads of their own,
+    // in shares of about as many ends.
+    m_direction.resize(size_t(count));
+    PointChunks::run(count, 0, 16384, [&](qint64 first, qint64 end) {
+        for (qint64 s = first; s < end; ++s) {
+            const DVector3D d = positions[segments[2 * s + 1]] - positions[segments[2 * s]];
+            const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+            m_direction[size_t(s)] = length > 0.0 ? d * (1.0 / length) : DVector3D(0, 0, 0);
+        }
+    });
     m_partner.assign(size_t(ends), -1);
-    auto direction = [&](qint64 e) {
-        const DVector3D d = positions[segments[e ^ 1]] - positions[segments[e]];
-        const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        return length > 0.0 ? d * (1.0 / length) : DVector3D(0, 0, 0);
-    };
-    DVector3D directions[8];
-    for (qint64 p = 0; p < points; ++p) {
-        const qint64 first = m_rowStart[size_t(p)];
-        const int degree = int(m_rowStart[size_t(p) + 1] - first);
-        if (degree < 2 || degree > 8)
-            continue;
-        const qint64* at = &m_endsAtPoint[size_t(first)];
-        for (int a = 0; a < degree; ++a)
-            directions[a] = direction(at[a]);
-        for (;;) {
-            int bestA = -1, bestB = -1;
-            double best = kLargestCosine;
+    const int* rowStart = m_rowStart.data();
+    PointChunks::run(ends, 0, 32768, [&](qint64 firstEnd, qint64 endEnd) {
+        // The points whose rows start among these ends.
+        const qint64 firstPoint = std::lower_bound(rowStart, rowStart + pointSlots, int(firstEnd)) - rowStart;
+        const qint64 endPoint = std::lower_bound(rowStart, rowStart + pointSlots, int(endEnd)) - rowStart;
+        DVector3D directions[8];
+        for (qint64 p = firstPoint; p < endPoint; ++p) {
+            const int first = m_rowStart[size_t(p)];
+            const int degree = m_rowStart[size_t(p) + 1] - first;
+            if (degree < 2 || degree > 8)
+                continue;
+            const int* at = &m_endsAtPoint[size_t(first)];
             for (int a = 0; a < degree; ++a) {
-                if (m_partner[size_t(at[a])] >= 0)
-                    continue;
-                for (int b = a + 1; b < degree; ++b) {
-                    if (m_partner[size_t(at[b])] >= 0 || at[a] / 2 == at[b] / 2)
+                const DVector3D& d = m_direction[size_t(at[a] / 2)];
+                directions[a] = at[a] % 2 == 0 ? d : -d;
+            }
+            for (;;) {
+                int bestA = -1, bestB = -1;
+                double best = kLargestCosine;
+                for (int a = 0; a < degree; ++a) {
+                    if (m_partner[size_t(at[a])] >= 0)
                         continue;
-                    const DVector3D& u = directions[a];
-                    const DVector3D& w = directions[b];
-                    const double cosine = u.x * w.x + u.y * w.y + u.z * w.z;
-                    if (cosine < best) {
-                        best = cosine;
-                        bestA = a;
-                        bestB = b;
+                    for (int b = a + 1; b < degree; ++b) {
+                        if (m_partner[size_t(at[b])] >= 0 || at[a] / 2 == at[b] / 2)
+                            continue;
+                        const DVector3D& u = directions[a];
+                        const DVector3D& w = directions[b];
+                        const double cosine = u.x * w.x + u.y * w.y + u.z * w.z;
+                        if (cosine < best) {
+                            best = cosine;
+                            bestA = a;
+                            bestB = b;
+                        }
                     }
                 }
+                if (bestA < 0)
+                    break;
+                m_partner[size_t(at[bestA])] = at[bestB];
+                m_partner[size_t(at[bestB])] = at[bestA];
             }
-            if (bestA < 0)
-                break;
-            m_partner[size_t(at[bestA])] = at[bestB];
-            m_partner[size_t(at[bestB])] = at[bestA];
         }
-    }
+    });
 
-    // Every run from its first segment on, one after another in one list.
+    // Every run from its first segment on, one after another in one list,
+    // the runs in the order of their first segments. A run that is not
+    // closed is walked on threads from both of its free ends: the walk keeps
+    // it when it enters the run's first segment at that segment's first end
+    // (walking back from there would lead to where the walk started), and
+    // then marks its segments. Closed runs, met by none of those walks, are
+    // walked here, back from their first segment once round and on from
+    // there. A walk notes the end at which it enters each segment.
     m_visited.assign(size_t(count), 0);
-    m_run.clear();
-    m_run.reserve(size_t(ends));
-    m_runStart.assign(1, 0);
-    for (qint64 s = 0; s < count; ++s) {
-        if (m_visited[size_t(s)])
-            continue;
-        // Back to where the run starts (or once round a closed one); entry is
-        // the end at which the walk enters its segment.
-        qint64 entry = 2 * s;
-        for (qint64 steps = 0; steps < count; ++steps) {
-            const qint64 before = m_partner[size_t(entry)];
-            if (before < 0 || before / 2 == s || m_visited[size_t(before / 2)])
-                break;
-            entry = before ^ 1;
+    const QVector<PointChunks::Chunk> chunks = PointChunks::plan(count, 0, 16384);
+    m_walks.resize(size_t(chunks.size()) + 1);
+    m_walkRuns.resize(size_t(chunks.size()) + 1);
+    PointChunks::runChunks(chunks, [&](int c, qint64 firstSegment, qint64 endSegment) {
+        std::vector<int>& walk = m_walks[size_t(c)];
+        std::vector<SWalkRun>& found = m_walkRuns[size_t(c)];
+        walk.clear();
+        found.clear();
+        for (qint64 free = 2 * firstSegment; free < 2 * endSegment; ++free) {
+            if (m_partner[size_t(free)] >= 0)
+                continue;
+            const int from = int(walk.size());
+            int entry = int(free), first = entry;
+            for (;;) {
+                walk.push_back(entry);
+                if (entry / 2 < first / 2)
+                    first = entry;
+                const int next = m_partner[size_t(entry ^ 1)];
+                if (next < 0)
+                    break;
+                entry = next;
+            }
+            if (first % 2 != 0) {
+                walk.resize(size_t(from));
+                continue;
+            }
+            for (size_t k = size_t(from); k < walk.size(); ++k)
+                m_visited[size_t(walk[k] / 2)] = 1;
+            found.push_back(SWalkRun{first / 2, c, from, int(walk.size()) - from});
         }
-        m_run.push_back(segments[entry]);
-        for (;;) {
-            m_visited[size_t(entry / 2)] = 1;
-            const qint64 exit = entry ^ 1;
-            m_run.push_back(segments[exit]);
-            const qint64 next = m_partner[size_t(exit)];
-            if (next < 0 || m_visited[size_t(next / 2)])
-                break;
-            entry = next;
+    });
+    {
+        const int c = chunks.size();
+        std::vector<int>& walk = m_walks[size_t(c)];
+        std::vector<SWalkRun>& found = m_walkRuns[size_t(c)];
+        walk.clear();
+        found.clear();
+        for (int s = 0; s < int(count); ++s) {
+            if (m_visited[size_t(s)])
+                continue;
+            int entry = 2 * s;
+            for (qint64 steps = 0; steps < count; ++steps) {
+                const int before = m_partner[size_t(entry)];
+                if (before < 0 || before / 2 == s || m_visited[size_t(before / 2)])
+                    break;
+                entry = before ^ 1;
+            }
+            const int from = int(walk.size());
+            for (;;) {
+                m_visited[size_t(entry / 2)] = 1;
+                walk.push_back(entry);
+                const int next = m_partner[size_t(entry ^ 1)];
+                if (next < 0 || m_visited[size_t(next / 2)])
+                    break;
+                entry = next;
+            }
+            found.push_back(SWalkRun{s, c, from, int(walk.size()) - from});
         }
-        m_runStart.push_back(qint64(m_run.size()));
     }
+    m_runOrder.clear();
+    for (const std::vector<SWalkRun>& found : m_walkRuns)
+        m_runOrder.insert(m_runOrder.end(), found.begin(), found.end());
+    std::sort(m_runOrder.begin(), m_runOrder.end(),
+              [](const SWalkRun& a, const SWalkRun& b) { return a.firstSegment < b.firstSegment; });
+    const qint64 runs = qint64(m_runOrder.size());
+    m_runStart.resize(size_t(runs) + 1);
+    m_runStart[0] = 0;
+    for (qint64 r = 0; r < runs; ++r)
+        m_runStart[size_t(r) + 1] = m_runStart[size_t(r)] + m_runOrder[size_t(r)].length + 1;
+    m_run.resize(size_t(m_runStart[size_t(runs)]));
+    PointChunks::run(runs, 0, 256, [&](qint64 first, qint64 end) {
+        for (qint64 r = first; r < end; ++r) {
+            const SWalkRun& run = m_runOrder[size_t(r)];
+            const int* entries = m_walks[size_t(run.walk)].data() + run.from;
+            unsigned int* out = m_run.data() + m_runStart[size_t(r)];
+            out[0] = segments[entries[0]];
+            for (int k = 0; k < run.length; ++k)
+                out[k + 1] = segments[entries[k] ^ 1];
+        }
+    });
 
-    // The vertices where chords end, runs on threads of their own: each
-    // chord as long as its skipped points allow, from the end of the last.
-    const qint64 runs = qint64(m_runStart.size()) - 1;
+    // The vertices where chords end, runs on threads of their own (in
+    // shares of about as many vertices): each chord as long as its skipped
+    // points allow, from the end of the last.
     m_chordEnd.assign(m_run.size(), 0);
     const double limit = tolerance * tolerance;
-    PointChunks::run(runs, 0, 1024, [&](qint64 first, qint64 end) {
+    const int* runStart = m_runStart.data();
+    PointChunks::run(qint64(m_run.size()), 0, 16384, [&](qint64 firstVertex, qint64 endVertex) {
+        // The runs that start among these vertices.
+        const qint64 first = std::lower_bound(runStart, runStart + runs, int(firstVertex)) - runStart;
+        const qint64 end = std::lower_bound(runStart, runStart + runs, int(endVertex)) - runStart;
         std::vector<DVector3D> at;
         for (qint64 r = first; r < end; ++r) {
-            const qint64 begin = m_runStart[size_t(r)];
-            const int last = int(m_runStart[size_t(r) + 1] - begin) - 1;
+            const int begin = m_runStart[size_t(r)];
+            const int last = m_runStart[size_t(r) + 1] - begin - 1;
             at.resize(size_t(last) + 1);
             for (int i = 0; i <= last; ++i)
                 at[size_t(i)] = positions[m_run[size_t(begin + i)]];
@@ -206,8 +266,8 @@ const std::vector<unsigned int>& CSegmentChords::simplify(const unsigned int* se
     });
     m_chords.reserve(size_t(ends));
     for (qint64 r = 0; r < runs; ++r) {
-        qint64 from = m_runStart[size_t(r)];
-        for (qint64 i = from + 1; i < m_runStart[size_t(r) + 1]; ++i) {
+        int from = m_runStart[size_t(r)];
+        for (int i = from + 1; i < m_runStart[size_t(r) + 1]; ++i) {
             if (!m_chordEnd[size_t(i)])
                 continue;
             m_chords.push_back(m_run[size_t(from)]);

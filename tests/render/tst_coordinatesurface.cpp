@@ -29,8 +29,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -326,6 +328,64 @@ private slots:
         QVERIFY(drawable.m_vertexList.isEmpty());
         QCOMPARE(drawable.getXYZMinimum(), DVector3D(DBL_MAX, DBL_MAX, DBL_MAX));
         QCOMPARE(drawable.getXYZMaximum(), DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX));
+        m_registry->removeSelectable(first, true);
+        m_registry->removeSelectable(second, true);
+    }
+
+    // Many cut points are made into vertices on threads: the vertices, point
+    // keys, box, hidden points and segments are those of one thread.
+    void manyPointsPrepareOnThreadsAsOnOne()
+    {
+        auto* first = addStandIn<CFixedCutSelectable>(m_registry, m_block.simulationId, kView, m_block.itemId);
+        auto* second = addStandIn<CFixedCutSelectable>(m_registry, m_block.simulationId, kView, m_block.itemId);
+        // Cut points on edges along I of the block's nodes, four cells' worth
+        // on each edge, in loops of four.
+        auto fill = [](CFixedCutSelectable* s, int n, double z) {
+            for (int j = 0; j < n; ++j) {
+                const IVector3D a((j / 4) % (kDim.x - 1), (j / 4 / (kDim.x - 1)) % kDim.y, (j / 300) % kDim.z);
+                s->m_points << DVector3D(a.x + 0.5, a.y + 0.01 * (j % 4), z + a.z + 0.001 * j);
+                s->m_nodeA << a;
+                s->m_nodeB << a + IVector3D(1, 0, 0);
+                s->m_factors << 0.5;
+            }
+            for (int j = 0; j + 3 < n; j += 4)
+                s->m_polygons << QVector<qint64>{j, j + 1, j + 2, j + 3};
+        };
+        fill(first, 48000, 0.0);
+        fill(second, 40000, 10.0);
+        auto prepare = [&](CPlaneIntersector& intersector, CCoordinateSurfaceDrawable& drawable) {
+            intersector.addExaminedId(first->getId());
+            intersector.addExaminedId(second->getId());
+            drawable.m_pIntersector = &intersector;
+            drawable.setShowHoles(true);
+            drawable.setDisplayType(DISPLAY_WIREFRAME);
+            drawable.prepareArrays();
+        };
+        CPlaneIntersector fannedCut(m_block.simulationId, kView, -1), singleCut(m_block.simulationId, kView, -1);
+        CCoordinateSurfaceDrawable fanned(m_block.simulationId, kView, -1), single(m_block.simulationId, kView, -1);
+        prepare(fannedCut, fanned);
+        CCloudSurfaceDrawable::setFanOutPoints(std::numeric_limits<qint64>::max());
+        prepare(singleCut, single);
+        CCloudSurfaceDrawable::setFanOutPoints(65536);
+        QCOMPARE(fanned.m_vertexList.size(), 88000);
+        QCOMPARE(fanned.m_vertexList, single.m_vertexList);
+        QCOMPARE(fanned.m_pointKeyList, single.m_pointKeyList);
+        QCOMPARE(fanned.m_lineIndexList, single.m_lineIndexList);
+        QCOMPARE(fanned.getXYZMinimum(), single.getXYZMinimum());
+        QCOMPARE(fanned.getXYZMaximum(), single.getXYZMaximum());
+        // Vertices on the blanked column leave the box.
+        QVERIFY(fanned.getXYZMaximum().x < kDim.x - 1);
+        auto hiddenOf = [](CCoordinateSurfaceDrawable& drawable) {
+            QVector<qint64> hidden;
+            for (CGLItem* item : pickingItems(drawable))
+                if (auto* point = dynamic_cast<CGLPoint*>(item); point && item->m_bFlag)
+                    hidden << point->m_iPickId[0] * 100000 + point->m_iPickId[1];
+            std::sort(hidden.begin(), hidden.end());
+            return hidden;
+        };
+        const QVector<qint64> hidden = hiddenOf(fanned);
+        QVERIFY(hidden.size() > 1000);
+        QCOMPARE(hidden, hiddenOf(single));
         m_registry->removeSelectable(first, true);
         m_registry->removeSelectable(second, true);
     }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -73,6 +75,8 @@ private slots:
     void chords_data();
     void chords();
     void manyRunsOnThreads();
+    void threadsGiveTheOneThreadAnswer();
+    void runsStartWhereTheWalkBackLeads();
 };
 
 void TestSegmentChords::chords_data()
@@ -170,6 +174,93 @@ void TestSegmentChords::manyRunsOnThreads()
     QCOMPARE(all.size(), size_t(arcs) * single.size());
     for (size_t c = 0; c < all.size(); ++c)
         QCOMPARE(all[c], single[c % single.size()] + unsigned(c / single.size() * (n + 1)));
+}
+
+// A wavy grid drawn cell by cell (its lines open runs through points of
+// shared keys, a few points met by more than eight ends) and closed rings,
+// keyed and keyless, the segments shuffled and turned at random: large
+// enough for every step to run on threads, which must give what one
+// thread gives, through keys or through numbered points.
+void TestSegmentChords::threadsGiveTheOneThreadAnswer()
+{
+    std::mt19937_64 random(11);
+    Positions positions;
+    Keys keys;
+    std::vector<std::pair<unsigned int, unsigned int>> pairs;
+    const int n = 160;
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = 0; j + 1 < n; ++j) {
+            const int ci[4] = {i, i + 1, i + 1, i}, cj[4] = {j, j, j + 1, j + 1};
+            const unsigned int base = unsigned(positions.size());
+            for (int c = 0; c < 4; ++c) {
+                positions << DVector3D(ci[c] + 0.3 * std::sin(0.2 * cj[c]), cj[c] + 0.3 * std::cos(0.15 * ci[c]), 0.0);
+                keys << qint64(ci[c]) * n + cj[c];
+            }
+            for (int c = 0; c < 4; ++c)
+                pairs.push_back({base + unsigned(c), base + unsigned((c + 1) % 4)});
+        }
+    for (int star = 0; star < 20; ++star)
+        for (int arm = 0; arm < 5; ++arm)
+            pairs.push_back({unsigned(random() % unsigned(positions.size())), unsigned(4 * (star * 331 % 1000))});
+    for (int ring = 0; ring < 600; ++ring) {
+        const unsigned int base = unsigned(positions.size());
+        const int m = 12 + ring % 20;
+        for (int k = 0; k < m; ++k) {
+            const double a = 2 * M_PI * k / m;
+            positions << DVector3D(200 + 3 * (ring % 30) + std::cos(a), 3 * (ring / 30) + std::sin(a), 0.0);
+            keys << (ring % 2 ? qint64(-1) : (qint64(1) << 40) + 64 * ring + k);
+        }
+        for (int k = 0; k < m; ++k)
+            pairs.push_back({base + unsigned(k), base + unsigned((k + 1) % m)});
+    }
+    std::shuffle(pairs.begin(), pairs.end(), random);
+    Pairs segments;
+    for (auto& p : pairs) {
+        if (random() % 2)
+            std::swap(p.first, p.second);
+        segments.insert(segments.end(), {p.first, p.second});
+    }
+    const qint64 count = qint64(segments.size() / 2);
+    QVERIFY(count > 100000);
+
+    for (double tolerance : {0.0, 0.02, 0.3}) {
+        CSegmentChords threaded, alone;
+        const Pairs many = threaded.simplify(segments.data(), count, positions.constData(), keys.constData(), tolerance);
+        Pairs single;
+        std::thread([&] {
+            single = alone.simplify(segments.data(), count, positions.constData(), keys.constData(), tolerance);
+        }).join();
+        QVERIFY2(many == single, qPrintable(QStringLiteral("tolerance %1").arg(tolerance)));
+        CPointNumbers numbering;
+        const std::vector<int>& points = numbering.number(keys.constData(), keys.size());
+        const Pairs numbered = threaded.simplifyNumbered(segments.data(), count, positions.constData(), points.data(),
+                                                         numbering.pointCount(), tolerance);
+        QVERIFY(numbered == single);
+        if (tolerance > 0.0)
+            QVERIFY(single.size() < segments.size() / 2);
+    }
+}
+
+// A run starts where walking back from its first segment's first end
+// leads: the free end of an open run, or once round a closed one (the
+// segment after the first). Its chords follow it from there.
+void TestSegmentChords::runsStartWhereTheWalkBackLeads()
+{
+    CSegmentChords chords;
+    // A straight run 0-1-2-3 given from its middle: segment 0 runs 2 -> 1, so
+    // the walk back from vertex 2 leads to 3.
+    const Positions line{DVector3D(0, 0, 0), DVector3D(1, 0, 0), DVector3D(2, 0, 0), DVector3D(3, 0, 0)};
+    const Pairs open{2, 1, 0, 1, 2, 3};
+    QCOMPARE(chords.simplify(open.data(), 3, line.constData(), nullptr, 0.0), (Pairs{3, 0}));
+    // A regular octagon, its sides in order: the run starts at vertex 1.
+    Positions octagon;
+    Pairs closed;
+    for (int k = 0; k < 8; ++k) {
+        octagon << DVector3D(std::cos(M_PI * k / 4), std::sin(M_PI * k / 4), 0.0);
+        closed.insert(closed.end(), {unsigned(k), unsigned((k + 1) % 8)});
+    }
+    QCOMPARE(chords.simplify(closed.data(), 8, octagon.constData(), nullptr, 0.0),
+             (Pairs{1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 0, 0, 1}));
 }
 
 QTEST_GUILESS_MAIN(TestSegmentChords)

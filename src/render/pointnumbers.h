@@ -1,0 +1,34 @@
+// CPointNumbers numbers the points that vertices stand for, given one key
+// per vertex: vertices of equal non-negative keys share a number, numbers run
+// from 0 up without gaps in the order their first vertex comes, and a vertex
+// of negative key gets -1 (a point of its own). Line steps that meet the same
+// vertices more than once (duplicate removal, runs of segments) then index
+// arrays by point instead of looking keys up each time. The table is kept
+// from one call to the next, so a surface numbered on every frame reuses it.
+#pragma once
+
+#include <QtGlobal>
+
+#include <vector>
+
+class CPointNumbers
+{
+public:
+    // Numbers the count vertices of keys; the answer holds one number per
+    // vertex, valid until the next call.
+    const std::vector<int>& number(const qint64* keys, qint64 count);
+
+    // The points numbered by the last call.
+    int pointCount() const { return m_nPoints; }
+
+private:
+    // Key -> number, open addressing; a free slot has a negative key.
+    struct SKeyNumber
+    {
+        qint64 key;
+        qint64 number;
+    };
+    std::vector<SKeyNumber> m_table;
+    std::vector<int> m_numbers;
+    int m_nPoints = 0;
+};
