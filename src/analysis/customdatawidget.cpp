@@ -460,9 +460,10 @@ void CCustomDataWidget::updateProperty(const CDataProperty& property)
         break;
     case PROPERTY_FONT:
         m_font = property.getParameterFont(kValue, QFont());
-        if (button)
+        if (button) {
             button->setText(QStringLiteral("%1,%2").arg(m_font.family()).arg(m_font.pointSize()));
             keepTextWhole(button);
+        }
         break;
     case PROPERTY_COMBOBOX:
         if (QComboBox* comboBox = m_comboBoxList.value(0)) {

@@ -40,7 +40,7 @@ void CTimeHistoryItem::initializeProperties()
                                                 QStringLiteral("Physical Time"), QString(), 0));
     setDataProperty(CDataProperty::TextProperty(labels, QStringLiteral("YLabel"), QStringLiteral("Y Label"), false,
                                                 QStringLiteral("Value"), QString(), 0));
-    for (const QString axis : {QStringLiteral("X"), QStringLiteral("Y")}) {
+    for (const QString& axis : {QStringLiteral("X"), QStringLiteral("Y")}) {
         const QString category = QStringLiteral("%1 Axis").arg(axis);
         setDataProperty(CDataProperty::TextProperty(category, axis + QStringLiteral("Min"),
                                                     QStringLiteral("%1[min]").arg(axis), false, QString(),
@@ -83,7 +83,7 @@ bool CTimeHistoryItem::initializeDataSourceProperties(CDataSource& source)
     auto* filter = dynamic_cast<CTimeHistoryDataFilter*>(DataFilterManager()->getDataFilter(source.m_nDataFilterId));
     if (!filter)
         return result;
-    for (const QString key : {QStringLiteral("Name"), QStringLiteral("SelectData"), QStringLiteral("UnifyData")})
+    for (const QString& key : {QStringLiteral("Name"), QStringLiteral("SelectData"), QStringLiteral("UnifyData")})
         source.getDataProperty(key).setParameter(QStringLiteral("IsHiddenData"), true, false);
     source.setPropertyValue(QStringLiteral("IsVisible"), true);
     filter->setPropertyValue(QStringLiteral("Color"), QColor(0, 170, 255).name());
