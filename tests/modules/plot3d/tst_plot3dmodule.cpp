@@ -227,6 +227,8 @@ private slots:
         if (!step.isEmpty()) {
             const int code = childStep(step.split(QLatin1Char('\n')), *this);
             std::fflush(stdout);
+            // _Exit runs no destructors: the fixture's folder goes first.
+            m_dir.remove();
             std::_Exit(code);
         }
     }
