@@ -151,22 +151,14 @@ const std::vector<unsigned int>& CFaceBuffer::distinctSegments(const unsigned in
     // in its row has the same higher point.
     m_segmentLow.resize(size_t(count));
     m_segmentHigh.resize(size_t(count));
-    m_rowStart.assign(size_t(pointCount) + 1, 0);
     for (qint64 s = 0; s < count; ++s) {
         int a = points[indices[2 * s]], b = points[indices[2 * s + 1]];
         if (b < a)
             std::swap(a, b);
         m_segmentLow[size_t(s)] = a;
         m_segmentHigh[size_t(s)] = b;
-        if (a >= 0)
-            ++m_rowStart[size_t(a)];
     }
-    for (int p = 1; p <= pointCount; ++p)
-        m_rowStart[size_t(p)] += m_rowStart[size_t(p) - 1];
-    m_segmentsAtPoint.resize(size_t(m_rowStart[size_t(pointCount)]));
-    for (qint64 s = count - 1; s >= 0; --s)
-        if (m_segmentLow[size_t(s)] >= 0)
-            m_segmentsAtPoint[size_t(--m_rowStart[size_t(m_segmentLow[size_t(s)])])] = int(s);
+    CPointNumbers::groupByPoint(m_segmentLow, pointCount, m_rowStart, m_segmentsAtPoint);
     m_repeated.assign(size_t(count), 0);
     for (int p = 0; p < pointCount; ++p) {
         const int* row = m_segmentsAtPoint.data() + m_rowStart[size_t(p)];

@@ -67,3 +67,21 @@ const std::vector<int>& CPointNumbers::number(const qint64* keys, qint64 count)
     m_nPoints = points;
     return m_numbers;
 }
+
+void CPointNumbers::groupByPoint(const std::vector<int>& pointOf, int pointSlots, std::vector<int>& rowStart,
+                                 std::vector<int>& members)
+{
+    // Counted, the counts summed into the end of each row, and the rows
+    // filled backwards from there, which leaves each entry in order from the
+    // start of its row.
+    rowStart.assign(size_t(pointSlots) + 1, 0);
+    for (const int p : pointOf)
+        if (p >= 0)
+            ++rowStart[size_t(p)];
+    for (int p = 1; p <= pointSlots; ++p)
+        rowStart[size_t(p)] += rowStart[size_t(p) - 1];
+    members.resize(size_t(rowStart[size_t(pointSlots)]));
+    for (size_t e = pointOf.size(); e-- > 0;)
+        if (pointOf[e] >= 0)
+            members[size_t(--rowStart[size_t(pointOf[e])])] = int(e);
+}

@@ -21,6 +21,13 @@ public:
     // The points numbered by the last call.
     int pointCount() const { return m_nPoints; }
 
+    // Groups the entries 0 .. pointOf.size() - 1 by their point, each below
+    // pointSlots, in compressed rows: the entries of point p are
+    // members[rowStart[p]] up to members[rowStart[p + 1]], in their order.
+    // Entries of negative point belong to no row.
+    static void groupByPoint(const std::vector<int>& pointOf, int pointSlots, std::vector<int>& rowStart,
+                             std::vector<int>& members);
+
 private:
     // Key -> number, open addressing; a free slot has a negative key.
     struct SKeyNumber

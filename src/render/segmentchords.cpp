@@ -71,17 +71,8 @@ const std::vector<unsigned int>& CSegmentChords::simplifyNumbered(const unsigned
         pointSlots = std::max(pointSlots, m_endPoint[size_t(e)] + 1);
     }
 
-    // The ends meeting at each point, in the order of the ends: counted, the
-    // counts summed into the end of each row, and the rows filled backwards
-    // from there, which leaves each entry at the start of its row.
-    m_rowStart.assign(size_t(pointSlots) + 1, 0);
-    for (int e = 0; e < ends; ++e)
-        ++m_rowStart[size_t(m_endPoint[size_t(e)])];
-    for (int p = 1; p <= pointSlots; ++p)
-        m_rowStart[size_t(p)] += m_rowStart[size_t(p) - 1];
-    m_endsAtPoint.resize(size_t(ends));
-    for (int e = ends - 1; e >= 0; --e)
-        m_endsAtPoint[size_t(--m_rowStart[size_t(m_endPoint[size_t(e)])])] = e;
+    // The ends meeting at each point, in the order of the ends.
+    CPointNumbers::groupByPoint(m_endPoint, pointSlots, m_rowStart, m_endsAtPoint);
 
     // The unit direction of each segment from its first end to its second
     // (the other end's is its negation, exactly); then at each point, the
