@@ -624,7 +624,8 @@ function(orvel_tests folder)
     if(exe IN_LIST ORVEL_PRIVATE_DISPLAY_TESTS)
       # Drives the real X pointer and keyboard: on the shared display another
       # test's window or pointer move would take its events.
-      add_test(NAME ${exe} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" ${CMAKE_CURRENT_BINARY_DIR}/${exe})
+      # -noreset as on the shared display (scripts/lib/services.sh).
+      add_test(NAME ${exe} COMMAND xvfb-run -a -s "-noreset -screen 0 1280x1024x24" ${CMAKE_CURRENT_BINARY_DIR}/${exe})
       set_tests_properties(${exe} PROPERTIES RESOURCE_LOCK orvel_private_display)
     elseif(ORVEL_SANITIZE AND DEFINED ORVEL_SLOW_UNWINDER_${exe})
       # Only the functions listed record their allocations' stacks with the

@@ -18,8 +18,11 @@ start_test_services() {
   # itself and writes its number once it listens (-displayfd): a display
   # chosen here by looking for lock files could be taken by another run's
   # server starting at the same moment, and this run would then draw on that
-  # one and lose it when that run ends.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  # one and lose it when that run ends. -noreset: by default the server
+  # resets whenever its last client leaves, and drops a client that connected
+  # in that moment, whose program then stops with "could not connect to
+  # display" (tests start and end here many at a time).
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp \
     3>"$ORVEL_SERVICE_DIR/display" >"$ORVEL_SERVICE_DIR/xvfb.log" 2>&1 &
   ORVEL_SERVICE_PIDS+=($!)
   for _ in $(seq 300); do
