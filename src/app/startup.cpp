@@ -9,6 +9,7 @@
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "core/buildversion.h"
+#include "core/heappolicy.h"
 #include "core/workerthreads.h"
 #include "dialogs/documentgui.h"
 #include "dialogs/passphraseprompt.h"
@@ -102,6 +103,8 @@ void CStartup::prepareOpenGL()
 
 int CStartup::run(int argc, char** argv, const std::function<void()>& installServices)
 {
+    // First, before Qt and the OpenGL driver allocate what the first frame needs.
+    CHeapPolicy::reserveHugePages();
     prepareOpenGL();
 
     // A batch command started where there is no display (a script on a

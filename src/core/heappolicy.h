@@ -1,0 +1,40 @@
+// CHeapPolicy sets how the C library's allocator treats the program's
+// blocks of a few megabytes, in one place for the whole process.
+//
+// Value buffers of a few megabytes are freed and allocated again all the
+// time (a cut's outputs as its plane moves, the scratch of a pass over a
+// block). By default the allocator maps such buffers afresh and gives them
+// back to the system when they are freed, so every new one is faulted in and
+// cleared page by page again: keepFreedBuffers() has blocks up to
+// kLargestHeapBlock come from the heap, and the heap keep freed memory at its
+// top for the next ones. Arrays larger than that (whole blocks' values) are
+// still mapped and given back.
+//
+// At start-up the program, Qt and the OpenGL driver allocate some hundred
+// megabytes on the GUI thread in such blocks (the 3D view's multisampled
+// framebuffers, the faces' vertex arrays) and write them at once; in small
+// pages every 4 KB of that is a page fault of its own, some 18,000 faults
+// before the first frame. reserveHugePages() grows the heap ahead and
+// advises that memory for transparent huge pages, so it comes in 2 MB pages.
+#pragma once
+
+#include <cstddef>
+
+class CHeapPolicy
+{
+public:
+    // Blocks up to kLargestHeapBlock from the heap; the heap gives freed
+    // memory at its top back to the system only beyond `keep` bytes (or the
+    // larger amount an earlier call or the reserve asked for).
+    static void keepFreedBuffers(size_t keep = kKeptFreeBytes);
+
+    // Grows the heap by the given bytes and advises them for huge pages,
+    // once per process, before anything big is allocated; the heap then
+    // keeps that much freed memory. True when the reserve was made. Does
+    // nothing under the sanitizers, whose allocators keep their own memory.
+    static bool reserveHugePages(size_t bytes = kDefaultReserve);
+
+    static constexpr size_t kLargestHeapBlock = size_t(32) << 20;
+    static constexpr size_t kKeptFreeBytes = size_t(128) << 20;
+    static constexpr size_t kDefaultReserve = size_t(128) << 20;
+};

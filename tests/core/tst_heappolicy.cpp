@@ -1,0 +1,90 @@
+// The allocator's policy: after the huge-page reserve, memory the GUI thread
+// allocates and writes comes in huge pages (a handful of page faults for
+// megabytes, where small pages take one per 4 KB), also once the data layer
+// has set its own policy for freed buffers and a block at the heap's top was
+// freed; and what is written there reads back.
+#include "core/heappolicy.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <sys/resource.h>
+
+#ifndef __has_feature
+#define __has_feature(x) 0
+#endif
+
+class TestHeapPolicy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reservedHeapTakesFewFaults();
+};
+
+namespace {
+
+long minorFaults()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_minflt;
+}
+
+// Whether the kernel gives huge pages to memory advised for them.
+bool hugePagesOnAdvice()
+{
+    QFile policy(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    return policy.open(QIODevice::ReadOnly) && !policy.readAll().contains("[never]");
+}
+
+} // namespace
+
+void TestHeapPolicy::reservedHeapTakesFewFaults()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || __has_feature(address_sanitizer) \
+    || __has_feature(thread_sanitizer)
+    QVERIFY(!CHeapPolicy::reserveHugePages());
+    QSKIP("the sanitizers' allocators keep their own memory");
+#else
+    if (!hugePagesOnAdvice())
+        QSKIP("transparent huge pages are off on this machine");
+    QVERIFY(CHeapPolicy::reserveHugePages());
+    QVERIFY2(!CHeapPolicy::reserveHugePages(), "a second reserve is refused");
+    // What the data layer sets when its services are installed, then a free
+    // at the heap's top: neither may give the reserve back.
+    CHeapPolicy::keepFreedBuffers();
+    std::free(std::malloc(size_t(4) << 20));
+
+    // Blocks of the sizes the first frame allocates: 1 MB vertex arrays
+    // and a 20 MB framebuffer, written at once as they are.
+    const size_t sizes[] = {size_t(1) << 20, size_t(1) << 20, size_t(3) << 20, size_t(20) << 20};
+    size_t total = 0;
+    std::vector<unsigned char*> blocks;
+    const long before = minorFaults();
+    for (size_t size : sizes) {
+        auto* block = static_cast<unsigned char*>(std::malloc(size));
+        QVERIFY(block);
+        std::memset(block, int(blocks.size() + 1), size);
+        blocks.push_back(block);
+        total += size;
+    }
+    const long faults = minorFaults() - before;
+    // 25 MB in small pages would be 6,400 faults; in huge pages some
+    // fifteen, with room for the test's own.
+    QVERIFY2(faults < long(total / 4096 / 10),
+             qPrintable(QStringLiteral("%1 faults for %2 MB").arg(faults).arg(total >> 20)));
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        QCOMPARE(int(blocks[b][0]), int(b + 1));
+        QCOMPARE(int(blocks[b][sizes[b] - 1]), int(b + 1));
+        std::free(blocks[b]);
+    }
+#endif
+}
+
+QTEST_APPLESS_MAIN(TestHeapPolicy)
+#include "tst_heappolicy.moc"
