@@ -13,10 +13,6 @@
 
 #include <malloc.h>
 
-#ifndef __has_feature
-#define __has_feature(x) 0
-#endif
-
 namespace {
 
 std::mutex& policyMutex()
@@ -41,13 +37,8 @@ void CHeapPolicy::keepFreedBuffers(size_t keep)
 
 bool CHeapPolicy::reserveHugePages(size_t bytes)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || __has_feature(address_sanitizer) \
-    || __has_feature(thread_sanitizer)
-    (void)bytes;
-    return false;
-#else
     static std::atomic<bool> reserved{false};
-    if (bytes < 2 * CLargeArray::kHugePage || bytes > (size_t(1) << 30) || reserved.exchange(true))
+    if (!kReservable || bytes < 2 * CLargeArray::kHugePage || bytes > (size_t(1) << 30) || reserved.exchange(true))
         return false;
     // The pieces below and everything allocated later stay within what the
     // heap keeps, so the advised range is never given back and grown anew.
@@ -77,5 +68,4 @@ bool CHeapPolicy::reserveHugePages(size_t bytes)
     for (void* p : pieces)
         std::free(p);
     return together;
-#endif
 }

@@ -20,6 +20,10 @@
 
 #include <cstddef>
 
+#ifndef __has_feature
+#define __has_feature(x) 0
+#endif
+
 class CHeapPolicy
 {
 public:
@@ -33,6 +37,14 @@ public:
     // keeps that much freed memory. True when the reserve was made. Does
     // nothing under the sanitizers, whose allocators keep their own memory.
     static bool reserveHugePages(size_t bytes = kDefaultReserve);
+
+    // False under the sanitizers: reserveHugePages() then does nothing.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || __has_feature(address_sanitizer) \
+    || __has_feature(thread_sanitizer)
+    static constexpr bool kReservable = false;
+#else
+    static constexpr bool kReservable = true;
+#endif
 
     static constexpr size_t kLargestHeapBlock = size_t(32) << 20;
     static constexpr size_t kKeptFreeBytes = size_t(128) << 20;

@@ -14,10 +14,6 @@
 
 #include <sys/resource.h>
 
-#ifndef __has_feature
-#define __has_feature(x) 0
-#endif
-
 class TestHeapPolicy : public QObject
 {
     Q_OBJECT
@@ -46,14 +42,8 @@ bool hugePagesOnAdvice()
 
 void TestHeapPolicy::reservedHeapTakesFewFaults()
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || __has_feature(address_sanitizer) \
-    || __has_feature(thread_sanitizer)
-    QVERIFY(!CHeapPolicy::reserveHugePages());
-    QSKIP("the sanitizers' allocators keep their own memory");
-#else
-    if (!hugePagesOnAdvice())
-        QSKIP("transparent huge pages are off on this machine");
-    QVERIFY(CHeapPolicy::reserveHugePages());
+    // Under the sanitizers there is no reserve; the blocks must still read back.
+    QCOMPARE(CHeapPolicy::reserveHugePages(), CHeapPolicy::kReservable);
     QVERIFY2(!CHeapPolicy::reserveHugePages(), "a second reserve is refused");
     // What the data layer sets when its services are installed, then a free
     // at the heap's top: neither may give the reserve back.
@@ -75,15 +65,16 @@ void TestHeapPolicy::reservedHeapTakesFewFaults()
     }
     const long faults = minorFaults() - before;
     // 25 MB in small pages would be 6,400 faults; in huge pages some
-    // fifteen, with room for the test's own.
-    QVERIFY2(faults < long(total / 4096 / 10),
-             qPrintable(QStringLiteral("%1 faults for %2 MB").arg(faults).arg(total >> 20)));
+    // fifteen, with room for the test's own. A machine with transparent huge
+    // pages off gives small pages whatever the advice.
+    if (CHeapPolicy::kReservable && hugePagesOnAdvice())
+        QVERIFY2(faults < long(total / 4096 / 10),
+                 qPrintable(QStringLiteral("%1 faults for %2 MB").arg(faults).arg(total >> 20)));
     for (size_t b = 0; b < blocks.size(); ++b) {
         QCOMPARE(int(blocks[b][0]), int(b + 1));
         QCOMPARE(int(blocks[b][sizes[b] - 1]), int(b + 1));
         std::free(blocks[b]);
     }
-#endif
 }
 
 QTEST_APPLESS_MAIN(TestHeapPolicy)
