@@ -8,7 +8,8 @@
 // cleared page by page again: keepFreedBuffers() has blocks up to
 // kLargestHeapBlock come from the heap, and the heap keep freed memory at its
 // top for the next ones. Arrays larger than that (whole blocks' values) are
-// still mapped and given back.
+// mapped and given back: CLargeArray maps them itself, as the allocator
+// would carve them from a free top large enough to hold them.
 //
 // At start-up the program, Qt and the OpenGL driver allocate some hundred
 // megabytes on the GUI thread in such blocks (the 3D view's multisampled

@@ -2,7 +2,10 @@
 // derived fields. Arrays of 2 MB and more are aligned to and advised for
 // transparent huge pages, so filling a block of millions of values takes a
 // few hundred page faults instead of tens of thousands; smaller ones come
-// from malloc. Every array it hands out is released with release().
+// from malloc. Arrays larger than the heap's largest block (a whole block's
+// values, see CHeapPolicy) are mapped on their own, never carved from the
+// heap's free top, and unmapped when released. Every array it hands out is
+// released with release().
 #pragma once
 
 #include <cstddef>

@@ -1,17 +1,22 @@
 // The allocator's policy: after the huge-page reserve, memory the GUI thread
 // allocates and writes comes in huge pages (a handful of page faults for
 // megabytes, where small pages take one per 4 KB), also once the data layer
-// has set its own policy for freed buffers and a block at the heap's top was
-// freed; and what is written there reads back.
+// has set its own policy for freed buffers, a block at the heap's top was
+// freed and a block's coordinate arrays are held (which must not take the
+// reserve); and what is written there reads back.
 #include "core/heappolicy.h"
+
+#include "core/largearray.h"
 
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 class TestHeapPolicy : public QObject
@@ -49,6 +54,20 @@ void TestHeapPolicy::reservedHeapTakesFewFaults()
     // at the heap's top: neither may give the reserve back.
     CHeapPolicy::keepFreedBuffers();
     std::free(std::malloc(size_t(4) << 20));
+    // A loaded block's three coordinate arrays, 120 MB in all, held while
+    // the first frame allocates. The heap's free top would have room for
+    // them, and they would leave the first frame's blocks small pages: they
+    // are mapped on their own instead.
+    const long long coordinates = 5LL * 1000 * 1000;
+    const size_t heapBefore = mallinfo2().uordblks;
+    std::vector<double*> grid;
+    for (int axis = 0; axis < 3; ++axis) {
+        grid.push_back(CLargeArray::allocate<double>(coordinates));
+        QVERIFY(grid.back());
+        std::fill_n(grid.back(), coordinates, double(axis));
+    }
+    QVERIFY2(mallinfo2().uordblks - heapBefore < (size_t(1) << 20),
+             qPrintable(QStringLiteral("the heap grew by %1 MB").arg((mallinfo2().uordblks - heapBefore) >> 20)));
 
     // Blocks of the sizes the first frame allocates: 1 MB vertex arrays
     // and a 20 MB framebuffer, written at once as they are.
@@ -74,6 +93,11 @@ void TestHeapPolicy::reservedHeapTakesFewFaults()
         QCOMPARE(int(blocks[b][0]), int(b + 1));
         QCOMPARE(int(blocks[b][sizes[b] - 1]), int(b + 1));
         std::free(blocks[b]);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        QCOMPARE(grid[axis][0], double(axis));
+        QCOMPARE(grid[axis][coordinates - 1], double(axis));
+        CLargeArray::release(grid[axis]);
     }
 }
 

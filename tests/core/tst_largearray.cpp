@@ -45,6 +45,7 @@ void TestLargeArray::zeroFilledArraysHoldZeroes_data()
     QTest::newRow("small, from malloc") << 1000LL;
     QTest::newRow("one value short of a huge page") << (long long)(CLargeArray::kHugePage / sizeof(double)) - 1;
     QTest::newRow("several huge pages and a part") << 3LL * 1000 * 1000 + 7;
+    QTest::newRow("a whole block's, mapped on its own") << 5LL * 1000 * 1000 + 7;
 }
 
 void TestLargeArray::zeroFilledArraysHoldZeroes()
