@@ -23,13 +23,11 @@ public:
         return *arrays;
     }
 
-    // A mapping of whole huge pages, aligned to one; null when the system
-    // refuses it.
+    // A mapping of whole huge pages (rounded, with one huge page more, within
+    // the size type), aligned to one; null when the system refuses it.
     void* map(size_t rounded)
     {
         constexpr size_t huge = CLargeArray::kHugePage;
-        if (rounded > SIZE_MAX - huge)
-            return nullptr;
         void* range = mmap(nullptr, rounded + huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (range == MAP_FAILED)
             return nullptr;
@@ -76,15 +74,19 @@ void* CLargeArray::allocateBytes(size_t bytes, bool zeroFill)
 {
     if (bytes == 0)
         return nullptr;
-    void* values = nullptr;
-    if (bytes > CHeapPolicy::kLargestHeapBlock && bytes <= SIZE_MAX - kHugePage) {
+    // No array can be that large, nor be rounded to whole huge pages with
+    // one more to align its mapping.
+    if (bytes > SIZE_MAX - 2 * kHugePage)
+        return nullptr;
+    const size_t rounded = allocatedBytes(bytes);
+    if (bytes > CHeapPolicy::kLargestHeapBlock) {
         // Whole blocks' arrays never come from the heap, whose free top
         // (the huge-page reserve, see CHeapPolicy) would take them: they are
         // mapped, and given back when released. A fresh mapping reads zero.
-        return CMappedArrays::instance().map((bytes + kHugePage - 1) / kHugePage * kHugePage);
+        return CMappedArrays::instance().map(rounded);
     }
+    void* values = nullptr;
     if (bytes >= kHugePage) {
-        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
         values = std::aligned_alloc(kHugePage, rounded);
 #ifdef MADV_HUGEPAGE
         if (values)

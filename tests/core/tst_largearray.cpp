@@ -37,6 +37,8 @@ void TestLargeArray::impossibleSizesGiveNull()
     QCOMPARE(CLargeArray::allocate<double>(count, false), static_cast<double*>(nullptr));
     QCOMPARE(CLargeArray::allocateSparse<double>(count), static_cast<double*>(nullptr));
     CLargeArray::release(nullptr);
+    // A byte count that whole huge pages cannot hold.
+    QCOMPARE(CLargeArray::allocateBytes(SIZE_MAX - 4096, true), static_cast<void*>(nullptr));
 }
 
 void TestLargeArray::zeroFilledArraysHoldZeroes_data()
