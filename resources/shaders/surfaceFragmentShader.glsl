@@ -1,7 +1,8 @@
 #version 120
 // Surface colouring: thresholds, the silhouette mask, preview, highlight,
 // selection and outline colours, the colormap with its missing-value colour,
-// and lighting.
+// and lighting. Compiled with FLAT_COLOUR, it leaves the colormap and the
+// lighting out, for draws that turn both off.
 
 uniform vec4 u_nanColor;
 uniform vec4 u_highlightColor;
@@ -62,6 +63,7 @@ void main()
     else
         color = u_constColor;
 
+#ifndef FLAT_COLOUR
     if (!preview && !highlighted && !selected && u_colorMap.x != 0.0) {
         if (v_value > -1e30 && v_value < 1e30)
             color = texture1D(s_colormapTexture, v_texCoord);
@@ -83,6 +85,7 @@ void main()
         float diffuse = len2 < 1e-8 ? 1.0 : abs(v_eyeNormal.z / sqrt(len2));
         color = 0.85 * diffuse * color + 0.15 * color;
     }
+#endif
 
     gl_FragColor = vec4(color.rgb, u_alphaValue);
 }

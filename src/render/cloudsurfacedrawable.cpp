@@ -1023,9 +1023,15 @@ void CCloudSurfaceDrawable::drawLines()
         callList(m_nDisplayList[LIST_WIREFRAME]);
         return;
     }
-    m_lineBuffer.draw();
-    if (CSurfaceShaderProgram* program = surfaceProgramOf(getShader()))
-        program->setValueAttribute(std::numeric_limits<float>::quiet_NaN());
+    CSurfaceShaderProgram* program = surfaceProgramOf(getShader());
+    if (!program) {
+        m_lineBuffer.draw();
+        return;
+    }
+    // A cut's mesh lines cover much of the view: in one colour, unlit, they
+    // go through the program's flat variant.
+    program->drawUnlit([this] { m_lineBuffer.draw(); });
+    program->setValueAttribute(std::numeric_limits<float>::quiet_NaN());
 }
 
 void CCloudSurfaceDrawable::updatePointDisplayList()

@@ -3,6 +3,8 @@
 
 #include "render/shadermanager.h"
 
+#include <QFile>
+
 // Q_INIT_RESOURCE may not stand inside a namespace.
 static void registerShaderResources()
 {
@@ -25,6 +27,17 @@ CShaderProgram::CShaderProgram(Shader_e kind, const QString& vertexPath,
     ShaderManager()->addShader(kind, this);
 }
 
+CShaderProgram::CShaderProgram(Shader_e kind, const QString& vertexPath, const QString& geometryPath,
+                               const QString& fragmentPath, const QByteArray& defines)
+    : QOpenGLShaderProgram(nullptr),
+      m_eKind(kind),
+      m_vertexPath(vertexPath),
+      m_geometryPath(geometryPath),
+      m_fragmentPath(fragmentPath),
+      m_defines(defines)
+{
+}
+
 CShaderProgram::~CShaderProgram() = default;
 
 void CShaderProgram::bindAttributes() {}
@@ -44,7 +57,21 @@ bool CShaderProgram::linkShaders()
         {QOpenGLShader::Fragment, m_fragmentPath},
     };
     for (const auto& stage : stages) {
-        if (!stage.path.isEmpty() && !addShaderFromSourceFile(stage.type, stage.path))
+        if (stage.path.isEmpty())
+            continue;
+        if (m_defines.isEmpty()) {
+            if (!addShaderFromSourceFile(stage.type, stage.path))
+                return false;
+            continue;
+        }
+        QFile file(stage.path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray source = file.readAll();
+        // The defines follow the #version line, which must come first.
+        const int lineEnd = source.indexOf('\n');
+        source.insert(lineEnd < 0 ? source.size() : lineEnd + 1, m_defines);
+        if (!addShaderFromSourceCode(stage.type, source))
             return false;
     }
     bindAttributes();

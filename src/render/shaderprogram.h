@@ -6,6 +6,7 @@
 
 #include "simulation/drawable.h"
 
+#include <QByteArray>
 #include <QOpenGLShaderProgram>
 #include <QString>
 
@@ -30,8 +31,14 @@ public:
     Shader_e getShaderKind() const { return m_eKind; }
 
 protected:
+    // A variant of another program: not registered, its stages compiled with
+    // the given preprocessor lines after their #version line.
+    CShaderProgram(Shader_e kind, const QString& vertexPath, const QString& geometryPath,
+                   const QString& fragmentPath, const QByteArray& defines);
+
     Shader_e m_eKind;
     QString m_vertexPath;
     QString m_geometryPath;
     QString m_fragmentPath;
+    QByteArray m_defines;
 };

@@ -47,6 +47,15 @@ CSurfaceShaderProgram::CSurfaceShaderProgram(Shader_e kind, const QString& verte
     initialiseCaches();
 }
 
+CSurfaceShaderProgram::CSurfaceShaderProgram(Shader_e kind, const QString& vertexPath,
+                                             const QString& geometryPath, const QString& fragmentPath,
+                                             const QByteArray& defines)
+    : CShaderProgram(kind, vertexPath, geometryPath, fragmentPath, defines)
+{
+    std::fill(std::begin(m_nLocation), std::end(m_nLocation), -1);
+    initialiseCaches();
+}
+
 void CSurfaceShaderProgram::initialiseCaches()
 {
     // General type flag, so that no shortcut of QMatrix4x4 treats it as special.
@@ -71,6 +80,8 @@ void CSurfaceShaderProgram::initialiseCaches()
     m_fMaskModeCache = Unset;
     m_fOutlineSelectModeCache = Unset;
     m_fValueAttributeCache = Unset;
+    std::fill(std::begin(m_colorUniformCache), std::end(m_colorUniformCache), QColor());
+    m_fUseOutlineColorCache = Unset;
 }
 
 const char* CSurfaceShaderProgram::uniformName(SurfaceUniform_e uniform)
@@ -256,6 +267,7 @@ void CSurfaceShaderProgram::setColorUniform(SurfaceUniform_e uniform, const QCol
     if (location == -1)
         return;
     setUniformValue(location, color);
+    m_colorUniformCache[uniform] = color;
     ++m_nUploadCount;
 }
 
@@ -265,7 +277,66 @@ void CSurfaceShaderProgram::setUseOutlineColor(float value)
     if (location == -1)
         return;
     setUniformValue(location, value);
+    m_fUseOutlineColorCache = value;
     ++m_nUploadCount;
+}
+
+void CSurfaceShaderProgram::drawUnlit(const std::function<void()>& draw)
+{
+    // Values never sent are not zero here, so that they count as unknown.
+    if (!(m_fColorMapCache[0] == 0.0f && m_fLightCache < 0.5f) || m_bUnlitFailed) {
+        draw();
+        return;
+    }
+    if (!m_pUnlit) {
+        m_pUnlit.reset(new CSurfaceShaderProgram(m_eKind, m_vertexPath, m_geometryPath, m_fragmentPath,
+                                                 QByteArrayLiteral("#define FLAT_COLOUR 1\n")));
+        if (!m_pUnlit->linkShaders()) {
+            m_pUnlit.reset();
+            m_bUnlitFailed = true;
+        }
+    }
+    if (!m_pUnlit || !m_pUnlit->bind()) {
+        bind();
+        draw();
+        return;
+    }
+    m_pUnlit->copyUniforms(*this);
+    draw();
+    bind();
+}
+
+void CSurfaceShaderProgram::copyUniforms(const CSurfaceShaderProgram& other)
+{
+    // Both sides start from the same marks of a value never sent, which
+    // compare equal and so send nothing.
+    setModelMatrix(other.m_modelMatrixCache);
+    setViewMatrix(other.m_viewMatrixCache);
+    setProjectionMatrix(other.m_projectionMatrixCache);
+    setNormalMatrix(other.m_normalMatrixCache, false);
+    m_currentNormalMatrix = other.m_currentNormalMatrix;
+    setThresholdMatrix(other.m_thresholdMatrixCache);
+    setConstColor(other.m_constColorCache);
+    setColorMap(other.m_fColorMapCache[0], other.m_fColorMapCache[1], other.m_fColorMapCache[2]);
+    setAlphaValue(other.m_fAlphaCache);
+    setEnableLight(other.m_fLightCache);
+    setSelected(other.m_fSelectedCache);
+    setHighlighted(other.m_fHighlightedCache);
+    setPreview(other.m_fPreviewCache);
+    setVecPlane(other.m_fVecPlaneCache);
+    setVecHeadScale(other.m_fVecHeadScaleCache);
+    setVecBodyScale(other.m_fVecBodyScaleCache);
+    setVecSkip(other.m_fVecSkipCache);
+    setHighlightOutlineOnly(other.m_fHighlightOutlineOnlyCache);
+    setMaskMode(other.m_fMaskModeCache);
+    setOutlineSelectMode(other.m_fOutlineSelectModeCache);
+    for (int i = 0; i < SURFACE_UNIFORM_COUNT; ++i) {
+        const QColor& color = other.m_colorUniformCache[i];
+        if (color.isValid() && color != m_colorUniformCache[i])
+            setColorUniform(SurfaceUniform_e(i), color);
+    }
+    if (other.m_fUseOutlineColorCache != m_fUseOutlineColorCache)
+        setUseOutlineColor(other.m_fUseOutlineColorCache);
 }
 
 void CSurfaceShaderProgram::setValueAttribute(float value)

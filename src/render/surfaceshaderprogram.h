@@ -1,7 +1,9 @@
 // CSurfaceShaderProgram is the program of surfaces, lines, points and
 // shapes (and, through CVectorShaderProgram, of vector glyphs). It binds the
 // vertex attributes to fixed locations and keeps the value last uploaded to
-// each uniform, so that a setter sends a value only when it changes.
+// each uniform, so that a setter sends a value only when it changes. Lines
+// without light or colormap go through a variant compiled without those two
+// stages.
 #pragma once
 
 #include "render/shaderprogram.h"
@@ -9,6 +11,9 @@
 #include <QColor>
 #include <QGenericMatrix>
 #include <QMatrix4x4>
+
+#include <functional>
+#include <memory>
 
 // Fixed vertex attribute locations of the surface and vector programs.
 enum SurfaceAttribute_e : int
@@ -103,6 +108,17 @@ public:
     void setColorUniform(SurfaceUniform_e uniform, const QColor& color);
     void setUseOutlineColor(float value);
 
+    // Runs draw with the variant compiled without the colormap and the light
+    // when the values last sent turn both off, else with this program. The
+    // two give the same fragments then, but Mesa's software rasteriser runs
+    // both sides of every branch, so that the variant's fragments cost it a
+    // fraction. The program must be bound, and is bound again afterwards. The
+    // variant is linked at the first such draw, in the context current then;
+    // one that fails to link leaves every draw to this program.
+    void drawUnlit(const std::function<void()>& draw);
+    // The variant draws went through, or null while none has.
+    const CSurfaceShaderProgram* unlitVariant() const { return m_pUnlit.get(); }
+
     // The generic value of a_value for immediate-mode drawing (also inside
     // display lists), sent only when it differs from the last one sent.
     void setValueAttribute(float value);
@@ -125,12 +141,20 @@ protected:
                           const QString& fragmentPath);
 
 private:
+    // The variant: unregistered, its stages compiled with the defines.
+    CSurfaceShaderProgram(Shader_e kind, const QString& vertexPath, const QString& geometryPath,
+                          const QString& fragmentPath, const QByteArray& defines);
+
     void initialiseCaches();
+    // Sends what other's caches hold and this program's do not.
+    void copyUniforms(const CSurfaceShaderProgram& other);
     void setCachedFloat(SurfaceUniform_e uniform, float& cache, float value);
     void setCachedMatrix(SurfaceUniform_e uniform, QMatrix4x4& cache, const QMatrix4x4& value);
     void setCachedMatrix(SurfaceUniform_e uniform, QMatrix3x3& cache, const QMatrix3x3& value);
 
     int m_nLocation[SURFACE_UNIFORM_COUNT];
+    std::unique_ptr<CSurfaceShaderProgram> m_pUnlit;
+    bool m_bUnlitFailed = false;
     QMatrix3x3 m_currentNormalMatrix;
     qint64 m_nUploadCount = 0;
 
@@ -155,4 +179,7 @@ private:
     float m_fMaskModeCache;
     float m_fOutlineSelectModeCache;
     float m_fValueAttributeCache;
+    // The uncached colours and switch, kept for the variant.
+    QColor m_colorUniformCache[SURFACE_UNIFORM_COUNT];
+    float m_fUseOutlineColorCache;
 };

@@ -1,7 +1,7 @@
 // The surface, vector and silhouette programs drawing into a real Mesa
 // context: colours read back from the framebuffer for quads sent through
 // raw models and through display lists, the shader manager's registry and
-// global colours, and the uniform caches.
+// global colours, the uniform caches, and the unlit variant's draws.
 #include "colormap/colormap.h"
 #include "core/preferences.h"
 #include "render/shadermanager.h"
@@ -112,6 +112,8 @@ private slots:
     void globalColoursFollowPreferences_data();
     void globalColoursFollowPreferences();
     void uploadsOnlyChanges();
+    void unlitDrawsMatchTheProgram_data();
+    void unlitDrawsMatchTheProgram();
 
 private:
     void drawVectorRow(DrawPath path, float skip, bool numberByJ);
@@ -685,6 +687,112 @@ void TestGlShaders::uploadsOnlyChanges()
     QVERIFY(program->getCurrentNormalMatrix().isIdentity());
     m_gl.resetDrawableUniforms(program);
     program->release();
+}
+
+
+void TestGlShaders::unlitDrawsMatchTheProgram_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("variant");
+    // In turn, so that each row's variant starts from the last row's values.
+    QTest::newRow("one colour") << QStringLiteral("plain") << true;
+    QTest::newRow("another colour, translucent") << QStringLiteral("translucent") << true;
+    QTest::newRow("selected") << QStringLiteral("selected") << true;
+    QTest::newRow("highlighted outline vertices") << QStringLiteral("highlighted") << true;
+    QTest::newRow("threshold discarding half") << QStringLiteral("threshold") << true;
+    QTest::newRow("silhouette mask") << QStringLiteral("mask") << true;
+    QTest::newRow("colormap on") << QStringLiteral("colormap") << false;
+    QTest::newRow("simple light") << QStringLiteral("light") << false;
+    QTest::newRow("directional light") << QStringLiteral("directional") << false;
+    QTest::newRow("one colour again") << QStringLiteral("plain") << true;
+}
+
+void TestGlShaders::unlitDrawsMatchTheProgram()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, variant);
+
+    // Lines 2 pixels wide in every direction over a quad whose values,
+    // normals, thresholds and outline marks vary across it.
+    QVector<TestVertex> vertices = quad(4, 4, 60, 60, [](TestVertex& v, int corner) {
+        v.value = float(corner) * 2.0f;
+        v.normal = QVector3D(corner & 1 ? 1.0f : -0.5f, 0.3f, 1.0f);
+        v.threshold = QVector3D(0, corner == 1 || corner == 2 ? 1.0f : 0.0f, 0);
+        v.outline = corner >= 2 ? 1.0f : 0.0f;
+    });
+    QVector<unsigned int> triangles = QuadIndices, lines;
+    for (int k = 0; k < 12; ++k) {
+        const double angle = 0.27 * k;
+        TestVertex a = vertices.at(k % 4), b = vertices.at((k + 1) % 4);
+        a.position = QVector3D(32.3f + 5.0f * float(std::cos(angle)), 32.6f + 5.0f * float(std::sin(angle)), 1);
+        b.position = QVector3D(32.3f + 27.0f * float(std::cos(angle)), 32.6f + 27.0f * float(std::sin(angle)), 1);
+        lines << unsigned(vertices.size()) << unsigned(vertices.size() + 1);
+        vertices << a << b;
+    }
+
+    m_gl.uploadColormap(jetColormap());
+    CSurfaceShaderProgram* program = m_gl.surfaceProgram();
+    auto setState = [&] {
+        m_gl.resetDrawableUniforms(program);
+        program->setConstColor(state == QLatin1String("translucent") ? QColor(40, 200, 90) : QColor(230, 120, 30));
+        if (state == QLatin1String("translucent"))
+            program->setAlphaValue(0.5f);
+        program->setSelected(state == QLatin1String("selected") ? 1.0f : 0.0f);
+        program->setHighlighted(state == QLatin1String("highlighted") ? 1.0f : 0.0f);
+        program->setHighlightOutlineOnly(state == QLatin1String("highlighted") ? 1.0f : 0.0f);
+        program->setMaskMode(state == QLatin1String("mask") ? 1.0f : 0.0f);
+        if (state == QLatin1String("threshold")) {
+            QMatrix3x3 threshold;
+            threshold.fill(0.0f);
+            threshold(0, 1) = 1.0f;
+            threshold(2, 1) = 0.5f;
+            program->setThresholdMatrix(threshold);
+        }
+        if (state == QLatin1String("colormap"))
+            program->setColorMap(1.0f, 0.0f, 6.0f);
+        if (state == QLatin1String("light"))
+            program->setEnableLight(1.0f);
+        if (state == QLatin1String("directional"))
+            program->setEnableLight(2.0f);
+    };
+    QOpenGLFunctions_2_1* gl = m_gl.legacy();
+    auto drawScene = [&] {
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->glLineWidth(2.0f);
+        m_gl.draw(DrawPath::RawModel, GL_TRIANGLES, vertices, triangles);
+        m_gl.draw(DrawPath::RawModel, GL_LINES, vertices, lines);
+        gl->glLineWidth(1.0f);
+        gl->glDisable(GL_BLEND);
+    };
+
+    m_gl.beginFrame(Qt::black);
+    QVERIFY(program->bind());
+    setState();
+    drawScene();
+    const QImage expected = m_gl.grab();
+
+    m_gl.beginFrame(Qt::black);
+    QVERIFY(program->bind());
+    setState();
+    GLint drawnWith = 0, after = 0;
+    program->drawUnlit([&] {
+        gl->glGetIntegerv(GL_CURRENT_PROGRAM, &drawnWith);
+        drawScene();
+    });
+    gl->glGetIntegerv(GL_CURRENT_PROGRAM, &after);
+    const QImage image = m_gl.grab();
+    program->release();
+
+    QCOMPARE(after, GLint(program->programId()));
+    const CSurfaceShaderProgram* unlit = program->unlitVariant();
+    QVERIFY(unlit || !variant);
+    QCOMPARE(unlit && GLuint(drawnWith) == unlit->programId(), variant);
+    if (!variant)
+        QCOMPARE(GLuint(drawnWith), program->programId());
+    const RenderCheckResult result = compareImages(image, expected, 0, 0, renderCheckOutputDirectory(),
+                                                   QStringLiteral("unlit_") + state);
+    QVERIFY2(result.passed, qPrintable(result.message));
 }
 
 QTEST_MAIN(TestGlShaders)
