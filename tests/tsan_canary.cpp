@@ -7,12 +7,17 @@
 // before the other starts with the library's own locks ordering the two. Either
 // is no race at all, and the canary then passed as if ThreadSanitizer were
 // blind. The meeting is a relaxed atomic, which orders nothing for the checker.
+//
+// The counter is volatile, so that each thread reads and writes it on every
+// turn of its loop. A plain counter let the compiler fold the loop into one
+// read and one write per thread, and the checker missed that pair in about
+// one run in thirty.
 #include <QThread>
 #include <atomic>
 #include <cstdio>
 #include <memory>
 
-static long long g_counter = 0;
+static volatile long long g_counter = 0;
 static std::atomic<int> g_arrived{0};
 
 static void bump()
@@ -21,7 +26,7 @@ static void bump()
   while (g_arrived.load(std::memory_order_relaxed) < 2)
     QThread::yieldCurrentThread();
   for (int i = 0; i < 100000; ++i)
-    ++g_counter;
+    g_counter = g_counter + 1;
 }
 
 int main()
