@@ -18,11 +18,7 @@ static void registerShaderResources()
 
 CShaderProgram::CShaderProgram(Shader_e kind, const QString& vertexPath,
                                const QString& geometryPath, const QString& fragmentPath)
-    : QOpenGLShaderProgram(nullptr),
-      m_eKind(kind),
-      m_vertexPath(vertexPath),
-      m_geometryPath(geometryPath),
-      m_fragmentPath(fragmentPath)
+    : CShaderProgram(kind, vertexPath, geometryPath, fragmentPath, QByteArray())
 {
     ShaderManager()->addShader(kind, this);
 }

@@ -1,6 +1,8 @@
 // Attribute binding, uniform lookup and the value caches of the surface program.
 #include "render/surfaceshaderprogram.h"
 
+#include "render/shadermanager.h"
+
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
@@ -41,10 +43,9 @@ CSurfaceShaderProgram::CSurfaceShaderProgram()
 
 CSurfaceShaderProgram::CSurfaceShaderProgram(Shader_e kind, const QString& vertexPath,
                                              const QString& geometryPath, const QString& fragmentPath)
-    : CShaderProgram(kind, vertexPath, geometryPath, fragmentPath)
+    : CSurfaceShaderProgram(kind, vertexPath, geometryPath, fragmentPath, QByteArray())
 {
-    std::fill(std::begin(m_nLocation), std::end(m_nLocation), -1);
-    initialiseCaches();
+    ShaderManager()->addShader(kind, this);
 }
 
 CSurfaceShaderProgram::CSurfaceShaderProgram(Shader_e kind, const QString& vertexPath,
