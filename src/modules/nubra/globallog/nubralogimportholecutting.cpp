@@ -57,11 +57,12 @@ bool CNubraLogImport::readSolverHoleCutting()
     const QVector<SEntity> zones = entitiesOf(getImportedItems(m_case, ITEM_TYPE_ZONE));
     const QVector<SEntity> bodies = entitiesOf(getImportedItems(m_case, ITEM_TYPE_BODY));
     const QVector<SEntity> entities = zones + bodies;
-    auto isBody = [&bodies](qint64 id) {
-        for (const SEntity& body : bodies)
-            if (body.id == id)
-                return true;
-        return false;
+    // A name is looked up among the bodies alone: a zone may have a body's
+    // name, and only bodies are exclusive. The index is the body's in the
+    // entity list, or -1.
+    auto bodyIndex = [&](const QString& name) {
+        const int b = indexOfName(bodies, name);
+        return b < 0 ? -1 : zones.size() + b;
     };
     // Zone index to entity indices; -1 stands for "all".
     QMap<int, QSet<int>> doNotCut;
@@ -99,8 +100,8 @@ bool CNubraLogImport::readSolverHoleCutting()
                 doNotCut[z].insert(-1);
                 continue;
             }
-            const int e = indexOfName(entities, piece);
-            if (e >= 0 && isBody(entities.at(e).id)) {
+            const int e = bodyIndex(piece);
+            if (e >= 0) {
                 zone->addExclusiveBody(entities.at(e).id);
                 doNotCut[z].insert(e);
             }
@@ -119,7 +120,7 @@ bool CNubraLogImport::readSolverHoleCutting()
         // Every body the line does not name must not cut the zone.
         for (const SEntity& body : bodies) {
             const QString name = QString(body.name).remove(QLatin1Char(' '));
-            const int e = indexOfName(entities, name);
+            const int e = bodyIndex(name);
             if (pieces.contains(name)) {
                 if (e >= 0)
                     cutBy[z].insert(e);

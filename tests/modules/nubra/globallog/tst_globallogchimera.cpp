@@ -375,6 +375,21 @@ private slots:
         QCOMPARE(window.m_terminalRuns, message.isEmpty() ? 0 : 1);
     }
 
+    // A body named as a zone is the body on both kinds of line: the zone is
+    // never made one of another zone's exclusive bodies.
+    void holeCuttingBodyNamedAsAZone()
+    {
+        CGlobalLogCase simulation(++m_view);
+        dynamic_cast<CNubraItem*>(simulation.item(QStringLiteral("b3")))->setAnalyzeName(QStringLiteral("tail"));
+        simulation.rebase();
+        simulation.setSection(QStringLiteral("## Chimera ####"),
+                              {"zone: wing", "entity cut by: b2", "zone: fin", "do.not.cut.me.with: tail"});
+        QVERIFY(CNubraLogImport(*simulation).readSolverHoleCutting());
+        QCOMPARE(simulation.changes(), sorted(QStringLiteral("wing:2D.ExclusiveBodies.b1.Data=true "
+                                                             "wing:2D.ExclusiveBodies.b3.Data=true "
+                                                             "fin:2D.ExclusiveBodies.b3.Data=true")));
+    }
+
     // Without a main window no line is sent; a simulation that the registry
     // does not hold gets none either.
     void holeCuttingSendsNothing()
