@@ -58,8 +58,10 @@
 #include <QMetaMethod>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QSurfaceFormat>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QWidgetAction>
 
 #include <iterator>
@@ -151,6 +153,7 @@ CMainWindow::CMainWindow(QWidget* parent)
     // The selectables that the views, the item panels and the docks pass on.
     qRegisterMetaType<ISelectable*>("ISelectable*");
     ui->setupUi(this);
+    prepareComposingSurface();
     ShaderManager()->initShaders();
     initializeStyleSheets();
     Preferences()->loadPreferences(QLatin1String(g_organisation), QLatin1String(g_application));
@@ -273,6 +276,29 @@ void CMainWindow::showInitial()
     } else {
         show();
     }
+}
+
+void CMainWindow::prepareComposingSurface()
+{
+    // Each 3D view draws into its own frame buffer, multisampled and with
+    // depth and stencil as the default format asks; Qt then copies the
+    // finished pictures into the window's own surface, which needs none of
+    // the three. A multisampled window surface would cost, on a software
+    // rasteriser, clearing the samples of the whole window and resolving
+    // them on every frame. The format must be set before the native window
+    // exists; a native top-level has its QWindow from then on, and the
+    // native window is made when the window is first shown.
+    if (testAttribute(Qt::WA_WState_Created))
+        return;
+    setAttribute(Qt::WA_NativeWindow);
+    QWindow* surface = windowHandle();
+    if (!surface)
+        return;
+    QSurfaceFormat composing = surface->requestedFormat();
+    composing.setSamples(0);
+    composing.setDepthBufferSize(0);
+    composing.setStencilBufferSize(0);
+    surface->setFormat(composing);
 }
 
 void CMainWindow::initializeStyleSheets()

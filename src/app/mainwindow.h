@@ -431,6 +431,9 @@ private slots:
     void on_m_pSimulationTabList_currentChanged(int index);
 
 private:
+    // Asks for the window's native surface, into which the views' pictures
+    // are composed, single-sampled and without depth or stencil buffers.
+    void prepareComposingSurface();
     void initializeActions();
     void initializeToolButtons();
     void initializeMenus();

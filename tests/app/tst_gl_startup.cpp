@@ -41,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <cstdio>
@@ -121,14 +122,21 @@ void installTestServices()
             if (!surface->isValid())
                 return;
             poll->stop();
-            // The samples of the surface's frame buffer; Mesa's llvmpipe gives
-            // 4 of the 8 asked: noted, not required.
+            // The samples of the view's frame buffer; Mesa's llvmpipe gives
+            // 4 of the 8 asked: the number is noted, more than one required.
+            // The window's own surface, which only receives the views'
+            // pictures, has neither samples nor depth nor stencil.
             GLint samples = -1;
             surface->makeCurrent();
             QOpenGLContext::currentContext()->functions()->glGetIntegerv(GL_SAMPLES, &samples);
             surface->doneCurrent();
-            std::printf("window \"%s\", samples asked %d, given %d\n", qPrintable(window->windowTitle()),
-                        QSurfaceFormat::defaultFormat().samples(), int(samples));
+            const QSurfaceFormat composed = window->windowHandle()->format();
+            std::printf("window \"%s\", samples asked %d, given %d (%s); window surface: samples %d, "
+                        "depth %d, stencil %d\n",
+                        qPrintable(window->windowTitle()), QSurfaceFormat::defaultFormat().samples(),
+                        int(samples), samples > 1 ? "multisampled" : "single-sampled",
+                        qMax(0, composed.samples()), qMax(0, composed.depthBufferSize()),
+                        qMax(0, composed.stencilBufferSize()));
             CModalAnswer answer([](QWidget* box) {
                 std::printf("question \"%s\"\n", qPrintable(box->windowTitle()));
                 if (auto* message = qobject_cast<QMessageBox*>(box))
@@ -418,8 +426,9 @@ private slots:
         QTest::newRow("the documents ask through the real dialogs")
             << false << QStringList() << 0 << QByteArray("question \"Start-up\"\ndocument dialogs answered: yes")
             << QByteArray();
-        QTest::newRow("no argument shows the window")
-            << false << QStringList() << 0 << QByteArray("window \"Orvel " + version + "\"") << QByteArray();
+        QTest::newRow("no argument shows the window, composed on a plain surface")
+            << false << QStringList() << 0 << QByteArray("(multisampled); window surface: samples 0, depth 0, stencil 0")
+            << QByteArray();
     }
     void commandLine()
     {
