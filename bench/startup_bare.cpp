@@ -1,10 +1,13 @@
 // The peer of Orvel's start-up benchmark: a bare Qt program that shows one
 // QOpenGLWidget clearing to a colour, with the same application attributes and
-// surface format, and prints "first frame" when it swapped its first frame.
+// surface format, its window's own surface asked single-sampled and without
+// depth or stencil as Orvel's main window asks it, and prints "first frame"
+// when it swapped its first frame.
 #include <QApplication>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -36,6 +39,14 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     CClearWidget widget;
     widget.resize(1093, 659);
+    // The widget draws into its own frame buffer of the default format; the
+    // window's surface only receives the finished picture.
+    widget.setAttribute(Qt::WA_NativeWindow);
+    QSurfaceFormat composing = widget.windowHandle()->requestedFormat();
+    composing.setSamples(0);
+    composing.setDepthBufferSize(0);
+    composing.setStencilBufferSize(0);
+    widget.windowHandle()->setFormat(composing);
     QObject::connect(&widget, &QOpenGLWidget::frameSwapped, [] {
         std::puts("first frame");
         std::fflush(stdout);
