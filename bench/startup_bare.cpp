@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     format.setStencilBufferSize(8);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setSamples(8);
+    format.setOption(QSurfaceFormat::DebugContext, true);
     QSurfaceFormat::setDefaultFormat(format);
     QApplication application(argc, argv);
     CClearWidget widget;
