@@ -3,8 +3,9 @@
 // commands (which say so) and exceptions end the run with code 1, a batch
 // command that builds a window makes no second set of modules, and one
 // argument is always a file; Nubra's command 1 shows the solver dock alone,
-// captured from the X server, and its Close button ends the run. Each case
-// is a fresh process:
+// captured from the X server, and its Close button ends the run; the shown
+// window's 3D view is multisampled while the window's own surface has no
+// samples, depth or stencil. Each case is a fresh process:
 // the built orvel itself, or this test program running the same start-up
 // with test modules in place of the real ones.
 #include "app/mainwindow.h"
