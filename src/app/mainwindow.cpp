@@ -286,14 +286,13 @@ void CMainWindow::prepareComposingSurface()
     // the three. A multisampled window surface would cost, on a software
     // rasteriser, clearing the samples of the whole window and resolving
     // them on every frame. The format must be set before the native window
-    // exists; a native top-level has its QWindow from then on, and the
-    // native window is made when the window is first shown.
-    if (testAttribute(Qt::WA_WState_Created))
+    // exists (here, in the constructor); a native top-level has its QWindow
+    // from then on, and the native window is made when it is first shown.
+    // A window placed inside another one composes into that one's surface.
+    if (!isWindow())
         return;
     setAttribute(Qt::WA_NativeWindow);
     QWindow* surface = windowHandle();
-    if (!surface)
-        return;
     QSurfaceFormat composing = surface->requestedFormat();
     composing.setSamples(0);
     composing.setDepthBufferSize(0);

@@ -55,11 +55,6 @@ bool CShaderProgram::linkShaders()
     for (const auto& stage : stages) {
         if (stage.path.isEmpty())
             continue;
-        if (m_defines.isEmpty()) {
-            if (!addShaderFromSourceFile(stage.type, stage.path))
-                return false;
-            continue;
-        }
         QFile file(stage.path);
         if (!file.open(QIODevice::ReadOnly))
             return false;
