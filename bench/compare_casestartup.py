@@ -22,6 +22,8 @@ import sys
 import tempfile
 import time
 
+from sessionbus import private_session_bus
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -58,12 +60,13 @@ def main():
     results = {"orvel": [], "vtk": []}
     cpu = {"orvel": [], "vtk": []}
     load_before = os.getloadavg()[0]
-    with tempfile.TemporaryDirectory() as work:
+    with tempfile.TemporaryDirectory() as work, private_session_bus() as bus:
         runtime = os.path.join(work, "runtime")
         os.mkdir(runtime, 0o700)
         case = os.path.join(work, "case")
         os.mkdir(case)
-        env = dict(os.environ, XDG_CONFIG_HOME=tempfile.mkdtemp(dir=work), XDG_RUNTIME_DIR=runtime)
+        env = dict(os.environ, XDG_CONFIG_HOME=tempfile.mkdtemp(dir=work), XDG_RUNTIME_DIR=runtime,
+                   DBUS_SESSION_BUS_ADDRESS=bus)
         subprocess.run([args.orvel, "--write", case, str(args.size)], check=True, env=env)
         grid, q = os.path.join(case, "block.x"), os.path.join(case, "block.q")
         megabytes = (os.path.getsize(grid) + os.path.getsize(q)) / 1e6
@@ -74,7 +77,8 @@ def main():
         }
         for round_ in range(args.rounds + 1):
             for name in ("orvel", "vtk") if round_ % 2 == 0 else ("vtk", "orvel"):
-                env = dict(os.environ, XDG_CONFIG_HOME=tempfile.mkdtemp(dir=work), XDG_RUNTIME_DIR=runtime)
+                env = dict(os.environ, XDG_CONFIG_HOME=tempfile.mkdtemp(dir=work), XDG_RUNTIME_DIR=runtime,
+                           DBUS_SESSION_BUS_ADDRESS=bus)
                 seconds, cpu_seconds = time_to_first_frame(commands[name], env)
                 if round_ > 0:  # the first round warms the file cache
                     results[name].append(seconds)

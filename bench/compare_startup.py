@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 
+from sessionbus import private_session_bus
+
 GOAL_SECONDS = 0.5
 GOAL_RATIO = 1.15
 
@@ -50,14 +52,15 @@ def main():
         sys.exit(subprocess.call(command))
 
     results = {"orvel": [], "bare": []}
-    with tempfile.TemporaryDirectory() as work:
+    with tempfile.TemporaryDirectory() as work, private_session_bus() as bus:
         runtime = os.path.join(work, "runtime")
         os.mkdir(runtime, 0o700)
         programs = (("orvel", args.orvel), ("bare", args.bare))
         for round_ in range(args.rounds + 1):
             for name, program in programs if round_ % 2 == 0 else programs[::-1]:
                 config = tempfile.mkdtemp(dir=work)
-                env = dict(os.environ, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime)
+                env = dict(os.environ, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime,
+                           DBUS_SESSION_BUS_ADDRESS=bus)
                 seconds = time_to_first_frame(program, env)
                 if round_ > 0:  # the first round warms the file cache
                     results[name].append(seconds)
