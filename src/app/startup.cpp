@@ -26,9 +26,12 @@
 #include <QGLFormat>
 #include <QSurfaceFormat>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -113,7 +116,13 @@ int CStartup::run(int argc, char** argv, const std::function<void()>& installSer
     if (argc > 2 && !hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // Fontconfig reads its configuration and caches (some 7 ms) the first time
+    // a font is looked up, which would be the window's first widget. It is
+    // safe to call from any thread: here it runs beside the application's own
+    // start, which needs no fonts.
+    std::thread fontconfigStart([] { FcInit(); });
     QApplication application(argc, argv);
+    fontconfigStart.join();
     // Qt's pool would take every CPU of the machine, not those the process
     // may run on.
     CWorkerThreads::fitGlobalPool();
