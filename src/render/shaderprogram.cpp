@@ -38,6 +38,12 @@ CShaderProgram::~CShaderProgram() = default;
 
 void CShaderProgram::bindAttributes() {}
 
+void CShaderProgram::bindAttribute(const char* name, int location)
+{
+    bindAttributeLocation(name, location);
+    m_attributeLines += "// attribute " + QByteArray(name) + ' ' + QByteArray::number(location) + '\n';
+}
+
 void CShaderProgram::locateUniformLocations() {}
 
 bool CShaderProgram::linkShaders()
@@ -52,6 +58,10 @@ bool CShaderProgram::linkShaders()
         {QOpenGLShader::Geometry, m_geometryPath},
         {QOpenGLShader::Fragment, m_fragmentPath},
     };
+    // First, so that the locations are part of the stages' text, which is
+    // what the cache knows a linked program by; they take effect at the link.
+    m_attributeLines.clear();
+    bindAttributes();
     for (const auto& stage : stages) {
         if (stage.path.isEmpty())
             continue;
@@ -59,13 +69,13 @@ bool CShaderProgram::linkShaders()
         if (!file.open(QIODevice::ReadOnly))
             return false;
         QByteArray source = file.readAll();
-        // The defines follow the #version line, which must come first.
+        // The defines and the attribute lines follow the #version line,
+        // which must come first.
         const int lineEnd = source.indexOf('\n');
-        source.insert(lineEnd < 0 ? source.size() : lineEnd + 1, m_defines);
-        if (!addShaderFromSourceCode(stage.type, source))
+        source.insert(lineEnd < 0 ? source.size() : lineEnd + 1, m_defines + m_attributeLines);
+        if (!addCacheableShaderFromSourceCode(stage.type, source))
             return false;
     }
-    bindAttributes();
     if (!link())
         return false;
     locateUniformLocations();

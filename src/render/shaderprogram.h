@@ -18,14 +18,17 @@ public:
                    const QString& fragmentPath);
     ~CShaderProgram() override;
 
-    // Fixes the attribute locations before linking.
+    // Fixes the attribute locations before linking, each through
+    // bindAttribute.
     virtual void bindAttributes();
     // Looks the uniforms up after linking; the program is bound afterwards.
     virtual void locateUniformLocations();
 
-    // Compiles the stages from their resources, binds the attributes, links
+    // Binds the attributes, compiles the stages from their resources, links
     // and locates the uniforms. False when a stage does not compile or the
-    // program does not link; Qt's log says why.
+    // program does not link; Qt's log says why. Qt keeps the linked program
+    // in its disk cache under the stages' text, and a later start loads it
+    // from there instead of compiling.
     bool linkShaders();
 
     Shader_e getShaderKind() const { return m_eKind; }
@@ -36,9 +39,15 @@ protected:
     CShaderProgram(Shader_e kind, const QString& vertexPath, const QString& geometryPath,
                    const QString& fragmentPath, const QByteArray& defines);
 
+    // Binds the attribute to the location and notes the pair in the text of
+    // the stages: a program cached with other locations is not taken then.
+    void bindAttribute(const char* name, int location);
+
     Shader_e m_eKind;
     QString m_vertexPath;
     QString m_geometryPath;
     QString m_fragmentPath;
     QByteArray m_defines;
+    // One "// attribute NAME LOCATION" line for each binding of bindAttributes.
+    QByteArray m_attributeLines;
 };

@@ -9,8 +9,8 @@ CSilhouetteShaderProgram::CSilhouetteShaderProgram()
 
 void CSilhouetteShaderProgram::bindAttributes()
 {
-    bindAttributeLocation("a_position", 0);
-    bindAttributeLocation("a_texCoord", 1);
+    bindAttribute("a_position", 0);
+    bindAttribute("a_texCoord", 1);
 }
 
 void CSilhouetteShaderProgram::locateUniformLocations()

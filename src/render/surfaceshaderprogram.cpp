@@ -92,13 +92,13 @@ const char* CSurfaceShaderProgram::uniformName(SurfaceUniform_e uniform)
 
 void CSurfaceShaderProgram::bindAttributes()
 {
-    bindAttributeLocation("a_position", ATTRIBUTE_POSITION);
-    bindAttributeLocation("a_normal", ATTRIBUTE_NORMAL);
-    bindAttributeLocation("a_value", ATTRIBUTE_VALUE);
-    bindAttributeLocation("a_threshold", ATTRIBUTE_THRESHOLD);
-    bindAttributeLocation("a_isOutline", ATTRIBUTE_OUTLINE);
-    bindAttributeLocation("a_vector", ATTRIBUTE_VECTOR);
-    bindAttributeLocation("a_ij", ATTRIBUTE_IJ);
+    bindAttribute("a_position", ATTRIBUTE_POSITION);
+    bindAttribute("a_normal", ATTRIBUTE_NORMAL);
+    bindAttribute("a_value", ATTRIBUTE_VALUE);
+    bindAttribute("a_threshold", ATTRIBUTE_THRESHOLD);
+    bindAttribute("a_isOutline", ATTRIBUTE_OUTLINE);
+    bindAttribute("a_vector", ATTRIBUTE_VECTOR);
+    bindAttribute("a_ij", ATTRIBUTE_IJ);
 }
 
 void CSurfaceShaderProgram::locateUniformLocations()

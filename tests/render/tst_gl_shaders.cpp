@@ -72,6 +72,27 @@ QString describe(const QColor& c)
     return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
+// The silhouette program's two stages, unregistered, with the locations of
+// its two attributes given.
+class CBindingProgram : public CShaderProgram
+{
+public:
+    CBindingProgram(int position, int texCoord)
+        : CShaderProgram(SHADER_SILHOUETTE, QStringLiteral(":/shaders/silhouetteVertexShader.glsl"), QString(),
+                         QStringLiteral(":/shaders/silhouetteFragmentShader.glsl"), QByteArray()),
+          m_nPosition(position), m_nTexCoord(texCoord)
+    {
+    }
+    void bindAttributes() override
+    {
+        bindAttribute("a_position", m_nPosition);
+        bindAttribute("a_texCoord", m_nTexCoord);
+    }
+
+private:
+    int m_nPosition, m_nTexCoord;
+};
+
 void addPathRows(const char* name, const std::function<void(QTestData&)>& more = {})
 {
     for (DrawPath path : {DrawPath::RawModel, DrawPath::DisplayList}) {
@@ -107,6 +128,7 @@ private slots:
 
     void registryKeepsFirstProgramOfAKind();
     void secondLinkCompilesNothing();
+    void cachedProgramsKeepTheirLocations();
     void missingUniformsAreSkipped();
     void geometryVariantDrawsGlyphs();
     void globalColoursFollowPreferences_data();
@@ -118,11 +140,15 @@ private slots:
 private:
     void drawVectorRow(DrawPath path, float skip, bool numberByJ);
     void drawSilhouette(const QColor& coverage, float thickness);
+    QTemporaryDir m_cacheDir;
     GlFixture m_gl;
 };
 
 void TestGlShaders::initTestCase()
 {
+    // Qt's disk cache of linked programs, this run's own.
+    QVERIFY(m_cacheDir.isValid());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cacheDir.path()));
     const QString failure = m_gl.initialise();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
@@ -458,15 +484,36 @@ void TestGlShaders::secondLinkCompilesNothing()
     QVector<GLuint> ids;
     for (CShaderProgram* program : qAsConst(manager->m_shaderList)) {
         QVERIFY(program->isLinked());
+        // Two compiled stages, or none when Qt took the linked program from
+        // its cache.
         stages << program->shaders().size();
         ids << program->programId();
     }
-    QCOMPARE(stages, (QVector<int>{2, 2, 2}));
     QVERIFY(manager->linkShaders());
     for (int i = 0; i < manager->m_shaderList.size(); ++i) {
         QCOMPARE(manager->m_shaderList.at(i)->shaders().size(), stages.at(i));
         QCOMPARE(manager->m_shaderList.at(i)->programId(), ids.at(i));
     }
+}
+
+// Qt knows a cached program by the text of its stages: the attribute
+// locations are part of that text, so that a program bound otherwise than
+// the cached one is linked anew and not given the cached one's locations.
+void TestGlShaders::cachedProgramsKeepTheirLocations()
+{
+    CBindingProgram first(0, 1);
+    QVERIFY(first.linkShaders());
+    CBindingProgram same(0, 1);
+    QVERIFY(same.linkShaders());
+    QVERIFY2(same.shaders().isEmpty(), "the second program of the same text was compiled, not taken from the cache");
+
+    CBindingProgram swapped(1, 0);
+    QVERIFY(swapped.linkShaders());
+    for (const CBindingProgram* program : {&first, &same})
+        QCOMPARE((QVector<int>{program->attributeLocation("a_position"), program->attributeLocation("a_texCoord")}),
+                 (QVector<int>{0, 1}));
+    QCOMPARE((QVector<int>{swapped.attributeLocation("a_position"), swapped.attributeLocation("a_texCoord")}),
+             (QVector<int>{1, 0}));
 }
 
 namespace {
