@@ -2,7 +2,22 @@
 // the icon read from it.
 #include "simulation/fileiconengine.h"
 
+#include <QFileInfo>
 #include <QPainter>
+
+namespace {
+
+// Whether QIcon(path) gives the path to Qt's SVG icon engine, which is null
+// when its file does not render.
+bool readsFileForNull(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    return suffix == QLatin1String("svg") || suffix == QLatin1String("svgz")
+           || info.completeSuffix().toLower().endsWith(QLatin1String("svg.gz"));
+}
+
+} // namespace
 
 CFileIconEngine::CFileIconEngine(const QString& path)
     : m_path(path)
@@ -73,6 +88,14 @@ void CFileIconEngine::virtual_hook(int id, void* data)
         *static_cast<QString*>(data) = loaded().name();
         return;
     case QIconEngine::IsNullHook:
+        // Tool buttons ask this of every icon when they are sized, shown or
+        // not. An icon of Qt's own engine is null only when it has no file
+        // name, whether or not the file can be read: that answers without
+        // reading. The SVG engine reads its file to answer.
+        if (!m_bLoaded && !readsFileForNull(m_path)) {
+            *static_cast<bool*>(data) = m_path.isEmpty();
+            return;
+        }
         *static_cast<bool*>(data) = loaded().isNull();
         return;
     default:

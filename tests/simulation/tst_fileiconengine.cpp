@@ -1,7 +1,8 @@
 // Icons whose file is read when first needed: they draw and report exactly
 // what an icon read at once from the same file does, for single and
-// multi-image files, every mode and state, and a missing file; and a file
-// that appears after the icon was made is the one drawn.
+// multi-image files, resources, every mode and state, and a missing file;
+// and a file that appears after the icon was made and asked whether it is
+// null is the one drawn.
 
 #include "simulation/fileiconengine.h"
 
@@ -36,6 +37,9 @@ private slots:
         QTest::newRow("png") << QStringLiteral(ORVEL_SOURCE_DIR "/resources/icons/pin.png");
         QTest::newRow("ico with two images") << QStringLiteral(ORVEL_SOURCE_DIR "/resources/icons/search.ico");
         QTest::newRow("missing file") << QStringLiteral(ORVEL_SOURCE_DIR "/resources/icons/no-such-icon.png");
+        // Qt's own resources stand for the program's.
+        QTest::newRow("resource") << QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-closetab-16.png");
+        QTest::newRow("missing resource") << QStringLiteral(":/no-such-icon.png");
     }
     void drawsAsTheFileReadAtOnce()
     {
@@ -70,6 +74,9 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("late.png"));
         const QIcon icon = CFileIconEngine::icon(path);
+        // Asked while the file is missing, as a tool button asks when it is
+        // sized: answered without reading, as QIcon(path) answers.
+        QVERIFY(!icon.isNull());
         QImage image(12, 12, QImage::Format_ARGB32);
         image.fill(QColor(20, 140, 220));
         QVERIFY(image.save(path));
