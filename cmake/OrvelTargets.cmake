@@ -298,9 +298,9 @@ endfunction()
 # loaded when it starts.
 function(orvel_link_program target)
   target_link_libraries(${target} PRIVATE ${ORVEL_ALL_OBJECTS})
-  # CGNS and HDF5 linked in as well where their archives are there
-  # (cgns_and_hdf5 in src/CMakeLists.txt).
-  set_property(TARGET ${target} PROPERTY ORVEL_LINK_CGNS_STATIC ON)
+  # CGNS, HDF5 and Botan linked in as well where their archives are there
+  # (cgns_and_hdf5 and botan_linked in src/CMakeLists.txt).
+  set_property(TARGET ${target} PROPERTY ORVEL_LINK_ARCHIVES ON)
 endfunction()
 
 # orvel_test_code_flags(<target>)
