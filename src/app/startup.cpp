@@ -8,6 +8,7 @@
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
+#include "app/standardiconstyle.h"
 #include "core/buildversion.h"
 #include "core/heappolicy.h"
 #include "core/workerthreads.h"
@@ -123,6 +124,8 @@ int CStartup::run(int argc, char** argv, const std::function<void()>& installSer
     std::thread fontconfigStart([] { FcInit(); });
     QApplication application(argc, argv);
     fontconfigStart.join();
+    // The style the user or the platform chose, with its standard icons kept.
+    QApplication::setStyle(new CStandardIconStyle(QApplication::style()->objectName()));
     // Qt's pool would take every CPU of the machine, not those the process
     // may run on.
     CWorkerThreads::fitGlobalPool();
