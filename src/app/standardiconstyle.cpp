@@ -12,7 +12,7 @@ QIcon CStandardIconStyle::standardIcon(StandardPixmap standardIcon, const QStyle
     // The direction as the base styles read it: the option's, else the
     // application's (never the widget's).
     const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
-    const int key = int(standardIcon) * 2 + (direction == Qt::RightToLeft ? 1 : 0);
+    const quint64 key = (quint64(quint32(standardIcon)) << 1) | (direction == Qt::RightToLeft ? 1u : 0u);
     auto found = m_icons.constFind(key);
     if (found == m_icons.constEnd())
         found = m_icons.insert(key, QProxyStyle::standardIcon(standardIcon, option, widget));

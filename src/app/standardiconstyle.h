@@ -25,5 +25,5 @@ private:
     // By icon and layout direction: the direction is all that Qt's styles
     // read of the option for a standard icon, and they read nothing of the
     // widget.
-    mutable QHash<int, QIcon> m_icons;
+    mutable QHash<quint64, QIcon> m_icons;
 };
