@@ -38,6 +38,10 @@ public:
         IVector3D offset{1, 1, 1};
         IVector3D first{1, 1, 1};
         IVector3D last{0, 0, 0};
+        // Every value is the same (a constant block mapped over the array,
+        // as for the all-visible iblank of a grid without one): reads need
+        // not reach into the array.
+        bool uniform = false;
     };
 
     CHeldSolutionValues() = default;
@@ -55,6 +59,9 @@ public:
     bool isHeld() const { return m_layout.count > 0; }
     ISolution* solution() const { return m_solution; }
     long long count() const { return m_layout.count; }
+    // Whether every value held is the same one (then uniformValue()).
+    bool isUniform() const { return m_layout.uniform && m_layout.count > 0; }
+    double uniformValue() const { return stored(0); }
     // The pinned array and its geometry (count 0 when not held).
     const SLayout& layout() const { return m_layout; }
 
@@ -86,6 +93,8 @@ private:
     }
     double stored(long long n) const
     {
+        if (m_layout.uniform)
+            n = 0;
         switch (m_layout.kind) {
         case SLayout::KIND_DOUBLE:
             return static_cast<const double*>(m_layout.values)[n];

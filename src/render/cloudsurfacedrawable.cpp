@@ -321,6 +321,9 @@ bool CCloudSurfaceDrawable::isHiddenPoint(const SEntrySolutions& holes, int s, c
     if (!holes.has(s))
         return false;
     const CHeldSolutionValues& values = holes.values[size_t(s)];
+    // The all-visible iblank of a grid without one hides nothing.
+    if (values.isUniform())
+        return values.uniformValue() != 1.0;
     const NodeAccess_e access = holes.access.at(s);
     if (nodeScalar(values, access, a) != 1.0)
         return true;
@@ -333,6 +336,8 @@ double CCloudSurfaceDrawable::pointValue(const SEntrySolutions& list, int s, con
     if (!list.has(s))
         return fallback;
     const CHeldSolutionValues& values = list.values[size_t(s)];
+    if (values.isUniform())
+        return values.uniformValue();
     const NodeAccess_e access = list.access.at(s);
     return nodeScalar(values, access, a) * w + nodeScalar(values, access, b) * (1.0 - w);
 }

@@ -103,6 +103,41 @@ private slots:
                     QCOMPARE(held.at(IVector3D(i, j, k)), s->getScalar(i, j, k));
     }
 
+    // A constant block (the all-visible iblank of a grid without one) holds
+    // as uniform and reads its value everywhere getScalar does; once real
+    // values replace it, a new hold reads them.
+    void constantBlockHoldsUniform_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("doubles") << int(KIND_DOUBLE);
+        QTest::newRow("singles") << int(KIND_SINGLE);
+    }
+    void constantBlockHoldsUniform()
+    {
+        QFETCH(int, kind);
+        const IVector3D dim(4, 3, 2), offset(2, 1, 3);
+        std::unique_ptr<CSolution> s = makeSolution(kind);
+        s->setData(QStringLiteral("blank"), 0, 3, dim, offset);
+        QVERIFY(s->allocateConstant(24, 1.0));
+        {
+            const CHeldSolutionValues held(s.get());
+            QVERIFY(held.isHeld());
+            QVERIFY(held.isUniform());
+            QCOMPARE(held.uniformValue(), 1.0);
+            for (long long n = -5; n < 30; ++n)
+                QCOMPARE(held.at(n), s->getScalar(n));
+            for (long long k = offset.z - 1; k < offset.z + dim.z + 1; ++k)
+                for (long long i = offset.x - 1; i < offset.x + dim.x + 1; ++i)
+                    QCOMPARE(held.at(IVector3D(i, 2, k)), 1.0);
+        }
+        fill(*s, kind, dim, offset);
+        const CHeldSolutionValues held(s.get());
+        QVERIFY(!held.isUniform());
+        for (long long n = 0; n < 24; ++n)
+            QCOMPARE(held.at(n), s->getScalar(n));
+        QVERIFY(held.at(23) != held.at(0));
+    }
+
     // A lazy stand-in holds the storage it created; one without values
     // holds nothing and reads what getScalar reads.
     void standInsAndNothingToHold()

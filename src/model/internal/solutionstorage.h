@@ -333,6 +333,7 @@ public:
         layout.offset = *m_pOffset;
         layout.first = *m_pFirstIJK;
         layout.last = *m_pLastIJK;
+        layout.uniform = m_constantCount > 0;
         return true;
     }
     void releaseValues() { m_gate.leave(); }
