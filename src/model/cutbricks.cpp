@@ -346,6 +346,11 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
                                         [&](size_t b) { return nodes[size_t(leaves[b])].upper[2] < k; }),
                          active.end());
             if (changed || kept != active.size()) {
+                // Taken in the order of their first I, the bricks leave
+                // every row's stretches in that order too.
+                std::sort(active.begin(), active.end(), [&](size_t a, size_t b) {
+                    return nodes[size_t(leaves[a])].lower[0] < nodes[size_t(leaves[b])].lower[0];
+                });
                 for (std::vector<SStretch>& row : rows)
                     row.clear();
                 for (size_t b : active) {
@@ -354,9 +359,6 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
                         rows[size_t(j - jFirst)].push_back(
                             SStretch{node.lower[0], node.upper[0], bounds.get() + kBoundsSize * b});
                 }
-                for (std::vector<SStretch>& row : rows)
-                    std::sort(row.begin(), row.end(),
-                              [](const SStretch& a, const SStretch& b) { return a.from < b.from; });
             }
             for (size_t r = 0; r < rows.size(); ++r) {
                 const qint64 j = jFirst + qint64(r);
