@@ -30,7 +30,8 @@ that namespace. Files that fit nowhere compile alone.
       re-reads the sources and fails, naming the clash, when a planned batch
       is no longer safe; it then touches TOUCH, so the next build plans anew.
 SRC_ROOT may list several include folders, separated by ':'.
-CACHE keeps each file's reading until the file changes.
+CACHE keeps each file's reading until the file changes; several runs and
+build folders may share one.
 """
 
 import os
@@ -139,6 +140,7 @@ class Source:
             return s
         s = cls(path)
         cache[path] = (key, tuple(getattr(s, name) for name in cls.FIELDS))
+        cache[CHANGED] = True
         return s
 
     def __init__(self, path):
@@ -485,6 +487,10 @@ def load(paths, root, readings):
     return sources
 
 
+# The key under which a run notes that it read a file anew (never saved).
+CHANGED = "\0changed"
+
+
 def load_cache(path):
     """The readings of an earlier run, if this script has not changed since."""
     with open(__file__, "rb") as f:
@@ -496,10 +502,20 @@ def load_cache(path):
             return readings
     except (OSError, EOFError, pickle.PickleError, AttributeError, ValueError, TypeError):
         pass
-    return {"": script}
+    return {"": script, CHANGED: True}
 
 
 def save_cache(path, readings):
+    """Writes the readings back when this run read a file anew. Several build
+    folders (and the library and test plans of one) may share the file: each
+    run replaces it whole, and readings of files that are gone are dropped."""
+    if not readings.pop(CHANGED, False):
+        return
+    for p in [p for p in readings if p and not os.path.isfile(p)]:
+        del readings[p]
+    folder = os.path.dirname(path)
+    if folder:
+        os.makedirs(folder, exist_ok=True)
     tmp = "%s.%d.tmp" % (path, os.getpid())
     with open(tmp, "wb") as f:
         pickle.dump(readings, f)

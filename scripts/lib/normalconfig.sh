@@ -8,7 +8,11 @@
 # for far more with clang) and the libraries about 1.7 times as fast. The
 # project builds with gcc as well (cmake without these settings), the
 # ThreadSanitizer configuration included.
-ORVEL_CLANG_CONFIG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+#
+# The build folders share what the unity batches' planner read of each source
+# (cmake/unitybatches.py): a fresh folder then plans in a third of the time.
+ORVEL_CLANG_CONFIG=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+                    -DORVEL_UNITY_READINGS="$ROOT/build-shared/unity-readings.cache")
 # Its benchmarks are built, not run (scripts/bench builds them optimised in
 # build-bench): they compile unoptimised, like the test code.
 ORVEL_NORMAL_CONFIG=("${ORVEL_CLANG_CONFIG[@]}" -DORVEL_BENCH_COMPILE_ONLY=ON)

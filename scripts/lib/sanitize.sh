@@ -6,4 +6,6 @@
 ORVEL_ASAN_CONFIG=(
   -DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  # Shared with the other build folders (scripts/lib/normalconfig.sh).
+  -DORVEL_UNITY_READINGS="$ROOT/build-shared/unity-readings.cache"
 )

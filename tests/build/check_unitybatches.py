@@ -6,6 +6,7 @@ fails the build's check and asks for a new plan; test files packed into
 executables never define one name with external linkage twice."""
 
 import os
+import pickle
 import re
 import shutil
 import subprocess
@@ -210,6 +211,31 @@ class Batches(unittest.TestCase):
         self.assertEqual(run.returncode, 1)
         self.assertIn("a.cpp declares b, which b.cpp reads", run.stderr)
         self.assertTrue(os.path.exists(os.path.join(root, "replan")))
+
+    def test_readings_shared_between_build_folders(self):
+        # Two build folders planning the same sources from one readings file
+        # plan alike; the second reads nothing anew and leaves the file as it
+        # was; a file that is gone loses its reading.
+        files = {"a.cpp": "int a() { return 1; }\n", "b.cpp": "static int b() { return 2; }\n"}
+        _, _, root = plan(files)
+        src = os.path.join(root, "src")
+        cache = os.path.join(root, "cache")
+        items = ["orvel_lib:" + os.path.join(src, "lib", n) for n in files]
+        before = os.stat(cache).st_mtime_ns
+        second = os.path.join(root, "second.cmake")
+        subprocess.run([sys.executable, SCRIPT, "plan", second, src, "8", cache] + items, check=True)
+        with open(os.path.join(root, "plan.cmake")) as f, open(second) as g:
+            self.assertEqual(f.read(), g.read())
+        self.assertEqual(os.stat(cache).st_mtime_ns, before)
+        gone = os.path.join(src, "lib", "b.cpp")
+        os.remove(gone)
+        with open(os.path.join(src, "lib", "a.cpp"), "a") as f:
+            f.write("int c() { return 3; }\n")
+        subprocess.run([sys.executable, SCRIPT, "plan", second, src, "8", cache, items[0]], check=True)
+        with open(cache, "rb") as f:
+            readings = pickle.load(f)
+        self.assertIn(os.path.join(src, "lib", "a.cpp"), readings)
+        self.assertNotIn(gone, readings)
 
 
 class TestGroups(unittest.TestCase):
