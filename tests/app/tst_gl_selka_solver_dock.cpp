@@ -1143,8 +1143,15 @@ private slots:
                 if (tree) {
                     window->resize(496, 450);
                     QTest::qWait(50);
-                    pictureFailure = checkWidgetImage(settledGrab(window), QStringLiteral("app"),
-                                                      QStringLiteral("selka_scope_dialog"), 24, 300);
+                    // Drawn as the active window, with the filter's focus frame:
+                    // another test's window on the shared display can take the
+                    // activation while this one opens.
+                    window->activateWindow();
+                    if (!QTest::qWaitForWindowActive(window))
+                        pictureFailure = QStringLiteral("the data dialog did not become active");
+                    else
+                        pictureFailure = checkWidgetImage(settledGrab(window), QStringLiteral("app"),
+                                                          QStringLiteral("selka_scope_dialog"), 24, 300);
                     const QList<QTreeWidgetItem*> wall =
                         tree->findItems(QStringLiteral("wall"), Qt::MatchExactly | Qt::MatchRecursive, 0);
                     const QList<QTreeWidgetItem*> wing =
