@@ -31,14 +31,35 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 # A private X server. It picks a free display itself and writes its number
 # when it is ready (-displayfd), so servers that other tests or test runs
-# start at the same moment cannot take the same display.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-for _ in $(seq 300); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { cat "$WORK/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -1 "$WORK/display")"
-# Clients can be refused for a moment on a busy machine: wait until one gets in.
-for _ in $(seq 300); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-xprop -root >/dev/null 2>&1 || { cat "$WORK/xvfb.log"; fail "cannot connect to Xvfb on $DISPLAY"; }
+# start at the same moment cannot take the same display. Clients can be
+# refused for a moment on a busy machine: it is ready once one gets in. A
+# server that no client reaches (one that stopped after naming its display
+# has been seen while other servers came and went) is replaced by a fresh
+# one, up to three times.
+xserver_up() {
+  : >"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB=$!
+  for _ in $(seq 300); do [ -s "$WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.1; done
+  [ -s "$WORK/display" ] || return 1
+  export DISPLAY=":$(head -1 "$WORK/display")"
+  for _ in $(seq 150); do
+    xprop -root >/dev/null 2>&1 && return 0
+    kill -0 "$XVFB" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+for attempt in 1 2 3; do
+  xserver_up && break
+  kill "$XVFB" 2>/dev/null || true
+  wait "$XVFB" 2>/dev/null || true
+  cp "$WORK/xvfb.log" "$WORK/xvfb-$attempt.log"
+  if [ "$attempt" = 3 ]; then
+    cat "$WORK"/xvfb-*.log
+    fail "no client could reach a private Xvfb (three servers tried, the last on ${DISPLAY:-no display})"
+  fi
+done
 export XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
