@@ -43,7 +43,7 @@ xserver_up() {
   for _ in $(seq 300); do [ -s "$WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.1; done
   [ -s "$WORK/display" ] || return 1
   export DISPLAY=":$(head -1 "$WORK/display")"
-  for _ in $(seq 150); do
+  for _ in $(seq 200); do
     xprop -root >/dev/null 2>&1 && return 0
     kill -0 "$XVFB" 2>/dev/null || return 1
     sleep 0.1
