@@ -76,12 +76,11 @@ function(orvel_unity_plan)
   set(script ${PROJECT_SOURCE_DIR}/cmake/unitybatches.py)
   set(plan ${PROJECT_BINARY_DIR}/unity-batches.cmake)
   set(replan ${PROJECT_BINARY_DIR}/unity-batches.replan)
-  set(cache ${ORVEL_UNITY_READINGS})
   if(NOT EXISTS ${replan})
     file(TOUCH ${replan})
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${replan} ${script})
-  execute_process(COMMAND ${ORVEL_PYTHON} ${script} plan ${plan} ${ORVEL_SRC_DIR} 8 ${cache}
+  execute_process(COMMAND ${ORVEL_PYTHON} ${script} plan ${plan} ${ORVEL_SRC_DIR} 8 ${ORVEL_UNITY_READINGS}
                           ${ORVEL_UNITY_ITEMS}
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
@@ -101,7 +100,7 @@ function(orvel_unity_plan)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ORVEL_SRC_DIR}/*.h)
   set(stamp ${PROJECT_BINARY_DIR}/unity-batches.ok)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${ORVEL_PYTHON} ${script} check ${plan} ${ORVEL_SRC_DIR} ${cache} ${stamp} ${replan}
+    COMMAND ${ORVEL_PYTHON} ${script} check ${plan} ${ORVEL_SRC_DIR} ${ORVEL_UNITY_READINGS} ${stamp} ${replan}
     DEPENDS ${script} ${plan} ${sources} ${headers}
     COMMENT "Checking the unity batches" VERBATIM)
   add_custom_target(orvel_unity_check DEPENDS ${stamp})
@@ -397,14 +396,13 @@ function(orvel_test_groups_plan folder name)
   set(script ${PROJECT_SOURCE_DIR}/cmake/unitybatches.py)
   set(plan ${CMAKE_CURRENT_BINARY_DIR}/${name}.cmake)
   set(replan ${CMAKE_CURRENT_BINARY_DIR}/${name}.replan)
-  set(cache ${ORVEL_UNITY_READINGS})
   if(NOT EXISTS ${replan})
     file(TOUCH ${replan})
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${replan} ${script})
   set(roots "${ORVEL_SRC_DIR}:${PROJECT_SOURCE_DIR}/tests:${PROJECT_SOURCE_DIR}/tests/${folder}")
   execute_process(COMMAND ${ORVEL_PYTHON} ${script} groups ${plan} ${roots}
-                          ${ORVEL_TEST_GROUP_SIZE}:${ORVEL_TEST_FILES_PER_EXECUTABLE} ${cache} ${name} ${ARGN}
+                          ${ORVEL_TEST_GROUP_SIZE}:${ORVEL_TEST_FILES_PER_EXECUTABLE} ${ORVEL_UNITY_READINGS} ${name} ${ARGN}
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake/unitybatches.py could not group the tests of ${folder}")
@@ -426,7 +424,7 @@ function(orvel_test_groups_plan folder name)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.ok)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.h)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${ORVEL_PYTHON} ${script} check ${plan} ${roots} ${cache} ${stamp} ${replan}
+    COMMAND ${ORVEL_PYTHON} ${script} check ${plan} ${roots} ${ORVEL_UNITY_READINGS} ${stamp} ${replan}
     DEPENDS ${script} ${plan} ${ARGN} ${headers}
     COMMENT "Checking the test groups of ${folder}" VERBATIM)
   add_custom_target(${name}_check DEPENDS ${stamp})
