@@ -300,6 +300,22 @@ struct LoopbackPeer
         }
         return got;
     }
+    // Everything the client wrote: its socket has handed every byte to the
+    // system, and no more arrives within 100 ms.
+    QByteArray receiveAll()
+    {
+        QByteArray got;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 5000) {
+            client.waitForBytesWritten(100);
+            const bool more = accepted->waitForReadyRead(100);
+            got += accepted->readAll();
+            if (!more && client.bytesToWrite() == 0)
+                break;
+        }
+        return got;
+    }
 };
 
 } // namespace
@@ -1078,7 +1094,7 @@ void SshWireTest::sendFacilityHoldsMessagesDuringKeyExchange()
     QCOMPARE(facility.clientSequenceNumber(), 5u);
     facility.sendChannelEofPacket(3);               // 5, not held any more
 
-    QByteArray received = peer.receive(100000);
+    QByteArray received = peer.receiveAll();
     QList<int> keylessTypes;
     for (int i = 0; i < 3; ++i) {
         const int len = int(quint32(quint8(received[0])) << 24 | quint32(quint8(received[1])) << 16
