@@ -1,7 +1,8 @@
-# The three configurations that scripts/build builds and scripts/test tests:
-# orvel_select_config MODE (normal, asan or tsan) sets BUILD, the build
-# folder, and CFG, its CMake settings; orvel_configure configures BUILD with
-# CFG. Needs ROOT; sources the files that hold the settings.
+# The three configurations that scripts/build builds and scripts/test tests
+# (scripts/fuzz builds its targets in the asan one): orvel_select_config
+# MODE (normal, asan or tsan) sets BUILD, the build folder, and CFG, its
+# CMake settings; orvel_configure configures BUILD with CFG. Needs ROOT;
+# sources the files that hold the settings.
 # shellcheck source=scripts/lib/sanitize.sh
 source "$ROOT/scripts/lib/sanitize.sh"
 # shellcheck source=scripts/lib/normalconfig.sh
