@@ -16,8 +16,9 @@ Run it under xvfb-run (the X server, and with it Mesa, is shared by both
 sides) and pinned: xvfb-run -a taskset -c 11-14 compare_window.py ...
 
   compare_window.py --orvel-window BUILD/bench/orvel_window
-                    [--sample BUILD/sample/sample.orvel] [--rounds 9]
-                    [--ticks 16] [--seeds 100] [--stream-rounds N] [--work DIR]
+                    [--orvel-steps BUILD/bench/orvel_steps]
+                    [--sample BUILD/sample/sample.orvel] [--rounds 9] [--ticks 16]
+                    [--seeds 100] [--stream-rounds N] [--work DIR]
 
 The grid and Q files are written once into --work (default: the temporary
 folder)."""
@@ -97,6 +98,7 @@ def ms(seconds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--orvel-window', required=True)
+    parser.add_argument('--orvel-steps', help='orvel_steps, for the data-layer sweep frame in the same rounds')
     parser.add_argument('--sample')
     parser.add_argument('--rounds', type=int, default=9)
     parser.add_argument('--ticks', type=int, default=16)
@@ -113,13 +115,17 @@ def main():
     q = os.path.join(args.work, 'window%d.q' % args.size)
     write_block(grid, q, args.size)
 
-    orvel, vtk = [], []
+    orvel, vtk, layer = [], [], []
     for _ in range(args.rounds):
         row = run([args.orvel_window, 'sweep', grid, q, str(args.ticks)])
         orvel.append(row)
         peer = [PYTHON, os.path.join(HERE, 'vtk_window.py'), grid, str(row['width']), str(row['height'])]
         peer += ['%.17g' % c for c in row['normal']] + ['%.17g' % o for o in row['offsets']]
         vtk.append(run(peer))
+        if args.orvel_steps:
+            # The frame the window's is measured against, on the same cores
+            # in the same minute: the host's speed drifts between runs.
+            layer.append(run([args.orvel_steps, 'sweep', str(args.size), '9']))
     print('sweep of the %d^3 block, ms (medians of %d fresh processes, %d ticks each)'
           % (args.size, args.rounds, args.ticks))
     print('%-6s %8s %8s %8s %8s %8s %8s %8s %9s' % ('side', 'frame', 'tick', 'cut', 'prepare', 'upload', 'draw',
@@ -134,6 +140,10 @@ def main():
                                                 ms(med(vtk, 'render') - med(vtk, 'draw')), ms(med(vtk, 'draw')), '-',
                                                 vtk[-1]['points']))
     print('frame ratio VTK / Orvel: %.2f' % (med(vtk, 'tick') / med(orvel, 'tick')))
+    if layer:
+        warm = med(layer, 'repeat', 'wall')
+        print('data layer\'s warm sweep frame (orvel_steps sweep): %.1f ms; the window\'s frame is %.2f times it'
+              ' (goal: at most 2)' % (1000.0 * warm, med(orvel, 'tick') / warm))
 
     cases = [('%d^3 block' % args.size, grid + ':' + q)]
     if args.sample:

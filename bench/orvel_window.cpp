@@ -23,6 +23,7 @@
 //                       itself, where it does); the same seeds traced
 //                       by the tracer alone (the data layer's share)
 #include "app/mainwindow.h"
+#include "app/startup.h"
 #include "docks/coordinatesurfacedatadock.h"
 #include "docks/internal/streamlinedockform.h"
 #include "docks/streamlinedatadock.h"
@@ -314,7 +315,8 @@ int stream(const QString& source, int seedCount, int repeats)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The program's surface format and OpenGL attributes, as the program sets them.
+    CStartup::prepareOpenGL();
     QApplication application(argc, argv);
     setUpWindowBench();
     if (argc == 5 && QByteArray(argv[1]) == "sweep")
