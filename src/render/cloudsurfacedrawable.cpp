@@ -110,7 +110,9 @@ void CCloudSurfaceDrawable::clearDisplayLists()
 
 bool CCloudSurfaceDrawable::isDataRefresh() const
 {
-    return staleCloudCount() > 0;
+    // Clouds refreshed by someone else since the arrays were built (an
+    // integral over the cut before the paint) are new to them all the same.
+    return staleCloudCount() > 0 || cloudRevision() != m_nCloudRevision;
 }
 
 bool CCloudSurfaceDrawable::isRecreateNeeded()
@@ -149,10 +151,11 @@ void CCloudSurfaceDrawable::prepareArrays()
 {
     const double t = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
     setGLLineWidth();
-    if (t != m_dTimeCode || staleCloudCount() >= 1 || isRecreateNeeded()) {
+    if (t != m_dTimeCode || staleCloudCount() >= 1 || cloudRevision() != m_nCloudRevision || isRecreateNeeded()) {
         refresh();
         m_dTimeCode = t;
         refreshClouds();
+        m_nCloudRevision = cloudRevision();
     }
     // One group at a time: the groups share the arrays.
     if (isSurfaceShown()) {

@@ -137,6 +137,8 @@ public:
     // Empty for a triangle soup, whose faces are the vertex list itself.
     QVector<unsigned int> m_triangleIndexList;
     ArrayContent_e m_eArrayContent = ARRAYS_EMPTY;
+    // The owner's cloud revision the arrays were built from.
+    quint64 m_nCloudRevision = 0;
 
 protected:
     // ---- What a subclass supplies ------------------------------------------
@@ -146,6 +148,8 @@ protected:
     virtual QVector<SCloud> cloudEntries() const = 0;
     virtual qint64 staleCloudCount() const = 0;
     virtual void refreshClouds() = 0;
+    // The owner's count of cloud changes (IPointCloudSource::getPointCloudRevision).
+    virtual quint64 cloudRevision() const = 0;
     // The grid item whose solutions an entry reads, or -1.
     virtual qint64 entryItemId(int entry, qint64 id) const = 0;
     // How the entry's solution (not null) is read.

@@ -54,6 +54,11 @@ void CCoordinateSurfaceDrawable::refreshClouds()
         m_pIntersector->refreshPointClouds();
 }
 
+quint64 CCoordinateSurfaceDrawable::cloudRevision() const
+{
+    return m_pIntersector ? m_pIntersector->getPointCloudRevision() : 0;
+}
+
 bool CCoordinateSurfaceDrawable::isDataRefresh() const
 {
     return !m_pIntersector || CCloudSurfaceDrawable::isDataRefresh();

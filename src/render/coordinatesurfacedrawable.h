@@ -36,6 +36,7 @@ protected:
     QVector<SCloud> cloudEntries() const override;
     qint64 staleCloudCount() const override;
     void refreshClouds() override;
+    quint64 cloudRevision() const override;
     // The item of the subject selectable.
     qint64 entryItemId(int entry, qint64 id) const override;
     // By the solution's kind: (I, J, K) for a structured one.

@@ -84,6 +84,12 @@ void CISOSurface::refreshClouds()
         owner->refreshPointClouds();
 }
 
+quint64 CISOSurface::cloudRevision() const
+{
+    const IPointCloudSource* owner = source();
+    return owner ? owner->getPointCloudRevision() : 0;
+}
+
 qint64 CISOSurface::entryItemId(int /*entry*/, qint64 id) const { return id; }
 
 CCloudSurfaceDrawable::NodeAccess_e CISOSurface::entryNodeAccess(int /*entry*/, qint64 itemId,

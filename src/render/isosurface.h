@@ -46,6 +46,7 @@ protected:
     QVector<SCloud> cloudEntries() const override;
     qint64 staleCloudCount() const override;
     void refreshClouds() override;
+    quint64 cloudRevision() const override;
     // The entry's id is its item.
     qint64 entryItemId(int entry, qint64 id) const override;
     // By the entry's own item grid type: node numbers for an unstructured

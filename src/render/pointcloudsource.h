@@ -17,6 +17,10 @@ public:
     virtual qint64 getNotRefreshedPointCloudCount() const = 0;
     // Recomputes every stale cloud.
     virtual void refreshPointClouds() = 0;
+    // Goes up each time a cloud is recomputed or one goes: a reader that
+    // built from an older count reads again, also when someone else
+    // refreshed the clouds in between.
+    virtual quint64 getPointCloudRevision() const = 0;
     // The items; -1 marks an entry to skip. The lists below are parallel.
     virtual const QVector<qint64>& getBaseItemIdList() const = 0;
     virtual const QVector<QVector<DVector3D>>& getPointsList() const = 0;

@@ -76,6 +76,7 @@ void CISOSurfaceSelectable::removeBaseItemId(qint64 id)
         return;
     m_baseItemIdList.remove(i);
     m_refreshedList.remove(i);
+    ++m_nPointCloudRevision;
     m_pointsList.remove(i);
     m_nodeAList.remove(i);
     m_nodeBList.remove(i);
@@ -268,6 +269,7 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
         return;
     const int i = int(index);
     m_refreshedList[i] = true;
+    ++m_nPointCloudRevision;
     // The new cloud is written into the old one's storage: a cloud of a few
     // hundred thousand points is recut on every move of the iso value, and
     // fresh lists would cost their allocation and first touch each time.

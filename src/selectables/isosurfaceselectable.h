@@ -52,6 +52,7 @@ public:
 
     qint64 getNotRefreshedPointCloudCount() const override;
     void refreshPointClouds() override;
+    quint64 getPointCloudRevision() const override { return m_nPointCloudRevision; }
     // Recomputes cloud index (marked current first, so that missing data
     // leaves it current and empty).
     void refreshPointCloud(qint64 index);
@@ -68,6 +69,7 @@ public:
     QVector<qint64> m_baseItemIdList;
     QVector<qint64> m_itemIdList;
     QVector<bool> m_refreshedList;
+    quint64 m_nPointCloudRevision = 0;
     QVector<QVector<DVector3D>> m_pointsList;
     QVector<QVector<IVector3D>> m_nodeAList;
     QVector<QVector<IVector3D>> m_nodeBList;

@@ -356,6 +356,7 @@ void CPlaneIntersector::removeExaminedId(qint64 id)
     m_trianglesList.remove(i);
     m_polygonsList.remove(i);
     m_spareList.erase(m_spareList.begin() + i);
+    ++m_nPointCloudRevision;
     accountClouds();
 }
 
@@ -402,6 +403,7 @@ void CPlaneIntersector::refreshPointCloud(qint64 index)
     kept.triangles.swap(triangles);
     kept.polygons.swap(polygons);
     m_refreshedList[i] = true;
+    ++m_nPointCloudRevision;
     accountClouds();
 }
 

@@ -102,6 +102,10 @@ public:
     // Refreshes every stale cloud in index order.
     void refreshPointClouds();
     qint64 getNotRefreshedPointCloudCount() const;
+    // Goes up each time a cloud is cut afresh or one goes: a drawable that
+    // built from an older count draws the clouds again, also when an
+    // integral or a filter refreshed them before its paint.
+    quint64 getPointCloudRevision() const { return m_nPointCloudRevision; }
     // Total number of cut points over all clouds.
     qint64 getIntersectCount() const;
     // Bytes the clouds hold; they count against the memory limit while kept.
@@ -156,6 +160,7 @@ public:
     // (minimum, maximum) offset kept for the owner.
     QPointF m_planeRange{-1, 1};
     QVector<bool> m_refreshedList;
+    quint64 m_nPointCloudRevision = 0;
     // The clouds: cut points, the points standing once per cut edge, the
     // edge ends, the weight of node A, triangles and per-cell polygons.
     QVector<QVector<DVector3D>> m_pointsList;

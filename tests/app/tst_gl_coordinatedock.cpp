@@ -139,6 +139,7 @@ private slots:
     void collinearPoints();
     void noSubjects();
     void typedDistanceOutsideRange();
+    void cutIntegratedBeforeThePaintIsDrawn();
     void whatEachDefinitionClears_data();
     void whatEachDefinitionClears();
     void sliderAppliesOnRelease();
@@ -375,6 +376,29 @@ void TestCoordinateDock::typedDistanceOutsideRange()
     QCOMPARE(plane()->m_subjectIdList.size(), 2);
     QCOMPARE(plane()->m_dPlaneOffset, 10.0);
     QCOMPARE(m_pDock->m_pPlaneCurE->text(), QStringLiteral("10"));
+}
+
+void TestCoordinateDock::cutIntegratedBeforeThePaintIsDrawn()
+{
+    // A flux item on the surface integrates over the new cut as soon as the
+    // plane moves, before the view paints: the view draws that cut all the
+    // same, not the one before.
+    COglViewer* viewer = m_pWindow->getOglViewerList().value(0);
+    QVERIFY(viewer);
+    IDrawable* drawable = m_pSurface->getDrawableList(false).value(0);
+    QVERIFY(drawable);
+    viewer->m_pOglDrawer->grabFramebuffer();
+    QCOMPARE(drawable->getXYZMinimum().x, 5.0);
+    const qint64 density = sweepcase::densityVariable(m_pCase);
+    const double timeCode = SimulationManager()->getSimulationTimeCode(m_nViewId, m_pCase->getId(), false);
+    for (const QString& distance : {QStringLiteral("2"), QStringLiteral("7.5")}) {
+        typeInto(m_pDock->m_pPlaneCurE, distance);
+        const SScalarIntegral flux = m_pSurface->integrateScalar(density, -1, -1, -1, timeCode);
+        QVERIFY(std::fabs(flux.area - 20.0) < 1e-9);   // block 0 is 5 by 4 across x
+        viewer->m_pOglDrawer->grabFramebuffer();
+        QCOMPARE(drawable->getXYZMinimum().x, distance.toDouble());
+        QCOMPARE(drawable->getXYZMaximum().x, distance.toDouble());
+    }
 }
 
 void TestCoordinateDock::whatEachDefinitionClears_data()

@@ -26,6 +26,7 @@ public:
     void markStale() { m_refreshed.fill(false); }
 
     qint64 getNotRefreshedPointCloudCount() const override { return m_refreshed.count(false); }
+    quint64 getPointCloudRevision() const override { return quint64(m_refreshCount); }
     void refreshPointClouds() override
     {
         for (int i = 0; i < m_ids.size(); ++i) {
