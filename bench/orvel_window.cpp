@@ -183,17 +183,21 @@ int sweep(const QString& gridFile, const QString& qFile, int ticks)
         whole.push_back(seconds(timer));
         offsets.push_back(plane->m_dPlaneOffset);
     }
-    // The same kind of ticks, their parts in turn: the tick itself, the cut,
-    // the drawable's arrays prepared, then the frame: its paint (the arrays
+    // The same ticks, their parts in turn: the tick itself, the cut, the
+    // drawable's arrays prepared, then the frame: its paint (the arrays
     // uploaded and drawn) and the window's composition of it; then the same
-    // frame again, drawn alone.
+    // frame again, drawn alone. Each tick's plane is then put back where the
+    // timed tick of the same number left it, so that the parts are those
+    // of the same cuts.
     std::vector<double> tick, cut, prepare, upload, compose, draw;
     QVector<IDrawable*> drawables{drawable};
+    const DVector3D normal = plane->m_planeNormal;
     for (int t = 0; t < ticks; ++t) {
         QElapsedTimer timer;
         timer.start();
         dock->SlotAnimTimerUpdate();
         tick.push_back(seconds(timer));
+        plane->setPlane(normal, offsets[size_t(t)]);
         timer.restart();
         plane->refreshPointClouds();
         cut.push_back(seconds(timer));
