@@ -214,7 +214,6 @@ int sweep(const QString& gridFile, const QString& qFile, int ticks)
         compose.push_back(frame.swapped - frame.painted);
         offsets.push_back(plane->m_dPlaneOffset);
     }
-    const DVector3D n = plane->m_planeNormal;
     std::printf("{");
     printFigure("tick", whole);
     std::printf("\"parts\": {");
@@ -225,7 +224,8 @@ int sweep(const QString& gridFile, const QString& qFile, int ticks)
     printFigure("draw", draw);
     printFigure("compose", compose, false);
     std::printf("}, \"points\": %lld, \"width\": %d, \"height\": %d, \"normal\": [%.17g, %.17g, %.17g], \"offsets\": [",
-                plane->getIntersectCount(), drawer()->width(), drawer()->height(), n.x, n.y, n.z);
+                plane->getIntersectCount(), drawer()->width(), drawer()->height(), normal.x, normal.y,
+                normal.z);
     for (size_t k = 0; k < offsets.size(); ++k)
         std::printf("%s%.17g", k ? ", " : "", offsets[k]);
     std::printf("]}\n");
