@@ -185,6 +185,9 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
         const QVector<DVector3D>& points = cut->m_pointsList.at(s);
         const QVector<IVector3D>& nodeA = cut->m_nodeAList.at(s);
         const QVector<IVector3D>& nodeB = cut->m_nodeBList.at(s);
+        // Widened in a box of the loop's own, which the compiler may keep in
+        // registers while the vertices are written.
+        SBox own;
         for (int j = run.first; j < run.end; ++j) {
             const qint64 v = run.output + j - run.first;
             vertices[v] = points.at(j);
@@ -196,10 +199,11 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
             const bool hide = ends && isHiddenPoint(holes, s, nodeA.at(j), nodeB.at(j));
             hides[v] = hide;
             if (!hide) {
-                widenBox(&vertices[v].x, box[i].lower, box[i].upper);
-                box[i].any = true;
+                widenBox(&vertices[v].x, own.lower, own.upper);
+                own.any = true;
             }
         }
+        box[i] = own;
     });
     for (const SBox& b : qAsConst(boxes)) {
         if (b.any) {

@@ -485,18 +485,6 @@ void CDrawable::updateLimit(CTransform transform, double* low, double* high) con
 
 void CDrawable::addVertex(const double* xyz) { widenBox(xyz, m_boxMinimum, m_boxMaximum); }
 
-void CDrawable::widenBox(const double* xyz, DVector3D& lowerCorner, DVector3D& upperCorner)
-{
-    double* lower[3] = {&lowerCorner.x, &lowerCorner.y, &lowerCorner.z};
-    double* upper[3] = {&upperCorner.x, &upperCorner.y, &upperCorner.z};
-    for (int k = 0; k < 3; ++k) {
-        if (xyz[k] < *lower[k])
-            *lower[k] = xyz[k];
-        if (xyz[k] > *upper[k])
-            *upper[k] = xyz[k];
-    }
-}
-
 void CDrawable::addGlVertex(const double* xyz)
 {
     if (QOpenGLFunctions_2_1* gl = legacyFunctions())

@@ -168,7 +168,17 @@ public:
     virtual void addVertex(const double* xyz);
     // Widens the box lower..upper to contain the point as addVertex does
     // (a NaN coordinate widens nothing).
-    static void widenBox(const double* xyz, DVector3D& lower, DVector3D& upper);
+    static void widenBox(const double* xyz, DVector3D& lower, DVector3D& upper)
+    {
+        double* low[3] = {&lower.x, &lower.y, &lower.z};
+        double* high[3] = {&upper.x, &upper.y, &upper.z};
+        for (int k = 0; k < 3; ++k) {
+            if (xyz[k] < *low[k])
+                *low[k] = xyz[k];
+            if (xyz[k] > *high[k])
+                *high[k] = xyz[k];
+        }
+    }
     // One immediate-mode vertex in single precision.
     virtual void addGlVertex(const double* xyz);
     // Feeds one vertex of a GL primitive (0 points, 1 segments, 3 line strip,
