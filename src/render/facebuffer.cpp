@@ -143,38 +143,61 @@ bool CFaceBuffer::fitsLines(const QVector<unsigned int>& indices, const QVector<
 const std::vector<unsigned int>& CFaceBuffer::distinctSegments(const unsigned int* indices, qint64 count,
                                                                const int* points, int pointCount)
 {
-    m_distinct.clear();
-    m_distinct.reserve(size_t(2 * count));
     // Each segment of two numbered points joins the row of its lower point,
     // the rows filled backwards from their ends so that each lists its
     // segments in order; a segment repeats an earlier one when one before it
-    // in its row has the same higher point.
+    // in its row has the same higher point. Long lists are split on threads:
+    // the segments for their ends, the points for their rows.
     m_segmentLow.resize(size_t(count));
     m_segmentHigh.resize(size_t(count));
-    for (qint64 s = 0; s < count; ++s) {
-        int a = points[indices[2 * s]], b = points[indices[2 * s + 1]];
-        if (b < a)
-            std::swap(a, b);
-        m_segmentLow[size_t(s)] = a;
-        m_segmentHigh[size_t(s)] = b;
-    }
+    int* low = m_segmentLow.data();
+    int* high = m_segmentHigh.data();
+    PointChunks::run(count, 0, 32768, [=](qint64 first, qint64 end) {
+        for (qint64 s = first; s < end; ++s) {
+            int a = points[indices[2 * s]], b = points[indices[2 * s + 1]];
+            if (b < a)
+                std::swap(a, b);
+            low[s] = a;
+            high[s] = b;
+        }
+    });
     CPointNumbers::groupByPoint(m_segmentLow, pointCount, m_rowStart, m_segmentsAtPoint);
     m_repeated.assign(size_t(count), 0);
-    for (int p = 0; p < pointCount; ++p) {
-        const int* row = m_segmentsAtPoint.data() + m_rowStart[size_t(p)];
-        const int size = m_rowStart[size_t(p) + 1] - m_rowStart[size_t(p)];
-        for (int i = 1; i < size; ++i)
-            for (int j = 0; j < i; ++j)
-                if (m_segmentHigh[size_t(row[j])] == m_segmentHigh[size_t(row[i])]) {
-                    m_repeated[size_t(row[i])] = 1;
-                    break;
-                }
-    }
-    for (qint64 s = 0; s < count; ++s)
-        if (!m_repeated[size_t(s)]) {
-            m_distinct.push_back(indices[2 * s]);
-            m_distinct.push_back(indices[2 * s + 1]);
+    char* repeated = m_repeated.data();
+    const int* rowStart = m_rowStart.data();
+    const int* atPoint = m_segmentsAtPoint.data();
+    PointChunks::run(pointCount, 0, 16384, [=](qint64 firstPoint, qint64 endPoint) {
+        for (qint64 p = firstPoint; p < endPoint; ++p) {
+            const int* row = atPoint + rowStart[p];
+            const int size = rowStart[p + 1] - rowStart[p];
+            for (int i = 1; i < size; ++i)
+                for (int j = 0; j < i; ++j)
+                    if (high[row[j]] == high[row[i]]) {
+                        repeated[row[i]] = 1;
+                        break;
+                    }
         }
+    });
+    // The kept pairs, each share of the segments writing its own from where
+    // the shares before it end.
+    const QVector<PointChunks::Chunk> chunks = PointChunks::plan(count, 0, 32768);
+    std::vector<qint64> keptBefore(size_t(chunks.size()) + 1, 0);
+    qint64* before = keptBefore.data();
+    PointChunks::runChunks(chunks, [=](int c, qint64 first, qint64 end) {
+        before[c + 1] = std::count(repeated + first, repeated + end, char(0));
+    });
+    for (int c = 0; c < chunks.size(); ++c)
+        before[c + 1] += before[c];
+    m_distinct.resize(size_t(2 * before[chunks.size()]));
+    unsigned int* kept = m_distinct.data();
+    PointChunks::runChunks(chunks, [=](int c, qint64 first, qint64 end) {
+        unsigned int* out = kept + 2 * before[c];
+        for (qint64 s = first; s < end; ++s)
+            if (!repeated[s]) {
+                *out++ = indices[2 * s];
+                *out++ = indices[2 * s + 1];
+            }
+    });
     return m_distinct;
 }
 

@@ -65,6 +65,13 @@ public:
 
     qint64 vertexCount() const { return m_nCount; }
 
+    // The vertex pairs of the segments of indices (count of them) that join
+    // other points than any earlier one, by the points' numbers (points[v]
+    // below pointCount, negative: a point matching none), in their order;
+    // valid until the next call. uploadLines' choice of segments.
+    const std::vector<unsigned int>& distinctSegments(const unsigned int* indices, qint64 count, const int* points,
+                                                      int pointCount);
+
 private:
     // Gives the buffer storage for count vertices and writes them through
     // fill(first, end, out), which writes vertices first ... end - 1 from
@@ -72,11 +79,6 @@ private:
     template <typename Fill>
     bool store(qint64 count, unsigned int mode, Fill fill);
 
-    // The vertex pairs of the segments of indices (count of them) that join
-    // other points than any earlier one, by the points' numbers (points[v]
-    // below pointCount, negative: a point matching none), in their order.
-    const std::vector<unsigned int>& distinctSegments(const unsigned int* indices, qint64 count, const int* points,
-                                                      int pointCount);
 
     // The points of the vertices, numbered once an upload; per segment its
     // lower and higher point (-1 when it matches none), the segments by

@@ -21,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <set>
 
 using namespace cutblock;
 
@@ -304,6 +307,45 @@ private slots:
         QVERIFY(buffer.uploadLines(indices, positions, values, thresholds));
         QCOMPARE(buffer.vertexCount(), qint64(indices.size()));
         buffer.release();
+    }
+
+    // A list long enough to be split over threads keeps the same segments,
+    // in the same order, as a walk that notes each pair of points met: the
+    // repeats of a segment lie in other shares than the segment.
+    void longLineListKeepsFirstOfEachSegment()
+    {
+        std::mt19937 random(11);
+        const int pointCount = 50000;
+        std::vector<int> points;
+        std::vector<unsigned int> indices;
+        for (int s = 0; s < 200000; ++s) {
+            const int a = int(random() % pointCount), b = int(random() % pointCount);
+            // Vertices of their own, every tenth of no point.
+            for (int p : {a, b}) {
+                indices.push_back(unsigned(points.size()));
+                points.push_back(random() % 10 == 0 ? -1 : p);
+            }
+            // Now and then the same segment again, reversed, far on.
+            if (s % 3 == 0 && s > 1000) {
+                const size_t earlier = 2 * size_t(random() % unsigned(s));
+                indices.push_back(indices[earlier + 1]);
+                indices.push_back(indices[earlier]);
+            }
+        }
+        const qint64 count = qint64(indices.size() / 2);
+        std::set<std::pair<int, int>> seen;
+        std::vector<unsigned int> expected;
+        for (qint64 s = 0; s < count; ++s) {
+            int a = points[indices[2 * s]], b = points[indices[2 * s + 1]];
+            if (a >= 0 && b >= 0 && !seen.insert(std::minmax(a, b)).second)
+                continue;
+            expected.push_back(indices[2 * s]);
+            expected.push_back(indices[2 * s + 1]);
+        }
+        QVERIFY(expected.size() < indices.size());
+        CFaceBuffer buffer;
+        for (int pass = 0; pass < 2; ++pass)
+            QVERIFY(buffer.distinctSegments(indices.data(), count, points.data(), pointCount) == expected);
     }
 
     // The vector glyphs of both paths cover the same pixels.
