@@ -79,7 +79,6 @@ private:
     template <typename Fill>
     bool store(qint64 count, unsigned int mode, Fill fill);
 
-
     // The points of the vertices, numbered once an upload; per segment its
     // lower and higher point (-1 when it matches none), the segments by
     // lower point in compressed rows, and which repeat an earlier one.
