@@ -110,6 +110,11 @@ void CCloudSurfaceDrawable::clearDisplayLists()
 
 bool CCloudSurfaceDrawable::isDataRefresh() const
 {
+    return cloudsChanged();
+}
+
+bool CCloudSurfaceDrawable::cloudsChanged() const
+{
     // Clouds refreshed by someone else since the arrays were built (an
     // integral over the cut before the paint) are new to them all the same.
     return staleCloudCount() > 0 || cloudRevision() != m_nCloudRevision;
@@ -151,7 +156,7 @@ void CCloudSurfaceDrawable::prepareArrays()
 {
     const double t = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
     setGLLineWidth();
-    if (t != m_dTimeCode || staleCloudCount() >= 1 || cloudRevision() != m_nCloudRevision || isRecreateNeeded()) {
+    if (t != m_dTimeCode || cloudsChanged() || isRecreateNeeded()) {
         refresh();
         m_dTimeCode = t;
         refreshClouds();

@@ -150,6 +150,8 @@ protected:
     virtual void refreshClouds() = 0;
     // The owner's count of cloud changes (IPointCloudSource::getPointCloudRevision).
     virtual quint64 cloudRevision() const = 0;
+    // Whether the owner's clouds are stale or changed since the arrays were built.
+    bool cloudsChanged() const;
     // The grid item whose solutions an entry reads, or -1.
     virtual qint64 entryItemId(int entry, qint64 id) const = 0;
     // How the entry's solution (not null) is read.

@@ -152,7 +152,8 @@ const std::vector<unsigned int>& CFaceBuffer::distinctSegments(const unsigned in
     m_segmentHigh.resize(size_t(count));
     int* low = m_segmentLow.data();
     int* high = m_segmentHigh.data();
-    PointChunks::run(count, 0, 32768, [=](qint64 first, qint64 end) {
+    const QVector<PointChunks::Chunk> chunks = PointChunks::plan(count, 0, 32768);
+    PointChunks::runChunks(chunks, [=](int, qint64 first, qint64 end) {
         for (qint64 s = first; s < end; ++s) {
             int a = points[indices[2 * s]], b = points[indices[2 * s + 1]];
             if (b < a)
@@ -180,7 +181,6 @@ const std::vector<unsigned int>& CFaceBuffer::distinctSegments(const unsigned in
     });
     // The kept pairs, each share of the segments writing its own from where
     // the shares before it end.
-    const QVector<PointChunks::Chunk> chunks = PointChunks::plan(count, 0, 32768);
     std::vector<qint64> keptBefore(size_t(chunks.size()) + 1, 0);
     qint64* before = keptBefore.data();
     PointChunks::runChunks(chunks, [=](int c, qint64 first, qint64 end) {
