@@ -270,6 +270,18 @@ bool COpenGLDrawer::isAcceleratorActive(Accelerator_e accelerator) const
 
 // ---- Sizing -----------------------------------------------------------------------
 
+bool COpenGLDrawer::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Resize && type != QEvent::Show && type != QEvent::WindowChangeInternal)
+        return QOpenGLWidget::event(event);
+    const bool outer = m_bSettingUp;
+    m_bSettingUp = true;
+    const bool handled = QOpenGLWidget::event(event);
+    m_bSettingUp = outer;
+    return handled;
+}
+
 void COpenGLDrawer::resizeGL(int w, int h)
 {
     if (w == 0 || h == 0)
@@ -845,6 +857,14 @@ void COpenGLDrawer::paintGL() { paintEvent(nullptr); }
 void COpenGLDrawer::paintEvent(QPaintEvent* event)
 {
     if (event) {
+        // QOpenGLWidget paints a new framebuffer at once, when it is resized
+        // or first shown. The window's repaint that follows paints the
+        // widget again before it composes anything, so that frame would be
+        // drawn for nothing: a paint is asked for instead.
+        if (m_bSettingUp) {
+            update();
+            return;
+        }
         // The widget paints through its framebuffer, which calls paintGL.
         QOpenGLWidget::paintEvent(event);
         return;

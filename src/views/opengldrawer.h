@@ -292,6 +292,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
+    bool event(QEvent* event) override;
     void paintGL() override;
 
 private:
@@ -362,4 +363,7 @@ private:
 
     std::mutex m_mutexPaint;
     bool m_bDriverFailed = false;
+    // Inside QOpenGLWidget's handling of a resize or show, where it paints
+    // its framebuffer at once.
+    bool m_bSettingUp = false;
 };

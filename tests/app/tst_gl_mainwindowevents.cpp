@@ -184,6 +184,7 @@ private slots:
     void bridge_data();
     void bridge();
     void displayFileCameraComesBack();
+    void viewPaintsOncePerFrame();
 
 private:
     std::unique_ptr<CMainWindow> makeWindow()
@@ -809,6 +810,45 @@ void TestMainWindowEvents::displayFileCameraComesBack()
     };
     QVERIFY(CDisplayStateFile::importIntoSimulation(simulation, path, 1, loadJson, nullptr));
     QCOMPARE(viewer->saveToByteArray(), expected);
+}
+
+void TestMainWindowEvents::viewPaintsOncePerFrame()
+{
+    // Each frame the window shows costs the view one paint: at the first
+    // show and after a resize, the paint QOpenGLWidget makes inside the
+    // resize is left to the window's repaint, which follows before anything
+    // is composed.
+    auto window = makeWindow();
+    COpenGLDrawer* view = pane(window.get())->m_pOglDrawer;
+    QVector<qint64> paintsAtSwap;
+    connect(view, &QOpenGLWidget::frameSwapped, this, [&] { paintsAtSwap.append(view->m_nPaintCount); });
+    window->showInitial();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(!paintsAtSwap.isEmpty());
+    QCOMPARE(paintsAtSwap.first(), qint64(1));
+
+    const QSize before = view->size();
+    window->resize(window->size() + QSize(160, 120));
+    QTRY_VERIFY(view->size() != before && paintsAtSwap.last() > paintsAtSwap.first());
+    QTest::qWait(200);
+    for (int i = 1; i < paintsAtSwap.size(); ++i)
+        QVERIFY2(paintsAtSwap[i] - paintsAtSwap[i - 1] <= 1, qPrintable(QString::number(paintsAtSwap[i])));
+
+    // What the screen shows of the resized view is its picture, not an
+    // unpainted framebuffer: the middle of the view on screen matches the
+    // view's own drawing there.
+    const QImage drawn = view->grabFramebuffer();
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    const QPoint onScreen = view->mapTo(window.get(), middle);
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    QVERIFY(shown.rect().contains(onScreen));
+    const QColor expected = drawn.pixelColor(middle * drawn.devicePixelRatio());
+    const QColor seen = shown.pixelColor(onScreen * shown.devicePixelRatio());
+    for (int channel : {0, 1, 2}) {
+        const int a = channel == 0 ? expected.red() : channel == 1 ? expected.green() : expected.blue();
+        const int b = channel == 0 ? seen.red() : channel == 1 ? seen.green() : seen.blue();
+        QVERIFY2(std::abs(a - b) <= 3, qPrintable(expected.name() + " drawn, " + seen.name() + " shown"));
+    }
 }
 
 QTEST_MAIN(TestMainWindowEvents)
