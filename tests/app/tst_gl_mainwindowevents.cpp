@@ -149,6 +149,23 @@ SCamera oddCamera()
     return camera;
 }
 
+// Notes the view's paint count when it gets a resize, once watching.
+class CResizeWatch : public QObject
+{
+public:
+    explicit CResizeWatch(COpenGLDrawer* view) : m_pView(view) { view->installEventFilter(this); }
+    bool eventFilter(QObject* /*object*/, QEvent* event) override
+    {
+        if (m_bWatching && event->type() == QEvent::Resize)
+            m_nPaintsAtResize = m_pView->m_nPaintCount;
+        return false;
+    }
+
+    COpenGLDrawer* m_pView;
+    bool m_bWatching = false;
+    qint64 m_nPaintsAtResize = -1;
+};
+
 } // namespace
 
 class TestMainWindowEvents : public QObject
@@ -820,34 +837,34 @@ void TestMainWindowEvents::viewPaintsOncePerFrame()
     // is composed.
     auto window = makeWindow();
     COpenGLDrawer* view = pane(window.get())->m_pOglDrawer;
-    QVector<qint64> paintsAtSwap;
-    connect(view, &QOpenGLWidget::frameSwapped, this, [&] { paintsAtSwap.append(view->m_nPaintCount); });
+    // Per swapped frame: the paints so far and those made before the
+    // view's last resize that came after the first frame (-1 before it).
+    struct SSwap
+    {
+        qint64 paints;
+        qint64 paintsAtResize;
+    };
+    QVector<SSwap> swaps;
+    CResizeWatch resizes(view);
+    connect(view, &QOpenGLWidget::frameSwapped, this,
+            [&] { swaps.append({view->m_nPaintCount, resizes.m_nPaintsAtResize}); });
     window->showInitial();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_VERIFY(!paintsAtSwap.isEmpty());
-    QCOMPARE(paintsAtSwap.first(), qint64(1));
+    QTRY_VERIFY(!swaps.isEmpty());
+    QCOMPARE(swaps.first().paints, qint64(1));
 
     const QSize before = view->size();
+    resizes.m_bWatching = true;
     window->resize(window->size() + QSize(160, 120));
-    QTRY_VERIFY(view->size() != before && paintsAtSwap.last() > paintsAtSwap.first());
+    QTRY_VERIFY(view->size() != before && swaps.last().paints > swaps.first().paints);
     QTest::qWait(200);
-    for (int i = 1; i < paintsAtSwap.size(); ++i)
-        QVERIFY2(paintsAtSwap[i] - paintsAtSwap[i - 1] <= 1, qPrintable(QString::number(paintsAtSwap[i])));
-
-    // What the screen shows of the resized view is its picture, not an
-    // unpainted framebuffer: the middle of the view on screen matches the
-    // view's own drawing there.
-    const QImage drawn = view->grabFramebuffer();
-    const QPoint middle(view->width() / 2, view->height() / 2);
-    const QPoint onScreen = view->mapTo(window.get(), middle);
-    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
-    QVERIFY(shown.rect().contains(onScreen));
-    const QColor expected = drawn.pixelColor(middle * drawn.devicePixelRatio());
-    const QColor seen = shown.pixelColor(onScreen * shown.devicePixelRatio());
-    for (int channel : {0, 1, 2}) {
-        const int a = channel == 0 ? expected.red() : channel == 1 ? expected.green() : expected.blue();
-        const int b = channel == 0 ? seen.red() : channel == 1 ? seen.green() : seen.blue();
-        QVERIFY2(std::abs(a - b) <= 3, qPrintable(expected.name() + " drawn, " + seen.name() + " shown"));
+    for (int i = 1; i < swaps.size(); ++i) {
+        const QString at = QString::number(swaps[i].paints);
+        QVERIFY2(swaps[i].paints - swaps[i - 1].paints <= 1, qPrintable(at));
+        // No frame is composed from the resized framebuffer before it is
+        // painted.
+        if (swaps[i].paintsAtResize >= 0)
+            QVERIFY2(swaps[i].paints > swaps[i].paintsAtResize, qPrintable(at));
     }
 }
 
