@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
 
 class CDisposer;
@@ -170,14 +171,13 @@ public:
     // (a NaN coordinate widens nothing).
     static void widenBox(const double* xyz, DVector3D& lower, DVector3D& upper)
     {
-        double* low[3] = {&lower.x, &lower.y, &lower.z};
-        double* high[3] = {&upper.x, &upper.y, &upper.z};
-        for (int k = 0; k < 3; ++k) {
-            if (xyz[k] < *low[k])
-                *low[k] = xyz[k];
-            if (xyz[k] > *high[k])
-                *high[k] = xyz[k];
-        }
+        // std::min and std::max keep their first argument against a NaN.
+        lower.x = std::min(lower.x, xyz[0]);
+        lower.y = std::min(lower.y, xyz[1]);
+        lower.z = std::min(lower.z, xyz[2]);
+        upper.x = std::max(upper.x, xyz[0]);
+        upper.y = std::max(upper.y, xyz[1]);
+        upper.z = std::max(upper.z, xyz[2]);
     }
     // One immediate-mode vertex in single precision.
     virtual void addGlVertex(const double* xyz);
