@@ -2,7 +2,10 @@
 // Surface colouring: thresholds, the silhouette mask, preview, highlight,
 // selection and outline colours, the colormap with its missing-value colour,
 // and lighting. Compiled with FLAT_COLOUR, it leaves the colormap and the
-// lighting out, for draws that turn both off.
+// lighting out, for draws that turn both off; compiled with ONE_COLOUR, it
+// gives only the constant colour, for draws that also turn off the
+// thresholds, the mask, the preview, the highlight, the selection and the
+// outline colour (or draw no outline vertices).
 
 uniform vec4 u_nanColor;
 uniform vec4 u_highlightColor;
@@ -34,6 +37,9 @@ varying vec3 v_eyeNormal;
 
 void main()
 {
+#ifdef ONE_COLOUR
+    gl_FragColor = vec4(u_constColor.rgb, u_alphaValue);
+#else
     for (int k = 0; k < 3; ++k) {
         vec3 channel = u_thresholdMatrix[k];
         if (channel.x != 0.0 && (v_threshold[k] < channel.y || v_threshold[k] > channel.z))
@@ -88,4 +94,5 @@ void main()
 #endif
 
     gl_FragColor = vec4(color.rgb, u_alphaValue);
+#endif
 }

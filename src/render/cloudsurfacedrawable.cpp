@@ -819,7 +819,12 @@ void CCloudSurfaceDrawable::setUniformData()
     }
     if (getShowHoles()) {
         const qint64 hole = holeVariableId(surfaceHolePosition());
-        if (hole != -1 && everySubjectHas(fetchSolutions(hole, disposer, false))) {
+        const SEntrySolutions holes = hole == -1 ? SEntrySolutions() : fetchSolutions(hole, disposer);
+        // The all-visible iblank of grids without one would discard nothing.
+        const bool allVisible = std::all_of(holes.values.cbegin(), holes.values.cend(), [](const CHeldSolutionValues& v) {
+            return !v.solution() || (v.isUniform() && v.uniformValue() == 1.0);
+        });
+        if (hole != -1 && everySubjectHas(holes) && !allVisible) {
             threshold(0, 2) = 1.0f;
             threshold(1, 2) = 1.0f;
             threshold(2, 2) = 1.0f;
@@ -1042,8 +1047,9 @@ void CCloudSurfaceDrawable::drawLines()
         return;
     }
     // A cut's mesh lines cover much of the view: in one colour, unlit, they
-    // go through the program's flat variant.
-    program->drawUnlit([this] { m_lineBuffer.draw(); });
+    // go through a variant of the program without those stages (the buffer
+    // draws no outline vertices).
+    program->drawUnlit([this] { m_lineBuffer.draw(); }, false);
     program->setValueAttribute(std::numeric_limits<float>::quiet_NaN());
 }
 

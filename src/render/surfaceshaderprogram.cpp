@@ -282,29 +282,50 @@ void CSurfaceShaderProgram::setUseOutlineColor(float value)
     ++m_nUploadCount;
 }
 
-void CSurfaceShaderProgram::drawUnlit(const std::function<void()>& draw)
+void CSurfaceShaderProgram::drawUnlit(const std::function<void()>& draw, bool outlineVertices)
 {
     // Values never sent are not zero here, so that they count as unknown.
-    if (!(m_fColorMapCache[0] == 0.0f && m_fLightCache < 0.5f) || m_bUnlitFailed) {
+    if (!(m_fColorMapCache[0] == 0.0f && m_fLightCache < 0.5f)) {
         draw();
         return;
     }
-    if (!m_pUnlit) {
-        m_pUnlit.reset(new CSurfaceShaderProgram(m_eKind, m_vertexPath, m_geometryPath, m_fragmentPath,
-                                                 QByteArrayLiteral("#define FLAT_COLOUR 1\n")));
-        if (!m_pUnlit->linkShaders()) {
-            m_pUnlit.reset();
-            m_bUnlitFailed = true;
-        }
-    }
-    if (!m_pUnlit || !m_pUnlit->bind()) {
+    CSurfaceShaderProgram* variant = drawsOneColour(outlineVertices) ? variantOf(VARIANT_ONE_COLOUR) : nullptr;
+    if (!variant)
+        variant = variantOf(VARIANT_FLAT);
+    if (!variant || !variant->bind()) {
         bind();
         draw();
         return;
     }
-    m_pUnlit->copyUniforms(*this);
+    variant->copyUniforms(*this);
     draw();
     bind();
+}
+
+bool CSurfaceShaderProgram::drawsOneColour(bool outlineVertices) const
+{
+    // Row 0 of the threshold matrix holds the channels' switches.
+    for (int k = 0; k < 3; ++k)
+        if (m_thresholdMatrixCache(0, k) != 0.0f)
+            return false;
+    return m_fMaskModeCache == 0.0f && m_fPreviewCache == 0.0f && m_fSelectedCache == 0.0f
+           && m_fHighlightedCache == 0.0f && (!outlineVertices || m_fUseOutlineColorCache == 0.0f);
+}
+
+CSurfaceShaderProgram* CSurfaceShaderProgram::variantOf(Variant_e variant)
+{
+    std::unique_ptr<CSurfaceShaderProgram>& program = m_pVariant[variant];
+    if (program || m_bVariantFailed[variant])
+        return program.get();
+    const QByteArray defines = variant == VARIANT_FLAT
+                                   ? QByteArrayLiteral("#define FLAT_COLOUR 1\n")
+                                   : QByteArrayLiteral("#define ONE_COLOUR 1\n");
+    program.reset(new CSurfaceShaderProgram(m_eKind, m_vertexPath, m_geometryPath, m_fragmentPath, defines));
+    if (!program->linkShaders()) {
+        program.reset();
+        m_bVariantFailed[variant] = true;
+    }
+    return program.get();
 }
 
 void CSurfaceShaderProgram::copyUniforms(const CSurfaceShaderProgram& other)

@@ -109,15 +109,20 @@ public:
     void setUseOutlineColor(float value);
 
     // Runs draw with the variant compiled without the colormap and the light
-    // when the values last sent turn both off, else with this program. The
-    // two give the same fragments then, but Mesa's software rasteriser runs
-    // both sides of every branch, so that the variant's fragments cost it a
-    // fraction. The program must be bound, and is bound again afterwards. The
-    // variant is linked at the first such draw, in the context current then;
-    // one that fails to link leaves every draw to this program.
-    void drawUnlit(const std::function<void()>& draw);
-    // The variant draws went through, or null while none has.
-    const CSurfaceShaderProgram* unlitVariant() const { return m_pUnlit.get(); }
+    // when the values last sent turn both off, else with this program; with
+    // the variant that gives only the constant colour when they also turn off
+    // the thresholds, the mask, the preview, the highlight, the selection and
+    // (unless the draw has no outline vertices, a_isOutline 0 throughout)
+    // the outline colour. The variant gives the same fragments then,
+    // but Mesa's software rasteriser runs both sides of every branch, so that
+    // its fragments cost it a fraction. The program must be bound, and is
+    // bound again afterwards. Each variant is linked at its first draw, in the
+    // context current then; one that fails to link leaves its draws to the
+    // next wider one.
+    void drawUnlit(const std::function<void()>& draw, bool outlineVertices = true);
+    // The variants draws went through, or null while none has.
+    const CSurfaceShaderProgram* unlitVariant() const { return m_pVariant[VARIANT_FLAT].get(); }
+    const CSurfaceShaderProgram* oneColourVariant() const { return m_pVariant[VARIANT_ONE_COLOUR].get(); }
 
     // The generic value of a_value for immediate-mode drawing (also inside
     // display lists), sent only when it differs from the last one sent.
@@ -141,10 +146,24 @@ protected:
                           const QString& fragmentPath);
 
 private:
-    // The variant: unregistered, its stages compiled with the defines.
+    // The variants of drawUnlit: without the colormap and the light, and of
+    // one colour.
+    enum Variant_e
+    {
+        VARIANT_FLAT,
+        VARIANT_ONE_COLOUR,
+        VARIANT_COUNT
+    };
+
+    // A variant: unregistered, its stages compiled with the defines.
     CSurfaceShaderProgram(Shader_e kind, const QString& vertexPath, const QString& geometryPath,
                           const QString& fragmentPath, const QByteArray& defines);
 
+    // Whether the values last sent leave every fragment of a draw the
+    // constant colour.
+    bool drawsOneColour(bool outlineVertices) const;
+    // The variant, linked at the first call; null when it failed to link.
+    CSurfaceShaderProgram* variantOf(Variant_e variant);
     void initialiseCaches();
     // Sends what other's caches hold and this program's do not.
     void copyUniforms(const CSurfaceShaderProgram& other);
@@ -153,8 +172,8 @@ private:
     void setCachedMatrix(SurfaceUniform_e uniform, QMatrix3x3& cache, const QMatrix3x3& value);
 
     int m_nLocation[SURFACE_UNIFORM_COUNT];
-    std::unique_ptr<CSurfaceShaderProgram> m_pUnlit;
-    bool m_bUnlitFailed = false;
+    std::unique_ptr<CSurfaceShaderProgram> m_pVariant[VARIANT_COUNT];
+    bool m_bVariantFailed[VARIANT_COUNT] = {false, false};
     QMatrix3x3 m_currentNormalMatrix;
     qint64 m_nUploadCount = 0;
 

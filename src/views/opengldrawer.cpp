@@ -986,6 +986,10 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
     const bool outlineMode = preferences->m_bHighlightSelectOutline;
     program->setProjectionMatrix(m_matProjection);
     program->setOutlineSelectMode(outlineMode ? 1.0f : 0.0f);
+    // The pass draws unmasked and starts out of preview (drawables that
+    // preview turn it on for their own draw).
+    program->setMaskMode(0.0f);
+    program->setPreview(0.0f);
 
     const QVector<qint64> simulations = SimulationManager()->getSimulationsIdList(m_nViewId);
     QVector<QVector<QMatrix4x4>> modelViews;

@@ -740,32 +740,39 @@ void TestGlShaders::uploadsOnlyChanges()
 void TestGlShaders::unlitDrawsMatchTheProgram_data()
 {
     QTest::addColumn<QString>("state");
-    QTest::addColumn<bool>("variant");
+    QTest::addColumn<bool>("outlineVertices");
+    QTest::addColumn<QString>("drawnBy");
     // In turn, so that each row's variant starts from the last row's values.
-    QTest::newRow("one colour") << QStringLiteral("plain") << true;
-    QTest::newRow("another colour, translucent") << QStringLiteral("translucent") << true;
-    QTest::newRow("selected") << QStringLiteral("selected") << true;
-    QTest::newRow("highlighted outline vertices") << QStringLiteral("highlighted") << true;
-    QTest::newRow("threshold discarding half") << QStringLiteral("threshold") << true;
-    QTest::newRow("silhouette mask") << QStringLiteral("mask") << true;
-    QTest::newRow("colormap on") << QStringLiteral("colormap") << false;
-    QTest::newRow("simple light") << QStringLiteral("light") << false;
-    QTest::newRow("directional light") << QStringLiteral("directional") << false;
-    QTest::newRow("one colour again") << QStringLiteral("plain") << true;
+    QTest::newRow("one colour") << QStringLiteral("plain") << true << QStringLiteral("one colour");
+    QTest::newRow("another colour, translucent") << QStringLiteral("translucent") << true
+                                                 << QStringLiteral("one colour");
+    QTest::newRow("outline colour on outline vertices") << QStringLiteral("outline colour") << true
+                                                        << QStringLiteral("flat");
+    QTest::newRow("outline colour, no outline vertices") << QStringLiteral("outline colour") << false
+                                                         << QStringLiteral("one colour");
+    QTest::newRow("selected") << QStringLiteral("selected") << false << QStringLiteral("flat");
+    QTest::newRow("highlighted outline vertices") << QStringLiteral("highlighted") << true << QStringLiteral("flat");
+    QTest::newRow("threshold discarding half") << QStringLiteral("threshold") << false << QStringLiteral("flat");
+    QTest::newRow("silhouette mask") << QStringLiteral("mask") << false << QStringLiteral("flat");
+    QTest::newRow("colormap on") << QStringLiteral("colormap") << true << QStringLiteral("program");
+    QTest::newRow("simple light") << QStringLiteral("light") << true << QStringLiteral("program");
+    QTest::newRow("directional light") << QStringLiteral("directional") << true << QStringLiteral("program");
+    QTest::newRow("one colour again") << QStringLiteral("plain") << true << QStringLiteral("one colour");
 }
 
 void TestGlShaders::unlitDrawsMatchTheProgram()
 {
     QFETCH(QString, state);
-    QFETCH(bool, variant);
+    QFETCH(bool, outlineVertices);
+    QFETCH(QString, drawnBy);
 
     // Lines 2 pixels wide in every direction over a quad whose values,
     // normals, thresholds and outline marks vary across it.
-    QVector<TestVertex> vertices = quad(4, 4, 60, 60, [](TestVertex& v, int corner) {
+    QVector<TestVertex> vertices = quad(4, 4, 60, 60, [&](TestVertex& v, int corner) {
         v.value = float(corner) * 2.0f;
         v.normal = QVector3D(corner & 1 ? 1.0f : -0.5f, 0.3f, 1.0f);
         v.threshold = QVector3D(0, corner == 1 || corner == 2 ? 1.0f : 0.0f, 0);
-        v.outline = corner >= 2 ? 1.0f : 0.0f;
+        v.outline = outlineVertices && corner >= 2 ? 1.0f : 0.0f;
     });
     QVector<unsigned int> triangles = QuadIndices, lines;
     for (int k = 0; k < 12; ++k) {
@@ -801,6 +808,8 @@ void TestGlShaders::unlitDrawsMatchTheProgram()
             program->setEnableLight(1.0f);
         if (state == QLatin1String("directional"))
             program->setEnableLight(2.0f);
+        program->setColorUniform(UNIFORM_OUTLINE_COLOR, QColor(20, 60, 220));
+        program->setUseOutlineColor(state == QLatin1String("outline colour") ? 1.0f : 0.0f);
     };
     QOpenGLFunctions_2_1* gl = m_gl.legacy();
     auto drawScene = [&] {
@@ -823,20 +832,22 @@ void TestGlShaders::unlitDrawsMatchTheProgram()
     QVERIFY(program->bind());
     setState();
     GLint drawnWith = 0, after = 0;
-    program->drawUnlit([&] {
-        gl->glGetIntegerv(GL_CURRENT_PROGRAM, &drawnWith);
-        drawScene();
-    });
+    program->drawUnlit(
+        [&] {
+            gl->glGetIntegerv(GL_CURRENT_PROGRAM, &drawnWith);
+            drawScene();
+        },
+        outlineVertices);
     gl->glGetIntegerv(GL_CURRENT_PROGRAM, &after);
     const QImage image = m_gl.grab();
     program->release();
 
     QCOMPARE(after, GLint(program->programId()));
-    const CSurfaceShaderProgram* unlit = program->unlitVariant();
-    QVERIFY(unlit || !variant);
-    QCOMPARE(unlit && GLuint(drawnWith) == unlit->programId(), variant);
-    if (!variant)
-        QCOMPARE(GLuint(drawnWith), program->programId());
+    const CSurfaceShaderProgram* expectedProgram = drawnBy == QLatin1String("flat")         ? program->unlitVariant()
+                                                   : drawnBy == QLatin1String("one colour") ? program->oneColourVariant()
+                                                                                            : program;
+    QVERIFY(expectedProgram);
+    QCOMPARE(GLuint(drawnWith), expectedProgram->programId());
     const RenderCheckResult result = compareImages(image, expected, 0, 0, renderCheckOutputDirectory(),
                                                    QStringLiteral("unlit_") + state);
     QVERIFY2(result.passed, qPrintable(result.message));
