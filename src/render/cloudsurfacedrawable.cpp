@@ -471,12 +471,29 @@ void CCloudSurfaceDrawable::prepareSurfaceThreshold(qint64 repeat, bool vectorPo
     const qint64 count = visitedCount(clouds, vectorPoints);
     m_thresholdList.resize(CBufferSize::count<DVector3D>("cut threshold values", {count, r}));
     DVector3D* out = m_thresholdList.data();
+    // An entry whose channels are all unset or uniform (no thresholds, the
+    // all-visible iblank) has the same triple at every point.
+    std::vector<char> uniform(size_t(clouds.size()), 0);
+    std::vector<DVector3D> uniformTriple(size_t(clouds.size()));
+    for (int s = 0; s < clouds.size(); ++s) {
+        auto constant = [s](const SEntrySolutions& list) { return !list.has(s) || list.values[size_t(s)].isUniform(); };
+        if (!constant(lists[0]) || !constant(lists[1]) || !constant(lists[2]))
+            continue;
+        const IVector3D node(0, 0, 0);
+        uniform[size_t(s)] = 1;
+        uniformTriple[size_t(s)] = DVector3D(pointValue(lists[0], s, node, node, 1.0, fallback),
+                                             pointValue(lists[1], s, node, node, 1.0, fallback),
+                                             pointValue(lists[2], s, node, node, 1.0, fallback));
+    }
     auto visit = [&](int s, int p, DVector3D* o) {
-        const IVector3D& a = clouds.at(s).nodeA->at(p);
-        const IVector3D& b = clouds.at(s).nodeB->at(p);
-        const double w = clouds.at(s).weights->at(p);
-        const DVector3D triple(pointValue(lists[0], s, a, b, w, fallback), pointValue(lists[1], s, a, b, w, fallback),
+        DVector3D triple = uniformTriple[size_t(s)];
+        if (!uniform[size_t(s)]) {
+            const IVector3D& a = clouds.at(s).nodeA->at(p);
+            const IVector3D& b = clouds.at(s).nodeB->at(p);
+            const double w = clouds.at(s).weights->at(p);
+            triple = DVector3D(pointValue(lists[0], s, a, b, w, fallback), pointValue(lists[1], s, a, b, w, fallback),
                                pointValue(lists[2], s, a, b, w, fallback));
+        }
         for (qint64 q = 0; q < r; ++q)
             o[q] = triple;
     };

@@ -9,11 +9,14 @@
 #include "simulation/planeintersector.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
+#include "variables/internal/pointchunks.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <utility>
+#include <vector>
 
 CCoordinateSurfaceDrawable::CCoordinateSurfaceDrawable(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CCloudSurfaceDrawable(simulationId, viewId, itemId)
@@ -135,42 +138,86 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
 
     const CPlaneIntersector* cut = m_pIntersector;
     const QVector<qint64>& ids = cut->m_examinedIdList;
-    qint64 n = 0, l = 0, t = 0;
+    // The entries drawn, each with its first vertex, polygon and triangle in
+    // the whole cut's numbering.
+    struct SEntryStart
+    {
+        int entry;
+        qint64 vertex, polygon, triangle;
+    };
+    std::vector<SEntryStart> drawn;
+    qint64 n = 0, polygons = 0, t = 0;
     for (int s = 0; s < ids.size(); ++s) {
-        if (ids.at(s) == -1)
+        const int m = cut->m_pointsList.at(s).size();
+        if (ids.at(s) == -1 || m == 0)
             continue;
-        n += cut->m_pointsList.at(s).size();
-        for (const QVector<qint64>& loop : cut->m_polygonsList.at(s))
-            l += 2 * loop.size();
+        drawn.push_back(SEntryStart{s, n, polygons, t});
+        n += m;
+        polygons += cut->m_polygonsList.at(s).size();
         t += cut->m_trianglesList.at(s).size();
     }
+    drawn.push_back(SEntryStart{-1, n, polygons, t});
+    // The polygons' outline segments, counted in shares of the polygons on
+    // threads for large cuts (each polygon a list of its own to read), and
+    // later written by the same shares from where the shares before end.
+    const bool fanOut = mayFanOut(n, {&holes});
+    const QVector<PointChunks::Chunk> shares = PointChunks::plan(polygons, fanOut ? 0 : 1, 8192);
+    auto forEachPolygon = [&](qint64 first, qint64 end, auto visit) {
+        // The drawn entry holding polygon first, then on through the entries.
+        auto at = std::upper_bound(drawn.cbegin(), drawn.cend() - 1, first,
+                                   [](qint64 p, const SEntryStart& e) { return p < e.polygon; });
+        for (--at; first < end; ++at) {
+            const QVector<QVector<qint64>>& loops = cut->m_polygonsList.at(at->entry);
+            const qint64 stop = std::min(end, (at + 1)->polygon);
+            for (qint64 p = first; p < stop; ++p)
+                visit(at->vertex, loops.at(int(p - at->polygon)));
+            first = stop;
+        }
+    };
+    std::vector<qint64> segmentsBefore(size_t(shares.size()) + 1, 0);
+    PointChunks::runChunks(shares, [&](int c, qint64 first, qint64 end) {
+        qint64 segments = 0;
+        forEachPolygon(first, end, [&](qint64, const QVector<qint64>& loop) { segments += loop.size(); });
+        segmentsBefore[size_t(c) + 1] = segments;
+    });
+    for (int c = 0; c < shares.size(); ++c)
+        segmentsBefore[size_t(c) + 1] += segmentsBefore[size_t(c)];
+    const qint64 l = 2 * segmentsBefore.back();
     m_nVectorVertexCount = 0;
     // Every size is checked before anything is allocated.
     const int vertexCount = CBufferSize::count<DVector3D>("cut vertices", {n});
     const int lineCount = CBufferSize::count<unsigned int>("cut outline indices", {l});
     const int triangleCount = CBufferSize::count<unsigned int>("cut triangle indices", {3, t});
     const int pickCount = CBufferSize::count<qint64>("cut pick numbers", {3, n});
+    // Every vertex gets its entries in each list below, so that their
+    // storage (kept from the last cut) is written once.
     m_vertexList.resize(vertexCount);
-    m_normalList.fill(unitNormal(), vertexCount);
-    m_outlineFlagList.fill(0.0f, vertexCount);
+    m_normalList.resize(vertexCount);
+    m_outlineFlagList.resize(vertexCount);
     m_lineIndexList.resize(lineCount);
     m_triangleIndexList.resize(triangleCount);
-    // The last lists' storage is written anew: every vertex gets its entries.
     QVector<bool> hidden;
     QVector<qint64> pickIds;
     takePendingPickingLists(pickIds, hidden);
     hidden.resize(vertexCount);
     pickIds.resize(pickCount);
     m_pointKeyList.resize(vertexCount);
-    qint64* keys = m_pointKeyList.data();
 
-    DVector3D* vertices = m_vertexList.data();
-    qint64* picks = pickIds.data();
-    bool* hides = hidden.data();
     // The vertices, on threads when there are many (each run of points
     // writes its own vertices and widens a box of its own).
+    struct SOut
+    {
+        DVector3D* vertices;
+        DVector3D* normals;
+        float* flags;
+        qint64* picks;
+        qint64* keys;
+        bool* hides;
+    };
+    const SOut out{m_vertexList.data(), m_normalList.data(), m_outlineFlagList.data(),
+                   pickIds.data(),      m_pointKeyList.data(), hidden.data()};
+    const DVector3D normal = unitNormal();
     const QVector<SCloud> clouds = cloudEntries();
-    const bool fanOut = mayFanOut(n, {&holes});
     const QVector<SPointRun> runs = pointRuns(clouds, fanOut);
     struct SBox
     {
@@ -182,24 +229,32 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
     SBox* box = boxes.data();
     forEachRun(runs, fanOut, [&](int i, const SPointRun& run) {
         const int s = run.entry;
-        const QVector<DVector3D>& points = cut->m_pointsList.at(s);
+        const qint64 id = ids.at(s);
+        const DVector3D* points = cut->m_pointsList.at(s).constData();
         const QVector<IVector3D>& nodeA = cut->m_nodeAList.at(s);
         const QVector<IVector3D>& nodeB = cut->m_nodeBList.at(s);
-        // Widened in a box of the loop's own, which the compiler may keep in
-        // registers while the vertices are written.
+        const int ends = std::min(nodeA.size(), nodeB.size());
+        const IVector3D* a = nodeA.constData();
+        const IVector3D* b = nodeB.constData();
+        // Through locals, which the compiler may keep in registers while the
+        // vertices are written.
+        const SOut o = out;
         SBox own;
         for (int j = run.first; j < run.end; ++j) {
             const qint64 v = run.output + j - run.first;
-            vertices[v] = points.at(j);
-            picks[3 * v] = s;
-            picks[3 * v + 1] = j;
-            picks[3 * v + 2] = ids.at(s);
-            const bool ends = j < nodeA.size() && j < nodeB.size();
-            keys[v] = ends ? edgeKey(s, nodeA.at(j), nodeB.at(j)) : -1;
-            const bool hide = ends && isHiddenPoint(holes, s, nodeA.at(j), nodeB.at(j));
-            hides[v] = hide;
+            const DVector3D p = points[j];
+            o.vertices[v] = p;
+            o.normals[v] = normal;
+            o.flags[v] = 0.0f;
+            o.picks[3 * v] = s;
+            o.picks[3 * v + 1] = j;
+            o.picks[3 * v + 2] = id;
+            const bool hasEnds = j < ends;
+            o.keys[v] = hasEnds ? edgeKey(s, a[j], b[j]) : -1;
+            const bool hide = hasEnds && isHiddenPoint(holes, s, a[j], b[j]);
+            o.hides[v] = hide;
             if (!hide) {
-                widenBox(&vertices[v].x, own.lower, own.upper);
+                widenBox(&p.x, own.lower, own.upper);
                 own.any = true;
             }
         }
@@ -212,31 +267,45 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
         }
     }
 
+    // The outlines' segments and the triangles, by the same shares (the
+    // triangles split among them evenly).
     unsigned int* lines = m_lineIndexList.data();
     unsigned int* triangles = m_triangleIndexList.data();
-    qint64 written = 0, triangleWritten = 0;
-    qint64 c = 0;
-    for (int s = 0; s < ids.size(); ++s) {
-        const QVector<DVector3D>& points = cut->m_pointsList.at(s);
-        if (ids.at(s) == -1 || points.isEmpty())
-            continue;
-        const int m = points.size();
-        for (const QVector<qint64>& loop : cut->m_polygonsList.at(s)) {
+    PointChunks::runChunks(shares, [&](int c, qint64 first, qint64 end) {
+        unsigned int* written = lines + 2 * segmentsBefore[size_t(c)];
+        forEachPolygon(first, end, [&](qint64 base, const QVector<qint64>& loop) {
             const int k = loop.size();
+            const qint64* corner = loop.constData();
             for (int q = 0; q < k; ++q) {
-                lines[written++] = unsigned(c + loop.at(q));
-                lines[written++] = unsigned(c + loop.at((q + 1) % k));
+                *written++ = unsigned(base + corner[q]);
+                *written++ = unsigned(base + corner[q + 1 < k ? q + 1 : 0]);
+            }
+        });
+        const qint64 firstTriangle = t * c / shares.size(), endTriangle = t * (c + 1) / shares.size();
+        auto at = std::upper_bound(drawn.cbegin(), drawn.cend() - 1, firstTriangle,
+                                   [](qint64 f, const SEntryStart& e) { return f < e.triangle; });
+        for (qint64 f = firstTriangle; f < endTriangle; ++f) {
+            while ((at)->triangle <= f)
+                ++at;
+            const SEntryStart& e = *(at - 1);
+            const IVector3D& triangle = cut->m_trianglesList.at(e.entry).at(int(f - e.triangle));
+            triangles[3 * f] = unsigned(e.vertex + triangle.x);
+            triangles[3 * f + 1] = unsigned(e.vertex + triangle.y);
+            triangles[3 * f + 2] = unsigned(e.vertex + triangle.z);
+        }
+    });
+    if (shares.isEmpty() && t > 0) {
+        // No polygons: the triangles alone.
+        for (size_t d = 0; d + 1 < drawn.size(); ++d) {
+            const QVector<IVector3D>& list = cut->m_trianglesList.at(drawn[d].entry);
+            for (int f = 0; f < list.size(); ++f) {
+                const qint64 o = 3 * (drawn[d].triangle + f);
+                triangles[o] = unsigned(drawn[d].vertex + list.at(f).x);
+                triangles[o + 1] = unsigned(drawn[d].vertex + list.at(f).y);
+                triangles[o + 2] = unsigned(drawn[d].vertex + list.at(f).z);
             }
         }
-        for (const IVector3D& triangle : cut->m_trianglesList.at(s)) {
-            triangles[triangleWritten++] = unsigned(c + triangle.x);
-            triangles[triangleWritten++] = unsigned(c + triangle.y);
-            triangles[triangleWritten++] = unsigned(c + triangle.z);
-        }
-        c += m;
     }
-    m_lineIndexList.resize(int(written));
-    m_triangleIndexList.resize(int(triangleWritten));
 
     addSurfacePickingItems(transform, std::move(pickIds), std::move(hidden));
 }

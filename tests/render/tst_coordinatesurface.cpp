@@ -333,7 +333,8 @@ private slots:
     }
 
     // Many cut points are made into vertices on threads: the vertices, point
-    // keys, box, hidden points and segments are those of one thread.
+    // keys, box, hidden points, segments and triangles are those of one
+    // thread.
     void manyPointsPrepareOnThreadsAsOnOne()
     {
         auto* first = addStandIn<CFixedCutSelectable>(m_registry, m_block.simulationId, kView, m_block.itemId);
@@ -348,8 +349,10 @@ private slots:
                 s->m_nodeB << a + IVector3D(1, 0, 0);
                 s->m_factors << 0.5;
             }
-            for (int j = 0; j + 3 < n; j += 4)
+            for (int j = 0; j + 3 < n; j += 4) {
                 s->m_polygons << QVector<qint64>{j, j + 1, j + 2, j + 3};
+                s->m_triangles << IVector3D(j, j + 1, j + 2) << IVector3D(j, j + 2, j + 3);
+            }
         };
         fill(first, 48000, 0.0);
         fill(second, 40000, 10.0);
@@ -371,6 +374,11 @@ private slots:
         QCOMPARE(fanned.m_vertexList, single.m_vertexList);
         QCOMPARE(fanned.m_pointKeyList, single.m_pointKeyList);
         QCOMPARE(fanned.m_lineIndexList, single.m_lineIndexList);
+        QCOMPARE(fanned.m_lineIndexList.size(), 2 * 88000);
+        QCOMPARE(fanned.m_lineIndexList.at(2 * 48000 + 7), 48000u);
+        QCOMPARE(fanned.m_triangleIndexList, single.m_triangleIndexList);
+        QCOMPARE(fanned.m_triangleIndexList.size(), 6 * 22000);
+        QCOMPARE(fanned.m_triangleIndexList.at(6 * 12000 + 4), 48002u);
         QCOMPARE(fanned.getXYZMinimum(), single.getXYZMinimum());
         QCOMPARE(fanned.getXYZMaximum(), single.getXYZMaximum());
         // Vertices on the blanked column leave the box.
