@@ -157,12 +157,18 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
         t += cut->m_trianglesList.at(s).size();
     }
     drawn.push_back(SEntryStart{-1, n, polygons, t});
-    // The polygons' outline segments, counted in shares of the polygons on
-    // threads for large cuts (each polygon a list of its own to read), and
-    // later written by the same shares from where the shares before end.
+    // The polygons' outline segments, counted in shares of the polygons (and
+    // of the triangles) on threads for large cuts, each polygon a list of its
+    // own to read, and later written by the same shares from where the
+    // shares before end.
     const bool fanOut = mayFanOut(n, {&holes});
-    const QVector<PointChunks::Chunk> shares = PointChunks::plan(polygons, fanOut ? 0 : 1, 8192);
+    const QVector<PointChunks::Chunk> shares = PointChunks::plan(std::max(polygons, t), fanOut ? 0 : 1, 8192);
+    auto shareOf = [&shares](qint64 total, int c) {
+        return std::make_pair(total * c / shares.size(), total * (c + 1) / shares.size());
+    };
     auto forEachPolygon = [&](qint64 first, qint64 end, auto visit) {
+        if (first >= end)
+            return;
         // The drawn entry holding polygon first, then on through the entries.
         auto at = std::upper_bound(drawn.cbegin(), drawn.cend() - 1, first,
                                    [](qint64 p, const SEntryStart& e) { return p < e.polygon; });
@@ -175,7 +181,8 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
         }
     };
     std::vector<qint64> segmentsBefore(size_t(shares.size()) + 1, 0);
-    PointChunks::runChunks(shares, [&](int c, qint64 first, qint64 end) {
+    PointChunks::runChunks(shares, [&](int c, qint64, qint64) {
+        const auto [first, end] = shareOf(polygons, c);
         qint64 segments = 0;
         forEachPolygon(first, end, [&](qint64, const QVector<qint64>& loop) { segments += loop.size(); });
         segmentsBefore[size_t(c) + 1] = segments;
@@ -267,11 +274,11 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
         }
     }
 
-    // The outlines' segments and the triangles, by the same shares (the
-    // triangles split among them evenly).
+    // The outlines' segments and the triangles, by the same shares.
     unsigned int* lines = m_lineIndexList.data();
     unsigned int* triangles = m_triangleIndexList.data();
-    PointChunks::runChunks(shares, [&](int c, qint64 first, qint64 end) {
+    PointChunks::runChunks(shares, [&](int c, qint64, qint64) {
+        const auto [first, end] = shareOf(polygons, c);
         unsigned int* written = lines + 2 * segmentsBefore[size_t(c)];
         forEachPolygon(first, end, [&](qint64 base, const QVector<qint64>& loop) {
             const int k = loop.size();
@@ -281,31 +288,20 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
                 *written++ = unsigned(base + corner[q + 1 < k ? q + 1 : 0]);
             }
         });
-        const qint64 firstTriangle = t * c / shares.size(), endTriangle = t * (c + 1) / shares.size();
-        auto at = std::upper_bound(drawn.cbegin(), drawn.cend() - 1, firstTriangle,
-                                   [](qint64 f, const SEntryStart& e) { return f < e.triangle; });
+        const auto [firstTriangle, endTriangle] = shareOf(t, c);
+        // The entry after the one holding triangle f.
+        auto after = std::upper_bound(drawn.cbegin(), drawn.cend() - 1, firstTriangle,
+                                      [](qint64 f, const SEntryStart& e) { return f < e.triangle; });
         for (qint64 f = firstTriangle; f < endTriangle; ++f) {
-            while ((at)->triangle <= f)
-                ++at;
-            const SEntryStart& e = *(at - 1);
+            while (after->triangle <= f)
+                ++after;
+            const SEntryStart& e = *(after - 1);
             const IVector3D& triangle = cut->m_trianglesList.at(e.entry).at(int(f - e.triangle));
             triangles[3 * f] = unsigned(e.vertex + triangle.x);
             triangles[3 * f + 1] = unsigned(e.vertex + triangle.y);
             triangles[3 * f + 2] = unsigned(e.vertex + triangle.z);
         }
     });
-    if (shares.isEmpty() && t > 0) {
-        // No polygons: the triangles alone.
-        for (size_t d = 0; d + 1 < drawn.size(); ++d) {
-            const QVector<IVector3D>& list = cut->m_trianglesList.at(drawn[d].entry);
-            for (int f = 0; f < list.size(); ++f) {
-                const qint64 o = 3 * (drawn[d].triangle + f);
-                triangles[o] = unsigned(drawn[d].vertex + list.at(f).x);
-                triangles[o + 1] = unsigned(drawn[d].vertex + list.at(f).y);
-                triangles[o + 2] = unsigned(drawn[d].vertex + list.at(f).z);
-            }
-        }
-    }
 
     addSurfacePickingItems(transform, std::move(pickIds), std::move(hidden));
 }
