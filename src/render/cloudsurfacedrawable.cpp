@@ -838,9 +838,10 @@ void CCloudSurfaceDrawable::setUniformData()
         const qint64 hole = holeVariableId(surfaceHolePosition());
         const SEntrySolutions holes = hole == -1 ? SEntrySolutions() : fetchSolutions(hole, disposer);
         // The all-visible iblank of grids without one would discard nothing.
-        const bool allVisible = std::all_of(holes.values.cbegin(), holes.values.cend(), [](const CHeldSolutionValues& v) {
-            return !v.solution() || (v.isUniform() && v.uniformValue() == 1.0);
-        });
+        const bool allVisible =
+            std::all_of(holes.values.cbegin(), holes.values.cend(), [](const CHeldSolutionValues& v) {
+                return !v.solution() || (v.isUniform() && v.uniformValue() == 1.0);
+            });
         if (hole != -1 && everySubjectHas(holes) && !allVisible) {
             threshold(0, 2) = 1.0f;
             threshold(1, 2) = 1.0f;

@@ -3,7 +3,7 @@
 // vertex attributes to fixed locations and keeps the value last uploaded to
 // each uniform, so that a setter sends a value only when it changes. Lines
 // without light or colormap go through a variant compiled without those two
-// stages.
+// stages, and lines of one colour through one that writes only that colour.
 #pragma once
 
 #include "render/shaderprogram.h"
@@ -120,7 +120,7 @@ public:
     // context current then; one that fails to link leaves its draws to the
     // next wider one.
     void drawUnlit(const std::function<void()>& draw, bool outlineVertices = true);
-    // The variants draws went through, or null while none has.
+    // The variants that draws went through, or null while none has.
     const CSurfaceShaderProgram* unlitVariant() const { return m_pVariant[VARIANT_FLAT].get(); }
     const CSurfaceShaderProgram* oneColourVariant() const { return m_pVariant[VARIANT_ONE_COLOUR].get(); }
 

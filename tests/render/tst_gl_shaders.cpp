@@ -843,9 +843,10 @@ void TestGlShaders::unlitDrawsMatchTheProgram()
     program->release();
 
     QCOMPARE(after, GLint(program->programId()));
-    const CSurfaceShaderProgram* expectedProgram = drawnBy == QLatin1String("flat")         ? program->unlitVariant()
-                                                   : drawnBy == QLatin1String("one colour") ? program->oneColourVariant()
-                                                                                            : program;
+    const CSurfaceShaderProgram* expectedProgram = drawnBy == QLatin1String("flat") ? program->unlitVariant()
+                                                   : drawnBy == QLatin1String("one colour")
+                                                       ? program->oneColourVariant()
+                                                       : program;
     QVERIFY(expectedProgram);
     QCOMPARE(GLuint(drawnWith), expectedProgram->programId());
     const RenderCheckResult result = compareImages(image, expected, 0, 0, renderCheckOutputDirectory(),
