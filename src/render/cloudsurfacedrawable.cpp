@@ -331,7 +331,7 @@ bool CCloudSurfaceDrawable::isHiddenPoint(const SEntrySolutions& holes, int s, c
     const CHeldSolutionValues& values = holes.values[size_t(s)];
     // The all-visible iblank of a grid without one hides nothing.
     if (values.isUniform())
-        return values.uniformValue() != 1.0;
+        return !isAllVisible(values);
     const NodeAccess_e access = holes.access.at(s);
     if (nodeScalar(values, access, a) != 1.0)
         return true;
@@ -479,11 +479,12 @@ void CCloudSurfaceDrawable::prepareSurfaceThreshold(qint64 repeat, bool vectorPo
         auto constant = [s](const SEntrySolutions& list) { return !list.has(s) || list.values[size_t(s)].isUniform(); };
         if (!constant(lists[0]) || !constant(lists[1]) || !constant(lists[2]))
             continue;
-        const IVector3D node(0, 0, 0);
+        // What pointValue gives at every point of the entry.
+        auto value = [s, fallback](const SEntrySolutions& list) {
+            return list.has(s) ? list.values[size_t(s)].uniformValue() : fallback;
+        };
         uniform[size_t(s)] = 1;
-        uniformTriple[size_t(s)] = DVector3D(pointValue(lists[0], s, node, node, 1.0, fallback),
-                                             pointValue(lists[1], s, node, node, 1.0, fallback),
-                                             pointValue(lists[2], s, node, node, 1.0, fallback));
+        uniformTriple[size_t(s)] = DVector3D(value(lists[0]), value(lists[1]), value(lists[2]));
     }
     auto visit = [&](int s, int p, DVector3D* o) {
         DVector3D triple = uniformTriple[size_t(s)];
@@ -839,9 +840,8 @@ void CCloudSurfaceDrawable::setUniformData()
         const SEntrySolutions holes = hole == -1 ? SEntrySolutions() : fetchSolutions(hole, disposer);
         // The all-visible iblank of grids without one would discard nothing.
         const bool allVisible =
-            std::all_of(holes.values.cbegin(), holes.values.cend(), [](const CHeldSolutionValues& v) {
-                return !v.solution() || (v.isUniform() && v.uniformValue() == 1.0);
-            });
+            std::all_of(holes.values.cbegin(), holes.values.cend(),
+                        [](const CHeldSolutionValues& v) { return !v.solution() || isAllVisible(v); });
         if (hole != -1 && everySubjectHas(holes) && !allVisible) {
             threshold(0, 2) = 1.0f;
             threshold(1, 2) = 1.0f;

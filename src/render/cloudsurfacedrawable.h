@@ -229,6 +229,12 @@ protected:
     qint64 holeVariableId(qint64 position) const;
     // Hidden: the hole value at node A, then at node B, is not exactly 1.
     static bool isHiddenPoint(const SEntrySolutions& holes, int s, const IVector3D& a, const IVector3D& b);
+    // Whether an entry's hole values are the all-visible iblank of a grid
+    // without one (a uniform 1), which hides nothing.
+    static bool isAllVisible(const CHeldSolutionValues& holes)
+    {
+        return holes.isUniform() && holes.uniformValue() == 1.0;
+    }
     // w·f(A) + (1 − w)·f(B) with the entry's solution, or the fallback.
     static double pointValue(const SEntrySolutions& list, int s, const IVector3D& a, const IVector3D& b, double w,
                              double fallback);
