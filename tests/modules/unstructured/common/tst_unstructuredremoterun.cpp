@@ -203,7 +203,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(instructions));
 
         // The run folder gone from the server: the stop cannot be written, and says so.
-        QVERIFY(QDir(w).removeRecursively());
+        // The solver still writes into it, so a pass of the removal may meet
+        // a file made after it listed the folder; the next removes that too.
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(w).removeRecursively(), 10000);
         module(dravo)->getStopRunAction()->trigger();
         QCOMPARE(m_gui.m_messages, QStringList{"Connection: Failed to create remote file " + instructions});
         m_gui.m_messages.clear();
