@@ -158,6 +158,11 @@ private slots:
         const QByteArray bytes = m_simulation->getDravoSolver().saveToByteArray();
         auto picture = [](const char* name, QString& failure) {
             return std::make_unique<CModalAnswer>([name, &failure](QWidget* window) {
+                // The focused field draws its frame only while the dialog's
+                // window is active, which other tests' windows on the shared
+                // display decide: the picture is of the dialog without it.
+                if (QWidget* focus = window->focusWidget())
+                    focus->clearFocus();
                 failure = checkWidgetImage(settledGrab(window), QStringLiteral("app"), QLatin1String(name), 24,
                                            300);
                 for (QPushButton* button : window->findChildren<QPushButton*>())
