@@ -371,16 +371,18 @@ void CBotanConnection::SlotChannelInitialized()
     quitWait();
 }
 
-void CBotanConnection::SlotChannelError()
+// The library's reason, when it gives one, follows on a line of its own.
+void CBotanConnection::SlotChannelError(const QString& reason)
 {
     if (m_login == Login::Pending) {
         m_login = Login::Failed;
         m_nLoginError = -1;
     }
+    const QString text = reason.isEmpty() ? tr("Got Channel Error") : tr("Got Channel Error") + '\n' + reason;
     dropSshConnection();
-    failPendingJob(tr("Got Channel Error"));
+    failPendingJob(text);
     quitWait();
-    showCritical(tr("Channel Error"), tr("Got Channel Error"));
+    showCritical(tr("Channel Error"), text);
 }
 
 // ---- File jobs ----------------------------------------------------------------

@@ -69,7 +69,7 @@ public slots:
     void SlotConnectionFailed();
     void SlotConnectionEstablished();
     void SlotChannelInitialized();
-    void SlotChannelError();
+    void SlotChannelError(const QString& reason = QString());
     void SlotChannelFileInfoAvailable(Ssh::SftpJobId job, const QList<Ssh::SftpFileInfo>& entries);
     void SlotChannelFinished(Ssh::SftpJobId job, Ssh::SftpError error, const QString& errorText);
     void SlotRunnerConnectionError();

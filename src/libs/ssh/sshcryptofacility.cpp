@@ -305,10 +305,12 @@ void SshEncryptionFacility::createAuthenticationKey(const QByteArray &privKeyFil
         QString error1;
         QString error2;
         bool passphraseAsked = false;
+        bool encryptedPem = false;
         const bool ok =
             createAuthenticationKeyFromPKCS8(privKeyFileContents, pubKeyParams, allKeyParams, error1,
                                              passphraseAsked)
-            || createAuthenticationKeyFromPem(privKeyFileContents, pubKeyParams, allKeyParams, error2);
+            || createAuthenticationKeyFromPem(privKeyFileContents, pubKeyParams, allKeyParams, error2,
+                                              encryptedPem);
         if (!ok) {
             qCDebugSsh("%s: %s\n\t%s\n",
                        "void Ssh::Internal::SshEncryptionFacility::createAuthenticationKey(const QByteArray &)",
@@ -323,6 +325,15 @@ void SshEncryptionFacility::createAuthenticationKey(const QByteArray &privKeyFil
                                              .arg(keyName.isEmpty() ? QCoreApplication::translate(
                                                                           "SshConnection", "the key")
                                                                     : keyName));
+            }
+            if (encryptedPem) {
+                throw SshClientException(
+                    SshErrorKeyFile,
+                    QCoreApplication::translate(
+                        "SshConnection",
+                        "Decoding of private key file failed: Encrypted PEM keys are not read. "
+                        "Convert the key to PKCS #8 (ssh-keygen -p -m PKCS8 -f FILE), whose pass "
+                        "phrase is asked for."));
             }
             throw SshClientException(SshErrorKeyFile,
                                      QCoreApplication::translate(
@@ -424,7 +435,7 @@ bool SshEncryptionFacility::createAuthenticationKeyFromPKCS8(const QByteArray &p
 bool SshEncryptionFacility::createAuthenticationKeyFromPem(const QByteArray &privKeyFileContents,
                                                            QList<Botan::BigInt> &pubKeyParams,
                                                            QList<Botan::BigInt> &allKeyParams,
-                                                           QString &error)
+                                                           QString &error, bool &encrypted)
 {
     try {
         QList<QByteArray> lines = privKeyFileContents.split('\n');
@@ -452,6 +463,15 @@ bool SshEncryptionFacility::createAuthenticationKeyFromPem(const QByteArray &pri
         if (keyType.isEmpty() || boundary(lines.last(), "END") != label) {
             error = QCoreApplication::translate("SshConnection", "Unexpected format.");
             return false;
+        }
+        // RFC 1421 headers ("Proc-Type: 4,ENCRYPTED", "DEK-Info: ...") open
+        // the body of a key under a pass phrase.
+        for (int i = 1; i < lines.size() - 1 && lines.at(i).contains(':'); ++i) {
+            if (lines.at(i).startsWith("Proc-Type:") && lines.at(i).contains("ENCRYPTED")) {
+                encrypted = true;
+                error = QCoreApplication::translate("SshConnection", "The key is encrypted.");
+                return false;
+            }
         }
         QByteArray base64;
         for (int i = 1; i < lines.size() - 1; ++i)

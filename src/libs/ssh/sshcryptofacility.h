@@ -140,9 +140,12 @@ private:
                                           QList<Botan::BigInt> &pubKeyParams,
                                           QList<Botan::BigInt> &allKeyParams, QString &error,
                                           bool &passphraseAsked);
+    // encrypted tells a traditional PEM key under a pass phrase (its
+    // "Proc-Type: 4,ENCRYPTED" header), which is not read.
     bool createAuthenticationKeyFromPem(const QByteArray &privKeyFileContents,
                                         QList<Botan::BigInt> &pubKeyParams,
-                                        QList<Botan::BigInt> &allKeyParams, QString &error);
+                                        QList<Botan::BigInt> &allKeyParams, QString &error,
+                                        bool &encrypted);
 
     std::unique_ptr<Botan::RandomNumberGenerator> m_rng;
     std::unique_ptr<Botan::RandomNumberGenerator> m_paddingRng;

@@ -246,7 +246,11 @@ void SshKeysTest::keyFiles()
         return;
     }
     if (encrypted && traditionalPem) {
-        QCOMPARE(result, QString("error 5: Decoding of private key file failed: Format not understood."));
+        // Refused for what it is, without asking for the pass phrase.
+        QCOMPARE(result, QString("error 5: Decoding of private key file failed: Encrypted PEM keys are "
+                                 "not read. Convert the key to PKCS #8 (ssh-keygen -p -m PKCS8 -f FILE), "
+                                 "whose pass phrase is asked for."));
+        QCOMPARE(m_promptCalls, promptsBefore);
         return;
     }
     QCOMPARE(result, "ok " + QString::fromLatin1(pub.at(0)));

@@ -13,6 +13,7 @@
 // save folder.
 #include "analysis/customdatawidget.h"
 #include "core/preferences.h"
+#include "dialogs/documentgui.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/remotebrowser.h"
 #include "io/dataservices.h"
@@ -28,17 +29,21 @@
 #include "support/recordingdocumentgui.h"
 #include "support/remoteserver.h"
 #include "support/testunsmodules.h"
+#include "libs/ssh/support/sshdsession.h"
 #include "tools/standin.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <signal.h>
 
 namespace tst_unstructuredremoterun {
 
@@ -107,6 +112,34 @@ class TestUnstructuredRemoteRun : public QObject
     {
         auto* cell = qobject_cast<CCustomDataWidget*>(dialog.m_pLocalRemoteGridTable->cellWidget(row, column));
         return cell ? cell->getLineEditList().value(0)->text() : QStringLiteral("?");
+    }
+
+    // Kills the SFTP server of the test's sshd that holds a file of the
+    // folder open (other connections of the test keep servers of their own).
+    int killSftpServerWriting(const QString& folder) const
+    {
+        QFile pidFile(m_server.m_sshd.path(QStringLiteral("sshd.pid")));
+        const int listener = pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toInt() : 0;
+        int killed = 0;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
+            if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "sftp-server")
+                continue;
+            bool writes = false;
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(entry));
+            for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
+                writes = writes || fd.symLinkTarget().startsWith(folder + QLatin1Char('/'));
+            if (!writes)
+                continue;
+            for (int p = SshdSession::parentOf(entry.toInt()), depth = 0; p > 1 && depth < 8;
+                 p = SshdSession::parentOf(p), ++depth) {
+                if (p == listener) {
+                    killed += ::kill(entry.toInt(), SIGKILL) == 0;
+                    break;
+                }
+            }
+        }
+        return killed;
     }
 
     static QByteArray readFile(const QString& path)
@@ -409,6 +442,57 @@ private slots:
         QCOMPARE(boxes.texts, (QStringList{"Working Directory|Please set a valid working directory",
                                            "Solver Path|Please set a valid solver path"}));
         QCOMPARE(dialog.result(), 0);
+    }
+
+    // The SFTP server dies while the start-run dialog uploads a grid: the
+    // box keeps its title and gives the library's reason.
+    void gridUploadServerKilled()
+    {
+        QTemporaryDir local;
+        const QString grid = local.path() + QStringLiteral("/big.cgns");
+        {
+            QFile file(grid);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray block(16 << 20, 'g');
+            for (int i = 0; i < 16; ++i)
+                QCOMPARE(file.write(block), qint64(block.size()));
+        }
+        const QString w = awkwardFolder(QStringLiteral("killed"));
+        CUnstructuredSimulation* simulation = newCase(false, w);
+        CItem* wing = simulation->getItemList(0).value(0);
+        wing->setGridRemoteFileName(QString());
+        setGridAbsoluteFileName(*wing, grid);
+        CSelkaRunDialog dialog;
+        dialog.setSimulationId(simulation->getId());
+        dialog.m_pWorkingDirectoryE->setText(w);
+
+        // The program's own boxes, read as the user sees them.
+        CDocumentGui shown(CDocumentGui::AUDIENCE_ALWAYS);
+        IDocumentGui::install(&shown);
+        const auto restore = qScopeGuard([this] { IDocumentGui::install(&m_gui); });
+        int killed = 0;
+        QTimer killer;
+        killer.setInterval(1);
+        connect(&killer, &QTimer::timeout, [&] {
+            if (!killed)
+                killed = killSftpServerWriting(w + QStringLiteral("/grids"));
+            if (killed)
+                killer.stop();
+        });
+        killer.start();
+        CBoxAnswers boxes;
+        pressCell(dialog, 0, 0);
+        QVERIFY(killed > 0);
+        QVERIFY2(boxes.texts.size() == 2, qPrintable(boxes.texts.join(QStringLiteral("\n--\n"))));
+        // sshd tells the signal, or, where the user's shell runs the server
+        // as a child, the shell's exit status 128 + 9.
+        QVERIFY2(boxes.texts[0] == QStringLiteral("Channel Error|Got Channel Error\nThe SFTP server process ended on "
+                                                  "signal SIGKILL.")
+                     || boxes.texts[0] == QStringLiteral("Channel Error|Got Channel Error\nThe SFTP server process "
+                                                         "ended with exit status 137."),
+                 qPrintable(boxes.texts[0]));
+        QCOMPARE(boxes.texts[1], QStringLiteral("Upload Failed|Failed to upload grid file"));
+        QCOMPARE(wing->getGridRemoteFileName(), QString());
     }
 
     void unreachableComputer()
