@@ -373,6 +373,9 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
     if (!simulation)
         return -1;
     simulation->setFilePath(path);
+    // What the document answers for "no view": a batch command, which has
+    // no view to lay the display over, saves the file's display unchanged.
+    simulation->setSavedDisplayBytes(c.displayBytes);
 
     bool loadDisplay = viewId == -1;
     const qint64 view = loadDisplay ? module.getActiveViewId() : viewId;

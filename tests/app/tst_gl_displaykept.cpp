@@ -21,6 +21,7 @@
 #include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/support/nubracase.h"
 #include "modules/nubra/items/zone.h"
+#include "modules/nubra/solver/solver.h"
 #include "modules/plot3d/plot3ddisplayrecord.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/unstructured/selka/selkasimulation.h"
@@ -42,6 +43,7 @@
 #include "views/opengldrawer.h"
 
 #include <QColorDialog>
+#include <QDataStream>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
@@ -544,6 +546,76 @@ private slots:
         const int off = differing(scaled, first, 48);
         QVERIFY2(off < first.width() * first.height() / 50, qPrintable(QString::number(off)));
         m_window->resize(1000, 760);
+    }
+
+    // A batch command that changes a case's settings, run as the program
+    // where no one watches, keeps what the window saved: the display block
+    // and the camera to the byte, the items, every other setting; only the
+    // four flow values it was given differ. The case opens again as it
+    // looked.
+    void batchCommandKeepsTheCase()
+    {
+        SCase c = make(KIND_NUBRA);
+        QVERIFY(c.simulation);
+        const QString file = m_dir.filePath(QStringLiteral("nubra/batch.orvel"));
+        c.simulation->setParameter(QStringLiteral("Directory"), QFileInfo(file).absolutePath(), QString());
+        colour(KIND_NUBRA, c);
+        saveAs(file);
+        const QImage coloured = picture();
+        closeTab();
+        CSimulationFile::SContents before;
+        QVERIFY(CSimulationFile::readFile(file, before));
+        QVERIFY(!before.displayBytes.isEmpty());
+
+        const auto run = [this](const QStringList& arguments) {
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral(ORVEL_BINARY_DIR "/src/orvel"), arguments);
+            const bool ended = process.waitForFinished(60000);
+            if (!ended)
+                process.kill();
+            process.waitForFinished();
+            const QByteArray err = process.readAllStandardError();
+            return ended && process.exitCode() == 0 && err.isEmpty() ? QByteArray() : "failed: " + err;
+        };
+        QCOMPARE(run({"Nubra", "4", file, "1", "2", "0.5", "1000"}), QByteArray());
+        CSimulationFile::SContents after;
+        QVERIFY(CSimulationFile::readFile(file, after));
+        QCOMPARE(after.displayBytes, before.displayBytes);
+        QCOMPARE(after.cameraBytes, before.cameraBytes);
+        QCOMPARE(after.pivot, before.pivot);
+        // The case bytes hold the document's bytes (its items), then the solver's.
+        const auto parts = [](const QByteArray& bytes) {
+            QByteArray document;
+            QByteArray solver;
+            QDataStream stream(bytes);
+            stream >> document >> solver;
+            return qMakePair(document, solver);
+        };
+        QCOMPARE(parts(after.simulationBytes).first, parts(before.simulationBytes).first);
+        CSolver expected;
+        QVERIFY(expected.loadFromByteArray(parts(before.simulationBytes).second, before.dataVersion));
+        expected.setParameter(QStringLiteral("Flow.Alpha"), 1.0, 0.0);
+        expected.setParameter(QStringLiteral("Flow.Beta"), 2.0, 0.0);
+        expected.setParameter(QStringLiteral("Flow.Mach"), 0.5, 0.4);
+        expected.setParameter(QStringLiteral("Flow.Height"), 1000.0, 0.0);
+        expected.setParameter(QStringLiteral("Flow.UseISA"), true, false);
+        QCOMPARE(parts(after.simulationBytes).second, expected.saveToByteArray());
+        // Asked to change nothing, it writes the file it read.
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray changed = written.readAll();
+        written.close();
+        QCOMPARE(run({"Nubra", "4", file, "999999", "999999", "999999", "999999"}), QByteArray());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), changed);
+        written.close();
+
+        QVERIFY(open(file));
+        QCOMPARE(differing(picture(), coloured, 8), 0);
     }
 
     // No question for a case as it was opened, saved or undone to; one for

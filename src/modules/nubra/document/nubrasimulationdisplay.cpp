@@ -60,7 +60,9 @@ CDisplayStateFile::JsonLoader jsonLoader(CNubraSimulation* simulation)
 
 QByteArray CNubraSimulation::saveDispToByteArray(qint64 viewId) const
 {
-    if (viewId == -1)
+    // No view, or a case opened for its data alone, whose display no view
+    // shows: the display its file holds, which a save writes back unchanged.
+    if (viewId == -1 || m_nLoadLevel == NUBRA_LOAD_DATA_ONLY)
         return getSavedDisplayBytes();
     const qint64 simulationId = getId();
     CNubraDisplayRecord record;

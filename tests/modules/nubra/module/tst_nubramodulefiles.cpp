@@ -290,7 +290,8 @@ private slots:
         QCOMPARE(y.pivot, x.pivot);
 
         // Data only: the display stays the view's default, the camera of the
-        // view untouched, and the camera still goes into the next save.
+        // view untouched, and the file's camera and display still go into
+        // the next save.
         window.m_views[view] = CViewMainWindow::SView();
         window.m_log.clear();
         const qint64 level1 = nubra()->startOpenNubraSimulation(first, -1, NUBRA_LOAD_DATA_ONLY, QString());
@@ -306,6 +307,9 @@ private slots:
         QVERIFY(CSimulationFile::readFile(third, c));
         QCOMPARE(c.cameraBytes, a.cameraBytes);
         QCOMPARE(c.pivot, a.pivot);
+        // So does the file's display, which the view never showed.
+        QVERIFY(!a.displayBytes.isEmpty());
+        QCOMPARE(c.displayBytes, a.displayBytes);
 
         // A named view gets neither display nor camera.
         SWindow again;
