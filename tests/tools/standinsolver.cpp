@@ -9,11 +9,17 @@
 // Started as the Nubra solver ("-f input_file [-sim load ./restart/]
 // -parallel BOARDS CORES", the first argument "-f"), it accepts only that
 // form with input_file in its working folder: it records its arguments and
-// folder in "standin_run.txt" there (one argument a line after the folder),
-// prints "step N of 3" lines and ends with 0; anything else ends with 1.
-// With STANDIN_NUBRA_POLL set it then runs on, reading "nubra.ins" every
-// 100 ms, until a "stop" line there makes it write "restart/<step>.load"
-// and end with 0 (other lines are echoed as "instruction LINE").
+// folder in "standin_run.txt" there (one argument a line after the folder);
+// anything else ends with 1. Continued, it needs a restart file
+// "restart/N.load" and counts its steps on from the highest N ("continued
+// from step N"; none: it ends with 7); a plain run counts from 0. It prints
+// "step K of 3" for its first three steps and ends with 0; with
+// STANDIN_NUBRA_POLL set it then runs on, a step every 100 ms, until
+// stopped. Before every step it follows "nubra.ins" as a solver does: the
+// file it finds at its start, and then every new one (another file, size or
+// time of change than it read last), however like the last its lines are.
+// A "stop" line writes "restart/<last step>.load" ("step N") and ends with 0
+// ("stopped at step N"); other lines are echoed as "instruction LINE".
 //
 // Started as a solver is (a process count first: "N --f inputfile" or
 // "N machinefile '--f inputfile ...'"), it writes "solver pid P", one
@@ -35,6 +41,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <algorithm>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,39 +110,91 @@ static std::string fileText(const char* path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Runs until stopped: every 100 ms one step, and "nubra.ins" read again;
-// when its content changed from what it held at the start (old instructions
-// are not followed) or at the last read, each other line is echoed as "instruction
-// LINE" and a "stop" line writes "restart/<step>.load" and ends with 0.
-static int nubraPoll(std::string seen)
+// What a solver that follows a file sees of it: whether it is there, which
+// file it is, its size and when it last changed.
+struct SFileState
 {
-    for (long step = 4;; ++step) {
-        pause(100);
-        const std::string text = fileText("nubra.ins");
-        if (text == seen)
-            continue;
-        seen = text;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string line = text.substr(start, end - start);
-            start = end + 1;
-            if (line != "stop") {
-                writeAll(1, "instruction " + line + "\n");
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long changedSeconds = 0;
+    long changedNanoseconds = 0;
+};
+
+static SFileState fileState(const char* path)
+{
+    SFileState state;
+    struct stat info;
+    if (stat(path, &info) != 0)
+        return state;
+    state.exists = true;
+    state.device = info.st_dev;
+    state.inode = info.st_ino;
+    state.size = info.st_size;
+    state.changedSeconds = info.st_mtim.tv_sec;
+    state.changedNanoseconds = info.st_mtim.tv_nsec;
+    return state;
+}
+
+static bool sameState(const SFileState& a, const SFileState& b)
+{
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.changedSeconds == b.changedSeconds && a.changedNanoseconds == b.changedNanoseconds;
+}
+
+// The highest N of the restart files "restart/N.load"; -1 without one.
+static long lastRestartStep()
+{
+    long last = -1;
+    if (DIR* folder = opendir("restart")) {
+        while (dirent* entry = readdir(folder)) {
+            const std::string name = entry->d_name;
+            if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".load") != 0)
                 continue;
-            }
-            const std::string name = "restart/" + std::to_string(step) + ".load";
-            std::FILE* restart = std::fopen(name.c_str(), "w");
-            if (!restart)
-                return 6;
-            std::fprintf(restart, "step %ld\n", step);
-            std::fclose(restart);
-            writeAll(1, "stopped at step " + std::to_string(step) + "\n");
-            return 0;
+            const std::string number = name.substr(0, name.size() - 5);
+            if (isCount(number.c_str()))
+                last = std::max(last, std::atol(number.c_str()));
         }
+        closedir(folder);
     }
+    return last;
+}
+
+// Follows "nubra.ins" when it is new since the last look (the first look
+// reads whatever is there): -1 to go on, else the exit code of a stop after
+// "done" steps.
+static int followNubraInstructions(SFileState& seen, bool& looked, long done)
+{
+    const SFileState now = fileState("nubra.ins");
+    if (looked && sameState(now, seen))
+        return -1;
+    looked = true;
+    seen = now;
+    if (!now.exists)
+        return -1;
+    const std::string text = fileText("nubra.ins");
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line != "stop") {
+            writeAll(1, "instruction " + line + "\n");
+            continue;
+        }
+        const std::string name = "restart/" + std::to_string(done) + ".load";
+        std::FILE* restart = std::fopen(name.c_str(), "w");
+        if (!restart)
+            return 6;
+        std::fprintf(restart, "step %ld\n", done);
+        std::fclose(restart);
+        writeAll(1, "stopped at step " + std::to_string(done) + "\n");
+        return 0;
+    }
+    return -1;
 }
 
 static int nubraRun(int argc, char** argv)
@@ -161,11 +221,33 @@ static int nubraRun(int argc, char** argv)
     for (int a = 1; a < argc; ++a)
         std::fprintf(record, "%s\n", argv[a]);
     std::fclose(record);
+    const bool continued = argc == 9;
+    long base = 0;
+    if (continued) {
+        base = lastRestartStep();
+        if (base < 0) {
+            std::fprintf(stderr, "standin_solver: no restart file in ./restart/ to continue from\n");
+            return 7;
+        }
+        writeAll(1, "continued from step " + std::to_string(base) + "\n");
+    }
     const bool poll = std::getenv("STANDIN_NUBRA_POLL") != nullptr;
-    const std::string stale = poll ? fileText("nubra.ins") : std::string();
-    for (int step = 1; step <= 3; ++step)
+    SFileState seen;
+    bool looked = false;
+    for (long step = 1; step <= 3; ++step) {
+        const int code = followNubraInstructions(seen, looked, base + step - 1);
+        if (code >= 0)
+            return code;
         writeAll(1, "step " + std::to_string(step) + " of 3\n");
-    return poll ? nubraPoll(stale) : 0;
+    }
+    if (!poll)
+        return 0;
+    for (long step = base + 4;; ++step) {
+        pause(100);
+        const int code = followNubraInstructions(seen, looked, step - 1);
+        if (code >= 0)
+            return code;
+    }
 }
 
 static bool isFolder(const char* path)

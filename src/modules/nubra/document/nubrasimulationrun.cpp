@@ -2,8 +2,10 @@
 // estimate of how evenly a parallel run's cells spread over its boards.
 #include "modules/nubra/document/nubrasimulation.h"
 
+#include "core/documentgui.h"
 #include "modules/nubra/inputfile/boardcropping.h"
 #include "modules/nubra/items/zone.h"
+#include "remote/instructionfile.h"
 #include "remote/process.h"
 #include "simulation/simulationmanager.h"
 
@@ -70,6 +72,20 @@ bool CNubraSimulation::startRun()
     }
     if (!prepareRun(true))
         return false;
+    // A "stop" the run before left would end the new one at once, and it
+    // would save over the restart data it was to continue from; the next
+    // stop would then look to the solver like the one it had read.
+    const QString instructions = process->m_workingDirectory + QDir::separator() + QStringLiteral("nubra.ins");
+    if (!CInstructionFile::removeLocal(instructions)) {
+        const QString title = QStringLiteral("Instruction File");
+        const QString text =
+            QStringLiteral("Failed to remove the instruction file %1 of the previous run").arg(instructions);
+        if (IDocumentGui* gui = DocumentGui())
+            gui->showCriticalMessage(title, text);
+        else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QMessageBox::critical(nullptr, title, text);
+        return false;
+    }
     const bool continued = getIsContinueRun();
     // The words of "SOLVER -f input_file[ -sim load ./restart/] -parallel
     // BOARDS CORES", each handed over as it is: the path is never split

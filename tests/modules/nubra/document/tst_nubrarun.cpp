@@ -24,6 +24,7 @@
 #include "support/modalsteps.h"
 #include "support/nubracase.h"
 #include "support/peers.h"
+#include "support/popupanswers.h"
 #include "support/stubmainwindow.h"
 #include "support/widgetimage.h"
 #include "support/zoneblocks.h"
@@ -95,51 +96,6 @@ bool sameIcon(const QIcon& icon, const QString& path)
 {
     return !icon.isNull() && icon.pixmap(24).toImage() == QIcon(path).pixmap(24).toImage();
 }
-
-// Answers the pop-up menus that open next, in order, from a timer: each
-// entry's text is triggered, an empty text closes the menu unchosen; the
-// hook runs first while the menu is open. The titles of the entries seen
-// are kept.
-class CPopupAnswers : public QObject
-{
-public:
-    explicit CPopupAnswers(QStringList answers, std::function<void()> hook = {})
-        : m_answers(std::move(answers)), m_hook(std::move(hook))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || m_answers.isEmpty() || m_busy)
-                return;
-            m_busy = true;
-            QStringList texts;
-            for (QAction* action : menu->actions())
-                texts << action->text();
-            m_seen << texts.join('|');
-            if (m_hook)
-                m_hook();
-            const QString answer = m_answers.takeFirst();
-            QAction* chosen = nullptr;
-            for (QAction* action : menu->actions())
-                if (!answer.isEmpty() && action->text() == answer)
-                    chosen = action;
-            if (chosen) {
-                menu->setActiveAction(chosen);
-                QTest::keyClick(menu, Qt::Key_Return);
-            } else {
-                menu->close();
-            }
-            m_busy = false;
-        });
-        m_timer.start(5);
-    }
-    QStringList m_seen;
-
-private:
-    QStringList m_answers;
-    std::function<void()> m_hook;
-    QTimer m_timer;
-    bool m_busy = false;
-};
 
 // The stand-in window: one active view whose case the registry knows; the
 // terminal request shows a terminal dock bound to the active case, as the
@@ -354,6 +310,7 @@ private slots:
                      1);
 
         // Continued: loads the restart and keeps the earlier output.
+        QVERIFY(writeText(folder + "/restart/5.load", "step 5\n"));
         simulation->setIsContinueRun(true);
         QVERIFY(simulation->startRun());
         QVERIFY(waitForEnd(simulation));
@@ -361,6 +318,7 @@ private slots:
                                                    "./restart/", "-parallel", "4", "8"}));
         QTRY_COMPARE(SimulationManager()->getSimulationProcessOutput(simulation->getId()).join('\n').count("step 3 of 3"),
                      2);
+        QVERIFY(SimulationManager()->getSimulationProcessOutput(simulation->getId()).contains("continued from step 5"));
         // A plain run clears it.
         simulation->setIsContinueRun(false);
         QVERIFY(simulation->startRun());
@@ -461,8 +419,9 @@ private slots:
     // ---- The module's run commands ----------------------------------------------
 
     // One case through start, instructions, stop with restart data, a
-    // continued run killed, a restarted run, and runs that end while the
-    // stop menu is open.
+    // continued run instructed and stopped with restart data, one killed, a
+    // restarted run, and runs that end while the stop menu is open; the
+    // stand-in follows "nubra.ins" as a solver does (at its start too).
     void runCommands()
     {
         qputenv("STANDIN_NUBRA_POLL", "1");
@@ -521,26 +480,50 @@ private slots:
         QVERIFY(!action("Run Instructions...")->isEnabled());
         QVERIFY(sameIcon(action("Start Run...")->icon(), ":/Icons/start.ico"));
 
-        // Continued from the restart, then killed: no new restart data.
+        // Continued from the restart: the stop the last run read is gone
+        // before the solver starts, so it runs on and follows what comes;
+        // the same instruction twice reaches it twice, and a second stop
+        // ends it with new restart data.
         startThroughDialog(QStringLiteral("Continue Simulation"));
         QVERIFY(simulation->getIsContinueRun());
         QTRY_COMPARE(recordedRun(folder), (QStringList{QDir(folder).absolutePath(), "-f", "input_file", "-sim", "load",
                                                        "./restart/", "-parallel", "4", "8"}));
+        QCOMPARE(fileText(instructions), QStringLiteral("<none>"));
+        QTRY_VERIFY(terminalText().contains("continued from step"));
+        QTRY_COMPARE(terminalText().count("step 3 of 3"), 2);
+        QVERIFY(simulation->getIsRunning());
+        for (int n = 1; n <= 2; ++n) {
+            m_module->SlotInstructRun({"p3d"});
+            QTRY_COMPARE(terminalText().count("instruction p3d"), 1 + n);
+        }
+        {
+            CPopupAnswers popups({"Stop Run (save restart)"});
+            action("Stop Run")->trigger();
+        }
+        QVERIFY(waitForEnd(simulation));
+        QCOMPARE(simulation->getProcess()->m_process.exitCode(), 0);
+        QCOMPARE(restartCount(folder), 2);
+        QCOMPARE(terminalText().count("stopped at step"), 2);
+
+        // Continued again, then killed: no new restart data.
+        QTRY_VERIFY(!action("Stop Run")->isEnabled());
+        startThroughDialog(QStringLiteral("Continue Simulation"));
+        QTRY_VERIFY(terminalText().count("continued from step") == 2);
         QTRY_VERIFY(action("Stop Run")->isEnabled());
         {
             CPopupAnswers popups({"Kill Run (without saving data)"});
             action("Stop Run")->trigger();
         }
         QVERIFY(waitForEnd(simulation));
-        QCOMPARE(restartCount(folder), 1);
-        QCOMPARE(fileText(instructions), QStringLiteral("stop\n"));
+        QCOMPARE(restartCount(folder), 2);
+        QCOMPARE(fileText(instructions), QStringLiteral("<none>"));
 
         // Restarted, then the run ends while the stop menu is open: neither
         // entry does anything.
-        QVERIFY(writeText(instructions, "keep\n"));
         for (const QString& entry : {QStringLiteral("Kill Run (without saving data)"),
                                      QStringLiteral("Stop Run (save restart)")}) {
             QTRY_VERIFY(!action("Stop Run")->isEnabled());
+            QVERIFY(writeText(instructions, "keep\n"));
             startThroughDialog(QStringLiteral("Restart Simulation"));
             QVERIFY(!simulation->getIsContinueRun());
             QTRY_COMPARE(recordedRun(folder), plainArguments(folder));
@@ -552,9 +535,10 @@ private slots:
             action("Stop Run")->trigger();
             QCOMPARE(popups.m_seen.size(), 1);
             QVERIFY(!simulation->getIsRunning());
-            QCOMPARE(fileText(instructions), QStringLiteral("keep\n"));
+            QCOMPARE(fileText(instructions), QStringLiteral("<none>"));
         }
-        QCOMPARE(m_window.m_terminalRequests, terminalRequests + 4);
+        QVERIFY(!terminalText().contains("instruction keep"));
+        QCOMPARE(m_window.m_terminalRequests, terminalRequests + 5);
     }
 
     // What the run commands refuse, and the solver settings command.

@@ -3,12 +3,18 @@
 // whole; with no case every widget of the module is hidden and its docks are
 // registered hidden; with a Nubra case the window shows the module's menus,
 // toolbars and the boundary-condition button's menu, and its context menu
-// starts with the module's entries; pictures of these and of the
-// preferences page.
+// starts with the module's entries; a run started, instructed, stopped with
+// restart data, continued and stopped again from the window's menu with the
+// stand-in solver; pictures of these and of the preferences page.
 #include "app/mainwindow.h"
+#include "app/support/boxcatcher.h"
 #include "app/support/caseviewfixture.h"
+#include "app/support/menuaction.h"
 #include "app/support/windowfixture.h"
+#include "dialogs/filebrowser.h"
 #include "docks/dockwidget.h"
+#include "modules/nubra/dialogs/instructiondialog.h"
+#include "modules/nubra/dialogs/startrundialog.h"
 #include "modules/nubra/module/nubramodule.h"
 #include "modules/nubra/module/nubrapreferenceswidget.h"
 #include "modules/nubra/items/vertex.h"
@@ -16,13 +22,21 @@
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/support/selectioncase.h"
+#include "remote/process.h"
+#include "support/modalsteps.h"
+#include "support/popupanswers.h"
 #include "support/widgetimage.h"
+#include "tools/standin.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -246,6 +260,106 @@ private slots:
         QVERIFY(!dock->isVisible());
         QVERIFY(!m_window->getMouseClickReceiver());
         SimulationManager()->removeSimulation(simulation->getId(), view);
+    }
+
+    // The run commands of the window's Simulation menu on a case made and
+    // saved in the window, with the stand-in solver (which follows
+    // "nubra.ins" as a solver does, the file it finds at its start too):
+    // Start Run, an instruction, Stop Run with restart data; Start Run >
+    // Continue Simulation runs on from the restart rather than obeying the
+    // last run's stop, and the second Stop Run ends it with restart data of
+    // its own.
+    void runContinuedAndStoppedAgain()
+    {
+        QVERIFY(m_window);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        qputenv("STANDIN_NUBRA_POLL", "1");
+        QAction* create = visibleMenuAction(m_window.get(), {"File", "New Simulation...", "Nubra"});
+        QVERIFY(create);
+        {
+            CBoxCatcher boxes;
+            create->trigger();
+        }
+        auto* simulation = dynamic_cast<CNubraSimulation*>(m_window->getActiveSimulation(-1));
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        rowZone(simulation, m_dir.path(), 0, QStringLiteral("A"));
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("run.orvel"));
+        CFileBrowser::setAnswerer([file](const QString&, const QString&) { return file; });
+        m_window->SlotSaveAsSimulation();
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(simulation->getFilePath(), file);
+
+        const auto output = [id] { return SimulationManager()->getSimulationProcessOutput(id).join('\n'); };
+        const auto running = [id] {
+            ISimulation* s = SimulationManager()->getSimulation(id);
+            return s && s->getIsRunning();
+        };
+        const QString restart = QDir(folder.path()).filePath(QStringLiteral("restart"));
+        const auto restarts = [restart] { return QDir(restart).entryList({QStringLiteral("*.load")}, QDir::Files); };
+        // Start Run... with the solver typed into the dialog; a restart
+        // question gets the answer.
+        const auto start = [this](const QString& answer) {
+            CModalSteps steps({[](QWidget* window) {
+                auto* dialog = qobject_cast<CStartRunDialog*>(window);
+                if (!dialog) {
+                    window->close();
+                    return;
+                }
+                dialog->m_pSolverPathE->setText(standinSolverPath());
+                dialog->m_pStartB->click();
+            }});
+            CPopupAnswers popups(answer.isEmpty() ? QStringList() : QStringList{answer});
+            QAction* action = visibleMenuAction(m_window.get(), {"Simulation", "Start Run..."});
+            QVERIFY(action);
+            action->trigger();
+            QCOMPARE(steps.m_done, 1);
+        };
+        const auto stopWithRestart = [this] {
+            CPopupAnswers popups({QStringLiteral("Stop Run (save restart)")});
+            QAction* action = visibleMenuAction(m_window.get(), {"Simulation", "Stop Run"});
+            QVERIFY(action && action->isEnabled());
+            action->trigger();
+            QCOMPARE(popups.m_seen, QStringList{"Kill Run (without saving data)|Stop Run (save restart)"});
+        };
+
+        start(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains("step 3 of 3"), 20000);
+        QVERIFY(running());
+        {
+            CModalSteps steps({[](QWidget* window) {
+                auto* dialog = qobject_cast<CInstructionDialog*>(window);
+                if (!dialog) {
+                    window->close();
+                    return;
+                }
+                dialog->m_pStepsCB->click();
+                dialog->m_pStepsE->setValue(9);
+                dialog->m_pOKB->click();
+            }});
+            visibleMenuAction(m_window.get(), {"Simulation", "Run Instructions..."})->trigger();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains("instruction steps 9"), 20000);
+        stopWithRestart();
+        QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
+        QCOMPARE(simulation->getProcess()->m_process.exitCode(), 0);
+        const QStringList first = restarts();
+        QCOMPARE(first.size(), 1);
+
+        // Continued: it loads the restart and runs on.
+        start(QStringLiteral("Continue Simulation"));
+        QTRY_VERIFY_WITH_TIMEOUT(output().count("step 3 of 3") == 2, 20000);
+        QVERIFY(output().contains("continued from step " + QFileInfo(first.first()).completeBaseName()));
+        QVERIFY(running());
+        QCOMPARE(output().count("stopped at step"), 1);
+        stopWithRestart();
+        QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
+        QCOMPARE(simulation->getProcess()->m_process.exitCode(), 0);
+        QCOMPARE(output().count("stopped at step"), 2);
+        QCOMPARE(restarts().size(), 2);
+        qunsetenv("STANDIN_NUBRA_POLL");
+        SimulationManager()->removeSimulation(id, m_window->getActiveViewId());
     }
 
     void preferencesPage()
