@@ -41,7 +41,8 @@ CCoordinateSurfaceSelectable::CCoordinateSurfaceSelectable(qint64 mask, qint64 s
     : CSelectable(mask, simulationId, viewId, itemId, false)
 {
     setColumnCount(3);
-    setCanCalculatePlaneIntersection(true);
+    // A plane is no grid another plane can cut: a coordinate surface made
+    // while this one is selected cuts the blocks instead.
     setCanCalculateScalarExtreme(true);
     setCanIntegrateScalar(true);
     setCanIntegrateForce(true);

@@ -20,7 +20,8 @@ CISOSurfaceSelectable::CISOSurfaceSelectable(qint64 mask, qint64 simulationId, q
     : CSelectable(mask, simulationId, viewId, itemId, false)
 {
     setColumnCount(2);
-    setCanCalculatePlaneIntersection(true);
+    // No plane cuts an iso-surface: it has no grid cells of its own, so a
+    // coordinate surface or a plane analysis takes the blocks instead.
     setCanCalculateScalarExtreme(true);
     setBaseMask(3);
     setBaseDataDockMask(3);

@@ -16,6 +16,7 @@
 #include "dialogs/tablewidget.h"
 #include "dialogs/treewidget.h"
 #include "dialogs/variabledialog.h"
+#include "docks/coordinatesurfacedatadock.h"
 #include "docks/extremedatadock.h"
 #include "docks/isosurfacedatadock.h"
 #include "modules/plot3d/block.h"
@@ -25,12 +26,15 @@
 #include "modules/plot3d/support/plot3dfiles.h"
 #include "render/isosurface.h"
 #include "render/pointdrawable.h"
+#include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/extremepointselectable.h"
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/drawable.h"
+#include "simulation/planeintersector.h"
 #include "support/dockinput.h"
 #include "support/ductcase.h"
+#include "support/menuaction.h"
 #include "support/testsimulation.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
@@ -133,6 +137,9 @@ private slots:
     void styleEdits();
     void addPointIsOneStepAndBinds();
     void deletedSubjectRefreshes();
+
+    void coordinateSurfaceOverASurface_data();
+    void coordinateSurfaceOverASurface();
 
     void images();
 
@@ -826,6 +833,88 @@ void TestIsoExtremeDocks::deletedSubjectRefreshes()
 }
 
 // ---- Images ------------------------------------------------------------------------
+
+void TestIsoExtremeDocks::coordinateSurfaceOverASurface_data()
+{
+    QTest::addColumn<bool>("overISOSurface");
+    QTest::newRow("iso-surface selected") << true;
+    QTest::newRow("coordinate surface selected") << false;
+}
+
+// Create > Coordinate Surface with an iso-surface or another coordinate
+// surface selected: neither is a grid a plane can cut, so the new surface
+// cuts the blocks, with a plane range that is one and no warning of a miss.
+void TestIsoExtremeDocks::coordinateSurfaceOverASurface()
+{
+    QFETCH(bool, overISOSurface);
+    // Only what the picture shows: no earlier iso-surface, coordinate
+    // surface or extreme point.
+    for (qint64 mask : {2, 4, 32})
+        for (ISelectable* s : SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), mask, false))
+            SelectableManager()->removeSelectable(s, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* dock = m_pWindow->findChild<CCoordinateSurfaceDataDock*>();
+    QVERIFY(dock);
+    ISelectable* selected = nullptr;
+    if (overISOSurface) {
+        selected = boundISOSurface(QStringLiteral("spanm26"), 2.2);
+    } else {
+        SelectableManager()->deselectAll(m_nViewId, m_pCase->getId());
+        selected = SelectableManager()->getSelectable(m_nViewId, m_pCase->getId(),
+                                                      m_pCase->createCoordinateSurface(m_nViewId, true));
+    }
+    QVERIFY(selected);
+    SelectableManager()->selectOnly(m_nViewId, m_pCase->getId(), selected);
+    QAction* create = visibleMenuAction(m_pWindow.get(), {QStringLiteral("Create"), QStringLiteral("Coordinate Surface")});
+    QVERIFY(create && create->isEnabled());
+    create->trigger();
+    CCoordinateSurfaceSelectable* surface = dock->getBoundSelectable();
+    QVERIFY(surface && surface != selected);
+    CPlaneIntersector* cut = surface->getIntersector();
+    QVector<qint64> blockIds;
+    for (ISelectable* block : blocks())
+        blockIds << block->getId();
+    QCOMPARE(cut->m_subjectIdList, blockIds);
+    const double low = dock->m_pPlaneMinE->text().toDouble();
+    const double high = dock->m_pPlaneMaxE->text().toDouble();
+    QVERIFY2(low < high, qPrintable(dock->m_pPlaneMinE->text() + QStringLiteral(" / ") + dock->m_pPlaneMaxE->text()));
+    QVERIFY(dock->m_pAnimMinE->text().toDouble() < dock->m_pAnimMaxE->text().toDouble());
+    QVERIFY(!dock->m_pNoIntersectionWarningLabel->isVisibleTo(dock));
+    cut->refreshPointClouds();
+    QVERIFY(cut->getIntersectCount() > 0);
+
+    QString failure;
+    if (overISOSurface) {
+        // Both drawn, the blocks and their faces hidden: the iso-surface and
+        // the outline of the cut through the blocks, seen from above and
+        // aside with the docks closed.
+        dock->hide();
+        m_pISODock->hide();
+        QVector<ISelectable*> faces = SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), 8, false);
+        faces += blocks();
+        QVector<bool> shown;
+        for (ISelectable* face : faces) {
+            shown << face->getVisible(false);
+            face->setVisible(false, false);
+        }
+        SelectableManager()->deselectAll(m_nViewId, m_pCase->getId());
+        QApplication::processEvents();
+        QMatrix4x4 camera;
+        camera.rotate(-50, 1, 0, 0);
+        camera.rotate(-20, 0, 0, 1);
+        COpenGLDrawer* drawer = pane()->m_pOglDrawer;
+        drawerfit::fitToBox(*drawer, camera, DVector3D(-1.8, 0.2, 0.1), DVector3D(2.3, 2.2, 1.1));
+        failure = checkWidgetImage(drawer->grabFramebuffer(), QStringLiteral("app"),
+                                   QStringLiteral("coordinate_surface_over_iso_surface"), 16, 300);
+        for (int n = 0; n < faces.size(); ++n)
+            faces[n]->setVisible(shown[n], false);
+    }
+    dock->hide();
+    SelectableManager()->removeSelectable(surface, true);
+    SelectableManager()->removeSelectable(selected, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
 
 void TestIsoExtremeDocks::images()
 {

@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(drawable->m_supportedDisplayTypes,
                  (QVector<DisplayType_e>{DISPLAY_OUTLINE, DISPLAY_SHADED, DISPLAY_WIREFRAME, DISPLAY_SHADED_WIREFRAME,
                                          DISPLAY_NODES, DISPLAY_CONTOURS, DISPLAY_VECTORS}));
-        QVERIFY(surface->getCanCalculatePlaneIntersection() && surface->getCanIntegrateForce());
+        QVERIFY(!surface->getCanCalculatePlaneIntersection() && surface->getCanIntegrateForce());
         QCOMPARE(surface->getBaseMask(), qint64(2));
         QCOMPARE(surface->getColumnCount(), qint64(3));
 

@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(iso.getColumnCount(), qint64(2));
         QCOMPARE(iso.getBaseMask(), qint64(3));
         QCOMPARE(iso.getBaseDataDockMask(), qint64(3));
-        QVERIFY(iso.getCanCalculatePlaneIntersection() && iso.getCanCalculateScalarExtreme());
+        QVERIFY(!iso.getCanCalculatePlaneIntersection() && iso.getCanCalculateScalarExtreme());
         QCOMPARE(iso.getDrawableList(false), QVector<IDrawable*>{iso.getDrawable()});
         QCOMPARE(iso.getDrawable()->getSelectable(), static_cast<ISelectable*>(&iso));
         QCOMPARE(iso.getISOVariable(), qint64(-1));
