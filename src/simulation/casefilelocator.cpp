@@ -84,6 +84,13 @@ QString CCaseFileLocator::searchedFile(const QString& stored, const QString& rel
     return isFile(named) ? named : QString();
 }
 
+bool CCaseFileLocator::insideSavedFolder(const QString& stored) const
+{
+    const QString position = relativeOf(stored);
+    return !position.isEmpty() && position != QLatin1String("..") && !position.startsWith(QLatin1String("../"))
+           && !QDir::isAbsolutePath(position);
+}
+
 QString CCaseFileLocator::locateFile(const QString& stored, const QString& relative) const
 {
     if (stored.isEmpty() && relative.isEmpty())
@@ -93,7 +100,11 @@ QString CCaseFileLocator::locateFile(const QString& stored, const QString& relat
     const QString beside = besidePath(stored, relative);
     if (isFile(beside))
         return beside;
-    if (isFile(stored))
+    // A file of the folder the case was saved in belongs beside the case:
+    // the one the original folder still holds is another case's (a copy
+    // read with the original's grid would mix the two). Files kept outside
+    // that folder are shared and stay where they are.
+    if (isFile(stored) && !insideSavedFolder(stored))
         return stored;
     return searchedFile(stored, relative);
 }

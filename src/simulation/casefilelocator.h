@@ -29,8 +29,10 @@ public:
     // The file to read for a stored path and its relative position (empty:
     // derived from the saved folder): the stored file itself when the case
     // was not moved; else the file at the relative position from the case's
-    // folder; else the stored file; else the relative position, then the file
-    // name, under the search folder. Empty when none of them is a file.
+    // folder; else the stored file, unless it lies inside the saved folder
+    // (the original of a copied case: its files are not the copy's); else
+    // the relative position, then the file name, under the search folder.
+    // Empty when none of them is a file.
     QString locateFile(const QString& stored, const QString& relative = QString()) const;
     // The path to name when the file is found nowhere: the position beside
     // the case when one is known, else the stored path.
@@ -41,6 +43,8 @@ public:
     QString locateFolder(const QString& stored) const;
 
 private:
+    // Whether the stored path lies in the saved folder or below it.
+    bool insideSavedFolder(const QString& stored) const;
     QString besidePath(const QString& stored, const QString& relative) const;
     QString searchedFile(const QString& stored, const QString& relative) const;
 

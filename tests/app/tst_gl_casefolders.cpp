@@ -435,6 +435,35 @@ private slots:
             QCOMPARE(file, found + QStringLiteral("/sample.x"));
     }
 
+    // A copied case whose own grid file was deleted: the open names the
+    // file missing beside the copy and reads nothing of the original's
+    // folder (its grid, nor its boundary file through that grid), although
+    // the copy's Q and function files are there.
+    void copyWithoutItsGridFile()
+    {
+        const QString original = root(QStringLiteral("gridless/A"));
+        const QString written = writeCase(PLOT3D_CASE, original);
+        QVERIFY(!written.isEmpty());
+        const QString copy = root(QStringLiteral("gridless/E"));
+        QVERIFY(copyFolder(original, copy));
+        QVERIFY(QFile::remove(copy + QStringLiteral("/sample.x")));
+        for (const char* name : {"sample.q", "sample.f", "sample.fvbnd"})
+            QVERIFY(QFileInfo::exists(copy + QLatin1Char('/') + QLatin1String(name)));
+
+        ISimulation* simulation = open(PLOT3D_CASE, copy + QStringLiteral("/sample.orvel"));
+        QVERIFY(simulation);
+        QCOMPARE(m_gui.m_messages, QStringList{"Open Simulation: 4 items of sample.orvel could not be loaded:\n"
+                                               + copy + "/sample.x: not found"});
+        QCOMPARE(simulation->getItemList(0).size(), 0);
+        for (const QString& file : simulation->getDataFileList())
+            QVERIFY2(!under(file, original), qPrintable(file));
+        QCOMPARE(registeredGridFiles(simulation), QStringList());
+        // The view stays empty: nothing of the original is drawn.
+        const QString mismatch =
+            checkWidgetImage(viewImage(), QStringLiteral("app"), QStringLiteral("case_folder_copy_without_grid"), 16, 300);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
     // What a save killed between writing and renaming left beside the case
     // goes at the next open and save; other files stay.
     void leftoversRemoved()

@@ -39,19 +39,21 @@ void CPlot3DSimulation::locateCaseDataFiles()
         return;
     const CCaseFileLocator& locator = getCaseFileLocator();
     QSet<QString> reported;
-    // The file found for a stored name; a name found nowhere stays and is
-    // recorded once, with the items it costs.
+    // The file found for a stored name; a name found nowhere becomes the
+    // place it was looked for (so that the original of a copied case is not
+    // read after all) and is recorded once, with the items it costs.
     const auto locate = [&](const QString& stored, qint64 items) {
         if (stored.isEmpty())
             return stored;
         const QString found = locator.locateFile(stored);
         if (!found.isEmpty())
             return found;
+        const QString expected = locator.expectedFile(stored);
         if (!reported.contains(stored)) {
             reported.insert(stored);
-            addLoadProblem(locator.expectedFile(stored), kNotFound, items);
+            addLoadProblem(expected, kNotFound, items);
         }
-        return stored;
+        return expected;
     };
     const auto locateList = [&](const QStringList& stored) {
         QStringList found;
