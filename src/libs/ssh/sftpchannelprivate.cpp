@@ -584,14 +584,15 @@ void SftpChannelPrivate::handleName()
                                    "Unexpected SSH_FXP_NAME packet.");
     }
     const auto op = as<SftpListDir>(job);
-    QList<SftpFileInfo> infos;
-    infos.reserve(reply.entries.size());
-    for (const SftpNameEntry &entry : reply.entries)
-        infos << fileInfoFromAttributes(entry.fileName, entry.attributes);
-    if (op->parentDirJob)
-        handleDownloadDirListing(op, infos);
-    else
+    if (op->parentDirJob) {
+        handleDownloadDirListing(op, reply.entries);
+    } else {
+        QList<SftpFileInfo> infos;
+        infos.reserve(reply.entries.size());
+        for (const SftpNameEntry &entry : reply.entries)
+            infos << fileInfoFromAttributes(entry.fileName, entry.attributes);
         emit fileInfoAvailable(op->jobId, infos);
+    }
     if (m_jobs.contains(reply.requestId) && channelState() == Open)
         sendRequest(m_outgoingPacket.generateReadDir(op->handle, op->jobId));
 }
@@ -676,9 +677,10 @@ void SftpChannelPrivate::reportRequestError(const QSharedPointer<AbstractSftpOpe
     else if (op->kind() == KindDownload)
         downloadDir = op.staticCast<SftpDownload>()->parentDirJob;
     if (downloadDir) {
+        // The entry of the tree it befell, by its remote path.
         if (!downloadDir->failed) {
             downloadDir->setFailed();
-            emit finished(downloadDir->jobId, kind, text);
+            emit finished(downloadDir->jobId, kind, tr("%1: %2").arg(op->remotePath, text));
         }
         return;
     }
@@ -980,7 +982,7 @@ void SftpChannelPrivate::downloadCompleted(const QSharedPointer<SftpDownload> &o
     }
     dir->pendingDownloads.removeAll(op);
     if (dir->pendingDownloads.isEmpty() && dir->pendingListings.isEmpty())
-        emit finished(dir->jobId, NoError, QString());
+        downloadDirCompleted(dir);
 }
 
 void SftpChannelPrivate::handlePutHandle(const QSharedPointer<SftpUploadFile> &op)
@@ -1198,38 +1200,76 @@ void SftpChannelPrivate::handleMkdirStatus(quint32 id, const AbstractSftpOperati
         startQueuedTreeJobs();
 }
 
+namespace {
+
+// The kind of a listed entry that a directory download does not copy, by
+// the file type in its mode; empty for regular files and folders.
+QString entryKindSkipped(const SftpAttributes &attributes)
+{
+    if (!attributes.hasPermissions)
+        return SftpChannelPrivate::tr("of unknown type");
+    switch (attributes.permissions & 0170000) {
+    case 0100000:
+    case 0040000: return QString();
+    case 0120000: return SftpChannelPrivate::tr("symbolic link");
+    case 0010000: return SftpChannelPrivate::tr("FIFO");
+    case 0020000: return SftpChannelPrivate::tr("character device");
+    case 0060000: return SftpChannelPrivate::tr("block device");
+    case 0140000: return SftpChannelPrivate::tr("socket");
+    default: return SftpChannelPrivate::tr("of unknown type");
+    }
+}
+
+} // namespace
+
+// Only regular files and folders are copied, by the file type the server
+// lists (its lstat): a symbolic link is never followed, wherever it leads,
+// nor is a device or a FIFO read; each one skipped is named when the job
+// ends.
 void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListDir> &op,
-                                                  const QList<SftpFileInfo> &fileInfoList)
+                                                  const QList<SftpNameEntry> &entries)
 {
     const auto dir = op->parentDirJob;
     if (dir->failed)
         return;
     const SftpDirPair pair = dir->pendingListings.value(op);
+    const auto isFolder = [](const SftpNameEntry &entry) {
+        return entry.attributes.hasPermissions && (entry.attributes.permissions & 0170000) == 0040000;
+    };
+    const auto isDot = [&isFolder](const SftpNameEntry &entry) {
+        return isFolder(entry)
+            && (entry.fileName == QLatin1String(".") || entry.fileName == QLatin1String(".."));
+    };
     // Names come from the server: each must stay one component below the
     // target folder, or nothing of the listing is written.
-    for (const SftpFileInfo &info : fileInfoList) {
-        if (info.type == SftpDirectoryEntry
-            && (info.name == QLatin1String(".") || info.name == QLatin1String("..")))
+    for (const SftpNameEntry &entry : entries) {
+        if (isDot(entry))
             continue;
-        if (!isSafeEntryName(info.name)) {
-            QString shown = info.name;
+        if (!isSafeEntryName(entry.fileName)) {
+            QString shown = entry.fileName;
             shown.replace(QChar(0), QLatin1String("\\0"));
-            reportRequestError(op, Failure,
-                               tr("Invalid file name \"%1\" in remote directory \"%2\".")
-                                   .arg(shown, pair.remoteDir));
+            op->failed = true;
+            dir->setFailed();
+            emit finished(dir->jobId, Failure,
+                          tr("Invalid file name \"%1\" in remote directory \"%2\".")
+                              .arg(shown, pair.remoteDir));
             return;
         }
     }
     const QString remoteDir = QDir::fromNativeSeparators(QDir::cleanPath(pair.remoteDir));
     const QString localDir = QDir::cleanPath(pair.localDir);
-    for (const SftpFileInfo &info : fileInfoList) {
+    for (const SftpNameEntry &entry : entries) {
+        const QString &name = entry.fileName;
+        if (isDot(entry))
+            continue;
         const QString remotePath =
-            (remoteDir == QLatin1String("/") ? QString() : remoteDir) + QLatin1Char('/') + info.name;
+            (remoteDir == QLatin1String("/") ? QString() : remoteDir) + QLatin1Char('/') + name;
         const QString localPath =
-            (localDir == QLatin1String("/") ? QString() : localDir) + QLatin1Char('/') + info.name;
-        if (info.type == SftpDirectoryEntry) {
-            if (info.name == QLatin1String(".") || info.name == QLatin1String(".."))
-                continue;
+            (localDir == QLatin1String("/") ? QString() : localDir) + QLatin1Char('/') + name;
+        const QString skipped = entryKindSkipped(entry.attributes);
+        if (!skipped.isEmpty()) {
+            dir->skipped << tr("\"%1\" (%2)").arg(remotePath, skipped);
+        } else if (isFolder(entry)) {
             if (!QDir().mkpath(localPath)) {
                 reportRequestError(op, Failure, tr("Cannot create directory ") + localPath);
                 return;
@@ -1237,7 +1277,7 @@ void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListD
             const QSharedPointer<SftpListDir> list(new SftpListDir(nextJobId(), remotePath, dir));
             dir->pendingListings.insert(list, SftpDirPair{localPath, remotePath});
             queueTreeJob(list);
-        } else if (info.type == SftpRegularEntry) {
+        } else {
             const QSharedPointer<SftpDownload> download(new SftpDownload(
                 nextJobId(), remotePath, localTargetOf(localPath, dir->mode), dir->mode, dir));
             dir->pendingDownloads << download;
@@ -1246,18 +1286,27 @@ void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListD
     }
 }
 
+// A directory download that ended well names what it skipped.
+void SftpChannelPrivate::downloadDirCompleted(const QSharedPointer<SftpDownloadDir> &dir)
+{
+    const QString text = dir->skipped.isEmpty()
+        ? QString()
+        : tr("Skipped what is neither a file nor a folder: %1.").arg(dir->skipped.join(QLatin1String(", ")));
+    emit finished(dir->jobId, NoError, text);
+}
+
 void SftpChannelPrivate::handleDownloadDirListingClose(const QSharedPointer<SftpListDir> &op,
                                                        SftpError kind, const QString &text)
 {
     const auto dir = op->parentDirJob;
     if (!text.isEmpty()) {
         dir->setFailed();
-        emit finished(dir->jobId, kind, text);
+        emit finished(dir->jobId, kind, tr("%1: %2").arg(op->remotePath, text));
         return;
     }
     dir->pendingListings.remove(op);
     if (dir->pendingListings.isEmpty() && dir->pendingDownloads.isEmpty())
-        emit finished(dir->jobId, NoError, QString());
+        downloadDirCompleted(dir);
 }
 
 } // namespace Internal

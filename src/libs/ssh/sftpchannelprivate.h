@@ -115,7 +115,8 @@ private:
     void downloadCompleted(const QSharedPointer<SftpDownload> &op);
 
     void handleDownloadDirListing(const QSharedPointer<SftpListDir> &op,
-                                  const QList<SftpFileInfo> &fileInfoList);
+                                  const QList<SftpNameEntry> &entries);
+    void downloadDirCompleted(const QSharedPointer<SftpDownloadDir> &dir);
     void handleDownloadDirListingClose(const QSharedPointer<SftpListDir> &op, SftpError kind,
                                        const QString &text);
     void uploadDirChildDone(const QSharedPointer<SftpUploadFile> &op);

@@ -85,6 +85,9 @@ public:
     const SftpOverwriteMode mode;
     QList<QSharedPointer<SftpDownload>> pendingDownloads;
     QHash<QSharedPointer<SftpListDir>, SftpDirPair> pendingListings;
+    // The entries not copied, neither files nor folders: each remote path
+    // with its kind.
+    QStringList skipped;
 };
 
 class AbstractSftpOperation

@@ -21,8 +21,11 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -222,9 +225,11 @@ private slots:
     void filesBothWays_data();
     void filesBothWays();
     void existingTargets();
+    void downloadsThroughLinks();
     void gibibyteRoundTrip();
     void treesBothWays();
     void linkLoopEnds();
+    void remoteTreeWithLinks();
     void threeTransfersThroughReExchanges();
     void serverKilledMidTransfer_data();
     void serverKilledMidTransfer();
@@ -485,6 +490,101 @@ void SftpTest::existingTargets()
     QVERIFY(leftovers(m_local.path()).isEmpty());
 }
 
+// A download writes through local links as OpenSSH's sftp get does: the
+// file a symbolic link (or a chain, or a dangling one) leads to gets the new
+// contents and the link stays a link; a file with two names keeps its inode,
+// so both see them; mode and owner stay. What killed downloads left beside a
+// target goes at its next download, but not a live download's file nor a
+// copy the user named like one.
+void SftpTest::downloadsThroughLinks()
+{
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QByteArray fresh = randomBytes(100000, 61);
+    QVERIFY(writeFile(remote("through"), fresh));
+    const QTemporaryDir links; // its own: the other tests look for leftovers in theirs
+    const QString dir = links.path();
+    QVERIFY(QDir().mkpath(dir + "/real"));
+    const auto statOf = [](const QString &path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st;
+    };
+    const passwd *user = ::getpwnam(SshdFixture::testUser().toLatin1().constData());
+    QVERIFY(user);
+
+    // A chain of two relative links to a file of the test user's, mode 0640.
+    const QString target = dir + "/real/target.txt";
+    QVERIFY(writeFile(target, "old contents"));
+    chownToTestUser(target);
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    QVERIFY(QFile::link("real/target.txt", dir + "/link.txt"));
+    QVERIFY(QFile::link("link.txt", dir + "/chain.txt"));
+    // Leftovers of killed downloads of the target, a live download's file
+    // (locked) and the user's own copy.
+    const QStringList killed{target + ".Ab12Cd", target + ".QWERTY", target + ".x9y8z7"};
+    for (const QString &leftover : killed)
+        QVERIFY(writeFile(leftover, randomBytes(5000, 62)));
+    const QString live = target + ".Lv3Wrt", copy = target + ".backup";
+    QVERIFY(writeFile(live, "being written"));
+    QVERIFY(writeFile(copy, "the user's copy"));
+    const int liveFd = ::open(QFile::encodeName(live).constData(), O_RDWR);
+    QVERIFY(liveFd >= 0 && ::flock(liveFd, LOCK_EX) == 0);
+    const auto closeLive = qScopeGuard([liveFd] { ::close(liveFd); });
+    const ino_t inode = statOf(target).st_ino;
+
+    QCOMPARE(c.wait(c.channel->downloadFile(remote("through"), dir + "/chain.txt", SftpOverwriteExisting)).error,
+             NoError);
+    QVERIFY(QFileInfo(dir + "/chain.txt").isSymLink());
+    QVERIFY(QFileInfo(dir + "/link.txt").isSymLink());
+    QCOMPARE(QFileInfo(dir + "/link.txt").symLinkTarget(), target);
+    QCOMPARE(readFile(target), fresh);
+    QCOMPARE(statOf(target).st_mode & 07777, mode_t(0640));
+    QCOMPARE(statOf(target).st_uid, user->pw_uid);
+    QCOMPARE(statOf(target).st_gid, user->pw_gid);
+    QVERIFY(statOf(target).st_ino != inode); // swapped in whole
+    for (const QString &leftover : killed)
+        QVERIFY2(!QFileInfo::exists(leftover), qPrintable(leftover));
+    QCOMPARE(readFile(live), QByteArray("being written"));
+    QCOMPARE(readFile(copy), QByteArray("the user's copy"));
+    QCOMPARE(QDir(dir + "/real").entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+    // A dangling link: the file it names is made, the link stays.
+    QVERIFY(QFile::link("real/new.txt", dir + "/dangling.txt"));
+    QCOMPARE(c.wait(c.channel->downloadFile(remote("through"), dir + "/dangling.txt", SftpOverwriteExisting)).error,
+             NoError);
+    QVERIFY(QFileInfo(dir + "/dangling.txt").isSymLink());
+    QCOMPARE(readFile(dir + "/real/new.txt"), fresh);
+
+    // Two names of one file: the inode stays, both names read the new
+    // contents, mode and owner stay; a failed download leaves both alone.
+    const QString first = dir + "/first.dat", second = dir + "/real/second.dat";
+    QVERIFY(writeFile(first, randomBytes(300000, 63)));
+    QVERIFY(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()) == 0);
+    chownToTestUser(first);
+    QCOMPARE(::chmod(QFile::encodeName(first).constData(), 0604), 0);
+    const ino_t shared = statOf(first).st_ino;
+    QCOMPARE(c.wait(c.channel->downloadFile(remote("through"), first, SftpOverwriteExisting)).error, NoError);
+    QCOMPARE(statOf(first).st_ino, shared);
+    QCOMPARE(readFile(second), fresh);
+    QCOMPARE(statOf(second).st_mode & 07777, mode_t(0604));
+    QCOMPARE(statOf(second).st_uid, user->pw_uid);
+    QCOMPARE(c.wait(c.channel->downloadFile(remote("missing"), first, SftpOverwriteExisting)).error, NoSuchFile);
+    QCOMPARE(readFile(second), fresh);
+
+    // A link to a folder is no file to replace: refused, the folder stays.
+    QVERIFY(QFile::link("real", dir + "/folder"));
+    const Finished folder = c.wait(c.channel->downloadFile(remote("through"), dir + "/folder", SftpOverwriteExisting));
+    QCOMPARE(folder.error, Failure);
+    QCOMPARE(folder.text, "Cannot open file " + dir + "/folder");
+    QVERIFY(QFileInfo(dir + "/folder").isSymLink());
+    QCOMPARE(readFile(target), fresh);
+    QStringList left = leftovers(dir);
+    left.removeAll(live);
+    left.removeAll(copy);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+}
+
 void SftpTest::gibibyteRoundTrip()
 {
     const qint64 size = qint64(RoundTripMiB) << 20;
@@ -593,6 +693,54 @@ void SftpTest::linkLoopEnds()
     QCOMPARE(c.wait(c.channel->uploadDir(tree, up), 60000).error, NoError);
     QCOMPARE(readFile(up + "/loop/a/f"), QByteArray("x"));
     QVERIFY(!QFileInfo::exists(up + "/loop/a/back"));
+}
+
+// A remote tree with links of every kind and a FIFO: only its files and
+// folders are copied, nothing is read through a link (a device would never
+// end, a FIFO would hold the server), and the job ends well naming each
+// entry it skipped.
+void SftpTest::remoteTreeWithLinks()
+{
+    const QString tree = remote("linked");
+    QVERIFY(QDir().mkpath(tree + "/sub"));
+    QVERIFY(writeFile(tree + "/a.dat", randomBytes(70000, 71)));
+    QVERIFY(writeFile(tree + "/sub/b.dat", randomBytes(1000, 72)));
+    const QList<QPair<QString, QString>> links{{"dangling", "nothing here"},
+                                               {"folder", "sub"},
+                                               {"sub/up", ".."},
+                                               {"outward", "/etc"},
+                                               {"outfile", "/etc/hostname"},
+                                               {"zero", "/dev/zero"}};
+    for (const auto &link : links)
+        QVERIFY(QFile::link(link.second, tree + '/' + link.first));
+    QCOMPARE(::mkfifo(QFile::encodeName(tree + "/fifo").constData(), 0644), 0);
+
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QString down = m_local.filePath("linkeddown");
+    const Finished d = c.wait(c.channel->downloadDir(tree, down, SftpOverwriteExisting), 60000);
+    QVERIFY2(d.error == NoError, qPrintable(d.text));
+    QVERIFY2(d.text.startsWith("Skipped what is neither a file nor a folder: ") && d.text.endsWith('.'),
+             qPrintable(d.text));
+    QStringList named = d.text.mid(d.text.indexOf(": ") + 2).chopped(1).split(", ");
+    named.sort();
+    QStringList expected{'"' + tree + "/fifo\" (FIFO)"};
+    for (const auto &link : links)
+        expected << '"' + tree + '/' + link.first + "\" (symbolic link)";
+    expected.sort();
+    QCOMPARE(named, expected);
+    QByteArray diff;
+    QCOMPARE(runProgram("/usr/bin/diff", {"-r", "--no-dereference", "-x", "fifo", "-x", "dangling", "-x",
+                                          "folder", "-x", "up", "-x", "out*", "-x", "zero", tree, down},
+                        &diff),
+             0);
+    QDirIterator all(down, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    QStringList copied;
+    while (all.hasNext())
+        copied << all.next().mid(down.size() + 1);
+    copied.sort();
+    QCOMPARE(copied, (QStringList{"a.dat", "sub", "sub/b.dat"}));
 }
 
 void SftpTest::threeTransfersThroughReExchanges()
