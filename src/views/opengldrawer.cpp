@@ -8,6 +8,7 @@
 #include "render/silhouetteshaderprogram.h"
 #include "render/surfaceshaderprogram.h"
 #include "views/internal/imagetile.h"
+#include "views/internal/surfacetarget.h"
 #include "views/legendpainter.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/drawablemanager.h"
@@ -123,6 +124,8 @@ COpenGLDrawer::~COpenGLDrawer()
 
 void COpenGLDrawer::releaseContextResources()
 {
+    // The painters' device belongs to the context going away.
+    m_pSurfaceTarget.reset();
     if (!m_pOutlineFbo && !m_pTexture)
         return;
     makeCurrent();
@@ -884,19 +887,23 @@ void COpenGLDrawer::makeTargetCurrent()
 
 QPaintDevice* COpenGLDrawer::paintTarget()
 {
-    return m_pImageTile ? static_cast<QPaintDevice*>(m_pImageTile) : this;
+    if (m_pImageTile)
+        return m_pImageTile;
+    if (!m_pSurfaceTarget || m_pSurfaceTarget->context() != context())
+        m_pSurfaceTarget = std::make_unique<CSurfaceTarget>(this);
+    m_pSurfaceTarget->follow();
+    return m_pSurfaceTarget.get();
 }
 
 void COpenGLDrawer::placePainter(QPainter& painter) const
 {
-    if (!m_pImageTile)
-        return;
-    // A painter on the tile starts from the widget's pen, background and
-    // font, as one on the widget does.
+    // A painter on the framebuffer or on a tile starts from the widget's
+    // pen, background and font, as one on the widget does.
     painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     painter.setBackground(palette().brush(backgroundRole()));
     painter.setFont(font());
-    painter.translate(-QPointF(m_rectImageTile.topLeft()) / m_pImageTile->devicePixelRatioF());
+    if (m_pImageTile)
+        painter.translate(-QPointF(m_rectImageTile.topLeft()) / m_pImageTile->devicePixelRatioF());
 }
 
 QSize COpenGLDrawer::drawingSize() const

@@ -28,10 +28,12 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class CAnnotation;
 class CImageTile;
+class CSurfaceTarget;
 class CLineDrawable;
 class ISelectable;
 class QOpenGLFramebufferObject;
@@ -307,9 +309,10 @@ private:
     // The context current with the paint's target bound: the widget's
     // framebuffer, or the tile of the image being rendered.
     void makeTargetCurrent();
-    // What a paint's painters draw on; a painter on an image's tile gets the
-    // widget's pen and font and coordinates with the whole image's top left
-    // corner at (0, 0).
+    // What a paint's painters draw on: the widget's framebuffer, or the tile
+    // of the image being rendered. A painter gets the widget's pen and font,
+    // and on a tile coordinates with the whole image's top left corner at
+    // (0, 0).
     QPaintDevice* paintTarget();
     void placePainter(QPainter& painter) const;
     // The size the overlays lay themselves out in: the widget's, or the image's.
@@ -358,6 +361,8 @@ private:
     // While an image renders: the tile it renders into, the part of the
     // image the tile holds and the image's size, in pixels.
     CImageTile* m_pImageTile = nullptr;
+    // The widget's own framebuffer as the painters' device (made at the first paint).
+    std::unique_ptr<CSurfaceTarget> m_pSurfaceTarget;
     QRect m_rectImageTile;
     QSize m_sizeImagePixels;
 

@@ -3,7 +3,9 @@
 // view's (or the window's) own size, shows what the screen shows, within a
 // pixel for line rasterisation. Images larger than one framebuffer come in
 // tiles that join without seams; the view on screen is neither resized nor
-// repainted by a capture and keeps its camera.
+// repainted by a capture and keeps its camera, and after a run of captures
+// of the view and of the whole window the framebuffer the window shows
+// holds the same picture as before, background and overlays included.
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "core/preferences.h"
@@ -19,6 +21,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -114,6 +118,24 @@ QString compareWithScreen(const QImage& png, const QImage& screen, const QString
         return QString();
     return QStringLiteral("%1: %2% of the pixels differ from the screen (allowed %3%); images in %4")
         .arg(name).arg(100 * share, 0, 'f', 2).arg(100 * allowedShare, 0, 'f', 2).arg(folder);
+}
+
+// What the window shows of the view: its framebuffer as last painted, read
+// without painting it again (a grab paints afresh).
+QImage shownFramebuffer(COpenGLDrawer* view)
+{
+    view->makeCurrent();
+    const QSize pixels = view->size() * view->devicePixelRatio();
+    QOpenGLFramebufferObject plain(pixels);
+    QOpenGLExtraFunctions* gl = view->context()->extraFunctions();
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, view->defaultFramebufferObject());
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, plain.handle());
+    gl->glBlitFramebuffer(0, 0, pixels.width(), pixels.height(), 0, 0, pixels.width(), pixels.height(),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, view->defaultFramebufferObject());
+    const QImage image = screenColours(plain.toImage());
+    view->doneCurrent();
+    return image;
 }
 
 class TestGlScreenshotScales : public QObject
@@ -252,6 +274,30 @@ private slots:
             const QString reference = checkWidgetImage(png, QStringLiteral("app"), QStringLiteral("screenshot-sample-2x"),
                                                        24, 400);
             QVERIFY2(reference.isEmpty(), qPrintable(reference));
+        }
+    }
+
+    // "Active View" at 610, 1000, 1920, 2440 and 3000 wide, then "Entire
+    // Window" at 610 and 1000: the framebuffer the window shows keeps its
+    // picture (the whole-window capture once left it painted without its
+    // background and overlays until the next paint).
+    void exportsLeaveTheViewDrawn()
+    {
+        COpenGLDrawer* view = surface();
+        settledImage(view);
+        const QImage before = shownFramebuffer(view);
+        const QString folder = QStringLiteral(ORVEL_BINARY_DIR "/widget-images/");
+        before.save(folder + QStringLiteral("exports-view-before.png"));
+        const QVector<QPair<int, int>> exports{{1, 610}, {1, 1000}, {1, 1920}, {1, 2440}, {1, 3000}, {0, 610}, {0, 1000}};
+        for (const auto& capture : exports) {
+            const QString name = QStringLiteral("exports-%1-%2").arg(capture.first ? "view" : "window").arg(capture.second);
+            QVERIFY2(!saveThroughDialog(capture.first, capture.second, name).isNull(), qPrintable(name));
+            QCoreApplication::processEvents();
+            const QImage shown = shownFramebuffer(view);
+            shown.save(folder + name + QStringLiteral(".shown.png"));
+            QVERIFY2(differingPixels(shown, before) == 0,
+                     qPrintable(QStringLiteral("after %1 the view shows another picture (%2%3.shown.png)")
+                                    .arg(name, folder, name)));
         }
     }
 
