@@ -42,6 +42,10 @@ constexpr double kLargest = std::numeric_limits<double>::max();
 // The depth range of a view whose drawables all lie inside it.
 constexpr double kDefaultNear = -2000;
 constexpr double kDefaultFar = 2000;
+// The share of the view a fitted extent fills along its tighter direction:
+// what lies on the extent's edges (an outline, the lines of a wireframe, the
+// side of a block seen edge-on) is drawn whole, a little way inside the view.
+constexpr double kFitShare = 0.9;
 // The longest side of the framebuffers an image is rendered in.
 constexpr qint64 kLargestImageTile = 4096;
 
@@ -520,7 +524,7 @@ void COpenGLDrawer::zoomToFit(DVector3D minimum, DVector3D maximum)
         return;
     // An extent seen edge-on (a plate along the viewing direction) is fitted
     // by its other side; a single point is centred at the present scale.
-    const double k = rx > 0 || ry > 0 ? qMax(rx, ry) : 1.0;
+    const double k = rx > 0 || ry > 0 ? qMax(rx, ry) / kFitShare : 1.0;
     if (setBox(cx - W / 2 * k, cx + W / 2 * k, cy + H / 2 * k, cy - H / 2 * k))
         markCameraOnly();
     fitDepthRange();

@@ -92,7 +92,8 @@ public:
     void zoomToDrawablesOf(const QVector<ISelectable*>& selectables);
     void zoomToSelection();
     void zoomToSimulationMask(qint64 simulationId, qint64 mask);
-    // Fits a box in eye coordinates.
+    // Fits a box in eye coordinates: centred, keeping the view's aspect, the
+    // box filling 90 % of the view along its tighter direction.
     void zoomToFit(DVector3D minimum, DVector3D maximum);
     void zoomRubberBand(const QRect& band);
     void positionCamera(const QMatrix4x4& view);

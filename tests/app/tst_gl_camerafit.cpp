@@ -3,7 +3,8 @@
 // thin rod far beyond the default depth range, a plate seen edge-on, a tall
 // column off the origin) in a square, a wide and a narrow pane. The corners
 // of each block's box, projected by the pane's camera, lie inside the pane
-// and inside its depth range, and one side touches the pane's edge; after
+// and inside its depth range, the box filling 90 % of the pane along its
+// tighter direction; after
 // the "Rotate Up" keys the block is still drawn about its centre. Each
 // block after Reset View in the square pane equals a reference image.
 #include "docks/dockwidget.h"
@@ -97,20 +98,21 @@ class TestCameraFit : public QObject
     }
 
     // Empty when every corner lies inside the pane and the depth range and
-    // the fit is tight (a side reaches the pane's edge); else what is wrong.
+    // the box fills 90 % of the pane along its tighter direction; else what
+    // is wrong.
     static QString fitted(const COpenGLDrawer& pane, const SShape& s, const char* step)
     {
-        const float slack = 1e-4f;
+        const float slack = 1e-4f, share = 0.9f;
         float widest = 0;
         QStringList outside;
         for (const QVector3D& p : projected(pane, s)) {
             widest = std::max({widest, std::abs(p.x()), std::abs(p.y())});
-            if (std::abs(p.x()) > 1 + slack || std::abs(p.y()) > 1 + slack || std::abs(p.z()) > 1)
+            if (std::abs(p.x()) > share + slack || std::abs(p.y()) > share + slack || std::abs(p.z()) > 1)
                 outside << QStringLiteral("(%1, %2, %3)").arg(p.x()).arg(p.y()).arg(p.z());
         }
         if (!outside.isEmpty())
             return QStringLiteral("%1: corners outside the pane: %2").arg(step, outside.join(QLatin1Char(' ')));
-        if (widest < 1 - slack)
+        if (widest < share - slack)
             return QStringLiteral("%1: the box fills only %2 of the pane").arg(step).arg(widest);
         return QString();
     }

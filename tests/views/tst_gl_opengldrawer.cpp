@@ -468,9 +468,11 @@ private slots:
         QTest::newRow("zoom out one step") << -1 << QVariant(QPointF(999999, 999999)) << QRectF(-2.2, -1.1, 4.4, 2.2);
         QTest::newRow("zoom about the left edge") << 1 << QVariant(QPointF(-2, 999999)) << QRectF(-2, -0.9, 3.6, 1.8);
         QTest::newRow("zoom about (unset, top)") << 1 << QVariant(QPointF(999999, 1)) << QRectF(-1.8, -0.8, 3.6, 1.8);
+        // A fitted extent fills 90 % of the view along its tighter direction.
         QTest::newRow("fit an extent twice as wide, half as high")
-            << 10 << QVariant(QRectF(1, 1, 8, 1)) << QRectF(1, -0.5, 8, 4);
-        QTest::newRow("fit a flat extent by its width") << 10 << QVariant(QRectF(1, 1, 8, 0)) << QRectF(1, -1, 8, 4);
+            << 10 << QVariant(QRectF(1, 1, 8, 1)) << QRectF(5 - 4 / 0.9, 1.5 - 2 / 0.9, 8 / 0.9, 4 / 0.9);
+        QTest::newRow("fit a flat extent by its width")
+            << 10 << QVariant(QRectF(1, 1, 8, 0)) << QRectF(5 - 4 / 0.9, 1 - 2 / 0.9, 8 / 0.9, 4 / 0.9);
         QTest::newRow("fit a single point centres it") << 10 << QVariant(QRectF(3, 3, 0, 0)) << QRectF(1, 2, 4, 2);
         QTest::newRow("fit without a measured extent does nothing")
             << 10 << QVariant(QRectF(DBL_MAX, DBL_MAX, 0, 0)) << QRectF(-2, -1, 4, 2);
@@ -673,16 +675,18 @@ private slots:
         d->focusOnRotation();
         QCOMPARE(d->m_vRotationPivot, DVector3D(7, 7, 7));
 
-        // Fit: all shown (a: 16 … 48 square) in a square box.
+        // Fit: all shown (a: 16 … 48 square) in a square box, filling 90 % of it.
         a.setVisible(true);
         d->zoomToDrawables();
-        QVERIFY(near(d->m_dLeft, 16, 1e-6) && near(d->m_dRight, 48, 1e-6) && near(d->m_dTop, 48, 1e-6));
+        QVERIFY(near(d->m_dLeft, 32 - 16 / 0.9, 1e-5) && near(d->m_dRight, 32 + 16 / 0.9, 1e-5)
+                && near(d->m_dTop, 32 + 16 / 0.9, 1e-5));
         // Selection: b is hidden, so nothing to fit.
         d->zoomToSelection();
-        QVERIFY(near(d->m_dLeft, 16, 1e-6));
+        QVERIFY(near(d->m_dLeft, 32 - 16 / 0.9, 1e-5));
         b.setVisible(true);
         d->zoomToSelection();
-        QVERIFY(near(d->m_dLeft, 90, 1e-5) && near(d->m_dRight, 130, 1e-5) && near(d->m_dBottom, 100, 1e-5));
+        QVERIFY(near(d->m_dLeft, 110 - 20 / 0.9, 1e-5) && near(d->m_dRight, 110 + 20 / 0.9, 1e-5)
+                && near(d->m_dBottom, 120 - 20 / 0.9, 1e-5));
         second.setIsSelected(false);
     }
 

@@ -218,8 +218,14 @@ void CUnstructuredSimulation::presentImportedGrid()
     for (qint64 view : SimulationManager()->getSimulationViewIdList(id)) {
         const bool shown = !SelectableManager()->getVisibleSelectableList(view, id, kBlockMask + kFaceMask).isEmpty();
         anyShown = anyShown || shown;
-        if (shown || !window)
+        if (!window)
             continue;
+        // What is drawn is framed, unless a display file chose the camera.
+        if (shown) {
+            if (getDisplayFilePath().isEmpty())
+                window->zoomViewToFit(view);
+            continue;
+        }
         // Nothing drawn: the view looks at the grids' bounding box.
         IGrid* grid = GridManager()->getGrid(id, -1, -1, SimulationManager()->getSimulationTimeCode(view, id, false));
         if (!grid)
