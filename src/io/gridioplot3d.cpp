@@ -19,6 +19,7 @@
 #include "model/gridmanager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -150,6 +151,35 @@ struct SAsciiWalk
     QString refusal;
 };
 
+// Where a number was expected and something else stands: "line 2 holds
+// 'Comment' where <expected>"; the file's position is the read's that
+// failed. Empty when only blanks are left.
+QString unexpectedToken(FILE* f, long long from, const QString& expected)
+{
+    if (fseeko(f, off_t(from), SEEK_SET) != 0)
+        return QString();
+    int c = std::fgetc(f);
+    while (c != EOF && std::isspace(c))
+        c = std::fgetc(f);
+    if (c == EOF)
+        return QString();
+    const long long start = std::ftell(f) - 1;
+    constexpr int kShown = 40;
+    QByteArray token;
+    while (c != EOF && !std::isspace(c) && token.size() <= kShown) {
+        token += std::isprint(c) ? char(c) : '?';
+        c = std::fgetc(f);
+    }
+    if (token.size() > kShown)
+        token = token.left(kShown) + "...";
+    std::rewind(f);
+    long long line = 1;
+    for (long long n = 0; n < start && (c = std::fgetc(f)) != EOF; ++n)
+        if (c == '\n')
+            ++line;
+    return QStringLiteral("line %1 holds '%2' where %3").arg(line).arg(QString::fromLatin1(token), expected);
+}
+
 SAsciiWalk walkAscii(const QString& path, bool multi, bool is3D)
 {
     SAsciiWalk walk;
@@ -167,11 +197,19 @@ SAsciiWalk walkAscii(const QString& path, bool multi, bool is3D)
         walk.refusal = reason;
         return walk;
     };
+    // A read that found no number names what stands there instead.
+    const auto stopAt = [&walk, f](long long from, const QString& expected, const QString& atEnd) {
+        walk.reached = std::ftell(f);
+        const QString found = unexpectedToken(f, from, expected);
+        walk.refusal = found.isEmpty() ? atEnd : found;
+        return walk;
+    };
     const int nDims = is3D ? 3 : 2;
     long long nBlocks = 1;
     if (multi) {
         if (std::fscanf(f, "%lld", &nBlocks) != 1)
-            return stop(QStringLiteral("no block count opens the file"));
+            return stopAt(0, QStringLiteral("the block count is expected"),
+                          QStringLiteral("no block count opens the file"));
         if (!inRange(nBlocks, 1, kMaxPlot3DBlocks))
             return stop(QStringLiteral("a block count of %1 (1 to %2 allowed)").arg(nBlocks).arg(kMaxPlot3DBlocks));
     }
@@ -179,8 +217,10 @@ SAsciiWalk walkAscii(const QString& path, bool multi, bool is3D)
     for (long long b = 0; b < nBlocks; ++b) {
         long long d[3] = {1, 1, 1};
         for (int n = 0; n < nDims; ++n) {
+            const long long from = std::ftell(f);
             if (std::fscanf(f, "%lld", &d[n]) != 1)
-                return stop(QStringLiteral("the sizes of block %1 cannot be read").arg(b + 1));
+                return stopAt(from, QStringLiteral("block sizes are expected"),
+                              QStringLiteral("the sizes of block %1 cannot be read").arg(b + 1));
             if (!inRange(d[n], 1, kMaxPlot3DDimension))
                 return stop(QStringLiteral("block %1 has a dimension of %2 (1 to %3 allowed)")
                                 .arg(b + 1)
@@ -225,6 +265,28 @@ bool gridio::plot3dLooksLikeText(const QString& path)
     return true;
 }
 
+QString gridio::otherTextKind(const QString& path)
+{
+    const CPlot3DProbeScope::CFile file(path);
+    const char* head = file.get().bytes;
+    const size_t read = file.get().held;
+    if (!file.get().stream || !head)
+        return QString();
+    size_t n = 0;
+    // A byte-order mark may open a text of either kind.
+    if (read >= 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0)
+        n = 3;
+    while (n < read && std::isspace(static_cast<unsigned char>(head[n])))
+        ++n;
+    if (n >= read)
+        return QString();
+    if (head[n] == '{' || head[n] == '[')
+        return QStringLiteral("JSON");
+    if (head[n] == '<')
+        return QStringLiteral("XML");
+    return QString();
+}
+
 namespace {
 
 // Why no ASCII grid layout fits the file.
@@ -259,8 +321,13 @@ QString CGridIO::refusalReason(const QString& path, CFileRefusal::Kind_e* kind)
             *kind = CFileRefusal::KIND_CGNS;
         return cgns;
     }
-    if (plot3dLooksLikeText(path))
+    if (plot3dLooksLikeText(path)) {
+        const QString other = otherTextKind(path);
+        if (!other.isEmpty())
+            return CFileRefusal::otherKind(QStringLiteral("a text file of another kind (%1)").arg(other),
+                                           CFileRefusal::kindText(CFileRefusal::KIND_PLOT3D_GRID));
         return QStringLiteral("as an ASCII grid, %1").arg(asciiGridRefusal(path));
+    }
     return plot3dGridRefusal(path);
 }
 

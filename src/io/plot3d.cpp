@@ -305,7 +305,9 @@ void walkLayout(FILE* file, const SPlot3DLayoutSpec& spec, SPlot3DLayoutWalk& wa
         if (b == 0) {
             std::copy(std::begin(d), std::end(d), std::begin(walk.firstSizes));
             walk.firstValues = values;
+            walk.blockSizes.reserve(size_t(nBlocks) * 3);
         }
+        walk.blockSizes.insert(walk.blockSizes.end(), std::begin(d), std::end(d));
         const long long points = d[0] * d[1] * d[2];
         if (!addProduct(expected, points, values, realSize)
             || (spec.intPerPoint && !addProduct(expected, points, intSize)))
@@ -389,6 +391,18 @@ QString SPlot3DLayoutWalk::refusalText() const
         return QStringLiteral("the file holds %1 bytes where the layout needs %2").arg(v[0]).arg(v[1]);
     }
     return QString();
+}
+
+bool SPlot3DLayoutWalk::hasBlocks(const QVector<IVector3D>& sizes) const
+{
+    if (!headerAccepted || blockSizes.size() != size_t(sizes.size()) * 3)
+        return false;
+    for (int b = 0; b < sizes.size(); ++b) {
+        const long long* d = blockSizes.data() + size_t(b) * 3;
+        if (d[0] != sizes[b].x || d[1] != sizes[b].y || d[2] != sizes[b].z)
+            return false;
+    }
+    return true;
 }
 
 QString SPlot3DLayoutWalk::layoutText(bool withValues) const

@@ -4,13 +4,16 @@
 // a probe's candidate layouts over a file's header.
 #pragma once
 
+#include "core/ivector3d.h"
 #include "model/gridenums.h"
 #include "model/plot3dformat.h"
 
 #include <QString>
+#include <QVector>
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 void plot3dSwap32(void* value);
 void plot3dSwap64(void* value);
@@ -131,8 +134,12 @@ struct SPlot3DLayoutWalk
     long long blocks = 0;
     long long firstSizes[3] = {0, 0, 0};
     long long firstValues = 0;
+    // Every block's sizes, three a block, once the header was read.
+    std::vector<long long> blockSizes;
 
     bool fits() const { return headerAccepted && needed == fileSize; }
+    // Whether the header read gives exactly these blocks (a grid's).
+    bool hasBlocks(const QVector<IVector3D>& sizes) const;
     bool refused() const { return refusal != Plot3DRefusal_e::None; }
     // The refusal in words, such as "block 2 has a dimension of 0 (1 to
     // 32000 allowed)"; empty when the walk was not refused.

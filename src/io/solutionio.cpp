@@ -173,7 +173,7 @@ SPlot3DLayoutSpec solutionSpec(bool unformatted, Precision_e precision, bool mul
                                 bool g, bool is3D);
 bool probeSolution(const QString& path, const SPlot3DLayoutSpec& spec, long long paddingFrom, SPlot3DFormat& format,
                    long long& end);
-QString plot3dSolutionRefusal(const QString& path, CFileRefusal::Kind_e wanted);
+QString plot3dSolutionRefusal(const QString& path, CFileRefusal::Kind_e wanted, const QVector<IVector3D>& gridBlocks);
 bool looksLikeOverflowQ(const QString& path);
 long long zeroPaddingStart(const QString& path, long long size);
 
@@ -380,12 +380,14 @@ bool probeSolution(const QString& path, const SPlot3DLayoutSpec& spec, long long
 }
 
 // Why no Plot3D solution layout of the wanted kind fits the file: the
-// nearest layout's size against the file's, else the refusal of the layout
-// whose walk came furthest.
-QString plot3dSolutionRefusal(const QString& path, CFileRefusal::Kind_e wanted)
+// nearest layout's size against the file's (among the layouts that read the
+// grid's blocks from the header, when there are such), else the refusal of
+// the layout whose walk came furthest.
+QString plot3dSolutionRefusal(const QString& path, CFileRefusal::Kind_e wanted, const QVector<IVector3D>& gridBlocks)
 {
     SPlot3DLayoutWalk deepest;
     SPlot3DLayoutWalk nearest;
+    SPlot3DLayoutWalk nearestOfGrid;
     for (int t = FILETYPE_PLOT3D_SOLUTION_FIRST; t <= FILETYPE_PLOT3D_SOLUTION_LAST; ++t) {
         const FileType_e type = FileType_e(t);
         if (!split(type).valid || (wanted == CFileRefusal::KIND_PLOT3D_Q && !CSolutionIO::isQFile(type))
@@ -398,12 +400,14 @@ QString plot3dSolutionRefusal(const QString& path, CFileRefusal::Kind_e wanted)
         const bool readable = plot3dWalkLayouts(path, spec, [&](const SPlot3DLayoutWalk& walk) {
             plot3dKeepDeepest(deepest, walk);
             plot3dKeepNearest(nearest, walk);
+            if (!gridBlocks.isEmpty() && walk.hasBlocks(gridBlocks))
+                plot3dKeepNearest(nearestOfGrid, walk);
             return false;
         });
         if (!readable)
             return QStringLiteral("the file cannot be read");
     }
-    return plot3dWalkRefusal(nearest, deepest, true);
+    return plot3dWalkRefusal(nearestOfGrid.headerAccepted ? nearestOfGrid : nearest, deepest, true);
 }
 
 // Reads one record marker of the format and checks that it holds 'bytes';
@@ -414,10 +418,12 @@ bool markerHolds(FILE* file, const SPlot3DFormat& format, long long bytes)
 }
 
 // Whether the file is an OVERFLOW-style Q file in this layout: 3D block
-// sizes, then (in a record of its own) the variable counts nq and nqc, then
-// per block a record of reference values longer than a plain Q file's four
-// (the free-stream state, the gas constants of the nqc species, ...) and nq
-// values per point, filling the file exactly.
+// sizes, then the variable counts nq and nqc (in a record of their own, or
+// in the sizes' record after the last block's sizes), then per block a
+// record of reference values longer than a plain Q file's four (the
+// free-stream state, the gas constants of the nqc species, ...; an integer
+// such as IGAM may stand among them) and nq values per point, filling the
+// file exactly.
 bool overflowQFits(const QString& path, const SPlot3DFormat& format, long long size)
 {
     FilePtr file = openFile(path, "rb");
@@ -435,8 +441,17 @@ bool overflowQFits(const QString& path, const SPlot3DFormat& format, long long s
         if (blocks < 1 || blocks > kMaxPlot3DBlocks || !markerHolds(f, format, intSize))
             return false;
     }
-    if (!markerHolds(f, format, blocks * 3 * intSize))
-        return false;
+    const long long sizesBytes = blocks * 3 * intSize;
+    const long long withCountsBytes = sizesBytes + 2 * intSize;
+    // Without markers both forms are the same bytes.
+    bool countsWithSizes = false;
+    if (marker > 0) {
+        const long long opening = plot3dReadUnf(f, format);
+        if (opening == withCountsBytes)
+            countsWithSizes = true;
+        else if (opening != sizesBytes)
+            return false;
+    }
     QVector<long long> points;
     for (long long b = 0; b < blocks; ++b) {
         long long d[3] = {0, 0, 0};
@@ -448,9 +463,13 @@ bool overflowQFits(const QString& path, const SPlot3DFormat& format, long long s
         points.append(d[0] * d[1] * d[2]);
     }
     long long counts[2] = {0, 0};
-    if (!markerHolds(f, format, blocks * 3 * intSize) || !markerHolds(f, format, 2 * intSize)
-        || !plot3dReadInts(f, format, 2, counts) || !markerHolds(f, format, 2 * intSize))
+    if (countsWithSizes) {
+        if (!plot3dReadInts(f, format, 2, counts) || !markerHolds(f, format, withCountsBytes))
+            return false;
+    } else if (!markerHolds(f, format, sizesBytes) || !markerHolds(f, format, 2 * intSize)
+               || !plot3dReadInts(f, format, 2, counts) || !markerHolds(f, format, 2 * intSize)) {
         return false;
+    }
     const long long nq = counts[0];
     const long long nqc = counts[1];
     if (nq < 5 || nq > kMaxPlot3DVariables || nqc < 0 || nqc > nq)
@@ -473,8 +492,10 @@ bool overflowQFits(const QString& path, const SPlot3DFormat& format, long long s
     for (long long n : points) {
         if (fseeko(f, off_t(at), SEEK_SET) != 0)
             return false;
+        // More bytes than four reals hold: reals, with perhaps an integer of
+        // four bytes among them.
         const long long references = plot3dReadUnf(f, format);
-        if (references < kFewest * realSize || references > kMost * realSize || references % realSize != 0)
+        if (references <= (kFewest - 1) * realSize || references > kMost * realSize || references % 4 != 0)
             return false;
         at += 2 * marker + references;
         long long values = 0;
@@ -803,7 +824,8 @@ int CSolutionIO::loadAsciiGridSlot(IStructredSolution* solution, const QString& 
     return TASK_SUCCESS;
 }
 
-QString CSolutionIO::refusalReason(const QString& path, CFileRefusal::Kind_e wanted, CFileRefusal::Kind_e* kind)
+QString CSolutionIO::refusalReason(const QString& path, CFileRefusal::Kind_e wanted, CFileRefusal::Kind_e* kind,
+                                   const QVector<IVector3D>& gridBlocks)
 {
     const CPlot3DProbeScope probes;
     if (probeFileSize(path) < 0)
@@ -816,11 +838,16 @@ QString CSolutionIO::refusalReason(const QString& path, CFileRefusal::Kind_e wan
             *kind = CFileRefusal::KIND_CGNS;
         return cgns;
     }
-    if (gridio::plot3dLooksLikeText(path))
+    if (gridio::plot3dLooksLikeText(path)) {
+        const QString other = gridio::otherTextKind(path);
+        if (!other.isEmpty())
+            return CFileRefusal::otherKind(QStringLiteral("a text file of another kind (%1)").arg(other),
+                                           CFileRefusal::kindText(wanted));
         return CFileRefusal::asciiSolution();
+    }
     if (wanted != CFileRefusal::KIND_PLOT3D_FUNCTION && looksLikeOverflowQ(path))
         return CFileRefusal::overflowQ();
-    return plot3dSolutionRefusal(path, wanted);
+    return plot3dSolutionRefusal(path, wanted, gridBlocks);
 }
 
 int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const QString& path, long long block,

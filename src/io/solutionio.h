@@ -36,9 +36,12 @@ public:
     // (then *kind is set to a CGNS file); that ASCII solution files and
     // OVERFLOW-style Q files are not read; else the nearest layout's size
     // against the file's, or the refusal of the layout that came furthest.
+    // With the blocks of the grid the file goes with, a layout whose header
+    // gives those blocks is the nearest one, ahead of any other reading.
     static QString refusalReason(const QString& path,
                                  CFileRefusal::Kind_e wanted = CFileRefusal::KIND_PLOT3D_SOLUTION,
-                                 CFileRefusal::Kind_e* kind = nullptr);
+                                 CFileRefusal::Kind_e* kind = nullptr,
+                                 const QVector<IVector3D>& gridBlocks = QVector<IVector3D>());
 
     static bool is3DFile(FileType_e type);
     static bool isMultiZone(FileType_e type);

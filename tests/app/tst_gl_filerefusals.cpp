@@ -1,14 +1,17 @@
 // Every kind of file the readers refuse, opened through the real main
 // window's own menu commands under Xvfb with real message boxes: a cut-short
 // public Plot3D grid and Q file, an empty file, a file of another kind, an
-// ASCII and an OVERFLOW-style Q file, a CGNS file with a damaged header and a
-// FieldView boundary file beside a grid through File > Analyze... > PLOT3D; a
+// ASCII and two OVERFLOW-style Q files (one with its variable counts among
+// the sizes, beside the public two-block grid), a JSON description of
+// Plot3D files, a molecule's XYZ file, a CGNS file with a damaged header and
+// a FieldView boundary file beside a grid through File > Analyze... > PLOT3D; a
 // structured CGNS file, an empty CGNS file and a STAR CD vertex file without
 // its companions through File > Import of a Selka case; a grid-only and an
 // empty CGNS file through File > Analyze... > CGNS; a cut-short and an empty
 // case file through File > Open.... Each gives one box whose text names the
-// file, what it was taken for and the reason in the file's own terms; one box
-// is compared with a reference image. A field that does not fit under the
+// file, what it was taken for and the reason in the file's own terms, and
+// nothing of it goes to the standard error; one box is compared with a
+// reference image. A field that does not fit under the
 // memory limit says so in a box.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
@@ -106,6 +109,87 @@ QByteArray asciiQ()
         text += QByteArray::number(1.0 + 0.01 * n) + (n % 5 == 4 ? "\n" : " ");
     return text;
 }
+
+// An OVERFLOW Q file of the two 8 x 12 x 12 blocks of the public
+// multi-bin.xyz in the layout of VTK's multi-bin-oflow.q: Fortran
+// unformatted, the grid count, then one record of both blocks' sizes
+// followed by nq = 5 and nqc = 0, then per block a record of 15 doubles and
+// one integer (the free-stream and gas values, IGAM among them) ahead of
+// the five doubles per point: 92492 bytes.
+QByteArray overflowSizesRecordQ()
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    record<qint32>(out, {2});
+    record<qint32>(out, {8, 12, 12, 8, 12, 12, 5, 0});
+    for (int block = 0; block < 2; ++block) {
+        const qint32 references = 15 * 8 + 4;
+        out << references;
+        for (double v : {0.5, 0.0, 1.0e6, 0.0, 1.4, 0.0, 288.0})
+            out << v;
+        out << qint32(0);
+        for (int n = 0; n < 8; ++n)
+            out << 0.0;
+        out << references;
+        QVector<double> q;
+        for (int n = 0; n < 8 * 12 * 12 * 5; ++n)
+            q << 1.0 + 0.001 * n;
+        record<double>(out, q);
+    }
+    return bytes;
+}
+
+// The JSON text of VTK's multi.p3d: a description naming a grid, Q and
+// function file, read by VTK's PLOT3D meta reader.
+QByteArray plot3dMetaJson()
+{
+    return "{\n"
+           "\"auto-detect-format\" : true,\n"
+           "\"filenames\" : [ { \"time\" : 3.5, \"xyz\" : \"multi-bin.xyz\", \"q\" : \"multi-bin.q\", "
+           "\"function\" : \"multi-bin.f\" } ],\n"
+           "\"function-names\" : [\"density\", \"velocity_x\", \"temperature\"]\n"
+           "}\n";
+}
+
+// A molecule in the XYZ format of VTK's thio3xx.xyz: the atom count, a
+// comment line, then an element and its coordinates per line.
+QByteArray moleculeXyz()
+{
+    QByteArray text = "21\nComment\n";
+    for (int n = 0; n < 21; ++n)
+        text += QByteArray(n % 3 == 0 ? "S" : (n % 3 == 1 ? "C" : "H")) + " " + QByteArray::number(0.5 * n) + " "
+                + QByteArray::number(1.25 - 0.1 * n) + " " + QByteArray::number(0.01 * n * n) + "\n";
+    return text;
+}
+
+// Records the messages the program writes to the standard error while it
+// lives (Qt's warnings and debug lines among them).
+class CMessageRecorder
+{
+public:
+    CMessageRecorder() { s_pRecorder = this, m_previous = qInstallMessageHandler(&CMessageRecorder::handle); }
+    ~CMessageRecorder()
+    {
+        qInstallMessageHandler(m_previous);
+        s_pRecorder = nullptr;
+    }
+    QStringList m_messages;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (s_pRecorder) {
+            s_pRecorder->m_messages << text;
+            if (s_pRecorder->m_previous)
+                s_pRecorder->m_previous(type, context, text);
+        }
+    }
+    static CMessageRecorder* s_pRecorder;
+    QtMessageHandler m_previous = nullptr;
+};
+CMessageRecorder* CMessageRecorder::s_pRecorder = nullptr;
 
 } // namespace
 
@@ -280,6 +364,26 @@ private slots:
         QTest::newRow("OVERFLOW Q file") << "q" << path("overflow.q") << "Invalid file"
                                          << " (taken for a Plot3D Q file): OVERFLOW-style Q files (with extra header "
                                             "values) are not read";
+        // Files of the layouts of three public files of VTK's test data
+        // (multi-bin-oflow.q with multi-bin.xyz, multi.p3d, thio3xx.xyz).
+        REQUIRE_TEST_DATA(QStringLiteral("plot3d/multi-bin.xyz"));
+        QFile::remove(path("multi-bin.xyz"));
+        QVERIFY(QFile::copy(data + QStringLiteral("/plot3d/multi-bin.xyz"), path("multi-bin.xyz")));
+        QVERIFY(writeBytes(path("multi-bin-oflow.q"), overflowSizesRecordQ()));
+        QCOMPARE(QFileInfo(path("multi-bin-oflow.q")).size(), 92492LL);
+        QTest::newRow("OVERFLOW Q file, variable counts among the sizes")
+            << "q-multi" << path("multi-bin-oflow.q") << "Invalid file"
+            << " (taken for a Plot3D Q file): OVERFLOW-style Q files (with extra header values) are not read";
+        QVERIFY(writeBytes(path("multi.p3d"), plot3dMetaJson()));
+        QTest::newRow("JSON text naming Plot3D files")
+            << "grid" << path("multi.p3d") << "Invalid file"
+            << " (taken for a Plot3D grid file): it is a text file of another kind (JSON), not a Plot3D grid file";
+        QVERIFY(writeBytes(path("thio3xx.xyz"), moleculeXyz()));
+        QTest::newRow("molecule XYZ file")
+            << "grid" << path("thio3xx.xyz") << "Invalid file"
+            << " (taken for a Plot3D grid file): as an ASCII grid, line 2 holds 'Comment' where block sizes are "
+               "expected";
+
         // The public ADF file with a tag of its header overwritten.
         QByteArray adf = readBytes(data + QStringLiteral("/cgns/multi.cgns"));
         QVERIFY(adf.mid(32, 4) == "AdF0");
@@ -353,8 +457,11 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, title);
         QFETCH(QString, said);
+        CMessageRecorder messages;
         if (command == QLatin1String("grid")) {
             analyzePlot3D(file, QString());
+        } else if (command == QLatin1String("q-multi")) {
+            analyzePlot3D(path("multi-bin.xyz"), file);
         } else if (command == QLatin1String("grid-accepted")) {
             analyzePlot3D(QFileInfo(file).absolutePath() + QStringLiteral("/bluntfin.x"), QString(), true);
         } else if (command == QLatin1String("q")) {
@@ -373,6 +480,9 @@ private slots:
         QCOMPARE(m_boxes.size(), 1);
         QVERIFY2(m_boxes.first().startsWith(title + QLatin1Char('|')), qPrintable(m_boxes.first()));
         QVERIFY2(m_boxes.first().contains(QLatin1Char('\n') + file + said), qPrintable(m_boxes.first()));
+        // Told in the box alone, not also on the standard error.
+        for (const QString& message : qAsConst(messages.m_messages))
+            QVERIFY2(!message.contains(file), qPrintable(message));
         if (QByteArray(QTest::currentDataTag()) == "cut short") {
             const QString mismatch = checkWidgetImage(m_firstBox, "app", "refusal-cut-short-grid", 16, 300);
             QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));

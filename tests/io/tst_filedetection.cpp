@@ -124,6 +124,7 @@ private slots:
     void refusalsSayWhy();
     void solutionRefusalsInTheirTerms_data();
     void solutionRefusalsInTheirTerms();
+    void solutionRefusalMeasuredByTheGrid();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -486,6 +487,12 @@ void TestFileDetection::refusalsSayWhy_data()
         << "ascii" << 0 << "as an ASCII grid, block 2 holds 35 of its 36 values";
     QTest::newRow("ASCII grid with a dimension beyond the limit")
         << "asciihuge" << 0 << "as an ASCII grid, block 1 has a dimension of 40000 (1 to 32000 allowed)";
+    QTest::newRow("JSON text naming Plot3D files")
+        << "json" << 0 << "it is a text file of another kind (JSON), not a Plot3D grid file";
+    QTest::newRow("molecule XYZ file: an atom count and a comment line")
+        << "molecule" << 0 << "as an ASCII grid, line 2 holds 'Comment' where block sizes are expected";
+    QTest::newRow("ASCII grid without a block count")
+        << "nocount" << 0 << "as an ASCII grid, line 3 holds 'sizes:' where the block count is expected";
     QTest::newRow("Q file one value short")
         << "q" << 0
         << "the file is cut short: it holds 356 bytes where one 3D block of 2 x 2 x 2 points (5 values per point, "
@@ -520,6 +527,12 @@ void TestFileDetection::refusalsSayWhy()
         QVERIFY(gridtest::writeFile(file, bytes));
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("refused_folder")));
+    } else if (kind == QLatin1String("json")) {
+        QVERIFY(gridtest::writeFile(file, "\n  {\"filenames\": [{\"xyz\": \"multi-bin.xyz\", \"q\": \"multi-bin.q\"}]}\n"));
+    } else if (kind == QLatin1String("molecule")) {
+        QVERIFY(gridtest::writeFile(file, "3\nComment\nO 0.0 0.0 0.0\nH 0.76 0.59 0.0\nH -0.76 0.59 0.0\n"));
+    } else if (kind == QLatin1String("nocount")) {
+        QVERIFY(gridtest::writeFile(file, "\n\n  sizes: 2 2 2\n"));
     } else if (kind.startsWith(QLatin1String("ascii"))) {
         // Two blocks of 3 x 2 x 2 points, the second without its last value;
         // or a first block 40000 points long.
@@ -592,6 +605,28 @@ QByteArray overflowFile(bool markers, bool doubles)
     return bytes;
 }
 
+// An OVERFLOW Q file as multi-bin-oflow.q of VTK's test data is laid out:
+// Fortran unformatted, two grids of 8 x 12 x 12, nq = 5 and nqc = 0 in the
+// sizes' record, per grid 15 double reference values with the integer IGAM
+// among them, then the doubles.
+QByteArray overflowCountsWithSizes()
+{
+    QByteArray bytes;
+    appendRecord<qint32>(bytes, {2}, true);
+    appendRecord<qint32>(bytes, {8, 12, 12, 8, 12, 12, 5, 0}, true);
+    for (int grid = 0; grid < 2; ++grid) {
+        QByteArray references;
+        appendRecord<double>(references, QVector<double>(7, 0.5), false);
+        appendRecord<qint32>(references, {0}, false);
+        appendRecord<double>(references, QVector<double>(8, 1.0), false);
+        const qint32 length = qint32(references.size());
+        bytes.append(reinterpret_cast<const char*>(&length), 4).append(references);
+        bytes.append(reinterpret_cast<const char*>(&length), 4);
+        appendRecord<double>(bytes, QVector<double>(8 * 12 * 12 * 5, 1.5), true);
+    }
+    return bytes;
+}
+
 } // namespace
 
 // Solution files that no layout reads, said in their own terms: OVERFLOW's
@@ -605,6 +640,9 @@ void TestFileDetection::solutionRefusalsInTheirTerms_data()
     const QString overflow = QStringLiteral("OVERFLOW-style Q files (with extra header values) are not read");
     QTest::newRow("OVERFLOW, Fortran unformatted, single") << overflowFile(true, false) << overflow;
     QTest::newRow("OVERFLOW, C binary, double") << overflowFile(false, true) << overflow;
+    QTest::newRow("OVERFLOW, variable counts in the sizes' record") << overflowCountsWithSizes() << overflow;
+    QTest::newRow("JSON text") << QByteArray("[{\"q\": \"multi-bin.q\"}]\n")
+                               << "it is a text file of another kind (JSON), not a Plot3D Q file";
     QTest::newRow("ASCII Q file") << QByteArray("2 2 2\n0.5 0 1e6 0\n1 2 3 4 5\n")
                                   << "ASCII Plot3D solution files are not read";
     QTest::newRow("empty file") << QByteArray() << "the file is empty";
@@ -627,5 +665,34 @@ void TestFileDetection::solutionRefusalsInTheirTerms()
     QCOMPARE(CSolutionIO::refusalReason(file, CFileRefusal::KIND_PLOT3D_Q), reason);
 }
 
+
+// A Q file cut short, asked about with the blocks of its grid: the size is
+// told against the layout of those blocks, also where another reading of
+// its header comes nearer the file's size; without the grid that reading is
+// the nearest.
+void TestFileDetection::solutionRefusalMeasuredByTheGrid()
+{
+    // Two blocks of 3 x 3 x 2, C binary, double: 1 + 6 integers, then per
+    // block four reference values and five values per point; 700 of its
+    // 1532 bytes kept, which a single block of 2 x 3 x 3 (the block count
+    // read as a size) misses by 64 bytes, and the grid's blocks in single
+    // precision by 80.
+    QByteArray bytes;
+    appendRecord<qint32>(bytes, {2, 3, 3, 2, 3, 3, 2}, false);
+    for (int block = 0; block < 2; ++block)
+        appendRecord<double>(bytes, QVector<double>(4 + 18 * 5, 0.5), false);
+    const int whole = bytes.size();
+    QCOMPARE(whole, 1532);
+    bytes.truncate(700);
+    const QString file = path(QStringLiteral("cut_two_blocks.q"));
+    QVERIFY(gridtest::writeFile(file, bytes));
+    const QString grid = CSolutionIO::refusalReason(file, CFileRefusal::KIND_PLOT3D_Q, nullptr,
+                                                    {IVector3D(3, 3, 2), IVector3D(3, 3, 2)});
+    QCOMPARE(grid, QStringLiteral("the file is cut short: it holds 700 bytes where 2 3D blocks (the first of 3 x 3 x "
+                                  "2 points) (5 values per point, single precision, C binary) needs 780"));
+    const QString alone = CSolutionIO::refusalReason(file, CFileRefusal::KIND_PLOT3D_Q);
+    QCOMPARE(alone, QStringLiteral("the file is cut short: it holds 700 bytes where one 3D block of 2 x 3 x 3 points "
+                                   "(5 values per point, double precision, C binary) needs 764"));
+}
 
 #include "tst_filedetection.moc"

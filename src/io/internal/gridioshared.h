@@ -90,5 +90,9 @@ bool readPlot3DDimensions(const QString& path, FileType_e type, QVector<IVector3
 QString plot3dGridRefusal(const QString& path);
 // Whether the head of the file reads as text (Plot3D's ASCII forms).
 bool plot3dLooksLikeText(const QString& path);
+// The kind of a text file that is plainly no Plot3D file ("JSON", "XML"):
+// its first character opens such a text, where a Plot3D file starts with a
+// number. Empty for any other file.
+QString otherTextKind(const QString& path);
 
 } // namespace gridio

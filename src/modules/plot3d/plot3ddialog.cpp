@@ -4,7 +4,6 @@
 #include "modules/plot3d/plot3ddialog.h"
 
 #include "analysis/customdatawidget.h"
-#include "core/debugger.h"
 #include "core/filerefusal.h"
 #include "core/ivector3d.h"
 #include "io/gridio.h"
@@ -162,7 +161,8 @@ CFileRefusal::Kind_e rowKind(const QString& kind)
 }
 }   // namespace
 
-QString CPlot3DDialog::refusalText(const QString& text, const CDataPack& pack, const QString& kind)
+QString CPlot3DDialog::refusalText(const QString& text, const CDataPack& pack, const QString& kind,
+                                   const QVector<IVector3D>& gridBlocks)
 {
     const QString path = pack.getParameterString(kFileName, QString());
     const FileType_e type = FileType_e(pack.getParameterInt(kFileType, 0));
@@ -173,10 +173,8 @@ QString CPlot3DDialog::refusalText(const QString& text, const CDataPack& pack, c
     else if (kind == kKindGrid)
         reason = CGridIO::refusalReason(path, &taken);
     else
-        reason = CSolutionIO::refusalReason(path, taken, &taken);
-    const QString described = CFileRefusal::describe(text, path, taken, reason);
-    Debugger()->Debug(described.section(QLatin1Char('\n'), 1), DebugLevelLow, false, false);
-    return described;
+        reason = CSolutionIO::refusalReason(path, taken, &taken, gridBlocks);
+    return CFileRefusal::describe(text, path, taken, reason);
 }
 
 CDataPack CPlot3DDialog::probe(const QString& path, const QString& kind)
@@ -479,7 +477,7 @@ void CPlot3DDialog::on_m_pOKB_clicked()
             continue;
         if (!q.getParameterBool(kIsValid, true)) {
             critical(QStringLiteral("Invalid File"),
-                     refusalText(QStringLiteral("The file %1 is not valid").arg(qFile), q, kKindQ));
+                     refusalText(QStringLiteral("The file %1 is not valid").arg(qFile), q, kKindQ, gridDims));
             return;
         }
         if (q.getParameterIVector3DList(kGridDimList, QVector<IVector3D>()) != gridDims) {

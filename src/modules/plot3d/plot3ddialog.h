@@ -111,10 +111,13 @@ private:
     // The text of a box refusing the probed file for a row of its kind: the
     // message, then the file, what it was taken for and why it does not fit
     // (CFileRefusal): what the file is when it was recognised as another
-    // kind, else the readers' reason in the file's terms. Logged too.
-    static QString refusalText(const QString& text, const CDataPack& pack, const QString& kind);
+    // kind, else the readers' reason in the file's terms, a solution file
+    // measured against the blocks of the grid it goes with (when known).
+    static QString refusalText(const QString& text, const CDataPack& pack, const QString& kind,
+                               const QVector<IVector3D>& gridBlocks = QVector<IVector3D>());
     // The box of a refused choice: the file and the reason.
-    void refuseChoice(const CDataPack& pack, const QString& kind);
+    void refuseChoice(const CDataPack& pack, const QString& kind,
+                      const QVector<IVector3D>& gridBlocks = QVector<IVector3D>());
     // The grid row and the Q row of the pair at a position (null when absent).
     QTreeWidgetItem* pairItem(int pair) const;
     QTreeWidgetItem* qItem(int pair) const;

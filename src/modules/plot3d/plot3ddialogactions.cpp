@@ -150,9 +150,9 @@ const QString kInvalidTitle = QStringLiteral("Invalid file");
 const QString kInvalidText = QStringLiteral("The selected file could not be identified");
 }   // namespace
 
-void CPlot3DDialog::refuseChoice(const CDataPack& pack, const QString& kind)
+void CPlot3DDialog::refuseChoice(const CDataPack& pack, const QString& kind, const QVector<IVector3D>& gridBlocks)
 {
-    critical(kInvalidTitle, refusalText(kInvalidText, pack, kind));
+    critical(kInvalidTitle, refusalText(kInvalidText, pack, kind, gridBlocks));
 }
 
 bool CPlot3DDialog::chooseGrid(CDataPack& grid)
@@ -239,7 +239,8 @@ void CPlot3DDialog::replaceQFile(int pair)
         return;
     const CDataPack q = probe(path, kKindQ);
     if (!q.getParameterBool(kIsValid, true)) {
-        refuseChoice(q, kKindQ);
+        refuseChoice(q, kKindQ,
+                     m_gridInfoList.value(pair).getParameterIVector3DList(kGridDimList, QVector<IVector3D>()));
         return;
     }
     while (m_qInfoList.size() <= pair)
