@@ -7,13 +7,17 @@
 // through File > Analyze... > CGNS. The grid loads without the boundary
 // conditions the reader cannot take, one box per file names them and why,
 // the view fits the grid and the status bar says how many boundary
-// conditions are hidden; the cells drawn are compared with reference images.
+// conditions are hidden; a scalar chosen on the entry of a 2D block without
+// boundary conditions colours its cells; the cells drawn are compared with
+// reference images.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "cgnsfixtures.h"
 #include "dialogs/documentgui.h"
 #include "dialogs/filebrowser.h"
+#include "dialogs/support/modalanswer.h"
+#include "dialogs/variabledialog.h"
 #include "io/dataservices.h"
 #include "modules/unstructured/cgns/cgnsunstructsimulation.h"
 #include "modules/unstructured/selka/selkasimulation.h"
@@ -31,6 +35,9 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QToolBar>
 #include <QDir>
 #include <QDockWidget>
@@ -406,6 +413,75 @@ private slots:
         SelectableManager()->deselectAll(view, simulation->getId());
         const QString mismatch =
             checkWidgetImage(obliqueImage(), "app", "cgns-vertex-bcs-planar-pressure", kTolerance, kAllowedPixels);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // A single 2D file analysed: its item panel lists the block under the
+    // file's name with its "Cells" below. Pressure chosen on the block's
+    // entry through the Analyze toolbar's Browse and OK colours the cells
+    // the entry stands for, as choosing it on "Cells" does.
+    void blockEntryColoursItsCells()
+    {
+        const QString folder = path("plate");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeMeshBases(QDir(folder).filePath(QStringLiteral("plate.cgns")),
+                               {{"Base", 2, {planarWithFields(1)}}}));
+        CFileBrowser::setAnswerer([folder](const QString& caption, const QString&) {
+            return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
+        });
+        QAction* cgns = visibleMenuAction(m_window.get(), {"File", "Analyze...", "CGNS"});
+        QVERIFY(cgns);
+        {
+            CBoxCatcher catcher(QMessageBox::No);
+            cgns->trigger();
+            QTest::qWait(100);
+        }
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = m_window->getActiveSimulation(view);
+        QVERIFY(simulation);
+        CUnsBlock* block = onlyBlock(simulation);
+        QVERIFY(block);
+        QCOMPARE(block->getName(0), QStringLiteral("plate"));
+        ISelectable* entry = block->getMainSelectable(view);
+        QVERIFY(entry);
+        const QVector<ISelectable*> cells = block->getCellSurfaceSelectable(view);
+        QCOMPARE(cells.size(), 1);
+        QCOMPARE(cells.first()->getColumnText(0), QStringLiteral("Cells"));
+
+        SelectableManager()->selectOnly(view, simulation->getId(), entry);
+        QVariant pressure;
+        CModalAnswer pick([&pressure](QWidget* modal) {
+            auto* dialog = qobject_cast<CVariableDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            auto* tree = dialog->findChild<QTreeWidget*>();
+            for (QTreeWidgetItemIterator it(tree); tree && *it; ++it)
+                if ((*it)->text(0) == QLatin1String("Pressure")) {
+                    tree->setCurrentItem(*it);
+                    pressure = true;
+                }
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == QLatin1String("OK"))
+                    button->click();
+        });
+        auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
+        QVERIFY(bar);
+        QAction* browse = nullptr;
+        for (QAction* action : bar->actions())
+            if (action->text() == QLatin1String("Browse") && !browse)
+                browse = action;
+        QVERIFY(browse && browse->isEnabled());
+        browse->trigger();
+        QVERIFY(pick.m_answered && pressure.toBool());
+        const qint64 chosen = cells.first()->getScalarVariable();
+        QVERIFY(chosen != -1);
+        IDrawable* drawable = cells.first()->getDrawableList(false).value(0);
+        QVERIFY(drawable && drawable->isColoredBySolution());
+        SelectableManager()->deselectAll(view, simulation->getId());
+        const QString mismatch =
+            checkWidgetImage(obliqueImage(), "app", "cgns-planar-entry-pressure", kTolerance, kAllowedPixels);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 

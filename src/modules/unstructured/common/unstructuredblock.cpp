@@ -322,12 +322,16 @@ void CUnstructuredBlock::createSelectable(qint64 viewId) const
     for (ISelectable* face : before)
         if (!ids.contains(bcIdOf(face)) && SelectableManager()->isFound(face))
             SelectableManager()->removeSelectable(face, true);
-    // Without a boundary condition to draw, the block draws its cells.
+    // Without a boundary condition to draw, the block draws its cells. They
+    // are the block's own drawing rather than a part of it, as a boundary
+    // condition is: an ordinary child, they take what is chosen for the
+    // block's entry (its scalar, display, visibility) with or without
+    // "Apply to children".
     const QVector<ISelectable*> surfaces = getCellSurfaceSelectable(viewId);
     if (ids.isEmpty() && surfaces.isEmpty()) {
         auto* surface = new CUnstructuredCellSurfaceSelectable(m_nSimulationId, viewId, m_nItemId);
         if (ISelectable* main = getMainSelectable(viewId))
-            surface->setParent(main, true);
+            surface->setParent(main, false);
     } else if (!ids.isEmpty()) {
         for (ISelectable* surface : surfaces)
             SelectableManager()->removeSelectable(surface, true);
