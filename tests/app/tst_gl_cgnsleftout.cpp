@@ -8,8 +8,9 @@
 // conditions the reader cannot take, one box per file names them and why,
 // the view fits the grid and the status bar says how many boundary
 // conditions are hidden; a scalar chosen on the entry of a 2D block without
-// boundary conditions colours its cells; the cells drawn are compared with
-// reference images.
+// boundary conditions colours its cells; the input file exported from a
+// Selka case whose boundary conditions have no type says how many it left
+// out; the cells drawn and that box are compared with reference images.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
@@ -27,6 +28,7 @@
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 #include "support/boxcatcher.h"
+#include "support/kindanswer.h"
 #include "support/menuaction.h"
 #include "support/peers.h"
 #include "support/widgetimage.h"
@@ -482,6 +484,56 @@ private slots:
         SelectableManager()->deselectAll(view, simulation->getId());
         const QString mismatch =
             checkWidgetImage(obliqueImage(), "app", "cgns-planar-entry-pressure", kTolerance, kAllowedPixels);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // A grid whose boundary conditions are typed BCWall in the file,
+    // imported into a Selka case: the types in the file are not read, so
+    // only the one named like a wall is a wall and the others have no type.
+    // File > Export > Input File... writes the wall's "--bc" section alone
+    // and its box, after the usual line, says how many were left out.
+    void untypedBoundariesLeftOutOfTheInputFile()
+    {
+        CSelkaSimulation* simulation = newSelkaCase();
+        QVERIFY(simulation);
+        const QString folder = path("typed");
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = QDir(folder).filePath(QStringLiteral("box.cgns"));
+        QVERIFY(writeMesh(file, {cubeZone(2, 0.0, {"inlet", "outlet", "side1", "side2", "LowerWall", "top"})}));
+        QCOMPARE(importCgns(file), QStringList());
+        CUnsBlock* block = onlyBlock(simulation);
+        QVERIFY(block);
+        QCOMPARE(block->getBCIdList().size(), 6);
+
+        const QString target = QDir(folder).filePath(QStringLiteral("selka.inp"));
+        CFileBrowser::setAnswerer([target](const QString&, const QString&) { return target; });
+        QAction* exportInput = visibleMenuAction(m_window.get(), {"File", "Export", "Input File..."});
+        QVERIFY(exportInput);
+        QString title, text;
+        QImage picture;
+        {
+            CKindAnswer<QMessageBox> box([&](QMessageBox* shown) {
+                title = shown->windowTitle();
+                text = shown->text();
+                // Pictured with the test's folder as one of fixed name.
+                shown->setText(QString(text).replace(m_dir.path(), QStringLiteral("/cases")));
+                picture = shown->grab().toImage();
+                shown->close();
+            });
+            exportInput->trigger();
+            QTRY_VERIFY(!title.isEmpty());
+        }
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(title, QStringLiteral("Export Input File"));
+        QCOMPARE(text, QStringLiteral("The input file was exported successfully %1\n"
+                                      "5 boundary conditions were left out: they have no type.")
+                           .arg(target));
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray input = written.readAll();
+        QCOMPARE(input.count("--bc\n"), 1);
+        QVERIFY(input.contains("\t-name LowerWall\n"));
+        const QString mismatch = checkWidgetImage(picture, "app", "selka-export-untyped-bcs", kTolerance, kAllowedPixels);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 

@@ -338,6 +338,8 @@ void CUnstructuredBlock::createSelectable(qint64 viewId) const
     }
 }
 
+bool CUnstructuredBlock::hasInputFileType(qint64) const { return true; }
+
 QVector<ISelectable*> CUnstructuredBlock::getCellSurfaceSelectable(qint64 viewId) const
 {
     QVector<ISelectable*> found;

@@ -70,6 +70,10 @@ public:
     // The BC's face selectable in the view (-1: every view of the
     // simulation), made when there is none, under the block's selectable.
     void createBCSelectable(qint64 viewId, qint64 bcId) const;
+    // Whether the solver's input file takes the BC: false for one its
+    // writer leaves out for having no type word.
+    virtual bool hasInputFileType(qint64 bcId) const;
+
     // The block's selectable of the surface of its cells in the view (-1:
     // every view), which a block without boundary conditions draws instead
     // (createSelectable makes it); empty while the block has some.

@@ -223,6 +223,22 @@ qint64 CUnstructuredSimulation::createItem(qint64 type, qint64, bool createSelec
 
 QVector<CItem*> CUnstructuredSimulation::getItemListSorted() const { return getItemList(0); }
 
+QString CUnstructuredSimulation::exportedInputFileText(const QString& fileName) const
+{
+    QString text = QStringLiteral("The input file was exported successfully %1").arg(fileName);
+    qint64 untyped = 0;
+    for (CItem* item : getItemList(0))
+        if (auto* block = dynamic_cast<CUnstructuredBlock*>(item))
+            for (qint64 bcId : block->getBCIdList())
+                if (!block->hasInputFileType(bcId))
+                    ++untyped;
+    if (untyped == 1)
+        text += QStringLiteral("\n1 boundary condition was left out: it has no type.");
+    else if (untyped > 1)
+        text += QStringLiteral("\n%1 boundary conditions were left out: they have no type.").arg(untyped);
+    return text;
+}
+
 double CUnstructuredSimulation::getPhysicalTimeForStep(double step) const
 {
     const double dt = getSolverSettings().getParameterDouble(QStringLiteral("Steps.TimeStep"), 0.1);

@@ -167,6 +167,10 @@ public:
     // or into a stream.
     virtual bool exportInputFile(const QString& fileName, bool showSuccess) = 0;
     virtual bool exportInputFile(QTextStream& stream) = 0;
+    // The box that confirms an exported input file: "The input file was
+    // exported successfully <file>", then, when the writer left BCs out for
+    // having no type, a line that says how many.
+    QString exportedInputFileText(const QString& fileName) const;
     // The remote start line: into the working folder, "pid" and the solver's
     // process id, then the solver with N, "machinefile" and the input
     // argument; both paths quoted for the shell. Each step runs only when the

@@ -114,6 +114,6 @@ bool CDravoSimulation::exportInputFile(const QString& path, bool showMessage)
     }
     if (showMessage)
         QMessageBox::information(nullptr, QStringLiteral("Export Input File"),
-                                 QStringLiteral("The input file was exported successfully %1").arg(fileName));
+                                 exportedInputFileText(fileName));
     return true;
 }

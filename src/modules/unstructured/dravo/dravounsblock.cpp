@@ -20,6 +20,14 @@ CDravoSimulation* dravoSimulationOf(qint64 simulationId)
 }
 
 QString real(double value) { return QString::number(value, 'g', 6); }
+
+// The BC type's word in the input file; empty for no type (4, or a value
+// outside the list).
+QString dravoTypeWord(qint64 type)
+{
+    const QStringList words = getDravoBCTypeNameList();
+    return quint64(type) < quint64(words.size()) ? words.at(int(type)) : QString();
+}
 } // namespace
 
 void CDravoUnsBlock::setScale(double scale) { setParameter(QStringLiteral("Grid.Scale"), scale, kUnset); }
@@ -81,13 +89,13 @@ void CDravoUnsBlock::exportInputFile(QTextStream& stream) const
         exportBCInputFile(bcId, stream);
 }
 
+bool CDravoUnsBlock::hasInputFileType(qint64 bcId) const { return !dravoTypeWord(getBCType(bcId)).isEmpty(); }
+
 void CDravoUnsBlock::exportBCInputFile(qint64 bcId, QTextStream& stream) const
 {
     if (!dravoSimulationOf(m_nSimulationId))
         return;
-    const QStringList words = getDravoBCTypeNameList();
-    const qint64 type = getBCType(bcId);
-    const QString word = quint64(type) < quint64(words.size()) ? words.at(int(type)) : QString();
+    const QString word = dravoTypeWord(getBCType(bcId));
     if (word.isEmpty())
         return;
     stream << "--bc\n"

@@ -29,6 +29,7 @@ public:
     void exportInputFile(QTextStream& stream) const;
     // One BC's "--bc" section; nothing for a BC without a type word.
     void exportBCInputFile(qint64 bcId, QTextStream& stream) const;
+    bool hasInputFileType(qint64 bcId) const override;
 
 protected:
     ISelectable* newBCSelectable(qint64 viewId, qint64 bcId) const override;

@@ -91,7 +91,7 @@ bool CSelkaSimulation::exportInputFile(const QString& fileName, bool showSuccess
     }
     if (showSuccess)
         QMessageBox::information(nullptr, QStringLiteral("Export Input File"),
-                                 QStringLiteral("The input file was exported successfully %1").arg(path),
+                                 exportedInputFileText(path),
                                  QMessageBox::Ok);
     return true;
 }

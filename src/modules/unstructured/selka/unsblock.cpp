@@ -94,11 +94,11 @@ void CUnsBlock::exportInputFile(QTextStream& stream) const
         exportBCInputFile(bcId, stream);
 }
 
-void CUnsBlock::exportBCInputFile(qint64 bcId, QTextStream& stream) const
+QString CUnsBlock::inputTypeWord(qint64 bcId, qint64* resolvedSubType) const
 {
     CSelkaSimulation* simulation = selkaSimulationOf(m_nSimulationId);
     if (!simulation)
-        return;
+        return QString();
     const CSelkaSolver& solver = simulation->getSelkaSolver();
     const qint64 type = getBCType(bcId);
     qint64 subType = getBCSubType(bcId);
@@ -109,8 +109,22 @@ void CUnsBlock::exportBCInputFile(qint64 bcId, QTextStream& stream) const
     }
     if (type == 1 && subType == 1)
         subType = 5;
-    const QString word =
-        bcTypeWord(type, subType, solver.getParameterInt(QStringLiteral("Turb.WallFunction"), 0));
+    if (resolvedSubType)
+        *resolvedSubType = subType;
+    return bcTypeWord(type, subType, solver.getParameterInt(QStringLiteral("Turb.WallFunction"), 0));
+}
+
+bool CUnsBlock::hasInputFileType(qint64 bcId) const { return !inputTypeWord(bcId).isEmpty(); }
+
+void CUnsBlock::exportBCInputFile(qint64 bcId, QTextStream& stream) const
+{
+    CSelkaSimulation* simulation = selkaSimulationOf(m_nSimulationId);
+    if (!simulation)
+        return;
+    const CSelkaSolver& solver = simulation->getSelkaSolver();
+    const qint64 type = getBCType(bcId);
+    qint64 subType = getBCSubType(bcId);
+    const QString word = inputTypeWord(bcId, &subType);
     if (word.isEmpty())
         return;
     stream << "--bc\n";

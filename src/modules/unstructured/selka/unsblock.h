@@ -27,6 +27,7 @@ public:
     void exportInputFile(QTextStream& stream) const;
     // One BC's "--bc" section; nothing for a BC without a type word.
     void exportBCInputFile(qint64 bcId, QTextStream& stream) const;
+    bool hasInputFileType(qint64 bcId) const override;
 
     // "Grid.Scale"; 999999 when not set.
     virtual void setGridScale(double scale);
@@ -34,4 +35,10 @@ public:
 
 protected:
     ISelectable* newBCSelectable(qint64 viewId, qint64 bcId) const override;
+
+private:
+    // The BC's type word in the input file and its sub-type as resolved for
+    // it (a wall's from the flow regime); an empty word for a BC the file
+    // leaves out.
+    QString inputTypeWord(qint64 bcId, qint64* resolvedSubType = nullptr) const;
 };

@@ -686,6 +686,27 @@ private slots:
         QCOMPARE(readAll(path), previous);
     }
 
+    // Boundary conditions without a type are left out of the file, and the
+    // box that confirms it says how many, one line after the usual one.
+    void untypedBoundariesCounted()
+    {
+        CDravoUnsBlock* block = nullptr;
+        CDravoSimulation* simulation = newCase(&block);
+        const QString path = m_dir.filePath(QStringLiteral("untyped.inp"));
+        QStringList said;
+        for (const char* name : {"inlet", "outlet"}) {
+            block->createBC(QLatin1String(name), 4, false);
+            CBoxAnswers boxes;
+            QVERIFY(simulation->exportInputFile(path, true));
+            said << boxes.texts;
+        }
+        QCOMPARE(said, (QStringList{"Export Input File|The input file was exported successfully " + path
+                                        + "\n1 boundary condition was left out: it has no type.",
+                                    "Export Input File|The input file was exported successfully " + path
+                                        + "\n2 boundary conditions were left out: they have no type."}));
+        QCOMPARE(readAll(path).count("--bc\n"), 1);
+    }
+
     // Unpinned, the header names the program's version as start-up sets it.
     void headerNamesTheProgramVersion()
     {
