@@ -50,3 +50,38 @@ bool CCheckedSave::write(const QString& path, const QByteArray& bytes, QString* 
     }
     return commit(file, reason);
 }
+
+bool CCheckedSave::commitAll(const QVector<QSaveFile*>& files, const QVector<QTextStream*>& streams, QString* reason,
+                             int* failed)
+{
+    const auto fail = [&](int at) {
+        if (failed)
+            *failed = at;
+        cancel(*files.at(at), reason);
+        for (int k = 0; k < files.size(); ++k)
+            if (k != at)
+                cancel(*files.at(k));
+        return false;
+    };
+    // Before any file replaces its old one, all of them must be on the disk.
+    for (int k = 0; k < files.size(); ++k) {
+        QTextStream* stream = streams.value(k);
+        if (stream) {
+            stream->flush();
+            if (stream->status() != QTextStream::Ok)
+                return fail(k);
+        }
+        if (!files.at(k)->flush())
+            return fail(k);
+    }
+    for (int k = 0; k < files.size(); ++k) {
+        if (!commit(*files.at(k), reason, streams.value(k))) {
+            if (failed)
+                *failed = k;
+            for (int rest = k + 1; rest < files.size(); ++rest)
+                cancel(*files.at(rest));
+            return false;
+        }
+    }
+    return true;
+}

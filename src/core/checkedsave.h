@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 class QSaveFile;
 class QTextStream;
@@ -27,4 +28,11 @@ public:
     // only when every byte reached the disk; false with the reason (for an
     // open, the system's own text as CFileRefusal::writeOpenReason gives it).
     static bool write(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+    // Commits save files that belong together (each with its stream, or
+    // null): every one is flushed and checked before any is committed, so
+    // that a disk that fills up leaves all the old files as they were.
+    // False with the reason and, in *failed, the index of the file it
+    // concerns; the files not yet committed are then dropped.
+    static bool commitAll(const QVector<QSaveFile*>& files, const QVector<QTextStream*>& streams,
+                          QString* reason = nullptr, int* failed = nullptr);
 };

@@ -151,7 +151,8 @@ public:
     // ---- Input file (nubrasimulationexport.cpp) ----------------------------
     // Writes the solver's input file: whole, as a solver or geometry part, or
     // as both parts when the split preference applies; excludedIds leaves
-    // items out. The file is replaced only when all of it was written.
+    // items out. The file is replaced only when all of it was written, and
+    // the two parts only together.
     bool exportInputFile(QString path, InputFileMode_e mode, QVector<qint64> excludedIds, bool singleFile,
                          bool report);
     // Zones, phantoms, bodies, formations, force overlaps, integrators and
@@ -365,6 +366,11 @@ public:
 
 private:
     static bool ask(const QString& title, const QString& text);
+    // The file a part of the input file goes to (partial: items left out).
+    QString inputFileName(const QString& path, InputFileMode_e mode, bool partial) const;
+    // One part's text; false when the solver section could not be written.
+    bool writeInputFileText(QTextStream& stream, const QString& fileName, InputFileMode_e mode,
+                            const QVector<qint64>& excludedIds);
     static QVector<qint64> chooseBlocks(const QString& fileName);
     QString m_exportFailure;
 

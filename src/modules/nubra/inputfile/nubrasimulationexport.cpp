@@ -24,6 +24,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -103,68 +105,95 @@ void CNubraSimulation::insureUniqueNames(QVector<qint64> excludedIds) const
     }
 }
 
-bool CNubraSimulation::exportInputFile(QString path, InputFileMode_e mode, QVector<qint64> excludedIds,
-                                       bool singleFile, bool report)
+QString CNubraSimulation::inputFileName(const QString& path, InputFileMode_e mode, bool partial) const
 {
-    if (mode == INPUT_FILE_WHOLE && !singleFile && CNubraModule::getIsSplitInputFile()) {
-        if (!exportInputFile(path, INPUT_FILE_SOLVER, {}, false, true))
-            return false;
-        const bool written = exportInputFile(path, INPUT_FILE_GEOMETRY, {}, false, true);
-        // The folder the two parts went to: the chosen path's, else the case's.
-        const QString folder = path.isEmpty() ? getDirectory() : QFileInfo(path).absolutePath();
-        if (written && report)
-            exportInformation(QStringLiteral("Export Input File"),
-                              QStringLiteral("The input file was exported successfully in directory %1")
-                                  .arg(folder));
-        return written;
-    }
-
-    applyAutoCropping();
-
-    QString fileName;
     if (!path.isEmpty()) {
         const QString suffix = mode == INPUT_FILE_WHOLE    ? QString()
                                : mode == INPUT_FILE_SOLVER ? QStringLiteral("_solver")
                                                            : QStringLiteral("_geometry");
-        fileName = path + suffix;
-    } else {
-        fileName = QStringLiteral("%1/input%2%3")
-                       .arg(getDirectory(), getInputFileModeName().value(static_cast<int>(mode)),
-                            excludedIds.isEmpty() ? QString() : QStringLiteral("_partial"));
+        return path + suffix;
     }
+    return QStringLiteral("%1/input%2%3")
+        .arg(getDirectory(), getInputFileModeName().value(static_cast<int>(mode)),
+             partial ? QStringLiteral("_partial") : QString());
+}
+
+bool CNubraSimulation::exportInputFile(QString path, InputFileMode_e mode, QVector<qint64> excludedIds,
+                                       bool singleFile, bool report)
+{
+    // Split, the whole file is its solver part and its geometry part, which
+    // replace the files of an earlier export together or not at all.
+    const bool split = mode == INPUT_FILE_WHOLE && !singleFile && CNubraModule::getIsSplitInputFile();
+    const QVector<InputFileMode_e> parts =
+        split ? QVector<InputFileMode_e>{INPUT_FILE_SOLVER, INPUT_FILE_GEOMETRY} : QVector<InputFileMode_e>{mode};
+    if (split)
+        excludedIds.clear();
 
     const bool batch = getIsBatchMode();
-    // The text goes to a temporary file that replaces the old one only when
-    // all of it was written.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (!batch) {
-            const QString text = QStringLiteral("Failed to open input file %1 for writing").arg(fileName);
-            exportCritical(QStringLiteral("Write File"),
-                           CFileRefusal::describe(text, fileName, CFileRefusal::writeOpenReason(file)));
-        }
-        return false;
-    }
-    auto fail = [&](const QString& reason) {
-        file.cancelWriting();
+    const auto fail = [&](const QString& text, const QString& fileName, const QString& reason) {
         if (!batch)
             exportCritical(QStringLiteral("Write File"),
-                           CFileRefusal::describe(QStringLiteral("Failed to write input file %1").arg(fileName),
+                           CFileRefusal::describe(split ? text + QStringLiteral(" (neither part of the input file "
+                                                                                "was replaced)")
+                                                        : text,
                                                   fileName, reason));
         return false;
     };
-    QTextStream stream(&file);
-    // The text goes through the stream and the file's buffer: a full disk
+    // Each part's text goes to a temporary file; all of them replace the old
+    // files only when every one was written.
+    std::vector<std::unique_ptr<QSaveFile>> files;
+    std::vector<std::unique_ptr<QTextStream>> streams;
+    QVector<QSaveFile*> saveFiles;
+    QVector<QTextStream*> saveStreams;
+    QStringList fileNames;
+    for (InputFileMode_e part : parts) {
+        const QString fileName = inputFileName(path, part, !excludedIds.isEmpty());
+        auto file = std::make_unique<QSaveFile>(fileName);
+        if (!file->open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("Failed to open input file %1 for writing").arg(fileName), fileName,
+                        CFileRefusal::writeOpenReason(*file));
+        auto stream = std::make_unique<QTextStream>(file.get());
+        if (!writeInputFileText(*stream, fileName, part, excludedIds))
+            return fail(QStringLiteral("Failed to write input file %1").arg(fileName), fileName,
+                        QStringLiteral("the solver section could not be written"));
+        fileNames << fileName;
+        saveFiles << file.get();
+        saveStreams << stream.get();
+        files.push_back(std::move(file));
+        streams.push_back(std::move(stream));
+    }
+    for (const QString& fileName : qAsConst(fileNames))
+        if (g_nubraWriteSeam && g_nubraWriteSeam(fileName))
+            return fail(QStringLiteral("Failed to write input file %1").arg(fileName), fileName,
+                        QStringLiteral("the file was not replaced"));
+    // The text goes through the streams and the files' buffers: a full disk
     // shows only when they are flushed, and a commit after a failed flush
     // would put a file cut short in the old one's place.
-    auto commit = [&]() {
-        if (g_nubraWriteSeam && g_nubraWriteSeam(fileName))
-            return fail(QStringLiteral("the file was not replaced"));
-        QString reason;
-        if (!CCheckedSave::commit(file, &reason, &stream))
-            return fail(reason);
-        return true;
-    };
+    QString reason;
+    int failed = 0;
+    if (!CCheckedSave::commitAll(saveFiles, saveStreams, &reason, &failed))
+        return fail(QStringLiteral("Failed to write input file %1").arg(fileNames.value(failed)),
+                    fileNames.value(failed), reason);
+
+    bool grouped = true;
+    for (const QString& fileName : qAsConst(fileNames))
+        grouped = setFileOSGroup(fileName, getOSGroup()) && grouped;
+    if (split && report) {
+        // The folder the two parts went to: the chosen path's, else the case's.
+        const QString folder = path.isEmpty() ? getDirectory() : QFileInfo(path).absolutePath();
+        exportInformation(QStringLiteral("Export Input File"),
+                          QStringLiteral("The input file was exported successfully in directory %1").arg(folder));
+    } else if (mode == INPUT_FILE_WHOLE && report && !batch) {
+        exportInformation(QStringLiteral("Export Input File"),
+                          QStringLiteral("The input file was exported successfully %1").arg(fileNames.value(0)));
+    }
+    return grouped;
+}
+
+bool CNubraSimulation::writeInputFileText(QTextStream& stream, const QString& fileName, InputFileMode_e mode,
+                                          const QVector<qint64>& excludedIds)
+{
+    applyAutoCropping();
 
     const QDateTime now = g_nubraHeaderClock ? g_nubraHeaderClock() : QDateTime::currentDateTime();
     const QLocale c = QLocale::c();
@@ -183,11 +212,9 @@ bool CNubraSimulation::exportInputFile(QString path, InputFileMode_e mode, QVect
     insureUniqueNames(excludedIds);
 
     if (!m_solver.exportInputFile(stream, QFileInfo(fileName).absolutePath(), excludedIds, mode))
-        return fail(QStringLiteral("the solver section could not be written"));
-
+        return false;
     if (mode == INPUT_FILE_SOLVER)
-        return commit() && setFileOSGroup(fileName, getOSGroup());
-
+        return true;
     setInputFileNumber(ITEM_TYPE_ZONE, 3001);
     setInputFileNumber(ITEM_TYPE_BODY, 1001);
     setInputFileNumber(ITEM_TYPE_PHANTOM, 2001);
@@ -247,11 +274,5 @@ bool CNubraSimulation::exportInputFile(QString path, InputFileMode_e mode, QVect
         if (writeItem(forcing))
             stream << "\n";
 
-    if (!commit())
-        return false;
-
-    if (mode == INPUT_FILE_WHOLE && report && !batch)
-        exportInformation(QStringLiteral("Export Input File"),
-                    QStringLiteral("The input file was exported successfully %1").arg(fileName));
-    return setFileOSGroup(fileName, getOSGroup());
+    return true;
 }
