@@ -3,8 +3,11 @@
 // refusal ends the run with code 1 and a line on the standard error that
 // names the file and the reason, for a read-only folder and a full file
 // system (small tmpfs mounts), a missing file, a case cut short and a case
-// with a flipped bit; each command's success leaves the standard error
-// empty.
+// with a flipped bit; numbers that are not finite, a join into one of its
+// own inputs and an input file with room for one of its two parts are
+// refused before anything changes; each command's success leaves the
+// standard error empty; a command line a command cannot take is answered
+// with one line that ends in the command's use as README.md gives it.
 #include "io/dataservices.h"
 #include "modules/nubra/items/body.h"
 #include "modules/nubra/module/nubramodule.h"
@@ -18,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +86,14 @@ public:
         while (filler.write(block) == block.size()) {
         }
         return filler.error() == QFileDevice::ResourceError;
+    }
+    // Fills the file system, then gives back the bytes.
+    bool fillLeaving(qint64 bytes)
+    {
+        if (!fill())
+            return false;
+        QFile filler(path(QStringLiteral("filler")));
+        return filler.resize(filler.size() - bytes);
     }
 
 private:
@@ -187,6 +199,23 @@ bool hasLineWith(const QByteArray& text, const QString& file, const QString& rea
 
 const char* const kModes[] = {"offscreen", "no display"};
 
+// The use of each batch command as README.md's table gives it, by number:
+// "orvel Nubra 2 CASE MODE [GROUP]: writes ...".
+QMap<QString, QString> readmeUses()
+{
+    QMap<QString, QString> uses;
+    QFile readme(QStringLiteral(ORVEL_SOURCE_DIR "/README.md"));
+    if (!readme.open(QIODevice::ReadOnly))
+        return uses;
+    static const QRegularExpression row(QStringLiteral("^\\| `(Nubra (\\d+)[^`]*)` \\| (.*) \\|$"));
+    for (const QString& line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = row.match(line);
+        if (match.hasMatch())
+            uses.insert(match.captured(2), QStringLiteral("orvel %1: %2").arg(match.captured(1), match.captured(3)));
+    }
+    return uses;
+}
+
 } // namespace
 
 class TestGlNubraBatch : public QObject
@@ -210,6 +239,18 @@ class TestGlNubraBatch : public QObject
         const QByteArray identity = "\n1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n";
         writeAll(list, (m_case + identity + entry + identity).toUtf8());
         return list;
+    }
+
+    // A copy of the case in the row's folder, which the arguments name as
+    // %case; %new is a file there and %list the join list.
+    bool inRow(const QTemporaryDir& row, QStringList& arguments) const
+    {
+        const QString caseFile = row.filePath(QStringLiteral("case.orvel"));
+        for (QString& argument : arguments)
+            argument.replace(QLatin1String("%case"), caseFile)
+                .replace(QLatin1String("%new"), row.filePath(QStringLiteral("new.orvel")))
+                .replace(QLatin1String("%list"), m_list);
+        return writeAll(caseFile, m_caseBytes);
     }
 
 private slots:
@@ -294,6 +335,28 @@ private slots:
         add("9 joins cases: missing list", "missing", join, 1, "%list", missing);
         add("9 joins cases: entry cut short", "cut", join, 0, "%case", cut);
         add("9 joins cases: entry with a bit flipped", "flipped", join, 0, "%case", flipped);
+        // Numbers that are not finite never reach a case: each is refused
+        // naming its argument, before any file is read or written.
+        const QString notFinite = QStringLiteral("is not a finite number");
+        add("4 changes the flow: ALPHA nan", "plain", {"Nubra", "4", "%case", "nan", "0", "0.8", "999999"}, 1,
+            "ALPHA \"nan\"", notFinite);
+        add("4 changes the flow: BETA inf", "plain", {"Nubra", "4", "%case", "0", "inf", "0.8", "999999"}, 1,
+            "BETA \"inf\"", notFinite);
+        add("4 changes the flow: MACH beyond the doubles", "plain",
+            {"Nubra", "4", "%case", "0", "0", "-1e400", "999999"}, 1, "MACH \"-1e400\"", notFinite);
+        add("4 changes the flow: HEIGHT -inf", "plain", {"Nubra", "4", "%case", "0", "0", "0.8", "-inf"}, 1,
+            "HEIGHT \"-inf\"", notFinite);
+        add("9 joins cases: nan in a matrix", "nan matrix", join, 1, "%list: line 4",
+            QStringLiteral("holds \"nan\", which is not a finite number"));
+        // A join that would write over one of its own inputs.
+        add("9 joins cases: into one of them", "self join", join, 1, "%case",
+            QStringLiteral("is also a case to join (line 3 of"));
+        add("9 joins cases: into its list", "list as target", join, 1, "%list",
+            QStringLiteral("is the join list itself"));
+        // Room for the solver part but not the geometry part: neither is
+        // left.
+        add("2 writes the input file: room for one part", "one part", {"Nubra", "2", "%case", "0"}, 1, "%input",
+            full);
     }
     void refusals()
     {
@@ -305,7 +368,8 @@ private slots:
 
         QTemporaryDir row;
         QVERIFY(row.isValid());
-        const bool mounted = condition == QLatin1String("read-only") || condition == QLatin1String("full");
+        const bool mounted = condition == QLatin1String("read-only") || condition == QLatin1String("full")
+                             || condition == QLatin1String("one part");
         std::unique_ptr<CScratchMount> mount;
         QString folder = row.path();
         if (mounted) {
@@ -327,17 +391,33 @@ private slots:
         }
         if (condition != QLatin1String("missing"))
             QVERIFY(writeAll(caseFile, bytes));
+        const QString input = QDir(folder).filePath(QStringLiteral("input"));
         if (condition == QLatin1String("read-only"))
             QVERIFY(mount->makeReadOnly());
         if (condition == QLatin1String("full"))
             QVERIFY(mount->fill());
-        const QString list = condition == QLatin1String("missing")
-                                 ? QDir(folder).filePath(QStringLiteral("list.txt"))
-                                 : joinList(QStringLiteral("join-%1.txt").arg(condition), mounted ? m_case : caseFile);
+        // One page free: the solver part fits, the geometry part not.
+        if (condition == QLatin1String("one part"))
+            QVERIFY(mount->fillLeaving(4096));
+        QString list = condition == QLatin1String("missing")
+                           ? QDir(folder).filePath(QStringLiteral("list.txt"))
+                           : joinList(QStringLiteral("join-%1.txt").arg(condition), mounted ? m_case : caseFile);
+        if (condition == QLatin1String("nan matrix")) {
+            list = path(QStringLiteral("join-nan.txt"));
+            QVERIFY(writeAll(list, (m_case + "\n1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n" + m_case
+                                    + "\n1 0 0 0 0 1 0 0 0 0 1 nan 0 0 0 1\n")
+                                       .toUtf8()));
+        }
+        QString target = mounted ? caseFile : row.filePath(QStringLiteral("joined.orvel"));
+        if (condition == QLatin1String("self join"))
+            target = caseFile;
+        if (condition == QLatin1String("list as target"))
+            target = list;
+        const QByteArray listBytes = readAll(list);
         const auto substitute = [&](QString text) {
             return text.replace(QLatin1String("%case"), caseFile)
-                .replace(QLatin1String("%input"), QDir(folder).filePath(QStringLiteral("input")))
-                .replace(QLatin1String("%target"), mounted ? caseFile : row.filePath(QStringLiteral("joined.orvel")))
+                .replace(QLatin1String("%input"), input)
+                .replace(QLatin1String("%target"), target)
                 .replace(QLatin1String("%list"), list);
         };
         for (QString& argument : arguments)
@@ -352,48 +432,119 @@ private slots:
             QVERIFY2(run.exitCode == exitCode, what.constData());
             QVERIFY2(hasLineWith(run.err, file, reason), what.constData());
         }
-        // A write that failed left the file there as it was.
-        if (mounted)
+        // A refusal, or a write that failed, left the files as they were.
+        if (mounted || (exitCode == 1 && condition != QLatin1String("missing")))
             QVERIFY(readAll(caseFile) == bytes);
+        if (exitCode == 1 && condition != QLatin1String("missing"))
+            QCOMPARE(readAll(list), listBytes);
+        if (exitCode == 1 && target != caseFile && target != list)
+            QVERIFY(!QFileInfo::exists(target));
+        // Not half of the pair.
+        if (condition == QLatin1String("one part"))
+            QCOMPARE(QDir(folder).entryList({QStringLiteral("input*")}, QDir::Files), QStringList());
     }
 
-    // Each command that ends by itself, on good files: its code, and not a
-    // byte on the standard error, in both unattended modes.
+    // Each command that ends by itself, on good files: its code, its output
+    // and not a byte on the standard error (but for the one line that says a
+    // text was taken for 0), in both unattended modes; the files it writes.
     void successes_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("out");
-        QTest::newRow("2 writes the input file") << QStringList{"Nubra", "2", "%case", "0", "staff"} << QByteArray();
-        QTest::newRow("3 writes an empty case") << QStringList{"Nubra", "3", "%new", ""} << QByteArray();
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("2 writes the input file")
+            << QStringList{"Nubra", "2", "%case", "0", "staff"} << QByteArray() << QByteArray()
+            << QStringList{"input_solver", "input_geometry"};
+        QTest::newRow("3 writes an empty case")
+            << QStringList{"Nubra", "3", "%new", ""} << QByteArray() << QByteArray() << QStringList{"new.orvel"};
         QTest::newRow("4 changes the flow")
-            << QStringList{"Nubra", "4", "%case", "2", "0", "0.8", "1200"} << QByteArray();
-        QTest::newRow("8 prints the fingerprint") << QStringList{"Nubra", "8", "%case"} << QByteArray();
+            << QStringList{"Nubra", "4", "%case", "2", "0", "0.8", "1200"} << QByteArray() << QByteArray()
+            << QStringList{"case.orvel"};
+        QTest::newRow("4 takes text that is no number for 0")
+            << QStringList{"Nubra", "4", "%case", "abc", "999999", "999999", "999999"} << QByteArray()
+            << QByteArray("Nubra 4: ALPHA \"abc\" is no number and counts as 0\n") << QStringList{"case.orvel"};
+        QTest::newRow("8 prints the fingerprint")
+            << QStringList{"Nubra", "8", "%case"} << QByteArray() << QByteArray() << QStringList();
         QTest::newRow("9 joins cases") << QStringList{"Nubra", "9", "%new", "%list"}
-                                       << QByteArray("ORVEL finished joining simulations\n");
+                                       << QByteArray("ORVEL finished joining simulations\n") << QByteArray()
+                                       << QStringList{"new.orvel"};
     }
     void successes()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QFETCH(QStringList, written);
         QTemporaryDir row;
         QVERIFY(row.isValid());
-        const QString caseFile = row.filePath(QStringLiteral("case.orvel"));
-        QVERIFY(writeAll(caseFile, m_caseBytes));
-        for (QString& argument : arguments)
-            argument.replace(QLatin1String("%case"), caseFile)
-                .replace(QLatin1String("%new"), row.filePath(QStringLiteral("new.orvel")))
-                .replace(QLatin1String("%list"), m_list);
+        QVERIFY(inRow(row, arguments));
         const QVector<SRun> runs = runUnattended(arguments, m_config.path());
         for (int mode = 0; mode < runs.size(); ++mode) {
             const SRun& run = runs.at(mode);
             const QByteArray what = QByteArray(kModes[mode]) + ", " + arguments.join(' ').toUtf8() + ":\n" + run.err;
             QVERIFY2(run.exitCode == 0, what.constData());
-            QVERIFY2(run.err.isEmpty(), what.constData());
+            QVERIFY2(run.err == err, what.constData());
             if (arguments.at(1) == QLatin1String("8"))
                 QCOMPARE(run.out.size(), 16);
             else
                 QCOMPARE(run.out, out);
         }
+        for (const QString& name : written)
+            QVERIFY2(QFileInfo(row.filePath(name)).size() > 0, qPrintable(name));
+    }
+
+    // A command line a command cannot take ends at once with 1 and one line
+    // on the standard error: what was wrong, then the command's use as the
+    // README's table gives it (for a number that names no command, how
+    // commands are given); no file is written.
+    void usageLines_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("0 without a name") << QStringList{"Nubra", "0", "%case"} << "1 argument given";
+        QTest::newRow("1 without a case") << QStringList{"Nubra", "1"} << "0 arguments given";
+        QTest::newRow("1 with an empty case") << QStringList{"Nubra", "1", ""} << "CASE is empty";
+        QTest::newRow("2 without a mode") << QStringList{"Nubra", "2", "%case"} << "1 argument given";
+        QTest::newRow("2 with mode 7") << QStringList{"Nubra", "2", "%case", "7"} << "MODE 7 is none of 0, 1 and 2";
+        QTest::newRow("2 with mode x") << QStringList{"Nubra", "2", "%case", "x"} << "MODE x is none of 0, 1 and 2";
+        QTest::newRow("3 without a case") << QStringList{"Nubra", "3"} << "0 arguments given";
+        QTest::newRow("4 with three values") << QStringList{"Nubra", "4", "%case", "1", "2", "0.5"}
+                                             << "4 arguments given";
+        QTest::newRow("5 with six arguments") << QStringList{"Nubra", "5", "%case", "run", "more"}
+                                              << "3 arguments given";
+        QTest::newRow("8 without a case") << QStringList{"Nubra", "8"} << "0 arguments given";
+        QTest::newRow("9 without a list") << QStringList{"Nubra", "9", "%new"} << "1 argument given";
+        QTest::newRow("9 with an empty list") << QStringList{"Nubra", "9", "%new", ""} << "LIST is empty";
+        QTest::newRow("99") << QStringList{"Nubra", "99", "%case"} << "no such command";
+    }
+    void usageLines()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, why);
+        const QMap<QString, QString> uses = readmeUses();
+        QCOMPARE(uses.keys(), (QStringList{"0", "1", "2", "3", "4", "5", "8", "9"}));
+        QTemporaryDir row;
+        QVERIFY(row.isValid());
+        QVERIFY(inRow(row, arguments));
+        const QString caseFile = row.filePath(QStringLiteral("case.orvel"));
+        const QString command = arguments.at(1);
+        const QString use = uses.contains(command)
+                                ? uses.value(command)
+                                : QStringLiteral("orvel Nubra COMMAND ARGUMENTS, COMMAND one of %1 (see the batch "
+                                                 "commands in README.md)")
+                                      .arg(QStringList(uses.keys()).join(QStringLiteral(", ")));
+        const QByteArray line = QStringLiteral("Nubra %1: %2; usage: %3\n").arg(command, why, use).toUtf8();
+        const QVector<SRun> runs = runUnattended(arguments, m_config.path());
+        for (int mode = 0; mode < runs.size(); ++mode) {
+            const SRun& run = runs.at(mode);
+            const QByteArray what = QByteArray(kModes[mode]) + ", " + arguments.join(' ').toUtf8() + ":\n" + run.err;
+            QVERIFY2(run.exitCode == 1, what.constData());
+            QCOMPARE(run.err, line);
+            QVERIFY(run.out.isEmpty());
+        }
+        QCOMPARE(QDir(row.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"case.orvel"});
+        QCOMPARE(readAll(caseFile), m_caseBytes);
     }
 };
 

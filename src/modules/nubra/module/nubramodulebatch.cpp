@@ -21,11 +21,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,11 +56,111 @@ bool attended()
     return gui && gui->isAttended();
 }
 
-// Text that is no number counts as 0.
-double toNumber(const QString& text)
+// What a command line gave for a number.
+struct SNumber
 {
-    return text.toDouble();
+    enum Kind_e
+    {
+        FINITE,     // a number the program can use
+        NOT_FINITE, // "nan", "inf" or a number beyond the range of doubles
+        NO_NUMBER   // text that is no number, which counts as 0
+    };
+    Kind_e kind = NO_NUMBER;
+    double value = 0.0;
+};
+
+SNumber readNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (ok)
+        return {std::isfinite(value) ? SNumber::FINITE : SNumber::NOT_FINITE, value};
+    if (std::isinf(value))
+        return {SNumber::NOT_FINITE, value};
+    // A number too small for a double is refused by the conversion as well:
+    // it is the number 0, not text.
+    static const QRegularExpression decimal(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    if (decimal.match(text).hasMatch())
+        return {SNumber::FINITE, 0.0};
+    return {SNumber::NO_NUMBER, 0.0};
 }
+
+// How each command is used, as README.md's table of batch commands gives it.
+struct SUse
+{
+    int command;
+    const char* synopsis;
+    const char* what;
+};
+
+const SUse kUses[] = {
+    {0, "Nubra 0 CASE NAME [GROUP]", "opens the case in the main window under the name NAME"},
+    {1, "Nubra 1 CASE [GROUP]",
+     "opens the case's solver settings dock alone; closing it after changes asks whether to save them"},
+    {2, "Nubra 2 CASE MODE [GROUP]",
+     "writes the case's Nubra input file into the case's folder: MODE 0 the whole file, with the default "
+     "preferences as two files, input_solver and input_geometry, both written or neither (one file, input, when "
+     "the Nubra preference for separate files is off); 1 the geometry part, input_geometry; 2 the solver part, "
+     "input_solver"},
+    {3, "Nubra 3 CASE [GROUP]", "writes an empty Nubra case"},
+    {4, "Nubra 4 CASE ALPHA BETA MACH HEIGHT [GROUP]",
+     "sets those flow conditions (999999 keeps one) and saves the case"},
+    {5, "Nubra 5 RUNDIR NAME", "opens a run directory for analysis in the main window"},
+    {8, "Nubra 8 CASE", "writes the MD5 fingerprint of the case's zone grids (16 bytes) to the standard output"},
+    {9, "Nubra 9 CASE LIST",
+     "joins the cases LIST names (a path line, then a line of 16 matrix numbers, for each) into the new case CASE"},
+};
+
+// A refusal: one line on the standard error, and the exit code 1.
+int refuse(const QString& text)
+{
+    printError(text + QLatin1Char('\n'));
+    return 1;
+}
+
+// A command line the command cannot take: why, and how the command is used
+// (how commands are given, for a number that names none).
+int refuseUse(const QString& command, const QString& why)
+{
+    for (const SUse& use : kUses)
+        if (QString::number(use.command) == command)
+            return refuse(QStringLiteral("Nubra %1: %2; usage: orvel %3: %4")
+                              .arg(command, why, QString::fromLatin1(use.synopsis), QString::fromLatin1(use.what)));
+    QStringList commands;
+    for (const SUse& use : kUses)
+        commands << QString::number(use.command);
+    return refuse(QStringLiteral("Nubra%1: %2; usage: orvel Nubra COMMAND ARGUMENTS, COMMAND one of %3 (see the "
+                                 "batch commands in README.md)")
+                      .arg(command.isEmpty() ? QString() : QLatin1Char(' ') + command, why,
+                           commands.join(QStringLiteral(", "))));
+}
+
+// The name the usage gives the command's argument argv[index].
+QString argumentName(int command, int index)
+{
+    for (const SUse& use : kUses)
+        if (use.command == command)
+            return QString::fromLatin1(use.synopsis).split(QLatin1Char(' ')).value(index - 1);
+    return QString();
+}
+
+// Whether two paths name one file (through links too); false when either is missing.
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first;
+    struct stat second;
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+           && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+           && first.st_ino == second.st_ino;
+}
+
+// One pair of a join list: the case to join and the line of its matrix.
+struct SJoinEntry
+{
+    QString path;
+    QString matrixLine;
+    int line = 0; // of the path, from 1
+};
 
 // The main window a command shows; deleted after the event loop unless it
 // deleted itself on closing.
@@ -86,15 +191,36 @@ QString zoneFingerprint(CItem* zone)
 
 int CNubraModule::startWithArguments(QApplication& application, int argc, char** argv)
 {
-    if (argc < 3 || QString::fromUtf8(argv[1]) != getModuleName())
+    if (argc < 2 || QString::fromUtf8(argv[1]) != getModuleName())
         return 1;
+    if (argc < 3)
+        return refuseUse(QString(), QStringLiteral("no command given"));
     auto arg = [argc, argv](int index) { return index < argc ? QString::fromUtf8(argv[index]) : QString(); };
+    // Text that is no number is command 0.
     const int command = arg(2).toInt();
     const int n = argc;
+    // Each command's count of arguments, the program's and "Nubra" included
+    // (a most of 0: no limit), and the arguments that name a file or a
+    // folder, which cannot be empty; false once the refusal is said.
+    const QString number = QString::number(command);
+    const auto counted = [&](int least, int most, std::initializer_list<int> paths) {
+        if (n < least || (most > 0 && n > most)) {
+            refuseUse(number, n - 3 == 1 ? QStringLiteral("1 argument given")
+                                         : QStringLiteral("%1 arguments given").arg(n - 3));
+            return false;
+        }
+        for (int index : paths) {
+            if (arg(index).isEmpty()) {
+                refuseUse(number, QStringLiteral("%1 is empty").arg(argumentName(command, index)));
+                return false;
+            }
+        }
+        return true;
+    };
 
     switch (command) {
     case 0: {
-        if (n < 5)
+        if (!counted(5, 0, {3}))
             return 1;
         CBatchWindow window;
         if (!window.get())
@@ -114,7 +240,7 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         return application.exec();
     }
     case 1: {
-        if (n < 4)
+        if (!counted(4, 0, {3}))
             return 1;
         const qint64 id = startOpenNubraSimulation(arg(3), -1, NUBRA_LOAD_DATA_ONLY, arg(4));
         if (id == -1 || !m_pSolverDataDock)
@@ -125,11 +251,12 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         return application.exec();
     }
     case 2: {
-        if (n < 5)
+        if (!counted(5, 0, {3}))
             return 1;
-        const int mode = arg(4).toInt();
-        if (mode < INPUT_FILE_WHOLE || mode > INPUT_FILE_SOLVER)
-            return 1;
+        bool isMode = false;
+        const int mode = arg(4).toInt(&isMode);
+        if (!isMode || mode < INPUT_FILE_WHOLE || mode > INPUT_FILE_SOLVER)
+            return refuseUse(number, QStringLiteral("MODE %1 is none of 0, 1 and 2").arg(arg(4)));
         const qint64 id = startOpenNubraSimulation(arg(3), -1, NUBRA_LOAD_DATA_ONLY, arg(5));
         CNubraSimulation* simulation = ownSimulation(id);
         if (!simulation)
@@ -140,7 +267,7 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         return written ? 0 : 1;
     }
     case 3: {
-        if (n < 4)
+        if (!counted(4, 0, {3}))
             return 1;
         const qint64 id = startNewSimulation();
         CNubraSimulation* simulation = ownSimulation(id);
@@ -153,12 +280,25 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         return saved ? 0 : 1;
     }
     case 4: {
-        if (n < 8)
+        if (!counted(8, 0, {3}))
             return 1;
-        const double alpha = toNumber(arg(4));
-        const double beta = toNumber(arg(5));
-        const double mach = toNumber(arg(6));
-        const double height = toNumber(arg(7));
+        // A value that is not finite never reaches the case; text that is no
+        // number counts as 0, and that is said.
+        static const char* const kNames[] = {"ALPHA", "BETA", "MACH", "HEIGHT"};
+        double values[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            const QString text = arg(4 + k);
+            const SNumber read = readNumber(text);
+            if (read.kind == SNumber::NOT_FINITE)
+                return refuse(QStringLiteral("Nubra 4: %1 \"%2\" is not a finite number").arg(kNames[k], text));
+            if (read.kind == SNumber::NO_NUMBER)
+                printError(QStringLiteral("Nubra 4: %1 \"%2\" is no number and counts as 0\n").arg(kNames[k], text));
+            values[k] = read.value;
+        }
+        const double alpha = values[0];
+        const double beta = values[1];
+        const double mach = values[2];
+        const double height = values[3];
         const qint64 id = startOpenNubraSimulation(arg(3), -1, NUBRA_LOAD_DATA_ONLY, arg(8));
         CNubraSimulation* simulation = ownSimulation(id);
         if (!simulation)
@@ -181,7 +321,7 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         return saved ? 0 : 1;
     }
     case 5: {
-        if (n != 5)
+        if (!counted(5, 5, {3}))
             return 1;
         CBatchWindow window;
         if (!window.get())
@@ -201,6 +341,8 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
     case 7:
         return 0;
     case 8: {
+        if (!counted(4, 0, {3}))
+            return 1;
         const qint64 id = startOpenNubraSimulation(arg(3), -1, NUBRA_LOAD_DATA_ONLY, QString());
         CNubraSimulation* simulation = ownSimulation(id);
         if (!simulation)
@@ -223,45 +365,69 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         return 0;
     }
     case 9: {
-        if (n != 5)
+        if (!counted(5, 5, {3, 4}))
             return 1;
+        const QString target = arg(3);
+        QFile list(arg(4));
+        if (!list.open(QIODevice::ReadOnly))
+            return refuse(QStringLiteral("Failed to open file %1: %2").arg(arg(4), CFileRefusal::systemReason(list)));
+        // The whole list is read and checked before anything is joined: a
+        // case joined into itself would be read while it is replaced, and a
+        // matrix that is not finite would move zones to nowhere.
+        QVector<SJoinEntry> entries;
+        {
+            QTextStream stream(&list);
+            stream.setCodec("UTF-8");
+            for (int line = 1; !stream.atEnd(); line += 2)
+                entries.append({stream.readLine(), stream.readLine(), line});
+        }
+        if (sameFile(target, arg(4)))
+            return refuse(QStringLiteral("Nubra 9: the new case %1 is the join list itself").arg(target));
+        for (const SJoinEntry& entry : qAsConst(entries)) {
+            if (sameFile(target, entry.path))
+                return refuse(QStringLiteral("Nubra 9: the new case %1 is also a case to join (line %2 of %3); "
+                                             "join into another file")
+                                  .arg(target)
+                                  .arg(entry.line)
+                                  .arg(arg(4)));
+            for (const QString& part : entry.matrixLine.split(QLatin1Char(' '), Qt::KeepEmptyParts))
+                if (readNumber(part).kind == SNumber::NOT_FINITE)
+                    return refuse(QStringLiteral("%1: line %2: the matrix of %3 holds \"%4\", which is not a "
+                                                 "finite number")
+                                      .arg(arg(4))
+                                      .arg(entry.line + 1)
+                                      .arg(entry.path, part));
+        }
         const qint64 id = startNewSimulation();
         CNubraSimulation* simulation = ownSimulation(id);
         if (!simulation)
             return 1;
         simulation->setLoadLevel(NUBRA_LOAD_DATA_ONLY);
-        QFile list(arg(4));
-        if (!list.open(QIODevice::ReadOnly)) {
-            printError(QStringLiteral("Failed to open file %1: %2\n").arg(arg(4), CFileRefusal::systemReason(list)));
-            WidgetManager()->startExit(false);
-            return 1;
-        }
-        QTextStream stream(&list);
-        stream.setCodec("UTF-8");
-        while (!stream.atEnd()) {
-            const QString path = stream.readLine();
-            const QString matrixLine = stream.readLine();
-            const QStringList parts = matrixLine.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+        for (const SJoinEntry& entry : qAsConst(entries)) {
+            const QStringList parts = entry.matrixLine.split(QLatin1Char(' '), Qt::KeepEmptyParts);
             double values[16] = {};
             bool valid = parts.size() == 16;
-            for (int k = 0; valid && k < 16; ++k)
-                values[k] = parts.at(k).toDouble(&valid);
+            for (int k = 0; valid && k < 16; ++k) {
+                const SNumber read = readNumber(parts.at(k));
+                valid = read.kind == SNumber::FINITE;
+                values[k] = read.value;
+            }
             if (!valid) {
-                print("Invalid matrix for simulation " + path.toUtf8() + ". Skipping file\n");
+                print("Invalid matrix for simulation " + entry.path.toUtf8() + ". Skipping file\n");
                 continue;
             }
             const DMatrix4x4 matrix(values[0], values[1], values[2], values[3], values[4], values[5], values[6],
                                     values[7], values[8], values[9], values[10], values[11], values[12], values[13],
                                     values[14], values[15]);
-            if (!importSimulationItems(id, path, false, matrix, false))
-                print("Failed to import simulation " + path.toUtf8() + ". Skipping file\n");
+            if (!importSimulationItems(id, entry.path, false, matrix, false))
+                print("Failed to import simulation " + entry.path.toUtf8() + ". Skipping file\n");
         }
-        const bool saved = startSaveSimulation(arg(3), id);
+        const bool saved = startSaveSimulation(target, id);
         WidgetManager()->startExit(false);
         print("ORVEL finished joining simulations\n");
         return saved ? 0 : 1;
     }
     default:
-        return 1;
+        return refuseUse(arg(2), QStringLiteral("no such command"));
     }
 }
