@@ -241,8 +241,15 @@ class TestGlNubraBatch : public QObject
         return list;
     }
 
-    // A copy of the case in the row's folder, which the arguments name as
-    // %case; %new is a file there and %list the join list.
+    // The case's grid beside a copy of the case in the folder: a copied
+    // case reads the files its folder held beside itself.
+    bool copyGrid(const QString& folder) const
+    {
+        return QFile::copy(path(QStringLiteral("wing.x")), QDir(folder).filePath(QStringLiteral("wing.x")));
+    }
+
+    // A copy of the case with its grid in the row's folder, which the
+    // arguments name as %case; %new is a file there and %list the join list.
     bool inRow(const QTemporaryDir& row, QStringList& arguments) const
     {
         const QString caseFile = row.filePath(QStringLiteral("case.orvel"));
@@ -250,7 +257,7 @@ class TestGlNubraBatch : public QObject
             argument.replace(QLatin1String("%case"), caseFile)
                 .replace(QLatin1String("%new"), row.filePath(QStringLiteral("new.orvel")))
                 .replace(QLatin1String("%list"), m_list);
-        return writeAll(caseFile, m_caseBytes);
+        return writeAll(caseFile, m_caseBytes) && copyGrid(row.path());
     }
 
 private slots:
@@ -389,8 +396,10 @@ private slots:
             QVERIFY(at > 0);
             bytes[at] = char(bytes.at(at) ^ 0x40);
         }
-        if (condition != QLatin1String("missing"))
+        if (condition != QLatin1String("missing")) {
             QVERIFY(writeAll(caseFile, bytes));
+            QVERIFY(copyGrid(folder));
+        }
         const QString input = QDir(folder).filePath(QStringLiteral("input"));
         if (condition == QLatin1String("read-only"))
             QVERIFY(mount->makeReadOnly());
@@ -543,7 +552,8 @@ private slots:
             QCOMPARE(run.err, line);
             QVERIFY(run.out.isEmpty());
         }
-        QCOMPARE(QDir(row.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"case.orvel"});
+        QCOMPARE(QDir(row.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 (QStringList{"case.orvel", "wing.x"}));
         QCOMPARE(readAll(caseFile), m_caseBytes);
     }
 };
