@@ -19,7 +19,10 @@ public:
     // it never reads it half written; false when any step failed (the old
     // file then stays as it was), with the reason in *reason.
     static bool writeLocal(const QString& path, const QStringList& instructions, QString* reason = nullptr);
-    // True only when the connection reports the upload done.
+    // Sent to a temporary name beside the file and renamed over it by the
+    // connection's upload, so that the solver reads the old instructions
+    // or the new ones, never a part; true only when the connection reports
+    // the upload done.
     static bool writeRemote(IRemoteConnection& connection, const QString& path, const QStringList& instructions);
     // True when no file is left at the path (none was there, or it was removed).
     static bool removeLocal(const QString& path);

@@ -2,6 +2,7 @@
 // preferences, host-key checking, file jobs checked with OpenSSH's sftp, cmp
 // and diff, refusals while a job waits and owners destroyed during a wait.
 #include "remote/botanconnection.h"
+#include "remote/instructionfile.h"
 #include "remote/process.h"
 
 #include "support/documentguirecorder.h"
@@ -11,6 +12,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -66,6 +71,7 @@ private slots:
     void createRemoveRename();
     void transfers_data();
     void transfers();
+    void instructionFileReadWhole();
     void jobsRefusedDuringAWait();
     void unknownHostQuestion();
     void changedHostKey();
@@ -307,6 +313,61 @@ void TestBotanConnection::transfers()
     QCOMPARE(connection.uploadFile(source, base + "/late.bin", true), qint64(-1));
     QCOMPARE(connection.uploadData("x", base + "/late.bin"), qint64(-1));
     QVERIFY(connection.pathInfo(base).isEmpty());
+}
+
+// A running solver polls its instruction file while the program rewrites it
+// over the connection: each read is one whole set of instructions (the
+// file names its own version on its first line), never a part of one, and
+// the file is never missing between two writes.
+void TestBotanConnection::instructionFileReadWhole()
+{
+    const QString folder = m_server.m_work + "/polled";
+    QVERIFY(QDir().mkpath(folder) && m_server.giveToUser(folder));
+    const QString file = folder + "/selka.ins";
+    const auto instructions = [](int n) {
+        QStringList lines{QStringLiteral("version %1").arg(n)};
+        for (int i = 0; i < 5000; ++i)
+            lines << QStringLiteral("cfl %1 after step %2").arg(n * 10 + i % 10).arg(i);
+        return lines << QStringLiteral("stop");
+    };
+    CBotanConnection connection;
+    QVERIFY(connectTo(connection, m_server.m_keyId));
+    QVERIFY(CInstructionFile::writeRemote(connection, file, instructions(0)));
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0}, missing{0};
+    std::mutex badLock;
+    QByteArray bad;
+    std::thread solver([&] {
+        while (!stop) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly)) {
+                ++missing;
+                continue;
+            }
+            const QByteArray bytes = f.readAll();
+            ++reads;
+            const int n = bytes.mid(8, bytes.indexOf('\n') - 8).toInt();
+            if (bytes != CInstructionFile::content(instructions(n))) {
+                std::lock_guard<std::mutex> lock(badLock);
+                if (bad.isEmpty())
+                    bad = QByteArray::number(bytes.size()) + " bytes: " + bytes.left(30);
+            }
+        }
+    });
+    bool written = true;
+    for (int n = 1; n <= 20 && written; ++n)
+        written = CInstructionFile::writeRemote(connection, file, instructions(n));
+    stop = true;
+    solver.join();
+    QVERIFY(written);
+    QVERIFY2(bad.isEmpty(), bad.constData());
+    QVERIFY(reads > 0);
+    QCOMPARE(missing.load(), 0);
+    QFile last(file);
+    QVERIFY(last.open(QIODevice::ReadOnly));
+    QCOMPARE(last.readAll(), CInstructionFile::content(instructions(20)));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"selka.ins"});
 }
 
 void TestBotanConnection::jobsRefusedDuringAWait()

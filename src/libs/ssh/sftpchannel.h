@@ -43,14 +43,25 @@ public:
     SftpJobId renameFileOrDirectory(const QString &oldPath, const QString &newPath);
     SftpJobId createLink(const QString &filePath, const QString &target);
     SftpJobId createFile(const QString &filePath, SftpOverwriteMode mode);
+    // With SftpOverwriteExisting the file is written under a temporary name
+    // beside the remote target (the file a remote link leads to) and renamed
+    // over it once whole, keeping its mode and, where the server lets it,
+    // its owner; a failure removes the temporary file before it is told.
+    // A target that is neither a regular file nor a link to one (or to
+    // nothing) is not replaced. Appending and skipping write in place.
     SftpJobId uploadFile(const QString &localFilePath, const QString &remoteFilePath,
                          SftpOverwriteMode mode);
     SftpJobId uploadFile(const QSharedPointer<QIODevice> &device, const QString &remoteFilePath,
                          SftpOverwriteMode mode);
+    // Overwriting and skipping downloads write beside the local target (the
+    // file its links lead to) and take its place when whole (SftpTargetFile).
     SftpJobId downloadFile(const QString &remoteFilePath, const QString &localFilePath,
                            SftpOverwriteMode mode);
     SftpJobId downloadFile(const QString &remoteFilePath, const QSharedPointer<QIODevice> &device);
     SftpJobId uploadDir(const QString &localDirPath, const QString &remoteParentDirPath);
+    // Copies the remote folder's regular files and folders; symbolic links
+    // (never followed), devices, FIFOs and sockets are skipped, and a job
+    // that ends well names them in its finished text (NoError).
     SftpJobId downloadDir(const QString &remoteDirPath, const QString &localDirPath,
                           SftpOverwriteMode mode);
 

@@ -481,6 +481,10 @@ void SftpChannelPrivate::handleServerVersion()
         return;
     }
     for (const auto &extension : reply.extensions) {
+        if (extension.first == SftpPosixRenameExtension && extension.second == "1")
+            m_posixRename = true;
+    }
+    for (const auto &extension : reply.extensions) {
         if (extension.first == SftpLimitsExtension) {
             // Asked before any job, so that the first transfer already
             // moves the largest chunks the server takes.
@@ -579,6 +583,11 @@ void SftpChannelPrivate::handleName()
 {
     const SftpNameReply reply = m_incomingPacket.readNameReply();
     const AbstractSftpOperation::Ptr job = lookupJob(reply.requestId);
+    if (job->kind() == KindUploadFile
+        && as<SftpUploadFile>(job)->replaceStep == SftpUploadFile::ReplaceResolveLink) {
+        handleReplaceName(as<SftpUploadFile>(job), reply);
+        return;
+    }
     if (job->kind() != KindListDir || as<SftpListDir>(job)->handleState != SftpHandleOpen) {
         throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
                                    "Unexpected SSH_FXP_NAME packet.");
@@ -607,6 +616,14 @@ void SftpChannelPrivate::handleAttrs()
         emit fileInfoAvailable(reply.requestId, {fileInfoFromAttributes(name, reply.attributes)});
         emit finished(reply.requestId, NoError, QString());
         return;
+    }
+    if (job->kind() == KindUploadFile) {
+        const auto op = as<SftpUploadFile>(job);
+        if (op->replaceStep == SftpUploadFile::ReplaceStatTarget
+            || op->replaceStep == SftpUploadFile::ReplaceStatResolved) {
+            handleReplaceAttrs(op, reply.attributes);
+            return;
+        }
     }
     if ((job->kind() != KindDownload && job->kind() != KindUploadFile)
         || as<AbstractSftpTransfer>(job)->handleState != SftpHandleOpen
@@ -676,6 +693,16 @@ void SftpChannelPrivate::reportRequestError(const QSharedPointer<AbstractSftpOpe
         downloadDir = op.staticCast<SftpListDir>()->parentDirJob;
     else if (op->kind() == KindDownload)
         downloadDir = op.staticCast<SftpDownload>()->parentDirJob;
+    if (op->kind() == KindUploadFile) {
+        const auto upload = op.staticCast<SftpUploadFile>();
+        if (upload->replaceStep == SftpUploadFile::ReplaceWriting
+            && upload->handleState != SftpHandleOpenRequested) {
+            // The temporary file is removed before the failure is told.
+            if (!wasFailed)
+                holdReplaceFailure(upload, kind, text);
+            return;
+        }
+    }
     if (downloadDir) {
         // The entry of the tree it befell, by its remote path.
         if (!downloadDir->failed) {
@@ -997,6 +1024,8 @@ void SftpChannelPrivate::handlePutHandle(const QSharedPointer<SftpUploadFile> &o
         op->statPending = true;
         return;
     }
+    if (op->replaceStep == SftpUploadFile::ReplaceWriting)
+        sendKeptAttributes(op);
     spawnWriteRequests(op);
 }
 
@@ -1062,6 +1091,18 @@ void SftpChannelPrivate::handlePutStatus(quint32 id, const AbstractSftpOperation
 {
     const auto op = as<SftpUploadFile>(job);
     const auto dir = op->parentDirJob;
+    if (op->attributeRequests.remove(id)) {
+        // The owner or mode of the file replaced: given where the server
+        // lets it (a user may not give a file to another one).
+        if (reply.status != SSH_FX_OK)
+            qCDebugSsh("Attributes of the replaced file not kept: status %u", reply.status);
+        removeJobEntry(id);
+        return;
+    }
+    if (op->replaceStep != SftpUploadFile::ReplaceNone && op->replaceStep != SftpUploadFile::ReplaceWriting) {
+        handleReplaceStatus(id, op, reply);
+        return;
+    }
     switch (op->handleState) {
     case SftpHandleOpenRequested: {
         removeJobEntry(id);
@@ -1097,6 +1138,10 @@ void SftpChannelPrivate::handlePutStatus(quint32 id, const AbstractSftpOperation
         }
         break;
     case SftpHandleCloseRequested:
+        if (op->replaceStep == SftpUploadFile::ReplaceWriting) {
+            handleReplaceClosed(id, op, reply);
+            break;
+        }
         removeJobEntry(id);
         if (op->failed || (dir && dir->failed))
             break;
@@ -1120,6 +1165,245 @@ void SftpChannelPrivate::handlePutStatus(quint32 id, const AbstractSftpOperation
         throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
                                    "Unexpected SSH_FXP_STATUS packet.");
     }
+}
+
+// ---- Replacing uploads ---------------------------------------------------------
+
+namespace {
+
+const quint32 FileTypeMask = 0170000;
+const quint32 RegularFileType = 0100000;
+const quint32 LinkFileType = 0120000;
+
+} // namespace
+
+// The target, or the file a link leads to: a regular file keeps its owner
+// and mode; a link is followed (it stays a link, as an upload through it
+// with OpenSSH's sftp leaves it); anything else is not replaced.
+void SftpChannelPrivate::handleReplaceAttrs(const QSharedPointer<SftpUploadFile> &op,
+                                            const SftpAttributes &attrs)
+{
+    if (op->parentDirJob && op->parentDirJob->failed) {
+        op->failed = true;
+        removeJobEntry(op->jobId);
+        return;
+    }
+    const quint32 type = attrs.hasPermissions ? attrs.permissions & FileTypeMask : RegularFileType;
+    if (op->replaceStep == SftpUploadFile::ReplaceStatTarget && type == LinkFileType) {
+        op->replaceStep = SftpUploadFile::ReplaceResolveLink;
+        sendRequest(m_outgoingPacket.generateRealPath(op->remotePath, op->jobId));
+        return;
+    }
+    if (op->replaceStep == SftpUploadFile::ReplaceStatTarget)
+        op->finalPath = op->remotePath;
+    if (type != RegularFileType) {
+        failReplacement(op, Failure,
+                        tr("Cannot replace \"%1\": it is not a regular file.").arg(op->finalPath));
+        return;
+    }
+    op->kept = attrs;
+    openTemporaryFile(op);
+}
+
+void SftpChannelPrivate::handleReplaceName(const QSharedPointer<SftpUploadFile> &op,
+                                           const SftpNameReply &reply)
+{
+    if (reply.entries.size() != 1 || reply.entries.first().fileName.isEmpty()) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_NAME packet.");
+    }
+    if (op->parentDirJob && op->parentDirJob->failed) {
+        op->failed = true;
+        removeJobEntry(op->jobId);
+        return;
+    }
+    op->finalPath = reply.entries.first().fileName;
+    op->replaceStep = SftpUploadFile::ReplaceStatResolved;
+    sendRequest(m_outgoingPacket.generateLstat(op->finalPath, op->jobId));
+}
+
+// A name beside the file replaced that no other writer takes: the open
+// is exclusive, and refused should the name be taken.
+void SftpChannelPrivate::openTemporaryFile(const QSharedPointer<SftpUploadFile> &op)
+{
+    op->temporaryPath = SftpTargetFile::temporaryNameFor(op->finalPath);
+    op->replaceStep = SftpUploadFile::ReplaceWriting;
+    op->handleState = SftpHandleOpenRequested;
+    const int permissions = op->kept.hasPermissions ? int(op->kept.permissions & 0777)
+                                                    : SftpUploadFile::permissionsOf(op->localDevice.data());
+    sendRequest(m_outgoingPacket.generateOpenForWrite(op->temporaryPath, SftpSkipExisting, permissions,
+                                                      op->jobId));
+}
+
+// The open's mode passed the server's umask: the replaced file's own mode
+// (its permission bits) and owner are set on the handle, alongside the
+// first writes. The owner first: a change of owner may clear mode bits.
+void SftpChannelPrivate::sendKeptAttributes(const QSharedPointer<SftpUploadFile> &op)
+{
+    const auto send = [this, &op](quint32 flags, const QList<quint32> &values) {
+        const quint32 requestId = nextJobId();
+        insertJobEntry(requestId, op);
+        op->attributeRequests.insert(requestId);
+        sendRequest(m_outgoingPacket.generateFsetstat(op->handle, flags, values, requestId));
+    };
+    if (op->kept.hasOwner)
+        send(SSH_FILEXFER_ATTR_UIDGID, {op->kept.uid, op->kept.gid});
+    if (op->kept.hasPermissions)
+        send(SSH_FILEXFER_ATTR_PERMISSIONS, {op->kept.permissions & 0777});
+}
+
+// The temporary file closed: renamed over the file it replaces, or
+// removed when the upload failed. What follows is asked under the job's
+// own id.
+void SftpChannelPrivate::handleReplaceClosed(quint32 id, const QSharedPointer<SftpUploadFile> &op,
+                                             const SftpStatusReply &reply)
+{
+    if (!m_jobs.contains(op->jobId))
+        insertJobEntry(op->jobId, op);
+    if (id != op->jobId)
+        removeJobEntry(id);
+    const auto dir = op->parentDirJob;
+    if (!op->failed && !(dir && dir->failed) && reply.status != SSH_FX_OK)
+        holdReplaceFailure(op, errorKindOf(reply.status), replyText(reply, tr("Failed to close remote file.")));
+    if (op->failed || (dir && dir->failed)) {
+        removeTemporaryFile(op);
+        return;
+    }
+    renameIntoPlace(op);
+}
+
+void SftpChannelPrivate::renameIntoPlace(const QSharedPointer<SftpUploadFile> &op)
+{
+    if (m_posixRename) {
+        op->replaceStep = SftpUploadFile::ReplaceRename;
+        sendRequest(m_outgoingPacket.generatePosixRename(op->temporaryPath, op->finalPath, op->jobId));
+    } else {
+        // The protocol's rename does not replace: the old file goes first.
+        op->replaceStep = SftpUploadFile::ReplaceRemoveTarget;
+        sendRequest(m_outgoingPacket.generateRemove(op->finalPath, op->jobId));
+    }
+}
+
+void SftpChannelPrivate::removeTemporaryFile(const QSharedPointer<SftpUploadFile> &op)
+{
+    op->failed = true;
+    op->replaceStep = SftpUploadFile::ReplaceRemoveTemporary;
+    sendRequest(m_outgoingPacket.generateRemove(op->temporaryPath, op->jobId));
+}
+
+void SftpChannelPrivate::handleReplaceStatus(quint32 id, const QSharedPointer<SftpUploadFile> &op,
+                                             const SftpStatusReply &reply)
+{
+    Q_UNUSED(id)
+    const auto dir = op->parentDirJob;
+    const SftpError kind = errorKindOf(reply.status);
+    switch (op->replaceStep) {
+    case SftpUploadFile::ReplaceStatTarget:
+    case SftpUploadFile::ReplaceStatResolved:
+        if (dir && dir->failed) {
+            op->failed = true;
+            removeJobEntry(op->jobId);
+        } else if (reply.status == SSH_FX_NO_SUCH_FILE) {
+            // Nothing to replace (or a link to a file yet to be made).
+            if (op->replaceStep == SftpUploadFile::ReplaceStatTarget)
+                op->finalPath = op->remotePath;
+            openTemporaryFile(op);
+        } else {
+            failReplacement(op, kind, replyText(reply, tr("Failed to open remote file for writing.")));
+        }
+        break;
+    case SftpUploadFile::ReplaceResolveLink:
+        if (dir && dir->failed) {
+            op->failed = true;
+            removeJobEntry(op->jobId);
+        } else {
+            failReplacement(op, kind, replyText(reply, tr("Cannot follow the link \"%1\".").arg(op->remotePath)));
+        }
+        break;
+    case SftpUploadFile::ReplaceRename:
+        if (reply.status == SSH_FX_OK) {
+            endReplacement(op);
+        } else if (reply.status == SSH_FX_OP_UNSUPPORTED || reply.status == SSH_FX_PERMISSION_DENIED) {
+            // Offered but refused (a server may deny it by name): the way
+            // of servers without it. Where the folder itself refuses, the
+            // removal fails alike and the old file stays.
+            op->replaceStep = SftpUploadFile::ReplaceRemoveTarget;
+            sendRequest(m_outgoingPacket.generateRemove(op->finalPath, op->jobId));
+        } else {
+            holdReplaceFailure(op, kind, replyText(reply, tr("Cannot rename \"%1\" to \"%2\".")
+                                                              .arg(op->temporaryPath, op->finalPath)));
+            removeTemporaryFile(op);
+        }
+        break;
+    case SftpUploadFile::ReplaceRemoveTarget:
+        if (reply.status == SSH_FX_OK || reply.status == SSH_FX_NO_SUCH_FILE) {
+            op->replaceStep = SftpUploadFile::ReplaceRenameAfterRemove;
+            sendRequest(m_outgoingPacket.generateRename(op->temporaryPath, op->finalPath, op->jobId));
+        } else {
+            holdReplaceFailure(op, kind, replyText(reply, tr("Cannot remove \"%1\".").arg(op->finalPath)));
+            removeTemporaryFile(op);
+        }
+        break;
+    case SftpUploadFile::ReplaceRenameAfterRemove:
+        if (reply.status != SSH_FX_OK) {
+            // The old file is gone: the new contents stay where they are.
+            holdReplaceFailure(op, kind,
+                               tr("%1; the uploaded file is \"%2\".")
+                                   .arg(replyText(reply, tr("Cannot rename \"%1\" to \"%2\".")
+                                                             .arg(op->temporaryPath, op->finalPath)),
+                                        op->temporaryPath));
+        }
+        endReplacement(op);
+        break;
+    case SftpUploadFile::ReplaceRemoveTemporary:
+        endReplacement(op);
+        break;
+    default:
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_STATUS packet.");
+    }
+}
+
+void SftpChannelPrivate::failReplacement(const QSharedPointer<SftpUploadFile> &op, SftpError kind,
+                                         const QString &text)
+{
+    op->failed = true;
+    removeJobEntry(op->jobId);
+    if (op->parentDirJob)
+        failUploadDir(op->parentDirJob, kind, text);
+    else
+        emit finished(op->jobId, kind, text);
+}
+
+void SftpChannelPrivate::holdReplaceFailure(const QSharedPointer<SftpUploadFile> &op, SftpError kind,
+                                            const QString &text)
+{
+    op->failed = true;
+    const auto dir = op->parentDirJob;
+    if (op->failureHeld || (dir && dir->failed))
+        return;
+    op->failureHeld = true;
+    op->heldKind = kind;
+    op->heldText = text;
+    // The tree's other files stop at once; its end is told with this one.
+    if (dir)
+        dir->setFailed();
+}
+
+void SftpChannelPrivate::endReplacement(const QSharedPointer<SftpUploadFile> &op)
+{
+    removeJobEntry(op->jobId);
+    const auto dir = op->parentDirJob;
+    if (op->failureHeld) {
+        emit finished(dir ? dir->jobId : op->jobId, op->heldKind, op->heldText);
+        return;
+    }
+    if (op->failed || (dir && dir->failed))
+        return;
+    if (dir)
+        uploadDirChildDone(op);
+    else
+        emit finished(op->jobId, NoError, QString());
 }
 
 // ---- Directory transfers -------------------------------------------------------

@@ -114,6 +114,23 @@ private:
     bool commitDownload(const QSharedPointer<SftpDownload> &op);
     void downloadCompleted(const QSharedPointer<SftpDownload> &op);
 
+    // The steps of an overwriting upload around its transfer.
+    void handleReplaceAttrs(const QSharedPointer<SftpUploadFile> &op, const SftpAttributes &attrs);
+    void handleReplaceName(const QSharedPointer<SftpUploadFile> &op, const SftpNameReply &reply);
+    void handleReplaceStatus(quint32 id, const QSharedPointer<SftpUploadFile> &op,
+                             const SftpStatusReply &reply);
+    void handleReplaceClosed(quint32 id, const QSharedPointer<SftpUploadFile> &op,
+                             const SftpStatusReply &reply);
+    void openTemporaryFile(const QSharedPointer<SftpUploadFile> &op);
+    void sendKeptAttributes(const QSharedPointer<SftpUploadFile> &op);
+    void renameIntoPlace(const QSharedPointer<SftpUploadFile> &op);
+    void removeTemporaryFile(const QSharedPointer<SftpUploadFile> &op);
+    // A failure before the temporary file exists, told at once.
+    void failReplacement(const QSharedPointer<SftpUploadFile> &op, SftpError kind, const QString &text);
+    // Keeps the failure to tell once the temporary file is gone.
+    void holdReplaceFailure(const QSharedPointer<SftpUploadFile> &op, SftpError kind, const QString &text);
+    // The job's end: the held failure, or success when none is held.
+    void endReplacement(const QSharedPointer<SftpUploadFile> &op);
     void handleDownloadDirListing(const QSharedPointer<SftpListDir> &op,
                                   const QList<SftpNameEntry> &entries);
     void downloadDirCompleted(const QSharedPointer<SftpDownloadDir> &dir);
@@ -158,6 +175,8 @@ private:
     SftpIncomingPacket m_incomingPacket;
     SftpJobId m_nextJobId = 0;
     SftpState m_sftpState = SftpInactive;
+    // Whether the server offers SftpPosixRenameExtension.
+    bool m_posixRename = false;
     bool m_handlingReplies = false;
     bool m_flushPosted = false;
     SftpChannel *m_sftp;

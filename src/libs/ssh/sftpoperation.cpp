@@ -99,6 +99,11 @@ int SftpUploadFile::permissionsOf(const QIODevice *device)
 
 SftpRequestPacket &SftpUploadFile::buildFirstRequest(SftpRequestPacket &packet)
 {
+    if (replaces()) {
+        // The file replaced is looked at first; the open follows.
+        replaceStep = ReplaceStatTarget;
+        return packet.generateLstat(remotePath, jobId);
+    }
     handleState = SftpHandleOpenRequested;
     return packet.generateOpenForWrite(remotePath, mode, permissionsOf(localDevice.data()), jobId);
 }

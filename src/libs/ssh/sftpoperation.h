@@ -255,8 +255,38 @@ public:
     // The mode bits sent with the open request.
     static int permissionsOf(const QIODevice *device);
 
+    // An overwriting upload is written under a temporary name beside the
+    // file it replaces and renamed over it once whole, so that no reader
+    // ever sees it half written and a failed upload leaves the old file.
+    // The steps around the transfer, in their order:
+    enum ReplaceStep {
+        ReplaceNone = 0,        // appending or skipping: written in place
+        ReplaceStatTarget,      // SSH_FXP_LSTAT of the target
+        ReplaceResolveLink,     // SSH_FXP_REALPATH of a target that is a link
+        ReplaceStatResolved,    // SSH_FXP_LSTAT of the file the link leads to
+        ReplaceWriting,         // the temporary file opened, written, closed
+        ReplaceRename,          // posix-rename@openssh.com over the file
+        ReplaceRemoveTarget,    // where that is missing: the old file removed,
+        ReplaceRenameAfterRemove, // then SSH_FXP_RENAME
+        ReplaceRemoveTemporary  // the temporary file removed after a failure
+    };
+    bool replaces() const { return mode == SftpOverwriteExisting; }
+
     const QSharedPointer<SftpUploadDir> parentDirJob;
     const SftpOverwriteMode mode;
+    ReplaceStep replaceStep = ReplaceNone;
+    // The file replaced: the target, or the file its links lead to.
+    QString finalPath;
+    QString temporaryPath;
+    // The replaced file's owner and mode, given to the new one; none of
+    // them set for a new file.
+    SftpAttributes kept;
+    // The SSH_FXP_FSETSTAT requests in flight that give them.
+    QSet<quint32> attributeRequests;
+    // A failure found once the temporary file exists, told when it is gone.
+    bool failureHeld = false;
+    SftpError heldKind = NoError;
+    QString heldText;
 };
 
 } // namespace Internal

@@ -21,11 +21,13 @@ enum SftpPacketType {
     SSH_FXP_WRITE = 6,
     SSH_FXP_LSTAT = 7,
     SSH_FXP_FSTAT = 8,
+    SSH_FXP_FSETSTAT = 10,
     SSH_FXP_OPENDIR = 11,
     SSH_FXP_READDIR = 12,
     SSH_FXP_REMOVE = 13,
     SSH_FXP_MKDIR = 14,
     SSH_FXP_RMDIR = 15,
+    SSH_FXP_REALPATH = 16,
     SSH_FXP_RENAME = 18,
     SSH_FXP_SYMLINK = 20,
     SSH_FXP_STATUS = 101,
@@ -79,6 +81,9 @@ const quint32 SftpDataReplyHeader = 9;
 // which no job takes.
 const char SftpLimitsExtension[] = "limits@openssh.com";
 const quint32 SftpLimitsRequestId = 0;
+// OpenSSH's rename that replaces an existing target in one step (the
+// protocol's own rename refuses one).
+const char SftpPosixRenameExtension[] = "posix-rename@openssh.com";
 
 struct SftpAttributes
 {

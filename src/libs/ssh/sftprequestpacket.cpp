@@ -151,6 +151,27 @@ SftpRequestPacket &SftpRequestPacket::generateFstat(const QByteArray &handle, qu
     return init(SSH_FXP_FSTAT, requestId).appendString(handle).finalize();
 }
 
+SftpRequestPacket &SftpRequestPacket::generateFsetstat(const QByteArray &handle, quint32 flags,
+                                                       const QList<quint32> &values, quint32 requestId)
+{
+    init(SSH_FXP_FSETSTAT, requestId).appendString(handle).appendInt(flags);
+    for (const quint32 value : values)
+        appendInt(value);
+    return finalize();
+}
+
+SftpRequestPacket &SftpRequestPacket::generateRealPath(const QString &path, quint32 requestId)
+{
+    return init(SSH_FXP_REALPATH, requestId).appendString(path).finalize();
+}
+
+SftpRequestPacket &SftpRequestPacket::generatePosixRename(const QString &oldPath,
+                                                          const QString &newPath, quint32 requestId)
+{
+    return init(SSH_FXP_EXTENDED, requestId).appendString(QByteArray(SftpPosixRenameExtension))
+        .appendString(oldPath).appendString(newPath).finalize();
+}
+
 SftpRequestPacket &SftpRequestPacket::generateOpenDir(const QString &path, quint32 requestId)
 {
     return init(SSH_FXP_OPENDIR, requestId).appendString(path).finalize();

@@ -33,6 +33,13 @@ public:
                          quint32 maxLength, quint32 requestId);
     SftpRequestPacket &generateLstat(const QString &path, quint32 requestId);
     SftpRequestPacket &generateFstat(const QByteArray &handle, quint32 requestId);
+    // SSH_FXP_FSETSTAT of the attribute values given for the flags, in the
+    // protocol's order of the attributes.
+    SftpRequestPacket &generateFsetstat(const QByteArray &handle, quint32 flags,
+                                        const QList<quint32> &values, quint32 requestId);
+    SftpRequestPacket &generateRealPath(const QString &path, quint32 requestId);
+    SftpRequestPacket &generatePosixRename(const QString &oldPath, const QString &newPath,
+                                           quint32 requestId);
     SftpRequestPacket &generateOpenDir(const QString &path, quint32 requestId);
     SftpRequestPacket &generateReadDir(const QByteArray &handle, quint32 requestId);
     SftpRequestPacket &generateRemove(const QString &path, quint32 requestId);

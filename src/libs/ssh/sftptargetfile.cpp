@@ -29,8 +29,6 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Six letters or digits, not all of them small letters: a name a person
-// gives a copy of the file ("NAME.backup") never looks like one of these.
 QString randomSuffix()
 {
     for (;;) {
@@ -47,7 +45,7 @@ QString randomSuffix()
 }
 
 // Whether a name in the target's folder is the target's name, a dot and a
-// suffix as randomSuffix makes them.
+// suffix as temporaryNameFor makes them.
 bool isLeftoverName(const QString &name, const QString &targetName)
 {
     if (name.size() != targetName.size() + 1 + SuffixLength || !name.startsWith(targetName)
@@ -102,6 +100,11 @@ SftpTargetFile::~SftpTargetFile()
     discard();
 }
 
+QString SftpTargetFile::temporaryNameFor(const QString &path)
+{
+    return path + QLatin1Char('.') + randomSuffix();
+}
+
 void SftpTargetFile::removeLeftovers(const QString &path)
 {
     const QFileInfo info(path);
@@ -149,7 +152,7 @@ bool SftpTargetFile::open(OpenMode mode)
     // "<name>.XXXXXX" beside the file written, created anew (never an
     // existing file).
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = m_writePath + QLatin1Char('.') + randomSuffix();
+        const QString name = temporaryNameFor(m_writePath);
         setFileName(name);
         if (QFile::open(mode | QIODevice::NewOnly))
             break;

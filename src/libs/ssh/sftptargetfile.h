@@ -41,6 +41,11 @@ public:
     // left beside it ("NAME.XXXXXX"), unless a live download still writes
     // one.
     static void removeLeftovers(const QString &path);
+    // A new temporary name beside the file at the path, of the kind
+    // removeLeftovers finds: "NAME." and six letters or digits, not all of
+    // them small letters (a name a person gives a copy, "NAME.backup",
+    // never looks like one). Uploads name their temporary files so too.
+    static QString temporaryNameFor(const QString &path);
 
 private:
     void discard();

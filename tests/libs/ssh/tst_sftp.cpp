@@ -4,6 +4,7 @@
 // re-exchanges under load, transfers through a relay that delays, cuts or
 // corrupts the stream, and the server process killed mid-transfer.
 #include "support/faultrelay.h"
+#include "support/fulldisk.h"
 #include "support/sshdfixture.h"
 #include "support/sshdsession.h"
 
@@ -11,6 +12,7 @@
 #include <libs/ssh/sftpoperation.h>
 #include <libs/ssh/sshconnection.h>
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -19,7 +21,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -233,6 +238,9 @@ private slots:
     void threeTransfersThroughReExchanges();
     void serverKilledMidTransfer_data();
     void serverKilledMidTransfer();
+    void uploadsReplaceWhole_data();
+    void uploadsReplaceWhole();
+    void fullDiskUploadKeepsOldFile();
     void hostileServer_data();
     void hostileServer();
     void overlongReadReply_data();
@@ -768,7 +776,7 @@ void SftpTest::serverKilledMidTransfer_data()
     QTest::addColumn<bool>("download");
     QTest::addColumn<bool>("killSshd");
     QTest::newRow("sftp-server killed mid-download") << true << false;
-    QTest::newRow("sftp-server killed mid-upload") << false << false;
+    QTest::newRow("sftp-server killed mid-upload onto an old file") << false << false;
     QTest::newRow("session's sshd killed mid-download") << true << true;
 }
 
@@ -782,6 +790,8 @@ void SftpTest::serverKilledMidTransfer()
     const QString target = m_local.filePath("killed");
     QVERIFY(QDir().mkpath(target));
     QVERIFY(writeFile(target + "/keep.dat", "old contents"));
+    QVERIFY(writeFile(remote("bigup"), "old remote contents"));
+    chownToTestUser(remote("bigup"));
 
     auto c = std::make_unique<Client>(SshdSession::parameters(*m_sshd));
     QVERIFY(c->ok());
@@ -814,8 +824,152 @@ void SftpTest::serverKilledMidTransfer()
         QVERIFY(c->connection.errorState() != SshErrorNone);
     }
     QCOMPARE(readFile(target + "/keep.dat"), QByteArray("old contents"));
+    // The upload went to a name of its own: the old file is whole under
+    // its name (the temporary file stays, nobody left to remove it).
+    QCOMPARE(readFile(remote("bigup")), QByteArray("old remote contents"));
+    for (const QString &leftover : leftovers(m_remote))
+        QFile::remove(leftover);
     c.reset();
     QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
+}
+
+void SftpTest::uploadsReplaceWhole_data()
+{
+    QTest::addColumn<bool>("posixRename");
+    QTest::newRow("posix-rename@openssh.com") << true;
+    QTest::newRow("posix-rename refused by the server: the old file removed, then renamed") << false;
+}
+
+// An overwriting upload is written beside the file it replaces and renamed
+// over it: a reader polling the file meanwhile reads one whole version at
+// each read (or, where the server renames only onto a free name, none for
+// a moment), never a part of one; the file keeps its mode and owner; a link
+// stays a link and the file it leads to (made, for a dangling one) gets the
+// contents; a folder is not replaced; nothing is left beside them.
+void SftpTest::uploadsReplaceWhole()
+{
+    QFETCH(bool, posixRename);
+    if (!posixRename) {
+        // OpenSSH's server still offers the extension, and refuses it.
+        m_sshd->sftpSubsystem = QStringLiteral("/usr/lib/openssh/sftp-server -P posix-rename");
+        QVERIFY2(m_sshd->start(SshdSession::serverOptions(), &m_error), qPrintable(m_error));
+    }
+    const auto restore = qScopeGuard([this, posixRename] {
+        if (!posixRename) {
+            m_sshd->sftpSubsystem = QStringLiteral("/usr/lib/openssh/sftp-server");
+            m_sshd->start(SshdSession::serverOptions(), &m_error);
+        }
+    });
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QString dir = remote(posixRename ? "replace1" : "replace2");
+    QVERIFY(QDir().mkpath(dir + "/real"));
+    chownToTestUser(dir);
+    chownToTestUser(dir + "/real");
+    const auto statOf = [](const QString &path) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        return st;
+    };
+    const passwd *user = ::getpwnam(SshdFixture::testUser().toLatin1().constData());
+    QVERIFY(user);
+    const auto upload = [&c](const QByteArray &bytes, const QString &path) {
+        QSharedPointer<QBuffer> source(new QBuffer);
+        source->setData(bytes);
+        return c.wait(c.channel->uploadFile(source, path, SftpOverwriteExisting));
+    };
+
+    // Versions of about 200 KiB, each naming itself on its first line.
+    const auto version = [](int n) {
+        QByteArray bytes = "version " + QByteArray::number(n) + '\n';
+        for (int line = 0; line < 6000; ++line)
+            bytes += "cfl " + QByteArray::number(n * 1000 + line % 1000) + " step " + QByteArray::number(line) + '\n';
+        return bytes + "end\n";
+    };
+    const QString polled = dir + "/solver.ins";
+    QVERIFY(writeFile(polled, version(0)));
+    chownToTestUser(polled);
+    QCOMPARE(::chmod(QFile::encodeName(polled).constData(), 0664), 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0}, absent{0};
+    std::mutex badLock;
+    QByteArray bad;
+    std::thread reader([&] {
+        while (!stop) {
+            QFile f(polled);
+            if (!f.open(QIODevice::ReadOnly)) {
+                ++absent;
+                continue;
+            }
+            const QByteArray bytes = f.readAll();
+            ++reads;
+            const int n = bytes.mid(8, bytes.indexOf('\n') - 8).toInt();
+            if (bytes != version(n)) {
+                std::lock_guard<std::mutex> lock(badLock);
+                if (bad.isEmpty())
+                    bad = QByteArray::number(bytes.size()) + " bytes: " + bytes.left(40);
+            }
+        }
+    });
+    bool written = true;
+    for (int n = 1; n <= 20 && written; ++n)
+        written = upload(version(n), polled).error == NoError;
+    stop = true;
+    reader.join();
+    QVERIFY(written);
+    QVERIFY2(bad.isEmpty(), bad.constData());
+    QVERIFY(reads > 0);
+    if (posixRename)
+        QCOMPARE(absent.load(), 0);
+    QCOMPARE(readFile(polled), version(20));
+    QCOMPARE(statOf(polled).st_mode & 07777, mode_t(0664)); // not the server's umask
+    QCOMPARE(statOf(polled).st_uid, user->pw_uid);
+
+    // Through a relative link, and a dangling one.
+    QVERIFY(writeFile(dir + "/real/t.ins", "old"));
+    chownToTestUser(dir + "/real/t.ins");
+    QCOMPARE(::chmod(QFile::encodeName(dir + "/real/t.ins").constData(), 0640), 0);
+    QVERIFY(QFile::link("real/t.ins", dir + "/link.ins"));
+    QVERIFY(QFile::link("real/new.ins", dir + "/dangling.ins"));
+    QCOMPARE(upload("through the link", dir + "/link.ins").error, NoError);
+    QVERIFY(QFileInfo(dir + "/link.ins").isSymLink());
+    QCOMPARE(readFile(dir + "/real/t.ins"), QByteArray("through the link"));
+    QCOMPARE(statOf(dir + "/real/t.ins").st_mode & 07777, mode_t(0640));
+    QCOMPARE(upload("made", dir + "/dangling.ins").error, NoError);
+    QVERIFY(QFileInfo(dir + "/dangling.ins").isSymLink());
+    QCOMPARE(readFile(dir + "/real/new.ins"), QByteArray("made"));
+
+    // A folder is no file to replace.
+    const Finished folder = upload("x", dir + "/real");
+    QCOMPARE(folder.error, Failure);
+    QCOMPARE(folder.text, QStringLiteral("Cannot replace \"%1\": it is not a regular file.").arg(dir + "/real"));
+    QVERIFY(QFileInfo(dir + "/real/t.ins").isFile());
+
+    QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    names += QDir(dir + "/real").entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    QCOMPARE(names, (QStringList{"dangling.ins", "link.ins", "new.ins", "real", "solver.ins", "t.ins"}));
+}
+
+// A full disk stops an upload: the old file stays whole and the temporary
+// file is removed before the failure is told.
+void SftpTest::fullDiskUploadKeepsOldFile()
+{
+    CFullDisk disk;
+    QVERIFY2(disk.isMounted(), "tmpfs mount");
+    const QString target = disk.filePath("inputfile");
+    QVERIFY(writeFile(target, "old inputfile"));
+    chownToTestUser(target);
+    QVERIFY(disk.fill());
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QString source = m_local.filePath("fullsrc");
+    QVERIFY(writeFile(source, randomBytes(1 << 20, 81)));
+    const Finished f = c.wait(c.channel->uploadFile(source, target, SftpOverwriteExisting));
+    QVERIFY(f.error != NoError);
+    QCOMPARE(readFile(target), QByteArray("old inputfile"));
+    QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"filler", "inputfile"}));
 }
 
 void SftpTest::hostileServer_data()

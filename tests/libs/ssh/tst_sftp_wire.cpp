@@ -12,6 +12,7 @@
 #include <libs/ssh/sshexception.h>
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -83,6 +84,8 @@ private slots:
     void repliesOfOneMessageAnsweredTogether();
     void serverLimits_data();
     void serverLimits();
+    void replacingUpload_data();
+    void replacingUpload();
 };
 
 void SftpWireTest::requestBytes_data()
@@ -322,13 +325,18 @@ void SftpWireTest::uploadPermissions()
                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                  | QFileDevice::ExeOther));
     SftpRequestPacket p;
-    SftpUploadFile fromFile(1, "/r", file, SftpOverwriteExisting, {});
+    // Written in place (an overwriting upload opens a temporary file later,
+    // replacingUpload).
+    SftpUploadFile fromFile(1, "/r", file, SftpSkipExisting, {});
     QCOMPARE(fromFile.buildFirstRequest(p).bytes().right(8).toHex(), QByteArray("00000004000001ed"));
     QCOMPARE(fromFile.handleState, SftpHandleOpenRequested);
     QSharedPointer<QBuffer> buffer(new QBuffer);
     buffer->open(QIODevice::ReadOnly);
-    SftpUploadFile fromBuffer(1, "/r", buffer, SftpOverwriteExisting, {});
+    SftpUploadFile fromBuffer(1, "/r", buffer, SftpAppendToExisting, {});
     QCOMPARE(fromBuffer.buildFirstRequest(p).bytes().right(8).toHex(), QByteArray("0000000400000180"));
+    SftpUploadFile replacing(1, "/r", buffer, SftpOverwriteExisting, {});
+    QCOMPARE(SftpWire::typeOf(replacing.buildFirstRequest(p).bytes()), 7); // the target's lstat
+    QCOMPARE(replacing.handleState, SftpHandleInactive);
     SftpCreateFile create(1, "/r", SftpOverwriteExisting);
     QCOMPARE(create.buildFirstRequest(p).bytes().right(4).toHex(), QByteArray("00000000"));
 }
@@ -557,6 +565,8 @@ void SftpWireTest::serverLimits()
     source->open(QIODevice::ReadOnly);
     const SftpJobId up = s.channel->uploadFile(source, "/u", SftpOverwriteExisting);
     s.requests();
+    s.reply(SftpWire::status(up, 2)); // no file to replace
+    s.requests();
     s.reply(SftpWire::handle(up, "w"));
     QList<int> lengths;
     for (const QByteArray &r : s.requests())
@@ -587,6 +597,105 @@ void SftpWireTest::serverLimits()
     QCOMPARE(opens(), 0);
     s.reply(SftpWire::status(list, 0));
     QCOMPARE(opens(), 1);
+}
+
+void SftpWireTest::replacingUpload_data()
+{
+    QTest::addColumn<bool>("posixRename");
+    QTest::addColumn<bool>("renameRefused");
+    QTest::addColumn<bool>("writeFails");
+    QTest::newRow("server without posix-rename: the old file removed, then the rename") << false << false << false;
+    QTest::newRow("posix-rename@openssh.com over the old file") << true << false << false;
+    QTest::newRow("posix-rename offered and refused: removed, then renamed") << true << true << false;
+    QTest::newRow("a write refused: the temporary file removed, then the failure told") << true << false << true;
+}
+
+// An overwriting upload onto a link to a file with its own owner and mode:
+// the link is resolved, the file written under a temporary name beside the
+// one it leads to (opened exclusively, with that file's mode), given its
+// owner and mode, and renamed over it; a failure removes the temporary file
+// before it is told.
+void SftpWireTest::replacingUpload()
+{
+    QFETCH(bool, posixRename);
+    QFETCH(bool, renameRefused);
+    QFETCH(bool, writeFails);
+    Sftp s(posixRename ? SftpWire::version(3, str("posix-rename@openssh.com") + str("1")) : SftpWire::version(3));
+    QSignalSpy finished(s.channel.data(), &SftpChannel::finished);
+    QSharedPointer<QBuffer> source(new QBuffer);
+    source->setData(QByteArray(40000, 'n'));
+    source->open(QIODevice::ReadOnly);
+    const SftpJobId up = s.channel->uploadFile(source, "/w/link.ins", SftpOverwriteExisting);
+    QList<QByteArray> r = s.requests();
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r[0].toHex(), SftpWire::packet(7, up, str("/w/link.ins")).toHex());
+    s.reply(SftpWire::attrs(up, SftpWire::modeAttrs(0120777)));
+    r = s.requests();
+    QCOMPARE(r[0].toHex(), SftpWire::packet(16, up, str("/w/link.ins")).toHex()); // realpath
+    s.reply(SftpWire::names(up, {SftpWire::nameEntry("/real/solver.ins", u32(0))}));
+    r = s.requests();
+    QCOMPARE(r[0].toHex(), SftpWire::packet(7, up, str("/real/solver.ins")).toHex());
+    s.reply(SftpWire::attrs(up, u32(2 | 4) + u32(1001) + u32(2002) + u32(0100664)));
+    r = s.requests();
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(SftpWire::typeOf(r[0]), 3);
+    const quint32 nameLength = SftpWire::be32(r[0], 9);
+    const QByteArray temporary = r[0].mid(13, int(nameLength));
+    QVERIFY2(QRegularExpression("^/real/solver\\.ins\\.[A-Za-z0-9]{6}$").match(QString::fromLatin1(temporary)).hasMatch(),
+             temporary.constData());
+    // Exclusive: a name another writer took is refused, never shared.
+    QCOMPARE(r[0].mid(13 + int(nameLength)).toHex(), (u32(0x2a) + u32(4) + u32(0664)).toHex());
+    s.reply(SftpWire::handle(up, "t"));
+    r = s.requests();
+    QCOMPARE(r.size(), 4);
+    QCOMPARE(r[0].mid(5 + 4).toHex(), (str("t") + u32(2) + u32(1001) + u32(2002)).toHex());
+    QCOMPARE(SftpWire::typeOf(r[0]), 10);
+    QCOMPARE(r[1].mid(5 + 4).toHex(), (str("t") + u32(4) + u32(0664)).toHex());
+    QCOMPARE(SftpWire::typeOf(r[2]), 6);
+    QCOMPARE(SftpWire::typeOf(r[3]), 6);
+    // A user may not give a file away: the refusal is passed over.
+    s.reply(SftpWire::status(SftpWire::idOf(r[0]), 3, "Permission denied"));
+    s.reply(SftpWire::status(SftpWire::idOf(r[1]), 0));
+    s.reply(SftpWire::status(SftpWire::idOf(r[2]), writeFails ? 4 : 0, writeFails ? "No space left" : ""));
+    s.reply(SftpWire::status(SftpWire::idOf(r[3]), 0));
+    r = s.requests();
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(SftpWire::typeOf(r[0]), 4); // the close
+    QVERIFY(finished.isEmpty());
+    s.reply(SftpWire::status(SftpWire::idOf(r[0]), 0));
+    r = s.requests();
+    QCOMPARE(r.size(), 1);
+    if (writeFails) {
+        QCOMPARE(r[0].toHex(), SftpWire::packet(13, up, str(temporary)).toHex());
+        QVERIFY(finished.isEmpty());
+        s.reply(SftpWire::status(up, 0));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][1].value<SftpError>(), Failure);
+        QCOMPARE(finished[0][2].toString(), QStringLiteral("No space left"));
+        return;
+    }
+    if (posixRename) {
+        QCOMPARE(r[0].toHex(), SftpWire::packet(200, up, str("posix-rename@openssh.com") + str(temporary)
+                                                              + str("/real/solver.ins")).toHex());
+    }
+    if (renameRefused) {
+        s.reply(SftpWire::status(up, 8, "Operation unsupported"));
+        r = s.requests();
+        QCOMPARE(r.size(), 1);
+    }
+    if (!posixRename || renameRefused) {
+        QCOMPARE(r[0].toHex(), SftpWire::packet(13, up, str("/real/solver.ins")).toHex());
+        s.reply(SftpWire::status(up, 0));
+        r = s.requests();
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].toHex(), SftpWire::packet(18, up, str(temporary) + str("/real/solver.ins")).toHex());
+    }
+    QVERIFY(finished.isEmpty());
+    s.reply(SftpWire::status(up, 0));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][0].toUInt(), up);
+    QCOMPARE(finished[0][1].value<SftpError>(), NoError);
+    QVERIFY(s.requests().isEmpty());
 }
 
 } // namespace tst_sftp_wire
